@@ -1,0 +1,3 @@
+// The class library's umbrella header.
+#pragma once
+#include <windows.h>

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the checked test build and runs every test under Wine.
+# Extra arguments go to ctest (for example: -R classlib).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+source "$root/scripts/wine-env.sh"
+build="$root/build/test"
+jobs="$(nproc)"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+      -DZQ_CHECKED=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+
+cleanup() { "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb; }
+trap cleanup EXIT
+zq_start_xvfb
+zq_init_prefix
+"$WINESERVER" -p
+# Wine's background services start with the first program; start them here, away from
+# CTest's output pipes, which they would otherwise hold open.
+"$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,56 @@
+# Sourced by the scripts that run Windows programs: the private Wine prefix, the locale,
+# the font substitutes, and an X display.
+# ZQ_BUILD_DIR names the build folder that holds the prefix (default: build/ of the checkout).
+ZQ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+: "${ZQ_BUILD_DIR:=$ZQ_ROOT/build}"
+export WINEPREFIX="${ZQ_WINEPREFIX:-$ZQ_BUILD_DIR/wineprefix}"
+export WINEDEBUG=-all
+export WINEARCH=win64
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export TZ="${TZ:-Asia/Shanghai}"
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
+
+zq_start_xvfb() {
+  # Starts Xvfb on a free display when none is set; ZQ_XVFB_PID tells who owns it.
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  ZQ_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    sleep 0.05
+  done
+  echo "Xvfb did not start on :$n" >&2
+  return 1
+}
+
+zq_stop_xvfb() {
+  if [ -n "${ZQ_XVFB_PID:-}" ]; then
+    kill "$ZQ_XVFB_PID" 2>/dev/null || true
+    wait "$ZQ_XVFB_PID" 2>/dev/null || true
+    unset ZQ_XVFB_PID DISPLAY
+  fi
+}
+
+zq_init_prefix() {
+  # Creates the prefix once: Wine's own set-up, then the CJK font substitutes.
+  if [ -f "$WINEPREFIX/.zq-ready" ]; then return 0; fi
+  mkdir -p "$WINEPREFIX"
+  WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1 || true
+  local reg="$WINEPREFIX/zq-fonts.reg" font="WenQuanYi Zen Hei"
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
+    for f in "宋体" "SimSun" "新宋体" "NSimSun" "黑体" "SimHei" "楷体_GB2312" "KaiTi_GB2312" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma"; do
+      printf '"%s"="%s"\r\n' "$f" "$font"
+    done
+  } | iconv -f UTF-8 -t UTF-16 > "$reg"
+  "$WINE" regedit /S "$reg" >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.zq-ready"
+}

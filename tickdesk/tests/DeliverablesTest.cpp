@@ -1,0 +1,104 @@
+// The four programs start and end cleanly from the folder they are built into.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+
+namespace {
+
+std::string BinFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+struct Started {
+    PROCESS_INFORMATION pi = {};
+    bool ok = false;
+};
+
+Started Start(const std::string& exe)
+{
+    Started s;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + BinFolder() + exe + "\"";
+    s.ok = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          BinFolder().c_str(), &si, &s.pi) != 0;
+    return s;
+}
+
+DWORD WaitExit(const Started& s, DWORD ms)
+{
+    if (WaitForSingleObject(s.pi.hProcess, ms) != WAIT_OBJECT_0) {
+        TerminateProcess(s.pi.hProcess, 99);
+        return 0xFFFFFFFF;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(s.pi.hProcess, &code);
+    CloseHandle(s.pi.hProcess);
+    CloseHandle(s.pi.hThread);
+    return code;
+}
+
+struct FindByPid {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopWindow(HWND hwnd, LPARAM lp)
+{
+    auto* f = reinterpret_cast<FindByPid*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == f->pid && IsWindowVisible(hwnd)) {
+        f->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TEST(Deliverables, MainProgramOpensOneWindowAndEndsOnClose)
+{
+    Started s = Start("Peltomark.exe");
+    ASSERT_TRUE(s.ok);
+    FindByPid f{s.pi.dwProcessId, nullptr};
+    for (int i = 0; i < 200 && !f.found; ++i) {
+        Sleep(50);
+        EnumWindows(FindTopWindow, reinterpret_cast<LPARAM>(&f));
+    }
+    ASSERT_NE(f.found, nullptr) << "no top-level window appeared";
+    char title[64] = {};
+    GetWindowTextA(f.found, title, sizeof title);
+    EXPECT_STREQ(title, "Peltomark");
+    PostMessageA(f.found, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(s, 10000), 0u);
+}
+
+TEST(Deliverables, LibrariesLoadByFileName)
+{
+    for (const char* dll : {"Calcforge.dll", "Linkwire.dll"}) {
+        HMODULE m = LoadLibraryA((BinFolder() + dll).c_str());
+        EXPECT_NE(m, nullptr) << dll;
+        if (m)
+            FreeLibrary(m);
+    }
+}
+
+TEST(Deliverables, UpdaterEndsWithZero)
+{
+    Started s = Start("Bootswap.exe");
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(WaitExit(s, 10000), 0u);
+}
+
+TEST(Deliverables, EachCarriesAVersionResource)
+{
+    for (const char* f : {"Peltomark.exe", "Calcforge.dll", "Linkwire.dll", "Bootswap.exe"}) {
+        DWORD handle = 0;
+        EXPECT_GT(GetFileVersionInfoSizeA((BinFolder() + f).c_str(), &handle), 0u) << f;
+    }
+}
