@@ -1,7 +1,9 @@
-// The communication library's module entry.
-#include <windows.h>
+// The communication library's module entry and its one application object.
+#include "commlib/LinkwireApp.h"
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+CLinkwireApp theApp;
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    return TRUE;
+    return AfxDllMain(instance, reason, reserved);
 }

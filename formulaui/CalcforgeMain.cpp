@@ -1,7 +1,10 @@
-// The formula library's module entry.
+// The formula library's module entry and its one application object.
 #include <windows.h>
+#include "formulaui/FormulaEngineApp.h"
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+FormulaEngineApp theApp;
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    return TRUE;
+    return AfxDllMain(instance, reason, reserved);
 }

@@ -1,0 +1,255 @@
+#include "commlib/CommManager.h"
+
+#include <new>
+#include <string>
+#include "commlib/ExSession.h"
+#include "commlib/LinkwireApp.h"
+#include "commlib/LinkwireGlobals.h"
+#include "commlib/LinkwireMessages.h"
+#include "commlib/ProxyInfo.h"
+#include "commlib/Session.h"
+#include "commlib/SessionRegistry.h"
+#include "shared/market/ConnectInfo.h"
+
+const char kErrorBadHandle[] = "非法的通讯句柄";
+const char kErrorDisconnected[] = "连接断开";
+const char kErrorGeneral[] = "一般性错误";
+const char kErrorNoMemory[] = "内存不足";
+const char kErrorNotAvailable[] = "此功能尚未提供";
+
+namespace {
+
+SessionRegistry& Registry()
+{
+    return GetSessionRegistry();
+}
+
+// A 32-bit window handle widened the way the platform widens handles.
+HWND WindowFromStored(uint32_t value)
+{
+    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<int32_t>(value)));
+}
+
+std::string FieldText(const char* field, size_t size)
+{
+    size_t n = 0;
+    while (n < size && field[n])
+        ++n;
+    return std::string(field, n);
+}
+
+// The library's saved login, read afresh from its settings.
+void LoadSavedLogin(std::string& user, std::string& password)
+{
+    SiteCommonInfo record = {};
+    CLinkwireApp* app = GetLinkwireApp();
+    if (app && app->ReadSiteCommonInfo(&record)) {
+        user = FieldText(record.savedUser, sizeof record.savedUser);
+        password = FieldText(record.savedPassword, sizeof record.savedPassword);
+    }
+    SecureZeroMemory(&record, sizeof record);
+}
+
+} // namespace
+
+CommManager& GetCommManager()
+{
+    static CommManager manager;
+    return manager;
+}
+
+CSession* CommManager::FindSession(uint32_t handle)
+{
+    return handle ? Registry().Find(handle) : nullptr;
+}
+
+int CommManager::CommInit(const char* profile, int)
+{
+    Registry().ClearLastError();
+    SetLibraryProfile(profile);  // only the first profile file named is kept
+    return 1;
+}
+
+int CommManager::Connect(ConnectInfo* info, int useBrowser, const ProxyInfo* proxy, const void* extra,
+                         int extraLength)
+{
+    if (!info || info->port == 0 || FieldText(info->host, sizeof info->host).empty())
+        return 0;
+    // Dial-up links are not made by this library yet: the connection uses the network as it is.
+    return CreateSession(info, useBrowser, proxy, extra, extraLength);
+}
+
+int CommManager::CreateSession(ConnectInfo* info, int useBrowser, const ProxyInfo* proxy,
+                               const void* extra, int extraLength)
+{
+    if (!info)
+        return 0;
+    std::string user, password;
+    if (info->flags & kFlagOwnLogin) {
+        user = FieldText(info->userId, sizeof info->userId);
+        password = FieldText(info->password, sizeof info->password);
+    } else {
+        LoadSavedLogin(user, password);
+    }
+    Registry().ClearLastError();
+    if (info->handleVariable)
+        *info->handleVariable = 0;
+    std::string host = FieldText(info->host, sizeof info->host);
+    UINT port = info->port;
+    uint16_t flags = info->flags;
+    HWND window = WindowFromStored(info->notifyWindow);
+    int serverKind = info->serverKind;
+
+    CSession* session = new (std::nothrow) CSession(window, GetCommDataMessage());
+    if (!session) {
+        Registry().SetLastError(kErrorNoMemory);
+        return 0;
+    }
+    if (extra)
+        session->SetExtraData(extra, extraLength);
+    // Only a proxy the caller names is used; the browser's and the library's own proxy
+    // settings come with the proxy support.
+    const ProxyInfo* useProxy = extra && !useBrowser ? proxy : nullptr;
+
+    uint32_t handle = Registry().Add(session);
+    session->SetHandle(handle);
+    if (info->handleVariable)
+        *info->handleVariable = handle;
+    int opened = 0;
+    try {
+        opened = session->Connect(host.c_str(), port, user.c_str(), password.c_str(), flags, useProxy,
+                                  serverKind, info);
+    } catch (...) {
+        opened = 0;
+    }
+    if (!opened) {
+        Registry().Remove(handle);
+        if (info->handleVariable)
+            *info->handleVariable = 0;
+        if (session->IsBusy())
+            session->ReleaseWhenIdle();
+        else
+            delete session;
+        Registry().SetLastError(kErrorGeneral);
+        return 0;
+    }
+    return 1;
+}
+
+int CommManager::IsConnect(uint32_t handle)
+{
+    Registry().ClearLastError();
+    CSession* session = FindSession(handle);
+    if (!session) {
+        Registry().SetLastError(kErrorBadHandle);
+        return 0;
+    }
+    return session->IsConnect();
+}
+
+int CommManager::Disconnect(uint32_t handle)
+{
+    CSession* session = FindSession(handle);
+    if (!session) {
+        Registry().SetLastError(kErrorBadHandle);
+        return 0;
+    }
+    if (session->CloseConnection())
+        return 1;  // closes once the notice being handled returns
+    Registry().ClearLastError();
+    ReleaseSession(handle);
+    return 0;
+}
+
+int CommManager::SendData(uint32_t handle, const void* data, int length)
+{
+    Registry().ClearLastError();
+    CSession* session = FindSession(handle);
+    if (!session) {
+        Registry().SetLastError(kErrorBadHandle);
+        return 0;
+    }
+    if (!session->IsConnect()) {
+        Registry().SetLastError(kErrorDisconnected);
+        return 0;
+    }
+    int result = session->Send(data, length, nullptr);
+    if (!result)
+        Registry().SetLastError(kErrorGeneral);
+    return result;
+}
+
+int CommManager::SendFile(uint32_t handle, int)
+{
+    ReleaseSession(handle);
+    return 0;
+}
+
+int CommManager::GetLastError(char* buffer, int size)
+{
+    return Registry().CopyLastError(buffer, size);
+}
+
+int CommManager::ReleaseSession(uint32_t handle)
+{
+    CSession* session = handle ? Registry().Remove(handle) : nullptr;
+    if (!session)
+        return 0;
+    // A session whose notice is still on the stack is deleted once that notice returns.
+    if (session->IsBusy())
+        session->ReleaseWhenIdle();
+    else
+        delete session;
+    return 1;
+}
+
+int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, int code, int value)
+{
+    if (!text && !window && !value) {
+        if (code == 5)
+            return NotAvailable();  // the status window
+        if (!pointer)
+            return 0;
+        CSession* session = FindSession(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)));
+        if (!session) {
+            Registry().SetLastError(kErrorBadHandle);
+            return 0;
+        }
+        session->SetOption(code);
+        return 1;
+    }
+    Registry().ClearLastError();
+    if (code & 0x02)
+        return NotAvailable();  // the communication settings sheet
+    if (code & 0x08)
+        return NotAvailable();  // the server test
+    if (code & 0x04)
+        return 0;  // the login settings are read afresh at every connect; answers 0
+    if (code & 0x01)
+        return value ? NotAvailable() : 0;  // the login dialog
+    if (code & 0x10)
+        return NotAvailable();  // the advanced settings page
+    return 0;
+}
+
+int CommManager::GetConnectStatus(uint32_t handle, int)
+{
+    CSession* session = FindSession(handle);
+    if (!session) {
+        Registry().SetLastError(kErrorBadHandle);
+        return -1;
+    }
+    return session->GetConnectStatus();
+}
+
+void CommManager::ReleaseAll()
+{
+    for (CSession* session : Registry().TakeAll())
+        delete session;
+}
+
+int CommManager::NotAvailable()
+{
+    Registry().SetLastError(kErrorNotAvailable);
+    return 0;
+}

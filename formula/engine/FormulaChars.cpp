@@ -1,0 +1,147 @@
+#include "formula/engine/FormulaChars.h"
+#include <cstring>
+#include "formula/engine/FormulaTexts.h"
+#include "formula/engine/NameNormalization.h"
+
+namespace {
+
+struct CharClass {
+    char ascii;          // 0: no single ASCII character
+    const char* twins;   // two-byte characters, concatenated
+};
+
+// In the order of FormulaChar.
+const CharClass kClasses[] = {
+    {' ', "　"},          // blank; tab, line feed and carriage return are tested apart
+    {'+', "＋"},
+    {'-', "－"},
+    {'*', "＊"},
+    {'/', "／"},
+    {'!', "！"},
+    {'(', "（"},
+    {')', "）"},
+    {'|', "｜"},
+    {';', "；"},
+    {',', "，"},
+    {':', "："},
+    {'>', "〉》＞"},
+    {'<', "〈《＜"},
+    {'=', "＝"},
+    {'.', "．。"},
+    {'$', "＄"},
+    {'#', "＃"},
+    {'"', "”“＂"},
+    {'\'', "’‘＇"},
+};
+
+constexpr char kFullWidthSpace[] = "　";
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int FormulaText::CharLength(int pos) const {
+    if (At(pos) == 0) return 0;
+    return IsDoubleByte(pos) ? 2 : 1;
+}
+
+CString FormulaText::Rest(int pos) const {
+    int end = pos;
+    while (At(end) != 0) ++end;
+    return Slice(pos, end);
+}
+
+CString FormulaText::Slice(int from, int to) const {
+    if (from < 0) from = 0;
+    if (to > length) to = length;
+    if (to <= from) return CString();
+    return CString(data + from, to - from);
+}
+
+bool IsDoubleByteIn(const unsigned char* p, const char* list) {
+    for (const char* q = list; q[0] != 0 && q[1] != 0; q += 2)
+        if (static_cast<unsigned char>(q[0]) == p[0] && static_cast<unsigned char>(q[1]) == p[1]) return true;
+    return false;
+}
+
+int MatchFormulaChar(const FormulaText& text, int pos, FormulaChar kind) {
+    const CharClass& cls = kClasses[static_cast<int>(kind)];
+    unsigned char c = text.At(pos);
+    if (c == 0) return 0;
+    if (kind == FormulaChar::kBlank && (c == '\t' || c == '\n' || c == '\r')) return 1;
+    if (c < 0x80) return c == static_cast<unsigned char>(cls.ascii) ? 1 : 0;
+    if (!text.IsDoubleByte(pos)) return 0;
+    const unsigned char pair[2] = {c, text.At(pos + 1)};
+    return IsDoubleByteIn(pair, cls.twins) ? 2 : 0;
+}
+
+int MatchNumberStart(const FormulaText& text, int pos) {
+    unsigned char c = text.At(pos);
+    if (c == '.') return 1;
+    if (!text.IsDoubleByte(pos)) return 0;
+    const unsigned char pair[2] = {c, text.At(pos + 1)};
+    return IsDoubleByteIn(pair, kFullWidthDigits) ? 2 : 0;
+}
+
+int MatchNumberChar(const FormulaText& text, int pos) {
+    return IsAsciiDigit(text.At(pos)) ? 1 : MatchNumberStart(text, pos);
+}
+
+int MatchNameChar(const FormulaText& text, int pos) {
+    unsigned char c = text.At(pos);
+    if (IsAsciiLetter(c) || IsAsciiDigit(c)) return 1;
+    if (!text.IsDoubleByte(pos)) return 0;
+    const unsigned char pair[2] = {c, text.At(pos + 1)};
+    if (IsDoubleByteIn(pair, kFullWidthPunctuation) || IsDoubleByteIn(pair, kFullWidthSpace)) return 0;
+    return 2;
+}
+
+CString NormalizeDigitChar(const char* twoBytes) {
+    if (twoBytes == nullptr) return CString();
+    const auto* p = reinterpret_cast<const unsigned char*>(twoBytes);
+    if (!CString::IsLeadByte(p[0]) || p[1] == 0) return CString(twoBytes, p[0] != 0 ? 1 : 0);
+    for (int i = 0; kFullWidthDigits[2 * i] != 0; ++i) {
+        if (static_cast<unsigned char>(kFullWidthDigits[2 * i]) == p[0] &&
+            static_cast<unsigned char>(kFullWidthDigits[2 * i + 1]) == p[1])
+            return CString(i < 10 ? static_cast<char>('0' + i) : '.');
+    }
+    return CString(twoBytes, 2);
+}
+
+CString NormalizeNumberText(LPCSTR text) {
+    CString out;
+    if (text == nullptr) return out;
+    for (const char* p = text; *p != 0;) {
+        bool pair = CString::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != 0;
+        if (pair) {
+            out += NormalizeDigitChar(p);
+            p += 2;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
+CString NormalizeNameText(LPCSTR text) { return NormalizeFormulaName(text); }
+
+CString NormalizeNameTextTrimmed(LPCSTR text) {
+    CString out = NormalizeFormulaName(text);
+    FormulaText view{out.GetString(), out.GetLength()};
+    int from = 0, to = out.GetLength();
+    while (from < to) {
+        int n = MatchFormulaChar(view, from, FormulaChar::kBlank);
+        if (n == 0) break;
+        from += n;
+    }
+    // Trailing blanks: walk the characters forward and remember where the last non-blank ends.
+    int lastEnd = from;
+    for (int p = from; p < to;) {
+        int blank = MatchFormulaChar(view, p, FormulaChar::kBlank);
+        int step = blank != 0 ? blank : (view.CharLength(p) != 0 ? view.CharLength(p) : 1);
+        if (blank == 0) lastEnd = p + step;
+        p += step;
+    }
+    return view.Slice(from, lastEnd);
+}

@@ -1,0 +1,30 @@
+#include "formula/engine/FormulaCompile.h"
+#include "formula/engine/CompileErrors.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/FormulaParser.h"
+#include "formula/engine/UnionCondition.h"
+
+namespace {
+// Wherever formulas are compiled, value nodes can also load the combination conditions that
+// formula trees hold.
+const bool g_conditionServicesInstalled = InstallUnionConditionServices();
+}  // namespace
+
+int CompileFormula(CExpression& formula) {
+    (void)g_conditionServicesInstalled;
+    FormulaParser parser(formula);
+    return parser.Compile();
+}
+
+int SetSourceAndCompile(CExpression& formula, LPCSTR text) {
+    ClearCompileErrors();
+    formula.SetSource(text);
+    CompileFormula(formula);
+    return GetCompileErrorCount();
+}
+
+int CompileAndCountErrors(CExpression& formula) {
+    ClearCompileErrors();
+    CompileFormula(formula);
+    return GetCompileErrorCount();
+}

@@ -1,0 +1,18 @@
+// Which data source a built-in routine works on, and the library's default data sources.
+#pragma once
+
+class CZqDataSource;
+class FormulaSeries;
+
+// The two data sources of the shared-objects array; the first is the library's default.
+void SetDefaultDataSources(CZqDataSource* first, CZqDataSource* second);
+CZqDataSource* GetDefaultDataSource();
+CZqDataSource* GetSecondDefaultDataSource();
+
+// The series' own data source, else the formula's active one (a data-source switch being
+// evaluated), else the library's default.
+CZqDataSource* ResolveDataSource(const FormulaSeries* series, CZqDataSource* activeOfFormula);
+
+class CExpression;
+// The same, with the formula's active data source taken from the formula.
+CZqDataSource* ResolveDataSource(const FormulaSeries* series, CExpression* formula);

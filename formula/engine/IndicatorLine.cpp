@@ -1,0 +1,51 @@
+#include "formula/engine/IndicatorLine.h"
+#include <cmath>
+#include "formula/engine/FormulaObjectAlloc.h"
+
+IndicatorLine::~IndicatorLine() {
+    ReleaseElements();
+    ReleaseText();
+}
+
+void IndicatorLine::SetElements(int32_t newCount, int32_t knownCount) {
+    if (newCount <= 0) {
+        ReleaseElements();
+        return;
+    }
+    if (newCount != knownCount || elements == nullptr) {
+        ReleaseElements();
+        elements = static_cast<CalcValue*>(FormulaAllocate(FormulaAllocArg(newCount), kAllocElements));
+        count = elements != nullptr ? newCount : 0;
+    }
+    for (int32_t i = 0; i < count; ++i) elements[i].value = kInvalidValue;
+}
+
+void IndicatorLine::ReleaseElements() {
+    if (elements == nullptr) return;
+    FormulaRelease(elements, kAllocElements);
+    elements = nullptr;
+    count = 0;
+}
+
+void IndicatorLine::ReleaseText() {
+    FormulaRelease(text, kAllocEmptyText);
+    text = nullptr;
+}
+
+void IndicatorLine::SetText(LPCSTR value) {
+    ReleaseText();
+    text = static_cast<CString*>(FormulaAllocate(nullptr, kAllocEmptyText));
+    if (text != nullptr && value != nullptr) text->Format("%s", value);
+}
+
+int32_t IndicatorLine::ValueAt(int32_t index) const {
+    if (elements == nullptr || index < 0 || index >= count) return 0;
+    double x = elements[index].value;
+    if (IsInvalidValue(x) || !std::isfinite(x) || x >= 2147483648.0 || x <= -2147483649.0) return 0;
+    return static_cast<int32_t>(x);
+}
+
+void IndicatorLine::ResetExtremes() {
+    highest.value = 2147483647.0;
+    lowest.value = -2147483648.0;
+}

@@ -1,0 +1,56 @@
+// The main program's record of one calculated line of an indicator: its elements, name, style
+// and colour. The elements and the text object are made and released through the host services.
+#pragma once
+#include <cstdint>
+#include "formula/engine/CalcValue.h"
+#include "platform/classlib/String.h"
+
+struct IndicatorLine {
+    int32_t firstWord = 0;
+    CString name;
+    CalcValue* elements = nullptr;  // kind 4
+    int32_t count = 0;
+    int16_t short20 = 0;
+    uint32_t style = 0;             // the calculated series' drawing flag 0x100 is ORed in
+    int16_t short26 = -1;
+    uint32_t colour = 0x00FFFFFF;
+    int32_t int32_32 = 0;
+    int32_t int32_36 = 0;
+    CString secondText;
+    CalcValue highest;              // invalid at construction
+    CalcValue lowest;
+    int32_t int32_68 = 0;
+    int32_t int32_72 = 0;
+    int32_t int32_76 = -1;
+    CString* text = nullptr;        // kind 5
+
+    IndicatorLine() = default;
+    IndicatorLine(const IndicatorLine&) = delete;
+    IndicatorLine& operator=(const IndicatorLine&) = delete;
+    ~IndicatorLine();
+
+    bool IsEmpty() const { return elements == nullptr; }
+    // count <= 0 releases the array; a count other than the known one (or no array) gets a new
+    // array; then every double becomes the invalid value.
+    void SetElements(int32_t newCount, int32_t knownCount);
+    uint32_t TestStyle(uint32_t bits) const { return style & bits; }
+    void AddStyle(uint32_t bits) { style |= bits; }
+    void RemoveStyle(uint32_t bits) { style &= ~bits; }
+    void SetStyle(uint32_t word) { style = word; }
+    void ReleaseElements();
+    void ReleaseText();
+    void SetText(LPCSTR value);
+    // The element truncated toward zero; 0 without an array or for the invalid value.
+    int32_t ValueAt(int32_t index) const;
+    void ResetExtremes();
+};
+
+class CExpression;
+struct LastCalculation;
+class FormulaSeries;
+
+// Calculates the formula's compiled tree into the line over bars [firstBar, endBar) (a full
+// calculation when the line is empty and both are 0). 1, or 0 without a line, with a negative
+// first bar or without a compiled tree.
+int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
+                         LastCalculation* last);

@@ -1,0 +1,57 @@
+#include <cmath>
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/FormulaSeries.h"
+#include "formula/engine/IndicatorLine.h"
+
+namespace {
+
+int32_t Smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+
+void FillNumber(IndicatorLine* line, int firstBar, int endBar, double number) {
+    double integral = std::trunc(number);
+    if (integral == kInvalidValue) return;
+    for (int32_t i = firstBar; i < Smaller(endBar, line->count); ++i) {
+        line->elements[i].ReleaseAttachment();
+        line->elements[i].value = number;
+    }
+}
+
+void CopyRange(IndicatorLine* line, const FormulaSeries& result, int firstBar, int endBar) {
+    int32_t end = Smaller(Smaller(endBar, result.count), line->count);
+    for (int32_t i = firstBar; i < end; ++i)
+        if (!IsInvalidValue(result.elements[i].value)) line->elements[i].CopyFrom(&result.elements[i]);
+}
+
+void FullCalculation(IndicatorLine* line, const FormulaSeries& result, FormulaSeries* series, LastCalculation* last) {
+    if (series != nullptr) series->SetSize(result.count, CalcValue());
+    if (last != nullptr) {
+        last->firstBar = 0;
+        last->endBar = result.count;
+    }
+    line->SetElements(result.count, 0);
+    for (int32_t i = 0; i < Smaller(result.count, line->count); ++i) {
+        if (IsInvalidValue(result.elements[i].value)) continue;
+        line->elements[i].CopyFrom(&result.elements[i]);
+        if (series != nullptr && i < series->count) series->elements[i].CopyFrom(&result.elements[i]);
+    }
+}
+
+}  // namespace
+
+int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
+                         LastCalculation* last) {
+    if (line == nullptr || firstBar < 0 || formula == nullptr || formula->GetTree() == nullptr) return 0;
+    FormulaSeries result(0u);
+    double number = formula->Evaluate(formula->GetTree(), &result);
+    line->style |= result.TestFlags(kSeriesDrawing);
+    bool update = line->elements != nullptr || firstBar != 0 || endBar != 0;
+    if (!result.HasElements()) {
+        if (update) FillNumber(line, firstBar, endBar, number);
+    } else if (update) {
+        CopyRange(line, result, firstBar, endBar);
+    } else {
+        FullCalculation(line, result, series, last);
+    }
+    return 1;
+}

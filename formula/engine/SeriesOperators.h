@@ -1,0 +1,28 @@
+// Whole-series semantics of the formula language's operators and mathematical functions, on
+// operands the evaluator has already evaluated: a number each, and an element array left in the
+// operand's scratch series when the operand produced a series. Elements whose input is invalid
+// stay invalid; a result that is not finite (a domain error, an overflow) is the invalid value.
+#pragma once
+#include "formula/engine/FormulaSeries.h"
+
+// + - * ^ < > = >= <= <> OR AND.
+bool IsBinaryOperatorCode(int code);
+// NOT, absolute value and the mathematical functions SIN ... ATAN.
+bool IsUnaryOperatorCode(int code);
+
+// One binary operation on two valid doubles; comparisons and logic give 1.0 or 0.0. Not finite:
+// the invalid value.
+double ApplyBinaryOperation(int code, double left, double right);
+// One unary operation on a valid double (NOT: 1.0 for 0, else 0.0). Not finite: the invalid value.
+double ApplyUnaryOperation(int code, double x);
+
+// A binary operator over the evaluated operands: left number L with scratch series A, right
+// number R with B. With no array on either side the result is a number; otherwise the result
+// series S (not A or B) is filled and the series marker returned. With one series operand, the
+// other side's number must be neither the series marker nor the invalid value, and keeps its side:
+// s op R when the series is on the left, L op s when it is on the right.
+double EvaluateBinaryOperator(int code, double left, const FormulaSeries& leftSeries, double right,
+                              const FormulaSeries& rightSeries, FormulaSeries& result);
+
+// A unary operator over the evaluated operand X with scratch series A.
+double EvaluateUnaryOperator(int code, double x, const FormulaSeries& operandSeries, FormulaSeries& result);

@@ -1,0 +1,148 @@
+// The market data a formula is evaluated over: one security's bars as eight element series
+// keyed by a small number, its finance block, its ex-rights list and access to its real-time
+// quote. What it does not hold it asks of the main window with "Compile Data".
+#pragma once
+#include <cstdint>
+#include <windows.h>
+#include "formula/engine/CalcValue.h"
+#include "formula/engine/RecordBuffer.h"
+#include "platform/classlib/MapWordToPtr.h"
+#include "platform/classlib/Object.h"
+#include "platform/classlib/PtrArray.h"
+#include "platform/classlib/StringArray.h"
+#include "shared/market/PacketHeader.h"
+
+class DataSeries;
+class FormulaSeries;
+
+// The request a data source loads its bars with: a packet head, then the security.
+#pragma pack(push, 1)
+struct SourceRequest {
+    PacketHeader header;  // type at the start, bars wanted at byte 16
+    StockKey key;         // market word at byte 20, code at bytes 22-27
+};
+#pragma pack(pop)
+static_assert(sizeof(SourceRequest) == 28);
+
+enum DataSeriesKey : WORD {
+    kSeriesOpen = 1, kSeriesHigh = 2, kSeriesLow = 3, kSeriesClose = 4,
+    kSeriesVolume = 5, kSeriesAmount = 6, kSeriesDate = 7, kSeriesNetValue = 8,
+};
+
+enum DataSourceFlags : int32_t {
+    kSourceDailyDates = 1,
+    kSourceIntraday = 2,
+    kSourceExRightsForward = 0x20000,
+    kSourceExRightsBackward = 0x40000,
+    kSourceWantsFinance = 0x100000,
+    kSourceDefaultFlags = 0x120000,
+};
+
+inline constexpr int kBarRecordSize = 40;
+inline constexpr int kFinanceFloatCount = 40;
+
+// A stored block of the block map: owned bytes and their size.
+struct StoredBlock {
+    uint8_t* data = nullptr;
+    int32_t size = 0;
+};
+
+class CZqDataSource : public CObject {
+    DECLARE_DYNCREATE(CZqDataSource)
+public:
+    // Dynamic creation: no request, ex-rights and finance wanted.
+    CZqDataSource();
+    CZqDataSource(const void* request, int32_t flags);
+    ~CZqDataSource() override;
+    CZqDataSource(const CZqDataSource&) = delete;
+    CZqDataSource& operator=(const CZqDataSource&) = delete;
+
+    void Serialize(CArchive&) override {}
+    virtual void RemoveAllSeries();
+
+    void SetRequest(const void* request, int32_t periodType);
+    int32_t TestRootFlags(int32_t mask) const;
+    CalcValue* LookupSeries(WORD key) const;
+    int32_t GetSeriesCount(WORD key) const;
+    DataSeries* GetOrCreateSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep);
+    int SetBars(const void* records, int32_t count, int32_t volumeUnit, int32_t amountUnit, int16_t spare,
+                int32_t priceUnit, int16_t priceDecimals, int key, bool keep);
+    // 1; -1 without a usable reference or main window; -2 without a request; 0 for a security
+    // the main program does not know; -3 when it has no bars.
+    int LoadAlignedBars(LPCSTR code);
+    void SetReferenceSource(CZqDataSource* source);
+    void FetchExRights(const StockKey* key);
+    void FetchFinance(const StockKey* key);
+    CalcValue GetFinanceItem(unsigned id);
+    CalcValue GetFinanceItemByIndex(int index);
+    CalcValue GetCirculatingShares();
+    CalcValue RequestDataFromMain(int fieldId, double argument, LPCSTR code);
+
+    // Record files (486-byte finance records).
+    int LoadRecordFiles(LPCSTR blockName, int32_t fromDate, int32_t toDate, RecordBuffer* buffer);
+    CalcValue ReadRecordField(LPCSTR fieldName, LPCSTR blockName, int32_t fromDate, int32_t toDate,
+                              FormulaSeries* index, int32_t dateOffset, FormulaSeries* result);
+    CalcValue ReadStockRecordField(LPCSTR fieldName, LPCSTR code, int32_t fromDate, int32_t toDate,
+                                   FormulaSeries* index, int32_t dateOffset, FormulaSeries* result);
+
+    // The main program's own operations.
+    void SetChainFlags(int32_t bits);
+    void ClearChainFlags(int32_t bits);
+    void AssignChainFlags(int32_t value);
+    void AddChainText(LPCSTR text);
+    void ClearChainTexts();
+    void SetDrawingArea(int left, int top, int right, int bottom, int a, int b, int c);
+    // With a block: stores a copy under the key. Without one: frees every block.
+    void StoreBlock(WORD key, const StoredBlock* block);
+    const StoredBlock* GetStoredBlock(WORD key) const;
+    void AttachStockRecord(void* record) { m_pStockRecord = record; }
+
+    const SourceRequest* GetRequest() const { return m_pRequest; }
+    const float* GetFinanceBlock() const { return m_finance; }
+    CPtrArray& GetExRights() { return m_exRights; }
+
+    int32_t m_flags;
+    SourceRequest* m_pRequest;
+    CalcValue m_volumeUnit;
+    CalcValue m_amountUnit;
+    int16_t m_spare;
+    CalcValue m_priceUnit;
+    int16_t m_priceDecimals;
+    int32_t m_periodType;
+    CalcValue m_netValueUnit;
+    CMapWordToPtr m_series;  // DataSeries*, owned
+    int32_t m_barCount;
+    const uint8_t* m_pBarRecords;
+    CZqDataSource* m_pReference;
+    CZqDataSource* m_pChild1;
+    CZqDataSource* m_pChild0;
+    CZqDataSource* m_pParent;
+    CPtrArray m_exRights;
+    float m_finance[kFinanceFloatCount];
+    void* m_pStockRecord;
+    RecordBuffer m_records;
+    CStringArray m_texts;
+    int32_t m_areaValues[3];
+    RECT m_area;
+    CMapWordToPtr m_blocks;  // StoredBlock*, owned
+    int32_t m_slotIndex;
+
+private:
+    void ConvertBar(int32_t index, const uint8_t* record, CalcValue* const* series);
+    bool FinanceIsZero() const;
+    void EnsureFinance();
+    CalcValue ReadFieldInto(int fieldId, RecordBuffer& buffer, int32_t fromDate, int32_t toDate, FormulaSeries* index,
+                            int32_t dateOffset, FormulaSeries* result, bool loadBlock, LPCSTR blockName);
+};
+
+// Hangs a child source under a parent for one step of work.
+class DataSourceLink {
+public:
+    DataSourceLink(CZqDataSource* parent, CZqDataSource* child, int slot);
+    ~DataSourceLink();
+    DataSourceLink(const DataSourceLink&) = delete;
+    DataSourceLink& operator=(const DataSourceLink&) = delete;
+
+private:
+    CZqDataSource* m_pParent;
+};

@@ -1,0 +1,82 @@
+#include "formula/functions/ConditionFunctions.h"
+#include "formula/engine/Expression.h"
+#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/RoutinePatterns.h"
+
+namespace {
+
+inline bool IsTrue(double c) { return IsValid(c) && c != 0.0; }
+
+// An argument's element at a bar, or its constant when it yields no series.
+inline double ValueAt(const RoutineArgument& a, int32_t i) { return a.HasSeries() ? a.At(i) : a.Value(); }
+
+// In single-bar mode the three arguments yield their values at the current bar directly.
+double SelectAtBar(CExpression* formula, const RoutineEntry& entry, FormulaSeries* series) {
+    double c = formula->Evaluate(entry.nodes[0], series);
+    double a = formula->Evaluate(entry.nodes[1], series);
+    double b = formula->Evaluate(entry.nodes[2], series);
+    return IsTrue(c) ? a : b;
+}
+
+CalcValue Select(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, false);
+    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (IsSingleBarMode(series)) return ResultOf(SelectAtBar(formula, entry, series));
+    RoutineArgument c(formula, entry.nodes[0], series);
+    RoutineArgument a(formula, entry.nodes[1], series);
+    RoutineArgument b(formula, entry.nodes[2], series);
+    if (!c.HasSeries() && !a.HasSeries() && !b.HasSeries()) return ResultOf(IsTrue(c.Value()) ? a.Value() : b.Value());
+    if (!SizeResultSeries(series, LargerCount(c.Count(), LargerCount(a.Count(), b.Count()))))
+        return ResultOf(kSeriesMarker);
+    if (c.HasSeries()) {
+        for (int32_t i = 0; i < series->count; ++i)
+            series->elements[i].value = IsTrue(c.At(i)) ? ValueAt(a, i) : ValueAt(b, i);
+    } else {
+        // A constant condition that is invalid counts as true here.
+        const RoutineArgument& chosen = c.Value() == 0.0 ? b : a;
+        for (int32_t i = 0; i < series->count; ++i) series->elements[i].value = ValueAt(chosen, i);
+    }
+    return ResultOf(kSeriesMarker);
+}
+
+}  // namespace
+
+CalcValue IfRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
+CalcValue IfxRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
+
+CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
+    if (!entry.ok) return ResultOf(kInvalidValue);
+    RoutineArgument a(formula, entry.nodes[0], series);
+    RoutineArgument b(formula, entry.nodes[1], series);
+    if (!a.HasSeries() && !b.HasSeries()) return ResultOf(kInvalidValue);
+    if (!SizeResultSeries(series, LargerCount(a.Count(), b.Count()))) return ResultOf(kSeriesMarker);
+    int32_t start;
+    if (a.HasSeries() && b.HasSeries())
+        start = LargerCount(FirstValidIndex(a.Elements(), a.Count()), FirstValidIndex(b.Elements(), b.Count()));
+    else if (a.HasSeries())
+        start = FirstValidIndex(a.Elements(), a.Count());
+    else
+        start = FirstValidIndex(b.Elements(), b.Count());
+    for (int32_t i = start + 1; i < series->count; ++i) {
+        double a0 = ValueAt(a, i - 1), a1 = ValueAt(a, i), b0 = ValueAt(b, i - 1), b1 = ValueAt(b, i);
+        // A constant side is taken as it stands; only the series sides must be valid.
+        if ((a.HasSeries() && (!IsValid(a0) || !IsValid(a1))) || (b.HasSeries() && (!IsValid(b0) || !IsValid(b1))))
+            continue;
+        series->elements[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
+    }
+    return ResultOf(kSeriesMarker);
+}
+
+CalcValue NotRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
+    if (!entry.ok) return ResultOf(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    if (!x.HasSeries()) return ResultOf(kInvalidValue);
+    if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
+    for (int32_t i = 0; i < x.Count(); ++i) {
+        double v = x.At(i);
+        if (IsValid(v)) series->elements[i].value = v == 0.0 ? 1.0 : 0.0;
+    }
+    return ResultOf(kSeriesMarker);
+}

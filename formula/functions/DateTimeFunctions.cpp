@@ -1,0 +1,119 @@
+#include "formula/functions/DateTimeFunctions.h"
+#include <cstdio>
+#include "formula/engine/ZqDataSource.h"
+#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/RoutinePatterns.h"
+#include "platform/classlib/Time.h"
+
+namespace {
+
+enum class DateField { Date, Year, Month, Day, Weekday, Hour, Minute, Time };
+
+// The source flag a field needs; the month takes either.
+int32_t NeededFlags(DateField field) {
+    switch (field) {
+    case DateField::Hour: case DateField::Minute: case DateField::Time: return kSourceIntraday;
+    case DateField::Month: return kSourceDailyDates | kSourceIntraday;
+    default: return kSourceDailyDates;
+    }
+}
+
+// The field of one valid date value; the invalid value when WEEKDAY rejects the date.
+double FieldValue(int64_t v, DateField field, bool intraday) {
+    switch (field) {
+    case DateField::Date: return static_cast<double>(v);
+    case DateField::Year: return static_cast<double>(v / 10000);
+    case DateField::Month: return static_cast<double>(intraday ? v / 1000000 % 100 : v / 100 % 100);
+    case DateField::Day: return static_cast<double>(v % 100);
+    case DateField::Hour: return static_cast<double>(v / 100 % 100);
+    case DateField::Minute: return static_cast<double>(v % 100);
+    case DateField::Time: return static_cast<double>(v % 1000000);
+    case DateField::Weekday: {
+        if (v < INT32_MIN || v > INT32_MAX) return kInvalidValue;
+        __time64_t t = DateValueToTime(static_cast<int32_t>(v));
+        return t == -1 ? kInvalidValue : LocalWeekday(t);
+    }
+    }
+    return kInvalidValue;
+}
+
+CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateField field) {
+    CZqDataSource* source = RoutineDataSource(series, formula);
+    if (source == nullptr || source->m_barCount < 1) return ResultOf(kInvalidValue);
+    const CalcValue* dates = source->LookupSeries(kSeriesDate);
+    if (dates == nullptr) return ResultOf(kInvalidValue);
+    int32_t bars = source->m_barCount;
+    if (source->GetSeriesCount(kSeriesDate) < bars) bars = source->GetSeriesCount(kSeriesDate);
+    const bool flagged = source->TestRootFlags(NeededFlags(field)) != 0;
+    const bool intraday = source->TestRootFlags(kSourceIntraday) != 0;
+    if (IsSingleBarMode(series)) {
+        int32_t i = SingleBarIndex(series, bars);
+        if (i < 0 || !IsValid(dates[i].value)) return ResultOf(kInvalidValue);
+        return ResultOf(flagged ? FieldValue(TruncateToInt64(dates[i].value), field, intraday) : 0.0);
+    }
+    if (!flagged) {
+        series->SetSize(source->m_barCount, CalcValue(0.0));
+        return ResultOf(kSeriesMarker);
+    }
+    if (!SizeResultSeries(series, source->m_barCount)) return ResultOf(kSeriesMarker);
+    for (int32_t i = 0; i < bars; ++i) {
+        if (!IsValid(dates[i].value)) continue;
+        series->elements[i].value = FieldValue(TruncateToInt64(dates[i].value), field, intraday);
+    }
+    return ResultOf(kSeriesMarker);
+}
+
+}  // namespace
+
+__time64_t DateValueToTime(int32_t v) {
+    char digits[16];
+    int length = std::snprintf(digits, sizeof digits, "%d", v);
+    int year, month, day, hour = 0, minute = 0;
+    if (length > 8) {
+        year = v / 100000000 + 2010;
+        month = v % 100000000 / 1000000;
+        day = v % 1000000 / 10000;
+        hour = v % 10000 / 100;
+        minute = v % 100;
+    } else if (v / 10000 >= 1900) {
+        year = v / 10000;
+        month = v % 10000 / 100;
+        day = v % 100;
+    } else {
+        month = v / 1000000;
+        day = v / 10000 % 100;
+        hour = v % 10000 / 100;
+        minute = v % 100;
+        year = CTime::GetCurrentTime().GetYear();
+    }
+    if (day < 1 || day > 31 || month < 1 || month > 12 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return -1;
+    return CTime(year, month, day, hour, minute, 0, 0).GetTime();
+}
+
+int LocalWeekday(__time64_t time) {
+    struct tm local = {};
+    if (CTime(time).GetLocalTm(&local) == nullptr) return -1;
+    return local.tm_wday;
+}
+
+CalcValue DateRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return DateFieldRoutine(f, s, DateField::Date); }
+CalcValue YearRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return DateFieldRoutine(f, s, DateField::Year); }
+CalcValue MonthRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return DateFieldRoutine(f, s, DateField::Month); }
+CalcValue DayRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return DateFieldRoutine(f, s, DateField::Day); }
+CalcValue WeekdayRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) {
+    return DateFieldRoutine(f, s, DateField::Weekday);
+}
+CalcValue HourRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return DateFieldRoutine(f, s, DateField::Hour); }
+CalcValue MinuteRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) {
+    return DateFieldRoutine(f, s, DateField::Minute);
+}
+CalcValue TimeRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return DateFieldRoutine(f, s, DateField::Time); }
+
+CalcValue CurrentDateRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* series, int*) {
+    CZqDataSource* source = RoutineDataSource(series, formula);
+    if (source == nullptr) return ResultOf(kInvalidValue);
+    if (!IsSingleBarMode(series)) return ResultOf(LendSourceSeries(series, source, kSeriesDate));
+    double v = SourceSeriesValueAt(series, source, kSeriesDate);
+    return ResultOf(static_cast<double>(TruncateToInt64(v)));
+}

@@ -1,0 +1,96 @@
+#include "formula/functions/WindowSumFunctions.h"
+#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/RoutinePatterns.h"
+
+namespace {
+
+// The first bar of the window ending at bar i over period n: 0 for a period below 1.
+int64_t WindowStart(int64_t i, int64_t n) { return n < 1 ? 0 : i - n + 1; }
+
+// The window's sum of valid elements in bar order, or its count of valid non-zero elements.
+// Elements past the end of the data are not part of any window.
+double WindowTotal(const RoutineArgument& x, int64_t start, int64_t i, bool counting) {
+    if (start < 0) start = 0;
+    if (i >= x.Count()) i = x.Count() - 1;
+    const CalcValue* xs = x.Elements();
+    double total = 0.0;
+    bool any = false;
+    for (int64_t p = start; p <= i; ++p) {
+        double v = xs[p].value;
+        if (!IsValid(v)) continue;
+        if (counting) {
+            if (v != 0.0) total += 1.0;
+        } else {
+            total += v;
+            any = true;
+        }
+    }
+    return counting || any ? total : kInvalidValue;
+}
+
+CalcValue WindowSum(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, bool counting) {
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
+    if (!entry.ok) return ResultOf(kInvalidValue);
+    RoutineArgument first(formula, entry.nodes[0], series);
+    RoutineArgument second(formula, entry.nodes[1], series);
+    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
+    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    if (first.HasSeries() && second.HasSeries()) {
+        for (int32_t i = FirstValidIndex(second.Elements(), second.Count()); i < series->count; ++i) {
+            double period = second.At(i);
+            int64_t n = IsValid(period) ? TruncateToInt64(period) : 0;
+            int64_t start = WindowStart(i, n);
+            if (start < 0) {
+                if (counting) series->elements[i].value = 0.0;
+                continue;
+            }
+            series->elements[i].value = WindowTotal(first, start, i, counting);
+        }
+        return ResultOf(kSeriesMarker);
+    }
+    SeriesAndPeriod roles = ExchangeRoles(first, second);
+    int64_t n = TruncateToInt64(roles.period);
+    int64_t from = FirstValidIndex(roles.data->Elements(), roles.data->Count()) + (n > 1 ? n : 1) - 1;
+    for (int64_t i = from; i < roles.data->Count(); ++i)
+        series->elements[i].value = WindowTotal(*roles.data, WindowStart(i, n), i, counting);
+    return ResultOf(kSeriesMarker);
+}
+
+// The number of valid bars, counted back from bar i, whose sum first reaches the level.
+double BarsToReach(const RoutineArgument& x, int32_t i, double level) {
+    const CalcValue* xs = x.Elements();
+    double n = 0, sum = 0.0;
+    for (int32_t p = i; p >= 0; --p) {
+        if (IsValid(xs[p].value)) {
+            n += 1;
+            sum += xs[p].value;
+        }
+        if (sum >= level) return n;
+    }
+    return kInvalidValue;
+}
+
+}  // namespace
+
+CalcValue SumRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowSum(f, a, s, st, false); }
+CalcValue CountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowSum(f, a, s, st, true); }
+
+CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
+    if (!entry.ok) return ResultOf(kInvalidValue);
+    RoutineArgument first(formula, entry.nodes[0], series);
+    RoutineArgument second(formula, entry.nodes[1], series);
+    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
+    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    if (first.HasSeries() && second.HasSeries()) {
+        for (int32_t i = 0; i < first.Count(); ++i) {
+            double level = second.At(i);
+            if (IsValid(level)) series->elements[i].value = BarsToReach(first, i, level);
+        }
+        return ResultOf(kSeriesMarker);
+    }
+    SeriesAndPeriod roles = ExchangeRoles(first, second);
+    for (int32_t i = FirstValidIndex(roles.data->Elements(), roles.data->Count()); i < roles.data->Count(); ++i)
+        series->elements[i].value = BarsToReach(*roles.data, i, roles.period);
+    return ResultOf(kSeriesMarker);
+}

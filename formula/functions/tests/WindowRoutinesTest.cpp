@@ -1,0 +1,174 @@
+// Moving averages, window extremes, sums and counts: their partial windows, invalid bars,
+// per-bar periods and exchanged roles.
+#include <gtest/gtest.h>
+#include "formula/engine/tests/CountingAllocator.h"
+#include "formula/functions/MovingAverageFunctions.h"
+#include "formula/functions/WindowExtremeFunctions.h"
+#include "formula/functions/WindowSumFunctions.h"
+#include "formula/functions/tests/CoreRoutineKit.h"
+
+namespace {
+
+const Values kTen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+class WindowRoutines : public ::testing::Test {
+protected:
+    void TearDown() override { counting_.ExpectBalanced(); }
+    CountingAllocator counting_;
+};
+
+TEST_F(WindowRoutines, MovingAverageWindows) {
+    RoutineKit kit;
+    struct Case { const char* what; FormulaRoutine routine; Values x; Values args; Values expected; };
+    const Case cases[] = {
+        {"MA(C,5)", &MaRoutine, kTen, {5}, {INV, INV, INV, INV, 3, 4, 5, 6, 7, 8}},
+        {"MA(C,1)", &MaRoutine, kTen, {1}, kTen},
+        {"MA(C,0)", &MaRoutine, kTen, {0}, kTen},
+        // one invalid bar and four summing to 40: 40 / 5, not 40 / 4
+        {"MA gap", &MaRoutine, {10, INV, 10, 10, 10}, {5}, {INV, INV, INV, INV, 8}},
+        {"MA lead", &MaRoutine, {INV, INV, 2, 4, 6}, {2}, {INV, INV, INV, 3, 5}},
+        {"EMA(C,3)", &EmaRoutine, {2, 4, INV, 8}, {3}, {INV, 3, INV, 5.5}},
+        {"SMA(C,3,1)", &SmaRoutine, {3, 6, INV, 9}, {3, 1}, {3, 4, INV, 17.0 / 3}},
+        {"DMA(C,1)", &DmaRoutine, {1, 2, INV, 4}, {1}, {1, 2, INV, 4}},
+        {"DMA(C,0)", &DmaRoutine, {1, 2, INV, 4}, {0}, {1, 1, INV, 1}},
+        {"DMA(C,0.5)", &DmaRoutine, {2, 4, 8}, {0.5}, {2, 3, 5.5}},
+    };
+    for (const Case& c : cases) {
+        Values actual = c.args.size() == 1
+                            ? kit.RunSeries(c.routine, {kit.Series(c.x), kit.Const(c.args[0])})
+                            : kit.RunSeries(c.routine, {kit.Series(c.x), kit.Const(c.args[0]), kit.Const(c.args[1])});
+        EXPECT_EQ(c.expected, actual) << c.what;
+    }
+}
+
+TEST_F(WindowRoutines, EmaSecondValidBarIsElevenToTwo) {
+    RoutineKit kit;
+    Values c = {INV, 10.5, 13.25, 12.0};
+    Values ema = kit.RunSeries(&EmaRoutine, {kit.Series(c), kit.Const(12)});
+    EXPECT_EQ(INV, ema[1]) << "the first valid bar is not shown";
+    EXPECT_DOUBLE_EQ((11 * 10.5 + 2 * 13.25) / 13, ema[2]);
+}
+
+TEST_F(WindowRoutines, AveragesRefuseBadArguments) {
+    RoutineKit kit;
+    struct Case { const char* what; FormulaRoutine routine; std::vector<ExprNode*> args; };
+    const Case cases[] = {
+        {"MA(5,3)", &MaRoutine, {kit.Const(5), kit.Const(3)}},
+        {"EMA(C,0)", &EmaRoutine, {kit.Series(kTen), kit.Const(0)}},
+        {"EMA(5,12)", &EmaRoutine, {kit.Const(5), kit.Const(12)}},
+        {"SMA(C,2,3)", &SmaRoutine, {kit.Series(kTen), kit.Const(2), kit.Const(3)}},
+        {"SMA(C,3,0)", &SmaRoutine, {kit.Series(kTen), kit.Const(3), kit.Const(0)}},
+        {"DMA(1,2)", &DmaRoutine, {kit.Const(1), kit.Const(2)}},
+        {"HHV(1,2)", &HhvRoutine, {kit.Const(1), kit.Const(2)}},
+        {"SUM(1,2)", &SumRoutine, {kit.Const(1), kit.Const(2)}},
+    };
+    for (const Case& c : cases) {
+        FormulaArgs list;
+        for (ExprNode* a : c.args) list.Append(a);
+        FormulaSeries result;
+        result.dataSource = &kit.source;
+        int status = -1;
+        EXPECT_EQ(INV, c.routine(&kit.formula, &list, &result, &status).value) << c.what;
+        EXPECT_EQ(-1, status) << c.what;
+        EXPECT_EQ(nullptr, result.elements) << c.what;
+    }
+    FormulaArgs one;
+    one.Append(kit.Series(kTen));
+    FormulaSeries result;
+    int status = -1;
+    EXPECT_EQ(INV, MaRoutine(&kit.formula, &one, &result, &status).value);
+    EXPECT_EQ(0, status) << "MA needs two arguments";
+    RoutineKit noBars(0);
+    EXPECT_EQ(INV, noBars.Run(&MaRoutine, {noBars.Series(kTen), noBars.Const(2)}, result));
+}
+
+TEST_F(WindowRoutines, MaPerBarPeriod) {
+    RoutineKit kit;
+    Values n = {INV, 2, 2, 3, 0, 9, INV};
+    Values x = {2, 4, 6, 8, 10, 12, 14};
+    EXPECT_EQ((Values{INV, 3, 5, 6, 10, INV, 14}), kit.RunSeries(&MaRoutine, {kit.Series(x), kit.Series(n)}));
+    EXPECT_EQ((Values{INV, INV, INV}), kit.RunSeries(&MaRoutine, {kit.Const(3), kit.Series({2, 2, 2})}))
+        << "a constant over a per-bar period is not averaged";
+}
+
+TEST_F(WindowRoutines, ExtremesAndDistances) {
+    RoutineKit kit;
+    const Values gap5 = {5, 3, 4, 1, 2, INV, 6, 7, 8, 9};
+    struct Case { const char* what; FormulaRoutine routine; Values x; double n; Values expected; };
+    const Case cases[] = {
+        {"HHV(C,3)", &HhvRoutine, {3, 1, 2, 5, 4}, 3, {3, 3, 3, 5, 5}},
+        {"HHV(C,0)", &HhvRoutine, {3, 1, 4, 2}, 0, {3, 3, 4, 4}},
+        {"LLV(C,0)", &LlvRoutine, {3, 1, 4, 0.5}, 0, {3, 1, 1, 0.5}},
+        {"HHV gap", &HhvRoutine, gap5, 3, {5, 5, 5, 4, 4, INV, INV, INV, 8, 9}},
+        {"LLV gap", &LlvRoutine, gap5, 3, {5, 3, 3, 1, 1, 1, 2, 6, 6, 7}},
+        {"HHVBARS(C,3)", &HhvBarsRoutine, {3, 1, 2, 5, 4}, 3, {INV, INV, 2, 0, 1}},
+        {"LLVBARS(C,3)", &LlvBarsRoutine, {3, 1, 2, 5, 4}, 3, {INV, INV, 1, 2, 2}},
+        {"HHVBARS(C,0)", &HhvBarsRoutine, {3, 1, 3, INV, 2}, 0, {0, 1, 2, 3, 4}},
+        {"HHVBARS highs", &HhvBarsRoutine, {INV, INV, 7, 9, 4, 9, 2}, 5, {INV, INV, INV, INV, 1, 2, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, kit.RunSeries(c.routine, {kit.Series(c.x), kit.Const(c.n)})) << c.what;
+}
+
+TEST_F(WindowRoutines, LeadingInvalidBarsKeepHhvInvalid) {
+    RoutineKit kit(30);
+    Values x(30, INV);
+    for (int i = 10; i < 30; ++i) x[i] = i;
+    Values hhv = kit.RunSeries(&HhvRoutine, {kit.Series(x), kit.Const(5)});
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(INV, hhv[i]) << i;
+    for (int i = 14; i < 30; ++i) EXPECT_EQ(i, hhv[i]) << i;
+}
+
+// Exchanged roles: a constant first and a series second compute as if swapped.
+TEST_F(WindowRoutines, ExchangedRoles) {
+    RoutineKit kit;
+    const Values x = {4, INV, 6, 1, 8, 3, 3, 0, 2, 9};
+    const FormulaRoutine routines[] = {&HhvRoutine, &LlvRoutine, &HhvBarsRoutine, &LlvBarsRoutine,
+                                       &SumRoutine, &CountRoutine, &SumBarsRoutine, &DmaRoutine};
+    for (FormulaRoutine r : routines) {
+        double period = r == &DmaRoutine ? 0.25 : r == &SumBarsRoutine ? 7 : 3;
+        Values normal = kit.RunSeries(r, {kit.Series(x), kit.Const(period)});
+        Values exchanged = kit.RunSeries(r, {kit.Const(period), kit.Series(x)});
+        EXPECT_EQ(normal, exchanged);
+        EXPECT_NE(Values(x.size(), INV), normal) << "something was computed";
+    }
+}
+
+TEST_F(WindowRoutines, PerBarPeriodsOfExtremes) {
+    RoutineKit kit;
+    Values x = {5, 1, 4, 2, 3};
+    Values n = {1, INV, 2, 3, 0};
+    EXPECT_EQ((Values{5, INV, 4, 4, 5}), kit.RunSeries(&HhvRoutine, {kit.Series(x), kit.Series(n)}));
+    EXPECT_EQ((Values{0, INV, INV, 2, 3}), kit.RunSeries(&LlvBarsRoutine, {kit.Series(x), kit.Series({1, INV, 4, 3, 0})}));
+}
+
+TEST_F(WindowRoutines, SumsAndCounts) {
+    RoutineKit kit;
+    struct Case { const char* what; FormulaRoutine routine; Values x; double n; Values expected; };
+    const Case cases[] = {
+        {"SUM(C,0)", &SumRoutine, {1, 2, INV, 4}, 0, {1, 3, 3, 7}},
+        {"SUM(C,1)", &SumRoutine, {1, 2, INV, 4}, 1, {1, 2, INV, 4}},
+        {"SUM(C,3)", &SumRoutine, {1, 2, 3, 4}, 3, {INV, INV, 6, 9}},
+        {"SUM all invalid", &SumRoutine, {1, INV, INV, 4}, 2, {INV, 1, INV, 4}},
+        {"COUNT(X,0)", &CountRoutine, {1, 0, INV, 1, 2}, 0, {1, 1, 1, 2, 3}},
+        {"COUNT(X,1)", &CountRoutine, {1, 0, INV, 1}, 1, {1, 0, 0, 1}},
+        {"COUNT lead", &CountRoutine, {INV, 1, 1, 0, 1}, 3, {INV, INV, INV, 2, 2}},
+        {"SUMBARS(V,0)", &SumBarsRoutine, {INV, 5, INV, 7}, 0, {INV, 1, 0, 1}},
+        {"SUMBARS(V,10)", &SumBarsRoutine, {4, 5, INV, 7}, 10, {INV, INV, INV, 2}},
+        {"SUMBARS above all", &SumBarsRoutine, {4, 5, 6}, 100, {INV, INV, INV}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, kit.RunSeries(c.routine, {kit.Series(c.x), kit.Const(c.n)})) << c.what;
+}
+
+TEST_F(WindowRoutines, PerBarPeriodsOfSumsAndCounts) {
+    RoutineKit kit;
+    Values x = {1, 1, 0, 1, 1};
+    Values n = {INV, 3, 2, 0, 9};
+    EXPECT_EQ((Values{INV, INV, 1, 3, INV}), kit.RunSeries(&SumRoutine, {kit.Series(x), kit.Series(n)}));
+    EXPECT_EQ((Values{INV, 0, 1, 3, 0}), kit.RunSeries(&CountRoutine, {kit.Series(x), kit.Series(n)}))
+        << "a window reaching before bar 0 counts 0";
+    EXPECT_EQ((Values{1, INV, 1, 3, 1}), kit.RunSeries(&SumBarsRoutine, {kit.Series({1, 1, 2, 0, 3}), kit.Series({1, INV, 2, 3, 1})}));
+}
+
+}  // namespace

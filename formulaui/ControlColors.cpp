@@ -1,0 +1,56 @@
+#include "formulaui/ControlColors.h"
+#include <cstring>
+
+namespace {
+
+const void* g_keptBlock = nullptr;
+ControlColorGroup g_groups[kControlColorGroups] = {};
+
+int32_t ReadInt32(const void* block, int offset) {
+    int32_t value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(block) + offset, sizeof(value));
+    return value;
+}
+
+// Group 1 at 48 (colour) and 52 (value); groups 2 to 9 at 64 + 20 (k - 2): colour, two values.
+void ReadGroup(const void* block, int group, ControlColorGroup& out) {
+    if (group == 1) {
+        out.colour = static_cast<COLORREF>(ReadInt32(block, 48));
+        out.values[0] = ReadInt32(block, 52);
+        out.values[1] = 0;
+        return;
+    }
+    int offset = 64 + 20 * (group - 2);
+    out.colour = static_cast<COLORREF>(ReadInt32(block, offset));
+    out.values[0] = ReadInt32(block, offset + 4);
+    out.values[1] = ReadInt32(block, offset + 8);
+}
+
+}  // namespace
+
+void ApplyControlColors(int kind, const void* colourBlock) {
+    if (kind == 1) {
+        g_keptBlock = colourBlock;
+        return;
+    }
+    if (colourBlock == nullptr) return;
+    for (int group = 1; group <= kControlColorGroups; ++group) {
+        ControlColorGroup& g = g_groups[group - 1];
+        ReadGroup(colourBlock, group, g);
+        if (g.brush != NULL) ::DeleteObject(g.brush);
+        g.brush = ::CreateSolidBrush(g.colour);
+    }
+}
+
+const void* GetKeptColorBlock() { return g_keptBlock; }
+
+const ControlColorGroup* GetControlColorGroup(int group) {
+    return group >= 1 && group <= kControlColorGroups ? &g_groups[group - 1] : nullptr;
+}
+
+void ReleaseControlColorBrushes() {
+    for (ControlColorGroup& g : g_groups) {
+        if (g.brush != NULL) ::DeleteObject(g.brush);
+        g.brush = NULL;
+    }
+}

@@ -1,0 +1,23 @@
+// The colours the main program hands over for the library's dialogs and controls: nine groups,
+// each a colour with its solid brush (and two values the controls read).
+#pragma once
+#include <cstdint>
+#include <windows.h>
+
+inline constexpr int kControlColorGroups = 9;
+
+struct ControlColorGroup {
+    COLORREF colour;
+    int32_t values[2];  // group 1 carries one value
+    HBRUSH brush;       // solid brush of the colour, owned
+};
+
+// Kind 1 keeps the block pointer for the controls; any other kind with a block copies the nine
+// groups and replaces each group's brush by one of its new colour. A null block changes nothing.
+void ApplyControlColors(int kind, const void* colourBlock);
+// The block kept by kind 1, or null.
+const void* GetKeptColorBlock();
+// Group 1 ... 9; null outside.
+const ControlColorGroup* GetControlColorGroup(int group);
+// Deletes the brushes (unloading).
+void ReleaseControlColorBrushes();

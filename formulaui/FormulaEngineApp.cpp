@@ -1,0 +1,23 @@
+#include "formulaui/FormulaEngineApp.h"
+#include "formulaui/ControlColors.h"
+#include "formulaui/FormulaManagerAccess.h"
+#include "shared/market/ProgramFolders.h"
+
+FormulaEngineApp::FormulaEngineApp() : CWinApp("Calcforge") {}
+
+CString GetFormulaEngineProfilePath() {
+    CString path = GetFolderPath(kFolderSetting);
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\') path += "\\";
+    return path + "Calcforge.INI";
+}
+
+BOOL FormulaEngineApp::InitInstance() {
+    SetProfileNameOnce(GetFormulaEngineProfilePath());
+    return CWinApp::InitInstance();
+}
+
+int FormulaEngineApp::ExitInstance() {
+    DeleteFormulaManagerAtUnload();
+    ReleaseControlColorBrushes();
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,90 @@
+#include "formulaui/manager/FormulaManagerStartup.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/RecordBuffer.h"
+#include "formula/engine/SharedFormulaObjects.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+#include "platform/classlib/MapStringToPtr.h"
+
+namespace {
+
+struct SharedState {
+    CExpressionMap* maps[3] = {};
+    bool fromMain = false;
+    void* serviceCallback = nullptr;
+    void* imageList = nullptr;
+    void* stockCodeMap = nullptr;
+};
+
+SharedState& State() {
+    static SharedState state;
+    return state;
+}
+
+bool MapsKnown() {
+    const SharedState& s = State();
+    return s.maps[0] != nullptr && s.maps[1] != nullptr && s.maps[2] != nullptr;
+}
+
+// The main window's answer, when it is an array of more than 8 entries.
+const SharedFormulaObjects* AskMainWindow() {
+    if (!HasFormulaMainWindow()) return nullptr;
+    auto* answer = reinterpret_cast<const SharedFormulaObjects*>(SendCompileData(0, 0));
+    if (answer == nullptr || answer->GetSize() <= 8) return nullptr;
+    return answer;
+}
+
+void TakeOver(const SharedFormulaObjects& objects) {
+    SharedState& s = State();
+    s.maps[0] = objects.GetFormulaMap();
+    s.maps[1] = objects.GetSecondMap();
+    s.maps[2] = objects.GetFunctionMap();
+    s.fromMain = MapsKnown();
+    s.serviceCallback = objects.Entry(kSharedServiceCallback);
+    SetDefaultDataSources(objects.GetDefaultSource(), objects.GetSecondSource());
+    s.imageList = objects.Entry(kSharedImageList);
+    SetRecordFieldNameMap(static_cast<CMapStringToPtr*>(objects.Entry(kSharedFieldNameMap)));
+    if (objects.GetAllocService() != nullptr && objects.GetFreeService() != nullptr)
+        InstallFormulaObjectServices(objects.GetAllocService(), objects.GetFreeService());
+    s.stockCodeMap = objects.Entry(kSharedStockCodeMap);
+}
+
+}  // namespace
+
+void InitSharedObjects() {
+    if (MapsKnown()) return;
+    InstallFormulaObjectServices(&AllocFormulaObject, &FreeFormulaObject);
+    SharedState& s = State();
+    if (const SharedFormulaObjects* answer = AskMainWindow()) TakeOver(*answer);
+    if (!MapsKnown()) {
+        // Maps the main program did not hand over are the library's own.
+        s.fromMain = false;
+        for (CExpressionMap*& map : s.maps) map = new CExpressionMap();
+    }
+    SetSharedFormulaMap(s.maps[0]);
+    SetSharedNameMaps(s.maps[1], s.maps[2]);
+    RegisterBuiltinFunctions(s.maps[2]);
+}
+
+CExpressionMap* GetManagerFormulaMap() { return State().maps[0]; }
+CExpressionMap* GetManagerSecondMap() { return State().maps[1]; }
+CExpressionMap* GetManagerFunctionMap() { return State().maps[2]; }
+void* GetSharedServiceCallback() { return State().serviceCallback; }
+void* GetSharedImageList() { return State().imageList; }
+void* GetSharedStockCodeMap() { return State().stockCodeMap; }
+bool SharedObjectsFromMainProgram() { return State().fromMain; }
+
+void ResetSharedObjects() {
+    SharedState& s = State();
+    if (!s.fromMain && MapsKnown()) {
+        SetSharedFormulaMap(nullptr);
+        SetSharedNameMaps(nullptr, nullptr);
+        for (CExpressionMap*& map : s.maps) DestroyMap(map, true);
+    }
+    s = SharedState();
+}

@@ -1,0 +1,25 @@
+// The start of the engine inside the library: the shared objects of the main program, or maps of
+// the library's own, and the built-in functions registered into the function map.
+#pragma once
+
+class CExpressionMap;
+class SharedFormulaObjects;
+
+// Asks the main window for its shared objects ("Compile Data", wParam 0) and takes them over; with
+// no answer, three empty maps of the library's own serve. Then registers the built-in functions
+// into the function map. Returns at once once the maps are known.
+void InitSharedObjects();
+
+// The three maps in use: formula map, second map, function map (null before the start).
+CExpressionMap* GetManagerFormulaMap();
+CExpressionMap* GetManagerSecondMap();
+CExpressionMap* GetManagerFunctionMap();
+// What else the answer carried, kept for the code that serves it.
+void* GetSharedServiceCallback();
+void* GetSharedImageList();
+void* GetSharedStockCodeMap();
+// True when the maps came from the main program rather than being the library's own.
+bool SharedObjectsFromMainProgram();
+
+// Forgets the maps (deleting the library's own) so that the next start asks again; for unloading.
+void ResetSharedObjects();

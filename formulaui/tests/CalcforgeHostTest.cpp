@@ -1,0 +1,193 @@
+// The main program's view of the library: Calcforge.dll loaded by file name, its eight exports
+// bound by plain name, and the manager window they create observed as a real window.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "formula/engine/FormulaMessages.h"
+#include "formulaui/CalcforgeApi.h"
+#include "formulaui/manager/DlgFormulaMan.h"
+
+namespace {
+
+struct Exports {
+    VelOpenCompileFn openCompile = nullptr;
+    VelCloseCompileFn closeCompile = nullptr;
+    VelOpenExpressFn openExpress = nullptr;
+    VelOnMessageFn onMessage = nullptr;
+    ZqShowExpressionFn showExpression = nullptr;
+    ZqFindExpressionFn findExpression = nullptr;
+    SetControlColorFn setControlColor = nullptr;
+    VelcedifExpressFn identity = nullptr;
+};
+
+template <typename Fn>
+void Bind(HMODULE module, const char* name, Fn& slot) {
+    slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+    EXPECT_NE(nullptr, reinterpret_cast<void*>(slot)) << name;
+}
+
+// The manager windows of this thread (the library registers their class).
+std::vector<HWND> ManagerWindows() {
+    std::vector<HWND> found;
+    auto visit = [](HWND window, LPARAM list) -> BOOL {
+        char name[64] = {};
+        ::GetClassNameA(window, name, sizeof(name));
+        if (std::string(name) == kFormulaManagerClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+    };
+    ::EnumThreadWindows(::GetCurrentThreadId(), visit, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Messages the manager window receives, seen through a subclass of the window.
+struct Received { UINT message; WPARAM wParam; LPARAM lParam; };
+std::vector<Received> g_received;
+WNDPROC g_managerProc = nullptr;
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kManagerUpdateFormula || message == g_msgCompileDragData || message == WM_APP + 7)
+        g_received.push_back({message, wParam, lParam});
+    return ::CallWindowProcA(g_managerProc, window, message, wParam, lParam);
+}
+void Watch(HWND manager) {
+    g_received.clear();
+    g_managerProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(manager, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+}
+void Unwatch(HWND manager) {
+    if (::IsWindow(manager)) ::SetWindowLongPtrA(manager, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_managerProc));
+}
+
+class CalcforgeHost : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        module_ = ::LoadLibraryA("Calcforge.dll");
+        ASSERT_NE(nullptr, module_) << "Calcforge.dll beside the test";
+    }
+    static void TearDownTestSuite() {
+        if (module_ != nullptr) ::FreeLibrary(module_);
+        module_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(nullptr, module_);
+        Bind(module_, "VelOpenCompile", x_.openCompile);
+        Bind(module_, "VelCloseCompile", x_.closeCompile);
+        Bind(module_, "VelOpenExpress", x_.openExpress);
+        Bind(module_, "VelOnMessage", x_.onMessage);
+        Bind(module_, "ZqShowExpression", x_.showExpression);
+        Bind(module_, "ZqFindExpression", x_.findExpression);
+        Bind(module_, "SetControlColor", x_.setControlColor);
+        Bind(module_, "VelcedifExpress", x_.identity);
+    }
+    // Closes whatever manager the test left open.
+    void TearDown() override {
+        if (x_.closeCompile != nullptr) x_.closeCompile(0);
+    }
+    static HMODULE module_;
+    Exports x_;
+};
+HMODULE CalcforgeHost::module_ = nullptr;
+
+TEST_F(CalcforgeHost, EveryExportIsBoundByItsPlainName) {
+    for (const char* name : kCalcforgeExportNames) EXPECT_NE(nullptr, ::GetProcAddress(module_, name)) << name;
+    EXPECT_EQ(nullptr, ::GetProcAddress(module_, "VelcedifExpress@0"));
+    EXPECT_EQ(kFormulaEngineIdentity, x_.identity());
+}
+
+TEST_F(CalcforgeHost, RequestsCreateTheHiddenManagerAndDispatchByGroup) {
+    EXPECT_EQ(0, x_.openExpress(0, nullptr));
+    EXPECT_TRUE(ManagerWindows().empty());
+
+    OpenExpressRequest nothing(kRequestNothing);
+    EXPECT_EQ(0, x_.openExpress(0, &nothing));
+    std::vector<HWND> managers = ManagerWindows();
+    ASSERT_EQ(1u, managers.size());
+    HWND manager = managers[0];
+    EXPECT_FALSE(::IsWindowVisible(manager));
+    Watch(manager);
+
+    int formula = 0;
+    struct Case { uint16_t type; bool updates; };
+    const Case cases[] = {{0x2100, true}, {0x0100, true}, {0x2000, false}, {0x3000, false}, {0x0130, true}};
+    for (const Case& c : cases) {
+        g_received.clear();
+        OpenExpressRequest request(c.type);
+        request.argument = &formula;
+        EXPECT_EQ(0, x_.openExpress(0, &request)) << std::hex << c.type;
+        ASSERT_EQ(c.updates ? 1u : 0u, g_received.size()) << std::hex << c.type;
+        if (c.updates) {
+            EXPECT_EQ(kManagerUpdateFormula, g_received[0].message);
+            EXPECT_EQ(kUpdateFormulaInTree, g_received[0].wParam);
+            EXPECT_EQ(reinterpret_cast<LPARAM>(&formula), g_received[0].lParam);
+        }
+    }
+    EXPECT_EQ(1u, ManagerWindows().size()) << "requests reuse the manager";
+
+    // The message bridge: drag data 4106 reaches the manager unchanged, other messages go on.
+    g_received.clear();
+    EXPECT_EQ(0, x_.onMessage(g_msgCompileDragData, 4106, 1234));
+    EXPECT_EQ(0, x_.onMessage(g_msgCompileDragData, 4106, 0)) << "needs both parameters";
+    EXPECT_EQ(0, x_.onMessage(WM_APP + 7, 5, 6));
+    ASSERT_EQ(2u, g_received.size());
+    EXPECT_EQ(g_msgCompileDragData, g_received[0].message);
+    EXPECT_EQ(1234, g_received[0].lParam);
+    EXPECT_EQ(static_cast<UINT>(WM_APP + 7), g_received[1].message);
+    Unwatch(manager);
+
+    EXPECT_EQ(nullptr, x_.findExpression("NOSUCH"));
+    EXPECT_EQ(nullptr, x_.findExpression(nullptr));
+    EXPECT_EQ(nullptr, x_.showExpression("NOSUCH"));
+
+    EXPECT_EQ(0, x_.closeCompile(0));
+    EXPECT_FALSE(::IsWindow(manager));
+    EXPECT_TRUE(ManagerWindows().empty());
+    EXPECT_EQ(0, x_.closeCompile(0)) << "nothing left to close";
+    EXPECT_EQ(0, x_.onMessage(WM_APP + 7, 0, 0)) << "no manager: nothing relayed";
+    EXPECT_EQ(nullptr, x_.showExpression("MA"));
+}
+
+TEST_F(CalcforgeHost, PopupModeOpensOneWindowAndAnswersItsHandle) {
+    LRESULT first = x_.openCompile(NULL, nullptr, 2, 0);
+    ASSERT_NE(0, first);
+    HWND window = reinterpret_cast<HWND>(first);
+    ASSERT_TRUE(::IsWindow(window));
+    LONG style = ::GetWindowLongA(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CHILD);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(::IsWindowVisible(window)) << "no show request";
+    EXPECT_EQ(first, x_.openCompile(NULL, nullptr, 0, 0)) << "the same manager, shown";
+    EXPECT_TRUE(::IsWindowVisible(window));
+}
+
+// A main window that answers "Compile Data" as a main program without shared objects would.
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == g_msgCompileData) return 0;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(CalcforgeHost, ChildModeCreatesTheManagerInsideTheMainWindow) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &MainProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CalcforgeHostMain";
+    ::RegisterClassA(&wc);
+    HWND main = ::CreateWindowExA(0, "CalcforgeHostMain", "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, NULL, NULL,
+                                  wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, main);
+    int show = 1;
+    int* showCell = &show;
+    LRESULT answer = x_.openCompile(main, &showCell, 0, 0);
+    HWND manager = reinterpret_cast<HWND>(answer);
+    ASSERT_TRUE(::IsWindow(manager));
+    EXPECT_EQ(main, ::GetParent(manager));
+    EXPECT_TRUE(::GetWindowLongA(manager, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(::GetWindowLongA(manager, GWL_STYLE) & WS_VISIBLE) << "the show request was set";
+    EXPECT_NE(0, x_.openCompile(main, nullptr, 1, 0)) << "open mode 1 answers the object";
+    EXPECT_NE(answer, x_.openCompile(main, nullptr, 1, 0));
+    x_.openCompile(main, nullptr, 0, 0);
+    x_.closeCompile(0);
+    ::DestroyWindow(main);
+}
+
+}  // namespace

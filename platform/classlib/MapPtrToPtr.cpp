@@ -1,0 +1,3 @@
+#include "platform/classlib/MapPtrToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)

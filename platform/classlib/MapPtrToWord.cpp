@@ -1,0 +1,3 @@
+#include "platform/classlib/MapPtrToWord.h"
+
+IMPLEMENT_DYNAMIC(CMapPtrToWord, CObject)

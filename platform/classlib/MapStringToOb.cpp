@@ -1,0 +1,3 @@
+#include "platform/classlib/MapStringToOb.h"
+
+IMPLEMENT_SERIAL(CMapStringToOb, CObject, 0)

@@ -1,0 +1,3 @@
+#include "platform/classlib/MapStringToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)

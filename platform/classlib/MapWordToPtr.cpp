@@ -1,0 +1,3 @@
+#include "platform/classlib/MapWordToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)

@@ -1,0 +1,3 @@
+#include "platform/classlib/ObArray.h"
+
+IMPLEMENT_SERIAL(CObArray, CObject, 0)

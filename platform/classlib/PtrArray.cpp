@@ -1,0 +1,3 @@
+#include "platform/classlib/PtrArray.h"
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)

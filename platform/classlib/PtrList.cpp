@@ -1,0 +1,3 @@
+#include "platform/classlib/PtrList.h"
+
+IMPLEMENT_DYNAMIC(CPtrList, CObject)

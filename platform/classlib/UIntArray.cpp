@@ -1,0 +1,3 @@
+#include "platform/classlib/UIntArray.h"
+
+IMPLEMENT_SERIAL(CUIntArray, CObject, 0)

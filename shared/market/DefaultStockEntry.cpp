@@ -1,0 +1,32 @@
+#include "shared/market/DefaultStockEntry.h"
+#include <atomic>
+
+namespace {
+std::atomic<StockLookupHook> g_stockLookupHook{nullptr};
+
+StockEntry* MakeDefaultEntry()
+{
+    auto* entry = new StockEntry;
+    entry->key.type = 0x1101;
+    entry->key.SetCode("600000");
+    return entry;
+}
+}  // namespace
+
+void SetStockLookupHook(StockLookupHook hook)
+{
+    g_stockLookupHook.store(hook);
+}
+
+StockLookupHook GetStockLookupHook()
+{
+    return g_stockLookupHook.load();
+}
+
+StockEntry* GetDefaultStockEntry()
+{
+    static StockEntry* const entry = MakeDefaultEntry();  // lives until the process ends
+    if (StockLookupHook hook = g_stockLookupHook.load())
+        hook(entry, 0);
+    return entry;
+}
