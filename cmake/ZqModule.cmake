@@ -39,3 +39,15 @@ function(zq_version_resource target description filename)
   configure_file(${CMAKE_SOURCE_DIR}/resources/Version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
 endfunction()
+
+# zq_link_whole(<target> <libs...>): links module libraries whole into a deliverable.
+#   A class reached only through its run-time class record (created by name from a file)
+#   lives in an object file nothing else refers to, and a plain static link drops it. The
+#   libraries are also linked as usual, for their include paths and their own dependencies.
+function(zq_link_whole target)
+  set(whole)
+  foreach(lib ${ARGN})
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${whole} -Wl,--no-whole-archive ${ARGN})
+endfunction()

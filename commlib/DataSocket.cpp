@@ -13,6 +13,19 @@ void LogFailure(int line, const char* description)
     WSASetLastError(error);
 }
 
+// A socket event handed to its session; an error code of -1 means the link is gone.
+template <typename Handle>
+void ToSession(CExSession* owner, int errorCode, Handle handle)
+{
+    CExSession::BusyScope busy(owner);  // the session outlives its own event
+    if (!owner)
+        return;
+    if (errorCode == -1)
+        owner->OnClose();
+    else
+        handle(*owner);
+}
+
 } // namespace
 
 CDataSocket::CDataSocket(CExSession* owner) : owner_(owner) {}
@@ -147,35 +160,17 @@ int CDataSocket::Receive(void* buffer, int size, int flags)
 
 void CDataSocket::OnReceive(int errorCode)
 {
-    CExSession::BusyScope busy(owner_);  // the session outlives its own event
-    if (!owner_)
-        return;
-    if (errorCode == -1)
-        owner_->OnClose();
-    else
-        owner_->OnReceive();
+    ToSession(owner_, errorCode, [](CExSession& s) { s.OnReceive(); });
 }
 
 void CDataSocket::OnSend(int errorCode)
 {
-    CExSession::BusyScope busy(owner_);  // the session outlives its own event
-    if (!owner_)
-        return;
-    if (errorCode == -1)
-        owner_->OnClose();
-    else
-        owner_->OnSendData();
+    ToSession(owner_, errorCode, [](CExSession& s) { s.OnSendData(); });
 }
 
 void CDataSocket::OnConnect(int errorCode)
 {
-    CExSession::BusyScope busy(owner_);  // the session outlives its own event
-    if (!owner_)
-        return;
-    if (errorCode == -1)
-        owner_->OnClose();
-    else
-        owner_->OnConnect(errorCode == 0 ? 1 : 0);
+    ToSession(owner_, errorCode, [&](CExSession& s) { s.OnConnect(errorCode == 0 ? 1 : 0); });
 }
 
 void CDataSocket::OnClose(int errorCode)

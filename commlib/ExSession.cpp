@@ -18,6 +18,17 @@ CSession* UnframedSender()
     return reinterpret_cast<CSession*>(static_cast<uintptr_t>(kSenderUnframed));
 }
 
+// The head every notice record starts with; the rest is filled by its event.
+CommNotify NoticeHead(const CSession* owner, int32_t size, int32_t event)
+{
+    CommNotify record = {};
+    record.size = size;
+    record.session = owner ? owner->Handle() : 0;
+    record.event = event;
+    record.serverKind = owner ? owner->ServerKind() : 0;
+    return record;
+}
+
 } // namespace
 
 CExSession::CExSession(HWND client, UINT message, CSession* owner)
@@ -321,11 +332,7 @@ void CExSession::RetireSocket()
 
 void CExSession::PostClosedNotice()
 {
-    CommNotify record = {};
-    record.size = kCommNotifyClosedSize;
-    record.session = owner_ ? owner_->Handle() : 0;
-    record.event = kCommClosed;
-    record.serverKind = owner_ ? owner_->ServerKind() : 0;
+    CommNotify record = NoticeHead(owner_, kCommNotifyClosedSize, kCommClosed);
     record.subKind = closedByServer_ ? 1 : 0;
     if (IsWindow(ClientWindow())) {
         void* posted = HeapAlloc(GetProcessHeap(), 0, sizeof(CommNotify));
@@ -390,21 +397,13 @@ LRESULT CExSession::NotifyClient(HWND client, UINT message, WPARAM wParam, LPARA
 
 void CExSession::NotifyConnecting()
 {
-    CommNotify record = {};
-    record.size = kCommNotifyBasicSize;
-    record.session = owner_->Handle();
-    record.event = kCommConnecting;
-    record.serverKind = owner_->ServerKind();
+    CommNotify record = NoticeHead(owner_, kCommNotifyBasicSize, kCommConnecting);
     NotifyClient(ClientWindow(), MessageId(), 0, reinterpret_cast<LPARAM>(&record));
 }
 
 void CExSession::NotifyFailed(int subKind, const char* text)
 {
-    CommNotify record = {};
-    record.size = kCommNotifyTextSize;
-    record.session = owner_->Handle();
-    record.event = kCommFailed;
-    record.serverKind = owner_->ServerKind();
+    CommNotify record = NoticeHead(owner_, kCommNotifyTextSize, kCommFailed);
     record.subKind = subKind;
     record.data = text;
     NotifyClient(ClientWindow(), MessageId(), 0, reinterpret_cast<LPARAM>(&record));
@@ -412,11 +411,7 @@ void CExSession::NotifyFailed(int subKind, const char* text)
 
 LRESULT CExSession::NotifyLoggedIn(const void* packet, int length)
 {
-    CommNotify record = {};
-    record.size = kCommNotifyTextSize;
-    record.session = owner_->Handle();
-    record.event = kCommLoggedIn;
-    record.serverKind = owner_->ServerKind();
+    CommNotify record = NoticeHead(owner_, kCommNotifyTextSize, kCommLoggedIn);
     record.total = length;
     record.data = packet;
     return NotifyClient(ClientWindow(), MessageId(), 0, reinterpret_cast<LPARAM>(&record));
@@ -424,11 +419,7 @@ LRESULT CExSession::NotifyLoggedIn(const void* packet, int length)
 
 void CExSession::NotifyTransfer(int event, int subKind, int marker, int total, int done, const void* data)
 {
-    CommNotify record = {};
-    record.size = kCommNotifyDataSize;
-    record.session = owner_->Handle();
-    record.event = event;
-    record.serverKind = owner_->ServerKind();
+    CommNotify record = NoticeHead(owner_, kCommNotifyDataSize, event);
     record.subKind = subKind;
     record.marker = marker;
     record.total = total;

@@ -1,6 +1,7 @@
 #include "formulaui/FormulaManagerAccess.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/FormulaManagerStartup.h"
 #include "platform/classlib/WinApp.h"
 
 namespace {
@@ -55,12 +56,13 @@ void DeleteFormulaManagerAtUnload() {
     if (g_openMode != 1) {
         if (CDlgFormulaMan* manager = g_manager) {
             if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == manager) app->m_pMainWnd = nullptr;
-            if (manager->GetSafeHwnd() != NULL) manager->DestroyWindow();
+            if (manager->GetSafeHwnd() != NULL && ::IsWindow(manager->GetSafeHwnd())) manager->DestroyWindow();
             if (g_manager == manager) {  // no window to retire it
                 g_manager = nullptr;
                 delete manager;
             }
         }
         DeleteRetiredFormulaManagers();
+        ResetSharedObjects();  // the library's own maps go with it; the main program's stay
     }
 }

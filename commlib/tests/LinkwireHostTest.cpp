@@ -592,3 +592,16 @@ TEST_F(LinkwireHost, RandomBytesFromThePeerLeaveEachSessionUsableOrClosed)
         server.ClosePeer(peer);
     }
 }
+
+TEST_F(LinkwireHost, UnloadsAfterASessionHasUsedItsSocket)
+{
+    {
+        LoopbackServer server;
+        uint32_t handle = OpenRaw(server);
+        ASSERT_EQ(api_.SendData(handle, "ping", 4), 1);
+        EXPECT_EQ(api_.Disconnect(handle), 0);
+        ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommClosed) >= 1; }, kWait));
+    }
+    Unload();
+    EXPECT_EQ(GetModuleHandleA("Linkwire.dll"), nullptr) << "something pins the library in the process";
+}

@@ -5,6 +5,7 @@
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/FormulaArgs.h"
 #include "formula/engine/FormulaReference.h"
+#include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/ZqDataSource.h"
 
@@ -33,7 +34,12 @@ void CopyPayload(const ExprNode* from, ExprNode* to) {
         auto* record = new FunctionCallRecord();
         record->m_pFunction = static_cast<const FunctionCallRecord*>(from->payload)->m_pFunction;
         record->m_pArgs = new FormulaArgs();
-        CollectCallArguments(to->left, record->m_pArgs);
+        // The compiler's rule: a function of fewer than two arguments takes the whole tree as one.
+        const CFunExpresion* function = record->m_pFunction;
+        if (function != nullptr && !function->TestFlags(kValueVariableArgs) && function->m_argumentCount < 2)
+            record->m_pArgs->Append(to->left);
+        else
+            CollectCallArguments(to->left, record->m_pArgs);
         to->payload = record;
     } else if (from->flags & kNodeOwnsDataSource) {
         const CZqDataSource* source = static_cast<const DataSourceHolder*>(from->payload)->m_pSource;

@@ -1,14 +1,17 @@
 #include "formula/engine/FormulaDefinitions.h"
 #include <new>
 #include "formula/engine/CompileErrors.h"
+#include "formula/engine/CallArguments.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/ExprTree.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaArgs.h"
 #include "formula/engine/FormulaChars.h"
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/engine/FormulaOpCodes.h"
+#include "formula/engine/FormulaReference.h"
 #include "formula/engine/NameLookup.h"
 #include "platform/classlib/Exception.h"
 
@@ -32,9 +35,48 @@ int StatementStart(const CExpression* formula) {
     return p;
 }
 
-ExprNode* CopyOrReport(const ExprNode* tree) {
+// A copied tree shares no reference record with its original. A definition's copy is what gets
+// evaluated, so each of its formula references gets an instance of its own, made like the
+// original's from the referenced formula and the copied arguments.
+void GiveReferencesInstances(CExpression* owner, const ExprNode* original, ExprNode* copy) {
+    if (original == nullptr || copy == nullptr) return;
+    const auto* reference = static_cast<const FormulaReference*>(original->payload);
+    if (original->operation == kOpReference && (original->flags & kNodeOwnsReference) && reference != nullptr &&
+        reference->m_pEntry != nullptr && copy->payload == nullptr) {
+        CExpression* referenced = reference->m_pEntry->GetExpression();
+        if (referenced != nullptr) {
+            auto* record = new FormulaReference();
+            record->m_pEntry = reference->m_pEntry;  // lent for the copy below
+            record->m_lineName = reference->m_lineName;
+            if (copy->left != nullptr && referenced->GetParameterCount() > 0) {
+                record->m_pArgs = new FormulaArgs();
+                CollectCallArguments(copy->left, record->m_pArgs);
+            }
+            auto* instance = new CExpression();
+            instance->SetName(referenced->GetName());
+            instance->CopyDefinition(owner, record);
+            delete record->m_pArgs;
+            record->m_pArgs = nullptr;
+            auto* value = new CExpValue();
+            value->SetFormula(instance);
+            record->m_pEntry = value;
+            {
+                CompileErrorScope scope;
+                value->GetCompiledExpression();
+            }
+            copy->payload = record;
+            copy->flags |= kNodeOwnsReference;
+        }
+    }
+    GiveReferencesInstances(owner, original->left, copy->left);
+    GiveReferencesInstances(owner, original->right, copy->right);
+}
+
+ExprNode* CopyOrReport(CExpression* owner, const ExprNode* tree) {
     try {
-        return CopyExprTree(tree);
+        ExprNode* copy = CopyExprTree(tree);
+        GiveReferencesInstances(owner, tree, copy);
+        return copy;
     } catch (const std::bad_alloc&) {
     } catch (CException* e) {
         e->Delete();
@@ -62,7 +104,7 @@ void Define(CExpression* formula, ExprNode* node, uint32_t flags) {
         ReportCompileError(kNameTaken, StatementStart(formula), formula->m_scanPosition, name);
         return;
     }
-    ExprNode* copy = CopyOrReport(node->right);
+    ExprNode* copy = CopyOrReport(formula, node->right);
     if (copy == nullptr) return;
     formula->AddVariable(name, WrapInstance(formula, copy, flags));
 }
@@ -94,7 +136,7 @@ bool TreeContainsAssignment(const ExprNode* tree) { return ContainsAssignment(tr
 
 void RegisterUnnamedLine(CExpression* formula, const ExprNode* tree) {
     if (formula == nullptr || tree == nullptr || TreeContainsAssignment(tree)) return;
-    ExprNode* copy = CopyOrReport(tree);
+    ExprNode* copy = CopyOrReport(formula, tree);
     if (copy == nullptr) return;
     CString name = MakeUniqueName("", kUnnamedLineName, formula->GetVariableMap());
     formula->AddVariable(name, WrapInstance(formula, copy, kValueOutputLine | kValueUnnamedLine));

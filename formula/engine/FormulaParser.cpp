@@ -119,8 +119,8 @@ ExprNode* FormulaParser::MakeNumber(double value) {
 }
 
 void FormulaParser::Free(ExprNode* node) {
-    // Entries of freed nodes are only dropped at the top: a stale entry under a reused address
-    // can only make a new node look taller than it is.
+    // Only the top entry goes: a node's entry is written whenever a node is made, so an entry
+    // left under a freed address is overwritten before it could be read.
     if (node == nullptr) return;
     m_heights.erase(node);
     FreeExprTree(node);

@@ -113,8 +113,9 @@ struct HmacKey {
     }
 };
 
-// One block of PBKDF2-HMAC-SHA256: 32 bytes of derived key.
-void Pbkdf2(const CString& password, const uint8_t* salt, size_t saltLength, int iterations, uint8_t out[32]) {
+}  // namespace
+
+void Pbkdf2Sha256(const CString& password, const uint8_t* salt, size_t saltLength, int iterations, uint8_t out[32]) {
     HmacKey key(password);
     std::vector<uint8_t> first(salt, salt + saltLength);
     for (uint8_t b : {0, 0, 0, 1}) first.push_back(b);
@@ -126,6 +127,8 @@ void Pbkdf2(const CString& password, const uint8_t* salt, size_t saltLength, int
         for (int j = 0; j < kDigestBytes; ++j) out[j] ^= u[j];
     }
 }
+
+namespace {
 
 CString ToHex(const uint8_t* bytes, size_t length) {
     static const char kDigits[] = "0123456789abcdef";
@@ -165,7 +168,7 @@ bool FillRandom(uint8_t* bytes, size_t length) {
 
 CString MakeHash(const CString& password, const uint8_t salt[kSaltBytes], int iterations) {
     uint8_t digest[kDigestBytes];
-    Pbkdf2(password, salt, kSaltBytes, iterations, digest);
+    Pbkdf2Sha256(password, salt, kSaltBytes, iterations, digest);
     CString text(kHashMarker);
     text.AppendFormat("%d$", iterations);
     text += ToHex(salt, kSaltBytes);

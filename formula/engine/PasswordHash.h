@@ -14,5 +14,7 @@ CString HashFormulaPassword(const CString& password);
 bool VerifyFormulaPassword(const CString& stored, const CString& typed);
 // Equal length and bytes, in time that depends only on the lengths.
 bool ConstantTimeEquals(const void* a, size_t aLength, const void* b, size_t bLength);
+// The first 32 bytes of PBKDF2-HMAC-SHA256.
+void Pbkdf2Sha256(const CString& password, const uint8_t* salt, size_t saltLength, int iterations, uint8_t out[32]);
 // SHA-256 of the bytes.
 void Sha256(const void* data, size_t length, uint8_t digest[32]);

@@ -23,7 +23,7 @@ double NaturalLog(double x) { return x > 0.0 ? std::log(x) : kInvalidValue; }
 double DecimalLog(double x) { return x > 0.0 ? std::log10(x) : kInvalidValue; }
 
 double ApplyValid(BinaryOperation op, double a, double b) {
-    return IsValid(a) && IsValid(b) ? op(a, b) : kInvalidValue;
+    return IsValidNumber(a) && IsValidNumber(b) ? op(a, b) : kInvalidValue;
 }
 
 CalcValue Binary(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, BinaryOperation op) {
@@ -42,8 +42,8 @@ CalcValue Binary(CExpression* formula, FormulaArgs* args, FormulaSeries* series,
         // A constant operand is taken as it stands (MAX with the invalid value gives it).
         double x = a.HasSeries() ? a.At(i) : a.Value();
         double y = b.HasSeries() ? b.At(i) : b.Value();
-        if ((a.HasSeries() && !IsValid(x)) || (b.HasSeries() && !IsValid(y))) continue;
-        if (op == &Modulo && (!IsValid(x) || !IsValid(y))) continue;
+        if ((a.HasSeries() && !IsValidNumber(x)) || (b.HasSeries() && !IsValidNumber(y))) continue;
+        if (op == &Modulo && (!IsValidNumber(x) || !IsValidNumber(y))) continue;
         series->elements[i].value = op(x, y);
     }
     return ResultOf(kSeriesMarker);
@@ -54,7 +54,7 @@ CalcValue EachValidBar(const RoutineArgument& x, FormulaSeries* series, double (
     if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (IsValid(v)) series->elements[i].value = op(v);
+        if (IsValidNumber(v)) series->elements[i].value = op(v);
     }
     return ResultOf(kSeriesMarker);
 }
@@ -66,7 +66,7 @@ CalcValue Unary(CExpression* formula, FormulaArgs* args, FormulaSeries* series, 
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
     if (!entry.ok) return ResultOf(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!x.HasSeries()) return ResultOf(constantAllowed && IsValid(x.Value()) ? op(x.Value()) : kInvalidValue);
+    if (!x.HasSeries()) return ResultOf(constantAllowed && IsValidNumber(x.Value()) ? op(x.Value()) : kInvalidValue);
     return EachValidBar(x, series, op);
 }
 
@@ -81,10 +81,10 @@ CalcValue AbsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (!entry.ok) return ResultOf(kInvalidValue);
     if (IsSingleBarMode(series)) {
         double x = formula->Evaluate(entry.nodes[0], series);
-        return ResultOf(IsValid(x) ? std::fabs(x) : kInvalidValue);
+        return ResultOf(IsValidNumber(x) ? std::fabs(x) : kInvalidValue);
     }
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValid(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
+    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
     return EachValidBar(x, series, &Absolute);
 }
 

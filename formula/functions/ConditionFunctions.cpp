@@ -5,7 +5,7 @@
 
 namespace {
 
-inline bool IsTrue(double c) { return IsValid(c) && c != 0.0; }
+inline bool IsTrue(double c) { return IsValidNumber(c) && c != 0.0; }
 
 // An argument's element at a bar, or its constant when it yields no series.
 inline double ValueAt(const RoutineArgument& a, int32_t i) { return a.HasSeries() ? a.At(i) : a.Value(); }
@@ -61,7 +61,7 @@ CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     for (int32_t i = start + 1; i < series->count; ++i) {
         double a0 = ValueAt(a, i - 1), a1 = ValueAt(a, i), b0 = ValueAt(b, i - 1), b1 = ValueAt(b, i);
         // A constant side is taken as it stands; only the series sides must be valid.
-        if ((a.HasSeries() && (!IsValid(a0) || !IsValid(a1))) || (b.HasSeries() && (!IsValid(b0) || !IsValid(b1))))
+        if ((a.HasSeries() && (!IsValidNumber(a0) || !IsValidNumber(a1))) || (b.HasSeries() && (!IsValidNumber(b0) || !IsValidNumber(b1))))
             continue;
         series->elements[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
     }
@@ -76,7 +76,7 @@ CalcValue NotRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (IsValid(v)) series->elements[i].value = v == 0.0 ? 1.0 : 0.0;
+        if (IsValidNumber(v)) series->elements[i].value = v == 0.0 ? 1.0 : 0.0;
     }
     return ResultOf(kSeriesMarker);
 }

@@ -48,7 +48,7 @@ CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateFiel
     const bool intraday = source->TestRootFlags(kSourceIntraday) != 0;
     if (IsSingleBarMode(series)) {
         int32_t i = SingleBarIndex(series, bars);
-        if (i < 0 || !IsValid(dates[i].value)) return ResultOf(kInvalidValue);
+        if (i < 0 || !IsValidNumber(dates[i].value)) return ResultOf(kInvalidValue);
         return ResultOf(flagged ? FieldValue(TruncateToInt64(dates[i].value), field, intraday) : 0.0);
     }
     if (!flagged) {
@@ -57,7 +57,7 @@ CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateFiel
     }
     if (!SizeResultSeries(series, source->m_barCount)) return ResultOf(kSeriesMarker);
     for (int32_t i = 0; i < bars; ++i) {
-        if (!IsValid(dates[i].value)) continue;
+        if (!IsValidNumber(dates[i].value)) continue;
         series->elements[i].value = FieldValue(TruncateToInt64(dates[i].value), field, intraday);
     }
     return ResultOf(kSeriesMarker);

@@ -10,7 +10,7 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     double sum = 0.0;
     bool any = false;
     for (int64_t p = i - e + 1; p <= i; ++p) {
-        if (!IsValid(x[p].value)) continue;
+        if (!IsValidNumber(x[p].value)) continue;
         sum += x[p].value;
         any = true;
     }
@@ -21,7 +21,7 @@ void MaPerBarPeriod(const RoutineArgument& x, const RoutineArgument& n, FormulaS
     const CalcValue* xs = x.Elements();
     for (int32_t i = FirstValidIndex(n.Elements(), n.Count()); i < result->count && i < x.Count(); ++i) {
         double period = n.At(i);
-        int64_t e = IsValid(period) ? TruncateToInt64(period) : 1;
+        int64_t e = IsValidNumber(period) ? TruncateToInt64(period) : 1;
         if (e <= 1) {
             result->elements[i].value = xs[i].value;
         } else if (i - e + 1 >= 0) {
@@ -60,14 +60,14 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     int64_t constantN = TruncateToInt64(n.Value());
     if (constantN <= 0) return ResultOf(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValid(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
+    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
     if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     const int32_t end = n.HasSeries() && n.Count() < x.Count() ? n.Count() : x.Count();
     double& y = series->current.value;
     bool started = false;
     for (int32_t i = 0; i < end; ++i) {
-        if (!IsValid(xs[i].value)) continue;
+        if (!IsValidNumber(xs[i].value)) continue;
         // A per-bar period is used as it stands, neither truncated nor tested.
         double t = n.HasSeries() ? n.At(i) : static_cast<double>(constantN);
         if (!started) {
@@ -88,13 +88,13 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     const int32_t m = EvaluateConstantArgument(formula, entry.nodes[2], series);
     if (n <= 0 || m <= 0 || n < m) return ResultOf(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValid(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
+    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
     if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     double& y = series->current.value;
     bool started = false;
     for (int32_t i = 0; i < x.Count(); ++i) {
-        if (!IsValid(xs[i].value)) continue;
+        if (!IsValidNumber(xs[i].value)) continue;
         y = started ? (m * xs[i].value + static_cast<double>(n - m) * y) / n : xs[i].value;
         started = true;
         series->elements[i].value = y;
@@ -114,7 +114,7 @@ CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (first.HasSeries() && second.HasSeries()) {
         for (int32_t i = 0; i < first.Count() && i < second.Count(); ++i) {
             double x = first.At(i), a = second.At(i);
-            if (!IsValid(x) || !IsValid(a)) continue;
+            if (!IsValidNumber(x) || !IsValidNumber(a)) continue;
             if (!started) y = x;
             started = true;
             y = a * x + (1.0 - a) * y;
@@ -126,7 +126,7 @@ CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     const double a = roles.period;
     for (int32_t i = 0; i < roles.data->Count(); ++i) {
         double x = roles.data->At(i);
-        if (!IsValid(x)) continue;
+        if (!IsValidNumber(x)) continue;
         if (!started) y = x;
         started = true;
         y = (1.0 - a) * y + x * a;

@@ -32,7 +32,7 @@ CalcValue QuoteField(CExpression* formula, FormulaSeries* series, int field) {
 enum class BarShape { Up, Down, Equal };
 
 double ShapeValue(double open, double close, BarShape shape) {
-    if (!IsValid(open) || !IsValid(close)) return kInvalidValue;
+    if (!IsValidNumber(open) || !IsValidNumber(close)) return kInvalidValue;
     switch (shape) {
     case BarShape::Up: return close > open ? 1.0 : 0.0;
     case BarShape::Down: return close < open ? 1.0 : 0.0;

@@ -11,20 +11,20 @@ void MarkWindow(const RoutineArgument& x, int64_t i, double period, FormulaSerie
     int64_t j = i - TruncateToInt64(period) + 1;
     if (j < 0) return;
     for (int64_t p = j; p <= i; ++p)
-        if (IsValid(x.At(static_cast<int32_t>(p)))) result->elements[p].value = 1.0;
+        if (IsValidNumber(x.At(static_cast<int32_t>(p)))) result->elements[p].value = 1.0;
 }
 
 CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, Counter kind) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
     if (!entry.ok) return ResultOf(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValid(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
+    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
     if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
     double d = 0;
     bool seen = false;
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (!IsValid(v)) continue;
+        if (!IsValidNumber(v)) continue;
         bool isTrue = v != 0.0;
         switch (kind) {
         case Counter::Count:
@@ -63,7 +63,7 @@ CalcValue RefRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
         int64_t k;
         if (n.HasSeries()) {
             double shift = n.At(j);
-            if (!IsValid(shift)) continue;
+            if (!IsValidNumber(shift)) continue;
             k = TruncateToInt64(static_cast<double>(j) - shift);
         } else {
             k = j - constantShift;
@@ -87,7 +87,7 @@ CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
     for (int32_t i = 0; i < series->count; ++i) {
         double v = x.At(i);
         double period = perBarPeriod ? second.At(i) : roles.period;
-        if (!IsValid(v) || !IsValid(period)) continue;
+        if (!IsValidNumber(v) || !IsValidNumber(period)) continue;
         if (v != 0.0) MarkWindow(x, i, period, series);
         else series->elements[i].value = 0.0;
     }

@@ -24,6 +24,6 @@ RoutineEntry EnterRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries
 // Truncation toward zero that stays defined for any double (NaN gives 0, huge values clamp).
 int64_t TruncateToInt64(double x);
 
-inline bool IsValid(double x) { return x != kInvalidValue; }
+inline bool IsValidNumber(double x) { return x != kInvalidValue; }
 inline CalcValue ResultOf(double x) { return CalcValue(x); }
 inline int32_t LargerCount(int32_t a, int32_t b) { return a > b ? a : b; }

@@ -21,38 +21,63 @@ int64_t WindowStart(const ExtremeKind& kind, int64_t i, double period) {
     return start < 0 ? -1 : start;
 }
 
-double Extreme(const ExtremeKind& kind, const CalcValue* x, int64_t start, int64_t i) {
-    const double startValue = kind.StartValue();
-    double extreme = startValue;
-    for (int64_t p = start; p <= i; ++p) {
-        double v = x[p].value;
-        if (v != startValue && kind.Beats(v, extreme)) extreme = v;
-    }
-    return extreme != startValue ? extreme : kInvalidValue;
-}
-
-// Of several equal extremes the earliest counts; invalid bars after it are counted.
-double Distance(const ExtremeKind& kind, const CalcValue* x, int64_t start, int64_t i) {
-    const double startValue = kind.StartValue();
-    double extreme = startValue;
-    double n = 0;
-    for (int64_t p = start; p <= i; ++p) {
-        double v = x[p].value;
-        if (IsValid(v) && kind.Beats(v, extreme)) {
-            extreme = v;
-            n = 0;
-        } else if (extreme != startValue) {
-            n += 1;
+// The scan of one window in bar order: the running extreme and, for the distances, the bars
+// since it. Of several equal extremes the earliest counts; invalid bars after it are counted.
+class ExtremeScan {
+public:
+    explicit ExtremeScan(const ExtremeKind& kind) : kind_(kind), extreme_(kind.StartValue()) {}
+    void Step(double v) {
+        const double startValue = kind_.StartValue();
+        if (kind_.distance) {
+            if (IsValidNumber(v) && kind_.Beats(v, extreme_)) {
+                extreme_ = v;
+                bars_ = 0;
+            } else if (extreme_ != startValue) {
+                bars_ += 1;
+            }
+        } else if (v != startValue && kind_.Beats(v, extreme_)) {
+            extreme_ = v;
         }
     }
-    return extreme != startValue ? n : kInvalidValue;
-}
+    // No extreme found gives the invalid value, which is what an unwritten bar holds.
+    double Result() const {
+        if (extreme_ == kind_.StartValue()) return kInvalidValue;
+        return kind_.distance ? bars_ : extreme_;
+    }
 
-void WriteBar(const ExtremeKind& kind, const CalcValue* x, int64_t i, double period, FormulaSeries* result) {
+private:
+    ExtremeKind kind_;
+    double extreme_;
+    double bars_ = 0;
+};
+
+// Windows that start at bar 0 (a period of 0 or less, HHV's and LLV's partial windows) grow by
+// one bar per bar; scanning on from the previous bar gives exactly the fresh scan's result.
+class RunningScan {
+public:
+    RunningScan(const ExtremeKind& kind, const CalcValue* x) : scan_(kind), x_(x) {}
+    double Through(int64_t i) {
+        for (; next_ <= i; ++next_) scan_.Step(x_[next_].value);
+        return scan_.Result();
+    }
+
+private:
+    ExtremeScan scan_;
+    const CalcValue* x_;
+    int64_t next_ = 0;
+};
+
+void WriteBar(const ExtremeKind& kind, const CalcValue* x, int64_t i, double period, RunningScan& running,
+              FormulaSeries* result) {
     int64_t start = WindowStart(kind, i, period);
     if (start < 0) return;
-    // No extreme found gives the invalid value, which is what an unwritten bar holds.
-    result->elements[i].value = kind.distance ? Distance(kind, x, start, i) : Extreme(kind, x, start, i);
+    if (start == 0) {
+        result->elements[i].value = running.Through(i);
+        return;
+    }
+    ExtremeScan scan(kind);
+    for (int64_t p = start; p <= i; ++p) scan.Step(x[p].value);
+    result->elements[i].value = scan.Result();
 }
 
 CalcValue WindowExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status,
@@ -64,16 +89,18 @@ CalcValue WindowExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
     if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
     if (first.HasSeries() && second.HasSeries()) {
+        RunningScan running(kind, first.Elements());
         for (int32_t i = 0; i < series->count && i < first.Count(); ++i) {
             double period = second.At(i);
-            if (IsValid(period)) WriteBar(kind, first.Elements(), i, period, series);
+            if (IsValidNumber(period)) WriteBar(kind, first.Elements(), i, period, running, series);
         }
         return ResultOf(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     const CalcValue* x = roles.data->Elements();
+    RunningScan running(kind, x);
     for (int32_t i = FirstValidIndex(x, roles.data->Count()); i < roles.data->Count(); ++i)
-        WriteBar(kind, x, i, roles.period, series);
+        WriteBar(kind, x, i, roles.period, running, series);
     return ResultOf(kSeriesMarker);
 }
 

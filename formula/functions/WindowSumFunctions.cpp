@@ -7,25 +7,49 @@ namespace {
 // The first bar of the window ending at bar i over period n: 0 for a period below 1.
 int64_t WindowStart(int64_t i, int64_t n) { return n < 1 ? 0 : i - n + 1; }
 
-// The window's sum of valid elements in bar order, or its count of valid non-zero elements.
-// Elements past the end of the data are not part of any window.
-double WindowTotal(const RoutineArgument& x, int64_t start, int64_t i, bool counting) {
-    if (start < 0) start = 0;
-    if (i >= x.Count()) i = x.Count() - 1;
-    const CalcValue* xs = x.Elements();
-    double total = 0.0;
-    bool any = false;
-    for (int64_t p = start; p <= i; ++p) {
-        double v = xs[p].value;
-        if (!IsValid(v)) continue;
-        if (counting) {
-            if (v != 0.0) total += 1.0;
+// The sum of valid elements, or the count of valid non-zero ones, taken in bar order.
+class WindowAccumulator {
+public:
+    explicit WindowAccumulator(bool counting) : counting_(counting) {}
+    void Add(double v) {
+        if (!IsValidNumber(v)) return;
+        if (counting_) {
+            if (v != 0.0) total_ += 1.0;
         } else {
-            total += v;
-            any = true;
+            total_ += v;
+            any_ = true;
         }
     }
-    return counting || any ? total : kInvalidValue;
+    double Result() const { return counting_ || any_ ? total_ : kInvalidValue; }
+
+private:
+    bool counting_;
+    double total_ = 0.0;
+    bool any_ = false;
+};
+
+// Windows from bar 0 (periods below 1) grow by one bar per bar: adding on from the previous bar
+// performs the same additions in the same order as summing the window afresh.
+class RunningTotal {
+public:
+    RunningTotal(const RoutineArgument& x, bool counting) : sum_(counting), x_(x) {}
+    double Through(int64_t i) {
+        for (; next_ <= i && next_ < x_.Count(); ++next_) sum_.Add(x_.Elements()[next_].value);
+        return sum_.Result();
+    }
+
+private:
+    WindowAccumulator sum_;
+    const RoutineArgument& x_;
+    int64_t next_ = 0;
+};
+
+// The window's total; elements past the end of the data are not part of any window.
+double WindowTotal(const RoutineArgument& x, int64_t start, int64_t i, bool counting, RunningTotal& running) {
+    if (start <= 0) return running.Through(i);
+    WindowAccumulator sum(counting);
+    for (int64_t p = start; p <= i && p < x.Count(); ++p) sum.Add(x.Elements()[p].value);
+    return sum.Result();
 }
 
 CalcValue WindowSum(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, bool counting) {
@@ -36,23 +60,25 @@ CalcValue WindowSum(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
     if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
     if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
     if (first.HasSeries() && second.HasSeries()) {
+        RunningTotal running(first, counting);
         for (int32_t i = FirstValidIndex(second.Elements(), second.Count()); i < series->count; ++i) {
             double period = second.At(i);
-            int64_t n = IsValid(period) ? TruncateToInt64(period) : 0;
+            int64_t n = IsValidNumber(period) ? TruncateToInt64(period) : 0;
             int64_t start = WindowStart(i, n);
             if (start < 0) {
                 if (counting) series->elements[i].value = 0.0;
                 continue;
             }
-            series->elements[i].value = WindowTotal(first, start, i, counting);
+            series->elements[i].value = WindowTotal(first, start, i, counting, running);
         }
         return ResultOf(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     int64_t n = TruncateToInt64(roles.period);
     int64_t from = FirstValidIndex(roles.data->Elements(), roles.data->Count()) + (n > 1 ? n : 1) - 1;
+    RunningTotal running(*roles.data, counting);
     for (int64_t i = from; i < roles.data->Count(); ++i)
-        series->elements[i].value = WindowTotal(*roles.data, WindowStart(i, n), i, counting);
+        series->elements[i].value = WindowTotal(*roles.data, WindowStart(i, n), i, counting, running);
     return ResultOf(kSeriesMarker);
 }
 
@@ -61,7 +87,7 @@ double BarsToReach(const RoutineArgument& x, int32_t i, double level) {
     const CalcValue* xs = x.Elements();
     double n = 0, sum = 0.0;
     for (int32_t p = i; p >= 0; --p) {
-        if (IsValid(xs[p].value)) {
+        if (IsValidNumber(xs[p].value)) {
             n += 1;
             sum += xs[p].value;
         }
@@ -85,7 +111,7 @@ CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
     if (first.HasSeries() && second.HasSeries()) {
         for (int32_t i = 0; i < first.Count(); ++i) {
             double level = second.At(i);
-            if (IsValid(level)) series->elements[i].value = BarsToReach(first, i, level);
+            if (IsValidNumber(level)) series->elements[i].value = BarsToReach(first, i, level);
         }
         return ResultOf(kSeriesMarker);
     }

@@ -190,4 +190,38 @@ TEST_F(CalcforgeHost, ChildModeCreatesTheManagerInsideTheMainWindow) {
     ::DestroyWindow(main);
 }
 
+// A window that keeps the focus and records what it is sent.
+std::vector<Received> g_focusReceived;
+LRESULT CALLBACK FocusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP + 9) g_focusReceived.push_back({message, wParam, lParam});
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(CalcforgeHost, WindowExchangeRelaysToTheFocusedWindowWhileTheManagerIsHidden) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &FocusProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CalcforgeHostFocus";
+    ::RegisterClassA(&wc);
+    HWND focus = ::CreateWindowExA(0, "CalcforgeHostFocus", "focus", WS_POPUP, 0, 0, 50, 50, NULL, NULL,
+                                   wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, focus);
+    OpenExpressRequest nothing(kRequestNothing);
+    x_.openExpress(0, &nothing);
+    ::SetFocus(focus);
+    if (::GetFocus() != focus) {
+        ::DestroyWindow(focus);
+        GTEST_SKIP() << "no keyboard focus on this display";
+    }
+    struct Record { uint32_t window, message, wParam, lParam; } record = {0, WM_APP + 9, 11, 22};
+    g_focusReceived.clear();
+    EXPECT_EQ(1, x_.onMessage(g_msgWindowDataExchange, 0, reinterpret_cast<LPARAM>(&record)));
+    EXPECT_EQ(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(focus)), record.window);
+    ASSERT_EQ(1u, g_focusReceived.size());
+    EXPECT_EQ(11u, g_focusReceived[0].wParam);
+    EXPECT_EQ(22, g_focusReceived[0].lParam);
+    EXPECT_EQ(0, x_.onMessage(g_msgWindowDataExchange, 0, 0)) << "no record";
+    ::DestroyWindow(focus);
+}
+
 }  // namespace

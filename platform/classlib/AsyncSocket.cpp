@@ -516,6 +516,12 @@ void AfxSocketThreadTerm()
     t_pSockets = nullptr;
 }
 
+void AfxSocketModuleTerm()
+{
+    AfxSocketThreadTerm();
+    ::UnregisterClassA(kNotifyClassName, AfxGetModuleInstance());
+}
+
 void CAsyncSocket::EnterBlocking() { ++Sockets().nBlocking; }
 
 void CAsyncSocket::LeaveBlocking()

@@ -3,13 +3,10 @@
 // handed to the virtual OnReceive, OnSend, OnConnect, OnAccept and OnClose. Calls never
 // wait: a connect or send that cannot finish at once fails with WSAEWOULDBLOCK.
 #pragma once
-// winsock2.h wants to come before windows.h; included later it still works, so its
-// reminder is silenced for files that include other headers first.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wcpp"
+// Include this header before any other that brings in windows.h: winsock2.h must come first
+// (later it still works, with a compiler reminder).
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#pragma GCC diagnostic pop
 #include <windows.h>
 #include "platform/classlib/Object.h"
 #include "platform/classlib/String.h"
@@ -19,6 +16,9 @@ BOOL AfxSocketInit(WSADATA* lpwsaData = NULL);
 // Frees the calling thread's socket window and tables (done when a CWinThread ends); the
 // thread's sockets must be closed or detached first.
 void AfxSocketThreadTerm();
+// A DLL being unloaded: frees the calling thread's socket window and unregisters its class,
+// so that no window or class is left whose procedure was in the unloaded code.
+void AfxSocketModuleTerm();
 
 class CAsyncSocket : public CObject {
     DECLARE_DYNAMIC(CAsyncSocket)

@@ -1,3 +1,4 @@
+#include "platform/classlib/AsyncSocket.h"  // first: winsock2.h before windows.h
 #include "platform/classlib/WinApp.h"
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,24 @@ HINSTANCE AfxGetInstanceHandle()
 
 LPCSTR AfxGetAppName() { return g_pApp != nullptr ? g_pApp->m_pszAppName : nullptr; }
 
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
+{
+    HWND hOwner = ::GetActiveWindow();
+    if (hOwner == NULL) {
+        CWnd* pMain = AfxGetMainWnd();
+        hOwner = pMain != nullptr ? pMain->m_hWnd : NULL;
+    }
+    LPCSTR caption = AfxGetAppName();
+    return ::MessageBoxA(hOwner, lpszText != nullptr ? lpszText : "", caption != nullptr ? caption : "", nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    CString text;
+    text.LoadString(nIDPrompt);
+    return AfxMessageBox(text, nType, nIDHelp);
+}
+
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
     CWinApp* pApp = AfxGetApp();
@@ -254,7 +273,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
     return nResult;
 }
 
-BOOL AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
+BOOL AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved)
 {
     CWinApp* pApp = AfxGetApp();
     if (dwReason == DLL_PROCESS_ATTACH) {
@@ -274,6 +293,13 @@ BOOL AfxDllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
         } catch (...) {
             AfxLogCurrentException(__FILE__, __LINE__, "CWinApp::ExitInstance");
         }
+    }
+    if (dwReason == DLL_PROCESS_DETACH && lpReserved == NULL) {
+        // Unloaded by FreeLibrary while the process goes on: windows and classes of this
+        // module left behind would call into code that is gone.
+        AfxSocketModuleTerm();
+        CWnd::FreeThreadTempMap();
+        AfxUnregisterModuleClasses();
     }
     return TRUE;
 }

@@ -70,6 +70,12 @@ CWinApp* AfxGetApp();
 HINSTANCE AfxGetInstanceHandle();
 LPCSTR AfxGetAppName();
 
+// A message box owned by the active window (else the main window), captioned with the
+// application's name; returns the button chosen.
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// The same for a string resource of the resource module.
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+
 // The program's start: InitApplication, InitInstance, then Run (or ExitInstance when
 // InitInstance fails). Returns the exit code.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

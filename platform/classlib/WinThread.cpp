@@ -1,5 +1,5 @@
+#include "platform/classlib/AsyncSocket.h"  // first: winsock2.h before windows.h
 #include "platform/classlib/WinThread.h"
-#include "platform/classlib/AsyncSocket.h"
 #include <process.h>
 #include "platform/classlib/ExceptionLog.h"
 #include "platform/classlib/WinApp.h"

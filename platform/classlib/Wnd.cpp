@@ -61,6 +61,7 @@ TempMap& Temp()
     return *t_pTemp;
 }
 thread_local CWnd* t_pWndInit = nullptr;  // the object whose window is being created
+thread_local const CREATESTRUCTA* t_pInitCs = nullptr;  // what it asked for
 thread_local HHOOK t_hCbtHook = nullptr;
 thread_local int t_nCbtHookUsers = 0;
 thread_local MSG t_lastMsg = {};
@@ -98,11 +99,31 @@ LPCSTR DefaultClassName()
     return AFX_WND_CLASS_NAME;
 }
 
-void HookWindowCreate(CWnd* pWnd)
+void HookWindowCreate(CWnd* pWnd, const CREATESTRUCTA* pcs)
 {
     if (t_nCbtHookUsers++ == 0)
         t_hCbtHook = ::SetWindowsHookExA(WH_CBT, AfxCbtHookProc, NULL, ::GetCurrentThreadId());
     t_pWndInit = pWnd;
+    t_pInitCs = pcs;
+}
+
+// True when a window about to be created is the one the pending object asked for, not a
+// helper window the system makes on the way.
+bool IsPendingWindow(const CREATESTRUCTA* pcs)
+{
+    const CREATESTRUCTA* want = t_pInitCs;
+    if (want == nullptr || pcs == nullptr)
+        return true;
+    if (pcs->lpCreateParams != want->lpCreateParams)
+        return false;
+    // HWND_MESSAGE may reach the hook as the real message-window parent.
+    if (want->hwndParent != HWND_MESSAGE && pcs->hwndParent != want->hwndParent)
+        return false;
+    const bool atomWant = IS_INTRESOURCE(want->lpszClass);
+    const bool atomGot = IS_INTRESOURCE(pcs->lpszClass);
+    if (atomWant || atomGot)
+        return true;  // atoms and names cannot be compared here
+    return _stricmp(pcs->lpszClass, want->lpszClass) == 0;
 }
 
 // True when the window creation reached the object (it was attached).
@@ -112,6 +133,7 @@ bool UnhookWindowCreate()
         ::UnhookWindowsHookEx(t_hCbtHook);
         t_hCbtHook = nullptr;
     }
+    t_pInitCs = nullptr;
     if (t_pWndInit != nullptr) {
         t_pWndInit = nullptr;
         return false;
@@ -138,10 +160,36 @@ void AfterNcDestroy(CWnd* pWnd, HWND hWnd)
 
 HINSTANCE AfxGetModuleInstance() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
+namespace {
+
+// The classes AfxRegisterWndClass made, by name; kept to the end of the module.
+struct RegisteredClasses {
+    std::mutex lock;
+    std::set<std::string> names;
+};
+
+RegisteredClasses& Registered()
+{
+    static RegisteredClasses* classes = new RegisteredClasses;
+    return *classes;
+}
+
+}  // namespace
+
+void AfxUnregisterModuleClasses()
+{
+    RegisteredClasses& classes = Registered();
+    std::lock_guard<std::mutex> guard(classes.lock);
+    for (const std::string& name : classes.names)
+        ::UnregisterClassA(name.c_str(), AfxGetModuleInstance());
+    ::UnregisterClassA(AFX_WND_CLASS_NAME, AfxGetModuleInstance());
+}
+
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
-    static std::mutex lock;
-    static std::set<std::string>* names = new std::set<std::string>;
+    RegisteredClasses& classes = Registered();
+    std::mutex& lock = classes.lock;
+    std::set<std::string>* names = &classes.names;
     char name[128];
     std::snprintf(name, sizeof(name), "Zq:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetModuleInstance()), nClassStyle,
                   static_cast<void*>(hCursor), static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
@@ -165,7 +213,8 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
 
 LRESULT CALLBACK AfxCbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
-    if (nCode == HCBT_CREATEWND && t_pWndInit != nullptr) {
+    if (nCode == HCBT_CREATEWND && t_pWndInit != nullptr &&
+        IsPendingWindow(reinterpret_cast<const CREATESTRUCTA*>(reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs))) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         CWnd* pWnd = t_pWndInit;
         t_pWndInit = nullptr;
@@ -265,7 +314,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
         PostNcDestroy();
         return FALSE;
     }
-    HookWindowCreate(this);
+    HookWindowCreate(this, &cs);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                   cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     if (!UnhookWindowCreate())

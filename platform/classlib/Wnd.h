@@ -201,3 +201,6 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = NULL, HBRUSH hbrBackground = NULL, HICON hIcon = NULL);
 // The module (exe or DLL) that this copy of the class library is linked into.
 HINSTANCE AfxGetModuleInstance();
+// A DLL being unloaded: unregisters the window classes this module registered (a class that
+// still has windows stays).
+void AfxUnregisterModuleClasses();

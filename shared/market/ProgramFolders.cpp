@@ -90,6 +90,22 @@ CString InfoDataPath()
         caches.infoDataPath = WithBackslash(value);
     return caches.infoDataPath;
 }
+
+// A file of the Setting folder, its path worked out once.
+CString CachedSettingFile(CString FolderCaches::*slot, const char* name)
+{
+    FolderCaches& caches = Caches();
+    {
+        std::lock_guard<std::mutex> guard(caches.lock);
+        if (!(caches.*slot).IsEmpty())
+            return caches.*slot;
+    }
+    const CString path = GetFolderPath(kFolderSetting) + name;
+    std::lock_guard<std::mutex> guard(caches.lock);
+    if ((caches.*slot).IsEmpty())
+        caches.*slot = path;
+    return caches.*slot;
+}
 }  // namespace
 
 int InitModuleFolder()
@@ -159,30 +175,10 @@ CString GetSettingsArchiveName(int id)
 
 CString GetAdvanceFilePath()
 {
-    FolderCaches& caches = Caches();
-    {
-        std::lock_guard<std::mutex> guard(caches.lock);
-        if (!caches.advanceFilePath.IsEmpty())
-            return caches.advanceFilePath;
-    }
-    const CString path = GetFolderPath(kFolderSetting) + "AdvanceFile.cfg";
-    std::lock_guard<std::mutex> guard(caches.lock);
-    if (caches.advanceFilePath.IsEmpty())
-        caches.advanceFilePath = path;
-    return caches.advanceFilePath;
+    return CachedSettingFile(&FolderCaches::advanceFilePath, "AdvanceFile.cfg");
 }
 
 CString GetRunLogPath()
 {
-    FolderCaches& caches = Caches();
-    {
-        std::lock_guard<std::mutex> guard(caches.lock);
-        if (!caches.runLogPath.IsEmpty())
-            return caches.runLogPath;
-    }
-    const CString path = GetFolderPath(kFolderSetting) + "runlog.dat";
-    std::lock_guard<std::mutex> guard(caches.lock);
-    if (caches.runLogPath.IsEmpty())
-        caches.runLogPath = path;
-    return caches.runLogPath;
+    return CachedSettingFile(&FolderCaches::runLogPath, "runlog.dat");
 }

@@ -66,7 +66,9 @@ TEST(DataSource, SetBarsConvertsEveryField) {
         const WORD keys[] = {kSeriesClose, kSeriesVolume, kSeriesAmount, kSeriesNetValue};
         EXPECT_DOUBLE_EQ(c.expected, At(s, keys[c.field], 0)) << c.field << " " << c.raw;
         EXPECT_EQ(20240102.0, At(s, kSeriesDate, 0));
-        if (c.field == 0 && c.raw == kInvalidValueInt) EXPECT_EQ((5000 - 10) / 1000.0, At(s, kSeriesOpen, 0));
+        if (c.field == 0 && c.raw == kInvalidValueInt) {
+            EXPECT_EQ((5000 - 10) / 1000.0, At(s, kSeriesOpen, 0)) << "the other fields of the bar stay valid";
+        }
     }
 }
 

@@ -164,6 +164,12 @@ TEST(PasswordHash, Sha256KnownAnswersAndConstantTimeCompare) {
         for (int i = 0; i < 32; ++i) std::snprintf(hex + i * 2, 3, "%02x", d[i]);
         EXPECT_STREQ(c.hex, hex) << c.text;
     }
+    // RFC 7914, PBKDF2-HMAC-SHA256 ("passwd", "salt", 1): the first 32 bytes.
+    uint8_t key[32];
+    Pbkdf2Sha256("passwd", reinterpret_cast<const uint8_t*>("salt"), 4, 1, key);
+    const uint8_t expected[8] = {0x55, 0xac, 0x04, 0x6e, 0x56, 0xe3, 0x08, 0x9f};
+    EXPECT_EQ(0, std::memcmp(expected, key, 8));
+    EXPECT_EQ(0xbc, key[31]);
     EXPECT_TRUE(ConstantTimeEquals("abc", 3, "abc", 3));
     EXPECT_FALSE(ConstantTimeEquals("abc", 3, "abd", 3));
     EXPECT_FALSE(ConstantTimeEquals("abc", 3, "abc\0", 4));

@@ -92,7 +92,7 @@ Values ReferenceHhv(const Values& x, int n) {
     for (int i = FirstValid(x); i < static_cast<int>(x.size()); ++i) {
         double best = -1e300;
         bool gap = false;
-        for (int k = i; k >= 0 && k > i - n; --k) {
+        for (int k = i; k >= 0 && (n < 1 || k > i - n); --k) {
             if (!Valid(x[k])) gap = true;
             else if (x[k] > best) best = x[k];
         }
@@ -106,20 +106,21 @@ Values ReferenceLlv(const Values& x, int n) {
     Values y(x.size(), INV);
     for (int i = FirstValid(x); i < static_cast<int>(x.size()); ++i) {
         double best = 1e300;
-        for (int k = i; k >= 0 && k > i - n; --k)
+        for (int k = i; k >= 0 && (n < 1 || k > i - n); --k)
             if (Valid(x[k]) && x[k] < best) best = x[k];
         if (best != 1e300) y[i] = best;
     }
     return y;
 }
 
-// Sum of the values present among the last n bars, from the n-th bar of the data on.
+// Sum of the values present among the last n bars (all bars so far for n < 1), from the n-th
+// bar of the data on.
 Values ReferenceSum(const Values& x, int n) {
     Values y(x.size(), INV);
-    for (int i = FirstValid(x) + n - 1; i < static_cast<int>(x.size()); ++i) {
+    for (int i = FirstValid(x) + std::max(n, 1) - 1; i < static_cast<int>(x.size()); ++i) {
         double sum = 0;
         bool any = false;
-        for (int k = i - n + 1; k <= i; ++k)
+        for (int k = n < 1 ? 0 : i - n + 1; k <= i; ++k)
             if (Valid(x[k])) sum += x[k], any = true;
         if (any) y[i] = sum;
     }
@@ -169,7 +170,9 @@ TEST(CoreRoutinesAgainstReferenceLoops, LongRandomSeriesWithGaps) {
         {"SMA", &SmaRoutine, 5, 5, &ReferenceSma},       {"HHV", &HhvRoutine, 20, 0, two(&ReferenceHhv)},
         {"HHV", &HhvRoutine, 3, 0, two(&ReferenceHhv)},  {"LLV", &LlvRoutine, 20, 0, two(&ReferenceLlv)},
         {"LLV", &LlvRoutine, 9, 0, two(&ReferenceLlv)},  {"SUM", &SumRoutine, 10, 0, two(&ReferenceSum)},
-        {"SUM", &SumRoutine, 1, 0, two(&ReferenceSum)},  {"REF", &RefRoutine, 1, 0, two(&ReferenceRef)},
+        {"SUM", &SumRoutine, 1, 0, two(&ReferenceSum)},
+        {"SUM", &SumRoutine, 0, 0, two(&ReferenceSum)},  {"HHV", &HhvRoutine, 0, 0, two(&ReferenceHhv)},
+        {"LLV", &LlvRoutine, 0, 0, two(&ReferenceLlv)},  {"REF", &RefRoutine, 1, 0, two(&ReferenceRef)},
         {"REF", &RefRoutine, 30, 0, two(&ReferenceRef)}, {"REF", &RefRoutine, 0, 0, two(&ReferenceRef)},
     };
     for (const ReferenceCase& c : cases) {

@@ -87,3 +87,45 @@ TEST(DllModule, RegisteredMessageCrossesBetweenTheModulesWindows)
 }
 
 }  // namespace
+
+namespace {
+
+// Message-only windows of a class that were made by the given module.
+int CountModuleWindows(const char* pszClass, HMODULE hModule)
+{
+    int n = 0;
+    for (HWND h = ::FindWindowExA(HWND_MESSAGE, NULL, pszClass, NULL); h != NULL;
+         h = ::FindWindowExA(HWND_MESSAGE, h, pszClass, NULL)) {
+        if (reinterpret_cast<HMODULE>(::GetWindowLongPtrA(h, GWLP_HINSTANCE)) == hModule)
+            ++n;
+    }
+    return n;
+}
+
+TEST(DllModule, UnloadsAfterItsWindowsAndSocketsAndLeavesNothingOfItsCodeBehind)
+{
+    HMODULE hDll = ::LoadLibraryA("classlib_testdll.dll");
+    ASSERT_NE(nullptr, hDll) << "error " << ::GetLastError();
+    auto createWindow = Export<HWND (*)()>(hDll, "DllCreateWindow");
+    auto destroyWindow = Export<void (*)()>(hDll, "DllDestroyWindow");
+    auto openSocket = Export<BOOL (*)()>(hDll, "DllOpenSocket");
+    auto closeSocket = Export<void (*)()>(hDll, "DllCloseSocket");
+    ASSERT_TRUE(createWindow && destroyWindow && openSocket && closeSocket);
+
+    ASSERT_NE(nullptr, createWindow());
+    ASSERT_TRUE(openSocket());
+    EXPECT_EQ(1, CountModuleWindows("ZqSocketNotify", hDll));
+    destroyWindow();
+    closeSocket();
+
+    ASSERT_TRUE(::FreeLibrary(hDll));
+    // Nothing pins the module: it is really gone.
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("classlib_testdll.dll"));
+    // No window or class is left whose procedure was in the unloaded code.
+    EXPECT_EQ(0, CountModuleWindows("ZqSocketNotify", hDll));
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    EXPECT_FALSE(::GetClassInfoExA(hDll, "ZqSocketNotify", &wc));
+}
+
+}  // namespace

@@ -128,8 +128,9 @@ TEST(AsyncSocket, PairExchangesAMebibyteEachWayAndSeesThePeerClose)
     client.out = Pattern(kMiB, 2);
     client.nPiece = 3000;
     ASSERT_TRUE(client.Create());
-    if (!client.Connect(kLoopback, nPort))
+    if (!client.Connect(kLoopback, nPort)) {
         ASSERT_EQ(WSAEWOULDBLOCK, CAsyncSocket::GetLastError());
+    }
 
     ASSERT_TRUE(PumpUntil([&] { return server.in.size() >= kMiB && client.in.size() >= kMiB; }, 20000))
         << "server got " << server.in.size() << ", client got " << client.in.size();
@@ -152,6 +153,27 @@ TEST(AsyncSocket, PairExchangesAMebibyteEachWayAndSeesThePeerClose)
     EXPECT_EQ(INVALID_SOCKET, client.m_hSocket);
     ASSERT_TRUE(PumpUntil([&] { return server.bClosed; }));
     EXPECT_FALSE(client.bClosed);  // a local close reports nothing to its own object
+}
+
+TEST(AsyncSocket, ShutDownOfSendsLeavesReceivingOpen)
+{
+    CListenSocket listener;
+    const UINT nPort = ListenOnLoopback(listener);
+    CPeerSocket server;
+    listener.pAccepted = &server;
+    CPeerSocket client;
+    ASSERT_TRUE(client.Create());
+    client.Connect(kLoopback, nPort);
+    ASSERT_TRUE(PumpUntil([&] { return client.nConnectError == 0 && listener.bAccepted; }));
+
+    ASSERT_TRUE(client.ShutDown());  // sends only
+    ASSERT_TRUE(PumpUntil([&] { return server.bClosed; }));  // the peer sees the end of the stream
+    server.out = Pattern(5000, 12);
+    server.PumpOut();
+    ASSERT_TRUE(PumpUntil([&] { return client.in.size() == 5000; }));
+    EXPECT_TRUE(client.in == server.out);
+    char byte = 1;
+    EXPECT_EQ(SOCKET_ERROR, client.Send(&byte, 1));
 }
 
 TEST(AsyncSocket, ConnectToAClosedPortReportsFailure)
@@ -188,8 +210,9 @@ TEST(AsyncSocket, HostNamesAreResolved)
     listener.pAccepted = &accepted;
     CPeerSocket client;
     ASSERT_TRUE(client.Create());
-    if (!client.Connect("localhost", nPort))
+    if (!client.Connect("localhost", nPort)) {
         ASSERT_EQ(WSAEWOULDBLOCK, CAsyncSocket::GetLastError());
+    }
     ASSERT_TRUE(PumpUntil([&] { return client.nConnectError != -1 && listener.bAccepted; }));
     EXPECT_EQ(0, client.nConnectError);
 }
@@ -339,8 +362,9 @@ TEST(BlockingSocket, CallsWaitWhileOtherMessagesAreDispatched)
         const int n = sock.Receive(buf, sizeof(buf));
         ASSERT_GT(n, 0) << "error " << CAsyncSocket::GetLastError();
         got.insert(got.end(), buf, buf + n);
-        if (got.size() == static_cast<size_t>(n))
+        if (got.size() == static_cast<size_t>(n)) {
             EXPECT_EQ(1, wnd.nCalls);  // dispatched while the first Receive waited
+        }
     }
     EXPECT_TRUE(got == reply);
     EXPECT_EQ(SOCKET_ERROR, nInnerResult);

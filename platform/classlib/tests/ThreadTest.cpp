@@ -211,4 +211,35 @@ TEST(UIThread, RunsItsOwnLoopUntilItsMainWindowEnds)
     ::CloseHandle(CTestUIThread::s_hReady);
 }
 
+// A thread object that ends at once and tells when it is gone.
+class CShortThread : public CWinThread {
+    DECLARE_DYNCREATE(CShortThread)
+public:
+    static HANDLE s_hDeleted;
+    static DWORD s_dwRanOn;
+    ~CShortThread() override { ::SetEvent(s_hDeleted); }
+    BOOL InitInstance() override
+    {
+        s_dwRanOn = ::GetCurrentThreadId();
+        return FALSE;  // nothing to do: ExitInstance, then the end
+    }
+};
+
+HANDLE CShortThread::s_hDeleted = NULL;
+DWORD CShortThread::s_dwRanOn = 0;
+IMPLEMENT_DYNCREATE(CShortThread, CWinThread)
+
+TEST(UIThread, SelfDeletingObjectIsFreedWhenItsThreadEnds)
+{
+    CShortThread::s_hDeleted = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    CWinThread* pThread = AfxBeginThread(RUNTIME_CLASS(CShortThread));
+    ASSERT_NE(nullptr, pThread);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(CShortThread::s_hDeleted, 5000));
+    EXPECT_NE(0u, CShortThread::s_dwRanOn);
+    EXPECT_NE(::GetCurrentThreadId(), CShortThread::s_dwRanOn);
+    ::CloseHandle(CShortThread::s_hDeleted);
+    // Only thread classes can be started this way.
+    EXPECT_EQ(nullptr, AfxBeginThread(RUNTIME_CLASS(CWnd)));
+}
+
 }  // namespace

@@ -25,6 +25,8 @@ class CTestApp : public CWinApp {
 public:
     CTestApp() : CWinApp("ClasslibTests") {}
     LONG nIdleCalls = 0;
+    int nInitCalls = 0;
+    BOOL bInitResult = TRUE;
     HWND hFinishOnIdle = NULL;  // told to end when the queue first runs dry
     std::vector<WPARAM> threadMessages;
     BOOL OnIdle(LONG lCount) override
@@ -35,6 +37,11 @@ public:
             hFinishOnIdle = NULL;
         }
         return CWinApp::OnIdle(lCount);
+    }
+    BOOL InitInstance() override
+    {
+        ++nInitCalls;
+        return bInitResult;
     }
     int ExitInstance() override
     {
@@ -119,6 +126,25 @@ TEST(WinApp, ApplicationObjectOfTheModule)
     EXPECT_EQ(&theApp, AfxGetThread());  // on the application's thread
     EXPECT_EQ(AfxGetModuleInstance(), AfxGetInstanceHandle());
     EXPECT_EQ(&theApp, AfxGetModuleState()->m_pCurrentWinApp);
+}
+
+TEST(WinApp, WinMainRunsInitInstanceThenTheLoop)
+{
+    char cmdLine[] = "-debug";
+    theApp.nInitCalls = 0;
+    // No main window: the loop ends at once with ExitInstance's code.
+    EXPECT_EQ(23, AfxWinMain(::GetModuleHandleA(NULL), NULL, cmdLine, SW_HIDE));
+    EXPECT_EQ(1, theApp.nInitCalls);
+    EXPECT_STREQ("classlib_tests", theApp.m_pszExeName);
+    EXPECT_EQ(cmdLine, theApp.m_lpCmdLine);
+    EXPECT_EQ(::GetModuleHandleA(NULL), theApp.m_hInstance);
+    ASSERT_NE(nullptr, theApp.m_pszProfileName);
+    EXPECT_STREQ("ClasslibTests", theApp.m_pszAppName);  // the name given to the constructor stays
+
+    theApp.bInitResult = FALSE;  // a failed start skips the loop
+    EXPECT_EQ(23, AfxWinMain(::GetModuleHandleA(NULL), NULL, cmdLine, SW_HIDE));
+    EXPECT_EQ(2, theApp.nInitCalls);
+    theApp.bInitResult = TRUE;
 }
 
 TEST(WinApp, RunLoopFiltersDispatchesSurvivesAndEnds)

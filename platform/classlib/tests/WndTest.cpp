@@ -349,6 +349,20 @@ TEST_F(WndTest, HandleMapTiesAndUntiesWindows)
     EXPECT_FALSE(wnd.DestroyWindow());
 }
 
+TEST(WndLifetime, MessageOnlyWindowOfASystemClassIsSubclassed)
+{
+    CRecordWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "static", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL));
+    EXPECT_EQ(1, wnd.nCreate);  // WM_CREATE reached the map
+    EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(wnd.m_hWnd));
+    EXPECT_EQ(42, wnd.SendMessage(WM_TEST_SENT, 0, 21));
+    CString text;
+    wnd.GetWindowText(text);
+    EXPECT_STREQ("static", text);
+    wnd.DestroyWindow();
+    EXPECT_EQ(1, wnd.nDestroy);
+}
+
 TEST(WndLifetime, PostNcDestroyMayDeleteTheObject)
 {
     bool bDeleted = false;
@@ -474,6 +488,119 @@ TEST_F(WndChildTest, PlacementAndState)
     EXPECT_EQ(&frame, child.GetTopLevelParent());
     child.DestroyWindow();
     EXPECT_FALSE(child.IsWindow());
+}
+
+// Every window-message entry unpacks its message's arguments into the handler's.
+class CUnpackWnd : public CWnd {
+public:
+    std::vector<std::string> seen;
+    void Note(const char* name, long a = 0, long b = 0, long c = 0)
+    {
+        seen.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                       std::to_string(c));
+    }
+
+protected:
+    afx_msg void OnClose() { Note("close"); }  // handled: the window stays
+    afx_msg void OnMove(int x, int y) { Note("move", x, y); }
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus) { Note("show", bShow, static_cast<long>(nStatus)); }
+    afx_msg void OnMouseMove(UINT nFlags, CPoint pt) { Note("mousemove", static_cast<long>(nFlags), pt.x, pt.y); }
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint pt) { Note("lbuttondown", static_cast<long>(nFlags), pt.x, pt.y); }
+    afx_msg void OnLButtonUp(UINT, CPoint pt) { Note("lbuttonup", pt.x, pt.y); }
+    afx_msg void OnLButtonDblClk(UINT, CPoint pt) { Note("lbuttondblclk", pt.x, pt.y); }
+    afx_msg void OnRButtonDown(UINT, CPoint pt) { Note("rbuttondown", pt.x, pt.y); }
+    afx_msg void OnRButtonUp(UINT, CPoint pt) { Note("rbuttonup", pt.x, pt.y); }
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        Note("keydown", static_cast<long>(nChar), static_cast<long>(nRepCnt), static_cast<long>(nFlags));
+    }
+    afx_msg void OnKeyUp(UINT nChar, UINT, UINT) { Note("keyup", static_cast<long>(nChar)); }
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT) { Note("char", static_cast<long>(nChar), static_cast<long>(nRepCnt)); }
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+    {
+        Note("wheel", static_cast<long>(nFlags), zDelta, pt.x);
+        return TRUE;
+    }
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos) { Note("contextmenu", pWnd == this, pos.x, pos.y); }
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam) { Note("syscommand", static_cast<long>(nID), static_cast<long>(lParam)); }
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCds)
+    {
+        Note("copydata", pWnd == this, static_cast<long>(pCds->dwData), static_cast<long>(pCds->cbData));
+        return TRUE;
+    }
+    afx_msg BOOL OnSetCursor(CWnd*, UINT nHitTest, UINT message)
+    {
+        Note("setcursor", static_cast<long>(nHitTest), static_cast<long>(message));
+        return TRUE;
+    }
+    afx_msg void OnEnable(BOOL bEnable) { Note("enable", bEnable); }
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo) { Note("minmax", pInfo != nullptr); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CUnpackWnd, CWnd)
+    ON_WM_CLOSE()
+    ON_WM_MOVE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_CONTEXTMENU()
+    ON_WM_SYSCOMMAND()
+    ON_WM_COPYDATA()
+    ON_WM_SETCURSOR()
+    ON_WM_ENABLE()
+    ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+TEST(WndEntries, WindowMessageArgumentsAreUnpacked)
+{
+    CUnpackWnd wnd;
+    ASSERT_TRUE(wnd.CreateMessageOnly());
+    wnd.seen.clear();
+    const WPARAM self = reinterpret_cast<WPARAM>(wnd.m_hWnd);
+    COPYDATASTRUCT cds = {9, 3, const_cast<char*>("abc")};
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+        const char* expected;
+    } cases[] = {
+        {WM_CLOSE, 0, 0, 0, "close 0 0 0"},
+        {WM_MOVE, 0, MAKELPARAM(-5, 6), 0, "move -5 6 0"},
+        {WM_SHOWWINDOW, TRUE, SW_PARENTOPENING, 0, "show 1 3 0"},
+        {WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(-3, 7), 0, "mousemove 4 -3 7"},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, -20), 0, "lbuttondown 1 10 -20"},
+        {WM_LBUTTONUP, 0, MAKELPARAM(1, 2), 0, "lbuttonup 1 2 0"},
+        {WM_LBUTTONDBLCLK, 0, MAKELPARAM(3, 4), 0, "lbuttondblclk 3 4 0"},
+        {WM_RBUTTONDOWN, 0, MAKELPARAM(5, 6), 0, "rbuttondown 5 6 0"},
+        {WM_RBUTTONUP, 0, MAKELPARAM(7, 8), 0, "rbuttonup 7 8 0"},
+        {WM_KEYDOWN, 'A', MAKELPARAM(2, 0x1E), 0, "keydown 65 2 30"},
+        {WM_KEYUP, VK_F5, 0, 0, "keyup 116 0 0"},
+        {WM_CHAR, 'x', MAKELPARAM(3, 0), 0, "char 120 3 0"},
+        {WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-120)), MAKELPARAM(11, 12), 1, "wheel 8 -120 11"},
+        {WM_CONTEXTMENU, self, MAKELPARAM(-1, -1), 0, "contextmenu 1 -1 -1"},
+        {WM_SYSCOMMAND, SC_CLOSE, 77, 0, "syscommand 61536 77 0"},
+        {WM_COPYDATA, self, reinterpret_cast<LPARAM>(&cds), 1, "copydata 1 9 3"},
+        {WM_SETCURSOR, self, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), 1, "setcursor 1 512 0"},
+        {WM_ENABLE, FALSE, 0, 0, "enable 0 0 0"},
+    };
+    for (const Case& c : cases) {
+        wnd.seen.clear();
+        EXPECT_EQ(c.result, wnd.SendMessage(c.message, c.wParam, c.lParam)) << c.expected;
+        ASSERT_EQ(1u, wnd.seen.size()) << c.expected;
+        EXPECT_EQ(c.expected, wnd.seen[0]);
+    }
+    EXPECT_TRUE(wnd.IsWindow());  // the handled WM_CLOSE did not destroy it
+    wnd.DestroyWindow();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A DLL with its own application object and a window of its own copy of the class
 // library, loaded by the class library's tests.
+#include "platform/classlib/AsyncSocket.h"  // first: winsock2.h before windows.h
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/Wnd.h"
 
@@ -59,6 +60,7 @@ BEGIN_MESSAGE_MAP(CDllWnd, CWnd)
 END_MESSAGE_MAP()
 
 CDllWnd* g_pWnd = nullptr;
+CAsyncSocket* g_pSocket = nullptr;
 
 }  // namespace
 
@@ -85,6 +87,27 @@ __declspec(dllexport) void DllDestroyWindow()
 {
     delete g_pWnd;
     g_pWnd = nullptr;
+}
+
+// Opens a listening socket of the DLL on 127.0.0.1 (its notices come through the DLL's own
+// socket window); TRUE when it listens.
+__declspec(dllexport) BOOL DllOpenSocket()
+{
+    if (g_pSocket == nullptr) {
+        g_pSocket = new CAsyncSocket;
+        if (!g_pSocket->Create(0, SOCK_STREAM, FD_ACCEPT, "127.0.0.1") || !g_pSocket->Listen()) {
+            delete g_pSocket;
+            g_pSocket = nullptr;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+__declspec(dllexport) void DllCloseSocket()
+{
+    delete g_pSocket;
+    g_pSocket = nullptr;
 }
 
 // Makes the DLL's window send "VEL Comm Data" (wParam its own handle) to hTarget;

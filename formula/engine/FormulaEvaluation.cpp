@@ -1,0 +1,330 @@
+#include "formula/engine/FormulaEvaluation.h"
+#include <cmath>
+#include <memory>
+#include <vector>
+#include "formula/engine/CompileErrors.h"
+#include "formula/engine/DataSourceHolder.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/ExprNode.h"
+#include "formula/engine/ExprTree.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaArgs.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaDefinitions.h"
+#include "formula/engine/FormulaOpCodes.h"
+#include "formula/engine/FormulaReference.h"
+#include "formula/engine/FormulaSeries.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/engine/FunctionCallRecord.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/NameLookup.h"
+#include "formula/engine/SeriesOperators.h"
+#include "formula/engine/ZqDataSource.h"
+
+namespace {
+
+// What one operation works with: the node, the result series, the formula, and the two operands
+// once evaluated (a number each and a scratch series shaped like the result).
+struct Operands {
+    ExprNode* node;
+    FormulaSeries* result;
+    CExpression* formula;
+    double left;
+    double right;
+    FormulaSeries leftSeries;
+    FormulaSeries rightSeries;
+
+    Operands(ExprNode* n, FormulaSeries* r, CExpression* f)
+        : node(n), result(r), formula(f), left(kInvalidValue), right(kInvalidValue),
+          leftSeries(FormulaSeries::CopyShape(r)), rightSeries(FormulaSeries::CopyShape(r)) {}
+
+    void EvaluateLeft() { left = formula->Evaluate(node->left, &leftSeries); }
+    void EvaluateRight() { right = formula->Evaluate(node->right, &rightSeries); }
+};
+
+typedef double (*Operation)(Operands& op);
+
+bool HasArray(const FormulaSeries& s) { return s.elements != nullptr && s.count > 0; }
+int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
+bool IsPlainNumber(double x) { return !IsSeriesMarker(x) && !IsInvalidValue(x); }
+double ElementAt(const FormulaSeries& s, int32_t i) { return i < s.count ? s.elements[i].value : kInvalidValue; }
+
+// A result that is not finite has no value.
+double Finite(double x) { return std::isfinite(x) ? x : kInvalidValue; }
+
+double Constant(Operands& op) { return op.node->number; }
+double Statements(Operands&) { return 0.0; }
+
+double Binary(Operands& op) {
+    op.EvaluateLeft();
+    op.EvaluateRight();
+    return EvaluateBinaryOperator(op.node->operation, op.left, op.leftSeries, op.right, op.rightSeries, *op.result);
+}
+
+// Abs and the mathematical functions take the left child; not takes its one operand, which the
+// parser puts on the right.
+double Unary(Operands& op) {
+    if (op.node->operation == kOpNot && op.node->right != nullptr) {
+        op.EvaluateRight();
+        return EvaluateUnaryOperator(kOpNot, op.right, op.rightSeries, *op.result);
+    }
+    op.EvaluateLeft();
+    return EvaluateUnaryOperator(op.node->operation, op.left, op.leftSeries, *op.result);
+}
+
+void DivideSeries(Operands& op) {
+    const bool leftArray = HasArray(op.leftSeries), rightArray = HasArray(op.rightSeries);
+    const int32_t count = Larger(leftArray ? op.leftSeries.count : 0, rightArray ? op.rightSeries.count : 0);
+    op.result->SetSize(count, CalcValue(kInvalidValue));
+    CalcValue* out = op.result->elements;
+    if (out == nullptr) return;
+    const int32_t n = op.result->count;
+    if (leftArray && rightArray) {
+        for (int32_t i = 0; i < n; ++i) {
+            double l = ElementAt(op.leftSeries, i), r = ElementAt(op.rightSeries, i);
+            if (!IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0) out[i].value = Finite(l / r);
+        }
+        return;
+    }
+    const FormulaSeries& p = leftArray ? op.leftSeries : op.rightSeries;
+    if (IsPlainNumber(op.right) && op.right != 0.0) {
+        for (int32_t i = 0; i < n && i < p.count; ++i)
+            if (!IsInvalidValue(p.elements[i].value)) out[i].value = Finite(p.elements[i].value / op.right);
+    } else if (IsPlainNumber(op.left)) {
+        for (int32_t i = 0; i < n && i < p.count; ++i) {
+            double x = p.elements[i].value;
+            if (!IsInvalidValue(x) && x != 0.0) out[i].value = Finite(op.left / x);
+        }
+    }
+}
+
+double Divide(Operands& op) {
+    op.EvaluateLeft();
+    op.EvaluateRight();
+    if (HasArray(op.leftSeries) || HasArray(op.rightSeries)) {
+        DivideSeries(op);
+        return kSeriesMarker;
+    }
+    if (IsInvalidValue(op.left) || IsInvalidValue(op.right)) return kInvalidValue;
+    if (op.right == 0.0) return ReportEvaluationError(kEvalDivideByZero, op.result);
+    return Finite(op.left / op.right);
+}
+
+// Square root and natural logarithm: the domain test and the function.
+double RootOrLog(Operands& op, bool root) {
+    op.EvaluateLeft();
+    auto inDomain = [root](double x) { return root ? x >= 0.0 : x > 0.0; };
+    auto apply = [root](double x) { return Finite(root ? std::sqrt(x) : std::log(x)); };
+    if (HasArray(op.leftSeries)) {
+        op.result->SetSize(op.leftSeries.count, CalcValue(kInvalidValue));
+        for (int32_t i = 0; i < op.result->count && i < op.leftSeries.count; ++i) {
+            double x = op.leftSeries.elements[i].value;
+            if (!IsInvalidValue(x) && inDomain(x)) op.result->elements[i].value = apply(x);
+        }
+        return kSeriesMarker;
+    }
+    if (IsInvalidValue(op.left)) return kInvalidValue;
+    if (!inDomain(op.left)) return ReportEvaluationError(kEvalDomain, op.result);
+    return apply(op.left);
+}
+double SquareRoot(Operands& op) { return RootOrLog(op, true); }
+double Logarithm(Operands& op) { return RootOrLog(op, false); }
+
+double Definition(Operands& op);
+double CommaChain(Operands& op);
+double BuiltinCall(Operands& op);
+double Reference(Operands& op);
+double DataSourceSwitch(Operands& op);
+
+struct OperationTable {
+    Operation entries[256] = {};
+    OperationTable() {
+        for (int code : {kOpMultiply, kOpAdd, kOpSubtract, kOpLess, kOpEqual, kOpGreater, kOpGreaterEqual,
+                         kOpLessEqual, kOpNotEqual, kOpPower, kOpOr, kOpAnd})
+            entries[code] = &Binary;
+        for (int code : {kOpNot, kOpAbs, kOpSin, kOpCos, kOpExp, kOpTg, kOpCtg, kOpAsin, kOpAcos, kOpAtg, kOpTan, kOpAtan})
+            entries[code] = &Unary;
+        entries[kOpDivide] = &Divide;
+        entries[kOpConstant] = &Constant;
+        entries[kOpSqrt] = &SquareRoot;
+        entries[kOpLn] = &Logarithm;
+        entries[kOpStatements] = &Statements;
+        entries[kOpComma] = &CommaChain;
+        entries[kOpDefineVariable] = &Definition;
+        entries[kOpDefineOutputLine] = &Definition;
+        entries[kOpCall] = &BuiltinCall;
+        entries[kOpReference] = &Reference;
+        entries[kOpDataSourceSwitch] = &DataSourceSwitch;
+    }
+};
+
+// Filled on the first evaluation; never changed afterwards.
+const OperationTable& Operations() {
+    static const OperationTable table;
+    return table;
+}
+
+// The record of a call node, or null.
+FunctionCallRecord* CallRecordOf(const ExprNode* node) {
+    if (node == nullptr || !(node->flags & kNodeOwnsCallRecord)) return nullptr;
+    return static_cast<FunctionCallRecord*>(node->payload);
+}
+
+// Calls the function of a call record; a failed status or an exception gives the invalid value.
+double CallFunction(Operands& op, FunctionCallRecord* record) {
+    if (record == nullptr || record->m_pFunction == nullptr) return ReportEvaluationError(kEvalNoFunction, op.result);
+    double number = kInvalidValue;
+    try {
+        int status = record->m_pFunction->Call(op.formula, record->m_pArgs, op.result, &number);
+        return status < 0 ? number : kInvalidValue;
+    } catch (...) {
+        return kInvalidValue;
+    }
+}
+
+double BuiltinCall(Operands& op) { return CallFunction(op, CallRecordOf(op.node)); }
+
+double DataSourceSwitch(Operands& op) {
+    if (op.node->right == nullptr) return kInvalidValue;
+    auto* holder = (op.node->flags & kNodeOwnsDataSource) ? static_cast<DataSourceHolder*>(op.node->payload) : nullptr;
+    if (holder != nullptr && holder->m_pSource != nullptr) {
+        holder->m_pSource->SetReferenceSource(GetDefaultDataSource());
+        holder->m_pSource->LoadAlignedBars("");
+    }
+    FunctionCallRecord* record = CallRecordOf(op.node->right);
+    if (record == nullptr || record->m_pFunction == nullptr) return ReportEvaluationError(kEvalNoFunction, op.result);
+    CZqDataSource* none = nullptr;
+    DataSourceCellScope scope(op.formula, holder != nullptr ? &holder->m_pSource : &none);
+    return CallFunction(op, record);
+}
+
+// The last entry of the formula's own variable table when it is a formula value (an output line
+// being defined with its styles), else null.
+CExpValue* LineBeingDefined(CExpression* formula) {
+    CExpressionMap* variables = formula->GetVariableMap();
+    if (variables == nullptr || variables->GetOrderCount() == 0) return nullptr;
+    auto* entry = static_cast<CValue*>(variables->GetOrderAt(variables->GetOrderCount() - 1));
+    if (entry == nullptr || !entry->TestFlags(kValueFormulaRef) || entry->TestFlags(kValueCondition)) return nullptr;
+    return static_cast<CExpValue*>(entry);
+}
+
+// Style items of an output line, from the last one written to the first: each goes to the front
+// of the line's list, so the list keeps the written order.
+void AttachStyleItems(CExpression* formula, ExprNode* comma, CExpValue* entry, FormulaSeries* series) {
+    CExpression* owner = entry->GetFormula();
+    for (ExprNode* node = comma; node != nullptr && node->operation == kOpComma; node = node->left) {
+        ExprNode* copy = CopyExprTree(node->right);
+        if (copy == nullptr) {
+            ReportEvaluationError(kEvalCopyFailed, series);
+            return;
+        }
+        auto* item = new CExpression();
+        item->MakeInlineInstance(owner != nullptr ? owner : formula, copy);
+        auto* value = new CExpValue();
+        value->SetFormula(item);
+        entry->AddStyleItem(value);
+    }
+}
+
+double CommaChain(Operands& op) {
+    if (CExpValue* entry = LineBeingDefined(op.formula)) {
+        CExpression* line = entry->GetFormula();
+        if (entry->TestFlags(kValueUnnamedLine)) {
+            if (line != nullptr) AttachStyleItems(op.formula, line->GetTree(), entry, op.result);
+        } else {
+            CString name = op.formula->GetVariableMap()->GetKeyOf(entry);
+            if (FindNamedNode(op.node, name) != nullptr) AttachStyleItems(op.formula, op.node, entry, op.result);
+        }
+        return kInvalidValue;
+    }
+    op.EvaluateLeft();
+    op.EvaluateRight();
+    if (!HasArray(op.leftSeries) && !HasArray(op.rightSeries)) return !IsInvalidValue(op.left) ? op.left : op.right;
+    const FormulaSeries& chosen = HasArray(op.leftSeries) ? op.leftSeries : op.rightSeries;
+    op.result->SetSize(Larger(HasArray(op.leftSeries) ? op.leftSeries.count : 0,
+                              HasArray(op.rightSeries) ? op.rightSeries.count : 0),
+                       CalcValue(kInvalidValue));
+    for (int32_t i = 0; i < op.result->count && i < chosen.count; ++i) op.result->elements[i].value = chosen.elements[i].value;
+    if (chosen.TestFlags(kSeriesDrawing)) op.result->AddFlags(kSeriesDrawing);
+    return kSeriesMarker;
+}
+
+// Without the define flag a definition is only the invalid value.
+double Definition(Operands& op) { return EvaluateDefinition(op.formula, op.node); }
+
+// The variable a reference asks for: the named line, or the last variable.
+CValue* TargetLine(CExpression* copy, const FormulaReference& reference) {
+    if (!reference.m_lineName.IsEmpty()) return copy->LookupVariable(reference.m_lineName);
+    CExpressionMap* variables = copy->GetVariableMap();
+    return static_cast<CValue*>(variables->GetOrderAt(variables->GetOrderCount() - 1));
+}
+
+double Reference(Operands& op) {
+    auto* reference = (op.node->flags & kNodeOwnsReference) ? static_cast<FormulaReference*>(op.node->payload) : nullptr;
+    CExpression* copy = reference != nullptr && reference->m_pEntry != nullptr ? reference->m_pEntry->GetExpression() : nullptr;
+    CExpressionMap* variables = copy != nullptr ? copy->GetVariableMap() : nullptr;
+    if (variables == nullptr || variables->GetOrderCount() == 0) return ReportEvaluationError(kEvalNoReference, op.result);
+    CValue* target = TargetLine(copy, *reference);
+    // Later lines of the copy read earlier ones by name, so every line lives until the walk ends;
+    // then no variable may keep pointing at a released line.
+    std::vector<std::unique_ptr<IndicatorLine>> lines;
+    std::vector<CExpValue*> walked;
+    for (int i = 0; i < variables->GetOrderCount(); ++i) {
+        auto* variable = static_cast<CValue*>(variables->GetOrderAt(i));
+        if (variable == nullptr) continue;
+        lines.push_back(std::make_unique<IndicatorLine>());
+        const bool isTarget = variable == target;
+        variable->Calculate(lines.back().get(), 0, 0, isTarget ? op.result : nullptr);
+        if (variable->TestFlags(kValueFormulaRef) && !variable->TestFlags(kValueCondition))
+            walked.push_back(static_cast<CExpValue*>(variable));
+        if (isTarget) break;
+    }
+    for (CExpValue* variable : walked) variable->GetLastCalculation()->Clear();
+    return 0.0;
+}
+
+}  // namespace
+
+double ReportEvaluationError(int32_t code, const FormulaSeries* series) {
+    if (series == nullptr || series->TestFlags(kSeriesReportErrors)) ReportCompileError(code, -1, -1);
+    return kInvalidValue;
+}
+
+double EvaluateName(CExpression* formula, ExprNode* node, FormulaSeries* series) {
+    if (node == nullptr || !(node->flags & kNodeOwnsName) || node->name == nullptr)
+        return ReportEvaluationError(kEvalNoName, series);
+    int kind = kNameNotFound;
+    CValue* entry = LookupName(formula, node->name, kLookupAnyKind, &kind);
+    if (entry == nullptr) return ReportEvaluationError(kEvalUndefinedName, series);
+    if (kind != kNameVariable) return entry->GetNumber(series);
+    if (!entry->TestFlags(kValueFormulaRef) || entry->TestFlags(kValueCondition)) return kInvalidValue;
+    LastCalculation* last = static_cast<CExpValue*>(entry)->GetLastCalculation();
+    if (last == nullptr || !last->HasElements()) return kInvalidValue;
+    const int32_t count = last->endBar;
+    if (series == nullptr) return kInvalidValue;
+    if (series->TestFlags(kSeriesSingleBar) && series->barIndex >= 0 && series->barIndex < count)
+        return last->elements[series->barIndex].value;
+    series->LendArray(last->elements, count);
+    return kSeriesMarker;
+}
+
+DataSourceCellScope::DataSourceCellScope(CExpression* formula, CZqDataSource** cell)
+    : m_pFormula(formula), m_ppSaved(formula != nullptr ? formula->m_ppDataSourceCell : nullptr) {
+    if (m_pFormula != nullptr) m_pFormula->m_ppDataSourceCell = cell;
+}
+
+DataSourceCellScope::~DataSourceCellScope() {
+    if (m_pFormula != nullptr) m_pFormula->m_ppDataSourceCell = m_ppSaved;
+}
+
+double CExpression::Evaluate(ExprNode* node, FormulaSeries* series) {
+    if (node == nullptr || node->operation == 0) return ReportEvaluationError(kEvalNoNode, series);
+    // Without a result series the operations still need one to fill; errors are then recorded.
+    FormulaSeries own(kSeriesReportErrors);
+    FormulaSeries* result = series != nullptr ? series : &own;
+    const Operation operation = node->operation < 255 ? Operations().entries[node->operation] : nullptr;
+    if (operation == nullptr) return EvaluateName(this, node, result);
+    Operands op(node, result, this);
+    return operation(op);
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/SharedFormulaObjects.h"
+#include "formula/engine/ZqDataSource.h"
+#include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/FormulaManagerStartup.h"
+
+namespace {
+
+// A main window that answers "Compile Data" wParam 0 with a shared-objects array (or nothing).
+class SharingMainWindow {
+public:
+    explicit SharingMainWindow(SharedFormulaObjects* answer) {
+        s_answer = answer;
+        s_requests = 0;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ZqSharingMainWindow";
+        RegisterClassA(&wc);
+        hwnd = CreateWindowExA(0, wc.lpszClassName, "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               wc.hInstance, nullptr);
+        SetFormulaMainWindow(hwnd);
+    }
+    ~SharingMainWindow() {
+        DestroyWindow(hwnd);
+        SetFormulaMainWindow(nullptr);
+    }
+    static int Requests() { return s_requests; }
+    HWND hwnd = nullptr;
+
+private:
+    static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == g_msgCompileData && wp == 0) {
+            ++s_requests;
+            return reinterpret_cast<LRESULT>(s_answer);
+        }
+        return DefWindowProcA(w, m, wp, lp);
+    }
+    static SharedFormulaObjects* s_answer;
+    static int s_requests;
+};
+SharedFormulaObjects* SharingMainWindow::s_answer = nullptr;
+int SharingMainWindow::s_requests = 0;
+
+void* HostAllocate(void* argument, int kind) { return AllocFormulaObject(argument, kind); }
+int HostRelease(void* object, int kind) { return FreeFormulaObject(object, kind); }
+
+class ManagerStartup : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ResetSharedObjects();
+        SetDefaultDataSources(nullptr, nullptr);
+        InstallFormulaObjectServices(&AllocFormulaObject, &FreeFormulaObject);
+    }
+};
+
+TEST_F(ManagerStartup, TakesTheMainProgramsObjectsAndRegistersTheFunctionsOnce) {
+    CExpressionMap formulas, second, functions;
+    CZqDataSource source;
+    int imageList = 0;
+    SharedFormulaObjects shared;
+    shared.SetAt(kSharedFormulaMap, &formulas);
+    shared.SetAt(kSharedSecondMap, &second);
+    shared.SetAt(kSharedFunctionMap, &functions);
+    shared.SetAt(kSharedDefaultSource, &source);
+    shared.SetAt(kSharedImageList, &imageList);
+    shared.SetAllocServices(&HostAllocate, &HostRelease);
+    SharingMainWindow main(&shared);
+
+    InitSharedObjects();
+    EXPECT_EQ(1, SharingMainWindow::Requests());
+    EXPECT_TRUE(SharedObjectsFromMainProgram());
+    EXPECT_EQ(&formulas, GetManagerFormulaMap());
+    EXPECT_EQ(&functions, GetManagerFunctionMap());
+    EXPECT_EQ(&formulas, GetSharedFormulaMap());
+    EXPECT_EQ(&functions, GetSharedFunctionMap());
+    EXPECT_EQ(&second, GetSharedSecondMap());
+    EXPECT_EQ(&source, GetDefaultDataSource());
+    EXPECT_EQ(&imageList, GetSharedImageList());
+    EXPECT_EQ(&HostAllocate, GetFormulaAllocService());
+    EXPECT_EQ(269, functions.GetCount());
+    EXPECT_EQ(0, formulas.GetCount());
+
+    InitSharedObjects();
+    EXPECT_EQ(1, SharingMainWindow::Requests()) << "later starts return at once";
+    EXPECT_EQ(269, functions.GetCount());
+    ResetSharedObjects();
+    DestroyMap(&functions, false);
+}
+
+TEST_F(ManagerStartup, WithoutAnAnswerTheLibraryUsesMapsOfItsOwn) {
+    SharedFormulaObjects tooShort;
+    tooShort.SetSize(8);
+    for (SharedFormulaObjects* answer : {static_cast<SharedFormulaObjects*>(nullptr), &tooShort}) {
+        SharingMainWindow main(answer);
+        InitSharedObjects();
+        EXPECT_EQ(1, SharingMainWindow::Requests());
+        EXPECT_FALSE(SharedObjectsFromMainProgram());
+        ASSERT_NE(nullptr, GetManagerFunctionMap());
+        EXPECT_NE(GetManagerFormulaMap(), GetManagerSecondMap());
+        EXPECT_EQ(269, GetManagerFunctionMap()->GetCount());
+        EXPECT_EQ(GetManagerFunctionMap(), GetSharedFunctionMap());
+        EXPECT_EQ(&AllocFormulaObject, GetFormulaAllocService());
+        ResetSharedObjects();
+        EXPECT_EQ(nullptr, GetManagerFunctionMap());
+    }
+    InitSharedObjects();  // no main window at all
+    EXPECT_EQ(269, GetManagerFunctionMap()->GetCount());
+}
+
+TEST_F(ManagerStartup, FormulasAreFoundByNameOfAnyKind) {
+    InitSharedObjects();
+    CExpressionMap* formulas = GetManagerFormulaMap();
+    ASSERT_NE(nullptr, formulas);
+    struct Stored { const char* name; int kind; };
+    const Stored stored[] = {{"MACD", 1}, {"PICK", 2}, {"TRADE", 4}, {"KLINE", 8}};
+    for (const Stored& s : stored) {
+        auto* formula = new CExpression();
+        formula->SetName(s.name);
+        formula->m_kind = static_cast<uint8_t>(s.kind);
+        auto* entry = new CExpValue();
+        entry->SetFormula(formula);
+        formulas->SetAt(MakeFormulaKey(s.name, s.kind), entry);
+    }
+    for (const Stored& s : stored) {
+        CExpression* found = FindFormulaByName(s.name);
+        ASSERT_NE(nullptr, found) << s.name;
+        EXPECT_STREQ(s.name, found->GetName().GetString());
+    }
+    EXPECT_EQ(nullptr, FindFormulaByName("NOSUCH"));
+    EXPECT_EQ(nullptr, FindFormulaByName(""));
+    EXPECT_EQ(nullptr, FindFormulaByName(nullptr));
+}
+
+TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
+    CDlgFormulaMan* cell = nullptr;
+    auto* manager = new CDlgFormulaMan(&cell);
+    cell = manager;
+    ASSERT_TRUE(manager->Create(kFormulaManagerTemplate, NULL, WS_CHILD)) << "no parent: a pop-up instead";
+    HWND window = manager->GetSafeHwnd();
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof(name));
+    EXPECT_STREQ(kFormulaManagerClass, name);
+
+    int formula = 0;
+    EXPECT_EQ(0, SendMessageA(window, kManagerUpdateFormula, kUpdateFormulaInTree, reinterpret_cast<LPARAM>(&formula)));
+    SendMessageA(window, kManagerUpdateFormula, 1, reinterpret_cast<LPARAM>(&formula));
+    SendMessageA(window, kManagerUpdateFormula, kUpdateFormulaInTree, 0);
+    EXPECT_EQ(1, manager->GetUpdateCount());
+
+    manager->DestroyWindow();
+    EXPECT_EQ(nullptr, cell);
+    DeleteRetiredFormulaManagers();
+    ResetSharedObjects();
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+#include "platform/classlib/tests/whole/WholeLinkedShape.h"
+#include "platform/classlib/Archive.h"
+
+IMPLEMENT_SERIAL(CWholeLinkedShape, CObject, 1)
