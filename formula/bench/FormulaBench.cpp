@@ -81,20 +81,21 @@ void LoadBars(CZqDataSource& source, const std::vector<int32_t>& records, int co
 }
 
 // Every variable and output line of the formula, in order, as the main program runs them: a
-// line references the earlier ones through their calculated elements, so all stay alive.
+// line references the earlier ones through their calculated elements, so all stay alive. True
+// when the last line ends on a computed (valid) bar.
 bool RunFormula(CExpression& formula) {
     CExpressionMap* variables = formula.GetVariableMap();
     if (variables == nullptr) return false;
     std::vector<std::unique_ptr<IndicatorLine>> lines;
-    bool computed = false;
     for (int i = 0; i < variables->GetOrderCount(); ++i) {
         auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
         if (entry == nullptr) continue;
         lines.push_back(std::make_unique<IndicatorLine>());
         entry->Calculate(lines.back().get(), 0, 0, nullptr);
-        computed = computed || lines.back()->elements != nullptr;
     }
-    return computed;
+    if (lines.empty()) return false;
+    const IndicatorLine& last = *lines.back();
+    return last.elements != nullptr && last.count > 0 && !IsInvalidValue(last.elements[last.count - 1].value);
 }
 
 std::unique_ptr<CExpression> CompileFormula(const char* source, double* nanoseconds) {
@@ -158,7 +159,7 @@ int main() {
             shortRuns.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
         }
         std::printf("%-12s %14.1f %18.2f %18.2f%s\n", f.title, Median(compiles) / 1000.0, Median(longRuns),
-                    Median(shortRuns), computed ? "" : "  (no series computed)");
+                    Median(shortRuns), computed ? "" : "  (no valid series computed)");
         if (!computed) ++failures;
     }
     SetDefaultDataSources(nullptr, nullptr);

@@ -90,7 +90,8 @@ int MatchNumberChar(const FormulaText& text, int pos) {
 
 int MatchNameChar(const FormulaText& text, int pos) {
     unsigned char c = text.At(pos);
-    if (IsAsciiLetter(c) || IsAsciiDigit(c)) return 1;
+    // The underscore belongs to names like BK_NUM; a name still starts with a letter.
+    if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_') return 1;
     if (!text.IsDoubleByte(pos)) return 0;
     const unsigned char pair[2] = {c, text.At(pos + 1)};
     if (IsDoubleByteIn(pair, kFullWidthPunctuation) || IsDoubleByteIn(pair, kFullWidthSpace)) return 0;

@@ -43,26 +43,11 @@ void GiveReferencesInstances(CExpression* owner, const ExprNode* original, ExprN
     const auto* reference = static_cast<const FormulaReference*>(original->payload);
     if (original->operation == kOpReference && (original->flags & kNodeOwnsReference) && reference != nullptr &&
         reference->m_pEntry != nullptr && copy->payload == nullptr) {
-        CExpression* referenced = reference->m_pEntry->GetExpression();
-        if (referenced != nullptr) {
-            auto* record = new FormulaReference();
-            record->m_pEntry = reference->m_pEntry;  // lent for the copy below
-            record->m_lineName = reference->m_lineName;
-            if (copy->left != nullptr && referenced->GetParameterCount() > 0) {
-                record->m_pArgs = new FormulaArgs();
-                CollectCallArguments(copy->left, record->m_pArgs);
-            }
-            auto* instance = new CExpression();
-            instance->SetName(referenced->GetName());
-            instance->CopyDefinition(owner, record);
-            delete record->m_pArgs;
-            record->m_pArgs = nullptr;
-            auto* value = new CExpValue();
-            value->SetFormula(instance);
-            record->m_pEntry = value;
+        FormulaReference* record = MakeFormulaReference(owner, reference->m_pEntry, reference->m_lineName, copy->left);
+        if (record != nullptr) {
             {
                 CompileErrorScope scope;
-                value->GetCompiledExpression();
+                record->m_pEntry->GetCompiledExpression();
             }
             copy->payload = record;
             copy->flags |= kNodeOwnsReference;

@@ -50,9 +50,6 @@ int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
 bool IsPlainNumber(double x) { return !IsSeriesMarker(x) && !IsInvalidValue(x); }
 double ElementAt(const FormulaSeries& s, int32_t i) { return i < s.count ? s.elements[i].value : kInvalidValue; }
 
-// A result that is not finite has no value.
-double Finite(double x) { return std::isfinite(x) ? x : kInvalidValue; }
-
 double Constant(Operands& op) { return op.node->number; }
 double Statements(Operands&) { return 0.0; }
 
@@ -83,18 +80,18 @@ void DivideSeries(Operands& op) {
     if (leftArray && rightArray) {
         for (int32_t i = 0; i < n; ++i) {
             double l = ElementAt(op.leftSeries, i), r = ElementAt(op.rightSeries, i);
-            if (!IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0) out[i].value = Finite(l / r);
+            if (!IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0) out[i].value = FiniteOrInvalid(l / r);
         }
         return;
     }
     const FormulaSeries& p = leftArray ? op.leftSeries : op.rightSeries;
     if (IsPlainNumber(op.right) && op.right != 0.0) {
         for (int32_t i = 0; i < n && i < p.count; ++i)
-            if (!IsInvalidValue(p.elements[i].value)) out[i].value = Finite(p.elements[i].value / op.right);
+            if (!IsInvalidValue(p.elements[i].value)) out[i].value = FiniteOrInvalid(p.elements[i].value / op.right);
     } else if (IsPlainNumber(op.left)) {
         for (int32_t i = 0; i < n && i < p.count; ++i) {
             double x = p.elements[i].value;
-            if (!IsInvalidValue(x) && x != 0.0) out[i].value = Finite(op.left / x);
+            if (!IsInvalidValue(x) && x != 0.0) out[i].value = FiniteOrInvalid(op.left / x);
         }
     }
 }
@@ -108,14 +105,14 @@ double Divide(Operands& op) {
     }
     if (IsInvalidValue(op.left) || IsInvalidValue(op.right)) return kInvalidValue;
     if (op.right == 0.0) return ReportEvaluationError(kEvalDivideByZero, op.result);
-    return Finite(op.left / op.right);
+    return FiniteOrInvalid(op.left / op.right);
 }
 
 // Square root and natural logarithm: the domain test and the function.
 double RootOrLog(Operands& op, bool root) {
     op.EvaluateLeft();
     auto inDomain = [root](double x) { return root ? x >= 0.0 : x > 0.0; };
-    auto apply = [root](double x) { return Finite(root ? std::sqrt(x) : std::log(x)); };
+    auto apply = [root](double x) { return FiniteOrInvalid(root ? std::sqrt(x) : std::log(x)); };
     if (HasArray(op.leftSeries)) {
         op.result->SetSize(op.leftSeries.count, CalcValue(kInvalidValue));
         for (int32_t i = 0; i < op.result->count && i < op.leftSeries.count; ++i) {

@@ -1,6 +1,7 @@
 // The three marker numbers that travel through every evaluation. They are compared by exact
 // equality of doubles; there is no tolerance anywhere in the engine.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // No value, for an element or a scalar result.
@@ -17,3 +18,6 @@ inline constexpr double kLowSentinel = -2147483648.0;
 
 inline constexpr bool IsInvalidValue(double x) { return x == kInvalidValue; }
 inline constexpr bool IsSeriesMarker(double x) { return x == kSeriesMarker; }
+
+// A result that is not finite (NaN, an infinity) has no value.
+inline double FiniteOrInvalid(double x) { return std::isfinite(x) ? x : kInvalidValue; }

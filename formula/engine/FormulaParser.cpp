@@ -167,7 +167,12 @@ int FormulaParser::Compile() {
         ReportHere(kErrorNoExpression, m_text.Rest(m_scan.Position()));
         return m_scan.Position();
     }
-    if (m_formula.GetVariableMap() == nullptr && tree->operation != kOpStatements) RegisterUnnamedLine(&m_formula, tree);
+    // A lone statement without a semicolon gets the check the statement loop gives the others,
+    // so that "1/0" fails as "1/0;" does and its drawing styles attach.
+    if (tree->operation != kOpStatements) {
+        if (m_formula.GetVariableMap() == nullptr) RegisterUnnamedLine(&m_formula, tree);
+        CheckStatement(tree);
+    }
     m_formula.SetTree(tree);
     m_heights.clear();
     m_scan.SetPosition(-1);

@@ -277,23 +277,8 @@ ExprNode* FormulaParser::BuildFormulaReference(Resolved& r) {
         return nullptr;
     }
     ExprNode* arguments = ParseUnary();
-    auto* reference = new FormulaReference();
-    // The shared entry only lends its formula to the copy below; the record must not own it.
-    reference->m_pEntry = r.entry;
-    reference->m_lineName = r.lineName;
-    if (arguments != nullptr && referenced->GetParameterCount() > 0) {
-        reference->m_pArgs = new FormulaArgs();
-        CollectCallArguments(arguments, reference->m_pArgs);
-    }
-    auto* instance = new CExpression();
-    instance->SetName(referenced->GetName());
-    instance->CopyDefinition(&m_formula, reference);
-    auto* value = new CExpValue();
-    value->SetFormula(instance);
-    reference->m_pEntry = value;
-    delete reference->m_pArgs;
-    reference->m_pArgs = nullptr;
-    if (CompiledWithoutErrors(value) == nullptr) {
+    FormulaReference* reference = MakeFormulaReference(&m_formula, r.entry, r.lineName, arguments);
+    if (CompiledWithoutErrors(reference->m_pEntry) == nullptr) {
         Report(kErrorReference, r.start, m_scan.Position(), " 公式引用失败! ");
         delete reference;
         Free(arguments);

@@ -3,8 +3,10 @@
 #pragma once
 #include "platform/classlib/String.h"
 
+class CExpression;
 class CValue;
 class FormulaArgs;
+struct ExprNode;
 
 class FormulaReference {
 public:
@@ -19,3 +21,9 @@ public:
     CString m_lineName;
     FormulaArgs* m_pArgs = nullptr;  // null when the reference has no call arguments
 };
+
+// A reference record around a private, not yet compiled instance of the formula behind
+// `shared`: a copy bound to the arguments of the call tree (when the formula has parameters),
+// with `owner` as its owner. The argument nodes stay with the caller's tree.
+FormulaReference* MakeFormulaReference(CExpression* owner, CValue* shared, const CString& lineName,
+                                       ExprNode* arguments);

@@ -7,8 +7,6 @@ namespace {
 
 double Truth(bool b) { return b ? 1.0 : 0.0; }
 
-double FiniteOrInvalid(double x) { return std::isfinite(x) ? x : kInvalidValue; }
-
 bool IsComparisonOrLogic(int code) {
     switch (code) {
         case kOpLess: case kOpGreater: case kOpEqual: case kOpGreaterEqual: case kOpLessEqual:

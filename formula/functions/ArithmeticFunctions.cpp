@@ -1,7 +1,7 @@
 #include "formula/functions/ArithmeticFunctions.h"
+#include <algorithm>
 #include <cmath>
 #include "formula/engine/Expression.h"
-#include "formula/functions/RoutineEntry.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -23,40 +23,40 @@ double NaturalLog(double x) { return x > 0.0 ? std::log(x) : kInvalidValue; }
 double DecimalLog(double x) { return x > 0.0 ? std::log10(x) : kInvalidValue; }
 
 double ApplyValid(BinaryOperation op, double a, double b) {
-    return IsValidNumber(a) && IsValidNumber(b) ? op(a, b) : kInvalidValue;
+    return !IsInvalidValue(a) && !IsInvalidValue(b) ? op(a, b) : kInvalidValue;
 }
 
 CalcValue Binary(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, BinaryOperation op) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, false);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     if (IsSingleBarMode(series)) {
         double a = formula->Evaluate(entry.nodes[0], series);
         double b = formula->Evaluate(entry.nodes[1], series);
-        return ResultOf(ApplyValid(op, a, b));
+        return CalcValue(ApplyValid(op, a, b));
     }
     RoutineArgument a(formula, entry.nodes[0], series);
     RoutineArgument b(formula, entry.nodes[1], series);
-    if (!a.HasSeries() && !b.HasSeries()) return ResultOf(ApplyValid(op, a.Value(), b.Value()));
-    if (!SizeResultSeries(series, LargerCount(a.Count(), b.Count()))) return ResultOf(kSeriesMarker);
+    if (!a.HasSeries() && !b.HasSeries()) return CalcValue(ApplyValid(op, a.Value(), b.Value()));
+    if (!SizeResultSeries(series, std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < series->count; ++i) {
         // A constant operand is taken as it stands (MAX with the invalid value gives it).
         double x = a.HasSeries() ? a.At(i) : a.Value();
         double y = b.HasSeries() ? b.At(i) : b.Value();
-        if ((a.HasSeries() && !IsValidNumber(x)) || (b.HasSeries() && !IsValidNumber(y))) continue;
-        if (op == &Modulo && (!IsValidNumber(x) || !IsValidNumber(y))) continue;
+        if ((a.HasSeries() && IsInvalidValue(x)) || (b.HasSeries() && IsInvalidValue(y))) continue;
+        if (op == &Modulo && (IsInvalidValue(x) || IsInvalidValue(y))) continue;
         series->elements[i].value = op(x, y);
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 // Writes op(X) at every valid bar of X's series.
 CalcValue EachValidBar(const RoutineArgument& x, FormulaSeries* series, double (*op)(double)) {
-    if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
+    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (IsValidNumber(v)) series->elements[i].value = op(v);
+        if (!IsInvalidValue(v)) series->elements[i].value = op(v);
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 // REVERSE, SGN, LN, LOG: a series of X gives a series; a constant X gives op(X) only where
@@ -64,9 +64,9 @@ CalcValue EachValidBar(const RoutineArgument& x, FormulaSeries* series, double (
 CalcValue Unary(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, double (*op)(double),
                 bool constantAllowed) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!x.HasSeries()) return ResultOf(constantAllowed && IsValidNumber(x.Value()) ? op(x.Value()) : kInvalidValue);
+    if (!x.HasSeries()) return CalcValue(constantAllowed && !IsInvalidValue(x.Value()) ? op(x.Value()) : kInvalidValue);
     return EachValidBar(x, series, op);
 }
 
@@ -78,13 +78,13 @@ CalcValue CalcValueModulo(const CalcValue& a, const CalcValue& b) {
 
 CalcValue AbsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, false);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     if (IsSingleBarMode(series)) {
         double x = formula->Evaluate(entry.nodes[0], series);
-        return ResultOf(IsValidNumber(x) ? std::fabs(x) : kInvalidValue);
+        return CalcValue(IsInvalidValue(x) ? kInvalidValue : std::fabs(x));
     }
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
     return EachValidBar(x, series, &Absolute);
 }
 

@@ -1,11 +1,12 @@
 #include "formula/functions/ConditionFunctions.h"
+#include <algorithm>
 #include "formula/engine/Expression.h"
-#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
 
-inline bool IsTrue(double c) { return IsValidNumber(c) && c != 0.0; }
+inline bool IsTrue(double c) { return !IsInvalidValue(c) && c != 0.0; }
 
 // An argument's element at a bar, or its constant when it yields no series.
 inline double ValueAt(const RoutineArgument& a, int32_t i) { return a.HasSeries() ? a.At(i) : a.Value(); }
@@ -20,14 +21,14 @@ double SelectAtBar(CExpression* formula, const RoutineEntry& entry, FormulaSerie
 
 CalcValue Select(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, false);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    if (IsSingleBarMode(series)) return ResultOf(SelectAtBar(formula, entry, series));
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    if (IsSingleBarMode(series)) return CalcValue(SelectAtBar(formula, entry, series));
     RoutineArgument c(formula, entry.nodes[0], series);
     RoutineArgument a(formula, entry.nodes[1], series);
     RoutineArgument b(formula, entry.nodes[2], series);
-    if (!c.HasSeries() && !a.HasSeries() && !b.HasSeries()) return ResultOf(IsTrue(c.Value()) ? a.Value() : b.Value());
-    if (!SizeResultSeries(series, LargerCount(c.Count(), LargerCount(a.Count(), b.Count()))))
-        return ResultOf(kSeriesMarker);
+    if (!c.HasSeries() && !a.HasSeries() && !b.HasSeries()) return CalcValue(IsTrue(c.Value()) ? a.Value() : b.Value());
+    if (!SizeResultSeries(series, std::max(c.Count(), std::max(a.Count(), b.Count()))))
+        return CalcValue(kSeriesMarker);
     if (c.HasSeries()) {
         for (int32_t i = 0; i < series->count; ++i)
             series->elements[i].value = IsTrue(c.At(i)) ? ValueAt(a, i) : ValueAt(b, i);
@@ -36,7 +37,7 @@ CalcValue Select(CExpression* formula, FormulaArgs* args, FormulaSeries* series,
         const RoutineArgument& chosen = c.Value() == 0.0 ? b : a;
         for (int32_t i = 0; i < series->count; ++i) series->elements[i].value = ValueAt(chosen, i);
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 }  // namespace
@@ -45,15 +46,13 @@ CalcValue IfRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
 CalcValue IfxRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
 
 CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument a(formula, entry.nodes[0], series);
-    RoutineArgument b(formula, entry.nodes[1], series);
-    if (!a.HasSeries() && !b.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(a.Count(), b.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& a = pair.first;
+    RoutineArgument& b = pair.second;
     int32_t start;
     if (a.HasSeries() && b.HasSeries())
-        start = LargerCount(FirstValidIndex(a.Elements(), a.Count()), FirstValidIndex(b.Elements(), b.Count()));
+        start = std::max(FirstValidIndex(a.Elements(), a.Count()), FirstValidIndex(b.Elements(), b.Count()));
     else if (a.HasSeries())
         start = FirstValidIndex(a.Elements(), a.Count());
     else
@@ -61,22 +60,22 @@ CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     for (int32_t i = start + 1; i < series->count; ++i) {
         double a0 = ValueAt(a, i - 1), a1 = ValueAt(a, i), b0 = ValueAt(b, i - 1), b1 = ValueAt(b, i);
         // A constant side is taken as it stands; only the series sides must be valid.
-        if ((a.HasSeries() && (!IsValidNumber(a0) || !IsValidNumber(a1))) || (b.HasSeries() && (!IsValidNumber(b0) || !IsValidNumber(b1))))
+        if ((a.HasSeries() && (IsInvalidValue(a0) || IsInvalidValue(a1))) || (b.HasSeries() && (IsInvalidValue(b0) || IsInvalidValue(b1))))
             continue;
         series->elements[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 CalcValue NotRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!x.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
+    if (!x.HasSeries()) return CalcValue(kInvalidValue);
+    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (IsValidNumber(v)) series->elements[i].value = v == 0.0 ? 1.0 : 0.0;
+        if (!IsInvalidValue(v)) series->elements[i].value = v == 0.0 ? 1.0 : 0.0;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }

@@ -1,7 +1,6 @@
 #include "formula/functions/DateTimeFunctions.h"
 #include <cstdio>
 #include "formula/engine/ZqDataSource.h"
-#include "formula/functions/RoutineEntry.h"
 #include "formula/functions/RoutinePatterns.h"
 #include "platform/classlib/Time.h"
 
@@ -39,28 +38,28 @@ double FieldValue(int64_t v, DateField field, bool intraday) {
 
 CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateField field) {
     CZqDataSource* source = RoutineDataSource(series, formula);
-    if (source == nullptr || source->m_barCount < 1) return ResultOf(kInvalidValue);
+    if (source == nullptr || source->m_barCount < 1) return CalcValue(kInvalidValue);
     const CalcValue* dates = source->LookupSeries(kSeriesDate);
-    if (dates == nullptr) return ResultOf(kInvalidValue);
+    if (dates == nullptr) return CalcValue(kInvalidValue);
     int32_t bars = source->m_barCount;
     if (source->GetSeriesCount(kSeriesDate) < bars) bars = source->GetSeriesCount(kSeriesDate);
     const bool flagged = source->TestRootFlags(NeededFlags(field)) != 0;
     const bool intraday = source->TestRootFlags(kSourceIntraday) != 0;
     if (IsSingleBarMode(series)) {
         int32_t i = SingleBarIndex(series, bars);
-        if (i < 0 || !IsValidNumber(dates[i].value)) return ResultOf(kInvalidValue);
-        return ResultOf(flagged ? FieldValue(TruncateToInt64(dates[i].value), field, intraday) : 0.0);
+        if (i < 0 || IsInvalidValue(dates[i].value)) return CalcValue(kInvalidValue);
+        return CalcValue(flagged ? FieldValue(TruncateToInt64(dates[i].value), field, intraday) : 0.0);
     }
     if (!flagged) {
         series->SetSize(source->m_barCount, CalcValue(0.0));
-        return ResultOf(kSeriesMarker);
+        return CalcValue(kSeriesMarker);
     }
-    if (!SizeResultSeries(series, source->m_barCount)) return ResultOf(kSeriesMarker);
+    if (!SizeResultSeries(series, source->m_barCount)) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < bars; ++i) {
-        if (!IsValidNumber(dates[i].value)) continue;
+        if (IsInvalidValue(dates[i].value)) continue;
         series->elements[i].value = FieldValue(TruncateToInt64(dates[i].value), field, intraday);
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 }  // namespace
@@ -112,8 +111,8 @@ CalcValue TimeRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { re
 
 CalcValue CurrentDateRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* series, int*) {
     CZqDataSource* source = RoutineDataSource(series, formula);
-    if (source == nullptr) return ResultOf(kInvalidValue);
-    if (!IsSingleBarMode(series)) return ResultOf(LendSourceSeries(series, source, kSeriesDate));
+    if (source == nullptr) return CalcValue(kInvalidValue);
+    if (!IsSingleBarMode(series)) return CalcValue(LendSourceSeries(series, source, kSeriesDate));
     double v = SourceSeriesValueAt(series, source, kSeriesDate);
-    return ResultOf(static_cast<double>(TruncateToInt64(v)));
+    return CalcValue(static_cast<double>(TruncateToInt64(v)));
 }

@@ -1,5 +1,5 @@
 #include "formula/functions/MovingAverageFunctions.h"
-#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -10,7 +10,7 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     double sum = 0.0;
     bool any = false;
     for (int64_t p = i - e + 1; p <= i; ++p) {
-        if (!IsValidNumber(x[p].value)) continue;
+        if (IsInvalidValue(x[p].value)) continue;
         sum += x[p].value;
         any = true;
     }
@@ -21,7 +21,7 @@ void MaPerBarPeriod(const RoutineArgument& x, const RoutineArgument& n, FormulaS
     const CalcValue* xs = x.Elements();
     for (int32_t i = FirstValidIndex(n.Elements(), n.Count()); i < result->count && i < x.Count(); ++i) {
         double period = n.At(i);
-        int64_t e = IsValidNumber(period) ? TruncateToInt64(period) : 1;
+        int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
         if (e <= 1) {
             result->elements[i].value = xs[i].value;
         } else if (i - e + 1 >= 0) {
@@ -41,33 +41,31 @@ void MaConstantPeriod(const RoutineArgument& x, double period, FormulaSeries* re
 }  // namespace
 
 CalcValue MaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true, 2);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    RoutineArgument n(formula, entry.nodes[1], series);
-    if (!x.HasSeries() && !n.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(x.Count(), n.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status, 2);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& x = pair.first;
+    RoutineArgument& n = pair.second;
     // A constant averaged over a per-bar period stays invalid: MA does not exchange its roles.
     if (x.HasSeries() && n.HasSeries()) MaPerBarPeriod(x, n, series);
     else if (x.HasSeries()) MaConstantPeriod(x, n.Value(), series);
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument n(formula, entry.nodes[1], series);
     int64_t constantN = TruncateToInt64(n.Value());
-    if (constantN <= 0) return ResultOf(kInvalidValue);
+    if (constantN <= 0) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
+    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     const int32_t end = n.HasSeries() && n.Count() < x.Count() ? n.Count() : x.Count();
     double& y = series->current.value;
     bool started = false;
     for (int32_t i = 0; i < end; ++i) {
-        if (!IsValidNumber(xs[i].value)) continue;
+        if (IsInvalidValue(xs[i].value)) continue;
         // A per-bar period is used as it stands, neither truncated nor tested.
         double t = n.HasSeries() ? n.At(i) : static_cast<double>(constantN);
         if (!started) {
@@ -78,59 +76,57 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
         y = ((t - 1.0) * y + 2.0 * xs[i].value) / (t + 1.0);
         series->elements[i].value = y;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     const int32_t n = EvaluateConstantArgument(formula, entry.nodes[1], series);
     const int32_t m = EvaluateConstantArgument(formula, entry.nodes[2], series);
-    if (n <= 0 || m <= 0 || n < m) return ResultOf(kInvalidValue);
+    if (n <= 0 || m <= 0 || n < m) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
+    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     double& y = series->current.value;
     bool started = false;
     for (int32_t i = 0; i < x.Count(); ++i) {
-        if (!IsValidNumber(xs[i].value)) continue;
+        if (IsInvalidValue(xs[i].value)) continue;
         y = started ? (m * xs[i].value + static_cast<double>(n - m) * y) / n : xs[i].value;
         started = true;
         series->elements[i].value = y;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument first(formula, entry.nodes[0], series);
-    RoutineArgument second(formula, entry.nodes[1], series);
-    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& first = pair.first;
+    RoutineArgument& second = pair.second;
     double& y = series->current.value;
     bool started = false;
     if (first.HasSeries() && second.HasSeries()) {
         for (int32_t i = 0; i < first.Count() && i < second.Count(); ++i) {
             double x = first.At(i), a = second.At(i);
-            if (!IsValidNumber(x) || !IsValidNumber(a)) continue;
+            if (IsInvalidValue(x) || IsInvalidValue(a)) continue;
             if (!started) y = x;
             started = true;
             y = a * x + (1.0 - a) * y;
             series->elements[i].value = y;
         }
-        return ResultOf(kSeriesMarker);
+        return CalcValue(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     const double a = roles.period;
     for (int32_t i = 0; i < roles.data->Count(); ++i) {
         double x = roles.data->At(i);
-        if (!IsValidNumber(x)) continue;
+        if (IsInvalidValue(x)) continue;
         if (!started) y = x;
         started = true;
         y = (1.0 - a) * y + x * a;
         series->elements[i].value = y;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }

@@ -1,38 +1,37 @@
 #include "formula/functions/PriceDataFunctions.h"
 #include "formula/engine/FormulaArgs.h"
 #include "formula/engine/ZqDataSource.h"
-#include "formula/functions/RoutineEntry.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
 
 CalcValue BarData(CExpression* formula, FormulaSeries* series, WORD key) {
     CZqDataSource* source = RoutineDataSource(series, formula);
-    if (source == nullptr) return ResultOf(kInvalidValue);
-    if (IsSingleBarMode(series)) return ResultOf(SourceSeriesValueAt(series, source, key));
-    return ResultOf(LendSourceSeries(series, source, key));
+    if (source == nullptr) return CalcValue(kInvalidValue);
+    if (IsSingleBarMode(series)) return CalcValue(SourceSeriesValueAt(series, source, key));
+    return CalcValue(LendSourceSeries(series, source, key));
 }
 
 // Quote field ids: bid volume 25-27, bid price 28-30, ask volume 31-33, ask price 34-36.
 CalcValue QuoteLevel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, int firstField) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, false);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument level(formula, entry.nodes[0], series);
     int64_t n = TruncateToInt64(level.Value());
-    if (n < 1 || n > 3) return ResultOf(kInvalidValue);
-    return ResultOf(entry.source->RequestDataFromMain(firstField + static_cast<int>(n) - 1, 0.0, nullptr).value);
+    if (n < 1 || n > 3) return CalcValue(kInvalidValue);
+    return CalcValue(entry.source->RequestDataFromMain(firstField + static_cast<int>(n) - 1, 0.0, nullptr).value);
 }
 
 CalcValue QuoteField(CExpression* formula, FormulaSeries* series, int field) {
     CZqDataSource* source = RoutineDataSource(series, formula);
-    if (source == nullptr) return ResultOf(kInvalidValue);
-    return ResultOf(source->RequestDataFromMain(field, 0.0, nullptr).value);
+    if (source == nullptr) return CalcValue(kInvalidValue);
+    return CalcValue(source->RequestDataFromMain(field, 0.0, nullptr).value);
 }
 
 enum class BarShape { Up, Down, Equal };
 
 double ShapeValue(double open, double close, BarShape shape) {
-    if (!IsValidNumber(open) || !IsValidNumber(close)) return kInvalidValue;
+    if (IsInvalidValue(open) || IsInvalidValue(close)) return kInvalidValue;
     switch (shape) {
     case BarShape::Up: return close > open ? 1.0 : 0.0;
     case BarShape::Down: return close < open ? 1.0 : 0.0;
@@ -42,20 +41,20 @@ double ShapeValue(double open, double close, BarShape shape) {
 
 CalcValue Shape(CExpression* formula, FormulaSeries* series, BarShape shape) {
     CZqDataSource* source = RoutineDataSource(series, formula);
-    if (source == nullptr || source->m_barCount < 1) return ResultOf(kInvalidValue);
+    if (source == nullptr || source->m_barCount < 1) return CalcValue(kInvalidValue);
     const CalcValue* open = source->LookupSeries(kSeriesOpen);
     const CalcValue* close = source->LookupSeries(kSeriesClose);
-    if (open == nullptr || close == nullptr) return ResultOf(kInvalidValue);
+    if (open == nullptr || close == nullptr) return CalcValue(kInvalidValue);
     int32_t bars = source->m_barCount;
     if (source->GetSeriesCount(kSeriesOpen) < bars) bars = source->GetSeriesCount(kSeriesOpen);
     if (source->GetSeriesCount(kSeriesClose) < bars) bars = source->GetSeriesCount(kSeriesClose);
     if (IsSingleBarMode(series)) {
         int32_t i = SingleBarIndex(series, bars);
-        return ResultOf(i < 0 ? kInvalidValue : ShapeValue(open[i].value, close[i].value, shape));
+        return CalcValue(i < 0 ? kInvalidValue : ShapeValue(open[i].value, close[i].value, shape));
     }
     if (SizeResultSeries(series, source->m_barCount))
         for (int32_t i = 0; i < bars; ++i) series->elements[i].value = ShapeValue(open[i].value, close[i].value, shape);
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 }  // namespace
@@ -81,13 +80,13 @@ CalcValue BarPosRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* serie
     CZqDataSource* source = RoutineDataSource(series, formula);
     if (source == nullptr || source->m_barCount < 1 || source->LookupSeries(kSeriesOpen) == nullptr ||
         source->LookupSeries(kSeriesClose) == nullptr)
-        return ResultOf(kInvalidValue);
-    return ResultOf(source->m_barCount);
+        return CalcValue(kInvalidValue);
+    return CalcValue(source->m_barCount);
 }
 
 CalcValue DataTypeRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* series, int*) {
     CZqDataSource* source = RoutineDataSource(series, formula);
-    return ResultOf(source == nullptr ? kInvalidValue : source->m_periodType);
+    return CalcValue(source == nullptr ? kInvalidValue : source->m_periodType);
 }
 
 CalcValue IsUpRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return Shape(f, s, BarShape::Up); }

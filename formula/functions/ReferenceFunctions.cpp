@@ -1,5 +1,5 @@
 #include "formula/functions/ReferenceFunctions.h"
-#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -11,20 +11,20 @@ void MarkWindow(const RoutineArgument& x, int64_t i, double period, FormulaSerie
     int64_t j = i - TruncateToInt64(period) + 1;
     if (j < 0) return;
     for (int64_t p = j; p <= i; ++p)
-        if (IsValidNumber(x.At(static_cast<int32_t>(p)))) result->elements[p].value = 1.0;
+        if (!IsInvalidValue(x.At(static_cast<int32_t>(p)))) result->elements[p].value = 1.0;
 }
 
 CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, Counter kind) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
+    if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
-    if (!IsValidNumber(x.Value()) || !x.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return ResultOf(kSeriesMarker);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
+    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     double d = 0;
     bool seen = false;
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (!IsValidNumber(v)) continue;
+        if (IsInvalidValue(v)) continue;
         bool isTrue = v != 0.0;
         switch (kind) {
         case Counter::Count:
@@ -43,43 +43,39 @@ CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
         }
         series->elements[i].value = d;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 }  // namespace
 
 CalcValue RefRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    RoutineArgument n(formula, entry.nodes[1], series);
-    if (!x.HasSeries() && !n.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(x.Count(), n.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& x = pair.first;
+    RoutineArgument& n = pair.second;
     // A constant referenced over a per-bar period stays invalid: a constant has no earlier bars.
-    if (!x.HasSeries()) return ResultOf(kSeriesMarker);
+    if (!x.HasSeries()) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     const int64_t constantShift = TruncateToInt64(n.Value());
     for (int32_t j = 0; j < series->count; ++j) {
         int64_t k;
         if (n.HasSeries()) {
             double shift = n.At(j);
-            if (!IsValidNumber(shift)) continue;
+            if (IsInvalidValue(shift)) continue;
             k = TruncateToInt64(static_cast<double>(j) - shift);
         } else {
             k = j - constantShift;
         }
         if (k >= 0 && k < x.Count()) series->elements[j].value = xs[k].value;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument first(formula, entry.nodes[0], series);
-    RoutineArgument second(formula, entry.nodes[1], series);
-    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& first = pair.first;
+    RoutineArgument& second = pair.second;
     const bool perBarPeriod = first.HasSeries() && second.HasSeries();
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     const RoutineArgument& x = *roles.data;
@@ -87,11 +83,11 @@ CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
     for (int32_t i = 0; i < series->count; ++i) {
         double v = x.At(i);
         double period = perBarPeriod ? second.At(i) : roles.period;
-        if (!IsValidNumber(v) || !IsValidNumber(period)) continue;
+        if (IsInvalidValue(v) || IsInvalidValue(period)) continue;
         if (v != 0.0) MarkWindow(x, i, period, series);
         else series->elements[i].value = 0.0;
     }
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 CalcValue BarsCountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {

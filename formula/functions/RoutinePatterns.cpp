@@ -16,14 +16,21 @@ bool CheckRoutineArguments(const FormulaArgs* args, int minimum, int* status) {
     return false;
 }
 
-RoutineArgument::RoutineArgument(CExpression* formula, ExprNode* node, const FormulaSeries* result)
-    : series_(FormulaSeries::CopyShape(result)), value_(kInvalidValue), present_(node != nullptr && formula != nullptr) {
-    if (present_) value_ = formula->Evaluate(node, &series_);
-}
-
-double RoutineArgument::At(int32_t index) const {
-    if (!HasSeries() || index < 0 || index >= series_.count) return kInvalidValue;
-    return series_.elements[index].value;
+RoutineEntry EnterRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* result, int* status,
+                          int nodeCount, bool needBars, int minimumList) {
+    RoutineEntry entry;
+    if (nodeCount > 0) {
+        if (!CheckRoutineArguments(args, minimumList, status)) return entry;
+        for (int i = 0; i < nodeCount && i < 3; ++i) {
+            entry.nodes[i] = args->GetAt(i);
+            if (entry.nodes[i] == nullptr) return entry;
+        }
+    }
+    entry.source = RoutineDataSource(result, formula);
+    if (entry.source == nullptr) return entry;
+    if (needBars && entry.source->m_barCount < 1) return entry;
+    entry.ok = true;
+    return entry;
 }
 
 int32_t EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSeries* result) {
@@ -31,6 +38,13 @@ int32_t EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSe
     double number = formula->Evaluate(node, result);
     if (!std::isfinite(number) || number >= 2147483648.0 || number <= -2147483649.0) return 0;
     return static_cast<int32_t>(std::trunc(number));
+}
+
+int64_t TruncateToInt64(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9.0e18) return INT64_C(9000000000000000000);
+    if (x <= -9.0e18) return -INT64_C(9000000000000000000);
+    return static_cast<int64_t>(x);
 }
 
 int32_t FirstValidIndex(const CalcValue* elements, int32_t count) {

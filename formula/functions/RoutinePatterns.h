@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <windows.h>
 #include "formula/engine/FormulaSeries.h"
+#include "formula/functions/RoutineArgument.h"
 
 class CExpression;
 class CZqDataSource;
@@ -18,35 +19,26 @@ CZqDataSource* RoutineDataSource(FormulaSeries* result, CExpression* formula);
 // and RGB). Otherwise the status becomes 0, which makes the whole call give the invalid value.
 bool CheckRoutineArguments(const FormulaArgs* args, int minimum, int* status);
 
-// One argument evaluated into its own scratch series (shaped like the result series, so nested
-// evaluations see the same data source and context). The scratch series is released with the
-// object, on every way out of the routine.
-class RoutineArgument {
-public:
-    // Evaluates the node through the formula; a null node leaves the argument invalid.
-    RoutineArgument(CExpression* formula, ExprNode* node, const FormulaSeries* result);
-    RoutineArgument(const RoutineArgument&) = delete;
-    RoutineArgument& operator=(const RoutineArgument&) = delete;
-
-    bool IsPresent() const { return present_; }
-    // The number the node returned: a constant, or a marker for a series.
-    double Value() const { return value_; }
-    bool HasSeries() const { return series_.elements != nullptr && series_.count > 0; }
-    const CalcValue* Elements() const { return series_.elements; }
-    int32_t Count() const { return HasSeries() ? series_.count : 0; }
-    // The element at a bar: invalid outside the series.
-    double At(int32_t index) const;
-    FormulaSeries& Series() { return series_; }
-
-private:
-    FormulaSeries series_;
-    double value_;
-    bool present_;
+// What a routine's entry checks found: the argument nodes and the data source.
+struct RoutineEntry {
+    bool ok = false;
+    CZqDataSource* source = nullptr;
+    ExprNode* nodes[3] = {};
 };
+
+// The entry checks in their order. With nodeCount > 0 the list must hold at least minimumList
+// nodes (status 0 otherwise) and its first nodeCount nodes must be present; then a data source
+// is needed, and with needBars at least one bar. ok is false when any check fails; the routine
+// then gives the invalid value.
+RoutineEntry EnterRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* result, int* status,
+                          int nodeCount, bool needBars, int minimumList = 1);
 
 // A period or weight that must be a constant, evaluated with the result series itself and
 // truncated toward zero; 0 for a null node or a value that is not a finite int32.
 int32_t EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSeries* result);
+
+// Truncation toward zero that stays defined for any double (NaN gives 0, huge values clamp).
+int64_t TruncateToInt64(double x);
 
 // The index of the first valid element; the count when every element is invalid.
 int32_t FirstValidIndex(const CalcValue* elements, int32_t count);

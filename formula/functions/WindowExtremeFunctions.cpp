@@ -1,5 +1,6 @@
 #include "formula/functions/WindowExtremeFunctions.h"
-#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/GrowingWindow.h"
+#include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -29,7 +30,7 @@ public:
     void Step(double v) {
         const double startValue = kind_.StartValue();
         if (kind_.distance) {
-            if (IsValidNumber(v) && kind_.Beats(v, extreme_)) {
+            if (!IsInvalidValue(v) && kind_.Beats(v, extreme_)) {
                 extreme_ = v;
                 bars_ = 0;
             } else if (extreme_ != startValue) {
@@ -51,57 +52,37 @@ private:
     double bars_ = 0;
 };
 
-// Windows that start at bar 0 (a period of 0 or less, HHV's and LLV's partial windows) grow by
-// one bar per bar; scanning on from the previous bar gives exactly the fresh scan's result.
-class RunningScan {
-public:
-    RunningScan(const ExtremeKind& kind, const CalcValue* x) : scan_(kind), x_(x) {}
-    double Through(int64_t i) {
-        for (; next_ <= i; ++next_) scan_.Step(x_[next_].value);
-        return scan_.Result();
-    }
+using RunningScan = GrowingWindow<ExtremeScan>;
 
-private:
-    ExtremeScan scan_;
-    const CalcValue* x_;
-    int64_t next_ = 0;
-};
-
-void WriteBar(const ExtremeKind& kind, const CalcValue* x, int64_t i, double period, RunningScan& running,
+void WriteBar(const ExtremeKind& kind, const RoutineArgument& x, int64_t i, double period, RunningScan& running,
               FormulaSeries* result) {
     int64_t start = WindowStart(kind, i, period);
     if (start < 0) return;
-    if (start == 0) {
-        result->elements[i].value = running.Through(i);
-        return;
-    }
-    ExtremeScan scan(kind);
-    for (int64_t p = start; p <= i; ++p) scan.Step(x[p].value);
-    result->elements[i].value = scan.Result();
+    // Windows from bar 0 (a period of 0 or less, HHV's and LLV's partial windows) grow.
+    result->elements[i].value =
+        start == 0 ? running.Through(i) : ScanWindow(ExtremeScan(kind), x.Elements(), x.Count(), start, i);
 }
 
 CalcValue WindowExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status,
                         ExtremeKind kind) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument first(formula, entry.nodes[0], series);
-    RoutineArgument second(formula, entry.nodes[1], series);
-    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& first = pair.first;
+    RoutineArgument& second = pair.second;
     if (first.HasSeries() && second.HasSeries()) {
-        RunningScan running(kind, first.Elements());
+        RunningScan running(ExtremeScan(kind), first.Elements(), first.Count());
         for (int32_t i = 0; i < series->count && i < first.Count(); ++i) {
             double period = second.At(i);
-            if (IsValidNumber(period)) WriteBar(kind, first.Elements(), i, period, running, series);
+            if (!IsInvalidValue(period)) WriteBar(kind, first, i, period, running, series);
         }
-        return ResultOf(kSeriesMarker);
+        return CalcValue(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
-    const CalcValue* x = roles.data->Elements();
-    RunningScan running(kind, x);
-    for (int32_t i = FirstValidIndex(x, roles.data->Count()); i < roles.data->Count(); ++i)
+    const RoutineArgument& x = *roles.data;
+    RunningScan running(ExtremeScan(kind), x.Elements(), x.Count());
+    for (int32_t i = FirstValidIndex(x.Elements(), x.Count()); i < x.Count(); ++i)
         WriteBar(kind, x, i, roles.period, running, series);
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "formula/functions/WindowSumFunctions.h"
-#include "formula/functions/RoutineEntry.h"
+#include "formula/functions/GrowingWindow.h"
+#include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -11,8 +12,8 @@ int64_t WindowStart(int64_t i, int64_t n) { return n < 1 ? 0 : i - n + 1; }
 class WindowAccumulator {
 public:
     explicit WindowAccumulator(bool counting) : counting_(counting) {}
-    void Add(double v) {
-        if (!IsValidNumber(v)) return;
+    void Step(double v) {
+        if (IsInvalidValue(v)) return;
         if (counting_) {
             if (v != 0.0) total_ += 1.0;
         } else {
@@ -28,42 +29,24 @@ private:
     bool any_ = false;
 };
 
-// Windows from bar 0 (periods below 1) grow by one bar per bar: adding on from the previous bar
-// performs the same additions in the same order as summing the window afresh.
-class RunningTotal {
-public:
-    RunningTotal(const RoutineArgument& x, bool counting) : sum_(counting), x_(x) {}
-    double Through(int64_t i) {
-        for (; next_ <= i && next_ < x_.Count(); ++next_) sum_.Add(x_.Elements()[next_].value);
-        return sum_.Result();
-    }
+using RunningTotal = GrowingWindow<WindowAccumulator>;
 
-private:
-    WindowAccumulator sum_;
-    const RoutineArgument& x_;
-    int64_t next_ = 0;
-};
-
-// The window's total; elements past the end of the data are not part of any window.
+// The window's total; windows from bar 0 (periods below 1) grow.
 double WindowTotal(const RoutineArgument& x, int64_t start, int64_t i, bool counting, RunningTotal& running) {
     if (start <= 0) return running.Through(i);
-    WindowAccumulator sum(counting);
-    for (int64_t p = start; p <= i && p < x.Count(); ++p) sum.Add(x.Elements()[p].value);
-    return sum.Result();
+    return ScanWindow(WindowAccumulator(counting), x.Elements(), x.Count(), start, i);
 }
 
 CalcValue WindowSum(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, bool counting) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument first(formula, entry.nodes[0], series);
-    RoutineArgument second(formula, entry.nodes[1], series);
-    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& first = pair.first;
+    RoutineArgument& second = pair.second;
     if (first.HasSeries() && second.HasSeries()) {
-        RunningTotal running(first, counting);
+        RunningTotal running(WindowAccumulator(counting), first.Elements(), first.Count());
         for (int32_t i = FirstValidIndex(second.Elements(), second.Count()); i < series->count; ++i) {
             double period = second.At(i);
-            int64_t n = IsValidNumber(period) ? TruncateToInt64(period) : 0;
+            int64_t n = IsInvalidValue(period) ? 0 : TruncateToInt64(period);
             int64_t start = WindowStart(i, n);
             if (start < 0) {
                 if (counting) series->elements[i].value = 0.0;
@@ -71,15 +54,15 @@ CalcValue WindowSum(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
             }
             series->elements[i].value = WindowTotal(first, start, i, counting, running);
         }
-        return ResultOf(kSeriesMarker);
+        return CalcValue(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     int64_t n = TruncateToInt64(roles.period);
     int64_t from = FirstValidIndex(roles.data->Elements(), roles.data->Count()) + (n > 1 ? n : 1) - 1;
-    RunningTotal running(*roles.data, counting);
+    RunningTotal running(WindowAccumulator(counting), roles.data->Elements(), roles.data->Count());
     for (int64_t i = from; i < roles.data->Count(); ++i)
         series->elements[i].value = WindowTotal(*roles.data, WindowStart(i, n), i, counting, running);
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }
 
 // The number of valid bars, counted back from bar i, whose sum first reaches the level.
@@ -87,7 +70,7 @@ double BarsToReach(const RoutineArgument& x, int32_t i, double level) {
     const CalcValue* xs = x.Elements();
     double n = 0, sum = 0.0;
     for (int32_t p = i; p >= 0; --p) {
-        if (IsValidNumber(xs[p].value)) {
+        if (!IsInvalidValue(xs[p].value)) {
             n += 1;
             sum += xs[p].value;
         }
@@ -102,21 +85,19 @@ CalcValue SumRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) 
 CalcValue CountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowSum(f, a, s, st, true); }
 
 CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return ResultOf(kInvalidValue);
-    RoutineArgument first(formula, entry.nodes[0], series);
-    RoutineArgument second(formula, entry.nodes[1], series);
-    if (!first.HasSeries() && !second.HasSeries()) return ResultOf(kInvalidValue);
-    if (!SizeResultSeries(series, LargerCount(first.Count(), second.Count()))) return ResultOf(kSeriesMarker);
+    RoutineArgumentPair pair(formula, args, series, status);
+    if (!pair.ready) return CalcValue(pair.early);
+    RoutineArgument& first = pair.first;
+    RoutineArgument& second = pair.second;
     if (first.HasSeries() && second.HasSeries()) {
         for (int32_t i = 0; i < first.Count(); ++i) {
             double level = second.At(i);
-            if (IsValidNumber(level)) series->elements[i].value = BarsToReach(first, i, level);
+            if (!IsInvalidValue(level)) series->elements[i].value = BarsToReach(first, i, level);
         }
-        return ResultOf(kSeriesMarker);
+        return CalcValue(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     for (int32_t i = FirstValidIndex(roles.data->Elements(), roles.data->Count()); i < roles.data->Count(); ++i)
         series->elements[i].value = BarsToReach(*roles.data, i, roles.period);
-    return ResultOf(kSeriesMarker);
+    return CalcValue(kSeriesMarker);
 }

@@ -166,14 +166,18 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST_F(CalcforgeHost, ChildModeCreatesTheManagerInsideTheMainWindow) {
+// A top-level test window of a class of its own.
+HWND MakeWindow(WNDPROC proc, const char* className, DWORD style, int width, int height) {
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = &MainProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CalcforgeHostMain";
+    wc.lpszClassName = className;
     ::RegisterClassA(&wc);
-    HWND main = ::CreateWindowExA(0, "CalcforgeHostMain", "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, NULL, NULL,
-                                  wc.hInstance, nullptr);
+    return ::CreateWindowExA(0, className, className, style, 0, 0, width, height, NULL, NULL, wc.hInstance, nullptr);
+}
+
+TEST_F(CalcforgeHost, ChildModeCreatesTheManagerInsideTheMainWindow) {
+    HWND main = MakeWindow(&MainProc, "CalcforgeHostMain", WS_OVERLAPPEDWINDOW, 400, 300);
     ASSERT_NE(nullptr, main);
     int show = 1;
     int* showCell = &show;
@@ -198,13 +202,7 @@ LRESULT CALLBACK FocusProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 TEST_F(CalcforgeHost, WindowExchangeRelaysToTheFocusedWindowWhileTheManagerIsHidden) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = &FocusProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CalcforgeHostFocus";
-    ::RegisterClassA(&wc);
-    HWND focus = ::CreateWindowExA(0, "CalcforgeHostFocus", "focus", WS_POPUP, 0, 0, 50, 50, NULL, NULL,
-                                   wc.hInstance, nullptr);
+    HWND focus = MakeWindow(&FocusProc, "CalcforgeHostFocus", WS_POPUP, 50, 50);
     ASSERT_NE(nullptr, focus);
     OpenExpressRequest nothing(kRequestNothing);
     x_.openExpress(0, &nothing);

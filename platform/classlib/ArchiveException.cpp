@@ -22,12 +22,7 @@ LPCSTR CauseText(int cause)
 
 BOOL CArchiveException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext)
-        *pnHelpContext = 0;
-    CString text;
-    text.Format("%s: %s", m_strFileName.IsEmpty() ? "存档" : (LPCSTR)m_strFileName, CauseText(m_cause));
-    CopyMessage(text, lpszError, nMaxError);
-    return TRUE;
+    return GiveNamedMessage(m_strFileName, "存档", CauseText(m_cause), lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowArchiveException(int cause, LPCSTR lpszArchiveName)

@@ -55,6 +55,22 @@ int CException::ReportError(UINT nType, UINT nMessageID) const
     return MessageBoxA(GetActiveWindow(), text, NULL, nType);
 }
 
+BOOL CException::GiveMessage(LPCSTR text, LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
+{
+    if (pnHelpContext)
+        *pnHelpContext = 0;
+    CopyMessage(text, lpszError, nMaxError);
+    return TRUE;
+}
+
+BOOL CException::GiveNamedMessage(LPCSTR lpszName, LPCSTR lpszNoName, LPCSTR lpszCause, LPSTR lpszError,
+                                  UINT nMaxError, PUINT pnHelpContext)
+{
+    CString text;
+    text.Format("%s: %s", (lpszName && *lpszName) ? lpszName : lpszNoName, lpszCause);
+    return GiveMessage(text, lpszError, nMaxError, pnHelpContext);
+}
+
 void CException::CopyMessage(LPCSTR text, LPSTR lpszError, UINT nMaxError)
 {
     if (!lpszError || nMaxError == 0)

@@ -26,6 +26,12 @@ public:
 protected:
     // Copies text into the caller's buffer, cut at a character boundary.
     static void CopyMessage(LPCSTR text, LPSTR lpszError, UINT nMaxError);
+    // The end of every GetErrorMessage: copies text, sets no help context, answers TRUE.
+    static BOOL GiveMessage(LPCSTR text, LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext);
+    // The same for a failure on a named file or archive: "<name>: <cause>", with lpszNoName
+    // standing for an empty name.
+    static BOOL GiveNamedMessage(LPCSTR lpszName, LPCSTR lpszNoName, LPCSTR lpszCause, LPSTR lpszError,
+                                 UINT nMaxError, PUINT pnHelpContext);
 
     BOOL m_bAutoDelete;
 

@@ -29,12 +29,7 @@ LPCSTR CauseText(int cause)
 
 BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext)
-        *pnHelpContext = 0;
-    CString text;
-    text.Format("%s: %s", m_strFileName.IsEmpty() ? "文件" : (LPCSTR)m_strFileName, CauseText(m_cause));
-    CopyMessage(text, lpszError, nMaxError);
-    return TRUE;
+    return GiveNamedMessage(m_strFileName, "文件", CauseText(m_cause), lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::OsErrorToException(LONG lOsError)

@@ -4,10 +4,7 @@ IMPLEMENT_DYNAMIC(CMemoryException, CException)
 
 BOOL CMemoryException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext)
-        *pnHelpContext = 0;
-    CopyMessage("内存不足。", lpszError, nMaxError);
-    return TRUE;
+    return GiveMessage("内存不足。", lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowMemoryException()

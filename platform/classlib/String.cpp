@@ -785,7 +785,8 @@ BOOL CString::LoadString(HINSTANCE hInstance, UINT nID)
 
 bool operator==(const CString& a, const CString& b)
 {
-    return a.GetLength() == b.GetLength() && a.Compare(b) == 0;
+    // All the bytes: a string read from an archive may hold zero bytes.
+    return a.GetLength() == b.GetLength() && std::memcmp((LPCSTR)a, (LPCSTR)b, (size_t)a.GetLength()) == 0;
 }
 bool operator==(const CString& a, LPCSTR b) { return a.Compare(b) == 0; }
 bool operator==(LPCSTR a, const CString& b) { return b.Compare(a) == 0; }

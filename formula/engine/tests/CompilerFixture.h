@@ -55,6 +55,7 @@ protected:
         AddFunction("LN", 1);
         AddFunction("SIN", 1);  // the mathematical functions never reach the table
         AddFunction("MAX", 1)->m_flags |= kValueVariableArgs;
+        AddFunction("BK_NUM", 0);
         SetSharedNameMaps(&second_, &functions_);
         AddIndicator("MACD", "DIF:C-O; DEA:MA(C,9);");
         AddIndicator("LOOP", "\"LOOP.X\";");

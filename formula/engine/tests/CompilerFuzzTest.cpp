@@ -20,7 +20,7 @@ const char* const kSeeds[] = {
 };
 
 // Bytes that matter to the scanner: operators, quotes, digits, letters, GBK lead and trail bytes.
-const char kAlphabet[] = "()|&!<>=+-*/^:;,.$#'\"{}ABCMOab059 \t\r\n\xA3\xA1\xD6\xB0\xBB\xF2\x81\x40\xFE";
+const char kAlphabet[] = "()|&!<>=+-*/^:;,.$#'\"{}ABCMOab059_ \t\r\n\xA3\xA1\xD6\xB0\xBB\xF2\x81\x40\xFE";
 
 std::string RandomText(std::mt19937& rng) {
     std::uniform_int_distribution<int> length(0, 120);

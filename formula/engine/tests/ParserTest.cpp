@@ -52,6 +52,14 @@ const CompileCase kCases[] = {
     {"\"SYS.ENTER\"", {-1010, -1034}, nullptr},
     {"\"macd.dif\"", {}, "171[macd]"},
     // A sign binds tighter than + and - and may follow any operator.
+    // Names may hold underscores after their first letter.
+    {"BK_NUM+1", {}, "43{170[BK_NUM],1}"},
+    {"MY_X:=C; MY_X;", {}, nullptr},
+    {"_A", {-1013, -1034}, nullptr},
+    // Check-mode evaluation reaches the last statement with or without its semicolon.
+    {"1/0", {-1001}, "47{1,0}"},
+    {"1/0;", {-1001}, nullptr},
+    {"X:=C; 1/0", {-1001}, nullptr},
     {"-1+2", {}, "43{42{-1,1},2}"},
     {"2*-3", {}, "42{2,42{-1,3}}"},
     {"2+-3", {}, "43{2,42{-1,3}}"},
@@ -69,7 +77,8 @@ const CompileCase kCases[] = {
     {"A!=B", {}, "163{96[A],96[B]}"},
     {"A>=B", {}, "161{96[A],96[B]}"},
     {"A<=B", {}, "162{96[A],96[B]}"},
-    {"A!B", {}, "255{96[A],96[B]}"},
+    // Compiles to a node 255; its check-mode evaluation as a name without one records -1032.
+    {"A!B", {-1032}, "255{96[A],96[B]}"},
     {"!!A", {}, "33{-,33{-,96[A]}}"},
     {"A OR B", {}, "164{96[A],96[B]}"},
     {"A OR(B)", {}, "164{96[A],96[B]}"},
@@ -82,7 +91,8 @@ const CompileCase kCases[] = {
     {"SIN(A)", {}, "151{96[A],-}"},
     {"LN(A)", {}, "170[LN]{96[A],-}"},
     {"MAX(A,B,1)", {}, "170[MAX]{167{167{96[A],96[B]},1},-}"},
-    {"'text'", {}, "96[text]"},
+    // A string literal evaluated on its own is a name that resolves to nothing.
+    {"'text'", {-1003}, "96[text]"},
     {"a // note", {}, "96[A]"},
     {"{x}A", {}, "96[A]"},
     {"A /* x } B", {-1013, -1034}, nullptr},
@@ -150,6 +160,17 @@ TEST_F(FormulaParserTable, StatementsDefineVariablesAndUnnamedLinesInOrder) {
     CExpression single;
     EXPECT_TRUE(Compile(single, "C").empty());
     EXPECT_EQ(VariableNames(single), std::vector<std::string>{"NONE"});
+
+    // A styled line attaches its style in the check, with or without its semicolon.
+    for (const char* text : {"C,O;", "C,O"}) {
+        SCOPED_TRACE(text);
+        CExpression styled;
+        ASSERT_TRUE(Compile(styled, text).empty());
+        auto* line = static_cast<CExpValue*>(styled.LookupVariable("NONE"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->GetStyleItems(), nullptr);
+        EXPECT_EQ(line->GetStyleItems()->GetOrderCount(), 1);
+    }
 
     // An empty source compiles to nothing.
     CExpression empty;

@@ -123,13 +123,10 @@ TEST(CoreRoutineBinding, AnyArgumentShapeIsSafe) {
             else if (kind == 1) args.push_back(kit.Series(randomValues(static_cast<int>(random() % 40))));
             else args.push_back(kit.Call(&CloseRoutine, {}));
         }
-        FormulaArgs list;
-        for (ExprNode* a : args) list.Append(a);
         FormulaSeries result(random() % 3 == 0 ? static_cast<uint32_t>(kSeriesSingleBar) : 0u);
         result.barIndex = static_cast<int32_t>(random() % 40) - 5;
-        result.dataSource = &kit.source;
         int status = -1;
-        double v = core.routine(&kit.formula, &list, &result, &status).value;
+        double v = kit.Run(core.routine, args, result, &status);
         if (v == kSeriesMarker && !result.TestFlags(kSeriesNotOwned)) {
             for (int32_t i = 0; i < result.count; ++i) ASSERT_FALSE(std::isnan(result.elements[i].value)) << core.name;
         }

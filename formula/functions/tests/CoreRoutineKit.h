@@ -81,6 +81,10 @@ public:
     // The routine's scalar over the arguments, its series left in result.
     double Run(FormulaRoutine routine, std::initializer_list<ExprNode*> args, FormulaSeries& result,
                int* status = nullptr) {
+        return Run(routine, std::vector<ExprNode*>(args), result, status);
+    }
+    double Run(FormulaRoutine routine, const std::vector<ExprNode*>& args, FormulaSeries& result,
+               int* status = nullptr) {
         FormulaArgs list;
         for (ExprNode* a : args) list.Append(a);
         result.dataSource = &source;

@@ -149,12 +149,8 @@ TEST_F(ArithmeticRoutines, Series) {
         {"LOG", &LogRoutine, {kit_.Series({100, 0.1})}, {2, -1}},
     };
     for (const Case& k : cases) {
-        FormulaArgs list;
-        for (ExprNode* a : k.args) list.Append(a);
         FormulaSeries result;
-        result.dataSource = &kit_.source;
-        int status = -1;
-        ASSERT_EQ(kSeriesMarker, k.routine(&kit_.formula, &list, &result, &status).value) << k.what;
+        ASSERT_EQ(kSeriesMarker, kit_.Run(k.routine, k.args, result)) << k.what;
         ASSERT_EQ(static_cast<int32_t>(k.expected.size()), result.count) << k.what;
         for (int32_t i = 0; i < result.count; ++i) {
             if (k.expected[i] == INV) EXPECT_EQ(INV, result.elements[i].value) << k.what << " bar " << i;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/DateTimeFunctions.h"
 #include "formula/functions/PriceDataFunctions.h"
@@ -82,6 +83,9 @@ protected:
 };
 
 TEST_F(DateData, DailyFields) {
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    ASSERT_EQ(-480, zone.Bias) << "the test road runs in China time (TZ=CST-8)";
     // 2026-05-13 is a Wednesday, 2026-05-17 a Sunday, 2024-02-29 a Thursday.
     kit_.SetBarSeries(kSeriesDate, {20260513, INV, 20260517, 20240229});
     kit_.source.m_flags = kSourceDailyDates;

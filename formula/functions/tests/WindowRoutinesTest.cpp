@@ -63,12 +63,9 @@ TEST_F(WindowRoutines, AveragesRefuseBadArguments) {
         {"SUM(1,2)", &SumRoutine, {kit.Const(1), kit.Const(2)}},
     };
     for (const Case& c : cases) {
-        FormulaArgs list;
-        for (ExprNode* a : c.args) list.Append(a);
         FormulaSeries result;
-        result.dataSource = &kit.source;
         int status = -1;
-        EXPECT_EQ(INV, c.routine(&kit.formula, &list, &result, &status).value) << c.what;
+        EXPECT_EQ(INV, kit.Run(c.routine, c.args, result, &status)) << c.what;
         EXPECT_EQ(-1, status) << c.what;
         EXPECT_EQ(nullptr, result.elements) << c.what;
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include "formula/engine/CompileErrors.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaCompile.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/FormulaObjectAlloc.h"
@@ -54,6 +56,30 @@ int SharingMainWindow::s_requests = 0;
 void* HostAllocate(void* argument, int kind) { return AllocFormulaObject(argument, kind); }
 int HostRelease(void* object, int kind) { return FreeFormulaObject(object, kind); }
 
+// After the start, a new formula resolves a built-in name and a formula of the formula map in
+// the maps the start chose; an unknown name still fails.
+void ExpectFormulasCompileAgainstStartedMaps() {
+    CExpressionMap* formulas = GetManagerFormulaMap();
+    ASSERT_NE(nullptr, formulas);
+    auto* base = new CExpression();
+    base->SetName("BASE");
+    base->m_kind = kFormulaIndicator;
+    base->SetSource("DIF:C-O;");
+    auto* entry = new CExpValue();
+    entry->SetFormula(base);
+    formulas->SetAt(base->GetKey(), entry);
+
+    CExpression user;
+    EXPECT_EQ(0, SetSourceAndCompile(user, "X:\"BASE.DIF\"+MA(CLOSE,2);"));
+    EXPECT_TRUE(user.HasCompiledBody());
+    CExpression unknown;
+    EXPECT_GT(SetSourceAndCompile(unknown, "X:NOSUCHNAME+1;"), 0);
+    ClearCompileErrors();
+    formulas->RemoveKey(base->GetKey());
+    formulas->RemoveFromOrder(entry);
+    delete entry;
+}
+
 class ManagerStartup : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -93,6 +119,7 @@ TEST_F(ManagerStartup, TakesTheMainProgramsObjectsAndRegistersTheFunctionsOnce) 
     InitSharedObjects();
     EXPECT_EQ(1, SharingMainWindow::Requests()) << "later starts return at once";
     EXPECT_EQ(269, functions.GetCount());
+    ExpectFormulasCompileAgainstStartedMaps();
     ResetSharedObjects();
     DestroyMap(&functions, false);
 }
@@ -115,6 +142,7 @@ TEST_F(ManagerStartup, WithoutAnAnswerTheLibraryUsesMapsOfItsOwn) {
     }
     InitSharedObjects();  // no main window at all
     EXPECT_EQ(269, GetManagerFunctionMap()->GetCount());
+    ExpectFormulasCompileAgainstStartedMaps();
 }
 
 TEST_F(ManagerStartup, FormulasAreFoundByNameOfAnyKind) {

@@ -338,6 +338,8 @@ TEST_F(ArchiveTest, DamagedObjectStreamsRaiseTheirCause)
          CArchiveException::endOfFile},
         {"not creatable", Cat({{0xFF, 0xFF, 0xFF, 0xFF, 0x0E, 0x00}, Text("CArTestDynamic")}),
          CArchiveException::badClass},
+        {"creatable, not serialisable", Cat({{0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x00}, Text("CArTestDynCreate")}),
+         CArchiveException::badClass},
         {"empty", {}, CArchiveException::endOfFile},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "platform/classlib/ArchiveException.h"
 #include "platform/classlib/FileException.h"
 #include "platform/classlib/MemoryException.h"
+#include "platform/classlib/NotSupportedException.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -51,6 +52,36 @@ TEST(ExceptionTest, MessagesAreCutOnCharacterBoundaries)
     EXPECT_EQ(CFileException::OsErrorToException(ERROR_ACCESS_DENIED), CFileException::accessDenied);
     EXPECT_EQ(CFileException::OsErrorToException(ERROR_DISK_FULL), CFileException::diskFull);
     EXPECT_EQ(CFileException::OsErrorToException(12345), CFileException::genericException);
+}
+
+TEST(ExceptionTest, EachExceptionDescribesItselfWithoutHelpContext)
+{
+    const CArchiveException archiveNamed(CArchiveException::endOfFile, "a.dat");
+    const CArchiveException archiveUnnamed(CArchiveException::badSchema);
+    const CFileException fileNamed(CFileException::diskFull, ERROR_DISK_FULL, "b.txt");
+    const CFileException fileUnnamed(CFileException::fileNotFound);
+    const CMemoryException memory;
+    const CNotSupportedException notSupported;
+    const struct {
+        const CException* e;
+        const char* text;
+    } cases[] = {
+        {&archiveNamed, "a.dat: 读取时意外到达文件末尾"},
+        {&archiveUnnamed, "存档: 文件中的对象版本不符"},
+        {&fileNamed, "b.txt: 磁盘已满"},
+        {&fileUnnamed, "文件: 找不到文件"},
+        {&memory, "内存不足。"},
+        {&notSupported, "不支持的操作。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char text[128] = "";
+        UINT help = 7;
+        EXPECT_TRUE(c.e->GetErrorMessage(text, sizeof text, &help));
+        EXPECT_EQ(help, 0u);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_TRUE(c.e->GetErrorMessage(text, sizeof text));  // no help context asked for
+    }
 }
 
 }  // namespace

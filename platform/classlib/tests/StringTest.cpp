@@ -50,6 +50,15 @@ TEST(StringTest, BasicsAndComparisons)
     EXPECT_STREQ('<' + a, "<abc");
 }
 
+TEST(StringTest, EqualityComparesEveryByteOfTwoStrings)
+{
+    const CString a("x\0y", 3), b("x\0z", 3), c("x\0y", 3);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a != b);
+    EXPECT_TRUE(a == c);
+    EXPECT_FALSE(a == CString("x"));
+}
+
 TEST(StringTest, CutsNeverSplitADoubleByteCharacter)
 {
     const CString s("中文abc");  // bytes: 中 0-1, 文 2-3, a b c
