@@ -48,21 +48,27 @@ LRESULT CALLBACK NestedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
+// Connects the data socket to the loopback server and waits until each side has the link.
+bool ConnectTo(CDataSocket& socket, LoopbackServer& server)
+{
+    bool completed = false;
+    if (!socket.CreateStream() || !socket.StartConnect("127.0.0.1", server.Port(), completed))
+        return false;
+    return PumpUntil(
+        [&] {
+            server.Poll();
+            return !server.Peers().empty() && socket.HandleValid();
+        },
+        5000);
+}
+
 } // namespace
 
 TEST(DataSocket, ReceiveInsideAnotherBlockingCallIsRefusedAndLogged)
 {
     LoopbackServer server;
     CDataSocket socket(nullptr);
-    ASSERT_TRUE(socket.CreateStream());
-    bool completed = false;
-    ASSERT_TRUE(socket.StartConnect("127.0.0.1", server.Port(), completed));
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            server.Poll();
-            return !server.Peers().empty();
-        },
-        5000));
+    ASSERT_TRUE(ConnectTo(socket, server));
     socket.SetTimeOut(5000);
 
     WNDCLASSA wc = {};
@@ -93,15 +99,7 @@ TEST(DataSocket, BlockingSendDeliversEverythingAndRefusesEmptyData)
 {
     LoopbackServer server;
     CDataSocket socket(nullptr);
-    ASSERT_TRUE(socket.CreateStream());
-    bool completed = false;
-    ASSERT_TRUE(socket.StartConnect("127.0.0.1", server.Port(), completed));
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            server.Poll();
-            return !server.Peers().empty() && socket.HandleValid();
-        },
-        5000));
+    ASSERT_TRUE(ConnectTo(socket, server));
     PumpFor(20);
     std::vector<uint8_t> data(300000);
     for (size_t i = 0; i < data.size(); ++i)
