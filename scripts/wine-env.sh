@@ -15,20 +15,27 @@ WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
 zq_start_xvfb() {
-  # Starts Xvfb on a free display when none is set; ZQ_XVFB_PID tells who owns it.
+  # Starts Xvfb when no display is set; ZQ_XVFB_PID tells who owns it. Xvfb picks a free display
+  # itself (-displayfd), so runs side by side never race for one number.
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local out n="" i
+  out="$(mktemp /tmp/zq-xvfb.XXXXXX)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 &
   ZQ_XVFB_PID=$!
-  export DISPLAY=":$n"
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+  for i in $(seq 1 200); do
+    n="$(head -n1 "$out" 2>/dev/null)"
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+    n=""
+    kill -0 "$ZQ_XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  echo "Xvfb did not start on :$n" >&2
-  return 1
+  rm -f "$out"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    unset ZQ_XVFB_PID
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 zq_stop_xvfb() {
@@ -42,10 +49,20 @@ zq_stop_xvfb() {
 zq_init_prefix() {
   # Creates the prefix once (Wine's own set-up), then applies our settings when they are newer
   # than the prefix's: the CJK font substitutes, and no crash dialog, so that a trap in a test
-  # prints a backtrace and ends the program instead of waiting for a click.
+  # prints a backtrace and ends the program instead of waiting for a click. A lock keeps two
+  # processes from setting up one fresh prefix at once.
   local version=2
   if [ "$(cat "$WINEPREFIX/.zq-ready" 2>/dev/null)" = "$version" ]; then return 0; fi
   mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ "$(cat "$WINEPREFIX/.zq-ready" 2>/dev/null)" = "$version" ]; then exit 0; fi
+    zq_setup_prefix "$version"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+zq_setup_prefix() {
+  local version=$1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1 || true
   fi
@@ -59,7 +76,16 @@ zq_init_prefix() {
     printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Auto"="1"\r\n'
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
-  "$WINE" regedit /S "$reg" >/dev/null 2>&1
+  if ! "$WINE" regedit /S "$reg" >/dev/null 2>&1; then
+    echo "importing the prefix settings failed" >&2
+    return 1
+  fi
   "$WINESERVER" -w
+  # regedit's exit code is not enough: the values must be in the saved registry.
+  if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" ||
+     ! grep -q 'WenQuanYi Zen Hei' "$WINEPREFIX/system.reg"; then
+    echo "the prefix settings are missing from the registry after the import" >&2
+    return 1
+  fi
   echo "$version" > "$WINEPREFIX/.zq-ready"
 }
