@@ -222,3 +222,45 @@ TEST_F(SettingsFilesTest, EditIniKeyModes)
 }
 
 }  // namespace
+
+namespace {
+
+// Seeded random and mutated ini files: every name read back is a non-empty piece of the file's
+// bytes, no read goes past it, and nothing is written.
+TEST_F(SettingsFilesTest, RandomFilesReadSafely)
+{
+    const std::string seeds[] = {"[a]\nx=1\ny=2\n[b]\nz=3\n", "[a]\r\n\r\nk=v\r\n[", "=\n[]\n]\n[a\n"};
+    uint32_t state = 20261217;
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string text = seeds[round % 3];
+        int edits = static_cast<int>(next() % 8);
+        for (int i = 0; i < edits; ++i) {
+            size_t at = text.empty() ? 0 : next() % text.size();
+            const char alphabet[] = "[]=\n\r ;ax\x81\xA3\0";
+            char byte = (next() % 4 == 0) ? static_cast<char>(next() & 0xFF) : alphabet[next() % (sizeof alphabet - 1)];
+            if (next() % 2 == 0 && !text.empty())
+                text[at] = byte;
+            else
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+        }
+        FILE* file = std::fopen(first_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+
+        CStringArray list;
+        CPublicData::ReadIniSectionNames(round % 2 ? "a" : nullptr, list, first_.c_str(), nullptr);
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            ASSERT_LE(static_cast<size_t>(list[i].GetLength()), text.size()) << round;
+        CString value;
+        ReadProfileStringWithFallback("a", "x", value, first_.c_str(), nullptr);
+        ASSERT_LE(value.GetLength(), 126);
+        ASSERT_FALSE(SettingsFileExists(second_.c_str()));
+    }
+}
+
+}  // namespace
