@@ -91,7 +91,7 @@ CPublicData::CPublicData() : m_dataSource(nullptr, kSourceDefaultFlags)
     m_pEvaluationContext = SetEngineDataSource(&m_dataSource);
     m_selfBlockName = "自选板块";
     m_currentPageStyle.id = 0x80;
-    m_currentPageStyle.showWindowTab = 1;
+    m_currentPageStyle.flags = 1;
     m_fontZoom = ReadStoredFontZoom();
 }
 

@@ -48,9 +48,13 @@ constexpr double kFontZoomMax = 1.3;
 
 // The current page style.
 struct PageStyle {
-    int32_t id = 0;
+    // Stores value (its low byte) as the flags, -1 toggling the page tabs (bit 1 kept), and
+    // writes it into the style's section of windowstyle.ini; the write's result.
+    int SetShowWindowTab(int value);
+
+    int32_t id = 0;      // the style's flag word
     CString name;
-    int32_t showWindowTab = 0;
+    uint8_t flags = 0;   // bit 0: page tabs shown
 };
 
 class CPublicData {
@@ -114,6 +118,14 @@ public:
 
     // The common-indicator map, created when missing.
     CExpressionMap* GetCommonTechMap();
+
+    // Page styles and template choice (windowstyle.ini). 1 when the current style changed
+    // and was loaded.
+    int LoadCurrentPageStyle();
+    // Writes each non-empty name; the hot-key template only for a named current style. 1.
+    int SaveTemplateChoice(LPCSTR colorTemplate, LPCSTR fontTemplate, LPCSTR hotKeyTemplate);
+    // 1 when both a colour and a font template are named; 0 without a current style name.
+    int LoadTemplateChoice(CString& colorTemplate, CString& fontTemplate, CString& hotKeyTemplate);
 
     // Quote text drawing. Draws a signed number text in the up, down or level colour
     // (colour -1) with its marker; returns the drawn text's width.
