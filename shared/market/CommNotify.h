@@ -2,7 +2,6 @@
 // It stays inside the process, so its addresses are whole pointers; `size` keeps the
 // figure that tells which fields are filled (16, 20, 24 or 36).
 #pragma once
-#include <winsock2.h>
 #include <windows.h>
 #include <cstdint>
 
