@@ -5,13 +5,18 @@
 #include "formula/engine/FormulaDataSources.h"
 #include "platform/classlib/Font.h"
 #include "shared/skin/DataTipStyle.h"
+#include "TestProgramFolder.h"
 
 namespace {
 
 // Each test fills an object of its own, as start-up fills the global one.
 class DefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { data_.LoadDefaults(); }
+    void SetUp() override
+    {
+        TestProgramFolder();  // the defaults rebuild the block definitions there
+        data_.LoadDefaults();
+    }
     CPublicData data_;
 };
 
