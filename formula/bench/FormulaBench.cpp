@@ -1,11 +1,13 @@
 // Compiles a set of formulas and evaluates them over one series of 1,000,000 bars and over
 // 5,000 series of 250 bars; prints the compile time and the nanoseconds per bar (median of
-// several runs) of each.
+// several runs) of each, side by side with the C indicator library's counterpart when it is
+// built in (ZQ_WITH_TULIP), then the screening workload with loading and evaluation apart.
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -18,21 +20,88 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 
+#if ZQ_WITH_TULIP
+extern "C" {
+int ti_sma(int size, const double* const* inputs, const double* options, double* const* outputs);
+int ti_ema(int size, const double* const* inputs, const double* options, double* const* outputs);
+int ti_max(int size, const double* const* inputs, const double* options, double* const* outputs);
+int ti_macd(int size, const double* const* inputs, const double* options, double* const* outputs);
+int ti_stoch(int size, const double* const* inputs, const double* options, double* const* outputs);
+}
+#endif
+
 namespace {
+
+// One security's prices as the C library takes them.
+struct PriceArrays {
+    std::vector<double> high, low, close;
+};
+
+typedef void (*CRoutine)(const PriceArrays& prices, std::vector<std::vector<double>>& outputs);
+
+#if ZQ_WITH_TULIP
+void Outputs(std::vector<std::vector<double>>& outputs, size_t lines, size_t size) {
+    outputs.resize(lines);
+    for (auto& o : outputs) o.resize(size);
+}
+void CSma(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 1, p.close.size());
+    const double* in[] = {p.close.data()};
+    const double options[] = {5};
+    double* out[] = {o[0].data()};
+    ti_sma(static_cast<int>(p.close.size()), in, options, out);
+}
+void CEma(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 1, p.close.size());
+    const double* in[] = {p.close.data()};
+    const double options[] = {12};
+    double* out[] = {o[0].data()};
+    ti_ema(static_cast<int>(p.close.size()), in, options, out);
+}
+void CMax(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 1, p.high.size());
+    const double* in[] = {p.high.data()};
+    const double options[] = {20};
+    double* out[] = {o[0].data()};
+    ti_max(static_cast<int>(p.high.size()), in, options, out);
+}
+void CMacd(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 3, p.close.size());
+    const double* in[] = {p.close.data()};
+    const double options[] = {12, 26, 9};
+    double* out[] = {o[0].data(), o[1].data(), o[2].data()};
+    ti_macd(static_cast<int>(p.close.size()), in, options, out);
+}
+void CStoch(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 2, p.close.size());
+    const double* in[] = {p.high.data(), p.low.data(), p.close.data()};
+    const double options[] = {9, 3, 3};
+    double* out[] = {o[0].data(), o[1].data()};
+    ti_stoch(static_cast<int>(p.close.size()), in, options, out);
+}
+#else
+constexpr CRoutine CSma = nullptr, CEma = nullptr, CMax = nullptr, CMacd = nullptr, CStoch = nullptr;
+#endif
 
 struct BenchFormula {
     const char* title;
     const char* source;
+    CRoutine counterpart;  // null: no C counterpart
+    const char* counterpartName;
 };
 
 const BenchFormula kFormulas[] = {
-    {"MA(C,5)", "MA(C,5);"},
-    {"EMA(C,12)", "EMA(C,12);"},
-    {"SMA(C,9,1)", "SMA(C,9,1);"},
-    {"HHV(H,20)", "HHV(H,20);"},
-    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"},
-    {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;"},
+    {"MA(C,5)", "MA(C,5);", CSma, "sma(5)"},
+    {"EMA(C,12)", "EMA(C,12);", CEma, "ema(12)"},
+    {"SMA(C,9,1)", "SMA(C,9,1);", nullptr, "-"},
+    {"HHV(H,20)", "HHV(H,20);", CMax, "max(20)"},
+    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", CMacd, "macd(12,26,9)"},
+    {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", CStoch,
+     "stoch(9,3,3)"},
 };
+
+const char kScreening[] =
+    "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);";
 
 constexpr int kRuns = 5;
 constexpr int kLongBars = 1000000;
@@ -76,6 +145,16 @@ std::vector<int32_t> RandomBars(int count, unsigned seed) {
     return records;
 }
 
+PriceArrays PricesOf(const std::vector<int32_t>& records) {
+    PriceArrays p;
+    for (size_t i = 0; i + 9 < records.size(); i += 10) {
+        p.high.push_back(records[i + 2] / 1000.0);
+        p.low.push_back(records[i + 3] / 1000.0);
+        p.close.push_back(records[i + 4] / 1000.0);
+    }
+    return p;
+}
+
 void LoadBars(CZqDataSource& source, const std::vector<int32_t>& records, int count) {
     source.SetBars(records.data(), count, 1, 1, 0, 1000, 2, 0, false);
 }
@@ -110,6 +189,22 @@ std::unique_ptr<CExpression> CompileFormula(const char* source, double* nanoseco
     return formula;
 }
 
+// The median compile time of the source in microseconds, and the compiled formula.
+std::unique_ptr<CExpression> CompileMedian(const char* source, double* microseconds) {
+    std::vector<double> compiles;
+    std::unique_ptr<CExpression> formula;
+    for (int r = 0; r < kRuns; ++r) {
+        double ns = 0;
+        formula = CompileFormula(source, &ns);
+        compiles.push_back(ns);
+        if (formula == nullptr) break;
+    }
+    *microseconds = Median(compiles) / 1000.0;
+    return formula;
+}
+
+double Ratio(double engine, double c) { return c > 0 ? engine / c : 0.0; }
+
 }  // namespace
 
 int main() {
@@ -120,33 +215,39 @@ int main() {
     CZqDataSource source(nullptr, kSourceDailyDates);
     SetDefaultDataSources(&source, nullptr);
     const std::vector<int32_t> longBars = RandomBars(kLongBars, 1);
+    const PriceArrays longPrices = PricesOf(longBars);
     std::vector<std::vector<int32_t>> shortBars;
-    for (int s = 0; s < kShortSeries; ++s) shortBars.push_back(RandomBars(kShortBars, 100 + s));
+    std::vector<PriceArrays> shortPrices;
+    for (int s = 0; s < kShortSeries; ++s) {
+        shortBars.push_back(RandomBars(kShortBars, 100 + s));
+        shortPrices.push_back(PricesOf(shortBars.back()));
+    }
+    std::vector<std::vector<double>> cOutputs;
 
-    std::printf("%-12s %14s %18s %18s\n", "formula", "compile (us)", "1x1000000 (ns/bar)", "5000x250 (ns/bar)");
+    std::printf("ns per bar, median of %d alternating runs\n", kRuns);
+    std::printf("%-11s %8s | %-13s %9s %9s %6s | %9s %9s %6s %7s\n", "formula", "compile", "C routine",
+                "engine 1M", "C 1M", "ratio", "eng 5kx250", "C 5kx250", "ratio", "5k/1M");
     int failures = 0;
     for (const BenchFormula& f : kFormulas) {
-        std::vector<double> compiles;
-        std::unique_ptr<CExpression> formula;
-        for (int r = 0; r < kRuns; ++r) {
-            double ns = 0;
-            formula = CompileFormula(f.source, &ns);
-            compiles.push_back(ns);
-            if (formula == nullptr) break;
-        }
+        double compileUs = 0;
+        std::unique_ptr<CExpression> formula = CompileMedian(f.source, &compileUs);
         if (formula == nullptr) {
-            std::printf("%-12s does not compile (%d errors)\n", f.title, GetCompileErrorCount());
+            std::printf("%-11s does not compile (%d errors)\n", f.title, GetCompileErrorCount());
             ++failures;
             continue;
         }
-
-        std::vector<double> longRuns, shortRuns;
+        std::vector<double> longRuns, shortRuns, cLong, cShort;
         bool computed = true;
-        LoadBars(source, longBars, kLongBars);
         for (int r = 0; r < kRuns; ++r) {
+            LoadBars(source, longBars, kLongBars);
             double start = Now();
             computed = RunFormula(*formula) && computed;
             longRuns.push_back((Now() - start) / kLongBars);
+            if (f.counterpart != nullptr) {
+                start = Now();
+                f.counterpart(longPrices, cOutputs);
+                cLong.push_back((Now() - start) / kLongBars);
+            }
         }
         for (int r = 0; r < kRuns; ++r) {
             double total = 0;
@@ -157,10 +258,48 @@ int main() {
                 total += Now() - start;
             }
             shortRuns.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
+            if (f.counterpart != nullptr) {
+                total = 0;
+                for (int s = 0; s < kShortSeries; ++s) {
+                    double start = Now();
+                    f.counterpart(shortPrices[s], cOutputs);
+                    total += Now() - start;
+                }
+                cShort.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
+            }
         }
-        std::printf("%-12s %14.1f %18.2f %18.2f%s\n", f.title, Median(compiles) / 1000.0, Median(longRuns),
-                    Median(shortRuns), computed ? "" : "  (no valid series computed)");
+        const double eL = Median(longRuns), eS = Median(shortRuns);
+        const double cL = cLong.empty() ? 0 : Median(cLong), cS = cShort.empty() ? 0 : Median(cShort);
+        std::printf("%-11s %6.1fus | %-13s %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f %7.2f%s\n", f.title, compileUs,
+                    f.counterpartName, eL, cL, Ratio(eL, cL), eS, cS, Ratio(eS, cS), Ratio(eS, eL),
+                    computed ? "" : "  (no valid series computed)");
         if (!computed) ++failures;
+    }
+
+    // The screening workload: one compiled condition over every security's bars.
+    double compileUs = 0;
+    std::unique_ptr<CExpression> screening = CompileMedian(kScreening, &compileUs);
+    if (screening == nullptr) {
+        std::printf("screening condition does not compile\n");
+        ++failures;
+    } else {
+        std::vector<double> loading, evaluating;
+        for (int r = 0; r < kRuns; ++r) {
+            double load = 0, eval = 0;
+            for (int s = 0; s < kShortSeries; ++s) {
+                double start = Now();
+                LoadBars(source, shortBars[s], kShortBars);
+                double mid = Now();
+                RunFormula(*screening);
+                eval += Now() - mid;
+                load += mid - start;
+            }
+            loading.push_back(load / 1e6);
+            evaluating.push_back(eval / 1e6);
+        }
+        const double l = Median(loading), e = Median(evaluating);
+        std::printf("screening %dx%d: compile %.1fus, loading %.1f ms, evaluating %.1f ms, total %.1f ms\n",
+                    kShortSeries, kShortBars, compileUs, l, e, l + e);
     }
     SetDefaultDataSources(nullptr, nullptr);
     SetSharedNameMaps(nullptr, nullptr);

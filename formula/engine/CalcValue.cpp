@@ -12,8 +12,7 @@ CalcValue& CalcValue::operator=(CalcValue&& other) noexcept {
     return *this;
 }
 
-int CalcValue::ReleaseAttachment() {
-    if (attachment == nullptr) return 0;
+int CalcValue::ReleaseOwnedAttachment() {
     int result = FormulaRelease(attachment, kAllocAttachment);
     attachment = nullptr;
     return result;

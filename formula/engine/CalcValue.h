@@ -27,8 +27,9 @@ struct CalcValue {
     CalcValue& operator=(CalcValue&& other) noexcept;
     ~CalcValue() { ReleaseAttachment(); }
 
-    // Releases the attachment (kind 3) and clears it; answers the release service's result.
-    int ReleaseAttachment();
+    // Releases the attachment (kind 3) and clears it; answers the release service's result. The
+    // test is inline: arrays of elements without attachments are destroyed without a call each.
+    int ReleaseAttachment() { return attachment != nullptr ? ReleaseOwnedAttachment() : 0; }
     // Releases the current attachment, then, with an allocate service and either the force flag or
     // a source, attaches allocate(source, 3): a copy of the source, or a new empty record.
     CalcAttachment* SetAttachment(const CalcAttachment* source, bool force);
@@ -37,6 +38,9 @@ struct CalcValue {
 
     // Element as truth: the double differs from 0.
     explicit operator bool() const { return value != 0.0; }
+
+private:
+    int ReleaseOwnedAttachment();
 };
 
 static_assert(offsetof(CalcValue, value) == 0);

@@ -1,4 +1,5 @@
 #include "formula/engine/FormulaEvaluation.h"
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
+#include "formula/engine/SharedCalls.h"
 #include "formula/engine/ZqDataSource.h"
 
 namespace {
@@ -48,7 +50,6 @@ typedef double (*Operation)(Operands& op);
 bool HasArray(const FormulaSeries& s) { return s.elements != nullptr && s.count > 0; }
 int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
 bool IsPlainNumber(double x) { return !IsSeriesMarker(x) && !IsInvalidValue(x); }
-double ElementAt(const FormulaSeries& s, int32_t i) { return i < s.count ? s.elements[i].value : kInvalidValue; }
 
 double Constant(Operands& op) { return op.node->number; }
 double Statements(Operands&) { return 0.0; }
@@ -78,8 +79,12 @@ void DivideSeries(Operands& op) {
     if (out == nullptr) return;
     const int32_t n = op.result->count;
     if (leftArray && rightArray) {
-        for (int32_t i = 0; i < n; ++i) {
-            double l = ElementAt(op.leftSeries, i), r = ElementAt(op.rightSeries, i);
+        // Positions past the shorter array stay invalid.
+        const int32_t both = std::min({n, op.leftSeries.count, op.rightSeries.count});
+        const CalcValue* a = op.leftSeries.elements;
+        const CalcValue* b = op.rightSeries.elements;
+        for (int32_t i = 0; i < both; ++i) {
+            const double l = a[i].value, r = b[i].value;
             if (!IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0) out[i].value = FiniteOrInvalid(l / r);
         }
         return;
@@ -180,7 +185,19 @@ double CallFunction(Operands& op, FunctionCallRecord* record) {
     }
 }
 
-double BuiltinCall(Operands& op) { return CallFunction(op, CallRecordOf(op.node)); }
+// A call with an identical twin in the line runs once; the twins borrow its result.
+double BuiltinCall(Operands& op) {
+    FunctionCallRecord* record = CallRecordOf(op.node);
+    SharedCallScope* shared = SharedCallScope::Active();
+    const int group = shared != nullptr && !op.result->TestFlags(kSeriesSingleBar) ? shared->GroupOf(op.node) : -1;
+    if (group < 0) return CallFunction(op, record);
+    CZqDataSource* source = ResolveDataSource(op.result, op.formula);
+    double number = kInvalidValue;
+    if (shared->Reuse(group, op.formula, source, op.result, &number)) return number;
+    number = CallFunction(op, record);
+    shared->Keep(group, op.formula, source, op.result, number);
+    return number;
+}
 
 double DataSourceSwitch(Operands& op) {
     if (op.node->right == nullptr) return kInvalidValue;

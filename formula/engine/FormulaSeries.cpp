@@ -33,11 +33,12 @@ void FormulaSeries::SetSize(int32_t newCount, CalcValue fill) {
     // A lent array (a data source's prices) must never be overwritten.
     if (newCount != count || elements == nullptr || (flags & kSeriesNotOwned)) {
         DetachArray();
+        flags &= ~static_cast<uint32_t>(kSeriesNotOwned);
         elements = static_cast<CalcValue*>(FormulaAllocate(FormulaAllocArg(newCount), kAllocElements));
         if (elements != nullptr) count = newCount;
-        flags &= ~static_cast<uint32_t>(kSeriesNotOwned);
     }
-    for (int32_t i = 0; i < count; ++i) elements[i].value = fill.value;
+    const double x = fill.value;
+    for (int32_t i = 0; i < count; ++i) elements[i].value = x;
 }
 
 void FormulaSeries::LendArray(CalcValue* array, int32_t arrayCount) {
@@ -45,4 +46,12 @@ void FormulaSeries::LendArray(CalcValue* array, int32_t arrayCount) {
     flags |= kSeriesNotOwned;
     elements = array;
     count = array != nullptr && arrayCount > 0 ? arrayCount : 0;
+}
+
+CalcValue* FormulaSeries::TakeArray() {
+    if (elements == nullptr || (flags & kSeriesNotOwned)) return nullptr;
+    CalcValue* taken = elements;
+    elements = nullptr;
+    count = 0;
+    return taken;
 }

@@ -47,6 +47,9 @@ public:
     void Release();
     // The array half of Release; answers the release service's result.
     int DetachArray();
+    // Hands the owned array to the caller, who releases it (kind 4) from then on; null for a lent
+    // array or none. The series is left empty.
+    CalcValue* TakeArray();
     // Lets the series point at someone else's array without copying it.
     void LendArray(CalcValue* array, int32_t arrayCount);
 

@@ -3,6 +3,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/SharedCalls.h"
 
 namespace {
 
@@ -23,11 +24,24 @@ void CopyRange(IndicatorLine* line, const FormulaSeries& result, int firstBar, i
         if (!IsInvalidValue(result.elements[i].value)) line->elements[i].CopyFrom(&result.elements[i]);
 }
 
-void FullCalculation(IndicatorLine* line, const FormulaSeries& result, FormulaSeries* series, LastCalculation* last) {
+void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* series, LastCalculation* last) {
     if (series != nullptr) series->SetSize(result.count, CalcValue());
     if (last != nullptr) {
         last->firstBar = 0;
         last->endBar = result.count;
+    }
+    if (series == nullptr && !result.TestFlags(kSeriesNotOwned)) {
+        // The line takes the result's own array instead of a copy; its invalid elements carry
+        // nothing, as those of a fresh line.
+        line->ReleaseElements();
+        const int32_t count = result.count;
+        line->elements = result.TakeArray();
+        line->count = line->elements != nullptr ? count : 0;
+        for (int32_t i = 0; i < line->count; ++i) {
+            CalcValue& e = line->elements[i];
+            if (e.attachment != nullptr && IsInvalidValue(e.value)) e.ReleaseAttachment();
+        }
+        return;
     }
     line->SetElements(result.count, 0);
     for (int32_t i = 0; i < Smaller(result.count, line->count); ++i) {
@@ -42,6 +56,7 @@ void FullCalculation(IndicatorLine* line, const FormulaSeries& result, FormulaSe
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
                          LastCalculation* last) {
     if (line == nullptr || firstBar < 0 || formula == nullptr || formula->GetTree() == nullptr) return 0;
+    SharedCallScope shared(formula->GetTree());
     FormulaSeries result(0u);
     double number = formula->Evaluate(formula->GetTree(), &result);
     line->style |= result.TestFlags(kSeriesDrawing);

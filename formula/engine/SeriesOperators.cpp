@@ -24,22 +24,86 @@ double CombineNumbers(int code, double left, double right) {
     return ApplyBinaryOperation(code, left, right);
 }
 
-void CombineArrays(int code, const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s) {
-    int32_t n = std::min({a.count, b.count, s.count});
+// The element loops with the operation fixed at compile time: one test of the code per call, not
+// per element. Op::Apply computes exactly what ApplyBinaryOperation does for its code.
+template <class Op>
+void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s) {
+    const int32_t n = std::min({a.count, b.count, s.count});
+    const CalcValue* x = a.elements;
+    const CalcValue* y = b.elements;
+    CalcValue* out = s.elements;
     for (int32_t i = 0; i < n; ++i) {
-        double l = a.elements[i].value, r = b.elements[i].value;
-        if (!IsInvalidValue(l) && !IsInvalidValue(r)) s.elements[i].value = ApplyBinaryOperation(code, l, r);
+        const double l = x[i].value, r = y[i].value;
+        if (!IsInvalidValue(l) && !IsInvalidValue(r)) out[i].value = Op::Apply(l, r);
     }
 }
 
-void CombineWithNumber(int code, const FormulaSeries& p, double number, bool seriesOnLeft, FormulaSeries& s) {
-    int32_t n = std::min(p.count, s.count);
+template <class Op, bool kSeriesOnLeft>
+void CombineWithNumberWith(const FormulaSeries& p, double number, FormulaSeries& s) {
+    const int32_t n = std::min(p.count, s.count);
+    const CalcValue* x = p.elements;
+    CalcValue* out = s.elements;
     for (int32_t i = 0; i < n; ++i) {
-        double x = p.elements[i].value;
-        if (IsInvalidValue(x)) continue;
-        s.elements[i].value = seriesOnLeft ? ApplyBinaryOperation(code, x, number)
-                                           : ApplyBinaryOperation(code, number, x);
+        const double v = x[i].value;
+        if (IsInvalidValue(v)) continue;
+        out[i].value = kSeriesOnLeft ? Op::Apply(v, number) : Op::Apply(number, v);
     }
+}
+
+#define ZQ_BINARY_OP(Name, expression) \
+    struct Name {                      \
+        static double Apply(double l, double r) { return expression; } \
+    };
+ZQ_BINARY_OP(AddOp, FiniteOrInvalid(l + r))
+ZQ_BINARY_OP(SubtractOp, FiniteOrInvalid(l - r))
+ZQ_BINARY_OP(MultiplyOp, FiniteOrInvalid(l * r))
+ZQ_BINARY_OP(PowerOp, FiniteOrInvalid(std::pow(l, r)))
+ZQ_BINARY_OP(LessOp, Truth(l < r))
+ZQ_BINARY_OP(GreaterOp, Truth(l > r))
+ZQ_BINARY_OP(EqualOp, Truth(l == r))
+ZQ_BINARY_OP(GreaterEqualOp, Truth(l >= r))
+ZQ_BINARY_OP(LessEqualOp, Truth(l <= r))
+ZQ_BINARY_OP(NotEqualOp, Truth(l != r))
+ZQ_BINARY_OP(OrOp, Truth(l != 0.0 || r != 0.0))
+ZQ_BINARY_OP(AndOp, Truth(l != 0.0 && r != 0.0))
+#undef ZQ_BINARY_OP
+
+// Calls body.template operator()<Op>() with the operation of the code; false for another code.
+template <class Body>
+bool WithOperation(int code, Body&& body) {
+    switch (code) {
+        case kOpAdd: body.template operator()<AddOp>(); return true;
+        case kOpSubtract: body.template operator()<SubtractOp>(); return true;
+        case kOpMultiply: body.template operator()<MultiplyOp>(); return true;
+        case kOpPower: body.template operator()<PowerOp>(); return true;
+        case kOpLess: body.template operator()<LessOp>(); return true;
+        case kOpGreater: body.template operator()<GreaterOp>(); return true;
+        case kOpEqual: body.template operator()<EqualOp>(); return true;
+        case kOpGreaterEqual: body.template operator()<GreaterEqualOp>(); return true;
+        case kOpLessEqual: body.template operator()<LessEqualOp>(); return true;
+        case kOpNotEqual: body.template operator()<NotEqualOp>(); return true;
+        case kOpOr: body.template operator()<OrOp>(); return true;
+        case kOpAnd: body.template operator()<AndOp>(); return true;
+        default: return false;
+    }
+}
+
+// Any other code gives the invalid value at every valid position, as ApplyBinaryOperation does.
+struct UnknownOp {
+    static double Apply(double, double) { return kInvalidValue; }
+};
+
+void CombineArrays(int code, const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s) {
+    auto body = [&]<class Op>() { CombineArraysWith<Op>(a, b, s); };
+    if (!WithOperation(code, body)) CombineArraysWith<UnknownOp>(a, b, s);
+}
+
+void CombineWithNumber(int code, const FormulaSeries& p, double number, bool seriesOnLeft, FormulaSeries& s) {
+    auto body = [&]<class Op>() {
+        if (seriesOnLeft) CombineWithNumberWith<Op, true>(p, number, s);
+        else CombineWithNumberWith<Op, false>(p, number, s);
+    };
+    if (!WithOperation(code, body)) CombineWithNumberWith<UnknownOp, true>(p, number, s);
 }
 
 }  // namespace

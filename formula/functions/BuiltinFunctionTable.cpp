@@ -1,5 +1,6 @@
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/engine/ExpressionMap.h"
+#include "formula/engine/SharedCalls.h"
 #include "formula/functions/CoreRoutines.h"
 #include "formula/functions/FixedRoutines.h"
 
@@ -268,8 +269,21 @@ const BuiltinFunctionRow* GetBuiltinFunctionRows(int* count) {
     return kRows;
 }
 
+// Routines whose result depends only on their arguments and the bars: identical calls of one
+// line may share one result. The quote routines ask the main program and are left out.
+const FormulaRoutine kPureRoutines[] = {
+    &OpenRoutine, &HighRoutine, &LowRoutine, &CloseRoutine, &VolumeRoutine, &AmountRoutine, &NetValueRoutine,
+    &DateRoutine, &YearRoutine, &MonthRoutine, &DayRoutine, &WeekdayRoutine, &HourRoutine, &MinuteRoutine,
+    &TimeRoutine, &CurrentDateRoutine, &BackSetRoutine, &BarsCountRoutine, &BarsLastRoutine, &BarsSinceRoutine,
+    &CountRoutine, &DmaRoutine, &EmaRoutine, &HhvRoutine, &HhvBarsRoutine, &LlvRoutine, &LlvBarsRoutine,
+    &MaRoutine, &RefRoutine, &SmaRoutine, &SumRoutine, &SumBarsRoutine, &IfRoutine, &IfxRoutine, &IsUpRoutine,
+    &IsDownRoutine, &IsEqualRoutine, &AbsRoutine, &CrossRoutine, &MaxRoutine, &MinRoutine, &ModRoutine,
+    &NotRoutine, &ReverseRoutine, &SgnRoutine, &LnRoutine, &LogRoutine, &BarPosRoutine, &DataTypeRoutine,
+};
+
 void RegisterBuiltinFunctions(CExpressionMap* functionMap) {
     if (functionMap == nullptr) return;
+    for (FormulaRoutine routine : kPureRoutines) MarkPureRoutine(routine);
     for (const BuiltinFunctionRow& row : kRows)
         functionMap->SetAt(row.name, new CFunExpresion(row.id, row.name, row.argumentCount, row.routine));
 }

@@ -1,5 +1,6 @@
 #include "formula/functions/MovingAverageFunctions.h"
 #include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -17,38 +18,37 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     return any ? sum / static_cast<double>(e) : kInvalidValue;
 }
 
-void MaPerBarPeriod(const RoutineArgument& x, const RoutineArgument& n, FormulaSeries* result) {
-    const CalcValue* xs = x.Elements();
-    for (int32_t i = FirstValidIndex(n.Elements(), n.Count()); i < result->count && i < x.Count(); ++i) {
-        double period = n.At(i);
-        int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
-        if (e <= 1) {
-            result->elements[i].value = xs[i].value;
-        } else if (i - e + 1 >= 0) {
-            result->elements[i].value = WindowMean(xs, i, e);
-        }
-    }
-}
+// MA(X, N): the mean of the last N bars; MA does not exchange its roles (a constant averaged
+// over a per-bar period stays invalid).
+struct MaKernel {
+    static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false};
 
-void MaConstantPeriod(const RoutineArgument& x, double period, FormulaSeries* result) {
-    int64_t e = TruncateToInt64(period);
-    if (e < 1) e = 1;
-    const CalcValue* xs = x.Elements();
-    for (int64_t i = FirstValidIndex(xs, x.Count()) + e - 1; i < x.Count(); ++i)
-        result->elements[i].value = e == 1 ? xs[i].value : WindowMean(xs, i, e);
-}
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        const CalcValue* xs = in.x;
+        const int32_t end = to < in.xCount ? to : in.xCount;
+        if (in.period != nullptr) {
+            // A per-bar period: E = N[i] truncated, or 1 when invalid or not above 1.
+            const int32_t first = FirstValidIndex(in.period, in.periodCount);
+            for (int32_t i = from > first ? from : first; i < end; ++i) {
+                const double period = in.PeriodAt(i);
+                const int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
+                if (e <= 1) out[i].value = xs[i].value;
+                else if (i - e + 1 >= 0) out[i].value = WindowMean(xs, i, e);
+            }
+            return;
+        }
+        int64_t e = TruncateToInt64(in.constant);
+        if (e < 1) e = 1;
+        const int64_t first = FirstValidIndex(xs, in.xCount) + e - 1;
+        for (int64_t i = from > first ? from : first; i < end; ++i)
+            out[i].value = e == 1 ? xs[i].value : WindowMean(xs, i, e);
+    }
+};
 
 }  // namespace
 
 CalcValue MaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status, 2);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& x = pair.first;
-    RoutineArgument& n = pair.second;
-    // A constant averaged over a per-bar period stays invalid: MA does not exchange its roles.
-    if (x.HasSeries() && n.HasSeries()) MaPerBarPeriod(x, n, series);
-    else if (x.HasSeries()) MaConstantPeriod(x, n.Value(), series);
-    return CalcValue(kSeriesMarker);
+    return RunKernel<MaKernel>(formula, args, series, status);
 }
 
 CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -61,21 +61,37 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
     if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
+    CalcValue* out = series->elements;
     const int32_t end = n.HasSeries() && n.Count() < x.Count() ? n.Count() : x.Count();
-    double& y = series->current.value;
-    bool started = false;
-    for (int32_t i = 0; i < end; ++i) {
-        if (IsInvalidValue(xs[i].value)) continue;
-        // A per-bar period is used as it stands, neither truncated nor tested.
-        double t = n.HasSeries() ? n.At(i) : static_cast<double>(constantN);
-        if (!started) {
-            y = xs[i].value;
-            started = true;
-            continue;
-        }
-        y = ((t - 1.0) * y + 2.0 * xs[i].value) / (t + 1.0);
-        series->elements[i].value = y;
+    // The running value stays in a register and is stored once at the end.
+    double y = series->current.value;
+    int32_t i = 0;
+    for (; i < end && IsInvalidValue(xs[i].value); ++i) {
     }
+    if (i < end) {
+        y = xs[i++].value;  // the first valid bar starts the average and is not written
+        if (n.HasSeries()) {
+            // A per-bar period is used as it stands, neither truncated nor tested.
+            const CalcValue* ns = n.Elements();
+            for (; i < end; ++i) {
+                const double v = xs[i].value;
+                if (IsInvalidValue(v)) continue;
+                const double t = ns[i].value;
+                y = ((t - 1.0) * y + 2.0 * v) / (t + 1.0);
+                out[i].value = y;
+            }
+        } else {
+            const double t = static_cast<double>(constantN);
+            const double previousWeight = t - 1.0, divisor = t + 1.0;
+            for (; i < end; ++i) {
+                const double v = xs[i].value;
+                if (IsInvalidValue(v)) continue;
+                y = (previousWeight * y + 2.0 * v) / divisor;
+                out[i].value = y;
+            }
+        }
+    }
+    series->current.value = y;
     return CalcValue(kSeriesMarker);
 }
 
@@ -89,14 +105,24 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
     if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
-    double& y = series->current.value;
-    bool started = false;
-    for (int32_t i = 0; i < x.Count(); ++i) {
-        if (IsInvalidValue(xs[i].value)) continue;
-        y = started ? (m * xs[i].value + static_cast<double>(n - m) * y) / n : xs[i].value;
-        started = true;
-        series->elements[i].value = y;
+    CalcValue* out = series->elements;
+    const int32_t count = x.Count();
+    double y = series->current.value;
+    int32_t i = 0;
+    for (; i < count && IsInvalidValue(xs[i].value); ++i) {
     }
+    if (i < count) {
+        y = xs[i].value;
+        out[i++].value = y;
+        const double weight = m, previousWeight = static_cast<double>(n - m), divisor = n;
+        for (; i < count; ++i) {
+            const double v = xs[i].value;
+            if (IsInvalidValue(v)) continue;
+            y = (weight * v + previousWeight * y) / divisor;
+            out[i].value = y;
+        }
+    }
+    series->current.value = y;
     return CalcValue(kSeriesMarker);
 }
 

@@ -1,18 +1,35 @@
 #include "formula/functions/ReferenceFunctions.h"
 #include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
 
 enum class Counter { Count, Last, Since };
 
-// Marks the N bars ending at bar i with 1 where X is valid; nothing when they start before bar 0.
-void MarkWindow(const RoutineArgument& x, int64_t i, double period, FormulaSeries* result) {
-    int64_t j = i - TruncateToInt64(period) + 1;
-    if (j < 0) return;
-    for (int64_t p = j; p <= i; ++p)
-        if (!IsInvalidValue(x.At(static_cast<int32_t>(p)))) result->elements[p].value = 1.0;
-}
+// BACKSET(X, N): a true bar of X sets the N bars ending at it to 1 (where X is valid), a false
+// one sets itself to 0. It looks ahead (a later true bar overwrites earlier zeros of its window),
+// so it is only ever written over the whole series, from bar 0 in order.
+struct BackSetKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackNone, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        for (int32_t i = from; i < to; ++i) {
+            const double v = i < in.xCount ? in.x[i].value : kInvalidValue;
+            const double period = in.period != nullptr ? in.PeriodAt(i) : in.constant;
+            if (IsInvalidValue(v) || IsInvalidValue(period)) continue;
+            if (v != 0.0) MarkWindow(in, i, period, out);
+            else out[i].value = 0.0;
+        }
+    }
+    // Marks the N bars ending at bar i with 1 where X is valid; nothing when they start before bar 0.
+    static void MarkWindow(const KernelInputs& in, int64_t i, double period, CalcValue* out) {
+        const int64_t j = i - TruncateToInt64(period) + 1;
+        if (j < 0) return;
+        for (int64_t p = j; p <= i; ++p)
+            if (p < in.xCount && !IsInvalidValue(in.x[p].value)) out[p].value = 1.0;
+    }
+};
 
 CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, Counter kind) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
@@ -72,22 +89,7 @@ CalcValue RefRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
 }
 
 CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    const bool perBarPeriod = first.HasSeries() && second.HasSeries();
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    const RoutineArgument& x = *roles.data;
-    // Forward walk: a later true bar overwrites earlier zeros of its window with 1.
-    for (int32_t i = 0; i < series->count; ++i) {
-        double v = x.At(i);
-        double period = perBarPeriod ? second.At(i) : roles.period;
-        if (IsInvalidValue(v) || IsInvalidValue(period)) continue;
-        if (v != 0.0) MarkWindow(x, i, period, series);
-        else series->elements[i].value = 0.0;
-    }
-    return CalcValue(kSeriesMarker);
+    return RunKernel<BackSetKernel>(formula, args, series, status);
 }
 
 CalcValue BarsCountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {

@@ -23,7 +23,9 @@ public:
     const CalcValue* Elements() const { return series_.elements; }
     int32_t Count() const { return HasSeries() ? series_.count : 0; }
     // The element at a bar: invalid outside the series.
-    double At(int32_t index) const;
+    double At(int32_t index) const {
+        return HasSeries() && index >= 0 && index < series_.count ? series_.elements[index].value : kInvalidValue;
+    }
     FormulaSeries& Series() { return series_; }
 
 private:

@@ -63,6 +63,47 @@ void WriteBar(const ExtremeKind& kind, const RoutineArgument& x, int64_t i, doub
         start == 0 ? running.Through(i) : ScanWindow(ExtremeScan(kind), x.Elements(), x.Count(), start, i);
 }
 
+// HHV and LLV over a constant period: the window's extreme is kept with its bar and the window
+// is scanned again only when that bar leaves it. A maximum (minimum) is exact whatever the order
+// of comparison, so each value is that of the fresh scan.
+void SlidingExtreme(const ExtremeKind& kind, const RoutineArgument& x, double period, FormulaSeries* result) {
+    const CalcValue* xs = x.Elements();
+    const int32_t count = x.Count();
+    CalcValue* out = result->elements;
+    const double startValue = kind.StartValue();
+    RunningScan running(ExtremeScan(kind), xs, count);
+    double best = startValue;
+    int64_t bestBar = -1;  // -1: the window holds no candidate yet
+    for (int32_t i = FirstValidIndex(xs, count); i < count; ++i) {
+        const int64_t start = WindowStart(kind, i, period);
+        if (start < 0) continue;
+        if (start == 0) {
+            out[i].value = running.Through(i);
+            continue;
+        }
+        if (bestBar < start) {
+            best = startValue;
+            bestBar = -1;
+            for (int64_t p = start; p <= i; ++p) {
+                const double v = xs[p].value;
+                if (v != startValue && kind.Beats(v, best)) {
+                    best = v;
+                    bestBar = p;
+                }
+            }
+            // A window without a candidate is scanned afresh at the next bar.
+        } else {
+            const double v = xs[i].value;
+            // An equal later value keeps the extreme in the window longer.
+            if (v != startValue && (kind.Beats(v, best) || v == best)) {
+                best = v;
+                bestBar = i;
+            }
+        }
+        out[i].value = best == startValue ? kInvalidValue : best;
+    }
+}
+
 CalcValue WindowExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status,
                         ExtremeKind kind) {
     RoutineArgumentPair pair(formula, args, series, status);
@@ -79,6 +120,10 @@ CalcValue WindowExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
     const RoutineArgument& x = *roles.data;
+    if (!kind.distance) {
+        SlidingExtreme(kind, x, roles.period, series);
+        return CalcValue(kSeriesMarker);
+    }
     RunningScan running(ExtremeScan(kind), x.Elements(), x.Count());
     for (int32_t i = FirstValidIndex(x.Elements(), x.Count()); i < x.Count(); ++i)
         WriteBar(kind, x, i, roles.period, running, series);

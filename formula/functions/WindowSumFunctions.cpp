@@ -1,6 +1,7 @@
 #include "formula/functions/WindowSumFunctions.h"
 #include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -31,39 +32,41 @@ private:
 
 using RunningTotal = GrowingWindow<WindowAccumulator>;
 
-// The window's total; windows from bar 0 (periods below 1) grow.
-double WindowTotal(const RoutineArgument& x, int64_t start, int64_t i, bool counting, RunningTotal& running) {
-    if (start <= 0) return running.Through(i);
-    return ScanWindow(WindowAccumulator(counting), x.Elements(), x.Count(), start, i);
-}
+// SUM(X, N) and COUNT(X, N): the window's total (a period below 1: from bar 0), the roles
+// exchanged for a constant first argument.
+template <bool kCounting>
+struct WindowTotalKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false};
 
-CalcValue WindowSum(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, bool counting) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    if (first.HasSeries() && second.HasSeries()) {
-        RunningTotal running(WindowAccumulator(counting), first.Elements(), first.Count());
-        for (int32_t i = FirstValidIndex(second.Elements(), second.Count()); i < series->count; ++i) {
-            double period = second.At(i);
-            int64_t n = IsInvalidValue(period) ? 0 : TruncateToInt64(period);
-            int64_t start = WindowStart(i, n);
-            if (start < 0) {
-                if (counting) series->elements[i].value = 0.0;
-                continue;
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        // The growing window always starts at bar 0, so a range gives the bars of the whole run.
+        RunningTotal running(WindowAccumulator{kCounting}, in.x, in.xCount);
+        if (in.period != nullptr) {
+            const int32_t first = FirstValidIndex(in.period, in.periodCount);
+            for (int32_t i = from > first ? from : first; i < to && i < in.count; ++i) {
+                const double period = in.PeriodAt(i);
+                const int64_t n = IsInvalidValue(period) ? 0 : TruncateToInt64(period);
+                const int64_t start = WindowStart(i, n);
+                if (start < 0) {
+                    if (kCounting) out[i].value = 0.0;
+                    continue;
+                }
+                out[i].value = WindowTotal(in, start, i, running);
             }
-            series->elements[i].value = WindowTotal(first, start, i, counting, running);
+            return;
         }
-        return CalcValue(kSeriesMarker);
+        const int64_t n = TruncateToInt64(in.constant);
+        const int64_t first = FirstValidIndex(in.x, in.xCount) + (n > 1 ? n : 1) - 1;
+        for (int64_t i = from > first ? from : first; i < to && i < in.xCount; ++i)
+            out[i].value = WindowTotal(in, WindowStart(i, n), i, running);
     }
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    int64_t n = TruncateToInt64(roles.period);
-    int64_t from = FirstValidIndex(roles.data->Elements(), roles.data->Count()) + (n > 1 ? n : 1) - 1;
-    RunningTotal running(WindowAccumulator(counting), roles.data->Elements(), roles.data->Count());
-    for (int64_t i = from; i < roles.data->Count(); ++i)
-        series->elements[i].value = WindowTotal(*roles.data, WindowStart(i, n), i, counting, running);
-    return CalcValue(kSeriesMarker);
-}
+
+    // The window's total; windows from bar 0 (periods below 1) grow.
+    static double WindowTotal(const KernelInputs& in, int64_t start, int64_t i, RunningTotal& running) {
+        if (start <= 0) return running.Through(i);
+        return ScanWindow(WindowAccumulator(kCounting), in.x, in.xCount, start, i);
+    }
+};
 
 // The number of valid bars, counted back from bar i, whose sum first reaches the level.
 double BarsToReach(const RoutineArgument& x, int32_t i, double level) {
@@ -81,8 +84,12 @@ double BarsToReach(const RoutineArgument& x, int32_t i, double level) {
 
 }  // namespace
 
-CalcValue SumRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowSum(f, a, s, st, false); }
-CalcValue CountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowSum(f, a, s, st, true); }
+CalcValue SumRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
+    return RunKernel<WindowTotalKernel<false>>(f, a, s, st);
+}
+CalcValue CountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
+    return RunKernel<WindowTotalKernel<true>>(f, a, s, st);
+}
 
 CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineArgumentPair pair(formula, args, series, status);

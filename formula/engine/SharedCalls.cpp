@@ -1,0 +1,141 @@
+#include "formula/engine/SharedCalls.h"
+#include <algorithm>
+#include <cstring>
+#include "formula/engine/ExprNode.h"
+#include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/FormulaOpCodes.h"
+#include "formula/engine/FunctionCallRecord.h"
+
+namespace {
+
+std::vector<FormulaRoutine>& PureRoutines() {
+    static std::vector<FormulaRoutine> routines;
+    return routines;
+}
+
+thread_local SharedCallScope* t_active = nullptr;
+
+// Deep trees are left alone rather than walked without bound.
+constexpr int kMaxDepth = 64;
+
+FormulaRoutine RoutineOf(const ExprNode* node) {
+    if (node->operation != kOpCall || !(node->flags & kNodeOwnsCallRecord) || node->payload == nullptr) return nullptr;
+    const CFunExpresion* function = static_cast<const FunctionCallRecord*>(node->payload)->m_pFunction;
+    return function != nullptr ? function->m_routine : nullptr;
+}
+
+// True when the tree holds only constants, names, operators and pure calls.
+bool IsShareableTree(const ExprNode* node, int depth) {
+    if (node == nullptr) return true;
+    if (depth > kMaxDepth) return false;
+    if (node->flags & (kNodeOwnsReference | kNodeOwnsDataSource)) return false;
+    switch (node->operation) {
+        case kOpReference: case kOpDataSourceSwitch: case kOpComma: case kOpDefineVariable:
+        case kOpDefineOutputLine: case kOpStatements: return false;
+        case kOpCall: if (!IsPureRoutine(RoutineOf(node))) return false; break;
+        default: break;
+    }
+    return IsShareableTree(node->left, depth + 1) && IsShareableTree(node->right, depth + 1);
+}
+
+bool SameTree(const ExprNode* a, const ExprNode* b, int depth) {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr || depth > kMaxDepth) return false;
+    if (a->operation != b->operation || a->flags != b->flags) return false;
+    if (a->operation == kOpCall) {
+        if (RoutineOf(a) == nullptr || RoutineOf(a) != RoutineOf(b)) return false;
+    } else if (a->flags & kNodeOwnsName) {
+        if (a->name == nullptr || b->name == nullptr || std::strcmp(a->name, b->name) != 0) return false;
+    } else if (a->operation == kOpConstant) {
+        if (std::memcmp(&a->number, &b->number, sizeof a->number) != 0) return false;
+    }
+    return SameTree(a->left, b->left, depth + 1) && SameTree(a->right, b->right, depth + 1);
+}
+
+void CollectCalls(const ExprNode* node, std::vector<const ExprNode*>& calls, int depth) {
+    if (node == nullptr || depth > kMaxDepth) return;
+    // Calls without arguments (bar data) are cheap reads: only calls with arguments are grouped.
+    if (node->operation == kOpCall && node->left != nullptr && IsShareableTree(node, 0)) calls.push_back(node);
+    CollectCalls(node->left, calls, depth + 1);
+    CollectCalls(node->right, calls, depth + 1);
+}
+
+}  // namespace
+
+void MarkPureRoutine(FormulaRoutine routine) {
+    std::vector<FormulaRoutine>& routines = PureRoutines();
+    if (routine == nullptr || std::find(routines.begin(), routines.end(), routine) != routines.end()) return;
+    routines.push_back(routine);
+}
+
+bool IsPureRoutine(FormulaRoutine routine) {
+    if (routine == nullptr) return false;
+    const std::vector<FormulaRoutine>& routines = PureRoutines();
+    return std::find(routines.begin(), routines.end(), routine) != routines.end();
+}
+
+SharedCallScope::SharedCallScope(ExprNode* tree) : saved_(t_active) {
+    t_active = this;
+    std::vector<const ExprNode*> calls;
+    CollectCalls(tree, calls, 0);
+    if (calls.size() < 2) return;
+    std::vector<int> groupOf(calls.size(), -1);
+    int groups = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (groupOf[i] >= 0) continue;
+        for (size_t j = i + 1; j < calls.size(); ++j) {
+            if (groupOf[j] >= 0 || !SameTree(calls[i], calls[j], 0)) continue;
+            if (groupOf[i] < 0) {
+                groupOf[i] = groups++;
+                members_.push_back({calls[i], groupOf[i]});
+            }
+            groupOf[j] = groupOf[i];
+            members_.push_back({calls[j], groupOf[j]});
+        }
+    }
+    kept_.resize(static_cast<size_t>(groups));
+}
+
+SharedCallScope::~SharedCallScope() {
+    for (Kept& k : kept_)
+        if (k.owned) FormulaRelease(k.elements, kAllocElements);
+    t_active = saved_;
+}
+
+SharedCallScope* SharedCallScope::Active() { return t_active; }
+
+int SharedCallScope::GroupOf(const ExprNode* node) const {
+    for (const Member& m : members_)
+        if (m.node == node) return m.group;
+    return -1;
+}
+
+bool SharedCallScope::Reuse(int group, CExpression* formula, CZqDataSource* source, FormulaSeries* result,
+                            double* number) {
+    if (group < 0 || group >= static_cast<int>(kept_.size()) || result == nullptr) return false;
+    const Kept& k = kept_[static_cast<size_t>(group)];
+    if (!k.done || k.formula != formula || k.source != source || k.context != result->context) return false;
+    if (k.elements != nullptr) result->LendArray(k.elements, k.count);
+    result->AddFlags(k.flags);
+    *number = k.number;
+    return true;
+}
+
+void SharedCallScope::Keep(int group, CExpression* formula, CZqDataSource* source, FormulaSeries* result,
+                           double number) {
+    if (group < 0 || group >= static_cast<int>(kept_.size()) || result == nullptr) return;
+    Kept& k = kept_[static_cast<size_t>(group)];
+    if (k.done) return;  // kept for another formula or source: the first one stays
+    k.done = true;
+    k.formula = formula;
+    k.source = source;
+    k.context = result->context;
+    k.number = number;
+    k.flags = result->TestFlags(kSeriesDrawing | kSeriesVerticalLine);
+    if (!result->HasElements()) return;
+    k.count = result->count;
+    k.owned = !result->TestFlags(kSeriesNotOwned);
+    // An owned array moves to the scope and is lent back, so that the twins can borrow it too.
+    k.elements = k.owned ? result->TakeArray() : result->elements;
+    result->LendArray(k.elements, k.count);
+}

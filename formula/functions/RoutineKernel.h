@@ -1,0 +1,87 @@
+// How a built-in routine over a data series and a period (or weight, level, second operand) is
+// written: two halves.
+//
+//  1. A descriptor (RoutineDescriptor) says what the routine is: how long its argument list must
+//     be, whether it takes exchanged roles (a constant first and a series second swap, as HHV(5, C)
+//     = HHV(C, 5)), how many earlier bars one bar needs, whether it is recursive (a running value
+//     goes from bar to bar, so its bars are computed in order from bar 0) and whether it needs the
+//     whole series (it looks ahead, as BACKSET, so no bar can be computed from earlier ones only).
+//  2. A kernel writes the bars [from, to) of its output from its inputs' arrays; it reads nothing
+//     else and keeps no state between calls:
+//
+//        struct MaKernel {
+//            static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false};
+//            static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to);
+//        };
+//        CalcValue MaRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
+//            return RunKernel<MaKernel>(f, a, s, st);
+//        }
+//
+// RunKernel is the routine entry of the function table (the built-in call interface): the list
+// check (status 0 when it is short), the data source with at least one bar, both arguments
+// evaluated in order into scratch series, the result sized to the longer series and filled with
+// the invalid value, the roles, the kernel over every bar, and the series marker. Without any
+// series argument it answers the invalid value and leaves the result alone. Bars the kernel does
+// not write read back as the invalid value. Window kernels sum every window afresh in bar order.
+#pragma once
+#include <cstdint>
+#include "formula/functions/RoutineArgumentPair.h"
+
+// How many earlier bars bar i reads.
+enum RoutineLookback : uint8_t {
+    kLookbackNone,    // only bar i
+    kLookbackPeriod,  // the period's window: period - 1 earlier bars (all, for a period below 1)
+    kLookbackAll,     // every earlier bar
+};
+
+struct RoutineDescriptor {
+    int minimumList;            // argument nodes the list must hold (status 0 below)
+    bool exchangesRoles;        // a constant first argument with a series second swap roles
+    RoutineLookback lookback;
+    bool recursive;             // bars in order from bar 0, a running value between them
+    bool wholeSeries;           // looks ahead: computed over every bar of the series
+};
+
+// What a kernel reads: the data series, and either a per-bar period series or a constant.
+struct KernelInputs {
+    const CalcValue* x = nullptr;       // null when no argument gives the data series
+    int32_t xCount = 0;
+    const CalcValue* period = nullptr;  // a per-bar period (both arguments series), else null
+    int32_t periodCount = 0;
+    double constant = kInvalidValue;    // the constant period when period is null
+    int32_t count = 0;                  // the result's element count
+
+    // The per-bar period at bar i: invalid outside its series.
+    double PeriodAt(int32_t i) const { return i >= 0 && i < periodCount ? period[i].value : kInvalidValue; }
+};
+
+// The inputs of a series-and-period call as the descriptor's roles make them.
+inline KernelInputs MakeKernelInputs(const RoutineDescriptor& d, RoutineArgument& first, RoutineArgument& second,
+                                     int32_t count) {
+    KernelInputs in;
+    in.count = count;
+    if (first.HasSeries() && second.HasSeries()) {
+        in.x = first.Elements();
+        in.xCount = first.Count();
+        in.period = second.Elements();
+        in.periodCount = second.Count();
+        return in;
+    }
+    RoutineArgument* data = first.HasSeries() ? &first : (d.exchangesRoles ? &second : nullptr);
+    in.constant = data == &second ? first.Value() : second.Value();
+    if (data != nullptr && data->HasSeries()) {
+        in.x = data->Elements();
+        in.xCount = data->Count();
+    }
+    return in;
+}
+
+template <class Kernel>
+CalcValue RunKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    RoutineArgumentPair pair(formula, args, series, status, d.minimumList);
+    if (!pair.ready) return CalcValue(pair.early);
+    const KernelInputs in = MakeKernelInputs(d, pair.first, pair.second, series->count);
+    if (in.x != nullptr) Kernel::Write(in, series->elements, 0, series->count);
+    return CalcValue(kSeriesMarker);
+}

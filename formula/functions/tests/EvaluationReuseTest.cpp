@@ -1,0 +1,261 @@
+// Arrays handed on between evaluations (lines that take a result's array, shared calls) must
+// not change what a formula gives: over a shorter then a longer security, with results that carry
+// attachments, and on two threads at once; and everything made is released in the end.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "formula/engine/tests/CountingAllocator.h"
+#include "formula/engine/CalcAttachment.h"
+#include "formula/engine/CompileErrors.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/engine/SharedCalls.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/Value.h"
+#include "formula/engine/ZqDataSource.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/RoutinePatterns.h"
+
+namespace {
+
+using Bits = std::vector<uint64_t>;
+
+std::vector<int32_t> RandomBars(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<int32_t> records(static_cast<size_t>(count) * 10, 0);
+    int32_t close = 20000;
+    for (int i = 0; i < count; ++i) {
+        int32_t* r = &records[static_cast<size_t>(i) * 10];
+        int32_t open = close;
+        close = std::max(100, close + static_cast<int32_t>(random() % 301) - 150);
+        r[0] = 20260105 + i;
+        r[1] = open;
+        r[2] = std::max(open, close) + static_cast<int32_t>(random() % 80);
+        r[3] = std::min(open, close) - static_cast<int32_t>(random() % 80);
+        r[4] = i % 23 == 7 ? 0x7FFFFFFF : close;
+        r[6] = static_cast<int32_t>(random() % 100000);
+    }
+    return records;
+}
+
+// A test routine whose result carries attachments: every third bar gets one, valid or not.
+CalcValue AttachingRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* series, int*) {
+    CZqDataSource* source = RoutineDataSource(series, formula);
+    if (source == nullptr || !SizeResultSeries(series, source->m_barCount)) return CalcValue(kInvalidValue);
+    for (int32_t i = 0; i < series->count; ++i) {
+        if (i % 2 == 0) series->elements[i].value = i;
+        if (i % 3 == 0) series->elements[i].SetAttachment(nullptr, true)->tag = 100.0 + i;
+    }
+    return CalcValue(kSeriesMarker);
+}
+
+// A pure test routine that counts its calls: X + 1 at every bar.
+int g_countedCalls = 0;
+CalcValue CountedRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ++g_countedCalls;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    if (!x.HasSeries() || !SizeResultSeries(series, x.Count())) return CalcValue(kInvalidValue);
+    for (int32_t i = 0; i < x.Count(); ++i) series->elements[i].value = x.At(i) + 1;
+    return CalcValue(kSeriesMarker);
+}
+
+class EvaluationReuse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBuiltinFunctions(&functions_);
+        functions_.SetAt("ATTACHED", new CFunExpresion(65535, "ATTACHED", 0, &AttachingRoutine));
+        functions_.SetAt("COUNTED", new CFunExpresion(65535, "COUNTED", 1, &CountedRoutine));
+        MarkPureRoutine(&CountedRoutine);
+        SetSharedNameMaps(nullptr, &functions_);
+    }
+    void TearDown() override {
+        SetDefaultDataSources(nullptr, nullptr);
+        SetSharedNameMaps(nullptr, nullptr);
+        DestroyMap(&functions_, false);
+        ClearCompileErrors();
+    }
+
+    static std::unique_ptr<CExpression> Compile(const char* text) {
+        ClearCompileErrors();
+        auto formula = std::make_unique<CExpression>();
+        formula->SetName("R");
+        formula->SetSource(text);
+        EXPECT_EQ(-1, formula->Compile()) << text;
+        return formula;
+    }
+
+    // Every line of the formula over the default source: the bits of each element, and (with
+    // tags) the tag of each element's attachment, -1 for none. The lines stay alive in lines.
+    static Bits Run(CExpression& formula, std::vector<std::unique_ptr<IndicatorLine>>& lines, bool tags = false) {
+        Bits out;
+        CExpressionMap* variables = formula.GetVariableMap();
+        for (int i = 0; variables != nullptr && i < variables->GetOrderCount(); ++i) {
+            auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+            lines.push_back(std::make_unique<IndicatorLine>());
+            if (entry != nullptr) entry->Calculate(lines.back().get(), 0, 0, nullptr);
+            const IndicatorLine& line = *lines.back();
+            out.push_back(static_cast<uint64_t>(line.count));
+            for (int32_t e = 0; e < line.count; ++e) {
+                uint64_t bits;
+                std::memcpy(&bits, &line.elements[e].value, sizeof bits);
+                out.push_back(bits);
+                if (tags) {
+                    const CalcAttachment* a = line.elements[e].attachment;
+                    out.push_back(a == nullptr ? ~0ull : static_cast<uint64_t>(a->tag));
+                }
+            }
+        }
+        return out;
+    }
+
+    CExpressionMap functions_;
+};
+
+const char kFormula[] =
+    "A:=MA(C,5);B:HHV(H,9)-LLV(L,9);D:EMA(C,12)+A;E:SMA(B,3,1);F:IF(CROSS(A,D),REF(C,1),E);"
+    "G:MA(C,5)-REF(MA(C,5),1)+HHV(H,9)/LLV(L,9)-HHV(H,9);";
+
+TEST_F(EvaluationReuse, AShorterThenALongerSecurityGiveTheFreshResults) {
+    CountingAllocator counting;
+    const std::vector<int32_t> shortBars = RandomBars(60, 1), longBars = RandomBars(300, 2);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    SetDefaultDataSources(&source, nullptr);
+    std::unique_ptr<CExpression> formula = Compile(kFormula);
+    Bits freshLong, freshShort;
+    {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        source.SetBars(longBars.data(), 300, 1, 1, 0, 1000, 2, 0, false);
+        freshLong = Run(*formula, lines);
+    }
+    {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        source.SetBars(shortBars.data(), 60, 1, 1, 0, 1000, 2, 0, false);
+        freshShort = Run(*formula, lines);
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        source.SetBars(shortBars.data(), 60, 1, 1, 0, 1000, 2, 0, false);
+        EXPECT_EQ(freshShort, Run(*formula, lines)) << "round " << round;
+        source.SetBars(longBars.data(), 300, 1, 1, 0, 1000, 2, 0, false);
+        EXPECT_EQ(freshLong, Run(*formula, lines)) << "round " << round;
+    }
+    formula.reset();
+    SetDefaultDataSources(nullptr, nullptr);
+    source.RemoveAllSeries();
+    counting.ExpectBalanced();
+}
+
+TEST_F(EvaluationReuse, AttachmentsTravelWithTheLineAndLeaveNothingBehind) {
+    CountingAllocator counting;
+    const std::vector<int32_t> bars = RandomBars(40, 3);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    source.SetBars(bars.data(), 40, 1, 1, 0, 1000, 2, 0, false);
+    SetDefaultDataSources(&source, nullptr);
+    std::unique_ptr<CExpression> attached = Compile("ATTACHED;");
+    std::unique_ptr<CExpression> plus = Compile("X:ATTACHED+1;Y:MA(X,2);");
+    Bits first;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        Bits got = Run(*attached, lines, true);
+        ASSERT_EQ(1u + 40u * 2u, got.size());
+        // Valid bars keep their attachment; invalid ones hold none, as in a fresh line.
+        for (int32_t i = 0; i < 40; ++i) {
+            const uint64_t tag = got[1 + 2 * i + 1];
+            if (i % 3 == 0 && i % 2 == 0) EXPECT_EQ(static_cast<uint64_t>(100 + i), tag) << i;
+            else EXPECT_EQ(~0ull, tag) << i;
+        }
+        if (round == 0) first = got;
+        EXPECT_EQ(first, got);
+        // An operator's result carries no attachment, whatever its arrays held before.
+        Bits derived = Run(*plus, lines, true);
+        for (size_t k = 2; k < 1 + 40 * 2; k += 2) EXPECT_EQ(~0ull, derived[k]) << k;
+    }
+    attached.reset();
+    plus.reset();
+    SetDefaultDataSources(nullptr, nullptr);
+    source.RemoveAllSeries();
+    counting.ExpectBalanced();
+}
+
+TEST_F(EvaluationReuse, IdenticalPureCallsOfALineRunOnce) {
+    CountingAllocator counting;
+    const std::vector<int32_t> bars = RandomBars(30, 5);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    source.SetBars(bars.data(), 30, 1, 1, 0, 1000, 2, 0, false);
+    SetDefaultDataSources(&source, nullptr);
+    struct Case {
+        const char* text;
+        int calls;
+    };
+    // Twins in one line share; across lines, with other arguments, or under another function
+    // they do not.
+    const Case cases[] = {{"COUNTED(C)+COUNTED(C);", 1}, {"COUNTED(C)*2-COUNTED(C)+MA(COUNTED(C),3);", 1},
+                          {"COUNTED(C)+COUNTED(O);", 2}, {"A:COUNTED(C);B:COUNTED(C);", 2},
+                          {"COUNTED(C)+COUNTED(C+0);", 2}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CExpression> formula = Compile(c.text);
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        g_countedCalls = 0;
+        Run(*formula, lines);
+        EXPECT_EQ(c.calls, g_countedCalls) << c.text;
+    }
+    // The shared result is the one each call would give.
+    std::unique_ptr<CExpression> twice = Compile("COUNTED(C)+COUNTED(C);");
+    std::unique_ptr<CExpression> once = Compile("2*COUNTED(C);");
+    std::vector<std::unique_ptr<IndicatorLine>> lines;
+    EXPECT_EQ(Run(*once, lines), Run(*twice, lines));
+    lines.clear();
+    twice.reset();
+    once.reset();
+    SetDefaultDataSources(nullptr, nullptr);
+    source.RemoveAllSeries();
+    counting.ExpectBalanced();
+}
+
+TEST_F(EvaluationReuse, TwoThreadsShareNoArray) {
+    const std::vector<int32_t> bars = RandomBars(500, 4);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    source.SetBars(bars.data(), 500, 1, 1, 0, 1000, 2, 0, false);
+    SetDefaultDataSources(&source, nullptr);
+    std::unique_ptr<CExpression> formulas[2] = {Compile(kFormula), Compile(kFormula)};
+    Bits reference;
+    {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        reference = Run(*formulas[0], lines);
+    }
+    constexpr int kRounds = 200;
+    std::vector<std::unique_ptr<IndicatorLine>> lines[2];
+    int mismatches[2] = {};
+    auto work = [&](int t) {
+        for (int r = 0; r < kRounds; ++r) {
+            // Lines of earlier rounds stay alive, so that every array handed out stays distinct.
+            if (Run(*formulas[t], lines[t]) != reference) ++mismatches[t];
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(0, mismatches[0]);
+    EXPECT_EQ(0, mismatches[1]);
+    std::set<const CalcValue*> seen;
+    size_t arrays = 0;
+    for (auto& set : lines)
+        for (auto& line : set)
+            if (line->elements != nullptr) {
+                ++arrays;
+                seen.insert(line->elements);
+            }
+    EXPECT_EQ(arrays, seen.size()) << "an array was handed to two lines";
+}
+
+}  // namespace

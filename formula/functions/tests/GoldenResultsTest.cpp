@@ -1,0 +1,190 @@
+// Every existing routine and operator, MACD and KDJ, compiled and calculated over seeded random
+// bars (with runs of invalid bars, daily and intraday dates) and compared bit for bit with the
+// recorded results in data/golden-results.txt. Any change of the evaluator or of a routine must
+// keep every element exactly. ZQ_WRITE_GOLDEN=1 rewrites the file (only when a result is meant
+// to change).
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "formula/engine/CompileErrors.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/Value.h"
+#include "formula/engine/ZqDataSource.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+
+namespace {
+
+const char* const kFormulas[] = {
+    // Operators between series, between a series and a number, and between numbers.
+    "C+O;", "C-O;", "C*V;", "C/O;", "1/(C-O);", "0/C;", "C/0;", "C+1;", "1-C;", "C*(1+2);", "C^0.5;",
+    "(C-O)^2;", "2^(C/10000);", "C>O;", "C<O;", "C=O;", "C>=O;", "C<=O;", "C<>O;", "C>20000;", "20000<C;",
+    "C>O OR V>50000;", "C>O AND V>50000;", "(C>O) OR 0;", "(C>O) AND 1;", "NOT(C>O);", "C+(5>3);",
+    "SIN(C);", "COS(C);", "EXP(C/100000);", "TAN(C);", "TG(C);", "CTG(C);", "ASIN(C/40000);", "ACOS(C/40000);",
+    "ATAN(C);", "ATG(C);", "SQRT(C);", "SQRT(C-O);", "LN(C-O);", "LOG(C-O);", "C*0+(7/2);",
+    // Bar data, dates and times.
+    "OPEN;", "HIGH;", "LOW;", "CLOSE;", "VOL;", "AMOUNT;", "NETVALUE;", "O+H+L+C;", "DATE;", "YEAR;", "MONTH;",
+    "DAY;", "WEEKDAY;", "HOUR;", "MINUTE;", "TIME;", "CURRENTDATE;", "ISUP;", "ISDOWN;", "ISEQUAL;",
+    "C*0+BARPOS;", "C*0+DATATYPE;", "C*0+BUYVOL;", "C*0+SELLVOL;", "C*0+ASKPRICE(1);", "C*0+ASKVOL(2);",
+    "C*0+BIDPRICE(3);", "C*0+BIDVOL(1);", "C*0+ASKPRICE(4);",
+    // Averages.
+    "MA(C,5);", "MA(C,1);", "MA(C,0);", "MA(C,250);", "MA(V,1+MOD(BARSCOUNT(C),6));", "MA(5,C);",
+    "EMA(C,12);", "EMA(C,1);", "EMA(C,0);", "EMA(C,1+MOD(BARSCOUNT(C),9));", "EMA(5,12);",
+    "SMA(C,9,1);", "SMA(C,3,2);", "SMA(C,2,3);", "SMA(C,1,1);",
+    "DMA(C,0.3);", "DMA(C,1);", "DMA(C,0);", "DMA(C,V/200000);", "DMA(0.3,C);",
+    // Window extremes, sums and counts.
+    "HHV(H,20);", "HHV(H,0);", "HHV(20,H);", "HHV(H,1+MOD(BARSCOUNT(C),7));", "HHV(C-O,5);",
+    "LLV(L,9);", "LLV(L,0);", "LLV(9,L);", "LLV(L,1+MOD(BARSCOUNT(C),7));",
+    "HHVBARS(H,10);", "HHVBARS(H,0);", "LLVBARS(L,10);", "LLVBARS(L,0);", "HHVBARS(H,1+MOD(BARSCOUNT(C),5));",
+    "SUM(V,5);", "SUM(V,0);", "SUM(5,V);", "SUM(V,MOD(BARSCOUNT(C),5));", "COUNT(C>O,5);", "COUNT(C>O,0);",
+    "COUNT(C>O,MOD(BARSCOUNT(C),4));", "SUMBARS(V,200000);", "SUMBARS(V,V*3);", "SUMBARS(200000,V);",
+    // References, counting, conditions and arithmetic.
+    "REF(C,1);", "REF(C,0);", "REF(C,-2);", "REF(C,300);", "REF(C,MOD(BARSCOUNT(C),4));", "REF(5,C);",
+    "BACKSET(C>REF(C,1),3);", "BACKSET(C>O,MOD(BARSCOUNT(C),4));", "BACKSET(3,C>O);",
+    "BARSCOUNT(C);", "BARSLAST(C>O);", "BARSSINCE(C>O);", "BARSLAST(0);",
+    "IF(C>O,H,L);", "IF(C>O,1,L);", "IF(1,H,L);", "IF(0,H,L);", "IFX(C>O,H,0);", "IF(2>1,3,4)+C;",
+    "CROSS(MA(C,5),MA(C,10));", "CROSS(C,20000);", "CROSS(20000,C);", "NOT(C);",
+    "MAX(C,O);", "MAX(C,20000);", "MAX(20000,C);", "MIN(C,O);", "MIN(L,20000);", "MOD(V,7);", "MOD(C,O);",
+    "MOD(V,0.5);", "REVERSE(C);", "SGN(C-O);", "ABS(C-O);", "LN(C);", "LOG(C);", "C+LN(10);",
+    // Functions without a computation here, and the drawing placeholder.
+    "INTPART(C);", "C+ADVANCE;",
+    // Indicators written in the language, and the screening condition.
+    "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
+    "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+    "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);",
+    "A:=MA(C,5);B:=A*2;B-A;",
+};
+
+constexpr int kBars = 240;
+constexpr int32_t kInvalidRaw = 0x7FFFFFFF;
+
+// 40-byte bar records of a random walk: date, open, high, low, close, amount, volume, net value.
+// Bars 30-34 are missing (every field invalid, as aligned bars of a suspended security), the
+// close alone is invalid on 100-102, the high on 150, the volume is 0 on 170-179.
+std::vector<int32_t> RandomBars(unsigned seed, bool intraday) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> step(-300, 300);
+    std::vector<int32_t> records(static_cast<size_t>(kBars) * 10, 0);
+    int32_t close = 20000;
+    for (int i = 0; i < kBars; ++i) {
+        int32_t* r = &records[static_cast<size_t>(i) * 10];
+        int32_t open = close + static_cast<int32_t>(random() % 200) - 100;
+        close = std::max(100, close + step(random));
+        if (i % 17 == 5) close = open;  // some bars neither up nor down
+        // Daily: yyyymmdd over several months; intraday: the ten-digit year-offset form.
+        r[0] = intraday ? 1605110930 + (i / 60) * 10000 + (i % 60) : 20260105 + (i / 28) * 100 + i % 28;
+        r[1] = open;
+        r[2] = std::max(open, close) + static_cast<int32_t>(random() % 150);
+        r[3] = std::min(open, close) - static_cast<int32_t>(random() % 150);
+        r[4] = close;
+        r[5] = static_cast<int32_t>(random() % 10000000);
+        r[6] = static_cast<int32_t>(random() % 100000);
+        r[7] = i % 3 == 0 ? 0 : 1000 + static_cast<int32_t>(random() % 100);
+        if (i >= 30 && i <= 34)
+            for (int f = 0; f < 7; ++f) r[f] = kInvalidRaw;
+        if (i >= 100 && i <= 102) r[4] = kInvalidRaw;
+        if (i == 150) r[2] = kInvalidRaw;
+        if (i >= 170 && i <= 179) r[6] = 0;
+    }
+    return records;
+}
+
+std::string Hex(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
+class GoldenResults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBuiltinFunctions(&functions_);
+        SetSharedNameMaps(nullptr, &functions_);
+    }
+    void TearDown() override {
+        SetDefaultDataSources(nullptr, nullptr);
+        SetSharedNameMaps(nullptr, nullptr);
+        DestroyMap(&functions_, false);
+        ClearCompileErrors();
+    }
+
+    // Every line of the formula over the source, one text line each: a header, then the bits of
+    // every element.
+    void Record(const char* text, int sourceIndex, std::ostringstream& out) {
+        ClearCompileErrors();
+        CExpression formula;
+        formula.SetName("G");
+        formula.SetSource(text);
+        ASSERT_EQ(-1, formula.Compile()) << text;
+        CExpressionMap* variables = formula.GetVariableMap();
+        ASSERT_NE(nullptr, variables) << text;
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        for (int i = 0; i < variables->GetOrderCount(); ++i) {
+            auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+            lines.push_back(std::make_unique<IndicatorLine>());
+            if (entry != nullptr) entry->Calculate(lines.back().get(), 0, 0, nullptr);
+        }
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const IndicatorLine& line = *lines[l];
+            out << text << " |" << sourceIndex << "|" << l << "|" << line.count << "|" << line.style;
+            for (int32_t i = 0; i < line.count; ++i) out << ' ' << Hex(line.elements[i].value);
+            out << '\n';
+        }
+    }
+
+    CExpressionMap functions_;
+};
+
+TEST_F(GoldenResults, EveryElementMatchesTheRecordedBits) {
+    std::ostringstream out;
+    for (int sourceIndex = 0; sourceIndex < 2; ++sourceIndex) {
+        const bool intraday = sourceIndex == 1;
+        const std::vector<int32_t> bars = RandomBars(20261217u + sourceIndex, intraday);
+        CZqDataSource source(nullptr, intraday ? kSourceIntraday : kSourceDailyDates);
+        source.SetBars(bars.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
+        SetDefaultDataSources(&source, nullptr);
+        for (const char* text : kFormulas) Record(text, sourceIndex, out);
+        SetDefaultDataSources(nullptr, nullptr);
+    }
+    const std::string path = std::string(ZQ_TEST_DATA_DIR) + "golden-results.txt";
+    const char* write = std::getenv("ZQ_WRITE_GOLDEN");
+    if (write != nullptr && std::strcmp(write, "1") == 0) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << out.str();
+        ASSERT_TRUE(file.good()) << path;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file.good()) << path;
+    std::stringstream expected;
+    expected << file.rdbuf();
+    // Line by line, so that a failure names the formula.
+    std::istringstream want(expected.str()), got(out.str());
+    std::string a, b;
+    int mismatches = 0, lineNo = 0;
+    while (std::getline(want, a)) {
+        ++lineNo;
+        if (!std::getline(got, b)) {
+            ADD_FAILURE() << "missing result line " << lineNo << ": " << a.substr(0, 80);
+            break;
+        }
+        if (a != b && ++mismatches <= 5) ADD_FAILURE() << "line " << lineNo << " differs: " << a.substr(0, a.find('|'));
+    }
+    EXPECT_FALSE(std::getline(got, b)) << "more result lines than recorded";
+    EXPECT_EQ(0, mismatches);
+}
+
+}  // namespace
