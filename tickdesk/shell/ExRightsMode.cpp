@@ -1,5 +1,6 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include <initializer_list>
+#include "chartlib/settings/PublicData.h"
 
 ExRightsBits ExRightsFromStored(int stored)
 {
@@ -40,8 +41,12 @@ void ApplyExRightsChecks(HMENU hMenu, DWORD sourceFlags)
         ::CheckMenuItem(hMenu, id, MF_BYCOMMAND | (id == checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-ExRightsBits& CurrentExRights()
+void ApplyExRights(const ExRightsBits& bits)
 {
-    static ExRightsBits bits = {0, 0};
-    return bits;
+    CPublicData* pData = GetPublicData();
+    pData->m_displayFlags[0] = (pData->m_displayFlags[0] & ~(kOptionExRights | kOptionExRightsBackward)) | bits.optionBits;
+    pData->m_dataSource.m_flags = static_cast<int32_t>(
+        (static_cast<DWORD>(pData->m_dataSource.m_flags) & ~(kSourceForward | kSourceBackward)) | bits.sourceFlags);
 }
+
+DWORD GetExRightsSourceFlags() { return static_cast<DWORD>(GetPublicData()->m_dataSource.m_flags); }

@@ -25,6 +25,7 @@ UINT ExRightsCheckedCommand(DWORD sourceFlags);
 // Checks that item of the menu (searched through its pop-ups) and clears the other two.
 void ApplyExRightsChecks(HMENU hMenu, DWORD sourceFlags);
 
-// The program's current bits. They live here until the display settings and the shared
-// data source hold them.
-ExRightsBits& CurrentExRights();
+// Puts the bits into the display settings' option word and the shared data source's flags.
+void ApplyExRights(const ExRightsBits& bits);
+// The shared data source's flags, which carry the mode while the program runs.
+DWORD GetExRightsSourceFlags();

@@ -65,7 +65,7 @@ void CMainFrame::SetTitleFromResource()
 
 LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
 {
-    ApplyExRightsChecks(reinterpret_cast<HMENU>(wParam), CurrentExRights().sourceFlags);
+    ApplyExRightsChecks(reinterpret_cast<HMENU>(wParam), GetExRightsSourceFlags());
     return Default();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/classlib/CommandLineInfo.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/Wnd.h"
+#include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 #include "tickdesk/shell/ExRightsMode.h"
@@ -50,18 +51,19 @@ BOOL CZqControlApp::InitInstance()
 
 void CZqControlApp::LoadDisplaySettings()
 {
-    // The display settings (defaults, current page style, its colour, font and hot-key
-    // templates) are filled here once their subsystem is in the program.
+    // The page style and its colour, font and hot-key templates are applied here too once
+    // their loaders are in the program.
+    GetPublicData()->LoadDefaults();
 }
 
 void CZqControlApp::ReadExRightsMode()
 {
-    CurrentExRights() = ExRightsFromStored(static_cast<int>(GetProfileInt("system", "除权设置", 0)));
+    ApplyExRights(ExRightsFromStored(static_cast<int>(GetProfileInt("system", "除权设置", 0))));
 }
 
 void CZqControlApp::WriteExRightsMode()
 {
-    WriteProfileInt("system", "除权设置", StoredFromExRights(CurrentExRights().sourceFlags));
+    WriteProfileInt("system", "除权设置", StoredFromExRights(GetExRightsSourceFlags()));
 }
 
 int CZqControlApp::Run()

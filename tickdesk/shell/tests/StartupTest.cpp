@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include "platform/classlib/MDIFrameWnd.h"
+#include <cstdlib>
+#include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PageTemplates.h"
@@ -181,6 +183,9 @@ TEST(Startup, ExRightsSettingGivesOneOfThreeCheckMarks)
         StartedApp s(c.stored);
         ASSERT_TRUE(s.started);
         EXPECT_EQ(s.CheckedExRightsItem(), c.checked);
+        const ExRightsBits bits = ExRightsFromStored(c.stored != nullptr ? std::atoi(c.stored) : 0);
+        EXPECT_EQ(GetPublicData()->m_displayFlags[0] & (kOptionExRights | kOptionExRightsBackward), bits.optionBits);
+        EXPECT_EQ(GetExRightsSourceFlags() & (kSourceForward | kSourceBackward), bits.sourceFlags);
         s.Close();
         char value[16] = "";
         ::GetPrivateProfileStringA("system", "除权设置", "", value, sizeof(value), s.profile.c_str());
