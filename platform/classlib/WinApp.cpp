@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/classlib/DocManager.h"
 #include "platform/classlib/ExceptionLog.h"
 #include "platform/classlib/Wnd.h"
 
@@ -43,6 +44,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
     FreeText(m_pszAppName);
     FreeText(m_pszExeName);
     FreeText(m_pszProfileName);

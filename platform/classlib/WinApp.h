@@ -7,8 +7,14 @@
 // DLL's InitInstance when it is loaded and ExitInstance when it is unloaded.
 #pragma once
 #include <windows.h>
+#include "platform/classlib/Position.h"
 #include "platform/classlib/String.h"
 #include "platform/classlib/WinThread.h"
+
+class CCommandLineInfo;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -60,6 +66,25 @@ public:
 
     // Fills the module handle, exe name and the default profile file ("<exe name>.INI").
     void SetCurrentHandles(HINSTANCE hInstance);
+
+    // Documents (WinAppDocuments.cpp). The document manager is made by the first
+    // AddDocTemplate (of CDocManager::pStaticDocManagerClass, else CDocManager) and deleted
+    // with the application.
+    CDocManager* m_pDocManager = nullptr;
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    // The program's arguments (after the program name), each to rCmdInfo.ParseParam.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // New: the new-file command; open: OpenDocumentFile; print: the file opened hidden and
+    // ID_FILE_PRINT_DIRECT sent; DDE: hidden start; (un)register: nothing to do here.
+    virtual BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
 
 private:
     LPCSTR ProfileFile();

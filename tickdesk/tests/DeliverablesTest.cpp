@@ -78,6 +78,51 @@ TEST(Deliverables, MainProgramOpensOneWindowAndEndsOnClose)
     EXPECT_EQ(WaitExit(s, 10000), 0u);
 }
 
+HWND WaitForMainWindow(const Started& s)
+{
+    FindByPid f{s.pi.dwProcessId, nullptr};
+    for (int i = 0; i < 200 && !f.found; ++i) {
+        Sleep(50);
+        EnumWindows(FindTopWindow, reinterpret_cast<LPARAM>(&f));
+    }
+    return f.found;
+}
+
+std::string ReadRunLog()
+{
+    std::string text;
+    HANDLE h = CreateFileA((BinFolder() + "Setting\\runlog.dat").c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return text;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        text.append(buffer, n);
+    CloseHandle(h);
+    return text;
+}
+
+TEST(Deliverables, SecondStartEndsTheFirstCopyAndLogsIt)
+{
+    Started first = Start("Peltomark.exe");
+    ASSERT_TRUE(first.ok);
+    ASSERT_NE(WaitForMainWindow(first), nullptr);
+    Started second = Start("Peltomark.exe");
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 15000), WAIT_OBJECT_0) << "the first copy still runs";
+    const std::string line = "成功关闭 nProcess:" + std::to_string(first.pi.dwProcessId) + "\r\n";
+    bool logged = false;  // written after the pause that follows the end
+    for (int i = 0; i < 100 && !logged; ++i, Sleep(50))
+        logged = ReadRunLog().find(line) != std::string::npos;
+    EXPECT_TRUE(logged) << line;
+    HWND main = WaitForMainWindow(second);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(second, 10000), 0u);
+    WaitExit(first, 1000);
+}
+
 TEST(Deliverables, LibrariesLoadByFileName)
 {
     for (const char* dll : {"Calcforge.dll", "Linkwire.dll"}) {

@@ -1,0 +1,43 @@
+// CView: a child window of a frame that shows a document. It is created by the frame from
+// the creation context, added to the document's view list when its window is made and
+// removed (and deleted) when the window goes. Commands reach the view first, then its
+// document.
+#pragma once
+#include "platform/classlib/Wnd.h"
+
+class CDC;
+class CDocument;
+class CFrameWnd;
+
+// The framework's child id of the first view in a frame.
+#define AFX_IDW_PANE_FIRST 0xE900
+// Sent to a frame's descendants after it is made: views run OnInitialUpdate.
+#define WM_INITIALUPDATE 0x0364
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    // The nearest frame among the view's parents, or null.
+    CFrameWnd* GetParentFrame() const;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void PostNcDestroy() override;  // a view is a heap object of its frame
+
+    virtual void OnInitialUpdate();
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    virtual void OnDraw(CDC* pDC);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+
+    CDocument* m_pDocument;
+
+    DECLARE_MESSAGE_MAP()
+};

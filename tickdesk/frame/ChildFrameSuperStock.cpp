@@ -1,0 +1,9 @@
+#include "tickdesk/frame/ChildFrameSuperStock.h"
+
+IMPLEMENT_DYNCREATE(CChildFrameSuperStock, CZqChildFrame)
+
+CChildFrameSuperStock::CChildFrameSuperStock() {}
+
+BOOL CChildFrameSuperStock::IsSplitFrame() const { return FALSE; }
+
+BOOL CChildFrameSuperStock::IsNeverSavedOnClose() const { return TRUE; }

@@ -1,0 +1,5 @@
+#include "tickdesk/info/InfoTreeDisp.h"
+
+IMPLEMENT_DYNCREATE(CInfoTreeDisp, CViewCutPage)
+
+CInfoTreeDisp::CInfoTreeDisp() {}

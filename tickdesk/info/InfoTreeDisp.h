@@ -1,0 +1,9 @@
+// CInfoTreeDisp: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CInfoTreeDisp : public CViewCutPage {
+    DECLARE_DYNCREATE(CInfoTreeDisp)
+public:
+    CInfoTreeDisp();
+};

@@ -1,0 +1,5 @@
+#include "tickdesk/info/ViewInfo.h"
+
+IMPLEMENT_DYNCREATE(CViewInfo, CViewCutPage)
+
+CViewInfo::CViewInfo() {}

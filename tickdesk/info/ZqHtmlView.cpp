@@ -1,0 +1,5 @@
+#include "tickdesk/info/ZqHtmlView.h"
+
+IMPLEMENT_DYNCREATE(CZqHtmlView, CZqBaseView)
+
+CZqHtmlView::CZqHtmlView() {}

@@ -1,0 +1,5 @@
+#include "tickdesk/pages/FLHomeView.h"
+
+IMPLEMENT_DYNCREATE(CFLHomeView, CViewCutPage)
+
+CFLHomeView::CFLHomeView() {}

@@ -1,0 +1,9 @@
+// CFLHomeView: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CFLHomeView : public CViewCutPage {
+    DECLARE_DYNCREATE(CFLHomeView)
+public:
+    CFLHomeView();
+};

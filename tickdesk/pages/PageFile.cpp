@@ -1,0 +1,4 @@
+#include "tickdesk/pages/PageFile.h"
+
+WORD PageFileVersion = kPageFileVersion;
+int PageOpenMode = 1;

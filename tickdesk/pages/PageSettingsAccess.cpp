@@ -1,0 +1,7 @@
+#include "tickdesk/pages/PageSettingsAccess.h"
+
+CPageSettings& GetPageSettings()
+{
+    static CPageSettings settings("");
+    return settings;
+}

@@ -1,0 +1,5 @@
+#include "tickdesk/pages/ViewNewSplit.h"
+
+IMPLEMENT_DYNCREATE(CViewNewSplit, CZqSplitViewBase)
+
+CViewNewSplit::CViewNewSplit() {}

@@ -1,0 +1,5 @@
+#include "tickdesk/pages/ZqGraphicFinanceView.h"
+
+IMPLEMENT_DYNCREATE(CZqGraphicFinanceView, CViewCutPage)
+
+CZqGraphicFinanceView::CZqGraphicFinanceView() {}

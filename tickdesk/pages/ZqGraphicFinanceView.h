@@ -1,0 +1,9 @@
+// CZqGraphicFinanceView: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CZqGraphicFinanceView : public CViewCutPage {
+    DECLARE_DYNCREATE(CZqGraphicFinanceView)
+public:
+    CZqGraphicFinanceView();
+};

@@ -1,0 +1,5 @@
+#include "tickdesk/pages/ZqSplitViewBase.h"
+
+IMPLEMENT_DYNCREATE(CZqSplitViewBase, CViewCutPage)
+
+CZqSplitViewBase::CZqSplitViewBase() {}

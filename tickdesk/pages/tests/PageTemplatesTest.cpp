@@ -1,0 +1,114 @@
+// Page templates by page type and finding or opening page frames.
+#include "PageTestApp.h"
+#include "platform/classlib/MDIFrameWnd.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/StockKey.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "platform/classlib/Document.h"
+#include "tickdesk/pages/ZqDoc.h"
+#include "tickdesk/pages/ZqDocManager.h"
+#include "tickdesk/pages/ZqMultiDocTemplate.h"
+#include "tickdesk/pageviews/ViewReport.h"
+#include "tickdesk/shell/ActiveChildFrame.h"
+
+using PageTemplatesTest = PageTestApp;
+
+TEST_F(PageTemplatesTest, TwentyTemplatesUnderTheirTypes)
+{
+    EXPECT_EQ(app->m_pDocManager->GetDocTemplateCount(), 20);
+    EXPECT_TRUE(app->m_pDocManager->IsKindOf(RUNTIME_CLASS(CZqDocManager)));
+    EXPECT_EQ(FindPageTemplate(-1), FindPageTemplate(65535));
+    EXPECT_EQ(FindPageTemplate(-1), app->m_pQuoteTemplate);
+    EXPECT_EQ(FindPageTemplate(12345), nullptr);
+    EXPECT_EQ(RegisterPageTemplate(777, nullptr), nullptr);
+}
+
+TEST_F(PageTemplatesTest, ReportPageIsFoundOnceOpened)
+{
+    CZqChildFrame* first = FindPageFrame(26201, TRUE);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetActiveView()->IsKindOf(RUNTIME_CLASS(CViewReport)));
+    EXPECT_EQ(first->m_nPageType, 26201);
+    EXPECT_EQ(first->GetPageDefinition().name, CString("动态显示牌"));
+    CZqChildFrame* second = FindPageFrame(26201, TRUE);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(GetPageFrameCount(), 1);
+    EXPECT_EQ(GetActiveChildFrame(), first);
+}
+
+TEST_F(PageTemplatesTest, WithoutActivateNothingOpensForAnUnopenedType)
+{
+    EXPECT_EQ(FindPageFrame(26023, FALSE), nullptr);
+    EXPECT_EQ(GetPageFrameCount(), 0);
+}
+
+TEST_F(PageTemplatesTest, UserPageOfATypeMakesAnotherPageOpen)
+{
+    PageDefinition user;
+    user.name = "我的页面";
+    user.pageId = 26043;
+    auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(26043));
+    ASSERT_NE(split->OpenPageFile(nullptr, TRUE, &user), nullptr);
+    ASSERT_EQ(GetPageFrameCount(), 1);
+    CZqChildFrame* system = FindPageFrame(26043, FALSE);  // opens even without activate
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(GetPageFrameCount(), 2);
+    EXPECT_EQ(system->GetPageDefinition().name, CString("拆分页面"));
+}
+
+TEST_F(PageTemplatesTest, OpenPageActivatesAShownPageWithoutReadingItsFile)
+{
+    PageDefinition user;
+    user.name = "已打开";
+    user.pageId = 26043;
+    auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(26043));
+    ASSERT_NE(split->OpenPageFile(nullptr, TRUE, &user), nullptr);
+    CZqChildFrame* shown = FindPageFrameByName("已打开");
+    ASSERT_NE(shown, nullptr);
+    FindPageFrame(26201, TRUE);  // another page becomes active
+    EXPECT_EQ(split->OpenPage(&user), shown);  // no file exists: the shown frame is used
+    EXPECT_EQ(GetPageFrameCount(), 2);
+    EXPECT_EQ(static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive(), shown);
+}
+
+TEST_F(PageTemplatesTest, DocumentManagerOpensPageFilesAndRecordsTheName)
+{
+    PageDefinition user;
+    user.name = "文件页";
+    user.pageId = 26043;
+    auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(26043));
+    CDocument* doc = split->OpenPageFile(nullptr, TRUE, &user);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(static_cast<CZqDoc*>(doc)->SavePage(&user, 1));
+    const CString path = user.GetFilePath(".qte");
+    const CString quoted = "\"" + path + "\"";
+    EXPECT_NE(app->OpenDocumentFile(quoted), nullptr);
+    EXPECT_NE(app->OpenDocumentFile(quoted), nullptr);  // a second page, not the first again
+    EXPECT_EQ(GetPageFrameCount(), 3);
+    EXPECT_EQ(app->GetProfileString("System", "LastOpenDoc"), quoted.Mid(1, quoted.GetLength() - 2))
+        << "the profile strips one pair of quotes";
+    EXPECT_EQ(app->OpenDocumentFile(SelfDir().append("没有.qte").c_str()), nullptr);
+}
+
+TEST(PageTypeForStock, LevelTwoMarketsShowOnTheirOwnPage)
+{
+    StockKey level2 = {};
+    level2.type = 0x1101;
+    StockKey plain = {};
+    plain.type = 0x1011;
+    struct Case {
+        const StockKey* stock;
+        int command;
+        int activeKind;
+        int expected;
+    } cases[] = {
+        {&level2, 30223, 0, 30112},   // show-quote command always goes to the Level-2 page
+        {&level2, 1, 0, 30112},       // no active page view
+        {&level2, 1, 50, 26201},      // the active page keeps its kind
+        {&level2, 1, 96, 30112},
+        {&plain, 30223, 0, 26201},
+        {nullptr, 30223, 0, 26201},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosePageTypeForStock(c.stock, c.command, 26201, c.activeKind), c.expected);
+}

@@ -1,0 +1,16 @@
+// PageDefinition: one page's entry of the page settings file (页面设置.cfg), the part the
+// page framework reads.
+#pragma once
+#include "platform/classlib/String.h"
+
+struct PageDefinition {
+    CString name;              // the page's name; its page file is SelfDir\<name>.qte
+    int pageId = -1;           // the system page id, -1 for none
+    int notOverwritable = 0;   // "不可覆盖"
+    int noResize = 0;          // "不允许改变窗口大小"
+    int autoScale = 0;         // "自动缩放"
+    int group = 0;             // "所属组别"
+
+    // GetFolderPath(5) + name + extension.
+    CString GetFilePath(LPCSTR extension = ".qte") const;
+};

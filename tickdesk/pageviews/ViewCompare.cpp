@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewCompare.h"
+
+IMPLEMENT_DYNCREATE(CViewCompare, CViewCutPage)
+
+CViewCompare::CViewCompare() {}

@@ -1,0 +1,9 @@
+// CViewCompare: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewCompare : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewCompare)
+public:
+    CViewCompare();
+};

@@ -1,0 +1,31 @@
+// CViewCutPage: the page view. So far its record in the page file and the queries the page
+// document and the templates ask of it.
+#pragma once
+#include "platform/classlib/String.h"
+#include "tickdesk/pages/ZqBaseView.h"
+
+class CViewCutPage : public CZqBaseView {
+    DECLARE_DYNCREATE(CViewCutPage)
+public:
+    CViewCutPage();
+
+    // The base view's record; the content view's class name (archive string, empty for
+    // none); from page-file version 6 a byte (1: a second pane-host record follows); the
+    // unit number as 16 bits.
+    void Serialize(CArchive& ar) override;
+
+    int GetUnitNumber() const { return m_nUnitNumber; }
+    void SetUnitNumber(int n) { m_nUnitNumber = n; }
+    BOOL IsUnitNumber() const { return m_nUnitNumber >= 0; }
+    // The content category of the page's pane host (categories 4 and 5 are saved pages).
+    virtual BOOL HasContentCategory(int category) const;
+    // Links the view again with the pages its frame lists (after the view was read).
+    virtual void RelinkFramePages();
+
+    CString m_strContentClass;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nUnitNumber;
+};

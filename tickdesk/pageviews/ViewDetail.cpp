@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewDetail.h"
+
+IMPLEMENT_DYNCREATE(CViewDetail, CViewCutPage)
+
+CViewDetail::CViewDetail() {}

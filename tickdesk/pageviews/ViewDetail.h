@@ -1,0 +1,9 @@
+// CViewDetail: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewDetail : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewDetail)
+public:
+    CViewDetail();
+};

@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewFinanceAnalysis.h"
+
+IMPLEMENT_DYNCREATE(CViewFinanceAnalysis, CViewCutPage)
+
+CViewFinanceAnalysis::CViewFinanceAnalysis() {}

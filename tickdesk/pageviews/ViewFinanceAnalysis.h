@@ -1,0 +1,9 @@
+// CViewFinanceAnalysis: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewFinanceAnalysis : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewFinanceAnalysis)
+public:
+    CViewFinanceAnalysis();
+};

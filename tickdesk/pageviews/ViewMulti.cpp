@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewMulti.h"
+
+IMPLEMENT_DYNCREATE(CViewMulti, CViewCutPage)
+
+CViewMulti::CViewMulti() {}

@@ -1,0 +1,9 @@
+// CViewMulti: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewMulti : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewMulti)
+public:
+    CViewMulti();
+};

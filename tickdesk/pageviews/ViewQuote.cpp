@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewQuote.h"
+
+IMPLEMENT_DYNCREATE(CViewQuote, CViewCutPage)
+
+CViewQuote::CViewQuote() {}

@@ -1,0 +1,9 @@
+// CViewQuote: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewQuote : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewQuote)
+public:
+    CViewQuote();
+};

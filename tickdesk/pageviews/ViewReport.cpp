@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewReport.h"
+
+IMPLEMENT_DYNCREATE(CViewReport, CViewCutPage)
+
+CViewReport::CViewReport() {}

@@ -1,0 +1,9 @@
+// CViewReport: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewReport : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewReport)
+public:
+    CViewReport();
+};

@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+
+IMPLEMENT_DYNCREATE(CViewReportAnalysis, CViewCutPage)
+
+CViewReportAnalysis::CViewReportAnalysis() {}

@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewSearch.h"
+
+IMPLEMENT_DYNCREATE(CViewSearch, CViewCutPage)
+
+CViewSearch::CViewSearch() {}

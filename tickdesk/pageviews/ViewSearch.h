@@ -1,0 +1,9 @@
+// CViewSearch: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewSearch : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewSearch)
+public:
+    CViewSearch();
+};

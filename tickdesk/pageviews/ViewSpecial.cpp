@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewSpecial.h"
+
+IMPLEMENT_DYNCREATE(CViewSpecial, CViewCutPage)
+
+CViewSpecial::CViewSpecial() {}

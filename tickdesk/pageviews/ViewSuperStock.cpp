@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewSuperStock.h"
+
+IMPLEMENT_DYNCREATE(CViewSuperStock, CViewCutPage)
+
+CViewSuperStock::CViewSuperStock() {}

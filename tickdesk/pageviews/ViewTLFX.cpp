@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewTLFX.h"
+
+IMPLEMENT_DYNCREATE(CViewTLFX, CViewCutPage)
+
+CViewTLFX::CViewTLFX() {}

@@ -1,0 +1,9 @@
+// CViewTLFX: a page view class of the page templates; its content comes with its page.
+#pragma once
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+class CViewTLFX : public CViewCutPage {
+    DECLARE_DYNCREATE(CViewTLFX)
+public:
+    CViewTLFX();
+};

@@ -1,0 +1,9 @@
+#include "tickdesk/shell/ProgramClosing.h"
+
+namespace {
+bool g_closing = false;
+}
+
+bool IsProgramClosing() { return g_closing; }
+
+void SetProgramClosing(bool closing) { g_closing = closing; }
