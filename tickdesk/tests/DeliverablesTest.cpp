@@ -133,13 +133,6 @@ TEST(Deliverables, LibrariesLoadByFileName)
     }
 }
 
-TEST(Deliverables, UpdaterEndsWithZero)
-{
-    Started s = Start("Bootswap.exe");
-    ASSERT_TRUE(s.ok);
-    EXPECT_EQ(WaitExit(s, 10000), 0u);
-}
-
 TEST(Deliverables, EachCarriesAVersionResource)
 {
     for (const char* f : {"Peltomark.exe", "Calcforge.dll", "Linkwire.dll", "Bootswap.exe"}) {

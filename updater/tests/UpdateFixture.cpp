@@ -1,0 +1,182 @@
+#include "UpdateFixture.h"
+#include <wincrypt.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+ByteVector Bytes(const std::string& s)
+{
+    return ByteVector(s.begin(), s.end());
+}
+
+void SnapshotFolder(const std::string& root, const std::string& rel, std::map<std::string, std::string>& out)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((root + rel + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            SnapshotFolder(root, rel + name + "\\", out);
+        } else {
+            std::ifstream f(root + rel + name, std::ios::binary);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            out[rel + name] = ss.str();
+        }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+void RemoveTree(const std::string& path)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((path + "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path + name + "\\");
+            else
+                DeleteFileA((path + name).c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+} // namespace
+
+UpdateFixture::UpdateFixture(const std::string& leaf)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "bootswap%lu_%lu\\", GetCurrentProcessId(), GetTickCount());
+    m_folder = std::string(temp) + unique;
+    CreateDirectoryA(m_folder.c_str(), nullptr);
+    if (!leaf.empty()) {
+        m_folder += leaf + "\\";
+        CreateDirectoryA(m_folder.c_str(), nullptr);
+    }
+    CreateDirectoryA((m_folder + "SelfTemp").c_str(), nullptr);
+    CreateDirectoryA((m_folder + "Setting").c_str(), nullptr);
+    BCryptOpenAlgorithmProvider(&m_alg, BCRYPT_RSA_ALGORITHM, nullptr, 0);
+    BCryptGenerateKeyPair(m_alg, &m_key, 2048, 0);
+    BCryptFinalizeKeyPair(m_key, 0);
+}
+
+UpdateFixture::~UpdateFixture()
+{
+    if (m_key)
+        BCryptDestroyKey(m_key);
+    if (m_alg)
+        BCryptCloseAlgorithmProvider(m_alg, 0);
+    std::string top = m_folder.substr(0, m_folder.find("\\", m_folder.find("bootswap")) + 1);
+    RemoveTree(top);
+}
+
+void UpdateFixture::Write(const std::string& relative, const std::string& bytes) const
+{
+    std::string path = m_folder + relative;
+    for (size_t i = m_folder.size(); i < path.size(); ++i) {
+        if (path[i] == '\\')
+            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    }
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+std::string UpdateFixture::Read(const std::string& relative) const
+{
+    std::ifstream f(m_folder + relative, std::ios::binary);
+    if (!f)
+        return "<missing>";
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool UpdateFixture::Exists(const std::string& relative) const
+{
+    return GetFileAttributesA((m_folder + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void UpdateFixture::Remove(const std::string& relative) const
+{
+    DeleteFileA((m_folder + relative).c_str());
+}
+
+void UpdateFixture::SetExtra(const std::vector<std::pair<std::string, std::string>>& pairs) const
+{
+    std::string text = "[EXTRA]\r\n";
+    for (const auto& p : pairs)
+        text += p.first + "=" + p.second + "\r\n";
+    Write("Setting\\clientversion.ini", text);
+}
+
+void UpdateFixture::WritePublicKey() const
+{
+    ULONG n = 0;
+    BCryptExportKey(m_key, nullptr, BCRYPT_RSAPUBLIC_BLOB, nullptr, 0, &n, 0);
+    ByteVector blob(n);
+    BCryptExportKey(m_key, nullptr, BCRYPT_RSAPUBLIC_BLOB, blob.data(), n, &n, 0);
+    DWORD chars = 0;
+    CryptBinaryToStringA(blob.data(), n, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars);
+    std::string text(chars, '\0');
+    CryptBinaryToStringA(blob.data(), n, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &chars);
+    text.resize(chars);
+    Write("Setting\\Bootswap.ini", "[Update]\r\nPublicKey=" + text + "\r\n");
+}
+
+ByteVector UpdateFixture::Sign(const ByteVector& data) const
+{
+    BCRYPT_ALG_HANDLE sha = nullptr;
+    BCryptOpenAlgorithmProvider(&sha, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+    UCHAR digest[32];
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    BCryptCreateHash(sha, &hash, nullptr, 0, nullptr, 0, 0);
+    BCryptHashData(hash, const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0);
+    BCryptFinishHash(hash, digest, 32, 0);
+    BCryptDestroyHash(hash);
+    BCryptCloseAlgorithmProvider(sha, 0);
+    BCRYPT_PKCS1_PADDING_INFO pad = {BCRYPT_SHA256_ALGORITHM};
+    ULONG n = 0;
+    BCryptSignHash(m_key, &pad, digest, 32, nullptr, 0, &n, BCRYPT_PAD_PKCS1);
+    ByteVector sig(n);
+    BCryptSignHash(m_key, &pad, digest, 32, sig.data(), n, &n, BCRYPT_PAD_PKCS1);
+    sig.resize(n);
+    return sig;
+}
+
+void UpdateFixture::WriteSignedManifestText(const std::string& text) const
+{
+    Write("SelfTemp\\update.manifest", text);
+    ByteVector sig = Sign(Bytes(text));
+    Write("SelfTemp\\update.sig", std::string(sig.begin(), sig.end()));
+}
+
+void UpdateFixture::WriteManifest(const std::vector<std::pair<std::string, std::string>>& files) const
+{
+    std::string text;
+    for (const auto& f : files) {
+        std::string staged = Read("SelfTemp\\" + f.first);
+        text += f.first + "\t" + f.second + "\t" + std::string((LPCSTR)Sha256Hex(Bytes(staged))) + "\r\n";
+    }
+    WriteSignedManifestText(text);
+}
+
+std::map<std::string, std::string> UpdateFixture::Snapshot() const
+{
+    std::map<std::string, std::string> out;
+    SnapshotFolder(m_folder, "", out);
+    return out;
+}
