@@ -539,6 +539,35 @@ TEST_F(CommManagerTest, TheProcessWideManagerKeepsTheLinkIndicators)
     m.SetTimersEnabled(true);
 }
 
+TEST_F(CommManagerTest, ConnectChannelThroughTheSinkConnectsOnTheProcessWideManager)
+{
+    WriteSites();
+    CommDataManager& m = GetCommDataManager();
+    m.SetTimersEnabled(false);
+    ASSERT_EQ(m.CreateMarketChannels(window_.Handle(), window_.Message(), 1, 0, 1, 0, 0, 0, 0, nullptr), 2);
+    CommThreadData* quotes = nullptr;
+    CommThreadData* futures = nullptr;
+    CommConnection* q = m.GetCommConnection(kChannelQuotes, &quotes);
+    CommConnection* f = m.GetCommConnection(kChannelFutures, &futures);
+    Tick(futures, 1);
+    ASSERT_TRUE(f->HasSession());
+
+    CommDataSink& sink = sink_;
+    EXPECT_EQ(sink.ConnectChannel(kChannelQuotes, 0, 1), 1);
+    EXPECT_FALSE(f->HasSession()) << "every channel was disconnected first";
+    EXPECT_TRUE(q->HasSession());
+    const StubConnect& made = Stub()->connectLog[Stub()->connects - 1];
+    EXPECT_EQ(made.port, 7001);
+    EXPECT_EQ(made.loginMarkA, kLoginMarkA);
+    EXPECT_EQ(made.loginMarkB, kLoginMarkB);
+    EXPECT_EQ(quotes->Countdown(), 3);
+    EXPECT_TRUE(futures->SiteListStarted()) << "a plain disconnect, not a reconnect of all";
+    EXPECT_EQ(ConnectChannel(kChannelInfo, 0, 0), 0) << "no such channel";
+    m.CloseAllChannels();
+    m.SetTimersEnabled(true);
+    SetLinkIndicator(-1, 0);
+}
+
 TEST_F(CommManagerTest, AnAnyThreadManagerNeitherInitsNorLoadsNorTimes)
 {
     WriteSites();
