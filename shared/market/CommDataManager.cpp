@@ -304,8 +304,11 @@ int ConnectChannel(int channel, int, int disconnectAllFirst)
         return 0;
     c->Info().loginMarkA = kLoginMarkA;
     c->Info().loginMarkB = kLoginMarkB;
-    if (disconnectAllFirst)
-        manager.Reconnect(kAllChannels);
+    if (disconnectAllFirst) {
+        for (CommThreadData* other : manager.Channels())
+            if (other->Connection() && other->Connection()->HasSession())
+                other->Connection()->Disconnect();
+    }
     if (c->HasSession())
         c->Disconnect();
     CommSiteSettings settings;

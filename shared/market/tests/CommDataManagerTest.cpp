@@ -498,6 +498,99 @@ TEST_F(CommManagerTest, CloseAllChannelsLogsARefusedDisconnect)
     EXPECT_NE(line.find(kSiteA), std::string::npos);
 }
 
+TEST_F(CommManagerTest, TheProcessWideManagerKeepsTheLinkIndicators)
+{
+    WriteSites();
+    CommDataManager& m = GetCommDataManager();
+    EXPECT_EQ(&m, &GetCommDataManager());
+    m.SetTimersEnabled(false);
+    SetLinkIndicator(-1, 0);
+    ASSERT_EQ(m.CreateMarketChannels(window_.Handle(), window_.Message(), 1, 0, 1, 0, 0, 0, 0, nullptr), 2);
+    CommThreadData* quotes = nullptr;
+    CommConnection* c = m.GetCommConnection(kChannelQuotes, &quotes);
+    Tick(quotes, 1);
+    uint16_t pending = 0;
+    EXPECT_EQ(m.GetActiveChannels(&pending), 0);
+    EXPECT_EQ(pending, 2) << "both have a port and a site name";
+    CommNotify n = {kCommNotifyBasicSize, c->SessionHandle(), kCommLoggedIn, kServerQuotes};
+    EXPECT_EQ(m.OnCommNotify(&sink_, 0, reinterpret_cast<LPARAM>(&n)), 7);
+    EXPECT_EQ(GetLinkIndicator(kChannelQuotes), 1);
+    EXPECT_EQ(m.GetActiveChannels(&pending), 1);
+    EXPECT_EQ(pending, 1);
+
+    // Switching all timers on and off marks every channel awaiting its start.
+    m.EnableReconnectTimer(1, -1, 1);
+    EXPECT_NE(quotes->TimerId(), 0u);
+    EXPECT_EQ(GetLinkIndicator(kChannelQuotes), 1) << "the timer switch shows the live link";
+    m.EnableReconnectTimer(0, kServerFutures, 1);
+    CommThreadData* futures = nullptr;
+    m.GetCommConnection(kChannelFutures, &futures);
+    EXPECT_EQ(futures->TimerId(), 0u) << "found by server kind";
+    EXPECT_NE(quotes->TimerId(), 0u);
+    m.EnableReconnectTimer(0, -1, 0);
+    EXPECT_EQ(quotes->TimerId(), 0u);
+    EXPECT_TRUE(quotes->AwaitingStart());
+
+    m.Reconnect(kAllChannels);
+    EXPECT_EQ(GetLinkIndicator(kChannelQuotes), 0);
+    m.CloseAllChannels();
+    EXPECT_TRUE(m.Channels().empty());
+    EXPECT_EQ(CommLibrary::Module(), nullptr) << "the closed channels released the library";
+    m.SetTimersEnabled(true);
+}
+
+TEST_F(CommManagerTest, ConnectChannelThroughTheSinkConnectsOnTheProcessWideManager)
+{
+    WriteSites();
+    CommDataManager& m = GetCommDataManager();
+    m.SetTimersEnabled(false);
+    ASSERT_EQ(m.CreateMarketChannels(window_.Handle(), window_.Message(), 1, 0, 1, 0, 0, 0, 0, nullptr), 2);
+    CommThreadData* quotes = nullptr;
+    CommThreadData* futures = nullptr;
+    CommConnection* q = m.GetCommConnection(kChannelQuotes, &quotes);
+    CommConnection* f = m.GetCommConnection(kChannelFutures, &futures);
+    Tick(futures, 1);
+    ASSERT_TRUE(f->HasSession());
+
+    CommDataSink& sink = sink_;
+    EXPECT_EQ(sink.ConnectChannel(kChannelQuotes, 0, 1), 1);
+    EXPECT_FALSE(f->HasSession()) << "every channel was disconnected first";
+    EXPECT_TRUE(q->HasSession());
+    const StubConnect& made = Stub()->connectLog[Stub()->connects - 1];
+    EXPECT_EQ(made.port, 7001);
+    EXPECT_EQ(made.loginMarkA, kLoginMarkA);
+    EXPECT_EQ(made.loginMarkB, kLoginMarkB);
+    EXPECT_EQ(quotes->Countdown(), 3);
+    EXPECT_TRUE(futures->SiteListStarted()) << "a plain disconnect, not a reconnect of all";
+    EXPECT_EQ(ConnectChannel(kChannelInfo, 0, 0), 0) << "no such channel";
+    m.CloseAllChannels();
+    m.SetTimersEnabled(true);
+    SetLinkIndicator(-1, 0);
+}
+
+TEST_F(CommManagerTest, AnAnyThreadManagerNeitherInitsNorLoadsNorTimes)
+{
+    WriteSites();
+    CommDataManager m;
+    ASSERT_EQ(m.CreateMarketChannels(window_.Handle(), window_.Message(), 1, 0, 1, 0, 0, 0, 1, nullptr), 2);
+    EXPECT_TRUE(m.AnyThread());
+    EXPECT_EQ(Stub()->commInits, 0);
+    CommThreadData* quotes = nullptr;
+    CommConnection* c = m.GetCommConnection(kChannelQuotes, &quotes);
+    EXPECT_EQ(c->Info().port, 0) << "no site loaded";
+    EXPECT_EQ(quotes->TimerId(), 0u);
+
+    // Its owner connects; the login answer names the channel in its server-kind field.
+    lstrcpyA(c->Info().host, "127.0.0.1");
+    c->Info().port = 7001;
+    ASSERT_EQ(m.OnCommNotify(nullptr, kCommConnectRequest, reinterpret_cast<LPARAM>(c)), 1);
+    CommNotify n = {kCommNotifyBasicSize, 0, kCommLoggedIn, kChannelQuotes};
+    EXPECT_EQ(m.OnCommNotify(&sink_, 0, reinterpret_cast<LPARAM>(&n)), 7);
+    EXPECT_EQ(n.serverKind, kServerQuotes);
+    EXPECT_EQ(n.session, c->SessionHandle());
+    ASSERT_EQ(sink_.seen.size(), 1u) << "found its channel by the session handle";
+}
+
 TEST_F(CommManagerTest, MainLoginChannelFromTheSettingsFile)
 {
     EXPECT_EQ(GetMainLoginChannel(), 1) << "no file";
