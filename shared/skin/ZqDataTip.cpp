@@ -1,7 +1,9 @@
 #include "shared/skin/ZqDataTip.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/PaintDC.h"
+#include "platform/classlib/Font.h"
 #include "platform/classlib/WinThread.h"
+#include "shared/skin/DataTipStyle.h"
 
 namespace {
 
@@ -12,6 +14,14 @@ constexpr COLORREF kTitleBack = RGB(36, 62, 104);
 constexpr COLORREF kTitleText = RGB(255, 255, 255);
 constexpr COLORREF kTextBack = RGB(255, 255, 225);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
+
+// The style's colour or font when the display settings gave one, else the plain one.
+COLORREF StyleColour(const COLORREF* styled, COLORREF plain) { return styled != nullptr ? *styled : plain; }
+
+HGDIOBJ StyleFont(const CFont* styled)
+{
+    return styled != nullptr && styled->m_hObject != nullptr ? styled->m_hObject : ::GetStockObject(DEFAULT_GUI_FONT);
+}
 
 }  // namespace
 
@@ -35,7 +45,7 @@ void CZqDataTip::ShowAt(int x, int y, const CString& title, const CString& text,
     {
         CDC dc;
         dc.Attach(::GetDC(m_hWnd));
-        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = ::SelectObject(dc, StyleFont(GetDataTipStyle().textFont));
         dc.DrawText(m_text.IsEmpty() ? CString(" ") : m_text, &rc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         ::SelectObject(dc, old);
         ::ReleaseDC(m_hWnd, dc.Detach());
@@ -73,16 +83,18 @@ void CZqDataTip::OnPaint()
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    const DataTipStyle& style = GetDataTipStyle();
+    HGDIOBJ old = ::SelectObject(dc, StyleFont(style.titleFont));
     dc.SetBkMode(TRANSPARENT);
     CRect band(0, 0, rc.right, kTitleHeight);
-    dc.FillSolidRect(&band, kTitleBack);
-    dc.SetTextColor(kTitleText);
+    dc.FillSolidRect(&band, StyleColour(style.titleBackColor, kTitleBack));
+    dc.SetTextColor(StyleColour(style.titleColor, kTitleText));
     CRect titleRect(kMargin, 0, rc.right - kMargin, kTitleHeight);
     dc.DrawText(m_title, &titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     CRect body(0, kTitleHeight, rc.right, rc.bottom);
-    dc.FillSolidRect(&body, kTextBack);
-    dc.SetTextColor(kTextColour);
+    dc.FillSolidRect(&body, StyleColour(style.textBackColor, kTextBack));
+    dc.SetTextColor(StyleColour(style.textColor, kTextColour));
+    ::SelectObject(dc, StyleFont(style.textFont));
     body.DeflateRect(kMargin, kMargin);
     dc.DrawText(m_text, &body, DT_WORDBREAK | DT_NOPREFIX);
     ::SelectObject(dc, old);

@@ -1,6 +1,7 @@
 // CZqDataTip: the one hint window of the process, a small pop-up with a title band and
 // text. Dialogs show their context help in it. This is its plain form: it shows the text
-// at once where asked and stays until it is closed or shown again.
+// at once where asked, in the style the display settings set, and stays until it is
+// closed or shown again.
 #pragma once
 #include "platform/classlib/String.h"
 #include "platform/classlib/Wnd.h"

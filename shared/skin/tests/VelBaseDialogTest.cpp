@@ -92,10 +92,11 @@ BEGIN_MESSAGE_MAP(CSampleDialog, CVelBaseDialog)
     ON_MESSAGE(WM_RUN_STEP, OnRunStep)
 END_MESSAGE_MAP()
 
-// Shows a modeless sample and lets it paint.
+// Shows a modeless sample and lets it paint: topmost and away from the corner where other
+// test programs sharing the display put their windows, since the copies read the screen.
 void ShowAndPaint(CSampleDialog& dlg)
 {
-    dlg.SetWindowPos(&CWnd::wndTop, 100, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    dlg.SetWindowPos(&CWnd::wndTopMost, 640, 480, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     dlg.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     dlg.PaintCaption(1);
