@@ -1,0 +1,27 @@
+// The skin folders beside the module and their pictures, loaded from BMP files.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include "platform/classlib/String.h"
+
+class CBitmap;
+class CDC;
+class CPalette;
+
+// The folder of this module's own file, ending in a backslash.
+CString GetAppFolder();
+// GetAppFolder() + "Face\<skin>\".
+CString GetSkinFolder(int skin);
+// GetSkinFolder(skin) + "images\" + name.
+CString GetSkinImagePath(const char* name, int skin);
+
+// Loads a BMP file into the bitmap as a device-dependent bitmap for the screen; with a
+// palette object, a colour table of at most 256 entries also becomes that palette (realised
+// on the screen). FALSE when the file cannot be read or is no whole bitmap file.
+BOOL LoadDibFile(CBitmap* bitmap, const char* path, CPalette* palette);
+// The same from the file's bytes.
+BOOL LoadDibBytes(CBitmap* bitmap, const BYTE* data, size_t size, CPalette* palette);
+
+// Stretches the whole skin picture into (x, y, width, height) of the DC; FALSE, with nothing
+// drawn, when the picture cannot be loaded.
+BOOL DrawSkinBitmap(CDC* dc, int x, int y, int width, int height, const char* name, int skin);

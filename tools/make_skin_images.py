@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files.
+
+The output is the same byte for byte on every run. Run from the repository root:
+    python3 tools/make_skin_images.py
+"""
+import os
+import struct
+import sys
+
+OUT = os.path.join("resources", "Face", "4", "images")
+
+STRIP = (36, 62, 104)       # caption strip
+STRIP_LINE = (70, 104, 150) # its lighter top line
+BUTTON_W, BUTTON_H = 25, 20
+
+
+def write_bmp(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b), y from the top."""
+    row_bytes = (width * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(height - 1, -1, -1):  # rows bottom-up
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * (row_bytes - len(row))
+        data += row
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def strip(x, y):
+    return STRIP_LINE if y == 0 else STRIP
+
+
+def button(face, glyph):
+    """A rounded button face with a light glyph drawn by glyph(x, y) -> bool."""
+    def pixel(x, y):
+        corner = (x in (0, BUTTON_W - 1)) and (y in (0, BUTTON_H - 1))
+        if corner:
+            return STRIP
+        if glyph(x, y):
+            return (240, 240, 240)
+        if x in (0, BUTTON_W - 1) or y in (0, BUTTON_H - 1):
+            return tuple(min(255, c + 40) for c in face)
+        return face
+    return pixel
+
+
+def close_glyph(x, y):
+    dx, dy = x - 12, y - 10
+    return abs(dx) <= 4 and abs(dy) <= 4 and abs(abs(dx) - abs(dy)) <= 0
+
+
+def maximise_glyph(x, y):
+    inside = 7 <= x <= 17 and 5 <= y <= 14
+    edge = x in (7, 17) or y in (5, 14) or y == 6
+    return inside and edge
+
+
+def minimise_glyph(x, y):
+    return 7 <= x <= 17 and y in (13, 14)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_bmp(os.path.join(OUT, "toolbar_back.bmp"), 8, 55, strip)
+    pictures = [
+        ("关闭", close_glyph, (150, 52, 46), (214, 72, 60)),
+        ("最大", maximise_glyph, (58, 86, 128), (92, 130, 186)),
+        ("最小", minimise_glyph, (58, 86, 128), (92, 130, 186)),
+    ]
+    for name, glyph, normal, hot in pictures:
+        write_bmp(os.path.join(OUT, name + ".bmp"), BUTTON_W, BUTTON_H, button(normal, glyph))
+        write_bmp(os.path.join(OUT, name + "2.bmp"), BUTTON_W, BUTTON_H, button(hot, glyph))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
