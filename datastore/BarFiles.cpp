@@ -5,7 +5,7 @@
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "platform/classlib/FileException.h"
-#include "shared/market/ExRightMap.h"
+#include "shared/market/ExRightBars.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/Periods.h"
 

@@ -4,7 +4,8 @@
 #include "StoreFixture.h"
 #include "datastore/DataBuffer.h"
 #include "datastore/LocalDataSource.h"
-#include "shared/market/ExRightMap.h"
+#include "shared/market/ExRightBars.h"
+#include "shared/market/ExRightFile.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ TEST_F(BarFilesTest, ExRightsAdjustDayBarsOnly)
     item.date = 20240110;
     item.bonusShares = 1.0f;  // ten for ten: earlier prices halve
     item.ComputeTerms();
-    SetExRightList(&key_, {item});
+    LoadExRightFile("");  // an empty map: there is no ex-rights file
+    ASSERT_NE(nullptr, FindExRightList(&key_));
+    FindExRightList(&key_)->push_back(item);
 
     const BarBlock adjusted = Read(key_, 1, 0, 0, 16, 1);
     ASSERT_EQ(3u, adjusted.size());
@@ -97,7 +100,7 @@ TEST_F(BarFilesTest, ExRightsAdjustDayBarsOnly)
     std::vector<BarRecord> minutes = {MakeBar(static_cast<int32_t>(3401021000u), 10000)};
     WriteFileBytes(minutePath, minutes.data(), sizeof(BarRecord));
     ExpectSame(minutes.data(), Read(key_, 1, 0, 0, 48, 1), 1);
-    FreeExRightMap();
+    FreeExRightMap(false);
 }
 
 TEST_F(BarFilesTest, LoadHistoryRecordsReadsTheWholeDayFile)

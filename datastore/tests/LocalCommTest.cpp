@@ -42,7 +42,7 @@ protected:
         for (size_t i = 0; i < notices.size(); i += 2) {
             const CommNotify& start = notices[i].record;
             const CommNotify& done = notices[i + 1].record;
-            EXPECT_EQ(36, start.size);
+            EXPECT_EQ(kCommNotifyDataSize, start.size);
             EXPECT_EQ(handle_, start.session);
             EXPECT_EQ(handle_, done.session);
             EXPECT_EQ(0x20, start.event);

@@ -10,7 +10,10 @@
 #include "shared/market/MarketBlock.h"
 #include "shared/market/ProfileDates.h"
 #include "shared/market/ProgramFolders.h"
-#include "shared/market/StockEntryImage.h"
+#include "shared/market/ExRightFile.h"
+#include "shared/market/FileWriteAside.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketInfo.h"
 
 namespace {
 
@@ -288,22 +291,9 @@ std::string Digits(int value, int width)
     return text;
 }
 
-// Writes the bytes beside the path, then moves them into place, so an interrupted run never
-// leaves a half-written file under the real name.
 bool WriteAside(const std::string& path, const void* bytes, size_t size)
 {
-    const std::string aside = path + ".new";
-    HANDLE file = CreateFileA(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = size == 0 || (WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size);
-    CloseHandle(file);
-    if (!ok || !MoveFileExA(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(aside.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAside(path.c_str(), bytes, size);
 }
 
 template <typename T>
@@ -351,44 +341,41 @@ std::vector<uint8_t> MarketFile(const MarketPlan& plan, const std::vector<const 
         block.categories[i].type = static_cast<MarketType>(plan.market | i);
         block.categories[i].firstIndex = static_cast<int16_t>(counts[0] + counts[1]);
     }
-    std::vector<uint8_t> out;
-    Append(out, int32_t{1000});
-    Append(out, block);
-    Append(out, static_cast<int32_t>(list.size()));
-    for (const DemoSecurity* s : list) {
-        StockEntryImage image{};
-        image.key = s->key;
-        std::strncpy(image.name, s->name.c_str(), sizeof(image.name));
-        std::strncpy(image.pinyin, s->pinyin.c_str(), sizeof(image.pinyin));
-        image.previousClose = s->days.size() >= 2 ? s->days[s->days.size() - 2].close : 0;
+    MarketInfo market(plan.market);
+    market.block = block;
+    market.ResizeStocks(static_cast<int>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DemoSecurity* s = list[i];
+        StockEntry* entry = market.GetStock(static_cast<int>(i));
+        entry->key = s->key;
+        std::strncpy(entry->name, s->name.c_str(), sizeof(entry->name));
+        std::strncpy(entry->pinyin, s->pinyin.c_str(), sizeof(entry->pinyin));
+        entry->previousClose = s->days.size() >= 2 ? s->days[s->days.size() - 2].close : 0;
         uint64_t volume = 0;
         const size_t n = std::min<size_t>(5, s->days.size());
-        for (size_t i = s->days.size() - n; i < s->days.size(); ++i)
-            volume += s->days[i].volume;
-        image.averageVolume = n ? static_cast<int32_t>(std::min<uint64_t>(volume / n, INT32_MAX)) : 0;
-        Append(out, image);
+        for (size_t d = s->days.size() - n; d < s->days.size(); ++d)
+            volume += s->days[d].volume;
+        entry->averageVolume = n ? static_cast<int32_t>(std::min<uint64_t>(volume / n, INT32_MAX)) : 0;
     }
-    return out;
+    return EncodeMarketFile(market);
 }
 
 // default.PWR: a 12-byte head, then per stock a 16-byte key block, 20-byte items and -1.
 std::vector<uint8_t> ExRightFile(const std::vector<DemoSecurity>& securities)
 {
-    std::vector<uint8_t> out(12, 0);
+    std::vector<uint8_t> out(kExRightFileHeadSize, 0);
     for (const DemoSecurity& s : securities) {
         if (s.exRights.empty())
             continue;
-        uint8_t keyBlock[16] = {};
-        std::memcpy(keyBlock + 2, s.key.code, 6);
-        out.insert(out.end(), keyBlock, keyBlock + sizeof(keyBlock));
+        ExRightFileKeyBlock keyBlock{};
+        std::memcpy(keyBlock.code, s.key.code, sizeof(keyBlock.code));
+        Append(out, keyBlock);
         for (const ExRightItem& item : s.exRights) {
-            // Copied out first: the item's fields are unaligned.
-            const int32_t date = static_cast<int32_t>(DateToTime(item.date));
-            const float terms[4] = {item.bonusShares, item.rightsShares, item.rightsPrice, item.dividend};
-            Append(out, date);
-            Append(out, terms);
+            const ExRightFileItem stored{static_cast<int32_t>(DateToTime(item.date)), item.bonusShares,
+                                         item.rightsShares, item.rightsPrice, item.dividend};
+            Append(out, stored);
         }
-        Append(out, int32_t{-1});
+        Append(out, kExRightEndMark);
     }
     return out;
 }
@@ -461,9 +448,7 @@ int DemoMarket::Write(const std::string& programFolder) const
             if (MarketOf(s.key.type) == plan.market)
                 list.push_back(&s);
         const std::vector<uint8_t> bytes = MarketFile(plan, list, endDate_, static_cast<uint32_t>(days_.size()));
-        char name[32];
-        std::snprintf(name, sizeof(name), "%i.int", static_cast<int>(plan.market));
-        if (!WriteAside(std::string(GetFolderPath(kFolderInitDat)) + name, bytes.data(), bytes.size()))
+        if (!WriteAside(std::string(GetMarketFilePath(plan.market)), bytes.data(), bytes.size()))
             return -1;
         ++written;
     }

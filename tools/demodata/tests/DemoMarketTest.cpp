@@ -6,6 +6,7 @@
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "shared/market/Dates.h"
+#include "shared/market/ExRightFile.h"
 #include "shared/market/MarketBlock.h"
 #include "shared/market/StockEntryImage.h"
 #include "tools/demodata/DemoMarket.h"
@@ -238,6 +239,23 @@ TEST(DemoMarket, MarketFilesListEverySecurity)
     EXPECT_EQ(0x1101, imageType);
     EXPECT_EQ(0, std::memcmp(image.key.code, "600000", 6));
     EXPECT_EQ(0, std::memcmp(image.name, "演示银行01", std::strlen("演示银行01")));
+
+    // The ex-rights file loads into the ex-rights map with every event.
+    int withItems = 0;
+    for (const DemoSecurity& s : market.Securities())
+        withItems += s.exRights.empty() ? 0 : 1;
+    ASSERT_GT(withItems, 0);
+    EXPECT_EQ(withItems, LoadExRightFile(""));
+    for (const DemoSecurity& s : market.Securities()) {
+        const ExRightList* list = FindExRightList(&s.key);
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(s.exRights.size(), list->size()) << s.name;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const int loaded = (*list)[i].date, made = s.exRights[i].date;
+            EXPECT_EQ(made, loaded);
+        }
+    }
+    FreeExRightMap(false);
 }
 
 }  // namespace
