@@ -10,13 +10,17 @@ build="$root/build/run"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
       -DZQ_CHECKED=OFF -DZQ_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# On first start the program folder gets the demo market (nothing is overwritten later).
+demo_data() { (cd "$build/bin" && "$WINE" demodata.exe --if-absent) || echo "run.sh: the demo market was not written" >&2; }
 if [ -n "${DISPLAY:-}" ]; then
   zq_init_prefix
+  demo_data
   cd "$build/bin" && exec "$WINE" Peltomark.exe "$@"
 fi
 trap '"$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
 zq_start_xvfb
 zq_init_prefix
+demo_data
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
 sleep "${ZQ_SHOT_DELAY:-8}"

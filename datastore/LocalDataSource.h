@@ -1,0 +1,55 @@
+// The local data store acting as an offline server: it answers request packets from the
+// local files and hands each answer to its owner window as two "VEL Comm Data" notices, the
+// way a server answer arrives. Windowless sources only read bars.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "datastore/BarRequest.h"
+
+struct LocalCommand;
+
+class LocalDataSource {
+public:
+    // Windowless: bar reading only.
+    LocalDataSource();
+    // Answers go to owner with messageId; prepares the data folders once per run.
+    LocalDataSource(HWND owner, UINT messageId);
+    virtual ~LocalDataSource();
+    LocalDataSource(const LocalDataSource&) = delete;
+    LocalDataSource& operator=(const LocalDataSource&) = delete;
+
+    // The word that the answer notices carry as their handle (the local handle).
+    void SetHandle(uint32_t handle) { handle_ = handle; }
+    uint32_t Handle() const { return handle_; }
+    HWND Owner() const { return owner_; }
+
+    // Called when the caller disconnects the handle.
+    virtual void OnDisconnect() {}
+
+    // A plain request goes to HandleRequest (result 1); a composite one (0x8FFE) is split and
+    // each part handled, or refused whole (0) when its lengths do not fit the packet.
+    int AnswerRequest(const void* packet, int length, int force);
+    // Without force only information requests and 0x0A08 pass. -2 for a packet too short for
+    // its count; else 0 (the answer, if any, has been delivered).
+    int HandleRequest(const void* packet, int length, int force);
+    // Sends the answer to the owner as a start and a complete notice; the copy they carry
+    // is freed when the second returns.
+    void PostAnswer(const void* answer, int length);
+    LRESULT NotifyWindow(WPARAM wParam, LPARAM lParam);
+    // Files a received answer (command 3089 with two equal lengths above 0).
+    void FileReceivedData(const LocalCommand* command);
+
+    // A window of the stock's bar file (modes of BarReadMode); empty when there is none.
+    BarBlock ReadBars(const void* packet, const BarRequest* body, int mode, int exRightsMode);
+
+private:
+    void AnswerHistoryBars(const void* packet, int length);
+
+    HWND owner_ = nullptr;
+    UINT messageId_ = 0;
+    uint32_t handle_ = 0;
+};
+
+// The whole day-bar file of the stock named by the first StockKey (offset 20) of the
+// packet, without ex-rights adjustment.
+BarBlock LoadHistoryRecords(LocalDataSource& source, const void* packet);

@@ -1,0 +1,135 @@
+#include <cstring>
+#include <thread>
+#include <gtest/gtest.h>
+#include "StoreFixture.h"
+#include "datastore/DataBuffer.h"
+#include "datastore/LocalDataSource.h"
+#include "shared/market/ExRightBars.h"
+#include "shared/market/ExRightFile.h"
+
+namespace {
+
+class BarFilesTest : public ::testing::Test {
+protected:
+    BarBlock Read(const StockKey& key, int mode, uint16_t held, int16_t wanted, int16_t kind = 16, int exRights = 0)
+    {
+        const std::vector<uint8_t> packet = HistoryRequest(key, held, wanted, kind);
+        BarRequest body;
+        std::memcpy(&body, packet.data() + 20, sizeof(body));
+        return source_.ReadBars(packet.data(), &body, mode, exRights);
+    }
+    static void ExpectSame(const BarRecord* expected, const BarBlock& got, size_t count)
+    {
+        ASSERT_EQ(count, got.size());
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(0, std::memcmp(&expected[i], &got[i], sizeof(BarRecord))) << i;
+    }
+
+    StoreFolders folders_;
+    LocalDataSource source_;
+    const StockKey key_ = MakeKey(0x1101, "600000");
+};
+
+TEST_F(BarFilesTest, OlderBarsBeforeThoseHeld)
+{
+    const std::vector<BarRecord> bars = MakeBars(10);
+    folders_.WriteDayBars(key_, bars);
+    // Ten bars, four held, ten wanted: the file is shorter than the span, so the six oldest.
+    ExpectSame(bars.data(), Read(key_, 0, 4, 10), 6);
+    // Two held, three wanted: the three before the held ones.
+    ExpectSame(bars.data() + 5, Read(key_, 0, 2, 3), 3);
+    EXPECT_TRUE(Read(key_, 0, 10, 10).empty());
+    EXPECT_TRUE(Read(key_, 0, 2, -3).empty());
+    ExpectSame(bars.data(), Read(key_, 1, 10, 0), 10);  // mode 1 ignores the held count
+    ExpectSame(bars.data(), Read(key_, 2, 0, 1), 10);
+    EXPECT_TRUE(Read(key_, 2, 1, 1).empty());
+}
+
+TEST_F(BarFilesTest, EachReadHasItsOwnBars)
+{
+    const StockKey other = MakeKey(0x1101, "600001");
+    const std::vector<BarRecord> first = MakeBars(4, 20200101);
+    const std::vector<BarRecord> second = MakeBars(7, 20210101);
+    folders_.WriteDayBars(key_, first);
+    folders_.WriteDayBars(other, second);
+    const BarBlock a = Read(key_, 1, 0, 0);
+    const BarBlock b = Read(other, 1, 0, 0);
+    ExpectSame(first.data(), a, 4);  // not overwritten by the second read
+    ExpectSame(second.data(), b, 7);
+
+    // Readers on two threads at once (the background calculation reads bars too).
+    bool good[2] = {true, true};
+    auto reader = [&](int which) {
+        LocalDataSource source;
+        for (int i = 0; i < 200; ++i) {
+            const BarBlock got = Read(which ? other : key_, 1, 0, 0);
+            const std::vector<BarRecord>& want = which ? second : first;
+            if (got.size() != want.size() || std::memcmp(got.data(), want.data(), want.size() * sizeof(BarRecord)) != 0)
+                good[which] = false;
+        }
+    };
+    std::thread t0(reader, 0), t1(reader, 1);
+    t0.join();
+    t1.join();
+    EXPECT_TRUE(good[0]);
+    EXPECT_TRUE(good[1]);
+}
+
+TEST_F(BarFilesTest, ExRightsAdjustDayBarsOnly)
+{
+    std::vector<BarRecord> bars = {MakeBar(20240102, 10000), MakeBar(20240103, 10000), MakeBar(20240110, 5000)};
+    folders_.WriteDayBars(key_, bars);
+    ExRightItem item{};
+    item.kind = 1;
+    item.date = 20240110;
+    item.bonusShares = 1.0f;  // ten for ten: earlier prices halve
+    item.ComputeTerms();
+    LoadExRightFile("");  // an empty map: there is no ex-rights file
+    ASSERT_NE(nullptr, FindExRightList(&key_));
+    FindExRightList(&key_)->push_back(item);
+
+    const BarBlock adjusted = Read(key_, 1, 0, 0, 16, 1);
+    ASSERT_EQ(3u, adjusted.size());
+    EXPECT_EQ(5000, adjusted[0].close);
+    EXPECT_EQ(5000, adjusted[1].close);
+    EXPECT_EQ(5000, adjusted[2].close);
+    ExpectSame(bars.data(), Read(key_, 1, 0, 0, 16, 0), 3);
+
+    // Five-minute bars with an ex-rights mode come back as stored.
+    const std::string minutePath = folders_.DayFile(key_, 48, 1);
+    std::vector<BarRecord> minutes = {MakeBar(static_cast<int32_t>(3401021000u), 10000)};
+    WriteFileBytes(minutePath, minutes.data(), sizeof(BarRecord));
+    ExpectSame(minutes.data(), Read(key_, 1, 0, 0, 48, 1), 1);
+    FreeExRightMap(false);
+}
+
+TEST_F(BarFilesTest, LoadHistoryRecordsReadsTheWholeDayFile)
+{
+    const std::vector<BarRecord> bars = MakeBars(12);
+    folders_.WriteDayBars(key_, bars);
+    uint8_t packet[28] = {};
+    std::memcpy(packet + 20, &key_, sizeof(key_));
+    ExpectSame(bars.data(), LoadHistoryRecords(source_, packet), 12);
+    const StockKey missing = MakeKey(0x1101, "600002");
+    std::memcpy(packet + 20, &missing, sizeof(missing));
+    EXPECT_TRUE(LoadHistoryRecords(source_, packet).empty());
+}
+
+TEST(DataBufferTest, LargeBlocksComeFromGlobalMemory)
+{
+    DataBuffer buffer;
+    EXPECT_EQ(nullptr, buffer.Allocate(0));
+    EXPECT_EQ(0, buffer.Size());
+    ASSERT_NE(nullptr, buffer.Allocate(20000));
+    EXPECT_FALSE(buffer.IsGlobalMemory());
+    EXPECT_EQ(nullptr, GlobalHandle(buffer.Data()));
+    ASSERT_NE(nullptr, buffer.Allocate(20001));
+    EXPECT_TRUE(buffer.IsGlobalMemory());
+    EXPECT_NE(nullptr, GlobalHandle(buffer.Data()));
+    std::memset(buffer.Data(), 0x5A, 20001);
+    buffer.Free();
+    EXPECT_EQ(nullptr, buffer.Data());
+    EXPECT_EQ(0, buffer.Size());
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <windows.h>
+#include <cstring>
+#include <map>
+#include <string>
+#include <gtest/gtest.h>
+#include "datastore/LocalDataFolders.h"
+#include "datastore/LocalDataSource.h"
+#include "shared/market/Dates.h"
+#include "shared/market/ExRightFile.h"
+#include "shared/market/MarketBlock.h"
+#include "shared/market/StockEntryImage.h"
+#include "tools/demodata/DemoMarket.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char base[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, base);
+        static unsigned counter = 0;
+        char name[MAX_PATH] = {};
+        wsprintfA(name, "%sdemodata-%lu-%u-%u\\", base, GetCurrentProcessId(), GetTickCount(), ++counter);
+        path_ = name;
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~TempFolder()
+    {
+        ResetDataFolders();
+        Remove(path_);
+    }
+    const std::string& Path() const { return path_; }
+
+    // Every file below the folder, by relative path, with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        Collect(path_, "", files);
+        return files;
+    }
+
+private:
+    static void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out)
+    {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                Collect(folder + name + "\\", prefix + name + "\\", out);
+                continue;
+            }
+            std::string bytes;
+            HANDLE file = CreateFileA((folder + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            char buffer[65536];
+            DWORD read = 0;
+            while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+                bytes.append(buffer, read);
+            CloseHandle(file);
+            out[prefix + name] = bytes;
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    static void Remove(const std::string& folder)
+    {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::string name = data.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    Remove(folder + name + "\\");
+                else
+                    DeleteFileA((folder + name).c_str());
+            } while (FindNextFileA(find, &data));
+            FindClose(find);
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+    std::string path_;
+};
+
+DemoMarketOptions SmallMarket(uint32_t seed)
+{
+    DemoMarketOptions options;
+    options.seed = seed;
+    options.endDate = 20261216;
+    options.years = 2;
+    options.minuteDays = 5;
+    options.indicesPerMarket = 2;
+    options.sharesPerMarket = 30;
+    options.fundsPerMarket = 3;
+    return options;
+}
+
+TEST(DemoMarket, OneSeedWritesIdenticalFiles)
+{
+    TempFolder first, second, other;
+    ASSERT_GT(DemoMarket(SmallMarket(7)).Write(first.Path()), 0);
+    ASSERT_GT(DemoMarket(SmallMarket(7)).Write(second.Path()), 0);
+    ASSERT_GT(DemoMarket(SmallMarket(8)).Write(other.Path()), 0);
+    const auto a = first.Files(), b = second.Files(), c = other.Files();
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.size(), b.size());
+    size_t differing = 0;
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b.at(name)) << name;
+        if (c.count(name) && c.at(name) != bytes)
+            ++differing;
+    }
+    EXPECT_GT(differing, a.size() / 2);  // another seed, another market
+    EXPECT_TRUE(a.count("InitDat\\4352.int"));
+    EXPECT_TRUE(a.count("InitDat\\4608.int"));
+    EXPECT_TRUE(a.count("Setting\\default.PWR"));
+    EXPECT_TRUE(a.count("data\\国内股票-上证证券\\day\\600000.day"));
+    EXPECT_TRUE(a.count("data\\国内股票-深证证券\\min\\000001.nmn"));
+    EXPECT_TRUE(a.count("data\\国内股票-上证证券\\day\\1A0001.day"));
+}
+
+TEST(DemoMarket, BarsReadBackThroughTheStore)
+{
+    TempFolder folder;
+    const DemoMarket market(SmallMarket(11));
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    LocalDataSource source;
+    for (const DemoSecurity& s : market.Securities()) {
+        uint8_t packet[28] = {};
+        std::memcpy(packet + 20, &s.key, sizeof(s.key));
+        const BarBlock days = LoadHistoryRecords(source, packet);
+        ASSERT_EQ(s.days.size(), days.size()) << s.name;
+        EXPECT_EQ(0, std::memcmp(s.days.data(), days.data(), days.size() * sizeof(BarRecord))) << s.name;
+
+        BarRequest body{};
+        body.period = 1;
+        body.kind = kDataMinuteBars;
+        body.key = s.key;
+        uint8_t request[44] = {};
+        const int16_t count = 3;
+        std::memcpy(request + 16, &count, 2);
+        std::memcpy(request + 20, &body, sizeof(body));
+        const BarBlock minutes = source.ReadBars(request, &body, kBarsWholeFile, 0);
+        ASSERT_EQ(s.minutes.size(), minutes.size()) << s.name;
+        EXPECT_EQ(0, std::memcmp(s.minutes.data(), minutes.data(), minutes.size() * sizeof(BarRecord))) << s.name;
+    }
+}
+
+TEST(DemoMarket, BarsLookLikeAMarket)
+{
+    const DemoMarket market(SmallMarket(5));
+    ASSERT_EQ(2u * (2 + 30 + 3), market.Securities().size());
+    int exRights = 0;
+    for (const DemoSecurity& s : market.Securities()) {
+        EXPECT_EQ(0u, s.name.rfind("演示", 0)) << s.name;
+        EXPECT_LE(s.name.size(), 16u);
+        ASSERT_EQ(market.TradingDays().size(), s.days.size());
+        EXPECT_EQ(market.EndDate(), s.days.back().date);
+        exRights += static_cast<int>(s.exRights.size());
+        for (size_t i = 0; i < s.days.size(); ++i) {
+            const BarRecord& bar = s.days[i];
+            ASSERT_LE(bar.low, std::min(bar.open, bar.close)) << s.name << " " << bar.date;
+            ASSERT_GE(bar.high, std::max(bar.open, bar.close)) << s.name << " " << bar.date;
+            ASSERT_GT(bar.low, 0);
+            ASSERT_GT(bar.volume, 0u);
+            ASSERT_GT(bar.amount, 0);
+            if (i > 0)
+                ASSERT_LT(s.days[i - 1].date, bar.date);
+            // Shares and funds stay within 10% of the day before, ex-rights days aside.
+            bool exDay = false;
+            for (const ExRightItem& item : s.exRights)
+                exDay = exDay || item.date == bar.date;
+            if (i > 0 && s.kind != DemoKind::Index && !exDay) {
+                const double previous = s.days[i - 1].close;
+                EXPECT_LE(bar.high, previous * 1.1 + 10) << s.name << " " << bar.date;
+                EXPECT_GE(bar.low, previous * 0.9 - 10) << s.name << " " << bar.date;
+            }
+        }
+        // The newest five days have 48 five-minute bars each that add up to the day.
+        ASSERT_EQ(5u * 48, s.minutes.size());
+        for (size_t d = 0; d < 5; ++d) {
+            const BarRecord& day = s.days[s.days.size() - 5 + d];
+            uint64_t volume = 0;
+            int32_t high = 0, low = INT32_MAX;
+            for (size_t k = 0; k < 48; ++k) {
+                const BarRecord& bar = s.minutes[d * 48 + k];
+                volume += bar.volume;
+                high = std::max(high, bar.high);
+                low = std::min(low, bar.low);
+                EXPECT_EQ(day.date, MinuteDateToDay(ReadBarDate(bar.date)));
+                if (d * 48 + k > 0)
+                    EXPECT_LT(ReadBarDate(s.minutes[d * 48 + k - 1].date), ReadBarDate(bar.date));
+            }
+            EXPECT_EQ(day.volume, volume);
+            EXPECT_EQ(day.high, high);
+            EXPECT_EQ(day.low, low);
+            EXPECT_EQ(day.open, s.minutes[d * 48].open);
+            EXPECT_EQ(day.close, s.minutes[d * 48 + 47].close);
+        }
+    }
+    EXPECT_GT(exRights, 0);
+}
+
+TEST(DemoMarket, MarketFilesListEverySecurity)
+{
+    TempFolder folder;
+    const DemoMarket market(SmallMarket(3));
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    const auto files = folder.Files();
+    const std::string& bytes = files.at("InitDat\\4352.int");
+    const size_t count = 2 + 30 + 3;
+    ASSERT_EQ(4 + sizeof(MarketBlock) + 4 + 52 * count, bytes.size());
+    int32_t version = 0, n = 0;
+    std::memcpy(&version, bytes.data(), 4);
+    std::memcpy(&n, bytes.data() + 4 + sizeof(MarketBlock), 4);
+    EXPECT_EQ(1000, version);
+    EXPECT_EQ(static_cast<int32_t>(count), n);
+    MarketBlock block;
+    std::memcpy(&block, bytes.data() + 4, sizeof(block));
+    // The block's fields are unaligned: each is read into a value first.
+    const int type = block.type, date = block.tradingDate, indices = block.categories[0].stockCount,
+              shares = block.categories[1].stockCount, firstFund = block.categories[4].firstIndex,
+              unit = block.categories[1].priceUnit;
+    EXPECT_EQ(0x1100, type);
+    EXPECT_EQ(market.EndDate(), date);
+    EXPECT_EQ(2, indices);
+    EXPECT_EQ(30, shares);
+    EXPECT_EQ(32, firstFund);
+    EXPECT_EQ(1000, unit);
+    StockEntryImage image;
+    std::memcpy(&image, bytes.data() + 4 + sizeof(MarketBlock) + 4 + 52 * 2, sizeof(image));
+    const int imageType = image.key.type;
+    EXPECT_EQ(0x1101, imageType);
+    EXPECT_EQ(0, std::memcmp(image.key.code, "600000", 6));
+    EXPECT_EQ(0, std::memcmp(image.name, "演示银行01", std::strlen("演示银行01")));
+
+    // The ex-rights file loads into the ex-rights map with every event.
+    int withItems = 0;
+    for (const DemoSecurity& s : market.Securities())
+        withItems += s.exRights.empty() ? 0 : 1;
+    ASSERT_GT(withItems, 0);
+    EXPECT_EQ(withItems, LoadExRightFile(""));
+    for (const DemoSecurity& s : market.Securities()) {
+        const ExRightList* list = FindExRightList(&s.key);
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(s.exRights.size(), list->size()) << s.name;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const int loaded = (*list)[i].date, made = s.exRights[i].date;
+            EXPECT_EQ(made, loaded);
+        }
+    }
+    FreeExRightMap(false);
+}
+
+}  // namespace
