@@ -16,6 +16,7 @@ bool DeflatePacket(const uint8_t* packet, size_t length, std::vector<uint8_t>& o
 enum class InflateResult { NotCompressed, Inflated, Bad };
 
 // For a 0x8001 packet, `out` receives the original bytes (Inflated). A 0x8001 packet whose
-// lengths do not fit what arrived or whose data does not inflate to the stated length is Bad;
-// anything else is NotCompressed. `out` is changed only on Inflated.
+// lengths do not fit what arrived or whose data does not inflate to the stated length is Bad
+// (the sessions hand such a packet on as it came); anything else is NotCompressed. `out` is
+// changed only on Inflated.
 InflateResult InflatePacket(const uint8_t* packet, size_t length, std::vector<uint8_t>& out);

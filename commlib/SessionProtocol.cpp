@@ -7,6 +7,7 @@
 #include "commlib/PacketForms.h"
 #include "shared/market/RunLog.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -114,10 +115,8 @@ int SessionProtocol::CheckLoginAnswer(const uint8_t* data, size_t length)
         return 1;
     }
     std::vector<uint8_t> answer(data, data + length);
-    if (InflatePacket(data, length, answer) == InflateResult::Bad) {
-        Fail(kBadCompressed);
-        return 0;
-    }
+    if (InflatePacket(data, length, answer) == InflateResult::Bad)
+        LogBadCompressed(length);  // judged as it came
     LoginAnswerVerdict v = JudgeLoginAnswer(answer.data(), answer.size());
     if (v.kind == LoginAnswerVerdict::Ignored)
         return 1;
@@ -167,10 +166,8 @@ bool SessionProtocol::DeliverLoggedIn(const uint8_t* packet, size_t length)
     std::vector<uint8_t> inflated;
     if (s_.SessionFlags() & kFlagInflate) {
         InflateResult r = InflatePacket(packet, length, inflated);
-        if (r == InflateResult::Bad) {
-            Fail(kBadCompressed);
-            return false;
-        }
+        if (r == InflateResult::Bad)
+            LogBadCompressed(length);  // handed on as it came
         if (r == InflateResult::Inflated) {
             packet = inflated.data();
             length = inflated.size();
@@ -192,13 +189,18 @@ void SessionProtocol::OnFrameProgress(uint32_t total, uint32_t received)
 
 bool SessionProtocol::OnBadLength(uint32_t length)
 {
-    // A peer announcing a frame this large is not speaking the protocol: the session ends
-    // with an error rather than reading on in a stream it cannot trust.
-    char text[96];
-    wsprintfA(text, "%s: %lu", kBadFrameLength, static_cast<unsigned long>(length));
-    WriteErrorLog("CommDll", "SessionProtocol", __LINE__, text);
-    Fail(kBadFrameLength);
-    return false;
+    // The marker counts as data of no frame; the framer scans on for the next one.
+    char text[256];
+    snprintf(text, sizeof text, "%s: %s %lu", kBadFrameLength, s_.Host().c_str(), static_cast<unsigned long>(length));
+    WriteRunLog(text);
+    return true;
+}
+
+void SessionProtocol::LogBadCompressed(size_t length)
+{
+    char text[256];
+    snprintf(text, sizeof text, "%s: %s %lu", kBadCompressed, s_.Host().c_str(), static_cast<unsigned long>(length));
+    WriteRunLog(text);
 }
 
 bool SessionProtocol::OnCookieAnswer(const uint8_t* body, size_t length)

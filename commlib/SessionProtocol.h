@@ -47,6 +47,8 @@ public:
 
 private:
     bool DeliverLoggedIn(const uint8_t* packet, size_t length);
+    // A 0x8001 packet that does not inflate to its stated length: one run-log line.
+    void LogBadCompressed(size_t length);
     // Sends the failure notice and closes the session.
     void Fail(const char* text);
     bool Closed() const;

@@ -1,13 +1,15 @@
 // The login exchange, framing and compression of real sessions of Linkwire.dll against a
 // loopback server of the test's own that plays the server's side.
 #include <gtest/gtest.h>
-#include "LoopbackServer.h"
+#include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
 
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "commlib/PacketForms.h"
 #include "commlib/StreamFramer.h"
 #include "shared/market/ConnectInfo.h"
+#include "shared/market/RunLog.h"
 
 namespace {
 
@@ -48,6 +51,32 @@ Bytes Pattern(size_t n, uint8_t seed)
     for (size_t i = 0; i < n; ++i)
         p[i] = static_cast<uint8_t>("quote data "[(i + seed) % 11]);
     return p;
+}
+
+Bytes BadHead(uint32_t length)
+{
+    Bytes b = {'2', '0', '1', '0', 0, 0, 0, 0};
+    WriteU32(&b[4], length);
+    return b;
+}
+
+// How often the text appears in the run log.
+size_t RunLogCount(const std::string& text)
+{
+    std::string log;
+    HANDLE f = CreateFileA(GetRunLogPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return 0;
+    char buf[65536];
+    DWORD n = 0;
+    while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0)
+        log.append(buf, n);
+    CloseHandle(f);
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
 }
 
 // Takes one frame off the front of what the server received.
@@ -325,35 +354,48 @@ TEST_F(LoginExchange, FramesAreDeliveredOnceWhateverTheReads)
     EXPECT_GE(progress, 1);
 }
 
-TEST_F(LoginExchange, ALengthAtTheLimitClosesTheSessionWithAnError)
+TEST_F(LoginExchange, ARejectedFrameLengthIsSkippedAndTheSessionGoesOn)
 {
     LoopbackServer server;
     LogIn(server);
-    Bytes below = {'2', '0', '1', '0', 0, 0, 0, 0};
-    WriteU32(&below[4], kFrameLimit - 1);  // accepted: a frame starts (and is never finished)
-    Send(server, below);
-    PumpFor(100);
-    EXPECT_EQ(0, window_->Count(kCommFailed));
-    EXPECT_EQ(3, status_(handle_, 0));
-    release_(handle_, 0);
-    handle_ = 0;
+    const std::string logged = "收到的数据包长度错误";
+    size_t linesBefore = RunLogCount(logged);
+    Bytes next = Framed(Pattern(20, 4));
+    struct Case
+    {
+        const char* what;
+        Bytes bad;
+    } cases[] = {
+        {"at the limit", BadHead(kFrameLimit)},
+        {"negative", BadHead(0xFFFFFFFFu)},
+        // A marker whose length bytes are the next frame's marker: read as a length of 0x30313032.
+        {"running into a real prefix", Bytes{'2', '0', '1', '0'}},
+    };
+    size_t delivered = 0;
+    for (const Case& c : cases) {
+        Bytes stream = c.bad;
+        stream.insert(stream.end(), next.begin(), next.end());
+        Send(server, stream);
+        ASSERT_TRUE(PumpUntil([&] { return CompletePackets().size() == delivered + 1; }, kWait)) << c.what;
+        ++delivered;
+        EXPECT_EQ(Pattern(20, 4), CompletePackets().back()) << c.what;
+        EXPECT_EQ(3, status_(handle_, 0)) << c.what;
+    }
+    EXPECT_EQ(nullptr, FindFailure());
+    EXPECT_EQ(0, window_->Count(kCommClosed));
+    EXPECT_EQ(linesBefore + 3, RunLogCount(logged)) << "one run-log line for each rejected length";
 
-    LoopbackServer server2;
-    window_->Notices().clear();
-    loginPackets_.clear();
-    LogIn(server2);
-    Bytes bad = {'2', '0', '1', '0', 0, 0, 0, 0};
-    WriteU32(&bad[4], kFrameLimit);
-    Bytes good = Framed(Pattern(20, 4));
-    bad.insert(bad.end(), good.begin(), good.end());
-    Send(server2, bad);
-    ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommClosed) == 1; }, kWait));
-    const ReceivedNotice* failure = FindFailure();
-    ASSERT_NE(nullptr, failure);
-    EXPECT_EQ(1, failure->record.subKind);
-    EXPECT_FALSE(failure->bytes.empty());
-    EXPECT_TRUE(CompletePackets().empty());
-    EXPECT_EQ(0, status_(handle_, 0));
+    // The session still carries requests both ways.
+    Bytes request = Pattern(30, 5);
+    ASSERT_EQ(1, send_(handle_, request.data(), static_cast<int>(request.size())));
+    EXPECT_EQ(request, NextFrame(server));
+
+    // The largest length below the limit starts a frame, which then waits for its bytes.
+    Send(server, BadHead(kFrameLimit - 1));
+    PumpFor(100);
+    EXPECT_EQ(nullptr, FindFailure());
+    EXPECT_EQ(3, status_(handle_, 0));
+    EXPECT_EQ(linesBefore + 3, RunLogCount(logged));
 }
 
 TEST_F(LoginExchange, A149ByteRequestLeavesCompressedA148ByteOneDoesNot)
@@ -377,7 +419,29 @@ TEST_F(LoginExchange, A149ByteRequestLeavesCompressedA148ByteOneDoesNot)
     EXPECT_EQ(small, NextFrame(server));
 }
 
-TEST_F(LoginExchange, CompressedAnswersAreInflatedWithTheFlagAndBadOnesClose)
+// 0x8001 packets that do not inflate to their stated length, each built from a good one.
+std::vector<std::pair<const char*, Bytes>> BadCompressedPackets(const Bytes& packed)
+{
+    std::vector<std::pair<const char*, Bytes>> out;
+    Bytes offByOne = packed;
+    WriteU32(&offByOne[8], ReadU32(&packed[8]) - 1);
+    out.emplace_back("original length off by one", offByOne);
+    Bytes tooLong = packed;
+    WriteU32(&tooLong[8], ReadU32(&packed[8]) + 1);
+    out.emplace_back("original length one more", tooLong);
+    // The zlib stream cut in half, its stated length matching what is left.
+    uint32_t c = ReadU32(&packed[4]);
+    Bytes cut(packed.begin(), packed.begin() + 12 + c / 2);
+    WriteU32(&cut[4], c / 2);
+    cut.push_back(0);
+    out.emplace_back("cut stream", cut);
+    Bytes past = packed;
+    WriteU32(&past[4], c + 100);
+    out.emplace_back("compressed length past the packet", past);
+    return out;
+}
+
+TEST_F(LoginExchange, CompressedAnswersAreInflatedWithTheFlagAndBadOnesArriveUnchanged)
 {
     LoopbackServer server;
     LogIn(server, kOwnLogin | kInflate);
@@ -388,11 +452,104 @@ TEST_F(LoginExchange, CompressedAnswersAreInflatedWithTheFlagAndBadOnesClose)
     ASSERT_TRUE(PumpUntil([&] { return CompletePackets().size() == 1; }, kWait));
     EXPECT_EQ(original, CompletePackets()[0]);
 
-    WriteU32(&packed[8], 4999);  // does not inflate to its stated length
-    Send(server, Framed(packed));
-    ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommClosed) == 1; }, kWait));
-    EXPECT_NE(nullptr, FindFailure());
-    EXPECT_EQ(1u, CompletePackets().size());
+    const std::string logged = "收到的压缩数据包无法解压";
+    size_t linesBefore = RunLogCount(logged);
+    size_t delivered = 1;
+    std::vector<std::pair<const char*, Bytes>> bad = BadCompressedPackets(packed);
+    for (const auto& [what, packet] : bad) {
+        Bytes stream = Framed(packet);
+        Bytes good = Framed(packed);
+        stream.insert(stream.end(), good.begin(), good.end());
+        Send(server, stream);
+        ASSERT_TRUE(PumpUntil([&] { return CompletePackets().size() == delivered + 2; }, kWait)) << what;
+        delivered += 2;
+        std::vector<Bytes> got = CompletePackets();
+        EXPECT_EQ(packet, got[got.size() - 2]) << what << ": handed on as it came";
+        EXPECT_EQ(original, got.back()) << what << ": the next packet is still inflated";
+        EXPECT_EQ(3, status_(handle_, 0)) << what;
+    }
+    EXPECT_EQ(nullptr, FindFailure());
+    EXPECT_EQ(0, window_->Count(kCommClosed));
+    EXPECT_EQ(linesBefore + bad.size(), RunLogCount(logged));
+}
+
+TEST_F(LoginExchange, ALoginAnswerThatDoesNotInflateIsJudgedAsItCame)
+{
+    // Half of it noise, so that even the cut form stays longer than the 25 bytes judged.
+    Bytes answer = Answer(258, 0, 400);
+    std::mt19937 rng(2105);
+    for (size_t i = 24; i < 224; ++i)
+        answer[i] = static_cast<uint8_t>(rng());
+    Bytes packed;
+    ASSERT_TRUE(DeflatePacket(answer.data(), answer.size(), packed));
+    for (const auto& [what, packet] : BadCompressedPackets(packed)) {
+        LoopbackServer server;
+        window_->Notices().clear();
+        loginPackets_.clear();
+        Open(server, kOwnLogin);
+        NextFrame(server);
+        Send(server, Framed(packet));
+        ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommLoggedIn) == 1; }, kWait)) << what;
+        ASSERT_EQ(1u, loginPackets_.size());
+        EXPECT_EQ(packet, loginPackets_[0]) << what;
+        EXPECT_EQ(3, status_(handle_, 0)) << what;
+        EXPECT_EQ(nullptr, FindFailure()) << what;
+        release_(handle_, 0);
+        handle_ = 0;
+    }
+}
+
+TEST_F(LoginExchange, EveryNoticeDeclaresTheBytesItsReceiverReads)
+{
+    // The end of the last field a receiver reads, by event.
+    struct Case
+    {
+        int event;
+        size_t end;
+    } cases[] = {
+        {kCommConnecting, offsetof(CommNotify, serverKind) + 4},
+        {kCommFailed, offsetof(CommNotify, data) + sizeof(void*)},
+        {kCommLoggedIn, offsetof(CommNotify, data) + sizeof(void*)},
+        {kCommClosed, offsetof(CommNotify, subKind) + 4},
+        {kCommReceived, offsetof(CommNotify, data) + sizeof(void*)},
+        {kCommSent, offsetof(CommNotify, data) + sizeof(void*)},
+    };
+    {
+        LoopbackServer server;
+        LogIn(server);
+        Bytes request = Pattern(30, 1);
+        ASSERT_EQ(1, send_(handle_, request.data(), static_cast<int>(request.size())));
+        NextFrame(server);
+        Send(server, Framed(Pattern(40, 2)));
+        ASSERT_TRUE(PumpUntil([&] { return CompletePackets().size() == 1; }, kWait));
+        server.ClosePeer(0);
+        ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommClosed) == 1; }, kWait));
+    }
+    release_(handle_, 0);
+    handle_ = 0;
+    {
+        LoopbackServer server;
+        Open(server, kOwnLogin);
+        NextFrame(server);
+        Send(server, Framed(Answer(0x0104, 0, 30)));
+        ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommFailed) == 1; }, kWait));
+    }
+    for (const Case& c : cases) {
+        int seen = 0;
+        for (const ReceivedNotice& n : window_->Notices()) {
+            if (!n.hasRecord || n.record.event != c.event)
+                continue;
+            ++seen;
+            EXPECT_GE(static_cast<size_t>(n.sentSize), c.end) << "event " << c.event;
+            EXPECT_LE(static_cast<size_t>(n.sentSize), sizeof(CommNotify)) << "event " << c.event;
+        }
+        EXPECT_GT(seen, 0) << "event " << c.event;
+    }
+    // The pointers survived the copy of `size` bytes.
+    ASSERT_EQ(1u, CompletePackets().size());
+    EXPECT_EQ(Pattern(40, 2), CompletePackets()[0]);
+    ASSERT_EQ(1u, loginPackets_.size());
+    EXPECT_EQ(40u, loginPackets_[0].size());
 }
 
 TEST_F(LoginExchange, WithoutTheInflateFlagTheClientGetsTheCompressedPacket)

@@ -1,18 +1,20 @@
 // A message-only window that records what arrives as the host's "VEL Comm Data".
 #pragma once
 #include <windows.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
-#include "commlib/CommNotify.h"
+#include "shared/market/CommNotify.h"
 
 struct ReceivedNotice
 {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     bool hasRecord = false;
-    CommNotify record = {};
+    CommNotify record = {};  // the first `size` bytes of the record sent, the rest zero
+    int32_t sentSize = 0;
     std::vector<uint8_t> bytes;  // text or data the record pointed at, copied
 };
 
@@ -72,11 +74,16 @@ private:
         r.lParam = lp;
         if (wp == 0 && lp) {
             r.hasRecord = true;
-            r.record = *reinterpret_cast<const CommNotify*>(lp);
+            // A receiver copies the `size` bytes the record declares, no more: what it then
+            // reads must lie inside them.
+            const auto* sent = reinterpret_cast<const CommNotify*>(lp);
+            r.sentSize = sent->size;
+            memcpy(&r.record, sent, static_cast<size_t>(std::clamp<int32_t>(sent->size, 0, sizeof r.record)));
             const uint8_t* data = static_cast<const uint8_t*>(r.record.data);
+            bool transfer = r.record.event == kCommReceived || r.record.event == kCommSent;
             if (data && r.record.event == kCommFailed)
                 r.bytes.assign(data, data + strlen(reinterpret_cast<const char*>(data)));
-            else if (data && r.record.size == kCommNotifyDataSize && r.record.subKind == kCommComplete)
+            else if (data && transfer && r.record.subKind == kCommComplete)
                 r.bytes.assign(data, data + r.record.total);
             if (IsPostedCommNotify(wp, &r.record))
                 ReleasePostedCommNotify(lp);

@@ -283,7 +283,7 @@ void CArchive::WriteCString(const CString& s)
     Write((LPCSTR)s, nLen);
 }
 
-UINT CArchive::ReadStringLength(bool& bWide)
+ULONGLONG CArchive::ReadStringLength(bool& bWide)
 {
     bWide = false;
     BYTE bLength;
@@ -304,18 +304,51 @@ UINT CArchive::ReadStringLength(bool& bWide)
         return wLength;
     DWORD dwLength;
     *this >> dwLength;
-    if (dwLength == 0xFFFFFFFF)
-        Throw(CArchiveException::genericException);  // a 64-bit length: no such string here
-    return dwLength;
+    if (dwLength < 0xFFFFFFFF)
+        return dwLength;
+    ULONGLONG qwLength;
+    *this >> qwLength;
+    return qwLength;
+}
+
+bool CArchive::HoldsAtLeast(ULONGLONG nCount)
+{
+    ULONGLONG buffered = m_buffer.size() - m_nBufPos;
+    if (buffered >= nCount)
+        return true;
+    try {
+        ULONGLONG length = m_pFile->GetLength();
+        ULONGLONG position = m_pFile->GetPosition();
+        return position <= length && length - position >= nCount - buffered;
+    } catch (CException* e) {
+        e->Delete();  // a file without a length: read through it instead
+    }
+    std::vector<BYTE> skip(kStringChunk);
+    ULONGLONG left = nCount;
+    while (left > 0) {
+        UINT n = left < kStringChunk ? (UINT)left : kStringChunk;
+        if (Read(skip.data(), n) != n)
+            return false;
+        left -= n;
+    }
+    return true;
 }
 
 void CArchive::ReadCString(CString& s)
 {
     bool bWide;
-    UINT nLen = ReadStringLength(bWide);
-    ULONGLONG nBytes = (ULONGLONG)nLen * (bWide ? 2 : 1);
-    if (nBytes > kMaxStringBytes)
+    ULONGLONG nLen = ReadStringLength(bWide);
+    // A wide length is at most 2^64 - 1 characters: count its bytes without wrapping.
+    bool tooLong = bWide ? nLen > kMaxStringBytes / 2 : nLen > kMaxStringBytes;
+    if (tooLong) {
+        // A length that runs past the archive is its end, however large; one that is
+        // really there is more than a string holds.
+        ULONGLONG claimed = bWide && nLen > ~0ULL / 2 ? ~0ULL : nLen * (bWide ? 2 : 1);
+        if (!HoldsAtLeast(claimed))
+            Throw(CArchiveException::endOfFile);
         Throw(CArchiveException::genericException);
+    }
+    ULONGLONG nBytes = nLen * (bWide ? 2 : 1);
     // Read piece by piece into a string of its own, so that on a short archive the
     // caller's string is untouched and no more is allocated than was there.
     CString bytes;

@@ -134,7 +134,10 @@ protected:
     bool FillBuffer();  // false at the end of the data
     void FlushStore();
     [[noreturn]] void Throw(int cause) const;
-    UINT ReadStringLength(bool& bWide);
+    // The string's length in characters (a 64-bit length after 0xFFFFFFFF).
+    ULONGLONG ReadStringLength(bool& bWide);
+    // Whether nCount more bytes are there to be read; may consume them to find out.
+    bool HoldsAtLeast(ULONGLONG nCount);
 
     // The table of objects and classes met while loading, indexed by tag (0 is null).
     struct LoadEntry {

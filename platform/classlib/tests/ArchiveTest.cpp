@@ -169,13 +169,58 @@ TEST_F(ArchiveTest, TruncatedStringRaisesEndOfFileAndLeavesTheTargetAlone)
         {0xFF, 0x00, 0x01, 'a'},
         {0xFF, 0xFF, 0xFF, 0x00, 0x00},
         {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F},  // claims 2 GB, holds nothing
+        // Lengths beyond what a string may hold, with two bytes left: still the end of the file.
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 'a', 'b'},
+        {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 'a', 'b'},
+        {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x20, 'a', 'b'},  // wide: 0x40000000 bytes
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'},
+        // 0xFFFFFFFF: a 64-bit length follows, cut short or claiming far more than is there.
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0, 0, 0, 0, 0x01, 'a', 'b'},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'},  // wide, 2^64 - 1 characters
     };
     for (const Bytes& bytes : cases) {
         CString s("kept");
-        int cause = LoadBytes(bytes, [&](CArchive& ar) { ar >> s; });
-        EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::genericException);
+        EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { ar >> s; }), CArchiveException::endOfFile) << bytes.size();
         EXPECT_STREQ(s, "kept");
     }
+
+    // A 64-bit length of a string that is there loads like the shorter forms.
+    Bytes wide64 = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0, 0, 0, 0, 0, 'o', 'k'};
+    CString s;
+    EXPECT_EQ(LoadBytes(wide64, [&](CArchive& ar) { ar >> s; }), -1);
+    EXPECT_STREQ(s, "ok");
+}
+
+TEST_F(ArchiveTest, AHugeStringLengthInAFileRaisesEndOfFile)
+{
+    // Through a disk file too, whose length the archive asks for.
+    char folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "ar", 0, path);
+    const BYTE bytes[] = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 'a', 'b'};
+    {
+        CFile f(path, CFile::modeCreate | CFile::modeWrite);
+        f.Write(bytes, sizeof bytes);
+    }
+    int cause = -1;
+    {
+        CFile f(path, CFile::modeRead);
+        CArchive ar(&f, CArchive::load);
+        CString s;
+        try {
+            ar >> s;
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        ar.Abort();
+    }
+    DeleteFileA(path);
+    EXPECT_EQ(cause, CArchiveException::endOfFile);
 }
 
 // --- counts ---

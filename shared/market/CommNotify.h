@@ -1,9 +1,10 @@
 // The record that Linkwire hands to the client window as the lParam of "VEL Comm Data".
-// It stays inside the process, so its addresses are whole pointers; `size` keeps the
-// figure that tells which fields are filled (16, 20, 24 or 36).
+// It stays inside the process, so its addresses are whole pointers, and `size` is the number
+// of bytes a receiver must read (or copy) to have every field its event fills: the text and
+// packet pointer sits at +32, so every event that carries one has the whole record.
 #pragma once
-#include <winsock2.h>
 #include <windows.h>
+#include <cstddef>
 #include <cstdint>
 
 enum CommEvent : int32_t
@@ -26,7 +27,7 @@ enum CommProgress : int32_t
 
 struct CommNotify
 {
-    int32_t size;        // +0  16, 20, 24 or 36
+    int32_t size;        // +0  bytes filled for this event (see below)
     uint32_t session;    // +4  the session handle
     int32_t event;       // +8  CommEvent
     int32_t serverKind;  // +12
@@ -37,10 +38,16 @@ struct CommNotify
     const void* data;    // +32 the text of event 2, the answer of event 4, the bytes of 0x20/0x40
 };
 
-constexpr int32_t kCommNotifyBasicSize = 16;
-constexpr int32_t kCommNotifyClosedSize = 20;
-constexpr int32_t kCommNotifyTextSize = 24;
-constexpr int32_t kCommNotifyDataSize = 36;
+static_assert(offsetof(CommNotify, subKind) == 16 && offsetof(CommNotify, marker) == 20 &&
+              offsetof(CommNotify, total) == 24 && offsetof(CommNotify, done) == 28 &&
+              offsetof(CommNotify, data) == 32 && sizeof(CommNotify) == 40);
+
+// Event 1 fills the head; event 8 adds the closed-by-server flag; events 2 and 4 (text or
+// answer pointer, and event 4's packet length) and the transfer notices fill the whole record.
+constexpr int32_t kCommNotifyBasicSize = offsetof(CommNotify, subKind);
+constexpr int32_t kCommNotifyClosedSize = offsetof(CommNotify, marker);
+constexpr int32_t kCommNotifyTextSize = sizeof(CommNotify);
+constexpr int32_t kCommNotifyDataSize = sizeof(CommNotify);
 
 // The closed notice (event 8) is the one notice that is posted. Each posted notice has a
 // record of its own, taken from the process heap so that any module can release it: the
