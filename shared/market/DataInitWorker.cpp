@@ -1,9 +1,11 @@
 #include "shared/market/DataInitWorker.h"
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include "shared/market/InitAnswer.h"
 #include "shared/market/RunLog.h"
@@ -62,7 +64,7 @@ private:
     std::thread m_thread;
     bool m_running = false;
     bool m_stopping = false;
-    DWORD m_interval = 1000;
+    std::atomic<DWORD> m_interval{1000};
     std::function<bool()> m_startHook;
     std::function<void(MarketInfo*, int)> m_codeIndex;
     std::function<void()> m_keyboard;
@@ -145,7 +147,7 @@ ItemPtr DataInitWorker::TakeItem()
 void DataInitWorker::Run(std::promise<void>* running)
 {
     running->set_value();
-    while (Pause(std::chrono::milliseconds(m_interval))) {
+    while (Pause(std::chrono::milliseconds(m_interval.load()))) {
         ItemPtr item = TakeItem();
         if (!item)
             continue;

@@ -1,6 +1,7 @@
 #include "shared/market/MarketLoader.h"
 #include <cstring>
 #include "shared/market/FixedText.h"
+#include "shared/market/LongStockEntry.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/MarketTablesLock.h"
 #include "shared/market/PinyinTable.h"
@@ -47,6 +48,18 @@ void FillEntry(StockEntry& entry, const InitStockRecord& stock, bool withAverage
     }
 }
 
+// The record carries no long name: a long entry keeps the one its stock has in the tables.
+void KeepLongName(StockEntry* entry, const MarketInfo* current)
+{
+    auto* longEntry = dynamic_cast<LongStockEntry*>(entry);
+    if (!longEntry || !current || entry->key.code[0] == 0)
+        return;
+    const int position = current->FindStockIndex(entry->GetCode(), 0, kSearchCode);
+    const auto* old = dynamic_cast<const LongStockEntry*>(current->GetStock(position));
+    if (old && old->key == entry->key)
+        std::memcpy(longEntry->longName, old->longName, sizeof(longEntry->longName));
+}
+
 // The total the categories claim, or 0 when the block is not one to apply.
 int ValidatedTotal(const MarketRecordView& record)
 {
@@ -86,14 +99,13 @@ BuiltMarket BuildMarketRecord(const MarketRecordView& record, int stockCount, bo
     if (!record.bytes)
         return built;
     auto market = std::make_unique<MarketInfo>();
-    {
-        MarketTablesLock::ReadGuard guard;
-        if (const MarketInfo* current = FindMarketInfo(MarketOf(record.head.type))) {
-            market->marketWord = current->marketWord;
-            std::memcpy(&market->block, &current->block, sizeof(market->block));
-        } else {
-            market->marketWord = record.head.type;
-        }
+    MarketTablesLock::ReadGuard guard;  // the current market is read, never changed
+    const MarketInfo* current = FindMarketInfo(MarketOf(record.head.type));
+    if (current) {
+        market->marketWord = current->marketWord;
+        std::memcpy(&market->block, &current->block, sizeof(market->block));
+    } else {
+        market->marketWord = record.head.type;
     }
     if (market->marketWord == 0) {
         CString text;
@@ -120,6 +132,7 @@ BuiltMarket BuildMarketRecord(const MarketRecordView& record, int stockCount, bo
     for (int i = 0; i < n; ++i) {
         StockEntry* entry = market->GetStock(i);
         FillEntry(*entry, record.Stock(i), withAverageVolume);
+        KeepLongName(entry, current);
         market->IndexStock(entry->GetCode(), entry->GetName(), FixedFieldText(entry->pinyin, kStockPinyinSize),
                            static_cast<int16_t>(i));
     }

@@ -146,6 +146,9 @@ TEST_F(DataInitWorkerTest, RefusedRecordGivesThePartialSummary)
     EXPECT_NE(std::string::npos, log.find("当前包初始化--部分(2/3)--成功!"));
     EXPECT_EQ(0, int{GetMarketInfo(0x1100)->block.categories[30].type});  // not complete: no virtual categories
     EXPECT_TRUE(MarketTempFolder::Exists(std::string(GetMarketFilePath(0x4100))));
+    // Each new market group of the answer had its categories numbered.
+    EXPECT_EQ(GetGroupCommandBase(0x1000), int{GetMarketInfo(0x1100)->block.commandNumbers[0]});
+    EXPECT_EQ(GetGroupCommandBase(0x4000), int{GetMarketInfo(0x4100)->block.commandNumbers[0]});
 }
 
 TEST_F(DataInitWorkerTest, TruncatedLyingAndEmptyAnswersAreRefused)

@@ -210,3 +210,26 @@ TEST_F(MarketFileTest, MinuteIndexFileOfAnotherDateIsDeleted)
     EXPECT_EQ(1, CheckFenFileDate(market));  // missing
 }
 }  // namespace
+
+#include "shared/market/FinanceFile.h"
+#include "shared/market/MarketStartup.h"
+
+namespace {
+TEST_F(MarketFileTest, StartUpLoadsTheFoldersFilesAndShutDownFreesThem)
+{
+    MarketInfo* market = Shanghai();
+    ASSERT_EQ(1, WriteMarketFileTo(market, InitDat("4352.int").c_str()));
+    delete market;
+    std::string finance(8 + 166, '\0');
+    std::memcpy(&finance[8 + 4], "600000", 6);
+    MarketTempFolder::WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "curfinance.fin", finance);
+    LoadMarketStartupData();
+    EXPECT_NE(nullptr, FindStockByCode("600001", 0x1100, kSearchCode, false));
+    EXPECT_NE(nullptr, FindMarketInfo(kMarketLongNames));
+    const StockKey key = GetMarketInfo(0x1100)->GetStock(1)->key;
+    EXPECT_NE(nullptr, FindFinanceData(&key));
+    ReleaseMarketData();
+    EXPECT_EQ(nullptr, GetMarketInfo(0x1100));
+    EXPECT_EQ(nullptr, FindFinanceData(&key));
+}
+}  // namespace

@@ -190,3 +190,20 @@ TEST_F(MarketLoaderTest, VirtualCategoriesNeedTheShanghaiStockList)
     EXPECT_EQ(0x1141, GetCommandIdCategory(GetGroupCommandBase(0x1000) + 71));
 }
 }  // namespace
+
+namespace {
+TEST_F(MarketLoaderTest, LongEntriesKeepTheirLongNameAcrossARecord)
+{
+    RecordBuilder record(0x1400, "长名", 20070305);
+    record.Category("类", 0x1401, {{"HK0001", "短名", 1, 0}});
+    ASSERT_EQ(1, Load(record.Bytes()));
+    auto* entry = dynamic_cast<LongStockEntry*>(FindStockByCode("HK0001", 0x1400, kSearchCode, false));
+    ASSERT_NE(nullptr, entry);
+    std::memcpy(entry->longName, "a long name", 12);
+    record.Stocks()[0].previousClose = 2;
+    ASSERT_EQ(1, Load(record.Bytes()));
+    EXPECT_EQ(entry, FindStockByCode("HK0001", 0x1400, kSearchCode, false));
+    EXPECT_STREQ("a long name", entry->GetName());
+    EXPECT_EQ(2, entry->previousClose);
+}
+}  // namespace
