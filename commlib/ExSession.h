@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 #include "commlib/ByteBuffer.h"
-#include "commlib/CommNotify.h"
+#include "shared/market/CommNotify.h"
 #include "commlib/ProxyInfo.h"
 #include "commlib/Session.h"
 #include "platform/classlib/Mutex.h"

@@ -1,7 +1,7 @@
 // The session socket on its own: blocking calls refused while another one waits, with the
 // run-log line, and the blocking receive pumping messages meanwhile.
 #include <gtest/gtest.h>
-#include "LoopbackServer.h"
+#include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
 
 #include <fstream>

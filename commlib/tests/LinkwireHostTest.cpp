@@ -1,7 +1,7 @@
 // Linkwire.dll as a host sees it: loaded by file name, every export bound by its plain name,
 // sessions opened against a loopback server of the test's own.
 #include <gtest/gtest.h>
-#include "LoopbackServer.h"
+#include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The login exchange, framing and compression of real sessions of Linkwire.dll against a
 // loopback server of the test's own that plays the server's side.
 #include <gtest/gtest.h>
-#include "LoopbackServer.h"
+#include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
 
 #include <zlib.h>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <vector>
-#include "commlib/CommNotify.h"
+#include "shared/market/CommNotify.h"
 
 struct ReceivedNotice
 {

@@ -25,3 +25,10 @@ CZqDataSource* ResolveDataSource(const FormulaSeries* series, CZqDataSource* act
 CZqDataSource* ResolveDataSource(const FormulaSeries* series, CExpression* formula) {
     return ResolveDataSource(series, formula != nullptr ? formula->GetActiveDataSource() : nullptr);
 }
+
+EngineEvaluationContext* SetEngineDataSource(CZqDataSource* source) {
+    static EngineEvaluationContext context;
+    context.dataSource = source;
+    g_defaultSource = source;
+    return &context;
+}

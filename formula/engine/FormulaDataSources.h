@@ -16,3 +16,11 @@ CZqDataSource* ResolveDataSource(const FormulaSeries* series, CZqDataSource* act
 class CExpression;
 // The same, with the formula's active data source taken from the formula.
 CZqDataSource* ResolveDataSource(const FormulaSeries* series, CExpression* formula);
+
+// The engine's process-wide evaluation context, which the main program hands to evaluation
+// together with its formula maps.
+struct EngineEvaluationContext {
+    CZqDataSource* dataSource = nullptr;
+};
+// Makes source the data source of evaluation when a formula brings none; answers the context.
+EngineEvaluationContext* SetEngineDataSource(CZqDataSource* source);

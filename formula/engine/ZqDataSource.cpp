@@ -18,8 +18,10 @@ int32_t Int32At(const uint8_t* record, int offset) {
 }
 
 // Bar record fields.
-constexpr int kBarDate = 0, kBarOpen = 4, kBarHigh = 8, kBarLow = 12, kBarClose = 16, kBarAmount = 20,
-              kBarVolume = 24, kBarNetValue = 28;
+constexpr int kBarDate = offsetof(BarRecord, date), kBarOpen = offsetof(BarRecord, open),
+              kBarHigh = offsetof(BarRecord, high), kBarLow = offsetof(BarRecord, low),
+              kBarClose = offsetof(BarRecord, close), kBarAmount = offsetof(BarRecord, amount),
+              kBarVolume = offsetof(BarRecord, volume), kBarNetValue = offsetof(BarRecord, extraPrice);
 
 // Calls fn on the source and on every parent up the chain (a chain is short; the bound only
 // guards against a cycle).

@@ -10,6 +10,7 @@
 #include "platform/classlib/Object.h"
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
+#include "shared/market/BarRecord.h"
 #include "shared/market/PacketHeader.h"
 
 class DataSeries;
@@ -38,7 +39,6 @@ enum DataSourceFlags : int32_t {
     kSourceDefaultFlags = 0x120000,
 };
 
-inline constexpr int kBarRecordSize = 40;
 inline constexpr int kFinanceFloatCount = 40;
 
 // A stored block of the block map: owned bytes and their size.

@@ -215,3 +215,38 @@ protected: \
 #define ON_WM_ENABLE() ZQ_WM_ENTRY(WM_ENABLE, ZQ_MSG_THIS->OnEnable((BOOL)call.wParam))
 #define ON_WM_QUERYENDSESSION() ZQ_WM_ENTRY(WM_QUERYENDSESSION, call.lResult = ZQ_MSG_THIS->OnQueryEndSession())
 #define ON_WM_ENDSESSION() ZQ_WM_ENTRY(WM_ENDSESSION, ZQ_MSG_THIS->OnEndSession((BOOL)call.wParam))
+
+// --- Drawing, non-client and dialog messages. Handlers taking a CDC* need DC.h where the
+// map is written; the DC wraps the message's handle for the call and is not deleted.
+#define ZQ_MSG_WITH_DC(hdc, stmt) \
+    { CDC dcMsg; dcMsg.Attach(reinterpret_cast<HDC>(hdc)); CDC* pDC = &dcMsg; stmt; dcMsg.Detach(); }
+#define ON_WM_ERASEBKGND() \
+    ZQ_WM_ENTRY(WM_ERASEBKGND, ZQ_MSG_WITH_DC(call.wParam, call.lResult = ZQ_MSG_THIS->OnEraseBkgnd(pDC)))
+// HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor), nCtlColor CTLCOLOR_MSGBOX..CTLCOLOR_STATIC.
+#define ZQ_WM_CTLCOLOR(msg) \
+    ZQ_WM_ENTRY(msg, ZQ_MSG_WITH_DC(call.wParam, call.lResult = reinterpret_cast<LRESULT>(ZQ_MSG_THIS->OnCtlColor( \
+        pDC, CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), (UINT)(msg - WM_CTLCOLORMSGBOX)))))
+#define ON_WM_CTLCOLOR() \
+    ZQ_WM_CTLCOLOR(WM_CTLCOLORMSGBOX) ZQ_WM_CTLCOLOR(WM_CTLCOLOREDIT) ZQ_WM_CTLCOLOR(WM_CTLCOLORLISTBOX) \
+    ZQ_WM_CTLCOLOR(WM_CTLCOLORBTN) ZQ_WM_CTLCOLOR(WM_CTLCOLORDLG) ZQ_WM_CTLCOLOR(WM_CTLCOLORSCROLLBAR) \
+    ZQ_WM_CTLCOLOR(WM_CTLCOLORSTATIC)
+#define ON_WM_NCPAINT() ZQ_WM_ENTRY(WM_NCPAINT, ZQ_MSG_THIS->OnNcPaint())
+#define ON_WM_NCACTIVATE() ZQ_WM_ENTRY(WM_NCACTIVATE, call.lResult = ZQ_MSG_THIS->OnNcActivate((BOOL)call.wParam))
+#define ON_WM_NCCALCSIZE() \
+    ZQ_WM_ENTRY(WM_NCCALCSIZE, ZQ_MSG_THIS->OnNcCalcSize((BOOL)call.wParam, \
+        reinterpret_cast<NCCALCSIZE_PARAMS*>(call.lParam)))
+#define ON_WM_NCLBUTTONDOWN() \
+    ZQ_WM_ENTRY(WM_NCLBUTTONDOWN, ZQ_MSG_THIS->OnNcLButtonDown((UINT)call.wParam, CPoint(call.lParam)))
+#define ON_WM_NCMOUSEMOVE() \
+    ZQ_WM_ENTRY(WM_NCMOUSEMOVE, ZQ_MSG_THIS->OnNcMouseMove((UINT)call.wParam, CPoint(call.lParam)))
+#define ON_WM_HELPINFO() \
+    ZQ_WM_ENTRY(WM_HELP, call.lResult = ZQ_MSG_THIS->OnHelpInfo(reinterpret_cast<HELPINFO*>(call.lParam)))
+#define ON_WM_MOUSELEAVE() ZQ_WM_ENTRY(WM_MOUSELEAVE, ZQ_MSG_THIS->OnMouseLeave())
+// void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar): the bar's window, or null for the window's own.
+#define ON_WM_HSCROLL() \
+    ZQ_WM_ENTRY(WM_HSCROLL, ZQ_MSG_THIS->OnHScroll(LOWORD(call.wParam), HIWORD(call.wParam), \
+        CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))))
+#define ON_WM_VSCROLL() \
+    ZQ_WM_ENTRY(WM_VSCROLL, ZQ_MSG_THIS->OnVScroll(LOWORD(call.wParam), HIWORD(call.wParam), \
+        CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))))
+// --- end drawing, non-client and dialog messages

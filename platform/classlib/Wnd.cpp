@@ -656,9 +656,35 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
+// --- Reflection to the control's own object.
+namespace {
+HWND ReflectedChild(UINT message, LPARAM lParam)
+{
+    if (message == WM_DRAWITEM && lParam != 0)
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        return reinterpret_cast<HWND>(lParam);
+    return NULL;
+}
+}  // namespace
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+void AfxHookWindowCreate(CWnd* pWnd) { HookWindowCreate(pWnd, nullptr); }
+BOOL AfxUnhookWindowCreate() { return UnhookWindowCreate() ? TRUE : FALSE; }
+// --- end reflection
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
+    if (HWND hChild = ReflectedChild(message, lParam)) {
+        CWnd* pChild = FromHandlePermanent(hChild);
+        if (pChild != nullptr && pChild != this && pChild->OnChildNotify(message, wParam, lParam, &lResult)) {
+            if (pResult != nullptr)
+                *pResult = lResult;
+            return TRUE;
+        }
+    }
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;

@@ -124,6 +124,10 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // --- Reflection: WM_DRAWITEM and WM_CTLCOLOR* that a parent receives are first offered
+    // to the control's own permanent object; TRUE (with *pResult) ends the parent's handling.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // --- end reflection
     // Called after the window is gone (WM_NCDESTROY); a heap object may delete itself here.
     virtual void PostNcDestroy();
     // Calls PreTranslateMessage of pMsg's window and its parents up to hWndStop.
@@ -190,6 +194,12 @@ private:
     void AttachSubclassed(HWND hWnd, WNDPROC pfnOld);
     bool m_bPermanent;  // entered in the handle map
 };
+
+// --- Window creation by the system (dialogs): the next window this thread creates is tied
+// to pWnd from its first message on, as CreateEx does. Unhook returns TRUE when it was.
+void AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();
+// --- end window creation
 
 // The window procedure of every CWnd-routed window.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -53,8 +53,8 @@ public:
     }
     void ScaleQuantities(double factor) const
     {
-        bar_.quantity = ToInt32(bar_.quantity * factor, bar_.quantity);
-        bar_.quantity2 = ToUInt32(bar_.quantity2 * factor, bar_.quantity2);
+        bar_.amount = ToInt32(bar_.amount * factor, bar_.amount);
+        bar_.volume = ToUInt32(bar_.volume * factor, bar_.volume);
     }
 
     void ForwardPartial() const
@@ -142,7 +142,7 @@ void AdjustBackward(BarRecord& bar, const ExRightItem& item, int unit, int perio
 
 void MarkBar(BarRecord& bar, const ExRightItem& item, SlotChainArray& owner)
 {
-    bar.flags = static_cast<int16_t>(bar.flags | kBarExRightFlags);
+    bar.flags = static_cast<uint16_t>(bar.flags | kBarExRightFlags);
     SlotNode* head = owner.FindChain(bar.attachment);
     if (head == nullptr) {
         head = owner.AddChain();
@@ -154,7 +154,7 @@ void MarkBar(BarRecord& bar, const ExRightItem& item, SlotChainArray& owner)
 
 void UnmarkBar(BarRecord& bar, SlotChainArray& owner)
 {
-    bar.flags = static_cast<int16_t>(bar.flags & ~kBarExRightMark);
+    bar.flags = static_cast<uint16_t>(bar.flags & ~kBarExRightMark);
     if (SlotNode* slot = GetListItemAt(owner.FindChain(bar.attachment), kExRightAttachmentSlot))
         slot->value = nullptr;
 }

@@ -1,6 +1,6 @@
 // Restoration of history bars for bonus shares, rights issues and dividends.
 #pragma once
-#include "datastore/BarRecord.h"
+#include "shared/market/BarRecord.h"
 #include "shared/market/ExRightItem.h"
 
 class SlotChainArray;

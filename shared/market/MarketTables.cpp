@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include "platform/classlib/MapWordToPtr.h"
+#include "shared/market/DataInitWorker.h"
 #include "shared/market/DefaultStockEntry.h"
 #include "shared/market/LongStockEntry.h"
 #include "shared/market/MarketTablesLock.h"
@@ -146,6 +147,7 @@ int RemoveMarketInfo(MarketType word)
 
 void FreeAllMarkets()
 {
+    StopDataInitThread();  // the worker builds from the tables: it must not outlive them
     WriteGuard guard;
     WalkMarkets([](MarketType, MarketInfo* market) {
         delete market;

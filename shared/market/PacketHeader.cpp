@@ -1,7 +1,7 @@
 #include "shared/market/PacketHeader.h"
 #include <cstddef>
 #include <cstring>
-#include "chartlib/objects/RequestSequence.h"
+#include "shared/market/RequestSequence.h"
 #include "shared/market/Channels.h"
 
 namespace {

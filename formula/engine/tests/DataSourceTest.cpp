@@ -54,13 +54,13 @@ TEST(DataSource, SetBarsConvertsEveryField) {
     };
     for (const Case& c : cases) {
         CZqDataSource s;
-        BarRecord40 bar = Bar(20240102, 5000);
+        BarRecord bar = Bar(20240102, 5000);
         int32_t volumeUnit = 1, amountUnit = 1, priceUnit = 1;
         switch (c.field) {
             case 0: bar.close = c.raw; priceUnit = c.unit; break;
             case 1: bar.volume = static_cast<uint32_t>(c.raw); volumeUnit = c.unit; break;
             case 2: bar.amount = c.raw; amountUnit = c.unit; break;
-            case 3: bar.netValue = c.raw; break;
+            case 3: bar.extraPrice = c.raw; break;
         }
         EXPECT_EQ(1, s.SetBars(&bar, 1, volumeUnit, amountUnit, 0, priceUnit, 2, 0, false));
         const WORD keys[] = {kSeriesClose, kSeriesVolume, kSeriesAmount, kSeriesNetValue};
@@ -75,7 +75,7 @@ TEST(DataSource, SetBarsConvertsEveryField) {
 TEST(DataSource, SetBarsKeepsUnitsGivenAsZeroAndConvertsOnlyNewBarsWithKeep) {
     CZqDataSource s;
     s.m_flags = 0;
-    std::vector<BarRecord40> bars = {Bar(1, 100), Bar(2, 200), Bar(3, 300)};
+    std::vector<BarRecord> bars = {Bar(1, 100), Bar(2, 200), Bar(3, 300)};
     s.SetBars(bars.data(), 2, 1, 1, 0, 100, 2, 0, false);
     EXPECT_EQ(2.0, At(s, kSeriesClose, 1));
     bars[0].close = 900;  // changed, but with keep only bar 2 is converted again
@@ -96,7 +96,7 @@ TEST(DataSource, AlignedLoadingFollowsTheReferenceDates) {
     stock.priceUnit = 100;
     SourceRequest refRequest = Request("600000", 0x1101);
     CZqDataSource reference(&refRequest, 0);
-    std::vector<BarRecord40> refBars = {Bar(20240102, 1), Bar(20240103, 1), Bar(20240104, 1), Bar(20240105, 1)};
+    std::vector<BarRecord> refBars = {Bar(20240102, 1), Bar(20240103, 1), Bar(20240104, 1), Bar(20240105, 1)};
     reference.SetBars(refBars.data(), 4, 1, 1, 0, 1, 2, 0, false);
 
     SourceRequest r = Request("", 0);
@@ -158,7 +158,7 @@ TEST(DataSource, FinanceExRightsAndCirculatingShares) {
 
     SourceRequest r = Request("600000", 0x1101);
     CZqDataSource s(&r, kSourceDefaultFlags);
-    BarRecord40 bar = Bar(20240102, 100);
+    BarRecord bar = Bar(20240102, 100);
     s.SetBars(&bar, 1, 1, 1, 0, 1, 2, 0, false);
     ASSERT_EQ(2, s.GetExRights().GetSize());
     EXPECT_EQ(&items[1], s.GetExRights().GetAt(1));
@@ -211,7 +211,7 @@ TEST(DataSource, BorrowedSeriesIsNeverOverwritten) {
     {
         CZqDataSource s;
         s.m_flags = 0;
-        std::vector<BarRecord40> bars = {Bar(1, 100), Bar(2, 200), Bar(3, 300)};
+        std::vector<BarRecord> bars = {Bar(1, 100), Bar(2, 200), Bar(3, 300)};
         s.SetBars(bars.data(), 3, 1, 1, 0, 1, 2, 0, false);
         struct Case { int32_t newCount; };
         for (Case c : {Case{3}, Case{5}, Case{1}, Case{0}}) {

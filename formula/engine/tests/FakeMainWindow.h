@@ -11,26 +11,19 @@
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/ZqDataSource.h"
 #include "platform/classlib/PtrArray.h"
+#include "shared/market/BarRecord.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockSummary.h"
 
-struct BarRecord40 {
-    int32_t date, open, high, low, close, amount;
-    uint32_t volume;
-    int32_t netValue;
-    int32_t unused[2];
-};
-static_assert(sizeof(BarRecord40) == 40);
-
-inline BarRecord40 Bar(int32_t date, int32_t close) {
-    return BarRecord40{date, close - 10, close + 20, close - 20, close, 1000, 500, 0, {0, 0}};
+inline BarRecord Bar(int32_t date, int32_t close) {
+    return BarRecord{date, close - 10, close + 20, close - 20, close, 1000, 500, 0, 0, 0, 0};
 }
 
 class FakeMainWindow {
 public:
     struct Security {
         std::unique_ptr<StockEntry> entry;
-        std::vector<BarRecord40> bars;
+        std::vector<BarRecord> bars;
         int32_t priceUnit = 1;
         int16_t decimals = 2;
         bool hasFinance = false;

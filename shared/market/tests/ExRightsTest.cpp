@@ -24,8 +24,8 @@ BarRecord Bar(uint32_t date, int32_t price)
     bar.date = static_cast<int32_t>(date);
     bar.open = bar.high = bar.low = bar.close = price;
     bar.extraPrice = price;
-    bar.quantity = 1000;
-    bar.quantity2 = 2000000000u;
+    bar.amount = 1000;
+    bar.volume = 2000000000u;
     return bar;
 }
 
@@ -54,8 +54,8 @@ TEST(ExRightsTest, ForwardAndBackwardSteps)
         int direction;
         int period;
         int32_t open, high, low, close;
-        int32_t quantity;
-        uint32_t quantity2;
+        int32_t amount;
+        uint32_t volume;
         int32_t extraPrice;
     };
     const uint32_t q2 = 2000000000u;
@@ -93,8 +93,8 @@ TEST(ExRightsTest, ForwardAndBackwardSteps)
         EXPECT_EQ(bar.high, c.high) << c.what;
         EXPECT_EQ(bar.low, c.low) << c.what;
         EXPECT_EQ(bar.close, c.close) << c.what;
-        EXPECT_EQ(bar.quantity, c.quantity) << c.what;
-        EXPECT_EQ(bar.quantity2, c.quantity2) << c.what;
+        EXPECT_EQ(bar.amount, c.amount) << c.what;
+        EXPECT_EQ(bar.volume, c.volume) << c.what;
         EXPECT_EQ(bar.extraPrice, c.extraPrice) << c.what;
         EXPECT_EQ(static_cast<uint32_t>(bar.date), c.date) << c.what;
     }
@@ -106,7 +106,7 @@ TEST(ExRightsTest, ItemsApplyInListOrder)
     const ExRightList items{Item(20150105, 0, 0, 0, 0.5f), Item(20150110, 1.0f, 0, 0, 0)};
     ApplyExRights(&bar, items, kExRightForward, kUnit, nullptr, 6);
     EXPECT_EQ(bar.close, 475);
-    EXPECT_EQ(bar.quantity, 2000);
+    EXPECT_EQ(bar.amount, 2000);
 }
 
 TEST(ExRightsTest, MarksBarsOnAnItemDate)

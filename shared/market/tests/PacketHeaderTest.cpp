@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
-#include "chartlib/objects/RequestSequence.h"
+#include "shared/market/RequestSequence.h"
 #include "shared/market/Channels.h"
 #include "shared/market/PacketHeader.h"
 

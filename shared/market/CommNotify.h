@@ -3,7 +3,6 @@
 // of bytes a receiver must read (or copy) to have every field its event fills: the text and
 // packet pointer sits at +32, so every event that carries one has the whole record.
 #pragma once
-#include <winsock2.h>
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>

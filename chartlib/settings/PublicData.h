@@ -1,0 +1,176 @@
+// The one display-settings object of the program: every named colour, font and option, the
+// display-option flag words, the font zoom factor and the cursor table, with lookups by id and
+// by option key. Reached through GetPublicData.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "chartlib/settings/DisplayItems.h"
+#include "formula/engine/ZqDataSource.h"
+#include "platform/classlib/Rect.h"
+#include "platform/classlib/Size.h"
+#include "platform/classlib/String.h"
+#include "shared/market/MarketType.h"
+#include "shared/market/StockKey.h"
+
+class CDC;
+class CExpressionMap;
+class CStringArray;
+class CStringList;
+class CBrush;
+class SharedFormulaObjects;
+
+// Numbers of the member tables.
+constexpr int kColorMemberCount = 115;   // the colours other than the indicator-line colours
+constexpr int kFontMemberCount = 33;
+constexpr int kIndicatorLineColorCount = 23;
+constexpr int kCursorSlotCount = 17;
+
+// Rows of the font members that have no id of their own (ids -1 and 0).
+enum FontMemberRow : int {
+    kFontRowF10Tab = 9,        // "F10资讯Tab标签文本"
+    kFontRowPageTab = 10,      // "页面Tab标签文本"
+    kFontRowQuotePageTab = 11, // "报价页面Tab标签文本"
+    kFontRowPlainBold = 20,    // unnamed 16-pixel bold
+    kFontRowPlainNormal = 21,  // unnamed 14-pixel normal
+};
+
+// Modes of CPublicData::EditIniKey.
+enum EditIniMode : int {
+    kEditIniEmptyValue = 2,     // write an empty value for the key in the section
+    kEditIniDeleteEverywhere = 3, // delete the key from every section
+    kEditIniDelete = 4,         // delete the key from the section
+    kEditIniRename = 6,         // rename the key (case-blind match) in every section, value emptied
+};
+
+// Font zoom limits; stepping goes by 0.1.
+constexpr double kFontZoomMin = 0.7;
+constexpr double kFontZoomMax = 1.3;
+
+// The current page style.
+struct PageStyle {
+    int32_t id = 0;
+    CString name;
+    int32_t showWindowTab = 0;
+};
+
+class CPublicData {
+public:
+    CPublicData();
+    virtual ~CPublicData();
+    CPublicData(const CPublicData&) = delete;
+    CPublicData& operator=(const CPublicData&) = delete;
+
+    // Kept for callers that notify the object; does nothing.
+    virtual void OnNotify(int32_t value) {}
+
+    // Listed items by id, options by id or key; null when none.
+    ColorItem* FindColorItem(int16_t id);
+    FontItem* FindFontItem(int16_t id);
+    OptionItem* FindOptionItem(int16_t id);
+    OptionItem* FindOptionByKey(int32_t key);
+
+    // Any colour member (listed or not, indicator lines excluded) by id; null when none.
+    ColorItem* GetColorMember(int16_t id);
+    // A font member by row of the font table (FontMemberRow for those without an id).
+    FontItem* GetFontMemberAt(int row);
+    // The first font member with the id (listed or not); null when none.
+    FontItem* GetFontMember(int16_t id);
+    // The default colour of indicator line index (0 = first line); null outside 0..22.
+    ColorItem* GetIndicatorLineColor(int index);
+
+    ColorItemArray& GetColorList() { return m_colorList; }
+    FontItemArray& GetFontList() { return m_fontList; }
+    OptionItemArray& GetOptionList() { return m_optionList; }
+
+    // The current page style's id ANDed with mask.
+    int TestStyleFlags(int32_t mask) const { return m_currentPageStyle.id & mask; }
+
+    // 1 when one more zoom step up (up non-zero) or down would reach or pass the limit.
+    int IsFontZoomAtLimit(int up) const;
+    // Steps the zoom factor by steps x 0.1 within the limits (0 resets to 1.0); 1 when the
+    // factor changed.
+    int ZoomFont(int steps);
+    float GetFontZoom() const { return m_fontZoom; }
+
+    // A new font the caller owns (flags: 2 bold, 4 italic, 8 underline); null on failure.
+    static CFont* CreateFontByName(LPCSTR face, int height, int flags);
+
+    // Fills the colour, font and option tables, the cursors and flags; returns 1.
+    int LoadDefaults();
+    // Copies the default copies back into the listed items (and the default flags back).
+    void RestoreDefaultColors();
+    void RestoreDefaultFonts();
+    void RestoreDefaultOptions();
+
+    // Empties, deletes or renames one key of an ini file (EditIniMode); file falls back to
+    // secondFile, then to the main settings file. 0 when no file can be named, else 1.
+    int EditIniKey(LPCSTR key, LPCSTR section, LPCSTR file, int mode, LPCSTR newKey, LPCSTR secondFile);
+
+    // Section names (section null) or the entry names of section, appended to list; the second
+    // file is joined after the first. 1 when read from an existing non-empty file.
+    static int ReadIniSectionNames(LPCSTR section, CStringArray& list, LPCSTR file, LPCSTR secondFile);
+    // The six-character code of the key; empty for null.
+    static CString GetCodeText(const StockKey* key);
+
+    // The common-indicator map, created when missing.
+    CExpressionMap* GetCommonTechMap();
+
+    // Quote text drawing. Draws a signed number text in the up, down or level colour
+    // (colour -1) with its marker; returns the drawn text's width.
+    int DrawSignedValueText(CDC* dc, CString text, int x, int y, COLORREF colour, BOOL drawMarker, BOOL drawText,
+                            BOOL keepSign, BOOL rightAlign, int clipRight, int bottom, UINT drawTextFormat,
+                            COLORREF fillColour);
+    // Draws text aligned in rect; single-line numbers get their decimals in smallFont.
+    // Returns the x the text starts at.
+    int DrawAlignedText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format, CFont* smallFont, BOOL useTextOut);
+    CSize GetTextExtent(HDC hdc, LPCSTR text, int count);
+
+    ColorItem m_colorMembers[kColorMemberCount];
+    FontItem m_fontMembers[kFontMemberCount];
+    HCURSOR m_cursors[kCursorSlotCount] = {};
+    float m_fontZoom = 1.0f;
+    CBrush* m_pSolidBrush = nullptr;
+    ColorItem* m_pDynamicTipBackColor = nullptr;
+    ColorItem* m_pDynamicTipTextColor = nullptr;
+    FontItem* m_pDynamicTipFont = nullptr;
+    CExpressionMap* m_formulaMaps[3] = {};             // owned
+    void* m_pEvaluationContext = nullptr;
+    CObject* m_pFormulaImageList = nullptr;            // owned
+    SharedFormulaObjects* m_pSharedFormulaObjects = nullptr;  // owned
+    CZqDataSource m_dataSource;
+    ColorItemArray m_indicatorLineColors;              // owns its items
+    CStringList* m_pSystemBlockNames = nullptr;        // owned, created on first use
+    CString m_selfBlockName;
+    uint32_t m_displayFlags[2] = {};
+    CFont* m_pUnderlineFont = nullptr;                 // owned
+    ColorItemArray m_colorList;
+    FontItemArray m_fontList;
+    OptionItemArray m_optionList;                      // owns its items
+    CMapPtrToPtr m_optionKeyMap;                       // key -> OptionItem*
+    ColorItemArray m_defaultColors;                    // owned copies
+    FontItemArray m_defaultFonts;                      // owned copies
+    OptionItemArray m_defaultOptions;                  // owned copies
+    PageStyle m_currentPageStyle;
+    CString m_researchStockCode;
+    CString m_researchStockName;
+    MarketType m_researchStockMarket = 0;
+
+private:
+    void LoadDefaultColors();
+    void LoadDefaultFonts();
+    void LoadDefaultOptions();
+    void LoadDefaultCursors();
+};
+
+// The one object, built during static initialisation.
+CPublicData* GetPublicData();
+
+// The process-wide default display-option flag pair (zero until the defaults are loaded).
+uint32_t* GetDefaultDisplayFlags();
+
+// The flag bits the defaults OR into the first word.
+constexpr uint32_t kDefaultDisplayFlags = 0x615710FA;
+
+// The font zoom factor from the stored "Font Zoom" bytes: 1.0 when they are not 4 bytes,
+// are 0 or are not a finite number; otherwise clamped to the zoom limits.
+float FontZoomFromStoredBytes(const void* bytes, DWORD size);

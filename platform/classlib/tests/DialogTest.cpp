@@ -1,0 +1,247 @@
+// Dialogs from templates: the modal loop and how it ends, data exchange in both directions,
+// the owner disabled during a modal run, and modeless dialogs that delete themselves.
+#include <gtest/gtest.h>
+#include <string>
+#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/Dialog.h"
+#include "platform/classlib/Edit.h"
+#include "PumpUntil.h"
+
+namespace {
+
+constexpr UINT IDD_EXCHANGE = 29501;
+constexpr UINT WM_RUN_STEP = WM_APP + 60;
+
+class CExchangeDialog : public CDialog {
+public:
+    explicit CExchangeDialog(CWnd* pParent = NULL) : CDialog(IDD_EXCHANGE, pParent) {}
+
+    CString m_text = "起始";
+    int m_number = 42;
+    double m_ratio = 1.5;
+    int m_check = BST_CHECKED;
+    int m_radio = 1;
+    CEdit m_edit;
+
+    // What the step saw when it ran inside the loop.
+    std::string seenText, seenNumber, seenRatio;
+    int seenCheck = -1, seenRadio1 = -1;
+    BOOL seenVisible = FALSE;
+    BOOL ownerEnabled = TRUE;
+    int nSteps = 0;
+    int stepAction = 0;   // 0 OK with new values, 1 cancel with new values, 2 quit, 3 end in init
+    bool endInInit = false;
+    HWND hOwner = NULL;
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (endInInit) {
+            EndDialog(77);
+            return TRUE;
+        }
+        return TRUE;
+    }
+
+    // The loop's idle calls: the first asks for more, the second starts the step, by which
+    // time the window has been shown.
+    LRESULT OnKickIdle(WPARAM, LPARAM lCount)
+    {
+        if (lCount >= 1 && nSteps == 0)
+            PostMessage(WM_RUN_STEP);
+        return lCount < 1;
+    }
+
+    LRESULT OnRunStep(WPARAM, LPARAM)
+    {
+        ++nSteps;
+        seenText = Text(1001);
+        seenNumber = Text(1002);
+        seenRatio = Text(1003);
+        seenCheck = static_cast<int>(IsDlgButtonChecked(1004));
+        seenRadio1 = static_cast<int>(IsDlgButtonChecked(1006));
+        seenVisible = IsWindowVisible();
+        ownerEnabled = hOwner != NULL && ::IsWindowEnabled(hOwner);
+        SetDlgItemText(1001, "改过");
+        SetDlgItemText(1002, " -17 ");
+        SetDlgItemText(1003, "2.25");
+        CheckDlgButton(1004, BST_UNCHECKED);
+        CheckDlgButton(1006, BST_UNCHECKED);
+        CheckDlgButton(1007, BST_CHECKED);
+        if (stepAction == 0)
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        else if (stepAction == 1)
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        else
+            ::PostQuitMessage(5);
+        return 0;
+    }
+
+    std::string Text(int id)
+    {
+        CString s;
+        GetDlgItemText(id, s);
+        return std::string(static_cast<LPCSTR>(s));
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, 1001, m_edit);
+        DDX_Text(pDX, 1001, m_text);
+        DDX_Text(pDX, 1002, m_number);
+        DDX_Text(pDX, 1003, m_ratio);
+        DDX_Check(pDX, 1004, m_check);
+        DDX_Radio(pDX, 1005, m_radio);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CExchangeDialog, CDialog)
+    ON_MESSAGE(WM_RUN_STEP, OnRunStep)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner.CreateEx(0, NULL, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL);
+        ASSERT_NE(owner.m_hWnd, (HWND)NULL);
+    }
+    void TearDown() override { owner.DestroyWindow(); }
+    CWnd owner;
+};
+
+TEST_F(DialogTest, ModalLoadsControlsAndSavesThemOnOk)
+{
+    CExchangeDialog dlg(&owner);
+    dlg.hOwner = owner.m_hWnd;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.nSteps, 1);
+    // Into the controls when the dialog started.
+    EXPECT_EQ(dlg.seenText, "起始");
+    EXPECT_EQ(dlg.seenNumber, "42");
+    EXPECT_EQ(dlg.seenRatio, "1.5");
+    EXPECT_EQ(dlg.seenCheck, BST_CHECKED);
+    EXPECT_EQ(dlg.seenRadio1, BST_CHECKED);
+    // Shown on idle, owner disabled during the run and enabled again afterwards.
+    EXPECT_TRUE(dlg.seenVisible);
+    EXPECT_FALSE(dlg.ownerEnabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    // Out of them on OK.
+    EXPECT_STREQ(dlg.m_text, "改过");
+    EXPECT_EQ(dlg.m_number, -17);
+    EXPECT_DOUBLE_EQ(dlg.m_ratio, 2.25);
+    EXPECT_EQ(dlg.m_check, BST_UNCHECKED);
+    EXPECT_EQ(dlg.m_radio, 2);
+    // The window is gone and the bound control let go of it.
+    EXPECT_EQ(dlg.m_hWnd, (HWND)NULL);
+    EXPECT_EQ(dlg.m_edit.m_hWnd, (HWND)NULL);
+}
+
+TEST_F(DialogTest, CancelKeepsTheMembers)
+{
+    CExchangeDialog dlg(&owner);
+    dlg.stepAction = 1;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(dlg.m_text, "起始");
+    EXPECT_EQ(dlg.m_number, 42);
+    EXPECT_EQ(dlg.m_radio, 1);
+}
+
+TEST_F(DialogTest, EndDialogDuringInitSkipsTheLoop)
+{
+    CExchangeDialog dlg(&owner);
+    dlg.endInInit = true;
+    EXPECT_EQ(dlg.DoModal(), 77);
+    EXPECT_EQ(dlg.nSteps, 0);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(DialogTest, QuitEndsTheLoopAndIsPostedAgain)
+{
+    CExchangeDialog dlg(&owner);
+    dlg.stepAction = 2;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5u);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(DialogTest, MissingTemplateGivesMinusOne)
+{
+    CDialog dlg(29999, &owner);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(DialogTest, SecondExchangeLeavesTheBoundControl)
+{
+    CExchangeDialog dlg(&owner);
+    ASSERT_TRUE(dlg.Create(IDD_EXCHANGE, &owner));
+    HWND hEdit = ::GetDlgItem(dlg.m_hWnd, 1001);
+    EXPECT_EQ(dlg.m_edit.m_hWnd, hEdit);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), &dlg.m_edit);
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_edit.m_hWnd, hEdit);
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_edit.m_hWnd, (HWND)NULL);
+    PumpPending();
+}
+
+class CSelfDeletingDialog : public CDialog {
+public:
+    CSelfDeletingDialog(bool* pDeleted, CSelfDeletingDialog** ppHolder) : m_pDeleted(pDeleted), m_ppHolder(ppHolder) {}
+    ~CSelfDeletingDialog() override { *m_pDeleted = true; }
+    void OnOK() override { DestroyWindow(); }
+    void OnCancel() override { DestroyWindow(); }
+    void PostNcDestroy() override
+    {
+        *m_ppHolder = nullptr;
+        delete this;
+    }
+    int nInit = 0;
+    BOOL OnInitDialog() override
+    {
+        ++nInit;
+        return CDialog::OnInitDialog();
+    }
+
+private:
+    bool* m_pDeleted;
+    CSelfDeletingDialog** m_ppHolder;
+};
+
+TEST_F(DialogTest, ModelessDialogDeletesItselfOnOk)
+{
+    bool deleted = false;
+    CSelfDeletingDialog* pDlg = nullptr;
+    pDlg = new CSelfDeletingDialog(&deleted, &pDlg);
+    ASSERT_TRUE(pDlg->Create(IDD_EXCHANGE, &owner));
+    EXPECT_EQ(pDlg->nInit, 1);
+    EXPECT_TRUE(owner.IsWindowEnabled());  // a modeless dialog leaves its owner alone
+    HWND hDlg = pDlg->m_hWnd;
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([&] { return deleted; }));
+    EXPECT_EQ(pDlg, nullptr);
+    EXPECT_FALSE(::IsWindow(hDlg));
+}
+
+TEST_F(DialogTest, EscapeInAModelessDialogReachesOnCancel)
+{
+    bool deleted = false;
+    CSelfDeletingDialog* pDlg = nullptr;
+    pDlg = new CSelfDeletingDialog(&deleted, &pDlg);
+    ASSERT_TRUE(pDlg->Create(IDD_EXCHANGE, &owner));
+    // The dialog's keyboard translation turns Escape into IDCANCEL.
+    MSG msg = {};
+    msg.hwnd = ::GetDlgItem(pDlg->m_hWnd, 1001);
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_ESCAPE;
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(NULL, &msg));
+    EXPECT_TRUE(PumpUntil([&] { return deleted; }));
+}
+
+}  // namespace

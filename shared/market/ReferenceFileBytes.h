@@ -1,0 +1,7 @@
+// Whole small reference files read into memory.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The file's bytes (read shared); false when it cannot be opened or read whole.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);

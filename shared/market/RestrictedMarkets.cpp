@@ -1,0 +1,44 @@
+#include "shared/market/RestrictedMarkets.h"
+#include <cstdio>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+struct RestrictedSet {
+    std::mutex lock;
+    std::unordered_set<uint16_t> keys;
+};
+RestrictedSet& Set()
+{
+    static auto* set = new RestrictedSet;  // read by workers until the process ends
+    return *set;
+}
+
+uint16_t KeyOf(MarketType word)
+{
+    char hex[8] = {};
+    std::snprintf(hex, sizeof(hex), "%x", static_cast<unsigned>(word));
+    unsigned value = 0;
+    for (const char* at = hex; *at >= '0' && *at <= '9'; ++at)
+        value = value * 10u + static_cast<unsigned>(*at - '0');
+    return static_cast<uint16_t>(value);
+}
+}  // namespace
+
+int IsListedMarketType(MarketType word)
+{
+    std::lock_guard<std::mutex> guard(Set().lock);
+    return Set().keys.count(KeyOf(word)) ? 1 : 0;
+}
+
+void AddRestrictedMarket(int key)
+{
+    std::lock_guard<std::mutex> guard(Set().lock);
+    Set().keys.insert(static_cast<uint16_t>(key));
+}
+
+void ClearRestrictedMarkets()
+{
+    std::lock_guard<std::mutex> guard(Set().lock);
+    Set().keys.clear();
+}
