@@ -1,10 +1,18 @@
-# zq_module(NAME <lib> [LIBS <libs...>] [TEST_LIBS <libs...>])
+# zq_module(NAME <lib> [LIBS <libs...>] [TEST_LIBS <libs...>] [EXCLUDE <files...>])
 #   One static library from the *.cpp files of the calling folder (not its sub-folders),
 #   and, when the folder has tests/*.cpp, one test executable <lib>_tests run by CTest.
+#   EXCLUDE keeps files of the folder out of the library (a DLL's entry, which its DLL
+#   target compiles itself, so that linking the library whole does not bring a second one).
 #   Include paths are relative to the repository root: #include "platform/classlib/String.h".
 function(zq_module)
-  cmake_parse_arguments(M "" "NAME" "LIBS;TEST_LIBS;SYSTEM_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "LIBS;TEST_LIBS;SYSTEM_LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(f ${M_EXCLUDE})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+      message(FATAL_ERROR "zq_module(${M_NAME}): EXCLUDE names ${f}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${M_NAME} STATIC ${srcs} ${hdrs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -44,6 +52,8 @@ endfunction()
 #   A class reached only through its run-time class record (created by name from a file)
 #   lives in an object file nothing else refers to, and a plain static link drops it. The
 #   libraries are also linked as usual, for their include paths and their own dependencies.
+#   A deliverable that links a library whole must not compile a file of it again (see
+#   EXCLUDE of zq_module).
 function(zq_link_whole target)
   set(whole)
   foreach(lib ${ARGN})

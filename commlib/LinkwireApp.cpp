@@ -59,7 +59,7 @@ BOOL CLinkwireApp::InitInstance()
         return FALSE;
     socketsStarted_ = true;
 
-    SiteCommonInfo& record = GetCommSettingsRecord();
+    SiteCommonInfo& record = GetLibrarySettingsRecord();
     memset(&record, 0, sizeof record);
     _timezone = kChinaTimeZoneOffset;
 

@@ -52,7 +52,7 @@ std::string GetProgramIniPath()
 void SetExternalConnectSwitch(int value) { G().externalConnect = value; }
 int GetExternalConnectSwitch() { return G().externalConnect; }
 
-SiteCommonInfo& GetCommSettingsRecord() { return G().settingsRecord; }
+SiteCommonInfo& GetLibrarySettingsRecord() { return G().settingsRecord; }
 
 HWND GetStatusWindow()
 {

@@ -18,8 +18,9 @@ std::string GetProgramIniPath();
 void SetExternalConnectSwitch(int value);
 int GetExternalConnectSwitch();
 
-// The library's copy of the communication settings record, read at start-up.
-SiteCommonInfo& GetCommSettingsRecord();
+// The library's own copy of the communication settings record, read at start-up (the main
+// program's is GetCommSettingsRecord of shared/market; both are linked into Linkwire.dll).
+SiteCommonInfo& GetLibrarySettingsRecord();
 
 // The communication status window while it is open, else null.
 HWND GetStatusWindow();

@@ -13,6 +13,7 @@
 #include <thread>
 #include "commlib/LinkwireApi.h"
 #include "shared/market/ConnectInfo.h"
+#include "platform/classlib/tests/whole/ModuleClassNames.h"
 
 namespace {
 
@@ -165,6 +166,13 @@ TEST_F(LinkwireHost, BindsEveryExportByItsPlainName)
     for (const std::string& name : names)
         EXPECT_EQ(name.find('@'), std::string::npos) << "decorated export " << name;
     EXPECT_EQ(names.size(), std::size(kLinkwireExportNames));
+}
+
+TEST_F(LinkwireHost, CarriesTheClassesCreatedByName)
+{
+    // Linked whole: classes that only a file names are there all the same.
+    for (const char* name : {"CMapWordToOb", "CStringList", "CMapStringToOb"})
+        EXPECT_TRUE(ModuleHoldsClassName(module_, name)) << name;
 }
 
 TEST_F(LinkwireHost, AnswersWithoutASession)

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "formula/engine/CompileErrorCodes.h"
 #include "platform/classlib/String.h"
 
 class CompileError;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kNameTaken = -1031;
-constexpr int kCopyFailed = -1007;
 constexpr char kUnnamedLineName[] = "NONE";
 
 // The statement being compiled starts after the nearest semicolon, comma or line break. None
@@ -66,7 +64,7 @@ ExprNode* CopyOrReport(CExpression* owner, const ExprNode* tree) {
     } catch (CException* e) {
         e->Delete();
     }
-    ReportCompileError(kCopyFailed, -1, -1);
+    ReportCompileError(kErrorCopyFailed, -1, -1);
     return nullptr;
 }
 
@@ -86,7 +84,7 @@ void Define(CExpression* formula, ExprNode* node, uint32_t flags) {
     CString name = NormalizeNameText(head->name);
     int kind = kNameNotFound;
     if (LookupName(formula, name, kLookupAnyKind, &kind) != nullptr) {
-        ReportCompileError(kNameTaken, StatementStart(formula), formula->m_scanPosition, name);
+        ReportCompileError(kErrorNameTaken, StatementStart(formula), formula->m_scanPosition, name);
         return;
     }
     ExprNode* copy = CopyOrReport(formula, node->right);

@@ -2,22 +2,23 @@
 // table, the operations the evaluator computes itself and its error rule.
 #pragma once
 #include <cstdint>
+#include "formula/engine/CompileErrorCodes.h"
 
 class CExpression;
 class CZqDataSource;
 class FormulaSeries;
 struct ExprNode;
 
-// Error codes of evaluation.
+// The codes evaluation reports, by their evaluation names (defined in the one table).
 enum EvaluationErrorCode : int32_t {
-    kEvalNoNode = -1000,
-    kEvalDivideByZero = -1001,
-    kEvalUndefinedName = -1003,
-    kEvalDomain = -1004,
-    kEvalCopyFailed = -1007,
-    kEvalNoFunction = -1009,
-    kEvalNoName = -1032,
-    kEvalNoReference = -1037,
+    kEvalNoNode = kErrorNoTree,
+    kEvalDivideByZero = kErrorDivideByZero,
+    kEvalUndefinedName = kErrorUndefinedVariable,
+    kEvalDomain = kErrorLogArgument,
+    kEvalCopyFailed = kErrorCopyFailed,
+    kEvalNoFunction = kErrorNoFunction,
+    kEvalNoName = kErrorNoName,
+    kEvalNoReference = kErrorReference,
 };
 
 // The error rule: without a result series, or with its error-report flag, the error is recorded

@@ -11,24 +11,6 @@
 
 namespace {
 
-constexpr int kErrorOperator = -1011;
-constexpr int kErrorLeftOver = -1013;
-constexpr int kErrorAfterPlus = -1014;
-constexpr int kErrorAfterMinus = -1015;
-constexpr int kErrorAfterTimes = -1016;
-constexpr int kErrorAfterDivide = -1017;
-constexpr int kErrorAfterPower = -1018;
-constexpr int kErrorCloseBracket = -1021;
-constexpr int kErrorCloseBar = -1023;
-constexpr int kErrorAfterComparison = -1024;
-constexpr int kErrorAfterComma = -1025;
-constexpr int kErrorAfterOr = -1026;
-constexpr int kErrorAfterAnd = -1027;
-constexpr int kErrorAfterDefine = -1028;
-constexpr int kErrorAfterOutput = -1029;
-constexpr int kErrorAfterNot = -1030;
-constexpr int kErrorNoExpression = -1034;
-
 // Brackets, bars, signs and prefix nots nest through the whole chain of levels: the bound
 // keeps that recursion well inside the stack.
 constexpr int kMaxNesting = 100;

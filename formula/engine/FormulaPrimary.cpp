@@ -22,12 +22,6 @@
 
 namespace {
 
-constexpr int kErrorUnknownName = -1010;
-constexpr int kErrorArguments = -1012;
-constexpr int kErrorNoClosingQuote = -1036;
-constexpr int kErrorReference = -1037;
-constexpr int kErrorPeriod = -1038;
-
 // Request types of the data sources behind a switched security or period.
 constexpr uint16_t kRequestFormulaSource = 0;
 constexpr uint16_t kRequestFunctionSource = 1042;

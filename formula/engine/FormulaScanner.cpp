@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int kCommentError = -1033;
 
 bool IsAsciiBreakOrSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -69,7 +68,7 @@ bool FormulaScanner::SkipOneComment() {
     // Both forms share one state: the first "*/" or "}" closes either.
     for (;;) {
         if (AtEnd()) {
-            ReportCompileError(kCommentError, start, m_pos);
+            ReportCompileError(kErrorComment, start, m_pos);
             return false;
         }
         if (Current() == '}') {

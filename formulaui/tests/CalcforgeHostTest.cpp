@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/CalcforgeApi.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "platform/classlib/tests/whole/ModuleClassNames.h"
 
 namespace {
 
@@ -92,6 +93,12 @@ TEST_F(CalcforgeHost, EveryExportIsBoundByItsPlainName) {
     for (const char* name : kCalcforgeExportNames) EXPECT_NE(nullptr, ::GetProcAddress(module_, name)) << name;
     EXPECT_EQ(nullptr, ::GetProcAddress(module_, "VelcedifExpress@0"));
     EXPECT_EQ(kFormulaEngineIdentity, x_.identity());
+}
+
+TEST_F(CalcforgeHost, CarriesTheClassesCreatedByName) {
+    // Linked whole: classes that only a file names are there all the same.
+    for (const char* name : {"CMapWordToOb", "CStringList", "CMapStringToOb"})
+        EXPECT_TRUE(ModuleHoldsClassName(module_, name)) << name;
 }
 
 TEST_F(CalcforgeHost, RequestsCreateTheHiddenManagerAndDispatchByGroup) {

@@ -70,6 +70,11 @@ const CompileCase kCases[] = {
     {"A\n-5", {}, "45{96[A],5}"},
     {"MA(C -1, 5)", {}, "170[MA]{167{45{170[C],1},5},-}"},
     {"A^2^3", {}, "94{94{96[A],2},3}"},
+    {"A-B-C", {}, "45{45{96[A],96[B]},170[C]}"},
+    {"A/B/C", {}, "47{47{96[A],96[B]},170[C]}"},
+    {"A-B+C", {}, "43{45{96[A],96[B]},170[C]}"},
+    {"A*B/C", {}, "47{42{96[A],96[B]},170[C]}"},
+    {"A OR B AND C", {}, "164{96[A],165{96[B],170[C]}}"},
     {"A<B<3", {}, "60{60{96[A],96[B]},3}"},
     {"A==B", {}, "61{96[A],96[B]}"},
     {"A=B", {}, "61{96[A],96[B]}"},
@@ -336,5 +341,45 @@ TEST_F(FormulaParserTable, SignsEvaluateBeforeSumsAndAfterOperators) {
         double value = 0.0;
         ASSERT_EQ(formula.EvaluateToNumber(&value, &series), 0);
         EXPECT_DOUBLE_EQ(value, c.value);
+    }
+}
+
+// Each value tells the grouping apart from its alternatives: operators of one level group from
+// the left, ^ included, and each level binds tighter than the one above it.
+TEST_F(FormulaParserTable, OperatorsGroupByLevelAndFromTheLeft) {
+    struct Case {
+        const char* source;
+        double value;
+        const char* otherwise;  // the value a wrong grouping would give
+    };
+    const Case cases[] = {
+        {"10-4-3", 3.0, "10-(4-3) = 9"},
+        {"64/8/2", 4.0, "64/(8/2) = 16"},
+        {"10-4+3", 9.0, "10-(4+3) = 3"},
+        {"8/4*2", 4.0, "8/(4*2) = 1"},
+        {"2^3^2", 64.0, "2^(3^2) = 512"},
+        {"-2^2", -4.0, "(-2)^2 = 4"},
+        {"-2^2+1", -3.0, "-(2^2+1) = -5"},
+        {"2*3^2", 18.0, "(2*3)^2 = 36"},
+        {"10-2*3", 4.0, "(10-2)*3 = 24"},
+        {"!0+1", 2.0, "!(0+1) = 0"},
+        {"3<2<1", 1.0, "3<(2<1) = 0"},
+        {"3>2>1", 0.0, "3>(2>1) = 1"},
+        {"1<2=1", 1.0, "1<(2=1) = 0"},
+        {"1+1=3", 0.0, "1+(1=3) = 1"},
+        {"2*2>3", 1.0, "2*(2>3) = 0"},
+        {"1 OR 0 AND 0", 1.0, "(1 OR 0) AND 0 = 0"},
+        {"0 AND 0 OR 1", 1.0, "0 AND (0 OR 1) = 0"},
+        {"2 AND 3=1", 0.0, "(2 AND 3)=1 = 1"},
+        {"1>2 OR 3>2", 1.0, "1>(2 OR 3)>2 = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        CExpression formula;
+        ASSERT_TRUE(Compile(formula, c.source).empty());
+        FormulaSeries series(0u);
+        double value = 0.0;
+        ASSERT_EQ(formula.EvaluateToNumber(&value, &series), 0);
+        EXPECT_DOUBLE_EQ(value, c.value) << "not " << c.otherwise;
     }
 }
