@@ -11,46 +11,10 @@
 #include "shared/market/BarRecord.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char base[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, base);
-        static unsigned counter = 0;
-        char name[MAX_PATH] = {};
-        wsprintfA(name, "%sdatastore-%lu-%u-%u\\", base, GetCurrentProcessId(), GetTickCount(), ++counter);
-        path_ = name;
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~TempFolder() { RemoveTree(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-    static void RemoveTree(const std::string& folder)
-    {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = data.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(folder + name + "\\");
-                else
-                    DeleteFileA((folder + name).c_str());
-            } while (FindNextFileA(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
-
-private:
-    std::string path_;
-};
+// A unique temporary folder, removed with everything in it afterwards.
+using TempFolder = MarketTempFolder;
 
 inline void WriteFileBytes(const std::string& path, const void* bytes, size_t size)
 {

@@ -79,8 +79,14 @@ CString CDocManager::BuildFilter(CDocTemplate* pTemplate) const
 BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                    CDocTemplate* pTemplate)
 {
-    CString filter = BuildFilter(pTemplate);
-    filter += "*.*|*.*|";
+    return RunFileDialog(fileName, nIDSTitle, BuildFilter(pTemplate) + "*.*|*.*|", NULL,
+                         lFlags | OFN_EXPLORER | OFN_ENABLESIZING, bOpenFileDialog);
+}
+
+BOOL CDocManager::RunFileDialog(CString& fileName, UINT nIDSTitle, const CString& filter, LPCSTR lpszDefExt,
+                                DWORD flags, BOOL bOpenFileDialog)
+{
+    // The filter's '|' separators become the zero bytes the dialog expects.
     std::vector<char> filterBytes(filter.GetLength() + 2, '\0');
     for (int i = 0; i < filter.GetLength(); ++i)
         filterBytes[i] = filter[i] == '|' ? '\0' : filter[i];
@@ -96,7 +102,8 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     ofn.lpstrFile = buffer;
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrTitle = title.IsEmpty() ? nullptr : (LPCSTR)title;
-    ofn.Flags = lFlags | OFN_EXPLORER | OFN_ENABLESIZING;
+    ofn.lpstrDefExt = lpszDefExt;
+    ofn.Flags = flags;
     const BOOL ok = bOpenFileDialog ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
     if (ok)
         fileName = buffer;

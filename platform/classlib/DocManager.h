@@ -37,6 +37,10 @@ public:
     // The filter text of the file dialog from the given template or all of them:
     // "name|*.ext|" pairs as the document strings give them.
     CString BuildFilter(CDocTemplate* pTemplate) const;
+    // The common open or save dialog with a '|'-separated filter, owned by the main window;
+    // on OK fileName is the chosen path.
+    static BOOL RunFileDialog(CString& fileName, UINT nIDSTitle, const CString& filter, LPCSTR lpszDefExt,
+                              DWORD flags, BOOL bOpenFileDialog);
 
     CPtrList m_templateList;
 };

@@ -89,29 +89,8 @@ CDocument* CZqDocManager::OpenDocumentFile(LPCSTR lpszFileName)
 BOOL CZqDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                      CDocTemplate* pTemplate)
 {
-    CString filter = BuildFilter(pTemplate);
-    filter += "页面文件 (*.qte)|*.qte|所有文件 (*.*)|*.*|";
-    std::vector<char> filterBytes(filter.GetLength() + 2, '\0');
-    for (int i = 0; i < filter.GetLength(); ++i)
-        filterBytes[i] = filter[i] == '|' ? '\0' : filter[i];
-    CString title;
-    title.LoadString(nIDSTitle);
-    char buffer[MAX_PATH] = "";
-    lstrcpynA(buffer, fileName, MAX_PATH);
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    CWnd* pMain = AfxGetMainWnd();
-    ofn.hwndOwner = pMain != nullptr ? pMain->m_hWnd : NULL;
-    ofn.lpstrFilter = filterBytes.data();
-    ofn.lpstrFile = buffer;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = title.IsEmpty() ? nullptr : (LPCSTR)title;
-    ofn.lpstrDefExt = "qte";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags | OFN_EXPLORER;
-    const BOOL ok = bOpenFileDialog ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
-    if (ok)
-        fileName = buffer;
-    return ok;
+    return RunFileDialog(fileName, nIDSTitle, BuildFilter(pTemplate) + "页面文件 (*.qte)|*.qte|所有文件 (*.*)|*.*|",
+                         "qte", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags | OFN_EXPLORER, bOpenFileDialog);
 }
 
 void CZqDocManager::OnFileNew()

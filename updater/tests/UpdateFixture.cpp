@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <gtest/gtest.h>
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace {
 
@@ -12,55 +13,15 @@ ByteVector Bytes(const std::string& s)
     return ByteVector(s.begin(), s.end());
 }
 
-void SnapshotFolder(const std::string& root, const std::string& rel, std::map<std::string, std::string>& out)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((root + rel + "*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = fd.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            SnapshotFolder(root, rel + name + "\\", out);
-        } else {
-            std::ifstream f(root + rel + name, std::ios::binary);
-            std::stringstream ss;
-            ss << f.rdbuf();
-            out[rel + name] = ss.str();
-        }
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-}
-
-void RemoveTree(const std::string& path)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((path + "*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path + name + "\\");
-            else
-                DeleteFileA((path + name).c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
 } // namespace
 
 UpdateFixture::UpdateFixture(const std::string& leaf)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
+    static unsigned counter = 0;
     char unique[64];
-    std::snprintf(unique, sizeof unique, "bootswap%lu_%lu\\", GetCurrentProcessId(), GetTickCount());
+    std::snprintf(unique, sizeof unique, "bootswap%lu_%lu_%u\\", GetCurrentProcessId(), GetTickCount(), ++counter);
     m_folder = std::string(temp) + unique;
     CreateDirectoryA(m_folder.c_str(), nullptr);
     if (!leaf.empty()) {
@@ -81,7 +42,7 @@ UpdateFixture::~UpdateFixture()
     if (m_alg)
         BCryptCloseAlgorithmProvider(m_alg, 0);
     std::string top = m_folder.substr(0, m_folder.find("\\", m_folder.find("bootswap")) + 1);
-    RemoveTree(top);
+    MarketTempFolder::RemoveTree(top);
 }
 
 void UpdateFixture::Write(const std::string& relative, const std::string& bytes) const
@@ -177,6 +138,6 @@ void UpdateFixture::WriteManifest(const std::vector<std::pair<std::string, std::
 std::map<std::string, std::string> UpdateFixture::Snapshot() const
 {
     std::map<std::string, std::string> out;
-    SnapshotFolder(m_folder, "", out);
+    MarketTempFolder::Collect(m_folder, "", out);
     return out;
 }

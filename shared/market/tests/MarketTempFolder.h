@@ -1,6 +1,7 @@
 // A unique temporary folder for one test, removed with everything in it afterwards.
 #pragma once
 #include <windows.h>
+#include <map>
 #include <string>
 
 class MarketTempFolder {
@@ -51,7 +52,33 @@ public:
         return bytes;
     }
 
-private:
+    // Every file below the folder, by path relative to it, with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        Collect(path_, "", files);
+        return files;
+    }
+
+    static void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out)
+    {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                Collect(folder + name + "\\", prefix + name + "\\", out);
+            else
+                out[prefix + name] = ReadBytes(folder + name);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+
+    // Removes the folder and everything in it.
     static void RemoveTree(const std::string& folder)
     {
         WIN32_FIND_DATAA data;
@@ -71,5 +98,6 @@ private:
         RemoveDirectoryA(folder.c_str());
     }
 
+private:
     std::string path_;
 };

@@ -9,82 +9,15 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/MarketBlock.h"
 #include "shared/market/StockEntryImage.h"
+#include "shared/market/tests/MarketTempFolder.h"
 #include "tools/demodata/DemoMarket.h"
 
 namespace {
 
-class TempFolder {
+// The demo market's program folder; the data folders are reset before it goes.
+class TempFolder : public MarketTempFolder {
 public:
-    TempFolder()
-    {
-        char base[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, base);
-        static unsigned counter = 0;
-        char name[MAX_PATH] = {};
-        wsprintfA(name, "%sdemodata-%lu-%u-%u\\", base, GetCurrentProcessId(), GetTickCount(), ++counter);
-        path_ = name;
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~TempFolder()
-    {
-        ResetDataFolders();
-        Remove(path_);
-    }
-    const std::string& Path() const { return path_; }
-
-    // Every file below the folder, by relative path, with its bytes.
-    std::map<std::string, std::string> Files() const
-    {
-        std::map<std::string, std::string> files;
-        Collect(path_, "", files);
-        return files;
-    }
-
-private:
-    static void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out)
-    {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                Collect(folder + name + "\\", prefix + name + "\\", out);
-                continue;
-            }
-            std::string bytes;
-            HANDLE file = CreateFileA((folder + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            char buffer[65536];
-            DWORD read = 0;
-            while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-                bytes.append(buffer, read);
-            CloseHandle(file);
-            out[prefix + name] = bytes;
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    static void Remove(const std::string& folder)
-    {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = data.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    Remove(folder + name + "\\");
-                else
-                    DeleteFileA((folder + name).c_str());
-            } while (FindNextFileA(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryA(folder.c_str());
-    }
-    std::string path_;
+    ~TempFolder() { ResetDataFolders(); }
 };
 
 DemoMarketOptions SmallMarket(uint32_t seed)
