@@ -1,0 +1,20 @@
+// Sort values of report columns for the local sorted report answer, and the sorts that
+// order row indexes by them.
+#pragma once
+#include <cstdint>
+#include "datastore/ReportRow.h"
+
+constexpr int32_t kSortDefaultAscending = 2147483647;
+constexpr int32_t kSortDefaultDescending = -2147483647 - 1;
+
+// Writes values[firstRow .. firstRow + rowCount - 1] for the rows of those positions; a row
+// whose value cannot be computed gets defaultValue, and values that do not fit 32 bits are
+// clamped. 1 when values were written, 0 for a column without sort values (values untouched).
+// The selector and key list are accepted for the caller's sake and not used.
+int GetReportSortValues(int columnId, int firstRow, int rowCount, uint16_t selector,
+                        const ReportRow* rows, int32_t* values, const void* keyList,
+                        int32_t defaultValue);
+
+// Reorder positions low to high of indexes and values together, by value.
+void SortRowsDescending(int low, int high, uint16_t* indexes, int32_t* values);
+void SortRowsAscending(int low, int high, uint16_t* indexes, int32_t* values);
