@@ -220,3 +220,22 @@ void SortRowsAscending(int low, int high, uint16_t* indexes, int32_t* values)
 {
     SortRows<false>(low, high, indexes, values);
 }
+
+std::vector<uint16_t> SortReportRows(int columnId, uint16_t selector, const ReportRow* rows, int count,
+                                     bool descending)
+{
+    if (rows == nullptr || count <= 0 || count > 65536)
+        return {};
+    std::vector<int32_t> values(static_cast<size_t>(count));
+    const int32_t defaultValue = descending ? kSortDefaultDescending : kSortDefaultAscending;
+    if (!GetReportSortValues(columnId, 0, count, selector, rows, values.data(), nullptr, defaultValue))
+        return {};
+    std::vector<uint16_t> indexes(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        indexes[i] = static_cast<uint16_t>(i);
+    if (descending)
+        SortRowsDescending(0, count - 1, indexes.data(), values.data());
+    else
+        SortRowsAscending(0, count - 1, indexes.data(), values.data());
+    return indexes;
+}

@@ -2,6 +2,7 @@
 // order row indexes by them.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "datastore/ReportRow.h"
 
 constexpr int32_t kSortDefaultAscending = 2147483647;
@@ -18,3 +19,9 @@ int GetReportSortValues(int columnId, int firstRow, int rowCount, uint16_t selec
 // Reorder positions low to high of indexes and values together, by value.
 void SortRowsDescending(int low, int high, uint16_t* indexes, int32_t* values);
 void SortRowsAscending(int low, int high, uint16_t* indexes, int32_t* values);
+
+// The sorted report's row order: the positions of rows (count of them) by their value of the
+// column, descending or ascending, rows without a value last. Empty when the column has no
+// sort values or there are no rows (or more than 16-bit indexes can hold).
+std::vector<uint16_t> SortReportRows(int columnId, uint16_t selector, const ReportRow* rows, int count,
+                                     bool descending);

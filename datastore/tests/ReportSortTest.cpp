@@ -202,3 +202,13 @@ TEST(ReportSortTest, RandomRowsGiveValuesWithoutTrap)
             ASSERT_GE(values[i], values[i + 1]);
     }
 }
+
+TEST(ReportSortTest, ReportRowsOrderByColumnWithUnvaluedRowsLast)
+{
+    // Rise percent: 1000, none (no close), -1000, 500.
+    const ReportRow rows[] = {Row(1100, 1000), Row(1100, 0), Row(900, 1000), Row(1050, 1000)};
+    EXPECT_EQ((std::vector<uint16_t>{0, 3, 2, 1}), SortReportRows(10057, 0x1100, rows, 4, true));
+    EXPECT_EQ((std::vector<uint16_t>{2, 3, 0, 1}), SortReportRows(10057, 0x1100, rows, 4, false));
+    EXPECT_TRUE(SortReportRows(10125, 0x1100, rows, 4, true).empty());
+    EXPECT_TRUE(SortReportRows(10057, 0x1100, rows, 0, true).empty());
+}
