@@ -168,6 +168,72 @@ TEST_F(ZqGridCtrlTest, StructuralOperationsAnswerAsTheirCallersExpect)
     EXPECT_EQ(plain.GetColumnCount(), 1);
 }
 
+TEST_F(ZqGridCtrlTest, CopiedColumnsTakeTheSourceCellsAndWidth)
+{
+    CZqGridCtrl grid(3, 2, 1, 0);
+    grid.SetColumnWidth(1, 77);
+    int marker = 0;
+    grid.SetCellText(2, 1, "9.87");
+    grid.GetCell(2, 1)->state = kCellHighlighted;
+    grid.GetCell(2, 1)->itemData = &marker;
+    EXPECT_EQ(grid.InsertColumnCopy(1, 5), -1);
+    ASSERT_EQ(grid.InsertColumnCopy(1, 0), 0);  // the source moves one to the right
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_EQ(grid.GetColumnWidth(0), 77);
+    EXPECT_EQ(std::string(grid.GetCell(2, 0)->text), "9.87");
+    EXPECT_EQ(std::string(grid.GetItemAltText(2, 0)), "9.87");
+    EXPECT_EQ(grid.GetItemState(2, 0), kCellHighlighted);
+    EXPECT_EQ(grid.GetItemData(2, 0), &marker);
+    EXPECT_NE(grid.GetCell(2, 0), grid.GetCell(2, 2));
+    ASSERT_EQ(grid.InsertColumnCopy(9), 3);  // no source: an empty column of the default width
+    EXPECT_EQ(grid.GetColumnWidth(3), grid.GetDefaultColumnWidthValue());
+    EXPECT_TRUE(grid.GetCell(2, 3)->text.IsEmpty());
+
+    grid.SetCellText(0, 2, "heading");
+    grid.ClearNonFixedCells();
+    EXPECT_TRUE(grid.GetCell(2, 0)->text.IsEmpty());
+    EXPECT_TRUE(grid.GetItemAltText(2, 0).IsEmpty());
+    EXPECT_EQ(grid.GetItemState(2, 0), 0u);
+    EXPECT_EQ(std::string(grid.GetCell(0, 2)->text), "heading");  // fixed rows stay
+
+    GridCellItem item;
+    item.text = "made";
+    item.state = kCellReadOnly;
+    int32_t mask = kItemText | kItemState;
+    item.mask = &mask;
+    ASSERT_EQ(grid.CreateCellFromItem(1, 1, &item), TRUE);
+    EXPECT_EQ(std::string(grid.GetCell(1, 1)->text), "made");
+    EXPECT_EQ(grid.GetItemState(1, 1), kCellReadOnly);
+    EXPECT_EQ(grid.CreateCellFromItem(1, 9, &item), FALSE);
+}
+
+// A table whose grid lines come from an option of the display settings.
+class LinedGrid : public CZqGridCtrl {
+public:
+    explicit LinedGrid(int key) : m_key(key) {}
+    int GetLineStyleOptionKey() override { return m_key; }
+
+private:
+    int m_key;
+};
+
+TEST_F(ZqGridCtrlTest, GridLinesFollowTheDisplayOption)
+{
+    HostWindow host;
+    const struct {
+        int key;
+        uint32_t lines;
+    } cases[] = {{26190, kGridHorizontalLines}, {26188, kGridNoLines}, {0, kGridNoLines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* grid = new LinedGrid(c.key);
+        ASSERT_NE(grid->Create(CRect(0, 0, 100, 100), &host.wnd, 700), 0);
+        EXPECT_EQ(grid->GetGridStyle() & (kGridLineBits | kGridLineStyleCleared), c.lines);
+        EXPECT_EQ(grid->GetGridStyle() & ~(kGridLineBits | kGridLineStyleCleared), kGridDefaultStyle & ~0x4001u);
+        grid->DestroyWindow();
+    }
+}
+
 TEST_F(ZqGridCtrlTest, ShrunkRowsWaitForTheReleaseTimer)
 {
     HostWindow host;
