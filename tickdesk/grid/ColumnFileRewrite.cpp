@@ -6,12 +6,15 @@
 namespace {
 constexpr size_t kLargestOldFile = 64u * 1024u * 1024u;
 
-// Key names compare as the profile functions compare them: trimmed, letters without case.
-bool SameName(CString a, CString b)
+// A key as the profile functions compare keys: trimmed, letters without case.
+std::string NormalKey(CString key)
 {
-    a.Trim();
-    b.Trim();
-    return a.CompareNoCase(b) == 0;
+    key.Trim();
+    std::string normal(static_cast<LPCSTR>(key), static_cast<size_t>(key.GetLength()));
+    for (char& c : normal)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return normal;
 }
 
 // Section names are taken as they stand between the brackets.
@@ -86,18 +89,25 @@ const ColumnFileRewrite::Section* ColumnFileRewrite::FindSection(LPCSTR name) co
     return const_cast<ColumnFileRewrite*>(this)->FindSection(name);
 }
 
+long ColumnFileRewrite::Section::Find(const CString& key) const
+{
+    auto it = index.find(NormalKey(key));
+    return it == index.end() ? -1 : static_cast<long>(it->second);
+}
+
 void ColumnFileRewrite::Set(LPCSTR section, LPCSTR key, const CString& value)
 {
     Section* target = FindSection(section);
     if (target == nullptr) {
-        m_sections.push_back(Section{section, {}});
+        m_sections.push_back(Section{section, {}, {}});
         target = &m_sections.back();
     }
-    for (Entry& entry : target->entries)
-        if (SameName(entry.key, key)) {
-            entry.value = value;
-            return;
-        }
+    const long at = target->Find(key);
+    if (at >= 0) {
+        target->entries[static_cast<size_t>(at)].value = value;
+        return;
+    }
+    target->index.emplace(NormalKey(key), target->entries.size());
     target->entries.push_back(Entry{key, value});
 }
 
@@ -146,27 +156,19 @@ CString ColumnFileRewrite::Merge(const CString& oldText) const
         }
         CString key;
         if (current != nullptr && KeyOf(line, key)) {
-            bool replaced = false;
-            for (size_t i = 0; i < current->entries.size(); ++i) {
-                if (!SameName(current->entries[i].key, key))
-                    continue;
-                if (!written[i])
-                    out.push_back(current->entries[i].key + "=" + current->entries[i].value);
-                written[i] = true;
-                replaced = true;
-                break;
-            }
-            if (!replaced)
+            const long at = current->Find(key);
+            if (at < 0) {
                 out.push_back(line);
+            } else if (!written[static_cast<size_t>(at)]) {
+                // The first line of a key is the one the profile functions read; later ones go.
+                const Entry& entry = current->entries[static_cast<size_t>(at)];
+                out.push_back(entry.key + "=" + entry.value);
+                written[static_cast<size_t>(at)] = true;
+            }
             continue;
         }
-        if (inPlacedSection && KeyOf(line, key)) {
-            bool ours = false;
-            for (const Entry& entry : shadowed->entries)
-                ours = ours || SameName(entry.key, key);
-            if (ours)
-                continue;
-        }
+        if (inPlacedSection && KeyOf(line, key) && shadowed->Find(key) >= 0)
+            continue;
         out.push_back(line);
     }
     closeSection();

@@ -4,6 +4,8 @@
 // they were.
 #pragma once
 #include <windows.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include "platform/classlib/String.h"
 
@@ -29,6 +31,10 @@ private:
     struct Section {
         CString name;
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> index;  // key as the profile compares it -> entry
+
+        // The entry of key, or -1.
+        long Find(const CString& key) const;
     };
     Section* FindSection(LPCSTR name);
     const Section* FindSection(LPCSTR name) const;

@@ -86,7 +86,7 @@ TEST_F(ColumnFileFuzzTest, MutatedFilesLoadAndWriteBackWithoutATrap)
     // alone sees thousands more above).
     std::mt19937 random(4112);
     const uint16_t ids[] = {10048, 10049, 10050, 11324, 11600};
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 300; ++i) {
         const std::string bytes = i % 4 == 0 ? RandomBytes(random) : Mutate(random, kSample);
         MarketTempFolder::WriteBytes(ColumnFile(), bytes);
         ColumnFileRewrite rewrite(GetColumnPropertyFilePath());

@@ -11,8 +11,15 @@
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ColumnProperty.h"
 #include "tickdesk/grid/GridCell.h"
+#include "tickdesk/grid/GridOwnerLookup.h"
 #include "tickdesk/grid/GridRow.h"
 #include "tickdesk/grid/ZqGridCtrl.h"
+
+// A window class the grid can look for among its parents.
+class CGridTestPage : public CWnd {
+    DECLARE_DYNAMIC(CGridTestPage)
+};
+IMPLEMENT_DYNAMIC(CGridTestPage, CWnd)
 
 namespace {
 
@@ -232,6 +239,40 @@ TEST_F(ZqGridCtrlTest, GridLinesFollowTheDisplayOption)
         EXPECT_EQ(grid->GetGridStyle() & ~(kGridLineBits | kGridLineStyleCleared), kGridDefaultStyle & ~0x4001u);
         grid->DestroyWindow();
     }
+}
+
+// A grid whose frame is the page around it, for the focus hand-over.
+class FramedGrid : public CZqGridCtrl {
+public:
+    CWnd* GetOwnerFrame() override { return FindParentOfClass(this, "CGridTestPage"); }
+};
+
+CWnd* g_focusFrame = nullptr;
+CWnd* g_focusView = nullptr;
+
+TEST_F(ZqGridCtrlTest, TheGridFindsItsPageAndFrameByClassName)
+{
+    HostWindow host;
+    auto* page = new CGridTestPage;
+    ASSERT_TRUE(page->Create(nullptr, "page", WS_CHILD, CRect(0, 0, 200, 200), &host.wnd, 10));
+    auto* grid = new FramedGrid;
+    ASSERT_NE(grid->Create(CRect(0, 0, 100, 100), page, 11), 0);
+    EXPECT_EQ(FindParentOfClass(grid, "CGridTestPage"), page);
+    EXPECT_EQ(FindParentOfClass(grid, "CWnd"), page);  // the nearest parent of a base class
+    EXPECT_EQ(FindParentOfClass(grid, "CViewCutPage"), nullptr);
+    EXPECT_EQ(grid->GetOwnerPage(), nullptr);
+
+    grid->ActivateInFrame(grid);  // no handler yet: nothing happens
+    SetGridFocusViewHandler([](CWnd* frame, CWnd* view) {
+        g_focusFrame = frame;
+        g_focusView = view;
+    });
+    grid->ActivateInFrame(grid);
+    SetGridFocusViewHandler(nullptr);
+    EXPECT_EQ(g_focusFrame, page);
+    EXPECT_EQ(g_focusView, grid);
+    page->DestroyWindow();
+    delete page;
 }
 
 TEST_F(ZqGridCtrlTest, ShrunkRowsWaitForTheReleaseTimer)
