@@ -20,13 +20,13 @@ const char kSample[] =
 
 std::string Mutate(std::mt19937& random, std::string text)
 {
-    const char pieces[] = {'[', ']', '=', ';', '\r', '\n', '\0', '-', '9', ' ', '\xB2', '\xE2'};
+    const char glyphs[] = {'[', ']', '=', ';', '\r', '\n', '\0', '-', '9', ' ', '\xB2', '\xE2'};
     const int edits = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < edits && !text.empty(); ++i) {
         const size_t at = random() % text.size();
         switch (random() % 4) {
-        case 0: text[at] = pieces[random() % sizeof(pieces)]; break;
-        case 1: text.insert(at, 1, pieces[random() % sizeof(pieces)]); break;
+        case 0: text[at] = glyphs[random() % sizeof(glyphs)]; break;
+        case 1: text.insert(at, 1, glyphs[random() % sizeof(glyphs)]); break;
         case 2: text.erase(at, 1 + random() % 6); break;
         default: text.insert(at, text.substr(random() % text.size(), random() % 24)); break;
         }
