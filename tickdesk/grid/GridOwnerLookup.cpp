@@ -1,0 +1,37 @@
+#include "tickdesk/grid/GridOwnerLookup.h"
+#include <cstring>
+#include "platform/classlib/Wnd.h"
+
+namespace {
+GridFocusViewHandler g_focusViewHandler = nullptr;
+
+bool IsOfClass(const CObject* object, LPCSTR className)
+{
+    for (const CRuntimeClass* c = object->GetRuntimeClass(); c != nullptr; c = c->m_pBaseClass)
+        if (std::strcmp(c->m_lpszClassName, className) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+CWnd* FindParentOfClass(const CWnd* wnd, LPCSTR className)
+{
+    if (wnd == nullptr || className == nullptr || wnd->m_hWnd == NULL)
+        return nullptr;
+    for (HWND parent = ::GetParent(wnd->m_hWnd); parent != NULL; parent = ::GetParent(parent)) {
+        CWnd* object = CWnd::FromHandlePermanent(parent);
+        if (object != nullptr && IsOfClass(object, className))
+            return object;
+    }
+    return nullptr;
+}
+
+void SetGridFocusViewHandler(GridFocusViewHandler handler)
+{
+    g_focusViewHandler = handler;
+}
+
+GridFocusViewHandler GetGridFocusViewHandler()
+{
+    return g_focusViewHandler;
+}

@@ -1,0 +1,16 @@
+// The grid's narrow view of the windows around it. The grid knows the page frame and the
+// page only by class name, so that it builds without them; the page frame hands in how a
+// view becomes its focus view.
+#pragma once
+#include <windows.h>
+
+class CWnd;
+
+// The nearest window among wnd's parents whose object is of the named class (or derives
+// from it); null when none is.
+CWnd* FindParentOfClass(const CWnd* wnd, LPCSTR className);
+
+// Makes view the focus view of frame; set by the page frame.
+using GridFocusViewHandler = void (*)(CWnd* frame, CWnd* view);
+void SetGridFocusViewHandler(GridFocusViewHandler handler);
+GridFocusViewHandler GetGridFocusViewHandler();

@@ -1,0 +1,402 @@
+// What the grid itself does in its virtual operations; report tables override them. Layout,
+// painting, mouse, sorting and printing behaviour is added to these with that work; until
+// then those operations keep the neutral answers given here.
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/DC.h"
+#include "platform/classlib/Font.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ColumnProperty.h"
+#include "tickdesk/grid/GridCell.h"
+#include "tickdesk/grid/GridOwnerLookup.h"
+#include "tickdesk/grid/GridRow.h"
+#include "tickdesk/grid/ZqGridCtrl.h"
+
+namespace {
+// Fonts of the display settings the cells use.
+constexpr int16_t kHeadingFontId = 2005;   // "报表字段文本"
+constexpr int16_t kFixedFontId = 2006;     // "报表固定文本"
+constexpr int16_t kDataFontId = 2007;      // "报表动态文本"
+constexpr int16_t kCodeFontId = 2019;      // "报价代码字体"
+constexpr int16_t kBigQuoteFontId = 2024;  // "表格大字报价字体"
+constexpr uint16_t kCodeColumnId = 10058;
+
+CFont* SettingsFont(int16_t id)
+{
+    FontItem* item = GetPublicData()->GetFontMember(id);
+    return item != nullptr ? item->font : nullptr;
+}
+}  // namespace
+
+ColumnDescriptor* CZqGridCtrl::GetColumnObjectById(int, int* index)
+{
+    return nullptr;
+}
+
+ColumnDescriptor* CZqGridCtrl::FindColumnObject(int)
+{
+    return nullptr;
+}
+
+int CZqGridCtrl::GetColumnIndexById(int)
+{
+    return -1;
+}
+
+CString CZqGridCtrl::GetItemText(int row, int col)
+{
+    if (!IsInside(row, col))
+        return CString();
+    if (IsFixedRow(row))
+        if (ColumnDescriptor* column = GetColumnObject(col))
+            return column->GetHeadingText();
+    GridCell* cell = GetCell(row, col);
+    return cell != nullptr ? cell->text : CString();
+}
+
+CString CZqGridCtrl::GetItemAltText(int row, int col)
+{
+    if (!IsInside(row, col))
+        return CString();
+    if (IsFixedRow(row))
+        if (ColumnDescriptor* column = GetColumnObject(col))
+            return column->GetHeadingText();
+    GridCell* cell = GetCell(row, col);
+    return cell != nullptr ? cell->altText : CString();
+}
+
+void* CZqGridCtrl::GetItemData(int row, int col)
+{
+    GridCell* cell = GetCell(row, col);
+    return cell != nullptr ? cell->itemData : nullptr;
+}
+
+CFont* CZqGridCtrl::GetRowFont(int kind)
+{
+    if (CFont* font = GetFontOverride())
+        return font;
+    if (m_style & kGridBigFont)
+        return SettingsFont(kBigQuoteFontId);
+    switch (kind) {
+    case kGridHeadingFont: return SettingsFont(kHeadingFontId);
+    case kGridFixedFont: return SettingsFont(kFixedFontId);
+    default: return SettingsFont(kDataFontId);
+    }
+}
+
+CFont* CZqGridCtrl::GetCellFont(int row, int col)
+{
+    if (CFont* font = GetFontOverride())
+        return font;
+    if (m_style & kGridBigFont)
+        return SettingsFont(kBigQuoteFontId);
+    if (IsFixedRow(row))
+        return SettingsFont(kHeadingFontId);
+    if (IsFixedCol(col)) {
+        ColumnDescriptor* column = GetColumnObject(col);
+        return SettingsFont(column != nullptr && column->ColumnId() == kCodeColumnId ? kCodeFontId : kFixedFontId);
+    }
+    return SettingsFont(kDataFontId);
+}
+
+CFont* CZqGridCtrl::GetFontOverride() { return nullptr; }
+void CZqGridCtrl::OnSortDone() {}
+int CZqGridCtrl::OnColumnInserted(int, int) { return 0; }
+int CZqGridCtrl::OnColumnCopied(int, int) { return 0; }
+ColumnDescriptor* CZqGridCtrl::GetColumnObject(int) { return nullptr; }
+
+BOOL CZqGridCtrl::HasGridSort()
+{
+    if (m_sortColumn < 0)
+        return FALSE;
+    ColumnDescriptor* column = GetColumnObject(m_sortColumn);
+    return column != nullptr && column->ColumnId() != m_listSorter.columnId;
+}
+
+void CZqGridCtrl::FillCell(int, int, const StockEntry*, const void*) {}
+void* CZqGridCtrl::FillRowForStock(int, const StockEntry*, int) { return nullptr; }
+void CZqGridCtrl::RefillVisibleRows() {}
+void* CZqGridCtrl::FindVisibleRowOfStock(const StockKey*, int*) { return nullptr; }
+void CZqGridCtrl::OnPageChanged(GridPageRange*) {}
+void CZqGridCtrl::SetRowCountForStocks(int, int) {}
+int CZqGridCtrl::OnColumnDeleted(int) { return 0; }
+BOOL CZqGridCtrl::SaveList(LPCSTR, int) { return FALSE; }
+
+void CZqGridCtrl::ClearSelectedCells()
+{
+    ResetSelectedRange();
+}
+
+void* CZqGridCtrl::CreateClipboardSource() { return nullptr; }
+BOOL CZqGridCtrl::PasteData(int, int, void*) { return FALSE; }
+void CZqGridCtrl::OnEditCut() {}
+void CZqGridCtrl::OnEditCopy() {}
+void CZqGridCtrl::OnEditPaste() {}
+void CZqGridCtrl::OnEditSelectAll() {}
+void CZqGridCtrl::OnBeginPrinting(CDC*, void*) {}
+void CZqGridCtrl::OnPrint(CDC*, void*) {}
+void CZqGridCtrl::OnEndPrinting(CDC*, void*) {}
+
+void CZqGridCtrl::GetVisibleNonFixedCellRange(RECT* range, const RECT*)
+{
+    if (range != nullptr)
+        *range = RECT{-1, -1, -1, -1};
+}
+
+BOOL CZqGridCtrl::SortTextItems(int, BOOL, int, int) { return FALSE; }
+void CZqGridCtrl::PrintColumnHeadings(CDC*, void*) {}
+void CZqGridCtrl::PrintHeader(CDC*, void*) {}
+void CZqGridCtrl::PrintFooter(CDC*, void*) {}
+void* CZqGridCtrl::CreateDragImage(SIZE*) { return nullptr; }
+void CZqGridCtrl::OnFixedColumnClick(GridCellId&) {}
+void CZqGridCtrl::OnFixedRowClick(GridCellId&, int) {}
+int CZqGridCtrl::ReservedHook1(void*) { return 0; }
+
+SIZE CZqGridCtrl::GetTextExtent(int row, int col, LPCSTR text, CDC* dc)
+{
+    if (text == nullptr || text[0] == '\0' || dc == nullptr)
+        return SIZE{0, 0};
+    CFont* old = dc->SelectObject(GetCellFont(row, col));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc->GetSafeHdc(), text, lstrlenA(text), &size);
+    if (old != nullptr)
+        dc->SelectObject(old);
+    return SIZE{size.cx + 2 * 2, size.cy + 2 * 2};
+}
+
+SIZE CZqGridCtrl::GetCharsExtent(int row, int col, CDC* dc, int chars)
+{
+    if (dc == nullptr)
+        return SIZE{0, 0};
+    CFont* old = dc->SelectObject(GetCellFont(row, col));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc->GetSafeHdc(), "A", 1, &size);
+    if (old != nullptr)
+        dc->SelectObject(old);
+    return SIZE{size.cx * (chars + 1) + 4 * 2, size.cy + 2 * 2};
+}
+
+SIZE CZqGridCtrl::GetCellExtent(int row, int col, CDC* dc)
+{
+    if (dc == nullptr)
+        return SIZE{GetDefaultColumnWidth(col), GetDefaultRowHeight(row)};
+    const CString text = GetItemText(row, col);
+    CFont* old = dc->SelectObject(GetCellFont(row, col));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc->GetSafeHdc(), text, text.GetLength(), &size);
+    if (old != nullptr)
+        dc->SelectObject(old);
+    return SIZE{size.cx + 4 * 2, size.cy + 2 * 2};
+}
+
+BOOL CZqGridCtrl::SetItemText(int row, int col, LPCSTR text)
+{
+    return SetCellText(row, col, text, 4);
+}
+
+void CZqGridCtrl::OnEditCell(int, int, UINT) {}
+CWnd* CZqGridCtrl::CreateInPlaceEdit(const RECT&, int, int, LPCSTR, UINT) { return nullptr; }
+
+void CZqGridCtrl::OnDraw(CDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    ::FillRect(dc->GetSafeHdc(), &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
+}
+
+void CZqGridCtrl::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC hdc = ::BeginPaint(m_hWnd, &paint);
+    CDC dc;
+    dc.Attach(hdc);
+    OnDraw(&dc);
+    dc.Detach();
+    ::EndPaint(m_hWnd, &paint);
+}
+
+int CZqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*) { return 0; }
+BOOL CZqGridCtrl::IsTitleMode() { return FALSE; }
+BOOL CZqGridCtrl::IsCellTextHidden(int, int) { return FALSE; }
+int CZqGridCtrl::DrawGroupHeading(CDC*, int, RECT*) { return 0; }
+BOOL CZqGridCtrl::DrawFixedCell(CDC*, int, int, RECT*, BOOL) { return FALSE; }
+BOOL CZqGridCtrl::DrawCell(CDC*, int, int, RECT*, BOOL, int) { return FALSE; }
+int CZqGridCtrl::DrawCellText(CDC*, int, int, RECT*, LPCSTR, UINT) { return 0; }
+int CZqGridCtrl::DrawBarCell(CDC*, int, int, RECT*) { return 0; }
+void CZqGridCtrl::ReservedHook2(void*, void*) {}
+
+BOOL CZqGridCtrl::CreateCellFromItem(int row, int col, const GridCellItem* item)
+{
+    GridRow* record = GetRowRecord(row);
+    if (record == nullptr || item == nullptr || col < 0 || col >= record->GetSize())
+        return FALSE;
+    GridCell* cell = CreateCell(row, col);
+    const int32_t mask = item->MaskBits();
+    if (mask & kItemText)
+        cell->text = item->text;
+    if (mask & kItemData)
+        cell->itemData = item->itemData;
+    if (mask & kItemState)
+        cell->state = item->state;
+    GridCell* old = record->GetAt(col);
+    record->SetAt(col, cell);
+    if (old != nullptr && old != cell) {
+        ResetCell(old, row, col);
+        delete old;
+    }
+    return TRUE;
+}
+
+GridCell* CZqGridCtrl::CreateCell(int, int)
+{
+    return new GridCell;
+}
+
+void CZqGridCtrl::ResetCell(GridCell* cell, int, int)
+{
+    if (cell == nullptr)
+        return;
+    cell->state = 0;
+    cell->text.Empty();
+}
+
+int CZqGridCtrl::GetLineStyleOptionKey() { return 0; }
+
+uint32_t CZqGridCtrl::GetGridLineStyle()
+{
+    if (m_sectionCount > 1)
+        return kGridNoLines;
+    const int key = GetLineStyleOptionKey();
+    OptionItem* option = key != 0 ? GetPublicData()->FindOptionByKey(key) : nullptr;
+    const char first = option != nullptr && !option->value.IsEmpty() ? option->value[0] : '\0';
+    switch (first) {
+    case '1': return kGridHorizontalLines;
+    case '2': return kGridVerticalLines;
+    case '3': return kGridBothLines;
+    default: return kGridNoLines;
+    }
+}
+
+void CZqGridCtrl::SaveLineStyleOption(LPCSTR) {}
+int CZqGridCtrl::GetFixedRowDefaultHeight(int) { return m_headerHeight; }
+int CZqGridCtrl::GetDefaultColumnWidth(int) { return m_defaultColWidth; }
+int CZqGridCtrl::GetDefaultRowHeight(int) { return m_defaultRowHeight; }
+int CZqGridCtrl::CompareItems(const void*, const void*) { return 0; }
+int CZqGridCtrl::FindFirstNoValueRow(int) { return -1; }
+
+void CZqGridCtrl::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+}
+
+void CZqGridCtrl::OnLButtonUp(UINT, CPoint) {}
+void CZqGridCtrl::HandleLButtonDown(UINT, CPoint) {}
+void CZqGridCtrl::OnRButtonDown(UINT, CPoint) {}
+void CZqGridCtrl::OnRButtonUp(UINT, CPoint) {}
+void CZqGridCtrl::OnLButtonDblClk(UINT, CPoint) {}
+void CZqGridCtrl::OnMouseMove(UINT, CPoint) {}
+void CZqGridCtrl::OnChar(UINT, UINT, UINT) {}
+BOOL CZqGridCtrl::HandleKey(UINT, UINT, UINT) { return FALSE; }
+CString CZqGridCtrl::GetTitle() { return "报价表"; }
+CString CZqGridCtrl::GetSubTitle() { return CString(); }
+void CZqGridCtrl::OnVisibleRowsChanged(int, int) {}
+
+CWnd* CZqGridCtrl::GetActivationTarget()
+{
+    return GetOwnerPage();
+}
+
+void CZqGridCtrl::ClearNonFixedCells()
+{
+    for (int row = m_fixedRowCount; row < m_rowCount; ++row)
+        for (int col = m_fixedColCount; col < m_colCount; ++col)
+            if (GridCell* cell = GetCell(row, col)) {
+                cell->state = 0;
+                cell->text.Empty();
+                cell->altText.Empty();
+            }
+}
+
+void CZqGridCtrl::RefreshLineStyle(BOOL on, int)
+{
+    if (!on)
+        return;
+    m_style &= ~(kGridLineBits | kGridLineStyleCleared);
+    m_style |= GetGridLineStyle();
+}
+
+void CZqGridCtrl::SetSelectedRange(CDC*, int, int, BOOL, UINT) {}
+BOOL CZqGridCtrl::HitTestPriceText(CPoint, GridCellId*) { return FALSE; }
+
+BOOL CZqGridCtrl::SetCellMark(int row, int col, BOOL clear)
+{
+    GridCell* cell = GetCell(row, col);
+    if (cell == nullptr)
+        return FALSE;
+    cell->state = clear ? (cell->state & ~kCellMarked) : (cell->state | kCellMarked);
+    return TRUE;
+}
+
+void CZqGridCtrl::ResetScrollBars() {}
+BOOL CZqGridCtrl::HasVerticalScrollBar() { return TRUE; }
+BOOL CZqGridCtrl::HasHorizontalScrollBar() { return TRUE; }
+const StockEntry* CZqGridCtrl::GetRowStock(int) { return nullptr; }
+const StockEntry* CZqGridCtrl::GetSelectedStock() { return nullptr; }
+int CZqGridCtrl::FindColumnById(LPCSTR) { return -1; }
+int CZqGridCtrl::LookupColumnIndex(int) { return -1; }
+BOOL CZqGridCtrl::DragLoop(UINT, CPoint) { return FALSE; }
+BOOL CZqGridCtrl::MoveColumn(int, int) { return FALSE; }
+BOOL CZqGridCtrl::MoveRow(int, int) { return FALSE; }
+void CZqGridCtrl::OnColumnsMoved() {}
+BOOL CZqGridCtrl::CanDragOut() { return FALSE; }
+void CZqGridCtrl::DrawSection(CDC*, int, int) {}
+
+void CZqGridCtrl::ClearSort(int)
+{
+    m_sortColumn = -1;
+}
+
+CWnd* CZqGridCtrl::GetOwnerFrame()
+{
+    return FindParentOfClass(this, "CZqChildFrame");
+}
+
+CWnd* CZqGridCtrl::GetOwnerPage()
+{
+    return FindParentOfClass(this, "CViewCutPage");
+}
+
+void CZqGridCtrl::RequestData(int) {}
+void CZqGridCtrl::UpdateDataRect() {}
+BOOL CZqGridCtrl::OnPageKey(UINT, int) { return FALSE; }
+
+void CZqGridCtrl::RedrawVisibleCells()
+{
+    if (CanDraw())
+        Invalidate(FALSE);
+}
+
+CString CZqGridCtrl::GetDisplayMode() { return CString(); }
+void CZqGridCtrl::SetDisplayMode(LPCSTR) {}
+BOOL CZqGridCtrl::CanSwitchDisplayMode() { return TRUE; }
+BOOL CZqGridCtrl::QueryDoubleClick(UINT, int, int) { return TRUE; }
+BOOL CZqGridCtrl::QueryPageShift(int) { return FALSE; }
+
+void CZqGridCtrl::ActivateInFrame(CWnd* view)
+{
+    CWnd* frame = GetOwnerFrame();
+    GridFocusViewHandler handler = GetGridFocusViewHandler();
+    if (frame != nullptr && handler != nullptr)
+        handler(frame, view);
+}
+
+BOOL CZqGridCtrl::SaveImage(LPCSTR) { return FALSE; }
+BOOL CZqGridCtrl::CanDragColumn(int, int) { return TRUE; }
+
+BOOL CZqGridCtrl::CanSortColumn(int row, int)
+{
+    return IsFixedRow(row) && (m_style & kGridHeadingSort) != 0;
+}
+
+BOOL CZqGridCtrl::OnIconClick(UINT, CPoint) { return FALSE; }
