@@ -27,6 +27,8 @@ int ti_ema(int size, const double* const* inputs, const double* options, double*
 int ti_max(int size, const double* const* inputs, const double* options, double* const* outputs);
 int ti_macd(int size, const double* const* inputs, const double* options, double* const* outputs);
 int ti_stoch(int size, const double* const* inputs, const double* options, double* const* outputs);
+int ti_stddev(int size, const double* const* inputs, const double* options, double* const* outputs);
+int ti_linregslope(int size, const double* const* inputs, const double* options, double* const* outputs);
 }
 #endif
 
@@ -79,8 +81,23 @@ void CStoch(const PriceArrays& p, std::vector<std::vector<double>>& o) {
     double* out[] = {o[0].data(), o[1].data()};
     ti_stoch(static_cast<int>(p.close.size()), in, options, out);
 }
+void CStddev(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 1, p.close.size());
+    const double* in[] = {p.close.data()};
+    const double options[] = {20};
+    double* out[] = {o[0].data()};
+    ti_stddev(static_cast<int>(p.close.size()), in, options, out);
+}
+void CSlope(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    Outputs(o, 1, p.close.size());
+    const double* in[] = {p.close.data()};
+    const double options[] = {14};
+    double* out[] = {o[0].data()};
+    ti_linregslope(static_cast<int>(p.close.size()), in, options, out);
+}
 #else
 constexpr CRoutine CSma = nullptr, CEma = nullptr, CMax = nullptr, CMacd = nullptr, CStoch = nullptr;
+constexpr CRoutine CStddev = nullptr, CSlope = nullptr;
 #endif
 
 struct BenchFormula {
@@ -98,6 +115,11 @@ const BenchFormula kFormulas[] = {
     {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", CMacd, "macd(12,26,9)"},
     {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", CStoch,
      "stoch(9,3,3)"},
+    {"STD(C,20)", "STD(C,20);", CStddev, "stddev(20)"},
+    {"SLOPE(C,14)", "SLOPE(C,14);", CSlope, "linregslope(14)"},
+    {"WINNER(C)", "WINNER(C);", nullptr, "-"},
+    {"WEEKA(H)", "WEEKA(H);", nullptr, "-"},
+    {"FILTER", "FILTER(C>REF(C,1),5);", nullptr, "-"},
 };
 
 const char kScreening[] =
@@ -124,6 +146,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// yyyymmdd of the trading day n (weekdays from Monday 1991-01-07 on, repeating every 7,500
+// trading days so that a million bars stay within the calendar the date routines accept).
+int32_t TradingDate(int n) {
+    n %= 7500;
+    long days = 7676 + (n / 5) * 7 + n % 5 + 719468;  // days since 1970, shifted to 0000-03-01
+    const long era = days / 146097, doe = days - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
+    return static_cast<int32_t>((yoe + era * 400 + (m <= 2)) * 10000 + m * 100 + d);
+}
+
 // 40-byte bar records of a random walk: date, open, high, low, close, amount, volume, net value.
 std::vector<int32_t> RandomBars(int count, unsigned seed) {
     std::mt19937 random(seed);
@@ -134,7 +168,7 @@ std::vector<int32_t> RandomBars(int count, unsigned seed) {
         int32_t* r = &records[static_cast<size_t>(i) * 10];
         int32_t open = close;
         close = std::max(100, close + step(random));
-        r[0] = 20000101 + i;
+        r[0] = TradingDate(i);
         r[1] = open;
         r[2] = std::max(open, close) + static_cast<int32_t>(random() % 80);
         r[3] = std::min(open, close) - static_cast<int32_t>(random() % 80);
@@ -213,6 +247,7 @@ int main() {
     SetSharedNameMaps(nullptr, &functions);
 
     CZqDataSource source(nullptr, kSourceDailyDates);
+    source.m_finance[9] = 1.0e6f;  // circulating shares for WINNER
     SetDefaultDataSources(&source, nullptr);
     const std::vector<int32_t> longBars = RandomBars(kLongBars, 1);
     const PriceArrays longPrices = PricesOf(longBars);

@@ -1,5 +1,6 @@
-// The routines that do not compute a function of their own: the unsupported-function routine,
-// the placeholder, and the routine of functions this library does not compute yet.
+// The routines that compute little or nothing: the unsupported-function routine, the
+// placeholder, PROFFIN, BUYSELL, SYSPARAM, and the routine of functions this library does not
+// compute yet.
 #pragma once
 #include "formula/engine/FunExpresion.h"
 
@@ -13,3 +14,11 @@ CalcValue PlaceholderRoutine(CExpression* formula, FormulaArgs* args, FormulaSer
 // A function whose computation is not in this library yet: the invalid value with status 0, so
 // the call fails visibly instead of passing for a computed 0.
 CalcValue NotComputedRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+
+// PROFFIN: status 0 and the invalid value; the arguments are not evaluated.
+CalcValue ProfFinRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// BUYSELL: the invalid value; arguments and status are left alone.
+CalcValue BuySellRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// SYSPARAM: each bar that has both an open and a close holds its bar index (single-bar mode: 1
+// at such a bar). The argument is not evaluated.
+CalcValue SysParamRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);

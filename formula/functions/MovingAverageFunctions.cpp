@@ -78,7 +78,7 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
                 if (IsInvalidValue(v)) continue;
                 const double t = ns[i].value;
                 y = ((t - 1.0) * y + 2.0 * v) / (t + 1.0);
-                out[i].value = y;
+                out[i].value = FiniteOrInvalid(y);  // a period of -1 divides by zero
             }
         } else {
             const double t = static_cast<double>(constantN);
@@ -87,19 +87,19 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
                 const double v = xs[i].value;
                 if (IsInvalidValue(v)) continue;
                 y = (previousWeight * y + 2.0 * v) / divisor;
-                out[i].value = y;
+                out[i].value = FiniteOrInvalid(y);
             }
         }
     }
-    series->current.value = y;
+    series->current.value = FiniteOrInvalid(y);
     return CalcValue(kSeriesMarker);
 }
 
 CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, true);
     if (!entry.ok) return CalcValue(kInvalidValue);
-    const int32_t n = EvaluateConstantArgument(formula, entry.nodes[1], series);
-    const int32_t m = EvaluateConstantArgument(formula, entry.nodes[2], series);
+    const double n = EvaluateConstantArgument(formula, entry.nodes[1], series);
+    const double m = EvaluateConstantArgument(formula, entry.nodes[2], series);
     if (n <= 0 || m <= 0 || n < m) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
@@ -114,15 +114,15 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (i < count) {
         y = xs[i].value;
         out[i++].value = y;
-        const double weight = m, previousWeight = static_cast<double>(n - m), divisor = n;
+        const double weight = m, previousWeight = n - m, divisor = n;
         for (; i < count; ++i) {
             const double v = xs[i].value;
             if (IsInvalidValue(v)) continue;
             y = (weight * v + previousWeight * y) / divisor;
-            out[i].value = y;
+            out[i].value = FiniteOrInvalid(y);
         }
     }
-    series->current.value = y;
+    series->current.value = FiniteOrInvalid(y);
     return CalcValue(kSeriesMarker);
 }
 
@@ -131,7 +131,8 @@ CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (!pair.ready) return CalcValue(pair.early);
     RoutineArgument& first = pair.first;
     RoutineArgument& second = pair.second;
-    double& y = series->current.value;
+    // A weight of any size is allowed, so a result may overflow: such bars have no value.
+    double y = series->current.value;
     bool started = false;
     if (first.HasSeries() && second.HasSeries()) {
         for (int32_t i = 0; i < first.Count() && i < second.Count(); ++i) {
@@ -140,8 +141,9 @@ CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
             if (!started) y = x;
             started = true;
             y = a * x + (1.0 - a) * y;
-            series->elements[i].value = y;
+            series->elements[i].value = FiniteOrInvalid(y);
         }
+        series->current.value = FiniteOrInvalid(y);
         return CalcValue(kSeriesMarker);
     }
     SeriesAndPeriod roles = ExchangeRoles(first, second);
@@ -152,7 +154,8 @@ CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
         if (!started) y = x;
         started = true;
         y = (1.0 - a) * y + x * a;
-        series->elements[i].value = y;
+        series->elements[i].value = FiniteOrInvalid(y);
     }
+    series->current.value = FiniteOrInvalid(y);
     return CalcValue(kSeriesMarker);
 }

@@ -33,11 +33,10 @@ RoutineEntry EnterRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries
     return entry;
 }
 
-int32_t EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSeries* result) {
-    if (formula == nullptr || node == nullptr) return 0;
+double EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSeries* result) {
+    if (formula == nullptr || node == nullptr) return 0.0;
     double number = formula->Evaluate(node, result);
-    if (!std::isfinite(number) || number >= 2147483648.0 || number <= -2147483649.0) return 0;
-    return static_cast<int32_t>(std::trunc(number));
+    return std::isfinite(number) ? std::trunc(number) : 0.0;
 }
 
 int64_t TruncateToInt64(double x) {

@@ -34,8 +34,9 @@ RoutineEntry EnterRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries
                           int nodeCount, bool needBars, int minimumList = 1);
 
 // A period or weight that must be a constant, evaluated with the result series itself and
-// truncated toward zero; 0 for a null node or a value that is not a finite int32.
-int32_t EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSeries* result);
+// truncated toward zero as a double (no 32-bit limit: SMA's N is a weight, so clamping it would
+// change the result); 0 for a null node or a value that is not finite.
+double EvaluateConstantArgument(CExpression* formula, ExprNode* node, FormulaSeries* result);
 
 // Truncation toward zero that stays defined for any double (NaN gives 0, huge values clamp).
 int64_t TruncateToInt64(double x);

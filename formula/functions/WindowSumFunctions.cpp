@@ -55,10 +55,17 @@ struct WindowTotalKernel {
             }
             return;
         }
-        const int64_t n = TruncateToInt64(in.constant);
-        const int64_t first = FirstValidIndex(in.x, in.xCount) + (n > 1 ? n : 1) - 1;
+        // A constant period is not truncated before the window is formed: its first bar is
+        // i - N + 1 truncated toward zero, so SUM(X, 2.5) spans three bars at bar 2.
+        const double n = in.constant;
+        const int64_t first = TruncateToInt64(FirstValidIndex(in.x, in.xCount) + (n > 1.0 ? n : 1.0) - 1.0);
         for (int64_t i = from > first ? from : first; i < to && i < in.xCount; ++i)
-            out[i].value = WindowTotal(in, WindowStart(i, n), i, running);
+            out[i].value = WindowTotal(in, ConstantWindowStart(i, n), i, running);
+    }
+
+    static int64_t ConstantWindowStart(int64_t i, double n) {
+        if (n < 1.0) return 0;
+        return n == 1.0 ? i : TruncateToInt64(static_cast<double>(i) - n + 1.0);
     }
 
     // The window's total; windows from bar 0 (periods below 1) grow.

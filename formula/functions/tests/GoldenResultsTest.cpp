@@ -57,6 +57,15 @@ const char* const kFormulas[] = {
     "CROSS(MA(C,5),MA(C,10));", "CROSS(C,20000);", "CROSS(20000,C);", "NOT(C);",
     "MAX(C,O);", "MAX(C,20000);", "MAX(20000,C);", "MIN(C,O);", "MIN(L,20000);", "MOD(V,7);", "MOD(C,O);",
     "MOD(V,0.5);", "REVERSE(C);", "SGN(C-O);", "ABS(C-O);", "LN(C);", "LOG(C);", "C+LN(10);",
+    // Statistics, filters, rounding, styles, week folding and the chip distribution.
+    "STD(C,10);", "STDP(C,10);", "VAR(C,5);", "VARP(C,5);", "DEVSQ(C,8);", "AVEDEV(C,8);", "STD(C,1);",
+    "SLOPE(C,14);", "FORCAST(C,14);", "SLOPE(C,1+MOD(BARSCOUNT(C),5));", "FORCAST(14,C);",
+    "FILTER(C>O,5);", "FILTER(C>O,1+MOD(BARSCOUNT(C),4));", "ALL(C>O,3);", "ANY(C>O,3);",
+    "EVERY(C>O,MOD(BARSCOUNT(C),4));", "EXIST(C>O,0);", "CONST(C);", "TMA(C,0.5,0.5);", "WMA(C,5);",
+    "LONGCROSS(MA(C,5),MA(C,10),3);", "BETWEEN(C,O,H);", "RANGE(C,L,H);", "C*0+ISLASTBAR;", "ROUND(C/7);",
+    "INTPART(C/7);", "REFX(C,2);", "REFX(C,MOD(BARSCOUNT(C),3)-1);", "WEEKA(H);", "WEEKA(L);", "WEEKA(O);",
+    "WEEKA(C);", "WEEKT(WEEKA(C));", "WINNER(C);", "C*0+RGB(255,128,0);", "C*0+COLORRED+NOTDRAWLINETEXT;",
+    "SYSPARAM(1);", "SUM(V,2.5);", "COUNT(C>O,2.5);", "SMA(C,5000000000,1);",
     // Functions without a computation here, and the drawing placeholder.
     "INTPART(C);", "C+ADVANCE;",
     // Indicators written in the language, and the screening condition.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -107,8 +108,10 @@ TEST(RoutinePatterns, ScratchSeriesIsReleasedWhenEvaluationThrows) {
 TEST(RoutinePatterns, ConstantArgumentsAreTruncatedTowardZero) {
     ScriptedFormula formula;
     FormulaSeries result;
-    struct Case { double x; int32_t expected; };
-    const Case cases[] = {{5.9, 5}, {-5.9, -5}, {0.0, 0}, {kInvalidValue, 2147483647}, {1e12, 0}, {-1e12, 0}};
+    struct Case { double x; double expected; };
+    // No 32-bit limit: a weight beyond it is still a weight.
+    const Case cases[] = {{5.9, 5}, {-5.9, -5}, {0.0, 0}, {kInvalidValue, 2147483647}, {1e12 + 0.5, 1e12},
+                          {-5e9 - 0.7, -5e9}, {HUGE_VAL, 0}, {NAN, 0}};
     for (const Case& c : cases) {
         ExprNode n = Constant(c.x);
         EXPECT_EQ(c.expected, EvaluateConstantArgument(&formula, &n, &result)) << c.x;

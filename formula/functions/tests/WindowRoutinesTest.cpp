@@ -1,6 +1,7 @@
 // Moving averages, window extremes, sums and counts: their partial windows, invalid bars,
 // per-bar periods and exchanged roles.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/MovingAverageFunctions.h"
 #include "formula/functions/WindowExtremeFunctions.h"
@@ -150,6 +151,9 @@ TEST_F(WindowRoutines, SumsAndCounts) {
         {"COUNT(X,0)", &CountRoutine, {1, 0, INV, 1, 2}, 0, {1, 1, 1, 2, 3}},
         {"COUNT(X,1)", &CountRoutine, {1, 0, INV, 1}, 1, {1, 0, 0, 1}},
         {"COUNT lead", &CountRoutine, {INV, 1, 1, 0, 1}, 3, {INV, INV, INV, 2, 2}},
+        // A fractional period: the window starts at i - N + 1 truncated toward zero.
+        {"SUM(C,2.5)", &SumRoutine, {1, 2, 4, 8, 16}, 2.5, {INV, 3, 7, 14, 28}},
+        {"COUNT(X,2.5)", &CountRoutine, {1, 1, 0, 1, 1}, 2.5, {INV, 2, 2, 2, 2}},
         {"SUMBARS(V,0)", &SumBarsRoutine, {INV, 5, INV, 7}, 0, {INV, 1, 0, 1}},
         {"SUMBARS(V,10)", &SumBarsRoutine, {4, 5, INV, 7}, 10, {INV, INV, INV, 2}},
         {"SUMBARS above all", &SumBarsRoutine, {4, 5, 6}, 100, {INV, INV, INV}},
@@ -166,6 +170,25 @@ TEST_F(WindowRoutines, PerBarPeriodsOfSumsAndCounts) {
     EXPECT_EQ((Values{INV, 0, 1, 3, 0}), kit.RunSeries(&CountRoutine, {kit.Series(x), kit.Series(n)}))
         << "a window reaching before bar 0 counts 0";
     EXPECT_EQ((Values{1, INV, 1, 3, 1}), kit.RunSeries(&SumBarsRoutine, {kit.Series({1, 1, 2, 0, 3}), kit.Series({1, INV, 2, 3, 1})}));
+}
+
+TEST_F(WindowRoutines, RecursiveAveragesStoreNoInfinities) {
+    RoutineKit kit(4);
+    const Values c = {2, 4, 6, 8};
+    // A per-bar period of -1 divides by zero; the average has no value from there on.
+    Values ema = kit.RunSeries(&EmaRoutine, {kit.Series(c), kit.Series({3, 3, -1, 3})});
+    EXPECT_EQ((Values{INV, 3, INV, INV}), ema);
+    for (double w : {1e308, -1e308}) {
+        FormulaSeries result;
+        ASSERT_EQ(kSeriesMarker, kit.Run(&DmaRoutine, {kit.Series(c), kit.Const(w)}, result));
+        for (int32_t i = 0; i < result.count; ++i) EXPECT_TRUE(std::isfinite(result.elements[i].value)) << w << " bar " << i;
+        EXPECT_TRUE(std::isfinite(result.current.value));
+    }
+    // A weight beyond 32 bits is still a weight.
+    Values sma = kit.RunSeries(&SmaRoutine, {kit.Series({INV, 4, 6, 8}), kit.Const(5e9), kit.Const(1)});
+    EXPECT_EQ(INV, sma[0]);
+    EXPECT_EQ(4.0, sma[1]);
+    EXPECT_DOUBLE_EQ((6 + (5e9 - 1) * 4) / 5e9, sma[2]);
 }
 
 }  // namespace
