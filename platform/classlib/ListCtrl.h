@@ -28,5 +28,6 @@ public:
     // The row's image index; -1 when the row does not exist.
     int GetItemImage(int nItem) const;
     // nImageList: LVSIL_NORMAL, LVSIL_SMALL or LVSIL_STATE. The previous list's handle.
+    // Without LVS_SHAREIMAGELISTS the control destroys the list when it is destroyed.
     HIMAGELIST SetImageList(CImageList* pImageList, int nImageList);
 };
