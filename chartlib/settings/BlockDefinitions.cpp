@@ -73,12 +73,22 @@ int RebuildBlockDefinitions()
         return 1;
     }
     WriteMergedNames(staged, source, folder + "UsrDefblock.def");
-    if (haveCurrent && !::CopyFileA(definitions, shadow, FALSE))
+    // The copy keeps the old file's times; it takes the shadow's name only after the new
+    // block.def is in place, so a stop in between never pairs the old block.def with a shadow
+    // of its own times (which would read as rebuilt).
+    CString shadowStaged = shadow + ".new";
+    bool copied = haveCurrent && ::CopyFileA(definitions, shadowStaged, FALSE);
+    if (haveCurrent && !copied)
         LogFileError(shadow, 2);
     if (!::MoveFileExA(staged, definitions, MOVEFILE_REPLACE_EXISTING)) {
         LogFileError(definitions, 3);
         ::DeleteFileA(staged);
+        ::DeleteFileA(shadowStaged);
         return 1;
+    }
+    if (copied && !::MoveFileExA(shadowStaged, shadow, MOVEFILE_REPLACE_EXISTING)) {
+        LogFileError(shadow, 2);
+        ::DeleteFileA(shadowStaged);
     }
     if (!CreateEmptyFile(folder + "UsrblockInfo.dat"))
         LogFileError(folder + "UsrblockInfo.dat", 1);

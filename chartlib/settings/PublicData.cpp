@@ -8,7 +8,7 @@
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/StringArray.h"
-#include "platform/classlib/StringList.h"
+#include "platform/classlib/StringArray.h"
 #include "shared/market/DrawingResources.h"
 
 namespace {

@@ -15,8 +15,10 @@
 class CDC;
 class CExpressionMap;
 class CStringArray;
-class CStringList;
 class CBrush;
+class CListCtrl;
+class CPtrArray;
+class StockEntry;
 class SharedFormulaObjects;
 
 // Numbers of the member tables.
@@ -127,6 +129,36 @@ public:
     // 1 when both a colour and a font template are named; 0 without a current style name.
     int LoadTemplateChoice(CString& colorTemplate, CString& fontTemplate, CString& hotKeyTemplate);
 
+    // Blocks (block files and the definition files of the Block folder).
+    // Without checkOnly: the members found in the stock tables, each appended to stocks, to
+    // list (a row with the name, image 0, the entry as item data) and its name to names, for
+    // those given. With checkOnly: 1 when key is a member, else 0. A missing, unreadable or
+    // refused block reads as empty.
+    int ReadBlockFile(CPtrArray* stocks, LPCSTR name, BOOL checkOnly, const StockKey* key, CListCtrl* list,
+                      CStringArray* names);
+    // The names of a BlockKind into names and list (rows with image 9; the list emptied
+    // first): the count, or for kind 243 1 as soon as a block file named find exists.
+    int GetBlockNames(int kind, CStringArray* names, CListCtrl* list, LPCSTR find);
+    // 1 when the name is 自选板块 or a user-defined block (letter case aside).
+    int IsBlockName(LPCSTR name);
+    CString GetSelfBlockName() const { return m_selfBlockName; }
+    // The cached system block names (kind 242, read when the cache is empty): their count.
+    int LoadSystemBlockNames();
+    // A cached system block name; empty outside the cache.
+    CString GetSystemBlockName(int index) const;
+    // Changes a block by BlockOperation (definition file block.def when useBlockDef, else
+    // UsrDefblock.def); see the operations for the results. 0 for a null, blank or refused
+    // name, changing nothing.
+    int AddStocksToBlock(LPCSTR name, int operation, void* data, LPCSTR group, BOOL useBlockDef);
+    // Replaces the block's members by the stocks (each once, in order) through a temporary
+    // file, so a stop part-way leaves the old members: the number stored, -1 on failure.
+    int ReplaceBlockStocks(LPCSTR name, const CPtrArray& stocks);
+    // Appends the blocks holding the stock (of group in block.def and UsrDefblock.def, or
+    // every block file without one) to names; names' size.
+    int FindBlocksOfStock(const StockEntry* entry, CStringArray& names, LPCSTR group);
+    // The display name of a stock-list category word; empty for null.
+    CString GetCategoryName(const MarketType* categoryWord) const;
+
     // Quote text drawing. Draws a signed number text in the up, down or level colour
     // (colour -1) with its marker; returns the drawn text's width.
     int DrawSignedValueText(CDC* dc, CString text, int x, int y, COLORREF colour, BOOL drawMarker, BOOL drawText,
@@ -151,7 +183,7 @@ public:
     SharedFormulaObjects* m_pSharedFormulaObjects = nullptr;  // owned
     CZqDataSource m_dataSource;
     ColorItemArray m_indicatorLineColors;              // owns its items
-    CStringList* m_pSystemBlockNames = nullptr;        // owned, created on first use
+    CStringArray* m_pSystemBlockNames = nullptr;       // owned, created on first use
     CString m_selfBlockName;
     uint32_t m_displayFlags[2] = {};
     CFont* m_pUnderlineFont = nullptr;                 // owned

@@ -56,6 +56,7 @@ public:
     StockTextIndex nameIndex;
     StockTextIndex pinyinIndex;
     CMapStringToPtr secondTextMap;   // kept for the local data store; values freed on clear
+    int32_t dateStamp = 0;           // yyyymmdd of the source the block and former-name markets were built from
 
 private:
     void AppendZeroedEntries(int n);

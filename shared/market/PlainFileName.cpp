@@ -1,5 +1,27 @@
 #include "shared/market/PlainFileName.h"
 #include <cstring>
+#include <string>
+
+namespace {
+
+// Windows opens the device for these names whatever extension follows.
+bool IsDeviceName(const char* name)
+{
+    std::string stem(name, std::strcspn(name, "."));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : kDevices)
+        if (stem == device)
+            return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '0' && stem[3] <= '9';
+}
+
+}  // namespace
 
 bool IsPlainFileName(const char* name)
 {
@@ -8,12 +30,13 @@ bool IsPlainFileName(const char* name)
     const auto* bytes = reinterpret_cast<const unsigned char*>(name);
     for (size_t i = 0; bytes[i]; ++i) {
         const unsigned char c = bytes[i];
-        if (c >= 0x81 && c <= 0xFE && bytes[i + 1]) {
+        const unsigned char next = bytes[i + 1];
+        if (c >= 0x81 && c <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
             ++i;  // the trail byte of a double-byte character may be 0x5C
             continue;
         }
-        if (c < 0x20 || std::strchr("\\/:*?\"<>|", c))
+        if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c))
             return false;
     }
-    return true;
+    return !IsDeviceName(name);
 }

@@ -2,5 +2,6 @@
 #pragma once
 
 // True for a non-empty name without path separators, drive colon, control characters or
-// wildcards that is not "." or "..".
+// wildcards that is not "." or ".." and is no device name (CON, NUL, COM1, ... also with an
+// extension). Double-byte characters are walked whole: a trail byte may be 0x5C.
 bool IsPlainFileName(const char* name);

@@ -12,7 +12,8 @@ protected:
     {
         TestProgramFolder();
         folder_ = std::string(GetFolderPath(kFolderBlock));
-        for (const char* name : {"block.def", "block.def.def", "block.def.new", "UsrDefblock.def", "UsrblockInfo.dat"})
+        for (const char* name : {"block.def", "block.def.def", "block.def.new", "block.def.def.new", "UsrDefblock.def",
+                                 "UsrblockInfo.dat"})
             ::DeleteFileA((folder_ + name).c_str());
         ::RemoveDirectoryA((folder_ + "block.def.new").c_str());
     }
@@ -47,6 +48,7 @@ TEST_F(BlockDefinitionsTest, RebuildMergesTheUserGroupAndRunsOnce)
     EXPECT_EQ(Names("block.def", "自定义板块"), "自选板块|我的|");
     EXPECT_EQ(ReadIniValue(Path("block.def.def"), "行业", "钢铁"), "1,2");  // the last block.def
     EXPECT_EQ(::GetFileAttributesA(Path("block.def.new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesA(Path("block.def.def.new").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A second start leaves both files alone.
     WriteTextFile(Path("UsrblockInfo.dat"), "kept");

@@ -1,0 +1,28 @@
+// The shared formula objects: the array the main program hands to the formula library
+// ("Compile Data", wParam 0), built once by the first page frame and kept in CPublicData,
+// and the lookups of the chart code in its first formula map.
+#pragma once
+#include <initializer_list>
+#include "platform/classlib/String.h"
+
+class CExpression;
+class CExpressionMap;
+class CPublicData;
+
+constexpr unsigned kFormulaImagesBitmap = 28601;
+constexpr int kFormulaImageWidth = 16;
+
+// Fills the array when it is empty: the three formula maps, CommonTechCommand, the data
+// source, the indicator-line colours, the formula image list, then the extras in order up to
+// the first null. The array's size (11 with the page frame's four extras).
+int BuildSharedFormulaObjects(CPublicData* data, std::initializer_list<void*> extras = {});
+
+// Shows the text when the formula images cannot be loaded (a message box unless replaced).
+using ImageLoadFailureReporter = void (*)(const char* text);
+void SetImageLoadFailureReporter(ImageLoadFailureReporter reporter);
+
+// The formula of that name (upper-cased) and type in the first formula map, compiled; null
+// before the maps exist, for another type, or when it does not compile.
+CExpression* FindExpressionByName(const char* name, int type);
+// Its first object member, the map of its items; null likewise.
+CExpressionMap* FindExpressionDataByName(const char* name, int type);
