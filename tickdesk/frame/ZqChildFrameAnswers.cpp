@@ -306,6 +306,10 @@ void CZqChildFrame::HandleAnswer(CommNotify* pNotify, int nDepth)
     const uint16_t rawType = ReadU16(raw);
     if (rawType < kFirstAnswerType || rawType > kLastAnswerType)
         return;
+    if (pNotify->done != pNotify->total) {  // a complete answer has arrived whole
+        LogDroppedAnswer(__LINE__, "应答收到的长度与总长不符，已丢弃", *pNotify);
+        return;
+    }
     if (nDepth >= kMaxNesting) {
         LogDroppedAnswer(__LINE__, "应答嵌套过深，已丢弃", *pNotify);
         return;

@@ -168,6 +168,11 @@ TEST_F(AnswerRoad, TruncatedAndLyingAnswersAreDropped)
         view->answers.clear();
         sink.answers.clear();
     }
+    const auto whole = MakeAnswer(0x0301, 40, 0);
+    CommNotify lying = DataNotice(kQuotesSession, whole);
+    lying.total = 80;  // "complete", yet half of it arrived
+    SendToFrame(frame, lying);
+    ExpectNothingDelivered();
 }
 
 TEST_F(AnswerRoad, OnlyCompleteAnswersAreHandled)
