@@ -87,9 +87,14 @@ TEST_F(AnswerRoad, StreamOfNoticesReachesViewAndNotifyWindowOncePerPiece)
     WriteU16(kindReply, 16, 264);
     auto otherReply = MakeAnswer(0x0206, 20, 0);
     WriteU16(otherReply, 16, 100);
+    CommThreadData* futures = nullptr;
+    ASSERT_NE(GetCommDataManager().FindChannelByHandle(kFuturesSession, nullptr, &futures), nullptr);
+    futures->SetTimerActive(0);
     Send(plain);
     Send(composite);
     Send(kindReply);
+    EXPECT_NE(futures->TimerId(), 0u) << "0x0206 naming the futures kind starts its reconnect timer";
+    futures->SetTimerActive(0);
     Send(otherReply);
 
     const std::vector<uint16_t> expected = {0x0301, 0x0302, 0x0303, 0x0206};
@@ -263,7 +268,7 @@ TEST_F(AnswerRoad, ProgressWindowFollowsTransfersAndClosesWhenNoChannelWaits)
     EXPECT_EQ(sent, 5) << "the four channels without a session waited, and one answer found none";
 }
 
-TEST_F(AnswerRoad, LoginFailureWithoutReasonEmptiesTheFailureText)
+TEST_F(AnswerRoad, LoginFailureTextAndStopFlagOfTheChannel)
 {
     CommThreadData* data = nullptr;
     ASSERT_NE(GetCommDataManager().FindChannelByHandle(kFuturesSession, nullptr, &data), nullptr);
@@ -274,6 +279,18 @@ TEST_F(AnswerRoad, LoginFailureWithoutReasonEmptiesTheFailureText)
     SendEvent(kCommFailed, kFuturesSession, nullptr);
     EXPECT_TRUE(data->FailureText().IsEmpty());
     EXPECT_EQ(GetCommActivity(), -1.0f);
+
+    data->SetTimerActive(1);
+    CommNotify stop = {};
+    stop.size = kCommNotifyTextSize;
+    stop.session = kFuturesSession;
+    stop.event = kCommFailed;
+    stop.serverKind = kServerFutures;
+    stop.subKind = 1;  // stop retrying this server
+    stop.data = "账号已停用";
+    SendToFrame(frame, stop);
+    EXPECT_EQ(data->TimerId(), 0u);
+    EXPECT_EQ(data->FailureText(), CString("账号已停用"));
 }
 
 TEST_F(AnswerRoad, InformationChannelAndStraySessions)
@@ -365,4 +382,17 @@ TEST_F(AnswerRoad, ServerClosesThePageAfterItsNotice)
     for (int i = 0; i < 100 && ::PeekMessageA(&msg, hFrame, 0, 0, PM_REMOVE); ++i)
         ::DispatchMessageA(&msg);
     EXPECT_FALSE(::IsWindow(hFrame));
+}
+
+TEST_F(AnswerRoad, KeepAliveNoticePumpsOneMessageAtATime)
+{
+    AnswerSink target;
+    ::PostMessageA(target.GetSafeHwnd(), GetCommDataMessage(), 99, 0);
+    int calls = 0;
+    while (target.answers.empty() && calls < 50) {
+        ASSERT_EQ(SendEvent(512, kQuotesSession), 1) << "a message was waiting, so one was pumped";
+        ++calls;
+    }
+    ASSERT_EQ(target.answers.size(), 1u);
+    EXPECT_EQ(target.answers[0].wParam, 99u);
 }
