@@ -73,7 +73,8 @@ TEST_F(AnswerRoad, StreamOfNoticesReachesViewAndNotifyWindowOncePerPiece)
     const char reason[] = "密码错误";
     SendEvent(kCommConnecting, kQuotesSession);
     ASSERT_NE(GetConnectProgressWindow(), nullptr) << "a channel's first attempt opens the progress window";
-    EXPECT_NE(GetConnectProgressWindow()->GetLog().Find("正在尝试连接..."), -1);
+    EXPECT_EQ(GetConnectProgressWindow()->GetCaptionLine(), CString(":正在尝试连接...")) << "site prefix, then the text";
+    EXPECT_EQ(GetConnectProgressWindow()->GetLog(), CString(":正在尝试连接...\r\n"));
     SendEvent(kCommFailed, kQuotesSession, reason);
     ASSERT_EQ(frame->failureMessages.size(), 1u);
     EXPECT_EQ(frame->failureMessages[0], "登陆失败,服务器::密码错误") << "site prefix (empty site) and the reason";

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "datastore/LocalCommLibrary.h"
 #include "shared/market/CommLibrary.h"
 #include "tickdesk/frame/ConnectProgress.h"
 
@@ -61,7 +62,11 @@ public:
         if (world.main != nullptr && world.main->IsWindow())
             world.main->DestroyWindow();
         world.app->m_pMainWnd = nullptr;
+        const uint32_t store = GetLocalStoreSession();
         CloseGlobalObjects();
+        EXPECT_EQ(GetLocalStoreSession(), 0u);
+        EXPECT_EQ(LocalCommLibrary::FindSource(store), nullptr) << "the exit closes the local data store";
+        CloseGlobalObjects();  // nothing left: touches nothing
         delete world.app;
         SetModuleFolder("");
         delete world.folder;
