@@ -15,8 +15,10 @@ namespace {
 std::mutex g_liveLock;
 std::set<const CommThreadData*>& LiveChannels()
 {
-    static std::set<const CommThreadData*> live;
-    return live;
+    // Never destroyed: the process-wide manager, made before the first channel, deletes its
+    // channels at exit after function-local statics made later are gone.
+    static auto* live = new std::set<const CommThreadData*>;
+    return *live;
 }
 
 bool IsLive(const CommThreadData* data)

@@ -131,3 +131,27 @@ void GetMarketDisplayText(const CString& key, MarketType word, CString& out)
     if (text != table->second.end())
         out = text->second.c_str();
 }
+
+int MarkMarketTextsStale(const CString& fileName)
+{
+    if (fileName.IsEmpty())
+        return 0;
+    DisplayTexts& texts = Texts();
+    int marked = 0;
+    const auto listed = texts.listed.find(Std(fileName));
+    if (listed != texts.listed.end()) {
+        listed->second = "1";
+        ++marked;
+    }
+    const CString iniName = fileName + ".ini";
+    for (const auto& [key, file] : texts.files) {
+        if (iniName.CompareNoCase(file.c_str()) != 0)
+            continue;
+        const auto entry = texts.listed.find(key);
+        if (entry != texts.listed.end()) {
+            entry->second = "1";
+            ++marked;
+        }
+    }
+    return marked;
+}

@@ -15,3 +15,7 @@ void LoadNegativeIndexList();
 int LoadMarketDisplayTexts(MarketType word, bool load);
 // out = the market's text for key ("<INFO key>-<item>"), or empty.
 void GetMarketDisplayText(const CString& key, MarketType word, CString& out);
+// After the server sent a file of that name: the market keyed by the name and every market
+// whose ini file is the name + ".ini" (case ignored) load their texts again on next use.
+// Returns the number of markets marked.
+int MarkMarketTextsStale(const CString& fileName);

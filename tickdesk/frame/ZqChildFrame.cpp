@@ -1,18 +1,39 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 #include "platform/classlib/CreateContext.h"
+#include "platform/classlib/DC.h"
+#include "platform/classlib/Document.h"
+#include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/View.h"
+#include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/PageSettings.h"
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/shell/ProgramClosing.h"
 
 IMPLEMENT_DYNCREATE(CZqChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
+    ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
+    ON_REGISTERED_MESSAGE_NAME("VEL Init Data", OnInitDataEntry)
+    ON_REGISTERED_MESSAGE_NAME("Compile Update Data", OnCompileUpdateDataEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL_GET_VELMAIN", OnServiceMessageEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_Other_MSG", OnReturnZero)
+    ON_REGISTERED_MESSAGE_NAME("ZQ_MENU_SELECT_MSG", OnReturnZero)
+    ON_REGISTERED_MESSAGE_NAME("CZqStatusBarMsgWnd_Send_Parent", OnReturnZero)
+    ON_REGISTERED_MESSAGE_NAME("Tickdesk Close Page", OnClosePage)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;
@@ -21,6 +42,7 @@ namespace {
 
 CZqChildFrame* g_pCurrentPageFrame = nullptr;
 bool g_bOneTimeStartupDone = false;
+bool g_bFirstFrameCreated = false;
 
 std::vector<CZqChildFrame*>& LiveFrames()
 {
@@ -46,15 +68,42 @@ CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName)
 
 int GetPageFrameCount() { return static_cast<int>(LiveFrames().size()); }
 
-BOOL CanCloseChildFrame() { return g_bClosingAllPages || GetPageFrameCount() > 1; }
+int GetNamedPageCount()
+{
+    std::set<std::string> names;
+    for (CZqChildFrame* pFrame : LiveFrames())
+        if (!pFrame->m_strPageName.IsEmpty())
+            names.insert(pFrame->m_strPageName.GetString());
+    return static_cast<int>(names.size());
+}
+
+BOOL CanCloseChildFrame() { return IsProgramClosing() || g_bClosingAllPages || GetNamedPageCount() > 1; }
+
+bool IsFirstFrameCreated() { return g_bFirstFrameCreated; }
 
 CZqChildFrame::CZqChildFrame()
-    : m_nPageType(0), m_dwPageState(0), m_nRefreshRequests(0), m_nLoadedPage(0), m_nLoadedView(0)
+    : m_nPageType(0),
+      m_dwPageState(0),
+      m_nRefreshRequests(0),
+      m_nSplitterMode(-1),
+      m_nLayoutFlag(1),
+      m_nMenuId(0),
+      m_nToolBarMenuId(-1),
+      m_nBlockCommand(0),
+      m_sink(this),
+      m_pMainCutPage(nullptr),
+      m_pFallbackView(nullptr),
+      m_pFocusView(nullptr),
+      m_dwFrameFlags(0),
+      m_nLoadedPage(0),
+      m_nLoadedView(0)
 {
 }
 
 CZqChildFrame::~CZqChildFrame()
 {
+    m_pageList.clear();
+    m_pMainCutPage = nullptr;
     auto& frames = LiveFrames();
     frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
     if (g_pCurrentPageFrame == this)
@@ -133,15 +182,136 @@ int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CMDIChildWnd::OnCreate(lpcs) == -1)
         return -1;
     LiveFrames().push_back(this);
+    InitOnce(this);
+    if (!g_bFirstFrameCreated) {
+        static const UINT serviceMessage = AfxRegisterWindowMessage("VEL_GET_VELMAIN");
+        SendMessage(serviceMessage, serviceMessage, 0);
+        g_bFirstFrameCreated = true;
+    }
     return 0;
 }
+
+void CZqChildFrame::OnClose()
+{
+    if (!CanCloseChildFrame())
+        return;  // the last named page stays open
+    try {
+        CMDIChildWnd::OnClose();
+    } catch (...) {
+        WriteFrameErrorLog(__LINE__, "关闭页面出错");
+    }
+}
+
+BOOL CZqChildFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CZqChildFrame::OnDestroy()
 {
     ForgetCurrentFrame();
+    // The page name leaves the name map with the frame; while the program closes the names
+    // stay until the frames go with the main window.
     auto& frames = LiveFrames();
-    frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    if (!IsProgramClosing())
+        frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    ReleaseBars();
     CMDIChildWnd::OnDestroy();
+}
+
+void CZqChildFrame::ReleaseBars()
+{
+    POSITION pos = m_barMap.GetStartPosition();
+    while (pos != nullptr) {
+        WORD id = 0;
+        void* pBar = nullptr;
+        m_barMap.GetNextAssoc(pos, id, pBar);
+        auto* pWnd = static_cast<CWnd*>(pBar);
+        if (pWnd != nullptr && pWnd->IsWindow())
+            pWnd->DestroyWindow();
+    }
+    m_barMap.RemoveAll();
+}
+
+LRESULT CZqChildFrame::OnInitDataEntry(WPARAM wParam, LPARAM lParam) { return OnInitData(wParam, lParam); }
+
+LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam) { return OnServiceMessage(wParam, lParam); }
+
+LRESULT CZqChildFrame::OnServiceMessage(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZqChildFrame::OnReturnZero(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZqChildFrame::OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam)
+{
+    return OnCompileUpdateData(wParam, lParam);
+}
+
+LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM) { return 0; }
+
+CZqBaseView* CZqChildFrame::GetFrameActiveView()
+{
+    CView* pView = GetActiveView();
+    if (pView != nullptr && pView->IsKindOf(RUNTIME_CLASS(CZqBaseView)))
+        return static_cast<CZqBaseView*>(pView);
+    if (m_pFallbackView != nullptr)
+        return m_pFallbackView;
+    return m_pMainCutPage;
+}
+
+CViewCutPage* CZqChildFrame::GetActiveCutPage()
+{
+    CZqBaseView* pView = GetFrameActiveView();
+    return pView != nullptr && pView->IsKindOf(RUNTIME_CLASS(CViewCutPage)) ? static_cast<CViewCutPage*>(pView)
+                                                                             : nullptr;
+}
+
+void CZqChildFrame::SetMainCutPage(CViewCutPage* pPage, BOOL bReplace)
+{
+    if (bReplace) {
+        CDocument* pDocument = m_pMainCutPage != nullptr ? m_pMainCutPage->GetDocument() : nullptr;
+        if (pDocument != nullptr && pPage != nullptr && pPage->GetDocument() == nullptr)
+            pDocument->AddView(pPage);
+        m_pMainCutPage = nullptr;
+    }
+    if (m_pMainCutPage != nullptr)
+        return;
+    m_pMainCutPage = pPage;
+    if (pPage != nullptr)
+        m_pageList.push_back(pPage);
+}
+
+void CZqChildFrame::AddPageToList(CViewCutPage* pPage)
+{
+    if (std::find(m_pageList.begin(), m_pageList.end(), pPage) == m_pageList.end())
+        m_pageList.push_back(pPage);
+}
+
+void CZqChildFrame::ActivateView(CView* pView, BOOL bNotify)
+{
+    if (pView != nullptr && (!pView->IsWindow() || !::IsChild(m_hWnd, pView->GetSafeHwnd())))
+        return;
+    SetActiveView(pView, bNotify);
+    if (pView == nullptr && m_pFocusView != nullptr)
+        m_pFocusView = nullptr;
+}
+
+void CZqChildFrame::SetActiveViewQuiet(CView* pView)
+{
+    m_pViewActive = pView;
+    m_pFocusView = nullptr;
+}
+
+CZqBaseView* CZqChildFrame::FindOwnerBaseView() const
+{
+    HWND hChild = m_hWnd != NULL ? ::GetWindow(m_hWnd, GW_CHILD) : NULL;
+    CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+    return pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZqBaseView)) ? static_cast<CZqBaseView*>(pChild)
+                                                                             : nullptr;
+}
+
+void CZqChildFrame::AddAnswerView(CWnd* pView)
+{
+    if (pView != nullptr && pView->IsWindow())
+        m_answerViews.emplace_back(pView, pView->GetSafeHwnd());
 }
 
 LRESULT CZqChildFrame::OnMdiActivate(WPARAM, LPARAM lParam)

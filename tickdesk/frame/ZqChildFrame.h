@@ -1,16 +1,30 @@
-// CZqChildFrame: the page frame, an MDI child holding one page's views. So far what the
-// page document and the templates use of it: its page type, name and definition, its
-// part of the page file, the current-page-frame bookkeeping and the calls made after a
-// page is loaded or activated.
+// CZqChildFrame: the page frame, an MDI child holding one page's views. It keeps the page's
+// type, name and definition and its part of the page file; the first frame of the process
+// runs the one-time start-up (local data store, connection channels, start-up loads); every
+// frame is the end of the answer road: the "VEL Comm Data" notices the main window relays
+// come through the frame's data sink, and each complete answer is inflated, split, handled
+// or distributed to the frame's views, its docked bar and the registered notify windows.
 #pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
 #include "platform/classlib/MDIChildWnd.h"
 #include "platform/classlib/MapWordToPtr.h"
+#include "shared/market/CommDataSink.h"
+#include "shared/market/CommNotify.h"
 #include "tickdesk/pageviews/PageDefinition.h"
 
 class CArchive;
+class CDC;
+class CViewCutPage;
+class CZqBaseView;
 
 // The state word's bit of a page switch in progress.
 constexpr DWORD kPageStateSwitching = 0x1;
+// Bar-map id of the frame's docked dialog bar, which receives every answer.
+constexpr WORD kDockedDialogBarId = 4097;
+// Command the frame runs after a failed login (connect again).
+constexpr UINT kReconnectCommand = 30256;
 
 class CZqChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CZqChildFrame)
@@ -22,6 +36,7 @@ public:
     virtual void SetPageDefinition(const PageDefinition& definition);
     const PageDefinition& GetPageDefinition() const { return m_pageDefinition; }
 
+    // The split frames keep several views, each of which receives every answer.
     virtual BOOL IsSplitFrame() const;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
@@ -41,20 +56,122 @@ public:
     virtual void ShowPage(const int* pCommandWord, int nShowCmd);
     void LayoutAfterActivate();
 
+    // Once per process, on the first frame's creation: the start-up loads, the local data
+    // store, the six connection channels of the main window. 1 the first time, 0 after.
+    static int InitOnce(CZqChildFrame* pFrame);
+
+    // --- answer road ---
+    // "VEL Comm Data": the communication data manager's dispatch with this frame's sink.
+    virtual LRESULT OnCommMessage(WPARAM wParam, LPARAM lParam);
+    // The sink's notice of the quote channels: events 1, 2, 4, 8, 16, 32 and 512 (wParam 0
+    // only). The login reply's result for event 4, 1 for event 512 when it pumped a message.
+    int OnCommNotify(WPARAM wParam, CommNotify* pNotify);
+    // One complete received answer (sub-kind 4): inflated, split, handled by type.
+    void OnCommData(CommNotify* pNotify);
+    // Sends the answer to the frame's views, its docked dialog bar and the notify windows.
+    void DistributeCommData(CommNotify* pNotify);
+    // A view that receives every answer while the frame keeps several views.
+    void AddAnswerView(CWnd* pView);
+
+    // Handlers of the answers the frame consumes itself; the login, notice, default-reply,
+    // shared-quote-area and local-store parts build on these.
+    virtual int OnLoginReply(CommNotify* pNotify);
+    virtual void OnServerNotice(const uint8_t* pPacket, CommNotify* pNotify);
+    virtual void OnDefaultReply(CommNotify* pNotify, int nReceived, uint32_t session);
+    virtual void RelayAnswerToLocalStore(const uint8_t* pPacket, int nLength, int nLength2);
+    // Records of the shared quote area (0x8000, count > 0); FALSE while the area cannot be
+    // opened, and the answer is then dropped.
+    virtual BOOL WriteSharedQuoteRecords(const uint8_t* pPacket, int nLength);
+    // The login-failure message box ("请重新登录") and the reconnect command afterwards.
+    virtual void ReportLoginFailure(const CString& message);
+
+    // "VEL_GET_VELMAIN": the frame's start-up operation (sub-command in wParam).
+    virtual LRESULT OnServiceMessage(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnInitData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileUpdateData(WPARAM wParam, LPARAM lParam);
+    // The page views of the frame.
+    // The active view as a base view: itself when it is one, else the fallback view, the
+    // main page, null.
+    virtual CZqBaseView* GetFrameActiveView();
+    // GetFrameActiveView as a page view, null when it is none.
+    virtual CViewCutPage* GetActiveCutPage();
+    // The frame's own base view: its first child window when that is a base view.
+    CZqBaseView* FindOwnerBaseView() const;
+    // With replace the page first joins the document of the current main page, which is
+    // then forgotten; the page becomes the main page (and enters the page list) only when
+    // no main page is set.
+    void SetMainCutPage(CViewCutPage* pPage, BOOL bReplace);
+    CViewCutPage* GetMainCutPage() const { return m_pMainCutPage; }
+    void AddPageToList(CViewCutPage* pPage);
+    int GetPageListCount() const { return static_cast<int>(m_pageList.size()); }
+    CViewCutPage* GetPageAt(int i) const { return m_pageList.at(static_cast<size_t>(i)); }
+    void SetFallbackView(CZqBaseView* pView) { m_pFallbackView = pView; }
+    // Ignored for a view that is not a child of this frame; a null view forgets the
+    // remembered focus view.
+    void ActivateView(CView* pView, BOOL bNotify);
+    // The active view written directly (no activation messages); the focus view forgotten.
+    void SetActiveViewQuiet(CView* pView);
+    void SetFocusView(CView* pView) { m_pFocusView = pView; }
+    CView* GetFocusView() const { return m_pFocusView; }
+    void SetFrameFlags(DWORD bits) { m_dwFrameFlags |= bits; }
+    void ClearFrameFlags(DWORD bits) { m_dwFrameFlags &= ~bits; }
+    DWORD GetFrameFlags() const { return m_dwFrameFlags; }
+
     int m_nPageType;
     CString m_strPageName;
     DWORD m_dwPageState;
-    CMapWordToPtr m_barMap;
+    CMapWordToPtr m_barMap;  // docked bars and auxiliary windows (CWnd*) by id
     int m_nRefreshRequests;  // data requests made after loads (none go out while loading)
+    int m_nSplitterMode;     // layout mode of the search page's splitter, -1 none
+    int m_nLayoutFlag;       // cleared for the home page and the information-tree page
+    int m_nMenuId;
+    int m_nToolBarMenuId;
+    int m_nBlockCommand;     // the block command last chosen (its item is checked)
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnMdiActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnServiceMessageEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInitDataEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReturnZero(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClosePage(WPARAM wParam, LPARAM lParam);
+    // Posted by the server's close-page notice; the frame destroys itself when it comes.
+    static UINT GetClosePageMessage();
 
 protected:
+    // The interface handed to the communication data manager with every notice.
+    class FrameDataSink : public CommDataSink {
+    public:
+        explicit FrameDataSink(CZqChildFrame* pFrame) : m_pFrame(pFrame) {}
+        int OnQuoteNotify(WPARAM wParam, CommNotify* pNotify) override;
+        // The information channel's events are not the page frame's.
+        int OnInfoNotify(WPARAM wParam, CommNotify* pNotify) override;
+
+    private:
+        CZqChildFrame* m_pFrame;
+    };
+
+    void OnLoginFailed(CommNotify* pNotify, const CString& sitePrefix);
+    int KeepInterfaceAlive();
+    void SplitComposite(const uint8_t* pPacket, int nLength, CommNotify* pNotify, int nDepth);
+    void HandleAnswer(CommNotify* pNotify, int nDepth);
+    void HandleDefaultAnswer(const uint8_t* pPacket, int nLength, CommNotify* pNotify);
+    void ReleaseBars();
+
+    FrameDataSink m_sink;
+    CViewCutPage* m_pMainCutPage;
+    std::vector<CViewCutPage*> m_pageList;  // the pages linked to this frame
+    CZqBaseView* m_pFallbackView;
+    CView* m_pFocusView;
+    DWORD m_dwFrameFlags;
     PageDefinition m_pageDefinition;
     int m_nLoadedPage;  // page-state members reset before a load
     int m_nLoadedView;
+    std::vector<std::pair<CWnd*, HWND>> m_answerViews;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -65,7 +182,23 @@ void SetCurrentPageFrame(CZqChildFrame* pFrame);
 // The open page frame showing the page of that name, or null.
 CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName);
 int GetPageFrameCount();
-// TRUE while all pages are being closed or when more than one page frame is open.
+// The number of page names shown by open frames (a name counts once).
+int GetNamedPageCount();
+// TRUE while the program closes, while all pages are being closed or while more than one
+// named page is open: the last named page stays open otherwise.
 BOOL CanCloseChildFrame();
 // Set while every page is closed at once (the main frame's closing of the others).
 extern BOOL g_bClosingAllPages;
+
+// The session handle of the local data store the first frame opened (0 before).
+uint32_t GetLocalStoreSession();
+// The communication activity shown to the user: the received fraction of the answer in
+// transfer, -1.0 when no transfer runs.
+float GetCommActivity();
+void SetCommActivity(float value);
+// Whether the first frame has run its start-up (the one-time work and "VEL_GET_VELMAIN").
+bool IsFirstFrameCreated();
+
+// The program-exit teardown the main frame's close calls: what the page frames' start-up
+// made, each only when it exists.
+void CloseGlobalObjects();

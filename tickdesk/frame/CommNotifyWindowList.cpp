@@ -1,0 +1,71 @@
+#include "tickdesk/frame/CommNotifyWindowList.h"
+#include <vector>
+#include "platform/classlib/RegisteredMessage.h"
+#include "platform/classlib/Wnd.h"
+
+namespace {
+
+// The handle is taken when the window enters, so that an entry whose object is gone is
+// recognised without reading the object.
+struct NotifyEntry {
+    CWnd* pWnd;
+    HWND hWnd;
+};
+
+std::vector<NotifyEntry>& Entries()
+{
+    static auto* entries = new std::vector<NotifyEntry>;
+    return *entries;
+}
+
+}  // namespace
+
+UINT GetCommDataMessage()
+{
+    static const UINT id = AfxRegisterWindowMessage("VEL Comm Data");
+    return id;
+}
+
+bool IsSameLiveWindow(CWnd* pWnd, HWND hWnd)
+{
+    return pWnd != nullptr && hWnd != NULL && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd;
+}
+
+void AddNotifyWindow(CWnd* pWnd)
+{
+    if (pWnd == nullptr)
+        return;
+    Entries().push_back({pWnd, pWnd->GetSafeHwnd()});
+}
+
+int RemoveNotifyWindow(CWnd* pWnd)
+{
+    auto& entries = Entries();
+    if (pWnd == nullptr || entries.empty())
+        return 0;
+    int removed = 0;
+    for (size_t i = entries.size(); i-- > 0;) {
+        if (entries[i].pWnd == pWnd) {
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify)
+{
+    LRESULT result = 0;
+    auto& entries = Entries();
+    for (size_t i = entries.size(); i-- > 0;) {
+        if (i >= entries.size())  // receivers removed entries meanwhile
+            continue;
+        const NotifyEntry entry = entries[i];
+        if (!IsSameLiveWindow(entry.pWnd, entry.hWnd))
+            continue;
+        result = ::SendMessageA(entry.hWnd, GetCommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
+    }
+    return result;
+}
+
+int GetNotifyWindowCount() { return static_cast<int>(Entries().size()); }
