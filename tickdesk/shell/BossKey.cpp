@@ -23,35 +23,34 @@ CString BoxText(const TimedBox& box)
     return box.text + line;
 }
 
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
-{
-    auto* box = reinterpret_cast<TimedBox*>(lParam);
-    char cls[16] = "";
-    char caption[128] = "";
-    ::GetClassNameA(hWnd, cls, sizeof(cls));
-    ::GetWindowTextA(hWnd, caption, sizeof(caption));
-    if (lstrcmpA(cls, "#32770") == 0 && box->caption == caption) {
-        box->hBox = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK TickBox(HWND, UINT, UINT_PTR, DWORD)
+void CALLBACK TickBox(HWND hWnd, UINT, UINT_PTR, DWORD)
 {
     TimedBox* box = t_pBox;
-    if (box == nullptr)
-        return;
-    if (box->hBox == NULL)
-        ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(box));
-    if (box->hBox == NULL)
+    if (box == nullptr || hWnd != box->hBox)
         return;
     box->remaining = box->remaining > 1000 ? box->remaining - 1000 : 0;
     if (box->remaining == 0) {
-        ::EndDialog(box->hBox, box->timeoutResult);
+        ::EndDialog(hWnd, box->timeoutResult);
         return;
     }
-    ::SetDlgItemTextA(box->hBox, 0xFFFF, BoxText(*box));  // the message box's text control
+    ::SetDlgItemTextA(hWnd, 0xFFFF, BoxText(*box));  // the message box's text control
+}
+
+// The box: the dialog of its caption that this thread activates while it is up.
+LRESULT CALLBACK WatchBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    TimedBox* box = t_pBox;
+    if (code == HCBT_ACTIVATE && box != nullptr && box->hBox == NULL) {
+        char cls[16] = "";
+        char caption[128] = "";
+        ::GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof(cls));
+        ::GetWindowTextA(reinterpret_cast<HWND>(wParam), caption, sizeof(caption));
+        if (lstrcmpA(cls, "#32770") == 0 && box->caption == caption) {
+            box->hBox = reinterpret_cast<HWND>(wParam);
+            ::SetTimer(box->hBox, 1, 1000, TickBox);
+        }
+    }
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
 }
 }  // namespace
 
@@ -79,9 +78,10 @@ int TimedMessageBox(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCountdown, LPCSTR l
         return ::MessageBoxA(hOwner, lpszText, lpszCaption, nType);
     TimedBox box = {NULL, lpszCaption, lpszText, lpszCountdown, nTimeout, nTimeoutResult};
     t_pBox = &box;
-    const UINT_PTR timer = ::SetTimer(NULL, 0, 1000, TickBox);
+    HHOOK hHook = ::SetWindowsHookExA(WH_CBT, WatchBox, NULL, ::GetCurrentThreadId());
     const int result = ::MessageBoxA(hOwner, BoxText(box), lpszCaption, nType);
-    ::KillTimer(NULL, timer);
+    if (hHook != NULL)
+        ::UnhookWindowsHookEx(hHook);
     t_pBox = nullptr;
     return result;
 }

@@ -495,3 +495,43 @@ TEST_F(MainFrameTest, CloseWritesTheDockingLayoutBeforeTheWindowGoes)
     EXPECT_EQ(id, kMenuBarId);
     EXPECT_EQ(side, static_cast<LONG>(kBarSideTop));
 }
+
+TEST(TimedMessageBox, ClosesItselfAfterTheTimeout)
+{
+    // A watchdog ends the box with Cancel should it never close itself.
+    HANDLE hDone = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    HANDLE hWatch = ::CreateThread(
+        NULL, 0,
+        [](LPVOID done) -> DWORD {
+            if (::WaitForSingleObject(static_cast<HANDLE>(done), 6000) == WAIT_OBJECT_0)
+                return 0;
+            HWND box = ::FindWindowA("#32770", "计时");
+            if (box != NULL)
+                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        },
+        hDone, 0, NULL);
+    const DWORD start = ::GetTickCount();
+    const int result = TimedMessageBox(NULL, "text", "\n等待时间: %i 秒", "计时", MB_ICONQUESTION, 1000, IDYES);
+    const DWORD elapsed = ::GetTickCount() - start;
+    ::SetEvent(hDone);
+    ::WaitForSingleObject(hWatch, 10000);
+    ::CloseHandle(hWatch);
+    ::CloseHandle(hDone);
+    EXPECT_NE(result, 0);
+    EXPECT_GE(elapsed, 900u) << "it stays up for the timeout";
+    EXPECT_LT(elapsed, 5500u) << "it closed itself, not the watchdog";
+}
+
+TEST_F(MainFrameTest, CloseOtherWindowsSparesTheOneToKeep)
+{
+    OpenPage();
+    auto* other = new CStubPageFrame;
+    ASSERT_TRUE(other->Create(nullptr, "other", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                              frame));
+    EXPECT_TRUE(frame->CloseOtherWindows(page));
+    EXPECT_TRUE(::IsWindow(page->m_hWnd));
+    EXPECT_FALSE(::IsWindow(other->m_hWnd)) << "the other page got WM_CLOSE";
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+    delete other;
+}
