@@ -5,6 +5,7 @@
 #include "commlib/DataSocket.h"
 #include "commlib/DeferredSessionWork.h"
 #include "commlib/LinkwireGlobals.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/SingleLock.h"
 #include "shared/market/RunLog.h"
 
@@ -338,7 +339,7 @@ void CExSession::PostClosedNotice()
         void* posted = HeapAlloc(GetProcessHeap(), 0, sizeof(CommNotify));
         if (posted) {
             memcpy(posted, &record, sizeof record);
-            if (!PostMessageA(ClientWindow(), MessageId(), 0, reinterpret_cast<LPARAM>(posted)))
+            if (!AfxPostInProcess(ClientWindow(), MessageId(), 0, reinterpret_cast<LPARAM>(posted)))
                 HeapFree(GetProcessHeap(), 0, posted);
         }
     }
@@ -389,7 +390,7 @@ LRESULT CExSession::NotifyClient(HWND client, UINT message, WPARAM wParam, LPARA
     ++busy_;
     LRESULT result = 0;
     if (!(flags_ & kFlagMute))
-        result = SendMessageA(client, message, wParam, lParam);
+        result = AfxSendInProcess(client, message, wParam, lParam);  // the host acts only on its own process's
     --busy_;
     --reentry_;
     return result;

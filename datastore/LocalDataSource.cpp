@@ -4,6 +4,7 @@
 #include "datastore/DataBuffer.h"
 #include "datastore/LocalCommLibrary.h"
 #include "datastore/LocalDataFolders.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/RequestSequence.h"
@@ -120,7 +121,7 @@ LRESULT LocalDataSource::NotifyWindow(WPARAM wParam, LPARAM lParam)
 {
     if (owner_ == nullptr || !IsWindow(owner_))
         return 0;
-    return SendMessageA(owner_, messageId_, wParam, lParam);
+    return AfxSendInProcess(owner_, messageId_, wParam, lParam);  // the owner acts only on its process's
 }
 
 void LocalDataSource::FileReceivedData(const LocalCommand* command)

@@ -1,5 +1,6 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
+#include "platform/classlib/InProcessMessage.h"
 
 namespace {
 HWND g_mainWindow = nullptr;
@@ -11,7 +12,8 @@ bool HasFormulaMainWindow() { return g_mainWindow != nullptr && IsWindow(g_mainW
 
 LRESULT SendCompileData(WPARAM code, LPARAM argument) {
     if (!HasFormulaMainWindow()) return 0;
-    return SendMessageA(g_mainWindow, g_msgCompileData, code, argument);
+    // Entered in the program's register: the main window acts only on requests of its process.
+    return AfxSendInProcess(g_mainWindow, g_msgCompileData, code, argument);
 }
 
 StockEntry* FindStockFromMain(LPCSTR code) {

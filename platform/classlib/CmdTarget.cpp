@@ -22,7 +22,9 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT message
     for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* p = pMap->lpEntries; !IsEnd(p); ++p) {
             if (p->pfnId != nullptr) {
-                if (p->pfnId() == message)
+                // Only registered ids match: a variable that holds 0 or a plain number does not.
+                const UINT id = p->pfnId();
+                if (id >= 0xC000 && id <= 0xFFFF && id == message)
                     return p;
             } else if (p->nMessage == message && message != WM_COMMAND && message != WM_NOTIFY) {
                 return p;
