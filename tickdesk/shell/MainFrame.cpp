@@ -11,6 +11,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/ExRightsMode.h"
@@ -36,21 +37,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(kShowStockMessage, OnShowStockMessage)
     ON_COMMAND(kCmdContextHelp, OnContextHelp)
     ON_COMMAND(kCmdHelpFile, OnHelpFile)
-    ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataRelay)
-    ON_REGISTERED_MESSAGE_NAME("VEL WINDOW DATA EXCHANGE", OnWindowDataExchange)
-    ON_REGISTERED_MESSAGE_NAME("Compile Data", OnCompileData)
-    ON_REGISTERED_MESSAGE_NAME("Compile Update Data", OnCompileUpdateData)
-    ON_REGISTERED_MESSAGE_NAME("Compile Drag Data", OnCompileDragData)
-    ON_REGISTERED_MESSAGE_NAME("DOWNLOAD_ZQ_MESSAGE", OnDownloadMessage)
-    ON_REGISTERED_MESSAGE_NAME("VEL_GET_VELMAIN", OnGetMainWindow)
-    ON_REGISTERED_MESSAGE_NAME("ZQ_MENU_SELECT_MSG", OnMenuSelectMessage)
-    ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MENU_MSG", OnAllMenuMessage)
-    ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_MSG", OnDownloadDataMessage)
-    ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_Other_MSG", OnDownloadDataOtherMessage)
-    ON_REGISTERED_MESSAGE_NAME("VEL_ZiXun_Data_Request", OnInfoDataRequest)
-    ON_REGISTERED_MESSAGE_NAME("WM_USER+6", OnShowStockMessage)
-    ON_REGISTERED_MESSAGE_NAME("BCGM_ONCHANGE_ACTIVE_TAB", OnTabChanged)
-    ON_REGISTERED_MESSAGE_NAME("BCGM_ONRBUP_ACTIVE_TAB", OnTabRightButtonUp)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCommData), OnCommDataRelay)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgWindowDataExchange), OnWindowDataExchange)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileData), OnCompileData)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileUpdateData), OnCompileUpdateData)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileDragData), OnCompileDragData)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgDownloadZq), OnDownloadMessage)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgGetVelMain), OnGetMainWindow)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgMenuSelect), OnMenuSelectMessage)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgAllMenu), OnAllMenuMessage)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgDownloadData), OnDownloadDataMessage)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgDownloadDataOther), OnDownloadDataOtherMessage)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgZiXunDataRequest), OnInfoDataRequest)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgWmUser6), OnShowStockMessage)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabChangeActive), OnTabChanged)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabRightButtonUp), OnTabRightButtonUp)
 END_MESSAGE_MAP()
 
 namespace {

@@ -13,10 +13,11 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/MainFrame.h"
-#include "tickdesk/shell/MessageOrigin.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ bool KeyHeld(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 LRESULT CMainFrame::RelayToActivePage(WPARAM wParam, LPARAM lParam)
 {
     const UINT message = GetCurrentMessage()->message;
-    // These messages carry addresses: one from outside the process is not passed on.
-    if (!IsMessageFromThisProcess(message, wParam, lParam))
+    // A message whose lParam is an address is passed on only when it came from this process.
+    if (!AcceptRegisteredMessage(m_hWnd, message, wParam, lParam))
         return 0;
     CWnd* pPage = RelayTarget(this);
-    return pPage != nullptr ? SendWithinProcess(pPage->m_hWnd, message, wParam, lParam) : 0;
+    return pPage != nullptr ? SendInProcess(pPage->m_hWnd, message, wParam, lParam) : 0;
 }
 
 LRESULT CMainFrame::OnCommDataRelay(WPARAM wParam, LPARAM lParam) { return RelayToActivePage(wParam, lParam); }
@@ -99,12 +100,12 @@ LRESULT CMainFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrame::OnCompileUpdateData(WPARAM wParam, LPARAM lParam)
 {
     const UINT message = GetCurrentMessage()->message;
-    if (!IsMessageFromThisProcess(message, wParam, lParam))
+    if (!AcceptRegisteredMessage(m_hWnd, message, wParam, lParam))
         return 0;
     LRESULT result = 0;
     for (HWND hFrame : OtherFrameWindows(this)) {
         if (::IsWindow(hFrame))
-            result = SendWithinProcess(hFrame, message, wParam, lParam);
+            result = SendInProcess(hFrame, message, wParam, lParam);
     }
     return result;
 }
@@ -153,15 +154,14 @@ LRESULT CMainFrame::OnShowStockMessage(WPARAM wParam, LPARAM)
     DragStockInfo info;
     info.firstWord = kDragKindStock;
     info.SetCode(&pEntry->key);
-    static const UINT s_dragMessage = AfxRegisterWindowMessage("Compile Drag Data");
-    SendWithinProcess(pPage->m_hWnd, s_dragMessage, kDragKindStock, reinterpret_cast<LPARAM>(&info));
+    SendInProcess(pPage->m_hWnd, GetRegisteredMessageId(kMsgCompileDragData), kDragKindStock, reinterpret_cast<LPARAM>(&info));
     return 0;
 }
 
 LRESULT CMainFrame::OnTabChanged(WPARAM wParam, LPARAM lParam)
 {
     // lParam points to the notification code of a tab strip of this program.
-    if (lParam == 0 || !IsMessageFromThisProcess(GetCurrentMessage()->message, wParam, lParam))
+    if (!AcceptRegisteredMessage(m_hWnd, GetCurrentMessage()->message, wParam, lParam) || lParam == 0)
         return 0;
     const int code = *reinterpret_cast<const int*>(lParam);
     if (code == -6 || GetTabManager() == nullptr)

@@ -13,13 +13,14 @@
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
-#include "tickdesk/shell/MessageOrigin.h"
 #include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/Tickdesk.h"
 
@@ -145,7 +146,7 @@ protected:
     }
     LRESULT SendIn(const char* name, WPARAM wParam, LPARAM lParam)
     {
-        return SendWithinProcess(frame->m_hWnd, Msg(name), wParam, lParam);
+        return SendInProcess(frame->m_hWnd, Msg(name), wParam, lParam);
     }
 
     MarketTempFolder folder;
@@ -279,8 +280,7 @@ TEST_F(MainFrameTest, CompileUpdateDataGoesToEveryOtherFrame)
     EXPECT_EQ(result, CStubPageFrame::kAnswer + 1);
 }
 
-// Runs once the register of messages in flight answers IsMessageFromThisProcess.
-TEST_F(MainFrameTest, DISABLED_PointerMessagesFromAnotherProcessAreNotActedOn)
+TEST_F(MainFrameTest, PointerMessagesFromAnotherProcessAreNotActedOn)
 {
     OpenPage();
     char self[MAX_PATH] = "";
@@ -307,7 +307,13 @@ TEST_F(MainFrameTest, DISABLED_PointerMessagesFromAnotherProcessAreNotActedOn)
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     EXPECT_EQ(exitCode, 0u) << "every send was answered";
-    EXPECT_TRUE(page->received.empty()) << "the page got " << page->received.size() << " outside messages";
+    // Only names whose handlers read nothing through lParam may pass (the table's marks).
+    size_t marked = 0;
+    for (const RelayCase& c : kRelays)
+        marked += NeedsThisProcess(Msg(c.name)) ? 1 : 0;
+    EXPECT_GE(marked, 8u);
+    for (const Received& r : page->received)
+        EXPECT_FALSE(NeedsThisProcess(r.message)) << std::hex << r.message << " reached the page from outside";
 }
 
 TEST_F(MainFrameTest, UpdateIniDateGatesTheDownloadMessage)
