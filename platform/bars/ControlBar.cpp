@@ -69,8 +69,9 @@ void CControlBar::ShowBar(BOOL bShow)
 
 BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // A control of the bar (its tool bar, a button) speaks for the frame.
-    if (m_pOwnerFrame != nullptr && m_pOwnerFrame->m_hWnd != NULL && lParam != 0 &&
+    // A click on a control of the bar (its tool bar, a button) is a command of the frame;
+    // other notifications stay with the bar.
+    if (m_pOwnerFrame != nullptr && m_pOwnerFrame->m_hWnd != NULL && lParam != 0 && HIWORD(wParam) == BN_CLICKED &&
         reinterpret_cast<HWND>(lParam) != m_hWnd) {
         m_pOwnerFrame->SendMessage(WM_COMMAND, LOWORD(wParam), 0);
         return TRUE;

@@ -241,4 +241,6 @@ TEST_F(BarsTest, ToolBarLoadsItsButtonsAndRefusesALyingRecord)
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(102, BN_CLICKED), reinterpret_cast<LPARAM>(bar.GetToolBarCtrl()));
     ASSERT_EQ(host.commands.size(), 1u);
     EXPECT_EQ(host.commands[0], 102u) << "a button's command reaches the frame";
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(103, EN_CHANGE), reinterpret_cast<LPARAM>(bar.GetToolBarCtrl()));
+    EXPECT_EQ(host.commands.size(), 1u) << "a control's other notices are no commands";
 }
