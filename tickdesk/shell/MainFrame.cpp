@@ -406,7 +406,14 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy)
     CMDIFrameWnd::OnSize(nType, cx, cy);
 }
 
-void CMainFrame::OnPaint() { ValidateRect(nullptr); }
+void CMainFrame::OnPaint()
+{
+    // Only validates, and only the frame itself (a plain validation would take the bars' and
+    // pages' update regions with it, and they would never paint).
+    PAINTSTRUCT ps;
+    ::BeginPaint(m_hWnd, &ps);
+    ::EndPaint(m_hWnd, &ps);
+}
 
 bool CMainFrame::UsesOwnBorder() const
 {

@@ -541,3 +541,16 @@ TEST_F(MainFrameTest, CloseOtherWindowsSparesTheOneToKeep)
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
     delete other;
 }
+
+TEST_F(MainFrameTest, FramePaintLeavesTheBarsTheirOwnPainting)
+{
+    frame->ShowWindow(SW_SHOWNORMAL);
+    Pump();
+    HWND menu = frame->GetMenuBar().m_hWnd;
+    ::RedrawWindow(frame->m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    ASSERT_TRUE(::GetUpdateRect(menu, NULL, FALSE));
+    frame->SendMessage(WM_PAINT);  // the frame's own paint only validates itself
+    EXPECT_TRUE(::GetUpdateRect(menu, NULL, FALSE)) << "the menu bar still has its painting to do";
+    EXPECT_TRUE(::GetUpdateRect(frame->m_hWndMDIClient, NULL, FALSE));
+    Pump();
+}
