@@ -1,29 +1,171 @@
-// CMainFrame: the program's one top-level window, the MDI frame of the page frames. So far
-// its window class, its title and the close that saves everything before the program ends.
+// CMainFrame: the program's one top-level window, the MDI frame of the page frames. It makes
+// its bars (status bar, main tool bar, menu bar, top title bar, HTML bar) in a fixed order,
+// draws its own border when maximised, runs the start-up timer, relays the system's registered
+// messages to the active page frame, routes commands and keys, keeps the boss key and closes
+// the program after saving what it keeps.
 #pragma once
+#include "platform/bars/DockLayout.h"
+#include "platform/bars/MenuBar.h"
 #include "platform/classlib/MDIFrameWnd.h"
+#include "platform/classlib/MapWordToPtr.h"
+#include "tickdesk/shell/Maindialogbar.h"
+
+class CDockToolBar;
+class CMainFrmTopTitle;
+class CMDIChildWnd;
 
 // The product title; also the frame's resource id.
 constexpr UINT kMainFrameResource = 128;
+// The stock-market variant of the main menu (24100), which the frame always loads.
+constexpr UINT kMainMenuResource = 24101;
+constexpr UINT kMainToolBarId = 59423;
+constexpr UINT kMainToolBarResource = 26151;
+constexpr UINT kDrawToolBarResource = 10162;
+constexpr UINT kMenuBarId = 59398;
+constexpr UINT kMainIconResource = 10111;
+constexpr int kBossHotKeyId = 99998;
+// Outside programs show a stock with this plain message (wParam: the code's digits in hex).
+constexpr UINT kShowStockMessage = 1030;
+constexpr UINT kCmdContextHelp = 57669;
+constexpr UINT kCmdHelpFile = 30658;
+// The kind of DragStockInfo that carries a stock, also the wParam it is sent with.
+constexpr int kDragKindStock = 4096;
+// Shell flag bits: the frame draws its own maximised border when 8 is set or 2 is clear.
+constexpr WORD kShellFlagNativeFrame = 0x2;
+constexpr WORD kShellFlagOwnBorder = 0x8;
+constexpr WORD kShellFlagsAtCreation = 5;
+// Option keys of the display settings read here.
+constexpr int kOptionConfirmExit = 26211;
+constexpr int kOptionBossKeyPrompt = 26213;
+constexpr int kOptionBossKey = 26228;
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
+    ~CMainFrame() override;
 
     // Window class "CZqMainFrame", registered once.
     static BOOL RegisterFrameClass();
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
-    // The frame title from string resource 128, set as the caption.
-    void SetTitleFromResource();
+    // A given menu resource is replaced by the stock-market main menu.
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCSTR lpszMenuName = NULL,
+                DWORD dwExStyle = 0, CCreateContext* pContext = NULL) override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    virtual BOOL CreateMdiClient(LPCREATESTRUCT lpcs, HMENU hWindowMenu);
+    virtual void UpdateCaptionText(LPCSTR lpszDocName);
 
-    // The close: the closing flag, every page saved and closed, the "data" folder emptied
-    // (sparing the data store's root), the window destroyed; the program then ends through
-    // its message loop, so the application's exit writes its settings too.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    CFrameWnd* GetActiveFrame() override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
+
+    // The frame title from string resource 128, set as the caption (WM_SETTEXT with wParam
+    // 12, the only caption change the frame lets through).
+    void SetTitleFromResource();
+    int InitCaptionAndHotKeys();
+    int CreateMainToolBar();
+    int CreateMenuBar();
+    int CreateTopTitleBar();
+    // Stores the flag word and makes the page-tab manager again.
+    void SetShellFlags(WORD wFlags);
+    WORD GetShellFlags() const { return m_wShellFlags; }
+    void RecreateTabManager();
+    // The drawing-tools bar: made on first use, floating only; shown when hidden, hidden
+    // when shown.
+    void ToggleDrawingToolBar();
+    // Writes the docking layout to the application's UI-state file (through a temporary
+    // file, so a failed write leaves the last one whole); failures are ignored.
+    void SaveBarState();
+    // Hot key 99998 from option 26228 (Ctrl+F11 without it).
+    void RegisterBossKey();
+    // The active MDI child when it is a live frame, else null (and *pbFlag cleared).
+    CMDIChildWnd* GetVisibleActiveChild(BOOL* pbFlag = nullptr);
+    // WM_CLOSE to every other frame window but pKeep; 1.
+    BOOL CloseOtherWindows(CWnd* pKeep);
+
+    // Registered-message relays (the message goes to the active page frame unchanged).
+    virtual LRESULT OnCommDataRelay(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnWindowDataExchange(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileUpdateData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDownloadMessage(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnGetMainWindow(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMenuSelectMessage(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnTabChanged(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnTabRightButtonUp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDownloadDataOtherMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInfoDataRequest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDownloadDataMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowStockMessage(WPARAM wParam, LPARAM lParam);
+
+    CMenuBar& GetMenuBar() { return m_wndMenuBar; }
+    CDockToolBar* GetDrawingToolBar() const { return m_pDrawToolBar; }
+    CMainFrmTopTitle* GetTopTitleBar() const { return m_pTopTitle; }
+    CMaindialogbar& GetHtmlBar() { return m_wndHtmlBar; }
+    CMapWordToPtr& GetBarMap() { return m_barMap; }
+    CDockLayout& GetDockLayout() { return m_dockLayout; }
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg void OnNcPaint();
+    afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     afx_msg LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnContextHelp();
+    afx_msg void OnHelpFile();
 
     DECLARE_MESSAGE_MAP()
+
+protected:
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+
+private:
+    bool UsesOwnBorder() const;
+    void PaintMaximisedBorder();
+    LRESULT RelayToActivePage(WPARAM wParam, LPARAM lParam);
+    BOOL ConfirmClose();
+
+    CDockLayout m_dockLayout;  // first: the bars below leave it as they go
+    CMenuBar m_wndMenuBar;
+    CDockToolBar* m_pDrawToolBar;
+    CMapWordToPtr m_barMap;
+    CMainFrmTopTitle* m_pTopTitle;
+    CMaindialogbar m_wndHtmlBar;
+    WORD m_wShellFlags;
 };
+
+// The main window as a CMainFrame, or null.
+CMainFrame* GetMainFrame();
+// The kit tool bar of CreateMainToolBar (one per process), or null.
+CDockToolBar* GetMainToolBar();
+// The status bar window made at creation, or null.
+CWnd* GetMainStatusWindow();
+
+// The page-tab manager: made by RecreateTabManager through the factory that the tab manager's
+// code installs, when AdvanceFile.cfg [Tab设置] "页面管理是否显示" is set.
+using TabManagerFactory = CWnd* (*)(CMainFrame* pFrame);
+void SetTabManagerFactory(TabManagerFactory factory);
+CWnd* GetTabManager();
+
+// The main window's shell flag word (and a new page-tab manager); nothing without it.
+void SetMainFrameShellFlags(WORD wFlags);
+// The main frame's shell flag word AND the mask; 0 without a main window.
+WORD TestMainFrameShellFlags(WORD wMask);
+// nCmdShow SW_HIDE on a hidden window or SW_SHOW on a visible one is answered without a
+// call; 0 for no window; else the window's ShowWindow.
+int ShowWindowIfNeeded(CWnd* pWnd, int nCmdShow);

@@ -59,6 +59,24 @@ BOOL CALLBACK FindTopWindow(HWND hwnd, LPARAM lp)
     return TRUE;
 }
 
+// The close asks "是否退出系统？" (by default): answers Yes once the question shows.
+bool ConfirmClose(const Started& s)
+{
+    for (int i = 0; i < 200; ++i, Sleep(50)) {
+        HWND box = FindWindowA("#32770", "提示");
+        DWORD pid = 0;
+        if (box != nullptr)
+            GetWindowThreadProcessId(box, &pid);
+        if (box != nullptr && pid == s.pi.dwProcessId) {
+            PostMessageA(box, WM_COMMAND, IDYES, 0);
+            return true;
+        }
+        if (WaitForSingleObject(s.pi.hProcess, 0) == WAIT_OBJECT_0)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(Deliverables, MainProgramOpensOneWindowAndEndsOnClose)
@@ -75,6 +93,7 @@ TEST(Deliverables, MainProgramOpensOneWindowAndEndsOnClose)
     GetWindowTextA(f.found, title, sizeof title);
     EXPECT_STREQ(title, "Peltomark");
     PostMessageA(f.found, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ConfirmClose(s)) << "the close asks first";
     EXPECT_EQ(WaitExit(s, 10000), 0u);
 }
 
@@ -119,6 +138,7 @@ TEST(Deliverables, SecondStartEndsTheFirstCopyAndLogsIt)
     HWND main = WaitForMainWindow(second);
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ConfirmClose(second));
     EXPECT_EQ(WaitExit(second, 10000), 0u);
     WaitExit(first, 1000);
 }

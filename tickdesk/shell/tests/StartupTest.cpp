@@ -88,6 +88,9 @@ public:
         if (closed)
             return;
         closed = true;
+        // No question at close in the checks (the default asks).
+        if (OptionItem* option = GetPublicData()->FindOptionByKey(26211))
+            option->value = "0";
         if (app->m_pMainWnd != nullptr)
             app->m_pMainWnd->SendMessage(WM_CLOSE);
         app->ExitInstance();
@@ -203,6 +206,7 @@ TEST(Startup, NormalCloseSavesPagesAndSparesTheDataStore)
     s.Close();
     EXPECT_TRUE(Exists(std::string(GetFolderPath(kFolderSelfDir)) + "动态显示牌.qte")) << "the open page was saved";
     EXPECT_TRUE(Exists(data + "day.dat")) << "the data store's root (the default data folder) was emptied";
+    EXPECT_TRUE(Exists(std::string(GetFolderPath(kFolderSetting)) + "Pelto.UIstate")) << "the docking layout";
     EXPECT_EQ(s.app->m_pMainWnd, nullptr);
 }
 

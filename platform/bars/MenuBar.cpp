@@ -1,0 +1,214 @@
+#include "platform/bars/MenuBar.h"
+#include <cctype>
+#include "platform/bars/DockLayout.h"
+
+IMPLEMENT_DYNAMIC(CMenuBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CMenuBar, CControlBar)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+constexpr int kButtonPadding = 8;  // each side of a button's text
+constexpr int kBarMargin = 4;
+}  // namespace
+
+CMenuBar::CMenuBar()
+    : m_hMenu(NULL), m_hFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))), m_sizeDesired(0, 0)
+{
+}
+
+CMenuBar::~CMenuBar() {}
+
+BOOL CMenuBar::Create(CWnd* pFrame, UINT nID, DWORD dwBarStyle)
+{
+    if (!CreateBar(pFrame, dwBarStyle, nID, "Menu Bar"))
+        return FALSE;
+    HMENU hFrameMenu = ::GetMenu(pFrame->m_hWnd);
+    if (hFrameMenu != NULL) {
+        ::SetMenu(pFrame->m_hWnd, NULL);  // the bar shows it instead of the window's menu line
+        SetMenu(hFrameMenu);
+    }
+    m_sizeDefault = CSize(m_sizeDesired.cx, TextHeight() + 2 * kBarMargin + 4);
+    return TRUE;
+}
+
+int CMenuBar::TextHeight() const
+{
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ old = ::SelectObject(hdc, m_hFont);
+    TEXTMETRICA tm = {};
+    ::GetTextMetricsA(hdc, &tm);
+    ::SelectObject(hdc, old);
+    ::ReleaseDC(NULL, hdc);
+    return tm.tmHeight;
+}
+
+void CMenuBar::SetMenu(HMENU hMenu)
+{
+    m_hMenu = hMenu;
+    RebuildButtons();
+    if (m_hWnd != NULL)
+        Invalidate();
+}
+
+void CMenuBar::OnFrameInitMenu(HMENU hMenu)
+{
+    if (m_hMenu == NULL && hMenu != NULL && ::IsMenu(hMenu))
+        SetMenu(hMenu);
+}
+
+void CMenuBar::RebuildButtons()
+{
+    m_buttons.clear();
+    if (m_hMenu == NULL || !::IsMenu(m_hMenu))
+        return;
+    HDC hdc = ::GetDC(NULL);
+    HGDIOBJ old = ::SelectObject(hdc, m_hFont);
+    int x = kBarMargin;
+    const int height = TextHeight() + 4;
+    const int count = ::GetMenuItemCount(m_hMenu);
+    for (int i = 0; i < count; ++i) {
+        char text[256] = "";
+        ::GetMenuStringA(m_hMenu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        Button button;
+        button.text = text;
+        button.mnemonic = 0;
+        CString shown;
+        for (const char* p = text; *p != '\0'; ++p) {
+            if (*p == '&' && p[1] != '\0') {
+                ++p;
+                if (*p != '&' && button.mnemonic == 0 && static_cast<unsigned char>(*p) < 0x80)
+                    button.mnemonic = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+            }
+            shown += *p;
+        }
+        SIZE extent = {};
+        ::GetTextExtentPoint32A(hdc, shown, shown.GetLength(), &extent);
+        button.rect = CRect(x, kBarMargin, x + extent.cx + 2 * kButtonPadding, kBarMargin + height);
+        x = button.rect.right;
+        m_buttons.push_back(button);
+    }
+    ::SelectObject(hdc, old);
+    ::ReleaseDC(NULL, hdc);
+}
+
+CString CMenuBar::GetButtonText(int index) const
+{
+    if (index < 0 || index >= GetButtonCount())
+        return CString();
+    return m_buttons[static_cast<size_t>(index)].text;
+}
+
+CRect CMenuBar::GetButtonRect(int index) const
+{
+    if (index < 0 || index >= GetButtonCount())
+        return CRect();
+    return m_buttons[static_cast<size_t>(index)].rect;
+}
+
+int CMenuBar::HitTest(CPoint point) const
+{
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        if (m_buttons[static_cast<size_t>(i)].rect.PtInRect(point))
+            return i;
+    }
+    return -1;
+}
+
+UINT CMenuBar::TrackButton(int index)
+{
+    if (index < 0 || index >= GetButtonCount() || m_pOwnerFrame == nullptr || m_pOwnerFrame->m_hWnd == NULL)
+        return 0;
+    HMENU hPopup = ::GetSubMenu(m_hMenu, index);
+    if (hPopup == NULL) {
+        const UINT id = ::GetMenuItemID(m_hMenu, index);
+        if (id != 0 && id != static_cast<UINT>(-1))
+            m_pOwnerFrame->SendMessage(WM_COMMAND, id, 0);
+        return id == static_cast<UINT>(-1) ? 0 : id;
+    }
+    CRect rc = GetButtonRect(index);
+    ClientToScreen(&rc);
+    const UINT id = static_cast<UINT>(::TrackPopupMenuEx(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON |
+                                                                     TPM_RETURNCMD,
+                                                         rc.left, rc.bottom, m_pOwnerFrame->m_hWnd, NULL));
+    if (id != 0)
+        m_pOwnerFrame->SendMessage(WM_COMMAND, id, 0);
+    return id;
+}
+
+BOOL CMenuBar::TranslateMainFrameMessage(MSG* pMsg)
+{
+    if (pMsg == nullptr || pMsg->message != WM_SYSCHAR || m_hWnd == NULL || (GetStyle() & WS_VISIBLE) == 0)
+        return FALSE;
+    const int ch = std::toupper(static_cast<int>(pMsg->wParam & 0xFF));
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        if (m_buttons[static_cast<size_t>(i)].mnemonic != 0 && m_buttons[static_cast<size_t>(i)].mnemonic == ch) {
+            TrackButton(i);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CSize CMenuBar::CalcFixedLayout(BOOL bHorz)
+{
+    if (!bHorz)
+        return CSize(m_sizeDesired.cx > 0 ? m_sizeDesired.cx : m_sizeDefault.cy, m_sizeDesired.cy);
+    return m_sizeDefault;
+}
+
+void CMenuBar::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    CRect rc;
+    GetClientRect(&rc);
+    if (!(m_hooks.paintBackground && m_hooks.paintBackground(this, hdc, rc)))
+        ::FillRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+    CRect strip = rc;
+    if (!m_buttons.empty())
+        strip.right = m_buttons.back().rect.right;
+    if (!(m_hooks.paintButtons && m_hooks.paintButtons(this, hdc, strip))) {
+        HGDIOBJ old = ::SelectObject(hdc, m_hFont);
+        ::SetBkMode(hdc, TRANSPARENT);
+        ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNTEXT));
+        for (const Button& button : m_buttons) {
+            RECT text = button.rect;
+            ::DrawTextA(hdc, button.text, button.text.GetLength(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        ::SelectObject(hdc, old);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_hooks.mouse && m_hooks.mouse(this, WM_LBUTTONDOWN, point))
+        return;
+    const int index = HitTest(point);
+    if (index >= 0 && m_hooks.buttonsMouse && m_hooks.buttonsMouse(this, WM_LBUTTONDOWN, point))
+        return;
+    if (index >= 0)
+        TrackButton(index);
+    else
+        CControlBar::OnLButtonDown(nFlags, point);
+}
+
+void CMenuBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_hooks.mouse && m_hooks.mouse(this, WM_MOUSEMOVE, point))
+        return;
+    if (HitTest(point) >= 0 && m_hooks.buttonsMouse && m_hooks.buttonsMouse(this, WM_MOUSEMOVE, point))
+        return;
+    CControlBar::OnMouseMove(nFlags, point);
+}
+
+void CMenuBar::OnSize(UINT nType, int cx, int cy)
+{
+    CControlBar::OnSize(nType, cx, cy);
+    Invalidate();
+}

@@ -1,0 +1,246 @@
+// Bars docked around a window under the virtual display, the tool-bar record reader and the
+// saved layout.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdint>
+#include <random>
+#include <vector>
+#include "platform/bars/DialogBar.h"
+#include "platform/bars/DockLayout.h"
+#include "platform/bars/DockToolBar.h"
+#include "platform/bars/MenuBar.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/ArchiveException.h"
+#include "platform/classlib/MemFile.h"
+
+namespace {
+
+// A top-level window that lays its bars out and records the commands they send.
+class CHostWnd : public CWnd {
+public:
+    CDockLayout layout{this};
+    std::vector<UINT> commands;
+    CRect rest;
+
+    BOOL Make()
+    {
+        return CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND)
+            commands.push_back(LOWORD(wParam));
+        if (message == WM_SIZE) {
+            RECT rc = {};
+            GetClientRect(&rc);
+            rest = layout.Layout(CRect(rc));
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+CRect ChildRect(CWnd* parent, CWnd* child)
+{
+    RECT rc = {};
+    child->GetWindowRect(&rc);
+    CRect r(rc);
+    parent->ScreenToClient(&r);
+    return r;
+}
+
+class BarsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host.Make()); }
+    void TearDown() override { host.DestroyWindow(); }
+    CHostWnd host;
+};
+
+}  // namespace
+
+TEST(ToolBarResource, CountsAreBelievedOnlyAsFarAsTheBytesReach)
+{
+    struct Case {
+        std::vector<uint16_t> words;
+        size_t buttons;
+    } cases[] = {
+        {{1, 16, 15, 3, 7, 0, 9}, 3},
+        {{1, 16, 15, 3, 7, 0}, 0},      // one id short
+        {{2, 16, 15, 1, 7}, 0},         // unknown version
+        {{1, 0, 15, 1, 7}, 0},          // no image width
+        {{1, 16, 15, 0}, 0},            // no buttons
+        {{1, 16}, 0},                   // no head
+        {{1, 16, 15, 600, 7}, 0},       // beyond the limit
+    };
+    for (const Case& c : cases) {
+        SIZE image = {};
+        const std::vector<UINT> ids =
+            ParseToolBarResource(c.words.data(), static_cast<DWORD>(c.words.size() * 2), &image);
+        EXPECT_EQ(ids.size(), c.buttons);
+        if (c.buttons != 0) {
+            EXPECT_EQ(image.cx, 16);
+            EXPECT_EQ(ids[1], 0u);
+        }
+    }
+    EXPECT_TRUE(ParseToolBarResource(nullptr, 100, nullptr).empty());
+
+    // Random records: whatever is answered lies inside the bytes given.
+    std::mt19937 rng(24);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes(rng() % 40);
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(rng());
+        if (bytes.size() >= 2 && rng() % 2)
+            bytes[0] = 1, bytes[1] = 0;
+        const std::vector<UINT> ids = ParseToolBarResource(bytes.data(), static_cast<DWORD>(bytes.size()), nullptr);
+        if (!ids.empty()) {
+            ASSERT_LE(8 + 2 * ids.size(), bytes.size());
+        }
+    }
+}
+
+TEST_F(BarsTest, DockedBarsShareTheSidesInDockOrder)
+{
+    CDialogBar top1, top2, bottom, left, right, hidden;
+    ASSERT_TRUE(top1.Create(&host, 200, CBRS_ALIGN_TOP, 11));
+    ASSERT_TRUE(top2.Create(&host, 200, CBRS_ALIGN_TOP, 12));
+    ASSERT_TRUE(bottom.Create(&host, 200, CBRS_ALIGN_BOTTOM, 13));
+    ASSERT_TRUE(left.Create(&host, 200, CBRS_ALIGN_LEFT, 14));
+    ASSERT_TRUE(right.Create(&host, 200, CBRS_ALIGN_RIGHT, 15));
+    ASSERT_TRUE(hidden.Create(&host, 200, CBRS_ALIGN_TOP, 16));
+    host.layout.EnableDocking(CBRS_ALIGN_ANY);
+    EXPECT_TRUE(host.layout.DockBar(&top2, kBarSideTop));
+    EXPECT_TRUE(host.layout.DockBar(&top1, kBarSideTop, kDockBarTopId));  // the top row goes first
+    EXPECT_TRUE(host.layout.DockBar(&bottom, kBarSideBottom));
+    EXPECT_TRUE(host.layout.DockBar(&left, kBarSideLeft));
+    EXPECT_TRUE(host.layout.DockBar(&right, kBarSideRight));
+    EXPECT_TRUE(host.layout.DockBar(&hidden, kBarSideTop));
+    hidden.ShowWindow(SW_HIDE);
+    host.layout.RequestLayout();
+
+    RECT client = {};
+    host.GetClientRect(&client);
+    const int h = top1.GetDefaultSize().cy;
+    const int w = left.GetDefaultSize().cx;
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(ChildRect(&host, &top1), CRect(0, 0, client.right, h));
+    EXPECT_EQ(ChildRect(&host, &top2), CRect(0, h, client.right, 2 * h));
+    EXPECT_EQ(ChildRect(&host, &bottom), CRect(0, client.bottom - h, client.right, client.bottom));
+    EXPECT_EQ(ChildRect(&host, &left), CRect(0, 2 * h, w, client.bottom - h));
+    EXPECT_EQ(ChildRect(&host, &right), CRect(client.right - w, 2 * h, client.right, client.bottom - h));
+    EXPECT_EQ(host.rest, CRect(w, 2 * h, client.right - w, client.bottom - h)) << "the hidden bar takes no room";
+    EXPECT_EQ(top1.GetSide(), kBarSideTop);
+    EXPECT_EQ(right.GetBarStyle() & CBRS_ALIGN_ANY, static_cast<DWORD>(CBRS_ALIGN_RIGHT));
+}
+
+TEST_F(BarsTest, DockingNeedsTheSideEnabledForBarAndFrame)
+{
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(&host, 200, CBRS_ALIGN_TOP, 21));
+    bar.EnableDocking(CBRS_ALIGN_TOP);
+    EXPECT_FALSE(host.layout.DockBar(&bar, kBarSideTop)) << "the frame enabled no side";
+    host.layout.EnableDocking(CBRS_ALIGN_ANY);
+    EXPECT_FALSE(host.layout.DockBar(&bar, kBarSideLeft)) << "the bar allows only the top";
+    EXPECT_TRUE(host.layout.DockBar(&bar, kBarSideTop));
+    CDialogBar popup;
+    EXPECT_FALSE(popup.Create(&host, 201, CBRS_ALIGN_TOP, 22)) << "a template that is not a child";
+    EXPECT_FALSE(popup.Create(&host, 999, CBRS_ALIGN_TOP, 22)) << "no such template";
+}
+
+TEST_F(BarsTest, SavedLayoutRestoresSizesAndVisibilityAndRefusesBadRecords)
+{
+    CDialogBar a, b;
+    ASSERT_TRUE(a.Create(&host, 200, CBRS_ALIGN_TOP, 31));
+    ASSERT_TRUE(b.Create(&host, 200, CBRS_ALIGN_BOTTOM, 32));
+    host.layout.DockBar(&a, kBarSideTop);
+    host.layout.DockBar(&b, kBarSideBottom);
+    b.SetDefaultSize(CSize(70, 33));
+    b.ShowWindow(SW_HIDE);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        host.layout.SaveState(ar);
+        ar.Close();
+    }
+    b.SetDefaultSize(CSize(1, 1));
+    b.ShowWindow(SW_SHOW);
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        EXPECT_TRUE(host.layout.LoadState(ar));
+    }
+    EXPECT_EQ(b.GetDefaultSize(), CSize(70, 33));
+    EXPECT_FALSE(b.GetStyle() & WS_VISIBLE);
+
+    // A record that claims too many bars, a bad side and a short record.
+    const DWORD bad[][4] = {{1, 100000, 0, 0}, {1, 1, 31, 9}, {1, 2, 31, 0}};
+    for (const auto& words : bad) {
+        CMemFile raw;
+        raw.Write(words, sizeof(words));
+        raw.SeekToBegin();
+        CArchive ar(&raw, CArchive::load);
+        bool refused = false;
+        try {
+            refused = !host.layout.LoadState(ar);
+        } catch (CArchiveException* e) {
+            e->Delete();
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << words[1];
+    }
+}
+
+TEST_F(BarsTest, MenuBarShowsTheTopItemsAndOpensThemByMnemonic)
+{
+    HMENU hMenu = ::CreateMenu();
+    HMENU hPopup = ::CreatePopupMenu();
+    ::AppendMenuA(hPopup, MF_STRING, 501, "Open");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hPopup), "&File");
+    ::AppendMenuA(hMenu, MF_STRING, 502, "&Quick");
+    ::SetMenu(host.m_hWnd, hMenu);
+    CMenuBar bar;
+    ASSERT_TRUE(bar.Create(&host, 40));
+    EXPECT_EQ(::GetMenu(host.m_hWnd), nullptr) << "the window's own menu line moved into the bar";
+    EXPECT_EQ(bar.GetMenu(), hMenu);
+    ASSERT_EQ(bar.GetButtonCount(), 2);
+    EXPECT_EQ(bar.GetButtonText(1), CString("&Quick"));
+    const CRect first = bar.GetButtonRect(0);
+    const CRect second = bar.GetButtonRect(1);
+    EXPECT_EQ(second.left, first.right);
+    EXPECT_EQ(bar.HitTest(second.CenterPoint()), 1);
+    EXPECT_EQ(bar.HitTest(CPoint(second.right + 50, second.top + 1)), -1);
+
+    host.layout.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(host.layout.DockBar(&bar, kBarSideTop, kDockBarTopId));
+    bar.ShowWindow(SW_SHOW);
+    MSG msg = {host.m_hWnd, WM_SYSCHAR, 'q', 0};
+    EXPECT_TRUE(bar.TranslateMainFrameMessage(&msg));
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0], 502u);
+    msg.wParam = 'z';
+    EXPECT_FALSE(bar.TranslateMainFrameMessage(&msg));
+    ::DestroyMenu(hMenu);
+}
+
+TEST_F(BarsTest, ToolBarLoadsItsButtonsAndRefusesALyingRecord)
+{
+    CDockToolBar bar;
+    ASSERT_TRUE(bar.Create(&host, 50));
+    ASSERT_TRUE(bar.LoadToolBar(300, RGB(0xC0, 0xC0, 0xC0)));
+    ASSERT_EQ(bar.GetButtonCount(), 4);
+    EXPECT_EQ(bar.GetItemID(0), 101);
+    EXPECT_EQ(bar.GetItemID(1), 0);
+    EXPECT_EQ(bar.GetItemID(3), 103);
+    EXPECT_GT(bar.CalcFixedLayout(TRUE).cy, 15);
+    EXPECT_FALSE(bar.LoadToolBar(301, RGB(0xC0, 0xC0, 0xC0)));
+    EXPECT_FALSE(bar.LoadToolBar(999, RGB(0xC0, 0xC0, 0xC0)));
+
+    host.layout.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(host.layout.DockBar(&bar, kBarSideTop));
+    bar.ShowWindow(SW_SHOW);
+    host.layout.RequestLayout();
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(102, BN_CLICKED), reinterpret_cast<LPARAM>(bar.GetToolBarCtrl()));
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0], 102u) << "a button's command reaches the frame";
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(103, EN_CHANGE), reinterpret_cast<LPARAM>(bar.GetToolBarCtrl()));
+    EXPECT_EQ(host.commands.size(), 1u) << "a control's other notices are no commands";
+}

@@ -1,0 +1,24 @@
+// CMainFrmTopTitle: the top title bar of the main window (template 30883), a strip of
+// self-drawn buttons read from its button file. So far the bar itself and what it is built with.
+#pragma once
+#include "platform/bars/DialogBar.h"
+#include "platform/classlib/String.h"
+
+constexpr UINT kTopTitleBarId = 30883;
+
+class CMainFrmTopTitle : public CDialogBar {
+    DECLARE_DYNAMIC(CMainFrmTopTitle)
+public:
+    CMainFrmTopTitle(int nStyleCode, BOOL bHorizontal, LPCSTR lpszButtonFile);
+
+    int GetStyleCode() const { return m_nStyleCode; }
+    BOOL IsHorizontal() const { return m_bHorizontal; }
+    const CString& GetButtonFile() const { return m_strButtonFile; }
+    // The height the title strip style asks for (the template's when not positive).
+    void SetBarHeight(int nHeight);
+
+private:
+    int m_nStyleCode;
+    BOOL m_bHorizontal;
+    CString m_strButtonFile;
+};

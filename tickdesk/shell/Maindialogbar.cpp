@@ -1,0 +1,5 @@
+#include "tickdesk/shell/Maindialogbar.h"
+
+IMPLEMENT_DYNAMIC(CMaindialogbar, CDialogBar)
+
+CMaindialogbar::CMaindialogbar() {}

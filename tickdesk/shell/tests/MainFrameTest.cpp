@@ -1,0 +1,556 @@
+// The main frame made under the virtual display with a stub page frame as its active page.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "chartlib/settings/PublicData.h"
+#include "formula/engine/DragStockInfo.h"
+#include "platform/bars/DockToolBar.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/File.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/shell/BossKey.h"
+#include "tickdesk/shell/DlgToolBarStatus.h"
+#include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/ProgramClosing.h"
+#include "tickdesk/shell/Tickdesk.h"
+
+namespace {
+
+// Every message the frame relays to the page, and whether the relay answers with the
+// page's result (else always 0).
+struct RelayCase {
+    const char* name;
+    bool passesResult;
+};
+const RelayCase kRelays[] = {
+    {"VEL Comm Data", true},           {"VEL WINDOW DATA EXCHANGE", false}, {"Compile Data", true},
+    {"Compile Drag Data", true},       {"DOWNLOAD_ZQ_MESSAGE", true},       {"VEL_GET_VELMAIN", true},
+    {"ZQ_MENU_SELECT_MSG", true},      {"VEL_ALL_MENU_MSG", true},          {"VEL_DOWNLOADDATA_Other_MSG", false},
+    {"VEL_ZiXun_Data_Request", false}, {"VEL_DOWNLOADDATA_MSG", true},
+};
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DragStockInfo drag;  // the record of "Compile Drag Data", copied while it lives
+};
+
+// The page frame of the checks: records every registered message and command it gets.
+class CStubPageFrame : public CZqChildFrame {
+public:
+    std::vector<Received> received;
+    std::vector<UINT> commands;
+    static constexpr LRESULT kAnswer = 0x5150;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= 0xC000 && message <= 0xFFFF) {
+            Received r{message, wParam, lParam, {}};
+            if (message == ::RegisterWindowMessageA("Compile Drag Data") && wParam == static_cast<WPARAM>(kDragKindStock))
+                std::memcpy(&r.drag, reinterpret_cast<const void*>(lParam), sizeof(DragStockInfo));
+            received.push_back(r);
+            return kAnswer + static_cast<LRESULT>(received.size());
+        }
+        if (message == WM_COMMAND)
+            commands.push_back(LOWORD(wParam));
+        return CZqChildFrame::WindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}  // the test owns it
+};
+
+UINT Msg(const char* name) { return ::RegisterWindowMessageA(name); }
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+CRect ChildRect(CWnd* parent, HWND child)
+{
+    RECT rc = {};
+    ::GetWindowRect(child, &rc);
+    CRect r(rc);
+    parent->ScreenToClient(&r);
+    return r;
+}
+
+void SetOption(int key, const char* value)
+{
+    OptionItem* option = GetPublicData()->FindOptionByKey(key);
+    ASSERT_NE(option, nullptr) << key;
+    option->value = value;
+}
+
+// An application object and its main frame on a program folder of their own.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetModuleFolder(folder.Path().c_str());
+        SetProgramClosing(false);
+        GetPublicData()->LoadDefaults();
+        SetOption(kOptionConfirmExit, "0");
+        SetOption(kOptionBossKeyPrompt, "0");
+        app = new CTickdeskApp;
+        app->SetCurrentHandles(AfxGetModuleInstance());
+        app->m_strUIStatePath = GetFolderPath(kFolderSetting) + "Pelto.UIstate";
+        app->m_strProfileName = "Peltomark";
+        frame = new CMainFrame;
+        ASSERT_TRUE(frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        app->m_pMainWnd = frame;
+        frame->MoveWindow(0, 0, 800, 600);  // left hidden: showing a window costs seconds here
+    }
+    void TearDown() override
+    {
+        ClosePage();
+        if (frame != nullptr && frame->m_hWnd != NULL)
+            frame->DestroyWindow();
+        app->m_pMainWnd = nullptr;
+        delete app;
+        SetModuleFolder("");
+        SetProgramClosing(false);
+    }
+
+    CStubPageFrame* OpenPage()
+    {
+        page = new CStubPageFrame;
+        EXPECT_TRUE(page->Create(nullptr, "stub", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                 frame));
+        frame->MDIActivate(page);
+        EXPECT_EQ(GetActiveChildFrame(), page);
+        return page;
+    }
+    void ClosePage()
+    {
+        if (page == nullptr)
+            return;
+        if (page->m_hWnd != NULL)
+            page->DestroyWindow();
+        delete page;
+        page = nullptr;
+    }
+    LRESULT SendIn(const char* name, WPARAM wParam, LPARAM lParam)
+    {
+        return SendInProcess(frame->m_hWnd, Msg(name), wParam, lParam);
+    }
+
+    MarketTempFolder folder;
+    CTickdeskApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    CStubPageFrame* page = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, BarsComeInTheirOrderAroundThePages)
+{
+    char cls[32] = "";
+    ::GetClassNameA(frame->m_hWnd, cls, sizeof(cls));
+    EXPECT_STREQ(cls, "CZqMainFrame");
+    EXPECT_EQ(::GetMenu(frame->m_hWnd), nullptr) << "the menu lives in the menu bar";
+    EXPECT_EQ(frame->GetShellFlags(), kShellFlagsAtCreation);
+
+    CMenuBar& menu = frame->GetMenuBar();
+    ASSERT_NE(menu.m_hWnd, nullptr);
+    ASSERT_EQ(menu.GetButtonCount(), 4);
+    EXPECT_EQ(menu.GetButtonText(0), CString("系统(&S)"));
+    EXPECT_EQ(menu.GetButtonText(3), CString("帮助(&H)"));
+
+    CDockToolBar* tools = GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetDlgCtrlID(), static_cast<int>(kMainToolBarId));
+    ASSERT_EQ(tools->GetButtonCount(), 7);
+    EXPECT_EQ(tools->GetItemID(0), 30088);
+    EXPECT_EQ(tools->GetItemID(3), 0);
+    EXPECT_EQ(tools->GetItemID(6), 30658);
+
+    CMainFrmTopTitle* title = frame->GetTopTitleBar();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetButtonFile(), CString("TopTitleButton.cfg"));
+    EXPECT_EQ(title->GetDlgCtrlID(), static_cast<int>(kTopTitleBarId));
+    CMaindialogbar& html = frame->GetHtmlBar();
+    EXPECT_EQ(html.GetDlgCtrlID(), static_cast<int>(kHtmlTopBarId));
+
+    CDlgToolBarBase* status = LookupControlBar(&frame->GetBarMap(), kBarStatus);
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(GetMainStatusWindow(), nullptr);
+    EXPECT_EQ(::GetParent(GetMainStatusWindow()->m_hWnd), status->m_hWnd);
+    EXPECT_EQ(GetMainStatusWindow()->GetDlgCtrlID(), static_cast<int>(kStatusWindowId));
+
+    // Top to bottom: menu bar, tool bar, title bar, HTML bar, the pages, the status bar.
+    RECT client = {};
+    frame->GetClientRect(&client);
+    const CRect rMenu = ChildRect(frame, menu.m_hWnd);
+    const CRect rTools = ChildRect(frame, tools->m_hWnd);
+    const CRect rTitle = ChildRect(frame, title->m_hWnd);
+    const CRect rHtml = ChildRect(frame, html.m_hWnd);
+    const CRect rPages = ChildRect(frame, frame->m_hWndMDIClient);
+    const CRect rStatus = ChildRect(frame, status->m_hWnd);
+    EXPECT_EQ(rMenu.top, 0);
+    EXPECT_GT(rMenu.Height(), 0);
+    EXPECT_EQ(rTools.top, rMenu.bottom);
+    EXPECT_GT(rTools.Height(), 0);
+    EXPECT_EQ(rTitle.top, rTools.bottom);
+    EXPECT_EQ(rHtml.top, rTitle.bottom);
+    EXPECT_EQ(rPages.top, rHtml.bottom);
+    EXPECT_EQ(rPages.bottom, rStatus.top);
+    EXPECT_EQ(rStatus.bottom, client.bottom);
+    EXPECT_EQ(rStatus.Height(), 20);
+    EXPECT_EQ(rMenu.Width(), client.right);
+}
+
+TEST_F(MainFrameTest, MenuBarHiddenWhenFilterMenuSaysSo)
+{
+    frame->DestroyWindow();
+    ::WritePrivateProfileStringA("选项", "是否显示菜单条", "1",
+                                 GetFolderPath(kFolderSetting) + "FilterMenu.cfg");
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    app->m_pMainWnd = frame;
+    EXPECT_FALSE(frame->GetMenuBar().GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(MainFrameTest, OnlyTheResourceTitleChangesTheCaption)
+{
+    char text[64] = "";
+    frame->SetWindowText("other");
+    ::GetWindowTextA(frame->m_hWnd, text, sizeof(text));
+    EXPECT_STREQ(text, "Peltomark");
+    frame->SendMessage(WM_SETTEXT, 12, reinterpret_cast<LPARAM>("twelve"));
+    ::GetWindowTextA(frame->m_hWnd, text, sizeof(text));
+    EXPECT_STREQ(text, "twelve");
+}
+
+TEST_F(MainFrameTest, CompileDataZeroAnswersTheSharedObjectsWithoutAPage)
+{
+    SharedFormulaObjects* saved = GetPublicData()->m_pSharedFormulaObjects;
+    alignas(8) static char marker[8];
+    GetPublicData()->m_pSharedFormulaObjects = reinterpret_cast<SharedFormulaObjects*>(marker);
+    EXPECT_EQ(GetActiveChildFrame(), nullptr);
+    EXPECT_EQ(SendIn("Compile Data", 0, 0), reinterpret_cast<LRESULT>(marker));
+    OpenPage();
+    EXPECT_EQ(SendIn("Compile Data", 0, 77), reinterpret_cast<LRESULT>(marker));
+    EXPECT_TRUE(page->received.empty()) << "wParam 0 is answered by the frame itself";
+    GetPublicData()->m_pSharedFormulaObjects = saved;
+}
+
+TEST_F(MainFrameTest, RelaysReachThePageUnchangedAndReturnItsAnswer)
+{
+    for (const RelayCase& c : kRelays)
+        EXPECT_EQ(SendIn(c.name, 3, 4), 0) << c.name << ": no page, nothing relayed";
+    OpenPage();
+    int value = 0;
+    for (const RelayCase& c : kRelays) {
+        SCOPED_TRACE(c.name);
+        const size_t before = page->received.size();
+        const LPARAM lParam = reinterpret_cast<LPARAM>(&value);
+        const LRESULT result = SendIn(c.name, 0x77, lParam);
+        ASSERT_EQ(page->received.size(), before + 1);
+        const Received& r = page->received.back();
+        EXPECT_EQ(r.message, Msg(c.name));
+        EXPECT_EQ(r.wParam, 0x77u);
+        EXPECT_EQ(r.lParam, lParam);
+        EXPECT_EQ(result, c.passesResult ? CStubPageFrame::kAnswer + static_cast<LRESULT>(page->received.size()) : 0);
+    }
+}
+
+TEST_F(MainFrameTest, CompileUpdateDataGoesToEveryOtherFrame)
+{
+    EXPECT_EQ(SendIn("Compile Update Data", 1, 2), 0) << "only the main frame: nothing sent";
+    OpenPage();
+    const LRESULT result = SendIn("Compile Update Data", 5, 6);
+    ASSERT_EQ(page->received.size(), 1u);
+    EXPECT_EQ(page->received[0].message, Msg("Compile Update Data"));
+    EXPECT_EQ(page->received[0].wParam, 5u);
+    EXPECT_EQ(result, CStubPageFrame::kAnswer + 1);
+}
+
+TEST_F(MainFrameTest, PointerMessagesFromAnotherProcessAreNotActedOn)
+{
+    OpenPage();
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, self, MAX_PATH);
+    std::string sender = self;
+    sender = sender.substr(0, sender.find_last_of('\\') + 1) + "tickdesk_shell_sender.exe";
+    std::string command = "\"" + sender + "\" " + std::to_string(reinterpret_cast<INT_PTR>(frame->m_hWnd));
+    for (const RelayCase& c : kRelays)
+        command += std::string(" \"") + c.name + "\"";
+    command += " \"Compile Update Data\" \"BCGM_ONCHANGE_ACTIVE_TAB\"";
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(::CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) << sender;
+    // Its sends are served by this thread's message loop.
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 15000) {
+        if (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
+            break;
+        Pump();
+    }
+    Pump();
+    DWORD exitCode = 1000;
+    ::GetExitCodeProcess(pi.hProcess, &exitCode);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    EXPECT_EQ(exitCode, 0u) << "every send was answered";
+    // Only names whose handlers read nothing through lParam may pass (the table's marks).
+    size_t marked = 0;
+    for (const RelayCase& c : kRelays)
+        marked += NeedsThisProcess(Msg(c.name)) ? 1 : 0;
+    EXPECT_GE(marked, 8u);
+    for (const Received& r : page->received)
+        EXPECT_FALSE(NeedsThisProcess(r.message)) << std::hex << r.message << " reached the page from outside";
+}
+
+TEST_F(MainFrameTest, UpdateIniDateGatesTheDownloadMessage)
+{
+    OpenPage();
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    const int today = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    const CString file = GetFolderPath(kFolderSetting) + "update.ini";
+    struct Case {
+        const char* stored;  // null: no entry
+        int offset;          // days from today (only for dates)
+        bool relayed;
+    } cases[] = {
+        {nullptr, 0, true}, {"0", 0, true}, {"-1", 0, true}, {"date", 0, true}, {"date", -1, true},
+        {"date", 10000, false},  // a year ahead
+        {"date", 1, false},
+    };
+    for (const Case& c : cases) {
+        std::string value = c.stored != nullptr ? c.stored : "";
+        if (value == "date")
+            value = std::to_string(today + c.offset);  // numbers compare as yyyymmdd
+        SCOPED_TRACE(value);
+        ::WritePrivateProfileStringA("更新设置", "下次更新提示时间", c.stored != nullptr ? value.c_str() : nullptr, file);
+        const size_t before = page->received.size();
+        const LRESULT result = SendIn("VEL_DOWNLOADDATA_MSG", 8, 9);
+        EXPECT_EQ(page->received.size(), before + (c.relayed ? 1 : 0));
+        if (!c.relayed) {
+            EXPECT_EQ(result, 0);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, ShowStockMessageLooksUpTheHexDigits)
+{
+    RegisterMarketInfo(BuildMarket(0x1200, 20070305, {{"A股", 0x1201, 1000, 0, {{"000001", "平安银行", "PAYH", 0}}}}));
+    OpenPage();
+    EXPECT_EQ(frame->SendMessage(kShowStockMessage, 0x1, 0), 0);
+    EXPECT_EQ(SendIn("WM_USER+6", 0x1, 0), 0);
+    ASSERT_EQ(page->received.size(), 2u);
+    for (const Received& r : page->received) {
+        EXPECT_EQ(r.message, Msg("Compile Drag Data"));
+        EXPECT_EQ(r.wParam, static_cast<WPARAM>(kDragKindStock));
+        EXPECT_EQ(r.drag.firstWord, kDragKindStock);
+        EXPECT_EQ(std::string(r.drag.key.code, 6), "000001");
+        EXPECT_EQ(r.drag.key.type, 0x1201);
+    }
+    RemoveMarketInfo(0x1200);
+}
+
+TEST(BossKey, ComesFromTheHotKeyOption)
+{
+    struct Case {
+        int value;
+        UINT modifiers;
+        UINT key;
+    } cases[] = {
+        {122, MOD_CONTROL, VK_F11},                      // F11 alone becomes Ctrl+F11
+        {(1 << 16) | 122, MOD_SHIFT, VK_F11},            // Shift+F11
+        {131194, MOD_CONTROL, VK_F11},                   // the default option value
+        {(4 << 16) | 'Q', MOD_ALT, 'Q'},
+        {(7 << 16) | 'B', MOD_ALT | MOD_CONTROL | MOD_SHIFT, 'B'},
+        {'Z', 0, 'Z'},
+    };
+    for (const Case& c : cases) {
+        const BossKey key = BossKeyFromOption(c.value);
+        EXPECT_EQ(key.modifiers, c.modifiers) << c.value;
+        EXPECT_EQ(key.virtualKey, c.key) << c.value;
+    }
+    EXPECT_EQ(DefaultBossKey().modifiers, static_cast<UINT>(MOD_CONTROL));
+    EXPECT_EQ(DefaultBossKey().virtualKey, static_cast<UINT>(VK_F11));
+}
+
+TEST_F(MainFrameTest, BossKeyHidesAndRestoresNotTopMost)
+{
+    frame->ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(frame->IsWindowVisible());
+    frame->SendMessage(WM_HOTKEY, 12345, 0);
+    EXPECT_TRUE(frame->IsWindowVisible()) << "another hot key does nothing";
+    frame->SendMessage(WM_HOTKEY, kBossHotKeyId, 0);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    frame->SendMessage(WM_HOTKEY, kBossHotKeyId, 0);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_FALSE(frame->GetExStyle() & WS_EX_TOPMOST);
+}
+
+TEST_F(MainFrameTest, KeysBeforeTheAccelerators)
+{
+    BYTE keys[256] = {};
+    ::SetKeyboardState(keys);
+    MSG msg = {frame->m_hWnd, WM_KEYDOWN, VK_F10, 0};
+    EXPECT_TRUE(frame->PreTranslateMessage(&msg)) << "F10 without a page is swallowed";
+    msg.wParam = 'A';
+    EXPECT_FALSE(frame->PreTranslateMessage(&msg));
+
+    OpenPage();
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    msg.wParam = VK_F10;
+    EXPECT_TRUE(frame->PreTranslateMessage(&msg)) << "Ctrl+F10 goes to the accelerators";
+    Pump();
+    ASSERT_FALSE(page->commands.empty());
+    EXPECT_EQ(page->commands.back(), kCmdContextHelp) << "context help is passed to the page";
+
+    keys[VK_MENU] = 0x80;
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    msg.wParam = VK_BACK;
+    EXPECT_TRUE(frame->PreTranslateMessage(&msg)) << "Ctrl+Alt+Shift+Backspace is swallowed";
+    std::memset(keys, 0, sizeof(keys));
+    ::SetKeyboardState(keys);
+}
+
+TEST_F(MainFrameTest, DrawingToolsFloatAtTheTopRightAndToggle)
+{
+    EXPECT_EQ(frame->GetDrawingToolBar(), nullptr);
+    frame->ToggleDrawingToolBar();
+    CDockToolBar* bar = frame->GetDrawingToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsWindowVisible());
+    EXPECT_TRUE(bar->IsFloating());
+    EXPECT_EQ(bar->GetButtonCount(), 22);
+    RECT frameRect = {};
+    RECT barRect = {};
+    frame->GetWindowRect(&frameRect);
+    bar->GetWindowRect(&barRect);
+    EXPECT_EQ(barRect.left, frameRect.right - 200);
+    EXPECT_EQ(barRect.top, frameRect.top + 50);
+    EXPECT_EQ(barRect.right - barRect.left, 55);
+    EXPECT_EQ(barRect.bottom - barRect.top, 225);
+    EXPECT_FALSE(frame->GetDockLayout().IsDocked(bar));
+    frame->ToggleDrawingToolBar();
+    EXPECT_FALSE(bar->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, CloseAsksWhenTheOptionSaysSoAndNoKeepsTheProgram)
+{
+    SetOption(kOptionConfirmExit, "1");
+    // Answers the question with No from a second thread, within a bounded wait.
+    HANDLE hAnswer = ::CreateThread(
+        NULL, 0,
+        [](LPVOID) -> DWORD {
+            for (int i = 0; i < 100; ++i) {
+                ::Sleep(50);
+                HWND box = ::FindWindowA("#32770", "提示");
+                if (box != NULL) {
+                    ::PostMessageA(box, WM_COMMAND, IDNO, 0);
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        NULL, 0, NULL);
+    frame->SendMessage(WM_CLOSE);
+    ::WaitForSingleObject(hAnswer, 6000);
+    DWORD answered = 0;
+    ::GetExitCodeThread(hAnswer, &answered);
+    ::CloseHandle(hAnswer);
+    EXPECT_EQ(answered, 1u) << "the question was asked";
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd)) << "No keeps the program";
+    EXPECT_FALSE(IsProgramClosing());
+    SetOption(kOptionConfirmExit, "0");
+}
+
+TEST_F(MainFrameTest, CloseWritesTheDockingLayoutBeforeTheWindowGoes)
+{
+    const CString path = app->m_strUIStatePath;
+    ::DeleteFileA(path);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(frame->m_hWnd));
+    frame = nullptr;  // it freed itself
+    app->m_pMainWnd = nullptr;
+    ASSERT_NE(::GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesA(path + ".tmp"), INVALID_FILE_ATTRIBUTES) << "no temporary file left";
+    // The layout record: version, bar count, then per bar id, side, visibility, size.
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    DWORD version = 0, count = 0;
+    ar >> version >> count;
+    EXPECT_EQ(version, 1u);
+    ASSERT_EQ(count, 4u) << "menu bar, tool bar, title bar, HTML bar";
+    DWORD id = 0;
+    LONG side = -1;
+    ar >> id >> side;
+    EXPECT_EQ(id, kMenuBarId);
+    EXPECT_EQ(side, static_cast<LONG>(kBarSideTop));
+}
+
+TEST(TimedMessageBox, ClosesItselfAfterTheTimeout)
+{
+    // A watchdog ends the box with Cancel should it never close itself.
+    HANDLE hDone = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    HANDLE hWatch = ::CreateThread(
+        NULL, 0,
+        [](LPVOID done) -> DWORD {
+            if (::WaitForSingleObject(static_cast<HANDLE>(done), 6000) == WAIT_OBJECT_0)
+                return 0;
+            HWND box = ::FindWindowA("#32770", "计时");
+            if (box != NULL)
+                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        },
+        hDone, 0, NULL);
+    const DWORD start = ::GetTickCount();
+    const int result = TimedMessageBox(NULL, "text", "\n等待时间: %i 秒", "计时", MB_ICONQUESTION, 1000, IDYES);
+    const DWORD elapsed = ::GetTickCount() - start;
+    ::SetEvent(hDone);
+    ::WaitForSingleObject(hWatch, 10000);
+    ::CloseHandle(hWatch);
+    ::CloseHandle(hDone);
+    EXPECT_NE(result, 0);
+    EXPECT_GE(elapsed, 900u) << "it stays up for the timeout";
+    EXPECT_LT(elapsed, 5500u) << "it closed itself, not the watchdog";
+}
+
+TEST_F(MainFrameTest, CloseOtherWindowsSparesTheOneToKeep)
+{
+    OpenPage();
+    auto* other = new CStubPageFrame;
+    ASSERT_TRUE(other->Create(nullptr, "other", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                              frame));
+    EXPECT_TRUE(frame->CloseOtherWindows(page));
+    EXPECT_TRUE(::IsWindow(page->m_hWnd));
+    EXPECT_FALSE(::IsWindow(other->m_hWnd)) << "the other page got WM_CLOSE";
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+    delete other;
+}
+
+TEST_F(MainFrameTest, FramePaintLeavesTheBarsTheirOwnPainting)
+{
+    frame->ShowWindow(SW_SHOWNORMAL);
+    Pump();
+    HWND menu = frame->GetMenuBar().m_hWnd;
+    ::RedrawWindow(frame->m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    ASSERT_TRUE(::GetUpdateRect(menu, NULL, FALSE));
+    frame->SendMessage(WM_PAINT);  // the frame's own paint only validates itself
+    EXPECT_TRUE(::GetUpdateRect(menu, NULL, FALSE)) << "the menu bar still has its painting to do";
+    EXPECT_TRUE(::GetUpdateRect(frame->m_hWndMDIClient, NULL, FALSE));
+    Pump();
+}
