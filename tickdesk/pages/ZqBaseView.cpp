@@ -417,10 +417,14 @@ void CZqBaseView::OnDraw(CDC* pTarget)
     rcDevice.InflateRect(5, 5);
     RectToDevice(rcDevice);
 
+    if (pTarget->IsPrinting()) {
+        if (!PrintThroughBitmap(&dc, rcDraw))
+            RenderSteps(&dc, area, rcDraw, true);
+        return;
+    }
     CDC mem;
     CBitmap bitmap;
-    if (pTarget->IsPrinting() || !mem.CreateCompatibleDC(&dc) ||
-        !bitmap.CreateCompatibleBitmap(&dc, rcDevice.Width(), rcDevice.Height())) {
+    if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rcDevice.Width(), rcDevice.Height())) {
         RenderSteps(&dc, area, rcDraw, true);
         return;
     }
@@ -449,6 +453,56 @@ void CZqBaseView::OnDraw(CDC* pTarget)
     m_backBuffer.DeleteObject();
     m_backBuffer.Attach(bitmap.Detach());
     m_rcBackBuffer = rcDevice;
+}
+
+BOOL CZqBaseView::PrintThroughBitmap(CDC* pPrinter, const CRect& rcDraw)
+{
+    // The screen's picture scale for paper, by the screen it was made for.
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const double scale = screenWidth == 800 ? 2.4 : screenWidth == 640 ? 1.8 : 3.0;
+    CRect rect(0, 0, pPrinter->GetDeviceCaps(HORZRES) / 2, pPrinter->GetDeviceCaps(VERTRES) / 2);
+    RectToLogical(rect);
+    rect.NormalizeRect();
+    CClientDC screen(nullptr);
+    CDC mem;
+    if (rect.IsRectEmpty() || !mem.CreateCompatibleDC(&screen))
+        return FALSE;
+    mem.m_bPrinting = TRUE;
+    mem.SetMapMode(MM_ANISOTROPIC);
+    mem.SetViewportExt(static_cast<int>(pPrinter->GetDeviceCaps(LOGPIXELSX) / scale),
+                       static_cast<int>(pPrinter->GetDeviceCaps(LOGPIXELSY) / scale));
+    mem.SetWindowExt(100, 100);
+    mem.SetWindowOrg(rect.left, rect.top);
+    CRect pixels(rect);
+    mem.LPtoDP(&pixels);
+    pixels.NormalizeRect();
+    CBitmap bitmap;
+    if (pixels.IsRectEmpty() || !bitmap.CreateCompatibleBitmap(&screen, pixels.Width(), pixels.Height()))
+        return FALSE;
+    CBitmap* pOld = mem.SelectObject(&bitmap);
+    mem.IntersectClipRect(&rect);
+    {
+        CPrintColorDC memColors(&mem);
+        RenderSteps(&memColors, rect, rcDraw, true);
+    }
+    {
+        // Light-on-dark screen drawing comes out dark on white paper, at twice the size.
+        DevicePixels memPixels(&mem);
+        mem.PatBlt(0, 0, pixels.Width(), pixels.Height(), DSTINVERT);
+        CDC paper;
+        CBitmap copy;
+        if (paper.CreateCompatibleDC(pPrinter) && copy.CreateCompatibleBitmap(pPrinter, pixels.Width(), pixels.Height())) {
+            CBitmap* pOldCopy = paper.SelectObject(&copy);
+            paper.BitBlt(0, 0, pixels.Width(), pixels.Height(), &mem, 0, 0, SRCCOPY);
+            DevicePixels printerPixels(pPrinter);
+            pPrinter->SetWindowOrg(-m_nPrintLeftMargin, -GetPrintTopMargin());
+            pPrinter->StretchBlt(0, 0, 2 * pixels.Width(), 2 * pixels.Height(), &paper, 0, 0, pixels.Width(),
+                                 pixels.Height(), SRCCOPY);
+            paper.SelectObject(pOldCopy);
+        }
+    }
+    mem.SelectObject(pOld);
+    return TRUE;
 }
 
 void CZqBaseView::BlitLastFrame(CDC* pDC)

@@ -70,6 +70,8 @@ public:
     virtual CWnd* GetCoolTab() { return m_pCoolTab; }
     // Writes the drawing area as a BMP file; 1 on success, 0 otherwise.
     virtual int SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int nKind);
+    // Top margin of the printed page, in printer pixels.
+    virtual int GetPrintTopMargin() { return 0; }
     virtual int QueryState() { return 1; }
     virtual int QueryCommand(int, int) { return 0; }
 
@@ -139,12 +141,16 @@ public:
     int m_printMetrics[7];
     CWnd* m_pPrintWnd;  // the preview window while it exists (owned)
     CWnd* m_pCoolTab;   // the view's tab strip (owned)
+    int m_nPrintLeftMargin = 0;  // left margin of the printed page, printer pixels
 
 protected:
     // Paints the drawing steps into the target (background mode transparent).
     void RenderSteps(CDC* pDC, const CRect& rcArea, const CRect& rcDraw, bool bTopLayers);
     // The drawing rectangle less the tab strip and the top band of flag 256 (device units).
     void CalcDrawRect(CRect& rect);
+    // Printing: the drawing through a screen bitmap, inverted and stretched to twice its
+    // size onto the printer; FALSE when no bitmap could be made.
+    BOOL PrintThroughBitmap(CDC* pPrinter, const CRect& rcDraw);
     // The drawing rectangle in logical units.
     CRect LogicalDrawRect();
     void DrawRubberBand(CPoint ptFrom, CPoint ptTo);

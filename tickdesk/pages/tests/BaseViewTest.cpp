@@ -261,6 +261,34 @@ TEST_F(BaseViewTest, PaintGoesThroughTheBackBuffer)
     mem.SelectObject(old);
 }
 
+TEST_F(BaseViewTest, PrintedPictureIsInvertedAtTwiceTheSize)
+{
+    CClientDC screen(nullptr);
+    CDC printer;
+    ASSERT_TRUE(printer.CreateCompatibleDC(&screen));
+    CBitmap paper;
+    ASSERT_TRUE(paper.CreateCompatibleBitmap(&screen, 800, 600));
+    CBitmap* old = printer.SelectObject(&paper);
+    printer.FillSolidRect(0, 0, 800, 600, RGB(1, 2, 3));
+    printer.m_bPrinting = TRUE;
+    view->OnPrepareDC(&printer);
+    view->OnDraw(&printer);
+    printer.SetMapMode(MM_TEXT);
+    printer.SetViewportOrg(0, 0);
+    printer.SetWindowOrg(0, 0);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const double scale = width == 800 ? 2.4 : width == 640 ? 1.8 : 3.0;
+    const double perUnit = printer.GetDeviceCaps(LOGPIXELSX) / scale / 100.0;
+    auto at = [&](int x, int y) { return printer.GetPixel(static_cast<int>(2 * x * perUnit), static_cast<int>(2 * y * perUnit)); };
+    EXPECT_EQ(at(70, 50), RGB(255 - 200, 255, 255));  // inside a, inverted
+    EXPECT_EQ(at(250, 50), RGB(255, 255 - 200, 255));  // inside b
+    EXPECT_EQ(at(160, 200), RGB(255, 255, 255));       // no background on paper: white
+    // Twice the size: a's right edge lands at twice its screen-scale place.
+    EXPECT_EQ(at(118, 50), RGB(255 - 200, 255, 255));
+    EXPECT_EQ(at(123, 50), RGB(255, 255, 255));
+    printer.SelectObject(old);
+}
+
 TEST_F(BaseViewTest, ExportWritesABitmapFileOfTheDrawingArea)
 {
     char dir[MAX_PATH] = "";
