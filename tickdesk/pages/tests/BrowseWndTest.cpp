@@ -40,6 +40,7 @@ std::string TempPage(const char* name, const std::string& html)
 TEST(BrowseWndTest, RelaysAllButTheFirstNavigationOfTheProcess)
 {
     const std::string page = TempPage("browse_page.htm", "<title>资讯首页</title><p>正文");
+    GetBrowseRelayState().relayOn = 0;  // as at program start, whatever ran before
     CEventParent first;
     ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL));
     CZqBrowseWnd host1;
