@@ -82,13 +82,28 @@ protected:
                                 "<p><a href=\"sub/b.htm\">去B</a></p><img src=\"red.bmp\"></body></html>");
         Write(folder + "sub\\b.htm", "<title>页B</title><p><a href='../a.htm#top'>回A</a>");
         Write(folder + "red.bmp", SolidBmp(12, 10, 255, 0, 0));
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "html host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, NULL, NULL));
+        ASSERT_NE(hostWnd->m_hWnd, nullptr);
+        host.urls.clear();
+        host.postSizes.clear();
+        host.titles.clear();
+        host.cancelWith.clear();
         ASSERT_TRUE(ctrl.Create(CRect(0, 0, 400, 300), &host, 0xE900));
+    }
+    // One shown top-level window for the suite: showing one costs seconds under the display.
+    static void SetUpTestSuite()
+    {
+        hostWnd = new CHostWnd;
+        hostWnd->CreateEx(0, nullptr, "html host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, NULL, NULL);
+    }
+    static void TearDownTestSuite()
+    {
+        hostWnd->DestroyWindow();
+        delete hostWnd;
+        hostWnd = nullptr;
     }
     void TearDown() override
     {
         ctrl.DestroyWindow();
-        host.DestroyWindow();
         for (const char* f : {"a.htm", "sub\\b.htm", "red.bmp"})
             ::DeleteFileA((folder + f).c_str());
         ::RemoveDirectoryA((folder + "sub").c_str());
@@ -108,9 +123,12 @@ protected:
     }
 
     std::string folder;
-    CHostWnd host;
+    static CHostWnd* hostWnd;
+    CHostWnd& host = *hostWnd;
     CHtmlCtrl ctrl;
 };
+
+CHostWnd* HtmlCtrlTest::hostWnd = nullptr;
 
 TEST_F(HtmlCtrlTest, AnnouncesEveryNavigationAndTheTitles)
 {
