@@ -209,3 +209,66 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != nullptr ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
                         nSrcWidth, nSrcHeight, dwRop);
 }
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    SIZE old{};
+    ::SetViewportExtEx(m_hDC, cx, cy, &old);
+    return CSize(old);
+}
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    SIZE old{};
+    ::SetWindowExtEx(m_hDC, cx, cy, &old);
+    return CSize(old);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    POINT old{};
+    ::SetViewportOrgEx(m_hDC, x, y, &old);
+    return CPoint(old);
+}
+
+CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
+{
+    POINT old{};
+    ::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &old);
+    return CPoint(old);
+}
+
+CPoint CDC::GetViewportOrg() const
+{
+    POINT org{};
+    ::GetViewportOrgEx(m_hDC, &org);
+    return CPoint(org);
+}
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    POINT old{};
+    ::SetWindowOrgEx(m_hDC, x, y, &old);
+    return CPoint(old);
+}
+
+CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
+{
+    POINT old{};
+    ::OffsetWindowOrgEx(m_hDC, nWidth, nHeight, &old);
+    return CPoint(old);
+}
+
+CPoint CDC::GetWindowOrg() const
+{
+    POINT org{};
+    ::GetWindowOrgEx(m_hDC, &org);
+    return CPoint(org);
+}
+
+CPoint CDC::SetBrushOrg(int x, int y)
+{
+    POINT old{};
+    ::SetBrushOrgEx(m_hDC, x, y, &old);
+    return CPoint(old);
+}

@@ -74,9 +74,12 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
 
 void CView::OnDraw(CDC*) {}
 
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
 void CView::OnPaint()
 {
     CPaintDC dc(this);
+    OnPrepareDC(&dc);
     OnDraw(&dc);
 }
 

@@ -7,6 +7,7 @@
 
 class CDC;
 class CDocument;
+class CPrintInfo;
 class CFrameWnd;
 
 // The framework's child id of the first view in a frame.
@@ -31,6 +32,8 @@ public:
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnDraw(CDC* pDC);
+    // Sets up the context before OnDraw (and before a view converts its units); nothing here.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

@@ -65,16 +65,17 @@ BOOL LoadDibBytes(CBitmap* bitmap, const BYTE* data, size_t size, CPalette* pale
     if (h.biBitCount > 8 && h.biClrUsed == 0)
         colours = 0;
     const size_t masks = h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
-    if (colours > 4096)
+    if (colours > 256)
         return FALSE;
     const size_t tableEnd = h.biSize + masks + colours * sizeof(RGBQUAD);
     if (tableEnd > infoSize)
         return FALSE;
     BITMAPFILEHEADER fh;
     std::memcpy(&fh, data, sizeof(fh));
-    size_t bitsOffset = tableEnd;  // the file's offset when it names one inside the file
-    if (fh.bfOffBits >= sizeof(BITMAPFILEHEADER) + tableEnd && fh.bfOffBits < size)
-        bitsOffset = fh.bfOffBits - sizeof(BITMAPFILEHEADER);
+    // The pixels start where the file header says, behind the colour table.
+    if (fh.bfOffBits < sizeof(BITMAPFILEHEADER) + tableEnd || fh.bfOffBits >= size)
+        return FALSE;
+    const size_t bitsOffset = fh.bfOffBits - sizeof(BITMAPFILEHEADER);
     const size_t need = PixelBytes(h);
     if (need == 0 || bitsOffset > infoSize || infoSize - bitsOffset < need)
         return FALSE;
@@ -114,7 +115,7 @@ BOOL LoadDibBytes(CBitmap* bitmap, const BYTE* data, size_t size, CPalette* pale
     return bitmap->Attach(hBitmap);
 }
 
-BOOL LoadDibFile(CBitmap* bitmap, const char* path, CPalette* palette)
+BOOL LoadBitmapFile(CBitmap* bitmap, const char* path, CPalette* palette)
 {
     if (path == nullptr)
         return FALSE;
@@ -139,7 +140,7 @@ BOOL DrawSkinBitmap(CDC* dc, int x, int y, int width, int height, const char* na
     if (dc == nullptr || dc->m_hDC == NULL)
         return FALSE;
     CBitmap bitmap;
-    if (!LoadDibFile(&bitmap, GetSkinImagePath(name, skin), nullptr))
+    if (!LoadBitmapFile(&bitmap, GetSkinImagePath(name, skin), nullptr))
         return FALSE;
     CDC mem;
     if (!mem.CreateCompatibleDC(dc))

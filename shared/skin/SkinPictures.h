@@ -16,9 +16,11 @@ CString GetSkinFolder(int skin);
 CString GetSkinImagePath(const char* name, int skin);
 
 // Loads a BMP file into the bitmap as a device-dependent bitmap for the screen; with a
-// palette object, a colour table of at most 256 entries also becomes that palette (realised
-// on the screen). FALSE when the file cannot be read or is no whole bitmap file.
-BOOL LoadDibFile(CBitmap* bitmap, const char* path, CPalette* palette);
+// palette object, the colour table (at most 256 entries) also becomes that palette (realised
+// on the screen). FALSE, with the bitmap left empty, when the file cannot be read or is no
+// whole bitmap file: no "BM", a header size or pixel offset outside the file, more than 256
+// colours, or fewer pixel bytes than the header describes.
+BOOL LoadBitmapFile(CBitmap* bitmap, const char* path, CPalette* palette);
 // The same from the file's bytes.
 BOOL LoadDibBytes(CBitmap* bitmap, const BYTE* data, size_t size, CPalette* palette);
 

@@ -1,10 +1,1006 @@
 #include "tickdesk/pages/ZqBaseView.h"
+#include <algorithm>
+#include <vector>
+#include "chartlib/objects/ZqBase.h"
+#include "chartlib/settings/PrintColorDC.h"
+#include "platform/classlib/ClientDC.h"
+#include "platform/classlib/Document.h"
+#include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/Palette.h"
+#include "platform/classlib/ResourceHandle.h"
+#include "platform/classlib/WinThread.h"
+#include "shared/market/BitmapFiles.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/ZqSplitViewBase.h"
+#include "tickdesk/shell/ActiveChildFrame.h"
 
-IMPLEMENT_DYNCREATE(CZqBaseView, CView)
+IMPLEMENT_DYNCREATE(CZqBaseView, CScrollView)
 
-BEGIN_MESSAGE_MAP(CZqBaseView, CView)
+BEGIN_MESSAGE_MAP(CZqBaseView, CScrollView)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_CONTEXTMENU()
+    ON_REGISTERED_MESSAGE_NAME("VEL PRINT ONPRINT", OnPrintMessageEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
+    ON_COMMAND_RANGE(kCmdDrawToolFirst, kCmdDrawingLast, OnDrawingToolCommand)
 END_MESSAGE_MAP()
 
-CZqBaseView::CZqBaseView() {}
+namespace {
 
-void CZqBaseView::Serialize(CArchive&) {}
+constexpr LPARAM kPassedKeyParam = static_cast<LPARAM>(0xFFFF0000u);
+
+// A program cursor, or the system cursor of the same meaning when the program has none.
+HCURSOR ProgramCursor(UINT id, LPCSTR fallback)
+{
+    HCURSOR cursor = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id));
+    return cursor != NULL ? cursor : ::LoadCursorA(NULL, fallback);
+}
+
+// Draws in device pixels of the context for the life of the object.
+class DevicePixels {
+public:
+    explicit DevicePixels(CDC* pDC) : m_pDC(pDC), m_nSaved(pDC->SaveDC())
+    {
+        m_pDC->SetMapMode(MM_TEXT);
+        m_pDC->SetViewportOrg(0, 0);
+        m_pDC->SetWindowOrg(0, 0);
+    }
+    ~DevicePixels() { m_pDC->RestoreDC(m_nSaved); }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+private:
+    CDC* m_pDC;
+    int m_nSaved;
+};
+
+// A notification record is read only when it was sent on this thread.
+bool SentFromAnotherThread() { return (::InSendMessageEx(NULL) & (ISMEX_SEND | ISMEX_REPLIED)) != 0; }
+
+}  // namespace
+
+CWnd* GetTopLevelMainWindow()
+{
+    static HWND s_hTop = NULL;
+    if (s_hTop != NULL && ::IsWindow(s_hTop))
+        return CWnd::FromHandle(s_hTop);
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == nullptr || pMain->m_hWnd == NULL)
+        return nullptr;
+    HWND h = pMain->m_hWnd;
+    while (::GetParent(h) != NULL)
+        h = ::GetParent(h);
+    s_hTop = h;
+    return CWnd::FromHandle(h);
+}
+
+CZqBaseView::CZqBaseView()
+    : m_bCaptionShown(0), m_printMetrics{}, m_pPrintWnd(nullptr), m_pCoolTab(nullptr), m_bActive(FALSE),
+      m_nDragState(kDragNone), m_nHitCode(0), m_nButtonFlags(0), m_ptLastRaw(-1, -1), m_bMode3Flag(TRUE)
+{
+    m_nMouseMode = kZqMouseNone;
+    m_wHostWord = 0xFFFF;
+}
+
+CZqBaseView::~CZqBaseView() { ReleasePaneObjects(); }
+
+void CZqBaseView::ReleasePaneObjects()
+{
+    if (m_pPrintWnd != nullptr) {
+        if (m_pPrintWnd->IsWindow())
+            m_pPrintWnd->DestroyWindow();
+        m_pPrintWnd = nullptr;
+    }
+    m_selection.RemoveAll();
+    m_pCurrentFigure = nullptr;
+    while (!m_objects.IsEmpty())
+        delete static_cast<CZqBase*>(m_objects.RemoveHead());
+    if (m_pCoolTab != nullptr) {
+        CWnd* pTab = m_pCoolTab;
+        m_pCoolTab = nullptr;
+        if (pTab->IsWindow())
+            pTab->DestroyWindow();
+        delete pTab;
+    }
+    ReleaseAuxiliary();
+    m_backBuffer.DeleteObject();
+    m_rcBackBuffer.SetRectEmpty();
+}
+
+// --- Window and scroll-view steps
+
+BOOL CZqBaseView::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    cs.style &= ~WS_BORDER;
+    return CScrollView::PreCreateWindow(cs);
+}
+
+int CZqBaseView::OnCreate(LPCREATESTRUCT lpcs) { return CScrollView::OnCreate(lpcs) == -1 ? -1 : 0; }
+
+void CZqBaseView::OnDestroy()
+{
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    CScrollView::OnDestroy();
+}
+
+void CZqBaseView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (m_hWnd == NULL)
+        return;
+    if (m_bActive != bActivate)
+        m_bActive = bActivate;
+}
+
+void CZqBaseView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CScrollView::OnPrepareDC(pDC, pInfo);
+    if (pDC == nullptr || pDC->m_hDC == NULL)
+        return;
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetViewportExt(pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY));
+    pDC->SetWindowExt(100, 100);
+}
+
+void CZqBaseView::OnInitialUpdate()
+{
+    CRect client;
+    GetClientRect(&client);
+    SetScrollSizes(MM_TEXT, client.Size());
+}
+
+BOOL CZqBaseView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
+{
+    if (!CScrollView::OnScrollBy(sizeScroll, bDoScroll))
+        return FALSE;
+    if (bDoScroll)
+        UpdateWindow();
+    return TRUE;
+}
+
+void CZqBaseView::OnSize(UINT nType, int cx, int cy)
+{
+    CScrollView::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED || !HasScrollSizes())
+        return;
+    SetTotalSize(cx, cy, 1);
+    RecalcTabLayout();
+}
+
+void CZqBaseView::Serialize(CArchive& ar) { SerializeHost(ar); }
+
+// --- Units and drawing area
+
+void CZqBaseView::PointToLogical(CPoint& point)
+{
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&point);
+}
+
+void CZqBaseView::RectToLogical(CRect& rect)
+{
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&rect);
+}
+
+void CZqBaseView::PointToDevice(CPoint& point)
+{
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.LPtoDP(&point);
+}
+
+void CZqBaseView::RectToDevice(CRect& rect)
+{
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.LPtoDP(&rect);
+    rect.NormalizeRect();
+}
+
+void CZqBaseView::GetDrawRect(CRect& rect)
+{
+    GetClientRect(&rect);
+    AddBarsHeight(rect);
+    CWnd* pTab = GetCoolTab();
+    if (pTab == nullptr || pTab->m_hWnd == NULL) {
+        ClearFlag(kZqFlagHasTab, FALSE);
+        return;
+    }
+    if (TestFlag(kZqFlagHasTab)) {
+        CRect rcTab;
+        pTab->GetWindowRect(&rcTab);
+        if (TestFlag(kZqFlagTabAtTop))
+            rect.top += rcTab.Height();
+        else
+            rect.bottom -= rcTab.Height();
+    }
+}
+
+CRect CZqBaseView::LogicalDrawRect()
+{
+    CRect rect;
+    GetDrawRect(rect);
+    RectToLogical(rect);
+    return rect;
+}
+
+void CZqBaseView::CalcDrawRect(CRect& rect)
+{
+    GetDrawRect(rect);
+    if (TestFlag(kZqFlagTopBand))
+        rect.top += 20;
+}
+
+void CZqBaseView::AddBarsHeight(CRect& rect)
+{
+    CWnd* pCaption = GetCaptionWnd();
+    if (pCaption != nullptr && pCaption->m_hWnd != NULL && m_bCaptionShown) {
+        CRect rc;
+        pCaption->GetClientRect(&rc);
+        rect.top += rc.Height();
+    }
+    CWnd* pTab = GetTabWnd();
+    if (pTab != nullptr && pTab->m_hWnd != NULL) {
+        CRect rc;
+        pTab->GetWindowRect(&rc);
+        if (TestFlag(kZqFlagBarsAtTop))
+            rect.top += rc.Height();
+        else
+            rect.bottom -= rc.Height();
+    }
+}
+
+void CZqBaseView::LayoutBars(int& nPos, const CRect& rcClient)
+{
+    CWnd* pCaption = GetCaptionWnd();
+    if (pCaption != nullptr && pCaption->m_hWnd != NULL) {
+        CRect rc;
+        pCaption->GetClientRect(&rc);
+        pCaption->MoveWindow(0, 0, rcClient.Width(), rc.Height());
+        nPos = rc.Height();
+    }
+    CWnd* pTab = GetTabWnd();
+    if (pTab == nullptr || pTab->m_hWnd == NULL)
+        return;
+    CRect rc;
+    pTab->GetWindowRect(&rc);
+    if (TestFlag(kZqFlagBarsAtTop)) {
+        const int top = nPos < 0 ? 0 : nPos;
+        pTab->MoveWindow(0, top, rcClient.Width(), rc.Height());
+        nPos = top + rc.Height();
+    } else {
+        pTab->MoveWindow(0, rcClient.bottom - rc.Height(), rcClient.Width(), rc.Height());
+        nPos = rcClient.bottom - rc.Height();
+    }
+}
+
+void CZqBaseView::RecalcTabLayout()
+{
+    CRect client;
+    GetClientRect(&client);
+    int nPos = -1;
+    LayoutBars(nPos, client);
+    CWnd* pTab = GetCoolTab();
+    if (pTab == nullptr || pTab->m_hWnd == NULL) {
+        ClearFlag(kZqFlagHasTab, FALSE);
+        return;
+    }
+    if (!TestFlag(kZqFlagHasTab))
+        return;
+    CRect rc;
+    pTab->GetWindowRect(&rc);
+    const int top = TestFlag(kZqFlagTabAtTop) ? (nPos < 0 ? 0 : nPos) : client.bottom - rc.Height();
+    pTab->MoveWindow(0, top, client.Width(), rc.Height());
+}
+
+void CZqBaseView::SetTotalSize(int cx, int cy, int nMode)
+{
+    if (nMode == 1)
+        SetScrollSizes(MM_TEXT, CSize(cx, cy));
+}
+
+void CZqBaseView::RedrawHost()
+{
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+CDocument* CZqBaseView::GetPageDocument()
+{
+    if (GetDocument() != nullptr)
+        return GetDocument();
+    for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        if (auto* pFrame = dynamic_cast<CZqChildFrame*>(CWnd::FromHandlePermanent(p->m_hWnd)))
+            return pFrame->GetActiveDocument();
+    }
+    return nullptr;
+}
+
+CZqSplitViewBase* CZqBaseView::GetParentSplitView()
+{
+    if (!IsKindOf(RUNTIME_CLASS(CViewCutPage)))
+        return nullptr;
+    for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        CWnd* pPermanent = CWnd::FromHandlePermanent(p->m_hWnd);
+        if (pPermanent != nullptr && pPermanent->IsKindOf(RUNTIME_CLASS(CZqSplitViewBase)))
+            return static_cast<CZqSplitViewBase*>(pPermanent);
+    }
+    return nullptr;
+}
+
+BOOL CZqBaseView::IsParentSplitView()
+{
+    CWnd* pParent = GetParent();
+    CWnd* pPermanent = pParent != nullptr ? CWnd::FromHandlePermanent(pParent->m_hWnd) : nullptr;
+    return pPermanent != nullptr && pPermanent->IsKindOf(RUNTIME_CLASS(CZqSplitViewBase));
+}
+
+BOOL CZqBaseView::IsInSplitLayout()
+{
+    return TestFlag(kZqFlagInSplit) != 0 || TestFlag(2) != 0 || IsKindOf(RUNTIME_CLASS(CZqSplitViewBase)) ||
+           IsParentSplitView();
+}
+
+// --- Drawing
+
+CZqBase* CZqBaseView::FindObjectAt(CPoint ptLogical)
+{
+    const CRect probe(ptLogical.x, ptLogical.y, ptLogical.x + 1, ptLogical.y + 1);
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
+        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        if (pObject->HitTest(probe) && pObject->IsVisible())
+            return pObject;
+    }
+    return nullptr;
+}
+
+void CZqBaseView::DrawObjects(CDC* pDC, const CRect& rcDraw)
+{
+    if (m_pCurrentFigure != nullptr &&
+        (m_pCurrentFigure == m_pSpecialFigures[0] || m_pCurrentFigure == m_pSpecialFigures[1]))
+        m_pCurrentFigure->PrepareDraw(this);
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
+        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        CZqOverlay* pOverlay = pObject->GetOverlay();
+        if (pOverlay != nullptr && pOverlay->DrawsItself()) {
+            pOverlay->DrawOverlay(pDC, rcDraw);
+            continue;
+        }
+        if (!pObject->IsVisible())
+            continue;
+        pObject->Draw(pDC, rcDraw);
+        if (m_bActive && !pDC->IsPrinting() && IsSelected(pObject))
+            pObject->DrawSelection(pDC);
+    }
+}
+
+void CZqBaseView::RenderSteps(CDC* pDC, const CRect& rcArea, const CRect& rcDraw, bool bTopLayers)
+{
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    PaintBackground(pDC, &rcArea);
+    PreDraw(pDC, &rcArea);
+    DrawBackground(pDC);
+    DrawObjects(pDC, rcDraw);
+    if (bTopLayers) {
+        DrawForeground(pDC, rcDraw);
+        DrawTopLayer(pDC, rcDraw);
+    }
+    pDC->SetBkMode(oldMode);
+}
+
+void CZqBaseView::OnDraw(CDC* pTarget)
+{
+    CPrintColorDC dc(pTarget);
+    // The drawing rectangle in the logical units the clip box and the objects use.
+    const CRect rcDraw = LogicalDrawRect();
+    CRect clip;
+    dc.GetClipBox(&clip);
+    CRect area;
+    if (!area.IntersectRect(&clip, &rcDraw))
+        return;
+    CRect rcDevice(area);
+    rcDevice.InflateRect(5, 5);
+    RectToDevice(rcDevice);
+
+    if (pTarget->IsPrinting()) {
+        if (!PrintThroughBitmap(&dc, rcDraw))
+            RenderSteps(&dc, area, rcDraw, true);
+        return;
+    }
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rcDevice.Width(), rcDevice.Height())) {
+        RenderSteps(&dc, area, rcDraw, true);
+        return;
+    }
+    CBitmap* pOld = mem.SelectObject(&bitmap);
+    OnPrepareDC(&mem);
+    mem.OffsetViewportOrg(-rcDevice.left, -rcDevice.top);
+    mem.SetBrushOrg(rcDevice.left % 8, rcDevice.top % 8);
+    CRect margin(area);
+    margin.InflateRect(5, 5);
+    // The margin is painted too, so that the kept back buffer is whole.
+    mem.IntersectClipRect(&margin);
+    {
+        CPrintColorDC memColors(&mem);
+        RenderSteps(&memColors, margin, rcDraw, true);
+    }
+    {
+        // Only the drawing area reaches the window, not the margin around it.
+        CRect areaDevice(area);
+        RectToDevice(areaDevice);
+        DevicePixels targetPixels(&dc);
+        DevicePixels memPixels(&mem);
+        dc.IntersectClipRect(&areaDevice);
+        dc.BitBlt(rcDevice.left, rcDevice.top, rcDevice.Width(), rcDevice.Height(), &mem, 0, 0, SRCCOPY);
+    }
+    mem.SelectObject(pOld);
+    m_backBuffer.DeleteObject();
+    m_backBuffer.Attach(bitmap.Detach());
+    m_rcBackBuffer = rcDevice;
+}
+
+BOOL CZqBaseView::PrintThroughBitmap(CDC* pPrinter, const CRect& rcDraw)
+{
+    // The screen's picture scale for paper, by the screen it was made for.
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const double scale = screenWidth == 800 ? 2.4 : screenWidth == 640 ? 1.8 : 3.0;
+    CRect rect(0, 0, pPrinter->GetDeviceCaps(HORZRES) / 2, pPrinter->GetDeviceCaps(VERTRES) / 2);
+    RectToLogical(rect);
+    rect.NormalizeRect();
+    CClientDC screen(nullptr);
+    CDC mem;
+    if (rect.IsRectEmpty() || !mem.CreateCompatibleDC(&screen))
+        return FALSE;
+    mem.m_bPrinting = TRUE;
+    mem.SetMapMode(MM_ANISOTROPIC);
+    mem.SetViewportExt(static_cast<int>(pPrinter->GetDeviceCaps(LOGPIXELSX) / scale),
+                       static_cast<int>(pPrinter->GetDeviceCaps(LOGPIXELSY) / scale));
+    mem.SetWindowExt(100, 100);
+    mem.SetWindowOrg(rect.left, rect.top);
+    CRect pixels(rect);
+    mem.LPtoDP(&pixels);
+    pixels.NormalizeRect();
+    CBitmap bitmap;
+    if (pixels.IsRectEmpty() || !bitmap.CreateCompatibleBitmap(&screen, pixels.Width(), pixels.Height()))
+        return FALSE;
+    CBitmap* pOld = mem.SelectObject(&bitmap);
+    mem.IntersectClipRect(&rect);
+    {
+        CPrintColorDC memColors(&mem);
+        RenderSteps(&memColors, rect, rcDraw, true);
+    }
+    {
+        // Light-on-dark screen drawing comes out dark on white paper, at twice the size.
+        DevicePixels memPixels(&mem);
+        mem.PatBlt(0, 0, pixels.Width(), pixels.Height(), DSTINVERT);
+        CDC paper;
+        CBitmap copy;
+        if (paper.CreateCompatibleDC(pPrinter) && copy.CreateCompatibleBitmap(pPrinter, pixels.Width(), pixels.Height())) {
+            CBitmap* pOldCopy = paper.SelectObject(&copy);
+            paper.BitBlt(0, 0, pixels.Width(), pixels.Height(), &mem, 0, 0, SRCCOPY);
+            DevicePixels printerPixels(pPrinter);
+            pPrinter->SetWindowOrg(-m_nPrintLeftMargin, -GetPrintTopMargin());
+            pPrinter->StretchBlt(0, 0, 2 * pixels.Width(), 2 * pixels.Height(), &paper, 0, 0, pixels.Width(),
+                                 pixels.Height(), SRCCOPY);
+            paper.SelectObject(pOldCopy);
+        }
+    }
+    mem.SelectObject(pOld);
+    return TRUE;
+}
+
+void CZqBaseView::BlitLastFrame(CDC* pDC)
+{
+    if (pDC == nullptr || m_backBuffer.m_hObject == NULL || m_rcBackBuffer.IsRectEmpty())
+        return;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* pOld = mem.SelectObject(&m_backBuffer);
+    {
+        DevicePixels pixels(pDC);
+        pDC->BitBlt(m_rcBackBuffer.left, m_rcBackBuffer.top, m_rcBackBuffer.Width(), m_rcBackBuffer.Height(), &mem, 0,
+                    0, SRCCOPY);
+    }
+    mem.SelectObject(pOld);
+}
+
+void CZqBaseView::InvalidateObject(CZqBase* pObject)
+{
+    if (m_hWnd == NULL || !IsWindowVisible() || pObject == nullptr)
+        return;
+    CRect rect = pObject->GetRect();
+    rect.NormalizeRect();
+    if (rect.IsRectEmpty())
+        return;
+    CRect area;
+    if (rect == m_rcLastObject) {
+        area = m_rcLastInvalid;
+    } else {
+        m_rcLastObject = rect;
+        area = rect;
+        RectToDevice(area);
+        if (m_bActive && IsSelected(pObject))
+            area.InflateRect(4, 5);  // room for the selection marks
+        area.InflateRect(4, 4);
+        m_rcLastInvalid = area;
+    }
+    CRect limit;
+    CalcDrawRect(limit);
+    if (area.IntersectRect(&area, &limit))
+        InvalidateRect(&area, FALSE);
+}
+
+int CZqBaseView::DrawToBitmap(CBitmap* pBitmap)
+{
+    if (pBitmap == nullptr)
+        return 1;
+    const CRect rcDraw = LogicalDrawRect();
+    CRect area(rcDraw);
+    area.InflateRect(5, 5);
+    CRect rcDevice(area);
+    RectToDevice(rcDevice);
+    CClientDC client(this);
+    CDC mem;
+    if (!mem.CreateCompatibleDC(&client))
+        return 1;
+    pBitmap->DeleteObject();
+    if (!pBitmap->CreateCompatibleBitmap(&client, rcDevice.Width(), rcDevice.Height()))
+        return 1;
+    CBitmap* pOld = mem.SelectObject(pBitmap);
+    OnPrepareDC(&mem);
+    mem.OffsetViewportOrg(-rcDevice.left, -rcDevice.top);
+    mem.SetBrushOrg(rcDevice.left % 8, rcDevice.top % 8);
+    mem.IntersectClipRect(&area);
+    RenderSteps(&mem, area, rcDraw, true);
+    {
+        DevicePixels memPixels(&mem);
+        client.BitBlt(rcDevice.left, rcDevice.top, rcDevice.Width(), rcDevice.Height(), &mem, 0, 0, SRCCOPY);
+    }
+    mem.SelectObject(pOld);
+    return 1;
+}
+
+int CZqBaseView::ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent) { return SaveViewBitmap(lpszFile, pParent, nKind); }
+
+int CZqBaseView::SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int)
+{
+    if (lpszFile == nullptr || *lpszFile == '\0' || m_hWnd == NULL)
+        return 0;
+    CWnd* pSource = pWnd != nullptr && pWnd->m_hWnd != NULL ? pWnd : this;
+    CRect rcDevice;
+    GetDrawRect(rcDevice);
+    if (rcDevice.IsRectEmpty())
+        return 0;
+    CClientDC client(pSource);
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&client) || !bitmap.CreateCompatibleBitmap(&client, rcDevice.Width(), rcDevice.Height()))
+        return 0;
+    CPalette palette;
+    CPalette* pPalette = nullptr;
+    if ((client.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0) {
+        std::vector<BYTE> store(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+        auto* lp = reinterpret_cast<LOGPALETTE*>(store.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = static_cast<WORD>(::GetSystemPaletteEntries(client.m_hDC, 0, 255, lp->palPalEntry));
+        if (lp->palNumEntries > 0 && palette.CreatePalette(lp))
+            pPalette = &palette;
+    }
+    CBitmap* pOld = mem.SelectObject(&bitmap);
+    OnPrepareDC(&mem);
+    mem.OffsetViewportOrg(-rcDevice.left, -rcDevice.top);
+    CRect clip;
+    mem.GetClipBox(&clip);
+    PaintBackground(&mem, &clip);
+    DrawBackground(&mem);
+    DrawObjects(&mem, LogicalDrawRect());
+    mem.SelectObject(pOld);
+    HGLOBAL dib = BitmapToDib(&bitmap, 0, pPalette);
+    if (dib == NULL)
+        return 0;
+    const int ok = SaveDibToFile(lpszFile, dib);
+    ::GlobalFree(dib);
+    return ok;
+}
+
+// --- Selection
+
+void CZqBaseView::ClearSelection()
+{
+    std::vector<CZqBase*> was;
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;)
+        was.push_back(static_cast<CZqBase*>(m_selection.GetNext(pos)));
+    m_selection.RemoveAll();
+    for (CZqBase* p : was)
+        InvalidateObject(p);
+}
+
+void CZqBaseView::SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep)
+{
+    if (!bKeep)
+        ClearSelection();
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
+        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        if (pObject->IsVisible() && pObject->HitTest(rcLogical) && !IsSelected(pObject)) {
+            m_selection.AddTail(pObject);
+            InvalidateObject(pObject);
+        }
+    }
+}
+
+// --- Mouse model
+
+void CZqBaseView::ShowArrow() { ::SetCursor(::LoadCursorA(NULL, IDC_ARROW)); }
+
+void CZqBaseView::DrawRubberBand(CPoint ptFrom, CPoint ptTo)
+{
+    CClientDC dc(this);
+    CRect rc(ptFrom, ptTo);
+    rc.NormalizeRect();
+    dc.DrawFocusRect(&rc);
+}
+
+void CZqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    m_nLastMouseMessage = WM_LBUTTONDOWN;
+    if (!m_bActive)
+        return;
+    CPoint logical(point);
+    PointToLogical(logical);
+    if (IsPanMode())
+        ::SetCursor(ProgramCursor(kCursorPanMode, IDC_SIZEALL));
+    else
+        ::SetCapture(m_hWnd);
+    m_ptPressDev = m_ptCurrentDev = point;
+    m_nButtonFlags = nFlags;
+    m_ptPressLog = m_ptLastLog = logical;
+    m_nDragState = kDragNone;
+    m_nHitCode = 0;
+
+    CZqBase* pHit = FindObjectAt(logical);
+    if (pHit != nullptr && m_selection.GetCount() == 1 && m_selection.GetHead() == pHit) {
+        m_nHitCode = pHit->MouseDownHitTest(logical, this, TRUE, nFlags);
+        if (m_nHitCode != 0)
+            m_nDragState = kDragByObject;
+        if (m_nHitCode == kHitConfinedDrag)
+            m_dwFlags ^= kZqFlagConfineDrag;
+    }
+    if (m_nDragState == kDragNone && pHit != nullptr) {
+        m_nDragState = kDragMove;
+        if (!IsSelected(pHit)) {
+            if ((nFlags & MK_SHIFT) == 0)
+                ClearSelection();
+            m_selection.AddTail(pHit);
+            InvalidateObject(pHit);
+        }
+        m_nHitCode = pHit->MouseDownHitTest(logical, this, TRUE, nFlags);
+        if (m_nHitCode != 0)
+            m_nDragState = kDragByObject;
+    }
+    if (m_nDragState == kDragNone && m_nMouseMode == kZqMouseNone) {
+        if ((nFlags & MK_SHIFT) == 0)
+            ClearSelection();
+        m_nDragState = kDragRubberBand;
+        DrawRubberBand(point, point);
+    }
+}
+
+void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (point == m_ptLastRaw)
+        return;
+    m_ptLastRaw = point;
+    m_nLastMouseMessage = WM_MOUSEMOVE;
+    if (!m_bActive) {
+        ShowArrow();
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(point))
+        return;
+    CPoint logical(point);
+    PointToLogical(logical);
+
+    // Hover selection: with nothing selected the object under the pointer is.
+    if (m_selection.IsEmpty()) {
+        if (CZqBase* pHit = FindObjectAt(logical)) {
+            m_selection.AddTail(pHit);
+            InvalidateObject(pHit);
+            m_nHitCode = pHit->MouseDownHitTest(logical, this, FALSE, nFlags);
+            if (m_nHitCode != 0)
+                m_nDragState = kDragByObject;
+            return;
+        }
+    }
+    CZqBase* pSingle = m_selection.GetCount() == 1 ? static_cast<CZqBase*>(m_selection.GetHead()) : nullptr;
+    auto dragSelected = [&]() {
+        if (m_nHitCode == 0)
+            return;
+        for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+            auto* pObject = static_cast<CZqBase*>(m_selection.GetNext(pos));
+            if ((pObject->GetCapabilities() & kZqTakesDragTo) != 0)
+                pObject->DragTo(m_nHitCode, logical, this, nFlags);
+        }
+    };
+    if (IsPanMode()) {
+        const bool pressed = nFlags == MK_LBUTTON || nFlags == MK_RBUTTON;
+        ::SetCursor(pressed ? ProgramCursor(kCursorPanMode, IDC_SIZEALL) : ::LoadCursorA(NULL, IDC_HAND));
+        if (pSingle != nullptr && pSingle->MouseDownHitTest(logical, this, FALSE, nFlags) != 0)
+            return;
+        dragSelected();
+        return;
+    }
+    if (SetToolCursor(nFlags, point))
+        return;
+    const bool captured = ::GetCapture() == m_hWnd;
+    if (m_nHitCode != kHitConfinedDrag && m_nMouseMode == kZqMouseNone) {
+        if (!captured && pSingle != nullptr) {
+            const int code = pSingle->MouseDownHitTest(logical, this, FALSE, nFlags);
+            if (code != 0) {
+                pSingle->SetHitCursor(code);
+                return;
+            }
+        }
+        ShowArrow();
+        if (!captured)
+            return;
+    } else if (!captured) {
+        if (pSingle != nullptr) {
+            const int code = pSingle->MouseDownHitTest(logical, this, FALSE, nFlags);
+            if (code != 0) {
+                pSingle->SetHitCursor(code);
+                return;
+            }
+        }
+        m_ptCurrentDev = point;
+        if (m_nMouseMode == kZqMouseNone)
+            ShowArrow();
+        return;
+    }
+
+    if (m_nDragState == kDragRubberBand) {
+        DrawRubberBand(m_ptPressDev, m_ptCurrentDev);  // XOR: erases the old one
+        DrawRubberBand(m_ptPressDev, point);
+        m_ptCurrentDev = point;
+        return;
+    }
+    const int dx = logical.x - m_ptLastLog.x;
+    const int dy = logical.y - m_ptLastLog.y;
+    if (m_nDragState == kDragMove) {
+        for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+            auto* pObject = static_cast<CZqBase*>(m_selection.GetNext(pos));
+            if ((pObject->GetCapabilities() & kZqTakesSetBounds) == 0)
+                continue;
+            CRect rect = pObject->GetRect();
+            rect.OffsetRect(dx, dy);
+            InvalidateObject(pObject);
+            pObject->SetBounds(rect, this);
+            InvalidateObject(pObject);
+        }
+    } else {
+        dragSelected();
+    }
+    m_ptLastLog = logical;
+    if (m_nDragState == kDragByObject && !m_selection.IsEmpty())
+        static_cast<CZqBase*>(m_selection.GetHead())->SetHitCursor(m_nHitCode);
+}
+
+void CZqBaseView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    m_nLastMouseMessage = WM_LBUTTONUP;
+    if (!m_bActive)
+        return;
+    if (IsPanMode()) {
+        ::SetCursor(::LoadCursorA(NULL, IDC_HAND));
+        return;
+    }
+    if (::GetCapture() == m_hWnd && m_nMouseMode == kZqMouseNone && m_nDragState == kDragRubberBand) {
+        DrawRubberBand(m_ptPressDev, m_ptCurrentDev);
+        CRect band(m_ptPressDev, point);
+        band.NormalizeRect();
+        RectToLogical(band);
+        band.NormalizeRect();
+        SelectObjectsInRect(band, TRUE);
+    }
+    // A drawing tool places one object per choice.
+    m_nMouseMode = kZqMouseNone;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    if (m_nHitCode == kHitConfinedDrag) {
+        ::ClipCursor(NULL);
+        ClearFlag(kZqFlagConfineDone, FALSE);
+        if (!m_selection.IsEmpty())
+            InvalidateObject(static_cast<CZqBase*>(m_selection.GetHead()));
+    }
+    m_nDragState = kDragNone;
+}
+
+void CZqBaseView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    m_ptLastRaw.x = -1;
+    if (!m_bActive)
+        return;
+    if (m_selection.GetCount() == 1) {
+        CPoint logical(point);
+        PointToLogical(logical);
+        auto* pObject = static_cast<CZqBase*>(m_selection.GetHead());
+        m_nHitCode = pObject->MouseDownHitTest(logical, this, TRUE, nFlags);
+        pObject->OnDoubleClick(m_nHitCode, this);
+        return;
+    }
+    Default();
+}
+
+void CZqBaseView::OnRButtonUp(UINT, CPoint)
+{
+    // The general menu belongs to the menu page view, which overrides this.
+}
+
+int CZqBaseView::SetToolCursor(UINT, CPoint)
+{
+    switch (m_nMouseMode) {
+    case 1: case 2: case 4:
+        return 1;
+    case kZqMousePan:
+        ::SetCursor(ProgramCursor(kCursorPanMode, IDC_SIZEALL));
+        m_bMode3Flag = FALSE;
+        return 0;
+    default:
+        break;
+    }
+    if (m_nMouseMode >= 30292 && m_nMouseMode <= 30307)
+        ::SetCursor(ProgramCursor(kCursorDrawTool, IDC_CROSS));
+    else if (m_nMouseMode == 30308)
+        ::SetCursor(ProgramCursor(kCursorDrawText, IDC_IBEAM));
+    return 0;
+}
+
+void CZqBaseView::OnDrawingToolCommand(UINT nID)
+{
+    if (nID >= kCmdDrawToolFirst && nID <= kCmdDrawToolLast) {
+        if (IsPanMode()) {
+            MessageBox("在平移状态下不能画线!");
+            return;
+        }
+        m_nMouseMode = static_cast<int>(nID);
+        return;
+    }
+    switch (nID) {
+    case 30311: ListDrawnLines(); break;
+    case 30312: DeleteAllDrawnLines(); break;
+    case 30313: EditDrawnLine(); break;
+    case 30314: DrawnLineOperation(); break;
+    case 30315: DeleteDrawnLine(); break;
+    default: break;  // 30316..30321 belong to the chart pages
+    }
+}
+
+void CZqBaseView::ActivateAfterClick()
+{
+    CZqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame != nullptr && pFrame->IsSplitFrame() && TestFlag(kZqFlagInSplit)) {
+        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetFocus();
+        pFrame->SetActiveView(this);
+    }
+    if (CWnd* pTop = GetTopLevelMainWindow())
+        pTop->SetFocus();
+}
+
+// --- Keys
+
+int CZqBaseView::HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    for (CPtrList* pList : {&m_selection, &m_objects}) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+            auto* pObject = static_cast<CZqBase*>(pList->GetNext(pos));
+            if (!pObject->IsVisible())
+                continue;
+            if (const int answer = pObject->HandleKey(nChar, nRepCnt, nFlags, this))
+                return answer;
+        }
+    }
+    return 0;
+}
+
+void CZqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CZqChildFrame* pFrame = GetActiveChildFrame();
+    auto toFrame = [&]() {
+        if (pFrame != nullptr && pFrame->m_hWnd != NULL)
+            pFrame->SendMessage(WM_CHAR, nChar, kPassedKeyParam);
+    };
+    if (nChar >= 96 && nChar <= 135) {
+        toFrame();
+        return;
+    }
+    if (nChar == '+')
+        return;
+    if (CZqBaseView::HandleObjectKey(nChar, nRepCnt, nFlags) == 0)
+        toFrame();
+}
+
+void CZqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (KeyDownDefault(nChar, nRepCnt, nFlags) != 0)
+        return;
+    if (::GetFocus() != m_hWnd)
+        PassKeyToWizard(nChar);
+}
+
+void CZqBaseView::PassKeyToWizard(UINT nChar)
+{
+    CZqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame != nullptr && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_CHAR, nChar, kPassedKeyParam);
+}
+
+int CZqBaseView::KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (HandleObjectKey(nChar, nRepCnt, nFlags) != 0)
+        return 0;
+    CZqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == nullptr || pFrame->m_hWnd == NULL)
+        return 0;
+    CView* pView = pFrame->GetActiveView();
+    auto* pPage = pView != nullptr && pView->IsKindOf(RUNTIME_CLASS(CZqBaseView)) ? static_cast<CZqBaseView*>(pView)
+                                                                                   : nullptr;
+    if (pPage != nullptr && pPage->m_hWnd != NULL) {
+        pFrame->SetActiveView(pPage);
+        pPage->SetFocus();
+        const MSG* pMsg = CWnd::GetCurrentMessage();
+        if (pMsg != nullptr && pMsg->hwnd == pPage->m_hWnd)
+            pPage->Default();
+    }
+    return 1;
+}
+
+void CZqBaseView::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar != VK_F10) {
+        Default();
+        return;
+    }
+    if (HandleObjectKey(nChar, nRepCnt, nFlags) != 0)
+        return;
+    CZqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame != nullptr && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_KEYDOWN, VK_F10, kPassedKeyParam);
+}
+
+// --- Answers
+
+LRESULT CZqBaseView::OnCommDataMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (SentFromAnotherThread())
+        return 0;
+    return OnCommData(wParam, lParam);
+}
+
+LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
+{
+    // The next element is taken first: an object may remove itself.
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
+        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        pObject->OnUpdate(reinterpret_cast<void*>(lParam), this);
+    }
+    return 0;
+}

@@ -1,16 +1,176 @@
-// CZqBaseView: the view every page view derives from. Only what the page document needs of
-// it so far: a window that serialises its own record into the page file.
+// CZqBaseView: the view every page view derives from. A scroll view that is also the pane
+// host of its chart objects: it owns the objects and the selection, draws them through an
+// off-screen bitmap in hundredths of an inch, runs the mouse model (hover selection, rubber
+// band, Shift-click, dragging, drawing tools), passes keys to the objects and on to the page
+// frame, hands every server answer to every object and exports its drawing as a bitmap.
 #pragma once
-#include "platform/classlib/View.h"
+#include "chartlib/objects/ZqView.h"
+#include "platform/classlib/Bitmap.h"
+#include "platform/classlib/ScrollView.h"
+#include "platform/classlib/String.h"
 
 class CArchive;
+class CZqSplitViewBase;
 
-class CZqBaseView : public CView {
+// Drag states of the mouse model.
+enum ZqDragState : int { kDragNone = 0, kDragRubberBand = 1, kDragMove = 2, kDragByObject = 3 };
+// The hit code of a drag during which the object confines the cursor.
+constexpr int kHitConfinedDrag = -32000;
+// Commands of the drawing tools and the drawn-line operations.
+constexpr UINT kCmdDrawToolFirst = 30291;
+constexpr UINT kCmdDrawToolLast = 30310;
+constexpr UINT kCmdDrawingLast = 30321;
+// Program cursors of the mouse modes.
+constexpr UINT kCursorDrawTool = 28552;
+constexpr UINT kCursorDrawText = 28557;
+constexpr UINT kCursorPanMode = 28558;
+
+class CZqBaseView : public CScrollView, public CZqView {
     DECLARE_DYNCREATE(CZqBaseView)
 public:
     CZqBaseView();
-    // The base view's own record of the page file (empty so far).
+    ~CZqBaseView() override;
+
+    // Drawing steps around the chart objects.
+    virtual void DrawBackground(CDC* pDC) {}
+    virtual void DrawForeground(CDC* pDC, const CRect& rcDraw) {}
+    virtual void DrawTopLayer(CDC* pDC, const CRect& rcDraw) {}
+    // Offers the key to the selected objects, then to all; non-zero when one took it.
+    virtual int HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Sets the cursor of the mouse mode; non-zero ends the mouse-move handling.
+    virtual int SetToolCursor(UINT nFlags, CPoint point);
+
+    afx_msg virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnRButtonUp(UINT nFlags, CPoint point);
+    // "VEL Comm Data": every chart object receives the notification record.
+    virtual LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    // "VEL PRINT ONPRINT"; printing runs through the print loop, so 0.
+    virtual LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) { return 0; }
+    virtual void OnContextMenuHook(CWnd* pWnd, CPoint point) {}
+    // The key step after the view: activates the frame's page view; 0 when an object took it.
+    virtual int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Hands a key that no view took to the page frame's keyboard wizard.
+    virtual void PassKeyToWizard(UINT nChar);
+    virtual CZqSplitViewBase* GetParentSplitView();
+    virtual void ExportPicture() {}
+    virtual int ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent);
+    // Renders the drawing area into the bitmap (made here) and onto the window; 1.
+    virtual int DrawToBitmap(CBitmap* pBitmap);
+    virtual void OnAfterLayout() {}
+    virtual CWnd* GetOuterPageView() { return nullptr; }
+    virtual CWnd* GetCaptionWnd() { return nullptr; }
+    virtual CWnd* GetTabWnd() { return nullptr; }
+    // Takes the caption and tab-strip room out of the rectangle.
+    virtual void AddBarsHeight(CRect& rect);
+    // Places the caption bar and the tab strip; nPos ends at the strip's edge.
+    virtual void LayoutBars(int& nPos, const CRect& rcClient);
+    virtual CWnd* GetCoolTab() { return m_pCoolTab; }
+    // Writes the drawing area as a BMP file; 1 on success, 0 otherwise.
+    virtual int SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int nKind);
+    // Top margin of the printed page, in printer pixels.
+    virtual int GetPrintTopMargin() { return 0; }
+    virtual int QueryState() { return 1; }
+    virtual int QueryCommand(int, int) { return 0; }
+
+    // Scroll view steps.
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // One logical unit is a hundredth of an inch on every device.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnInitialUpdate() override;
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
+    // A document update never repaints a page by itself.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override {}
+    void OnDraw(CDC* pDC) override;
     void Serialize(CArchive& ar) override;
+
+    // Pane host.
+    void PointToLogical(CPoint& point) override;
+    void RectToLogical(CRect& rect) override;
+    void PointToDevice(CPoint& point) override;
+    void RectToDevice(CRect& rect) override;
+    void GetDrawRect(CRect& rect) override;
+    void InvalidateObject(CZqBase* pObject) override;
+    void BlitLastFrame(CDC* pDC) override;
+    void SetTotalSize(int cx, int cy, int nMode) override;
+    void RedrawHost() override;
+    CDocument* GetPageDocument() override;
+    BOOL IsParentSplitView();
+    BOOL IsInSplitLayout();
+    // Deletes what the view owns: preview window, chart objects, tab strip, auxiliary
+    // object and the back buffer.
+    void ReleasePaneObjects();
+    // Lays out the tab strip.
+    void RecalcTabLayout();
+
+    // The first visible object under the logical point, or null.
+    CZqBase* FindObjectAt(CPoint ptLogical);
+    // Draws every object in list order (selection marks only on an active screen view).
+    void DrawObjects(CDC* pDC, const CRect& rcDraw);
+    // Adds every visible object under the logical rectangle to the selection.
+    void SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep);
+    // Empties the selection and redraws what was selected.
+    void ClearSelection();
+    // After a click: the view's unit becomes active and the main window gets the keys.
+    void ActivateAfterClick();
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point) {}
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point) { OnContextMenuHook(pWnd, point); }
+    afx_msg LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPrintMessageEntry(WPARAM wParam, LPARAM lParam) { return OnPrintMessage(wParam, lParam); }
+    afx_msg void OnDrawingToolCommand(UINT nID);
+
+    BOOL IsActive() const { return m_bActive; }
+    int GetDragState() const { return m_nDragState; }
+    int GetHitCode() const { return m_nHitCode; }
+    CRect GetBackBufferRect() const { return m_rcBackBuffer; }
+    const CBitmap& GetBackBuffer() const { return m_backBuffer; }
+
+    CString m_strViewText;
+    BYTE m_bCaptionShown;
+    int m_printMetrics[7];
+    CWnd* m_pPrintWnd;  // the preview window while it exists (owned)
+    CWnd* m_pCoolTab;   // the view's tab strip (owned)
+    int m_nPrintLeftMargin = 0;  // left margin of the printed page, printer pixels
+
+protected:
+    // Paints the drawing steps into the target (background mode transparent).
+    void RenderSteps(CDC* pDC, const CRect& rcArea, const CRect& rcDraw, bool bTopLayers);
+    // The drawing rectangle less the tab strip and the top band of flag 256 (device units).
+    void CalcDrawRect(CRect& rect);
+    // Printing: the drawing through a screen bitmap, inverted and stretched to twice its
+    // size onto the printer; FALSE when no bitmap could be made.
+    BOOL PrintThroughBitmap(CDC* pPrinter, const CRect& rcDraw);
+    // The drawing rectangle in logical units.
+    CRect LogicalDrawRect();
+    void DrawRubberBand(CPoint ptFrom, CPoint ptTo);
+    void ShowArrow();
+
+    BOOL m_bActive;
+    int m_nDragState;
+    int m_nHitCode;
+    UINT m_nButtonFlags;
+    CPoint m_ptPressDev, m_ptCurrentDev;
+    CPoint m_ptPressLog, m_ptLastLog;
+    CPoint m_ptLastRaw;
+    CBitmap m_backBuffer;
+    CRect m_rcBackBuffer;
+    CRect m_rcLastObject;   // the object rectangle invalidated last
+    CRect m_rcLastInvalid;  // and the area that was invalidated for it
+    BOOL m_bMode3Flag;
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The outermost parent of the main window, found once and remembered.
+CWnd* GetTopLevelMainWindow();

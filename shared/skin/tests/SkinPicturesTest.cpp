@@ -1,7 +1,9 @@
 // Skin pictures: the folder layout, BMP files loaded whole or refused, and random and
 // mutated files that must neither crash nor read past their bytes.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <random>
 #include <vector>
 #include "platform/classlib/Bitmap.h"
@@ -76,6 +78,30 @@ TEST(SkinPicturesTest, LoadsWholeFilesAndRefusesBrokenOnes)
     const LONG big = 0x7FFFFFFF;
     std::memcpy(huge.data() + 14 + 4, &big, 4);
     cases.push_back({"width beyond the file", huge, FALSE, 0, 0});
+    std::vector<BYTE> manyColours = MakeBmp(4, 4, 24, 0, 257);
+    cases.push_back({"257 colours", manyColours, FALSE, 0, 0});
+    std::vector<BYTE> bigHeader = MakeBmp(4, 4, 24, 0);
+    const DWORD headerSize = static_cast<DWORD>(bigHeader.size());  // more than the 40 the file holds
+    std::memcpy(bigHeader.data() + 14, &headerSize, 4);
+    cases.push_back({"header size beyond the file", bigHeader, FALSE, 0, 0});
+    std::vector<BYTE> smallHeader = MakeBmp(4, 4, 24, 0);
+    const DWORD tooSmall = 12;
+    std::memcpy(smallHeader.data() + 14, &tooSmall, 4);
+    cases.push_back({"header size below 40", smallHeader, FALSE, 0, 0});
+    std::vector<BYTE> farPixels = MakeBmp(4, 4, 24, 0);
+    const DWORD beyond = static_cast<DWORD>(farPixels.size());
+    std::memcpy(farPixels.data() + 10, &beyond, 4);
+    cases.push_back({"pixel offset at the end", farPixels, FALSE, 0, 0});
+    std::vector<BYTE> intoTable = MakeBmp(4, 4, 8, 0);
+    const DWORD inside = 14 + 40 + 16;  // inside the 256-entry colour table
+    std::memcpy(intoTable.data() + 10, &inside, 4);
+    cases.push_back({"pixel offset inside the colour table", intoTable, FALSE, 0, 0});
+    // Pixels that start later than the table ends (a gap) are taken from the offset.
+    std::vector<BYTE> gap = MakeBmp(2, 1, 24, 0);
+    gap.insert(gap.begin() + 54, 8, 0xEE);
+    const DWORD later = 54 + 8;
+    std::memcpy(gap.data() + 10, &later, 4);
+    cases.push_back({"gap before the pixels", gap, TRUE, 2, 1});
     for (const Case& c : cases) {
         CBitmap bitmap;
         EXPECT_EQ(LoadDibBytes(&bitmap, c.bytes.data(), c.bytes.size(), nullptr), c.ok) << c.name;
@@ -86,6 +112,37 @@ TEST(SkinPicturesTest, LoadsWholeFilesAndRefusesBrokenOnes)
             EXPECT_EQ(bitmap.m_hObject, nullptr) << c.name;
         }
     }
+}
+
+TEST(SkinPicturesTest, LoadBitmapFileReadsOnlyWholeBitmapFiles)
+{
+    char dir[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "skin_load_" + std::to_string(::GetCurrentProcessId()) + ".bmp";
+    auto write = [&](const std::vector<BYTE>& bytes) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    CBitmap bitmap;
+    write(MakeBmp(6, 5, 8, 2));
+    EXPECT_TRUE(LoadBitmapFile(&bitmap, path.c_str(), nullptr));
+    EXPECT_EQ(bitmap.GetSize().cx, 6);
+    std::vector<BYTE> notBm = MakeBmp(6, 5, 8, 2);
+    notBm[1] = 'A';
+    write(notBm);
+    CBitmap refused;
+    EXPECT_FALSE(LoadBitmapFile(&refused, path.c_str(), nullptr));
+    EXPECT_EQ(refused.m_hObject, nullptr);
+    std::vector<BYTE> lying = MakeBmp(6, 5, 8, 2);
+    const DWORD huge = 0x10000;
+    std::memcpy(lying.data() + 14, &huge, 4);
+    write(lying);
+    EXPECT_FALSE(LoadBitmapFile(&refused, path.c_str(), nullptr));
+    ::DeleteFileA(path.c_str());
+    EXPECT_FALSE(LoadBitmapFile(&refused, path.c_str(), nullptr));
+    EXPECT_EQ(refused.m_hObject, nullptr);
 }
 
 TEST(SkinPicturesTest, PaletteComesFromTheColourTable)

@@ -1,0 +1,48 @@
+#include "chartlib/objects/ZqView.h"
+#include "chartlib/objects/ZqBase.h"
+#include "chartlib/settings/DisplayItems.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/DC.h"
+
+void CZqView::SetFlag(DWORD dwMask, BOOL bRedraw)
+{
+    m_dwFlags |= dwMask;
+    if (bRedraw)
+        RedrawHost();
+}
+
+void CZqView::ClearFlag(DWORD dwMask, BOOL bRedraw)
+{
+    m_dwFlags &= ~dwMask;
+    if (bRedraw)
+        RedrawHost();
+}
+
+BOOL CZqView::IsPanMode() const
+{
+    return m_pCurrentFigure != nullptr && m_pCurrentFigure->TestState(kZqFigurePanMode) != 0;
+}
+
+void CZqView::SelectObject(CZqBase* pObject, BOOL bKeep)
+{
+    if (pObject == nullptr || IsSelected(pObject))
+        return;
+    if (!bKeep)
+        m_selection.RemoveAll();
+    m_selection.AddTail(pObject);
+}
+
+COLORREF CZqView::GetBackgroundColor() const
+{
+    ColorItem* item = GetPublicData()->FindColorItem(4);
+    return item != nullptr ? item->color : RGB(0, 0, 0);
+}
+
+void CZqView::PaintBackground(CDC* pDC, LPCRECT lpRect) { FillBackground(pDC, lpRect); }
+
+void CZqView::FillBackground(CDC* pDC, LPCRECT lpRect)
+{
+    if (pDC == nullptr || lpRect == nullptr || pDC->IsPrinting())
+        return;
+    pDC->FillSolidRect(lpRect, GetBackgroundColor());
+}

@@ -1,0 +1,554 @@
+#include "platform/html/HtmlDocument.h"
+#include <windows.h>
+#include <algorithm>
+#include <cwctype>
+#include <string>
+
+namespace {
+
+std::wstring Lower(std::wstring s)
+{
+    for (wchar_t& c : s)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return s;
+}
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
+
+struct Tag {
+    std::wstring name;  // lower case, without '/'
+    bool closing = false;
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+
+    std::wstring Attribute(const wchar_t* key) const
+    {
+        for (const auto& a : attributes)
+            if (a.first == key)
+                return a.second;
+        return {};
+    }
+};
+
+// Decodes the character references of a text piece.
+std::wstring DecodeEntities(const wchar_t* p, size_t n)
+{
+    static const struct { const wchar_t* name; wchar_t ch; } kNamed[] = {
+        {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''},
+        {L"nbsp", 0xA0}, {L"copy", 0xA9}, {L"reg", 0xAE}, {L"middot", 0xB7}, {L"times", 0xD7},
+        {L"ldquo", 0x201C}, {L"rdquo", 0x201D}, {L"hellip", 0x2026}, {L"mdash", 0x2014}};
+    std::wstring out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != L'&') {
+            out += p[i];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < n && end - i <= 10 && p[end] != L';' && !IsSpace(p[end]) && p[end] != L'&')
+            ++end;
+        if (end >= n || p[end] != L';') {
+            out += p[i];
+            continue;
+        }
+        const std::wstring name(p + i + 1, end - i - 1);
+        wchar_t ch = 0;
+        if (name.size() > 1 && name[0] == L'#') {
+            unsigned long value = 0;
+            bool ok = true;
+            const bool hex = name[1] == L'x' || name[1] == L'X';
+            for (size_t k = hex ? 2 : 1; k < name.size() && ok; ++k) {
+                const wchar_t d = name[k];
+                int digit = -1;
+                if (d >= L'0' && d <= L'9')
+                    digit = d - L'0';
+                else if (hex && d >= L'a' && d <= L'f')
+                    digit = d - L'a' + 10;
+                else if (hex && d >= L'A' && d <= L'F')
+                    digit = d - L'A' + 10;
+                ok = digit >= 0;
+                if (ok)
+                    value = std::min<unsigned long>(value * (hex ? 16 : 10) + digit, 0x110000);
+            }
+            if (ok && value > 0 && value < 0xFFFF && (value < 0xD800 || value > 0xDFFF))
+                ch = static_cast<wchar_t>(value);
+        } else {
+            for (const auto& e : kNamed)
+                if (name == e.name)
+                    ch = e.ch;
+        }
+        if (ch == 0) {
+            out += p[i];
+            continue;
+        }
+        out += ch;
+        i = end;
+    }
+    return out;
+}
+
+class Parser {
+public:
+    Parser(CHtmlDocument& doc, const wchar_t* text, size_t length) : m_doc(doc), m_p(text), m_n(length) {}
+    void Run();
+
+private:
+    // Where text goes now: the open table cell, else the document.
+    std::vector<HtmlParagraph>* Paragraphs();
+    HtmlParagraph& CurrentParagraph();
+    void NewParagraph();
+    void AddText(const std::wstring& text);
+    void AddRun(HtmlRun run);
+    void HandleTag(const Tag& tag);
+    bool ReadTag(size_t& i, Tag& tag);
+    void SkipRawText(size_t& i, const std::wstring& name);
+    HtmlTable* OpenTable();
+
+    CHtmlDocument& m_doc;
+    const wchar_t* m_p;
+    size_t m_n;
+    int m_bold = 0, m_italic = 0, m_pre = 0, m_heading = 0, m_list = 0;
+    int m_link = -1;
+    bool m_inTitle = false;
+    bool m_inHead = false;
+    int m_tableDepth = 0;   // tables open; only the outermost makes rows and cells
+    bool m_inCell = false;
+    bool m_spacePending = false;
+    size_t m_cells = 0;
+};
+
+HtmlTable* Parser::OpenTable()
+{
+    if (m_tableDepth == 0 || m_doc.blocks.empty() || !m_doc.blocks.back().isTable)
+        return nullptr;
+    return &m_doc.blocks.back().table;
+}
+
+std::vector<HtmlParagraph>* Parser::Paragraphs()
+{
+    HtmlTable* table = OpenTable();
+    if (table != nullptr && m_inCell && !table->rows.empty() && !table->rows.back().cells.empty())
+        return &table->rows.back().cells.back().paragraphs;
+    return nullptr;
+}
+
+HtmlParagraph& Parser::CurrentParagraph()
+{
+    if (std::vector<HtmlParagraph>* cell = Paragraphs()) {
+        if (cell->empty())
+            cell->emplace_back();
+        return cell->back();
+    }
+    if (m_doc.blocks.empty() || m_doc.blocks.back().isTable)
+        m_doc.blocks.emplace_back();
+    return m_doc.blocks.back().paragraph;
+}
+
+void Parser::NewParagraph()
+{
+    m_spacePending = false;
+    if (std::vector<HtmlParagraph>* cell = Paragraphs()) {
+        if (cell->empty() || !cell->back().runs.empty() || cell->back().rule)
+            cell->emplace_back();
+        cell->back().indent = m_list;
+        return;
+    }
+    if (OpenTable() != nullptr)
+        return;  // text between rows and cells belongs to no cell
+    if (m_doc.blocks.empty() || m_doc.blocks.back().isTable || !m_doc.blocks.back().paragraph.runs.empty() ||
+        m_doc.blocks.back().paragraph.rule)
+        m_doc.blocks.emplace_back();
+    m_doc.blocks.back().paragraph.indent = m_list;
+}
+
+void Parser::AddRun(HtmlRun run)
+{
+    if (m_doc.runCount >= kHtmlMaxRuns)
+        return;
+    if (OpenTable() != nullptr && Paragraphs() == nullptr)
+        return;
+    HtmlParagraph& para = CurrentParagraph();
+    ++m_doc.runCount;
+    para.runs.push_back(std::move(run));
+}
+
+void Parser::AddText(const std::wstring& raw)
+{
+    std::wstring text = DecodeEntities(raw.data(), raw.size());
+    if (m_inTitle) {
+        if (m_doc.title.size() < kHtmlMaxAttributeChars)
+            m_doc.title += text;
+        return;
+    }
+    if (m_inHead)
+        return;
+    // Text between a table's rows and cells belongs to no cell.
+    if (OpenTable() != nullptr && Paragraphs() == nullptr)
+        return;
+    std::wstring collapsed;
+    if (m_pre > 0) {
+        collapsed = text;
+    } else {
+        for (wchar_t c : text) {
+            if (IsSpace(c)) {
+                m_spacePending = true;
+                continue;
+            }
+            if (m_spacePending && !collapsed.empty())
+                collapsed += L' ';
+            else if (m_spacePending && collapsed.empty()) {
+                // A space before the text joins it to what came before on the line.
+                HtmlParagraph& para = CurrentParagraph();
+                if (!para.runs.empty() && !para.runs.back().lineBreak)
+                    collapsed += L' ';
+            }
+            m_spacePending = false;
+            collapsed += c;
+        }
+    }
+    if (collapsed.empty())
+        return;
+    HtmlRun run;
+    run.text = std::move(collapsed);
+    run.style = (m_bold > 0 ? kHtmlBold : 0) | (m_italic > 0 ? kHtmlItalic : 0) | (m_heading > 0 ? kHtmlHeading : 0) |
+                (m_pre > 0 ? kHtmlPre : 0);
+    run.level = m_heading;
+    run.link = m_link;
+    AddRun(std::move(run));
+}
+
+bool Parser::ReadTag(size_t& i, Tag& tag)
+{
+    // m_p[i] == '<'
+    size_t j = i + 1;
+    if (j < m_n && m_p[j] == L'/') {
+        tag.closing = true;
+        ++j;
+    }
+    const size_t nameStart = j;
+    while (j < m_n && (std::iswalnum(m_p[j]) || m_p[j] == L'-' || m_p[j] == L':') && j - nameStart < 32)
+        ++j;
+    if (j == nameStart)
+        return false;
+    tag.name = Lower(std::wstring(m_p + nameStart, j - nameStart));
+    // Attributes, up to the closing '>' (quotes may hold '>').
+    while (j < m_n && m_p[j] != L'>') {
+        if (IsSpace(m_p[j]) || m_p[j] == L'/') {
+            ++j;
+            continue;
+        }
+        const size_t keyStart = j;
+        while (j < m_n && !IsSpace(m_p[j]) && m_p[j] != L'=' && m_p[j] != L'>' && m_p[j] != L'/')
+            ++j;
+        std::wstring key = Lower(std::wstring(m_p + keyStart, std::min<size_t>(j - keyStart, 64)));
+        while (j < m_n && IsSpace(m_p[j]))
+            ++j;
+        std::wstring value;
+        if (j < m_n && m_p[j] == L'=') {
+            ++j;
+            while (j < m_n && IsSpace(m_p[j]))
+                ++j;
+            if (j < m_n && (m_p[j] == L'"' || m_p[j] == L'\'')) {
+                const wchar_t quote = m_p[j++];
+                const size_t valueStart = j;
+                while (j < m_n && m_p[j] != quote)
+                    ++j;
+                value.assign(m_p + valueStart, std::min(j - valueStart, kHtmlMaxAttributeChars));
+                if (j < m_n)
+                    ++j;
+            } else {
+                const size_t valueStart = j;
+                while (j < m_n && !IsSpace(m_p[j]) && m_p[j] != L'>')
+                    ++j;
+                value.assign(m_p + valueStart, std::min(j - valueStart, kHtmlMaxAttributeChars));
+            }
+        }
+        if (!key.empty() && tag.attributes.size() < 64)
+            tag.attributes.emplace_back(std::move(key), DecodeEntities(value.data(), value.size()));
+    }
+    i = j < m_n ? j + 1 : m_n;
+    return true;
+}
+
+void Parser::SkipRawText(size_t& i, const std::wstring& name)
+{
+    const std::wstring end = L"</" + name;
+    while (i < m_n) {
+        if (m_p[i] == L'<' && i + end.size() <= m_n && Lower(std::wstring(m_p + i, end.size())) == end) {
+            while (i < m_n && m_p[i] != L'>')
+                ++i;
+            if (i < m_n)
+                ++i;
+            return;
+        }
+        ++i;
+    }
+}
+
+void Parser::HandleTag(const Tag& tag)
+{
+    const std::wstring& n = tag.name;
+    const bool open = !tag.closing;
+    auto count = [&](int& c) { c = open ? c + 1 : std::max(0, c - 1); };
+    if (n == L"title") {
+        m_inTitle = open;
+    } else if (n == L"head") {
+        m_inHead = open;
+    } else if (n == L"body") {
+        m_inHead = false;
+    } else if (n == L"b" || n == L"strong") {
+        count(m_bold);
+    } else if (n == L"i" || n == L"em") {
+        count(m_italic);
+    } else if (n == L"pre") {
+        count(m_pre);
+        NewParagraph();
+    } else if (n.size() == 2 && n[0] == L'h' && n[1] >= L'1' && n[1] <= L'6') {
+        m_heading = open ? n[1] - L'0' : 0;
+        NewParagraph();
+    } else if (n == L"p" || n == L"div" || n == L"center" || n == L"blockquote" || n == L"dl" || n == L"dt" ||
+               n == L"dd") {
+        NewParagraph();
+    } else if (n == L"ul" || n == L"ol") {
+        count(m_list);
+        m_list = std::min(m_list, 8);
+        NewParagraph();
+    } else if (n == L"li") {
+        NewParagraph();
+        if (open && m_doc.runCount < kHtmlMaxRuns) {
+            HtmlRun bullet;
+            bullet.text = L"\x2022 ";
+            AddRun(bullet);
+        }
+    } else if (n == L"br" && open) {
+        HtmlRun br;
+        br.lineBreak = true;
+        AddRun(br);
+        m_spacePending = false;
+    } else if (n == L"hr" && open) {
+        NewParagraph();
+        if (OpenTable() == nullptr || Paragraphs() != nullptr) {
+            CurrentParagraph().rule = true;
+            NewParagraph();
+        }
+    } else if (n == L"a") {
+        if (open && !tag.Attribute(L"href").empty()) {
+            m_doc.links.push_back({tag.Attribute(L"href"), tag.Attribute(L"target")});
+            m_link = static_cast<int>(m_doc.links.size()) - 1;
+        } else if (!open) {
+            m_link = -1;
+        }
+    } else if (n == L"img" && open) {
+        HtmlImage image;
+        image.src = tag.Attribute(L"src");
+        image.alt = tag.Attribute(L"alt");
+        image.width = std::clamp(_wtoi(tag.Attribute(L"width").c_str()), 0, 4096);
+        image.height = std::clamp(_wtoi(tag.Attribute(L"height").c_str()), 0, 4096);
+        m_doc.images.push_back(std::move(image));
+        HtmlRun run;
+        run.image = static_cast<int>(m_doc.images.size()) - 1;
+        run.link = m_link;
+        AddRun(run);
+    } else if (n == L"table") {
+        if (open) {
+            if (++m_tableDepth == 1) {
+                if (!m_doc.blocks.empty() && !m_doc.blocks.back().isTable &&
+                    m_doc.blocks.back().paragraph.runs.empty() && !m_doc.blocks.back().paragraph.rule)
+                    m_doc.blocks.pop_back();
+                HtmlBlock block;
+                block.isTable = true;
+                block.table.border = std::clamp(_wtoi(tag.Attribute(L"border").c_str()), 0, 8);
+                m_doc.blocks.push_back(std::move(block));
+                m_inCell = false;
+            } else {
+                NewParagraph();
+            }
+        } else if (m_tableDepth > 0) {
+            if (--m_tableDepth == 0) {
+                m_inCell = false;
+                m_doc.blocks.emplace_back();
+            } else {
+                NewParagraph();
+            }
+        }
+    } else if (n == L"tr" && m_tableDepth == 1) {
+        if (open && m_cells < kHtmlMaxCells)
+            OpenTable()->rows.emplace_back();
+        m_inCell = false;
+    } else if ((n == L"td" || n == L"th") && m_tableDepth == 1) {
+        HtmlTable* table = OpenTable();
+        if (open && m_cells < kHtmlMaxCells) {
+            if (table->rows.empty())
+                table->rows.emplace_back();
+            table->rows.back().cells.emplace_back();
+            table->rows.back().cells.back().header = n == L"th";
+            ++m_cells;
+            m_inCell = true;
+        } else if (!open) {
+            m_inCell = false;
+        }
+        m_spacePending = false;
+    } else if ((n == L"tr" || n == L"td" || n == L"th") && m_tableDepth > 1) {
+        NewParagraph();
+    }
+}
+
+void Parser::Run()
+{
+    const size_t n = std::min(m_n, kHtmlMaxChars);
+    m_n = n;
+    size_t i = 0;
+    std::wstring text;
+    while (i < n) {
+        if (m_p[i] != L'<') {
+            const size_t start = i;
+            while (i < n && m_p[i] != L'<')
+                ++i;
+            AddText(std::wstring(m_p + start, i - start));
+            continue;
+        }
+        if (i + 3 < n && m_p[i + 1] == L'!' && m_p[i + 2] == L'-' && m_p[i + 3] == L'-') {
+            const wchar_t* end = nullptr;
+            for (size_t k = i + 4; k + 2 < n; ++k)
+                if (m_p[k] == L'-' && m_p[k + 1] == L'-' && m_p[k + 2] == L'>') {
+                    end = m_p + k + 3;
+                    break;
+                }
+            i = end != nullptr ? static_cast<size_t>(end - m_p) : n;
+            continue;
+        }
+        if (i + 1 < n && (m_p[i + 1] == L'!' || m_p[i + 1] == L'?')) {
+            while (i < n && m_p[i] != L'>')
+                ++i;
+            if (i < n)
+                ++i;
+            continue;
+        }
+        Tag tag;
+        size_t j = i;
+        if (!ReadTag(j, tag)) {
+            AddText(L"<");
+            ++i;
+            continue;
+        }
+        i = j;
+        if (!tag.closing && (tag.name == L"script" || tag.name == L"style" || tag.name == L"noscript" ||
+                             tag.name == L"iframe" || tag.name == L"object" || tag.name == L"textarea" ||
+                             tag.name == L"select")) {
+            SkipRawText(i, tag.name);
+            continue;
+        }
+        HandleTag(tag);
+    }
+    // No empty paragraph at the end.
+    while (!m_doc.blocks.empty() && !m_doc.blocks.back().isTable && m_doc.blocks.back().paragraph.runs.empty() &&
+           !m_doc.blocks.back().paragraph.rule)
+        m_doc.blocks.pop_back();
+    // Titles hold no line breaks or runs of spaces.
+    std::wstring title;
+    for (wchar_t c : m_doc.title) {
+        if (IsSpace(c)) {
+            if (!title.empty() && title.back() != L' ')
+                title += L' ';
+        } else {
+            title += c;
+        }
+    }
+    while (!title.empty() && title.back() == L' ')
+        title.pop_back();
+    m_doc.title = title;
+}
+
+void AppendParagraphText(const HtmlParagraph& para, const CHtmlDocument& doc, std::wstring& out)
+{
+    for (const HtmlRun& run : para.runs) {
+        if (run.lineBreak)
+            out += L'\n';
+        else if (run.image >= 0)
+            out += L"[" + doc.images[run.image].alt + L"]";
+        else
+            out += run.text;
+    }
+}
+
+}  // namespace
+
+void CHtmlDocument::Clear()
+{
+    title.clear();
+    blocks.clear();
+    links.clear();
+    images.clear();
+    runCount = 0;
+}
+
+void CHtmlDocument::Parse(const wchar_t* text, size_t length)
+{
+    Clear();
+    if (text == nullptr)
+        return;
+    Parser(*this, text, length).Run();
+}
+
+std::wstring CHtmlDocument::PlainText() const
+{
+    std::wstring out;
+    for (const HtmlBlock& block : blocks) {
+        if (!block.isTable) {
+            if (block.paragraph.rule)
+                out += L"----";
+            AppendParagraphText(block.paragraph, *this, out);
+            out += L'\n';
+            continue;
+        }
+        for (const HtmlRow& row : block.table.rows) {
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                if (c > 0)
+                    out += L'|';
+                bool first = true;
+                for (const HtmlParagraph& para : row.cells[c].paragraphs) {
+                    std::wstring text;
+                    AppendParagraphText(para, *this, text);
+                    if (text.empty())
+                        continue;
+                    if (!first)
+                        out += L' ';
+                    out += text;
+                    first = false;
+                }
+            }
+            out += L'\n';
+        }
+    }
+    return out;
+}
+
+std::wstring DecodeHtmlBytes(const char* bytes, size_t length)
+{
+    if (bytes == nullptr || length == 0)
+        return {};
+    length = std::min(length, kHtmlMaxChars);
+    UINT codePage = CP_ACP;
+    if (length >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF && static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        bytes += 3;
+        length -= 3;
+        codePage = CP_UTF8;
+    } else {
+        // A charset named in the first part of the page.
+        std::string head(bytes, std::min<size_t>(length, 2048));
+        for (char& c : head)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (head.find("charset=utf-8") != std::string::npos || head.find("charset=\"utf-8") != std::string::npos)
+            codePage = CP_UTF8;
+    }
+    if (length == 0)
+        return {};
+    const int wide = ::MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(length), nullptr, 0);
+    if (wide <= 0)
+        return {};
+    std::wstring out(static_cast<size_t>(wide), L'\0');
+    ::MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(length), out.data(), wide);
+    return out;
+}

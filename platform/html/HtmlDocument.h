@@ -1,0 +1,89 @@
+// CHtmlDocument: a local page read into paragraphs of styled text runs, links, pictures and
+// simple tables. Only what local information pages use is kept: text, headings, bold and
+// italic, line breaks, rules, lists, links, pictures and one level of tables. Scripts,
+// styles, forms and frames are dropped; nothing is ever fetched.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Style bits of a run.
+constexpr unsigned kHtmlBold = 1;
+constexpr unsigned kHtmlItalic = 2;
+constexpr unsigned kHtmlHeading = 4;  // heading level in HtmlRun::level
+constexpr unsigned kHtmlPre = 8;
+
+struct HtmlRun {
+    std::wstring text;
+    unsigned style = 0;
+    int level = 0;     // heading 1..6
+    int link = -1;     // index into links
+    int image = -1;    // a picture instead of text
+    bool lineBreak = false;
+};
+
+struct HtmlParagraph {
+    std::vector<HtmlRun> runs;
+    bool rule = false;  // a horizontal rule
+    int indent = 0;     // list depth
+};
+
+struct HtmlCell {
+    std::vector<HtmlParagraph> paragraphs;
+    bool header = false;
+};
+
+struct HtmlRow {
+    std::vector<HtmlCell> cells;
+};
+
+struct HtmlTable {
+    std::vector<HtmlRow> rows;
+    int border = 0;
+};
+
+struct HtmlBlock {
+    bool isTable = false;
+    HtmlParagraph paragraph;
+    HtmlTable table;
+};
+
+struct HtmlLink {
+    std::wstring href;
+    std::wstring target;
+};
+
+struct HtmlImage {
+    std::wstring src;
+    std::wstring alt;
+    int width = 0;   // from the tag, 0 when not given
+    int height = 0;
+};
+
+// Limits that keep a hostile or broken file from costing more than a page should.
+constexpr size_t kHtmlMaxChars = 4u << 20;
+constexpr size_t kHtmlMaxRuns = 200000;
+constexpr size_t kHtmlMaxCells = 20000;
+constexpr size_t kHtmlMaxAttributeChars = 4096;
+
+class CHtmlDocument {
+public:
+    // Parses the text (at most kHtmlMaxChars are read); never fails, a broken page gives
+    // what could be read of it.
+    void Parse(const wchar_t* text, size_t length);
+    void Parse(const std::wstring& text) { Parse(text.data(), text.size()); }
+    void Clear();
+
+    // The page's text in reading order, one line per paragraph or table row (tests, search).
+    std::wstring PlainText() const;
+
+    std::wstring title;
+    std::vector<HtmlBlock> blocks;
+    std::vector<HtmlLink> links;
+    std::vector<HtmlImage> images;
+    size_t runCount = 0;
+};
+
+// The page's bytes as text: UTF-8 when it starts with the UTF-8 mark or names utf-8 as its
+// charset, else the system's ANSI code page.
+std::wstring DecodeHtmlBytes(const char* bytes, size_t length);

@@ -1,0 +1,134 @@
+// The page reader: what a local page keeps (title, text, links, pictures, tables), what it
+// drops (scripts, styles, comments), and random or cut pages that must stay in bounds.
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include "platform/html/HtmlDocument.h"
+
+namespace {
+
+TEST(HtmlDocumentTest, KeepsTitleTextLinksAndPictures)
+{
+    CHtmlDocument doc;
+    doc.Parse(L"<html><head><title> 公司\n 公告 </title><style>p{color:red}</style>"
+              L"<script>alert('x<p>')</script></head><body>"
+              L"<h1>标题</h1><p>第一段 <b>粗</b>&amp;<i>斜</i>&#x41;&#66;&nbsp;!</p>"
+              L"<!-- <p>hidden</p> --><p><a href=\"a.htm\" target=_blank>链接</a>"
+              L"<img src='p.bmp' alt=\"图\" width=20 height=10><br>下一行</p></body></html>");
+    EXPECT_EQ(doc.title, L"公司 公告");
+    EXPECT_EQ(doc.PlainText(), L"标题\n第一段 粗&斜AB\xA0!\n链接[图]\n下一行\n");
+    ASSERT_EQ(doc.links.size(), 1u);
+    EXPECT_EQ(doc.links[0].href, L"a.htm");
+    EXPECT_EQ(doc.links[0].target, L"_blank");
+    ASSERT_EQ(doc.images.size(), 1u);
+    EXPECT_EQ(doc.images[0].src, L"p.bmp");
+    EXPECT_EQ(doc.images[0].width, 20);
+    ASSERT_GE(doc.blocks.size(), 2u);
+    const HtmlRun& heading = doc.blocks[0].paragraph.runs[0];
+    EXPECT_NE(heading.style & kHtmlHeading, 0u);
+    EXPECT_EQ(heading.level, 1);
+    const HtmlRun& bold = doc.blocks[1].paragraph.runs[1];
+    EXPECT_EQ(bold.text, L" 粗");
+    EXPECT_NE(bold.style & kHtmlBold, 0u);
+    EXPECT_EQ(doc.blocks[2].paragraph.runs[0].link, 0);
+}
+
+TEST(HtmlDocumentTest, TablesHoldRowsOfCells)
+{
+    CHtmlDocument doc;
+    doc.Parse(L"<p>前</p><table border=1><tr><th>代码</th><th>名称</th></tr>"
+              L"<tr><td>600000</td><td><a href=x.htm>浦发</a><table><tr><td>内</td></tr></table></td></tr>"
+              L"</table>后");
+    ASSERT_EQ(doc.blocks.size(), 3u);
+    ASSERT_TRUE(doc.blocks[1].isTable);
+    const HtmlTable& table = doc.blocks[1].table;
+    EXPECT_EQ(table.border, 1);
+    ASSERT_EQ(table.rows.size(), 2u);
+    ASSERT_EQ(table.rows[1].cells.size(), 2u);
+    EXPECT_TRUE(table.rows[0].cells[0].header);
+    EXPECT_EQ(doc.PlainText(), L"前\n代码|名称\n600000|浦发 内\n后\n");
+}
+
+TEST(HtmlDocumentTest, BrokenMarkupGivesWhatCouldBeRead)
+{
+    struct Case {
+        const wchar_t* html;
+        const wchar_t* text;
+    } cases[] = {
+        {L"a < b and c <d", L"a < b and c\n"},
+        {L"<p>open <b>bold", L"open bold\n"},
+        {L"<a href='never closed>x", L""},
+        {L"&unknown; &#99999999; &#xD800; &amp", L"&unknown; &#99999999; &#xD800; &amp\n"},
+        {L"<td>cell outside a table</td>", L"cell outside a table\n"},
+        {L"<table><tr>between<td>in</td></tr></table>", L"in\n"},
+        {L"<script>never closed", L""},
+    };
+    for (const Case& c : cases) {
+        CHtmlDocument doc;
+        doc.Parse(c.html);
+        EXPECT_EQ(doc.PlainText(), c.text) << c.html;
+    }
+}
+
+TEST(HtmlDocumentTest, DecodesUtf8AndTheAnsiCodePage)
+{
+    EXPECT_EQ(DecodeHtmlBytes("\xEF\xBB\xBF\xE4\xB8\xAD", 6), L"中");
+    const std::string meta = "<meta charset=\"UTF-8\">\xE4\xB8\xAD";
+    EXPECT_EQ(DecodeHtmlBytes(meta.data(), meta.size()).substr(22), L"中");
+    EXPECT_EQ(DecodeHtmlBytes("\xD6\xD0", 2), L"中");  // GBK
+    EXPECT_EQ(DecodeHtmlBytes(nullptr, 5), L"");
+}
+
+TEST(HtmlDocumentTest, RandomAndMutatedPagesStayInBounds)
+{
+    const std::wstring seed =
+        L"<html><title>t</title><body><p>x&amp;y<b>b</b><a href=\"h\">l</a><img src=i.bmp>"
+        L"<table border=2><tr><td>1</td><td>2</td></tr></table><ul><li>a<li>b</ul><!-- c --><hr></body>";
+    const wchar_t alphabet[] = L"<>/=\"'&#;abtdrlihp x\xD6\x4E2D!-";
+    std::mt19937 rng(20261217);
+    for (int round = 0; round < 3000; ++round) {
+        std::wstring page = seed;
+        if (round % 5 == 0) {
+            page.resize(rng() % 300);
+            for (wchar_t& c : page)
+                c = alphabet[rng() % (sizeof(alphabet) / sizeof(wchar_t) - 1)];
+        } else {
+            const int edits = 1 + static_cast<int>(rng() % 8);
+            for (int e = 0; e < edits && !page.empty(); ++e)
+                page[rng() % page.size()] = alphabet[rng() % (sizeof(alphabet) / sizeof(wchar_t) - 1)];
+            if (rng() % 3 == 0)
+                page.resize(rng() % (page.size() + 1));
+        }
+        std::wstring exact(page);
+        CHtmlDocument doc;
+        doc.Parse(exact.data(), exact.size());
+        // Every reference the page makes points into the page's own lists.
+        for (const HtmlBlock& block : doc.blocks) {
+            auto check = [&](const HtmlParagraph& p) {
+                for (const HtmlRun& run : p.runs) {
+                    EXPECT_LT(run.link, static_cast<int>(doc.links.size())) << round;
+                    EXPECT_LT(run.image, static_cast<int>(doc.images.size())) << round;
+                }
+            };
+            check(block.paragraph);
+            for (const HtmlRow& row : block.table.rows)
+                for (const HtmlCell& cell : row.cells)
+                    for (const HtmlParagraph& p : cell.paragraphs)
+                        check(p);
+        }
+        EXPECT_LE(doc.runCount, kHtmlMaxRuns);
+    }
+}
+
+TEST(HtmlDocumentTest, LongPagesAreCutAtTheLimit)
+{
+    std::wstring page;
+    page.reserve(kHtmlMaxChars + 100);
+    while (page.size() < kHtmlMaxChars + 50)
+        page += L"<td>x</td>";
+    CHtmlDocument doc;
+    doc.Parse(page);
+    EXPECT_LE(doc.runCount, kHtmlMaxRuns);
+}
+
+}  // namespace
