@@ -2,4 +2,7 @@
 #pragma once
 #include "platform/classlib/String.h"
 
+// GBK bytes 20 A3 AD.
+inline constexpr char kNoValueText[] = " －";
+
 CString GetNoValueText();

@@ -1,4 +1,5 @@
 #include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/InFlightMessages.h"
 
 namespace {
 
@@ -8,33 +9,72 @@ struct HostEntries {
     ZqCameFromThisProcessFn check = nullptr;
 };
 
-// Looked up once in the program file of the process.
+// Looked up once in the program file of the process; all three or none.
 const HostEntries& Host()
 {
     static const HostEntries entries = [] {
         HostEntries found;
         const HMODULE program = ::GetModuleHandleA(nullptr);
-        if (program != nullptr) {
-            found.send = reinterpret_cast<ZqSendInProcessFn>(
-                reinterpret_cast<void*>(::GetProcAddress(program, ZQ_SEND_IN_PROCESS_EXPORT)));
-            found.post = reinterpret_cast<ZqPostInProcessFn>(
-                reinterpret_cast<void*>(::GetProcAddress(program, ZQ_POST_IN_PROCESS_EXPORT)));
-            found.check = reinterpret_cast<ZqCameFromThisProcessFn>(
-                reinterpret_cast<void*>(::GetProcAddress(program, ZQ_CAME_FROM_THIS_PROCESS_EXPORT)));
-        }
+        if (program == nullptr)
+            return found;
+        found.send = reinterpret_cast<ZqSendInProcessFn>(
+            reinterpret_cast<void*>(::GetProcAddress(program, ZQ_SEND_IN_PROCESS_EXPORT)));
+        found.post = reinterpret_cast<ZqPostInProcessFn>(
+            reinterpret_cast<void*>(::GetProcAddress(program, ZQ_POST_IN_PROCESS_EXPORT)));
+        found.check = reinterpret_cast<ZqCameFromThisProcessFn>(
+            reinterpret_cast<void*>(::GetProcAddress(program, ZQ_CAME_FROM_THIS_PROCESS_EXPORT)));
+        if (found.send == nullptr || found.post == nullptr || found.check == nullptr)
+            found = HostEntries();
         return found;
     }();
     return entries;
 }
 
+// Takes the sent message out of the register however the call ends.
+class SentMessageScope {
+public:
+    explicit SentMessageScope(const CInFlightMessages::Message& message)
+        : m_token(CInFlightMessages::Instance().Enter(message, false))
+    {
+    }
+    ~SentMessageScope() { CInFlightMessages::Instance().Leave(m_token); }
+    SentMessageScope(const SentMessageScope&) = delete;
+    SentMessageScope& operator=(const SentMessageScope&) = delete;
+
+private:
+    uint64_t m_token;
+};
+
 }  // namespace
+
+LRESULT AfxSendInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SentMessageScope scope({hWnd, message, wParam, lParam});
+    return ::SendMessageA(hWnd, message, wParam, lParam);
+}
+
+BOOL AfxPostInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Entered before the post: the receiver's thread may take it at once.
+    CInFlightMessages& inFlight = CInFlightMessages::Instance();
+    const uint64_t token = inFlight.Enter({hWnd, message, wParam, lParam}, true);
+    if (::PostMessageA(hWnd, message, wParam, lParam))
+        return TRUE;
+    inFlight.Leave(token);
+    return FALSE;
+}
+
+bool AfxCameFromThisProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CInFlightMessages::Instance().Check({hWnd, message, wParam, lParam});
+}
 
 LRESULT AfxSendInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HostEntries& host = Host();
     if (host.send != nullptr)
         return host.send(hWnd, message, wParam, lParam);
-    return ::SendMessageA(hWnd, message, wParam, lParam);
+    return AfxSendInProcessHere(hWnd, message, wParam, lParam);
 }
 
 BOOL AfxPostInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -42,11 +82,13 @@ BOOL AfxPostInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     const HostEntries& host = Host();
     if (host.post != nullptr)
         return host.post(hWnd, message, wParam, lParam);
-    return ::PostMessageA(hWnd, message, wParam, lParam);
+    return AfxPostInProcessHere(hWnd, message, wParam, lParam);
 }
 
 bool AfxCameFromThisProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HostEntries& host = Host();
-    return host.check != nullptr && host.check(hWnd, message, wParam, lParam) != FALSE;
+    if (host.check != nullptr)
+        return host.check(hWnd, message, wParam, lParam) != FALSE;
+    return AfxCameFromThisProcessHere(hWnd, message, wParam, lParam);
 }

@@ -1,10 +1,10 @@
 // Messages that carry an address are meaningful only inside one process, yet any process of
-// the desktop can send a registered message. Windows does not name the sender, so the main
-// program keeps one register of the messages in flight that senders of this process enter;
-// a receiver acts on such a message only when the register holds it. Every module (the
-// program and each DLL, each with its own copy of this library) reaches the one register
-// through the entries that the program file exports; without them (a host that keeps no
-// register) the messages go out plainly and nothing counts as coming from this process.
+// the desktop can send a registered message. Windows does not name the sender, so senders of
+// the process enter each such message in a register of messages in flight, and a receiver
+// acts on one only when the register holds it. The main program keeps the register of the
+// process and exports it; every module (the program and each DLL, each with its own copy of
+// this library) reaches it through those entries. In a host that exports none, each module
+// keeps a register of its own, so its own senders and receivers still meet.
 #pragma once
 #include <windows.h>
 
@@ -18,8 +18,15 @@ typedef BOOL(WINAPI* ZqCameFromThisProcessFn)(HWND, UINT, WPARAM, LPARAM);
 
 // SendMessage, entered in the register for the length of the call.
 LRESULT AfxSendInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-// PostMessage, entered in the register until the receiver checks it.
+// PostMessage, entered in the register until the receiver checks it; FALSE (and nothing
+// entered) when the post fails.
 BOOL AfxPostInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-// True when the message that hWnd is handling was sent or posted by this process through
-// the register (a posted one is taken out by this check).
+// The receiver's check, made once per message before lParam is read: true when a sender of
+// this process entered exactly this message for hWnd (a posted one is taken out by it).
 bool AfxCameFromThisProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The same three over this module's own register, whatever the host exports: what the
+// program's exports run.
+LRESULT AfxSendInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL AfxPostInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool AfxCameFromThisProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,5 @@
 #include "shared/skin/VelBaseDialog.h"
+#include "platform/classlib/InProcessMessage.h"
 #include <cstring>
 #include "platform/classlib/Bitmap.h"
 #include "platform/classlib/DC.h"
@@ -345,7 +346,7 @@ void CVelBaseDialog::OnNcLButtonDown(UINT nHitTest, CPoint point)
         return;
     }
     CString key;
-    SendMessage(OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&key));
+    AfxSendInProcess(m_hWnd, OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&key));
     if (key.IsEmpty())
         return;
     const CString help = LoadContextHelpText(GetFolderPath(kFolderSetting) + "HelpID.cfg", "[" + key + "]");
@@ -435,9 +436,9 @@ LRESULT CVelBaseDialog::OnOpenDataTip(WPARAM wParam, LPARAM lParam)
         RunAnimatedModalLoop(static_cast<DWORD>(lParam));
         return 0;
     }
-    // The key is written through lParam: only for a caller of this thread, whose lParam is
-    // a CString of its own.
-    if (lParam == 0 || ::InSendMessageEx(NULL) != ISMEX_NOSEND)
+    // The key is written through lParam: only for a sender of this process, whose lParam is
+    // a CString of its own (a post from anywhere passes a same-thread test too).
+    if (lParam == 0 || !AfxCameFromThisProcess(m_hWnd, OpenDataTipMessage(), wParam, lParam))
         return 0;
     static const CString module = [] {
         char path[MAX_PATH] = {};

@@ -1,46 +1,20 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "platform/classlib/InProcessMessage.h"
-#include "tickdesk/globals/InFlightMessages.h"
 
-namespace {
-
-// Takes the sent message out of the register however the call ends.
-class SentMessageScope {
-public:
-    explicit SentMessageScope(const InFlightMessages::Message& message)
-        : m_token(InFlightMessages::Instance().Enter(message, false))
-    {
-    }
-    ~SentMessageScope() { InFlightMessages::Instance().Leave(m_token); }
-    SentMessageScope(const SentMessageScope&) = delete;
-    SentMessageScope& operator=(const SentMessageScope&) = delete;
-
-private:
-    uint64_t m_token;
-};
-
-}  // namespace
-
+// The program's register is the program module's own; the exports hand it to the others.
 LRESULT SendInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    SentMessageScope scope({hWnd, message, wParam, lParam});
-    return ::SendMessageA(hWnd, message, wParam, lParam);
+    return AfxSendInProcessHere(hWnd, message, wParam, lParam);
 }
 
 BOOL PostInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Entered before the post: the receiver's thread may take it at once.
-    InFlightMessages& inFlight = InFlightMessages::Instance();
-    const uint64_t token = inFlight.Enter({hWnd, message, wParam, lParam}, true);
-    if (::PostMessageA(hWnd, message, wParam, lParam))
-        return TRUE;
-    inFlight.Leave(token);
-    return FALSE;
+    return AfxPostInProcessHere(hWnd, message, wParam, lParam);
 }
 
 bool CameFromThisProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return InFlightMessages::Instance().Check({hWnd, message, wParam, lParam});
+    return AfxCameFromThisProcessHere(hWnd, message, wParam, lParam);
 }
 
 // The entries of the other modules of the process; nothing is thrown across them.

@@ -36,6 +36,7 @@
 #include "tickdesk/pageviews/ViewSpecial.h"
 #include "tickdesk/pageviews/ViewSuperStock.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
+#include "tickdesk/globals/ProgramExit.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/FolderRemover.h"
@@ -218,6 +219,7 @@ BOOL CTickdeskApp::OnIdle(LONG lCount) { return CZqControlApp::OnIdle(lCount) ? 
 
 int CTickdeskApp::ExitInstance()
 {
+    RunProgramExit();  // workers joined, the formula library closed, the globals released
     EmptyShellDataFolder();
     const int result = CZqControlApp::ExitInstance();
     StopLibraries();

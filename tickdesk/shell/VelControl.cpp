@@ -8,6 +8,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/globals/SettingsFilePath.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/SkinResourceLibrary.h"
@@ -27,7 +28,7 @@ void CZqControlApp::RecordStep(LPCSTR lpszStep) { m_startSteps.emplace_back(lpsz
 
 BOOL CZqControlApp::InitInstance()
 {
-    const CString profile = GetFolderPath(kFolderSetting) + "Peltomark.ini";
+    const CString profile = CompleteSettingsFilePath();  // before any setting is read
     std::free(const_cast<LPSTR>(m_pszProfileName));
     m_pszProfileName = ::_strdup(profile);
     RecordStep("profile");

@@ -153,6 +153,54 @@ TEST(Deliverables, LibrariesLoadByFileName)
     }
 }
 
+// The ordinary close ends the program through its exit, so the display settings' release
+// writes the font zoom back: a stored value out of range comes back clamped. Without the key
+// nothing is created.
+TEST(Deliverables, OrdinaryCloseWritesTheFontZoomOnlyWhereTheKeyExists)
+{
+    const char path[] = "Software\\Qorvel Corp\\Client Software\\kvt股票分析软件\\Font Settings";
+    RegDeleteKeyA(HKEY_CURRENT_USER, path);
+    {
+        Started s = Start("Peltomark.exe");
+        ASSERT_TRUE(s.ok);
+        HWND main = WaitForMainWindow(s);
+        ASSERT_NE(main, nullptr);
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitExit(s, 10000), 0u);
+        HKEY key = nullptr;
+        EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key), ERROR_SUCCESS) << "never created";
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const float tooLarge = 5.0f;
+    RegSetValueExA(key, "Font Zoom", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&tooLarge), sizeof tooLarge);
+    Started s = Start("Peltomark.exe");
+    ASSERT_TRUE(s.ok);
+    HWND main = WaitForMainWindow(s);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(s, 10000), 0u);
+    float stored = 0;
+    DWORD size = sizeof stored;
+    EXPECT_EQ(RegQueryValueExA(key, "Font Zoom", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    EXPECT_NEAR(stored, 1.3, 1e-6) << "written back at the close";
+    RegCloseKey(key);
+    RegDeleteKeyA(HKEY_CURRENT_USER, path);
+}
+
+// Calcforge and Linkwire enter the program's register of messages in flight through these.
+TEST(Deliverables, MainProgramExportsTheRegisterOfMessagesInFlight)
+{
+    HMODULE program = LoadLibraryExA((BinFolder() + "Peltomark.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(program, nullptr);
+    for (const char* name : {"ZqSendInProcess", "ZqPostInProcess", "ZqCameFromThisProcess"})
+        EXPECT_NE(GetProcAddress(program, name), nullptr) << name;
+    FreeLibrary(program);
+}
+
 TEST(Deliverables, EachCarriesAVersionResource)
 {
     for (const char* f : {"Peltomark.exe", "Calcforge.dll", "Linkwire.dll", "Bootswap.exe"}) {

@@ -2,6 +2,7 @@
 // its hit tests and a click on the close picture, the shaded push buttons and what the
 // skinner holds, modeless dialogs that clear their creator's pointer, and the tip key.
 #include <gtest/gtest.h>
+#include "platform/classlib/InProcessMessage.h"
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -290,14 +291,22 @@ TEST(VelBaseDialogTest, TemplateWithoutCaptionKeepsNoStrip)
     dlg.DestroyWindow();
 }
 
-TEST(VelBaseDialogTest, TipKeyIsAnsweredOnlyOnItsOwnThread)
+TEST(VelBaseDialogTest, TipKeyIsAnsweredOnlyToSendersOfThisProcess)
 {
     CSampleDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
     CString key;
-    EXPECT_EQ(dlg.SendMessage(CVelBaseDialog::OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&key)),
+    EXPECT_EQ(AfxSendInProcess(dlg.m_hWnd, CVelBaseDialog::OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&key)),
               reinterpret_cast<LRESULT>(&key));
     EXPECT_STREQ(key, "skin_tests.exe-29601");
+    // A plain send or post names no sender: an outside process could have made it.
+    CString plain;
+    EXPECT_EQ(dlg.SendMessage(CVelBaseDialog::OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&plain)), 0);
+    ::PostMessageA(dlg.m_hWnd, CVelBaseDialog::OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&plain));
+    MSG msg;
+    while (::PeekMessageA(&msg, dlg.m_hWnd, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_TRUE(plain.IsEmpty());
     // From another thread the address means nothing here: no answer, nothing written.
     CString other;
     LRESULT answer = 1;

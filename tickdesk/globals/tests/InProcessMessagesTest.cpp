@@ -6,7 +6,7 @@
 #include <thread>
 #include "CheckingWindow.h"
 #include "ForeignProcess.h"
-#include "tickdesk/globals/InFlightMessages.h"
+#include "platform/classlib/InFlightMessages.h"
 #include "tickdesk/globals/InProcessMessages.h"
 
 namespace {
@@ -27,10 +27,10 @@ TEST(InProcessMessages, SentThroughTheRegisterIsAcceptedAndPlainSendIsNot)
     const LPARAM address = reinterpret_cast<LPARAM>(&record);
     EXPECT_EQ(CheckingWindow::kAccepted, SendInProcess(window.Handle(), TestMessage(), 3, address));
     EXPECT_EQ(0, ::SendMessageA(window.Handle(), TestMessage(), 3, address)) << "no sender entered it";
-    EXPECT_EQ(0u, InFlightMessages::Instance().Count()) << "the send left it in the register";
+    EXPECT_EQ(0u, CInFlightMessages::Instance().Count()) << "the send left it in the register";
     // Another window, another wParam or another lParam does not match an entry in flight.
     CheckingWindow other(TestMessage());
-    InFlightMessages& inFlight = InFlightMessages::Instance();
+    CInFlightMessages& inFlight = CInFlightMessages::Instance();
     const uint64_t token = inFlight.Enter({window.Handle(), TestMessage(), 3, address}, false);
     EXPECT_EQ(0, ::SendMessageA(other.Handle(), TestMessage(), 3, address));
     EXPECT_EQ(0, ::SendMessageA(window.Handle(), TestMessage(), 4, address));
@@ -72,23 +72,23 @@ TEST(InProcessMessages, PostedIsAcceptedOnceAndAFailedPostLeavesNothing)
         gone = shortLived.Handle();
     }
     EXPECT_FALSE(PostInProcess(gone, TestMessage(), 1, 2));
-    EXPECT_EQ(0u, InFlightMessages::Instance().Count());
+    EXPECT_EQ(0u, CInFlightMessages::Instance().Count());
 }
 
 TEST(InProcessMessages, PostsNeverCheckedDoNotGrowTheRegisterWithoutBound)
 {
     CheckingWindow window(TestMessage());
     const std::size_t extra = 5;
-    const std::size_t total = InFlightMessages::kMaxPosted + extra;
+    const std::size_t total = CInFlightMessages::kMaxPosted + extra;
     for (std::size_t i = 0; i < total; ++i)
         ASSERT_TRUE(PostInProcess(window.Handle(), TestMessage(), i, 0));
-    EXPECT_EQ(InFlightMessages::kMaxPosted, InFlightMessages::Instance().Count());
+    EXPECT_EQ(CInFlightMessages::kMaxPosted, CInFlightMessages::Instance().Count());
     CheckingWindow::Pump();
     ASSERT_EQ(total, window.SeenMessages().size());
     // The oldest posts made room for the newest.
     for (std::size_t i = 0; i < total; ++i)
         EXPECT_EQ(i >= extra, window.SeenMessages()[i].fromThisProcess) << i;
-    EXPECT_EQ(0u, InFlightMessages::Instance().Count());
+    EXPECT_EQ(0u, CInFlightMessages::Instance().Count());
 }
 
 TEST(InProcessMessages, AnotherModuleEntersTheProgramsRegister)

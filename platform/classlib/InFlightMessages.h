@@ -1,5 +1,5 @@
-// InFlightMessages: the process-wide register of messages that senders of this process have
-// sent or posted and the receiver has not yet checked. A sent message stays in it for the
+// CInFlightMessages: a register of the messages that senders have sent or posted and the
+// receiver has not yet checked (see InProcessMessage.h for whose register is used). A sent message stays in it for the
 // length of the SendMessage call; a posted one until its receiver checks it, or until the
 // register makes room for newer posts (a window that dies with posts in its queue never
 // checks them).
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-class InFlightMessages {
+class CInFlightMessages {
 public:
     static constexpr std::size_t kMaxPosted = 4096;
 
@@ -21,8 +21,8 @@ public:
         LPARAM lParam;
     };
 
-    // The one register of the process.
-    static InFlightMessages& Instance();
+    // The register of this module (the program's is the one of the process).
+    static CInFlightMessages& Instance();
 
     // Enters a message; the token takes it out again.
     uint64_t Enter(const Message& message, bool posted);

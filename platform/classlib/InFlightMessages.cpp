@@ -1,18 +1,18 @@
-#include "tickdesk/globals/InFlightMessages.h"
+#include "platform/classlib/InFlightMessages.h"
 
-InFlightMessages& InFlightMessages::Instance()
+CInFlightMessages& CInFlightMessages::Instance()
 {
     // Never destroyed: workers may still send while the process ends.
-    static InFlightMessages* const instance = new InFlightMessages;
+    static CInFlightMessages* const instance = new CInFlightMessages;
     return *instance;
 }
 
-bool InFlightMessages::Same(const Message& a, const Message& b)
+bool CInFlightMessages::Same(const Message& a, const Message& b)
 {
     return a.hWnd == b.hWnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
 }
 
-void InFlightMessages::DropOldestPosted()
+void CInFlightMessages::DropOldestPosted()
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->posted) {
@@ -23,7 +23,7 @@ void InFlightMessages::DropOldestPosted()
     }
 }
 
-uint64_t InFlightMessages::Enter(const Message& message, bool posted)
+uint64_t CInFlightMessages::Enter(const Message& message, bool posted)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (posted) {
@@ -36,7 +36,7 @@ uint64_t InFlightMessages::Enter(const Message& message, bool posted)
     return token;
 }
 
-void InFlightMessages::Leave(uint64_t token)
+void CInFlightMessages::Leave(uint64_t token)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -49,7 +49,7 @@ void InFlightMessages::Leave(uint64_t token)
     }
 }
 
-bool InFlightMessages::Check(const Message& message)
+bool CInFlightMessages::Check(const Message& message)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto posted = m_entries.end();
@@ -68,7 +68,7 @@ bool InFlightMessages::Check(const Message& message)
     return true;
 }
 
-std::size_t InFlightMessages::Count() const
+std::size_t CInFlightMessages::Count() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_entries.size();
