@@ -16,6 +16,7 @@
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/GlobalReleases.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
     LoadFinanceFile("");
     LoadExRightFile("");
     LoadNegativeIndexList();
+    // Built after the market table, so released before it, at the program's exit.
+    GlobalReleases::Instance().Register("CloseGlobalObjects", CloseGlobalObjects);
     return 1;
 }
 
