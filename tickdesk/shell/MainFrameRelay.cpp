@@ -21,8 +21,6 @@
 
 namespace {
 
-bool g_bClosingOthers = false;
-
 // The page frame a relay goes to: none when there is no page or it is the frame itself.
 CWnd* RelayTarget(CMainFrame* pFrame)
 {
@@ -173,13 +171,15 @@ LRESULT CMainFrame::OnTabRightButtonUp(WPARAM, LPARAM) { return 0; }
 
 BOOL CMainFrame::CloseOtherWindows(CWnd* pKeep)
 {
-    g_bClosingOthers = true;
+    // The page frames' close guard lets a frame go while this flag is set.
+    const BOOL wasClosingAll = g_bClosingAllPages;
+    g_bClosingAllPages = TRUE;
     const HWND hKeep = pKeep != nullptr ? pKeep->m_hWnd : NULL;
     for (HWND hFrame : OtherFrameWindows(this)) {
         if (hFrame != hKeep && ::IsWindow(hFrame))
             ::SendMessageA(hFrame, WM_CLOSE, 0, 0);
     }
-    g_bClosingOthers = false;
+    g_bClosingAllPages = wasClosingAll;
     return TRUE;
 }
 

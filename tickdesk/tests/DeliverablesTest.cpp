@@ -166,6 +166,7 @@ TEST(Deliverables, OrdinaryCloseWritesTheFontZoomOnlyWhereTheKeyExists)
         HWND main = WaitForMainWindow(s);
         ASSERT_NE(main, nullptr);
         PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(ConfirmClose(s));
         EXPECT_EQ(WaitExit(s, 10000), 0u);
         HKEY key = nullptr;
         EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key), ERROR_SUCCESS) << "never created";
@@ -180,6 +181,7 @@ TEST(Deliverables, OrdinaryCloseWritesTheFontZoomOnlyWhereTheKeyExists)
     HWND main = WaitForMainWindow(s);
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ConfirmClose(s));
     EXPECT_EQ(WaitExit(s, 10000), 0u);
     float stored = 0;
     DWORD size = sizeof stored;
