@@ -137,6 +137,12 @@ void LocalDataSource::AnswerTrendGroup(const void* packet, int length)
     case 0x0303:
         AnswerTrend(packet, length);
         break;
+    case 0x0304:
+        AnswerTrendHistory(packet, length);
+        break;
+    case 0x0305:
+        AnswerTicks(packet, length);
+        break;
     default:
         break;
     }
@@ -145,8 +151,21 @@ void LocalDataSource::AnswerTrendGroup(const void* packet, int length)
 void LocalDataSource::AnswerTickGroup(const void* packet, int length)
 {
     switch (PacketType(packet)) {
+    case 0x0601:
+    case 0x0604:
+        AnswerTicks(packet, length);
+        break;
+    case 0x0602:
+        AnswerDayHistory(packet, length);
+        break;
     case 0x0603:
         AnswerTickHead(packet, length);
+        break;
+    case 0x0605:
+        AnswerTickRecords(packet, length);
+        break;
+    case 0x0606:
+        AnswerTickSummary(packet);
         break;
     default:
         break;
