@@ -65,6 +65,9 @@ public:
     bool WriteBlock(const void* records, int count, const void* entry, int32_t key);
 
     const HisFileHeader& Header() const { return header_; }
+    // The creation time a new header gets (before Load), for files that must come out the
+    // same each time they are written.
+    void StampCreation(int32_t seconds) { header_.created = seconds; }
     static bool IsUsableKey(int32_t key) { return key > 0 && (key & 0xFFFF) != 0; }
 
 private:
