@@ -1,5 +1,7 @@
 #include <random>
 #include "IntradayFixture.h"
+#include "datastore/StockSnapshot.h"
+#include "shared/market/StockEntryImage.h"
 
 namespace {
 
@@ -277,6 +279,25 @@ TEST_F(IntradayAnswersTest, IndexOverviewTakesBothIndexes)
     EXPECT_EQ(77, At<int16_t>(answer, 20 + 30));
     EXPECT_EQ(sz, At<StockKey>(answer, 52));
     EXPECT_TRUE(AskOne(Request(0x0A08, 0)).empty());
+}
+
+TEST_F(IntradayAnswersTest, StockSnapshotOfTheStoredRecord)
+{
+    WriteQuote(keys_[2], 60, 600);
+    const uint8_t* snapshot = GetStockSnapshot(&keys_[2]);
+    ASSERT_NE(nullptr, snapshot);
+    EXPECT_EQ(0, std::memcmp(snapshot + offsetof(StockEntryImage, key), &keys_[2], sizeof(StockKey)));
+    int32_t word = 0;
+    std::memcpy(&word, snapshot + 52, 4);
+    EXPECT_EQ(60, word);
+    std::memcpy(&word, snapshot + 76 + 108, 4);
+    EXPECT_EQ(627, word);
+    double value = -1;
+    std::memcpy(&value, snapshot + 188, 8);
+    EXPECT_EQ(0.0, value);  // no finance data
+    const StockKey unknown = MakeKey(0x1101, "699999");
+    EXPECT_EQ(nullptr, GetStockSnapshot(&unknown));
+    EXPECT_EQ(nullptr, GetStockSnapshot(nullptr));
 }
 
 // Seeded random report and trend requests over a filled store: every answer has the size
