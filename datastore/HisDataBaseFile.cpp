@@ -223,6 +223,21 @@ bool CHisDataBaseFile::ReadBlock(std::vector<uint8_t>* records, void* entry, int
     return false;
 }
 
+int CHisDataBaseFile::RoomHeld(const HisDayEntry& entry) const
+{
+    // A day keeps no more room than lies between its block and the next one (or the end).
+    uint64_t limit = Length();
+    for (int i = 0; i < header_.inUse; ++i) {
+        const HisDayEntry other = EntryAt(i);
+        if (other.blockOffset > entry.blockOffset)
+            limit = std::min<uint64_t>(limit, static_cast<uint64_t>(other.blockOffset));
+    }
+    const uint64_t held = limit > static_cast<uint64_t>(entry.blockOffset)
+                              ? (limit - static_cast<uint64_t>(entry.blockOffset)) / header_.recordSize
+                              : 0;
+    return static_cast<int>(std::min<uint64_t>(entry.room, held));
+}
+
 bool CHisDataBaseFile::ReadDays(int32_t replacedKey, bool dropOldest, std::vector<Day>& days)
 {
     for (int i = 0; i < header_.inUse; ++i) {
@@ -233,6 +248,8 @@ bool CHisDataBaseFile::ReadDays(int32_t replacedKey, bool dropOldest, std::vecto
         Day day;
         const uint8_t* bytes = directory_.data() + static_cast<size_t>(i) * header_.entrySize;
         day.entry.assign(bytes, bytes + header_.entrySize);
+        auto* head = reinterpret_cast<HisDayEntry*>(day.entry.data());
+        head->room = static_cast<uint16_t>(std::max<int>(entry.count, RoomHeld(entry)));
         day.records.resize(static_cast<size_t>(entry.count) * header_.recordSize);
         if (!ReadAt(static_cast<uint64_t>(entry.blockOffset), day.records.data(), day.records.size()))
             return false;
@@ -274,7 +291,7 @@ bool CHisDataBaseFile::WriteBlock(const void* records, int count, const void* en
         head.key = key;
         head.count = static_cast<uint16_t>(count);
         // The day keeps the room it had; the caller's entry cannot claim room the file lacks.
-        head.room = static_cast<uint16_t>(std::max<int>(count, existing >= 0 && EntryFits(old) ? old.room : 0));
+        head.room = static_cast<uint16_t>(std::max(count, existing >= 0 && EntryFits(old) ? RoomHeld(old) : 0));
         std::memcpy(day.entry.data(), &head, sizeof(head));
         const auto* from = static_cast<const uint8_t*>(records);
         day.records.assign(from, from + static_cast<size_t>(count) * header_.recordSize);

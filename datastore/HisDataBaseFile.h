@@ -80,6 +80,7 @@ private:
     bool ReadAt(uint64_t offset, void* bytes, size_t size);
     HisDayEntry EntryAt(int index) const;
     bool EntryFits(const HisDayEntry& entry) const;
+    int RoomHeld(const HisDayEntry& entry) const;
     int FindEntry(int32_t key, int32_t tradingDate) const;
     bool ReadDays(int32_t replacedKey, bool dropOldest, std::vector<Day>& days);
     bool Replace(const std::vector<uint8_t>& bytes);

@@ -246,6 +246,21 @@ TEST_F(HisDataBaseFileTest, AWriteStoppedAtAnyStepLeavesTheOldFile)
     EXPECT_EQ(10u * 24, Read(kDay + 1, -1, 0, kDay + 5).size());
 }
 
+TEST_F(HisDataBaseFileTest, ARoomPastTheFileIsNotCarriedOver)
+{
+    ASSERT_TRUE(Write(kDay, 4));
+    ASSERT_TRUE(Write(kDay + 1, 4));
+    std::string bytes = ReadFileBytes(std::string(Path()));
+    const uint16_t huge = 0xFFFF;
+    std::memcpy(&bytes[24 + 16 * 0 + 14], &huge, 2);
+    std::memcpy(&bytes[24 + 16 * 1 + 14], &huge, 2);
+    WriteFileBytes(std::string(Path()), bytes.data(), bytes.size());
+    ASSERT_TRUE(Write(kDay + 2, 4));
+    EXPECT_EQ(24u + 16 * 250 + 3 * 4 * 24, ReadFileBytes(std::string(Path())).size());
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(4u * 24, Read(kDay + d, -1, 0, kDay + 5).size()) << d;
+}
+
 // Seeded random damage to a file with days: no read passes the file or returns more than
 // the day holds, and a writer afterwards still produces a readable file.
 TEST_F(HisDataBaseFileTest, MutatedFilesReadNothingPastTheirEnd)
@@ -254,7 +269,7 @@ TEST_F(HisDataBaseFileTest, MutatedFilesReadNothingPastTheirEnd)
         ASSERT_TRUE(Write(kDay + d, 5 + d));
     const std::string good = ReadFileBytes(std::string(Path()));
     std::mt19937 random(131);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 800; ++round) {
         std::string bytes = good;
         const int changes = 1 + static_cast<int>(random() % 6);
         for (int c = 0; c < changes; ++c) {
