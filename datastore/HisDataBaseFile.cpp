@@ -315,14 +315,12 @@ bool CHisDataBaseFile::WriteBlock(const void* records, int count, const void* en
         }
         if (offset > INT32_MAX)
             return false;
-        std::vector<uint8_t> bytes;
-        bytes.reserve(static_cast<size_t>(offset));
-        bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&header), reinterpret_cast<const uint8_t*>(&header) + sizeof(header));
-        bytes.insert(bytes.end(), directory.begin(), directory.end());
+        std::vector<uint8_t> bytes(static_cast<size_t>(offset), 0);
+        std::memcpy(bytes.data(), &header, sizeof(header));
+        std::memcpy(bytes.data() + sizeof(header), directory.data(), directory.size());
         for (const Day& d : days) {
-            bytes.insert(bytes.end(), d.records.begin(), d.records.end());
-            const size_t room = static_cast<size_t>(reinterpret_cast<const HisDayEntry*>(d.entry.data())->room) * header_.recordSize;
-            bytes.resize(bytes.size() + room - d.records.size(), 0);
+            const auto* e = reinterpret_cast<const HisDayEntry*>(d.entry.data());
+            std::memcpy(bytes.data() + e->blockOffset, d.records.data(), d.records.size());
         }
         if (!Replace(bytes))
             return false;
