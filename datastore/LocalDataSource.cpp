@@ -80,17 +80,96 @@ int LocalDataSource::HandleRequest(const void* packet, int length, int force)
     const int needed = count >= 0 ? count * 8 + 20 : 28;
     if (length < needed)
         return -2;
+    if (type == 0x060B) {
+        AnswerTrend(packet, length);
+        return 0;
+    }
     switch (type & 0x1F00) {
+    case 0x0100:
+    case 0x0A00:
+        AnswerIndexOverview(packet);
+        break;
+    case 0x0200:
+        AnswerReportGroup(packet, length);
+        break;
+    case 0x0300:
+        AnswerTrendGroup(packet, length);
+        break;
     case 0x0400:
         AnswerHistoryBars(packet, length);
         break;
+    case 0x0600:
+        AnswerTickGroup(packet, length);
+        break;
+    case 0x0700:
+        AnswerMinuteDetail(packet, length);
+        break;
     default:
-        // The index overview, report, trend, information, tick, minute-detail, finance and
-        // mass-trade groups are answered from the intraday and answer files; a type that no
-        // handler serves is dropped unanswered.
+        // The information, finance and mass-trade groups are answered from stored answer
+        // files; a type that no handler serves is dropped unanswered.
         break;
     }
     return 0;
+}
+
+void LocalDataSource::AnswerReportGroup(const void* packet, int length)
+{
+    switch (PacketType(packet)) {
+    case 0x0201:
+        AnswerQuoteList(packet, length);
+        break;
+    case 0x0202:
+        AnswerMaskedQuotes(packet, length);
+        break;
+    case 0x0203:
+        AnswerSortedReport(packet, length);
+        break;
+    default:
+        break;
+    }
+}
+
+void LocalDataSource::AnswerTrendGroup(const void* packet, int length)
+{
+    switch (PacketType(packet)) {
+    case 0x0301:
+    case 0x0302:
+    case 0x0303:
+        AnswerTrend(packet, length);
+        break;
+    case 0x0304:
+        AnswerTrendHistory(packet, length);
+        break;
+    case 0x0305:
+        AnswerTicks(packet, length);
+        break;
+    default:
+        break;
+    }
+}
+
+void LocalDataSource::AnswerTickGroup(const void* packet, int length)
+{
+    switch (PacketType(packet)) {
+    case 0x0601:
+    case 0x0604:
+        AnswerTicks(packet, length);
+        break;
+    case 0x0602:
+        AnswerDayHistory(packet, length);
+        break;
+    case 0x0603:
+        AnswerTickHead(packet, length);
+        break;
+    case 0x0605:
+        AnswerTickRecords(packet, length);
+        break;
+    case 0x0606:
+        AnswerTickSummary(packet);
+        break;
+    default:
+        break;
+    }
 }
 
 void LocalDataSource::PostAnswer(const void* answer, int length)

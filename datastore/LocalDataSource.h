@@ -30,7 +30,9 @@ public:
     // each part handled, or refused whole (0) when its lengths do not fit the packet.
     int AnswerRequest(const void* packet, int length, int force);
     // Without force only information requests and 0x0A08 pass. -2 for a packet too short for
-    // its count; else 0 (the answer, if any, has been delivered).
+    // its count; else 0 (the answer, if any, has been delivered). A sorted report request
+    // (0x0203) gets the number of rows sent written back into its row count, so the packet
+    // must be writable.
     int HandleRequest(const void* packet, int length, int force);
     // Sends the answer to the owner as a start and a complete notice; the copy they carry
     // is freed when the second returns.
@@ -44,6 +46,21 @@ public:
 
 private:
     void AnswerHistoryBars(const void* packet, int length);
+    void AnswerIndexOverview(const void* packet);
+    void AnswerQuoteList(const void* packet, int length);
+    void AnswerMaskedQuotes(const void* packet, int length);
+    void AnswerSortedReport(const void* packet, int length);
+    void AnswerTrend(const void* packet, int length);
+    void AnswerMinuteDetail(const void* packet, int length);
+    void AnswerTickHead(const void* packet, int length);
+    void AnswerTrendHistory(const void* packet, int length);
+    void AnswerTicks(const void* packet, int length);
+    void AnswerDayHistory(const void* packet, int length);
+    void AnswerTickRecords(const void* packet, int length);
+    void AnswerTickSummary(const void* packet);
+    void AnswerReportGroup(const void* packet, int length);
+    void AnswerTrendGroup(const void* packet, int length);
+    void AnswerTickGroup(const void* packet, int length);
 
     HWND owner_ = nullptr;
     UINT messageId_ = 0;

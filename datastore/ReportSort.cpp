@@ -60,17 +60,6 @@ struct RowView {
     StockKey Key() const { return row.key; }
 };
 
-// The finance values of a stock: 0 without finance data or for the invalid value.
-double FinanceOf(const StockKey& key, bool circulating)
-{
-    const FinanceRecord* record = FindFinanceData(&key);
-    if (record == nullptr)
-        return 0;
-    const float* values = reinterpret_cast<const float*>(record);
-    const double value = circulating ? GetCirculatingHands(values, &key)
-                                     : GetFinanceValue(values, kFinanceEarningsPerShare);
-    return IsInvalidItem(value) ? 0 : value;
-}
 
 SortValue ColumnValue(int columnId, const RowView& row, int tradeMinutes)
 {
@@ -115,13 +104,13 @@ SortValue ColumnValue(int columnId, const RowView& row, int tradeMinutes)
             return kNoValue;
         return Valid(static_cast<double>(row.Sum(kBidVolumeWords) - row.Sum(kAskVolumeWords)));
     case 10122: {
-        const double lots = FinanceOf(row.Key(), true);
+        const double lots = StockFinanceValue(row.Key(), true);
         if (price <= 0 || lots == 0)
             return kNoValue;
         return Valid(row.Volume() / (lots > 10000 ? lots * 0.0001 : lots));
     }
     case 10124: {
-        const double earnings = FinanceOf(row.Key(), false);
+        const double earnings = StockFinanceValue(row.Key(), false);
         if (price <= 0 || earnings == 0)
             return kNoValue;
         return Valid(static_cast<double>(price) / earnings);
@@ -188,6 +177,18 @@ void SortRows(int low, int high, uint16_t* indexes, int32_t* values)
 }
 
 }  // namespace
+
+// The finance values of a stock: 0 without finance data or for the invalid value.
+double StockFinanceValue(const StockKey& key, bool circulating)
+{
+    const FinanceRecord* record = FindFinanceData(&key);
+    if (record == nullptr)
+        return 0;
+    const float* values = reinterpret_cast<const float*>(record);
+    const double value = circulating ? GetCirculatingHands(values, &key)
+                                     : GetFinanceValue(values, kFinanceEarningsPerShare);
+    return IsInvalidItem(value) ? 0 : value;
+}
 
 int GetReportSortValues(int columnId, int firstRow, int rowCount, uint16_t /*selector*/,
                         const ReportRow* rows, int32_t* values, const void* /*keyList*/,

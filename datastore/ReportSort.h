@@ -16,6 +16,10 @@ int GetReportSortValues(int columnId, int firstRow, int rowCount, uint16_t selec
                         const ReportRow* rows, int32_t* values, const void* keyList,
                         int32_t defaultValue);
 
+// The stock's circulating lots (circulating) or earnings per share from its finance data;
+// 0 without finance data or for the invalid value.
+double StockFinanceValue(const StockKey& key, bool circulating);
+
 // Reorder positions low to high of indexes and values together, by value.
 void SortRowsDescending(int low, int high, uint16_t* indexes, int32_t* values);
 void SortRowsAscending(int low, int high, uint16_t* indexes, int32_t* values);

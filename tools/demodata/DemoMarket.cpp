@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <memory>
 #include "datastore/LocalDataFolders.h"
+#include "tools/demodata/DemoIntraday.h"
 #include "shared/market/Dates.h"
 #include "shared/market/MarketBlock.h"
 #include "shared/market/ProfileDates.h"
@@ -321,8 +323,8 @@ void SetCategory(MarketBlock& block, int slot, MarketType type, const char* name
     category.priceDecimals = static_cast<int16_t>(decimals);
 }
 
-// The market file (version 1000, block, count, entry images) of one exchange.
-std::vector<uint8_t> MarketFile(const MarketPlan& plan, const std::vector<const DemoSecurity*>& list, int date,
+// The stock tables' market of one exchange.
+std::unique_ptr<MarketInfo> MarketOfPlan(const MarketPlan& plan, const std::vector<const DemoSecurity*>& list, int date,
                                 uint32_t seed)
 {
     MarketBlock block{};
@@ -341,7 +343,8 @@ std::vector<uint8_t> MarketFile(const MarketPlan& plan, const std::vector<const 
         block.categories[i].type = static_cast<MarketType>(plan.market | i);
         block.categories[i].firstIndex = static_cast<int16_t>(counts[0] + counts[1]);
     }
-    MarketInfo market(plan.market);
+    auto info = std::make_unique<MarketInfo>(plan.market);
+    MarketInfo& market = *info;
     market.block = block;
     market.ResizeStocks(static_cast<int>(list.size()));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -356,8 +359,9 @@ std::vector<uint8_t> MarketFile(const MarketPlan& plan, const std::vector<const 
         for (size_t d = s->days.size() - n; d < s->days.size(); ++d)
             volume += s->days[d].volume;
         entry->averageVolume = n ? static_cast<int32_t>(std::min<uint64_t>(volume / n, INT32_MAX)) : 0;
+        market.IndexStock(entry->GetCode(), "", "", static_cast<int16_t>(i));
     }
-    return EncodeMarketFile(market);
+    return info;
 }
 
 // default.PWR: a 12-byte head, then per stock a 16-byte key block, 20-byte items and -1.
@@ -447,10 +451,15 @@ int DemoMarket::Write(const std::string& programFolder) const
         for (const DemoSecurity& s : securities_)
             if (MarketOf(s.key.type) == plan.market)
                 list.push_back(&s);
-        const std::vector<uint8_t> bytes = MarketFile(plan, list, endDate_, static_cast<uint32_t>(days_.size()));
+        std::unique_ptr<MarketInfo> info = MarketOfPlan(plan, list, endDate_, static_cast<uint32_t>(days_.size()));
+        const std::vector<uint8_t> bytes = EncodeMarketFile(*info);
         if (!WriteAside(std::string(GetMarketFilePath(plan.market)), bytes.data(), bytes.size()))
             return -1;
         ++written;
+        const int intraday = WriteDemoIntraday(std::move(info), list);
+        if (intraday < 0)
+            return -1;
+        written += intraday;
     }
     const std::vector<uint8_t> exRights = ExRightFile(securities_);
     if (!WriteAside(std::string(GetFolderPath(kFolderSetting)) + "default.PWR", exRights.data(), exRights.size()))

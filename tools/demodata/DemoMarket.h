@@ -1,6 +1,7 @@
 // A deterministic demo market of the Shanghai and Shenzhen exchanges (indices, A shares and
 // funds with names marked "演示"), written into a program folder in the system's own file
-// formats: the market files, the ex-rights file and the day and five-minute bar files.
+// formats: the market files, the ex-rights file, the day and five-minute bar files, and the
+// last trading day as intraday data (quotes, minutes and ticks).
 #pragma once
 #include <cstdint>
 #include <string>

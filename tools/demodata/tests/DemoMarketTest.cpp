@@ -4,7 +4,11 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "datastore/LocalDataFolders.h"
+#include "datastore/IntradayStore.h"
 #include "datastore/LocalDataSource.h"
+#include "datastore/tests/StoreFixture.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/Dates.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/MarketBlock.h"
@@ -56,6 +60,9 @@ TEST(DemoMarket, OneSeedWritesIdenticalFiles)
     EXPECT_TRUE(a.count("data\\国内股票-上证证券\\day\\600000.day"));
     EXPECT_TRUE(a.count("data\\国内股票-深证证券\\min\\000001.nmn"));
     EXPECT_TRUE(a.count("data\\国内股票-上证证券\\day\\1A0001.day"));
+    EXPECT_TRUE(a.count("FenshiDat\\4352.fen"));
+    EXPECT_TRUE(a.count("FenshiDat\\4608.fen"));
+    EXPECT_TRUE(a.count("data\\国内股票-上证证券\\TICK\\600000.tik"));
 }
 
 TEST(DemoMarket, BarsReadBackThroughTheStore)
@@ -83,6 +90,49 @@ TEST(DemoMarket, BarsReadBackThroughTheStore)
         ASSERT_EQ(s.minutes.size(), minutes.size()) << s.name;
         EXPECT_EQ(0, std::memcmp(s.minutes.data(), minutes.data(), minutes.size() * sizeof(BarRecord))) << s.name;
     }
+}
+
+// The program's start on the demo folder: the market files loaded, the intraday files
+// indexed; every security then answers its quote, trend and ticks of the last day.
+TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
+{
+    TempFolder folder;
+    const DemoMarket market(SmallMarket(12));
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    for (MarketType word : {MarketType(0x1100), MarketType(0x1200)}) {
+        auto* info = new MarketInfo(word);
+        ASSERT_EQ(1, ReadMarketFile(info, GetMarketFilePath(word)));
+        ASSERT_EQ(1, RegisterMarketInfo(info));
+    }
+    BuildAllMarketIndexes();
+    NoticeWindow window;
+    LocalDataSource source(window.Handle(), window.Message());
+    auto ask = [&](uint16_t type, const StockKey& key) {
+        std::vector<uint8_t> packet(28, 0);
+        std::memcpy(packet.data(), &type, 2);
+        const int16_t count = 1;
+        std::memcpy(packet.data() + 16, &count, 2);
+        std::memcpy(packet.data() + 20, &key, 8);
+        window.Notices().clear();
+        source.HandleRequest(packet.data(), static_cast<int>(packet.size()), 1);
+        return window.Notices().size() == 2 ? window.Notices()[1].bytes : std::vector<uint8_t>{};
+    };
+    for (const DemoSecurity& s : market.Securities()) {
+        const auto quote = ask(0x0201, s.key);
+        ASSERT_EQ(2u * 456 + 20, quote.size()) << s.name;
+        int32_t price = 0;
+        std::memcpy(&price, quote.data() + 20 + 192 + 12, 4);
+        EXPECT_EQ(s.days.back().close, price) << s.name;
+        const auto trend = ask(0x0301, s.key);
+        ASSERT_EQ(241u * 8 + 312, trend.size()) << s.name;
+        std::memcpy(&price, trend.data() + 312 + 240 * 8, 4);
+        EXPECT_EQ(s.days.back().close, price) << s.name;
+        const auto ticks = ask(0x0601, s.key);
+        ASSERT_EQ(240u * 24 + 20, ticks.size()) << s.name;
+    }
+    FreeIntradayStores();
+    RemoveMarketInfo(0x1100);
+    RemoveMarketInfo(0x1200);
 }
 
 TEST(DemoMarket, BarsLookLikeAMarket)

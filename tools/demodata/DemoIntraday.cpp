@@ -1,0 +1,155 @@
+#include "tools/demodata/DemoIntraday.h"
+#include <windows.h>
+#include <algorithm>
+#include <cstring>
+#include "datastore/HisDataBaseFile.h"
+#include "datastore/IntradayStore.h"
+#include "datastore/LocalDataFolders.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProfileDates.h"
+#include "tools/demodata/DemoMarket.h"
+
+namespace {
+
+constexpr int kMinutes = 241;        // the opening minute and 240 trading minutes
+constexpr int kTickSize = 24;
+constexpr int16_t kKindTicks = 773;
+
+struct Minute {
+    int32_t price, average, zero, volume, amount, minuteVolume;
+    int16_t small[4];
+    int32_t last;
+};
+static_assert(sizeof(Minute) == kMinuteRecordSize);
+
+struct Tick {
+    int32_t time, price, volume, amount, bid, ask;
+};
+static_assert(sizeof(Tick) == kTickSize);
+
+int ClockOf(int minute)
+{
+    const int clock = minute <= 120 ? 9 * 60 + 30 + minute : 13 * 60 + (minute - 120);
+    return (clock / 60) * 10000 + (clock % 60) * 100;
+}
+
+// The last day's minutes, drawn from its five-minute bars (or flat at the close).
+std::vector<Minute> MinutesOf(const DemoSecurity& s)
+{
+    const BarRecord& day = s.days.back();
+    std::vector<const BarRecord*> bars;
+    if (s.minutes.size() >= 48)
+        for (size_t i = s.minutes.size() - 48; i < s.minutes.size(); ++i)
+            bars.push_back(&s.minutes[i]);
+    std::vector<Minute> minutes(kMinutes);
+    int64_t volume = 0, amount = 0, priceSum = 0;
+    for (int m = 0; m < kMinutes; ++m) {
+        Minute& out = minutes[static_cast<size_t>(m)];
+        int32_t price = day.open, minuteVolume = 0, minuteAmount = 0;
+        if (m > 0 && !bars.empty()) {
+            const BarRecord& bar = *bars[static_cast<size_t>((m - 1) / 5)];
+            const int step = (m - 1) % 5 + 1;
+            price = bar.open + (bar.close - bar.open) * step / 5;
+            minuteVolume = static_cast<int32_t>(step < 5 ? bar.volume / 5 : bar.volume - 4 * (bar.volume / 5));
+            minuteAmount = step < 5 ? bar.amount / 5 : bar.amount - 4 * (bar.amount / 5);
+        } else if (m > 0) {
+            price = day.close;
+        }
+        volume += minuteVolume;
+        amount += minuteAmount;
+        priceSum += price;
+        out.price = price;
+        out.average = static_cast<int32_t>(priceSum / (m + 1));
+        out.volume = static_cast<int32_t>(std::min<int64_t>(volume, INT32_MAX));
+        out.amount = static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX));
+        out.minuteVolume = minuteVolume;
+    }
+    return minutes;
+}
+
+std::vector<Tick> TicksOf(const std::vector<Minute>& minutes)
+{
+    std::vector<Tick> ticks;
+    for (int m = 1; m < kMinutes; ++m) {
+        const Minute& minute = minutes[static_cast<size_t>(m)];
+        ticks.push_back({ClockOf(m), minute.price, minute.minuteVolume, minute.amount, minute.price - 10, minute.price + 10});
+    }
+    return ticks;
+}
+
+// The record part from its minute state on: six state words, then the quote.
+std::vector<uint8_t> RecordPart(const DemoSecurity& s, const std::vector<Minute>& minutes)
+{
+    std::vector<uint8_t> part(24 + 270, 0);
+    const int32_t filled = kMinutes;
+    std::memcpy(part.data(), &filled, 4);
+    const BarRecord& day = s.days.back();
+    int32_t quote[28] = {};
+    quote[0] = day.open;
+    quote[1] = day.high;
+    quote[2] = day.low;
+    quote[3] = minutes.back().price;
+    quote[4] = static_cast<int32_t>(day.volume);
+    const float amount = static_cast<float>(day.amount);
+    std::memcpy(&quote[5], &amount, 4);
+    for (int level = 0; level < 5; ++level) {
+        quote[6 + 2 * level] = quote[3] - 10 * (level + 1);                       // bid price
+        quote[7 + 2 * level] = static_cast<int32_t>(day.volume / (400u * (level + 1)) + 100);
+        quote[16 + 2 * level] = quote[3] + 10 * (level + 1);                      // ask price
+        quote[17 + 2 * level] = static_cast<int32_t>(day.volume / (500u * (level + 1)) + 100);
+    }
+    std::memcpy(part.data() + 24, quote, sizeof(quote));
+    return part;
+}
+
+bool WriteSecurity(IntradayStore& store, const DemoSecurity& s, int date)
+{
+    const std::vector<Minute> minutes = MinutesOf(s);
+    const std::vector<Tick> ticks = TicksOf(minutes);
+    const std::vector<uint8_t> part = RecordPart(s, minutes);
+    if (!store.WriteRecordPart(s.key, part.data(), 0, static_cast<int>(part.size())))
+        return false;
+    std::vector<uint8_t> block(kTickHeadSize + kMinutes * kMinuteRecordSize, 0);
+    const size_t head = std::min<size_t>(ticks.size(), kTickHeadSize / kTickSize);
+    std::memcpy(block.data(), ticks.data() + (ticks.size() - head), head * kTickSize);
+    std::memcpy(block.data() + kTickHeadSize, minutes.data(), minutes.size() * kMinuteRecordSize);
+    if (!store.WriteDataBlock(s.key, block.data(), static_cast<int>(block.size()), static_cast<int>(block.size())))
+        return false;
+    CString path;
+    GetLocalDataFileName(path, &s.key, kKindTicks, 0, "", nullptr);
+    DeleteFileA(path);
+    CHisDataBaseFile file(path, kHisTickType);
+    file.StampCreation(static_cast<int32_t>(DateToTime(date)));
+    return file.Load() && file.WriteBlock(ticks.data(), static_cast<int>(ticks.size()), nullptr, date);
+}
+
+}  // namespace
+
+int WriteDemoIntraday(std::unique_ptr<MarketInfo> market, const std::vector<const DemoSecurity*>& list)
+{
+    const MarketType word = market->marketWord;
+    const int date = market->block.tradingDate;
+    if (GetMarketInfo(word) != nullptr)
+        return 0;
+    FreeIntradayStores();
+    DeleteFileA(GetMinuteIndexFilePath(word));
+    MarketInfo* registered = market.release();
+    RegisterMarketInfo(registered);
+    int written = -1;
+    if (BuildMarketCodeIndex(registered, true) == 1) {
+        written = 1;
+        IntradayStore* store = GetIntradayStore(registered);
+        for (const DemoSecurity* s : list) {
+            if (!WriteSecurity(*store, *s, date)) {
+                written = -1;
+                break;
+            }
+            ++written;
+        }
+    }
+    // The stores and the market belong to the program that reads the files, not to the writer.
+    FreeIntradayStores();
+    RemoveMarketInfo(word);
+    return written;
+}
