@@ -308,7 +308,7 @@ void CZqGridCtrl::DrawHeadingRows(CDC* dc, int xOffset, int section, const CRect
         int x = xOffset;
         for (int col = 0; col < m_fixedColCount; ++col) {
             RECT rect = {x, y, x + GetColumnWidth(col) - 1, y + height - 1};
-            DrawFixedCell(dc, row, col, &rect, TRUE, 0, font);
+            DrawFixedCell(dc, row, col, &rect, FALSE, 0, font);
             x += GetColumnWidth(col);
         }
         for (int col = range.left; col <= range.right && x < sectionRect.right; ++col) {
@@ -318,7 +318,7 @@ void CZqGridCtrl::DrawHeadingRows(CDC* dc, int xOffset, int section, const CRect
                 mark = kMarkSectionEdge;
                 rect.right = sectionRect.right;
             }
-            DrawFixedCell(dc, row, col, &rect, TRUE, mark, font);
+            DrawFixedCell(dc, row, col, &rect, FALSE, mark, font);
             x += GetColumnWidth(col);
         }
         y += height;
@@ -347,7 +347,7 @@ void CZqGridCtrl::DrawDataRows(CDC* dc, int xOffset, int section, const CRect& s
         int x = xOffset;
         for (int col = 0; col < m_fixedColCount; ++col) {
             RECT rect = {x, y, x + GetColumnWidth(col) - 1, y + height - 1};
-            DrawFixedCell(dc, drawn, col, &rect, TRUE, 0, fixedFont);
+            DrawFixedCell(dc, drawn, col, &rect, FALSE, 0, fixedFont);
             x += GetColumnWidth(col);
         }
         for (int col = range.left; col <= range.right && x < sectionRect.right; ++col) {
@@ -358,7 +358,7 @@ void CZqGridCtrl::DrawDataRows(CDC* dc, int xOffset, int section, const CRect& s
                 rect.right = cut;
                 mark = kMarkCutSection;
             }
-            DrawCell(dc, drawn, col, &rect, TRUE, mark, dataFont);
+            DrawCell(dc, drawn, col, &rect, FALSE, mark, dataFont);
             x += GetColumnWidth(col);
             if (row == range.top)
                 verticalLines.push_back(rect.right);
@@ -460,7 +460,8 @@ BOOL CZqGridCtrl::DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL eras
     if (heading && DrawGroupHeading(dc, col, &textRect))
         return TRUE;
     // Sort mark: 12 pixels at the right for it when the text leaves room.
-    const int width = TextWidthIn(hdc, text);
+    const bool arrow = !heading && (style & kStyleArrows) && text != GetNoValueText() && text != " ";
+    const int width = sortHeading || arrow ? TextWidthIn(hdc, text) : 0;
     if (sortHeading && width + 20 <= cell.right - cell.left && cell.right - cell.left > 18) {
         const int markX = cell.right - 12;
         const int top = cell.top + (cell.bottom - cell.top - 10) / 2;
@@ -479,7 +480,7 @@ BOOL CZqGridCtrl::DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL eras
         DrawTextWithSubscript(dc, item.text, &textRect, format);
     else
         ::DrawTextA(hdc, text, text.GetLength(), &textRect, format | DT_NOPREFIX);
-    if (!heading && (style & kStyleArrows) && text != GetNoValueText() && text != " ") {
+    if (arrow) {
         const int start = TextStart(textRect, column != nullptr && column->ColumnId() == 10076 ? TextWidthIn(hdc, "B") : width, format);
         DrawArrow(dc, start - 10, textRect, textColour, first != '-');
     }
@@ -558,8 +559,9 @@ int CZqGridCtrl::DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescripto
         text = text.Mid(1);
     if (text.IsEmpty())
         text = " ";
-    const int width = TextWidthIn(hdc, text);
-    if (mark != kMarkCutSection && (flashing || (item.state & kCellMarked))) {
+    const bool boxed = mark != kMarkCutSection && (flashing || (item.state & kCellMarked));
+    const int width = boxed || arrow ? TextWidthIn(hdc, text) : 0;
+    if (boxed) {
         RECT box = {cell.left, cell.top, cell.right, cell.bottom};
         if (format & DT_RIGHT)
             box = RECT{textRect.right - width - 4, cell.top, textRect.right + 2, cell.bottom};
