@@ -138,6 +138,44 @@ TEST_F(ZqGridLayoutTest, TheBarStepsThroughPagesButNotPastThem)
     EXPECT_EQ(grid.GetCurrentPage(), 0);
 }
 
+BOOL g_layoutPermitted = TRUE;
+BOOL PermitLayout(CWnd*)
+{
+    return g_layoutPermitted;
+}
+
+TEST_F(ZqGridLayoutTest, AResizeRebuildsThePagesWhenTheFrameAllowsAndThePageKeyTimerCatchesUp)
+{
+    TwoSectionGrid fixture;
+    ProbeGrid& grid = fixture.grid;
+    ASSERT_TRUE(grid.RecalcSectionRows(46, -1, 0));
+    SetGridLayoutPermitHandler(PermitLayout);
+    g_layoutPermitted = TRUE;
+    const int requests = grid.visibleRowRequests;
+    // 100 px of data: 5 rows a section, 10 a page.
+    grid.SetWindowPos(nullptr, 0, 0, 400, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(grid.GetPageCount(), 5);
+    EXPECT_EQ(grid.visibleRowRequests, requests + 1);
+
+    // A frame that is not active: the resize waits.
+    g_layoutPermitted = FALSE;
+    grid.SetWindowPos(nullptr, 0, 0, 400, 220, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(grid.GetPageCount(), 5);
+    g_layoutPermitted = TRUE;
+    // The refresh after a page key lays the grid out again.
+    EXPECT_TRUE(grid.OnPageKey(VK_NEXT, 0));
+    const DWORD start = ::GetTickCount();
+    MSG msg;
+    while (grid.GetPageCount() == 5 && ::GetTickCount() - start < 2000) {
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(10);
+    }
+    EXPECT_EQ(grid.GetPageCount(), 3);
+    EXPECT_EQ(grid.visibleRowRequests, requests + 1);  // the page change asked for its rows already
+    SetGridLayoutPermitHandler(nullptr);
+}
+
 TEST_F(ZqGridLayoutTest, AWheelNotchIsOneUpKey)
 {
     TwoSectionGrid fixture;
