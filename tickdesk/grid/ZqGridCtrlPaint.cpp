@@ -76,7 +76,8 @@ class FontScope {
 public:
     FontScope(HDC dc, CFont* font) : m_dc(dc)
     {
-        if (font != nullptr && font->m_hObject != NULL)
+        // Selecting a font is dear: a row of cells in one font selects it once.
+        if (font != nullptr && font->m_hObject != NULL && ::GetCurrentObject(dc, OBJ_FONT) != font->m_hObject)
             m_old = ::SelectObject(dc, font->m_hObject);
     }
     ~FontScope()
@@ -306,6 +307,7 @@ void CZqGridCtrl::DrawHeadingRows(CDC* dc, int xOffset, int section, const CRect
             continue;
         }
         int x = xOffset;
+        FontScope scope(hdc, font);
         for (int col = 0; col < m_fixedColCount; ++col) {
             RECT rect = {x, y, x + GetColumnWidth(col) - 1, y + height - 1};
             DrawFixedCell(dc, row, col, &rect, FALSE, 0, font);
@@ -345,11 +347,13 @@ void CZqGridCtrl::DrawDataRows(CDC* dc, int xOffset, int section, const CRect& s
             break;
         const int height = GetRowHeight(drawn);
         int x = xOffset;
+        FontScope fixedScope(hdc, fixedFont);
         for (int col = 0; col < m_fixedColCount; ++col) {
             RECT rect = {x, y, x + GetColumnWidth(col) - 1, y + height - 1};
             DrawFixedCell(dc, drawn, col, &rect, FALSE, 0, fixedFont);
             x += GetColumnWidth(col);
         }
+        FontScope dataScope(hdc, dataFont);
         for (int col = range.left; col <= range.right && x < sectionRect.right; ++col) {
             RECT rect = {x, y, x + GetColumnWidth(col) - 1, y + height - 1};
             int mark = 0;
