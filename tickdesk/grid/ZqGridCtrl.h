@@ -297,6 +297,9 @@ public:
     BOOL IsCellVisible(int row, int col);
     GridCellId GetCellFromPoint(int x, int y, BOOL allowFixed);
     void ExpandColumnsToFit();
+    BOOL AutoSizeColumn(int col, BOOL redraw = TRUE);
+    BOOL AutoSizeRow(int row, BOOL redraw = TRUE);
+    void AutoSizeColumnsToText(BOOL redraw = TRUE);
     void SetSectionCount(int count);
     int GetSectionCount() const { return m_sectionCount; }
     void SetPagedMode(BOOL on) { m_pagedMode = on; }

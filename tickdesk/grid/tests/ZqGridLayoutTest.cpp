@@ -4,6 +4,7 @@
 #include <random>
 #include "GridLayoutFixtures.h"
 #include "GridTestFolder.h"
+#include "platform/classlib/Font.h"
 #include "tickdesk/grid/GridOwnerLookup.h"
 
 namespace {
@@ -320,6 +321,42 @@ TEST_F(ZqGridLayoutTest, RandomScrollMessagesAndHitsStayInsideTheGrid)
         EXPECT_LE(range.right, grid.GetColumnCount() - 1);
         EXPECT_GE(grid.GetCurrentPage(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+int WidthIn(int16_t fontId, const char* text)
+{
+    HDC dc = ::CreateCompatibleDC(NULL);
+    HGDIOBJ old = ::SelectObject(dc, GetPublicData()->GetFontMember(fontId)->font->m_hObject);
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return size.cx;
+}
+
+TEST_F(ZqGridLayoutTest, ColumnsFitTheirVisibleTexts)
+{
+    GridHost host;
+    ProbeGrid grid(40, 2, 1, 0);
+    grid.SetAutoDelete(false);
+    grid.Create(RECT{0, 0, 400, 220}, &host.wnd, 7002);
+    grid.Uniform(20, 30);
+    const char* wide = "1234567890.1234567890";
+    grid.SetCellText(3, 1, wide);
+    grid.SetCellText(30, 0, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");  // not visible
+    grid.AutoSizeColumnsToText(FALSE);
+    EXPECT_EQ(grid.GetColumnWidth(1), std::max(grid.GetDefaultColumnWidthValue(), WidthIn(2007, wide) + 4));
+    EXPECT_EQ(grid.GetColumnWidth(0), grid.GetDefaultColumnWidthValue());
+    // A column fitted to all its cells takes the invisible one too.
+    ASSERT_TRUE(grid.AutoSizeColumn(0, FALSE));
+    EXPECT_GT(grid.GetColumnWidth(0), WidthIn(2007, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    EXPECT_FALSE(grid.AutoSizeColumn(5, FALSE));
+    ASSERT_TRUE(grid.AutoSizeRow(3, FALSE));
+    EXPECT_GT(grid.GetRowHeight(3), 0);
 }
 
 }  // namespace
