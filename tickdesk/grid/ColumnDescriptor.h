@@ -38,6 +38,11 @@ public:
     // With dataFlag the record's data format, else the heading format.
     void SetFormat(int32_t value, bool dataFlag);
 
+    // The smallest and largest value of the column's rows, kept by the report table for
+    // bar cells.
+    float barMin = 0.0f;
+    float barMax = 0.0f;
+
 private:
     uint8_t m_ownFlags = 0;
     uint16_t m_columnId;

@@ -4,6 +4,7 @@
 
 namespace {
 GridFocusViewHandler g_focusViewHandler = nullptr;
+GridLayoutPermitHandler g_layoutPermitHandler = nullptr;
 
 bool IsOfClass(const CObject* object, LPCSTR className)
 {
@@ -34,4 +35,14 @@ void SetGridFocusViewHandler(GridFocusViewHandler handler)
 GridFocusViewHandler GetGridFocusViewHandler()
 {
     return g_focusViewHandler;
+}
+
+void SetGridLayoutPermitHandler(GridLayoutPermitHandler handler)
+{
+    g_layoutPermitHandler = handler;
+}
+
+BOOL IsGridLayoutPermitted(CWnd* grid)
+{
+    return g_layoutPermitHandler == nullptr || g_layoutPermitHandler(grid);
 }

@@ -14,3 +14,10 @@ CWnd* FindParentOfClass(const CWnd* wnd, LPCSTR className);
 using GridFocusViewHandler = void (*)(CWnd* frame, CWnd* view);
 void SetGridFocusViewHandler(GridFocusViewHandler handler);
 GridFocusViewHandler GetGridFocusViewHandler();
+
+// Whether a paged grid may rebuild its pages after a resize now: the page frame answers that
+// its frame is the active one and the split view holding the page allows a layout. Without
+// a handler (a grid outside any page frame) it may.
+using GridLayoutPermitHandler = BOOL (*)(CWnd* grid);
+void SetGridLayoutPermitHandler(GridLayoutPermitHandler handler);
+BOOL IsGridLayoutPermitted(CWnd* grid);

@@ -2,6 +2,7 @@
 #include "tickdesk/grid/ZqGridCtrl.h"
 #include <new>
 #include "chartlib/settings/SettingsFiles.h"
+#include "platform/classlib/DC.h"
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridCell.h"
@@ -72,6 +73,10 @@ BEGIN_MESSAGE_MAP(CZqGridCtrl, CWnd)
     ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
 END_MESSAGE_MAP()
 
@@ -177,6 +182,12 @@ void CZqGridCtrl::OnTimer(UINT_PTR id)
         ReleasePendingRows();
         return;
     }
+    if (id == PageKeyTimerId()) {
+        KillTimer(id);
+        m_pageKeyTimer = 0;
+        RefreshLayout(FALSE);  // the page change has asked for its rows already
+        return;
+    }
     CWnd::OnTimer(id);
 }
 
@@ -185,4 +196,9 @@ void CZqGridCtrl::ReleasePendingRows()
     for (GridRow* row : m_pendingRows)
         delete row;
     m_pendingRows.clear();
+}
+
+BOOL CZqGridCtrl::OnEraseBkgnd(CDC*)
+{
+    return TRUE;  // OnDraw fills every pixel
 }

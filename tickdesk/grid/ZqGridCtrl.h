@@ -23,6 +23,18 @@ class GridRow;
 class StockEntry;
 struct StockKey;
 
+// What a report table hands the drawing of a cell whose value just changed.
+struct GridFlash {
+    COLORREF back = 0;
+    COLORREF text = 0;
+    CFont* font = nullptr;
+};
+
+// The flash columns (price, change and volume columns) and the display style bit that
+// turns their flash on.
+constexpr uint32_t kFlashDisplayStyle = 0x4000000;
+bool IsFlashColumnId(int id);
+
 // Style bits.
 constexpr uint32_t kGridNoLines = 0x1;
 constexpr uint32_t kGridHorizontalLines = 0x2;
@@ -132,10 +144,13 @@ public:
     virtual BOOL IsTitleMode();
     virtual BOOL IsCellTextHidden(int row, int col);
     virtual int DrawGroupHeading(CDC* dc, int col, RECT* rect);
-    virtual BOOL DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL erase);
-    virtual BOOL DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int extra);
-    virtual int DrawCellText(CDC* dc, int row, int col, RECT* rect, LPCSTR text, UINT format);
-    virtual int DrawBarCell(CDC* dc, int row, int col, RECT* rect);
+    virtual BOOL DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark = 0, CFont* font = nullptr);
+    virtual BOOL DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark = 0, CFont* font = nullptr,
+                          const GridFlash* flash = nullptr);
+    virtual int DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescriptor* column, RECT* rect, BOOL erase,
+                             int mark, CFont* font, const GridFlash* flash);
+    virtual int DrawBarCell(CDC* dc, const GridCellItem& item, ColumnDescriptor* column, RECT* rect, BOOL erase,
+                            CFont* font);
     virtual void ReservedHook2(void* first, void* second);
     virtual BOOL CreateCellFromItem(int row, int col, const GridCellItem* item);
     virtual GridCell* CreateCell(int row, int col);
@@ -184,7 +199,7 @@ public:
     virtual CWnd* GetOwnerFrame();
     virtual CWnd* GetOwnerPage();
     virtual void RequestData(int flags);
-    virtual void UpdateDataRect();
+    virtual BOOL UpdateDataRect();
     virtual BOOL OnPageKey(UINT key, int flags);
     virtual void RedrawVisibleCells();
     virtual CString GetDisplayMode();
@@ -270,6 +285,72 @@ public:
     static void MeasureTextMetrics(CDC* dc, TEXTMETRICA* metrics);
     void ToggleBigFont();
 
+    // Layout: sections, visible cells, hit tests.
+    void GetSectionRect(RECT* rect) const;
+    int GetSectionWidth() const;
+    CRect GetDataRect() const { return m_dataRect; }
+    GridCellId GetTopLeftNonFixedCell();
+    int GetVisibleRowCount();
+    int GetTopRowAboveData();
+    BOOL GetCellOrigin(int row, int col, POINT* point);
+    BOOL GetCellRect(int row, int col, RECT* rect);
+    BOOL IsCellVisible(int row, int col);
+    GridCellId GetCellFromPoint(int x, int y, BOOL allowFixed);
+    void ExpandColumnsToFit();
+    BOOL AutoSizeColumn(int col, BOOL redraw = TRUE);
+    BOOL AutoSizeRow(int row, BOOL redraw = TRUE);
+    void AutoSizeColumnsToText(BOOL redraw = TRUE);
+    void SetSectionCount(int count);
+    int GetSectionCount() const { return m_sectionCount; }
+    void SetPagedMode(BOOL on) { m_pagedMode = on; }
+    BOOL IsPagedMode() const { return m_pagedMode; }
+
+    // Scroll state, through the bars of a hosting table window when it has them.
+    int GetScrollPos32(int bar, BOOL track = FALSE);
+    BOOL SetScrollPos32(int bar, int position, BOOL redraw = TRUE);
+    void UpdateHorizontalScrollRange();
+    void ResetPagedScrollBars();
+    void EnsureVisible(int row, int col, int right, int left);
+    void ScrollToRow(int row, int offset);
+    int GetVScrollMax() const { return m_vScrollMax; }
+    int GetHScrollMax() const { return m_hScrollMax; }
+    void SetWheelLines(int lines) { m_wheelLines = lines; }
+
+    // Invalidation.
+    void InvalidateGrid(BOOL erase = FALSE);
+    void InvalidateCellRect(const RECT* rect, BOOL erase = FALSE);
+    void SetStyleBits(uint32_t bits, BOOL redraw);
+    HDC GetGridDC();  // released by the caller with ReleaseDC
+    BOOL RedrawCellRect(GridCellId cell);
+
+    // Pages.
+    int CountSections(int count, int* rowsPerSection);
+    BOOL RecalcSectionRows(int total, int dataRow, uint32_t flags);
+    int FindPage(int dataRow);
+    GridPageRange* GetSelectedRowItem();
+    void GoToDataRow(int dataRow, int move);
+    int GetFocusDataRow();
+    BOOL AppendRowsToPages(int count);
+    void RefreshPage(int flag);
+    void RefreshLayout(BOOL requestData);
+    int GetPageCount() const { return m_pageCount; }
+    int GetCurrentPage() const { return m_currentPage; }
+    int GetRowsPerSection() const { return m_rowsPerSection; }
+    int GetDataRowTotal() const { return m_dataRowTotal; }
+    const std::vector<GridPageRange>& GetPageRanges() const { return m_pageRanges; }
+    void SetPendingDataRow(int row) { m_pendingDataRow = row; }
+    // The page-key refresh timer; its id is the grid's own address.
+    UINT_PTR PageKeyTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+
+    // Painting helpers shared with report tables and the news ticker.
+    static BOOL IsFlashColumn(const GridFlash* flash, ColumnDescriptor* column);
+    static COLORREF GetGridBackgroundColour();
+    static int DrawSignedText(CDC* dc, LPCSTR text, int columnId, RECT* rect, UINT format);
+    static void DrawTextWithSubscript(CDC* dc, LPCSTR text, const RECT* rect, UINT format);
+    BOOL RedrawRow(int row);
+    void RedrawFixedRows();
+    BOOL IsPrinting() const { return m_printing; }
+
     uint32_t GetGridStyle() const { return m_style; }
     void SetGridStyle(uint32_t style) { m_style = style; }
     int GetDefaultRowHeightValue() const { return m_defaultRowHeight; }
@@ -283,6 +364,17 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnPaint();
+    afx_msg void OnVScroll(UINT code, UINT position, CWnd* bar);
+    afx_msg void OnHScroll(UINT code, UINT position, CWnd* bar);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    // The DC one paint draws into: the off-screen buffer over the window's paint DC.
+    void PaintThroughBuffer(CDC* paintDC);
+    void OnNormalVScroll(UINT code, CWnd* bar);
+    void OnPagedVScroll(UINT code);
+    void FollowScrollWithFocus(UINT code, int oldTop);
+    void DrawHeadingRows(CDC* dc, int xOffset, int section, const CRect& sectionRect);
+    void DrawDataRows(CDC* dc, int xOffset, int section, const CRect& sectionRect, int bottomEdge);
     afx_msg LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
@@ -339,6 +431,7 @@ protected:
     GridListSorter m_listSorter;
     bool m_autoDelete = true;
     UINT_PTR m_pageKeyTimer = 0;
+    bool m_printing = false;
     std::unordered_map<uint16_t, CString> m_headingOverrides;
     CString m_name;
 };

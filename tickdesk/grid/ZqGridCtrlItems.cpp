@@ -178,14 +178,6 @@ int CZqGridCtrl::FindRowOfCell(const GridCell* cell, int col) const
     return -1;
 }
 
-BOOL CZqGridCtrl::RedrawCell(int row, int col, CDC*, int)
-{
-    if (!CanDraw() || !IsInside(row, col))
-        return FALSE;
-    Invalidate(FALSE);
-    return TRUE;
-}
-
 void CZqGridCtrl::SetHeadingOverride(int id, LPCSTR text)
 {
     if (text == nullptr)

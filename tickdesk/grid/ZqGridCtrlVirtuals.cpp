@@ -1,6 +1,6 @@
-// What the grid itself does in its virtual operations; report tables override them. Layout,
-// painting, mouse, sorting and printing behaviour is added to these with that work; until
-// then those operations keep the neutral answers given here.
+// What the grid itself does in its virtual operations; report tables override them. Mouse,
+// sorting and printing behaviour is added to these with that work; until then those
+// operations keep the neutral answers given here. Layout and painting live in their own files.
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
@@ -136,12 +136,6 @@ void CZqGridCtrl::OnBeginPrinting(CDC*, void*) {}
 void CZqGridCtrl::OnPrint(CDC*, void*) {}
 void CZqGridCtrl::OnEndPrinting(CDC*, void*) {}
 
-void CZqGridCtrl::GetVisibleNonFixedCellRange(RECT* range, const RECT*)
-{
-    if (range != nullptr)
-        *range = RECT{-1, -1, -1, -1};
-}
-
 BOOL CZqGridCtrl::SortTextItems(int, BOOL, int, int) { return FALSE; }
 void CZqGridCtrl::PrintColumnHeadings(CDC*, void*) {}
 void CZqGridCtrl::PrintHeader(CDC*, void*) {}
@@ -196,34 +190,9 @@ BOOL CZqGridCtrl::SetItemText(int row, int col, LPCSTR text)
 void CZqGridCtrl::OnEditCell(int, int, UINT) {}
 CWnd* CZqGridCtrl::CreateInPlaceEdit(const RECT&, int, int, LPCSTR, UINT) { return nullptr; }
 
-void CZqGridCtrl::OnDraw(CDC* dc)
-{
-    if (dc == nullptr)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(dc->GetSafeHdc(), &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
-}
-
-void CZqGridCtrl::OnPaint()
-{
-    PAINTSTRUCT paint;
-    HDC hdc = ::BeginPaint(m_hWnd, &paint);
-    CDC dc;
-    dc.Attach(hdc);
-    OnDraw(&dc);
-    dc.Detach();
-    ::EndPaint(m_hWnd, &paint);
-}
-
 int CZqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*) { return 0; }
 BOOL CZqGridCtrl::IsTitleMode() { return FALSE; }
 BOOL CZqGridCtrl::IsCellTextHidden(int, int) { return FALSE; }
-int CZqGridCtrl::DrawGroupHeading(CDC*, int, RECT*) { return 0; }
-BOOL CZqGridCtrl::DrawFixedCell(CDC*, int, int, RECT*, BOOL) { return FALSE; }
-BOOL CZqGridCtrl::DrawCell(CDC*, int, int, RECT*, BOOL, int) { return FALSE; }
-int CZqGridCtrl::DrawCellText(CDC*, int, int, RECT*, LPCSTR, UINT) { return 0; }
-int CZqGridCtrl::DrawBarCell(CDC*, int, int, RECT*) { return 0; }
 void CZqGridCtrl::ReservedHook2(void*, void*) {}
 
 BOOL CZqGridCtrl::CreateCellFromItem(int row, int col, const GridCellItem* item)
@@ -285,11 +254,6 @@ int CZqGridCtrl::GetDefaultRowHeight(int) { return m_defaultRowHeight; }
 int CZqGridCtrl::CompareItems(const void*, const void*) { return 0; }
 int CZqGridCtrl::FindFirstNoValueRow(int) { return -1; }
 
-void CZqGridCtrl::OnSize(UINT type, int cx, int cy)
-{
-    CWnd::OnSize(type, cx, cy);
-}
-
 void CZqGridCtrl::OnLButtonUp(UINT, CPoint) {}
 void CZqGridCtrl::HandleLButtonDown(UINT, CPoint) {}
 void CZqGridCtrl::OnRButtonDown(UINT, CPoint) {}
@@ -329,16 +293,6 @@ void CZqGridCtrl::RefreshLineStyle(BOOL on, int)
 void CZqGridCtrl::SetSelectedRange(CDC*, int, int, BOOL, UINT) {}
 BOOL CZqGridCtrl::HitTestPriceText(CPoint, GridCellId*) { return FALSE; }
 
-BOOL CZqGridCtrl::SetCellMark(int row, int col, BOOL clear)
-{
-    GridCell* cell = GetCell(row, col);
-    if (cell == nullptr)
-        return FALSE;
-    cell->state = clear ? (cell->state & ~kCellMarked) : (cell->state | kCellMarked);
-    return TRUE;
-}
-
-void CZqGridCtrl::ResetScrollBars() {}
 BOOL CZqGridCtrl::HasVerticalScrollBar() { return TRUE; }
 BOOL CZqGridCtrl::HasHorizontalScrollBar() { return TRUE; }
 const StockEntry* CZqGridCtrl::GetRowStock(int) { return nullptr; }
@@ -350,7 +304,6 @@ BOOL CZqGridCtrl::MoveColumn(int, int) { return FALSE; }
 BOOL CZqGridCtrl::MoveRow(int, int) { return FALSE; }
 void CZqGridCtrl::OnColumnsMoved() {}
 BOOL CZqGridCtrl::CanDragOut() { return FALSE; }
-void CZqGridCtrl::DrawSection(CDC*, int, int) {}
 
 void CZqGridCtrl::ClearSort(int)
 {
@@ -368,14 +321,6 @@ CWnd* CZqGridCtrl::GetOwnerPage()
 }
 
 void CZqGridCtrl::RequestData(int) {}
-void CZqGridCtrl::UpdateDataRect() {}
-BOOL CZqGridCtrl::OnPageKey(UINT, int) { return FALSE; }
-
-void CZqGridCtrl::RedrawVisibleCells()
-{
-    if (CanDraw())
-        Invalidate(FALSE);
-}
 
 CString CZqGridCtrl::GetDisplayMode() { return CString(); }
 void CZqGridCtrl::SetDisplayMode(LPCSTR) {}
