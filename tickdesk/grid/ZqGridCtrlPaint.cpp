@@ -6,6 +6,7 @@
 #include "chartlib/settings/MarkSymbol.h"
 #include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/BufferDC.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
@@ -231,8 +232,9 @@ void CZqGridCtrl::OnPaint()
 
 void CZqGridCtrl::PaintThroughBuffer(CDC* paintDC)
 {
-    // The one place a paint gets its drawing DC: the shared off-screen buffer goes here.
-    OnDraw(paintDC);
+    // Drawn off-screen and copied once, so a repaint does not flicker.
+    CBufferDC buffer(paintDC);
+    OnDraw(&buffer);
 }
 
 void CZqGridCtrl::OnDraw(CDC* dc)

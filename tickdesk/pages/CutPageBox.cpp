@@ -10,7 +10,7 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/BufferDC.h"
+#include "platform/classlib/BufferDC.h"
 #include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/shell/ActiveChildFrame.h"

@@ -1,4 +1,4 @@
-#include "tickdesk/pages/BufferDC.h"
+#include "platform/classlib/BufferDC.h"
 
 CBufferDC::CBufferDC(CDC* pTarget) : m_pTarget(pTarget)
 {
