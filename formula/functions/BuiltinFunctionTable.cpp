@@ -11,6 +11,13 @@
 #include "formula/functions/WeekFoldingFunctions.h"
 #include "formula/functions/WeightedAverageFunctions.h"
 #include "formula/functions/FixedRoutines.h"
+#include "formula/functions/LaggedCloseIndicators.h"
+#include "formula/functions/MeanExtremeIndicators.h"
+#include "formula/functions/PriceAverageIndicators.h"
+#include "formula/functions/SignalIndicators.h"
+#include "formula/functions/SlopeStrengthIndicators.h"
+#include "formula/functions/StochasticIndicators.h"
+#include "formula/functions/TrendIndicators.h"
 
 namespace {
 
@@ -242,32 +249,32 @@ const BuiltinFunctionRow kRows[] = {
     {"ANGLELINE", kNoNumber, 4, kPlaceholder},
     {"PKLINE", kNoNumber, 4, kPlaceholder},
     // The indicator family.
-    {"ZMTKA", kNoNumber, 2, kNotComputed}, {"ZMTKB", kNoNumber, 3, kNotComputed},
-    {"ZMTKC", kNoNumber, 2, kNotComputed}, {"ZMTKD", kNoNumber, 2, kNotComputed},
-    {"ZMTKE", kNoNumber, 0, kNotComputed}, {"ZMTKF", kNoNumber, 0, kNotComputed},
-    {"ZMTKG", kNoNumber, 0, kNotComputed}, {"ZMTKH", kNoNumber, 0, kNotComputed},
-    {"ZMTKI", kNoNumber, 0, kNotComputed}, {"ZMTKJ", kNoNumber, 3, kNotComputed},
-    {"ZMTKK", kNoNumber, 3, kNotComputed}, {"ZMTKL", kNoNumber, 4, kNotComputed},
-    {"ZMTKM", kNoNumber, 1, kNotComputed}, {"ZMTKN", kNoNumber, 0, kNotComputed},
-    {"ZMTKO", kNoNumber, 0, kNotComputed}, {"ZMTKP", kNoNumber, 4, kNotComputed},
-    {"ZMTKQ", kNoNumber, 0, kNotComputed}, {"ZMTKR", kNoNumber, 0, kNotComputed},
-    {"ZMTKS", kNoNumber, 0, kNotComputed}, {"ZMTKT", kNoNumber, 0, kNotComputed},
-    {"ZMTKU", kNoNumber, 0, kNotComputed}, {"ZMTKV", kNoNumber, 0, kNotComputed},
-    {"ZMTKW", kNoNumber, 0, kNotComputed}, {"ZMTKX", kNoNumber, 2, kNotComputed},
-    {"ZMTKY", kNoNumber, 2, kNotComputed}, {"ZMTKZ", kNoNumber, 1, kNotComputed},
-    {"ZMTKAA", kNoNumber, 0, kNotComputed}, {"ZMTKAB", kNoNumber, 1, kNotComputed},
-    {"ZMTKAC", kNoNumber, 0, kNotComputed}, {"ZMTKAD", kNoNumber, 1, kNotComputed},
-    {"ZMTKAE", kNoNumber, 0, kNotComputed}, {"ZMTKAF", kNoNumber, 0, kNotComputed},
-    {"ZMTKAG", kNoNumber, 0, kNotComputed}, {"ZMTKAH", kNoNumber, 1, kNotComputed},
-    {"ZMTKAI", kNoNumber, 0, kNotComputed}, {"ZMTKAJ", kNoNumber, 0, kNotComputed},
-    {"ZMTKAK", kNoNumber, 1, kNotComputed}, {"ZMTKAL", kNoNumber, 2, kNotComputed},
-    {"ZMTKAM", kNoNumber, 2, kNotComputed}, {"ZMTKAN", kNoNumber, 2, kNotComputed},
-    {"ZMTKAO", kNoNumber, 1, kNotComputed}, {"ZMTKAP", kNoNumber, 1, kNotComputed},
-    {"ZMTKAQ", kNoNumber, 1, kNotComputed}, {"ZMTKAR", kNoNumber, 4, kNotComputed},
-    {"ZMTKAS", kNoNumber, 4, kNotComputed}, {"ZMTKAT", kNoNumber, 1, kNotComputed},
-    {"ZMTKAU", kNoNumber, 1, kNotComputed}, {"ZMTKAV", kNoNumber, 1, kNotComputed},
-    {"ZMTKAW", kNoNumber, 1, kNotComputed}, {"ZMTKAX", kNoNumber, 1, kNotComputed},
-    {"ZMTKAY", kNoNumber, 3, kNotComputed}, {"ZMTKAZ", kNoNumber, 3, kNotComputed},
+    {"ZMTKA", kNoNumber, 2, &ZmtkaRoutine}, {"ZMTKB", kNoNumber, 3, &ZmtkbRoutine},
+    {"ZMTKC", kNoNumber, 2, &ZmtkcRoutine}, {"ZMTKD", kNoNumber, 2, &ZmtkdRoutine},
+    {"ZMTKE", kNoNumber, 0, &ZmtkeRoutine}, {"ZMTKF", kNoNumber, 0, &ZmtkfRoutine},
+    {"ZMTKG", kNoNumber, 0, &ZmtkgRoutine}, {"ZMTKH", kNoNumber, 0, &ZmtkhRoutine},
+    {"ZMTKI", kNoNumber, 0, &ZmtkiRoutine}, {"ZMTKJ", kNoNumber, 3, &ZmtkjRoutine},
+    {"ZMTKK", kNoNumber, 3, &ZmtkkRoutine}, {"ZMTKL", kNoNumber, 4, &ZmtklRoutine},
+    {"ZMTKM", kNoNumber, 1, &ZmtkmRoutine}, {"ZMTKN", kNoNumber, 0, &ZmtknRoutine},
+    {"ZMTKO", kNoNumber, 0, &ZmtkoRoutine}, {"ZMTKP", kNoNumber, 4, &ZmtkpRoutine},
+    {"ZMTKQ", kNoNumber, 0, &ZmtkqRoutine}, {"ZMTKR", kNoNumber, 0, &ZmtkrRoutine},
+    {"ZMTKS", kNoNumber, 0, &ZmtksRoutine}, {"ZMTKT", kNoNumber, 0, &ZmtktRoutine},
+    {"ZMTKU", kNoNumber, 0, &ZmtkuRoutine}, {"ZMTKV", kNoNumber, 0, &ZmtkvRoutine},
+    {"ZMTKW", kNoNumber, 0, &ZmtkwRoutine}, {"ZMTKX", kNoNumber, 2, &ZmtkxRoutine},
+    {"ZMTKY", kNoNumber, 2, &ZmtkyRoutine}, {"ZMTKZ", kNoNumber, 1, &ZmtkzRoutine},
+    {"ZMTKAA", kNoNumber, 0, &ZmtkaaRoutine}, {"ZMTKAB", kNoNumber, 1, &ZmtkabRoutine},
+    {"ZMTKAC", kNoNumber, 0, &ZmtkacRoutine}, {"ZMTKAD", kNoNumber, 1, &ZmtkadRoutine},
+    {"ZMTKAE", kNoNumber, 0, &ZmtkaeRoutine}, {"ZMTKAF", kNoNumber, 0, &ZmtkafRoutine},
+    {"ZMTKAG", kNoNumber, 0, &ZmtkagRoutine}, {"ZMTKAH", kNoNumber, 1, &ZmtkahRoutine},
+    {"ZMTKAI", kNoNumber, 0, &ZmtkaiRoutine}, {"ZMTKAJ", kNoNumber, 0, &ZmtkajRoutine},
+    {"ZMTKAK", kNoNumber, 1, &ZmtkakRoutine}, {"ZMTKAL", kNoNumber, 2, &ZmtkalRoutine},
+    {"ZMTKAM", kNoNumber, 2, &ZmtkamRoutine}, {"ZMTKAN", kNoNumber, 2, &ZmtkanRoutine},
+    {"ZMTKAO", kNoNumber, 1, &ZmtkaoRoutine}, {"ZMTKAP", kNoNumber, 1, &ZmtkapRoutine},
+    {"ZMTKAQ", kNoNumber, 1, &ZmtkaqRoutine}, {"ZMTKAR", kNoNumber, 4, &ZmtkarRoutine},
+    {"ZMTKAS", kNoNumber, 4, &ZmtkasRoutine}, {"ZMTKAT", kNoNumber, 1, &ZmtkatRoutine},
+    {"ZMTKAU", kNoNumber, 1, &ZmtkauRoutine}, {"ZMTKAV", kNoNumber, 1, &ZmtkavRoutine},
+    {"ZMTKAW", kNoNumber, 1, &ZmtkawRoutine}, {"ZMTKAX", kNoNumber, 1, &ZmtkaxRoutine},
+    {"ZMTKAY", kNoNumber, 3, &ZmtkayRoutine}, {"ZMTKAZ", kNoNumber, 3, &ZmtkazRoutine},
 };
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(FunctionMap, FunctionsNotComputedHereFailInsteadOfGivingZero) {
         "DRAWTEXTREL", "DRAWTEXTABS", "SETWEBURL", "DRAWICON", "DRAWNUMBER", "FILLRGN", "DRAWGBK", "PLAYSOUND",
         "DRAWTEXTEX", "ZHANGDIEFUDU", "HUANSHOULV", "ZHENGDANGFUDU", "BETWEENSHICHANGBILI", "BK_ZHANGDIEFUDU",
         "BK_Q_ZHANGDIEFUDU", "BK_VOL", "BK_AMOUNT", "BK_DEAL", "BK_HUANSHOULV", "BK_SHIYING", "BK_LINGZHANG",
-        "BK_LINGDIE", "BK_NUM", "ZMTKA",
+        "BK_LINGDIE", "BK_NUM",
     };
     for (const char* name : names) {
         CFunExpresion* f = Find(name);

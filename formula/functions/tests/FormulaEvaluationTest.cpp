@@ -208,7 +208,7 @@ TEST_F(Evaluation, ArgumentCountErrorsAndFunctionsWithoutARoutineOfTheirOwn) {
 
     // An unsupported function gives 0 (above); one whose routine this library lacks gives no
     // value, alone and inside an expression.
-    for (const char* text : {"ZIG(C,5)", "PEAK(C,5,1)", "ZMTKA(C,2)", "CAPITAL", "DYNAINFO(3)", "ZIG(C,5)+1"}) {
+    for (const char* text : {"ZIG(C,5)", "PEAK(C,5,1)", "TROUGH(C,5,1)", "CAPITAL", "DYNAINFO(3)", "ZIG(C,5)+1"}) {
         auto formula = Compile(text);
         ASSERT_NE(nullptr, formula) << text;
         double number = 0;

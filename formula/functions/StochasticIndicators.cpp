@@ -1,0 +1,151 @@
+#include "formula/functions/StochasticIndicators.h"
+#include <algorithm>
+#include "formula/engine/FormulaSeries.h"
+#include "formula/engine/ZqDataSource.h"
+#include "formula/functions/IndicatorBlocks.h"
+
+namespace {
+
+struct Prices {
+    Bars high, low, close;
+};
+
+bool LoadPrices(const IndicatorCall& call, Prices* p) {
+    return call.Load(kSeriesHigh, &p->high) && call.Load(kSeriesLow, &p->low) && call.Load(kSeriesClose, &p->close);
+}
+
+// A window longer than the series is the whole series.
+int64_t Window(int64_t len, int32_t n) { return std::min<int64_t>(len, n); }
+
+Bars Rsv(const Prices& p, int64_t f) {
+    const int32_t n = static_cast<int32_t>(p.close.size());
+    return RawStochastic(p.close, WindowHigh(p.high, Window(f, n)), WindowLow(p.low, Window(f, n)));
+}
+
+Bars JLine(const Bars& k, const Bars& d) {
+    Bars j(k.size(), kInvalidValue);
+    for (size_t i = 0; i < k.size(); ++i)
+        if (IsValidBar(k[i]) && IsValidBar(d[i])) j[i] = Checked(3 * k[i] - 2 * d[i]);
+    return j;
+}
+
+CalcValue Finish(const IndicatorCall& call, const Bars& out) {
+    if (call.SizeResult()) call.Write(out);
+    return IndicatorMarker();
+}
+
+// The chain's stages as far as a member needs them (1 RSV, 2 K, 3 D, 4 J).
+struct Chain {
+    Bars rsv, k, d, j;
+};
+
+Chain RunChain(const Prices& p, int64_t f, int64_t g, int64_t w, int64_t dn, int stages) {
+    Chain c;
+    c.rsv = Rsv(p, f);
+    if (stages > 1) c.k = WeightedSmooth(c.rsv, static_cast<double>(g), static_cast<double>(w));
+    if (stages > 2) c.d = WeightedSmooth(c.k, static_cast<double>(dn), 1.0);
+    if (stages > 3) c.j = JLine(c.k, c.d);
+    return c;
+}
+
+// The members with the D-line arguments: F = hl(N1) 0 or more, G = hl(N2) and Dn = hl(N3) above 0,
+// and with a fourth argument its half-length above 0.
+struct ChainCall {
+    IndicatorCall call;
+    Prices prices;
+    int64_t f = 0, g = 0, dn = 0, fourth = 0;
+    bool ok = false;
+    ChainCall(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, int count,
+              bool halveFourth)
+        : call(formula, args, series, status, count) {
+        if (!call.ok()) return;
+        f = call.HalfArg(0), g = call.HalfArg(1), dn = call.HalfArg(2);
+        if (f < 0 || g <= 0 || dn <= 0) return;
+        if (count > 3) {
+            fourth = halveFourth ? call.HalfArg(3) : call.TruncArg(3);
+            if (fourth <= 0) return;
+        }
+        ok = LoadPrices(call, &prices);
+    }
+};
+
+}  // namespace
+
+CalcValue ZmtkbRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    IndicatorCall call(formula, args, series, status, 3);
+    if (!call.ok()) return IndicatorInvalid();
+    const int64_t f = call.HalfArg(0), g = call.HalfArg(1), w = call.HalfArg(2);
+    Prices p;
+    if (f < 0 || g <= 0 || w <= 0 || !LoadPrices(call, &p)) return IndicatorInvalid();
+    return Finish(call, RunChain(p, f, g, w, 1, 2).k);
+}
+
+CalcValue ZmtkjRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ChainCall c(formula, args, series, status, 3, true);
+    if (!c.ok) return IndicatorInvalid();
+    return Finish(c.call, RunChain(c.prices, c.f, c.g, 1, c.dn, 3).d);
+}
+
+CalcValue ZmtkkRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ChainCall c(formula, args, series, status, 3, true);
+    if (!c.ok) return IndicatorInvalid();
+    return Finish(c.call, RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j);
+}
+
+CalcValue ZmtklRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ChainCall c(formula, args, series, status, 4, true);
+    if (!c.ok) return IndicatorInvalid();
+    // A mean longer than the series starts past its end: no bar either way.
+    const int64_t m = std::min<int64_t>(c.fourth, c.call.bars() + 1);
+    return Finish(c.call, TrailingMean(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, m, m - 1));
+}
+
+CalcValue ZmtkpRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ChainCall c(formula, args, series, status, 4, true);
+    if (!c.ok) return IndicatorInvalid();
+    return Finish(c.call, ExpAverage(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, static_cast<double>(c.fourth)));
+}
+
+CalcValue ZmtkasRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ChainCall c(formula, args, series, status, 4, false);
+    if (!c.ok) return IndicatorInvalid();
+    const int64_t s = c.fourth;
+    Chain chain = RunChain(c.prices, c.f, c.g, 1, c.dn, static_cast<int>(std::min<int64_t>(s, 4)));
+    const Bars none(static_cast<size_t>(c.call.bars()), kInvalidValue);
+    const Bars* pick[] = {&chain.rsv, &chain.k, &chain.d, &chain.j};
+    return Finish(c.call, s <= 4 ? *pick[s - 1] : none);
+}
+
+CalcValue ZmtkauRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    IndicatorCall call(formula, args, series, status, 1);
+    Prices p;
+    if (!call.ok() || !LoadPrices(call, &p)) return IndicatorInvalid();
+    return Finish(call, Rsv(p, call.HalfArg(0)));
+}
+
+CalcValue ZmtkmRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    IndicatorCall call(formula, args, series, status, 1);
+    Prices p;
+    if (!call.ok() || !LoadPrices(call, &p)) return IndicatorInvalid();
+    const int64_t f = Window(call.HalfArg(0), call.bars());
+    return Finish(call, RawStochastic(p.close, WindowHigh(p.close, f), WindowLow(p.low, f)));
+}
+
+CalcValue ZmtknRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    IndicatorCall call(formula, args, series, status, 0);
+    Prices p;
+    if (!call.ok() || !LoadPrices(call, &p)) return IndicatorInvalid();
+    const Bars high = WindowHigh(p.high, 140), low = WindowLow(p.low, 26);
+    const size_t n = p.close.size();
+    Bars out(n, kInvalidValue);
+    bool seeded = false;
+    double state = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!IsValidBar(p.close[i]) || !IsValidBar(high[i]) || !IsValidBar(low[i]) || high[i] == low[i]) continue;
+        const double x = (p.close[i] - low[i]) / (high[i] - low[i]) * 0.00625;
+        state = seeded ? (4 * state + 2 * x) * 0.16666666666666666 : x;
+        seeded = true;
+        out[i] = Checked(state * 27600);
+    }
+    return Finish(call, out);
+}
