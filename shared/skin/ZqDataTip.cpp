@@ -3,6 +3,9 @@
 #include "platform/classlib/PaintDC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/WinThread.h"
+#include "platform/classlib/RegisteredMessage.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/skin/DataTipStyle.h"
 
 namespace {
@@ -129,10 +132,58 @@ CZqDataTip* ShowDataTip(int x, int y, const CString& title, const CString& text,
         return nullptr;
     }
     if (flags & kTipKeyedText)
-        return nullptr;
+        return ShowKeyedDataTip(x, y, title, text, flags, window);
     CZqDataTip* pTip = GetDataTip();
     if (pTip == nullptr)
         return nullptr;
     pTip->ShowAt(x, y, title, text, window, flags);
+    return pTip;
+}
+
+CString ReadControlTipText(CWnd* pControl, CString& title)
+{
+    if (pControl == nullptr || pControl->m_hWnd == NULL)
+        return CString();
+    CString caption;
+    pControl->GetWindowText(caption);
+    if (title.IsEmpty())
+        title = caption;
+    CWnd* parent = pControl->GetParent();
+    if (parent == nullptr)
+        return CString();
+    static const UINT openTip = AfxRegisterWindowMessage("Open DataTip");
+    CString section;
+    parent->SendMessage(openTip, 0, reinterpret_cast<LPARAM>(&section));
+    if (section.IsEmpty())
+        return CString();
+    CString key;
+    key.Format("%i", pControl->GetDlgCtrlID());
+    const CString file = GetFolderPath(kFolderSetting) + "DialogTip.cfg";
+    char value[256] = {};
+    ::GetPrivateProfileStringA(section, key, "", value, sizeof value, file);
+    CString text(value);
+    if (text.IsEmpty()) {
+        // A new control gets its caption as value: no tip until someone writes one.
+        ::WritePrivateProfileStringA(section, key, title, file);
+        return CString();
+    }
+    if (text.CompareNoCase(title) == 0)
+        return CString();
+    return text;
+}
+
+CZqDataTip* ShowKeyedDataTip(int x, int y, const CString& title, const CString& text, DWORD flags, CWnd* window)
+{
+    CString shownTitle = title;
+    CString shownText = text;
+    if (shownText.IsEmpty())
+        shownText = ReadControlTipText(window, shownTitle);
+    if (shownText.IsEmpty())
+        return nullptr;
+    CZqDataTip* pTip = GetDataTip();
+    if (pTip == nullptr)
+        return nullptr;
+    CWinApp* app = AfxGetApp();
+    pTip->ShowAt(x, y, shownTitle, shownText, app != nullptr ? app->m_pMainWnd : nullptr, flags);
     return pTip;
 }
