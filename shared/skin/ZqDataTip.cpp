@@ -11,6 +11,17 @@
 namespace {
 
 CZqDataTip* g_pTip = nullptr;
+int g_liveTips = 0;
+HHOOK g_keyboardHook = NULL;
+
+// Any key but F1 and Shift hides the tip, pinned or not; the key goes on.
+LRESULT CALLBACK DataTipKeyboardHook(int code, WPARAM key, LPARAM info)
+{
+    if (code >= 0 && key != VK_F1 && key != VK_SHIFT && key != VK_LSHIFT && key != VK_RSHIFT && g_pTip != nullptr &&
+        g_pTip->m_hWnd != NULL && ::IsWindowVisible(g_pTip->m_hWnd))
+        g_pTip->Hide();
+    return ::CallNextHookEx(g_keyboardHook, code, key, info);
+}
 constexpr int kTitleHeight = 18;
 constexpr int kMargin = 4;
 constexpr COLORREF kTitleBack = RGB(36, 62, 104);
@@ -31,6 +42,28 @@ HGDIOBJ StyleFont(const CFont* styled)
 BEGIN_MESSAGE_MAP(CZqDataTip, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+CZqDataTip::CZqDataTip()
+{
+    // Hooked whenever the count rises from none, so a tip made again is hooked too.
+    if (g_liveTips++ == 0 && g_keyboardHook == NULL)
+        g_keyboardHook = ::SetWindowsHookExA(WH_KEYBOARD, DataTipKeyboardHook, NULL, ::GetCurrentThreadId());
+}
+
+CZqDataTip::~CZqDataTip()
+{
+    if (--g_liveTips == 0 && g_keyboardHook != NULL) {
+        ::UnhookWindowsHookEx(g_keyboardHook);
+        g_keyboardHook = NULL;
+    }
+    if (g_pTip == this)
+        g_pTip = nullptr;
+}
+
+BOOL IsDataTipKeyboardHooked()
+{
+    return g_keyboardHook != NULL;
+}
 
 BOOL CZqDataTip::Create(CWnd* pArea, DWORD)
 {

@@ -12,7 +12,8 @@ constexpr DWORD kTipShowPinned = 0x1000000; // show at once and pinned
 
 class CZqDataTip : public CWnd {
 public:
-    CZqDataTip() = default;
+    CZqDataTip();
+    ~CZqDataTip() override;
 
     BOOL Create(CWnd* pArea, DWORD flags);
     // Shows title and text with the top-left corner at the screen point, kept inside the
@@ -35,6 +36,8 @@ private:
     BOOL m_bPinned = FALSE;
 };
 
+// TRUE while the keyboard hook that hides the tip on a key is installed: whenever a tip lives.
+BOOL IsDataTipKeyboardHooked();
 // The tip, made on first use (null when its window cannot be made).
 CZqDataTip* GetDataTip();
 // close TRUE hides the tip and gives null; otherwise shows title and text at (x, y) and

@@ -68,3 +68,45 @@ TEST(DialogTip, NewControlGetsItsCaptionAndAnEditedTextIsShown)
 }
 
 }  // namespace
+
+namespace {
+
+// Sends one real key press to the focused window and lets the thread read it.
+void PressKey(WORD key)
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, input, sizeof(INPUT));
+    PumpUntil([] { return false; }, 300);
+}
+
+TEST(DataTipKeys, ShiftAndF1LeaveTheTipOtherKeysHideIt)
+{
+    CZqDataTip* tip = GetDataTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsDataTipKeyboardHooked());
+    // A tip made again after the last one went is hooked again.
+    tip->DestroyWindow();
+    EXPECT_FALSE(IsDataTipKeyboardHooked());
+    tip = GetDataTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsDataTipKeyboardHooked());
+
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(WS_EX_TOPMOST, NULL, "keys", WS_POPUP | WS_VISIBLE, 300, 300, 100, 60, NULL, NULL));
+    ::SetForegroundWindow(host.m_hWnd);
+    ::SetFocus(host.m_hWnd);
+    PumpPending();
+    tip->ShowAt(10, 10, "t", "text", nullptr, kTipShowPinned);
+    ASSERT_TRUE(tip->IsWindowVisible());
+    PressKey(VK_SHIFT);
+    PressKey(VK_F1);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    PressKey('A');
+    EXPECT_FALSE(tip->IsWindowVisible());
+    host.DestroyWindow();
+}
+
+}  // namespace
