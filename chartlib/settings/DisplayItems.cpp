@@ -59,11 +59,17 @@ void OptionItem::Set(int16_t newId, LPCSTR newName, int32_t newKey, OptionItemAr
     if (list != nullptr) {
         list->Add(this);
         if (keyMap != nullptr) {
-            void* mapKey = reinterpret_cast<void*>(static_cast<intptr_t>(key));
-            void* earlier = nullptr;
-            if (!keyMap->Lookup(mapKey, earlier))
-                keyMap->SetAt(mapKey, this);
+            FindOrAddMapValue(*keyMap, reinterpret_cast<void*>(static_cast<intptr_t>(key)), this);
         }
     }
     (defaults != nullptr ? defaults : &GetPublicData()->m_defaultOptions)->Add(new OptionItem(*this));
+}
+
+void* FindOrAddMapValue(CMapPtrToPtr& map, void* key, void* value)
+{
+    void* earlier = nullptr;
+    if (map.Lookup(key, earlier))
+        return earlier;
+    map.SetAt(key, value);
+    return value;
 }

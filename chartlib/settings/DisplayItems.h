@@ -64,3 +64,7 @@ struct OptionItem {
     int32_t key = 0;    // bit mask (kOptionBit) or reader's key (kOptionValue)
     CString value;      // parsed by each reader; for a bit option only the registered text
 };
+
+// The value stored under key, or else stores value under key and returns it: the first
+// option registered under a key stays.
+void* FindOrAddMapValue(CMapPtrToPtr& map, void* key, void* value);

@@ -3,11 +3,25 @@
 #include "platform/classlib/PaintDC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/WinThread.h"
+#include "platform/classlib/RegisteredMessage.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/skin/DataTipStyle.h"
 
 namespace {
 
 CZqDataTip* g_pTip = nullptr;
+int g_liveTips = 0;
+HHOOK g_keyboardHook = NULL;
+
+// Any key but F1 and Shift hides the tip, pinned or not; the key goes on.
+LRESULT CALLBACK DataTipKeyboardHook(int code, WPARAM key, LPARAM info)
+{
+    if (code >= 0 && key != VK_F1 && key != VK_SHIFT && key != VK_LSHIFT && key != VK_RSHIFT && g_pTip != nullptr &&
+        g_pTip->m_hWnd != NULL && ::IsWindowVisible(g_pTip->m_hWnd))
+        g_pTip->Hide();
+    return ::CallNextHookEx(g_keyboardHook, code, key, info);
+}
 constexpr int kTitleHeight = 18;
 constexpr int kMargin = 4;
 constexpr COLORREF kTitleBack = RGB(36, 62, 104);
@@ -28,6 +42,28 @@ HGDIOBJ StyleFont(const CFont* styled)
 BEGIN_MESSAGE_MAP(CZqDataTip, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+CZqDataTip::CZqDataTip()
+{
+    // Hooked whenever the count rises from none, so a tip made again is hooked too.
+    if (g_liveTips++ == 0 && g_keyboardHook == NULL)
+        g_keyboardHook = ::SetWindowsHookExA(WH_KEYBOARD, DataTipKeyboardHook, NULL, ::GetCurrentThreadId());
+}
+
+CZqDataTip::~CZqDataTip()
+{
+    if (--g_liveTips == 0 && g_keyboardHook != NULL) {
+        ::UnhookWindowsHookEx(g_keyboardHook);
+        g_keyboardHook = NULL;
+    }
+    if (g_pTip == this)
+        g_pTip = nullptr;
+}
+
+BOOL IsDataTipKeyboardHooked()
+{
+    return g_keyboardHook != NULL;
+}
 
 BOOL CZqDataTip::Create(CWnd* pArea, DWORD)
 {
@@ -129,10 +165,58 @@ CZqDataTip* ShowDataTip(int x, int y, const CString& title, const CString& text,
         return nullptr;
     }
     if (flags & kTipKeyedText)
-        return nullptr;
+        return ShowKeyedDataTip(x, y, title, text, flags, window);
     CZqDataTip* pTip = GetDataTip();
     if (pTip == nullptr)
         return nullptr;
     pTip->ShowAt(x, y, title, text, window, flags);
+    return pTip;
+}
+
+CString ReadControlTipText(CWnd* pControl, CString& title)
+{
+    if (pControl == nullptr || pControl->m_hWnd == NULL)
+        return CString();
+    CString caption;
+    pControl->GetWindowText(caption);
+    if (title.IsEmpty())
+        title = caption;
+    CWnd* parent = pControl->GetParent();
+    if (parent == nullptr)
+        return CString();
+    static const UINT openTip = AfxRegisterWindowMessage("Open DataTip");
+    CString section;
+    parent->SendMessage(openTip, 0, reinterpret_cast<LPARAM>(&section));
+    if (section.IsEmpty())
+        return CString();
+    CString key;
+    key.Format("%i", pControl->GetDlgCtrlID());
+    const CString file = GetFolderPath(kFolderSetting) + "DialogTip.cfg";
+    char value[256] = {};
+    ::GetPrivateProfileStringA(section, key, "", value, sizeof value, file);
+    CString text(value);
+    if (text.IsEmpty()) {
+        // A new control gets its caption as value: no tip until someone writes one.
+        ::WritePrivateProfileStringA(section, key, title, file);
+        return CString();
+    }
+    if (text.CompareNoCase(title) == 0)
+        return CString();
+    return text;
+}
+
+CZqDataTip* ShowKeyedDataTip(int x, int y, const CString& title, const CString& text, DWORD flags, CWnd* window)
+{
+    CString shownTitle = title;
+    CString shownText = text;
+    if (shownText.IsEmpty())
+        shownText = ReadControlTipText(window, shownTitle);
+    if (shownText.IsEmpty())
+        return nullptr;
+    CZqDataTip* pTip = GetDataTip();
+    if (pTip == nullptr)
+        return nullptr;
+    CWinApp* app = AfxGetApp();
+    pTip->ShowAt(x, y, shownTitle, shownText, app != nullptr ? app->m_pMainWnd : nullptr, flags);
     return pTip;
 }

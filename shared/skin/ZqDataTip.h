@@ -12,7 +12,8 @@ constexpr DWORD kTipShowPinned = 0x1000000; // show at once and pinned
 
 class CZqDataTip : public CWnd {
 public:
-    CZqDataTip() = default;
+    CZqDataTip();
+    ~CZqDataTip() override;
 
     BOOL Create(CWnd* pArea, DWORD flags);
     // Shows title and text with the top-left corner at the screen point, kept inside the
@@ -35,9 +36,17 @@ private:
     BOOL m_bPinned = FALSE;
 };
 
+// TRUE while the keyboard hook that hides the tip on a key is installed: whenever a tip lives.
+BOOL IsDataTipKeyboardHooked();
 // The tip, made on first use (null when its window cannot be made).
 CZqDataTip* GetDataTip();
 // close TRUE hides the tip and gives null; otherwise shows title and text at (x, y) and
-// returns the tip. Keyed requests (kTipKeyedText) are not answered by this form: null.
+// returns the tip. A keyed request (kTipKeyedText) with no text takes the text of the window
+// given (a control) from DialogTip.cfg under its parent's "Open DataTip" key; a control not
+// listed there is added with its caption and shows nothing (null), as does one whose text is
+// its caption.
 CZqDataTip* ShowDataTip(int x, int y, const CString& title, const CString& text, DWORD flags, CWnd* window,
                         BOOL close);
+CZqDataTip* ShowKeyedDataTip(int x, int y, const CString& title, const CString& text, DWORD flags, CWnd* window);
+// The DialogTip.cfg text of a control (empty for none); an empty title becomes its caption.
+CString ReadControlTipText(CWnd* pControl, CString& title);
