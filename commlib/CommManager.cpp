@@ -7,6 +7,7 @@
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/LinkwireMessages.h"
 #include "commlib/ProxyInfo.h"
+#include "shared/market/BrowserNetworkSettings.h"
 #include "commlib/Session.h"
 #include "commlib/SessionRegistry.h"
 #include "shared/market/ConnectInfo.h"
@@ -48,6 +49,57 @@ void LoadSavedLogin(std::string& user, std::string& password)
         password = FieldText(record.savedPassword, sizeof record.savedPassword);
     }
     SecureZeroMemory(&record, sizeof record);
+}
+
+// A proxy entry of the settings as the session's proxy record.
+ProxyInfo ProxyFromEntry(const ProxyEntry& entry)
+{
+    ProxyInfo p;
+    p.user = FieldText(entry.userId, sizeof entry.userId);
+    p.password = FieldText(entry.password, sizeof entry.password);
+    p.host = FieldText(entry.host, sizeof entry.host);
+    p.port = entry.port;
+    p.kind = entry.type;
+    return p;
+}
+
+// The browser's proxy (HTTP proxies use CONNECT, SOCKS ones SOCKS 4); false without one.
+bool BrowserProxy(ProxyInfo& out)
+{
+    ProxyEntry entry = {};
+    if (!ReadBrowserProxy(&entry, kBrowserProxyAny))
+        return false;
+    out = ProxyFromEntry(entry);
+    out.kind = entry.type == kBrowserProxyHttp ? kProxyHttpConnect : kProxySocks4;
+    return true;
+}
+
+// The proxy of a new session: the caller's or the browser's with extra data, else the
+// browser's or the library's own as its settings say.
+bool ChooseProxy(const ProxyInfo* caller, int useBrowser, bool withExtra, ProxyInfo& out)
+{
+    if (withExtra) {
+        if (!useBrowser) {
+            if (!caller)
+                return false;
+            out = *caller;
+            return true;
+        }
+        return BrowserProxy(out);
+    }
+    SiteCommonInfo record = {};
+    CLinkwireApp* app = GetLinkwireApp();
+    bool chosen = false;
+    if (app && app->ReadSiteCommonInfo(&record)) {
+        if (record.useBrowserSettings) {
+            chosen = BrowserProxy(out);
+        } else if (record.useDefaultProxy && record.defaultProxy.host[0]) {
+            out = ProxyFromEntry(record.defaultProxy);
+            chosen = true;
+        }
+    }
+    SecureZeroMemory(&record, sizeof record);
+    return chosen;
 }
 
 } // namespace
@@ -107,9 +159,8 @@ int CommManager::CreateSession(ConnectInfo* info, int useBrowser, const ProxyInf
     }
     if (extra)
         session->SetExtraData(extra, extraLength);
-    // Only a proxy the caller names is used; the browser's and the library's own proxy
-    // settings come with the proxy support.
-    const ProxyInfo* useProxy = extra && !useBrowser ? proxy : nullptr;
+    ProxyInfo chosenProxy;
+    const ProxyInfo* useProxy = ChooseProxy(proxy, useBrowser, extra != nullptr, chosenProxy) ? &chosenProxy : nullptr;
 
     uint32_t handle = Registry().Add(session);
     session->SetHandle(handle);

@@ -5,6 +5,8 @@
 #include "commlib/DataSocket.h"
 #include "commlib/DeferredSessionWork.h"
 #include "commlib/LinkwireGlobals.h"
+#include "commlib/HttpTunnel.h"
+#include "commlib/ProxyHandshake.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/SingleLock.h"
 #include "shared/market/RunLog.h"
@@ -40,6 +42,7 @@ CExSession::CExSession(HWND client, UINT message, CSession* owner)
 
 CExSession::~CExSession()
 {
+    StopHandshakeTimer();
     if (socket_)
         socket_->CloseSocket();
 }
@@ -56,8 +59,13 @@ int CExSession::Connect(const char* host, UINT port, const char* user, const cha
         info_ = *info;
     wouldBlock_ = false;
     proxy_.reset();
-    if (proxy)
+    EndHandshake();
+    if (proxy) {
+        // Texts with line breaks or control bytes would change the requests sent.
+        if (!proxy->IsTunnel() && !ProxyRecordUsable(*proxy, host_))
+            return 0;
         proxy_ = std::make_unique<ProxyInfo>(*proxy);
+    }
     std::string target = proxy_ ? proxy_->host : host_;
     UINT targetPort = proxy_ ? static_cast<UINT>(proxy_->port) : port_;
 
@@ -81,22 +89,17 @@ void CExSession::OnConnect(int success)
         if (status_ != kStatusConnecting)
             return;
         status_ = kStatusConnected;
-        if (proxy_) {
-            // Proxy hand-shakes are not part of this library yet: a session that has been
-            // given a proxy is refused rather than logging in to the proxy itself.
-            status_ = kStatusIdle;
-            NotifyFailed(1, "SOCKS代理服务器拒绝提供代理服务.");
-            closePending_ = true;
+        if (proxy_ && proxy_->IsTunnel()) {
+            StartTunnel();
+        } else if (proxy_) {
+            StartHandshake();
         } else {
             StartLoginStep();
         }
     } else {
         const char* text = proxy_ ? "无法连接SOCKS代理服务器。" : "连接站点失败";
-        if (flags_ & kFlagPullMode) {
-            receive_.Assign(text, strlen(text));
-            httpBody_.Assign(text, strlen(text));
-            NotifyClient(ClientWindow(), MessageId(), MessageId() + 2, static_cast<LPARAM>(strlen(text)));
-        }
+        if (flags_ & kFlagPullMode)
+            AnnouncePullText(text);
         status_ = kStatusIdle;
         NotifyFailed(0, text);
         closePending_ = true;
@@ -122,7 +125,13 @@ void CExSession::OnReceive()
         OnClose();
         return;
     }
-    if (owner_)
+    if (handshake_)
+        OnHandshakeBytes(readBlock_.data(), n);
+    else if (owner_ && proxy_ && proxy_->IsTunnel())
+        OnTunnelBlock(readBlock_.data(), n);
+    else if (owner_ && (flags_ & kFlagPullMode))
+        OnPullBlock(readBlock_.data(), n);
+    else if (owner_)
         OnBytesReceived(readBlock_.data(), n);
     if (closePending_ && CanClose())
         Close();
@@ -134,16 +143,21 @@ int CExSession::Send(const void* data, int length, CSession* sender)
         return SendKeepAlive();
     if (sender == this)
         return 0;
-    if (proxy_ && proxy_->IsTunnel())
-        return 0;  // the HTTP tunnel is not part of this library yet
     if (!owner_ || !data || length <= 0)
         return 0;
+    if (proxy_ && proxy_->IsTunnel())
+        return SendThroughTunnel(static_cast<const uint8_t*>(data), length);
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     std::vector<uint8_t> queued;
     if (proxy_ || sender == UnframedSender() || (flags_ & kFlagRaw))
         queued.assign(bytes, bytes + length);
     else
         PrepareOutgoing(bytes, length, queued);
+    return Queue(std::move(queued), false);
+}
+
+int CExSession::Queue(std::vector<uint8_t> queued, bool secret)
+{
     if (queued.empty())
         return 0;
     auto shared = std::make_shared<std::vector<uint8_t>>(std::move(queued));
@@ -151,10 +165,10 @@ int CExSession::Send(const void* data, int length, CSession* sender)
     {
         CSingleLock guard(&queueLock_, TRUE);
         wasSending = sending_;
-        queue_.push_back({shared, 0});
+        queue_.push_back({shared, 0, secret});
     }
     int size = static_cast<int>(shared->size());
-    NotifyTransfer(kCommSent, kCommBegun, proxy_ ? proxy_->kind : 0, size, size, shared->data());
+    NotifyTransfer(kCommSent, kCommBegun, proxy_ ? proxy_->kind : 0, size, size, secret ? nullptr : shared->data());
     if (!wasSending)
         OnSendData();
     return 1;
@@ -163,6 +177,14 @@ int CExSession::Send(const void* data, int length, CSession* sender)
 int CExSession::SendUnframed(const void* data, int length)
 {
     return Send(data, length, UnframedSender());
+}
+
+int CExSession::SendSecretUnframed(const void* data, int length)
+{
+    if (!owner_ || !data || length <= 0)
+        return 0;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    return Queue(std::vector<uint8_t>(bytes, bytes + length), true);
 }
 
 int CExSession::SendKeepAlive()
@@ -194,7 +216,7 @@ void CExSession::OnSendData()
             return;
         std::shared_ptr<std::vector<uint8_t>> piece;
         int total = 0, done = 0;
-        bool finished = false, more = false, broken = false;
+        bool finished = false, more = false, broken = false, secret = false;
         {
             CSingleLock guard(&queueLock_, TRUE);
             if (queue_.empty()) {
@@ -210,6 +232,7 @@ void CExSession::OnSendData()
                 wouldBlock_ = false;
                 item.sent += static_cast<size_t>(sent);
                 piece = item.bytes;
+                secret = item.secret;
                 total = static_cast<int>(item.bytes->size());
                 done = static_cast<int>(item.sent);
                 finished = item.sent >= item.bytes->size();
@@ -242,7 +265,7 @@ void CExSession::OnSendData()
             return;
         int proxyKind = proxy_ ? proxy_->kind : 0;
         NotifyTransfer(kCommSent, finished ? kCommComplete : kCommProgressing, proxyKind, total, done,
-                       piece->data());
+                       secret ? nullptr : piece->data());
         if (!finished || more)
             ReselectEvents();
     } catch (...) {
@@ -309,6 +332,7 @@ BOOL CExSession::CanClose()
 
 void CExSession::Close()
 {
+    EndHandshake();
     bool hadConnection = socket_ != nullptr;
     RetireSocket();
     closePending_ = false;

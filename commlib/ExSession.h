@@ -23,6 +23,8 @@
 #include "shared/market/ConnectInfo.h"
 
 class CDataSocket;
+class ProxyHandshake;
+class TunnelReader;
 class SessionProtocol;
 
 // Session flags (the ConnectInfo word at +340).
@@ -99,6 +101,23 @@ public:
     int SendOwn(const void* data, int length) { return Send(data, length, owner_); }
     // Bytes sent as they are (proxy requests, unframed login forms).
     int SendUnframed(const void* data, int length);
+    // Unframed bytes holding a secret: their send notices carry no data.
+    int SendSecretUnframed(const void* data, int length);
+
+    // Pull mode: the latest block replaces the receive buffer and is announced.
+    void OnPullBlock(const uint8_t* block, int length);
+    // Pull mode: a failure text ready for TavoReadRecvData.
+    void AnnouncePullText(const char* text);
+    // Flag 0x20: appends to the file the connection's extra data names.
+    void AppendPullFile(const void* data, size_t length);
+
+    // The HTTP tunnel: the connection stands; a block of answers arrived; a packet to send.
+    void StartTunnel();
+    void OnTunnelBlock(const uint8_t* block, int length);
+    int SendThroughTunnel(const uint8_t* data, int length);
+
+    // Ends a proxy hand-shake that has not been answered in time.
+    void OnHandshakeTimeout();
 
     int Status() const { return status_; }
     void SetStatus(int status) { status_ = status; }
@@ -158,9 +177,18 @@ private:
     {
         std::shared_ptr<std::vector<uint8_t>> bytes;  // shared with notices in progress
         size_t sent = 0;
+        bool secret = false;  // notices show no data
     };
 
     int SendKeepAlive();
+    int Queue(std::vector<uint8_t> bytes, bool secret);
+    // SOCKS and CONNECT: the first request once the TCP connection stands.
+    void StartHandshake();
+    void OnHandshakeBytes(const uint8_t* block, int length);
+    void EndHandshake();
+    void RefuseByProxy(const char* text);
+    void StartHandshakeTimer();
+    void StopHandshakeTimer();
     void DropQueue();
     void LinkBroken();
     void ReselectEvents();
@@ -186,6 +214,9 @@ private:
     std::string host_;
     UINT port_ = 0;
     std::unique_ptr<ProxyInfo> proxy_;
+    std::unique_ptr<ProxyHandshake> handshake_;
+    std::unique_ptr<TunnelReader> tunnel_;
+    UINT_PTR handshakeTimer_ = 0;
     ConnectInfo info_ = {};
     int commDataOption_ = 0;
     bool wouldBlock_ = false;

@@ -1,6 +1,9 @@
 // The library's exports: each one a thin call into the session manager. No exception leaves
 // an export.
 #include "commlib/LinkwireApi.h"
+#include "commlib/ProxyInfo.h"
+#include "commlib/StockListComposite.h"
+#include <vector>
 
 #include <cstring>
 #include "commlib/CommManager.h"
@@ -15,15 +18,15 @@ constexpr uint16_t kDelphiStockList = 0x0201;
 constexpr uint16_t kDelphiStockListOnly = 0x0A03;
 constexpr uint32_t kTavoCloseCentre = 0x100005;
 
-// The argument of VelDelphiConnect as the caller lays it out (16 bytes).
+// The argument of VelDelphiConnect. It never crosses a file or the wire, and its data field
+// must name data in this process: it holds a real pointer.
 struct DelphiRequest
 {
     uint32_t type;
-    uint32_t dataAddress;
+    const void* data;
     int32_t length;
     uint32_t handle;
 };
-static_assert(sizeof(DelphiRequest) == 16);
 
 const void* g_controlColorBlock = nullptr;
 
@@ -100,19 +103,22 @@ int WINAPI VelDelphiConnect(void* request)
 {
     return Guarded([&] {
         auto* r = static_cast<const DelphiRequest*>(request);
-        if (!r)
+        if (!r || !r->data)
             return 0;
-        // The record's data address is a 32-bit field, which cannot name data in this
-        // 64-bit process; these requests come with the pull-mode interface.
+        // The data-centre connect shows a modal box first; it comes with the forwarding centre.
         if (r->type == kDelphiDataCentreConnect)
             return Manager().NotAvailable();
         uint16_t type = static_cast<uint16_t>(r->type);
         if (type == kDelphiRawData)
-            return r->dataAddress && r->length > 0 ? Manager().NotAvailable() : 0;
+            return r->length > 0 ? Manager().SendData(r->handle, r->data, r->length) : 0;
         if (type == kDelphiStockList || type == kDelphiStockListOnly) {
             if (r->length <= 0 || static_cast<int32_t>(r->handle) <= 0)
                 return -1;
-            return Manager().NotAvailable();
+            std::vector<uint8_t> composite;
+            if (!BuildStockListComposite(type, static_cast<const StockKey*>(r->data), static_cast<size_t>(r->length),
+                                         composite))
+                return -2;
+            return Manager().SendData(r->handle, composite.data(), static_cast<int>(composite.size()));
         }
         return -1;
     });
@@ -128,10 +134,32 @@ int WINAPI Vel_Tavo(int, int, int)
     return 0;
 }
 
-int WINAPI TavoConnect(const char*, int, int, HWND, int, const char*, const char*, const char*, int,
-                       int, const void*, int)
+int WINAPI TavoConnect(const char* host, int port, int flags, HWND window, int useBrowser, const char* proxyUser,
+                       const char* proxyPassword, const char* proxyHost, int proxyPort, int proxyKind,
+                       const void* extra, int extraLength)
 {
-    return Guarded([&] { return Manager().NotAvailable(); });
+    return Guarded([&] {
+        uint32_t handle = 0;
+        ConnectInfo info = {};
+        if (host)
+            strncpy(info.host, host, sizeof info.host - 1);
+        info.port = static_cast<uint16_t>(port);
+        info.flags = static_cast<uint16_t>(flags);
+        info.notifyWindow = static_cast<uint32_t>(HandleToLong(window));
+        info.handleVariable = &handle;
+        ProxyInfo proxy;
+        bool withProxy = proxyHost && proxyPort != 0;
+        if (withProxy) {
+            proxy.user = proxyUser ? proxyUser : "";
+            proxy.password = proxyPassword ? proxyPassword : "";
+            proxy.host = proxyHost;
+            proxy.port = proxyPort;
+            proxy.kind = proxyKind;
+        }
+        if (!Manager().Connect(&info, useBrowser, withProxy ? &proxy : nullptr, extra, extraLength))
+            return 0;
+        return static_cast<int>(handle);
+    });
 }
 
 int WINAPI TavoInterFace(int code, int, int, int)

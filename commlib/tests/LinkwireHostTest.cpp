@@ -223,8 +223,6 @@ TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
         int result;
     } cases[] = {
         {"VelSrvTest", api_.SrvTest("x", 0, 0)},
-        {"TavoConnect", api_.TavoConnect_("127.0.0.1", 80, kRaw, window_->Handle(), 0, nullptr, nullptr,
-                                          nullptr, 0, 0, nullptr, 0)},
         {"TavoInterFace", api_.TavoInterFace_(1, 0, 0, 0)},
         {"CheckKpdExpress", api_.CheckKpdExpress_("C>O", "", 0, nullptr)},
         {"VelSetCommOptions sheet", api_.SetCommOptions("", window_->Handle(), nullptr, 2, 1)},

@@ -436,7 +436,13 @@ int CommSiteSettings::ReadSavedUser(const char* section, SavedUser* user, int in
 
 int CommSiteSettings::BindDialUp()
 {
-    HMODULE lib = LoadLibraryA("RasAPI32.DLL");
+    // Only the system's own copy: a file of that name beside the program is not loaded.
+    char path[MAX_PATH] = "";
+    UINT n = GetSystemDirectoryA(path, sizeof path);
+    if (n == 0 || n + sizeof "\\RasAPI32.DLL" > sizeof path)
+        return 0;
+    lstrcatA(path, "\\RasAPI32.DLL");
+    HMODULE lib = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!lib)
         return 0;
     static const char* const kNames[8] = {"RasEnumEntriesA", "RasGetEntryDialParamsA", "RasSetEntryDialParamsA",
