@@ -440,6 +440,4 @@ void CZqChildFrame::OnServerNotice(const uint8_t*, CommNotify*) {}
 
 void CZqChildFrame::OnDefaultReply(CommNotify*, int, uint32_t) {}
 
-void CZqChildFrame::RelayAnswerToLocalStore(const uint8_t*, int, int) {}
-
 BOOL CZqChildFrame::WriteSharedQuoteRecords(const uint8_t*, int) { return FALSE; }
