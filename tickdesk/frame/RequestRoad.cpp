@@ -105,8 +105,8 @@ void SendRequestToServer(const void* packet, int length, uint32_t flags, int cha
     const bool live = connection != nullptr && connection->HasSession();
     if (live && (flags & kSendAlsoLocal) == 0 && sent != 0)
         return;
-    // Offline (or after a failed send) the local files answer whatever the option says.
-    const int answerLocally = live ? (AutoLocalOption() == 1 ? 1 : 0) : 1;
+    // Offline, or after a failed send, the local files answer whatever the option says.
+    const int answerLocally = live && sent != 0 ? (AutoLocalOption() == 1 ? 1 : 0) : 1;
     HandToLocalStore(kRequestToAnswer, 0, packet, length, answerLocally);
 }
 

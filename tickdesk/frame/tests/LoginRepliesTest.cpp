@@ -223,13 +223,21 @@ TEST(ConnectToServers, CancelledSettingsCloseTheProgramTheNormalWay)
     CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
     ASSERT_NE(quotes, nullptr);
     SetServedKinds(kChannelQuotes, 0x09);
+    std::vector<std::pair<CommThreadData*, bool>> waiting;
+    for (CommThreadData* data : GetCommDataManager().Channels())
+        if (data->Connection() != nullptr) {
+            waiting.emplace_back(data, data->AwaitingStart());
+            data->SetAwaitingStart(false);
+        }
     frame->ConnectToServers();
     EXPECT_EQ(frame->asked, 1);
     EXPECT_EQ(frame->closes, 1) << "a cancel leaves through the program's close";
     EXPECT_EQ(GetServedKinds(kChannelQuotes), 0x09) << "nothing else happens after a cancel";
     EXPECT_EQ(quotes->SessionHandle(), kQuotesSession) << "no channel is dropped";
-    for (CommThreadData* data : GetCommDataManager().Channels())
+    for (const auto& [data, before] : waiting) {
         EXPECT_TRUE(data->AwaitingStart()) << "the timers were stopped first";
+        data->SetAwaitingStart(before);
+    }
     SetServedKinds(-1, 0);
     frame->DestroyWindow();
 }

@@ -111,7 +111,7 @@ TEST_F(RequestRoad, FlagTableDecidesServerAndLocalStore)
         {"0x8 never reaches the server", kSendLocalOnly, 1, false, 1, "0", false, 1},
         {"0x1 also hands it to the store", kSendAlsoLocal, 1, false, 1, "0", true, 0},
         {"0x1 with the option on", kSendAlsoLocal, 1, false, 1, "1", true, 1},
-        {"a refused send falls back to the store", 0, 1, false, 0, "0", true, 0},
+        {"a refused send is answered from the local files", 0, 1, false, 0, "0", true, 1},
         {"futures down, quotes substitutes", 0, 2, true, 1, "0", true, -1},
         {"0x400 refuses the substitute", kSendOwnChannel, 2, true, 1, "0", false, 1},
         {"futures down and no substitute", 0, 2, false, 1, "0", false, 1},
