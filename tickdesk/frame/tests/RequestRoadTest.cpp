@@ -75,6 +75,8 @@ protected:
         GetCommDataManager().GetCommConnection(kChannelQuotes, &m_quotesData);
         ASSERT_NE(m_quotesData, nullptr);
         m_quotesData->SetServedKinds(0);
+        if (GetPublicData()->FindOptionByKey(kAutoLocalDataOption) == nullptr)
+            GetPublicData()->LoadDefaults();
         OptionItem* option = GetPublicData()->FindOptionByKey(kAutoLocalDataOption);
         ASSERT_NE(option, nullptr);
         m_savedOption = option->value;
