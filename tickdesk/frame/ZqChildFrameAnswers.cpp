@@ -434,8 +434,6 @@ void CZqChildFrame::DistributeCommData(CommNotify* pNotify)
     BroadcastCommData(0, pNotify);
 }
 
-int CZqChildFrame::OnLoginReply(CommNotify*) { return 0; }
-
 void CZqChildFrame::OnServerNotice(const uint8_t*, CommNotify*) {}
 
 void CZqChildFrame::OnDefaultReply(CommNotify*, int, uint32_t) {}
