@@ -1,4 +1,5 @@
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/LoginReplies.h"
 #include <algorithm>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("VEL Init Data", OnInitDataEntry)
     ON_REGISTERED_MESSAGE_NAME("Compile Update Data", OnCompileUpdateDataEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL_GET_VELMAIN", OnServiceMessageEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL Init Apply", OnDataInitApply)
     ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_Other_MSG", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("ZQ_MENU_SELECT_MSG", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("CZqStatusBarMsgWnd_Send_Parent", OnReturnZero)
@@ -102,6 +104,9 @@ CZqChildFrame::CZqChildFrame()
 
 CZqChildFrame::~CZqChildFrame()
 {
+    for (MarketInitJob* job : m_initJobs)
+        delete job;
+    m_initJobs.clear();
     m_pageList.clear();
     m_pMainCutPage = nullptr;
     auto& frames = LiveFrames();
@@ -236,7 +241,27 @@ LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
 
 LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam) { return OnServiceMessage(wParam, lParam); }
 
-LRESULT CZqChildFrame::OnServiceMessage(WPARAM, LPARAM) { return 0; }
+LRESULT CZqChildFrame::OnServiceMessage(WPARAM wParam, LPARAM lParam)
+{
+    const UINT message = GetServiceMessage();
+    if (wParam == message + kInitKindsSubCommand) {
+        const unsigned word = static_cast<unsigned>(lParam);
+        for (int kind : InitKindsOfCapabilities(static_cast<int>(word >> 16), word & 0x1F))
+            SendInitRequests(0, kind);
+        return 0;
+    }
+    if (wParam == message + kInitJobDoneSubCommand) {
+        // Only a job this frame handed over is taken (the pointer comes in a message).
+        auto* job = reinterpret_cast<MarketInitJob*>(lParam);
+        auto found = std::find(m_initJobs.begin(), m_initJobs.end(), job);
+        if (found == m_initJobs.end())
+            return 0;
+        m_initJobs.erase(found);
+        OnInitJobDone(job);
+        return 0;
+    }
+    return 0;
+}
 
 LRESULT CZqChildFrame::OnReturnZero(WPARAM, LPARAM) { return 0; }
 

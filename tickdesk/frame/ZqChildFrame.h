@@ -6,6 +6,7 @@
 // or distributed to the frame's views, its docked bar and the registered notify windows.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 #include "platform/classlib/MDIChildWnd.h"
@@ -18,6 +19,8 @@ class CArchive;
 class CDC;
 class CViewCutPage;
 class CZqBaseView;
+class CommConnection;
+struct MarketInitJob;
 
 // The state word's bit of a page switch in progress.
 constexpr DWORD kPageStateSwitching = 0x1;
@@ -84,6 +87,32 @@ public:
     virtual BOOL WriteSharedQuoteRecords(const uint8_t* pPacket, int nLength);
     // The login-failure message box ("请重新登录") and the reconnect command afterwards.
     virtual void ReportLoginFailure(const CString& message);
+
+    // --- login replies and the initialisation batch ---
+    // Hands the job to the market-initialisation worker; the frame gets it back through
+    // OnInitJobDone once the worker has applied the reply's markets.
+    virtual void StartMarketInitWorker(MarketInitJob* pJob);
+    // The worker's completion: confirms the channel and asks for the served kinds' batches.
+    void OnInitJobDone(MarketInitJob* pJob);
+    // Builds and sends the initialisation batch of one server kind (mode 2: everything anew).
+    virtual int SendInitRequests(int nMode, int nServerKind);
+    // Fills the batch (the caller owns the packets); the number of requests in it.
+    int BuildLoginRequests(uint8_t sequence, int* pOutLength, std::vector<uint8_t*>& requests,
+                           std::vector<uint16_t>& lengths, int nMode, int nServerKind);
+    // The message a login reply carries instead of market data.
+    virtual void ShowOpenPrompt(const CString& text);
+    // The worker's "applied" notice for this frame's window.
+    afx_msg LRESULT OnDataInitApply(WPARAM wParam, LPARAM lParam);
+
+    // --- connecting ---
+    // Stops the timers, lets the library ask for the settings and login, then connects the
+    // site's main server. A cancel closes the program the normal way.
+    virtual void ConnectToServers();
+    void ConnectConnection(int nFlag, CommConnection* pConnection);
+    // The library's settings and login pages; 0 when the user cancelled.
+    virtual int AskCommSettings(CommConnection* pConnection);
+    // The program's normal close (the main window's close, with its shut-down saves).
+    virtual void CloseProgram();
 
     // "VEL_GET_VELMAIN": the frame's start-up operation (sub-command in wParam).
     virtual LRESULT OnServiceMessage(WPARAM wParam, LPARAM lParam);
@@ -172,6 +201,7 @@ protected:
     int m_nLoadedPage;  // page-state members reset before a load
     int m_nLoadedView;
     std::vector<std::pair<CWnd*, HWND>> m_answerViews;
+    std::deque<MarketInitJob*> m_initJobs;  // handed to the worker, in hand-over order
 
     DECLARE_MESSAGE_MAP()
 };
@@ -202,3 +232,5 @@ bool IsFirstFrameCreated();
 // The program-exit teardown the main frame's close calls: what the page frames' start-up
 // made, each only when it exists.
 void CloseGlobalObjects();
+// The site name a channel's link was made to, as the progress lines and saved settings show it.
+CString SiteNameOf(CommConnection* pConnection);

@@ -89,14 +89,6 @@ bool IsKeptFromLocalStore(uint16_t type)
     }
 }
 
-CString SiteNameOf(CommConnection* pConnection)
-{
-    if (pConnection == nullptr)
-        return CString();
-    const char* name = pConnection->Info().siteName;
-    return CString(name, static_cast<int>(strnlen(name, sizeof pConnection->Info().siteName)));
-}
-
 // The record's packet bytes, its total and received length, put back when the answer was
 // inflated into a buffer of the road's own.
 class RecordRestore {
@@ -134,6 +126,14 @@ LRESULT SendCommData(HWND hWnd, WPARAM wParam, CommNotify* pNotify)
 }
 
 }  // namespace
+
+CString SiteNameOf(CommConnection* pConnection)
+{
+    if (pConnection == nullptr)
+        return CString();
+    const char* name = pConnection->Info().siteName;
+    return CString(name, static_cast<int>(strnlen(name, sizeof pConnection->Info().siteName)));
+}
 
 UINT CZqChildFrame::GetClosePageMessage()
 {
@@ -434,12 +434,8 @@ void CZqChildFrame::DistributeCommData(CommNotify* pNotify)
     BroadcastCommData(0, pNotify);
 }
 
-int CZqChildFrame::OnLoginReply(CommNotify*) { return 0; }
-
 void CZqChildFrame::OnServerNotice(const uint8_t*, CommNotify*) {}
 
 void CZqChildFrame::OnDefaultReply(CommNotify*, int, uint32_t) {}
-
-void CZqChildFrame::RelayAnswerToLocalStore(const uint8_t*, int, int) {}
 
 BOOL CZqChildFrame::WriteSharedQuoteRecords(const uint8_t*, int) { return FALSE; }

@@ -15,6 +15,7 @@
 #include "shared/market/PinyinTable.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ConnectProgress.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
@@ -45,6 +46,14 @@ void OpenLocalStore(HWND hMain)
 }  // namespace
 
 uint32_t GetLocalStoreSession() { return g_localStoreSession; }
+
+LocalCommLibrary* GetLocalCommLibrary() { return LocalLibrary().get(); }
+
+std::unique_ptr<LocalCommLibrary> ReplaceLocalCommLibrary(std::unique_ptr<LocalCommLibrary> library)
+{
+    std::swap(LocalLibrary(), library);
+    return library;
+}
 
 float GetCommActivity() { return g_commActivity; }
 

@@ -1,0 +1,83 @@
+// Connecting to the servers: the settings and login pages of the communication library, then
+// the site's main server.
+#include "platform/classlib/WinApp.h"
+#include "shared/market/Channels.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/CommSiteSettings.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+
+namespace {
+
+constexpr int kCommOptionsSettings = 1;
+
+// The sum of the site record's main-login bytes, 0 when the record cannot be read.
+int ReadMainChannel()
+{
+    SiteCommonInfo record = {};
+    CommSiteSettings settings;
+    const CString commIni = CommDataManager::CommIniPath();
+    if (::GetFileAttributesA(commIni) == INVALID_FILE_ATTRIBUTES || !settings.ReadSiteCommonInfo(&record, commIni))
+        return 0;
+    int sum = 0;
+    for (uint8_t marker : record.mainLogin)
+        sum += marker;
+    SecureZeroMemory(&record, sizeof record);
+    return sum;
+}
+
+}  // namespace
+
+void CZqChildFrame::ConnectToServers()
+{
+    CommDataManager& manager = GetCommDataManager();
+    CommConnection* quotes = manager.GetCommConnection(kChannelQuotes);
+    if (quotes == nullptr)
+        return;
+    manager.EnableReconnectTimer(0, -1, 0);
+    if (AskCommSettings(quotes) == 0) {
+        // The user cancelled: the program closes, through its own shut-down saves.
+        CloseProgram();
+        return;
+    }
+    SetServedKinds(-1, 0);
+    const int mainChannel = ReadMainChannel();
+    if (mainChannel >= 1 && mainChannel <= kChannelCount) {
+        m_sink.ConnectChannel(mainChannel, 0, 1);
+    } else {
+        try {
+            if (quotes->HasSession())
+                quotes->Disconnect();
+        } catch (...) {
+            WriteFrameErrorLog(__LINE__, "断开连接出错");
+        }
+        ConnectConnection(0, quotes);
+    }
+    manager.EnableReconnectTimer(1, -1, 0);
+}
+
+int CZqChildFrame::AskCommSettings(CommConnection* pConnection)
+{
+    // The library's pages report to the connection's own notify window.
+    return pConnection->SetCommOptions(kCommOptionsSettings, NULL);
+}
+
+void CZqChildFrame::ConnectConnection(int, CommConnection* pConnection)
+{
+    if (pConnection == nullptr || pConnection->HasSession())
+        return;
+    try {
+        if (pConnection->Connect() == 0) {
+            pConnection->SetSessionHandle(0);
+            SetCommActivity(-1.0f);
+        }
+    } catch (...) {
+        WriteFrameErrorLog(__LINE__, "连接出错");
+    }
+}
+
+void CZqChildFrame::CloseProgram()
+{
+    if (CWnd* main = AfxGetMainWnd())
+        ::PostMessageA(main->GetSafeHwnd(), WM_CLOSE, 0, 0);
+}

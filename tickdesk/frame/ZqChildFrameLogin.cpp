@@ -1,0 +1,349 @@
+// Login replies, the hand-over to the market-initialisation worker and the initialisation
+// batch each served kind gets once its markets are in place.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include "platform/classlib/RegisteredMessage.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/Channels.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/DataInitWorker.h"
+#include "shared/market/FileRequest.h"
+#include "shared/market/InitPacketItem.h"
+#include "shared/market/PacketHeader.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/RequestSequence.h"
+#include "shared/market/RunLog.h"
+#include "tickdesk/frame/ConnectProgress.h"
+#include "tickdesk/frame/DecompressPacket.h"
+#include "tickdesk/frame/LoginReplies.h"
+#include "tickdesk/frame/RequestRoad.h"
+#include "tickdesk/frame/SyncRequests.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/ZqDoc.h"
+#include "tickdesk/tools/DlgWaitProgress.h"
+
+namespace {
+
+constexpr uint16_t kHongKongReplyType = 0x0107;
+constexpr uint16_t kFlagAcknowledgeOnly = 0x20;
+constexpr uint16_t kFlagHongKongDelayed = 0x80;
+constexpr uint16_t kAccountNoticeType = 0x0103;
+constexpr int kSmallRequestLength = 28;
+constexpr UINT kHomePageCommand = 29004;
+constexpr int kMessageAt = 24;
+
+uint16_t g_quotesServerFlags = 0;
+int32_t g_hongKongDelay = 0;
+
+template <typename T>
+T Read(const uint8_t* p)
+{
+    T v{};
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool FileInSetting(const char* name)
+{
+    CString path = GetFolderPath(kFolderSetting);
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\')
+        path += "\\";
+    return ::GetFileAttributesA(path + name) != INVALID_FILE_ATTRIBUTES;
+}
+
+class Batch {
+public:
+    Batch(std::vector<uint8_t*>& requests, std::vector<uint16_t>& lengths, int serverKind)
+        : m_requests(requests), m_lengths(lengths), m_kind(serverKind)
+    {
+    }
+    // Takes the packet; nothing for null or an empty length.
+    void Add(uint8_t* packet, int length)
+    {
+        if (packet == nullptr || length <= 0 || length > 0xFFFF) {
+            delete[] packet;
+            return;
+        }
+        SetPacketChannel(packet, static_cast<uint32_t>(length), m_kind);
+        m_requests.push_back(packet);
+        m_lengths.push_back(static_cast<uint16_t>(length));
+    }
+    uint8_t* Last() { return m_requests.empty() ? nullptr : m_requests.back(); }
+
+private:
+    std::vector<uint8_t*>& m_requests;
+    std::vector<uint16_t>& m_lengths;
+    int m_kind;
+};
+
+struct SyncFile {
+    const char* name;
+    bool forcedInMode0;
+};
+constexpr SyncFile kSyncFiles[] = {
+    {"dynnews.ini", false},     {"welcome.htm", true},       {"clientversion.ini", false},
+    {"sjsxxn.ini", false},      {"stockstar.ini", true},     {"stockclock.ini", true},
+    {"AlarmCondition.dat", true}, {"xieyi.htm", true},       {"AlarmCondition.dat", true},
+    {"NewTechList.ini", true},  {"info.cfg", true},          {"TechList.ini", true},
+    {"AdvanceFile.cfg", true},  {"pyjc.dat", true},          {"condition.ini", false},
+    {"SelectStockTree.ini", false},
+};
+
+uint8_t* FileRequestFor(const CString& name, uint8_t sequence, int* length)
+{
+    int16_t shortLength = 0;
+    uint8_t* packet = BuildFileRequest(name, sequence, &shortLength, 0);
+    *length = shortLength;
+    return packet;
+}
+
+// The data-file requests 0x0806, 0x0803, 0x0801.
+uint8_t* DataFileRequest(uint16_t type, const char* localFile, const char* updatedKey, int mode)
+{
+    auto* packet = new uint8_t[kSmallRequestLength]();
+    std::memcpy(packet, &type, 2);
+    const bool missing = !FileInSetting(localFile);
+    packet[2] = missing ? 1 : 0;
+    const uint16_t one = 1;
+    std::memcpy(packet + 16, &one, 2);
+    uint32_t last = 0;
+    CWinApp* app = AfxGetApp();
+    if (!missing && mode != kInitRequestModeFull && app != nullptr)
+        last = app->GetProfileInt("LastUpdated", updatedKey, 0);
+    std::memcpy(packet + 20, &last, 4);
+    return packet;
+}
+
+// Files named by the negative-index table, each a plain file name.
+std::vector<CString> NegativeIndexFiles()
+{
+    std::vector<CString> names;
+    CString path = GetFolderPath(kFolderSetting);
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\')
+        path += "\\";
+    path += "NegativeIndex.ini";
+    if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return names;
+    std::vector<char> section(32768);
+    const DWORD got = ::GetPrivateProfileSectionA("SHOWVALUE", section.data(), static_cast<DWORD>(section.size()), path);
+    for (const char* p = section.data(); p < section.data() + got && *p != '\0'; p += std::strlen(p) + 1) {
+        CString line(p);
+        const int eq = line.Find('=');
+        CString key = eq >= 0 ? line.Left(eq) : line;
+        CString value = eq >= 0 ? line.Mid(eq + 1) : CString();
+        key.TrimLeft();
+        key.TrimRight();
+        value.TrimLeft();
+        value.TrimRight();
+        CString name = value.IsEmpty() ? key + ".ini" : value;
+        if (!key.IsEmpty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+uint16_t GetQuotesServerFlags() { return g_quotesServerFlags; }
+int32_t GetHongKongDelayValue() { return g_hongKongDelay; }
+void ResetLoginReplyValues()
+{
+    g_quotesServerFlags = 0;
+    g_hongKongDelay = 0;
+}
+
+UINT GetServiceMessage()
+{
+    static const UINT id = AfxRegisterWindowMessage("VEL_GET_VELMAIN");
+    return id;
+}
+
+std::vector<int> InitKindsOfCapabilities(int serverKind, unsigned capabilities)
+{
+    static const std::pair<unsigned, int> order[] = {
+        {0x01, kServerQuotes}, {0x02, kServerHongKong}, {0x04, kServerOuter}, {0x08, kServerFutures}, {0x10, kServerForex}};
+    std::vector<int> kinds;
+    for (const auto& [bit, kind] : order)
+        if ((capabilities & bit) != 0)
+            kinds.push_back(kind);
+    if (kinds.empty())
+        kinds.push_back(serverKind);
+    return kinds;
+}
+
+int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
+{
+    if (pNotify == nullptr || pNotify->data == nullptr || pNotify->done <= 0)
+        return 0;
+    CommNotify record = *pNotify;  // inflation must not change the caller's record
+    std::vector<uint8_t> inflated;
+    bool allocated = false;
+    const uint8_t* packet = DecompressPacket(record, inflated, allocated);
+    const int length = record.done;
+    if (packet == nullptr || length < static_cast<int>(kPacketHeaderSize))
+        return 0;
+    const uint16_t type = Read<uint16_t>(packet);
+    const uint32_t identity = Read<uint32_t>(packet + 4);
+    const int serverKind = Read<uint16_t>(packet + 8);
+    const uint16_t flags = Read<uint16_t>(packet + 10);
+    const int16_t dataMark = Read<int16_t>(packet + 16);
+    const bool quotes = serverKind == kServerQuotes;
+
+    uint16_t channel = 0;
+    CommThreadData* data = nullptr;
+    CommConnection* connection = GetCommDataManager().FindChannelByHandle(record.session, &channel, &data);
+    if (connection != nullptr) {
+        connection->Info().answerValue = static_cast<int16_t>(identity & 0xFFFF);
+        const CString site = SiteNameOf(connection);
+        if (!site.IsEmpty() && AfxGetApp() != nullptr)
+            AfxGetApp()->WriteProfileInt("服务器标识", site, static_cast<int>(identity));
+    }
+    if ((flags & kFlagAcknowledgeOnly) != 0)
+        return 1;
+    if (quotes)
+        g_quotesServerFlags = flags;
+    if (type == kHongKongReplyType) {
+        const int8_t factor = static_cast<int8_t>(packet[3]);
+        g_hongKongDelay = (flags & kFlagHongKongDelayed) == 0 ? 0 : (factor > 0 ? factor * 10 : 1);
+    }
+    if (data != nullptr) {
+        data->SetServedKinds(flags);
+        SetServedKinds(static_cast<int16_t>(channel), flags);
+    }
+    auto job = std::make_unique<MarketInitJob>();
+    job->packet.assign(packet, packet + length);
+    job->frame = this;
+    job->record = *pNotify;
+    job->record.data = nullptr;
+    job->quotes = quotes;
+    job->hasData = dataMark >= 0;
+    StartMarketInitWorker(job.release());
+    if (dataMark < 0 && length >= kMessageAt) {
+        // The message is read only as far as it arrived.
+        const int32_t claimed = Read<int32_t>(packet + 20);
+        const int room = length - kMessageAt;
+        const int take = claimed < 0 ? 0 : std::min<int>(claimed, room);
+        ShowOpenPrompt(CString(reinterpret_cast<const char*>(packet + kMessageAt), take));
+    }
+    return 0;
+}
+
+void CZqChildFrame::StartMarketInitWorker(MarketInitJob* pJob)
+{
+    m_initJobs.push_back(pJob);
+    // The item takes its own copy of the reply.
+    InitPacketItem* item = NewInitPacketItem(pJob->record.session, pJob->record.serverKind, m_hWnd, pJob->packet.data(),
+                                             static_cast<int>(pJob->packet.size()));
+    StartDataInitThread(item);
+}
+
+LRESULT CZqChildFrame::OnDataInitApply(WPARAM wParam, LPARAM)
+{
+    if (HandleDataInitApply(wParam) == 0)
+        return 0;
+    auto next = std::find_if(m_initJobs.begin(), m_initJobs.end(), [](MarketInitJob* j) { return !j->returned; });
+    if (next == m_initJobs.end())
+        return 0;
+    (*next)->returned = true;
+    ::PostMessageA(m_hWnd, GetServiceMessage(), GetServiceMessage() + kInitJobDoneSubCommand,
+                   reinterpret_cast<LPARAM>(*next));
+    return 1;
+}
+
+void CZqChildFrame::ShowOpenPrompt(const CString& text) { WriteRunLog(text); }
+
+void CZqChildFrame::OnInitJobDone(MarketInitJob* pJob)
+{
+    std::unique_ptr<MarketInitJob> job(pJob);
+    if (job == nullptr || !job->hasData)
+        return;
+    CommThreadData* data = nullptr;
+    CommConnection* connection = GetCommDataManager().FindChannelByHandle(job->record.session, nullptr, &data);
+    SetCommActivity(1.0f);
+    if (CDlgWaitProgress* progress = GetConnectProgressWindow()) {
+        const CString prefix = connection != nullptr ? SiteNameOf(connection) + ":" : CString();
+        progress->AppendLine(prefix + "连接成功");
+        progress->SetProgress(1.0f);
+        SendMessage(WM_COMMAND, kHomePageCommand, 0);
+    }
+    if (data != nullptr) {
+        const LPARAM word = static_cast<LPARAM>((static_cast<uint32_t>(job->record.serverKind) << 16) |
+                                                (data->ServedKinds() & 0x1F));
+        ::PostMessageA(m_hWnd, GetServiceMessage(), GetServiceMessage() + kInitKindsSubCommand, word);
+    }
+    if (connection != nullptr)
+        connection->SetExtraData(nullptr, 0, 0);
+}
+
+int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)
+{
+    CZqDoc::SetOpenMode(1);
+    const int channel = ServerKindToChannel(nServerKind);
+    const int progressChannel = nServerKind == kServerInfo ? kChannelInfo : kChannelQuotes;
+    CommConnection* live = GetCommDataManager().GetLiveConnection(static_cast<uint16_t>(channel));
+    if (live == nullptr || !live->HasSession() || !live->IsConnected())
+        return 0;
+    if (nMode != 0 && GetLinkIndicator(progressChannel) != 0)
+        EnsureConnectProgressWindow(this);
+    if (CDlgWaitProgress* progress = GetConnectProgressWindow()) {
+        CommConnection* own = GetCommDataManager().GetCommConnection(static_cast<uint16_t>(progressChannel));
+        const CString site = own != nullptr && !SiteNameOf(own).IsEmpty() ? SiteNameOf(own) : CString("未知");
+        progress->AppendLine(site + ":正在传输初始化数据...");
+    }
+    const uint8_t sequence = AdvanceRequestSequence(0);
+    std::vector<uint8_t*> requests;
+    std::vector<uint16_t> lengths;
+    int outLength = 0;
+    const int count = BuildLoginRequests(sequence, &outLength, requests, lengths, nMode, nServerKind);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        int target = GetPacketChannel(requests[i], lengths[i]);
+        if (target <= 0)
+            target = channel;
+        SendRequestToServer(requests[i], lengths[i], 0, target);
+    }
+    for (uint8_t* packet : requests)
+        delete[] packet;
+    return count;
+}
+
+int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::vector<uint8_t*>& requests,
+                                      std::vector<uint16_t>& lengths, int nMode, int nServerKind)
+{
+    if (pOutLength != nullptr)
+        *pOutLength = 0;
+    if (nServerKind == kServerInfo)
+        return static_cast<int>(requests.size());
+    Batch batch(requests, lengths, nServerKind);
+    int length = 0;
+    auto init = BuildInitRequest(sequence, &length, nMode, nServerKind,
+                                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+    batch.Add(init.release(), length);
+    const bool mainServer = IsMainServer(nServerKind, kAnyPosition);
+    if (mainServer) {
+        for (const SyncFile& file : kSyncFiles) {
+            uint8_t* packet = FileRequestFor(file.name, sequence, &length);
+            const bool clientVersion = std::strcmp(file.name, "clientversion.ini") == 0;
+            batch.Add(packet, length);
+            if (clientVersion && packet != nullptr && batch.Last() == packet)
+                std::memset(packet + 20, 0, 4);
+        }
+        BuildExternLibraryRequests(ExternLibraryList(), requests, lengths, nServerKind, 13, 0);
+        for (const CString& name : NegativeIndexFiles()) {
+            uint8_t* packet = FileRequestFor(name, sequence, &length);
+            batch.Add(packet, length);
+        }
+    }
+    auto* notice = new uint8_t[kSmallRequestLength]();
+    std::memcpy(notice, &kAccountNoticeType, 2);
+    batch.Add(notice, kSmallRequestLength);
+    if (mainServer) {
+        batch.Add(DataFileRequest(0x0806, "sysblock", "sysblock", nMode), kSmallRequestLength);
+        batch.Add(DataFileRequest(0x0803, "default.PWR", "exright.dat", nMode), kSmallRequestLength);
+        batch.Add(DataFileRequest(0x0801, "curfinance.fin", "curfinance.fin", nMode), kSmallRequestLength);
+        BuildArchiveSyncRequests(sequence, requests, lengths, nServerKind);
+    }
+    BuildPushRequests(requests, lengths);
+    return static_cast<int>(requests.size());
+}

@@ -1,0 +1,245 @@
+// Login replies: what they record, the hand-over to the market worker, the kinds whose
+// initialisation follows, and the order and bytes of the initialisation batch.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+#include "shared/market/Channels.h"
+#include "shared/market/CommDataManager.h"
+#include "tickdesk/frame/LoginReplies.h"
+#include "tickdesk/frame/SyncRequests.h"
+#include "tickdesk/frame/tests/FrameFixture.h"
+
+namespace {
+
+class LoginFrame : public CZqChildFrame {
+public:
+    void StartMarketInitWorker(MarketInitJob* job) override { jobs.emplace_back(job); }
+    int SendInitRequests(int mode, int kind) override
+    {
+        initKinds.push_back(kind);
+        modes.push_back(mode);
+        return 0;
+    }
+    void ShowOpenPrompt(const CString& text) override { prompts.emplace_back(text.GetString(), text.GetLength()); }
+    std::vector<std::unique_ptr<MarketInitJob>> jobs;
+    std::vector<int> initKinds;
+    std::vector<int> modes;
+    std::vector<std::string> prompts;
+};
+
+std::vector<uint8_t> LoginReply(uint16_t type, uint16_t kind, uint16_t flags, int16_t mark, uint8_t delay = 0)
+{
+    std::vector<uint8_t> reply = MakeAnswer(type, 40, 0);
+    reply[3] = delay;
+    WriteI32(reply, 4, 0x00012345);
+    WriteU16(reply, 8, kind);
+    WriteU16(reply, 10, flags);
+    WriteU16(reply, 16, static_cast<uint16_t>(mark));
+    return reply;
+}
+
+class LoginReplies : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLoginReplyValues();
+        frame = new LoginFrame;
+        ASSERT_TRUE(frame->Create(NULL, "login", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100),
+                                  World().main));
+        GetCommDataManager().GetCommConnection(kChannelQuotes, &quotes);
+        ASSERT_NE(quotes, nullptr);
+        quotes->SetServedKinds(0);
+    }
+    void TearDown() override
+    {
+        quotes->SetServedKinds(0);
+        SetServedKinds(-1, 0);
+        ResetLoginReplyValues();
+        frame->DestroyWindow();
+    }
+    int Reply(std::vector<uint8_t>& packet, uint32_t session = kQuotesSession)
+    {
+        CommNotify notice = DataNotice(session, packet);
+        return frame->OnLoginReply(&notice);
+    }
+    void Pump()
+    {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageA(&msg, frame->GetSafeHwnd(), 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageA(&msg);
+    }
+    LoginFrame* frame = nullptr;
+    CommThreadData* quotes = nullptr;
+};
+
+TEST_F(LoginReplies, QuotesReplyLeadsToTheBatchesOfEveryServedKindInOrder)
+{
+    auto reply = LoginReply(0x0102, kServerQuotes, 0x0009, 0);
+    EXPECT_EQ(Reply(reply), 0);
+    EXPECT_EQ(GetQuotesServerFlags(), 0x0009);
+    EXPECT_EQ(quotes->ServedKinds(), 0x09);
+    EXPECT_EQ(GetServedKinds(kChannelQuotes), 0x09);
+    ASSERT_EQ(frame->jobs.size(), 1u);
+    MarketInitJob* job = frame->jobs[0].release();
+    EXPECT_TRUE(job->quotes);
+    EXPECT_TRUE(job->hasData);
+    EXPECT_EQ(job->packet, reply) << "the worker gets the reply's bytes";
+    EXPECT_TRUE(frame->initKinds.empty()) << "nothing is asked before the worker is done";
+    frame->OnInitJobDone(job);
+    Pump();
+    EXPECT_EQ(frame->initKinds, (std::vector<int>{kServerQuotes, kServerFutures}));
+    EXPECT_EQ(frame->modes, (std::vector<int>{0, 0}));
+}
+
+TEST_F(LoginReplies, NoCapabilityBitsAsksForTheRepliesOwnKind)
+{
+    EXPECT_EQ(InitKindsOfCapabilities(kServerForex, 0), (std::vector<int>{kServerForex}));
+    EXPECT_EQ(InitKindsOfCapabilities(kServerQuotes, 0x1F),
+              (std::vector<int>{kServerQuotes, kServerHongKong, kServerOuter, kServerFutures, kServerForex}));
+}
+
+TEST_F(LoginReplies, HongKongDelayAndAcknowledgeOnlyReplies)
+{
+    struct Case {
+        uint16_t flags;
+        uint8_t factor;
+        int32_t delay;
+    };
+    for (const Case& c : {Case{0x80, 3, 30}, Case{0x80, 0, 1}, Case{0x80, 0xFE, 1}, Case{0x00, 3, 0}}) {
+        auto reply = LoginReply(0x0107, kServerHongKong, c.flags, 0, c.factor);
+        Reply(reply, kStraySession);
+        EXPECT_EQ(GetHongKongDelayValue(), c.delay) << "flags " << c.flags << " factor " << int(c.factor);
+    }
+    auto quotesReply = LoginReply(0x0102, kServerQuotes, 0x0001, 0);
+    Reply(quotesReply);
+    auto delayed = LoginReply(0x0107, kServerHongKong, 0x80, 0, 2);
+    Reply(delayed, kStraySession);
+    const size_t jobs = frame->jobs.size();
+    auto acknowledge = LoginReply(0x0107, kServerQuotes, 0x20 | 0x80 | 0x08, 0, 9);
+    EXPECT_EQ(Reply(acknowledge), 1);
+    EXPECT_EQ(GetQuotesServerFlags(), 0x0001);
+    EXPECT_EQ(GetHongKongDelayValue(), 20);
+    EXPECT_EQ(quotes->ServedKinds(), 0x0001);
+    EXPECT_EQ(frame->jobs.size(), jobs) << "an acknowledge-only reply starts no worker";
+}
+
+TEST_F(LoginReplies, MessageIsReadOnlyAsFarAsItArrived)
+{
+    auto reply = LoginReply(0x0102, kServerQuotes, 0x0001, -1);
+    WriteI32(reply, 20, 12);
+    std::memcpy(reply.data() + 24, "hello server", 12);
+    Reply(reply);
+    auto lying = LoginReply(0x0102, kServerQuotes, 0x0001, -1);
+    WriteI32(lying, 20, 100000);
+    std::memcpy(lying.data() + 24, "0123456789abcdef", 16);
+    Reply(lying);
+    ASSERT_EQ(frame->prompts.size(), 2u);
+    EXPECT_EQ(frame->prompts[0], "hello server");
+    EXPECT_EQ(frame->prompts[1], "0123456789abcdef") << "the claimed length is cut to the bytes received";
+    EXPECT_FALSE(frame->jobs.back()->hasData);
+
+    auto shortReply = MakeAnswer(0x0102, 12, 0);
+    EXPECT_EQ(Reply(shortReply), 0);
+    EXPECT_EQ(frame->jobs.size(), 2u) << "a reply shorter than its head is ignored";
+}
+
+uint16_t U16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+uint32_t U32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+
+TEST_F(LoginReplies, BatchOrderAndArchiveRequests)
+{
+    std::vector<uint8_t*> requests;
+    std::vector<uint16_t> lengths;
+    int out = -1;
+    const int n = frame->BuildLoginRequests(7, &out, requests, lengths, 0, kServerQuotes);
+    ASSERT_EQ(n, static_cast<int>(requests.size()));
+    ASSERT_EQ(lengths.size(), requests.size());
+    std::vector<uint16_t> types;
+    for (uint8_t* packet : requests)
+        types.push_back(U16(packet));
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), 0x0101);
+    const auto at = [&](uint16_t type) { return std::find(types.begin(), types.end(), type) - types.begin(); };
+    EXPECT_LT(at(0x0505), at(0x0103));
+    EXPECT_LT(at(0x0103), at(0x0806));
+    EXPECT_LT(at(0x0806), at(0x0803));
+    EXPECT_LT(at(0x0803), at(0x0801));
+    EXPECT_LT(at(0x0801), at(0x0808));
+    EXPECT_EQ(std::count(types.begin(), types.end(), 0x0505), 16);
+    const char* archives[] = {"selfBlock.zip", "_selfSetting.zip", "_selfSelfDir.zip", "_selfFace.zip",
+                              "_selfSplitDir.zip", "_selfSplitRestoreDir.zip", "_selfSplitSetting.zip",
+                              "_selfExternDll.zip", "_selfSplitStockPoolDir.zip"};
+    const uint32_t folders[] = {27, 4, 5, 28, 24, 25, 26, 23, 30};
+    size_t k = 0;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const uint8_t* p = requests[i];
+        if (U16(p) != 0x0808)
+            continue;
+        ASSERT_LT(k, 9u);
+        EXPECT_EQ(lengths[i], 284);
+        EXPECT_EQ(p[2], 7);
+        EXPECT_EQ(p[3] >> 2, kChannelQuotes);
+        EXPECT_EQ(U16(p + 16), 33);
+        EXPECT_EQ(U32(p + 20), 0u) << "no archive file: time 0";
+        EXPECT_STREQ(reinterpret_cast<const char*>(p + 24), archives[k]);
+        EXPECT_EQ(U32(p + 280), folders[k]);
+        ++k;
+    }
+    EXPECT_EQ(k, 9u);
+    for (uint8_t* packet : requests)
+        delete[] packet;
+
+    requests.clear();
+    lengths.clear();
+    EXPECT_EQ(frame->BuildLoginRequests(7, &out, requests, lengths, 0, kServerInfo), 0)
+        << "the information server gets no batch";
+}
+
+}  // namespace
+
+namespace {
+
+class ConnectFrame : public CZqChildFrame {
+public:
+    int AskCommSettings(CommConnection*) override
+    {
+        ++asked;
+        return answer;
+    }
+    void CloseProgram() override { ++closes; }
+    int answer = 0;
+    int asked = 0;
+    int closes = 0;
+};
+
+TEST(ConnectToServers, CancelledSettingsCloseTheProgramTheNormalWay)
+{
+    auto* frame = new ConnectFrame;
+    ASSERT_TRUE(frame->Create(NULL, "connect", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100),
+                              World().main));
+    CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
+    ASSERT_NE(quotes, nullptr);
+    SetServedKinds(kChannelQuotes, 0x09);
+    std::vector<std::pair<CommThreadData*, bool>> waiting;
+    for (CommThreadData* data : GetCommDataManager().Channels())
+        if (data->Connection() != nullptr) {
+            waiting.emplace_back(data, data->AwaitingStart());
+            data->SetAwaitingStart(false);
+        }
+    frame->ConnectToServers();
+    EXPECT_EQ(frame->asked, 1);
+    EXPECT_EQ(frame->closes, 1) << "a cancel leaves through the program's close";
+    EXPECT_EQ(GetServedKinds(kChannelQuotes), 0x09) << "nothing else happens after a cancel";
+    EXPECT_EQ(quotes->SessionHandle(), kQuotesSession) << "no channel is dropped";
+    for (const auto& [data, before] : waiting) {
+        EXPECT_TRUE(data->AwaitingStart()) << "the timers were stopped first";
+        data->SetAwaitingStart(before);
+    }
+    SetServedKinds(-1, 0);
+    frame->DestroyWindow();
+}
+
+}  // namespace
