@@ -495,9 +495,8 @@ int CommDataManager::RouteNotify(CommDataSink* sink, WPARAM wParam, CommNotify* 
     }
 }
 
-CString CommDataManager::GetStatusText()
+void CommDataManager::ForEachCurrentSite(const std::function<void(CommThreadData*, CommConnection*)>& visit)
 {
-    CString text;
     CString commIni = CommIniPath();
     for (CommThreadData* data : Channels()) {
         CommConnection* c = data->Connection();
@@ -506,6 +505,14 @@ CString CommDataManager::GetStatusText()
         CommSiteSettings settings;
         if (!settings.LoadCurrentSite(&c->Info(), data->Channel(), nullptr, commIni))
             continue;
+        visit(data, c);
+    }
+}
+
+CString CommDataManager::GetStatusText()
+{
+    CString text;
+    ForEachCurrentSite([&text](CommThreadData* data, CommConnection* c) {
         if (!text.IsEmpty())
             text += kStatusSeparator;
         text += FieldText(c->Info().siteName, sizeof c->Info().siteName);
@@ -518,7 +525,7 @@ CString CommDataManager::GetStatusText()
         } else {
             text += data->FailureText().IsEmpty() ? CString("断开") : data->FailureText();
         }
-    }
+    });
     return text;
 }
 
@@ -551,21 +558,14 @@ int CommDataManager::BuildConnectionMenu(HMENU* menu, int addCommands)
         return 0;
     *menu = CreatePopupMenu();
     int connected = 0;
-    CString commIni = CommIniPath();
-    for (CommThreadData* data : Channels()) {
-        CommConnection* c = data->Connection();
-        if (!c)
-            continue;
-        CommSiteSettings settings;
-        if (!settings.LoadCurrentSite(&c->Info(), data->Channel(), nullptr, commIni))
-            continue;
+    ForEachCurrentSite([this, menu, &connected](CommThreadData* data, CommConnection* c) {
         if (IsLive(c)) {
             ++connected;
             BuildSiteMenu(*menu, data, "断开", " 已连接");
         } else {
             BuildSiteMenu(*menu, data, "连接", " 没有连接");
         }
-    }
+    });
     if (addCommands) {
         if (GetMenuItemCount(*menu) > 0)
             AppendMenuA(*menu, MF_SEPARATOR, 0, nullptr);

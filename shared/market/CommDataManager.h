@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "platform/classlib/MapWordToPtr.h"
 #include "platform/classlib/String.h"
@@ -81,6 +82,8 @@ public:
     static void SetSettingsPaths(const char* commIni, const char* programIni);
 
 private:
+    // Each channel with a link whose current site could be loaded from the site settings.
+    void ForEachCurrentSite(const std::function<void(CommThreadData*, CommConnection*)>& visit);
     void BuildSiteMenu(HMENU menu, CommThreadData* data, const char* itemText, const char* status);
     int RouteNotify(CommDataSink* sink, WPARAM wParam, CommNotify* notify);
 

@@ -1,4 +1,5 @@
 #include "shared/skin/ZqDataTip.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/PaintDC.h"
 #include "platform/classlib/Font.h"
@@ -186,7 +187,8 @@ CString ReadControlTipText(CWnd* pControl, CString& title)
         return CString();
     static const UINT openTip = AfxRegisterWindowMessage("Open DataTip");
     CString section;
-    parent->SendMessage(openTip, 0, reinterpret_cast<LPARAM>(&section));
+    // The dialog answers only senders of this process that entered the register.
+    AfxSendInProcess(parent->m_hWnd, openTip, 0, reinterpret_cast<LPARAM>(&section));
     if (section.IsEmpty())
         return CString();
     CString key;

@@ -574,23 +574,6 @@ void CMainFrame::OnUpdateFrameMenu(HMENU hMenuAlt)
                        reinterpret_cast<LPARAM>(GetWindowMenuPopup(hMenu)));
 }
 
-HMENU CMainFrame::GetWindowMenuPopup(HMENU hMenuBar)
-{
-    if (hMenuBar == NULL || !::IsMenu(hMenuBar))
-        return NULL;
-    for (int i = ::GetMenuItemCount(hMenuBar) - 1; i >= 0; --i) {
-        HMENU hPopup = ::GetSubMenu(hMenuBar, i);
-        if (hPopup == NULL)
-            continue;
-        for (int j = 0; j < ::GetMenuItemCount(hPopup); ++j) {
-            const UINT id = ::GetMenuItemID(hPopup, j);
-            if (id > 57647 && id < 57664)
-                return hPopup;
-        }
-    }
-    return NULL;
-}
-
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != StartupTimerId(this)) {

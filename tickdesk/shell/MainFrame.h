@@ -65,7 +65,6 @@ public:
     CFrameWnd* GetActiveFrame() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
-    HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
 
     // The frame title from string resource 128, set as the caption (WM_SETTEXT with wParam
     // 12, the only caption change the frame lets through).
