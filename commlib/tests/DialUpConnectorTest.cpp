@@ -13,6 +13,8 @@
 #include "commlib/DialUpPrompt.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/ConnectInfo.h"
+#include "shared/market/tests/LoopbackServer.h"
+#include "NoticeWindow.h"
 
 namespace {
 
@@ -345,6 +347,111 @@ TEST(DialUpHangUp, OfferedOnlyForTheLibrarysConnectedLink)
         EXPECT_EQ(Handle(c.ownAfter), own) << c.what;
         g_ras = nullptr;
     }
+}
+
+// The manager's connect with the browser's auto-dial entry, the fake library bound in place of
+// the real one and the fake prompt answering.
+class DialUpManagerConnect : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER,
+                                                 "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                                                 nullptr, 0, KEY_ALL_ACCESS, nullptr, &settings_, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "RemoteAccess", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                 nullptr, &remote_, nullptr));
+        DWORD one = 1, zero = 0;
+        RegSetValueExA(settings_, "EnableAutodial", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+        RegSetValueExA(settings_, "NoNetAutodial", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
+        RegSetValueExA(remote_, "InternetProfile", 0, REG_SZ, reinterpret_cast<const BYTE*>("Office"), 7);
+        saved_ = g_dialUp;
+        g_dialUp = DialUpFunctions{
+            reinterpret_cast<FARPROC>(FakeEnumEntries),     reinterpret_cast<FARPROC>(FakeGetParams),
+            reinterpret_cast<FARPROC>(FakeSetParams),       reinterpret_cast<FARPROC>(FakeDial),
+            reinterpret_cast<FARPROC>(FakeHangUp),          reinterpret_cast<FARPROC>(FakeErrorString),
+            reinterpret_cast<FARPROC>(FakeEnumConnections), reinterpret_cast<FARPROC>(FakeConnectStatus)};
+        ras_.entries = {"Office"};
+        g_ras = &ras_;
+        SetDialUpPrompt(&prompt_);
+        LibraryDialUpLink() = nullptr;
+    }
+    void TearDown() override
+    {
+        SetDialUpPrompt(nullptr);
+        LibraryDialUpLink() = nullptr;
+        g_ras = nullptr;
+        g_dialUp = saved_;
+        RegDeleteValueA(settings_, "EnableAutodial");
+        RegDeleteValueA(settings_, "NoNetAutodial");
+        RegDeleteValueA(remote_, "InternetProfile");
+        RegCloseKey(settings_);
+        RegCloseKey(remote_);
+    }
+    int Connect()
+    {
+        ConnectInfo info = {};
+        strcpy(info.host, "127.0.0.1");
+        info.port = server_.Port();
+        info.notifyWindow = static_cast<uint32_t>(HandleToLong(window_.Handle()));
+        info.serverKind = 258;
+        info.handleVariable = &handle_;
+        static const char extra[] = "cookie";
+        return GetCommManager().Connect(&info, 1, nullptr, extra, sizeof extra - 1);
+    }
+    std::string LastError()
+    {
+        char text[128] = "";
+        GetCommManager().GetLastError(text, sizeof text);
+        return text;
+    }
+
+    HKEY settings_ = nullptr;
+    HKEY remote_ = nullptr;
+    DialUpFunctions saved_ = {};
+    FakeRas ras_;
+    FakePrompt prompt_;
+    LoopbackServer server_;
+    NoticeWindow window_;
+    uint32_t handle_ = 0;
+};
+
+TEST_F(DialUpManagerConnect, CancelledOrFailedDialFailsQuietly)
+{
+    // First the prompt is answered no, then yes with no link resulting.
+    for (bool confirm : {false, true}) {
+        prompt_.confirm = confirm;
+        handle_ = 0;
+        EXPECT_EQ(0, Connect()) << confirm;
+        EXPECT_EQ(0u, handle_) << confirm;
+        EXPECT_EQ("", LastError()) << confirm;
+    }
+    EXPECT_EQ(2, prompt_.asked);
+    EXPECT_EQ(1, prompt_.dialled);
+}
+
+TEST_F(DialUpManagerConnect, DialledLinkIsOfferedForHangUpAfterTheRelease)
+{
+    prompt_.confirm = true;
+    prompt_.dialResult = 0x50;
+    prompt_.hangUpAnswer = true;
+    ASSERT_EQ(1, Connect());
+    ASSERT_NE(0u, handle_);
+    EXPECT_EQ(Handle(0x50), LibraryDialUpLink());
+    EXPECT_EQ(0, GetCommManager().Disconnect(handle_));
+    EXPECT_EQ(1, prompt_.hangUpAsked);
+    EXPECT_EQ(std::vector<uintptr_t>{0x50}, ras_.hungUp);
+    EXPECT_EQ(nullptr, LibraryDialUpLink());
+}
+
+TEST_F(DialUpManagerConnect, ConnectedLinkIsUsedWithoutAsking)
+{
+    ras_.links = {{0x31, "Office", RASCS_Connected}};
+    ASSERT_EQ(1, Connect());
+    EXPECT_EQ(0, prompt_.asked);
+    EXPECT_EQ(0, GetCommManager().Disconnect(handle_));
+    EXPECT_EQ(0, prompt_.hangUpAsked);  // not the library's own link
+    EXPECT_TRUE(ras_.hungUp.empty());
 }
 
 } // namespace
