@@ -116,6 +116,9 @@ bool PrepareDialUp(bool withExtra, int useBrowser)
     SecureZeroMemory(&record, sizeof record);
     if (entry.empty())
         return true;
+    // Binding happens with a good settings read; without a settings file it has not yet.
+    if (app && !app->DialUpLibrary())
+        app->BindDialUp();
     DialUpApi api = BoundDialUpApi();
     return DialUpConnector(api, GetDialUpPrompt(), LibraryDialUpLink()).Prepare(entry);
 }
