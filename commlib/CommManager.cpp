@@ -1,7 +1,10 @@
 #include "commlib/CommManager.h"
 
+#include <cstring>
 #include <new>
 #include <string>
+#include "commlib/DialUpConnector.h"
+#include "commlib/DialUpPrompt.h"
 #include "commlib/ExSession.h"
 #include "commlib/LinkwireApp.h"
 #include "commlib/LinkwireGlobals.h"
@@ -102,6 +105,24 @@ bool ChooseProxy(const ProxyInfo* caller, int useBrowser, bool withExtra, ProxyI
     return chosen;
 }
 
+// The dial-up entry of a new connection is up, or there is none to dial.
+bool PrepareDialUp(bool withExtra, int useBrowser)
+{
+    SiteCommonInfo record = {};
+    CLinkwireApp* app = GetLinkwireApp();
+    if (!withExtra && !(app && app->ReadSiteCommonInfo(&record)))
+        memset(&record, 0, sizeof record);
+    std::string entry = ChooseDialEntry(withExtra, useBrowser, record, BrowserDialEntry);
+    SecureZeroMemory(&record, sizeof record);
+    if (entry.empty())
+        return true;
+    // Binding happens with a good settings read; without a settings file it has not yet.
+    if (app && !app->DialUpLibrary())
+        app->BindDialUp();
+    DialUpApi api = BoundDialUpApi();
+    return DialUpConnector(api, GetDialUpPrompt(), LibraryDialUpLink()).Prepare(entry);
+}
+
 } // namespace
 
 CommManager& GetCommManager()
@@ -127,7 +148,8 @@ int CommManager::Connect(ConnectInfo* info, int useBrowser, const ProxyInfo* pro
 {
     if (!info || info->port == 0 || FieldText(info->host, sizeof info->host).empty())
         return 0;
-    // Dial-up links are not made by this library yet: the connection uses the network as it is.
+    if (!PrepareDialUp(extra != nullptr, useBrowser))
+        return 0;  // cancelled or not dialled: quietly, as a missing host
     return CreateSession(info, useBrowser, proxy, extra, extraLength);
 }
 
@@ -209,6 +231,8 @@ int CommManager::Disconnect(uint32_t handle)
         return 1;  // closes once the notice being handled returns
     Registry().ClearLastError();
     ReleaseSession(handle);
+    DialUpApi api = BoundDialUpApi();
+    DialUpConnector(api, GetDialUpPrompt(), LibraryDialUpLink()).OfferHangUp();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commlib/HttpTunnel.h"
 #include "commlib/LinkwireApi.h"
 #include "commlib/PacketForms.h"
 #include "commlib/ProxyInfo.h"
@@ -71,7 +72,8 @@ protected:
         auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module_, name)); };
         tavo_ = reinterpret_cast<decltype(&TavoConnect)>(bind("TavoConnect"));
         release_ = reinterpret_cast<decltype(&VelSendFile)>(bind("VelSendFile"));
-        ASSERT_TRUE(tavo_ && release_);
+        options_ = reinterpret_cast<decltype(&VelSetCommOptions)>(bind("VelSetCommOptions"));
+        ASSERT_TRUE(tavo_ && release_ && options_);
         window_ = std::make_unique<NoticeWindow>();
     }
     void TearDown() override
@@ -82,9 +84,9 @@ protected:
         if (module_)
             FreeLibrary(module_);
     }
-    uint32_t Open(LoopbackServer& tunnel, int kind)
+    uint32_t Open(LoopbackServer& tunnel, int kind, const char* user = "trader", const char* password = kSecret)
     {
-        uint32_t h = static_cast<uint32_t>(tavo_("127.0.0.1", 7709, kOwnLogin, window_->Handle(), 0, "trader", kSecret,
+        uint32_t h = static_cast<uint32_t>(tavo_("127.0.0.1", 7709, kOwnLogin, window_->Handle(), 0, user, password,
                                                  "127.0.0.1", tunnel.Port(), kind, "x", 1));
         if (h)
             handles_.push_back(h);
@@ -106,6 +108,7 @@ protected:
     HMODULE module_ = nullptr;
     decltype(&TavoConnect) tavo_ = nullptr;
     decltype(&VelSendFile) release_ = nullptr;
+    decltype(&VelSetCommOptions) options_ = nullptr;
     std::unique_ptr<NoticeWindow> window_;
     std::vector<uint32_t> handles_;
 };
@@ -146,6 +149,48 @@ TEST_F(TunnelSession, LetterKindCountersRunOnAcrossSessions)
     int a = std::stoi(std::string(first.begin(), first.begin() + 8));
     int b = std::stoi(std::string(second.begin(), second.begin() + 8));
     EXPECT_EQ(a + 1, b);
+}
+
+// Whole packets in CommData.dat (option 2): the received data is there, the tunnel's
+// password and its Basic token never are.
+TEST_F(TunnelSession, WholePacketLogKeepsNoPassword)
+{
+    const std::string user(30, 'u');
+    const std::string password = std::string(19, 'p') + kSecret;  // 60 bytes with the colon
+    std::string logged;
+    for (int kind : {kProxyTunnelLetters, kProxyTunnelPlain}) {
+        DeleteFileA("CommData.dat");
+        LoopbackServer tunnel;
+        uint32_t h = Open(tunnel, kind, user.c_str(), password.c_str());
+        ASSERT_NE(0u, h) << kind;
+        NextQuery(tunnel, 0);
+        Bytes answer(40, 0);
+        WriteU16(&answer[0], 258);
+        Bytes http = HttpAnswer(answer);
+        ASSERT_TRUE(tunnel.SendTo(0, http.data(), static_cast<int>(http.size())));
+        ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommLoggedIn) >= 1; }, kWait)) << kind;
+        window_->Notices().clear();
+        EXPECT_EQ(1, options_(nullptr, nullptr, reinterpret_cast<void*>(static_cast<uintptr_t>(h)), 2, 0));
+
+        Bytes data(300, 0);
+        WriteU16(&data[0], 258);
+        const char marker[] = "WholePacketMarker";
+        memcpy(&data[200], marker, sizeof marker - 1);
+        Bytes reply = HttpAnswer(data);
+        ASSERT_TRUE(tunnel.SendTo(0, reply.data(), static_cast<int>(reply.size())));
+        ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile("CommData.dat").find(marker) != std::string::npos; },
+                              kWait))
+            << "the packet was logged whole, past the short record's bytes";
+        release_(h, 0);
+        handles_.erase(std::remove(handles_.begin(), handles_.end(), h), handles_.end());
+        logged += ReadWholeFile("CommData.dat");
+    }
+    EXPECT_EQ(std::string::npos, logged.find(kSecret));
+    EXPECT_EQ(std::string::npos, logged.find(MakeBasicToken(user, password)));
+    std::string runLog = ReadWholeFile(GetRunLogPath());
+    EXPECT_EQ(std::string::npos, runLog.find(kSecret));
+    EXPECT_EQ(std::string::npos, runLog.find(MakeBasicToken(user, password)));
+    DeleteFileA("CommData.dat");
 }
 
 } // namespace
