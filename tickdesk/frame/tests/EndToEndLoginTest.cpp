@@ -3,6 +3,7 @@
 // tables and sends the initialisation batch, which the server must see in the frame's order.
 #include "shared/market/tests/LoopbackServer.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "shared/market/CommLibrary.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/DataInitWorker.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/tests/CommTestSupport.h"
 #include "shared/market/tests/InitAnswerBuilder.h"
@@ -170,6 +172,11 @@ protected:
     void SetUp() override
     {
         ResetLoginReplyValues();
+        ForEachMarket([this](MarketType word, MarketInfo*) {
+            marketsBefore.push_back(word);
+            return true;
+        });
+        SetDataInitPollInterval(10);
         CommDataManager& manager = GetCommDataManager();
         manager.CloseAllChannels();
         ASSERT_EQ(CommLibrary::Module(), nullptr) << "the stand-in library is released";
@@ -209,6 +216,16 @@ protected:
             frame->DestroyWindow();
         CloseConnectProgressWindow();
         EXPECT_EQ(CommLibrary::Module(), nullptr) << "the last channel released the library";
+        SetDataInitPollInterval(1000);
+        // The markets the reply brought go again: the other tests count markets.
+        std::vector<MarketType> added;
+        ForEachMarket([&](MarketType word, MarketInfo*) {
+            if (std::find(marketsBefore.begin(), marketsBefore.end(), word) == marketsBefore.end())
+                added.push_back(word);
+            return true;
+        });
+        for (MarketType word : added)
+            RemoveMarketInfo(word);
         CommLibrary::SetLibraryFolder(World().folder->Path().c_str());
         WriteFileBytes(commIni, savedCommIni);
         GetCommSettingsRecord() = savedRecord;
@@ -255,6 +272,7 @@ protected:
     std::string savedCommIni;
     SiteCommonInfo savedRecord = {};
     LoopbackFrame* frame = nullptr;
+    std::vector<MarketType> marketsBefore;
 };
 
 TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
@@ -279,6 +297,10 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
     EXPECT_TRUE(frame->failures.empty());
     EXPECT_EQ(GetQuotesServerFlags(), 0x0009);
     EXPECT_EQ(data->ServedKinds(), 0x0009);
+    const MarketInfo* shanghai = FindMarketInfo(0x1100);
+    ASSERT_NE(shanghai, nullptr) << "the worker applied the reply's market";
+    const int32_t date = shanghai->block.tradingDate;  // a packed field: no reference to it
+    EXPECT_EQ(date, 20261217);
     EXPECT_EQ(server.Requests(), expected) << "both batches, each in the frame's order";
     ASSERT_FALSE(server.Requests().empty());
     EXPECT_EQ(server.Requests().front(), Seen(0x0101, kChannelQuotes)) << "the market initialisation request leads";
