@@ -305,6 +305,17 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
     ASSERT_FALSE(server.Requests().empty());
     EXPECT_EQ(server.Requests().front(), Seen(0x0101, kChannelQuotes)) << "the market initialisation request leads";
     ASSERT_GT(server.Requests().size(), quotesBatch);
+    // The quotes batch as the server sees it: init, the synchronised files, the account
+    // notice, blocks, ex-rights, finance, then the archives; a run of one type counted once.
+    std::vector<std::pair<uint16_t, int>> runs;
+    for (size_t i = 0; i < quotesBatch; ++i) {
+        const uint16_t type = server.Requests()[i].first;
+        if (runs.empty() || runs.back().first != type)
+            runs.emplace_back(type, 0);
+        ++runs.back().second;
+    }
+    EXPECT_EQ(runs, (std::vector<std::pair<uint16_t, int>>{
+                        {0x0101, 1}, {0x0505, 16}, {0x0103, 1}, {0x0806, 1}, {0x0803, 1}, {0x0801, 1}, {0x0808, 9}}));
     EXPECT_EQ(server.Requests()[quotesBatch], Seen(0x0101, kChannelFutures)) << "then the futures kind's";
     EXPECT_EQ(server.Peers(), 1u);
 }
