@@ -246,7 +246,7 @@ TEST_F(IntradayStoreTest, ARebuildStoppedAtAnyStepLeavesTheOldFile)
         FreeIntradayStores();
         if (built == 1)
             break;
-        EXPECT_EQ(old, ReadFileBytes(FenPath())) << stop;
+        EXPECT_TRUE(old == ReadFileBytes(FenPath())) << "stopped at " << stop;
         // Started again with the old list, the day is still there.
         market = Market(Codes(3));
         ASSERT_EQ(1, BuildMarketCodeIndex(market, false)) << stop;
