@@ -1,6 +1,8 @@
 #include "datastore/IntradayStore.h"
 #include <cstring>
+#include <mutex>
 #include "platform/classlib/FileException.h"
+#include "shared/market/FileWriteAside.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/MarketFile.h"
@@ -25,7 +27,39 @@ std::map<MarketType, std::unique_ptr<IntradayStore>>& Stores()
     return *stores;
 }
 
+std::mutex& HookLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+IntradayStore::FailureHook& Hook()
+{
+    static auto* hook = new IntradayStore::FailureHook;
+    return *hook;
+}
+
+int& HookStep()
+{
+    static int step = 0;
+    return step;
+}
+
+// False when the test hook stops this write.
+bool WriteAllowed()
+{
+    std::lock_guard<std::mutex> guard(HookLock());
+    return !(Hook() && Hook()(HookStep()++));
+}
+
 }  // namespace
+
+void IntradayStore::SetFailureHook(FailureHook hook)
+{
+    std::lock_guard<std::mutex> guard(HookLock());
+    Hook() = std::move(hook);
+    HookStep() = 0;
+}
 
 int IntradayStore::Open(const CString& path, bool truncate)
 {
@@ -60,7 +94,7 @@ uint64_t IntradayStore::Length() const
 
 bool IntradayStore::WriteAt(uint64_t offset, const void* bytes, size_t size)
 {
-    if (!file_)
+    if (!file_ || !WriteAllowed())
         return false;
     try {
         file_->Seek(static_cast<LONGLONG>(offset), CFile::begin);
@@ -109,31 +143,21 @@ bool IntradayStore::Matches(const FenHeader& header, const std::vector<StockKey>
 
 int IntradayStore::Rebuild(const FenHeader& header, const std::vector<StockKey>& keys)
 {
-    try {
-        file_->SetLength(0);
-    } catch (CFileException* e) {
-        e->Delete();
-        Close();
-        return 0;
-    }
-    // A zero header until every entry is written: a build cut short reads as no file.
-    const FenHeader none{};
     std::vector<uint8_t> bytes(kFenHeaderSize + keys.size() * kFenEntrySize, 0);
-    std::memcpy(bytes.data(), &none, sizeof(none));
+    std::memcpy(bytes.data(), &header, sizeof(header));
     for (size_t i = 0; i < keys.size(); ++i) {
         uint8_t* entry = bytes.data() + kFenHeaderSize + i * kFenEntrySize;
         std::memcpy(entry, &keys[i], sizeof(StockKey));
         const int32_t recordOffset = static_cast<int32_t>(kFenHeaderSize + i * kFenEntrySize + 8);
         std::memcpy(entry + 8 + offsetof(FenIndexEntry, recordOffset), &recordOffset, sizeof(recordOffset));
     }
-    if (!WriteAt(0, bytes.data(), bytes.size()) || !WriteAt(0, &header, sizeof(header)))
-        return 0;
-    try {
-        file_->Flush();
-    } catch (CFileException* e) {
-        e->Delete();
-    }
-    return 1;
+    // Written aside and moved over the old file (closed meanwhile, or it could not be
+    // replaced): a build cut short leaves the old day readable.
+    const CString path = path_;
+    Close();
+    const bool written = WriteFileAside(path, bytes.data(), bytes.size());
+    Open(path, false);
+    return written && file_ ? 1 : 0;
 }
 
 int IntradayStore::BuildIndex(FenHeader expected, const std::vector<StockKey>& list, bool rebuild)

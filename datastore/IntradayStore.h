@@ -3,6 +3,7 @@
 // keyed by the trading date and the stock list.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,9 +58,9 @@ public:
     bool IsReady() const { return !entries_.empty(); }
 
     // Indexes the file for the stock list (at most 10000 entries). The file is kept when its
-    // header and keys are those the list gives (whatever rebuild says), else it is emptied
-    // and written afresh: entries first, the header last, so an interrupted build is seen
-    // as no file. 1 on success.
+    // header and keys are those the list gives (whatever rebuild says), else a fresh one is
+    // written beside it and moved over it, so an interrupted build leaves the old file.
+    // 1 on success.
     int BuildIndex(FenHeader expected, const std::vector<StockKey>& list, bool rebuild);
     // Byte comparison of two headers: 0 equal, -1 or 1; 1 when either is missing.
     static int CompareHeaders(const void* a, const void* b);
@@ -79,6 +80,12 @@ public:
     // Every entry (key and record) of the file, count of them; empty for a file with another
     // marker or one shorter than its count says.
     std::vector<uint8_t> ReadAllEntries(int& count);
+
+    // Tests: the hook is asked before every write in place with a running step number from 0
+    // (since it was set); when it answers true that write fails as though the process had
+    // stopped there. A rebuild's steps are those of FileWriteAside.
+    using FailureHook = std::function<bool(int step)>;
+    static void SetFailureHook(FailureHook hook);
 
 private:
     FenIndexEntry* Entry(const StockKey& key);

@@ -1,8 +1,11 @@
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <gtest/gtest.h>
 #include "StoreFixture.h"
 #include "datastore/IntradayStore.h"
+#include "shared/market/FileWriteAside.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 
@@ -14,6 +17,7 @@ class IntradayStoreTest : public ::testing::Test {
 protected:
     ~IntradayStoreTest() override
     {
+        StopAt(-1);
         FreeIntradayStores();
         RemoveMarketInfo(0x1100);
     }
@@ -71,6 +75,35 @@ protected:
         if (minutes != nullptr && firstByte != nullptr && count > 0)
             *firstByte = minutes[0];
         return minutes ? count : -1;
+    }
+
+    // The write steps of the store, in place and aside, counted together from 0: the one
+    // numbered stop fails as though the process had stopped there (-1: none).
+    static void StopAt(int stop)
+    {
+        if (stop < 0) {
+            IntradayStore::SetFailureHook(nullptr);
+            FileWriteAside::SetFailureHook(nullptr);
+            return;
+        }
+        auto step = std::make_shared<int>(0);
+        const auto hook = [step, stop](int) { return (*step)++ == stop; };
+        IntradayStore::SetFailureHook(hook);
+        FileWriteAside::SetFailureHook(hook);
+    }
+    // What a fresh reader of the file finds of the stock: its valid block, then its record.
+    static std::string StoredState(MarketInfo* market, const StockKey& key)
+    {
+        FreeIntradayStores();
+        if (BuildMarketCodeIndex(market, false) != 1)
+            return "no index";
+        IntradayStore* store = GetIntradayStore(market);
+        uint8_t record[kFenRecordSize] = {};
+        const std::vector<uint8_t> block = store->ReadDataBlock(key, nullptr, 0);
+        if (store->ReadRecord(key, record, sizeof(record)) != 1)
+            return "no record";
+        return std::string(block.begin(), block.end()) + "|" +
+               std::string(reinterpret_cast<const char*>(record), sizeof(record));
     }
 
     StoreFolders folders_;
@@ -193,6 +226,98 @@ TEST_F(IntradayStoreTest, BlockValuesAreBounded)
     const int32_t state = 7;
     EXPECT_EQ(0, store->WriteRecordPart(key, &state, kFenRecordSize - 16, 4));  // past the record
     EXPECT_EQ(1, store->WriteRecordPart(key, &state, 0, 4));
+}
+
+TEST_F(IntradayStoreTest, ARebuildStoppedAtAnyStepLeavesTheOldFile)
+{
+    const StockKey key = MakeKey(0x1101, "600001");
+    MarketInfo* market = Market(Codes(3));
+    ASSERT_EQ(1, BuildMarketCodeIndex(market, false));
+    ASSERT_EQ(1, WriteMinutes(market, key, 2, 0x41));
+    FreeIntradayStores();
+    const std::string old = ReadFileBytes(FenPath());
+    int stop = 0;
+    for (;; ++stop) {
+        ASSERT_LT(stop, 20);
+        market = Market(Codes(4), kDate + 1);  // a new day: the file is rebuilt
+        StopAt(stop);
+        const int built = BuildMarketCodeIndex(market, false);
+        StopAt(-1);
+        FreeIntradayStores();
+        if (built == 1)
+            break;
+        EXPECT_TRUE(old == ReadFileBytes(FenPath())) << "stopped at " << stop;
+        // Started again with the old list, the day is still there.
+        market = Market(Codes(3));
+        ASSERT_EQ(1, BuildMarketCodeIndex(market, false)) << stop;
+        EXPECT_EQ(2, MinutesOf(key)) << stop;
+        FreeIntradayStores();
+    }
+    EXPECT_GT(stop, 0);
+    const std::string fresh = ReadFileBytes(FenPath());
+    ASSERT_EQ(16u + 4 * 318, fresh.size());
+    FenHeader header;
+    std::memcpy(&header, fresh.data(), sizeof(header));
+    EXPECT_EQ(kDate + 1, header.tradingDate);
+    EXPECT_EQ(4, header.count);
+    ASSERT_EQ(1, BuildMarketCodeIndex(market, false));
+    EXPECT_EQ(-1, MinutesOf(key));
+}
+
+// Each write of a block or a record part, stopped at each of its steps: a fresh reader finds
+// the stock as it was before the write or as the whole write left it.
+TEST_F(IntradayStoreTest, ABlockWriteStoppedAtAnyStepReadsOldOrNew)
+{
+    using Write = std::function<int(IntradayStore*, const StockKey&)>;
+    const auto block = [](int minutes, uint8_t fill, int used) -> Write {
+        return [=](IntradayStore* store, const StockKey& key) {
+            const std::vector<uint8_t> bytes = Block(minutes, fill);
+            return store->WriteDataBlock(key, bytes.data(), used, static_cast<int>(bytes.size()));
+        };
+    };
+    const struct {
+        const char* name;
+        int minutesBefore;  // -1: no block yet
+        Write write;
+    } cases[] = {
+        {"first block", -1, block(2, 0x41, kTickHeadSize + 2 * kMinuteRecordSize)},
+        {"more minutes", 2, block(5, 0x41, kTickHeadSize + 5 * kMinuteRecordSize)},
+        {"tick head", 2, block(0, 0x47, kTickHeadSize)},
+        {"record part", 2,
+         [](IntradayStore* store, const StockKey& key) {
+             const int32_t state[2] = {7, 8};
+             return store->WriteRecordPart(key, state, 4, sizeof(state));
+         }},
+    };
+    const StockKey key = MakeKey(0x1101, "600001");
+    for (const auto& c : cases) {
+        MarketInfo* market = Market(Codes(3));
+        ASSERT_EQ(1, BuildMarketCodeIndex(market, false)) << c.name;
+        if (c.minutesBefore >= 0)
+            ASSERT_EQ(1, WriteMinutes(market, key, c.minutesBefore, 0x41)) << c.name;
+        FreeIntradayStores();
+        const std::string before = ReadFileBytes(FenPath());
+        const std::string old = StoredState(market, key);
+        std::vector<std::string> stopped;
+        int stop = 0;
+        for (;; ++stop) {
+            ASSERT_LT(stop, 20) << c.name;
+            FreeIntradayStores();
+            WriteFileBytes(FenPath(), before.data(), before.size());
+            ASSERT_EQ(1, BuildMarketCodeIndex(market, false)) << c.name;
+            StopAt(stop);
+            const int written = c.write(GetIntradayStore(market), key);
+            StopAt(-1);
+            if (written == 1)
+                break;
+            stopped.push_back(StoredState(market, key));
+        }
+        EXPECT_GT(stop, 0) << c.name;
+        const std::string fresh = StoredState(market, key);
+        ASSERT_NE(old, fresh) << c.name;
+        for (size_t s = 0; s < stopped.size(); ++s)
+            EXPECT_TRUE(stopped[s] == old || stopped[s] == fresh) << c.name << " stopped at " << s;
+    }
 }
 
 TEST_F(IntradayStoreTest, MutatedFilesReadNothingPastTheirEnd)
