@@ -1,0 +1,28 @@
+#include "shared/skin/VelPropertyPage.h"
+
+IMPLEMENT_DYNAMIC(CVelPropertyPage, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CVelPropertyPage, CPropertyPage)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CVelPropertyPage::CVelPropertyPage() = default;
+
+// The pages of this system carry the version-3 page record.
+CVelPropertyPage::CVelPropertyPage(UINT nIDTemplate, UINT nIDCaption)
+    : CPropertyPage(nIDTemplate, nIDCaption, sizeof(PROPSHEETPAGEA_V3))
+{
+}
+
+BOOL CVelPropertyPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    m_skinner.SkinChildWindows(m_hWnd);
+    return TRUE;
+}
+
+void CVelPropertyPage::OnDestroy()
+{
+    m_skinner.UnskinChildWindows(m_hWnd);
+    Default();
+}
