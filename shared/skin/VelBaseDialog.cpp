@@ -1,4 +1,5 @@
 #include "shared/skin/VelBaseDialog.h"
+#include "shared/skin/SkinFrame.h"
 #include "platform/classlib/InProcessMessage.h"
 #include <cstring>
 #include "platform/classlib/Bitmap.h"
@@ -144,30 +145,17 @@ void CVelBaseDialog::OnSize(UINT, int, int)
     SetFullRegion();
 }
 
-void CVelBaseDialog::SetFullRegion()
-{
-    CRect rc;
-    GetWindowRect(&rc);
-    CRgn region;
-    if (region.CreateRectRgn(0, 0, rc.Width(), rc.Height()) &&
-        ::SetWindowRgn(m_hWnd, static_cast<HRGN>(region.m_hObject), TRUE))
-        region.Detach();  // the window owns it now
-}
+void CVelBaseDialog::SetFullRegion() { SetWholeWindowRegion(m_hWnd); }
 
 LRESULT CVelBaseDialog::OnNcCalcSize(WPARAM wParam, LPARAM lParam)
 {
     if (wParam && m_bHasCaption && lParam != 0) {
-        NCCALCSIZE_PARAMS* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-        const int c = ::GetSystemMetrics(SM_CYCAPTION);
-        const int f = ::GetSystemMetrics(SM_CYDLGFRAME);
-        p->rgrc[0].top += m_nCaptionHeight - c - f;
-        p->rgrc[0].left += m_nLeftBorder - f;
-        p->rgrc[0].bottom += f - m_nBottomBorder;
-        p->rgrc[0].right += f - m_nRightBorder;
-        m_nLeftInset = m_nLeftBorder - f;
-        m_nTopInset = m_nCaptionHeight - c - f;
-        m_nRightInset = m_nRightBorder - f;
-        m_nBottomInset = m_nBottomBorder - f;
+        const SkinFrameInsets insets = ApplySkinFrame(reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam), m_nCaptionHeight,
+                                                      m_nLeftBorder, m_nBottomBorder, m_nRightBorder);
+        m_nLeftInset = insets.left;
+        m_nTopInset = insets.top;
+        m_nRightInset = insets.right;
+        m_nBottomInset = insets.bottom;
     }
     return Default();
 }

@@ -1,4 +1,5 @@
 #include "shared/skin/ZqPropertySheetBase.h"
+#include "shared/skin/SkinFrame.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/PropertyPage.h"
@@ -83,30 +84,17 @@ void CZqPropertySheetBase::OnSize(UINT, int, int)
     SetFullRegion();
 }
 
-void CZqPropertySheetBase::SetFullRegion()
-{
-    CRect rc;
-    GetWindowRect(&rc);
-    CRgn region;
-    if (region.CreateRectRgn(0, 0, rc.Width(), rc.Height()) &&
-        ::SetWindowRgn(m_hWnd, static_cast<HRGN>(region.m_hObject), TRUE))
-        region.Detach();  // the window owns it now
-}
+void CZqPropertySheetBase::SetFullRegion() { SetWholeWindowRegion(m_hWnd); }
 
 LRESULT CZqPropertySheetBase::OnNcCalcSize(WPARAM wParam, LPARAM lParam)
 {
     if (wParam && m_bHasCaption && lParam != 0) {
-        NCCALCSIZE_PARAMS* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-        const int c = ::GetSystemMetrics(SM_CYCAPTION);
-        const int f = ::GetSystemMetrics(SM_CYDLGFRAME);
-        p->rgrc[0].top += m_nCaptionHeight - c - f;
-        p->rgrc[0].left += m_nLeftBorder - f;
-        p->rgrc[0].bottom += f - m_nBottomBorder;
-        p->rgrc[0].right += f - m_nRightBorder;
-        m_nLeftInset = m_nLeftBorder - f;
-        m_nTopInset = m_nCaptionHeight - c - f;
-        m_nRightInset = m_nRightBorder - f;
-        m_nBottomInset = m_nBottomBorder - f;
+        const SkinFrameInsets insets = ApplySkinFrame(reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam), m_nCaptionHeight,
+                                                      m_nLeftBorder, m_nBottomBorder, m_nRightBorder);
+        m_nLeftInset = insets.left;
+        m_nTopInset = insets.top;
+        m_nRightInset = insets.right;
+        m_nBottomInset = insets.bottom;
     }
     return Default();
 }
