@@ -33,7 +33,7 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/pageviews/ViewSearch.h"
-#include "tickdesk/pageviews/ViewSpecial.h"
+#include "tickdesk/pageviews/ViewNewsLibrary.h"
 #include "tickdesk/pageviews/ViewSuperStock.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 #include "tickdesk/globals/ProgramExit.h"

@@ -1,4 +1,4 @@
-#include "tickdesk/pageviews/ViewSpecial.h"
+#include "tickdesk/pageviews/ViewNewsLibrary.h"
 
 IMPLEMENT_DYNCREATE(CViewSpecial, CViewCutPage)
 

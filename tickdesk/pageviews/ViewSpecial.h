@@ -1,9 +1,0 @@
-// CViewSpecial: a page view class of the page templates; its content comes with its page.
-#pragma once
-#include "tickdesk/pageviews/ViewCutPage.h"
-
-class CViewSpecial : public CViewCutPage {
-    DECLARE_DYNCREATE(CViewSpecial)
-public:
-    CViewSpecial();
-};
