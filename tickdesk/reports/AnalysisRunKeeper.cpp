@@ -1,6 +1,8 @@
 #include "tickdesk/reports/AnalysisRunKeeper.h"
 #include <mutex>
 #include <vector>
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/reports/AnalysisSession.h"
 
 namespace {
@@ -23,6 +25,18 @@ void AnalysisRunKeeper::Keep(std::unique_ptr<AnalysisSession> session)
         return;
     std::lock_guard<std::mutex> hold(g_lock);
     Kept().push_back(std::move(session));
+}
+
+LRESULT AnalysisRunKeeper::StopAndKeep(std::unique_ptr<AnalysisSession> session, HWND frame)
+{
+    if (!session || !session->IsRunning())
+        return 0;
+    session->SetHost(nullptr);
+    LRESULT answer = 0;
+    if (frame != nullptr && ::IsWindow(frame))
+        answer = SendInProcess(frame, GetRegisteredMessageId(kMsgCompileData), kAnalysisStop, 0);
+    Keep(std::move(session));
+    return answer;
 }
 
 bool AnalysisRunKeeper::RunEnded(const AnalysisRequest* request)

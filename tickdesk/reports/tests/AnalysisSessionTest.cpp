@@ -381,6 +381,23 @@ TEST(AnalysisRunKeeperTest, ARunOutlivesItsTableUntilItEnds)
     EXPECT_EQ(0, AnalysisRunKeeper::GetKeptCount());
 }
 
+TEST(AnalysisRunKeeperTest, ADestroyedTableAsksTheFrameToStopAndKeepsTheRunWhenItCannot)
+{
+    // The page frame: answers 0 to the stop, as a frame whose calculation cannot stop now.
+    AnalysisSession frameSide;
+    FakeAnalysisHost frameHost;
+    frameSide.SetHost(&frameHost);
+    SessionWindow frame(&frameSide);
+    auto session = std::make_unique<AnalysisSession>();
+    const AnalysisRequest* request = session->HandOutRequest(kAnalysisColumnCalculation, true);
+    EXPECT_EQ(0, AnalysisRunKeeper::StopAndKeep(std::move(session), frame.Handle()));
+    EXPECT_EQ(1, AnalysisRunKeeper::GetKeptCount());
+    EXPECT_TRUE(AnalysisRunKeeper::RunEnded(request));
+    auto idle = std::make_unique<AnalysisSession>();
+    EXPECT_EQ(0, AnalysisRunKeeper::StopAndKeep(std::move(idle), frame.Handle()));
+    EXPECT_EQ(0, AnalysisRunKeeper::GetKeptCount());
+}
+
 // Run by the test below as a second process: sends the codes that carry addresses to the
 // window it is given, with addresses of its own.
 TEST(AnalysisForeignSender, SendsCompileData)

@@ -6,6 +6,7 @@
 #include "shared/market/LetterPairs.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/reports/OpenRequestFields.h"
+#include "tickdesk/reports/QuoteReportSort.h"
 #include "tickdesk/reports/RankingMenu.h"
 
 namespace {
@@ -145,6 +146,48 @@ TEST(RankingMenuFile, RandomValuesDecodeWholeOrNot)
             menu.NextRankingColumn(column, 1);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuoteReportSortTest, ARankingCommandSetsColumnAndTheDirectionItFound)
+{
+    RankingMenu menu;
+    menu.AddSlot(RankingItem{10057, 500, 501});
+    menu.AddSlot(RankingItem{10070, 600, 601});
+    QuoteReportSort sort = GetInitialQuoteSort(0, 3);
+    EXPECT_EQ(-1, sort.index);
+    EXPECT_EQ(-1, sort.columnId);
+    ASSERT_TRUE(ApplyRankingCommandTo(menu, 601, 3, true, &sort));
+    EXPECT_EQ(3, sort.index);
+    EXPECT_EQ(10070, sort.columnId);
+    EXPECT_TRUE(sort.ascending);
+    ASSERT_TRUE(ApplyRankingCommandTo(menu, 500, 3, true, &sort));
+    EXPECT_EQ(10057, sort.columnId);
+    EXPECT_FALSE(sort.ascending);
+    const QuoteReportSort before = sort;
+    EXPECT_FALSE(ApplyRankingCommandTo(menu, 999, 3, true, &sort));
+    EXPECT_FALSE(ApplyRankingCommandTo(menu, 601, 3, false, &sort));
+    EXPECT_EQ(before.columnId, sort.columnId);
+    EXPECT_EQ(before.ascending, sort.ascending);
+}
+
+TEST(QuoteReportSortTest, RankingPagesStartBy10057AndKeysMoveThroughTheCycle)
+{
+    const RankingMenu menu;
+    QuoteReportSort sort = GetInitialQuoteSort(kOpenTypeRanking, 3);
+    EXPECT_EQ(3, sort.index);
+    EXPECT_EQ(10057, sort.columnId);
+    EXPECT_FALSE(sort.ascending);
+    ASSERT_TRUE(ApplyRankingKeyTo(menu, kOpenTypeRanking, kRankingNext, 3, &sort));
+    EXPECT_EQ(10070, sort.columnId);
+    ASSERT_TRUE(ApplyRankingKeyTo(menu, kOpenTypeRanking, kRankingPrevious, 3, &sort));
+    ASSERT_TRUE(ApplyRankingKeyTo(menu, kOpenTypeRanking, kRankingPrevious, 3, &sort));
+    EXPECT_EQ(10071, sort.columnId);
+    QuoteReportSort unsorted;
+    EXPECT_FALSE(ApplyRankingKeyTo(menu, kOpenTypeRanking, kRankingNext, 3, &unsorted));
 }
 
 }  // namespace
