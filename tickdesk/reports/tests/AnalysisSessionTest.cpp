@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "FakeAnalysisHost.h"
+#include "GuardedBytes.h"
 #include "ForeignProcess.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
@@ -336,10 +337,10 @@ TEST_F(AnalysisSessionTest, RandomOpenRequestsNeverReadPastTheRecord)
 {
     session.SetOwnerAddress(&session);
     std::mt19937 random(33);
+    GuardedBytes bytes(kOpenRequestSize);
     for (int i = 0; i < 4000; ++i) {
-        std::vector<unsigned char> bytes(kOpenRequestSize);
-        for (auto& b : bytes)
-            b = static_cast<unsigned char>(random() % 3 == 0 ? 0 : random());
+        for (size_t b = 0; b < bytes.size(); ++b)
+            bytes.data()[b] = static_cast<unsigned char>(random() % 3 == 0 ? 0 : random());
         const int32_t kinds[] = {0x100, 0x200, 0x300, 0x400, static_cast<int32_t>(random())};
         const int32_t kind = kinds[random() % 5];
         std::memcpy(bytes.data() + 4, &kind, 4);

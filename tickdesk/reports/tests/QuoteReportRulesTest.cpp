@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "GuardedBytes.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 #include "tickdesk/reports/QuoteReportRules.h"
 
@@ -51,6 +52,10 @@ TEST(OpenRequestFieldsTest, TheBlockNameStopsAtItsZeroOrAtThirtyTwoBytes)
     EXPECT_EQ(0x300, ReadOpenKind(request.data()));
     EXPECT_EQ(0x1101, ReadOpenMarketWord(request.data()));
     EXPECT_EQ("", std::string(ReadOpenBlockName(nullptr)));
+    // A name that fills its 32 bytes at the very end of readable memory is read without a fault.
+    GuardedBytes tail(kOpenBlockNameOffset + kOpenBlockNameSize);
+    std::memset(tail.data(), 'T', tail.size());
+    EXPECT_EQ(std::string(32, 'T'), std::string(ReadOpenBlockName(tail.data())));
 }
 
 }  // namespace
