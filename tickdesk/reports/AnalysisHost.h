@@ -46,7 +46,7 @@ public:
 
     // Deletes the rows and lays the table out again, and starts what the table runs.
     virtual void RestartTable() = 0;
-    virtual void ShowInfoText(int number, const CString& text) = 0;
+    virtual void ShowPageText(int number, const CString& text) = 0;
     virtual void AddStocksToBlock(const CString& block, CPtrArray& stocks) = 0;
     // The run's progress window: text and bar, and its end. Nothing when there is none.
     virtual void ShowProgress(const CString& text, double fraction) = 0;

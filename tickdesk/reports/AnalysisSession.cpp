@@ -358,20 +358,20 @@ CString AnalysisSession::GetRangeText() const
 void AnalysisSession::ShowRangeText()
 {
     if (m_host != nullptr)
-        m_host->ShowInfoText(kInfoTextRange, GetRangeText());
+        m_host->ShowPageText(kInfoTextRange, GetRangeText());
 }
 
 void AnalysisSession::ShowPeriodText()
 {
     const CString text = FormatPeriodText(m_request.begin, m_request.endDate);
     if (!text.IsEmpty() && m_host != nullptr)
-        m_host->ShowInfoText(kInfoTextPeriod, text);
+        m_host->ShowPageText(kInfoTextPeriod, text);
 }
 
 void AnalysisSession::ShowSummaryText()
 {
     if (m_host != nullptr)
-        m_host->ShowInfoText(kInfoTextSummary, "");
+        m_host->ShowPageText(kInfoTextSummary, "");
 }
 
 CString AnalysisSession::FormatPeriodText(int32_t begin, int32_t end)

@@ -58,7 +58,7 @@ public:
         ++restarts;
         rows.clear();
     }
-    void ShowInfoText(int number, const CString& text) override { infoTexts.push_back({number, (LPCSTR)text}); }
+    void ShowPageText(int number, const CString& text) override { infoTexts.push_back({number, (LPCSTR)text}); }
     void AddStocksToBlock(const CString& block, CPtrArray& stocks) override
     {
         addedToBlock = (LPCSTR)block;
