@@ -28,6 +28,29 @@ void DeleteAll(CPtrArray& list)
     list.RemoveAll();
 }
 
+bool SplitDate(int32_t date, int* year, int* month, int* day)
+{
+    *year = date / 10000;
+    *month = (date / 100) % 100;
+    *day = date % 100;
+    return date > 0 && *year >= 1900 && *year <= 9999 && *month >= 1 && *month <= 12 && *day >= 1 && *day <= 31;
+}
+
+// yyyymmdd of a day number since 1970-01-01 (proleptic Gregorian).
+int32_t CivilFromDays(int64_t days)
+{
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t mp = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return static_cast<int32_t>(year * 10000 + month * 100 + day);
+}
+
 CString Trimmed(const CString& text)
 {
     CString copy = text;
@@ -384,6 +407,23 @@ CString AnalysisSession::FormatPeriodText(int32_t begin, int32_t end)
     CString text;
     text.Format("%s%04d年%02d月%02d日", (LPCSTR)prefix, end / 10000, (end / 100) % 100, end % 100);
     return text;
+}
+
+int AnalysisSession::GetBeginDayCount(int32_t begin, int32_t end)
+{
+    int by, bm, bd, ey, em, ed;
+    if (!SplitDate(begin, &by, &bm, &bd) || !SplitDate(end, &ey, &em, &ed))
+        return 0;
+    return static_cast<int>(DaysFromCivil(ey, em, ed) - DaysFromCivil(by, bm, bd));
+}
+
+int32_t AnalysisSession::GetBeginFromDayCount(int days, int32_t end)
+{
+    int ey, em, ed;
+    if (days <= 0 || days > 3660000 || !SplitDate(end, &ey, &em, &ed))
+        return 0;
+    const int32_t begin = CivilFromDays(DaysFromCivil(ey, em, ed) - days);
+    return begin > 19000000 ? begin : 0;
 }
 
 void AnalysisSession::SortByColumn(int columnId)

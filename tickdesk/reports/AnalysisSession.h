@@ -108,6 +108,10 @@ public:
     // "时间：从%d年%d月%d日 到 %04d年%02d月%02d日" for a positive begin, "时间：..." of the end
     // alone otherwise; empty when the end is not a date.
     static CString FormatPeriodText(int32_t begin, int32_t end);
+    // The request's begin is a yyyymmdd date; the date dialog shows and edits a number of days
+    // before the end date, converted here. 0 for no begin (or a date that is not one).
+    static int GetBeginDayCount(int32_t begin, int32_t end);
+    static int32_t GetBeginFromDayCount(int days, int32_t end);
 
 private:
     LRESULT OnOpenRequest(LPARAM lParam);

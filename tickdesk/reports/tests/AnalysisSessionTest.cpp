@@ -360,6 +360,24 @@ TEST(AnalysisPeriodText, PositiveBeginGivesFromAndToAndABadEndShowsNothing)
     EXPECT_EQ("", std::string(AnalysisSession::FormatPeriodText(0, 0)));
 }
 
+TEST(AnalysisPeriodText, TheBeginDateConvertsToAndFromTheDialogsDayCount)
+{
+    struct Case {
+        int32_t begin, end;
+        int days;
+    } cases[] = {{20261117, 20261216, 29}, {20251231, 20260101, 1}, {20240228, 20240301, 2},
+                 {20230228, 20230301, 1}, {19991231, 20000301, 61}, {20261216, 20261216, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.days, AnalysisSession::GetBeginDayCount(c.begin, c.end)) << c.begin;
+        if (c.days > 0)
+            EXPECT_EQ(c.begin, AnalysisSession::GetBeginFromDayCount(c.days, c.end)) << c.begin;
+    }
+    EXPECT_EQ(0, AnalysisSession::GetBeginDayCount(0, 20261216));
+    EXPECT_EQ(0, AnalysisSession::GetBeginFromDayCount(0, 20261216));
+    EXPECT_EQ(0, AnalysisSession::GetBeginFromDayCount(30, 0));
+    EXPECT_EQ(0, AnalysisSession::GetBeginFromDayCount(2147483647, 20261216));
+}
+
 TEST(AnalysisRunKeeperTest, ARunOutlivesItsTableUntilItEnds)
 {
     auto session = std::make_unique<AnalysisSession>();
