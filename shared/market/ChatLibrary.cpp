@@ -63,8 +63,6 @@ int ChatLibrary::Start()
             channalRoom_(1);
         return 1;
     } catch (...) {
-        WipeText(user.password);
-        WipeText(proxy.password);
         message_ = CString("运行畅聊助手时出现无法预知的错误,请检查文件") + kChatLibraryFileName + "的完整性!   ";
         Release();
         return 0;
