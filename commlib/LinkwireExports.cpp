@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include "commlib/CommManager.h"
+#include "commlib/KpdExpressCheck.h"
 #include "commlib/Session.h"
 #include "shared/market/ConnectInfo.h"
 
@@ -184,12 +185,16 @@ int WINAPI TavoSetCommOptions(const char* text, HWND window, void* pointer, int 
     return Guarded([&] { return Manager().SetCommOptions(text, window, pointer, code, 0) ? 1 : 0; });
 }
 
-int WINAPI CheckKpdExpress(const char* formula, const char* text, int, int*)
+int WINAPI CheckKpdExpress(const char* formula, const char* text, int value, int* result)
 {
     return Guarded([&] {
         if (!formula || !text)
             return 0;
-        return Manager().NotAvailable();  // the formula check dialog
+        CKpdExpressCheck dialog(formula, text, value);
+        dialog.DoModal();  // -1 at once: the library has no template for it
+        if (result)
+            *result = dialog.SecondResult();
+        return dialog.Result();
     });
 }
 
