@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include "commlib/CommManager.h"
+#include "commlib/DataCentreConnect.h"
 #include "commlib/KpdExpressCheck.h"
 #include "commlib/Session.h"
 #include "shared/market/ConnectInfo.h"
@@ -106,9 +107,8 @@ int WINAPI VelDelphiConnect(void* request)
         auto* r = static_cast<const DelphiRequest*>(request);
         if (!r || !r->data)
             return 0;
-        // The data-centre connect shows a modal box first; it comes with the forwarding centre.
         if (r->type == kDelphiDataCentreConnect)
-            return Manager().NotAvailable();
+            return DataCentreConnect(Manager(), static_cast<DataCentreConnectBlock*>(const_cast<void*>(r->data)));
         uint16_t type = static_cast<uint16_t>(r->type);
         if (type == kDelphiRawData)
             return r->length > 0 ? Manager().SendData(r->handle, r->data, r->length) : 0;
