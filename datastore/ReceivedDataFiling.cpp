@@ -222,7 +222,7 @@ void FileRankingFile(const void* packet, int length)
 void FileTrendHistory(const void* packet, int length)
 {
     StockEntry* stock = FindAnswerStock(packet, length);
-    if (stock == nullptr || !FitsIn(length, 16, kTrendHeadSize + 4))
+    if (stock == nullptr || !FitsIn(length, 16, kTrendHeadSize))  // the count at +136 ends the head
         return;
     const int count = ValueAt<uint16_t>(packet, 136);
     if (count < 1 || !RecordsFit(length, 140, count, kTrendRecordSize))
