@@ -85,6 +85,13 @@ public:
         InitDataFolders();
     }
     ~StoreFolders() { ResetDataFolders(); }
+    // Makes these the folders of the program again (after another StoreFolders took over).
+    void Activate() const
+    {
+        SetModuleFolder(program_.Path().c_str());
+        ResetDataFolders();
+        InitDataFolders();
+    }
 
     std::string IniPath() const { return program_.Path() + "Setting\\Calcforge.INI"; }
     const std::string& Program() const { return program_.Path(); }
