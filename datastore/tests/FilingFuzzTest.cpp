@@ -134,8 +134,8 @@ protected:
             if (packet.empty())
                 packet.push_back(0);
         }
-        if (packet.size() > GuardedBytes::kCapacity)
-            packet.resize(GuardedBytes::kCapacity);
+        if (packet.size() > GuardedBytes::kCapacity / 2)
+            packet.resize(GuardedBytes::kCapacity / 2);
     }
 };
 
@@ -154,6 +154,9 @@ TEST_F(FilingFuzzTest, MutatedAnswersAndRequestsStayInTheirFolders)
     GuardedBytes guard;
     const auto seeds = Seeds();
     const auto requests = RequestSeeds();
+    const std::string finance = StockFile(MakeKey(0x1101, "600000"), kDataFinance);
+    const std::string ranking = MarketFolder(0x1100) + "OTHER\\1101.GEN9";
+    std::set<std::string> reached;
     std::mt19937 random(42);
     for (int round = 0; round < 4000; ++round) {
         const bool filing = round % 5 != 4;
@@ -161,19 +164,31 @@ TEST_F(FilingFuzzTest, MutatedAnswersAndRequestsStayInTheirFolders)
         if (round % 2 == 1 || !filing)
             Mutate(packet, random);
         const int32_t size = static_cast<int32_t>(packet.size());
-        const LocalCommand command = filing ? LocalCommand{kLocalFileData, kFixtureDate, size, guard.Place(packet), size}
-                                            : LocalCommand{kLocalAnswer, 0, size, guard.Place(packet), 1};
+        // Half the rounds the packet is followed by readable bytes, so that a file written
+        // from past its end shows it.
+        uint8_t* placed = guard.Place(packet, random() % 2 ? 0 : GuardedBytes::kCapacity / 2);
+        const LocalCommand command = filing ? LocalCommand{kLocalFileData, kFixtureDate, size, placed, size}
+                                            : LocalCommand{kLocalAnswer, 0, size, placed, 1};
+        // The files whose whole content comes from one answer hold no byte beyond it.
+        const std::vector<std::pair<std::string, int64_t>> bounded = {
+            {finance, size - 20}, {ranking, size}, {MassFile(0x1100), size - 148 + 16}, {MassFile(0x1200), size - 148 + 16}};
+        if (filing)
+            for (const auto& file : bounded)
+                DeleteFileA(file.first.c_str());
         library.Send(handle, &command, sizeof(command));
+        if (filing)
+            for (const auto& [path, most] : bounded)
+                if (TempFolder::Exists(path) && (reached.insert(path), true))
+                    ASSERT_LE(static_cast<int64_t>(TempFolder::ReadBytes(path).size()), most) << path << " round " << round;
     }
     library.Disconnect(handle);
     // Every answer came as a start and a complete notice.
     EXPECT_EQ(0u, window_.Notices().size() % 2);
     // Filed whole, the seeds did reach their files.
-    EXPECT_TRUE(TempFolder::Exists(StockFile(MakeKey(0x1101, "600000"), kDataFinance)));
-    EXPECT_TRUE(TempFolder::Exists(MassFile(0x1200)));
+    for (const std::string& path : {finance, ranking, MassFile(0x1100), MassFile(0x1200)})
+        EXPECT_EQ(1u, reached.count(path)) << path;
     for (int16_t kind : {kDataTicks, kDataTrendHistory, kDataDayHistory})
         EXPECT_TRUE(TempFolder::Exists(StockFile(MakeKey(0x1101, "600000"), kind))) << kind;
-    EXPECT_TRUE(TempFolder::Exists(MarketFolder(0x1100) + "OTHER\\1101.GEN9"));
     // Nothing was made beside the test's own folders.
     std::set<std::string> now = OutsideNames();
     for (const std::string& name : outside)

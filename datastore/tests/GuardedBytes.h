@@ -17,9 +17,12 @@ public:
         VirtualProtect(base_ + kCapacity, kPage, PAGE_NOACCESS, &old);
     }
     ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
-    uint8_t* Place(const std::vector<uint8_t>& bytes)
+    // slack readable bytes of 0xCD follow the packet before the page: an over-read then
+    // shows in what it produced instead of trapping (a system call only fails on the page).
+    uint8_t* Place(const std::vector<uint8_t>& bytes, size_t slack = 0)
     {
-        uint8_t* start = base_ + kCapacity - bytes.size();
+        std::memset(base_, 0xCD, kCapacity);
+        uint8_t* start = base_ + kCapacity - slack - bytes.size();
         if (!bytes.empty())
             std::memcpy(start, bytes.data(), bytes.size());
         return start;
