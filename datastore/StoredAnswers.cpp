@@ -8,7 +8,9 @@
 #include "datastore/MassDataFile.h"
 #include "datastore/PacketBytes.h"
 #include "shared/market/FolderCreation.h"
+#include "shared/market/InfoPaths.h"
 #include "shared/market/PlainFileName.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/market/ReferenceFileBytes.h"
 #include "shared/market/RunLog.h"
 
@@ -44,13 +46,22 @@ std::string FixedField(const void* packet, size_t at, size_t size)
     return std::string(text, strnlen(text, size));
 }
 
+// The text with its invalid characters replaced; empty when it is still no plain name.
+std::string PlainName(std::string name)
+{
+    MakeValidFileName(name.data(), '-');
+    return IsPlainFileName(name.c_str()) ? name : std::string();
+}
+
+std::string LastPart(const std::string& path)
+{
+    return path.substr(path.find_last_of("\\/") + 1);  // npos + 1: the whole path
+}
+
 // The file name part of a path, made a plain name of the folder; empty when it cannot be.
 std::string ValidFileName(const std::string& path)
 {
-    const size_t cut = path.find_last_of("\\/");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    MakeValidFileName(name.data(), '-');
-    return IsPlainFileName(name.c_str()) ? name : std::string();
+    return PlainName(LastPart(path));
 }
 
 }  // namespace
@@ -133,30 +144,87 @@ void LocalDataSource::AnswerMassTrades(const void* packet, int length)
     PostAnswer(answer.data(), static_cast<int>(answer.size()));
 }
 
+namespace {
+
+struct InfoFile {
+    CString path;
+    bool whole = true;  // else the request's range
+};
+
+// The file an information request names, by type; false when there is none.
+bool FindInfoFile(const void* packet, uint16_t type, std::vector<InfoFile>& tries)
+{
+    const std::string text = FixedField(packet, kInfoTextAt, kInfoTextSize);
+    const std::string fileName = ValidFileName(FixedField(packet, kInfoPathAt, kInfoPathSize));
+    if (fileName.empty())
+        return false;
+    if (type == 0x0504) {
+        const CString folder = GetFolderPath(kFolderInfoData) + "UsrDefInfo\\";
+        if (!CreateFolderPath(folder, true))
+            return false;
+        tries.push_back({folder + fileName.c_str(), true});
+        return true;
+    }
+    CString pattern, section, key, ini;
+    ReadInfoPath(text.c_str(), pattern, section, key, ini);
+    if (type != 0x0503 && pattern == "%s报表资讯路径")
+        return false;
+    const StockKey stock = ValueAt<StockKey>(packet, 8);
+    CString folder;
+    if (!GetStockInfoFolder(&stock, pattern, section, key, folder))
+        return false;
+    if (type == 0x0503) {
+        // The server's name and the file name join into one name of the folder.
+        const std::string joined =
+            PlainName(FixedField(packet, kInfoNameAt, kInfoNameSize) + "-" +
+                      LastPart(FixedField(packet, kInfoPathAt, kInfoPathSize)));
+        if (!joined.empty())
+            tries.push_back({folder + joined.c_str(), true});
+        tries.push_back({folder + fileName.c_str(), false});
+    } else {
+        tries.push_back({folder + fileName.c_str(), true});
+    }
+    return true;
+}
+
+}  // namespace
+
 void LocalDataSource::AnswerInformation(const void* packet, int length)
 {
     const uint16_t type = PacketType(packet);
     const int count = PacketCount(packet);
-    if ((count > 0 && count < 50) || (count < 0 && -count < 400) || length < kInfoRequestSize)
+    if ((count > 0 && count < 50) || (count < 0 && -count < 400) || length < kInfoRequestSize || type < 0x0501 ||
+        type > 0x0504)
         return;
-    // The stock's own information folders depend on the information sources of the
-    // information pages; the user's folder is the store's.
-    if (type != 0x0504)
+    std::vector<InfoFile> tries;
+    if (!FindInfoFile(packet, type, tries))
         return;
-    const CString folder = GetInfoDataFolder() + "UsrDefInfo\\";
-    if (GetInfoDataFolder().IsEmpty() || !CreateFolderPath(folder, true))
+    std::vector<uint8_t> file;
+    const InfoFile* found = nullptr;
+    for (const InfoFile& candidate : tries) {
+        if (GetFileAttributesA(candidate.path) != INVALID_FILE_ATTRIBUTES && ReadStoredFile(candidate.path, file)) {
+            found = &candidate;
+            break;
+        }
+    }
+    if (found == nullptr)
         return;
-    const std::string name = ValidFileName(FixedField(packet, kInfoPathAt, kInfoPathSize));
-    if (name.empty())
+    // The asked range: a start before 0 or past the end reads from 0; a length below 1 or
+    // past the end takes the rest of the file.
+    const int64_t size = static_cast<int64_t>(file.size());
+    const int64_t asked = found->whole ? 0 : ValueAt<int32_t>(packet, 24);
+    int64_t count64 = found->whole ? size : static_cast<int64_t>(ValueAt<int32_t>(packet, 28)) - asked;
+    const int64_t start = asked < 0 || asked > size ? 0 : asked;
+    if (count64 < 1 || start + count64 > size)
+        count64 = size - start;
+    if (count64 < 1)
         return;
-    std::vector<uint8_t> data;
-    if (!ReadStoredFile(folder + name.c_str(), data) || data.empty())
-        return;
-    std::vector<uint8_t> answer(kInfoRequestSize + data.size() + 1, 0);
+    const size_t n = static_cast<size_t>(count64);
+    std::vector<uint8_t> answer(kInfoRequestSize + n + 1, 0);
     CopyAnswerHeader(answer.data(), packet);
     std::memcpy(answer.data() + 32, static_cast<const uint8_t*>(packet) + kInfoTextAt, kInfoTextSize);
     std::memcpy(answer.data() + 160, static_cast<const uint8_t*>(packet) + kInfoNameAt, kInfoNameSize);
-    PutValue<int32_t>(answer.data(), 416, static_cast<int32_t>(data.size()));
-    std::memcpy(answer.data() + kInfoRequestSize, data.data(), data.size());
+    PutValue<int32_t>(answer.data(), 416, static_cast<int32_t>(n));
+    std::memcpy(answer.data() + kInfoRequestSize, file.data() + start, n);
     PostAnswer(answer.data(), static_cast<int>(answer.size()));
 }

@@ -141,7 +141,7 @@ protected:
 
 TEST_F(FilingFuzzTest, MutatedAnswersAndRequestsStayInTheirFolders)
 {
-    const std::string folder = std::string(GetInfoDataFolder()) + "UsrDefInfo\\";
+    const std::string folder = std::string(GetFolderPath(kFolderInfoData)) + "UsrDefInfo\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     TempFolder::WriteBytes(folder + "notes.txt", "user notes");
     const std::set<std::string> outside = OutsideNames();

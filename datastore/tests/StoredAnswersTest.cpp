@@ -1,4 +1,6 @@
 #include "FilingFixture.h"
+#include "shared/market/FolderCreation.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 
 namespace {
@@ -18,6 +20,26 @@ protected:
         Append<int16_t>(body, 1);
         Append(body, number);
         return Request(0x0205, 1, body);
+    }
+    // An information request: the text at 36, the name at 164, the path at 228, the range at 24.
+    std::vector<uint8_t> InfoRequest(uint16_t type, const char* text, const char* name, const char* path,
+                                     int32_t start = 0, int32_t end = 0) const
+    {
+        std::vector<uint8_t> body(400, 0);
+        PutValue(body.data(), 4, start);
+        PutValue(body.data(), 8, end);
+        std::memcpy(body.data() + 16, text, std::strlen(text));
+        std::memcpy(body.data() + 144, name, std::strlen(name));
+        std::memcpy(body.data() + 208, path, std::strlen(path));
+        return Request(type, 50, body, a_);
+    }
+    static std::string Data(const std::vector<uint8_t>& answer)
+    {
+        if (answer.size() < 421)
+            return "(none)";
+        EXPECT_EQ(answer.size() - 421, static_cast<size_t>(At<int32_t>(answer, 416)));
+        EXPECT_EQ(0, answer.back());
+        return std::string(answer.begin() + 420, answer.end() - 1);
     }
     std::string RunLog() const { return TempFolder::ReadBytes(folders_.Program() + "Setting\\runlog.dat"); }
     const StockKey a_ = MakeKey(0x1101, "600000");
@@ -101,17 +123,13 @@ TEST_F(StoredAnswersTest, MassTradesOfTheMarketsInRequestOrder)
 
 TEST_F(StoredAnswersTest, UserInformationStaysInItsFolder)
 {
-    const std::string folder = std::string(GetInfoDataFolder()) + "UsrDefInfo\\";
+    const std::string folder = std::string(GetFolderPath(kFolderInfoData)) + "UsrDefInfo\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     TempFolder::WriteBytes(folder + "notes.txt", "user notes");
     TempFolder::WriteBytes(folder + "..-secret.txt", "made valid");
     TempFolder::WriteBytes(folders_.Program() + "secret.txt", "outside");
-    const auto request = [](const char* path, uint16_t type = 0x0504) {
-        std::vector<uint8_t> body(400, 0);
-        std::memcpy(body.data() + 16, "UsrDef;x;y", 10);      // text at 36
-        std::memcpy(body.data() + 144, "name", 4);           // name at 164
-        std::memcpy(body.data() + 208, path, std::strlen(path));  // path at 228
-        return Request(type, 50, body);
+    const auto request = [this](const char* path, uint16_t type = 0x0504) {
+        return InfoRequest(type, "UsrDef;x;y", "name", path);
     };
     const auto answer = AskOne(request("C:\\any\\notes.txt"));
     ASSERT_EQ(420u + 10 + 1, answer.size());
@@ -128,6 +146,33 @@ TEST_F(StoredAnswersTest, UserInformationStaysInItsFolder)
     shortRequest.resize(419);
     EXPECT_TRUE(AskOne(shortRequest).empty());
     EXPECT_TRUE(AskOne(request("notes.txt", 0x0502)).empty());
+}
+
+TEST_F(StoredAnswersTest, StockInformationOfASourceFolder)
+{
+    const std::string folder = std::string(GetFolderPath(kFolderInfoData)) + "巨潮资讯\\上证F10资讯路径\\";
+    const char text[] = "%sF10资讯路径;巨潮资讯;;";
+    ASSERT_EQ(1, CreateFolderPath(folder.c_str(), true));
+    TempFolder::WriteBytes(folder + "srv-a.txt", "server copy");
+    TempFolder::WriteBytes(folder + "a.txt", "0123456789");
+    EXPECT_EQ("server copy", Data(AskOne(InfoRequest(0x0503, text, "srv", "x\\a.txt", 2, 5))));
+    const struct {
+        int32_t start, end;
+        const char* data;
+    } ranges[] = {{2, 5, "234"}, {20, 3, "0123456789"}, {-4, 3, "0123456"}, {6, 2, "6789"}, {7, 99, "789"}, {0, 0, "0123456789"}};
+    for (const auto& r : ranges)
+        EXPECT_EQ(r.data, Data(AskOne(InfoRequest(0x0503, text, "other", "a.txt", r.start, r.end)))) << r.start;
+    EXPECT_EQ("0123456789", Data(AskOne(InfoRequest(0x0502, text, "", "a.txt", 2, 5))));
+    EXPECT_EQ("0123456789", Data(AskOne(InfoRequest(0x0501, text, "", "a.txt"))));
+    EXPECT_EQ("(none)", Data(AskOne(InfoRequest(0x0502, "%s报表资讯路径;巨潮资讯;上证F10资讯路径;", "", "a.txt"))));
+    EXPECT_EQ("(none)", Data(AskOne(InfoRequest(0x0505, text, "", "a.txt"))));
+
+    // Names from the request stay names of the folder.
+    TempFolder::WriteBytes(folder + "..-..-a.txt", "joined");
+    EXPECT_EQ("joined", Data(AskOne(InfoRequest(0x0503, text, "..\\..", "a.txt"))));
+    EXPECT_EQ("(none)", Data(AskOne(InfoRequest(0x0501, "%sF10资讯路径;..;;", "", "a.txt"))));
+    EXPECT_EQ("(none)", Data(AskOne(InfoRequest(0x0501, "%sF10资讯路径;巨潮资讯;..;", "", "a.txt"))));
+    EXPECT_EQ("(none)", Data(AskOne(InfoRequest(0x0501, "x;;;", "", "a.txt"))));  // no section
 }
 
 }  // namespace
