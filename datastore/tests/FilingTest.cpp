@@ -2,6 +2,7 @@
 #include "FilingFixture.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/QuoteSize.h"
+#include "datastore/ReceivedDataFiling.h"
 
 namespace {
 
@@ -250,6 +251,23 @@ TEST_F(FilingTest, UnknownTypesStocksAndMarketWordZeroChangeNothing)
     File(Answer(0x0601, StockKey{}, body));
     File(QuoteList(0x0201, {QuoteItem(StockKey{0, {'6', '0', '0', '0', '0', '0'}}, 3)}));
     EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(FilingTest, InformationFilesGoToTheInformationSideWhole)
+{
+    std::vector<std::pair<uint16_t, int>> handed;
+    SetInformationFilingHook([&](const void* packet, int length) {
+        handed.emplace_back(ValueAt<uint16_t>(packet, 0), length);
+    });
+    const auto before = folders_.Files();
+    for (uint16_t type : {0x0501, 0x0502, 0x0503, 0x0504, 0x0505, 0x0A08, 0x0506, 0x0A07})
+        File(Answer(type, a_, std::vector<uint8_t>(type & 0xFF, 0x41)));
+    SetInformationFilingHook(nullptr);
+    File(Answer(0x0501, a_, {}));
+    const std::vector<std::pair<uint16_t, int>> expected = {{0x0501, 17}, {0x0502, 18}, {0x0503, 19},
+                                                           {0x0504, 20}, {0x0505, 21}, {0x0A08, 24}};
+    EXPECT_EQ(expected, handed);
+    EXPECT_EQ(before, folders_.Files());
 }
 
 }  // namespace
