@@ -40,6 +40,7 @@ bool ReplaceFile(const CString& path, const MassTradeHeader& header, const uint8
 
 CString CMassDataFile::GetMassDataFilePath(MarketType market, int16_t kind) const
 {
+    InitDataFolders();  // never a path relative to the working folder
     char name[260];
     GetMarketTypeName(market, name, sizeof(name));
     CString path = GetAfterHoursRoot() + name + "\\";

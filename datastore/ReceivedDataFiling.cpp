@@ -317,6 +317,7 @@ void LocalDataSource::WriteReceivedData(const void* packet, int length, int32_t 
     (void)date;
     if (packet == nullptr || length < 2)
         return;
+    InitDataFolders();  // a windowless source has not read the roots yet: no path may start empty
     switch (ValueAt<uint16_t>(packet, 0)) {
     case 0x0201:
     case 0x0203:

@@ -253,6 +253,22 @@ TEST_F(FilingTest, UnknownTypesStocksAndMarketWordZeroChangeNothing)
     EXPECT_EQ(before, snapshot());
 }
 
+TEST_F(FilingTest, AWindowlessSourceFilesUnderTheDataRoot)
+{
+    ResetDataFolders();  // as before any source with a window was made
+    LocalDataSource windowless;
+    std::vector<uint8_t> body;
+    Append<uint16_t>(body, 1);
+    body.resize(4 + 160, 0x42);
+    const auto finance = Answer(0x0802, a_, body);
+    windowless.WriteReceivedData(finance.data(), static_cast<int>(finance.size()), 0);
+    const auto mass = MassAnswer({MassRecord(a_, 1)});
+    windowless.WriteReceivedData(mass.data(), static_cast<int>(mass.size()), 0);
+    EXPECT_EQ(std::string(160, 0x42), TempFolder::ReadBytes(StockFile(a_, kDataFinance)));
+    EXPECT_EQ(0u, StockFile(a_, kDataFinance).find(folders_.Data()));
+    EXPECT_TRUE(TempFolder::Exists(MassFile(0x1100)));
+}
+
 TEST_F(FilingTest, InformationFilesGoToTheInformationSideWhole)
 {
     std::vector<std::pair<uint16_t, int>> handed;
