@@ -217,6 +217,33 @@ TEST_F(OwnAreaTest, TheOtherProcesssMarkNeverGivesANegativePosition)
     ::UnmapViewOfFile(view);
 }
 
+TEST_F(OwnAreaTest, HeaderFieldsAndAClosedArea)
+{
+    const uint8_t key[8] = {1, 0x11, '6', '0', '0', '0', '0', '0'};
+    const std::vector<uint8_t> bytes(8, 1);
+    const auto closed = [&] {
+        EXPECT_EQ(0, SharedQuoteArea::IsOpen());
+        EXPECT_EQ(0, SharedQuoteArea::SetCounter(3));
+        EXPECT_EQ(0, SharedQuoteArea::GetCounter());
+        EXPECT_EQ(nullptr, SharedQuoteArea::GetNotifyWindow());
+        EXPECT_EQ(0, SharedQuoteArea::SetLastStock(key));
+        EXPECT_EQ(0, SharedQuoteArea::ResetIfCounted());
+        EXPECT_EQ(0, SharedQuoteArea::Write(bytes.data(), 8));
+    };
+    closed();
+    ASSERT_EQ(1, SharedQuoteArea::Open());
+    EXPECT_EQ(1, SharedQuoteArea::SetCounter(9));
+    EXPECT_EQ(1, SharedQuoteArea::SetLastStock(key));
+    auto* view = static_cast<uint8_t*>(::MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    int32_t counter = 0;
+    std::memcpy(&counter, view, 4);
+    EXPECT_EQ(9, counter);
+    EXPECT_EQ(0, std::memcmp(view + 272, key, 8));
+    ::UnmapViewOfFile(view);
+    SharedQuoteArea::Close();
+    closed();
+}
+
 TEST_F(OwnAreaTest, ACloseNeverUnmapsTheViewUnderAWrite)
 {
     ASSERT_EQ(1, SharedQuoteArea::Open());
