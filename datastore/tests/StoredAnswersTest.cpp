@@ -148,6 +148,32 @@ TEST_F(StoredAnswersTest, UserInformationStaysInItsFolder)
     EXPECT_TRUE(AskOne(request("notes.txt", 0x0502)).empty());
 }
 
+TEST_F(StoredAnswersTest, FiledAnswersAreAnsweredAgain)
+{
+    // A ranking answer of mask 0x0005 and 10 rows.
+    std::vector<uint8_t> body = {5, 0, 10, 0, 0, 0, 4, 0};
+    const auto rows = Pattern(10 * 2 * 16, 3);
+    body.insert(body.end(), rows.begin(), rows.end());
+    const auto ranking = Answer(0x0205, StockKey{0x1101, {}}, body);
+    File(ranking);
+    const auto request = RankingRequest(0x1101, 4);
+    const auto answer = AskOne(request);
+    ASSERT_EQ(344u, answer.size());
+    EXPECT_EQ(std::vector<uint8_t>(request.begin(), request.begin() + 2), std::vector<uint8_t>(answer.begin(), answer.begin() + 2));
+    EXPECT_EQ(std::vector<uint8_t>(ranking.begin() + 16, ranking.end()), std::vector<uint8_t>(answer.begin() + 16, answer.end()));
+
+    // Financial statements.
+    std::vector<uint8_t> finance;
+    Append<uint16_t>(finance, 2);
+    finance.resize(4, 0);
+    const auto statements = Pattern(320, 9);
+    finance.insert(finance.end(), statements.begin(), statements.end());
+    File(Answer(0x0802, a_, finance));
+    const auto financeAnswer = AskOne(Request(0x0802, 0, {}, a_));
+    ASSERT_EQ(340u, financeAnswer.size());
+    EXPECT_EQ(statements, std::vector<uint8_t>(financeAnswer.begin() + 20, financeAnswer.end()));
+}
+
 TEST_F(StoredAnswersTest, StockInformationOfASourceFolder)
 {
     const std::string folder = std::string(GetFolderPath(kFolderInfoData)) + "巨潮资讯\\上证F10资讯路径\\";
