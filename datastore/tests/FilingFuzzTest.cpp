@@ -10,6 +10,19 @@
 
 namespace {
 
+// Letters, digits, then '-' or '_' and a digit: how the test programs name their folders.
+bool IsTestFolderName(const char* name)
+{
+    const char* p = name;
+    while (*p >= 'a' && *p <= 'z')
+        ++p;
+    if (p == name)
+        return false;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return (*p == '-' || *p == '_') && p[1] >= '0' && p[1] <= '9';
+}
+
 // The names at the top of the system's temporary folder and of the working folder.
 std::set<std::string> OutsideNames()
 {
@@ -22,8 +35,11 @@ std::set<std::string> OutsideNames()
         HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
         if (find == INVALID_HANDLE_VALUE)
             continue;
+        // The suite's other programs make their folders here while this runs ("pages700_…",
+        // "market1-…"); those are not counted.
         do
-            names.insert(folder + found.cFileName);
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !IsTestFolderName(found.cFileName))
+                names.insert(folder + found.cFileName);
         while (FindNextFileA(find, &found));
         FindClose(find);
     }
@@ -194,7 +210,7 @@ TEST_F(FilingFuzzTest, MutatedAnswersAndRequestsStayInTheirFolders)
     for (const std::string& name : outside)
         now.erase(name);
     for (const std::string& name : now)
-        EXPECT_TRUE(name.find("market1-") != std::string::npos) << name;  // other tests' folders only
+        ADD_FAILURE() << "made outside the test's folders: " << name;
 }
 
 TEST(FilingFuzz, RandomCodeListsAndSlots)
