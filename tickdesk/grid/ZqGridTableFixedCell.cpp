@@ -46,7 +46,10 @@ void CZqGridTable::FillFixedCell(int row, int col, GridCell* cell, const StockEn
     if (id == kColRowNumber) {
         cell->text.Format("%i", rowNumber == -1 ? row - m_fixedRowCount + 1 : rowNumber);
     } else if (stock == nullptr) {
-        // A row of a sorted page waits for the server's answer: nothing to read yet.
+        // A row of a sorted page waits for the server's answer: nothing to read yet, and no
+        // stock of an earlier page stays bound to it.
+        if (id == kColName || id == kColCode)
+            cell->itemData = nullptr;
         return;
     } else if (id == kColName) {
         CString alias;

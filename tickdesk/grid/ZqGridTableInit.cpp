@@ -46,8 +46,6 @@ int CZqGridTable::InitTable(ReportTabSetting* record)
     if (flags & kInitRows) {
         if (m_pagedMode) {
             RecalcSectionRows(n, -1, 0);
-        } else if (m_style & kGridListMode) {
-            SetRowCount(n);
         } else if (n <= kReportFirstBoundRows) {
             SetRowCountForStocks(n, 1);
         } else {

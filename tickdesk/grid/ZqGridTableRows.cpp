@@ -278,8 +278,15 @@ void CZqGridTable::ShowPageRows(GridPageRange* range)
     const int end = std::min(m_rowCount, m_fixedRowCount + (pageRows > 0 ? pageRows : m_rowCount));
     int number = range->first;
     for (int row = m_fixedRowCount; row < end; ++row, ++number) {
-        if (!serverSorted && number >= static_cast<int>(m_rowStocks.size()))
-            break;
+        if (!serverSorted && number >= static_cast<int>(m_rowStocks.size())) {
+            // Past the end of the list: the row shows nothing rather than an old stock.
+            for (int col = 0; col < m_colCount; ++col)
+                if (GridCell* cell = GetCell(row, col)) {
+                    ClearCell(cell);
+                    cell->itemData = nullptr;
+                }
+            continue;
+        }
         const StockEntry* stock = serverSorted ? nullptr : GetRowStock(number);
         for (int col = 0; col < m_colCount; ++col) {
             FillFixedCell(row, col, GetCell(row, col), stock, number);
