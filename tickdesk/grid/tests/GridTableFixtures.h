@@ -87,10 +87,11 @@ protected:
         BuildColumnDictionary();  // the table was made before the folder's dictionary went
         SentPackets().clear();
         SetDataRequestSender(CaptureSend);
-        activeFrame = &host.wnd;
+        host.CreateEx(0, nullptr, "table host", WS_POPUP, 0, 0, 700, 700, NULL, NULL);
+        activeFrame = &host;
         SetGridActiveFrameHandler([] { return activeFrame; });
         table.SetAutoDelete(false);
-        ASSERT_NE(table.Create(CRect(0, 0, 500, 300), &host.wnd, 0), 0);
+        ASSERT_NE(table.Create(CRect(0, 0, 500, 300), &host, 0), 0);
     }
 
     void TearDown() override
@@ -99,6 +100,8 @@ protected:
             table.DestroyWindow();
         SetGridActiveFrameHandler(nullptr);
         SetDataRequestSender(nullptr);
+        if (host.m_hWnd != NULL)
+            host.DestroyWindow();
         GridTestFolder::TearDown();
     }
 
@@ -163,7 +166,7 @@ protected:
     }
 
     static CWnd* activeFrame;
-    GridHost host{700, 700};
+    CWnd host;  // hidden: a shown window costs seconds under the virtual display
     ListTable table;
     std::vector<std::unique_ptr<StockEntry>> stocks;
 };

@@ -309,7 +309,7 @@ TEST_F(ReportRequestTest, WithoutAnActivePageFrameNothingIsSent)
     ShowRows(3);
     activeFrame = nullptr;
     table.RequestData(-1);
-    activeFrame = &host.wnd;
+    activeFrame = &host;
     EXPECT_TRUE(SentPackets().empty());
 }
 

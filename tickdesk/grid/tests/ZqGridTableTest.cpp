@@ -274,7 +274,7 @@ TEST_F(ReportTableTest, KeysAndCharactersGoToTheActivePageFrame)
     table.SendMessage(WM_SYSKEYDOWN, VK_F10, 0);
     table.SendMessage(WM_SYSKEYDOWN, VK_F9, 0);
     table.SendMessage(WM_CHAR, '6', 0);
-    activeFrame = &host.wnd;
+    activeFrame = &host;
     ASSERT_EQ(frame.seen.size(), 2u);
     EXPECT_EQ(frame.seen[0].message, static_cast<UINT>(WM_COMMAND));
     EXPECT_EQ(frame.seen[0].wParam, kStockInfoCommand);
