@@ -26,18 +26,15 @@ uint32_t NextRequesterId()
 }
 
 HCURSOR g_dragCursors[3] = {};
-bool g_cursorsLoaded = false;
 
+// Once they are there; a module without them asks again next time.
 void LoadDragCursors()
 {
-    if (g_cursorsLoaded)
-        return;
-    g_cursorsLoaded = true;
     HINSTANCE instance = AfxGetResourceHandle();
     for (int i = 0; i < 3; ++i)
-        g_dragCursors[i] = ::LoadCursorA(instance, MAKEINTRESOURCEA(kReportDragCursorIds[i]));
+        if (g_dragCursors[i] == NULL)
+            g_dragCursors[i] = ::LoadCursorA(instance, MAKEINTRESOURCEA(kReportDragCursorIds[i]));
 }
-
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CZqGridTable, CZqGridCtrl)

@@ -284,6 +284,23 @@ TEST_F(ReportTableTest, KeysAndCharactersGoToTheActivePageFrame)
     frame.DestroyWindow();
 }
 
+TEST_F(ReportTableTest, TheDragCursorsComeFromTheResources)
+{
+    for (int i = 0; i < 3; ++i) {
+        HCURSOR cursor = CZqGridTable::GetDragCursor(i);
+        ASSERT_NE(cursor, nullptr) << kReportDragCursorIds[i];
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(cursor, &info));
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(info.xHotspot, 0u);
+        if (info.hbmMask != NULL)
+            ::DeleteObject(info.hbmMask);
+        if (info.hbmColor != NULL)
+            ::DeleteObject(info.hbmColor);
+    }
+    EXPECT_EQ(CZqGridTable::GetDragCursor(3), nullptr);
+}
+
 TEST_F(ReportTableTest, TheRefreshMessageAsksForData)
 {
     Open("10058,10047", MakeStocks(3));
