@@ -322,6 +322,42 @@ TEST_F(ReportRequestTest, ARefusedScopeClearsTheSort)
     EXPECT_EQ(table.GetSortColumn(), -1);
 }
 
+TEST_F(ReportRequestTest, TheScopeGivesTheCountAndKind)
+{
+    Open("10058,10047", MakeStocks(6));
+    table.ExplicitStocks().assign(4, nullptr);
+    struct Case {
+        uint32_t scope;
+        MarketType word;
+        int column;
+        int result;
+        int count;
+        uint16_t kind;
+        uint32_t scopeAfter;
+    };
+    const Case cases[] = {
+        {kScopeMarket, 0x1100, kColChangePercent, 1, 0, 0x1100, kScopeMarket},
+        {kScopeMarket, 0x1100, kColTurnover, 1, 6, 0x1100, kScopeMarket},
+        {kScopeMarket, 0x1145, kColPriceEarnings, 1, 6, 0x1305, kScopeMarket},
+        {kScopeBlock, 0x1400, kColChangePercent, 1, 0, kReportKindBlock, kScopeBlock},
+        {kScopeStockList, 0, kColChangePercent, 1, 6, kReportKindList, kScopeListSent},
+        {kScopeListSent, 0, kColChangePercent, 1, 3, kReportKindList, kScopeListSent},
+        {0x500, 0x1100, kColChangePercent, 0, -1, 0, 0x500},
+        {0, 0x1100, kColChangePercent, 0, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ChartOpenRequest request = {};
+        request.flags = c.scope;
+        request.key.type = c.word;
+        int count = -1;
+        uint16_t kind = 0;
+        EXPECT_EQ(table.GetRequestScope(&request, c.column, &count, &kind), c.result) << std::hex << c.scope;
+        EXPECT_EQ(count, c.count) << std::hex << c.scope;
+        EXPECT_EQ(kind, c.kind) << std::hex << c.scope << " " << c.word;
+        EXPECT_EQ(request.flags & kScopeMask, c.scopeAfter);
+    }
+}
+
 TEST_F(ReportRequestTest, TheStockListBuilderAndTheBlockRequest)
 {
     const auto list = MakeStocks(2);

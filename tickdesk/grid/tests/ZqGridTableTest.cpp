@@ -130,6 +130,16 @@ TEST_F(ReportTableTest, RowCountsFromPageFilesAreBounded)
     EXPECT_EQ(table.GetItemText(5, 0), GetNoValueText());
 }
 
+TEST_F(ReportTableTest, TheNamesGroupWritesNameAndCodeIntoNewRows)
+{
+    const auto list = MakeStocks(3);
+    Open("10058,10047,10057", list, kInitNames);
+    EXPECT_EQ(table.GetRowCount(), 4);
+    EXPECT_EQ(table.GetItemText(2, 0), "600001") << "the code column";
+    EXPECT_EQ(table.GetItemText(3, 2), "") << "data columns wait for quotes";
+    EXPECT_EQ(table.GetDeferredRowsTimer(), 0u);
+}
+
 TEST_F(ReportTableTest, LeadingColumnsKeepTheirOrderAndAnIdIsAddedOnce)
 {
     Open("10057,10047,10058,10073,10075,10058,10057,11000", {});
