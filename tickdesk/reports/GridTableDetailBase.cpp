@@ -1,0 +1,115 @@
+#include "tickdesk/reports/GridTableDetailBase.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/WaitCursor.h"
+#include "platform/classlib/WinThread.h"
+#include "shared/market/StockUnits.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/GridCell.h"
+#include "tickdesk/reports/DetailEscape.h"
+#include "tickdesk/reports/DetailPaging.h"
+#include "tickdesk/reports/DetailSections.h"
+#include "tickdesk/reports/HeadingClickSort.h"
+
+namespace {
+CGridTableDetailBase::FrameFactsQuery& FrameQuery()
+{
+    static CGridTableDetailBase::FrameFactsQuery query;
+    return query;
+}
+CGridTableDetailBase::ResumeActiveView& Resume()
+{
+    static CGridTableDetailBase::ResumeActiveView resume;
+    return resume;
+}
+constexpr int kDetailSections = 2;
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CGridTableDetailBase, CZqGridTable)
+
+void CGridTableDetailBase::SetFrameFactsQuery(FrameFactsQuery query) { FrameQuery() = std::move(query); }
+void CGridTableDetailBase::SetResumeActiveView(ResumeActiveView resume) { Resume() = std::move(resume); }
+
+CGridTableDetailBase::CGridTableDetailBase()
+{
+    m_sectionCount = kDetailSections;
+    SetPagedMode(TRUE);
+}
+
+int CGridTableDetailBase::FillDetailRow(int, int, CWnd*, int, int, int) { return 0; }
+
+void CGridTableDetailBase::SortByColumn(int)
+{
+    if (GridPageRange* range = GetSelectedRowItem())
+        OnPageChanged(range);
+}
+
+void CGridTableDetailBase::OnPageChanged(GridPageRange* range)
+{
+    const StockEntry* stock = m_stock.Get();
+    if (range == nullptr || stock == nullptr)
+        return;
+    if (!SetRowCount(range->last - range->first + 1 + m_fixedRowCount)) {
+        ::MessageBoxA(m_hWnd, "内存不足", "", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const int unit = GetPriceUnit(&stock->key);
+    const int decimals = GetPriceDecimals(&stock->key);
+    for (const DetailRowSlot& slot : DetailPaging::PlanRefill(range->first, range->last, m_fixedRowCount,
+                                                                m_sectionCount, m_rowsPerSection)) {
+        if (slot.gridRow >= m_rowCount)
+            break;
+        for (int col = 0; col < m_colCount; ++col)
+            if (GridCell* cell = GetCell(slot.gridRow, col))
+                ResetCell(cell, slot.gridRow, col);
+        FillDetailRow(slot.gridRow, slot.dataRow, nullptr, unit, decimals, stock->previousClose);
+    }
+    CalcAllColumnWidths();
+    InvalidateGrid();
+}
+
+void CGridTableDetailBase::OnFixedRowClick(GridCellId& cell, int direction)
+{
+    CWaitCursor wait;
+    const HeadingSort next = ApplyHeadingClick({m_sortColumn, m_sortAscending != 0}, cell.col, direction, true);
+    m_sortColumn = next.column;
+    m_sortAscending = next.ascending ? 1 : 0;
+    InvalidateGrid();
+    const ColumnDescriptor* column = GetColumnObject(m_sortColumn);
+    SortByColumn(column ? column->ColumnId() : -1);
+}
+
+int CGridTableDetailBase::OnCreateGrid(LPCREATESTRUCT createStruct)
+{
+    if (CZqGridTable::OnCreateGrid(createStruct) == -1)
+        return -1;
+    DetailFrameFacts facts;
+    if (FrameQuery())
+        facts.hasFrame = FrameQuery()(this, &facts.pageType, &facts.splitFrame, &facts.layoutInRange);
+    if (CPublicData* data = GetPublicData())
+        facts.displayStyle = data->TestStyleFlags(kDetailSectionStyleBits);
+    SetSectionCount(ChooseDetailSectionCount(m_sectionCount, facts));
+    return 0;
+}
+
+void CGridTableDetailBase::SetReportRequest(const ChartOpenRequest* request)
+{
+    CZqGridTable::SetReportRequest(request);
+    if (request != nullptr)
+        m_stock.BindOnce(request->key);
+}
+
+BOOL CGridTableDetailBase::OnEscape()
+{
+    HWND client = NULL;
+    if (CWnd* main = AfxGetMainWnd())
+        client = ::FindWindowExA(main->GetSafeHwnd(), NULL, "MDIClient", NULL);
+    return HandleDetailEscape([this]() { const bool sorted = m_sortColumn >= 0; ClearSort(0); return sorted; },
+                              client, Resume());
+}
+
+BOOL CGridTableDetailBase::HandleKey(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_ESCAPE)
+        return OnEscape();
+    return CZqGridTable::HandleKey(key, repeat, flags);
+}
