@@ -1,5 +1,85 @@
 #include "tickdesk/pageviews/ViewReport.h"
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "tickdesk/reports/GridTableReport.h"
+#include "tickdesk/reports/OpenRequestFields.h"
+
+namespace {
+// The markets arrive from the start-up's worker after the page is shown: the report opens
+// again until its market has stocks.
+constexpr UINT_PTR kOpenRetryTimer = 26201;
+constexpr UINT kOpenRetryDelay = 500;
+constexpr int kOpenRetryLimit = 120;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CViewReport, CViewCutPage)
 
+BEGIN_MESSAGE_MAP(CViewReport, CViewCutPage)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 CViewReport::CViewReport() {}
+
+CViewReport::~CViewReport() = default;
+
+int CViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CViewCutPage::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pTable = std::make_unique<CGridTableReport>();
+    m_pTable->SetAutoDelete(false);  // the view owns the table
+    CRect client;
+    GetClientRect(&client);
+    if (m_pTable->Create(client, this, 0) == 0) {
+        m_pTable.reset();
+        return 0;  // the page stays, without its table
+    }
+    m_pTable->SetColumns(nullptr);
+    return 0;
+}
+
+void CViewReport::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
+        m_pTable->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CViewReport::OnInitialUpdate()
+{
+    CViewCutPage::OnInitialUpdate();
+    if (!OpenMarketReport(kReportPageDefaultMarket))
+        SetTimer(kOpenRetryTimer, kOpenRetryDelay, nullptr);
+}
+
+void CViewReport::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kOpenRetryTimer) {
+        CViewCutPage::OnTimer(nIDEvent);
+        return;
+    }
+    if (OpenMarketReport(kReportPageDefaultMarket) || ++m_nOpenTries >= kOpenRetryLimit)
+        KillTimer(kOpenRetryTimer);
+}
+
+BOOL CViewReport::OpenMarketReport(uint16_t marketWord)
+{
+    if (!m_pTable || m_pTable->GetSafeHwnd() == NULL)
+        return FALSE;
+    ChartOpenRequest request = {};
+    request.flags = kOpenKindMarket;
+    request.key.type = marketWord;
+    const int answer = m_pTable->OpenReport(&request, nullptr);
+    const bool hasRows = m_pTable->GetRowStocks().size() > static_cast<size_t>(m_pTable->GetFixedRowCount());
+    if (answer == 1 && hasRows)
+        m_pTable->RequestData(-1);
+    return hasRows;
+}
+
+LRESULT CViewReport::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
+        m_pTable->OnCommMessage(wParam, lParam);
+    return CViewCutPage::OnCommData(wParam, lParam);
+}
