@@ -38,7 +38,7 @@ public:
     virtual void SortRowsByNameOrCode(int columnId) = 0;
     // The column's dictionary flags ask for sorting by absolute value (0x800000).
     virtual bool IsAbsoluteSortColumn(int columnId) = 0;
-    virtual int GetSortColumn() = 0;    // index, -1 none
+    virtual int GetSortColumnIndex() = 0;  // -1 none
     virtual bool IsSortAscending() = 0;
     virtual void SetSort(int columnIndex, bool ascending) = 0;
     // The stocks of the table's rows.

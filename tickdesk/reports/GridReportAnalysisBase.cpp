@@ -29,8 +29,23 @@ BEGIN_MESSAGE_MAP(CGridReportAnalysisBase, CZqGridTable)
     ON_REGISTERED_MESSAGE_NAME("Compile Data", OnCompileDataEntry)
 END_MESSAGE_MAP()
 
+namespace {
+// The table's standard set-up record: one heading row.
+ReportTabSetting TabSetting(uint32_t flags, int rows)
+{
+    ReportTabSetting setting;
+    setting.flags = flags;
+    setting.rows = rows;
+    setting.columns = 1;
+    setting.fixedRows = 1;
+    setting.value1 = 3;
+    return setting;
+}
+}  // namespace
+
 CGridReportAnalysisBase::CGridReportAnalysisBase() : m_session(std::make_unique<AnalysisSession>())
 {
+    SetPagedMode(TRUE);
     m_session->SetHost(this);
     m_session->SetOwnerAddress(this);
 }
@@ -162,6 +177,11 @@ std::vector<AnalysisGridColumn> CGridReportAnalysisBase::GetGridColumns()
         const ColumnDescriptor* column = GetColumnObject(col);
         if (column == nullptr)
             continue;
+        const auto own = m_resultCaptions.find(column->ColumnId());
+        if (own != m_resultCaptions.end()) {
+            columns.push_back({column->ColumnId(), own->second});
+            continue;
+        }
         const ColumnProperty* property = GetColProperty(column->ColumnId());
         columns.push_back({column->ColumnId(), property ? property->headingText : CString()});
     }
@@ -195,14 +215,32 @@ void CGridReportAnalysisBase::AddGridColumn(int columnId, const CString& caption
         property->colourId = GetCaptionWord(caption);
         property->width = ClampColumnWidth(caption.GetLength() + 1);
     }
+    m_resultCaptions[columnId] = caption;
+    SetHeadingOverride(columnId, caption);
     InsertColumn(columnId, -1, TRUE);
+}
+
+void CGridReportAnalysisBase::AppendRowStock(StockEntry* stock)
+{
+    // One empty slot per heading row comes before the stocks.
+    if (GetRowStocks().size() < static_cast<size_t>(m_fixedRowCount))
+        ResetRowStocks();
+    AddRowStock(stock);
 }
 
 void CGridReportAnalysisBase::LayOutResultRows(int count)
 {
-    ReportTabSetting setting;
-    setting.flags = 0x200000;
-    setting.rows = count;
+    ReportTabSetting setting = TabSetting(0x200000, count);
+    InitTable(&setting);
+}
+
+void CGridReportAnalysisBase::SetColumns(LPCSTR)
+{
+    DeleteColumnDescriptors(-1, -1);
+    for (int id : {kColRowNumber, kColMineMark, kColCode, kColName})
+        AddColumnById(id);
+    RebuildColumnIndex();
+    ReportTabSetting setting = TabSetting(kInitColumns, 1);
     InitTable(&setting);
 }
 
@@ -243,7 +281,7 @@ void CGridReportAnalysisBase::RestartTable()
 {
     DeleteNonFixedRows();
     ResetRowStocks();
-    ReportTabSetting setting;
+    ReportTabSetting setting = TabSetting(kInitRows, 1);
     InitTable(&setting);
 }
 

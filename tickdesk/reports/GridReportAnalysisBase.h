@@ -2,6 +2,7 @@
 // stocks. It owns the run's state (an analysis session) and is the session's host: the grid's
 // columns, rows and sort, the page's texts and the progress window.
 #pragma once
+#include <map>
 #include <memory>
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/reports/AnalysisHost.h"
@@ -42,6 +43,9 @@ public:
     virtual void ApplyDefaultSort(int flag);
     virtual int OnReportCommand(int command);
 
+    // The leading columns 序, 雷, 代码 and 名称; the result columns come with the run.
+    virtual void SetColumns(LPCSTR name);
+
     // --- grid operations ---
     int OnCreateGrid(LPCREATESTRUCT createStruct) override;
     void OnDestroy() override;
@@ -64,12 +68,12 @@ protected:
     std::vector<AnalysisGridColumn> GetGridColumns() override;
     void AddGridColumn(int columnId, const CString& caption) override;
     void InvalidateGrid() override { CZqGridCtrl::InvalidateGrid(); }
-    void AppendRowStock(StockEntry* stock) override { AddRowStock(stock); }
+    void AppendRowStock(StockEntry* stock) override;
     void LayOutResultRows(int count) override;
     void SetRowOrder(const std::vector<StockEntry*>& stocks) override;
     void SortRowsByNameOrCode(int columnId) override;
     bool IsAbsoluteSortColumn(int columnId) override;
-    int GetSortColumn() override { return m_sortColumn; }
+    int GetSortColumnIndex() override { return m_sortColumn; }
     bool IsSortAscending() override { return m_sortAscending != 0; }
     void SetSort(int columnIndex, bool ascending) override;
     int CollectRowStocks(CPtrArray& stocks) override;
@@ -87,4 +91,6 @@ protected:
 
 private:
     std::unique_ptr<AnalysisSession> m_session;
+    // Captions of the result columns, whose ids the calculation numbers outside the dictionary.
+    std::map<int, CString> m_resultCaptions;
 };

@@ -1,4 +1,5 @@
 #include "tickdesk/reports/GridTableDetailBase.h"
+#include <algorithm>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WaitCursor.h"
 #include "platform/classlib/WinThread.h"
@@ -54,8 +55,11 @@ void CGridTableDetailBase::OnPageChanged(GridPageRange* range)
     }
     const int unit = GetPriceUnit(&stock->key);
     const int decimals = GetPriceDecimals(&stock->key);
-    for (const DetailRowSlot& slot : DetailPaging::PlanRefill(range->first, range->last, m_fixedRowCount,
-                                                                m_sectionCount, m_rowsPerSection)) {
+    // Before the first layout the page is one section of the range's rows.
+    const int sections = m_rowsPerSection > 0 ? std::max(1, m_sectionCount) : 1;
+    const int perSection = m_rowsPerSection > 0 ? m_rowsPerSection : range->last - range->first + 1;
+    for (const DetailRowSlot& slot :
+         DetailPaging::PlanRefill(range->first, range->last, m_fixedRowCount, sections, perSection)) {
         if (slot.gridRow >= m_rowCount)
             break;
         for (int col = 0; col < m_colCount; ++col)

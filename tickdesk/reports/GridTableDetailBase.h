@@ -26,6 +26,7 @@ public:
     BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
 
     const StockEntry* GetStock() const { return m_stock.Get(); }
+
     // Escape: a sort ends first; else the next page window (through the MDI client).
     BOOL OnEscape();
     // What the page frame answers about itself, for the section rule; set by the frame.

@@ -40,7 +40,7 @@ public:
                 return true;
         return false;
     }
-    int GetSortColumn() override { return sortColumn; }
+    int GetSortColumnIndex() override { return sortColumn; }
     bool IsSortAscending() override { return ascending; }
     void SetSort(int columnIndex, bool up) override
     {
