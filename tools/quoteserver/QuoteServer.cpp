@@ -245,6 +245,7 @@ bool QuoteServer::PollOnce()
     std::vector<WSAPOLLFD> fds;
     fds.push_back({listen_, POLLRDNORM, 0});
     fds.push_back({controlListen_, POLLRDNORM, 0});
+    const size_t controlCount = controls_.size();  // accepting below may add more
     for (const auto& c : controls_)
         fds.push_back({c->socket, static_cast<SHORT>(POLLRDNORM | (c->out.empty() ? 0 : POLLWRNORM)), 0});
     const size_t firstSession = fds.size();
@@ -258,7 +259,7 @@ bool QuoteServer::PollOnce()
         Accept();
     if (fds[1].revents)
         AcceptControl();
-    for (size_t i = 0; i < controls_.size(); ++i)
+    for (size_t i = 0; i < controlCount; ++i)
         if (fds[2 + i].revents)
             ServeControl(*controls_[i]);
     if (!stalled) {

@@ -60,7 +60,7 @@ inline StockKey Key(MarketType word, const char* code)
 
 // Stocks of the small demo market.
 inline StockKey ShareA() { return Key(0x1101, "600000"); }
-inline StockKey ShareB() { return Key(0x1101, "600001"); }
+inline StockKey ShareB() { return Key(0x1101, "600003"); }
 inline StockKey ShenzhenShare() { return Key(0x1201, "000001"); }
 
 inline Bytes LoginRequest(const std::string& user, const std::string& password)
@@ -275,6 +275,8 @@ public:
         started_ = server_.Start(std::move(config), error);
         EXPECT_TRUE(started_) << error;
     }
+    // The server goes first: its thread logs into what this object holds.
+    ~InProcessServer() { server_.Stop(); }
     bool Started() const { return started_; }
     QuoteServer& Server() { return server_; }
     uint16_t Port() const { return server_.Port(); }
@@ -313,8 +315,8 @@ public:
     }
 
 private:
-    QuoteServer server_;
-    bool started_ = false;
     std::mutex lock_;
     std::vector<std::string> log_;
+    bool started_ = false;
+    QuoteServer server_;
 };

@@ -7,8 +7,6 @@
 #include <set>
 #include <thread>
 #include "shared/market/MarketRecord.h"
-#include "shared/market/MarketTables.h"
-#include "shared/market/StockEntry.h"
 
 namespace {
 
@@ -33,6 +31,24 @@ std::vector<MarketRecordHead> InitRecords(const Bytes& answer)
     }
     EXPECT_EQ(at, answer.size()) << "the records fill the answer";
     return heads;
+}
+
+// The previous close of the stock in an initialisation answer.
+int32_t PreviousClose(const Bytes& answer, const StockKey& key)
+{
+    size_t at = 20;
+    for (int i = 0; i < Count16(answer); ++i) {
+        MarketRecordView view;
+        if (!ReadMarketRecordView(answer.data() + at, answer.size() - at, view))
+            break;
+        for (int k = 0; k < view.stockCount; ++k) {
+            const InitStockRecord r = view.Stock(k);
+            if (std::memcmp(&r.key, &key, sizeof key) == 0)
+                return r.previousClose;
+        }
+        at += view.size;
+    }
+    return 0;
 }
 
 Bytes InitRequest(const std::vector<std::pair<uint16_t, int32_t>>& known)
@@ -88,6 +104,8 @@ TEST(QuoteServer, AnswersQuotesReportsAndCompositesCompressedWhenThatIsShorter)
 
     // A composite of a quote list and a sorted page, sent compressed as the library does.
     std::vector<StockKey> keys = {ShareA(), ShareB(), ShenzhenShare()};
+    for (const char* code : {"600006", "600009", "600012", "600015", "600018", "600021"})
+        keys.push_back(Key(0x1101, code));
     const Bytes composite = Composite({QuoteListRequest(keys, 21), SortedReportRequest(0x1101, 0, 10, 22)});
     ASSERT_GT(composite.size(), 148u);
     ASSERT_TRUE(c.Send(composite, true));
@@ -95,7 +113,7 @@ TEST(QuoteServer, AnswersQuotesReportsAndCompositesCompressedWhenThatIsShorter)
     const Bytes list = c.OfType(0x0201)[0];
     EXPECT_EQ(21, list[2]);
     EXPECT_EQ(0x12345678u, ReadU32(&list[4]));
-    EXPECT_EQ(3, Count16(list));
+    EXPECT_EQ(9, Count16(list));
     for (const StockKey& key : keys)
         EXPECT_GT(PriceIn(list, key), 0) << key.GetCode();
     const Bytes page = c.OfType(0x0203)[0];
@@ -167,10 +185,12 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
     ASSERT_TRUE(lister.WaitFor([&] { return Pushes(lister).size() >= 8; }, kWait));
     ASSERT_TRUE(registered.WaitFor([&] { return Pushes(registered).size() >= 8; }, kWait));
 
-    const StockKey shareA = ShareA();
-    const StockEntry* stock = FindStock(&shareA, false);
-    ASSERT_NE(nullptr, stock);
-    const int32_t close = stock->previousClose;
+    // The previous close as the initialisation records give it (the server's tables belong
+    // to its thread).
+    ASSERT_TRUE(lister.Send(InitRequest({})));
+    ASSERT_TRUE(lister.WaitFor([&] { return !lister.OfType(0x0101).empty(); }));
+    const int32_t close = PreviousClose(lister.OfType(0x0101)[0], ShareA());
+    ASSERT_GT(close, 0);
     int32_t lastVolume = -1;
     std::set<int32_t> prices;
     for (const Bytes& push : Pushes(lister)) {
@@ -307,7 +327,7 @@ TEST(QuoteServer, TwoHundredSessionsGetAnswersAndPushesForTenSeconds)
         }
     };
     ASSERT_TRUE(pollAll([](TestClient& c) { return !c.OfType(0x0102).empty(); }, 20000)) << "every session logs in";
-    const std::vector<StockKey> stocks = {ShareA(), ShareB(), ShenzhenShare(), Key(0x1101, "600010")};
+    const std::vector<StockKey> stocks = {ShareA(), ShareB(), ShenzhenShare(), Key(0x1101, "600030")};
     for (size_t i = 0; i < kSessions; ++i) {
         TestClient& c = *clients[i];
         EXPECT_EQ(0, Count16(c.OfType(0x0102)[0])) << "accepted";
