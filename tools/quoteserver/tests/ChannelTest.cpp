@@ -200,7 +200,10 @@ TEST(ServerChannel, TheLibrarysChannelGoesThroughBadFramesDropsAndRefusals)
 
 TEST(ServerChannel, AKilledServerStartedAgainOnItsPortGetsTheChannelBack)
 {
-    const std::string arguments = "--accept-any --data \"" + DemoFolder() + "\"";
+    // No backslash before the closing quote: it would escape it.
+    std::string folder = DemoFolder();
+    folder.pop_back();
+    const std::string arguments = "--accept-any --data \"" + folder + "\"";
     ServerProcess first;
     ASSERT_TRUE(first.Start("--port 0 " + arguments));
     const uint16_t port = first.WaitForPort(30000);
