@@ -357,7 +357,12 @@ void QuoteServer::HandleLogin(QuoteSession& session, const std::vector<uint8_t>&
     session.loggedIn = true;
     session.pollMode = config_.pollMode;
     session.user = attempt.user;
-    session.SendPacket(BuildLoginReply(config_.serverId, config_.pollMode));
+    // The reply carries the quotes markets, as an initialisation answer's records.
+    const uint8_t ask[20] = {0, 0, 0, 1 << 2};
+    const std::vector<uint8_t> markets = shared_->market.BuildInitAnswer(ask, sizeof ask);
+    const int16_t count = markets.empty() ? 0 : static_cast<int16_t>(ReadU16(&markets[16]));
+    const std::vector<uint8_t> records = markets.empty() ? std::vector<uint8_t>() : std::vector<uint8_t>(markets.begin() + 20, markets.end());
+    session.SendPacket(BuildLoginReply(config_.serverId, config_.pollMode, count, records));
     Log(who + " logged in");
 }
 

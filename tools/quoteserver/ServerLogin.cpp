@@ -67,9 +67,13 @@ bool CheckLoginAttempt(const LoginAttempt& attempt, const UserTable& users, bool
     return SameText(attempt.secret, MakeLoginProof(password, proofText));
 }
 
-std::vector<uint8_t> BuildLoginReply(uint32_t serverId, bool pollMode)
+std::vector<uint8_t> BuildLoginReply(uint32_t serverId, bool pollMode, int16_t marketCount,
+                                     const std::vector<uint8_t>& records)
 {
-    std::vector<uint8_t> p(28, 0);
+    std::vector<uint8_t> p(records.empty() ? 28 : 20 + records.size(), 0);
+    if (!records.empty())
+        std::memcpy(&p[20], records.data(), records.size());
+    WriteU16(&p[16], static_cast<uint16_t>(marketCount < 0 ? 0 : marketCount));
     WriteU16(&p[0], kLoginReplyType);
     WriteU32(&p[4], serverId);
     WriteU16(&p[8], kServerQuotes);

@@ -26,8 +26,10 @@ bool CheckLoginAttempt(const LoginAttempt& attempt, const UserTable& users, bool
 constexpr uint16_t kLoginReplyType = 0x0102;
 constexpr uint16_t kLoginReplyFlags = 0x0001;  // the server also serves the quotes kind
 
-// The accepted login: kind 258, the flags, 0 market records; bit 0 of byte 11 asks the
-// client to poll.
-std::vector<uint8_t> BuildLoginReply(uint32_t serverId, bool pollMode);
+// The accepted login: kind 258, the flags and the count of the market records that follow
+// from +20 (the client's initialisation worker applies them, and only then asks for the rest
+// of its initialisation); bit 0 of byte 11 asks the client to poll.
+std::vector<uint8_t> BuildLoginReply(uint32_t serverId, bool pollMode, int16_t marketCount = 0,
+                                     const std::vector<uint8_t>& records = {});
 // A refusal: -1 at +16, the text's length at +20 and the text from +24.
 std::vector<uint8_t> BuildLoginRefusal(const std::string& text);

@@ -152,6 +152,11 @@ TEST(QuoteServer, InitialisationSendsTheMarketsWhoseCheckWordDiffers)
     EXPECT_EQ(0x1100, all[0].type);
     EXPECT_EQ(0x1200, all[1].type);
     EXPECT_EQ(20261216, all[0].tradingDate);
+    // The login reply carries the same records, for the client's initialisation worker.
+    const std::vector<MarketRecordHead> atLogin = InitRecords(c.OfType(0x0102)[0]);
+    ASSERT_EQ(2u, atLogin.size());
+    EXPECT_EQ(all[0].checkWord, atLogin[0].checkWord);
+    EXPECT_EQ(all[1].checkWord, atLogin[1].checkWord);
 
     // Shanghai known with its check word, Shenzhen with another: only Shenzhen comes.
     ASSERT_TRUE(c.Send(InitRequest({{0x1100, all[0].checkWord}, {0x1200, all[1].checkWord + 1}})));
@@ -330,7 +335,7 @@ TEST(QuoteServer, TwoHundredSessionsGetAnswersAndPushesForTenSeconds)
     const std::vector<StockKey> stocks = {ShareA(), ShareB(), ShenzhenShare(), Key(0x1101, "600030")};
     for (size_t i = 0; i < kSessions; ++i) {
         TestClient& c = *clients[i];
-        EXPECT_EQ(0, Count16(c.OfType(0x0102)[0])) << "accepted";
+        EXPECT_EQ(2, Count16(c.OfType(0x0102)[0])) << "accepted, with the two markets";
         c.Send(QuoteListRequest({stocks[i % stocks.size()], stocks[(i + 1) % stocks.size()]}, 40));
         c.Send(SortedReportRequest(i % 2 ? 0x1101 : 0x1201, static_cast<int>(i % 5), 8, 41));
     }

@@ -58,6 +58,11 @@ TEST(ServerLogin, TheClientReadsTheReplyAsAcceptedAndTheRefusalWithItsText)
     LoginAnswerVerdict v = JudgeLoginAnswer(reply.data(), reply.size());
     EXPECT_EQ(LoginAnswerVerdict::Accepted, v.kind);
     EXPECT_FALSE(v.pollMode);
+    const Bytes withMarkets = BuildLoginReply(77, false, 2, Bytes(100, 0x5A));
+    ASSERT_EQ(120u, withMarkets.size());
+    EXPECT_EQ(2, ReadU16(&withMarkets[16]));
+    EXPECT_EQ(0x5A, withMarkets[20]);
+    EXPECT_EQ(LoginAnswerVerdict::Accepted, JudgeLoginAnswer(withMarkets.data(), withMarkets.size()).kind);
     const Bytes polled = BuildLoginReply(77, true);
     EXPECT_TRUE(JudgeLoginAnswer(polled.data(), polled.size()).pollMode);
 
