@@ -39,6 +39,14 @@ bool ParsePort(const char* text, uint16_t& port)
     return true;
 }
 
+// Profile files are found by full path only (a relative one names the Windows folder).
+std::string FullPath(const std::string& path)
+{
+    char full[MAX_PATH] = {};
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? std::string(full, n) : path;
+}
+
 std::string OwnFolder()
 {
     char path[MAX_PATH] = {};
@@ -64,7 +72,7 @@ int main(int argc, char** argv)
             if (!ParsePort(argv[++i], config.controlPort))
                 return Usage();
         } else if (arg == "--data" && hasValue) {
-            config.dataFolder = WithBackslash(argv[++i]);
+            config.dataFolder = WithBackslash(FullPath(argv[++i]));
         } else if (arg == "--users" && hasValue) {
             usersFile = argv[++i];
         } else if (arg == "--accept-any") {
@@ -76,7 +84,7 @@ int main(int argc, char** argv)
         } else if (arg == "--poll") {
             config.pollMode = true;
         } else if (arg == "--client-folder" && hasValue) {
-            clientFolder = WithBackslash(argv[++i]);
+            clientFolder = WithBackslash(FullPath(argv[++i]));
         } else {
             return Usage();
         }
