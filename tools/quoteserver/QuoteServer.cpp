@@ -155,10 +155,11 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
         listen_ = INVALID_SOCKET;
         return false;
     }
-    std::promise<std::string> ready;
-    std::future<std::string> started = ready.get_future();
+    // Shared with the thread: it may still be inside set_value when Start returns.
+    auto ready = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> started = ready->get_future();
     stop_ = false;
-    thread_ = std::thread([this, &ready] {
+    thread_ = std::thread([this, ready] {
         shared_ = std::make_unique<Shared>();
         std::string why;
         if (!shared_->Create())
@@ -167,7 +168,7 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
             why = why.empty() ? "cannot open the market" : why;
         shared_->market.Reseed(config_.seed);
         const bool ok = why.empty();
-        ready.set_value(why);
+        ready->set_value(why);
         if (ok)
             Run();
         sessions_.clear();

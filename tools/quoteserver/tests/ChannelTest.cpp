@@ -37,8 +37,24 @@ public:
         si.hStdError = write;
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         std::string command = "\"" + OwnFolder() + "quoteserver.exe\" " + arguments;
-        const bool ok = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                       OwnFolder().c_str(), &si, &pi_) != 0;
+        // Only the pipe is inherited, not the sockets this process holds.
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        std::vector<uint8_t> list(size);
+        auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+        HANDLE inherited[] = {write};
+        const bool listed = InitializeProcThreadAttributeList(attributes, 1, 0, &size) &&
+                            UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                      sizeof inherited, nullptr, nullptr);
+        STARTUPINFOEXA six = {};
+        six.StartupInfo = si;
+        six.StartupInfo.cb = sizeof six;
+        six.lpAttributeList = listed ? attributes : nullptr;
+        const bool ok = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                       CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0), nullptr,
+                                       OwnFolder().c_str(), listed ? &six.StartupInfo : &si, &pi_) != 0;
+        if (listed)
+            DeleteProcThreadAttributeList(attributes);
         CloseHandle(write);
         return ok;
     }
@@ -215,11 +231,14 @@ TEST(ServerChannel, AKilledServerStartedAgainOnItsPortGetsTheChannelBack)
     ASSERT_TRUE(channel.WaitForPushes(2));
 
     first.Kill();  // by its process handle, as a crash would
-    ASSERT_TRUE(channel.Pump([&] { return channel.Closed() == 1; }));
+    // The close usually arrives at once; when it does not, the channel's keep-alive, sent
+    // every ten ticks, finds the dead link.
+    channel.Pump([&] { return channel.Closed() == 1; }, 3000);
     ServerProcess second;
     ASSERT_TRUE(second.Start("--port " + std::to_string(port) + " " + arguments));
     ASSERT_EQ(port, second.WaitForPort(30000)) << second.Output();
-    ASSERT_TRUE(channel.TickUntilLoggedIn(2)) << "the channel reconnects to the new server";
+    ASSERT_TRUE(channel.TickUntilLoggedIn(2, 80)) << "the channel reconnects to the new server";
+    EXPECT_EQ(1, channel.Closed());
     const size_t before = channel.Pushes().size();
     ASSERT_TRUE(channel.Ask({ShareA()}, 2));
     ASSERT_TRUE(channel.WaitForPushes(2));

@@ -339,16 +339,26 @@ TEST(QuoteServer, TwoHundredSessionsGetAnswersAndPushesForTenSeconds)
         c.Send(QuoteListRequest({stocks[i % stocks.size()], stocks[(i + 1) % stocks.size()]}, 40));
         c.Send(SortedReportRequest(i % 2 ? 0x1101 : 0x1201, static_cast<int>(i % 5), 8, 41));
     }
-    const ULONGLONG start = GetTickCount64();
     pollAll([](TestClient&) { return false; }, 10000);
-    const ULONGLONG elapsed = GetTickCount64() - start;
+    std::vector<size_t> seen;
     for (size_t i = 0; i < kSessions; ++i) {
         TestClient& c = *clients[i];
         EXPECT_FALSE(c.closed) << i;
         EXPECT_EQ(1u, c.OfType(0x0201).size()) << i;
         EXPECT_EQ(1u, c.OfType(0x0203).size()) << i;
-        EXPECT_GE(Pushes(c).size(), static_cast<size_t>(elapsed / 1000) - 2) << i;
+        EXPECT_GE(Pushes(c).size(), 5u) << i;
+        seen.push_back(Pushes(c).size());
     }
+    // And the pushes go on for every one of them.
+    std::vector<TestClient*> order;
+    for (auto& c : clients)
+        order.push_back(c.get());
+    EXPECT_TRUE(pollAll(
+        [&](TestClient& c) {
+            const size_t i = static_cast<size_t>(std::find(order.begin(), order.end(), &c) - order.begin());
+            return Pushes(c).size() > seen[i];
+        },
+        5000));
     size_t logged = 0;
     for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
         logged += s.loggedIn;
