@@ -70,6 +70,23 @@ std::vector<Bytes> Pushes(const TestClient& c)
     return c.OfType(0x0A01);
 }
 
+TEST(QuoteServer, WillNotStartWithoutAccountsOrAnUnreadableMarket)
+{
+    QuoteServer server;
+    QuoteServerConfig config;
+    config.dataFolder = DemoFolder();
+    std::string error;
+    EXPECT_FALSE(server.Start(config, error)) << "no users file and no accept-any";
+    EXPECT_NE(std::string::npos, error.find("no account")) << error;
+    MarketTempFolder empty;
+    MarketTempFolder::WriteBytes(empty.File("InitDat"), "a file where the market folder should be");
+    config.acceptAny = true;
+    config.dataFolder = empty.Path();
+    config.demo = SmallDemo();
+    EXPECT_FALSE(server.Start(config, error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(QuoteServer, RefusesWrongLoginsWithATextAndClosesThem)
 {
     InProcessServer server;
