@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files.
+"""Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
+the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files.
 
 The output is the same byte for byte on every run. Run from the repository root:
     python3 tools/make_skin_images.py
@@ -30,6 +31,76 @@ def write_bmp(path, width, height, pixel):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
         f.write(header + info + data)
+
+
+# The 16 colours of a 4-bit picture: the standard VGA order. Light grey (index 7) is the face
+# colour the buttons load as their own face, dark grey (8) their shadow.
+VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+       (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+       (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+FACE, INK, SHADE = 7, 0, 8
+
+
+def write_bmp4(path, rows):
+    """rows: strings, one per pixel row from the top; '#' ink, '+' shade, anything else face."""
+    width, height = len(rows[0]), len(rows)
+    code = {"#": INK, "+": SHADE}
+    row_bytes = ((width + 1) // 2 + 3) & ~3
+    data = bytearray()
+    for line in reversed(rows):
+        indices = [code.get(c, FACE) for c in line] + [FACE]
+        row = bytearray((indices[i] << 4) | indices[i + 1] for i in range(0, width, 2))
+        row += b"\0" * (row_bytes - len(row))
+        data += row
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA)
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(data), 2835, 2835, 16, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + palette + data)
+
+
+# Pinned: the pin seen head-on, pressed in.
+PIN_PINNED = [
+    "...........",
+    "...#####...",
+    "...#+..#...",
+    "...#+..#...",
+    "...#+..#...",
+    "..#######..",
+    ".....#.....",
+    ".....#.....",
+    ".....#.....",
+    "...........",
+    "...........",
+]
+# Loose: the pin lying on its side, point to the left.
+PIN_LOOSE = [
+    "...........",
+    "...........",
+    "......#....",
+    "......#####",
+    "......#+..#",
+    "#######+..#",
+    "......#####",
+    "......#....",
+    "...........",
+    "...........",
+    "...........",
+]
+CLOSE = [
+    "..........",
+    "..........",
+    ".##....##.",
+    "..##..##..",
+    "...####...",
+    "....##....",
+    "...####...",
+    "..##..##..",
+    ".##....##.",
+    "..........",
+    "..........",
+]
 
 
 def strip(x, y):
@@ -76,6 +147,9 @@ def main():
     for name, glyph, normal, hot in pictures:
         write_bmp(os.path.join(OUT, name + ".bmp"), BUTTON_W, BUTTON_H, button(normal, glyph))
         write_bmp(os.path.join(OUT, name + "2.bmp"), BUTTON_W, BUTTON_H, button(hot, glyph))
+    write_bmp4(os.path.join("resources", "DataTipPinned.bmp"), PIN_PINNED)
+    write_bmp4(os.path.join("resources", "DataTipLoose.bmp"), PIN_LOOSE)
+    write_bmp4(os.path.join("resources", "DataTipClose.bmp"), CLOSE)
     return 0
 
 
