@@ -47,7 +47,9 @@ protected:
         SetDataTipDelay(800);
         SetDataTipMaxLines(8);
         // A window of this thread under the mouse, so that its moves reach the mouse hook.
-        ASSERT_TRUE(host.CreateEx(0, NULL, "host", WS_POPUP | WS_VISIBLE, 50, 50, 700, 500, NULL, NULL));
+        // Shown without activation: an active window takes seconds to go under Wine.
+        ASSERT_TRUE(host.CreateEx(0, NULL, "host", WS_POPUP, 50, 50, 700, 500, NULL, NULL));
+        host.ShowWindow(SW_SHOWNA);
         PumpPending();
     }
     void TearDown() override
