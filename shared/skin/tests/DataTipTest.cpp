@@ -2,6 +2,7 @@
 // the resting point, the flips and anchoring, the pin and close buttons, the mouse hook and
 // its style.
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include "platform/classlib/Font.h"
 #include "shared/skin/VelButton.h"
@@ -112,6 +113,31 @@ TEST_F(DataTipTest, LayoutTable)
     tip->LayoutText(Lines(4));
     EXPECT_EQ(tip->GetTextHeight(), 3 * lineHeight + kTipTitleHeight);
     EXPECT_NE(text->GetStyle() & WS_VSCROLL, 0u);
+}
+
+TEST_F(DataTipTest, RandomTextsKeepTheLayoutInBounds)
+{
+    tip->LayoutText("abcde");
+    const int lineHeight = tip->GetTextHeight() - kTipTitleHeight;
+    CRect desktop;
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    std::mt19937 random(40115);
+    const char pieces[] = {'\r', '\n', ' ', 'W', 'a', '\x81', '\xB0', '\xA1', '\xFF', '\t'};
+    for (int round = 0; round < 100; ++round) {
+        const int length = static_cast<int>(random() % 400);
+        std::string bytes;
+        for (int i = 0; i < length; ++i)
+            bytes += random() % 3 == 0 ? pieces[random() % sizeof pieces] : static_cast<char>(1 + random() % 255);
+        const CString text(bytes.c_str());
+        tip->LayoutText(text);
+        ASSERT_GE(tip->GetTextWidth(), kTipMinWidth);
+        ASSERT_LE(tip->GetTextWidth(), desktop.Width() / 2);
+        const int lines = (tip->GetTextHeight() - kTipTitleHeight) / lineHeight;
+        ASSERT_EQ(tip->GetTextHeight(), lines * lineHeight + kTipTitleHeight);
+        ASSERT_GE(lines, 1);
+        ASSERT_LE(lines, 8);
+        ASSERT_STREQ(tip->GetText(), text);
+    }
 }
 
 TEST_F(DataTipTest, ARequestAtTheSamePointKeepsTheDelayRunning)
