@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
-the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files.
+the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, and
+the dial-up dialogs' icons (resources/dialup/*.ico).
 
 The output is the same byte for byte on every run. Run from the repository root:
     python3 tools/make_skin_images.py
@@ -103,6 +104,82 @@ CLOSE = [
 ]
 
 
+def write_ico(path, pixel):
+    """A 32 x 32 icon of 32-bit colour; pixel(x, y) -> (r, g, b) or None for clear."""
+    size = 32
+    colour = bytearray()
+    mask = bytearray()
+    for y in range(size - 1, -1, -1):
+        bits = 0
+        row_mask = bytearray()
+        for x in range(size):
+            p = pixel(x, y)
+            if p is None:
+                colour += bytes((0, 0, 0, 0))
+                bits |= 0x80 >> (x % 8)
+            else:
+                r, g, b = p
+                colour += bytes((b, g, r, 255))
+            if x % 8 == 7:
+                row_mask.append(bits)
+                bits = 0
+        mask += row_mask
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    image = info + colour + mask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(header + entry + image)
+
+
+SCREEN = (40, 110, 190)
+CASE = (200, 200, 200)
+EDGE = (70, 70, 70)
+SPARK = (250, 200, 40)
+
+
+def computer(x, y, left):
+    """A small computer: a screen of 11 x 9 and its foot, at left."""
+    dx = x - left
+    if 0 <= dx <= 11 and 9 <= y <= 19:
+        if dx in (0, 11) or y in (9, 19):
+            return EDGE
+        return SCREEN
+    if 4 <= dx <= 7 and 20 <= y <= 21:
+        return EDGE
+    if 1 <= dx <= 10 and y == 22:
+        return CASE
+    return None
+
+
+def dial_frame(step):
+    """Two computers with a spark on the line between them; step 0 to 3 moves the spark."""
+    def pixel(x, y):
+        for left in (0, 20):
+            p = computer(x, y, left)
+            if p:
+                return p
+        spark = 12 + step * 2
+        if spark <= x <= spark + 1 and 13 <= y <= 15:
+            return SPARK
+        if 12 <= x <= 19 and y == 14:
+            return EDGE
+        return None
+    return pixel
+
+
+def dial_icon(x, y):
+    """The dial-up icon: the two computers joined, under a telephone receiver."""
+    p = dial_frame(-10)(x, y)
+    if p:
+        return p
+    if 4 <= x <= 27 and 2 <= y <= 5 and not (8 <= x <= 23 and y >= 4):
+        return (30, 30, 30)
+    if 12 <= x <= 19 and y == 14:
+        return EDGE
+    return None
+
+
 def strip(x, y):
     return STRIP_LINE if y == 0 else STRIP
 
@@ -150,6 +227,11 @@ def main():
     write_bmp4(os.path.join("resources", "DataTipPinned.bmp"), PIN_PINNED)
     write_bmp4(os.path.join("resources", "DataTipLoose.bmp"), PIN_LOOSE)
     write_bmp4(os.path.join("resources", "DataTipClose.bmp"), CLOSE)
+    dialup = os.path.join("resources", "dialup")
+    os.makedirs(dialup, exist_ok=True)
+    write_ico(os.path.join(dialup, "DialUp.ico"), dial_icon)
+    for step in range(4):
+        write_ico(os.path.join(dialup, "Dialling%d.ico" % step), dial_frame(step))
     return 0
 
 
