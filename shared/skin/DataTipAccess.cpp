@@ -153,3 +153,13 @@ void SetDataTipDelay(int milliseconds)
     if (milliseconds >= 1)
         g_state.showDelay = static_cast<WORD>(milliseconds < 0xFFFF ? milliseconds : 0xFFFF);
 }
+
+int GetDataTipMaxLines()
+{
+    return g_state.maxLines;
+}
+
+int GetDataTipDelay()
+{
+    return g_state.showDelay;
+}

@@ -127,5 +127,7 @@ void SetDataTipStyle(CFont* textFont, CFont* titleFont, const COLORREF* textBack
 // (default 800; 0 keeps the current delay).
 void SetDataTipMaxLines(int lines);
 void SetDataTipDelay(int milliseconds);
+int GetDataTipMaxLines();
+int GetDataTipDelay();
 // TRUE while the tip's keyboard and mouse hooks are installed: whenever a tip lives.
 BOOL IsDataTipHooked();
