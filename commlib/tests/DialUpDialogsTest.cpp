@@ -325,13 +325,31 @@ TEST_F(DialProgressTest, TheDialReturnsAtOnceAndTheDialogsThreadGoesOn)
     g_dialUp = saved;
 }
 
+// The dialog this thread shows (whichever window of the display is active).
+HWND VisibleDialogOfThisThread()
+{
+    HWND found = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM out) -> BOOL {
+            char name[16] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "#32770" || !::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 TEST(DialHangUpDlg, YesHangsUpNoKeepsTheLink)
 {
     SetDialUpPrompt(nullptr);
     for (int answer : {IDOK, IDCANCEL}) {
         std::string text;
         g_step = [&] {
-            HWND dialog = ::GetActiveWindow();
+            HWND dialog = VisibleDialogOfThisThread();
             char caption[100] = {};
             ::GetWindowTextA(dialog, caption, sizeof caption);
             text = caption;
