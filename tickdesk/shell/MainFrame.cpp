@@ -228,7 +228,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 int CMainFrame::InitCaptionAndHotKeys()
 {
     SetTitleFromResource();
-    RegisterBossKey();
+    ApplyHotKeyOptions();
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr) {
         HICON hIcon = pApp->LoadIcon(kMainIconResource);

@@ -22,6 +22,7 @@
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "shared/skin/ZqDataTip.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/Tickdesk.h"
@@ -422,6 +423,21 @@ TEST(BossKey, ComesFromTheHotKeyOption)
     }
     EXPECT_EQ(DefaultBossKey().modifiers, static_cast<UINT>(MOD_CONTROL));
     EXPECT_EQ(DefaultBossKey().virtualKey, static_cast<UINT>(VK_F11));
+}
+
+TEST_F(MainFrameTest, HotKeyOptionsGiveTheDataTipItsLinesAndDelay)
+{
+    // The frame applied the default options when it was made.
+    EXPECT_EQ(GetDataTipMaxLines(), 10);
+    EXPECT_EQ(GetDataTipDelay(), 800);
+    SetOption(kOptionTipMaxLines, "5");
+    SetOption(kOptionTipDelay, "0");
+    frame->ApplyHotKeyOptions();
+    EXPECT_EQ(GetDataTipMaxLines(), 5);
+    EXPECT_EQ(GetDataTipDelay(), 800);  // a zero delay keeps the one in use
+    SetOption(kOptionTipDelay, "300");
+    frame->ApplyHotKeyOptions();
+    EXPECT_EQ(GetDataTipDelay(), 300);
 }
 
 TEST_F(MainFrameTest, BossKeyHidesAndRestoresNotTopMost)
