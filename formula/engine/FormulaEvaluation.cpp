@@ -19,6 +19,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
 #include "formula/engine/SharedCalls.h"
@@ -309,7 +310,7 @@ double EvaluateName(CExpression* formula, ExprNode* node, FormulaSeries* series)
     if (node == nullptr || !(node->flags & kNodeOwnsName) || node->name == nullptr)
         return ReportEvaluationError(kEvalNoName, series);
     int kind = kNameNotFound;
-    CValue* entry = LookupName(formula, node->name, kLookupAnyKind, &kind);
+    CValue* entry = ResolveBoundName(formula, node, &kind);
     if (entry == nullptr) return ReportEvaluationError(kEvalUndefinedName, series);
     if (kind != kNameVariable) return entry->GetNumber(series);
     if (!entry->TestFlags(kValueFormulaRef) || entry->TestFlags(kValueCondition)) return kInvalidValue;
