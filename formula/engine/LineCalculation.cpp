@@ -1,4 +1,5 @@
 #include <cmath>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaSeries.h"
@@ -56,6 +57,7 @@ void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* 
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
                          LastCalculation* last) {
     if (line == nullptr || firstBar < 0 || formula == nullptr || formula->GetTree() == nullptr) return 0;
+    ElementPoolScope pool;
     SharedCallScope shared(formula->GetTree());
     FormulaSeries result(0u);
     double number = formula->Evaluate(formula->GetTree(), &result);

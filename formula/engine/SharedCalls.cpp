@@ -1,6 +1,7 @@
 #include "formula/engine/SharedCalls.h"
 #include <algorithm>
 #include <cstring>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "formula/engine/FormulaOpCodes.h"
@@ -134,7 +135,7 @@ void SharedCallScope::FindGroups(ExprNode* tree) {
 
 SharedCallScope::~SharedCallScope() {
     for (Kept& k : kept_)
-        if (k.owned) FormulaRelease(k.elements, kAllocElements);
+        if (k.owned) GiveBackElementArray(k.elements, k.count);
     t_active = saved_;
 }
 
