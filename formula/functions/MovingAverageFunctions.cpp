@@ -21,7 +21,7 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
 // MA(X, N): the mean of the last N bars; MA does not exchange its roles (a constant averaged
 // over a per-bar period stays invalid).
 struct MaKernel {
-    static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false};
+    static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false, true};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         const CalcValue* xs = in.x;
@@ -29,19 +29,34 @@ struct MaKernel {
         if (in.period != nullptr) {
             // A per-bar period: E = N[i] truncated, or 1 when invalid or not above 1.
             const int32_t first = FirstValidIndex(in.period, in.periodCount);
-            for (int32_t i = from > first ? from : first; i < end; ++i) {
+            const int32_t start = Clamp(first, from, end);
+            WriteInvalid(out, from, start);
+            for (int32_t i = start; i < end; ++i) {
                 const double period = in.PeriodAt(i);
                 const int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
                 if (e <= 1) out[i].value = xs[i].value;
-                else if (i - e + 1 >= 0) out[i].value = WindowMean(xs, i, e);
+                else out[i].value = i - e + 1 >= 0 ? WindowMean(xs, i, e) : kInvalidValue;
             }
+            WriteInvalid(out, end > from ? end : from, to);
             return;
         }
         int64_t e = TruncateToInt64(in.constant);
         if (e < 1) e = 1;
-        const int64_t first = FirstValidIndex(xs, in.xCount) + e - 1;
-        for (int64_t i = from > first ? from : first; i < end; ++i)
-            out[i].value = e == 1 ? xs[i].value : WindowMean(xs, i, e);
+        const int64_t firstBar = FirstValidIndex(xs, in.xCount) + e - 1;
+        const int32_t start = Clamp(firstBar, from, end);
+        WriteInvalid(out, from, start);
+        if (e == 1) {
+            for (int32_t i = start; i < end; ++i) out[i].value = xs[i].value;
+        } else {
+            for (int32_t i = start; i < end; ++i) out[i].value = WindowMean(xs, i, e);
+        }
+        WriteInvalid(out, end > from ? end : from, to);
+    }
+
+    // The bar within [from, to] nearest to bar.
+    static int32_t Clamp(int64_t bar, int32_t from, int32_t to) {
+        if (to < from) to = from;
+        return static_cast<int32_t>(bar < from ? from : bar > to ? to : bar);
     }
 };
 
@@ -59,23 +74,27 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (constantN <= 0) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     CalcValue* out = series->elements;
     const int32_t end = n.HasSeries() && n.Count() < x.Count() ? n.Count() : x.Count();
     // The running value stays in a register and is stored once at the end.
     double y = series->current.value;
     int32_t i = 0;
-    for (; i < end && IsInvalidValue(xs[i].value); ++i) {
-    }
+    for (; i < end && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
     if (i < end) {
-        y = xs[i++].value;  // the first valid bar starts the average and is not written
+        y = xs[i].value;  // the first valid bar starts the average and gets no value
+        out[i++].value = kInvalidValue;
         if (n.HasSeries()) {
             // A per-bar period is used as it stands, neither truncated nor tested.
             const CalcValue* ns = n.Elements();
             for (; i < end; ++i) {
                 const double v = xs[i].value;
-                if (IsInvalidValue(v)) continue;
+                if (IsInvalidValue(v)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
                 const double t = ns[i].value;
                 y = ((t - 1.0) * y + 2.0 * v) / (t + 1.0);
                 out[i].value = FiniteOrInvalid(y);  // a period of -1 divides by zero
@@ -85,12 +104,16 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
             const double previousWeight = t - 1.0, divisor = t + 1.0;
             for (; i < end; ++i) {
                 const double v = xs[i].value;
-                if (IsInvalidValue(v)) continue;
+                if (IsInvalidValue(v)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
                 y = (previousWeight * y + 2.0 * v) / divisor;
                 out[i].value = FiniteOrInvalid(y);
             }
         }
     }
+    WriteInvalid(out, end, series->count);
     series->current.value = FiniteOrInvalid(y);
     return CalcValue(kSeriesMarker);
 }
@@ -103,21 +126,24 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (n <= 0 || m <= 0 || n < m) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     CalcValue* out = series->elements;
     const int32_t count = x.Count();
     double y = series->current.value;
     int32_t i = 0;
-    for (; i < count && IsInvalidValue(xs[i].value); ++i) {
-    }
+    for (; i < count && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
     if (i < count) {
         y = xs[i].value;
         out[i++].value = y;
         const double weight = m, previousWeight = n - m, divisor = n;
         for (; i < count; ++i) {
             const double v = xs[i].value;
-            if (IsInvalidValue(v)) continue;
+            if (IsInvalidValue(v)) {
+                out[i].value = kInvalidValue;
+                continue;
+            }
             y = (weight * v + previousWeight * y) / divisor;
             out[i].value = FiniteOrInvalid(y);
         }

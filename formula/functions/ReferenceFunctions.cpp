@@ -11,7 +11,7 @@ enum class Counter { Count, Last, Since };
 // one sets itself to 0. It looks ahead (a later true bar overwrites earlier zeros of its window),
 // so it is only ever written over the whole series, from bar 0 in order.
 struct BackSetKernel {
-    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackNone, false, true};
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackNone, false, true, false};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         for (int32_t i = from; i < to; ++i) {
@@ -31,16 +31,41 @@ struct BackSetKernel {
     }
 };
 
+// REF(X, N): the element N bars back. REF does not exchange its roles: a constant referenced over
+// a per-bar period stays invalid, as a constant has no earlier bars.
+struct RefKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackAll, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        if (in.period != nullptr) {
+            for (int32_t j = from; j < to; ++j) {
+                const double shift = in.PeriodAt(j);
+                out[j].value = IsInvalidValue(shift) ? kInvalidValue
+                                                     : ValueAt(in, TruncateToInt64(static_cast<double>(j) - shift));
+            }
+            return;
+        }
+        const int64_t shift = TruncateToInt64(in.constant);
+        for (int32_t j = from; j < to; ++j) out[j].value = ValueAt(in, j - shift);
+    }
+    static double ValueAt(const KernelInputs& in, int64_t k) {
+        return k >= 0 && k < in.xCount ? in.x[k].value : kInvalidValue;
+    }
+};
+
 CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, Counter kind) {
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
     if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
+    CalcValue* out = series->elements;
     double d = 0;
     bool seen = false;
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
+        out[i].value = kInvalidValue;
         if (IsInvalidValue(v)) continue;
         bool isTrue = v != 0.0;
         switch (kind) {
@@ -58,7 +83,7 @@ CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
             if (!seen) continue;
             break;
         }
-        series->elements[i].value = d;
+        out[i].value = d;
     }
     return CalcValue(kSeriesMarker);
 }
@@ -66,26 +91,7 @@ CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
 }  // namespace
 
 CalcValue RefRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& x = pair.first;
-    RoutineArgument& n = pair.second;
-    // A constant referenced over a per-bar period stays invalid: a constant has no earlier bars.
-    if (!x.HasSeries()) return CalcValue(kSeriesMarker);
-    const CalcValue* xs = x.Elements();
-    const int64_t constantShift = TruncateToInt64(n.Value());
-    for (int32_t j = 0; j < series->count; ++j) {
-        int64_t k;
-        if (n.HasSeries()) {
-            double shift = n.At(j);
-            if (IsInvalidValue(shift)) continue;
-            k = TruncateToInt64(static_cast<double>(j) - shift);
-        } else {
-            k = j - constantShift;
-        }
-        if (k >= 0 && k < x.Count()) series->elements[j].value = xs[k].value;
-    }
-    return CalcValue(kSeriesMarker);
+    return RunKernel<RefKernel>(formula, args, series, status);
 }
 
 CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {

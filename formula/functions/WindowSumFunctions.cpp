@@ -36,7 +36,7 @@ using RunningTotal = GrowingWindow<WindowAccumulator>;
 // exchanged for a constant first argument.
 template <bool kCounting>
 struct WindowTotalKernel {
-    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false};
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false, false};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         // The growing window always starts at bar 0, so a range gives the bars of the whole run.
