@@ -60,6 +60,48 @@ struct MaKernel {
     }
 };
 
+// DMA(X, A): Y = A * X + (1 - A) * Y', from the first bar where both are valid (it starts Y);
+// the roles exchanged for a constant first argument. A weight of any size is allowed, so a result
+// may overflow: such bars have no value. Bars in order from bar 0, the running value carried on.
+struct DmaKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackAll, true, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        double y = *in.running;
+        bool started = false;
+        int32_t end = to < in.xCount ? to : in.xCount;
+        if (in.period != nullptr) {
+            if (end > in.periodCount) end = in.periodCount;
+            for (int32_t i = from; i < end; ++i) {
+                const double x = in.x[i].value, a = in.period[i].value;
+                if (IsInvalidValue(x) || IsInvalidValue(a)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
+                if (!started) y = x;
+                started = true;
+                y = a * x + (1.0 - a) * y;
+                out[i].value = FiniteOrInvalid(y);
+            }
+        } else {
+            const double a = in.constant;
+            for (int32_t i = from; i < end; ++i) {
+                const double x = in.x[i].value;
+                if (IsInvalidValue(x)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
+                if (!started) y = x;
+                started = true;
+                y = (1.0 - a) * y + x * a;
+                out[i].value = FiniteOrInvalid(y);
+            }
+        }
+        WriteInvalid(out, end > from ? end : from, to);
+        *in.running = FiniteOrInvalid(y);
+    }
+};
+
 }  // namespace
 
 CalcValue MaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -153,35 +195,5 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
 }
 
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    // A weight of any size is allowed, so a result may overflow: such bars have no value.
-    double y = series->current.value;
-    bool started = false;
-    if (first.HasSeries() && second.HasSeries()) {
-        for (int32_t i = 0; i < first.Count() && i < second.Count(); ++i) {
-            double x = first.At(i), a = second.At(i);
-            if (IsInvalidValue(x) || IsInvalidValue(a)) continue;
-            if (!started) y = x;
-            started = true;
-            y = a * x + (1.0 - a) * y;
-            series->elements[i].value = FiniteOrInvalid(y);
-        }
-        series->current.value = FiniteOrInvalid(y);
-        return CalcValue(kSeriesMarker);
-    }
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    const double a = roles.period;
-    for (int32_t i = 0; i < roles.data->Count(); ++i) {
-        double x = roles.data->At(i);
-        if (IsInvalidValue(x)) continue;
-        if (!started) y = x;
-        started = true;
-        y = (1.0 - a) * y + x * a;
-        series->elements[i].value = FiniteOrInvalid(y);
-    }
-    series->current.value = FiniteOrInvalid(y);
-    return CalcValue(kSeriesMarker);
+    return RunKernel<DmaKernel>(formula, args, series, status);
 }

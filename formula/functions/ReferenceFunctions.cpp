@@ -53,40 +53,35 @@ struct RefKernel {
     }
 };
 
-CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, Counter kind) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
-    if (!entry.ok) return CalcValue(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    // Every bar is written, so the result is not filled first.
-    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
-    CalcValue* out = series->elements;
-    double d = 0;
-    bool seen = false;
-    for (int32_t i = 0; i < x.Count(); ++i) {
-        double v = x.At(i);
-        out[i].value = kInvalidValue;
-        if (IsInvalidValue(v)) continue;
-        bool isTrue = v != 0.0;
-        switch (kind) {
-        case Counter::Count:
-            d += 1;
-            break;
-        case Counter::Last:
-            if (isTrue) d = 0;
-            else if (seen) d += 1;
-            seen = seen || isTrue;
-            break;
-        case Counter::Since:
-            if (seen) d += 1;
-            seen = seen || isTrue;
-            if (!seen) continue;
-            break;
+// BARSCOUNT, BARSLAST and BARSSINCE (X): a count carried from bar to bar, in order from bar 0.
+// Invalid bars of X get the invalid value and leave the count alone.
+template <Counter kKind>
+struct BarCounterKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackAll, true, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        double d = 0;
+        bool seen = false;
+        for (int32_t i = from; i < to; ++i) {
+            const double v = i < in.xCount ? in.x[i].value : kInvalidValue;
+            out[i].value = kInvalidValue;
+            if (IsInvalidValue(v)) continue;
+            const bool isTrue = v != 0.0;
+            if (kKind == Counter::Count) {
+                d += 1;
+            } else if (kKind == Counter::Last) {
+                if (isTrue) d = 0;
+                else if (seen) d += 1;
+                seen = seen || isTrue;
+            } else {
+                if (seen) d += 1;
+                seen = seen || isTrue;
+                if (!seen) continue;
+            }
+            out[i].value = d;
         }
-        out[i].value = d;
     }
-    return CalcValue(kSeriesMarker);
-}
+};
 
 }  // namespace
 
@@ -99,11 +94,11 @@ CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
 }
 
 CalcValue BarsCountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return BarCounter(f, a, s, st, Counter::Count);
+    return RunSeriesKernel<BarCounterKernel<Counter::Count>>(f, a, s, st);
 }
 CalcValue BarsLastRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return BarCounter(f, a, s, st, Counter::Last);
+    return RunSeriesKernel<BarCounterKernel<Counter::Last>>(f, a, s, st);
 }
 CalcValue BarsSinceRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return BarCounter(f, a, s, st, Counter::Since);
+    return RunSeriesKernel<BarCounterKernel<Counter::Since>>(f, a, s, st);
 }

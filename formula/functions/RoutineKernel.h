@@ -7,7 +7,8 @@
 //     goes from bar to bar, so its bars are computed in order from bar 0) and whether it needs the
 //     whole series (it looks ahead, as BACKSET, so no bar can be computed from earlier ones only).
 //  2. A kernel writes the bars [from, to) of its output from its inputs' arrays; it reads nothing
-//     else and keeps no state between calls. A kernel that writes every bar of the range (the
+//     else and keeps no state between calls but a recursive kernel's running value, which it
+//     finds in and leaves in KernelInputs::running (the result series' current value). A kernel that writes every bar of the range (the
 //     invalid value where a bar has none) says so, and its result is not filled beforehand:
 //
 //        struct MaKernel {
@@ -53,6 +54,7 @@ struct KernelInputs {
     int32_t periodCount = 0;
     double constant = kInvalidValue;    // the constant period when period is null
     int32_t count = 0;                  // the result's element count
+    double* running = nullptr;          // a recursive kernel's running value (the result's current value)
 
     // The per-bar period at bar i: invalid outside its series.
     double PeriodAt(int32_t i) const { return i >= 0 && i < periodCount ? period[i].value : kInvalidValue; }
@@ -84,8 +86,32 @@ CalcValue RunKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
     constexpr RoutineDescriptor d = Kernel::kDescriptor;
     RoutineArgumentPair pair(formula, args, series, status, d.minimumList, !d.writesEveryBar);
     if (!pair.ready) return CalcValue(pair.early);
-    const KernelInputs in = MakeKernelInputs(d, pair.first, pair.second, series->count);
+    KernelInputs in = MakeKernelInputs(d, pair.first, pair.second, series->count);
+    if (d.recursive) in.running = &series->current.value;
     if (in.x != nullptr) Kernel::Write(in, series->elements, 0, series->count);
     else if (d.writesEveryBar) WriteInvalid(series->elements, 0, series->count);
+    return CalcValue(kSeriesMarker);
+}
+
+// The entry of a routine over one data series (BARSCOUNT, BARSLAST, BARSSINCE): one node in the
+// list, a source with bars, the argument evaluated into a scratch series; a constant or an
+// invalid value gives the invalid value and leaves the result alone. The result is sized to the
+// series (filled unless the kernel writes every bar), the kernel writes it, and the series
+// marker is answered.
+template <class Kernel>
+CalcValue RunSeriesKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true, d.minimumList);
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
+    if (d.writesEveryBar ? !series->SizeForWriting(x.Count()) : !SizeResultSeries(series, x.Count()))
+        return CalcValue(kSeriesMarker);
+    KernelInputs in;
+    in.x = x.Elements();
+    in.xCount = x.Count();
+    in.count = series->count;
+    if (d.recursive) in.running = &series->current.value;
+    Kernel::Write(in, series->elements, 0, series->count);
     return CalcValue(kSeriesMarker);
 }
