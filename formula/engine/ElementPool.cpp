@@ -60,7 +60,7 @@ CalcValue* TakeElementArray(int32_t count) {
     return static_cast<CalcValue*>(FormulaAllocate(FormulaAllocArg(count), kAllocElements));
 }
 
-int GiveBackElementArray(CalcValue* elements, int32_t count) {
+int GiveBackElementArray(CalcValue* elements, int32_t count, bool foreignAttachments) {
     if (elements == nullptr) return 0;
     Pool& pool = t_pool;
     const FormulaFreeFn release = GetFormulaFreeService();
@@ -68,7 +68,8 @@ int GiveBackElementArray(CalcValue* elements, int32_t count) {
         pool.heldElements + count > kMaxHeldElements)
         return FormulaRelease(elements, kAllocElements);
     // A kept array carries no attachment, as a fresh one.
-    for (int32_t i = 0; i < count; ++i) elements[i].ReleaseAttachment();
+    if (foreignAttachments || AnyElementAttachmentLive())
+        for (int32_t i = 0; i < count; ++i) elements[i].ReleaseAttachment();
     pool.arrays[pool.held++] = HeldArray{elements, count, GetFormulaAllocService(), release};
     pool.heldElements += count;
     return 1;

@@ -23,7 +23,7 @@ void IndicatorLine::SetElements(int32_t newCount, int32_t knownCount) {
 
 void IndicatorLine::ReleaseElements() {
     if (elements == nullptr) return;
-    GiveBackElementArray(elements, count);
+    GiveBackElementArray(elements, count, true);
     elements = nullptr;
     count = 0;
 }

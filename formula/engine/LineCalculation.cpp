@@ -38,6 +38,7 @@ void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* 
         const int32_t count = result.count;
         line->elements = result.TakeArray();
         line->count = line->elements != nullptr ? count : 0;
+        if (!AnyElementAttachmentLive()) return;
         for (int32_t i = 0; i < line->count; ++i) {
             CalcValue& e = line->elements[i];
             if (e.attachment != nullptr && IsInvalidValue(e.value)) e.ReleaseAttachment();

@@ -49,6 +49,23 @@ TEST(ElementPool, AScopeReusesArraysOfTheSameCountOnly) {
     counting.ExpectBalanced();
 }
 
+TEST(ElementPool, TheLiveAttachmentCountFollowsEveryWayAnAttachmentComesAndGoes) {
+    CountingAllocator counting;
+    ASSERT_FALSE(AnyElementAttachmentLive());
+    {
+        CalcValue a;
+        a.SetAttachment(nullptr, true);
+        EXPECT_TRUE(AnyElementAttachmentLive());
+        CalcValue copy(a);                 // a copy of its own
+        CalcValue moved(std::move(copy));  // moved: still one each
+        a.SetAttachment(a.attachment, false);  // replaced by a copy of itself
+        a.ReleaseAttachment();
+        EXPECT_TRUE(AnyElementAttachmentLive()) << "the moved one is still held";
+    }
+    EXPECT_FALSE(AnyElementAttachmentLive());
+    counting.ExpectBalanced();
+}
+
 TEST(ElementPool, SeriesAndLinesGiveTheirArraysBackWithinAScope) {
     CountingAllocator counting;
     {
