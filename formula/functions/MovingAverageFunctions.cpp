@@ -7,13 +7,16 @@ namespace {
 
 // The mean of the window ending at bar i over E bars (E >= 2), divided by E however many of its
 // elements are valid; invalid when none is.
+// An invalid element adds +0.0 instead of being skipped: the sum starts at +0.0 and so is never
+// -0.0, for which adding +0.0 would be no identity. No branch per element.
 double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     double sum = 0.0;
     bool any = false;
     for (int64_t p = i - e + 1; p <= i; ++p) {
-        if (IsInvalidValue(x[p].value)) continue;
-        sum += x[p].value;
-        any = true;
+        const double v = x[p].value;
+        const bool valid = !IsInvalidValue(v);
+        sum += valid ? v : 0.0;
+        any |= valid;
     }
     return any ? sum / static_cast<double>(e) : kInvalidValue;
 }
