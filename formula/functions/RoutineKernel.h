@@ -8,8 +8,9 @@
 //     whole series (it looks ahead, as BACKSET, so no bar can be computed from earlier ones only).
 //  2. A kernel writes the bars [from, to) of its output from its inputs' arrays; it reads nothing
 //     else and keeps no state between calls but a recursive kernel's running value, which it
-//     finds in and leaves in KernelInputs::running (the result series' current value). A kernel that writes every bar of the range (the
-//     invalid value where a bar has none) says so, and its result is not filled beforehand:
+//     finds in and leaves in KernelInputs::running (the result series' current value). A kernel
+//     that writes every bar of the range (the invalid value where a bar has none) says so, and
+//     its result is not filled beforehand:
 //
 //        struct MaKernel {
 //            static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false, true};
