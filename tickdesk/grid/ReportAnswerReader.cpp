@@ -234,12 +234,12 @@ void ReportAnswerReader::OnSortedPageTotal(const uint8_t* packet, size_t length,
     if (total < 1 || total == stocks) {
         if (records < last - first + 1 && m_target.IsPagedLayout()) {
             const int end = static_cast<int>(first + records);
-            m_target.RecalcSectionRows(end, end - 1, 0);
+            m_target.RecalcPagesForList(end, end - 1, 0);
         }
         return;
     }
     if (m_target.IsPagedLayout())
-        m_target.RecalcSectionRows(total + 1, 1, 0);
+        m_target.RecalcPagesForList(total + 1, 1, 0);
     m_target.ResizeRowStocks(total + 1);
 }
 
@@ -282,7 +282,7 @@ void ReportAnswerReader::OnStockListAnswer(const uint8_t* packet, size_t length,
     QuoteRecordView record;
     while (walker.Next(key, record)) {
         int row = -1;
-        StockEntry* stock = m_target.FindVisibleRowOfStock(key, &row);
+        StockEntry* stock = m_target.FindShownStock(key, &row);
         if (stock == nullptr || stock->key.type == 0 || GetStockCodeLength(&stock->key) == 0)
             continue;
         TakePreviousClose(stock, record);
@@ -313,7 +313,7 @@ void ReportAnswerReader::OnReportPageAnswer(const uint8_t* packet, size_t length
         ++rowNumber;
     }
     FinishAnswer();
-    if (m_target.HasGridSort())
+    if (m_target.IsServerSorted())
         m_target.RequestAfterSortedPage();
 }
 
@@ -330,7 +330,7 @@ void ReportAnswerReader::OnRealtimePush(const uint8_t* packet, size_t length, si
     QuoteRecordView record;
     while (walker.Next(key, record)) {
         int row = -1;
-        StockEntry* stock = m_target.FindVisibleRowOfStock(key, &row);
+        StockEntry* stock = m_target.FindShownStock(key, &row);
         if (stock == nullptr)
             continue;
         TakePreviousClose(stock, record);
@@ -339,7 +339,7 @@ void ReportAnswerReader::OnRealtimePush(const uint8_t* packet, size_t length, si
     if (largeFont)
         m_target.SetLargeFlashFont(false);
     m_target.UpdateAllColumnRanges();
-    if (m_target.HasGridSort())
+    if (m_target.IsServerSorted())
         m_target.ResortRows();
     // A push within the 2 s of the last one repaints at once and stops the timer.
     if (m_target.IsRepaintTimerRunning()) {
@@ -362,7 +362,7 @@ void ReportAnswerReader::OnQuoteBlockAnswer(const uint8_t* packet, size_t length
         const uint8_t* record = packet + kHeadSize + static_cast<size_t>(i) * kBlockRecordSize;
         const StockKey key = ReadAt<StockKey>(record, kBlockRecordSize, 0);
         int row = -1;
-        StockEntry* stock = m_target.FindVisibleRowOfStock(key, &row);
+        StockEntry* stock = m_target.FindShownStock(key, &row);
         if (stock == nullptr)
             continue;
         if (row >= m_target.GetCellRowCount())
@@ -404,7 +404,7 @@ void ReportAnswerReader::OnLevel2Answer(const uint8_t* packet, size_t length)
             const uint8_t* record = packet + kRecordsAt + static_cast<size_t>(i) * size;
             const StockKey key = ReadAt<StockKey>(record, size, 0);
             int row = -1;
-            if (m_target.FindVisibleRowOfStock(key, &row) != nullptr)
+            if (m_target.FindShownStock(key, &row) != nullptr)
                 FillLevel2Row(row, subType, record, size);
         }
     } else {

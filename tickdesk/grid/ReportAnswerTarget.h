@@ -12,7 +12,7 @@ public:
     // The requester value the table's requests carry at +4.
     virtual uint32_t GetRequesterTag() = 0;
     // The stock of the first on-screen row showing key, with that row; null when none.
-    virtual StockEntry* FindVisibleRowOfStock(const StockKey& key, int* row) = 0;
+    virtual StockEntry* FindShownStock(const StockKey& key, int* row) = 0;
     // The stock tables' entry of key; null when the tables do not hold it.
     virtual StockEntry* FindListedStock(const StockKey& key) = 0;
     virtual StockEntry* GetCurrentStock() = 0;
@@ -20,7 +20,7 @@ public:
     // The current page's first and last data row; false without a current page.
     virtual bool GetCurrentPageRange(int* first, int* last) = 0;
     virtual bool IsPagedLayout() = 0;
-    virtual void RecalcSectionRows(int total, int dataRow, uint32_t flags) = 0;
+    virtual void RecalcPagesForList(int total, int dataRow, uint32_t flags) = 0;
     // rowStocks: its size (fixed rows included), resizing and one entry.
     virtual int GetRowStockCount() = 0;
     virtual void ResizeRowStocks(int count) = 0;
@@ -33,7 +33,7 @@ public:
     virtual void NotifyBlockPage(StockEntry* stock, int flag) = 0;
     virtual bool IsHostWindowAlive() = 0;
     // Sorted by a data column (the server's sort).
-    virtual bool HasGridSort() = 0;
+    virtual bool IsServerSorted() = 0;
     // After a sorted page: the page frame's owners get their requests (flags 0x402).
     virtual void RequestAfterSortedPage() = 0;
     // Pushed rows of a sorted table: deselect the focus, sort again, renumber, reselect.

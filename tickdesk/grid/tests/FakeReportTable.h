@@ -52,7 +52,7 @@ public:
 
     // --- ReportAnswerTarget
     uint32_t GetRequesterTag() override { return tag; }
-    StockEntry* FindVisibleRowOfStock(const StockKey& key, int* row) override
+    StockEntry* FindShownStock(const StockKey& key, int* row) override
     {
         for (size_t r = 1; r < rowStocks_.size() && r < cells_.size(); ++r)
             if (rowStocks_[r] != nullptr && IsSameStockKey(rowStocks_[r]->key, key)) {
@@ -70,7 +70,7 @@ public:
         return hasPage;
     }
     bool IsPagedLayout() override { return paged; }
-    void RecalcSectionRows(int total, int dataRow, uint32_t) override { recalcs.push_back({total, dataRow}); }
+    void RecalcPagesForList(int total, int dataRow, uint32_t) override { recalcs.push_back({total, dataRow}); }
     int GetRowStockCount() override { return static_cast<int>(rowStocks_.size()); }
     void ResizeRowStocks(int count) override { rowStocks_.resize(static_cast<size_t>(count), nullptr); }
     void SetRowStock(int index, StockEntry* stock) override
@@ -87,7 +87,7 @@ public:
     bool HasLinkedSource() override { return false; }
     void NotifyBlockPage(StockEntry*, int) override { ++blockNotices; }
     bool IsHostWindowAlive() override { return true; }
-    bool HasGridSort() override { return sorted; }
+    bool IsServerSorted() override { return sorted; }
     void RequestAfterSortedPage() override { ++sortedPageRequests; }
     void ResortRows() override { ++resorts; }
     bool UsesLargeFont() override { return false; }
