@@ -171,15 +171,15 @@ int ReportAnswerReader::OnCommData(const CommNotify* notify)
     const uint16_t type = ReadAt<uint16_t>(packet, length, 0);
     switch (type) {
     case kAnswerPushNotice:
-        OnRealtimePush(packet, length, kHeadSize, 0);
+        m_target.HandlePush(notify, kHeadSize, 0);
         return 1;
     case kAnswerPush:
         if (const int32_t count = ReadAt<int32_t>(packet, length, 16); count > 0)
-            OnRealtimePush(packet, length, kHeadSize, count);
+            m_target.HandlePush(notify, kHeadSize, count);
         return 1;
     case kAnswerBlock:
     case kAnswerBlock2:
-        OnQuoteBlockAnswer(packet, length);
+        m_target.HandleBlock(notify);
         m_target.UpdateAllColumnRanges();
         return 1;
     default:
@@ -194,27 +194,28 @@ int ReportAnswerReader::OnCommData(const CommNotify* notify)
             if (!m_target.GetCurrentPageRange(&first, &last))
                 return 1;
             OnSortedPageTotal(packet, length, count);
-            OnReportPageAnswer(packet, length, count);
+            m_target.HandleSortedPage(notify, count);
             if (!m_target.HasLinkedSource())
                 m_target.NotifyBlockPage(m_target.GetCurrentStock(), 1);
         }
         return 1;
     case kAnswerStockList:
         if (const int16_t count = ReadAt<int16_t>(packet, length, 16); count > 0) {
-            OnStockListAnswer(packet, length, kHeadSize, count);
+            m_target.HandleStockList(notify, kHeadSize, count);
             if (!m_target.HasLinkedSource())
                 m_target.NotifyBlockPage(m_target.GetCurrentStock(), 1);
         }
         return 1;
     case kAnswerListQuote:
         if (const int32_t count = ReadAt<int32_t>(packet, length, 144); count > 0)
-            OnStockListAnswer(packet, length, 0, count);
+            m_target.HandleStockList(notify, 0, count);
         return 1;
     case kAnswerInfoList:
     case kAnswerStockList2:
-        return 1;  // nothing for the base table
+        m_target.HandleStockList(notify, 0, 0);  // nothing in the base table
+        return 1;
     case kAnswerLevel2:
-        OnLevel2Answer(packet, length);
+        m_target.HandleLevel2(notify);
         m_target.UpdateAllColumnRanges();
         return 1;
     default:
@@ -277,6 +278,8 @@ void ReportAnswerReader::FinishAnswer()
 
 void ReportAnswerReader::OnStockListAnswer(const uint8_t* packet, size_t length, size_t first, int64_t count)
 {
+    if (packet == nullptr || count <= 0)
+        return;
     QuoteRecordWalker walker(packet, length, first, count);
     StockKey key;
     QuoteRecordView record;
@@ -294,7 +297,7 @@ void ReportAnswerReader::OnStockListAnswer(const uint8_t* packet, size_t length,
 void ReportAnswerReader::OnReportPageAnswer(const uint8_t* packet, size_t length, int64_t count)
 {
     int first = 0, last = 0;
-    if (!m_target.GetCurrentPageRange(&first, &last) || !m_target.IsHostWindowAlive())
+    if (packet == nullptr || count <= 0 || !m_target.GetCurrentPageRange(&first, &last) || !m_target.IsHostWindowAlive())
         return;
     QuoteRecordWalker walker(packet, length, kHeadSize, count);
     StockKey key;
@@ -352,6 +355,8 @@ void ReportAnswerReader::OnRealtimePush(const uint8_t* packet, size_t length, si
 
 void ReportAnswerReader::OnQuoteBlockAnswer(const uint8_t* packet, size_t length)
 {
+    if (packet == nullptr)
+        return;
     const uint16_t type = ReadAt<uint16_t>(packet, length, 0);
     if (type != kAnswerBlock && type != kAnswerBlock2)
         return;
@@ -390,7 +395,7 @@ void ReportAnswerReader::ApplyServerOrder(const uint8_t* keys, int64_t count)
 void ReportAnswerReader::OnLevel2Answer(const uint8_t* packet, size_t length)
 {
     constexpr size_t kRecordsAt = 24;
-    if (ReadAt<uint16_t>(packet, length, 0) != kAnswerLevel2)
+    if (packet == nullptr || ReadAt<uint16_t>(packet, length, 0) != kAnswerLevel2)
         return;
     const int32_t stated = ReadAt<int32_t>(packet, length, 20);
     if (stated <= 0)

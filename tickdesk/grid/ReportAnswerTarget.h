@@ -1,14 +1,25 @@
 // What the answer reader needs of a report table besides its cells: its requester tag, its
 // row stocks and pages, its repaint timer and the table-wide steps that follow an answer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "tickdesk/grid/ReportCellTarget.h"
 
 class StockEntry;
+struct CommNotify;
 struct StockKey;
 
 class ReportAnswerTarget : public ReportCellTarget {
 public:
+    // Accepted answers go through these, so that report classes can take a type over; the
+    // table's own handling passes them back to the reader (ReportAnswerReader::On...).
+    // first: offset of the first record; count: the count the answer states.
+    virtual void HandleStockList(const CommNotify* notify, size_t first, int64_t count) = 0;
+    virtual void HandleSortedPage(const CommNotify* notify, int64_t count) = 0;
+    virtual void HandlePush(const CommNotify* notify, size_t first, int64_t count) = 0;
+    virtual void HandleBlock(const CommNotify* notify) = 0;
+    virtual void HandleLevel2(const CommNotify* notify) = 0;
+
     // The requester value the table's requests carry at +4.
     virtual uint32_t GetRequesterTag() = 0;
     // The stock of the first on-screen row showing key, with that row; null when none.

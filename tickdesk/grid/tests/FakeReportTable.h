@@ -6,6 +6,7 @@
 #include <vector>
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
+#include "shared/market/CommNotify.h"
 #include "tickdesk/grid/ReportAnswerReader.h"
 #include "tickdesk/grid/ReportAnswerTarget.h"
 
@@ -51,6 +52,31 @@ public:
     void RequestColumnWidth(int col, int length) override { widths[col] = length; }
 
     // --- ReportAnswerTarget
+    void HandleStockList(const CommNotify* notify, size_t first, int64_t count) override
+    {
+        handled.push_back(0x0201);
+        reader.OnStockListAnswer(Bytes(notify), Length(notify), first, count);
+    }
+    void HandleSortedPage(const CommNotify* notify, int64_t count) override
+    {
+        handled.push_back(0x0203);
+        reader.OnReportPageAnswer(Bytes(notify), Length(notify), count);
+    }
+    void HandlePush(const CommNotify* notify, size_t first, int64_t count) override
+    {
+        handled.push_back(0x0A01);
+        reader.OnRealtimePush(Bytes(notify), Length(notify), first, count);
+    }
+    void HandleBlock(const CommNotify* notify) override
+    {
+        handled.push_back(0x0B07);
+        reader.OnQuoteBlockAnswer(Bytes(notify), Length(notify));
+    }
+    void HandleLevel2(const CommNotify* notify) override
+    {
+        handled.push_back(0x0509);
+        reader.OnLevel2Answer(Bytes(notify), Length(notify));
+    }
     uint32_t GetRequesterTag() override { return tag; }
     StockEntry* FindShownStock(const StockKey& key, int* row) override
     {
@@ -131,6 +157,8 @@ public:
         return static_cast<size_t>(index) < rowStocks_.size() ? rowStocks_[static_cast<size_t>(index)] : nullptr;
     }
 
+    ReportAnswerReader reader{*this};
+    std::vector<int> handled;
     uint32_t tag = 0x1234;
     bool hasPage = true, paged = true, sorted = false, timer = false, serverOrder = false;
     int pageFirst = 0, pageLast = 19;
@@ -143,6 +171,8 @@ public:
     int pushColours = 0;
 
 private:
+    static const uint8_t* Bytes(const CommNotify* notify) { return static_cast<const uint8_t*>(notify->data); }
+    static size_t Length(const CommNotify* notify) { return static_cast<size_t>(notify->total); }
     bool Inside(int row, int col) const
     {
         return row >= 0 && static_cast<size_t>(row) < cells_.size() && col >= 0 &&

@@ -120,7 +120,7 @@ TEST(ReportAnswerFuzz, MutatedAnswersStayInsideTheirBytes)
                               6);
         table.ShowStocks(stocks);
         table.sorted = random() % 2 == 0;
-        ReportAnswerReader reader(table);
+        ReportAnswerReader& reader = table.reader;
         const uint16_t type = kTypes[random() % (sizeof kTypes / sizeof kTypes[0])];
         std::vector<uint8_t> packet = ValidAnswer(random, type, sequence, table.tag, stocks);
         Mutate(random, packet);

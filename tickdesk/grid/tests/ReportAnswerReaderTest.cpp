@@ -68,7 +68,7 @@ TEST_F(AnswerReaderTest, AcceptanceBySequenceAndRequester)
 {
     FakeReportTable table({10047, 10049});
     table.ShowStocks({a, b});
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
 
     // An older request's answer is dropped, also when this table asked for it.
     EXPECT_EQ(Deliver(reader, List(kAnswerStockList, static_cast<uint8_t>(sequence - 1), table.tag, {a})), 0);
@@ -91,6 +91,7 @@ TEST_F(AnswerReaderTest, AcceptanceBySequenceAndRequester)
     auto block = AnswerHead(kAnswerBlock, static_cast<uint8_t>(sequence - 1), table.tag, a->key, 1);
     block.resize(20 + kBlockRecordSize);
     EXPECT_EQ(Deliver(reader, block), 0);
+    EXPECT_EQ(table.handled, (std::vector<int>{0x0201, 0x0A01}));  // through the overridable handlers
     EXPECT_EQ(ReportAnswerReader::AcceptPushedSequence(static_cast<uint8_t>(sequence - 1), kAnswerPush), 0);
     EXPECT_EQ(ReportAnswerReader::AcceptPushedSequence(sequence, kAnswerPush), 1);
     EXPECT_EQ(ReportAnswerReader::AcceptPushedSequence(static_cast<uint8_t>(sequence - 1), kAnswerStockList), 1);
@@ -100,7 +101,7 @@ TEST_F(AnswerReaderTest, RepeatedValueRewritesNothing)
 {
     FakeReportTable table({10047, 10049, 10048, 10051});
     table.ShowStocks({a});
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     Deliver(reader, List(kAnswerStockList, sequence, table.tag, {a}));
     const int stores = table.storeCount;
     EXPECT_GT(stores, 0);
@@ -113,7 +114,7 @@ TEST_F(AnswerReaderTest, SortedPageTotalResizesRowStocks)
 {
     FakeReportTable table({10047, 10049});
     table.ShowStocks({a, b, c});
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto page = AnswerHead(kAnswerSortedPage, sequence, table.tag, a->key, 2, 50);
     Append(page, Record(b, 1));
     Append(page, Record(a, 2));
@@ -132,7 +133,7 @@ TEST_F(AnswerReaderTest, SortedPageTotalResizesRowStocks)
     same.ShowStocks({a, b, c});
     same.pageFirst = 10;
     same.pageLast = 29;
-    ReportAnswerReader sameReader(same);
+    ReportAnswerReader& sameReader = same.reader;
     auto short_ = AnswerHead(kAnswerSortedPage, sequence, same.tag, a->key, 2, 3);
     Append(short_, Record(c, 1));
     Append(short_, Record(a, 2));
@@ -147,7 +148,7 @@ TEST_F(AnswerReaderTest, PageAnswerSkipsUnknownStocksAndAsksAfterASortedPage)
     FakeReportTable table({10047, 10049});
     table.ShowStocks({a, b, c});
     table.sorted = true;
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto page = AnswerHead(kAnswerSortedPage, sequence, table.tag, a->key, 3);
     Append(page, Record(c, 1));
     Append(page, QuoteRecordBuilder(MakeKey(0x1101, "999999")).Bytes());  // not in the stock tables
@@ -164,7 +165,7 @@ TEST_F(AnswerReaderTest, PageAnswerSkipsUnknownStocksAndAsksAfterASortedPage)
 TEST_F(AnswerReaderTest, RecordsStepByTheirMarketSize)
 {
     FakeReportTable table({10047, 10049});
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto two = AnswerHead(kAnswerPush, 0, 0, a->key, 2);
     std::memset(two.data() + 16, 0, 4);
     two[16] = 2;  // a 32-bit count
@@ -212,7 +213,7 @@ TEST_F(AnswerReaderTest, LocalStoreListShapeFillsEveryRow)
     }
     FakeReportTable table({10047, 10049}, 18);
     table.ShowStocks(stocks);
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto answer = AnswerHead(kAnswerStockList, sequence, table.tag, stocks[0]->key, 19);
     for (StockEntry* stock : stocks)
         Append(answer, QuoteRecordBuilder(stock->key).Market(12, 1000 + stock->key.code[5]).Bytes());
@@ -230,7 +231,7 @@ TEST_F(AnswerReaderTest, PushResortsASortedTableAndStopsTheRepaintTimer)
     FakeReportTable table({10047, 10049});
     table.ShowStocks({a});
     table.sorted = true;
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto push = AnswerHead(kAnswerPush, 0, 0, a->key, 1);
     Append(push, Record(a, 5000));
     Deliver(reader, push);
@@ -249,7 +250,7 @@ TEST_F(AnswerReaderTest, Level2OrderAndColumns)
 {
     FakeReportTable table({10047, 10138, 10141, 10144});
     table.ShowStocks({a, b, c});
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto order = AnswerHead(kAnswerLevel2, sequence, table.tag, a->key, 0);
     order[16] = 102;
     order.resize(24, 0);
@@ -283,7 +284,7 @@ TEST_F(AnswerReaderTest, Level2OrderAndColumns)
 TEST_F(AnswerReaderTest, TickRecordWalk)
 {
     FakeReportTable table({10047});
-    ReportAnswerReader reader(table);
+    ReportAnswerReader& reader = table.reader;
     auto ticks = AnswerHead(0x0301, 0, 0, a->key, 2);
     auto tickRecord = [](const StockKey& key, int32_t m) {
         std::vector<uint8_t> bytes(12 + 24 * static_cast<size_t>(m), 0);
