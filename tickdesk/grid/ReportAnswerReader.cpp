@@ -273,7 +273,7 @@ void ReportAnswerReader::FinishAnswer()
 {
     m_target.UpdateAllColumnRanges();
     m_target.CalcAllColumnWidths();
-    m_target.Repaint();
+    m_target.RepaintTable();
 }
 
 void ReportAnswerReader::OnStockListAnswer(const uint8_t* packet, size_t length, size_t first, int64_t count)
@@ -347,7 +347,7 @@ void ReportAnswerReader::OnRealtimePush(const uint8_t* packet, size_t length, si
     // A push within the 2 s of the last one repaints at once and stops the timer.
     if (m_target.IsRepaintTimerRunning()) {
         m_target.StopRepaintTimer();
-        m_target.Repaint();
+        m_target.RepaintTable();
     } else {
         m_target.StartRepaintTimer();
     }
@@ -375,7 +375,7 @@ void ReportAnswerReader::OnQuoteBlockAnswer(const uint8_t* packet, size_t length
         m_filler.FillBlockRecordRow(row, stock, 10000, 0, 0, record, kBlockRecordSize, nullptr, kAnswerCellFlags);
     }
     m_target.CalcAllColumnWidths();
-    m_target.Repaint();
+    m_target.RepaintTable();
 }
 
 void ReportAnswerReader::ApplyServerOrder(const uint8_t* keys, int64_t count)
@@ -416,7 +416,7 @@ void ReportAnswerReader::OnLevel2Answer(const uint8_t* packet, size_t length)
         return;
     }
     m_target.CalcAllColumnWidths();
-    m_target.Repaint();
+    m_target.RepaintTable();
 }
 
 void ReportAnswerReader::FillLevel2Row(int row, int subType, const uint8_t* record, size_t size)

@@ -61,5 +61,5 @@ public:
 
     virtual void CalcAllColumnWidths() = 0;
     virtual void UpdateAllColumnRanges() = 0;
-    virtual void Repaint() = 0;
+    virtual void RepaintTable() = 0;
 };

@@ -124,7 +124,7 @@ public:
     void StopRepaintTimer() override { timer = false; ++timerKills; }
     void CalcAllColumnWidths() override { ++widthPasses; }
     void UpdateAllColumnRanges() override { ++rangePasses; }
-    void Repaint() override { ++repaints; }
+    void RepaintTable() override { ++repaints; }
 
     // --- test side
     void ShowStocks(const std::vector<StockEntry*>& stocks)
