@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include "commlib/CommManager.h"
+#include "commlib/DataCentreConnect.h"
+#include "commlib/KpdExpressCheck.h"
 #include "commlib/Session.h"
 #include "shared/market/ConnectInfo.h"
 
@@ -105,9 +107,8 @@ int WINAPI VelDelphiConnect(void* request)
         auto* r = static_cast<const DelphiRequest*>(request);
         if (!r || !r->data)
             return 0;
-        // The data-centre connect shows a modal box first; it comes with the forwarding centre.
         if (r->type == kDelphiDataCentreConnect)
-            return Manager().NotAvailable();
+            return DataCentreConnect(Manager(), static_cast<DataCentreConnectBlock*>(const_cast<void*>(r->data)));
         uint16_t type = static_cast<uint16_t>(r->type);
         if (type == kDelphiRawData)
             return r->length > 0 ? Manager().SendData(r->handle, r->data, r->length) : 0;
@@ -184,12 +185,16 @@ int WINAPI TavoSetCommOptions(const char* text, HWND window, void* pointer, int 
     return Guarded([&] { return Manager().SetCommOptions(text, window, pointer, code, 0) ? 1 : 0; });
 }
 
-int WINAPI CheckKpdExpress(const char* formula, const char* text, int, int*)
+int WINAPI CheckKpdExpress(const char* formula, const char* text, int value, int* result)
 {
     return Guarded([&] {
         if (!formula || !text)
             return 0;
-        return Manager().NotAvailable();  // the formula check dialog
+        CKpdExpressCheck dialog(formula, text, value);
+        dialog.DoModal();  // -1 at once: the library has no template for it
+        if (result)
+            *result = dialog.SecondResult();
+        return dialog.Result();
     });
 }
 

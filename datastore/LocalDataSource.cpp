@@ -104,10 +104,17 @@ int LocalDataSource::HandleRequest(const void* packet, int length, int force)
     case 0x0700:
         AnswerMinuteDetail(packet, length);
         break;
-    default:
-        // The information, finance and mass-trade groups are answered from stored answer
-        // files; a type that no handler serves is dropped unanswered.
+    case 0x0500:
+        AnswerInformation(packet, length);
         break;
+    case 0x0800:
+        AnswerFinanceData(packet, length);
+        break;
+    case 0x0900:
+        AnswerMassTrades(packet, length);
+        break;
+    default:
+        break;  // a type that no handler serves is dropped unanswered
     }
     return 0;
 }
@@ -123,6 +130,9 @@ void LocalDataSource::AnswerReportGroup(const void* packet, int length)
         break;
     case 0x0203:
         AnswerSortedReport(packet, length);
+        break;
+    case 0x0205:
+        AnswerRankingFile(packet, length);
         break;
     default:
         break;
@@ -208,6 +218,5 @@ void LocalDataSource::FileReceivedData(const LocalCommand* command)
     if (command == nullptr || command->code != kLocalFileData || command->packet == nullptr ||
         command->length <= 0 || command->length != command->flag)
         return;
-    // Filing into the bar, minute, tick and finance files is the write side's; until it is
-    // built a received answer is accepted and not kept.
+    WriteReceivedData(command->packet, command->length, command->tradingDate);
 }

@@ -43,6 +43,13 @@ public:
 
     // A window of the stock's bar file (modes of BarReadMode); empty when there is none.
     BarBlock ReadBars(const void* packet, const BarRequest* body, int mode, int exRightsMode);
+    // The same request answered from the day bars of the stock's slot in the shared-memory
+    // quote area (loading the code list on first use); empty when the area, the code or
+    // a valid slot is missing. The caller's body is left as it was.
+    BarBlock ReadSharedMemoryBars(const void* packet, const BarRequest* body, int mode, int exRightsMode);
+    // Files one received answer of length bytes into the file it belongs to; a packet whose
+    // counts or items reach past length is dropped whole. date is not used.
+    void WriteReceivedData(const void* packet, int length, int32_t date);
 
 private:
     void AnswerHistoryBars(const void* packet, int length);
@@ -61,10 +68,15 @@ private:
     void AnswerReportGroup(const void* packet, int length);
     void AnswerTrendGroup(const void* packet, int length);
     void AnswerTickGroup(const void* packet, int length);
+    void AnswerRankingFile(const void* packet, int length);
+    void AnswerFinanceData(const void* packet, int length);
+    void AnswerMassTrades(const void* packet, int length);
+    void AnswerInformation(const void* packet, int length);
 
     HWND owner_ = nullptr;
     UINT messageId_ = 0;
     uint32_t handle_ = 0;
+    bool codeListLoaded_ = false;
 };
 
 // The whole day-bar file of the stock named by the first StockKey (offset 20) of the

@@ -4,9 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <windows.h>
-
-// What VelcedifExpress answers; the main program opens the manager only when it gets this.
-inline constexpr int32_t kFormulaEngineIdentity = 0x43464731;
+#include "shared/market/FormulaEngineIdentity.h"
 
 // A request to open one of the library's tools. Stays inside one process.
 struct OpenExpressRequest {

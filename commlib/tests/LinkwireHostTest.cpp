@@ -216,7 +216,6 @@ TEST_F(LinkwireHost, ConnectRefusesMissingHostOrPortQuietly)
 TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
 {
     EXPECT_EQ(api_.Tavo(1, 2, 3), 0);
-    EXPECT_EQ(api_.CheckKpdExpress_(nullptr, "x", 0, nullptr), 0);
     struct Case
     {
         const char* what;
@@ -224,7 +223,6 @@ TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
     } cases[] = {
         {"VelSrvTest", api_.SrvTest("x", 0, 0)},
         {"TavoInterFace", api_.TavoInterFace_(1, 0, 0, 0)},
-        {"CheckKpdExpress", api_.CheckKpdExpress_("C>O", "", 0, nullptr)},
         {"VelSetCommOptions sheet", api_.SetCommOptions("", window_->Handle(), nullptr, 2, 1)},
     };
     for (const Case& c : cases) {
@@ -232,6 +230,54 @@ TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
     }
     EXPECT_FALSE(LastError(api_).empty());
     EXPECT_EQ(api_.TavoInterFace_(0x100005, 0, 0, 0), 0);
+}
+
+// The formula check: ordinal 1, and its dialog (which the library has no template for) ends
+// at once, on a thread of its own so that a dialog waiting for the user fails the test
+// instead of hanging it.
+TEST_F(LinkwireHost, CheckKpdExpressIsOrdinalOneAndReturnsAtOnceWithoutAWindow)
+{
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module_, MAKEINTRESOURCEA(1))),
+              reinterpret_cast<void*>(api_.CheckKpdExpress_));
+    int out = 77;
+    EXPECT_EQ(api_.CheckKpdExpress_(nullptr, "x", 0, &out), 0);
+    EXPECT_EQ(api_.CheckKpdExpress_("C>O", nullptr, 0, &out), 0);
+    EXPECT_EQ(out, 77) << "untouched without both texts";
+
+    struct Run
+    {
+        decltype(&CheckKpdExpress) check;
+        int result = -5;
+        int out = 77;
+        int windowsCreated = 0;
+    };
+    // Left behind, not freed, should the thread never end.
+    Run& run = *new Run{api_.CheckKpdExpress_};
+    static thread_local int* created = nullptr;
+    auto worker = [](void* p) -> DWORD {
+        auto* r = static_cast<Run*>(p);
+        created = &r->windowsCreated;
+        HHOOK hook = SetWindowsHookExA(
+            WH_CBT,
+            [](int code, WPARAM w, LPARAM l) -> LRESULT {
+                if (code == HCBT_CREATEWND && created)
+                    ++*created;
+                return CallNextHookEx(nullptr, code, w, l);
+            },
+            nullptr, GetCurrentThreadId());
+        r->result = r->check("CLOSE>OPEN", "条件", 3, &r->out);
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        return 0;
+    };
+    HANDLE thread = CreateThread(nullptr, 0, worker, &run, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, kWait), WAIT_OBJECT_0) << "the check waited for the user";
+    CloseHandle(thread);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.out, 0);
+    EXPECT_EQ(run.windowsCreated, 0);
+    delete &run;
 }
 
 TEST_F(LinkwireHost, RawSessionReportsConnectingThenConnected)

@@ -12,6 +12,9 @@
 #include "commlib/LinkwireApi.h"
 #include "commlib/PacketForms.h"
 #include "commlib/StockListComposite.h"
+#include "commlib/DataCentreConnect.h"
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -194,6 +197,94 @@ TEST_F(PullMode, DelphiStockListSendsOneComposite)
     DelphiRequest noData = {0x0201, nullptr, 3, handle_};
     EXPECT_EQ(0, delphi_(&noData));
     EXPECT_EQ(0, delphi_(nullptr));
+}
+
+// Answers the message box a thread shows with OK, keeping its text.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(DWORD threadId)
+        : worker_([this, threadId] {
+              const DWORD end = GetTickCount() + 10000;
+              while (!done_ && GetTickCount() < end) {
+                  EnumThreadWindows(threadId, &BoxAnswerer::Visit, reinterpret_cast<LPARAM>(this));
+                  Sleep(20);
+              }
+          })
+    {
+    }
+    ~BoxAnswerer()
+    {
+        done_ = true;
+        worker_.join();
+    }
+    std::string Text() const { return text_; }
+    bool Answered() const { return answered_; }
+
+private:
+    static BOOL CALLBACK Visit(HWND window, LPARAM self)
+    {
+        auto* me = reinterpret_cast<BoxAnswerer*>(self);
+        char cls[16] = {};
+        GetClassNameA(window, cls, sizeof cls);
+        if (std::string(cls) != "#32770" || !IsWindowVisible(window))
+            return TRUE;
+        char text[512] = {};
+        GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+        me->text_ = text;
+        me->answered_ = true;
+        me->done_ = true;
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+        return FALSE;
+    }
+
+    std::atomic<bool> done_{false};
+    std::atomic<bool> answered_{false};
+    std::string text_;
+    std::thread worker_;
+};
+
+TEST_F(PullMode, DataCentreConnectTellsItsTargetAndOpensTheSession)
+{
+    LoopbackServer server;
+    DataCentreConnectBlock block = {};
+    std::strcpy(block.host, "127.0.0.1");
+    block.port = server.Port();
+    std::strcpy(block.user, "centre");
+    std::strcpy(block.password, "s3cret-pass");
+    block.notifyWindow = static_cast<uint32_t>(HandleToLong(window_->Handle()));
+    block.flags = kRaw;
+    block.serverKind = 258;
+    DelphiRequest r = {0x100000, &block, 0, 0};
+    std::string shown;
+    {
+        BoxAnswerer answerer(GetCurrentThreadId());
+        EXPECT_EQ(1, delphi_(&r));
+        shown = answerer.Text();
+        EXPECT_TRUE(answerer.Answered());
+    }
+    EXPECT_EQ("centre,127.0.0.1," + std::to_string(block.notifyWindow) + ",32768,258," + std::to_string(server.Port()),
+              shown);
+    EXPECT_EQ(std::string::npos, shown.find("s3cret"));
+    handle_ = block.sessionHandle;
+    EXPECT_NE(0u, handle_) << "the handle lands at +153 of the block";
+    EXPECT_TRUE(PumpUntil([&] { server.Poll(); return !server.Peers().empty() && window_->ConnectedMessages() == 1; },
+                          kWait));
+
+    // A host that fills its field is read to 16 characters, and a port outside 1..65535
+    // connects nothing (the box still tells what was asked).
+    DataCentreConnectBlock bad = block;
+    std::memset(bad.host, '1', sizeof bad.host);
+    bad.port = 70000;
+    bad.sessionHandle = 0;
+    r.data = &bad;
+    {
+        BoxAnswerer answerer(GetCurrentThreadId());
+        EXPECT_EQ(0, delphi_(&r));
+        EXPECT_EQ(std::string(16, '1'), answerer.Text().substr(7, 16));
+    }
+    const uint32_t badHandle = bad.sessionHandle;  // a packed field is copied, not referenced
+    EXPECT_EQ(0u, badHandle);
 }
 
 TEST(StockListCompositeForm, CodesCompareIgnoringCaseAndMarketsMatter)

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -84,10 +85,26 @@ public:
         InitDataFolders();
     }
     ~StoreFolders() { ResetDataFolders(); }
+    // Makes these the folders of the program again (after another StoreFolders took over).
+    void Activate() const
+    {
+        SetModuleFolder(program_.Path().c_str());
+        ResetDataFolders();
+        InitDataFolders();
+    }
 
     std::string IniPath() const { return program_.Path() + "Setting\\Calcforge.INI"; }
     const std::string& Program() const { return program_.Path(); }
     const std::string& Data() const { return data_.Path(); }
+    // Every file of the program folder and the data root, by full path, with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        for (const TempFolder* folder : {&program_, &data_})
+            for (const auto& [name, bytes] : folder->Files())
+                files[folder->Path() + name] = bytes;
+        return files;
+    }
     // The day-bar file of the key, written with the bars (or raw bytes).
     std::string WriteDayBars(const StockKey& key, const std::vector<BarRecord>& bars) const
     {

@@ -40,3 +40,20 @@ bool IsPlainFileName(const char* name)
     }
     return !IsDeviceName(name);
 }
+
+char* MakeValidFileName(char* text, char replacement)
+{
+    if (text == nullptr)
+        return text;
+    auto* bytes = reinterpret_cast<unsigned char*>(text);
+    for (size_t i = 0; bytes[i]; ++i) {
+        const unsigned char next = bytes[i + 1];
+        if (bytes[i] >= 0x81 && bytes[i] <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
+            ++i;
+            continue;
+        }
+        if (std::strchr("/\\:*?\"<>|", bytes[i]))
+            bytes[i] = static_cast<unsigned char>(replacement);
+    }
+    return text;
+}

@@ -5,3 +5,6 @@
 // wildcards that is not "." or ".." and is no device name (CON, NUL, COM1, ... also with an
 // extension). Double-byte characters are walked whole: a trail byte may be 0x5C.
 bool IsPlainFileName(const char* name);
+// Replaces each of / \ : * ? " < > | in the text by the replacement; double-byte characters
+// are kept whole (their trail byte may be 0x5C). Returns text.
+char* MakeValidFileName(char* text, char replacement);

@@ -104,6 +104,15 @@ bool UnprotectValue(const char* text, std::vector<uint8_t>& bytes)
     return true;
 }
 
+void WipeText(CString& text)
+{
+    const int length = text.GetLength();
+    if (length == 0)
+        return;
+    SecureZeroMemory(text.GetBuffer(0), static_cast<size_t>(length));
+    text.ReleaseBuffer(0);
+}
+
 CString EncodeSavedPassword(const char* password)
 {
     const char* p = password ? password : "";

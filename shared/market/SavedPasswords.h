@@ -15,6 +15,10 @@ CString UnscramblePassword(const char* text);
 CString EncodeSavedPassword(const char* password);
 CString DecodeSavedPassword(const char* text);
 
+// Overwrites the text's bytes with zeros and makes it empty; its buffer stays allocated (and
+// zero) until the string itself goes, so a pointer taken to it before reads zeros from then on.
+void WipeText(CString& text);
+
 bool IsProtectedValue(const char* text);
 // The protected form of any bytes (marker + letter pairs); empty when protection failed.
 CString ProtectBytes(const uint8_t* bytes, int length);

@@ -1,5 +1,6 @@
 #include "tickdesk/frame/RequestRoad.h"
 #include <cstring>
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalCommLibrary.h"
 #include "platform/classlib/String.h"
@@ -10,7 +11,9 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketHeader.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pages/PageFile.h"
+#include "tickdesk/shell/ActiveChildFrame.h"
 
 namespace {
 
@@ -108,6 +111,14 @@ void SendRequestToServer(const void* packet, int length, uint32_t flags, int cha
     // Offline, or after a failed send, the local files answer whatever the option says.
     const int answerLocally = live && sent != 0 ? (AutoLocalOption() == 1 ? 1 : 0) : 1;
     HandToLocalStore(kRequestToAnswer, 0, packet, length, answerLocally);
+}
+
+void ConnectRequestRoad()
+{
+    SetDataRequestSender([](const void* packet, int length, int channel) {
+        SendRequestToServer(packet, length, 0, channel);
+    });
+    SetGridActiveFrameHandler([]() -> CWnd* { return GetActiveChildFrame(); });
 }
 
 int RelayAnswerToLocalStoreData(const void* packet, int length, int length2)

@@ -28,6 +28,9 @@ constexpr int kInitRequestModeFull = 2;
 // The packet stays the caller's. Requests off the application thread, or while a page file
 // is being opened, are dropped.
 void SendRequestToServer(const void* packet, int length, uint32_t flags, int channel);
+// Puts the road in place for the request dispatcher of pages and tables (and tells report
+// tables who the active page frame is); the first frame's start-up does it.
+void ConnectRequestRoad();
 // Hands a received answer to the local data store to be filed; the store's result, or 0.
 int RelayAnswerToLocalStoreData(const void* packet, int length, int length2);
 

@@ -142,6 +142,19 @@ public:
     void SetActiveViewQuiet(CView* pView);
     void SetFocusView(CView* pView) { m_pFocusView = pView; }
     CView* GetFocusView() const { return m_pFocusView; }
+    // Turns both page-settings flags over and says so ("打开页面设置！" when they were off).
+    void TogglePageSettingsMode();
+    // The caption the main frame's bars show for this page.
+    void SetCaptionText(const CString& text) { m_strCaptionText = text; }
+    const CString& GetCaptionText() const { return m_strCaptionText; }
+
+    // What the main frame forwards: log in again, connect every channel again, a query
+    // for the active page's pane host (*pOut is the answer) and the page's four-value sink.
+    virtual void Relogin();
+    virtual void ReconnectAll();
+    virtual void QueryActivePage(WPARAM a, LPARAM b, LRESULT* pOut, WPARAM c, LPARAM d, WPARAM e, LPARAM f);
+    virtual void PassToPageSink(WPARAM a, LPARAM b, WPARAM c, LPARAM d);
+
     void SetFrameFlags(DWORD bits) { m_dwFrameFlags |= bits; }
     void ClearFrameFlags(DWORD bits) { m_dwFrameFlags &= ~bits; }
     DWORD GetFrameFlags() const { return m_dwFrameFlags; }
@@ -184,6 +197,8 @@ protected:
         CZqChildFrame* m_pFrame;
     };
 
+    // A plain message box; the checks replace it.
+    virtual void ShowFrameMessage(LPCSTR lpszText);
     void OnLoginFailed(CommNotify* pNotify, const CString& sitePrefix);
     int KeepInterfaceAlive();
     void SplitComposite(const uint8_t* pPacket, int nLength, CommNotify* pNotify, int nDepth);
@@ -198,6 +213,7 @@ protected:
     CView* m_pFocusView;
     DWORD m_dwFrameFlags;
     PageDefinition m_pageDefinition;
+    CString m_strCaptionText;
     int m_nLoadedPage;  // page-state members reset before a load
     int m_nLoadedView;
     std::vector<std::pair<CWnd*, HWND>> m_answerViews;

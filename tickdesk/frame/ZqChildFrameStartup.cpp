@@ -64,6 +64,7 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
     if (g_bStartupWorkDone)
         return 0;
     g_bStartupWorkDone = true;
+    ConnectRequestRoad();
     LoadPinyinTable();
     CreatePlaceholderMarkets();
     CWnd* pMain = AfxGetMainWnd();

@@ -62,6 +62,9 @@ constexpr uint32_t kGridDefaultStyle = 0x27FC1;
 constexpr UINT_PTR kGridAutoScrollTimer = 513;
 constexpr UINT_PTR kGridReleaseTimer = 4112;
 constexpr UINT kGridReleaseDelay = 2000;
+// The page-key refresh timer: a fixed id, since a 64-bit address does not fit a timer id
+// that a 32-bit word may carry, and report tables keep timer ids of their own beside it.
+constexpr UINT_PTR kGridPageKeyTimer = 4100;
 
 // The window class of every grid.
 #define ZQ_GRID_CLASS_NAME "VELGridCtrl"
@@ -339,8 +342,8 @@ public:
     int GetDataRowTotal() const { return m_dataRowTotal; }
     const std::vector<GridPageRange>& GetPageRanges() const { return m_pageRanges; }
     void SetPendingDataRow(int row) { m_pendingDataRow = row; }
-    // The page-key refresh timer; its id is the grid's own address.
-    UINT_PTR PageKeyTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+    // The page-key refresh timer.
+    UINT_PTR PageKeyTimerId() const { return kGridPageKeyTimer; }
 
     // Painting helpers shared with report tables and the news ticker.
     static BOOL IsFlashColumn(const GridFlash* flash, ColumnDescriptor* column);

@@ -10,6 +10,10 @@ struct PageDefinition {
     int noResize = 0;          // "不允许改变窗口大小"
     int autoScale = 0;         // "自动缩放"
     int group = 0;             // "所属组别"
+    // The page-settings lock's two flags (set: the page's settings may be changed); the
+    // lock key turns both over together.
+    int settingsOpen = 0;
+    int settingsEditable = 0;
 
     // GetFolderPath(5) + name + extension.
     CString GetFilePath(LPCSTR extension = ".qte") const;

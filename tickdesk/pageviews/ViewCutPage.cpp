@@ -8,7 +8,7 @@ IMPLEMENT_DYNCREATE(CViewCutPage, CZqBaseView)
 BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
 END_MESSAGE_MAP()
 
-CViewCutPage::CViewCutPage() : m_nUnitNumber(-1) {}
+CViewCutPage::CViewCutPage() : m_nUnitNumber(-1), m_lastShownStock(), m_bHasShownStock(false) {}
 
 void CViewCutPage::Serialize(CArchive& ar)
 {
@@ -38,3 +38,17 @@ void CViewCutPage::Serialize(CArchive& ar)
 BOOL CViewCutPage::HasContentCategory(int) const { return FALSE; }
 
 void CViewCutPage::RelinkFramePages() {}
+
+void CViewCutPage::SetLastShownStock(const StockKey& key)
+{
+    m_lastShownStock = key;
+    m_bHasShownStock = true;
+}
+
+CString CViewCutPage::GetPageTitle() const
+{
+    CString title;
+    if (m_hWnd != NULL)
+        GetWindowText(title);
+    return title;
+}

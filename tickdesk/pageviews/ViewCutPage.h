@@ -2,6 +2,7 @@
 // document and the templates ask of it.
 #pragma once
 #include "platform/classlib/String.h"
+#include "shared/market/StockKey.h"
 #include "tickdesk/pages/ZqBaseView.h"
 
 class CViewCutPage : public CZqBaseView {
@@ -22,10 +23,18 @@ public:
     // Links the view again with the pages its frame lists (after the view was read).
     virtual void RelinkFramePages();
 
+    // The stock the page last showed (its ShowStock records it); null before any.
+    const StockKey* GetLastShownStock() const { return m_bHasShownStock ? &m_lastShownStock : nullptr; }
+    void SetLastShownStock(const StockKey& key);
+    // The text of the page's title: its window text unless a page names itself otherwise.
+    virtual CString GetPageTitle() const;
+
     CString m_strContentClass;
 
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_nUnitNumber;
+    StockKey m_lastShownStock;
+    bool m_bHasShownStock;
 };

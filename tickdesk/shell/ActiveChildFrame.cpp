@@ -16,3 +16,11 @@ CZqChildFrame* GetActiveChildFrame()
     CZqChildFrame* pCurrent = GetCurrentPageFrame();
     return pCurrent != nullptr && pCurrent->IsWindow() ? pCurrent : nullptr;
 }
+
+CZqChildFrame* GetActivePageOtherThan(const CWnd* pFrame)
+{
+    CZqChildFrame* pPage = GetActiveChildFrame();
+    if (pPage == nullptr || static_cast<const CWnd*>(pPage) == pFrame || pPage->m_hWnd == NULL)
+        return nullptr;
+    return pPage;
+}

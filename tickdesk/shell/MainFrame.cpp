@@ -9,8 +9,10 @@
 #include "platform/classlib/MDIChildWnd.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/MarketType.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
@@ -187,7 +189,11 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 BOOL CMainFrame::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
-    LPCSTR menu = lpszMenuName != nullptr ? MAKEINTRESOURCEA(kMainMenuResource) : nullptr;
+    // A given menu is replaced by the stock-market variant of the main menu.
+    LPCSTR menu = lpszMenuName;
+    const int variant = GetMarketCommandId(kMainMenuBase, kGroupShSz);
+    if (lpszMenuName != nullptr && variant != -1)
+        menu = MAKEINTRESOURCEA(variant);
     return CMDIFrameWnd::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, menu, dwExStyle, pContext);
 }
 

@@ -16,7 +16,8 @@ class CMDIChildWnd;
 
 // The product title; also the frame's resource id.
 constexpr UINT kMainFrameResource = 128;
-// The stock-market variant of the main menu (24100), which the frame always loads.
+// The main menu's base id; each market group has its variant (24101 for stocks).
+constexpr int kMainMenuBase = 24100;
 constexpr UINT kMainMenuResource = 24101;
 constexpr UINT kMainToolBarId = 59423;
 constexpr UINT kMainToolBarResource = 26151;
@@ -101,6 +102,14 @@ public:
     virtual LRESULT OnMenuSelectMessage(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnTabChanged(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnTabRightButtonUp(WPARAM wParam, LPARAM lParam);
+    // Activates the page frame named by the tab data (1), or for code -8 hides it and saves
+    // and closes its page when a page may close (1); 0 for a window that is no page frame.
+    virtual LRESULT ActivatePageFromTab(HWND hPageFrame, int nIndex, int nCode);
+    // The active page frame's operations, nothing without one (or when it is this frame).
+    virtual void ForwardToPageRelogin();
+    virtual void ForwardToPageReconnect();
+    virtual void ForwardToPageQuery(WPARAM a, LPARAM b, LRESULT* pOut, WPARAM c, LPARAM d, WPARAM e, LPARAM f);
+    virtual void ForwardToPageSink(WPARAM a, LPARAM b, WPARAM c, LPARAM d);
     LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDownloadDataOtherMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnInfoDataRequest(WPARAM wParam, LPARAM lParam);
@@ -165,6 +174,11 @@ CWnd* GetTabManager();
 void SetMainFrameShellFlags(WORD wFlags);
 // The main frame's shell flag word AND the mask; 0 without a main window.
 WORD TestMainFrameShellFlags(WORD wMask);
+// Shows the text as the active page's caption (its page name first); with bKeep 0 an empty
+// text is the active page view's title. Nothing without an active page frame.
+void UpdateMainFrameTitle(LPCSTR lpszText, BOOL bKeep);
+// The key goes to the active page view (made the frame's active view first): 1, else 0.
+int SendKeyToActiveView(UINT nChar, UINT nRepCnt);
 // nCmdShow SW_HIDE on a hidden window or SW_SHOW on a visible one is answered without a
 // call; 0 for no window; else the window's ShowWindow.
 int ShowWindowIfNeeded(CWnd* pWnd, int nCmdShow);

@@ -22,13 +22,7 @@
 namespace {
 
 // The page frame a relay goes to: none when there is no page or it is the frame itself.
-CWnd* RelayTarget(CMainFrame* pFrame)
-{
-    CZqChildFrame* pPage = GetActiveChildFrame();
-    if (pPage == nullptr || static_cast<CWnd*>(pPage) == static_cast<CWnd*>(pFrame) || pPage->m_hWnd == NULL)
-        return nullptr;
-    return pPage;
-}
+CWnd* RelayTarget(CMainFrame* pFrame) { return GetActivePageOtherThan(pFrame); }
 
 // Every frame window of this thread other than the main frame: the MDI children, then
 // other top-level frames.
@@ -237,8 +231,13 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     const bool bCtrl = KeyHeld(VK_CONTROL);
     const bool bAlt = KeyHeld(VK_MENU);
-    if (bCtrl && bAlt && KeyHeld(VK_SHIFT) && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_BACK))
-        return TRUE;  // Enter there is the page frame's page-settings lock
+    if (bCtrl && bAlt && KeyHeld(VK_SHIFT) && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_BACK)) {
+        // Enter turns the page frame's page-settings lock; both keys are swallowed.
+        if (pMsg->wParam == VK_RETURN && pMsg->message == WM_KEYDOWN && pChild != nullptr &&
+            pChild->IsKindOf(RUNTIME_CLASS(CZqChildFrame)))
+            static_cast<CZqChildFrame*>(pChild)->TogglePageSettingsMode();
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_F10 || pMsg->wParam == VK_F11) && !bCtrl && !bAlt) {
         CView* pView = pChild != nullptr ? pChild->GetActiveView() : nullptr;
         if (pView != nullptr && pView->m_hWnd != NULL)

@@ -441,16 +441,18 @@ TEST_F(ZqGridCtrlTest, WindowIsAChildOfItsClassWithTheProfileLayout)
     HostWindow host;
     ASSERT_NE(host.wnd.m_hWnd, nullptr);
     auto* first = new CZqGridCtrl(3, 2, 1, 0);
-    ASSERT_EQ(first->Create(CRect(0, 0, 300, 200), &host.wnd, 0), 1002);
+    // Ids count from 1002 for the whole process; other tests' grids may have taken some.
+    const int id = first->Create(CRect(0, 0, 300, 200), &host.wnd, 0);
+    ASSERT_GE(id, 1002);
     auto* second = new CZqGridCtrl;
-    EXPECT_EQ(second->Create(CRect(0, 0, 300, 200), &host.wnd, 0), 1003);
+    EXPECT_EQ(second->Create(CRect(0, 0, 300, 200), &host.wnd, 0), id + 1);
 
     char className[64] = {};
     ::GetClassNameA(first->m_hWnd, className, sizeof(className));
     EXPECT_STREQ(className, "VELGridCtrl");
     EXPECT_EQ(first->GetWindowTextLength(), 0);
     EXPECT_EQ(::GetParent(first->m_hWnd), host.wnd.m_hWnd);
-    EXPECT_EQ(first->GetDlgCtrlID(), 1002);
+    EXPECT_EQ(first->GetDlgCtrlID(), id);
     EXPECT_EQ(first->GetDefaultRowHeightValue(), 20);
     EXPECT_EQ(first->GetDefaultColumnWidthValue(), 49);
     EXPECT_EQ(first->GetHeaderHeightValue(), 27);

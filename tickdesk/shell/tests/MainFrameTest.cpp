@@ -12,9 +12,11 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
@@ -67,6 +69,35 @@ public:
         return CZqChildFrame::WindowProc(message, wParam, lParam);
     }
     void PostNcDestroy() override {}  // the test owns it
+
+    // The forwarders' and the lock's ends, recorded.
+    std::vector<std::string> calls;
+    void Relogin() override { calls.push_back("relogin"); }
+    void ReconnectAll() override { calls.push_back("reconnect"); }
+    void QueryActivePage(WPARAM a, LPARAM b, LRESULT* pOut, WPARAM c, LPARAM d, WPARAM e, LPARAM f) override
+    {
+        calls.push_back("query " + std::to_string(a + b + c + d + e + f));
+        *pOut = 77;
+    }
+    void PassToPageSink(WPARAM a, LPARAM b, WPARAM c, LPARAM d) override
+    {
+        calls.push_back("sink " + std::to_string(a) + std::to_string(b) + std::to_string(c) + std::to_string(d));
+    }
+    void ShowFrameMessage(LPCSTR text) override { calls.push_back(text); }
+};
+
+// A page view whose keys are recorded.
+class CRecordingPage : public CViewCutPage {
+public:
+    std::vector<UINT> keys;
+    UINT lastFlags = 0;
+    int KeyDownDefault(UINT nChar, UINT, UINT nFlags) override
+    {
+        keys.push_back(nChar);
+        lastFlags = nFlags;
+        return 1;
+    }
+    void PostNcDestroy() override {}
 };
 
 UINT Msg(const char* name) { return ::RegisterWindowMessageA(name); }
@@ -126,9 +157,14 @@ protected:
         SetProgramClosing(false);
     }
 
-    CStubPageFrame* OpenPage()
+    CStubPageFrame* OpenPage(const char* name = nullptr)
     {
         page = new CStubPageFrame;
+        if (name != nullptr) {
+            PageDefinition definition;
+            definition.name = name;
+            page->SetPageDefinition(definition);
+        }
         EXPECT_TRUE(page->Create(nullptr, "stub", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
                                  frame));
         frame->MDIActivate(page);
@@ -244,6 +280,7 @@ TEST_F(MainFrameTest, CompileDataZeroAnswersTheSharedObjectsWithoutAPage)
     EXPECT_EQ(GetActiveChildFrame(), nullptr);
     EXPECT_EQ(SendIn("Compile Data", 0, 0), reinterpret_cast<LRESULT>(marker));
     OpenPage();
+    page->received.clear();  // the first page frame of the process asks for its start-up
     EXPECT_EQ(SendIn("Compile Data", 0, 77), reinterpret_cast<LRESULT>(marker));
     EXPECT_TRUE(page->received.empty()) << "wParam 0 is answered by the frame itself";
     GetPublicData()->m_pSharedFormulaObjects = saved;
@@ -553,4 +590,120 @@ TEST_F(MainFrameTest, FramePaintLeavesTheBarsTheirOwnPainting)
     EXPECT_TRUE(::GetUpdateRect(menu, NULL, FALSE)) << "the menu bar still has its painting to do";
     EXPECT_TRUE(::GetUpdateRect(frame->m_hWndMDIClient, NULL, FALSE));
     Pump();
+}
+
+TEST_F(MainFrameTest, ForwardersReachTheActivePageWithTheirValues)
+{
+    LRESULT out = -1;
+    frame->ForwardToPageQuery(1, 2, &out, 3, 4, 5, 6);
+    EXPECT_EQ(out, 0) << "no page: the answer is cleared";
+    frame->ForwardToPageRelogin();  // nothing to reach, nothing breaks
+
+    OpenPage();
+    frame->ForwardToPageRelogin();
+    frame->ForwardToPageReconnect();
+    frame->ForwardToPageQuery(1, 2, &out, 3, 4, 5, 6);
+    frame->ForwardToPageSink(1, 2, 3, 4);
+    EXPECT_EQ(out, 77);
+    EXPECT_EQ(page->calls, (std::vector<std::string>{"relogin", "reconnect", "query 21", "sink 1234"}));
+}
+
+TEST_F(MainFrameTest, TheLockKeyTurnsThePageSettingsOverAndBack)
+{
+    OpenPage();
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = keys[VK_MENU] = keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    MSG msg = {frame->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(frame->PreTranslateMessage(&msg));
+    EXPECT_EQ(page->GetPageDefinition().settingsOpen, 1);
+    EXPECT_EQ(page->GetPageDefinition().settingsEditable, 1);
+    EXPECT_TRUE(frame->PreTranslateMessage(&msg));
+    EXPECT_EQ(page->GetPageDefinition().settingsOpen, 0);
+    EXPECT_EQ(page->calls, (std::vector<std::string>{"打开页面设置！", "关闭页面设置！"}));
+    std::memset(keys, 0, sizeof(keys));
+    ::SetKeyboardState(keys);
+}
+
+TEST_F(MainFrameTest, PageCaptionJoinsThePageNameAndTheText)
+{
+    UpdateMainFrameTitle("ignored", FALSE);  // no page: nothing happens, nothing breaks
+    OpenPage("自选股");
+    struct Case {
+        const char* text;
+        BOOL keep;
+        const char* caption;
+    };
+    const Case cases[] = {{"浦发银行", TRUE, "自选股-浦发银行"}, {"", TRUE, ""}, {"", FALSE, ""}};
+    for (const Case& c : cases) {
+        UpdateMainFrameTitle(c.text, c.keep);
+        EXPECT_EQ(std::string(page->GetCaptionText()), c.caption) << c.text << " keep " << c.keep;
+    }
+    page->m_strPageName.Empty();
+    UpdateMainFrameTitle("分时", TRUE);
+    EXPECT_EQ(std::string(page->GetCaptionText()), "分时") << "without a page name the text alone";
+}
+
+TEST_F(MainFrameTest, KeysReachTheActivePageViewMadeActiveFirst)
+{
+    EXPECT_EQ(SendKeyToActiveView('A', 1), 0) << "no page frame";
+    OpenPage();
+    EXPECT_EQ(SendKeyToActiveView('A', 1), 0) << "a page frame without a page view";
+    CRecordingPage view;
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), page, AFX_IDW_PANE_FIRST,
+                            nullptr));
+    page->SetMainCutPage(&view, FALSE);
+    EXPECT_EQ(SendKeyToActiveView(VK_DOWN, 2), 1);
+    EXPECT_EQ(page->GetActiveView(), &view);
+    EXPECT_EQ(view.keys, std::vector<UINT>{VK_DOWN});
+    EXPECT_EQ(view.lastFlags, 0xFFFF0000u);
+
+    // The page view's last shown stock picks the market variant of a command.
+    StockKey hongKong = {};
+    hongKong.type = 0x2100;
+    hongKong.SetCode("00700");
+    view.SetLastShownStock(hongKong);
+    EXPECT_EQ(GetMarketCommandId(24300, -1), 24302);
+    EXPECT_EQ(GetActiveMarketClass(-1), 0x2000);
+    page->SetActiveView(nullptr, FALSE);
+    page->SetMainCutPage(nullptr, TRUE);
+    view.DestroyWindow();
+}
+
+TEST_F(MainFrameTest, MarketVariantsOfCommands)
+{
+    struct Case {
+        int command, marketClass, expected;
+    };
+    const Case cases[] = {
+        {24300, 0x2000, 24302}, {24300, 0x6000, -1},    {24301, 0x2000, 24301}, {24100, 0x1000, 24101},
+        {24410, 0x5000, 24413}, {24610, 0x8000, 24615}, {24500, 0x7000, 24503}, {24200, 0x4000, 24203},
+        {30000, 0x1000, 30000}, {24300, -1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMarketCommandId(c.command, c.marketClass), c.expected) << c.command << " " << c.marketClass;
+    EXPECT_EQ(GetActiveMarketClass(-1), 0) << "no page frame";
+    EXPECT_EQ(GetActiveMarketClass(0x4000), 0x4000);
+    OpenPage();
+    EXPECT_EQ(GetMarketCommandId(24300, -1), 24301) << "a page that is no page view counts as stocks";
+}
+
+TEST_F(MainFrameTest, TabActivationAndRemovalOfAPage)
+{
+    CStubPageFrame* first = OpenPage("甲");
+    page = nullptr;
+    CStubPageFrame* second = OpenPage("乙");
+    EXPECT_EQ(frame->ActivatePageFromTab(frame->m_hWnd, 0, -3), 0) << "the main frame is no page frame";
+    EXPECT_EQ(frame->ActivatePageFromTab(NULL, 0, -3), 0);
+    EXPECT_EQ(frame->ActivatePageFromTab(first->m_hWnd, 0, -3), 1);
+    EXPECT_EQ(GetActiveChildFrame(), first);
+
+    EXPECT_EQ(frame->ActivatePageFromTab(second->m_hWnd, 1, -8), 1) << "two named pages: one may go";
+    EXPECT_EQ(second->GetStyle() & WS_VISIBLE, 0u) << "the removed page is hidden";
+    EXPECT_EQ(GetActiveChildFrame(), first) << "the next page comes forward";
+    second->DestroyWindow();
+    delete second;
+    page = first;
+    EXPECT_EQ(frame->ActivatePageFromTab(first->m_hWnd, 0, -8), 0) << "the last named page stays";
+    EXPECT_NE(first->GetStyle() & WS_VISIBLE, 0u);
 }

@@ -1,0 +1,88 @@
+#include "shared/market/InfoPaths.h"
+#include <string>
+#include "shared/market/FolderCreation.h"
+#include "shared/market/PlainFileName.h"
+#include "shared/market/ProgramFolders.h"
+
+namespace {
+
+const char kFullProvider[] = "巨潮资讯";
+
+// The text with its invalid characters replaced; empty when it is still no plain name.
+CString PlainName(const CString& text)
+{
+    std::string name(static_cast<const char*>(text));
+    MakeValidFileName(name.data(), '-');
+    return IsPlainFileName(name.c_str()) ? CString(name.c_str()) : CString();
+}
+
+}  // namespace
+
+void ReadInfoPath(const char* text, CString& pattern, CString& section, CString& key, CString& iniFile)
+{
+    CString* fields[] = {&pattern, &section, &key, &iniFile};
+    for (CString* field : fields)
+        field->Empty();
+    const std::string all = text ? text : "";
+    size_t start = 0;
+    int n = 0;
+    for (; n < 4; ++n) {
+        const size_t cut = all.find(';', start);
+        *fields[n] = all.substr(start, cut == std::string::npos ? std::string::npos : cut - start).c_str();
+        fields[n]->Trim();
+        if (cut == std::string::npos) {
+            ++n;
+            break;
+        }
+        start = cut + 1;
+    }
+    if (n < 4)
+        iniFile = "infopath.ini";
+}
+
+CString GetInfoSourceName(MarketType word, const CString& provider)
+{
+    const bool full = provider == kFullProvider;
+    const int category = word & 0xF;
+    switch (word & 0xF000) {
+    case 0x2000: return "港股";
+    case 0x4000: return "期货";
+    case 0x5000: return "外盘";
+    case 0x8000: return "外汇";
+    case 0x1000:
+        break;
+    default: return "未知";
+    }
+    switch (word & 0xFFF0) {
+    case 0x1100:
+        if (!full)
+            return "上证";
+        return category == 3 ? "上证债券" : category == 10 ? "上证权证" : category == 4 ? "上证基金" : "上证";
+    case 0x1200:
+        if (!full)
+            return "深证";
+        return category == 3 ? "深证债券" : category == 10 ? "深证权证" : "深证";
+    default:
+        return "股票";
+    }
+}
+
+int GetStockInfoFolder(const StockKey* stock, const CString& pattern, const CString& section, const CString& key,
+                       CString& folder)
+{
+    folder.Empty();
+    CString keyName = key;
+    if (keyName.IsEmpty() && stock != nullptr && !pattern.IsEmpty() && pattern.Find("%s") >= 0) {
+        const CString source = GetInfoSourceName(stock->type, section);
+        keyName = pattern;
+        keyName.Replace("%s", source);
+    }
+    const CString sectionFolder = PlainName(section), keyFolder = PlainName(keyName);
+    if (sectionFolder.IsEmpty() || keyFolder.IsEmpty())
+        return 0;
+    const CString path = GetFolderPath(kFolderInfoData) + sectionFolder + "\\" + keyFolder + "\\";
+    if (!CreateFolderPath(path, true))
+        return 0;
+    folder = path;
+    return 1;
+}

@@ -1,0 +1,18 @@
+// Information key texts and the local folders of information sources: a key text is four
+// fields joined with ";" (key pattern, section, key, ini file name).
+#pragma once
+#include "platform/classlib/String.h"
+#include "shared/market/StockKey.h"
+
+// Splits the key text at ";" into its trimmed fields; the ini file name is "infopath.ini"
+// when the text has fewer than four fields.
+void ReadInfoPath(const char* text, CString& pattern, CString& section, CString& key, CString& iniFile);
+// The display name of the information source of a market ("上证", "深证债券", "外汇", ...);
+// provider decides the finer names of the Shanghai and Shenzhen categories.
+CString GetInfoSourceName(MarketType word, const CString& provider);
+// The local folder of a security's information of a source: information data folder +
+// section + "\" + key + "\" (created), the key being the pattern formatted with the source
+// name when empty. Section and key come from requests: each must stay one plain folder name
+// after its invalid characters are replaced, else 0. 0 also for an empty section or key.
+int GetStockInfoFolder(const StockKey* stock, const CString& pattern, const CString& section, const CString& key,
+                       CString& folder);

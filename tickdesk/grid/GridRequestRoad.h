@@ -1,0 +1,17 @@
+// How a report table reaches the page frame without building on it: the frame puts in
+// place who the active page frame is and how it collects the requesters of its pages; the
+// requests themselves go to the dispatcher of the chart objects.
+#pragma once
+#include <vector>
+
+class CWnd;
+
+// The active page frame, or null.
+using GridActiveFrameHandler = CWnd* (*)();
+void SetGridActiveFrameHandler(GridActiveFrameHandler handler);
+CWnd* GetGridActiveFrame();
+
+// Appends the requesters of the frame's pages to owners.
+using GridOwnerCollector = void (*)(CWnd* frame, std::vector<void*>& owners);
+void SetGridOwnerCollector(GridOwnerCollector collector);
+void CollectGridOwners(CWnd* frame, std::vector<void*>& owners);

@@ -1,0 +1,347 @@
+// CZqGridTable: the report table, a grid whose columns are report columns chosen by id and
+// whose rows are bound to securities. It asks the quote servers for the rows on screen (a
+// page of a list the server sorts, or the quotes of the stocks shown) and fills its rows
+// from the answers. Every quote report, detail table and page table derives from it and
+// changes its behaviour only through the virtual operations below, in slot order.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <vector>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "platform/classlib/MapWordToPtr.h"
+#include "platform/classlib/PtrArray.h"
+#include "platform/classlib/String.h"
+#include "tickdesk/grid/GridCalcHelper.h"
+#include "tickdesk/grid/ReportTabSetting.h"
+#include "tickdesk/grid/ZqGridCtrl.h"
+
+class CMenu;
+class ColumnDescriptor;
+class GridCell;
+class StockEntry;
+struct CommNotify;
+
+// Column ids the table itself knows.
+constexpr uint16_t kColName = 10047;
+constexpr uint16_t kColOpen = 10048;
+constexpr uint16_t kColPrice = 10049;
+constexpr uint16_t kColChangePercent = 10057;
+constexpr uint16_t kColCode = 10058;
+constexpr uint16_t kColPreviousClose = 10059;
+constexpr uint16_t kColRowNumber = 10073;
+constexpr uint16_t kColMineMark = 10075;
+constexpr uint16_t kColNameMark = 10076;
+constexpr uint16_t kColTurnover = 10122;
+constexpr uint16_t kColPriceEarnings = 10124;
+constexpr uint16_t kColPreviousCloseAlias = 10126;
+
+// Request types.
+constexpr uint16_t kStockListRequest = 0x0201;
+constexpr uint16_t kReportPageRequest = 0x0203;
+constexpr uint16_t kQuoteBlockRequest = 0x0B07;
+constexpr uint16_t kQuoteBlockRequestForm1 = 0x0B0C;
+// Kinds of a report page request besides a market word.
+constexpr uint16_t kReportKindList = 0x800;
+constexpr uint16_t kReportKindBlock = 0x400;
+// Extra-data flags of every report request.
+constexpr uint16_t kExtraDataReport = 0x0008;
+
+// Timers of the table. The repaint and page-key timers have fixed ids of their own, so
+// neither can take the other's (or a 64-bit address's) place.
+constexpr UINT_PTR kReportDeferredRowsTimer = 4096;
+constexpr UINT_PTR kReportRepaintTimer = 4098;
+constexpr UINT_PTR kReportPendingRequestTimer = 4099;
+constexpr UINT_PTR kReportAutoPageTimer = 30240;
+constexpr UINT kReportDeferredRowsDelay = 1000;
+constexpr UINT kReportRepaintDelay = 2000;
+// Rows bound at once by InitTable; the rest follow on timer 4096.
+constexpr int kReportFirstBoundRows = 30;
+// Rows a page file may ask for.
+constexpr int kReportMaxInitRows = 65535;
+// Message 1124.
+constexpr UINT kReportRefreshMessage = WM_USER + 100;
+// Command the table sends to the frame for F10 ("个股资料").
+constexpr UINT kStockInfoCommand = 30224;
+// Cursors of the drag feedback.
+constexpr UINT kReportDragCursorIds[3] = {28542, 28543, 28545};
+
+// Providers of what the market tables keep beside the stock list (information mines and
+// the extra record of a code); without them no code is marked and no extra value is known.
+using ReportMineLookup = bool (*)(const StockKey* key);
+// The n-th value (0-based) of the code's extra record; false when there is none.
+using ReportExtraValueLookup = bool (*)(const StockKey* key, int n, double* value);
+// The name the market tables keep for the code; false when none.
+using ReportAliasLookup = bool (*)(const StockKey* key, CString* name);
+
+class CZqGridTable : public CZqGridCtrl, public CGridCalcHelper {
+    DECLARE_DYNCREATE(CZqGridTable)
+public:
+    CZqGridTable();
+    ~CZqGridTable() override;
+
+    // The 32-bit value the table's requests carry at +4 and its answers bring back.
+    uint32_t RequesterId() const { return m_requesterId; }
+    // The live table of a requester value, or null.
+    static CZqGridTable* FromRequesterId(uint32_t id);
+
+    static void SetMineLookup(ReportMineLookup lookup);
+    static void SetExtraValueLookup(ReportExtraValueLookup lookup);
+    static void SetAliasLookup(ReportAliasLookup lookup);
+    // The three drag cursors (loaded on the first construction; null when missing).
+    static HCURSOR GetDragCursor(int index);
+
+    // --- virtual operations added by the table, in slot order ---
+    virtual int OnCreateGrid(LPCREATESTRUCT createStruct);
+    virtual void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    virtual void OnHScrollMsg(UINT code, UINT position, CWnd* bar);
+    virtual void OnVScrollMsg(UINT code, UINT position, CWnd* bar);
+    virtual void OnTimer(UINT_PTR id);
+    virtual void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    virtual void OnSysKeyUp(UINT key, UINT repeat, UINT flags);
+    virtual void OnContextMenu(CWnd* window, CPoint point);
+    virtual void ForwardCharToFrame(UINT ch);
+    virtual const StockEntry* GetStockAtRow(int row);
+    virtual BOOL SkipRowReload();
+    virtual int ResetShared();
+    virtual void ReloadRows();
+    virtual LRESULT OnRefreshMessage(WPARAM wParam);
+    // Builds the request of the rows on screen (new[]; the caller deletes it); null when
+    // there is nothing to ask for. requester, length: set to the requester and the length.
+    virtual uint8_t* MakeReportRequest(uint32_t* requester, uint8_t sequence, int* length, int mode,
+                                       std::vector<const StockEntry*>* stocksOut, std::vector<uint8_t*>* packetsOut,
+                                       std::vector<int>* lengthsOut);
+    virtual uint8_t* MakeQuoteBlockRequest(uint32_t* requester, uint8_t sequence, int* length, int form);
+    // Answers (filled in by the answer handling).
+    virtual int FindTickRecordOffset(const uint8_t* packet, const StockEntry* stock);
+    virtual int FindQuoteRecords(const uint8_t* packet, const uint8_t** record, const StockEntry* stock,
+                                 void* recordsOut);
+    virtual BOOL IsAnswerForStock(const uint8_t* packet, const StockEntry* stock);
+    virtual BOOL IsAnswerForRequester(const uint8_t* packet);
+    virtual LRESULT OnCommMessage(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCommMessage(WPARAM wParam, CommNotify* notify);
+    virtual int OnCommData(CommNotify* notify);
+    virtual int OnStockListAnswer(const uint8_t* packet, const uint8_t* records, int count, CommNotify* notify);
+    virtual int OnReportPageAnswer(CommNotify* notify, const uint8_t* answer, CommNotify* source);
+    virtual int OnRealtimePush(const uint8_t* packet, const uint8_t* records, int count, CommNotify* notify);
+    virtual int OnLevel2Answer(CommNotify* notify);
+    virtual int OnQuoteBlockAnswer(CommNotify* notify);
+    virtual BOOL AcceptPushedSequence(uint8_t sequence, uint16_t type);
+    virtual BOOL IsOwnAnswerType(uint16_t type);
+    virtual BOOL IsSameReportRequest(const ChartOpenRequest* request);
+    virtual int CollectStocks(std::vector<const StockEntry*>& stocks);
+    virtual void PlaceInHost(CWnd* host, int left, int top, int right, int bottom);
+    virtual int GetSelectedStocks(std::vector<const StockEntry*>& stocks, int mode);
+    virtual int SetRowStocksFromList(const std::vector<StockEntry*>& list, int count);
+    virtual int SetRowStocksFromArray(StockEntry* records, int count);
+    virtual void AddRowStock(StockEntry* stock);
+    virtual void ClearRowStocks();
+    virtual void SetColumnList(LPCSTR text);
+    virtual void DeleteColumnDescriptors(int first, int end);
+    virtual int IndexOfColumnDescriptor(const ColumnDescriptor* descriptor);
+    virtual void ReservedTable1() {}
+    virtual void ReservedTable2() {}
+    virtual void AddColumnById(int id);
+    virtual int InitTable(ReportTabSetting* record);
+    virtual int InsertRowForStock(ColumnDescriptor* descriptor, int index, BOOL show, const GridCellItem* item);
+    virtual int ReplaceColumn(int index, int id);
+    virtual void RefreshRows();
+    virtual BOOL SetCellLong(int row, int col, int32_t value, int32_t reference, int32_t unit, int16_t decimals,
+                             uint32_t flags, const COLORREF* colour);
+    virtual BOOL SetCellString(int row, int col, LPCSTR text, uint32_t flags, const COLORREF* colour);
+    virtual BOOL SetCellDouble(int row, int col, double value, int32_t reference, int32_t unit, int16_t decimals,
+                               uint32_t flags, const COLORREF* colour);
+    virtual BOOL SetCellLongNegative(int row, int col, int32_t value, int32_t reference, int32_t unit,
+                                     int16_t decimals, uint32_t flags, const COLORREF* colour);
+    virtual void ReservedTable3() {}
+    virtual int OpenReport(const ChartOpenRequest* request, void* list);
+    virtual void ShowColumnMenu(CPoint point, int col);
+    virtual void ShowRowMenu(CPoint point, int row);
+    virtual void OnGridCommand(UINT id);
+    virtual BOOL DragStockOut(const StockEntry* stock, CPoint point);
+    virtual void SetReportRequest(const ChartOpenRequest* request);
+    virtual int GetExportKind();
+    virtual BOOL ExportText(LPCSTR file, int kind);
+    virtual int ReservedTable4() { return 0; }
+    virtual int RemoveSelectedFromBlock();
+    virtual CString DescribeColumnIds();
+    virtual int FillRow(int row, const StockEntry* stock, int32_t unit, int16_t decimals, int32_t previousClose,
+                        const uint8_t* marketPart, const uint8_t* commonPart, const void* colours, uint32_t flags,
+                        const uint8_t* record);
+    virtual int FillLevel2Row(int row, const StockEntry* stock, int32_t unit, int16_t decimals, int32_t previousClose,
+                              const uint8_t* answer, const uint8_t* record, const void* colours, uint32_t flags);
+    virtual int FillStockRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours, uint32_t flags);
+    virtual int FillIndexRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours, uint32_t flags);
+    virtual int FillFuturesRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
+                               uint32_t flags);
+    virtual int FillForexRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours, uint32_t flags);
+    virtual int FillHongKongRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
+                                uint32_t flags);
+    virtual int FillMarket7000Row(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
+                                  uint32_t flags);
+    virtual int ReservedFill1() { return 0; }
+    virtual int ReservedFill2() { return 0; }
+    virtual int FillBlockRecordRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
+                                   uint32_t flags);
+    virtual void SetTemplateName(LPCSTR name);
+    virtual void SetTabKey(LPCSTR key);
+    virtual CString GetTabKey();
+    virtual CString GetTabSettingsSection();
+    virtual void SaveTabHeading();
+    virtual CString GetTabHeading();
+    virtual void SerializeTab(CArchive& ar);
+    virtual uint8_t* RequestSorted(int col, int unused, BOOL fallBack);
+    // By bits 8-11 of the request's flags: the number of stocks a page request carries and
+    // its kind; 0 when the scope asks for no request.
+    virtual int GetRequestScope(ChartOpenRequest* request, int columnId, int* count, uint16_t* kind);
+    virtual void BuildTemplateMenu(CMenu* menu);
+    virtual void ReservedTable5() {}
+    virtual int GetExtraSortColumn();
+    virtual void SortByFirstDataColumn(int extraColumn);
+    virtual void SetSortState(int extraColumn, uint8_t direction);
+    virtual int ApplyTipValue(int row, int col, LPCSTR text);
+    virtual void ReservedTable6() {}
+    virtual void UpdateColumnRange(ColumnDescriptor* descriptor, int col);
+    virtual void UpdateAllColumnRanges();
+    // --- end of the table's virtual operations ---
+
+    // Overrides of the grid's operations.
+    ColumnDescriptor* GetColumnObjectById(int id, int* index) override;
+    ColumnDescriptor* FindColumnObject(int id) override;
+    int GetColumnIndexById(int id) override;
+    void* GetItemData(int row, int col) override;
+    void OnSortDone() override;
+    int OnColumnInserted(int id, int col) override;
+    int OnColumnCopied(int fromCol, int col) override;
+    ColumnDescriptor* GetColumnObject(int col) override;
+    void FillCell(int row, int col, const StockEntry* stock, const void* record) override;
+    void* FillRowForStock(int row, const StockEntry* stock, int flags) override;
+    void RefillVisibleRows() override;
+    void* FindVisibleRowOfStock(const StockKey* key, int* row) override;
+    void OnPageChanged(GridPageRange* range) override;
+    void SetRowCountForStocks(int count, int fromStart) override;
+    int OnColumnDeleted(int col) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
+    void OnDestroy() override;
+    void ClearNonFixedCells() override;
+    void RefreshLineStyle(BOOL on, int ignored) override;
+    const StockEntry* GetRowStock(int row) override;
+    const StockEntry* GetSelectedStock() override;
+    int LookupColumnIndex(int id) override;
+    BOOL CanDragOut() override;
+    void ClearSort(int flag) override;
+    void RequestData(int flags) override;
+    BOOL CanSortColumn(int row, int col) override;
+
+    // Rows.
+    void ResetRowStocks();
+    const std::vector<StockEntry*>& GetRowStocks() const { return m_rowStocks; }
+    std::vector<StockEntry*>& ExplicitStocks() { return m_explicitStocks; }
+    // 1, or -1 when saving is asked and the report has no block name.
+    int RemoveStockFromList(BOOL save, const StockEntry* stock);
+    void ShowPageRows(GridPageRange* range);
+    void RefillRow(int row, const StockEntry* stock, int flags);
+
+    // Columns.
+    void RebuildColumnMap();
+    void RebuildColumnIndex() { RebuildColumnMap(); }
+    int GetColumnDescriptorCount() const { return static_cast<int>(m_columns.size()); }
+    UINT GetColumnIndexBuckets() const { return m_columnIndex.GetHashTableSize(); }
+
+    // One fixed cell from the stock tables.
+    void FillFixedCell(int row, int col, GridCell* cell, const StockEntry* stock, int rowNumber, BOOL redraw = FALSE,
+                       CDC* dc = nullptr);
+    void RenumberRows();
+    void ClearSortState();
+    // The or of 0x10, 0x20 and 0x40 for the money-flow column groups shown.
+    uint16_t GetExtraDataFlags();
+
+    // Column widths the filled texts ask for, applied together.
+    void RequestColumnWidth(int col, int length);
+    void CalcAllColumnWidths();
+
+    const ChartOpenRequest& GetReportRequest() const { return m_reportRequest; }
+    int GetDeferredRowCount() const { return m_deferredRowCount; }
+    UINT_PTR GetDeferredRowsTimer() const { return m_deferredRowsTimer; }
+    UINT_PTR GetRepaintTimer() const { return m_repaintTimer; }
+    UINT_PTR GetPendingRequestTimer() const { return m_pendingRequestTimer; }
+    int GetAutoPageCode() const { return m_autoPageCode; }
+    void StartRepaintTimer();
+    void StartPendingRequestTimer(UINT delay);
+    void SetAutoPageCode(int code) { m_autoPageCode = code; }
+    uint8_t GetSortDirection() const { return m_sortAscending; }
+    void SetSortDirection(uint8_t direction) { m_sortAscending = direction; }
+
+protected:
+    // Message entries; each calls the virtual operation.
+    afx_msg LRESULT OnCreateEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDestroyEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnVScrollEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHScrollEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTimerEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyDownEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyUpEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSysKeyDownEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSysKeyUpEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCharEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSysCharEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnContextMenuEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRefreshEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommDataEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnGridCommandEntry(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+    // Requests.
+    uint8_t* BuildPageRequest(uint32_t* requester, uint8_t sequence, int* length, int columnId, uint16_t kind,
+                              int count, std::vector<const StockEntry*>* stocksOut);
+    uint8_t* BuildVisibleRowsRequest(uint32_t* requester, uint8_t sequence, int* length,
+                                     std::vector<const StockEntry*>* stocksOut, std::vector<uint8_t*>* packetsOut,
+                                     std::vector<int>* lengthsOut);
+    uint8_t* BuildSplitRequests(uint32_t* requester, uint8_t sequence, int* length, int first, int n,
+                                std::vector<const StockEntry*>* stocksOut, std::vector<uint8_t*>* packetsOut,
+                                std::vector<int>* lengthsOut);
+    // The first visible data index and the number of data rows on screen (sections counted);
+    // false when none.
+    bool GetVisibleDataRows(int* first, int* n);
+    void SortRowStocksLocally(int columnId);
+    void SendRequests(uint8_t sequence, std::vector<uint8_t*>& packets, std::vector<int>& lengths, BOOL collectOwners,
+                      uint32_t flags);
+    void MarkRequest(uint8_t* packet, int length);
+    BOOL IsOwnFrameActive();
+    void OnDeferredRowsTimer();
+    void OnAutoPageTimer();
+    void FillFinanceCell(GridCell* cell, int columnId, const StockEntry* stock);
+    void WriteNameCells(int from);
+
+    uint32_t m_requesterId;
+    int32_t m_answerTypeWord = 0;
+    uint8_t m_rowsInServerOrder = 0;
+    uint16_t m_ownAnswerType = 0xFFFF;
+    int m_pageStockCount = 0;
+    std::vector<StockEntry*> m_rowStocks;
+    CPtrArray m_auxStocks;
+    int m_blockFirst = 0;
+    int m_blockEnd = 0;
+    std::vector<StockEntry*> m_explicitStocks;
+    std::vector<ColumnDescriptor*> m_columns;
+    CMapWordToPtr m_columnIndex;
+    UINT_PTR m_repaintTimer = 0;
+    UINT_PTR m_deferredRowsTimer = 0;
+    int m_deferredRowCount = 0;
+    UINT_PTR m_pendingRequestTimer = 0;
+    ChartOpenRequest m_reportRequest = {};
+    int m_autoPageCode = -1;
+    CString m_tabKey;
+    CString m_columnListText;
+    CString m_templateName;
+    int m_extraSortColumn = -1;
+    int m_reservedFlag = 1;
+    CWnd* m_linkedSource = nullptr;
+    std::vector<int> m_pendingWidths;  // characters each column's texts asked for
+    int m_markedStockIndex = -1;
+};
+
+// A 0x0201 request for the given stocks (a null entry leaves its key zero; the others are
+// appended to stocksOut): new[], the caller deletes it; null and length 0 when empty.
+uint8_t* BuildStockListRequest(const std::vector<const StockEntry*>& stocks, uint8_t sequence, int* length,
+                               uint32_t requester, std::vector<const StockEntry*>* stocksOut);
