@@ -59,12 +59,13 @@ public:
     void OnRealtimePush(const uint8_t* packet, size_t length, size_t first, int64_t count);
     void OnQuoteBlockAnswer(const uint8_t* packet, size_t length);
     void OnLevel2Answer(const uint8_t* packet, size_t length);
+    // The Level-2 columns of one row from a record of a sub-type (100, 101, 106, 107, 108).
+    void FillLevel2Row(int row, int subType, const uint8_t* record, size_t size);
 
 private:
     void OnSortedPageTotal(const uint8_t* packet, size_t length, int64_t count);
     void TakePreviousClose(StockEntry* stock, const QuoteRecordView& record);
     int FillRow(int row, StockEntry* stock, const QuoteRecordView& record, const void* colourSet, int flags);
-    void FillLevel2Row(int row, int subType, const uint8_t* record, size_t size);
     void ApplyServerOrder(const uint8_t* keys, int64_t count);
     void FinishAnswer();
 
