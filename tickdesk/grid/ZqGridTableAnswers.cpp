@@ -4,6 +4,7 @@
 #include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "datastore/QuoteSize.h"
+#include "platform/classlib/DC.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
@@ -419,24 +420,35 @@ int CZqGridTable::SetColumnWidths(int column, int chars, int extra, BOOL byIndex
 {
     if (m_colWidths.empty())
         return 0;
-    CDC* dc = nullptr;
+    // Measured in the grid's own DC (the screen's before the window exists).
+    HDC hdc = ::GetDC(m_hWnd);
+    if (hdc == NULL)
+        return 0;
+    CDC dc;
+    dc.Attach(hdc);
     auto apply = [&](int col) {
-        const SIZE size = GetCharsExtent(0, col, dc, chars);
+        const SIZE size = GetCharsExtent(0, col, &dc, chars);
         SetColumnWidth(col, size.cx + extra);
     };
+    int result = 1;
     if (byIndex) {
-        if (column < 0 || column >= m_colCount)
-            return 0;
-        apply(column);
-        return 1;
+        if (column >= 0 && column < m_colCount)
+            apply(column);
+        else
+            result = 0;
+    } else {
+        bool any = false;
+        for (int col = 0; col < m_colCount; ++col)
+            if (ColumnDescriptor* descriptor = GetColumnObject(col);
+                descriptor != nullptr && descriptor->ColumnId() == column) {
+                apply(col);
+                any = true;
+            }
+        result = any ? 1 : -2;
     }
-    bool any = false;
-    for (int col = 0; col < m_colCount; ++col)
-        if (ColumnDescriptor* descriptor = GetColumnObject(col); descriptor != nullptr && descriptor->ColumnId() == column) {
-            apply(col);
-            any = true;
-        }
-    return any ? 1 : -2;
+    dc.Detach();
+    ::ReleaseDC(m_hWnd, hdc);
+    return result;
 }
 
 void CZqGridTable::UpdateColumnRange(ColumnDescriptor* descriptor, int col)

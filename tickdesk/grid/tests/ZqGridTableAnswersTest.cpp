@@ -80,6 +80,24 @@ TEST_F(TableAnswersTest, SecondPushKillsTheRepaintTimer)
     EXPECT_FALSE(::KillTimer(table.m_hWnd, kReportRepaintTimer));  // not left running
 }
 
+TEST_F(TableAnswersTest, ColumnWidthsByIdAndIndex)
+{
+    Open("10047,10058,10049", MakeStocks(2));
+    const int col = table.LookupColumnIndex(10049);
+    EXPECT_EQ(table.SetColumnWidths(10049, 10, 3, FALSE), 1);
+    const int ten = table.GetColumnWidth(col);
+    EXPECT_EQ(table.SetColumnWidths(col, 20, 3, TRUE), 1);
+    const int twenty = table.GetColumnWidth(col);
+    EXPECT_GT(twenty, ten);
+    EXPECT_EQ(table.SetColumnWidths(10050, 10, 0, FALSE), -2);  // no column shows the id
+    EXPECT_EQ(table.SetColumnWidths(99, 10, 0, TRUE), 0);       // past the columns
+
+    // A long text asks for its room; the answer's end settles it into the column.
+    table.RequestColumnWidth(col, 30);
+    table.CalcAllColumnWidths();
+    EXPECT_GT(table.GetColumnWidth(col), twenty);
+}
+
 // Random answers of every type through the table's own handlers, each ending before an
 // inaccessible page: nothing is read past the bytes received.
 TEST_F(TableAnswersTest, RandomAnswersStayInsideTheirBytes)
