@@ -17,6 +17,7 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
@@ -722,4 +723,29 @@ TEST_F(MainFrameTest, TabActivationAndRemovalOfAPage)
     page = first;
     EXPECT_EQ(frame->ActivatePageFromTab(first->m_hWnd, 0, -8), 0) << "the last named page stays";
     EXPECT_NE(first->GetStyle() & WS_VISIBLE, 0u);
+}
+
+TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
+{
+    ReleaseDownloadDialogs();
+    const UINT_PTR startup = reinterpret_cast<UINT_PTR>(frame) + 101;
+    frame->SendMessage(WM_TIMER, startup, 0);
+    std::vector<CDataDownloadTempl*> made;
+    for (int kind : {1, 2, 4, 5, 6}) {
+        CDataDownloadTempl* dialog = FindDownloadDialog(kind);
+        ASSERT_NE(dialog, nullptr) << kind;
+        EXPECT_EQ(dialog->GetKind(), kind);
+        EXPECT_EQ(dialog->GetStyle() & WS_VISIBLE, 0u) << "made, not shown";
+        HWND edit = ::GetDlgItem(dialog->m_hWnd, kDataDownloadStatusEdit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(::GetWindowLongA(edit, GWL_STYLE) & ES_READONLY, 0);
+        made.push_back(dialog);
+    }
+    EXPECT_EQ(FindDownloadDialog(3), nullptr) << "no window of the information kind";
+    frame->SendMessage(WM_TIMER, startup, 0);
+    PrepareDownloadDialogs(0);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(FindDownloadDialog(made[i]->GetKind()), made[i]) << "each kind is made once";
+    ReleaseDownloadDialogs();
+    EXPECT_EQ(FindDownloadDialog(1), nullptr);
 }
