@@ -1,18 +1,31 @@
 #include "commlib/DialUpPrompt.h"
 
-#include <string>
+#include "commlib/DialHangUpDlg.h"
+#include "commlib/DialLoginDlg.h"
+#include "commlib/DialProgressDlg.h"
 #include "commlib/DialUpApi.h"
 
 namespace {
 
-// Plain message boxes in place of the skinned dialogs, and a dial that waits for the link.
-class StandardDialUpPrompt : public DialUpPrompt
+CWnd* ActiveWindow()
+{
+    HWND active = ::GetActiveWindow();
+    return active != NULL ? CWnd::FromHandle(active) : nullptr;
+}
+
+// The skinned dialogs: the dial prompt, the dialling dialog (whose modal run keeps the
+// thread's messages going while the dial-up library dials) and the hang-up prompt.
+class SkinnedDialUpPrompt : public DialUpPrompt
 {
 public:
-    bool AskDialParams(RASDIALPARAMSA& params, BOOL&) override
+    bool AskDialParams(RASDIALPARAMSA& params, BOOL& savePassword) override
     {
-        std::string text = std::string("连接到 ") + params.szEntryName + " ?";
-        return MessageBoxA(GetActiveWindow(), text.c_str(), "拨号网络", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+        CDialLoginDlg dlg(&params, ActiveWindow());
+        dlg.m_nSavePassword = savePassword ? 1 : 0;
+        if (dlg.DoModal() != IDOK)
+            return false;
+        savePassword = dlg.m_nSavePassword ? TRUE : FALSE;
+        return true;
     }
 
     HRASCONN Dial(RASDIALPARAMSA& params) override
@@ -21,24 +34,15 @@ public:
         if (!api.Complete())
             return nullptr;
         HRASCONN link = nullptr;
-        // No notifier: the call returns once the link is up or has failed.
-        DWORD error = api.dial(nullptr, nullptr, &params, 0, nullptr, &link);
-        if (error != 0) {
-            if (link)
-                api.hangUp(link);
-            char text[256] = "";
-            if (api.getErrorString(error, text, sizeof text) != 0)
-                wsprintfA(text, "%lu", static_cast<unsigned long>(error));
-            MessageBoxA(GetActiveWindow(), text, "拨号网络", MB_OK | MB_ICONERROR);
-            return nullptr;
-        }
+        CDialProgressDlg dlg(&link, params, ActiveWindow(), api);
+        dlg.DoModal();
         return link;
     }
 
     bool AskHangUp() override
     {
-        return MessageBoxA(GetActiveWindow(), "拨号网络正处于连接状态。\r\n您想断开它吗？", "拨号网络",
-                           MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
+        CDialHangUpDlg dlg(ActiveWindow());
+        return dlg.DoModal() == IDOK;
     }
 };
 
@@ -48,7 +52,7 @@ DialUpPrompt* g_prompt = nullptr;
 
 DialUpPrompt& GetDialUpPrompt()
 {
-    static StandardDialUpPrompt standard;
+    static SkinnedDialUpPrompt standard;
     return g_prompt ? *g_prompt : standard;
 }
 

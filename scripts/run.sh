@@ -2,7 +2,12 @@
 # Installs what is missing, builds the program (without the test traps) and starts it.
 # Without a display it runs under Xvfb inside Wine's desktop window and writes
 # build/run/screenshot.png after a few seconds.
+#   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
+#                         port, points the quotes site of Setting\Communication.ini at it and
+#                         runs the program against it; its log is build/run/quoteserver.log.
 set -euo pipefail
+quoteserver=0
+if [ "${1:-}" = "--quoteserver" ]; then quoteserver=1; shift; fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 source "$root/scripts/wine-env.sh"
@@ -12,15 +17,41 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake
 cmake --build "$build" -j "$(nproc)"
 # On first start the program folder gets the demo market (nothing is overwritten later).
 demo_data() { (cd "$build/bin" && "$WINE" demodata.exe --if-absent) || echo "run.sh: the demo market was not written" >&2; }
+# The server writes its own copy of the demo market (quoteserver-data) on its first start.
+server_pid=
+start_quoteserver() {
+  [ $quoteserver -eq 1 ] || return 0
+  local log="$build/quoteserver.log"
+  (cd "$build/bin" && exec "$WINE" quoteserver.exe --accept-any --port 0 --client-folder .) >"$log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 240); do
+    if grep -q "points at" "$log" 2>/dev/null; then
+      echo "run.sh: quote server on 127.0.0.1:$(sed -n 's/^port //p' "$log" | head -1) (log: $log)"
+      return 0
+    fi
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  echo "run.sh: the quote server did not start (see $log)" >&2
+  exit 1
+}
+stop_quoteserver() { if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi; }
 if [ -n "${DISPLAY:-}" ]; then
   zq_init_prefix
   demo_data
-  cd "$build/bin" && exec "$WINE" Peltomark.exe "$@"
+  if [ $quoteserver -eq 0 ]; then
+    cd "$build/bin" && exec "$WINE" Peltomark.exe "$@"
+  fi
+  trap stop_quoteserver EXIT
+  start_quoteserver
+  cd "$build/bin" && "$WINE" Peltomark.exe "$@"
+  exit 0
 fi
-trap '"$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
+trap 'stop_quoteserver; "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
 zq_start_xvfb
 zq_init_prefix
 demo_data
+start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
 sleep "${ZQ_SHOT_DELAY:-8}"

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files.
+"""Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
+the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, and
+the dial-up dialogs' icons (resources/dialup/*.ico).
 
 The output is the same byte for byte on every run. Run from the repository root:
     python3 tools/make_skin_images.py
@@ -30,6 +32,152 @@ def write_bmp(path, width, height, pixel):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
         f.write(header + info + data)
+
+
+# The 16 colours of a 4-bit picture: the standard VGA order. Light grey (index 7) is the face
+# colour the buttons load as their own face, dark grey (8) their shadow.
+VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+       (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+       (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+FACE, INK, SHADE = 7, 0, 8
+
+
+def write_bmp4(path, rows):
+    """rows: strings, one per pixel row from the top; '#' ink, '+' shade, anything else face."""
+    width, height = len(rows[0]), len(rows)
+    code = {"#": INK, "+": SHADE}
+    row_bytes = ((width + 1) // 2 + 3) & ~3
+    data = bytearray()
+    for line in reversed(rows):
+        indices = [code.get(c, FACE) for c in line] + [FACE]
+        row = bytearray((indices[i] << 4) | indices[i + 1] for i in range(0, width, 2))
+        row += b"\0" * (row_bytes - len(row))
+        data += row
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA)
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(data), 2835, 2835, 16, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + palette + data)
+
+
+# Pinned: the pin seen head-on, pressed in.
+PIN_PINNED = [
+    "...........",
+    "...#####...",
+    "...#+..#...",
+    "...#+..#...",
+    "...#+..#...",
+    "..#######..",
+    ".....#.....",
+    ".....#.....",
+    ".....#.....",
+    "...........",
+    "...........",
+]
+# Loose: the pin lying on its side, point to the left.
+PIN_LOOSE = [
+    "...........",
+    "...........",
+    "......#....",
+    "......#####",
+    "......#+..#",
+    "#######+..#",
+    "......#####",
+    "......#....",
+    "...........",
+    "...........",
+    "...........",
+]
+CLOSE = [
+    "..........",
+    "..........",
+    ".##....##.",
+    "..##..##..",
+    "...####...",
+    "....##....",
+    "...####...",
+    "..##..##..",
+    ".##....##.",
+    "..........",
+    "..........",
+]
+
+
+def write_ico(path, pixel):
+    """A 32 x 32 icon of 32-bit colour; pixel(x, y) -> (r, g, b) or None for clear."""
+    size = 32
+    colour = bytearray()
+    mask = bytearray()
+    for y in range(size - 1, -1, -1):
+        bits = 0
+        row_mask = bytearray()
+        for x in range(size):
+            p = pixel(x, y)
+            if p is None:
+                colour += bytes((0, 0, 0, 0))
+                bits |= 0x80 >> (x % 8)
+            else:
+                r, g, b = p
+                colour += bytes((b, g, r, 255))
+            if x % 8 == 7:
+                row_mask.append(bits)
+                bits = 0
+        mask += row_mask
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    image = info + colour + mask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(header + entry + image)
+
+
+SCREEN = (40, 110, 190)
+CASE = (200, 200, 200)
+EDGE = (70, 70, 70)
+SPARK = (250, 200, 40)
+
+
+def computer(x, y, left):
+    """A small computer: a screen of 11 x 9 and its foot, at left."""
+    dx = x - left
+    if 0 <= dx <= 11 and 9 <= y <= 19:
+        if dx in (0, 11) or y in (9, 19):
+            return EDGE
+        return SCREEN
+    if 4 <= dx <= 7 and 20 <= y <= 21:
+        return EDGE
+    if 1 <= dx <= 10 and y == 22:
+        return CASE
+    return None
+
+
+def dial_frame(step):
+    """Two computers with a spark on the line between them; step 0 to 3 moves the spark."""
+    def pixel(x, y):
+        for left in (0, 20):
+            p = computer(x, y, left)
+            if p:
+                return p
+        spark = 12 + step * 2
+        if spark <= x <= spark + 1 and 13 <= y <= 15:
+            return SPARK
+        if 12 <= x <= 19 and y == 14:
+            return EDGE
+        return None
+    return pixel
+
+
+def dial_icon(x, y):
+    """The dial-up icon: the two computers joined, under a telephone receiver."""
+    p = dial_frame(-10)(x, y)
+    if p:
+        return p
+    if 4 <= x <= 27 and 2 <= y <= 5 and not (8 <= x <= 23 and y >= 4):
+        return (30, 30, 30)
+    if 12 <= x <= 19 and y == 14:
+        return EDGE
+    return None
 
 
 def strip(x, y):
@@ -76,6 +224,14 @@ def main():
     for name, glyph, normal, hot in pictures:
         write_bmp(os.path.join(OUT, name + ".bmp"), BUTTON_W, BUTTON_H, button(normal, glyph))
         write_bmp(os.path.join(OUT, name + "2.bmp"), BUTTON_W, BUTTON_H, button(hot, glyph))
+    write_bmp4(os.path.join("resources", "DataTipPinned.bmp"), PIN_PINNED)
+    write_bmp4(os.path.join("resources", "DataTipLoose.bmp"), PIN_LOOSE)
+    write_bmp4(os.path.join("resources", "DataTipClose.bmp"), CLOSE)
+    dialup = os.path.join("resources", "dialup")
+    os.makedirs(dialup, exist_ok=True)
+    write_ico(os.path.join(dialup, "DialUp.ico"), dial_icon)
+    for step in range(4):
+        write_ico(os.path.join(dialup, "Dialling%d.ico" % step), dial_frame(step))
     return 0
 
 

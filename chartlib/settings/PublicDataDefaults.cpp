@@ -2,7 +2,7 @@
 // starts with, and the copies that restoring the defaults goes back to.
 #include "chartlib/settings/BlockDefinitions.h"
 #include "shared/market/DrawingResources.h"
-#include "shared/skin/DataTipStyle.h"
+#include "shared/skin/ZqDataTip.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Font.h"
 

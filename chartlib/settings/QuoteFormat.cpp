@@ -68,7 +68,7 @@ void PutPaddedWhole(char* buffer, size_t size, double quotient, int width)
 
 }  // namespace
 
-void FormatSignedLong(int32_t value, int32_t reference, int32_t divisor, int16_t decimals, char* buffer,
+void FormatSignedLong(int64_t value, int64_t reference, int64_t divisor, int16_t decimals, char* buffer,
                       size_t bufferSize, uint8_t flags)
 {
     if (buffer == nullptr || bufferSize == 0)
@@ -80,10 +80,11 @@ void FormatSignedLong(int32_t value, int32_t reference, int32_t divisor, int16_t
         return;
     }
     PutSign(buffer, bufferSize, value > reference ? 1 : (value < reference ? -1 : 0), flags);
-    int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-    int64_t whole = magnitude / divisor;
+    // Unsigned, so that the smallest 64-bit value has a magnitude too.
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t whole = magnitude / static_cast<uint64_t>(divisor);
     if (decimals < 0) {
-        PutNumber(buffer, bufferSize, "%0*lld", -static_cast<int>(decimals), static_cast<long long>(whole));
+        PutNumber(buffer, bufferSize, "%0*llu", -static_cast<int>(decimals), static_cast<unsigned long long>(whole));
     } else if (decimals > 0) {
         PutNumber(buffer, bufferSize, "%.*f", static_cast<int>(decimals), static_cast<double>(magnitude) / divisor);
     } else if (whole != 0) {
@@ -94,14 +95,14 @@ void FormatSignedLong(int32_t value, int32_t reference, int32_t divisor, int16_t
     AppendPercent(buffer, bufferSize, flags);
 }
 
-void FormatSignedDouble(double value, int32_t reference, int32_t divisor, int16_t decimals, char* buffer,
+void FormatSignedDouble(double value, int64_t reference, int64_t divisor, int16_t decimals, char* buffer,
                         size_t bufferSize, uint8_t flags)
 {
     if (buffer == nullptr || bufferSize == 0)
         return;
     if (divisor == 0)
         divisor = 1;
-    if (value == 0.0 || divisor < 0) {
+    if (value == 0.0 || !std::isfinite(value) || divisor < 0) {
         PutNoValue(buffer, bufferSize, flags);
         return;
     }

@@ -15,7 +15,8 @@ enum SignFormatFlags : uint8_t {
 
 // decimals > 0: that many decimals; < 0: the whole quotient zero-padded to -decimals digits;
 // 0: a whole number.
-void FormatSignedLong(int32_t value, int32_t reference, int32_t divisor, int16_t decimals, char* buffer,
+// Integers are taken at 64 bits, so figures computed from 32-bit server values never wrap.
+void FormatSignedLong(int64_t value, int64_t reference, int64_t divisor, int16_t decimals, char* buffer,
                       size_t bufferSize, uint8_t flags);
-void FormatSignedDouble(double value, int32_t reference, int32_t divisor, int16_t decimals, char* buffer,
+void FormatSignedDouble(double value, int64_t reference, int64_t divisor, int16_t decimals, char* buffer,
                         size_t bufferSize, uint8_t flags);

@@ -11,6 +11,7 @@
 
 #include "commlib/HttpTunnel.h"
 #include "commlib/LinkwireApi.h"
+#include "commlib/PacketCompression.h"
 #include "commlib/PacketForms.h"
 #include "commlib/ProxyInfo.h"
 #include "shared/market/RunLog.h"
@@ -73,7 +74,8 @@ protected:
         tavo_ = reinterpret_cast<decltype(&TavoConnect)>(bind("TavoConnect"));
         release_ = reinterpret_cast<decltype(&VelSendFile)>(bind("VelSendFile"));
         options_ = reinterpret_cast<decltype(&VelSetCommOptions)>(bind("VelSetCommOptions"));
-        ASSERT_TRUE(tavo_ && release_ && options_);
+        send_ = reinterpret_cast<decltype(&VelSendData)>(bind("VelSendData"));
+        ASSERT_TRUE(tavo_ && release_ && options_ && send_);
         window_ = std::make_unique<NoticeWindow>();
     }
     void TearDown() override
@@ -109,6 +111,7 @@ protected:
     decltype(&TavoConnect) tavo_ = nullptr;
     decltype(&VelSendFile) release_ = nullptr;
     decltype(&VelSetCommOptions) options_ = nullptr;
+    decltype(&VelSendData) send_ = nullptr;
     std::unique_ptr<NoticeWindow> window_;
     std::vector<uint32_t> handles_;
 };
@@ -135,6 +138,34 @@ TEST_F(TunnelSession, PlainKindLogsInFromAnAnswerInThreeReads)
         EXPECT_EQ(std::string::npos, shown.find("Basic")) << "a notice showed the request with its token";
     }
     EXPECT_EQ(std::string::npos, ReadWholeFile(GetRunLogPath()).find(kSecret));
+}
+
+// A request one byte past the compression threshold leaves compressed and arrives whole
+// through the tunnel: what the server inflates is the packet that was sent.
+TEST_F(TunnelSession, ACompressedRequestCrossesTheTunnelWhole)
+{
+    LoopbackServer tunnel;
+    const uint32_t handle = Open(tunnel, kProxyTunnelPlain);
+    ASSERT_NE(0u, handle);
+    ASSERT_EQ(148u, NextQuery(tunnel, 0).size());
+    Bytes answer(40, 0);
+    WriteU16(&answer[0], 258);
+    Bytes http = HttpAnswer(answer);
+    ASSERT_TRUE(tunnel.SendTo(0, http.data(), static_cast<int>(http.size())));
+    ASSERT_TRUE(PumpUntil([&] { return window_->Count(kCommLoggedIn) == 1; }, kWait));
+
+    Bytes request(149, 0);
+    WriteU16(&request[0], 0x0201);
+    for (size_t i = 20; i < request.size(); i += 8)
+        std::memcpy(&request[i], "1101600", std::min<size_t>(7, request.size() - i));
+    ASSERT_NE(0, send_(handle, request.data(), static_cast<int>(request.size())));
+    Bytes query = NextQuery(tunnel, 0);
+    ASSERT_GE(query.size(), kCompressedHeadSize);
+    EXPECT_EQ(0x8001, ReadU16(&query[0])) << "longer than 148 bytes: sent compressed";
+    EXPECT_LT(query.size(), request.size());
+    Bytes inflated;
+    ASSERT_EQ(InflateResult::Inflated, InflatePacket(query.data(), query.size(), inflated));
+    EXPECT_EQ(request, inflated);
 }
 
 TEST_F(TunnelSession, LetterKindCountersRunOnAcrossSessions)

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Letters, digits, then '-' or '_' and a digit: how the test programs name their folders.
+// Letters, digits, then '-' or '_': how the test programs name their folders.
 bool IsTestFolderName(const char* name)
 {
     const char* p = name;
@@ -20,7 +20,7 @@ bool IsTestFolderName(const char* name)
         return false;
     while (*p >= '0' && *p <= '9')
         ++p;
-    return (*p == '-' || *p == '_') && p[1] >= '0' && p[1] <= '9';
+    return *p == '-' || *p == '_';
 }
 
 // The names at the top of the system's temporary folder and of the working folder.
@@ -36,7 +36,7 @@ std::set<std::string> OutsideNames()
         if (find == INVALID_HANDLE_VALUE)
             continue;
         // The suite's other programs make their folders here while this runs ("pages700_…",
-        // "market1-…"); those are not counted.
+        // "market2-dib-…"); those are not counted.
         do
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !IsTestFolderName(found.cFileName))
                 names.insert(folder + found.cFileName);

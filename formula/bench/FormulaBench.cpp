@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 #include "formula/engine/CompileErrors.h"
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaDataSources.h"
@@ -276,6 +277,9 @@ int main() {
         }
         std::vector<double> longRuns, shortRuns, cLong, cShort;
         bool computed = true;
+        // The runs of a row hold one pool of element arrays, as a window recalculating its
+        // lines or a screening over the market does.
+        ElementPoolScope pool;
         for (int r = 0; r < kRuns; ++r) {
             LoadBars(source, longBars, kLongBars);
             double start = Now();
@@ -322,6 +326,7 @@ int main() {
         ++failures;
     } else {
         std::vector<double> loading, evaluating;
+        ElementPoolScope pool;
         for (int r = 0; r < kRuns; ++r) {
             double load = 0, eval = 0;
             for (int s = 0; s < kShortSeries; ++s) {

@@ -1,6 +1,17 @@
 #include "formula/engine/CalcValue.h"
+#include <atomic>
 #include "formula/engine/CalcAttachment.h"
 #include "formula/engine/FormulaObjectAlloc.h"
+
+namespace {
+
+// Attachments held by elements of this library: while there are none, no element array can
+// hold one and the passes that release them are skipped.
+std::atomic<int64_t> g_liveAttachments{0};
+
+}  // namespace
+
+bool AnyElementAttachmentLive() { return g_liveAttachments.load(std::memory_order_relaxed) != 0; }
 
 CalcValue& CalcValue::operator=(CalcValue&& other) noexcept {
     if (this != &other) {
@@ -13,6 +24,7 @@ CalcValue& CalcValue::operator=(CalcValue&& other) noexcept {
 }
 
 int CalcValue::ReleaseOwnedAttachment() {
+    if (attachment != nullptr) g_liveAttachments.fetch_sub(1, std::memory_order_relaxed);
     int result = FormulaRelease(attachment, kAllocAttachment);
     attachment = nullptr;
     return result;
@@ -25,6 +37,8 @@ CalcAttachment* CalcValue::SetAttachment(const CalcAttachment* source, bool forc
     if (GetFormulaAllocService() != nullptr && (force || source != nullptr))
         attachment = static_cast<CalcAttachment*>(
             FormulaAllocate(const_cast<CalcAttachment*>(source), kAllocAttachment));
+    if (attachment != nullptr) g_liveAttachments.fetch_add(1, std::memory_order_relaxed);
+    if (old != nullptr) g_liveAttachments.fetch_sub(1, std::memory_order_relaxed);
     FormulaRelease(old, kAllocAttachment);
     return attachment;
 }

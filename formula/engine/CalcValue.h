@@ -47,6 +47,10 @@ static_assert(offsetof(CalcValue, value) == 0);
 static_assert(offsetof(CalcValue, attachment) == 8);
 static_assert(sizeof(CalcValue) == 8 + sizeof(void*), "a double and a pointer, no padding");
 
+// True while any element of this library holds an attachment (made through SetAttachment and not
+// yet released): when false, no array of elements holds one.
+bool AnyElementAttachmentLive();
+
 // True when the element's double equals the integer (tests against the markers).
 inline bool CalcValueEqualsInt(const CalcValue& e, int32_t n) { return e.value == static_cast<double>(n); }
 

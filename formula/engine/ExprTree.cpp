@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaReference.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
+#include "formula/engine/NameBindings.h"
 #include "formula/engine/ZqDataSource.h"
 
 namespace {
@@ -53,6 +54,8 @@ void CopyPayload(const ExprNode* from, ExprNode* to) {
 }  // namespace
 
 void FreeExprTree(ExprNode* node) {
+    // What was kept about the tree's nodes (their names, their shared calls) goes with it.
+    if (node != nullptr) InvalidateNameBindings();
     // Statement and comma chains nest to the left: walk them instead of recursing.
     while (node != nullptr) {
         FreeExprTree(node->right);

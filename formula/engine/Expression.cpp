@@ -5,6 +5,7 @@
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaArgs.h"
 #include "formula/engine/FormulaReference.h"
+#include "formula/engine/NameBindings.h"
 #include "formula/engine/NameNormalization.h"
 #include "formula/engine/NumericValue.h"
 #include "formula/engine/OldFormulaRecord.h"
@@ -106,6 +107,7 @@ void CExpression::MakeInlineInstance(CExpression* owner, ExprNode* tree) {
     }
     m_pOwner = owner;
     m_pTree = tree;
+    InvalidateNameBindings();
 }
 
 void CExpression::ClearCompiled() {
@@ -211,7 +213,11 @@ void CExpression::ImportOldRecord(const OldFormulaRecord* record) {
     AppendEndMarks();
 }
 
-void CExpression::Serialize(CArchive& ar) { SerializeItems(ar, false); }
+void CExpression::Serialize(CArchive& ar) {
+    SerializeItems(ar, false);
+    // Tables read from a file are filled without the map's own storing calls.
+    if (!ar.IsStoring()) InvalidateNameBindings();
+}
 void CExpression::SerializeForExport(CArchive& ar) { SerializeItems(ar, true); }
 
 namespace {

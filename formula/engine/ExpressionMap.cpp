@@ -1,10 +1,26 @@
 #include "formula/engine/ExpressionMap.h"
 #include <set>
+#include "formula/engine/NameBindings.h"
 #include "formula/engine/Value.h"
 
 COrderedMapStringToOb::~COrderedMapStringToOb() {
     delete m_pOrder;
     m_pOrder = nullptr;
+}
+
+CObject*& CExpressionMap::operator[](LPCSTR key) {
+    InvalidateNameBindings();
+    return CMapStringToOb::operator[](key);
+}
+
+BOOL CExpressionMap::RemoveKey(LPCSTR key) {
+    InvalidateNameBindings();
+    return CMapStringToOb::RemoveKey(key);
+}
+
+void CExpressionMap::RemoveAll() {
+    InvalidateNameBindings();
+    CMapStringToOb::RemoveAll();
 }
 
 CObArray* CExpressionMap::OrderList() {

@@ -32,8 +32,11 @@ public:
     BOOL Lookup(LPCSTR key, CObject*& object) const { return CMapStringToOb::Lookup(key, object); }
     // The value slot of the key, an empty entry created when missing.
     CObject*& GetSlot(LPCSTR key) { return (*this)[key]; }
+    // Every change of what a key finds starts a new epoch of the name bindings.
+    CObject*& operator[](LPCSTR key);
     // The hash entry only: the object is not deleted and keeps its place in the order list.
-    BOOL RemoveKey(LPCSTR key) { return CMapStringToOb::RemoveKey(key); }
+    BOOL RemoveKey(LPCSTR key);
+    void RemoveAll();
     // Every occurrence of the object leaves the order list; the hash entries stay.
     void RemoveFromOrder(CObject* object);
     // Objects of the order list without the output-line flag; outputLines gets those with it.

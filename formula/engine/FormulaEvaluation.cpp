@@ -19,6 +19,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
 #include "formula/engine/SharedCalls.h"
@@ -74,10 +75,10 @@ double Unary(Operands& op) {
 void DivideSeries(Operands& op) {
     const bool leftArray = HasArray(op.leftSeries), rightArray = HasArray(op.rightSeries);
     const int32_t count = Larger(leftArray ? op.leftSeries.count : 0, rightArray ? op.rightSeries.count : 0);
-    op.result->SetSize(count, CalcValue(kInvalidValue));
+    if (!op.result->SizeForWriting(count)) return;
     CalcValue* out = op.result->elements;
-    if (out == nullptr) return;
     const int32_t n = op.result->count;
+    // Every element is written; bars without a value get the invalid value.
     if (leftArray && rightArray) {
         // Positions past the shorter array stay invalid.
         const int32_t both = std::min({n, op.leftSeries.count, op.rightSeries.count});
@@ -85,20 +86,27 @@ void DivideSeries(Operands& op) {
         const CalcValue* b = op.rightSeries.elements;
         for (int32_t i = 0; i < both; ++i) {
             const double l = a[i].value, r = b[i].value;
-            if (!IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0) out[i].value = FiniteOrInvalid(l / r);
+            out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0 ? FiniteOrInvalid(l / r) : kInvalidValue;
         }
+        WriteInvalid(out, both, n);
         return;
     }
     const FormulaSeries& p = leftArray ? op.leftSeries : op.rightSeries;
+    const int32_t m = std::min(n, p.count);
     if (IsPlainNumber(op.right) && op.right != 0.0) {
-        for (int32_t i = 0; i < n && i < p.count; ++i)
-            if (!IsInvalidValue(p.elements[i].value)) out[i].value = FiniteOrInvalid(p.elements[i].value / op.right);
-    } else if (IsPlainNumber(op.left)) {
-        for (int32_t i = 0; i < n && i < p.count; ++i) {
-            double x = p.elements[i].value;
-            if (!IsInvalidValue(x) && x != 0.0) out[i].value = FiniteOrInvalid(op.left / x);
+        for (int32_t i = 0; i < m; ++i) {
+            const double x = p.elements[i].value;
+            out[i].value = !IsInvalidValue(x) ? FiniteOrInvalid(x / op.right) : kInvalidValue;
         }
+    } else if (IsPlainNumber(op.left)) {
+        for (int32_t i = 0; i < m; ++i) {
+            const double x = p.elements[i].value;
+            out[i].value = !IsInvalidValue(x) && x != 0.0 ? FiniteOrInvalid(op.left / x) : kInvalidValue;
+        }
+    } else {
+        WriteInvalid(out, 0, m);
     }
+    WriteInvalid(out, m, n);
 }
 
 double Divide(Operands& op) {
@@ -119,10 +127,10 @@ double RootOrLog(Operands& op, bool root) {
     auto inDomain = [root](double x) { return root ? x >= 0.0 : x > 0.0; };
     auto apply = [root](double x) { return FiniteOrInvalid(root ? std::sqrt(x) : std::log(x)); };
     if (HasArray(op.leftSeries)) {
-        op.result->SetSize(op.leftSeries.count, CalcValue(kInvalidValue));
-        for (int32_t i = 0; i < op.result->count && i < op.leftSeries.count; ++i) {
+        if (!op.result->SizeForWriting(op.leftSeries.count)) return kSeriesMarker;
+        for (int32_t i = 0; i < op.result->count; ++i) {
             double x = op.leftSeries.elements[i].value;
-            if (!IsInvalidValue(x) && inDomain(x)) op.result->elements[i].value = apply(x);
+            op.result->elements[i].value = !IsInvalidValue(x) && inDomain(x) ? apply(x) : kInvalidValue;
         }
         return kSeriesMarker;
     }
@@ -256,10 +264,12 @@ double CommaChain(Operands& op) {
     op.EvaluateRight();
     if (!HasArray(op.leftSeries) && !HasArray(op.rightSeries)) return !IsInvalidValue(op.left) ? op.left : op.right;
     const FormulaSeries& chosen = HasArray(op.leftSeries) ? op.leftSeries : op.rightSeries;
-    op.result->SetSize(Larger(HasArray(op.leftSeries) ? op.leftSeries.count : 0,
-                              HasArray(op.rightSeries) ? op.rightSeries.count : 0),
-                       CalcValue(kInvalidValue));
-    for (int32_t i = 0; i < op.result->count && i < chosen.count; ++i) op.result->elements[i].value = chosen.elements[i].value;
+    if (op.result->SizeForWriting(Larger(HasArray(op.leftSeries) ? op.leftSeries.count : 0,
+                                         HasArray(op.rightSeries) ? op.rightSeries.count : 0))) {
+        const int32_t m = std::min(op.result->count, chosen.count);
+        for (int32_t i = 0; i < m; ++i) op.result->elements[i].value = chosen.elements[i].value;
+        WriteInvalid(op.result->elements, m, op.result->count);
+    }
     if (chosen.TestFlags(kSeriesDrawing)) op.result->AddFlags(kSeriesDrawing);
     return kSeriesMarker;
 }
@@ -309,7 +319,7 @@ double EvaluateName(CExpression* formula, ExprNode* node, FormulaSeries* series)
     if (node == nullptr || !(node->flags & kNodeOwnsName) || node->name == nullptr)
         return ReportEvaluationError(kEvalNoName, series);
     int kind = kNameNotFound;
-    CValue* entry = LookupName(formula, node->name, kLookupAnyKind, &kind);
+    CValue* entry = ResolveBoundName(formula, node, &kind);
     if (entry == nullptr) return ReportEvaluationError(kEvalUndefinedName, series);
     if (kind != kNameVariable) return entry->GetNumber(series);
     if (!entry->TestFlags(kValueFormulaRef) || entry->TestFlags(kValueCondition)) return kInvalidValue;

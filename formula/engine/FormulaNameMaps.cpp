@@ -1,6 +1,7 @@
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/ExpressionMap.h"
+#include "formula/engine/NameBindings.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ CExpressionMap& OwnEmptyMap(int which) {
 void SetSharedNameMaps(CExpressionMap* second, CExpressionMap* functions) {
     g_secondMap = second;
     g_functionMap = functions;
+    InvalidateNameBindings();
 }
 
 CExpressionMap* GetSharedSecondMap() { return g_secondMap != nullptr ? g_secondMap : &OwnEmptyMap(0); }

@@ -1,5 +1,6 @@
 #include "formula/engine/FormulaSeries.h"
 #include <cstring>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 
 FormulaSeries::FormulaSeries(uint32_t initialFlags)
@@ -14,7 +15,7 @@ FormulaSeries::FormulaSeries(const FormulaSeries* other, ShapeTag) : FormulaSeri
 
 int FormulaSeries::DetachArray() {
     int result = 0;
-    if (elements != nullptr && !(flags & kSeriesNotOwned)) result = FormulaRelease(elements, kAllocElements);
+    if (elements != nullptr && !(flags & kSeriesNotOwned)) result = GiveBackElementArray(elements, count);
     elements = nullptr;
     count = 0;
     return result;
@@ -26,19 +27,24 @@ void FormulaSeries::Release() {
 }
 
 void FormulaSeries::SetSize(int32_t newCount, CalcValue fill) {
+    if (!SizeForWriting(newCount)) return;
+    const double x = fill.value;
+    for (int32_t i = 0; i < count; ++i) elements[i].value = x;
+}
+
+bool FormulaSeries::SizeForWriting(int32_t newCount) {
     if (newCount <= 0) {
         DetachArray();
-        return;
+        return false;
     }
     // A lent array (a data source's prices) must never be overwritten.
     if (newCount != count || elements == nullptr || (flags & kSeriesNotOwned)) {
         DetachArray();
         flags &= ~static_cast<uint32_t>(kSeriesNotOwned);
-        elements = static_cast<CalcValue*>(FormulaAllocate(FormulaAllocArg(newCount), kAllocElements));
+        elements = TakeElementArray(newCount);
         if (elements != nullptr) count = newCount;
     }
-    const double x = fill.value;
-    for (int32_t i = 0; i < count; ++i) elements[i].value = x;
+    return elements != nullptr && count == newCount;
 }
 
 void FormulaSeries::LendArray(CalcValue* array, int32_t arrayCount) {

@@ -6,6 +6,11 @@
 
 class CZqDataSource;
 
+// Sets the doubles of elements [from, to) to the invalid value.
+inline void WriteInvalid(CalcValue* elements, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) elements[i].value = kInvalidValue;
+}
+
 enum FormulaSeriesFlags : uint32_t {
     kSeriesReportErrors = 0x1,      // evaluation errors are recorded as compile errors
     kSeriesCheckMode = 0x2,         // the compiler's check-mode evaluation (with 0x1)
@@ -43,6 +48,9 @@ public:
     // Sizes the array to count elements and sets every double to the fill's. An equal count keeps
     // an owned array. A lent array is never written: it is let go and replaced by an owned one.
     void SetSize(int32_t newCount, CalcValue fill);
+    // Sizes the array as SetSize does but leaves the doubles as they are (a reused array holds
+    // older values): for code that writes every element. True when the array has the count.
+    bool SizeForWriting(int32_t newCount);
     // Releases the array (unless lent) and the current value's attachment.
     void Release();
     // The array half of Release; answers the release service's result.

@@ -1,5 +1,6 @@
 #include "formula/engine/IndicatorLine.h"
 #include <cmath>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 
 IndicatorLine::~IndicatorLine() {
@@ -14,7 +15,7 @@ void IndicatorLine::SetElements(int32_t newCount, int32_t knownCount) {
     }
     if (newCount != knownCount || elements == nullptr) {
         ReleaseElements();
-        elements = static_cast<CalcValue*>(FormulaAllocate(FormulaAllocArg(newCount), kAllocElements));
+        elements = TakeElementArray(newCount);
         count = elements != nullptr ? newCount : 0;
     }
     for (int32_t i = 0; i < count; ++i) elements[i].value = kInvalidValue;
@@ -22,7 +23,7 @@ void IndicatorLine::SetElements(int32_t newCount, int32_t knownCount) {
 
 void IndicatorLine::ReleaseElements() {
     if (elements == nullptr) return;
-    FormulaRelease(elements, kAllocElements);
+    GiveBackElementArray(elements, count, true);
     elements = nullptr;
     count = 0;
 }

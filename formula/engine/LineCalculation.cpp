@@ -1,4 +1,5 @@
 #include <cmath>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaSeries.h"
@@ -37,6 +38,7 @@ void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* 
         const int32_t count = result.count;
         line->elements = result.TakeArray();
         line->count = line->elements != nullptr ? count : 0;
+        if (!AnyElementAttachmentLive()) return;
         for (int32_t i = 0; i < line->count; ++i) {
             CalcValue& e = line->elements[i];
             if (e.attachment != nullptr && IsInvalidValue(e.value)) e.ReleaseAttachment();
@@ -56,6 +58,7 @@ void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* 
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
                          LastCalculation* last) {
     if (line == nullptr || firstBar < 0 || formula == nullptr || formula->GetTree() == nullptr) return 0;
+    ElementPoolScope pool;
     SharedCallScope shared(formula->GetTree());
     FormulaSeries result(0u);
     double number = formula->Evaluate(formula->GetTree(), &result);

@@ -25,7 +25,8 @@ double CombineNumbers(int code, double left, double right) {
 }
 
 // The element loops with the operation fixed at compile time: one test of the code per call, not
-// per element. Op::Apply computes exactly what ApplyBinaryOperation does for its code.
+// per element. Op::Apply computes exactly what ApplyBinaryOperation does for its code. Every
+// element of the result is written: bars without a value get the invalid value.
 template <class Op>
 void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s) {
     const int32_t n = std::min({a.count, b.count, s.count});
@@ -34,8 +35,9 @@ void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSe
     CalcValue* out = s.elements;
     for (int32_t i = 0; i < n; ++i) {
         const double l = x[i].value, r = y[i].value;
-        if (!IsInvalidValue(l) && !IsInvalidValue(r)) out[i].value = Op::Apply(l, r);
+        out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) ? Op::Apply(l, r) : kInvalidValue;
     }
+    WriteInvalid(out, n, s.count);
 }
 
 template <class Op, bool kSeriesOnLeft>
@@ -45,9 +47,9 @@ void CombineWithNumberWith(const FormulaSeries& p, double number, FormulaSeries&
     CalcValue* out = s.elements;
     for (int32_t i = 0; i < n; ++i) {
         const double v = x[i].value;
-        if (IsInvalidValue(v)) continue;
-        out[i].value = kSeriesOnLeft ? Op::Apply(v, number) : Op::Apply(number, v);
+        out[i].value = IsInvalidValue(v) ? kInvalidValue : kSeriesOnLeft ? Op::Apply(v, number) : Op::Apply(number, v);
     }
+    WriteInvalid(out, n, s.count);
 }
 
 #define ZQ_BINARY_OP(Name, expression) \
@@ -162,13 +164,15 @@ double ApplyUnaryOperation(int code, double x) {
 double EvaluateBinaryOperator(int code, double left, const FormulaSeries& a, double right,
                               const FormulaSeries& b, FormulaSeries& s) {
     if (!a.HasElements() && !b.HasElements()) return CombineNumbers(code, left, right);
-    s.SetSize(std::max(a.HasElements() ? a.count : 0, b.HasElements() ? b.count : 0), CalcValue());
+    if (!s.SizeForWriting(std::max(a.HasElements() ? a.count : 0, b.HasElements() ? b.count : 0))) return kSeriesMarker;
     if (a.HasElements() && b.HasElements())
         CombineArrays(code, a, b, s);
     else if (a.HasElements() && IsPlainNumber(right))
         CombineWithNumber(code, a, right, true, s);
     else if (b.HasElements() && IsPlainNumber(left))
         CombineWithNumber(code, b, left, false, s);
+    else
+        WriteInvalid(s.elements, 0, s.count);
     return kSeriesMarker;
 }
 
@@ -177,11 +181,10 @@ double EvaluateUnaryOperator(int code, double x, const FormulaSeries& a, Formula
         if (IsInvalidValue(x)) return code == kOpNot ? 0.0 : kInvalidValue;
         return ApplyUnaryOperation(code, x);
     }
-    s.SetSize(a.count, CalcValue());
-    int32_t n = std::min(a.count, s.count);
-    for (int32_t i = 0; i < n; ++i) {
+    if (!s.SizeForWriting(a.count)) return kSeriesMarker;
+    for (int32_t i = 0; i < s.count; ++i) {
         double v = a.elements[i].value;
-        if (!IsInvalidValue(v)) s.elements[i].value = ApplyUnaryOperation(code, v);
+        s.elements[i].value = IsInvalidValue(v) ? kInvalidValue : ApplyUnaryOperation(code, v);
     }
     return kSeriesMarker;
 }

@@ -1,10 +1,12 @@
 #include "formula/engine/SharedCalls.h"
 #include <algorithm>
 #include <cstring>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/FunctionCallRecord.h"
+#include "formula/engine/NameBindings.h"
 
 namespace {
 
@@ -60,6 +62,23 @@ void CollectCalls(const ExprNode* node, std::vector<const ExprNode*>& calls, int
     CollectCalls(node->right, calls, depth + 1);
 }
 
+// The groups found for a tree, kept per thread. A tree changes only by being freed or replaced,
+// which starts a new name epoch; the routine marks are set at start-up. Plain data, so that the
+// thread's table needs neither a constructor nor a destructor.
+constexpr int kPlanMembers = 24;
+struct GroupPlan {
+    const ExprNode* tree;
+    uint32_t epoch;
+    int members;  // -1: more than kPlanMembers, not kept
+    int groups;
+    const ExprNode* nodes[kPlanMembers];
+    int groupOf[kPlanMembers];
+};
+constexpr size_t kPlanSlots = 32;
+thread_local GroupPlan t_plans[kPlanSlots];
+
+GroupPlan& PlanSlotOf(const ExprNode* tree) { return t_plans[(reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSlots]; }
+
 }  // namespace
 
 void MarkPureRoutine(FormulaRoutine routine) {
@@ -76,9 +95,19 @@ bool IsPureRoutine(FormulaRoutine routine) {
 
 SharedCallScope::SharedCallScope(ExprNode* tree) : saved_(t_active) {
     t_active = this;
+    FindGroups(tree);
+}
+
+void SharedCallScope::FindGroups(ExprNode* tree) {
+    GroupPlan& plan = PlanSlotOf(tree);
+    const uint32_t epoch = CurrentNameEpoch();
+    if (plan.tree == tree && plan.epoch == epoch && tree != nullptr && plan.members >= 0) {
+        for (int i = 0; i < plan.members; ++i) members_.push_back({plan.nodes[i], plan.groupOf[i]});
+        kept_.resize(static_cast<size_t>(plan.groups));
+        return;
+    }
     std::vector<const ExprNode*> calls;
     CollectCalls(tree, calls, 0);
-    if (calls.size() < 2) return;
     std::vector<int> groupOf(calls.size(), -1);
     int groups = 0;
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -94,11 +123,19 @@ SharedCallScope::SharedCallScope(ExprNode* tree) : saved_(t_active) {
         }
     }
     kept_.resize(static_cast<size_t>(groups));
+    plan.tree = tree;
+    plan.epoch = epoch;
+    plan.groups = groups;
+    plan.members = members_.size() <= static_cast<size_t>(kPlanMembers) ? static_cast<int>(members_.size()) : -1;
+    for (int i = 0; i < plan.members; ++i) {
+        plan.nodes[i] = members_[static_cast<size_t>(i)].node;
+        plan.groupOf[i] = members_[static_cast<size_t>(i)].group;
+    }
 }
 
 SharedCallScope::~SharedCallScope() {
     for (Kept& k : kept_)
-        if (k.owned) FormulaRelease(k.elements, kAllocElements);
+        if (k.owned) GiveBackElementArray(k.elements, k.count);
     t_active = saved_;
 }
 

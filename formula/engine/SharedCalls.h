@@ -59,6 +59,9 @@ private:
         bool owned = false;
     };
 
+    // The groups of the tree: kept by the thread per tree and name epoch, else found afresh.
+    void FindGroups(ExprNode* tree);
+
     SharedCallScope* saved_;
     std::vector<Member> members_;
     std::vector<Kept> kept_;

@@ -27,7 +27,8 @@ CalcValue Select(CExpression* formula, FormulaArgs* args, FormulaSeries* series,
     RoutineArgument a(formula, entry.nodes[1], series);
     RoutineArgument b(formula, entry.nodes[2], series);
     if (!c.HasSeries() && !a.HasSeries() && !b.HasSeries()) return CalcValue(IsTrue(c.Value()) ? a.Value() : b.Value());
-    if (!SizeResultSeries(series, std::max(c.Count(), std::max(a.Count(), b.Count()))))
+    // Every bar is written below, so the result is not filled first.
+    if (!series->SizeForWriting(std::max(c.Count(), std::max(a.Count(), b.Count()))))
         return CalcValue(kSeriesMarker);
     if (c.HasSeries()) {
         for (int32_t i = 0; i < series->count; ++i)
@@ -46,7 +47,7 @@ CalcValue IfRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
 CalcValue IfxRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
 
 CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
+    RoutineArgumentPair pair(formula, args, series, status, 1, false);
     if (!pair.ready) return CalcValue(pair.early);
     RoutineArgument& a = pair.first;
     RoutineArgument& b = pair.second;
@@ -57,12 +58,16 @@ CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         start = FirstValidIndex(a.Elements(), a.Count());
     else
         start = FirstValidIndex(b.Elements(), b.Count());
+    // Every bar is written: those without a value get the invalid value.
+    CalcValue* out = series->elements;
+    WriteInvalid(out, 0, std::min(start + 1, series->count));
     for (int32_t i = start + 1; i < series->count; ++i) {
         double a0 = ValueAt(a, i - 1), a1 = ValueAt(a, i), b0 = ValueAt(b, i - 1), b1 = ValueAt(b, i);
         // A constant side is taken as it stands; only the series sides must be valid.
         if ((a.HasSeries() && (IsInvalidValue(a0) || IsInvalidValue(a1))) || (b.HasSeries() && (IsInvalidValue(b0) || IsInvalidValue(b1))))
-            continue;
-        series->elements[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
+            out[i].value = kInvalidValue;
+        else
+            out[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
     }
     return CalcValue(kSeriesMarker);
 }
@@ -72,10 +77,10 @@ CalcValue NotRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (!x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
         double v = x.At(i);
-        if (!IsInvalidValue(v)) series->elements[i].value = v == 0.0 ? 1.0 : 0.0;
+        series->elements[i].value = IsInvalidValue(v) ? kInvalidValue : v == 0.0 ? 1.0 : 0.0;
     }
     return CalcValue(kSeriesMarker);
 }

@@ -7,13 +7,16 @@ namespace {
 
 // The mean of the window ending at bar i over E bars (E >= 2), divided by E however many of its
 // elements are valid; invalid when none is.
+// An invalid element adds +0.0 instead of being skipped: the sum starts at +0.0 and so is never
+// -0.0, for which adding +0.0 would be no identity. No branch per element.
 double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     double sum = 0.0;
     bool any = false;
     for (int64_t p = i - e + 1; p <= i; ++p) {
-        if (IsInvalidValue(x[p].value)) continue;
-        sum += x[p].value;
-        any = true;
+        const double v = x[p].value;
+        const bool valid = !IsInvalidValue(v);
+        sum += valid ? v : 0.0;
+        any |= valid;
     }
     return any ? sum / static_cast<double>(e) : kInvalidValue;
 }
@@ -21,7 +24,7 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
 // MA(X, N): the mean of the last N bars; MA does not exchange its roles (a constant averaged
 // over a per-bar period stays invalid).
 struct MaKernel {
-    static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false};
+    static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false, true};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         const CalcValue* xs = in.x;
@@ -29,19 +32,76 @@ struct MaKernel {
         if (in.period != nullptr) {
             // A per-bar period: E = N[i] truncated, or 1 when invalid or not above 1.
             const int32_t first = FirstValidIndex(in.period, in.periodCount);
-            for (int32_t i = from > first ? from : first; i < end; ++i) {
+            const int32_t start = Clamp(first, from, end);
+            WriteInvalid(out, from, start);
+            for (int32_t i = start; i < end; ++i) {
                 const double period = in.PeriodAt(i);
                 const int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
                 if (e <= 1) out[i].value = xs[i].value;
-                else if (i - e + 1 >= 0) out[i].value = WindowMean(xs, i, e);
+                else out[i].value = i - e + 1 >= 0 ? WindowMean(xs, i, e) : kInvalidValue;
             }
+            WriteInvalid(out, end > from ? end : from, to);
             return;
         }
         int64_t e = TruncateToInt64(in.constant);
         if (e < 1) e = 1;
-        const int64_t first = FirstValidIndex(xs, in.xCount) + e - 1;
-        for (int64_t i = from > first ? from : first; i < end; ++i)
-            out[i].value = e == 1 ? xs[i].value : WindowMean(xs, i, e);
+        const int64_t firstBar = FirstValidIndex(xs, in.xCount) + e - 1;
+        const int32_t start = Clamp(firstBar, from, end);
+        WriteInvalid(out, from, start);
+        if (e == 1) {
+            for (int32_t i = start; i < end; ++i) out[i].value = xs[i].value;
+        } else {
+            for (int32_t i = start; i < end; ++i) out[i].value = WindowMean(xs, i, e);
+        }
+        WriteInvalid(out, end > from ? end : from, to);
+    }
+
+    // The bar within [from, to] nearest to bar.
+    static int32_t Clamp(int64_t bar, int32_t from, int32_t to) {
+        if (to < from) to = from;
+        return static_cast<int32_t>(bar < from ? from : bar > to ? to : bar);
+    }
+};
+
+// DMA(X, A): Y = A * X + (1 - A) * Y', from the first bar where both are valid (it starts Y);
+// the roles exchanged for a constant first argument. A weight of any size is allowed, so a result
+// may overflow: such bars have no value. Bars in order from bar 0, the running value carried on.
+struct DmaKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackAll, true, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        double y = *in.running;
+        bool started = false;
+        int32_t end = to < in.xCount ? to : in.xCount;
+        if (in.period != nullptr) {
+            if (end > in.periodCount) end = in.periodCount;
+            for (int32_t i = from; i < end; ++i) {
+                const double x = in.x[i].value, a = in.period[i].value;
+                if (IsInvalidValue(x) || IsInvalidValue(a)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
+                if (!started) y = x;
+                started = true;
+                y = a * x + (1.0 - a) * y;
+                out[i].value = FiniteOrInvalid(y);
+            }
+        } else {
+            const double a = in.constant;
+            for (int32_t i = from; i < end; ++i) {
+                const double x = in.x[i].value;
+                if (IsInvalidValue(x)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
+                if (!started) y = x;
+                started = true;
+                y = (1.0 - a) * y + x * a;
+                out[i].value = FiniteOrInvalid(y);
+            }
+        }
+        WriteInvalid(out, end > from ? end : from, to);
+        *in.running = FiniteOrInvalid(y);
     }
 };
 
@@ -59,23 +119,27 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (constantN <= 0) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     CalcValue* out = series->elements;
     const int32_t end = n.HasSeries() && n.Count() < x.Count() ? n.Count() : x.Count();
     // The running value stays in a register and is stored once at the end.
     double y = series->current.value;
     int32_t i = 0;
-    for (; i < end && IsInvalidValue(xs[i].value); ++i) {
-    }
+    for (; i < end && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
     if (i < end) {
-        y = xs[i++].value;  // the first valid bar starts the average and is not written
+        y = xs[i].value;  // the first valid bar starts the average and gets no value
+        out[i++].value = kInvalidValue;
         if (n.HasSeries()) {
             // A per-bar period is used as it stands, neither truncated nor tested.
             const CalcValue* ns = n.Elements();
             for (; i < end; ++i) {
                 const double v = xs[i].value;
-                if (IsInvalidValue(v)) continue;
+                if (IsInvalidValue(v)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
                 const double t = ns[i].value;
                 y = ((t - 1.0) * y + 2.0 * v) / (t + 1.0);
                 out[i].value = FiniteOrInvalid(y);  // a period of -1 divides by zero
@@ -85,12 +149,16 @@ CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
             const double previousWeight = t - 1.0, divisor = t + 1.0;
             for (; i < end; ++i) {
                 const double v = xs[i].value;
-                if (IsInvalidValue(v)) continue;
+                if (IsInvalidValue(v)) {
+                    out[i].value = kInvalidValue;
+                    continue;
+                }
                 y = (previousWeight * y + 2.0 * v) / divisor;
                 out[i].value = FiniteOrInvalid(y);
             }
         }
     }
+    WriteInvalid(out, end, series->count);
     series->current.value = FiniteOrInvalid(y);
     return CalcValue(kSeriesMarker);
 }
@@ -103,21 +171,24 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     if (n <= 0 || m <= 0 || n < m) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     CalcValue* out = series->elements;
     const int32_t count = x.Count();
     double y = series->current.value;
     int32_t i = 0;
-    for (; i < count && IsInvalidValue(xs[i].value); ++i) {
-    }
+    for (; i < count && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
     if (i < count) {
         y = xs[i].value;
         out[i++].value = y;
         const double weight = m, previousWeight = n - m, divisor = n;
         for (; i < count; ++i) {
             const double v = xs[i].value;
-            if (IsInvalidValue(v)) continue;
+            if (IsInvalidValue(v)) {
+                out[i].value = kInvalidValue;
+                continue;
+            }
             y = (weight * v + previousWeight * y) / divisor;
             out[i].value = FiniteOrInvalid(y);
         }
@@ -127,35 +198,5 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
 }
 
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    // A weight of any size is allowed, so a result may overflow: such bars have no value.
-    double y = series->current.value;
-    bool started = false;
-    if (first.HasSeries() && second.HasSeries()) {
-        for (int32_t i = 0; i < first.Count() && i < second.Count(); ++i) {
-            double x = first.At(i), a = second.At(i);
-            if (IsInvalidValue(x) || IsInvalidValue(a)) continue;
-            if (!started) y = x;
-            started = true;
-            y = a * x + (1.0 - a) * y;
-            series->elements[i].value = FiniteOrInvalid(y);
-        }
-        series->current.value = FiniteOrInvalid(y);
-        return CalcValue(kSeriesMarker);
-    }
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    const double a = roles.period;
-    for (int32_t i = 0; i < roles.data->Count(); ++i) {
-        double x = roles.data->At(i);
-        if (IsInvalidValue(x)) continue;
-        if (!started) y = x;
-        started = true;
-        y = (1.0 - a) * y + x * a;
-        series->elements[i].value = FiniteOrInvalid(y);
-    }
-    series->current.value = FiniteOrInvalid(y);
-    return CalcValue(kSeriesMarker);
+    return RunKernel<DmaKernel>(formula, args, series, status);
 }

@@ -11,7 +11,7 @@ enum class Counter { Count, Last, Since };
 // one sets itself to 0. It looks ahead (a later true bar overwrites earlier zeros of its window),
 // so it is only ever written over the whole series, from bar 0 in order.
 struct BackSetKernel {
-    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackNone, false, true};
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackNone, false, true, false};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         for (int32_t i = from; i < to; ++i) {
@@ -31,61 +31,62 @@ struct BackSetKernel {
     }
 };
 
-CalcValue BarCounter(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, Counter kind) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
-    if (!entry.ok) return CalcValue(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
-    double d = 0;
-    bool seen = false;
-    for (int32_t i = 0; i < x.Count(); ++i) {
-        double v = x.At(i);
-        if (IsInvalidValue(v)) continue;
-        bool isTrue = v != 0.0;
-        switch (kind) {
-        case Counter::Count:
-            d += 1;
-            break;
-        case Counter::Last:
-            if (isTrue) d = 0;
-            else if (seen) d += 1;
-            seen = seen || isTrue;
-            break;
-        case Counter::Since:
-            if (seen) d += 1;
-            seen = seen || isTrue;
-            if (!seen) continue;
-            break;
+// REF(X, N): the element N bars back. REF does not exchange its roles: a constant referenced over
+// a per-bar period stays invalid, as a constant has no earlier bars.
+struct RefKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackAll, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        if (in.period != nullptr) {
+            for (int32_t j = from; j < to; ++j) {
+                const double shift = in.PeriodAt(j);
+                out[j].value = IsInvalidValue(shift) ? kInvalidValue
+                                                     : ValueAt(in, TruncateToInt64(static_cast<double>(j) - shift));
+            }
+            return;
         }
-        series->elements[i].value = d;
+        const int64_t shift = TruncateToInt64(in.constant);
+        for (int32_t j = from; j < to; ++j) out[j].value = ValueAt(in, j - shift);
     }
-    return CalcValue(kSeriesMarker);
-}
+    static double ValueAt(const KernelInputs& in, int64_t k) {
+        return k >= 0 && k < in.xCount ? in.x[k].value : kInvalidValue;
+    }
+};
+
+// BARSCOUNT, BARSLAST and BARSSINCE (X): a count carried from bar to bar, in order from bar 0.
+// Invalid bars of X get the invalid value and leave the count alone.
+template <Counter kKind>
+struct BarCounterKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackAll, true, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        double d = 0;
+        bool seen = false;
+        for (int32_t i = from; i < to; ++i) {
+            const double v = i < in.xCount ? in.x[i].value : kInvalidValue;
+            out[i].value = kInvalidValue;
+            if (IsInvalidValue(v)) continue;
+            const bool isTrue = v != 0.0;
+            if (kKind == Counter::Count) {
+                d += 1;
+            } else if (kKind == Counter::Last) {
+                if (isTrue) d = 0;
+                else if (seen) d += 1;
+                seen = seen || isTrue;
+            } else {
+                if (seen) d += 1;
+                seen = seen || isTrue;
+                if (!seen) continue;
+            }
+            out[i].value = d;
+        }
+    }
+};
 
 }  // namespace
 
 CalcValue RefRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& x = pair.first;
-    RoutineArgument& n = pair.second;
-    // A constant referenced over a per-bar period stays invalid: a constant has no earlier bars.
-    if (!x.HasSeries()) return CalcValue(kSeriesMarker);
-    const CalcValue* xs = x.Elements();
-    const int64_t constantShift = TruncateToInt64(n.Value());
-    for (int32_t j = 0; j < series->count; ++j) {
-        int64_t k;
-        if (n.HasSeries()) {
-            double shift = n.At(j);
-            if (IsInvalidValue(shift)) continue;
-            k = TruncateToInt64(static_cast<double>(j) - shift);
-        } else {
-            k = j - constantShift;
-        }
-        if (k >= 0 && k < x.Count()) series->elements[j].value = xs[k].value;
-    }
-    return CalcValue(kSeriesMarker);
+    return RunKernel<RefKernel>(formula, args, series, status);
 }
 
 CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -93,11 +94,11 @@ CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
 }
 
 CalcValue BarsCountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return BarCounter(f, a, s, st, Counter::Count);
+    return RunSeriesKernel<BarCounterKernel<Counter::Count>>(f, a, s, st);
 }
 CalcValue BarsLastRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return BarCounter(f, a, s, st, Counter::Last);
+    return RunSeriesKernel<BarCounterKernel<Counter::Last>>(f, a, s, st);
 }
 CalcValue BarsSinceRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return BarCounter(f, a, s, st, Counter::Since);
+    return RunSeriesKernel<BarCounterKernel<Counter::Since>>(f, a, s, st);
 }

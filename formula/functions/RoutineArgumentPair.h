@@ -5,8 +5,9 @@
 
 struct RoutineArgumentPair {
     // Needs both nodes (minimumList of them at least in the list) and a source with bars.
+    // Without fill the result's doubles are left as they are: the routine writes every bar.
     RoutineArgumentPair(CExpression* formula, FormulaArgs* args, FormulaSeries* result, int* status,
-                        int minimumList = 1);
+                        int minimumList = 1, bool fill = true);
     RoutineArgumentPair(const RoutineArgumentPair&) = delete;
     RoutineArgumentPair& operator=(const RoutineArgumentPair&) = delete;
 

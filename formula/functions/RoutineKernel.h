@@ -7,10 +7,13 @@
 //     goes from bar to bar, so its bars are computed in order from bar 0) and whether it needs the
 //     whole series (it looks ahead, as BACKSET, so no bar can be computed from earlier ones only).
 //  2. A kernel writes the bars [from, to) of its output from its inputs' arrays; it reads nothing
-//     else and keeps no state between calls:
+//     else and keeps no state between calls but a recursive kernel's running value, which it
+//     finds in and leaves in KernelInputs::running (the result series' current value). A kernel
+//     that writes every bar of the range (the invalid value where a bar has none) says so, and
+//     its result is not filled beforehand:
 //
 //        struct MaKernel {
-//            static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false};
+//            static constexpr RoutineDescriptor kDescriptor = {2, false, kLookbackPeriod, false, false, true};
 //            static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to);
 //        };
 //        CalcValue MaRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
@@ -19,10 +22,11 @@
 //
 // RunKernel is the routine entry of the function table (the built-in call interface): the list
 // check (status 0 when it is short), the data source with at least one bar, both arguments
-// evaluated in order into scratch series, the result sized to the longer series and filled with
-// the invalid value, the roles, the kernel over every bar, and the series marker. Without any
-// series argument it answers the invalid value and leaves the result alone. Bars the kernel does
-// not write read back as the invalid value. Window kernels sum every window afresh in bar order.
+// evaluated in order into scratch series, the result sized to the longer series (and filled with
+// the invalid value unless the kernel writes every bar), the roles, the kernel over every bar, and
+// the series marker. Without any series argument it answers the invalid value and leaves the
+// result alone. Bars the kernel does not write read back as the invalid value. Window kernels sum
+// every window afresh in bar order.
 #pragma once
 #include <cstdint>
 #include "formula/functions/RoutineArgumentPair.h"
@@ -40,6 +44,7 @@ struct RoutineDescriptor {
     RoutineLookback lookback;
     bool recursive;             // bars in order from bar 0, a running value between them
     bool wholeSeries;           // looks ahead: computed over every bar of the series
+    bool writesEveryBar;        // every bar of [from, to) is written, the invalid value included
 };
 
 // What a kernel reads: the data series, and either a per-bar period series or a constant.
@@ -50,6 +55,7 @@ struct KernelInputs {
     int32_t periodCount = 0;
     double constant = kInvalidValue;    // the constant period when period is null
     int32_t count = 0;                  // the result's element count
+    double* running = nullptr;          // a recursive kernel's running value (the result's current value)
 
     // The per-bar period at bar i: invalid outside its series.
     double PeriodAt(int32_t i) const { return i >= 0 && i < periodCount ? period[i].value : kInvalidValue; }
@@ -79,9 +85,34 @@ inline KernelInputs MakeKernelInputs(const RoutineDescriptor& d, RoutineArgument
 template <class Kernel>
 CalcValue RunKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     constexpr RoutineDescriptor d = Kernel::kDescriptor;
-    RoutineArgumentPair pair(formula, args, series, status, d.minimumList);
+    RoutineArgumentPair pair(formula, args, series, status, d.minimumList, !d.writesEveryBar);
     if (!pair.ready) return CalcValue(pair.early);
-    const KernelInputs in = MakeKernelInputs(d, pair.first, pair.second, series->count);
+    KernelInputs in = MakeKernelInputs(d, pair.first, pair.second, series->count);
+    if (d.recursive) in.running = &series->current.value;
     if (in.x != nullptr) Kernel::Write(in, series->elements, 0, series->count);
+    else if (d.writesEveryBar) WriteInvalid(series->elements, 0, series->count);
+    return CalcValue(kSeriesMarker);
+}
+
+// The entry of a routine over one data series (BARSCOUNT, BARSLAST, BARSSINCE): one node in the
+// list, a source with bars, the argument evaluated into a scratch series; a constant or an
+// invalid value gives the invalid value and leaves the result alone. The result is sized to the
+// series (filled unless the kernel writes every bar), the kernel writes it, and the series
+// marker is answered.
+template <class Kernel>
+CalcValue RunSeriesKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true, d.minimumList);
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
+    if (d.writesEveryBar ? !series->SizeForWriting(x.Count()) : !SizeResultSeries(series, x.Count()))
+        return CalcValue(kSeriesMarker);
+    KernelInputs in;
+    in.x = x.Elements();
+    in.xCount = x.Count();
+    in.count = series->count;
+    if (d.recursive) in.running = &series->current.value;
+    Kernel::Write(in, series->elements, 0, series->count);
     return CalcValue(kSeriesMarker);
 }

@@ -1,6 +1,6 @@
 #include "formula/functions/WindowExtremeFunctions.h"
 #include "formula/functions/GrowingWindow.h"
-#include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -54,29 +54,30 @@ private:
 
 using RunningScan = GrowingWindow<ExtremeScan>;
 
-void WriteBar(const ExtremeKind& kind, const RoutineArgument& x, int64_t i, double period, RunningScan& running,
-              FormulaSeries* result) {
+// The value of bar i, or the invalid value when its window starts before bar 0.
+double BarValue(const ExtremeKind& kind, const CalcValue* xs, int32_t count, int64_t i, double period,
+                RunningScan& running) {
     int64_t start = WindowStart(kind, i, period);
-    if (start < 0) return;
+    if (start < 0) return kInvalidValue;
     // Windows from bar 0 (a period of 0 or less, HHV's and LLV's partial windows) grow.
-    result->elements[i].value =
-        start == 0 ? running.Through(i) : ScanWindow(ExtremeScan(kind), x.Elements(), x.Count(), start, i);
+    return start == 0 ? running.Through(i) : ScanWindow(ExtremeScan(kind), xs, count, start, i);
 }
 
 // HHV and LLV over a constant period: the window's extreme is kept with its bar and the window
 // is scanned again only when that bar leaves it. A maximum (minimum) is exact whatever the order
 // of comparison, so each value is that of the fresh scan.
-void SlidingExtreme(const ExtremeKind& kind, const RoutineArgument& x, double period, FormulaSeries* result) {
-    const CalcValue* xs = x.Elements();
-    const int32_t count = x.Count();
-    CalcValue* out = result->elements;
+void SlidingExtreme(const ExtremeKind& kind, const CalcValue* xs, int32_t count, double period, CalcValue* out,
+                    int32_t from, int32_t to) {
     const double startValue = kind.StartValue();
     RunningScan running(ExtremeScan(kind), xs, count);
     double best = startValue;
     int64_t bestBar = -1;  // -1: the window holds no candidate yet
-    for (int32_t i = FirstValidIndex(xs, count); i < count; ++i) {
+    for (int32_t i = from; i < to; ++i) {
         const int64_t start = WindowStart(kind, i, period);
-        if (start < 0) continue;
+        if (start < 0) {
+            out[i].value = kInvalidValue;
+            continue;
+        }
         if (start == 0) {
             out[i].value = running.Through(i);
             continue;
@@ -104,43 +105,50 @@ void SlidingExtreme(const ExtremeKind& kind, const RoutineArgument& x, double pe
     }
 }
 
-CalcValue WindowExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status,
-                        ExtremeKind kind) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    if (first.HasSeries() && second.HasSeries()) {
-        RunningScan running(ExtremeScan(kind), first.Elements(), first.Count());
-        for (int32_t i = 0; i < series->count && i < first.Count(); ++i) {
-            double period = second.At(i);
-            if (!IsInvalidValue(period)) WriteBar(kind, first, i, period, running, series);
+// HHV, LLV, HHVBARS and LLVBARS (X, N), the roles exchanged for a constant first argument.
+// Every bar is written: bars before the data's first valid one, bars whose window starts before
+// bar 0, bars with an invalid per-bar period and bars past the data get the invalid value.
+template <bool kHighest, bool kDistance>
+struct ExtremeKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false, true};
+    static constexpr ExtremeKind kKind = {kHighest, kDistance};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        const int32_t end = to < in.xCount ? to : in.xCount;
+        if (in.period != nullptr) {
+            RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
+            for (int32_t i = from; i < end; ++i) {
+                const double period = in.PeriodAt(i);
+                out[i].value = IsInvalidValue(period) ? kInvalidValue : BarValue(kKind, in.x, in.xCount, i, period, running);
+            }
+        } else {
+            int32_t first = FirstValidIndex(in.x, in.xCount);
+            if (first < from) first = from;
+            if (first > end) first = end;
+            WriteInvalid(out, from, first);
+            if (!kDistance) {
+                SlidingExtreme(kKind, in.x, in.xCount, in.constant, out, first, end);
+            } else {
+                RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
+                for (int32_t i = first; i < end; ++i)
+                    out[i].value = BarValue(kKind, in.x, in.xCount, i, in.constant, running);
+            }
         }
-        return CalcValue(kSeriesMarker);
+        WriteInvalid(out, end > from ? end : from, to);
     }
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    const RoutineArgument& x = *roles.data;
-    if (!kind.distance) {
-        SlidingExtreme(kind, x, roles.period, series);
-        return CalcValue(kSeriesMarker);
-    }
-    RunningScan running(ExtremeScan(kind), x.Elements(), x.Count());
-    for (int32_t i = FirstValidIndex(x.Elements(), x.Count()); i < x.Count(); ++i)
-        WriteBar(kind, x, i, roles.period, running, series);
-    return CalcValue(kSeriesMarker);
-}
+};
 
 }  // namespace
 
 CalcValue HhvRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return WindowExtreme(f, a, s, st, {true, false});
+    return RunKernel<ExtremeKernel<true, false>>(f, a, s, st);
 }
 CalcValue LlvRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return WindowExtreme(f, a, s, st, {false, false});
+    return RunKernel<ExtremeKernel<false, false>>(f, a, s, st);
 }
 CalcValue HhvBarsRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return WindowExtreme(f, a, s, st, {true, true});
+    return RunKernel<ExtremeKernel<true, true>>(f, a, s, st);
 }
 CalcValue LlvBarsRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return WindowExtreme(f, a, s, st, {false, true});
+    return RunKernel<ExtremeKernel<false, true>>(f, a, s, st);
 }

@@ -1,6 +1,5 @@
 #include "formula/functions/WindowSumFunctions.h"
 #include "formula/functions/GrowingWindow.h"
-#include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
@@ -36,7 +35,7 @@ using RunningTotal = GrowingWindow<WindowAccumulator>;
 // exchanged for a constant first argument.
 template <bool kCounting>
 struct WindowTotalKernel {
-    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false};
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false, false};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         // The growing window always starts at bar 0, so a range gives the bars of the whole run.
@@ -75,19 +74,39 @@ struct WindowTotalKernel {
     }
 };
 
-// The number of valid bars, counted back from bar i, whose sum first reaches the level.
-double BarsToReach(const RoutineArgument& x, int32_t i, double level) {
-    const CalcValue* xs = x.Elements();
-    double n = 0, sum = 0.0;
-    for (int32_t p = i; p >= 0; --p) {
-        if (!IsInvalidValue(xs[p].value)) {
-            n += 1;
-            sum += xs[p].value;
+// SUMBARS(X, A): the number of valid bars, counted back from bar i, whose sum first reaches the
+// level; the roles exchanged for a constant first argument. Every bar is written.
+struct SumBarsKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackAll, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        const int32_t end = to < in.xCount ? to : in.xCount;
+        if (in.period != nullptr) {
+            for (int32_t i = from; i < end; ++i) {
+                const double level = in.PeriodAt(i);
+                out[i].value = IsInvalidValue(level) ? kInvalidValue : BarsToReach(in.x, i, level);
+            }
+        } else {
+            int32_t first = FirstValidIndex(in.x, in.xCount);
+            first = first < from ? from : first > end ? end : first;
+            WriteInvalid(out, from, first);
+            for (int32_t i = first; i < end; ++i) out[i].value = BarsToReach(in.x, i, in.constant);
         }
-        if (sum >= level) return n;
+        WriteInvalid(out, end > from ? end : from, to);
     }
-    return kInvalidValue;
-}
+
+    static double BarsToReach(const CalcValue* xs, int32_t i, double level) {
+        double n = 0, sum = 0.0;
+        for (int32_t p = i; p >= 0; --p) {
+            if (!IsInvalidValue(xs[p].value)) {
+                n += 1;
+                sum += xs[p].value;
+            }
+            if (sum >= level) return n;
+        }
+        return kInvalidValue;
+    }
+};
 
 }  // namespace
 
@@ -99,19 +118,5 @@ CalcValue CountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st
 }
 
 CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    if (first.HasSeries() && second.HasSeries()) {
-        for (int32_t i = 0; i < first.Count(); ++i) {
-            double level = second.At(i);
-            if (!IsInvalidValue(level)) series->elements[i].value = BarsToReach(first, i, level);
-        }
-        return CalcValue(kSeriesMarker);
-    }
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    for (int32_t i = FirstValidIndex(roles.data->Elements(), roles.data->Count()); i < roles.data->Count(); ++i)
-        series->elements[i].value = BarsToReach(*roles.data, i, roles.period);
-    return CalcValue(kSeriesMarker);
+    return RunKernel<SumBarsKernel>(formula, args, series, status);
 }

@@ -9,6 +9,7 @@
 #include "platform/classlib/ResourceHandle.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/MemoryException.h"
+#include "platform/classlib/ResourceException.h"
 #include "platform/classlib/NotSupportedException.h"
 #include "platform/classlib/FileException.h"
 #include "platform/classlib/ArchiveException.h"

@@ -424,9 +424,11 @@ LRESULT CVelBaseDialog::OnOpenDataTip(WPARAM wParam, LPARAM lParam)
         RunAnimatedModalLoop(static_cast<DWORD>(lParam));
         return 0;
     }
-    // The key is written through lParam: only for a sender of this process, whose lParam is
-    // a CString of its own (a post from anywhere passes a same-thread test too).
-    if (lParam == 0 || !AfxCameFromThisProcess(m_hWnd, OpenDataTipMessage(), wParam, lParam))
+    // The key is written through lParam: only for a send from this thread (no other
+    // thread's string is written here) by a sender of this process, whose lParam is a
+    // CString of its own (a post from anywhere passes the same-thread test too).
+    if (lParam == 0 || (::InSendMessageEx(NULL) & ISMEX_SEND) != 0 ||
+        !AfxCameFromThisProcess(m_hWnd, OpenDataTipMessage(), wParam, lParam))
         return 0;
     static const CString module = [] {
         char path[MAX_PATH] = {};

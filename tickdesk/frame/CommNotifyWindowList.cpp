@@ -1,5 +1,6 @@
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include <vector>
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/Wnd.h"
 
@@ -63,7 +64,7 @@ LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify)
         const NotifyEntry entry = entries[i];
         if (!IsSameLiveWindow(entry.pWnd, entry.hWnd))
             continue;
-        result = ::SendMessageA(entry.hWnd, GetCommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
+        result = AfxSendInProcess(entry.hWnd, GetCommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
     }
     return result;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/String.h"
 #include "platform/classlib/WinApp.h"
@@ -122,7 +123,8 @@ CString FileNameOfPath(const CString& path)
 
 LRESULT SendCommData(HWND hWnd, WPARAM wParam, CommNotify* pNotify)
 {
-    return ::SendMessageA(hWnd, GetCommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
+    // The record is an address: receivers act only on what this process registered.
+    return AfxSendInProcess(hWnd, GetCommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
 }
 
 }  // namespace

@@ -167,11 +167,6 @@ LRESULT CZqGridTable::OnRefreshEntry(WPARAM wParam, LPARAM)
     return OnRefreshMessage(wParam);
 }
 
-LRESULT CZqGridTable::OnCommDataEntry(WPARAM wParam, LPARAM lParam)
-{
-    return OnCommMessage(wParam, lParam);
-}
-
 void CZqGridTable::OnGridCommandEntry(UINT id)
 {
     OnGridCommand(id);

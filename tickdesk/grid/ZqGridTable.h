@@ -12,6 +12,9 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "tickdesk/grid/GridCalcHelper.h"
+#include "tickdesk/grid/ReportAnswerReader.h"
+#include "tickdesk/grid/ReportAnswerTarget.h"
+#include "tickdesk/grid/ReportColumnWidths.h"
 #include "tickdesk/grid/ReportTabSetting.h"
 #include "tickdesk/grid/ZqGridCtrl.h"
 
@@ -73,7 +76,7 @@ using ReportExtraValueLookup = bool (*)(const StockKey* key, int n, double* valu
 // The name the market tables keep for the code; false when none.
 using ReportAliasLookup = bool (*)(const StockKey* key, CString* name);
 
-class CZqGridTable : public CZqGridCtrl, public CGridCalcHelper {
+class CZqGridTable : public CZqGridCtrl, public CGridCalcHelper, public ReportAnswerTarget {
     DECLARE_DYNCREATE(CZqGridTable)
 public:
     CZqGridTable();
@@ -111,12 +114,14 @@ public:
                                        std::vector<const StockEntry*>* stocksOut, std::vector<uint8_t*>* packetsOut,
                                        std::vector<int>* lengthsOut);
     virtual uint8_t* MakeQuoteBlockRequest(uint32_t* requester, uint8_t sequence, int* length, int form);
-    // Answers (filled in by the answer handling).
-    virtual int FindTickRecordOffset(const uint8_t* packet, const StockEntry* stock);
-    virtual int FindQuoteRecords(const uint8_t* packet, const uint8_t** record, const StockEntry* stock,
-                                 void* recordsOut);
-    virtual BOOL IsAnswerForStock(const uint8_t* packet, const StockEntry* stock);
-    virtual BOOL IsAnswerForRequester(const uint8_t* packet);
+    // Answers. Each reader of a packet is given the bytes received (length) and reads no
+    // further. FindQuoteRecords appends the offsets of the stock's records to recordsOut
+    // (a std::vector<size_t>*) when given.
+    virtual int64_t FindTickRecordOffset(const uint8_t* packet, size_t length, const StockEntry* stock);
+    virtual int FindQuoteRecords(const uint8_t* packet, size_t length, const uint8_t** record,
+                                 const StockEntry* stock, void* recordsOut);
+    virtual BOOL IsAnswerForStock(const uint8_t* packet, size_t length, const StockEntry* stock);
+    virtual BOOL IsAnswerForRequester(const uint8_t* packet, size_t length);
     virtual LRESULT OnCommMessage(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnCommMessage(WPARAM wParam, CommNotify* notify);
     virtual int OnCommData(CommNotify* notify);
@@ -145,13 +150,15 @@ public:
     virtual int InsertRowForStock(ColumnDescriptor* descriptor, int index, BOOL show, const GridCellItem* item);
     virtual int ReplaceColumn(int index, int id);
     virtual void RefreshRows();
-    virtual BOOL SetCellLong(int row, int col, int32_t value, int32_t reference, int32_t unit, int16_t decimals,
-                             uint32_t flags, const COLORREF* colour);
-    virtual BOOL SetCellString(int row, int col, LPCSTR text, uint32_t flags, const COLORREF* colour);
-    virtual BOOL SetCellDouble(int row, int col, double value, int32_t reference, int32_t unit, int16_t decimals,
-                               uint32_t flags, const COLORREF* colour);
-    virtual BOOL SetCellLongNegative(int row, int col, int32_t value, int32_t reference, int32_t unit,
-                                     int16_t decimals, uint32_t flags, const COLORREF* colour);
+    // The cell setters (ReportCellWriter): 1 written or unchanged, 0 outside, -1 refused;
+    // SetCellString answers the row, or -1.
+    virtual int SetCellLong(int row, int col, int64_t value, int64_t reference, int64_t unit, int decimals, int flags,
+                            const void* colours);
+    virtual int SetCellString(int row, int col, LPCSTR text, int flags, const void* colours);
+    virtual int SetCellDouble(int row, int col, double value, int64_t reference, int64_t unit, int decimals, int flags,
+                              const void* colours);
+    virtual int SetCellLongNegative(int row, int col, int64_t value, int64_t reference, int64_t unit, int decimals,
+                                    int flags, const void* colours);
     virtual void ReservedTable3() {}
     virtual int OpenReport(const ChartOpenRequest* request, void* list);
     virtual void ShowColumnMenu(CPoint point, int col);
@@ -164,24 +171,19 @@ public:
     virtual int ReservedTable4() { return 0; }
     virtual int RemoveSelectedFromBlock();
     virtual CString DescribeColumnIds();
-    virtual int FillRow(int row, const StockEntry* stock, int32_t unit, int16_t decimals, int32_t previousClose,
-                        const uint8_t* marketPart, const uint8_t* commonPart, const void* colours, uint32_t flags,
-                        const uint8_t* record);
-    virtual int FillLevel2Row(int row, const StockEntry* stock, int32_t unit, int16_t decimals, int32_t previousClose,
-                              const uint8_t* answer, const uint8_t* record, const void* colours, uint32_t flags);
-    virtual int FillStockRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours, uint32_t flags);
-    virtual int FillIndexRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours, uint32_t flags);
-    virtual int FillFuturesRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
-                               uint32_t flags);
-    virtual int FillForexRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours, uint32_t flags);
-    virtual int FillHongKongRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
-                                uint32_t flags);
-    virtual int FillMarket7000Row(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
-                                  uint32_t flags);
+    // The row fillers: the market filler of the stock's word, or one named filler.
+    virtual int FillRow(const ReportFillArgs& args, const QuoteRecordView& record);
+    virtual int FillLevel2Row(int row, int subType, const uint8_t* record, size_t size);
+    virtual int FillStockRow(const ReportFillArgs& args, const QuoteRecordView& record);
+    virtual int FillIndexRow(const ReportFillArgs& args, const QuoteRecordView& record);
+    virtual int FillFuturesRow(const ReportFillArgs& args, const QuoteRecordView& record);
+    virtual int FillForexRow(const ReportFillArgs& args, const QuoteRecordView& record);
+    virtual int FillHongKongRow(const ReportFillArgs& args, const QuoteRecordView& record);
+    virtual int FillMarket7000Row(const ReportFillArgs& args, const QuoteRecordView& record);
     virtual int ReservedFill1() { return 0; }
     virtual int ReservedFill2() { return 0; }
-    virtual int FillBlockRecordRow(int row, const StockEntry* stock, const uint8_t* part, const void* colours,
-                                   uint32_t flags);
+    virtual int FillBlockRecordRow(int row, const StockEntry* stock, int64_t divisor, int decimals, int64_t reference,
+                                   const void* record, size_t size, const void* colours, int flags);
     virtual void SetTemplateName(LPCSTR name);
     virtual void SetTabKey(LPCSTR key);
     virtual CString GetTabKey();
@@ -257,8 +259,51 @@ public:
     uint16_t GetExtraDataFlags();
 
     // Column widths the filled texts ask for, applied together.
-    void RequestColumnWidth(int col, int length);
-    void CalcAllColumnWidths();
+    void RequestColumnWidth(int col, int length) override;
+    void CalcAllColumnWidths() override;
+    // Every column of id (byId) or the column at index gets chars characters of the grid's
+    // font plus extra pixels: 1, 0 without widths or outside, -2 when no column shows the id.
+    int SetColumnWidths(int column, int chars, int extra, BOOL byIndex);
+
+    // The answer side: cell setters, row fillers and answer reading.
+    ReportAnswerReader& Answers() { return m_answers; }
+
+    // --- what the answer reader needs of the table
+    int GetCellRowCount() override { return m_rowCount; }
+    int GetCellColumnCount() override { return m_colCount; }
+    int GetCellFixedRowCount() override { return m_fixedRowCount; }
+    bool GetCellSecondText(int row, int col, CString& text) override;
+    bool StoreCellText(int row, int col, LPCSTR text, int flags, const void* colourSet) override;
+    void RenameColumn(int col, LPCSTR text) override;
+    void HandleStockList(const CommNotify* notify, size_t first, int64_t count) override;
+    void HandleSortedPage(const CommNotify* notify, int64_t count) override;
+    void HandlePush(const CommNotify* notify, size_t first, int64_t count) override;
+    void HandleBlock(const CommNotify* notify) override;
+    void HandleLevel2(const CommNotify* notify) override;
+    uint32_t GetRequesterTag() override { return m_requesterId; }
+    StockEntry* FindShownStock(const StockKey& key, int* row) override;
+    StockEntry* FindListedStock(const StockKey& key) override;
+    StockEntry* GetCurrentStock() override;
+    bool GetCurrentPageRange(int* first, int* last) override;
+    bool IsPagedLayout() override { return m_pagedMode != FALSE; }
+    void RecalcPagesForList(int total, int dataRow, uint32_t flags) override;
+    int GetRowStockCount() override { return static_cast<int>(m_rowStocks.size()); }
+    void ResizeRowStocks(int count) override;
+    void SetRowStock(int index, StockEntry* stock) override;
+    void MarkRowsInServerOrder() override { m_rowsInServerOrder = 1; }
+    void BindRow(int row, StockEntry* stock, int rowNumber) override;
+    bool HasLinkedSource() override { return m_linkedSource != nullptr; }
+    void NotifyBlockPage(StockEntry* stock, int flag) override;
+    bool IsHostWindowAlive() override;
+    bool IsServerSorted() override { return HasGridSort() != FALSE; }
+    void RequestAfterSortedPage() override;
+    void ResortRows() override;
+    bool UsesLargeFont() override { return (m_style & kGridBigFont) != 0; }
+    void SetLargeFlashFont(bool on) override;
+    const void* GetPushColourSet() override;
+    bool IsRepaintTimerRunning() override { return m_repaintTimer != 0; }
+    void StopRepaintTimer() override;
+    void RepaintTable() override { InvalidateGrid(); }
 
     const ChartOpenRequest& GetReportRequest() const { return m_reportRequest; }
     int GetDeferredRowCount() const { return m_deferredRowCount; }
@@ -266,7 +311,7 @@ public:
     UINT_PTR GetRepaintTimer() const { return m_repaintTimer; }
     UINT_PTR GetPendingRequestTimer() const { return m_pendingRequestTimer; }
     int GetAutoPageCode() const { return m_autoPageCode; }
-    void StartRepaintTimer();
+    void StartRepaintTimer() override;
     void StartPendingRequestTimer(UINT delay);
     void SetAutoPageCode(int code) { m_autoPageCode = code; }
     uint8_t GetSortDirection() const { return m_sortAscending; }
@@ -337,7 +382,8 @@ protected:
     int m_extraSortColumn = -1;
     int m_reservedFlag = 1;
     CWnd* m_linkedSource = nullptr;
-    std::vector<int> m_pendingWidths;  // characters each column's texts asked for
+    ReportColumnWidths m_columnWidths;  // characters each column's texts asked for
+    ReportAnswerReader m_answers{*this};
     int m_markedStockIndex = -1;
 };
 

@@ -14,6 +14,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/ExRightsMode.h"
@@ -228,7 +229,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 int CMainFrame::InitCaptionAndHotKeys()
 {
     SetTitleFromResource();
-    RegisterBossKey();
+    ApplyHotKeyOptions();
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr) {
         HICON hIcon = pApp->LoadIcon(kMainIconResource);
@@ -586,8 +587,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         Default();
         return;
     }
-    // Once: the download-progress dialogs come with their own code; nothing else waits here.
+    // Once, a second after creation: the download windows are made, not shown.
     KillTimer(nIDEvent);
+    PrepareDownloadDialogs(-1);
 }
 
 LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)

@@ -39,6 +39,8 @@ constexpr WORD kShellFlagsAtCreation = 5;
 constexpr int kOptionConfirmExit = 26211;
 constexpr int kOptionBossKeyPrompt = 26213;
 constexpr int kOptionBossKey = 26228;
+constexpr int kOptionTipMaxLines = 26175;
+constexpr int kOptionTipDelay = 26176;
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
@@ -86,6 +88,9 @@ public:
     void SaveBarState();
     // Hot key 99998 from option 26228 (Ctrl+F11 without it).
     void RegisterBossKey();
+    // The boss key and the data tip's most lines (option 26175) and delay (26176; 0 keeps
+    // the delay) from the display options.
+    void ApplyHotKeyOptions();
     // The active MDI child when it is a live frame, else null (and *pbFlag cleared).
     CMDIChildWnd* GetVisibleActiveChild(BOOL* pbFlag = nullptr);
     // WM_CLOSE to every other frame window but pKeep; 1.

@@ -18,6 +18,7 @@
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "shared/skin/ZqDataTip.h"
 
 namespace {
 
@@ -252,6 +253,16 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
         return TRUE;
     return FALSE;
+}
+
+void CMainFrame::ApplyHotKeyOptions()
+{
+    RegisterBossKey();
+    CPublicData* data = GetPublicData();
+    if (OptionItem* lines = data->FindOptionByKey(kOptionTipMaxLines))
+        SetDataTipMaxLines(std::atoi(lines->value));
+    if (OptionItem* delay = data->FindOptionByKey(kOptionTipDelay))
+        SetDataTipDelay(std::atoi(delay->value));
 }
 
 void CMainFrame::RegisterBossKey()

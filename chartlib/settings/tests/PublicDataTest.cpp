@@ -4,7 +4,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "platform/classlib/Font.h"
-#include "shared/skin/DataTipStyle.h"
+#include "shared/skin/ZqDataTip.h"
 #include "TestProgramFolder.h"
 
 namespace {
@@ -106,10 +106,21 @@ TEST_F(DefaultsTest, FlagsCursorsAndTipPointers)
     EXPECT_EQ(data_.m_pDynamicTipBackColor, data_.FindColorItem(139));
     EXPECT_EQ(data_.m_pDynamicTipTextColor, data_.FindColorItem(140));
     EXPECT_EQ(data_.m_pDynamicTipFont, data_.FindFontItem(2018));
-    const DataTipStyle& tip = GetDataTipStyle();
-    EXPECT_EQ(tip.textBackColor, &data_.FindColorItem(123)->color);
-    EXPECT_EQ(tip.titleColor, &data_.FindColorItem(122)->color);
-    EXPECT_EQ(tip.textFont, data_.FindFontItem(2022)->font);
+    // The tip keeps the colours' addresses and a copy of the text font.
+    CZqDataTip* tip = GetDataTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetTextBkColor(), &data_.FindColorItem(123)->color);
+    EXPECT_EQ(tip->GetTextColor(), &data_.FindColorItem(124)->color);
+    EXPECT_EQ(tip->GetTitleBkColor(), &data_.FindColorItem(121)->color);
+    EXPECT_EQ(tip->GetTitleColor(), &data_.FindColorItem(122)->color);
+    LOGFONTA given{}, kept{};
+    ASSERT_NE(tip->GetTextFont(), nullptr);
+    ASSERT_NE(data_.FindFontItem(2022)->font, nullptr);
+    data_.FindFontItem(2022)->font->GetLogFont(&given);
+    tip->GetTextFont()->GetLogFont(&kept);
+    EXPECT_NE(tip->GetTextFont(), data_.FindFontItem(2022)->font);
+    EXPECT_STREQ(kept.lfFaceName, given.lfFaceName);
+    EXPECT_EQ(kept.lfHeight, given.lfHeight);
 }
 
 TEST_F(DefaultsTest, RestoringBringsTheDefaultsBack)

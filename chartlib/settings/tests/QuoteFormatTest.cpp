@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include "chartlib/settings/QuoteFormat.h"
 
 namespace {
 
 struct LongCase {
-    int32_t value, reference, divisor;
+    int64_t value, reference, divisor;
     int16_t decimals;
     uint8_t flags;
     const char* expected;
@@ -33,6 +34,9 @@ TEST(FormatSignedLong, Cases)
         {5, 0, -1, 2, 0, " －"},                         // negative divisor
         {INT_MIN, 0, 1, 0, 0, "-2147483648"},
         {-5, -5, 1, 1, 0, " 5.0"},
+        {INT64_MIN, 0, 1, -1, 0, "-9223372036854775808"},  // no negation overflow
+        {4294967295LL, 0, 1, 0, 0, "+4294967295"},           // past 32 bits
+        {300000000000LL, 0, 100000, 2, 0, "+3000000.00"},
     };
     for (const LongCase& c : cases) {
         char buffer[64];
@@ -44,7 +48,7 @@ TEST(FormatSignedLong, Cases)
 
 struct DoubleCase {
     double value;
-    int32_t reference, divisor;
+    int64_t reference, divisor;
     int16_t decimals;
     uint8_t flags;
     const char* expected;
@@ -63,6 +67,8 @@ TEST(FormatSignedDouble, Cases)
         {99.0, 99, 1, 0, 0, " 99"},
         {3.0, 0, -2, 1, 0, " －"},
         {-7.0, -7, 1, 2, kSignPercent, " 7.00%"},
+        {NAN, 0, 1, 2, 0, " －"},                        // not a number shows no value
+        {INFINITY, 0, 1, 0, kSignBlankIfNone, " "},
     };
     for (const DoubleCase& c : cases) {
         char buffer[64];

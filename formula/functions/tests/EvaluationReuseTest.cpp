@@ -12,6 +12,7 @@
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/engine/CalcAttachment.h"
 #include "formula/engine/CompileErrors.h"
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaDataSources.h"
@@ -250,6 +251,83 @@ TEST_F(EvaluationReuse, TwoThreadsShareNoArray) {
     std::set<const CalcValue*> seen;
     size_t arrays = 0;
     for (auto& set : lines)
+        for (auto& line : set)
+            if (line->elements != nullptr) {
+                ++arrays;
+                seen.insert(line->elements);
+            }
+    EXPECT_EQ(arrays, seen.size()) << "an array was handed to two lines";
+}
+
+// Within one pool scope (a window recalculating its lines, a screening) arrays go round between
+// lines, securities and formulas: every result stays the fresh one, attachments included, each
+// thread keeps its own arrays, and everything is released when the scope ends.
+TEST_F(EvaluationReuse, OnePoolScopeOverSecuritiesFormulasAndThreadsGivesTheFreshResults) {
+    CountingAllocator counting;
+    const std::vector<int32_t> shortBars = RandomBars(60, 1), longBars = RandomBars(300, 2);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    SetDefaultDataSources(&source, nullptr);
+    std::unique_ptr<CExpression> formula = Compile(kFormula);
+    std::unique_ptr<CExpression> attached = Compile("X:ATTACHED;Y:X+1;");
+    Bits fresh[2], freshTags[2];
+    const std::vector<int32_t>* bars[2] = {&shortBars, &longBars};
+    const int counts[2] = {60, 300};
+    for (int k = 0; k < 2; ++k) {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        source.SetBars(bars[k]->data(), counts[k], 1, 1, 0, 1000, 2, 0, false);
+        fresh[k] = Run(*formula, lines);
+        freshTags[k] = Run(*attached, lines, true);
+    }
+    {
+        ElementPoolScope pool;
+        for (int round = 0; round < 4; ++round) {
+            const int k = round % 2;
+            source.SetBars(bars[k]->data(), counts[k], 1, 1, 0, 1000, 2, 0, false);
+            std::vector<std::unique_ptr<IndicatorLine>> lines;
+            EXPECT_EQ(fresh[k], Run(*formula, lines)) << "round " << round;
+            EXPECT_EQ(freshTags[k], Run(*attached, lines, true)) << "round " << round;
+        }
+        EXPECT_GT(ElementPoolScope::HeldArrays(), 0);
+    }
+    EXPECT_EQ(0, ElementPoolScope::HeldArrays());
+    formula.reset();
+    attached.reset();
+    SetDefaultDataSources(nullptr, nullptr);
+    source.RemoveAllSeries();
+    counting.ExpectBalanced();
+}
+
+TEST_F(EvaluationReuse, ThreadsWithPoolScopesOfTheirOwnShareNoArray) {
+    const std::vector<int32_t> bars = RandomBars(200, 6);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    source.SetBars(bars.data(), 200, 1, 1, 0, 1000, 2, 0, false);
+    SetDefaultDataSources(&source, nullptr);
+    std::unique_ptr<CExpression> formulas[2] = {Compile(kFormula), Compile(kFormula)};
+    Bits reference;
+    {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        reference = Run(*formulas[0], lines);
+    }
+    std::vector<std::unique_ptr<IndicatorLine>> kept[2];
+    int mismatches[2] = {};
+    auto work = [&](int t) {
+        ElementPoolScope pool;
+        for (int r = 0; r < 100; ++r) {
+            // Every other round's lines are released into the thread's pool, the rest kept.
+            std::vector<std::unique_ptr<IndicatorLine>> lines;
+            if (Run(*formulas[t], lines) != reference) ++mismatches[t];
+            if (r % 2 == 0)
+                for (auto& line : lines) kept[t].push_back(std::move(line));
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(0, mismatches[0]);
+    EXPECT_EQ(0, mismatches[1]);
+    std::set<const CalcValue*> seen;
+    size_t arrays = 0;
+    for (auto& set : kept)
         for (auto& line : set)
             if (line->elements != nullptr) {
                 ++arrays;

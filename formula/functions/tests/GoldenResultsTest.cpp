@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "formula/engine/CompileErrors.h"
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaDataSources.h"
@@ -193,6 +194,54 @@ TEST_F(GoldenResults, EveryElementMatchesTheRecordedBits) {
         if (a != b && ++mismatches <= 5) ADD_FAILURE() << "line " << lineNo << " differs: " << a.substr(0, a.find('|'));
     }
     EXPECT_FALSE(std::getline(got, b)) << "more result lines than recorded";
+    EXPECT_EQ(0, mismatches);
+}
+
+// Element arrays reused within one pool scope hold what they held before: a routine or operator
+// that left any bar unwritten would show the poison instead of the recorded value.
+void PoisonPool(int32_t count) {
+    std::vector<CalcValue*> arrays;
+    for (int i = 0; i < 24; ++i) arrays.push_back(TakeElementArray(count));
+    for (CalcValue* a : arrays) {
+        ASSERT_NE(nullptr, a);
+        for (int32_t e = 0; e < count; ++e) a[e].value = 12345.678;
+    }
+    for (CalcValue* a : arrays) GiveBackElementArray(a, count);
+}
+
+TEST_F(GoldenResults, ReusedArraysWithOldValuesGiveTheRecordedBits) {
+    std::ostringstream out;
+    {
+        ElementPoolScope pool;
+        for (int sourceIndex = 0; sourceIndex < 2; ++sourceIndex) {
+            const bool intraday = sourceIndex == 1;
+            const std::vector<int32_t> bars = RandomBars(20261217u + sourceIndex, intraday);
+            CZqDataSource source(nullptr, intraday ? kSourceIntraday : kSourceDailyDates);
+            source.SetBars(bars.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
+            SetDefaultDataSources(&source, nullptr);
+            for (const char* text : kFormulas) {
+                PoisonPool(kBars);
+                Record(text, sourceIndex, out);
+            }
+            SetDefaultDataSources(nullptr, nullptr);
+        }
+        EXPECT_GT(ElementPoolScope::HeldArrays(), 0);
+    }
+    EXPECT_EQ(0, ElementPoolScope::HeldArrays());
+    std::ifstream file(std::string(ZQ_TEST_DATA_DIR) + "golden-results.txt", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::stringstream expected;
+    expected << file.rdbuf();
+    std::istringstream want(expected.str()), got(out.str());
+    std::string a, b;
+    int mismatches = 0;
+    while (std::getline(want, a)) {
+        if (!std::getline(got, b)) {
+            ADD_FAILURE() << "missing result line: " << a.substr(0, 80);
+            break;
+        }
+        if (a != b && ++mismatches <= 5) ADD_FAILURE() << "differs: " << a.substr(0, a.find('|'));
+    }
     EXPECT_EQ(0, mismatches);
 }
 

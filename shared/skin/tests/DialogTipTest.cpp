@@ -55,10 +55,18 @@ TEST(DialogTip, NewControlGetsItsCaptionAndAnEditedTextIsShown)
     CString okTitle;
     EXPECT_TRUE(ReadControlTipText(ok, okTitle).IsEmpty());
 
+    // Once edited, a mouse resting on the button shows the text after the delay.
     ::WritePrivateProfileStringA("skin_tests.exe-29601", "2", "放弃所做的修改", tipFile);
+    dlg.ShowWindow(SW_SHOWNA);
+    CRect button;
+    cancel->GetWindowRect(&button);
+    ::SetCursorPos(button.left + 6, button.top + 6);
+    SetDataTipDelay(50);
     cancel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+    EXPECT_TRUE(PumpUntil([&] { return tip->IsWindowVisible() != FALSE; }, 3000));
     EXPECT_STREQ(tip->GetText(), "放弃所做的修改");
     EXPECT_STREQ(tip->GetTitle(), "取消");
+    SetDataTipDelay(800);
 
     dlg.DestroyWindow();
     ::DeleteFileA(tipFile);
@@ -86,13 +94,16 @@ TEST(DataTipKeys, ShiftAndF1LeaveTheTipOtherKeysHideIt)
 {
     CZqDataTip* tip = GetDataTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(IsDataTipKeyboardHooked());
-    // A tip made again after the last one went is hooked again.
+    EXPECT_TRUE(IsDataTipHooked());
+    tip->ShowAt(10, 10, "t", "text", nullptr, kTipShowPinned);
+    EXPECT_EQ(GetShownDataTip(), tip);
+    // A tip made again after the last one went is hooked again, and the hooks no longer see
+    // the deleted one.
     tip->DestroyWindow();
-    EXPECT_FALSE(IsDataTipKeyboardHooked());
     tip = GetDataTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(IsDataTipKeyboardHooked());
+    EXPECT_TRUE(IsDataTipHooked());
+    EXPECT_EQ(GetShownDataTip(), nullptr);
 
     CWnd host;
     ASSERT_TRUE(host.CreateEx(WS_EX_TOPMOST, NULL, "keys", WS_POPUP | WS_VISIBLE, 300, 300, 100, 60, NULL, NULL));

@@ -320,6 +320,17 @@ TEST(VelBaseDialogTest, TipKeyIsAnsweredOnlyToSendersOfThisProcess)
     sender.join();
     EXPECT_EQ(answer, 0);
     EXPECT_TRUE(other.IsEmpty());
+    // Nor for a sender of this process on another thread.
+    done = false;
+    answer = 1;
+    std::thread registered([&] {
+        answer = AfxSendInProcess(hDlg, CVelBaseDialog::OpenDataTipMessage(), 0, reinterpret_cast<LPARAM>(&other));
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    registered.join();
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(other.IsEmpty());
     dlg.DestroyWindow();
 }
 

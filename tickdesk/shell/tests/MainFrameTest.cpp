@@ -17,11 +17,13 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "shared/skin/ZqDataTip.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/Tickdesk.h"
@@ -424,6 +426,21 @@ TEST(BossKey, ComesFromTheHotKeyOption)
     EXPECT_EQ(DefaultBossKey().virtualKey, static_cast<UINT>(VK_F11));
 }
 
+TEST_F(MainFrameTest, HotKeyOptionsGiveTheDataTipItsLinesAndDelay)
+{
+    // The frame applied the default options when it was made.
+    EXPECT_EQ(GetDataTipMaxLines(), 10);
+    EXPECT_EQ(GetDataTipDelay(), 800);
+    SetOption(kOptionTipMaxLines, "5");
+    SetOption(kOptionTipDelay, "0");
+    frame->ApplyHotKeyOptions();
+    EXPECT_EQ(GetDataTipMaxLines(), 5);
+    EXPECT_EQ(GetDataTipDelay(), 800);  // a zero delay keeps the one in use
+    SetOption(kOptionTipDelay, "300");
+    frame->ApplyHotKeyOptions();
+    EXPECT_EQ(GetDataTipDelay(), 300);
+}
+
 TEST_F(MainFrameTest, BossKeyHidesAndRestoresNotTopMost)
 {
     frame->ShowWindow(SW_SHOWNORMAL);
@@ -706,4 +723,29 @@ TEST_F(MainFrameTest, TabActivationAndRemovalOfAPage)
     page = first;
     EXPECT_EQ(frame->ActivatePageFromTab(first->m_hWnd, 0, -8), 0) << "the last named page stays";
     EXPECT_NE(first->GetStyle() & WS_VISIBLE, 0u);
+}
+
+TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
+{
+    ReleaseDownloadDialogs();
+    const UINT_PTR startup = reinterpret_cast<UINT_PTR>(frame) + 101;
+    frame->SendMessage(WM_TIMER, startup, 0);
+    std::vector<CDataDownloadTempl*> made;
+    for (int kind : {1, 2, 4, 5, 6}) {
+        CDataDownloadTempl* dialog = FindDownloadDialog(kind);
+        ASSERT_NE(dialog, nullptr) << kind;
+        EXPECT_EQ(dialog->GetKind(), kind);
+        EXPECT_EQ(dialog->GetStyle() & WS_VISIBLE, 0u) << "made, not shown";
+        HWND edit = ::GetDlgItem(dialog->m_hWnd, kDataDownloadStatusEdit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(::GetWindowLongA(edit, GWL_STYLE) & ES_READONLY, 0);
+        made.push_back(dialog);
+    }
+    EXPECT_EQ(FindDownloadDialog(3), nullptr) << "no window of the information kind";
+    frame->SendMessage(WM_TIMER, startup, 0);
+    PrepareDownloadDialogs(0);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(FindDownloadDialog(made[i]->GetKind()), made[i]) << "each kind is made once";
+    ReleaseDownloadDialogs();
+    EXPECT_EQ(FindDownloadDialog(1), nullptr);
 }

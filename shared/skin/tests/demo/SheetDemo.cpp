@@ -16,6 +16,8 @@ void CALLBACK ShowHelpTip(HWND, UINT, UINT_PTR id, DWORD)
         return;
     CRect rc;
     g_pSheet->GetWindowRect(&rc);
+    // A help tip stands at the mouse, as after a click on the help button.
+    ::SetCursorPos(rc.left + rc.Width() / 2, rc.top + 90);
     ShowDataTip(rc.left + rc.Width() / 2, rc.top + 90, g_pSheet->GetHelpKey(), "在这一页设置行情图的网格和按钮。",
                 kTipShowPinned, nullptr, FALSE);
 }

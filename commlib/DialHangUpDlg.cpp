@@ -1,0 +1,3 @@
+#include "commlib/DialHangUpDlg.h"
+
+CDialHangUpDlg::CDialHangUpDlg(CWnd* pParent) : CVelBaseDialog(IDD_DIAL_HANG_UP, pParent) {}

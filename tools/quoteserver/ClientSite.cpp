@@ -1,0 +1,30 @@
+#include "tools/quoteserver/ClientSite.h"
+
+#include <windows.h>
+#include "shared/market/Channels.h"
+#include "shared/market/CommSiteSettings.h"
+
+bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error)
+{
+    const std::string setting = programFolder + "Setting";
+    CreateDirectoryA(programFolder.c_str(), nullptr);
+    CreateDirectoryA(setting.c_str(), nullptr);
+    const std::string file = setting + "\\Communication.ini";
+    ConnectInfo site = {};
+    lstrcpynA(site.siteName, kLoopbackSiteName, sizeof site.siteName);
+    lstrcpynA(site.host, "127.0.0.1", sizeof site.host);
+    lstrcpynA(site.userId, "demo", sizeof site.userId);
+    site.port = port;
+    site.serverKind = kServerQuotes;
+    CommSiteSettings settings;
+    SiteCommonInfo common = {};
+    settings.ReadSiteCommonInfo(&common, file.c_str());  // a missing file leaves it zero
+    lstrcpynA(common.currentSite[0], kLoopbackSiteName, sizeof common.currentSite[0]);
+    common.autoLogin = 1;
+    if (!settings.WriteSiteRecord(site.siteName, &site, file.c_str()) ||
+        !settings.WriteSiteCommonInfo(&common, file.c_str())) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,9 @@
+// Points a program folder's quotes site at the loopback server: the site record in
+// Setting\Communication.ini, made the current quotes site, with automatic login on.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr char kLoopbackSiteName[] = "行情-本机演示";
+
+bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error);

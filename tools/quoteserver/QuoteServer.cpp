@@ -1,0 +1,587 @@
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include "commlib/PacketCompression.h"
+#include "commlib/PacketForms.h"
+#include "datastore/LocalDataSource.h"
+#include "datastore/QuoteSize.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/PacketHeader.h"
+#include "tools/quoteserver/QuoteSession.h"
+#include "tools/quoteserver/ServerLogin.h"
+#include "tools/quoteserver/ServerMarket.h"
+#include "tools/quoteserver/ServerRequests.h"
+
+namespace {
+
+constexpr uint16_t kInitRequest = 0x0101;
+constexpr uint16_t kQuoteList = 0x0201;
+constexpr uint16_t kSortedReport = 0x0203;
+constexpr uint16_t kPushRegistration = 0x0A02;
+constexpr size_t kMaxTypesKept = 4096;
+constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
+constexpr int kPollWaitMs = 20;
+const char kOwnerClass[] = "QuoteServerOwner";
+const char kBadLogin[] = "用户名或密码错误";
+
+uint64_t Now()
+{
+    return GetTickCount64();
+}
+
+SOCKET ListenOnLoopback(uint16_t port, uint16_t& bound, std::string& error)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) {
+        error = "cannot create a socket";
+        return s;
+    }
+    // A restarted server takes its port back while old connections linger.
+    BOOL on = TRUE;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    int len = sizeof addr;
+    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s, SOMAXCONN) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        error = "cannot listen on 127.0.0.1:" + std::to_string(port);
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    u_long nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    bound = ntohs(addr.sin_port);
+    return s;
+}
+
+std::string Hex(uint16_t type)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", type);
+    return text;
+}
+
+} // namespace
+
+struct QuoteServer::ControlClient {
+    SOCKET socket = INVALID_SOCKET;
+    std::string in;
+    std::string out;
+    ~ControlClient()
+    {
+        if (socket != INVALID_SOCKET)
+            closesocket(socket);
+    }
+};
+
+// What lives on the server thread: the market, the local store's source and its window.
+struct QuoteServer::Shared {
+    ServerMarket market;
+    HWND window = nullptr;
+    UINT message = 0;
+    std::unique_ptr<LocalDataSource> source;
+    std::vector<std::vector<uint8_t>> answers;  // caught while one request is answered
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        auto* self = reinterpret_cast<Shared*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && msg == self->message && lp) {
+            const auto* n = reinterpret_cast<const CommNotify*>(lp);
+            if (n->subKind == kCommComplete && n->data && n->total > 0) {
+                const auto* d = static_cast<const uint8_t*>(n->data);
+                self->answers.emplace_back(d, d + n->total);
+            }
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+
+    bool Create()
+    {
+        message = RegisterWindowMessageA("VEL Comm Data");
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kOwnerClass;
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, kOwnerClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        if (!window)
+            return false;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        source = std::make_unique<LocalDataSource>(window, message);
+        source->SetHandle(1);
+        return true;
+    }
+    ~Shared()
+    {
+        source.reset();
+        if (window)
+            DestroyWindow(window);
+    }
+};
+
+QuoteServer::QuoteServer()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+}
+
+QuoteServer::~QuoteServer()
+{
+    Stop();
+    WSACleanup();
+}
+
+bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
+{
+    Stop();
+    config_ = std::move(config);
+    if (!config_.acceptAny && config_.users.Size() == 0) {
+        error = "no account: name a users file, or accept any user";
+        return false;
+    }
+    listen_ = ListenOnLoopback(config_.port, port_, error);
+    if (listen_ == INVALID_SOCKET)
+        return false;
+    controlListen_ = ListenOnLoopback(config_.controlPort, controlPort_, error);
+    if (controlListen_ == INVALID_SOCKET) {
+        closesocket(listen_);
+        listen_ = INVALID_SOCKET;
+        return false;
+    }
+    // Shared with the thread: it may still be inside set_value when Start returns.
+    auto ready = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> started = ready->get_future();
+    stop_ = false;
+    thread_ = std::thread([this, ready] {
+        shared_ = std::make_unique<Shared>();
+        std::string why;
+        if (!shared_->Create())
+            why = "cannot create the answer window";
+        else if (!shared_->market.Open(config_.dataFolder, config_.demo, why))
+            why = why.empty() ? "cannot open the market" : why;
+        shared_->market.Reseed(config_.seed);
+        const bool ok = why.empty();
+        ready->set_value(why);
+        if (ok)
+            Run();
+        sessions_.clear();
+        controls_.clear();
+        shared_.reset();
+    });
+    error = started.get();
+    if (!error.empty()) {
+        thread_.join();
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void QuoteServer::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    for (SOCKET* s : {&listen_, &controlListen_}) {
+        if (*s != INVALID_SOCKET)
+            closesocket(*s);
+        *s = INVALID_SOCKET;
+    }
+}
+
+std::vector<QuoteServer::SessionInfo> QuoteServer::Sessions() const
+{
+    std::lock_guard<std::mutex> guard(infoLock_);
+    return info_;
+}
+
+void QuoteServer::Log(const std::string& line)
+{
+    if (config_.log)
+        config_.log(line);
+}
+
+void QuoteServer::LogOnce(const std::string& key, const std::string& line)
+{
+    if (logged_.insert(key).second)
+        Log(line);
+}
+
+void QuoteServer::Run()
+{
+    nextPush_ = Now() + static_cast<uint64_t>(config_.pushIntervalMs);
+    while (!stop_) {
+        PollOnce();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        if (Now() >= nextPush_) {
+            nextPush_ = Now() + static_cast<uint64_t>(config_.pushIntervalMs);
+            if (Now() >= stallUntil_)
+                PushAll();
+        }
+        sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
+                                       [](const std::unique_ptr<QuoteSession>& s) { return !s->IsOpen(); }),
+                        sessions_.end());
+        controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                       [](const std::unique_ptr<ControlClient>& c) { return c->socket == INVALID_SOCKET; }),
+                        controls_.end());
+        if (Now() >= nextPublish_) {
+            nextPublish_ = Now() + 50;
+            Publish();
+        }
+    }
+}
+
+bool QuoteServer::PollOnce()
+{
+    const bool stalled = Now() < stallUntil_;
+    std::vector<WSAPOLLFD> fds;
+    fds.push_back({listen_, POLLRDNORM, 0});
+    fds.push_back({controlListen_, POLLRDNORM, 0});
+    const size_t controlCount = controls_.size();  // accepting below may add more
+    for (const auto& c : controls_)
+        fds.push_back({c->socket, static_cast<SHORT>(POLLRDNORM | (c->out.empty() ? 0 : POLLWRNORM)), 0});
+    const size_t firstSession = fds.size();
+    if (!stalled)
+        for (const auto& s : sessions_)
+            fds.push_back({s->Socket(), static_cast<SHORT>(POLLRDNORM | (s->HasOutput() ? POLLWRNORM : 0)), 0});
+    const int ready = WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), stalled ? 5 : kPollWaitMs);
+    if (ready <= 0)
+        return false;
+    if (fds[0].revents)
+        Accept();
+    if (fds[1].revents)
+        AcceptControl();
+    for (size_t i = 0; i < controlCount; ++i)
+        if (fds[2 + i].revents)
+            ServeControl(*controls_[i]);
+    if (!stalled) {
+        const size_t count = std::min(sessions_.size(), fds.size() - firstSession);
+        for (size_t i = 0; i < count; ++i) {
+            QuoteSession& s = *sessions_[i];
+            const SHORT ev = fds[firstSession + i].revents;
+            if (!s.IsOpen() || !ev)
+                continue;
+            if ((ev & (POLLRDNORM | POLLHUP | POLLERR)) && !s.Receive()) {
+                Log("session " + std::to_string(s.Id()) + " closed by the client");
+                s.CloseSocket();
+                continue;
+            }
+            Serve(s);
+            if (s.IsOpen() && !s.Flush())
+                s.CloseSocket();
+            if (s.IsOpen() && s.closeWhenFlushed && !s.HasOutput())
+                s.CloseSocket();
+        }
+    }
+    return true;
+}
+
+void QuoteServer::Accept()
+{
+    for (;;) {
+        SOCKET s = accept(listen_, nullptr, nullptr);
+        if (s == INVALID_SOCKET)
+            return;
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        BOOL on = TRUE;
+        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+        sessions_.push_back(std::make_unique<QuoteSession>(s, nextId_++));
+    }
+}
+
+void QuoteServer::AcceptControl()
+{
+    for (;;) {
+        SOCKET s = accept(controlListen_, nullptr, nullptr);
+        if (s == INVALID_SOCKET)
+            return;
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        auto client = std::make_unique<ControlClient>();
+        client->socket = s;
+        controls_.push_back(std::move(client));
+    }
+}
+
+void QuoteServer::Serve(QuoteSession& session)
+{
+    for (const std::vector<uint8_t>& frame : session.TakeFrames()) {
+        if (!session.IsOpen())
+            return;
+        if (!session.loggedIn)
+            HandleLogin(session, frame);
+        else
+            HandlePacket(session, frame.data(), frame.size());
+    }
+    if (session.Pending() > kOutputLimit) {
+        Log("session " + std::to_string(session.Id()) + " dropped: it reads nothing");
+        session.CloseSocket();
+    }
+}
+
+void QuoteServer::HandleLogin(QuoteSession& session, const std::vector<uint8_t>& frame)
+{
+    if (session.closeWhenFlushed)
+        return;
+    std::vector<uint8_t> packet = frame;
+    std::vector<uint8_t> inflated;
+    if (InflatePacket(frame.data(), frame.size(), inflated) == InflateResult::Inflated)
+        packet.swap(inflated);
+    const LoginAttempt attempt = ReadLoginAttempt(packet.data(), packet.size());
+    if (attempt.form == LoginAttempt::None) {
+        LogOnce("prelogin", "a packet before the login was ignored");
+        return;
+    }
+    const std::string who = "session " + std::to_string(session.Id()) + " user \"" + attempt.user + "\"";
+    if (refusing_) {
+        session.SendPacket(BuildLoginRefusal(refuseText_));
+        session.closeWhenFlushed = true;
+        Log(who + " refused (control)");
+        return;
+    }
+    if (!CheckLoginAttempt(attempt, config_.users, config_.acceptAny, config_.proofText)) {
+        session.SendPacket(BuildLoginRefusal(kBadLogin));
+        session.closeWhenFlushed = true;
+        Log(who + " refused: unknown user or wrong password");
+        return;
+    }
+    session.loggedIn = true;
+    session.pollMode = config_.pollMode;
+    session.user = attempt.user;
+    // The reply carries the quotes markets, as an initialisation answer's records.
+    const uint8_t ask[20] = {0, 0, 0, 1 << 2};
+    const std::vector<uint8_t> markets = shared_->market.BuildInitAnswer(ask, sizeof ask);
+    const int16_t count = markets.empty() ? 0 : static_cast<int16_t>(ReadU16(&markets[16]));
+    const std::vector<uint8_t> records = markets.empty() ? std::vector<uint8_t>() : std::vector<uint8_t>(markets.begin() + 20, markets.end());
+    session.SendPacket(BuildLoginReply(config_.serverId, config_.pollMode, count, records));
+    Log(who + " logged in");
+}
+
+void QuoteServer::HandlePacket(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    std::vector<uint8_t> inflated;
+    const InflateResult r = InflatePacket(packet, length, inflated);
+    if (r == InflateResult::Bad) {
+        LogOnce("bad8001", "a compressed packet that does not inflate was dropped");
+        return;
+    }
+    if (r == InflateResult::Inflated) {
+        packet = inflated.data();
+        length = inflated.size();
+    }
+    if (length == 4 && ReadU16(packet) == kPollType) {
+        if (session.pollMode)
+            session.SendPacket(std::vector<uint8_t>(packet, packet + 4), false);
+        return;
+    }
+    if (length < kPacketHeaderSize)
+        return;
+    if (ReadU16(packet) != kCompositeType) {
+        HandleRequest(session, packet, length);
+        return;
+    }
+    std::vector<std::pair<const uint8_t*, size_t>> parts;
+    if (!SplitComposite(packet, length, parts)) {
+        LogOnce("badcomposite", "a composite packet whose lengths do not fit was dropped");
+        return;
+    }
+    for (const auto& [part, size] : parts)
+        if (session.IsOpen())
+            HandleRequest(session, part, size);
+}
+
+void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    if (length < 2)
+        return;
+    const uint16_t type = ReadU16(packet);
+    if (session.requestTypes.size() < kMaxTypesKept)
+        session.requestTypes.push_back(type);
+    if (length < kPacketHeaderSize)
+        return;
+    switch (type) {
+    case kInitRequest: {
+        const std::vector<uint8_t> answer = shared_->market.BuildInitAnswer(packet, length);
+        if (answer.empty())
+            LogOnce("init-known", "an initialisation request named every market: no records sent");
+        else
+            session.SendPacket(answer);
+        return;
+    }
+    case kPushRegistration:
+        session.pushKeys = RequestKeys(packet, length);
+        session.sequence = packet[2];
+        return;
+    case kQuoteList:
+        session.listKeys = RequestKeys(packet, length);
+        session.sequence = packet[2];
+        break;
+    default:
+        break;
+    }
+    AnswerFromStore(session, packet, length);
+}
+
+void QuoteServer::AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    const uint16_t type = ReadU16(packet);
+    if (length > 0x7FFFFFFF)
+        return;
+    // The store writes the rows it sent back into a sorted request: it gets a copy.
+    std::vector<uint8_t> request(packet, packet + length);
+    shared_->answers.clear();
+    shared_->source->AnswerRequest(request.data(), static_cast<int>(request.size()), 1);
+    std::vector<std::vector<uint8_t>> answers;
+    answers.swap(shared_->answers);
+    if (answers.empty()) {
+        LogOnce("none" + Hex(type), "requests of type " + Hex(type) + " get no answer");
+        return;
+    }
+    for (const std::vector<uint8_t>& answer : answers) {
+        if (type == kSortedReport) {
+            session.reportKeys = ReportAnswerKeys(answer.data(), answer.size());
+            session.sequence = packet[2];
+        }
+        session.SendPacket(answer);
+    }
+}
+
+void QuoteServer::PushAll()
+{
+    std::vector<StockKey> all;
+    for (const auto& s : sessions_)
+        if (s->IsOpen() && s->loggedIn) {
+            const std::vector<StockKey> mine = s->PushStocks();
+            all.insert(all.end(), mine.begin(), mine.end());
+        }
+    if (all.empty())
+        return;
+    shared_->market.Walk(all);
+    for (const auto& s : sessions_) {
+        if (!s->IsOpen() || !s->loggedIn)
+            continue;
+        const std::vector<uint8_t> push = shared_->market.BuildPush(s->PushStocks(), s->sequence);
+        if (push.empty())
+            continue;
+        s->SendPacket(push);
+        if (!s->Flush())
+            s->CloseSocket();
+        ++pushes_;
+    }
+}
+
+void QuoteServer::ServeControl(ControlClient& client)
+{
+    char buffer[4096];
+    for (;;) {
+        const int n = recv(client.socket, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            client.in.append(buffer, static_cast<size_t>(n));
+            if (client.in.size() > 65536) {  // no line that long is a command
+                closesocket(client.socket);
+                client.socket = INVALID_SOCKET;
+                return;
+            }
+            continue;
+        }
+        if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK) {
+            closesocket(client.socket);
+            client.socket = INVALID_SOCKET;
+            return;
+        }
+        break;
+    }
+    for (size_t eol; (eol = client.in.find('\n')) != std::string::npos;) {
+        std::string line = client.in.substr(0, eol);
+        client.in.erase(0, eol + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        client.out += RunCommand(line) + "\n";
+    }
+    while (!client.out.empty()) {
+        const int n = send(client.socket, client.out.data(), static_cast<int>(client.out.size()), 0);
+        if (n <= 0)
+            break;
+        client.out.erase(0, static_cast<size_t>(n));
+    }
+}
+
+std::string QuoteServer::RunCommand(const std::string& line)
+{
+    const size_t space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    if (word == "drop") {
+        int n = 0;
+        for (const auto& s : sessions_)
+            if (s->IsOpen()) {
+                s->CloseSocket();
+                ++n;
+            }
+        Log("control: dropped " + std::to_string(n) + " sessions");
+        return "ok " + std::to_string(n);
+    }
+    if (word == "stall") {
+        char* end = nullptr;
+        const long ms = std::strtol(rest.c_str(), &end, 10);
+        if (rest.empty() || *end || ms < 0 || ms > 600000)
+            return "error: stall takes milliseconds (0 to 600000)";
+        stallUntil_ = Now() + static_cast<uint64_t>(ms);
+        Log("control: stalled for " + std::to_string(ms) + " ms");
+        return "ok";
+    }
+    if (word == "badframe") {
+        // A marker with a length no frame may have; good frames follow as usual.
+        uint8_t head[8];
+        WriteFramePrefix(head, 0x7FFFFFFFu);
+        int n = 0;
+        for (const auto& s : sessions_)
+            if (s->IsOpen() && s->loggedIn) {
+                s->SendRaw(head, sizeof head);
+                ++n;
+            }
+        Log("control: a bad frame head to " + std::to_string(n) + " sessions");
+        return "ok " + std::to_string(n);
+    }
+    if (word == "refuse") {
+        refusing_ = !rest.empty();
+        refuseText_ = rest;
+        Log(refusing_ ? "control: logins are refused" : "control: logins are accepted again");
+        return "ok";
+    }
+    if (word == "seed") {
+        char* end = nullptr;
+        const unsigned long seed = std::strtoul(rest.c_str(), &end, 10);
+        if (rest.empty() || *end)
+            return "error: seed takes a number";
+        shared_->market.Reseed(static_cast<uint32_t>(seed));
+        Log("control: seed " + rest);
+        return "ok";
+    }
+    return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N)";
+}
+
+void QuoteServer::Publish()
+{
+    std::vector<SessionInfo> info;
+    for (const auto& s : sessions_) {
+        SessionInfo i;
+        i.id = s->Id();
+        i.loggedIn = s->loggedIn;
+        i.user = s->user;
+        i.requestTypes = s->requestTypes;
+        info.push_back(std::move(i));
+    }
+    std::lock_guard<std::mutex> guard(infoLock_);
+    info_.swap(info);
+}

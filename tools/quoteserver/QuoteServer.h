@@ -1,0 +1,105 @@
+// The loopback quote server: listens on 127.0.0.1 only, logs clients in, answers their
+// requests from the demo market through the local data store, pushes a random walk of
+// their stocks every second, and takes test commands on a control port of its own.
+// Everything runs on one thread of its own (the store's answer buffers are static);
+// WSAPoll waits on every socket at once, so sessions are not capped at 64.
+#pragma once
+#include <winsock2.h>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "tools/demodata/DemoMarket.h"
+#include "tools/quoteserver/UserTable.h"
+
+class QuoteSession;
+
+struct QuoteServerConfig {
+    uint16_t port = 0;         // 0: a free port
+    uint16_t controlPort = 0;  // 0: a free port
+    std::string dataFolder;    // the server's own copy of the market (ending in a backslash)
+    DemoMarketOptions demo;    // written there when it has no market
+    UserTable users;
+    bool acceptAny = false;
+    std::string proofText;     // the clients' proof-text setting
+    bool pollMode = false;
+    uint32_t seed = 1;
+    uint32_t serverId = 20261217;
+    int pushIntervalMs = 1000;
+    std::function<void(const std::string&)> log;  // server log lines (no passwords)
+};
+
+class QuoteServer {
+public:
+    QuoteServer();
+    ~QuoteServer();
+    QuoteServer(const QuoteServer&) = delete;
+    QuoteServer& operator=(const QuoteServer&) = delete;
+
+    // Binds both ports and starts the thread; returns once the market is loaded (false, with
+    // the reason, when something failed).
+    bool Start(QuoteServerConfig config, std::string& error);
+    void Stop();
+    uint16_t Port() const { return port_; }
+    uint16_t ControlPort() const { return controlPort_; }
+
+    // What the server saw of one session (tests).
+    struct SessionInfo {
+        int id = 0;
+        bool loggedIn = false;
+        std::string user;
+        std::vector<uint16_t> requestTypes;
+    };
+    std::vector<SessionInfo> Sessions() const;
+    int Pushes() const { return pushes_; }
+
+private:
+    struct ControlClient;
+    struct Shared;
+
+    void Run();
+    bool PollOnce();
+    void Accept();
+    void AcceptControl();
+    void Serve(QuoteSession& session);
+    void HandleLogin(QuoteSession& session, const std::vector<uint8_t>& frame);
+    void HandlePacket(QuoteSession& session, const uint8_t* packet, size_t length);
+    void HandleRequest(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length);
+    void ServeControl(ControlClient& client);
+    std::string RunCommand(const std::string& line);
+    void PushAll();
+    void Publish();
+    void Log(const std::string& line);
+    void LogOnce(const std::string& key, const std::string& line);
+
+    QuoteServerConfig config_;
+    SOCKET listen_ = INVALID_SOCKET;
+    SOCKET controlListen_ = INVALID_SOCKET;
+    uint16_t port_ = 0;
+    uint16_t controlPort_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> pushes_{0};
+
+    // Server-thread state.
+    std::vector<std::unique_ptr<QuoteSession>> sessions_;
+    std::vector<std::unique_ptr<ControlClient>> controls_;
+    std::unique_ptr<Shared> shared_;
+    std::set<std::string> logged_;
+    std::string refuseText_;
+    bool refusing_ = false;
+    uint64_t stallUntil_ = 0;
+    uint64_t nextPush_ = 0;
+    uint64_t nextPublish_ = 0;
+    int nextId_ = 1;
+
+    mutable std::mutex infoLock_;
+    std::vector<SessionInfo> info_;
+};

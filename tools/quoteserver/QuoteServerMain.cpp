@@ -1,0 +1,120 @@
+// The loopback quote server:
+//   quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)
+//               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]
+// Prints "port N" first, then "control N", then its log. --client-folder points the quotes
+// site of that program folder's Communication.ini at the server.
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "commlib/LoginSettings.h"
+#include "tools/quoteserver/ClientSite.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
+                 "                   [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]\n");
+    return 2;
+}
+
+std::string WithBackslash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    return folder;
+}
+
+bool ParsePort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < 0 || v > 65535)
+        return false;
+    port = static_cast<uint16_t>(v);
+    return true;
+}
+
+// Profile files are found by full path only (a relative one names the Windows folder).
+std::string FullPath(const std::string& path)
+{
+    char full[MAX_PATH] = {};
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? std::string(full, n) : path;
+}
+
+std::string OwnFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QuoteServerConfig config;
+    config.dataFolder = OwnFolder() + "quoteserver-data\\";
+    std::string usersFile, loginSettings, clientFolder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            if (!ParsePort(argv[++i], config.port))
+                return Usage();
+        } else if (arg == "--control-port" && hasValue) {
+            if (!ParsePort(argv[++i], config.controlPort))
+                return Usage();
+        } else if (arg == "--data" && hasValue) {
+            config.dataFolder = WithBackslash(FullPath(argv[++i]));
+        } else if (arg == "--users" && hasValue) {
+            usersFile = argv[++i];
+        } else if (arg == "--accept-any") {
+            config.acceptAny = true;
+        } else if (arg == "--login-settings" && hasValue) {
+            loginSettings = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            config.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--poll") {
+            config.pollMode = true;
+        } else if (arg == "--client-folder" && hasValue) {
+            clientFolder = WithBackslash(FullPath(argv[++i]));
+        } else {
+            return Usage();
+        }
+    }
+    std::string error;
+    if (!usersFile.empty() && !config.users.Load(usersFile, error)) {
+        std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+        return 1;
+    }
+    config.proofText = LoadLoginSettings(loginSettings.empty() ? nullptr : loginSettings.c_str()).proofText;
+    config.log = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    QuoteServer server;
+    if (!server.Start(std::move(config), error)) {
+        std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("port %u\ncontrol %u\n", server.Port(), server.ControlPort());
+    std::fflush(stdout);
+    if (!clientFolder.empty()) {
+        if (!PointClientAtServer(clientFolder, server.Port(), error)) {
+            std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("quotes site of %sSetting\\Communication.ini points at 127.0.0.1:%u\n", clientFolder.c_str(),
+                    server.Port());
+        std::fflush(stdout);
+    }
+    for (;;)
+        Sleep(1000);
+}

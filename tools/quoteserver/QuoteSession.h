@@ -1,0 +1,57 @@
+// One client connection of the quote server: its socket, the frames cut from what it sent,
+// what waits to be sent, the login state and the stocks its pushes carry.
+#pragma once
+#include <winsock2.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "commlib/StreamFramer.h"
+#include "shared/market/StockKey.h"
+
+class QuoteSession : public FrameSink {
+public:
+    QuoteSession(SOCKET socket, int id) : socket_(socket), id_(id), framer_(*this) {}
+    ~QuoteSession() override { CloseSocket(); }
+    QuoteSession(const QuoteSession&) = delete;
+    QuoteSession& operator=(const QuoteSession&) = delete;
+
+    SOCKET Socket() const { return socket_; }
+    int Id() const { return id_; }
+    bool IsOpen() const { return socket_ != INVALID_SOCKET; }
+    void CloseSocket();
+
+    // Reads what arrived; false when the peer closed or the read failed.
+    bool Receive();
+    // Sends what it can of the queue; false on a send error.
+    bool Flush();
+    bool HasOutput() const { return sent_ < out_.size(); }
+    size_t Pending() const { return out_.size() - sent_; }
+    // Queues a packet framed (compressed when that makes it shorter and compress is set).
+    void SendPacket(const std::vector<uint8_t>& packet, bool compress = true);
+    // Queues raw bytes (a control command's broken frame).
+    void SendRaw(const void* bytes, size_t length);
+    // The frames received since the last call.
+    std::vector<std::vector<uint8_t>> TakeFrames();
+
+    bool loggedIn = false;
+    bool pollMode = false;
+    bool closeWhenFlushed = false;  // after a refusal
+    std::string user;
+    uint8_t sequence = 0;           // of the newest request that named stocks
+    std::vector<StockKey> listKeys, reportKeys, pushKeys;
+    std::vector<uint16_t> requestTypes;  // in arrival order (the first ones)
+
+    // The stocks its pushes carry: newest 0x0201, 0x0203 and 0x0A02, each once.
+    std::vector<StockKey> PushStocks() const;
+
+private:
+    bool OnFrame(const uint8_t* packet, size_t length) override;
+
+    SOCKET socket_;
+    int id_;
+    StreamFramer framer_;
+    std::vector<std::vector<uint8_t>> frames_;
+    std::vector<uint8_t> out_;
+    size_t sent_ = 0;
+};

@@ -1,0 +1,257 @@
+#include "tools/quoteserver/ServerMarket.h"
+
+#include <windows.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include "datastore/IntradayStore.h"
+#include "datastore/LocalDataFolders.h"
+#include "datastore/QuoteSize.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketInfo.h"
+#include "shared/market/MarketRecord.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PacketHeader.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
+
+namespace {
+
+constexpr int kRecordSize = kFenRecordSize;
+constexpr int kQuoteWords = 28;
+constexpr int kCommonPart = 192;
+constexpr size_t kMaxPushStocks = 4000;
+
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+int32_t I32(const uint8_t* p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+IntradayStore* StoreOf(const StockKey& key)
+{
+    MarketInfo* market = GetMarketInfo(key.type);
+    IntradayStore* store = market ? GetIntradayStore(market) : nullptr;
+    return IsStoreOpen(store) ? store : nullptr;
+}
+
+bool ReadStockRecord(const StockKey& key, uint8_t (&record)[kRecordSize])
+{
+    IntradayStore* store = StoreOf(key);
+    return store && store->FindIndexEntry(key) && store->ReadRecord(key, record, kRecordSize) == 1;
+}
+
+bool IsIndexQuote(const StockKey& key)
+{
+    return QuoteSizeOf(key.type) < 4 * kQuoteWords;
+}
+
+void AppendRecordOf(std::vector<uint8_t>& out, const MarketInfo& market)
+{
+    MarketRecordHead head{};
+    std::memcpy(head.name, market.block.name, sizeof head.name);
+    head.type = market.block.type;
+    const int categories = UsedCategoryCount(market.block);
+    head.categoryCount = static_cast<int16_t>(categories);
+    head.tradingDate = market.block.tradingDate;
+    head.checkWord = market.block.checkWord;
+    std::vector<InitStockRecord> stocks;
+    for (int i = 0; i < market.GetStockCount(); ++i) {
+        const StockEntry* s = market.GetStock(i);
+        if (!s)
+            continue;
+        InitStockRecord r{};
+        std::memcpy(r.name, s->name, sizeof r.name);
+        r.key = s->key;
+        r.previousClose = s->previousClose;
+        r.averageVolume = s->averageVolume;
+        stocks.push_back(r);
+    }
+    AppendMarketRecord(out, head, market.block.categories, categories, stocks.data(), static_cast<int>(stocks.size()));
+}
+
+} // namespace
+
+uint16_t InitRequestGroup(const uint8_t* request, size_t length)
+{
+    if (!request || length < kPacketHeaderSize)
+        return 0x1000;
+    switch (request[3] >> 2) {
+    case 5: return 0x2000;
+    case 2: return 0x4000;
+    case 4: return 0x8000;
+    case 6: return 0x5000;
+    default: return 0x1000;
+    }
+}
+
+bool ServerMarket::Open(const std::string& folder, const DemoMarketOptions& demo, std::string& error)
+{
+    Close();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetModuleFolder(folder.c_str());
+    ResetDataFolders();
+    InitDataFolders();
+    if (GetFileAttributesA((folder + "InitDat\\4352.int").c_str()) == INVALID_FILE_ATTRIBUTES &&
+        DemoMarket(demo).Write(folder) < 0) {
+        error = "cannot write the demo market into " + folder;
+        return false;
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "InitDat\\*.int").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const long word = std::strtol(found.cFileName, nullptr, 10);
+            if (word <= 0 || word > 0xFFFF || GetMarketInfo(static_cast<MarketType>(word)))
+                continue;
+            auto* market = new MarketInfo(static_cast<MarketType>(word));
+            if (ReadMarketFile(market, (folder + "InitDat\\" + found.cFileName).c_str()) == 1 &&
+                RegisterMarketInfo(market) == 1) {
+                words_.push_back(static_cast<uint16_t>(word));
+            } else {
+                delete market;
+            }
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    if (words_.empty()) {
+        error = "no market file in " + folder + "InitDat";
+        return false;
+    }
+    BuildAllMarketIndexes();
+    return true;
+}
+
+void ServerMarket::Close()
+{
+    if (words_.empty())
+        return;
+    FreeIntradayStores();
+    for (uint16_t word : words_)
+        RemoveMarketInfo(word);
+    words_.clear();
+    ResetDataFolders();
+}
+
+std::vector<uint8_t> ServerMarket::BuildInitAnswer(const uint8_t* request, size_t length) const
+{
+    std::vector<uint8_t> out;
+    if (!request || length < kPacketHeaderSize)
+        return out;
+    const uint16_t group = InitRequestGroup(request, length);
+    // The entries the request names, as many as its bytes hold.
+    std::vector<std::pair<uint16_t, int32_t>> known;
+    if (length >= 24) {
+        const size_t entries = std::min<size_t>(U16(request + 20), (length - 24) / 8);
+        for (size_t i = 0; i < entries; ++i)
+            known.emplace_back(U16(request + 24 + 8 * i), I32(request + 24 + 8 * i + 4));
+    }
+    out.resize(kPacketHeaderSize, 0);
+    int records = 0;
+    for (uint16_t word : words_) {
+        const MarketInfo* market = GetMarketInfo(word);
+        if (!market || (word & 0xF000) != group)
+            continue;
+        bool same = false;
+        for (const auto& [w, check] : known)
+            same = same || (w == word && check == market->block.checkWord);
+        if (same)
+            continue;
+        AppendRecordOf(out, *market);
+        ++records;
+    }
+    if (records == 0)
+        return {};
+    PacketHeader head{};
+    std::memcpy(&head, request, kPacketHeaderSize);
+    head.type = kInitAnswerType;
+    head.channel = 0;
+    head.count = static_cast<int16_t>(records);
+    head.extra = 0;
+    std::memcpy(out.data(), &head, sizeof head);
+    return out;
+}
+
+void ServerMarket::Walk(const std::vector<StockKey>& keys)
+{
+    std::set<std::string> done;
+    for (const StockKey& key : keys)
+        if (done.insert(std::string(reinterpret_cast<const char*>(&key), sizeof key)).second)
+            WalkOne(key);
+}
+
+void ServerMarket::WalkOne(const StockKey& key)
+{
+    uint8_t record[kRecordSize];
+    if (!ReadStockRecord(key, record))
+        return;
+    int32_t q[kQuoteWords];
+    std::memcpy(q, record + kQuoteOffset, sizeof q);
+    const StockEntry* stock = FindStock(&key, false);
+    const int32_t base = stock && stock->previousClose > 0 ? stock->previousClose : q[0];
+    if (base <= 0 || q[3] <= 0)
+        return;
+    const int32_t step = std::max(1, base / 1000);
+    const int32_t lowest = std::max(1, base - base / 10), highest = base + base / 10;
+    const int delta = static_cast<int>(random_() % 5) - 2;
+    const int32_t price = std::clamp(q[3] + delta * step, lowest, highest);
+    const int32_t volume = 100 + static_cast<int32_t>(random_() % 900);
+    q[3] = price;
+    q[1] = std::max(q[1], price);
+    q[2] = q[2] > 0 ? std::min(q[2], price) : price;
+    q[4] = q[4] <= INT32_MAX - volume ? q[4] + volume : INT32_MAX;
+    float amount;
+    std::memcpy(&amount, &q[5], 4);
+    amount += static_cast<float>(volume) * static_cast<float>(price) / 1000.0f;
+    std::memcpy(&q[5], &amount, 4);
+    int words = 6;
+    if (!IsIndexQuote(key)) {
+        for (int level = 0; level < 5; ++level) {
+            q[6 + 2 * level] = std::max(1, price - step * (level + 1));
+            q[16 + 2 * level] = price + step * (level + 1);
+        }
+        words = kQuoteWords;
+    }
+    // The quote sits 24 bytes into the record part after the record's 16-byte head.
+    StoreOf(key)->WriteRecordPart(key, q, kQuoteOffset - 16, 4 * words);
+}
+
+std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const
+{
+    std::vector<uint8_t> out(kPacketHeaderSize, 0);
+    uint32_t count = 0;
+    for (const StockKey& key : keys) {
+        if (count >= kMaxPushStocks)
+            break;
+        uint8_t record[kRecordSize];
+        const int quote = QuoteSizeOf(key.type);
+        if (quote <= 0 || !ReadStockRecord(key, record))
+            continue;
+        const size_t at = out.size();
+        out.resize(at + kCommonPart + quote, 0);
+        std::memcpy(&out[at], &key, sizeof key);
+        std::memcpy(&out[at + 8], record + kMinuteStateOffset, 24);
+        std::memcpy(&out[at + kCommonPart], record + kQuoteOffset, static_cast<size_t>(quote));
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    const uint16_t type = 0x0A01;
+    std::memcpy(&out[0], &type, 2);
+    out[2] = sequence;
+    std::memcpy(&out[16], &count, 4);
+    return out;
+}
+
+int32_t ServerMarket::CurrentPrice(const StockKey& key) const
+{
+    uint8_t record[kRecordSize];
+    return ReadStockRecord(key, record) ? I32(record + kQuoteOffset + 12) : 0;
+}

@@ -1,0 +1,50 @@
+// The server's own market: the demo market files of its data folder loaded into the stock
+// tables, their intraday files opened, the initialisation answer built from them, and a
+// seeded random walk of the quotes that goes into the intraday store, so that pushes,
+// quote answers and sorted reports agree.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+#include "shared/market/StockKey.h"
+#include "tools/demodata/DemoMarket.h"
+
+class ServerMarket {
+public:
+    ServerMarket() = default;
+    ~ServerMarket() { Close(); }
+    ServerMarket(const ServerMarket&) = delete;
+    ServerMarket& operator=(const ServerMarket&) = delete;
+
+    // Makes the folder (ending in a backslash) the program folder, writes the demo market into
+    // it when it has none and loads every market file of its InitDat folder.
+    bool Open(const std::string& folder, const DemoMarketOptions& demo, std::string& error);
+    void Close();
+    int MarketCount() const { return static_cast<int>(words_.size()); }
+
+    // The answer to an initialisation request (0x0101): one market record per market of the
+    // request's group whose check word differs from the one the request names; empty when
+    // every market is known.
+    std::vector<uint8_t> BuildInitAnswer(const uint8_t* request, size_t length) const;
+
+    void Reseed(uint32_t seed) { random_.seed(seed); }
+    // One step of the walk for each stock (each once), written into the intraday store.
+    // Prices stay within 10% of the previous close; volume and amount only rise.
+    void Walk(const std::vector<StockKey>& keys);
+    // The push 0x0A01 of the stocks: 32-bit count at +16, then per stock the 192-byte common
+    // part and the market part, as quote answers lay them out. Empty when none is found.
+    std::vector<uint8_t> BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const;
+    // The current price (quote word 3) of the stock; 0 when it has no record.
+    int32_t CurrentPrice(const StockKey& key) const;
+
+private:
+    void WalkOne(const StockKey& key);
+
+    std::vector<uint16_t> words_;
+    std::mt19937 random_{1};
+};
+
+// The market group an initialisation request asks for, by its channel bits (quotes by default).
+uint16_t InitRequestGroup(const uint8_t* request, size_t length);

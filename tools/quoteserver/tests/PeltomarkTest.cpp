@@ -1,0 +1,115 @@
+// End to end: Peltomark.exe from a temporary program folder whose Communication.ini points
+// at the server, with the real Linkwire.dll, logs in and asks for its initialisation.
+#include <gtest/gtest.h>
+#include "QuoteServerFixture.h"
+
+#include <algorithm>
+#include <sstream>
+#include "tools/quoteserver/ClientSite.h"
+
+namespace {
+
+std::string BinFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+void CopyTree(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((from + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyTree(from + name + "\\", to + name + "\\");
+        else
+            CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+}
+
+class Program {
+public:
+    bool Start(const std::string& folder)
+    {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        std::string command = "\"" + folder + "Peltomark.exe\"";
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != 0;
+    }
+    ~Program()
+    {
+        if (pi_.hProcess) {
+            TerminateProcess(pi_.hProcess, 0);
+            WaitForSingleObject(pi_.hProcess, 10000);
+            CloseHandle(pi_.hProcess);
+            CloseHandle(pi_.hThread);
+        }
+    }
+
+private:
+    PROCESS_INFORMATION pi_ = {};
+};
+
+std::string Types(const std::vector<uint16_t>& types)
+{
+    std::ostringstream out;
+    for (uint16_t t : types)
+        out << std::hex << "0x" << t << " ";
+    return out.str();
+}
+
+// Position of the first request of the type, or -1.
+int PositionOf(const std::vector<uint16_t>& types, uint16_t type)
+{
+    auto it = std::find(types.begin(), types.end(), type);
+    return it == types.end() ? -1 : static_cast<int>(it - types.begin());
+}
+
+TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
+    ASSERT_TRUE(server.Started());
+    MarketTempFolder folder;
+    for (const char* file : {"Peltomark.exe", "Linkwire.dll", "Calcforge.dll"})
+        ASSERT_TRUE(CopyFileA((BinFolder() + file).c_str(), folder.File(file).c_str(), FALSE)) << file;
+    CopyTree(BinFolder() + "Face\\", folder.File("Face\\"));
+    std::string error;
+    ASSERT_TRUE(PointClientAtServer(folder.Path(), server.Port(), error)) << error;
+
+    Program program;
+    ASSERT_TRUE(program.Start(folder.Path()));
+    // The initialisation ends with the system-block, ex-rights and finance requests.
+    std::vector<uint16_t> types;
+    const ULONGLONG start = GetTickCount64();
+    while (GetTickCount64() - start < 30000) {
+        for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+            if (s.loggedIn)
+                types = s.requestTypes;
+        if (PositionOf(types, 0x0801) >= 0)
+            break;
+        Sleep(100);
+    }
+    ASSERT_GE(PositionOf(types, 0x0801), 0) << "no initialisation after the login: " << Types(types);
+    // The market request first, then the account notice, system blocks, ex-rights, finance.
+    const int init = PositionOf(types, 0x0101), notice = PositionOf(types, 0x0103), blocks = PositionOf(types, 0x0806),
+              exRights = PositionOf(types, 0x0803), finance = PositionOf(types, 0x0801);
+    EXPECT_EQ(0, init) << Types(types);
+    EXPECT_LT(init, notice) << Types(types);
+    EXPECT_LT(notice, blocks) << Types(types);
+    EXPECT_LT(blocks, exRights) << Types(types);
+    EXPECT_LT(exRights, finance) << Types(types);
+    // The markets the login reply carried were applied: the program asked for none again.
+    EXPECT_EQ(1u, server.LogCount("named every market")) << Types(types);
+    EXPECT_TRUE(MarketTempFolder::Exists(folder.File("InitDat\\4352.int")));
+}
+
+}  // namespace

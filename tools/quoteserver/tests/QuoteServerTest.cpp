@@ -1,0 +1,385 @@
+// The server as its clients see it: logins, answers through the local data store, the
+// initialisation records, pushes of the random walk and the control commands.
+#include <gtest/gtest.h>
+#include "QuoteServerFixture.h"
+
+#include <algorithm>
+#include <set>
+#include <thread>
+#include "shared/market/MarketRecord.h"
+
+namespace {
+
+constexpr DWORD kWait = 5000;
+
+int16_t Count16(const Bytes& p)
+{
+    return static_cast<int16_t>(ReadU16(&p[16]));
+}
+
+// The market records of an initialisation answer.
+std::vector<MarketRecordHead> InitRecords(const Bytes& answer)
+{
+    std::vector<MarketRecordHead> heads;
+    size_t at = 20;
+    for (int i = 0; i < Count16(answer); ++i) {
+        MarketRecordView view;
+        if (!ReadMarketRecordView(answer.data() + at, answer.size() - at, view))
+            break;
+        heads.push_back(view.head);
+        at += view.size;
+    }
+    EXPECT_EQ(at, answer.size()) << "the records fill the answer";
+    return heads;
+}
+
+// The previous close of the stock in an initialisation answer.
+int32_t PreviousClose(const Bytes& answer, const StockKey& key)
+{
+    size_t at = 20;
+    for (int i = 0; i < Count16(answer); ++i) {
+        MarketRecordView view;
+        if (!ReadMarketRecordView(answer.data() + at, answer.size() - at, view))
+            break;
+        for (int k = 0; k < view.stockCount; ++k) {
+            const InitStockRecord r = view.Stock(k);
+            if (std::memcmp(&r.key, &key, sizeof key) == 0)
+                return r.previousClose;
+        }
+        at += view.size;
+    }
+    return 0;
+}
+
+Bytes InitRequest(const std::vector<std::pair<uint16_t, int32_t>>& known)
+{
+    Bytes p(36 + 8 * known.size(), 0);
+    WriteU16(&p[0], 0x0101);
+    p[3] = 1 << 2;
+    WriteU16(&p[16], static_cast<uint16_t>(known.size() + 2));
+    WriteU16(&p[20], static_cast<uint16_t>(known.size()));
+    for (size_t i = 0; i < known.size(); ++i) {
+        WriteU16(&p[24 + 8 * i], known[i].first);
+        WriteU32(&p[28 + 8 * i], static_cast<uint32_t>(known[i].second));
+    }
+    return p;
+}
+
+std::vector<Bytes> Pushes(const TestClient& c)
+{
+    return c.OfType(0x0A01);
+}
+
+TEST(QuoteServer, WillNotStartWithoutAccountsOrAnUnreadableMarket)
+{
+    QuoteServer server;
+    QuoteServerConfig config;
+    config.dataFolder = DemoFolder();
+    std::string error;
+    EXPECT_FALSE(server.Start(config, error)) << "no users file and no accept-any";
+    EXPECT_NE(std::string::npos, error.find("no account")) << error;
+    MarketTempFolder empty;
+    MarketTempFolder::WriteBytes(empty.File("InitDat"), "a file where the market folder should be");
+    config.acceptAny = true;
+    config.dataFolder = empty.Path();
+    config.demo = SmallDemo();
+    EXPECT_FALSE(server.Start(config, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(QuoteServer, RefusesWrongLoginsWithATextAndClosesThem)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    for (auto [user, password] : {std::pair<const char*, const char*>{"alice", "wrong"}, {"mallory", "pw-alice"}}) {
+        TestClient c;
+        ASSERT_TRUE(c.Connect(server.Port()));
+        EXPECT_FALSE(c.LogIn(user, password)) << user;
+        ASSERT_EQ(1u, c.OfType(0x0102).size()) << user;
+        const LoginAnswerVerdict v = JudgeLoginAnswer(c.OfType(0x0102)[0].data(), c.OfType(0x0102)[0].size());
+        EXPECT_EQ(LoginAnswerVerdict::Refused, v.kind);
+        EXPECT_EQ("用户名或密码错误", v.text);
+        EXPECT_TRUE(c.WaitFor([&] { return c.closed; })) << "the server closes a refused session";
+    }
+    // Requests before a login get nothing.
+    TestClient early;
+    ASSERT_TRUE(early.Connect(server.Port()));
+    early.Send(QuoteListRequest({ShareA()}));
+    EXPECT_FALSE(early.WaitFor([&] { return !early.packets.empty(); }, 300));
+    for (const std::string& line : server.Log())
+        EXPECT_EQ(std::string::npos, line.find("pw-alice")) << "no password in the log: " << line;
+}
+
+TEST(QuoteServer, AnswersQuotesReportsAndCompositesCompressedWhenThatIsShorter)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    EXPECT_EQ(LoginAnswerVerdict::Accepted, JudgeLoginAnswer(c.packets[0].data(), c.packets[0].size()).kind);
+
+    // A composite of a quote list and a sorted page, sent compressed as the library does.
+    std::vector<StockKey> keys = {ShareA(), ShareB(), ShenzhenShare()};
+    for (const char* code : {"600006", "600009", "600012", "600015", "600018", "600021"})
+        keys.push_back(Key(0x1101, code));
+    const Bytes composite = Composite({QuoteListRequest(keys, 21), SortedReportRequest(0x1101, 0, 10, 22)});
+    ASSERT_GT(composite.size(), 148u);
+    ASSERT_TRUE(c.Send(composite, true));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0201).empty() && !c.OfType(0x0203).empty(); }));
+    const Bytes list = c.OfType(0x0201)[0];
+    EXPECT_EQ(21, list[2]);
+    EXPECT_EQ(0x12345678u, ReadU32(&list[4]));
+    EXPECT_EQ(9, Count16(list));
+    for (const StockKey& key : keys)
+        EXPECT_GT(PriceIn(list, key), 0) << key.GetCode();
+    const Bytes page = c.OfType(0x0203)[0];
+    EXPECT_EQ(22, page[2]);
+    EXPECT_EQ(0x0BADF00Du, ReadU32(&page[4]));
+    EXPECT_EQ(10, Count16(page));
+    EXPECT_GE(c.compressedFrames, 1) << "long answers come as 0x8001";
+
+    // Keep-alives are taken silently; the session goes on.
+    ASSERT_TRUE(c.SendRaw(Bytes(4, 0)));
+    ASSERT_TRUE(c.Send(QuoteListRequest({ShareA()}, 23)));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0201).size() == 2; }));
+    EXPECT_EQ(23, c.OfType(0x0201)[1][2]);
+
+    // A type the store does not answer is logged once.
+    Bytes unknown(28, 0);
+    WriteU16(&unknown[0], 0x0E77);
+    c.Send(unknown);
+    c.Send(unknown);
+    ASSERT_TRUE(c.Send(QuoteListRequest({ShareA()}, 24)));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0201).size() == 3; }));
+    EXPECT_EQ(1u, server.LogCount("0x0E77"));
+}
+
+TEST(QuoteServer, InitialisationSendsTheMarketsWhoseCheckWordDiffers)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    ASSERT_TRUE(c.Send(InitRequest({})));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0101).size() == 1; }));
+    const std::vector<MarketRecordHead> all = InitRecords(c.OfType(0x0101)[0]);
+    ASSERT_EQ(2u, all.size());
+    EXPECT_EQ(0x1100, all[0].type);
+    EXPECT_EQ(0x1200, all[1].type);
+    EXPECT_EQ(20261216, all[0].tradingDate);
+    // The login reply carries the same records, for the client's initialisation worker.
+    const std::vector<MarketRecordHead> atLogin = InitRecords(c.OfType(0x0102)[0]);
+    ASSERT_EQ(2u, atLogin.size());
+    EXPECT_EQ(all[0].checkWord, atLogin[0].checkWord);
+    EXPECT_EQ(all[1].checkWord, atLogin[1].checkWord);
+
+    // Shanghai known with its check word, Shenzhen with another: only Shenzhen comes.
+    ASSERT_TRUE(c.Send(InitRequest({{0x1100, all[0].checkWord}, {0x1200, all[1].checkWord + 1}})));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0101).size() == 2; }));
+    const std::vector<MarketRecordHead> one = InitRecords(c.OfType(0x0101)[1]);
+    ASSERT_EQ(1u, one.size());
+    EXPECT_EQ(0x1200, one[0].type);
+
+    // Both known, and a request whose entry count claims more than it holds: nothing, no harm.
+    Bytes lying = InitRequest({{0x1100, all[0].checkWord}, {0x1200, all[1].checkWord}});
+    WriteU16(&lying[20], 900);
+    ASSERT_TRUE(c.Send(lying));
+    ASSERT_TRUE(c.Send(QuoteListRequest({ShareA()}, 5)));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0201).empty(); }));
+    EXPECT_EQ(2u, c.OfType(0x0101).size());
+}
+
+TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.pushIntervalMs = 150; });
+    ASSERT_TRUE(server.Started());
+    TestClient lister, registered;
+    ASSERT_TRUE(lister.Connect(server.Port()));
+    ASSERT_TRUE(registered.Connect(server.Port()));
+    ASSERT_TRUE(lister.LogIn("alice", "pw-alice"));
+    ASSERT_TRUE(registered.LogIn("alice", "pw-alice"));
+    ASSERT_TRUE(lister.Send(QuoteListRequest({ShareA()}, 31)));
+    Bytes registration = QuoteListRequest({ShenzhenShare()});
+    WriteU16(&registration[0], 0x0A02);
+    ASSERT_TRUE(registered.Send(registration));
+    ASSERT_TRUE(lister.WaitFor([&] { return Pushes(lister).size() >= 8; }, kWait));
+    ASSERT_TRUE(registered.WaitFor([&] { return Pushes(registered).size() >= 8; }, kWait));
+
+    // The previous close as the initialisation records give it (the server's tables belong
+    // to its thread).
+    ASSERT_TRUE(lister.Send(InitRequest({})));
+    ASSERT_TRUE(lister.WaitFor([&] { return !lister.OfType(0x0101).empty(); }));
+    const int32_t close = PreviousClose(lister.OfType(0x0101)[0], ShareA());
+    ASSERT_GT(close, 0);
+    int32_t lastVolume = -1;
+    std::set<int32_t> prices;
+    for (const Bytes& push : Pushes(lister)) {
+        EXPECT_EQ(1u, ReadU32(&push[16]));
+        EXPECT_EQ(31, push[2]) << "pushes carry the sequence of the newest request";
+        const int32_t price = PriceIn(push, ShareA(), true);
+        EXPECT_GE(price, close - close / 10);
+        EXPECT_LE(price, close + close / 10);
+        EXPECT_EQ(0, PriceIn(push, ShenzhenShare(), true));
+        const int32_t volume = static_cast<int32_t>(ReadU32(&push[20 + 192 + 16]));
+        EXPECT_GT(volume, lastVolume) << "volume only rises";
+        lastVolume = volume;
+        prices.insert(price);
+    }
+    EXPECT_GT(prices.size(), 1u) << "the price moves";
+    for (const Bytes& push : Pushes(registered))
+        EXPECT_GT(PriceIn(push, ShenzhenShare(), true), 0);
+
+    // An answer shows the price of the push before it.
+    ASSERT_TRUE(lister.Send(QuoteListRequest({ShareA()}, 32)));
+    ASSERT_TRUE(lister.WaitFor([&] { return lister.OfType(0x0201).size() == 2; }));
+    int32_t pushed = 0, answered = 0;
+    for (const Bytes& p : lister.packets) {
+        if (ReadU16(p.data()) == 0x0A01)
+            pushed = PriceIn(p, ShareA(), true);
+        if (ReadU16(p.data()) == 0x0201 && p[2] == 32) {
+            answered = PriceIn(p, ShareA());
+            break;
+        }
+    }
+    EXPECT_EQ(pushed, answered);
+}
+
+TEST(QuoteServer, ControlCommandsRefuseBreakDropStallAndSeed)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.pushIntervalMs = 100; });
+    ASSERT_TRUE(server.Started());
+    EXPECT_EQ(0u, server.Control("nonsense").rfind("error", 0));
+    EXPECT_EQ(0u, server.Control("stall x").rfind("error", 0));
+
+    // refuse: new logins get the text, until refuse without one.
+    EXPECT_EQ("ok", server.Control("refuse 系统维护 请稍后"));
+    {
+        TestClient c;
+        ASSERT_TRUE(c.Connect(server.Port()));
+        EXPECT_FALSE(c.LogIn("alice", "pw-alice"));
+        ASSERT_EQ(1u, c.OfType(0x0102).size());
+        EXPECT_EQ("系统维护 请稍后", JudgeLoginAnswer(c.OfType(0x0102)[0].data(), c.OfType(0x0102)[0].size()).text);
+    }
+    EXPECT_EQ("ok", server.Control("refuse"));
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    ASSERT_TRUE(c.Send(QuoteListRequest({ShareA()})));
+    ASSERT_TRUE(c.WaitFor([&] { return Pushes(c).size() >= 2; }));
+
+    // badframe: a lying length, then good frames.
+    EXPECT_EQ("ok 1", server.Control("badframe"));
+    size_t before = Pushes(c).size();
+    ASSERT_TRUE(c.WaitFor([&] { return c.badLengths == 1 && Pushes(c).size() >= before + 3; }));
+
+    // stall: nothing comes while it lasts, then the pushes go on.
+    EXPECT_EQ("ok", server.Control("stall 800"));
+    Sleep(100);
+    c.Poll();
+    before = c.packets.size();
+    Sleep(500);
+    c.Poll();
+    EXPECT_EQ(before, c.packets.size()) << "nothing during the stall";
+    ASSERT_TRUE(c.WaitFor([&] { return c.packets.size() >= before + 2; }));
+
+    // seed: the same seed walks the same steps.
+    auto stepsAfterSeed = [&] {
+        EXPECT_EQ("ok", server.Control("stall 300"));
+        Sleep(100);
+        c.Poll();
+        const size_t mark = Pushes(c).size();
+        EXPECT_EQ("ok", server.Control("seed 5"));
+        EXPECT_TRUE(c.WaitFor([&] { return Pushes(c).size() >= mark + 6; }));
+        std::vector<int64_t> steps;
+        const std::vector<Bytes> pushes = Pushes(c);
+        for (size_t i = mark; i + 1 < pushes.size() && steps.size() < 5; ++i)
+            steps.push_back(static_cast<int64_t>(ReadU32(&pushes[i + 1][20 + 192 + 16])) -
+                            static_cast<int64_t>(ReadU32(&pushes[i][20 + 192 + 16])));
+        return steps;
+    };
+    const std::vector<int64_t> first = stepsAfterSeed();
+    EXPECT_EQ(5u, first.size());
+    EXPECT_EQ(first, stepsAfterSeed());
+
+    // drop: every session is closed.
+    EXPECT_EQ("ok 1", server.Control("drop"));
+    EXPECT_TRUE(c.WaitFor([&] { return c.closed; }));
+}
+
+TEST(QuoteServer, PollModeEchoesThePollPacket)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.pollMode = true; });
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    EXPECT_TRUE(JudgeLoginAnswer(c.packets[0].data(), c.packets[0].size()).pollMode);
+    ASSERT_TRUE(c.Send({0x05, 0x09, 0xFF, 0xFF}));
+    ASSERT_TRUE(c.WaitFor([&] { return c.packets.size() == 2; }));
+    EXPECT_EQ(Bytes({0x05, 0x09, 0xFF, 0xFF}), c.packets[1]);
+}
+
+// Many sessions at once, far beyond what one select call may watch.
+TEST(QuoteServer, TwoHundredSessionsGetAnswersAndPushesForTenSeconds)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    constexpr size_t kSessions = 200;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (size_t i = 0; i < kSessions; ++i) {
+        clients.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(clients.back()->Connect(server.Port())) << i;
+        ASSERT_TRUE(clients.back()->Send(LoginRequest("alice", "pw-alice")));
+    }
+    auto pollAll = [&](const std::function<bool(TestClient&)>& done, DWORD ms) {
+        const ULONGLONG start = GetTickCount64();
+        for (;;) {
+            bool all = true;
+            for (auto& c : clients) {
+                c->Poll();
+                all = all && done(*c);
+            }
+            if (all)
+                return true;
+            if (GetTickCount64() - start >= ms)
+                return false;
+            Sleep(5);
+        }
+    };
+    ASSERT_TRUE(pollAll([](TestClient& c) { return !c.OfType(0x0102).empty(); }, 20000)) << "every session logs in";
+    const std::vector<StockKey> stocks = {ShareA(), ShareB(), ShenzhenShare(), Key(0x1101, "600030")};
+    for (size_t i = 0; i < kSessions; ++i) {
+        TestClient& c = *clients[i];
+        EXPECT_EQ(2, Count16(c.OfType(0x0102)[0])) << "accepted, with the two markets";
+        c.Send(QuoteListRequest({stocks[i % stocks.size()], stocks[(i + 1) % stocks.size()]}, 40));
+        c.Send(SortedReportRequest(i % 2 ? 0x1101 : 0x1201, static_cast<int>(i % 5), 8, 41));
+    }
+    pollAll([](TestClient&) { return false; }, 10000);
+    std::vector<size_t> seen;
+    for (size_t i = 0; i < kSessions; ++i) {
+        TestClient& c = *clients[i];
+        EXPECT_FALSE(c.closed) << i;
+        EXPECT_EQ(1u, c.OfType(0x0201).size()) << i;
+        EXPECT_EQ(1u, c.OfType(0x0203).size()) << i;
+        EXPECT_GE(Pushes(c).size(), 5u) << i;
+        seen.push_back(Pushes(c).size());
+    }
+    // And the pushes go on for every one of them.
+    std::vector<TestClient*> order;
+    for (auto& c : clients)
+        order.push_back(c.get());
+    EXPECT_TRUE(pollAll(
+        [&](TestClient& c) {
+            const size_t i = static_cast<size_t>(std::find(order.begin(), order.end(), &c) - order.begin());
+            return Pushes(c).size() > seen[i];
+        },
+        5000));
+    size_t logged = 0;
+    for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+        logged += s.loggedIn;
+    EXPECT_EQ(kSessions, logged);
+}
+
+}  // namespace
