@@ -55,16 +55,24 @@ int ReportCellWriter::StoreFormatted(int row, int col, const char* text, int fla
     return 1;
 }
 
+int ReportCellWriter::NumberCell(int row, int column, int flags, int decimals, int64_t& reference)
+{
+    if (m_target.GetCellColumnCount() <= 0)
+        return -1;
+    const int col = ResolveColumn(column, flags);
+    if (col < 0 || col >= m_target.GetCellColumnCount() || row < 0 || row >= m_target.GetCellRowCount())
+        return -1;
+    if (flags & kCellSinceLast)
+        reference = PreviousNumber(row, col, decimals);
+    return col;
+}
+
 int ReportCellWriter::SetCellLong(int row, int column, int64_t value, int64_t reference, int64_t divisor,
                                   int decimals, int flags, const void* colourSet)
 {
-    if (m_target.GetCellColumnCount() <= 0)
+    const int col = NumberCell(row, column, flags, decimals, reference);
+    if (col < 0)
         return 0;
-    const int col = ResolveColumn(column, flags);
-    if (col < 0 || col >= m_target.GetCellColumnCount() || row < 0 || row >= m_target.GetCellRowCount())
-        return 0;
-    if (flags & kCellSinceLast)
-        reference = PreviousNumber(row, col, decimals);
     char text[kCellTextSize];
     FormatQuoteValueWide(value, reference, divisor, decimals, text, sizeof text, FormatterFlags(flags));
     return StoreFormatted(row, col, text, flags, colourSet);
@@ -73,13 +81,9 @@ int ReportCellWriter::SetCellLong(int row, int column, int64_t value, int64_t re
 int ReportCellWriter::SetCellDouble(int row, int column, double value, int64_t reference, int64_t divisor,
                                     int decimals, int flags, const void* colourSet)
 {
-    if (m_target.GetCellColumnCount() <= 0)
+    const int col = NumberCell(row, column, flags, decimals, reference);
+    if (col < 0)
         return 0;
-    const int col = ResolveColumn(column, flags);
-    if (col < 0 || col >= m_target.GetCellColumnCount() || row < 0 || row >= m_target.GetCellRowCount())
-        return 0;
-    if (flags & kCellSinceLast)
-        reference = PreviousNumber(row, col, decimals);
     char text[kCellTextSize];
     FormatQuoteValue(value, reference, divisor, decimals, text, sizeof text, FormatterFlags(flags));
     return StoreFormatted(row, col, text, flags, colourSet);
@@ -88,13 +92,9 @@ int ReportCellWriter::SetCellDouble(int row, int column, double value, int64_t r
 int ReportCellWriter::SetCellLongNegative(int row, int column, int64_t value, int64_t reference, int64_t divisor,
                                           int decimals, int flags, const void* colourSet)
 {
-    if (m_target.GetCellColumnCount() <= 0)
+    const int col = NumberCell(row, column, flags, decimals, reference);
+    if (col < 0)
         return 0;
-    const int col = ResolveColumn(column, flags);
-    if (col < 0 || col >= m_target.GetCellColumnCount() || row < 0 || row >= m_target.GetCellRowCount())
-        return 0;
-    if (flags & kCellSinceLast)
-        reference = PreviousNumber(row, col, decimals);
     char text[kCellTextSize];
     FormatQuoteValueWide(value, reference, divisor, decimals, text, sizeof text, FormatterFlags(flags));
     if (text[0] != '\0')

@@ -41,6 +41,9 @@ public:
 
 private:
     int ResolveColumn(int column, int flags);
+    // The grid column of an existing cell for a number, -1 when there is none; with the
+    // since-last flag the reference becomes the number the cell shows now.
+    int NumberCell(int row, int column, int flags, int decimals, int64_t& reference);
     int StoreFormatted(int row, int col, const char* text, int flags, const void* colourSet);
     int64_t PreviousNumber(int row, int col, int decimals);
 

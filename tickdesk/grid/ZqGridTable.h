@@ -352,6 +352,9 @@ protected:
     void SendRequests(uint8_t sequence, std::vector<uint8_t*>& packets, std::vector<int>& lengths, BOOL collectOwners,
                       uint32_t flags);
     void MarkRequest(uint8_t* packet, int length);
+    // Keys of shown rows first + 1 .. first + n at units 1 .. n (the first of them also at
+    // +8); rows without a stock stay zero. The stocks written go to stocksOut when given.
+    void PutShownRowKeys(uint8_t* packet, int first, int n, std::vector<const StockEntry*>* stocksOut);
     BOOL IsOwnFrameActive();
     void OnDeferredRowsTimer();
     void OnAutoPageTimer();

@@ -117,6 +117,22 @@ void CZqGridTable::MarkRequest(uint8_t* packet, int length)
     head->extra = static_cast<uint16_t>(head->extra | GetExtraDataFlags() | kExtraDataReport);
 }
 
+void CZqGridTable::PutShownRowKeys(uint8_t* packet, int first, int n, std::vector<const StockEntry*>* stocksOut)
+{
+    bool firstWritten = false;
+    for (int j = 1; j <= n; ++j) {
+        const StockEntry* stock = GetStockAtRow(first + j);
+        if (stock == nullptr)
+            continue;
+        PutKey(packet + kPacketHeaderSize + kUnit * j, stock);
+        if (!firstWritten)
+            PutKey(packet + 8, stock);
+        firstWritten = true;
+        if (stocksOut != nullptr)
+            stocksOut->push_back(stock);
+    }
+}
+
 uint8_t* CZqGridTable::MakeReportRequest(uint32_t* requester, uint8_t sequence, int* length, int mode,
                                          std::vector<const StockEntry*>* stocksOut, std::vector<uint8_t*>* packetsOut,
                                          std::vector<int>* lengthsOut)
@@ -241,18 +257,7 @@ uint8_t* CZqGridTable::BuildVisibleRowsRequest(uint32_t* requester, uint8_t sequ
     PutU16(p, kStockListRequest);
     p[2] = sequence;
     PutU16(p + 16, static_cast<uint16_t>(count));
-    bool firstWritten = false;
-    for (int j = 1; j <= n; ++j) {
-        const StockEntry* stock = GetStockAtRow(first + j);
-        if (stock == nullptr)
-            continue;
-        PutKey(p + kPacketHeaderSize + kUnit * j, stock);
-        if (!firstWritten)
-            PutKey(p + 8, stock);
-        firstWritten = true;
-        if (stocksOut != nullptr)
-            stocksOut->push_back(stock);
-    }
+    PutShownRowKeys(p, first, n, stocksOut);
     MarkRequest(p, size);
     if (length != nullptr)
         *length = size;
@@ -352,16 +357,7 @@ uint8_t* CZqGridTable::MakeQuoteBlockRequest(uint32_t* requester, uint8_t sequen
     PutU16(p, form == 1 ? kQuoteBlockRequestForm1 : kQuoteBlockRequest);
     p[2] = sequence;
     PutU16(p + 16, static_cast<uint16_t>(n + 1));
-    bool firstWritten = false;
-    for (int j = 1; j <= n; ++j) {
-        const StockEntry* stock = GetStockAtRow(first + j);
-        if (stock == nullptr)
-            continue;
-        PutKey(p + kPacketHeaderSize + kUnit * j, stock);
-        if (!firstWritten)
-            PutKey(p + 8, stock);
-        firstWritten = true;
-    }
+    PutShownRowKeys(p, first, n, nullptr);
     MarkRequest(p, size);
     m_blockFirst = first;
     m_blockEnd = first + n;

@@ -1,0 +1,253 @@
+// A page frame whose quotes channel goes over the real Linkwire.dll to a loopback server
+// playing the quote server: the server answers the login with one market and keeps every
+// later request whole (inflated when the library deflated it). The fixture puts the other
+// tests' stand-in channels, settings and markets back afterwards.
+#pragma once
+#include "shared/market/tests/LoopbackServer.h"
+#include <gtest/gtest.h>
+#include <zlib.h>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "shared/market/Channels.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/CommLibrary.h"
+#include "shared/market/CommSiteSettings.h"
+#include "shared/market/DataInitWorker.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PacketHeader.h"
+#include "shared/market/tests/CommTestSupport.h"
+#include "shared/market/tests/InitAnswerBuilder.h"
+#include "tickdesk/frame/ConnectProgress.h"
+#include "tickdesk/frame/LoginReplies.h"
+#include "tickdesk/frame/tests/FrameFixture.h"
+
+namespace loopback {
+
+using Bytes = std::vector<uint8_t>;
+constexpr DWORD kWait = 10000;
+
+inline uint16_t U16(const uint8_t* p)
+{
+    uint16_t v = 0;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+class QuoteServer {
+public:
+    explicit QuoteServer(uint16_t flags) : flags_(flags) {}
+    uint16_t Port() const { return server_.Port(); }
+    int Logins() const { return logins_; }
+    // The type of the first packet, the login request.
+    uint16_t LoginType() const { return loginType_; }
+    const std::vector<Bytes>& Requests() const { return requests_; }
+    size_t Peers() { return server_.Peers().size(); }
+    // Sends an answer to the first client.
+    void Answer(const Bytes& packet) { Send(0, packet); }
+
+    void Poll()
+    {
+        server_.Poll();
+        for (size_t i = 0; i < server_.Peers().size(); ++i) {
+            Bytes& stream = server_.Peers()[i].received;
+            for (;;) {
+                if (stream.size() >= 4 && std::memcmp(stream.data(), "\0\0\0\0", 4) == 0) {
+                    stream.erase(stream.begin(), stream.begin() + 4);  // keep-alive
+                    continue;
+                }
+                if (stream.size() < 8 || std::memcmp(stream.data(), "2010", 4) != 0)
+                    break;
+                uint32_t n = 0;
+                std::memcpy(&n, &stream[4], 4);
+                if (stream.size() < 8 + n)
+                    break;
+                Bytes packet(stream.begin() + 8, stream.begin() + 8 + n);
+                stream.erase(stream.begin(), stream.begin() + 8 + n);
+                Take(i, packet);
+            }
+        }
+    }
+
+private:
+    void Take(size_t peer, const Bytes& packet)
+    {
+        if (packet.size() < 4)
+            return;
+        if (logins_ == 0) {
+            loginType_ = U16(packet.data());
+            ++logins_;
+            Send(peer, Reply());
+            return;
+        }
+        if (U16(packet.data()) != 0x8001) {
+            requests_.push_back(packet);
+            return;
+        }
+        // The library deflates the longer requests: type 0x8001, deflated and whole sizes.
+        uint32_t deflated = 0;
+        uint32_t whole = 0;
+        ASSERT_GE(packet.size(), 12u);
+        std::memcpy(&deflated, &packet[4], 4);
+        std::memcpy(&whole, &packet[8], 4);
+        ASSERT_LE(deflated, packet.size() - 12);
+        ASSERT_GE(whole, 4u);
+        ASSERT_LE(whole, 1u << 20);
+        Bytes inflated(whole);
+        uLongf size = whole;
+        ASSERT_EQ(uncompress(inflated.data(), &size, packet.data() + 12, deflated), Z_OK);
+        ASSERT_EQ(size, whole);
+        requests_.push_back(inflated);
+    }
+
+    // Type 0x0102, server kind 258, the flags, one market following.
+    Bytes Reply() const
+    {
+        Bytes market = ShanghaiRecord(20261217, {{"600000", "浦发银行", 10000, 500}}).Bytes();
+        Bytes reply(sizeof(PacketHeader), 0);
+        WriteU16(reply, 0, 0x0102);
+        WriteI32(reply, 4, 0x00012345);
+        WriteU16(reply, 8, kServerQuotes);
+        WriteU16(reply, 10, flags_);
+        WriteU16(reply, 16, 1);
+        reply.insert(reply.end(), market.begin(), market.end());
+        return reply;
+    }
+
+    void Send(size_t peer, const Bytes& packet)
+    {
+        Bytes framed = {'2', '0', '1', '0', 0, 0, 0, 0};
+        const uint32_t n = static_cast<uint32_t>(packet.size());
+        std::memcpy(&framed[4], &n, 4);
+        framed.insert(framed.end(), packet.begin(), packet.end());
+        EXPECT_TRUE(server_.SendTo(peer, framed.data(), static_cast<int>(framed.size())));
+    }
+
+    LoopbackServer server_;
+    uint16_t flags_;
+    int logins_ = 0;
+    uint16_t loginType_ = 0;
+    std::vector<Bytes> requests_;
+};
+
+// The real frame, short of the settings pages and the failure box.
+class Frame : public CZqChildFrame {
+public:
+    int AskCommSettings(CommConnection*) override { return 1; }
+    void ReportLoginFailure(const CString& message) override { failures.push_back(message.GetString()); }
+    std::vector<std::string> failures;
+};
+
+// Swaps the process-wide manager's channels over to the real library and one quotes site
+// on the loopback server; puts the fixture's stand-in channels back after.
+class Fixture : public ::testing::Test {
+protected:
+    Fixture(const char* site, uint16_t flags) : server(flags), site_(site) {}
+
+    void SetUp() override
+    {
+        commIni = CommDataManager::CommIniPath();
+        hadCommIni = ::GetFileAttributesA(commIni) != INVALID_FILE_ATTRIBUTES;
+        if (hadCommIni) {
+            savedCommIni = commIni + ".loopback-test";
+            ::CopyFileA(commIni, savedCommIni, FALSE);
+        }
+        savedRecord = GetCommSettingsRecord();
+        ResetLoginReplyValues();
+        ForEachMarket([this](MarketType word, MarketInfo*) {
+            marketsBefore.push_back(word);
+            return true;
+        });
+        SetDataInitPollInterval(10);
+        CommDataManager& manager = GetCommDataManager();
+        manager.CloseAllChannels();
+        ASSERT_EQ(CommLibrary::Module(), nullptr) << "the stand-in library is released";
+        const std::string real = ProgramFolderOfTest() + "Linkwire.dll";
+        ASSERT_TRUE(::CopyFileA(real.c_str(), library.File("Linkwire.dll").c_str(), FALSE)) << real;
+        CommLibrary::SetLibraryFolder(library.Path().c_str());
+
+        CommSiteSettings settings;
+        ConnectInfo site = MakeSite(site_, "127.0.0.1", server.Port());
+        settings.WriteSiteRecord(site.siteName, &site, commIni);
+        SiteCommonInfo common = {};
+        lstrcpyA(common.currentSite[0], site_);
+        common.autoLogin = 1;
+        settings.WriteSiteCommonInfo(&common, commIni);
+        GetCommSettingsRecord() = common;
+
+        frame = new Frame;
+        ASSERT_TRUE(frame->Create(NULL, "loopback", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CRect(0, 0, 600, 500), World().main));
+        ASSERT_EQ(manager.CreateMarketChannels(frame->GetSafeHwnd(), GetCommDataMessage(), 1, 0, 0, 0, 0, 0, 0,
+                                               nullptr),
+                  1);
+        ASSERT_NE(manager.GetCommConnection(kChannelQuotes), nullptr);
+        ASSERT_NE(CommLibrary::Module(), nullptr) << "Linkwire.dll is beside the test program";
+    }
+
+    void TearDown() override
+    {
+        CommDataManager& manager = GetCommDataManager();
+        manager.CloseAllChannels();
+        // The worker may still hold a posted hand-over for the frame.
+        PumpWhile([] { return false; }, 50);
+        if (frame != nullptr && frame->IsWindow())
+            frame->DestroyWindow();
+        CloseConnectProgressWindow();
+        EXPECT_EQ(CommLibrary::Module(), nullptr) << "the last channel released the library";
+        SetDataInitPollInterval(1000);
+        // The markets the reply brought go again: the other tests count markets.
+        std::vector<MarketType> added;
+        ForEachMarket([&](MarketType word, MarketInfo*) {
+            if (std::find(marketsBefore.begin(), marketsBefore.end(), word) == marketsBefore.end())
+                added.push_back(word);
+            return true;
+        });
+        for (MarketType word : added)
+            RemoveMarketInfo(word);
+        CommLibrary::SetLibraryFolder(World().folder->Path().c_str());
+        if (hadCommIni) {
+            ::CopyFileA(savedCommIni, commIni, FALSE);
+            ::DeleteFileA(savedCommIni);
+        } else if (!commIni.IsEmpty()) {
+            ::DeleteFileA(commIni);
+        }
+        GetCommSettingsRecord() = savedRecord;
+        SetServedKinds(-1, 0);
+        ResetLoginReplyValues();
+        // The fixture's channels, as the first frame made them.
+        manager.CreateMarketChannels(World().main->GetSafeHwnd(), GetCommDataMessage(), 1, 1, 1, 1, 1, 1, 0, nullptr);
+        CommConnection* quotes = manager.GetCommConnection(kChannelQuotes);
+        CommConnection* futures = manager.GetCommConnection(kChannelFutures);
+        ASSERT_NE(quotes, nullptr);
+        ASSERT_NE(futures, nullptr);
+        quotes->SetSessionHandle(kQuotesSession);
+        futures->SetSessionHandle(kFuturesSession);
+    }
+
+    bool Pump(const std::function<bool()>& done, DWORD timeout = kWait)
+    {
+        return PumpWhile(
+            [&] {
+                server.Poll();
+                return done();
+            },
+            timeout);
+    }
+
+    QuoteServer server;
+    MarketTempFolder library;
+    CString commIni;
+    CString savedCommIni;
+    bool hadCommIni = false;
+    SiteCommonInfo savedRecord = {};
+    Frame* frame = nullptr;
+    std::vector<MarketType> marketsBefore;
+
+private:
+    const char* site_;
+};
+
+}  // namespace loopback
