@@ -1,5 +1,7 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/pages/PageFile.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 
@@ -67,14 +69,27 @@ BOOL CViewReport::OpenMarketReport(uint16_t marketWord)
 {
     if (!m_pTable || m_pTable->GetSafeHwnd() == NULL)
         return FALSE;
-    ChartOpenRequest request = {};
-    request.flags = kOpenKindMarket;
-    request.key.type = marketWord;
-    const int answer = m_pTable->OpenReport(&request, nullptr);
-    const bool hasRows = m_pTable->GetRowStocks().size() > static_cast<size_t>(m_pTable->GetFixedRowCount());
-    if (answer == 1 && hasRows)
-        m_pTable->RequestData(-1);
-    return hasRows;
+    if (!m_bReportOpen) {
+        ChartOpenRequest request = {};
+        request.flags = kOpenKindMarket;
+        request.key.type = marketWord;
+        m_pTable->OpenReport(&request, nullptr);
+        m_bReportOpen = m_pTable->GetRowStocks().size() > static_cast<size_t>(m_pTable->GetFixedRowCount());
+        if (!m_bReportOpen)
+            return FALSE;
+    }
+    // The answers come back through the active page frame, and no request goes out while a
+    // page file is read: the quotes are asked for once both allow it.
+    if (PageOpenMode == 0 || !IsOnActivePage())
+        return FALSE;
+    m_pTable->RequestData(-1);
+    return TRUE;
+}
+
+bool CViewReport::IsOnActivePage() const
+{
+    CWnd* pActive = GetGridActiveFrame();
+    return pActive != nullptr && ::IsChild(pActive->m_hWnd, m_hWnd);
 }
 
 LRESULT CViewReport::OnCommData(WPARAM wParam, LPARAM lParam)

@@ -18,6 +18,8 @@ public:
     CGridTableReport* GetReportTable() { return m_pTable.get(); }
     // Opens the report of a market category word.
     BOOL OpenMarketReport(uint16_t marketWord);
+    // Whether this page is in the page frame that requests and answers go through.
+    bool IsOnActivePage() const;
 
 protected:
     void OnInitialUpdate() override;
@@ -29,5 +31,6 @@ protected:
 
 private:
     std::unique_ptr<CGridTableReport> m_pTable;
+    bool m_bReportOpen = false;  // the market's stocks are in the table
     int m_nOpenTries = 0;
 };

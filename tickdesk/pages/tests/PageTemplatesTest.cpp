@@ -10,8 +10,39 @@
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
+#include <cstring>
+#include <vector>
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/grid/GridRequestRoad.h"
 
 using PageTemplatesTest = PageTestApp;
+
+namespace {
+
+// A request the report page sent, and whether a page frame was active to take its answer.
+struct SentRequest {
+    uint16_t type;
+    bool pageActive;
+};
+std::vector<SentRequest> g_sentRequests;
+
+void RecordRequest(const void* packet, int length, int)
+{
+    uint16_t type = 0;
+    if (length >= 2)
+        std::memcpy(&type, packet, sizeof type);
+    g_sentRequests.push_back({type, GetActiveChildFrame() != nullptr});
+}
+
+void UseRecordingRoad()
+{
+    SetDataRequestSender(&RecordRequest);
+    SetGridActiveFrameHandler([]() -> CWnd* { return GetActiveChildFrame(); });
+}
+
+}  // namespace
 
 TEST_F(PageTemplatesTest, TwentyTemplatesUnderTheirTypes)
 {
@@ -111,4 +142,30 @@ TEST(PageTypeForStock, LevelTwoMarketsShowOnTheirOwnPage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePageTypeForStock(c.stock, c.command, 26201, c.activeKind), c.expected);
+}
+
+// The answers to a page's requests come back through the active page frame: the report
+// page asks for its quotes once its frame is active, not while the frame is being made.
+TEST_F(PageTemplatesTest, TheReportPageAsksForItsQuotesOnceItsFrameIsActive)
+{
+    RegisterFixtureMarkets();
+    g_sentRequests.clear();
+    UseRecordingRoad();
+    CZqChildFrame* frame = FindPageFrame(26201, TRUE);
+    ASSERT_NE(frame, nullptr);
+    UseRecordingRoad();  // the first page frame's start-up joins the real road
+    const DWORD end = ::GetTickCount() + 5000;
+    while (g_sentRequests.empty() && ::GetTickCount() < end) {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(10);
+    }
+    const std::vector<SentRequest> sent = g_sentRequests;
+    SetDataRequestSender(nullptr);
+    SetGridActiveFrameHandler(nullptr);
+    FreeAllMarkets();
+    ASSERT_FALSE(sent.empty()) << "the report never asked for its quotes";
+    EXPECT_EQ(sent.front().type, 0x0201);
+    EXPECT_TRUE(sent.front().pageActive);
 }
