@@ -1,5 +1,5 @@
 // The record the tables sort rows or records with: an item and its floating sort key. The sort
-// spec takes its size and the key's offset from this layout.
+// description takes its record size and the key's offset from this layout.
 #pragma once
 #include <vector>
 
