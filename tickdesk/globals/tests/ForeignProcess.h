@@ -8,8 +8,8 @@
 
 namespace foreign {
 
-constexpr char kTargetVariable[] = "ZQ_GLOBALS_TARGET";
-constexpr char kSeedVariable[] = "ZQ_GLOBALS_SEED";
+constexpr char kTargetVariable[] = "ZQ_FOREIGN_TARGET";
+constexpr char kSeedVariable[] = "ZQ_FOREIGN_SEED";
 
 // The target window that the parent named, or null in an ordinary run.
 inline HWND Target()

@@ -9,7 +9,7 @@
 #include <vector>
 #include "FakeAnalysisHost.h"
 #include "GuardedBytes.h"
-#include "ForeignProcess.h"
+#include "tickdesk/globals/tests/ForeignProcess.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/reports/AnalysisRunKeeper.h"
