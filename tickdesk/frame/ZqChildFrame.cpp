@@ -58,6 +58,12 @@ CZqChildFrame* GetCurrentPageFrame() { return g_pCurrentPageFrame; }
 
 void SetCurrentPageFrame(CZqChildFrame* pFrame) { g_pCurrentPageFrame = pFrame; }
 
+CZqChildFrame* AsPageFrame(CWnd* pWnd)
+{
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CZqChildFrame)) ? static_cast<CZqChildFrame*>(pWnd)
+                                                                           : nullptr;
+}
+
 CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName)
 {
     if (lpszPageName == nullptr || lpszPageName[0] == '\0')

@@ -225,6 +225,8 @@ protected:
 // The last active page frame, or null.
 CZqChildFrame* GetCurrentPageFrame();
 void SetCurrentPageFrame(CZqChildFrame* pFrame);
+// The window as a page frame, or null when it is none.
+CZqChildFrame* AsPageFrame(CWnd* pWnd);
 // The open page frame showing the page of that name, or null.
 CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName);
 int GetPageFrameCount();

@@ -45,12 +45,6 @@ CView* FirstViewOf(const CDocument* pDoc)
     return pos != NULL ? pDoc->GetNextView(pos) : nullptr;
 }
 
-CZqChildFrame* AsPageFrame(CFrameWnd* pFrame)
-{
-    return pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CZqChildFrame)) ? static_cast<CZqChildFrame*>(pFrame)
-                                                                               : nullptr;
-}
-
 void WriteLastOpenDoc(const CString& path)
 {
     CWinApp* pApp = AfxGetApp();

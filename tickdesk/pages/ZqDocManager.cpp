@@ -21,12 +21,6 @@ constexpr UINT kIdsFailedToCreateDoc = 61700;
 constexpr UINT kIdsOpen = 61440;
 constexpr int kReportCommand = 26708;  // the report command of market group 0x1000
 
-CZqChildFrame* AsPageFrame(CWnd* pWnd)
-{
-    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CZqChildFrame)) ? static_cast<CZqChildFrame*>(pWnd)
-                                                                           : nullptr;
-}
-
 }  // namespace
 
 CString CleanDocumentName(LPCSTR lpszFileName)

@@ -17,9 +17,7 @@ constexpr UINT kKeyFromMainFrame = 0xFFFF0000;
 
 CZqChildFrame* PageFrameOf(HWND hWnd)
 {
-    CWnd* pWnd = hWnd != NULL && ::IsWindow(hWnd) ? CWnd::FromHandlePermanent(hWnd) : nullptr;
-    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CZqChildFrame)) ? static_cast<CZqChildFrame*>(pWnd)
-                                                                           : nullptr;
+    return AsPageFrame(hWnd != NULL && ::IsWindow(hWnd) ? CWnd::FromHandlePermanent(hWnd) : nullptr);
 }
 
 // The document of the page's inner view, else of the frame's own base view.
