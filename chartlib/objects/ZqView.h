@@ -70,6 +70,9 @@ public:
     virtual int DrawnLineOperation() { return 0; }
     virtual int DeleteDrawnLine() { return 0; }
 
+    // Asks for the page's data again and repaints it; the base host has nothing to ask for.
+    virtual void Refresh() {}
+
     // The pane host's record of the page file; the base host has none.
     virtual void SerializeHost(CArchive& ar) {}
     virtual void ReleaseAuxiliary() {}

@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
+    ON_COMMAND(kHomePageCommand, OnHomePage)
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
     ON_REGISTERED_MESSAGE_NAME("VEL Init Data", OnInitDataEntry)
     ON_REGISTERED_MESSAGE_NAME("Compile Update Data", OnCompileUpdateDataEntry)
@@ -92,7 +93,6 @@ bool IsFirstFrameCreated() { return g_bFirstFrameCreated; }
 CZqChildFrame::CZqChildFrame()
     : m_nPageType(0),
       m_dwPageState(0),
-      m_nRefreshRequests(0),
       m_nSplitterMode(-1),
       m_nLayoutFlag(1),
       m_nMenuId(0),
@@ -139,11 +139,17 @@ void CZqChildFrame::ResetPageState()
     m_nLoadedView = 0;
 }
 
-void CZqChildFrame::RefreshAfterLoad()
+void CZqChildFrame::RefreshAfterLoad() { RefreshPageData(); }
+
+int CZqChildFrame::RefreshPageData()
 {
     if (PageOpenMode == 0)
-        return;
-    ++m_nRefreshRequests;
+        return 0;
+    CViewCutPage* pPage = GetActiveCutPage();
+    if (pPage == nullptr || !pPage->IsWindow())
+        return 0;
+    pPage->Refresh();
+    return 1;
 }
 
 void CZqChildFrame::RefreshActiveView()

@@ -28,6 +28,12 @@ constexpr DWORD kPageStateSwitching = 0x1;
 constexpr WORD kDockedDialogBarId = 4097;
 // Command the frame runs after a failed login (connect again).
 constexpr UINT kReconnectCommand = 30256;
+// The home page ("主页"), run when a login has brought its initialisation.
+constexpr UINT kHomePageCommand = 29004;
+// "重新初始化数据(&R)" of the active page frame, the home page's first step.
+constexpr UINT kReinitialiseDataCommand = 30104;
+// The main window's command the home page sends when the web home page is enabled.
+constexpr UINT kHomePageMainCommand = 26203;
 
 class CZqChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CZqChildFrame)
@@ -48,8 +54,11 @@ public:
     void Serialize(CArchive& ar) override;
     // The two page-state members cleared before a page file is read.
     void ResetPageState();
-    // Asks for the page's data again; nothing while PageOpenMode is 0.
+    // Asks for the page's data again once its page file is read.
     virtual void RefreshAfterLoad();
+    // The active page view asks for its data again and repaints; nothing while a page file
+    // is read (PageOpenMode 0) or without a page view. 1 when a page was refreshed.
+    virtual int RefreshPageData();
     virtual void RefreshActiveView();
     // Clears the global current page frame when it is this one.
     void ForgetCurrentFrame();
@@ -103,6 +112,10 @@ public:
     virtual void ShowOpenPrompt(const CString& text);
     // The worker's "applied" notice for this frame's window.
     afx_msg LRESULT OnDataInitApply(WPARAM wParam, LPARAM lParam);
+    // The home page: the active page frame re-initialises its data; with the web home page
+    // enabled ("启用网站", default "1") the main window gets its command and the active page
+    // frame comes forward and asks for its page's data again.
+    afx_msg void OnHomePage();
 
     // --- connecting ---
     // Stops the timers, lets the library ask for the settings and login, then connects the
@@ -163,7 +176,6 @@ public:
     CString m_strPageName;
     DWORD m_dwPageState;
     CMapWordToPtr m_barMap;  // docked bars and auxiliary windows (CWnd*) by id
-    int m_nRefreshRequests;  // data requests made after loads (none go out while loading)
     int m_nSplitterMode;     // layout mode of the search page's splitter, -1 none
     int m_nLayoutFlag;       // cleared for the home page and the information-tree page
     int m_nMenuId;

@@ -22,6 +22,7 @@
 #include "tickdesk/frame/SyncRequests.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/ZqDoc.h"
+#include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
@@ -31,7 +32,6 @@ constexpr uint16_t kFlagAcknowledgeOnly = 0x20;
 constexpr uint16_t kFlagHongKongDelayed = 0x80;
 constexpr uint16_t kAccountNoticeType = 0x0103;
 constexpr int kSmallRequestLength = 28;
-constexpr UINT kHomePageCommand = 29004;
 constexpr int kMessageAt = 24;
 
 uint16_t g_quotesServerFlags = 0;
@@ -275,6 +275,24 @@ void CZqChildFrame::OnInitJobDone(MarketInitJob* pJob)
     }
     if (connection != nullptr)
         connection->SetExtraData(nullptr, 0, 0);
+}
+
+void CZqChildFrame::OnHomePage()
+{
+    if (CZqChildFrame* pActive = GetActiveChildFrame())
+        pActive->SendMessage(WM_COMMAND, kReinitialiseDataCommand, 0);
+    CWinApp* pApp = AfxGetApp();
+    const CString webHome = pApp != nullptr ? pApp->GetProfileString("启用网站", "启用网站", "1") : CString("1");
+    // Otherwise the information home page would open; that page does not exist here.
+    if (webHome != "1")
+        return;
+    if (CWnd* pMain = AfxGetMainWnd())
+        pMain->SendMessage(WM_COMMAND, kHomePageMainCommand, 0);
+    CZqChildFrame* pActive = GetActiveChildFrame();
+    if (pActive == nullptr || pActive->GetActiveCutPage() == nullptr)
+        return;
+    pActive->MDIActivate();
+    pActive->RefreshPageData();
 }
 
 int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)

@@ -52,3 +52,9 @@ CString CViewCutPage::GetPageTitle() const
         GetWindowText(title);
     return title;
 }
+
+void CViewCutPage::Refresh()
+{
+    if (IsWindow())
+        Invalidate(FALSE);
+}

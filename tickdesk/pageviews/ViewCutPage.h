@@ -28,6 +28,9 @@ public:
     void SetLastShownStock(const StockKey& key);
     // The text of the page's title: its window text unless a page names itself otherwise.
     virtual CString GetPageTitle() const;
+    // The page's data asked for again and repainted; a page with contents of its own asks
+    // for them.
+    void Refresh() override;
 
     CString m_strContentClass;
 

@@ -86,6 +86,13 @@ BOOL CViewReport::OpenMarketReport(uint16_t marketWord)
     return TRUE;
 }
 
+void CViewReport::Refresh()
+{
+    CViewCutPage::Refresh();
+    if (m_bReportOpen && PageOpenMode != 0 && IsOnActivePage())
+        m_pTable->RequestData(-1);
+}
+
 bool CViewReport::IsOnActivePage() const
 {
     CWnd* pActive = GetGridActiveFrame();

@@ -20,6 +20,9 @@ public:
     BOOL OpenMarketReport(uint16_t marketWord);
     // Whether this page is in the page frame that requests and answers go through.
     bool IsOnActivePage() const;
+    // The table's quotes asked for again (after a reconnect, say): a new server session
+    // pushes only what was asked of it.
+    void Refresh() override;
 
 protected:
     void OnInitialUpdate() override;

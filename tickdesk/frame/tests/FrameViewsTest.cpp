@@ -1,6 +1,7 @@
 // The frame's page list, main page and view activation.
 #include "FrameFixture.h"
 #include "platform/classlib/Document.h"
+#include "tickdesk/pages/PageFile.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -73,4 +74,46 @@ TEST(FrameViews, FrameFlagsAreSetAndClearedByBits)
     frame.SetFrameFlags(0x2);
     frame.ClearFrameFlags(0x4);
     EXPECT_EQ(frame.GetFrameFlags(), 0x3u);
+}
+
+namespace {
+
+class RefreshCountingPage : public CViewCutPage {
+public:
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+}  // namespace
+
+// The home page, run when a login brought its initialisation, has the active page frame ask
+// for its page's data again: after a reconnect the new server session pushes only what it
+// was asked for. Not while a page file is read, nor when the web home page is switched off.
+TEST(FrameViews, TheHomePageAsksTheActivePageForItsDataAgain)
+{
+    TestPageFrame* frame = MakeFrame("");
+    ASSERT_NE(frame, nullptr);
+    auto* page = new RefreshCountingPage;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 0xE900, nullptr));
+    frame->SetActiveView(page);
+    World().main->MDIActivate(frame);
+    const int openMode = PageOpenMode;
+    PageOpenMode = 1;
+    struct Case {
+        const char* webHome;
+        int openMode;
+        int refreshes;
+    };
+    const Case cases[] = {{"1", 1, 1}, {"0", 1, 0}, {"1", 0, 0}};
+    for (const Case& c : cases) {
+        AfxGetApp()->WriteProfileString("启用网站", "启用网站", c.webHome);
+        PageOpenMode = c.openMode;
+        page->refreshes = 0;
+        // Any page frame may run it: the active one is refreshed.
+        World().first->SendMessage(WM_COMMAND, kHomePageCommand, 0);
+        EXPECT_EQ(page->refreshes, c.refreshes) << c.webHome << " " << c.openMode;
+    }
+    AfxGetApp()->WriteProfileString("启用网站", "启用网站", nullptr);
+    PageOpenMode = openMode;
+    frame->DestroyWindow();
 }

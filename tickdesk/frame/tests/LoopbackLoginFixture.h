@@ -141,10 +141,14 @@ public:
 };
 
 // Swaps the process-wide manager's channels over to the real library and one quotes site
-// on the loopback server; puts the fixture's stand-in channels back after.
-class Fixture : public ::testing::Test {
+// on a server of the test's; puts the fixture's stand-in channels back after.
+class LibraryFixture : public ::testing::Test {
 protected:
-    Fixture(const char* site, uint16_t flags) : server(flags), site_(site) {}
+    explicit LibraryFixture(const char* site) : site_(site) {}
+    // The quotes site's port, asked for once the case has its server.
+    virtual uint16_t ServerPort() = 0;
+    // Runs the server's side while the case pumps messages.
+    virtual void PollServer() {}
 
     void SetUp() override
     {
@@ -169,7 +173,7 @@ protected:
         CommLibrary::SetLibraryFolder(library.Path().c_str());
 
         CommSiteSettings settings;
-        ConnectInfo site = MakeSite(site_, "127.0.0.1", server.Port());
+        ConnectInfo site = MakeSite(site_, "127.0.0.1", ServerPort());
         settings.WriteSiteRecord(site.siteName, &site, commIni);
         SiteCommonInfo common = {};
         lstrcpyA(common.currentSite[0], site_);
@@ -231,13 +235,12 @@ protected:
     {
         return PumpWhile(
             [&] {
-                server.Poll();
+                PollServer();
                 return done();
             },
             timeout);
     }
 
-    QuoteServer server;
     MarketTempFolder library;
     CString commIni;
     CString savedCommIni;
@@ -248,6 +251,16 @@ protected:
 
 private:
     const char* site_;
+};
+
+// The same over the loopback server playing the quote server in this process.
+class Fixture : public LibraryFixture {
+protected:
+    Fixture(const char* site, uint16_t flags) : LibraryFixture(site), server(flags) {}
+    uint16_t ServerPort() override { return server.Port(); }
+    void PollServer() override { server.Poll(); }
+
+    QuoteServer server;
 };
 
 }  // namespace loopback

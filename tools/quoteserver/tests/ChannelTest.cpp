@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include "shared/market/tests/CommTestSupport.h"
+#include "shared/market/tests/QuoteServerProcess.h"
 
 #include "shared/market/Channels.h"
 
@@ -11,97 +12,6 @@ namespace {
 
 constexpr DWORD kWait = 8000;
 const char kSite[] = "行情-本机演示";
-
-std::string OwnFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
-
-// quoteserver.exe started with a pipe on its output; the first line names its port.
-class ServerProcess {
-public:
-    bool Start(const std::string& arguments)
-    {
-        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-        HANDLE write = nullptr;
-        if (!CreatePipe(&read_, &write, &sa, 0))
-            return false;
-        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = write;
-        si.hStdError = write;
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        std::string command = "\"" + OwnFolder() + "quoteserver.exe\" " + arguments;
-        // Only the pipe is inherited, not the sockets this process holds.
-        SIZE_T size = 0;
-        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-        std::vector<uint8_t> list(size);
-        auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
-        HANDLE inherited[] = {write};
-        const bool listed = InitializeProcThreadAttributeList(attributes, 1, 0, &size) &&
-                            UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                                      sizeof inherited, nullptr, nullptr);
-        STARTUPINFOEXA six = {};
-        six.StartupInfo = si;
-        six.StartupInfo.cb = sizeof six;
-        six.lpAttributeList = listed ? attributes : nullptr;
-        const bool ok = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                       CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0), nullptr,
-                                       OwnFolder().c_str(), listed ? &six.StartupInfo : &si, &pi_) != 0;
-        if (listed)
-            DeleteProcThreadAttributeList(attributes);
-        CloseHandle(write);
-        return ok;
-    }
-    // The port of the "port N" line, or 0 when it does not come in time.
-    uint16_t WaitForPort(DWORD ms)
-    {
-        const ULONGLONG start = GetTickCount64();
-        while (GetTickCount64() - start < ms) {
-            DWORD available = 0;
-            if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr))
-                return 0;
-            if (available > 0) {
-                char buffer[512];
-                DWORD n = 0;
-                ReadFile(read_, buffer, sizeof buffer, &n, nullptr);
-                output_.append(buffer, n);
-                const size_t at = output_.find("port ");
-                const size_t eol = output_.find('\n', at == std::string::npos ? 0 : at);
-                if (at == 0 && eol != std::string::npos)
-                    return static_cast<uint16_t>(std::atoi(output_.c_str() + 5));
-            }
-            Sleep(20);
-        }
-        return 0;
-    }
-    void Kill()
-    {
-        if (pi_.hProcess) {
-            TerminateProcess(pi_.hProcess, 9);
-            WaitForSingleObject(pi_.hProcess, 5000);
-            CloseHandle(pi_.hProcess);
-            CloseHandle(pi_.hThread);
-            pi_ = {};
-        }
-        if (read_) {
-            CloseHandle(read_);
-            read_ = nullptr;
-        }
-    }
-    ~ServerProcess() { Kill(); }
-    const std::string& Output() const { return output_; }
-
-private:
-    PROCESS_INFORMATION pi_ = {};
-    HANDLE read_ = nullptr;
-    std::string output_;
-};
 
 class Channel {
 public:
@@ -220,7 +130,7 @@ TEST(ServerChannel, AKilledServerStartedAgainOnItsPortGetsTheChannelBack)
     std::string folder = DemoFolder();
     folder.pop_back();
     const std::string arguments = "--accept-any --data \"" + folder + "\"";
-    ServerProcess first;
+    QuoteServerProcess first;
     ASSERT_TRUE(first.Start("--port 0 " + arguments));
     const uint16_t port = first.WaitForPort(30000);
     ASSERT_NE(0, port) << first.Output();
@@ -230,11 +140,11 @@ TEST(ServerChannel, AKilledServerStartedAgainOnItsPortGetsTheChannelBack)
     ASSERT_TRUE(channel.Ask({ShareA()}, 1));
     ASSERT_TRUE(channel.WaitForPushes(2));
 
-    first.Kill();  // by its process handle, as a crash would
+    first.Kill();  // by its process id, as an outside kill of a hung server would
     // The close usually arrives at once; when it does not, the channel's keep-alive, sent
     // every ten ticks, finds the dead link.
     channel.Pump([&] { return channel.Closed() == 1; }, 3000);
-    ServerProcess second;
+    QuoteServerProcess second;
     ASSERT_TRUE(second.Start("--port " + std::to_string(port) + " " + arguments));
     ASSERT_EQ(port, second.WaitForPort(30000)) << second.Output();
     ASSERT_TRUE(channel.TickUntilLoggedIn(2, 80)) << "the channel reconnects to the new server";

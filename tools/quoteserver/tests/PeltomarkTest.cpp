@@ -1,5 +1,7 @@
 // End to end: Peltomark.exe from a temporary program folder whose Communication.ini points
-// at the server, with the real Linkwire.dll, logs in and asks for its initialisation.
+// at the server, with the real Linkwire.dll, logs in, asks for its initialisation, and its
+// quote report asks for quotes that the server then pushes. (What the report's cells show of
+// the pushes is checked in the page frame's own end-to-end test, in the test's process.)
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
@@ -110,6 +112,22 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     // The markets the login reply carried were applied: the program asked for none again.
     EXPECT_EQ(1u, server.LogCount("named every market")) << Types(types);
     EXPECT_TRUE(MarketTempFolder::Exists(folder.File("InitDat\\4352.int")));
+
+    // The program opens on its quote report, which asks for its rows' quotes; the server then
+    // pushes them to the program's session.
+    const int before = server.Server().Pushes();
+    auto asked = [&] {
+        for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+            if (s.loggedIn)
+                types = s.requestTypes;
+        return PositionOf(types, 0x0201) >= 0 || PositionOf(types, 0x0203) >= 0;
+    };
+    for (const ULONGLONG from = GetTickCount64(); !asked() && GetTickCount64() - from < 15000;)
+        Sleep(100);
+    ASSERT_TRUE(asked()) << "the quote report asked for nothing: " << Types(types);
+    for (const ULONGLONG from = GetTickCount64(); server.Server().Pushes() == before && GetTickCount64() - from < 5000;)
+        Sleep(100);
+    EXPECT_GT(server.Server().Pushes(), before) << "no push went to the program";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "commlib/StreamFramer.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "shared/market/tests/QuotePrice.h"
 #include "tools/demodata/DemoMarket.h"
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -111,24 +112,6 @@ inline Bytes Composite(const std::vector<Bytes>& parts)
         p.insert(p.end(), parts[i].begin(), parts[i].end());
     }
     return p;
-}
-
-// The first price of the stock's records in a quote answer or push, walked by record size.
-inline int32_t PriceIn(const Bytes& packet, const StockKey& key, bool countIs32 = false)
-{
-    if (packet.size() < 20)
-        return 0;
-    const int count = countIs32 ? static_cast<int>(ReadU32(&packet[16])) : static_cast<int16_t>(ReadU16(&packet[16]));
-    size_t at = 20;
-    for (int i = 0; i < count && at + 8 <= packet.size(); ++i) {
-        StockKey k;
-        std::memcpy(&k, &packet[at], 8);
-        const size_t quote = (k.type & 0x0F00) && ((k.type & 0xF) == 0 || (k.type & 0xF) == 0xE) ? 80 : 112;
-        if (std::memcmp(&k, &key, 8) == 0 && at + 192 + 16 <= packet.size())
-            return static_cast<int32_t>(ReadU32(&packet[at + 192 + 12]));
-        at += 192 + quote;
-    }
-    return 0;
 }
 
 // A client of the framed protocol on a non-blocking socket; received packets are inflated.
