@@ -1,6 +1,7 @@
 #include "formula/functions/IndicatorBlocks.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include "formula/engine/FormulaMarkers.h"
 
 bool IsValidBar(double v) { return v != kInvalidValue; }
@@ -19,30 +20,43 @@ int32_t WindowStart(int32_t i, int64_t len) {
     return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(i) - len + 1));
 }
 
-}  // namespace
-
-Bars WindowHigh(const Bars& x, int64_t len) {
-    Bars out(x.size(), kInvalidValue);
-    if (len <= 0) return out;
-    for (int32_t i = 0; i < static_cast<int32_t>(x.size()); ++i) {
-        double best = kLowSentinel;
-        for (int32_t j = WindowStart(i, len); j <= i; ++j)
-            if (x[j] != kLowSentinel && x[j] > best) best = x[j];
-        if (best != kLowSentinel) out[i] = best;
+// The extreme of every window [max(0, i - len + 1), i] over the values that take part, or the
+// invalid value when none does. A queue of candidates (values no later one beats) gives each
+// window's extreme in one pass; among equal values the earliest stays in front, the one a scan
+// in bar order keeps.
+template <class Beats, class TakesPart>
+Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, TakesPart takesPart) {
+    const int64_t n = static_cast<int64_t>(x.size());
+    if (len <= 0) return Bars(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
+    const int64_t capacity = std::min(len, n) + 1;
+    std::vector<int64_t> queue(static_cast<size_t>(capacity));
+    int64_t front = 0, size = 0;  // the candidates, oldest first, in a ring
+    for (int64_t i = 0; i < n; ++i) {
+        const double v = x[i];
+        if (takesPart(v)) {
+            while (size > 0 && beats(v, x[queue[(front + size - 1) % capacity]])) --size;
+            queue[(front + size) % capacity] = i;
+            ++size;
+        }
+        while (size > 0 && queue[front] < i - len + 1) front = (front + 1) % capacity, --size;
+        out[i] = size > 0 ? x[queue[front]] : kInvalidValue;
     }
     return out;
 }
 
+}  // namespace
+
+// A value takes part when it beats the starting point of a scan: the low sentinel for the high,
+// the invalid value for the low.
+Bars WindowHigh(const Bars& x, int64_t len) {
+    return SlidingExtreme(x, len, [](double a, double b) { return a > b; },
+                          [](double v) { return v > kLowSentinel; });
+}
+
 Bars WindowLow(const Bars& x, int64_t len) {
-    Bars out(x.size(), kInvalidValue);
-    if (len <= 0) return out;
-    for (int32_t i = 0; i < static_cast<int32_t>(x.size()); ++i) {
-        double best = kInvalidValue;
-        for (int32_t j = WindowStart(i, len); j <= i; ++j)
-            if (IsValidBar(x[j]) && x[j] < best) best = x[j];
-        out[i] = best;
-    }
-    return out;
+    return SlidingExtreme(x, len, [](double a, double b) { return a < b; },
+                          [](double v) { return v < kInvalidValue; });
 }
 
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
