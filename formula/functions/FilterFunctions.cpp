@@ -151,13 +151,19 @@ CalcValue BetweenTest(CExpression* formula, FormulaArgs* args, FormulaSeries* se
     if (!a.HasSeries() && !b.HasSeries() && !c.HasSeries()) return CalcValue(kInvalidValue);
     // A's count; without A's series the result still has the others' bars, all invalid.
     const int32_t count = a.HasSeries() ? a.Count() : std::max(b.Count(), c.Count());
-    if (!SizeResultSeries(series, count)) return CalcValue(kSeriesMarker);
-    if (!a.HasSeries() || !b.HasSeries() || !c.HasSeries()) return CalcValue(kSeriesMarker);
-    for (int32_t i = FirstValidIndex(a.Elements(), a.Count()); i < count; ++i) {
+    if (!series->SizeForWriting(count)) return CalcValue(kSeriesMarker);
+    CalcValue* out = series->elements;
+    if (!a.HasSeries() || !b.HasSeries() || !c.HasSeries()) {
+        WriteInvalid(out, 0, count);
+        return CalcValue(kSeriesMarker);
+    }
+    const int32_t first = FirstValidIndex(a.Elements(), a.Count());
+    WriteInvalid(out, 0, first);
+    for (int32_t i = first; i < count; ++i) {
         const double x = a.At(i), low = b.At(i), high = c.At(i);
-        if (IsInvalidValue(x) || IsInvalidValue(low) || IsInvalidValue(high)) continue;
         const bool inside = (low < x && x < high) || (eitherOrder && high < x && x < low);
-        series->elements[i].value = inside ? 1.0 : 0.0;
+        const bool none = IsInvalidValue(x) || IsInvalidValue(low) || IsInvalidValue(high);
+        out[i].value = none ? kInvalidValue : inside ? 1.0 : 0.0;
     }
     return CalcValue(kSeriesMarker);
 }
@@ -183,13 +189,14 @@ CalcValue LongCrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSerie
     RoutineArgument nArg(formula, entry.nodes[2], series);
     if (!a.HasSeries() && !b.HasSeries()) return CalcValue(kInvalidValue);
     const int64_t n = std::max<int64_t>(CountArgument(nArg), 1);
-    if (!SizeResultSeries(series, std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
     const CrossSide left{a}, right{b};
     const int64_t start = std::max(a.HasSeries() ? FirstValidIndex(a.Elements(), a.Count()) : 0,
                                    b.HasSeries() ? FirstValidIndex(b.Elements(), b.Count()) : 0);
-    for (int64_t t = start + n; t < series->count; ++t) {
-        if (!left.ValidAt(t - 1) || !left.ValidAt(t) || !right.ValidAt(t - 1) || !right.ValidAt(t)) continue;
-        series->elements[t].value = LongCrossAt(left, right, t, n);
+    for (int64_t t = 0; t < series->count; ++t) {
+        const bool none = t < start + n || !left.ValidAt(t - 1) || !left.ValidAt(t) || !right.ValidAt(t - 1) ||
+                          !right.ValidAt(t);
+        series->elements[t].value = none ? kInvalidValue : LongCrossAt(left, right, t, n);
     }
     return CalcValue(kSeriesMarker);
 }
@@ -225,12 +232,11 @@ CalcValue RefxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* se
     RoutineArgument n(formula, entry.nodes[1], series);
     if (!x.HasSeries()) return CalcValue(kInvalidValue);
     const int64_t count = std::max(x.Count(), n.Count());
-    if (!SizeResultSeries(series, static_cast<int32_t>(count))) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(static_cast<int32_t>(count))) return CalcValue(kSeriesMarker);
     for (int64_t j = 0; j < count; ++j) {
         const double shift = n.HasSeries() ? n.At(j) : n.Value();
-        if (IsInvalidValue(shift)) continue;
-        const int64_t k = TruncateToInt64(shift + static_cast<double>(j));
-        if (k >= 0 && k < count) series->elements[j].value = x.At(k);
+        const int64_t k = IsInvalidValue(shift) ? -1 : TruncateToInt64(shift + static_cast<double>(j));
+        series->elements[j].value = k >= 0 && k < count ? x.At(k) : kInvalidValue;
     }
     return CalcValue(kSeriesMarker);
 }
