@@ -20,27 +20,43 @@ int32_t WindowStart(int32_t i, int64_t len) {
     return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(i) - len + 1));
 }
 
-// The extreme of every window [max(0, i - len + 1), i] over the values that take part, or the
-// invalid value when none does. A queue of candidates (values no later one beats) gives each
-// window's extreme in one pass; among equal values the earliest stays in front, the one a scan
-// in bar order keeps.
-template <class Beats, class TakesPart>
-Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, TakesPart takesPart) {
+constexpr int64_t kScannedWindow = 16;
+
+// The extreme of every window [max(0, i - len + 1), i] over the values that beat the start, or
+// the invalid value when none does. Beyond a short window a queue of candidates (values no
+// later one beats) gives each window's extreme in one pass; among equal values the earliest
+// stays in front, the one a scan in bar order keeps.
+template <class Beats>
+Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, double start) {
     const int64_t n = static_cast<int64_t>(x.size());
     if (len <= 0) return Bars(x.size(), kInvalidValue);
     Bars out = Bars::Unfilled(x.size());
-    const int64_t capacity = std::min(len, n) + 1;
-    std::vector<int64_t> queue(static_cast<size_t>(capacity));
-    int64_t front = 0, size = 0;  // the candidates, oldest first, in a ring
-    for (int64_t i = 0; i < n; ++i) {
-        const double v = x[i];
-        if (takesPart(v)) {
-            while (size > 0 && beats(v, x[queue[(front + size - 1) % capacity]])) --size;
-            queue[(front + size) % capacity] = i;
-            ++size;
+    // A short window is scanned: fewer steps than the queue's, and no branch on the data's order.
+    if (len <= kScannedWindow) {
+        for (int64_t i = 0; i < n; ++i) {
+            double best = start;
+            for (int64_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
+                if (beats(x[j], best)) best = x[j];
+            out[i] = best != start ? best : kInvalidValue;
         }
-        while (size > 0 && queue[front] < i - len + 1) front = (front + 1) % capacity, --size;
-        out[i] = size > 0 ? x[queue[front]] : kInvalidValue;
+        return out;
+    }
+    // The candidates, oldest first, in a ring of one more slot than a window holds.
+    const int64_t capacity = std::min(len, n) + 1;
+    std::vector<int64_t> ring(static_cast<size_t>(capacity));
+    int64_t front = 0, back = 0;  // back: one past the newest
+    auto previous = [capacity](int64_t k) { return k == 0 ? capacity - 1 : k - 1; };
+    auto next = [capacity](int64_t k) { return k + 1 == capacity ? 0 : k + 1; };
+    for (int64_t i = 0; i < n; ++i) {
+        // Those that left the window go first, so that the ring never fills.
+        while (back != front && ring[front] < i - len + 1) front = next(front);
+        const double v = x[i];
+        if (beats(v, start)) {
+            while (back != front && beats(v, x[ring[previous(back)]])) back = previous(back);
+            ring[back] = i;
+            back = next(back);
+        }
+        out[i] = back != front ? x[ring[front]] : kInvalidValue;
     }
     return out;
 }
@@ -50,15 +66,12 @@ Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, TakesPart takesPart
 // A value takes part when it beats the starting point of a scan: the low sentinel for the high,
 // the invalid value for the low.
 Bars WindowHigh(const Bars& x, int64_t len) {
-    return SlidingExtreme(x, len, [](double a, double b) { return a > b; },
-                          [](double v) { return v > kLowSentinel; });
+    return SlidingExtreme(x, len, [](double a, double b) { return a > b; }, kLowSentinel);
 }
 
 Bars WindowLow(const Bars& x, int64_t len) {
-    return SlidingExtreme(x, len, [](double a, double b) { return a < b; },
-                          [](double v) { return v < kInvalidValue; });
+    return SlidingExtreme(x, len, [](double a, double b) { return a < b; }, kInvalidValue);
 }
-
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
     Bars out(x.size(), kInvalidValue);
     const int64_t n = static_cast<int64_t>(x.size());
