@@ -73,10 +73,13 @@ Bars WindowLow(const Bars& x, int64_t len) {
     return SlidingExtreme(x, len, [](double a, double b) { return a < b; }, kInvalidValue);
 }
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
-    Bars out(x.size(), kInvalidValue);
     const int64_t n = static_cast<int64_t>(x.size());
-    if (len <= 0) return out;
-    for (int64_t i = std::max<int64_t>(start, 0); i < n; ++i) {
+    if (len <= 0) return Bars(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
+    const int64_t first = std::min(std::max<int64_t>(start, 0), n);
+    for (int64_t i = 0; i < first; ++i) out[i] = kInvalidValue;
+    for (int64_t i = first; i < n; ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
         double sum = 0;
         for (int32_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
@@ -87,10 +90,11 @@ Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
 }
 
 Bars ExpAverage(const Bars& x, double p) {
-    Bars out(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
     bool seeded = false;
     double state = 0;
     for (size_t i = 0; i < x.size(); ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
         state = seeded ? ((p - 1) * state + 2 * x[i]) / (p + 1) : x[i];
         seeded = true;
@@ -100,10 +104,11 @@ Bars ExpAverage(const Bars& x, double p) {
 }
 
 Bars WeightedSmooth(const Bars& x, double m, double w) {
-    Bars out(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
     bool seeded = false;
     double state = 0;
     for (size_t i = 0; i < x.size(); ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
         state = seeded ? ((m - w) * state + w * x[i]) / m : x[i];
         seeded = true;
@@ -113,8 +118,9 @@ Bars WeightedSmooth(const Bars& x, double m, double w) {
 }
 
 Bars RawStochastic(const Bars& close, const Bars& high, const Bars& low) {
-    Bars out(close.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(close.size());
     for (size_t i = 0; i < close.size(); ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(close[i]) || !IsValidBar(high[i]) || !IsValidBar(low[i]) || high[i] == low[i]) continue;
         out[i] = Checked((close[i] - low[i]) / (high[i] - low[i]) * 100);
     }

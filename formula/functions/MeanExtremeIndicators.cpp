@@ -94,16 +94,16 @@ CalcValue ZmtkarRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     Bars close;
     if (a <= 0 || b <= 0 || c <= 0 || s <= 0 || !call.Load(kSeriesClose, &close)) return IndicatorInvalid();
     const Bars fast = ExpAverage(close, static_cast<double>(a)), slow = ExpAverage(close, static_cast<double>(b));
-    Bars dif(close.size(), kInvalidValue), none(close.size(), kInvalidValue);
+    Bars dif = Bars::Unfilled(close.size());
     for (size_t i = 0; i < dif.size(); ++i)
-        if (IsValidBar(fast[i]) && IsValidBar(slow[i])) dif[i] = fast[i] - slow[i];
+        dif[i] = IsValidBar(fast[i]) && IsValidBar(slow[i]) ? fast[i] - slow[i] : kInvalidValue;
     if (s == 1) return call.Finish(dif);
-    if (s > 3) return call.Finish(none);
+    if (s > 3) return call.Finish(Bars(close.size(), kInvalidValue));
     const Bars dea = ExpAverage(dif, static_cast<double>(c));
     if (s == 2) return call.Finish(dea);
-    Bars g(close.size(), kInvalidValue);
+    Bars g = Bars::Unfilled(close.size());
     for (size_t i = 0; i < g.size(); ++i)
-        if (IsValidBar(dif[i]) && IsValidBar(dea[i])) g[i] = dif[i] - dea[i];
+        g[i] = IsValidBar(dif[i]) && IsValidBar(dea[i]) ? dif[i] - dea[i] : kInvalidValue;
     return call.Finish(g);
 }
 
