@@ -1,5 +1,6 @@
 #include "formula/functions/DateTimeFunctions.h"
 #include <cstdio>
+#include <optional>
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/LocalCalendar.h"
 #include "formula/functions/RoutinePatterns.h"
@@ -61,12 +62,15 @@ CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateFiel
         return CalcValue(kSeriesMarker);
     }
     if (!series->SizeForWriting(source->m_barCount)) return CalcValue(kSeriesMarker);
-    const LocalCalendar calendar;
+    // Only WEEKDAY converts dates: the calendar is made for it alone.
+    std::optional<LocalCalendar> calendar;
+    if (field == DateField::Weekday) calendar.emplace();
+    const LocalCalendar* weekdays = calendar ? &*calendar : nullptr;
     CalcValue* out = series->elements;
     for (int32_t i = 0; i < bars; ++i) {
         const double date = dates[i].value;
         out[i].value = IsInvalidValue(date) ? kInvalidValue
-                                            : FieldValue(TruncateToInt64(date), field, intraday, &calendar);
+                                            : FieldValue(TruncateToInt64(date), field, intraday, weekdays);
     }
     WriteInvalid(out, bars, series->count);
     return CalcValue(kSeriesMarker);
