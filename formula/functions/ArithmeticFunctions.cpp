@@ -37,24 +37,24 @@ CalcValue Binary(CExpression* formula, FormulaArgs* args, FormulaSeries* series,
     RoutineArgument a(formula, entry.nodes[0], series);
     RoutineArgument b(formula, entry.nodes[1], series);
     if (!a.HasSeries() && !b.HasSeries()) return CalcValue(ApplyValid(op, a.Value(), b.Value()));
-    if (!SizeResultSeries(series, std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < series->count; ++i) {
         // A constant operand is taken as it stands (MAX with the invalid value gives it).
         double x = a.HasSeries() ? a.At(i) : a.Value();
         double y = b.HasSeries() ? b.At(i) : b.Value();
-        if ((a.HasSeries() && IsInvalidValue(x)) || (b.HasSeries() && IsInvalidValue(y))) continue;
-        if (op == &Modulo && (IsInvalidValue(x) || IsInvalidValue(y))) continue;
-        series->elements[i].value = op(x, y);
+        const bool none = (a.HasSeries() && IsInvalidValue(x)) || (b.HasSeries() && IsInvalidValue(y)) ||
+                          (op == &Modulo && (IsInvalidValue(x) || IsInvalidValue(y)));
+        series->elements[i].value = none ? kInvalidValue : op(x, y);
     }
     return CalcValue(kSeriesMarker);
 }
 
 // Writes op(X) at every valid bar of X's series.
 CalcValue EachValidBar(const RoutineArgument& x, FormulaSeries* series, double (*op)(double)) {
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
-        double v = x.At(i);
-        if (!IsInvalidValue(v)) series->elements[i].value = op(v);
+        const double v = x.At(i);
+        series->elements[i].value = IsInvalidValue(v) ? kInvalidValue : op(v);
     }
     return CalcValue(kSeriesMarker);
 }

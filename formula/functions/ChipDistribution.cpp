@@ -46,38 +46,81 @@ ChipDistribution::ChipDistribution(float shares, float hi, float lo) : shares_(s
     bins_.assign(static_cast<size_t>(std::max(GetPriceBinScale(hi, lo, &scale_), 0)), 0.0f);
 }
 
-void ChipDistribution::Update(float high, float low, float volume, int32_t bar) {
+ChipDistribution::Step ChipDistribution::StepOf(float high, float low, float volume, int32_t bar) const {
+    Step step;
     const float s = scale_;
     const int64_t m = BinCount();
-    if (!(volume > 0.0f) || shares_ == 0.0f || high > hi_) return;
+    if (!(volume > 0.0f) || shares_ == 0.0f || high > hi_) return step;
     const int64_t n = TruncateFloat((high - low) * s + 0.5f);
-    if (n < 1) return;
+    if (n < 1) return step;
     const int64_t loBin = TruncateFloat(lo_ * s);
     const int64_t t = std::max(TruncateFloat(low * s + 0.5f), loBin) - loBin;
     float r = 1.0f - volume / shares_;
     if (r < 0.0f) r = 0.0f;
-    if (r >= 1.0f) return;
-    const float w = (bar > 0 ? volume : shares_) / static_cast<float>(n);
+    if (r >= 1.0f) return step;
+    step.changes = true;
+    step.r = r;
+    step.w = (bar > 0 ? volume : shares_) / static_cast<float>(n);
     // A low under the range's low starts the bar at bin 0: its chips stay within the bins.
-    const int64_t end = std::min(t + n, m);
-    float total = 0.0f;
-    for (int64_t k = 0; k < m; ++k) {
-        float v = bins_[static_cast<size_t>(k)] * r;
-        if (k >= t && k < end) v += w;
-        bins_[static_cast<size_t>(k)] = v;
-        total += v;
-    }
+    step.end = std::min(t + n, m);
+    step.from = std::min(t, step.end);
+    return step;
+}
+
+void ChipDistribution::Normalize(float total) {
     if (total <= 0.0f) return;
     const float factor = shares_ / total;
     for (float& v : bins_) v *= factor;
 }
 
-double ChipDistribution::ShareBelow(float price) const {
+void ChipDistribution::Update(float high, float low, float volume, int32_t bar) {
+    const Step step = StepOf(high, low, volume, bar);
+    if (!step.changes) return;
+    float* bins = bins_.data();
+    const int64_t m = BinCount();
+    float total = 0.0f;
+    for (int64_t k = 0; k < m; ++k) {
+        float v = bins[k] * step.r;
+        if (k >= step.from && k < step.end) v += step.w;
+        bins[k] = v;
+        total += v;
+    }
+    Normalize(total);
+}
+
+int64_t ChipDistribution::LastBinAtOrBelow(float price) const {
     const int64_t k = TruncateFloat(price * scale_) - TruncateFloat(lo_ * scale_);
-    const int64_t last = std::min<int64_t>(k, BinCount() - 1);
+    return std::min<int64_t>(k, BinCount() - 1);
+}
+
+double ChipDistribution::ShareOf(float sum) const { return 1.0f - std::max(1.0f - sum / shares_, 0.0f); }
+
+double ChipDistribution::ShareBelow(float price) const {
+    const int64_t last = LastBinAtOrBelow(price);
     float sum = 0.0f;
     for (int64_t b = 0; b <= last; ++b) sum += bins_[static_cast<size_t>(b)];
-    return 1.0f - std::max(1.0f - sum / shares_, 0.0f);
+    return ShareOf(sum);
+}
+
+double ChipDistribution::ShareBelowThenUpdate(float price, float high, float low, float volume, int32_t bar) {
+    const Step step = StepOf(high, low, volume, bar);
+    if (!step.changes) return ShareBelow(price);
+    float* bins = bins_.data();
+    const int64_t m = BinCount();
+    const int64_t last = LastBinAtOrBelow(price);
+    // Both sums in bin order, each as its own walk would take it.
+    float sum = 0.0f, total = 0.0f;
+    int64_t k = 0;
+    for (; k < m; ++k) {
+        const float old = bins[k];
+        if (k <= last) sum += old;
+        float v = old * step.r;
+        if (k >= step.from && k < step.end) v += step.w;
+        bins[k] = v;
+        total += v;
+    }
+    Normalize(total);
+    return ShareOf(sum);
 }
 
 namespace {
@@ -104,26 +147,42 @@ CalcValue WinnerRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     const CalcValue* volume = source->LookupSeries(kSeriesVolume);
     if (high == nullptr || low == nullptr || volume == nullptr) return CalcValue(kInvalidValue);
     const int32_t bars = source->m_barCount;
-    if (!SizeResultSeries(series, bars)) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(bars)) return CalcValue(kSeriesMarker);
+    CalcValue* out = series->elements;
     const int32_t highCount = source->GetSeriesCount(kSeriesHigh), lowCount = source->GetSeriesCount(kSeriesLow);
     const int32_t volumeCount = source->GetSeriesCount(kSeriesVolume);
     float hi = 0.0f, lo = 90000000.0f;
     ScanHighLowRange(high, low, std::min({bars, highCount, lowCount}), &hi, &lo);
     ChipDistribution chips(shares, hi, lo);
     // Shares without a value (the low sentinel, the invalid value) give no distribution.
-    if (chips.BinCount() < 1 || !(shares > 0.0f) || IsInvalidValue(sharesValue))
+    if (chips.BinCount() < 1 || !(shares > 0.0f) || IsInvalidValue(sharesValue)) {
+        WriteInvalid(out, 0, bars);
         return CalcValue(kInvalidValue);
+    }
+    // A bar's share within the range waits for the next bar's update, so that both walk the
+    // bins once.
+    int32_t pending = -1;
+    float pendingPrice = 0.0f;
     for (int32_t i = 0; i < bars; ++i) {
         const double h = BarValue(high, highCount, i), l = BarValue(low, lowCount, i);
         const double v = BarValue(volume, volumeCount, i);
-        if (!IsInvalidValue(h) && !IsInvalidValue(l) && !IsInvalidValue(v))
-            chips.Update(static_cast<float>(h), static_cast<float>(l), static_cast<float>(v), i);
+        const bool updates = !IsInvalidValue(h) && !IsInvalidValue(l) && !IsInvalidValue(v);
+        const float fh = static_cast<float>(h), fl = static_cast<float>(l), fv = static_cast<float>(v);
+        if (pending >= 0) {
+            out[pending].value =
+                updates ? chips.ShareBelowThenUpdate(pendingPrice, fh, fl, fv, i) : chips.ShareBelow(pendingPrice);
+            pending = -1;
+        } else if (updates) {
+            chips.Update(fh, fl, fv, i);
+        }
         const double p = price.HasSeries() ? price.At(i) : price.Value();
+        out[i].value = kInvalidValue;
         if (IsInvalidValue(p)) continue;
         const float q = static_cast<float>(p);
-        if (q > hi) series->elements[i].value = 1.0;
-        else if (q < lo) series->elements[i].value = 0.0;
-        else series->elements[i].value = chips.ShareBelow(q);
+        if (q > hi) out[i].value = 1.0;
+        else if (q < lo) out[i].value = 0.0;
+        else pending = i, pendingPrice = q;
     }
+    if (pending >= 0) out[pending].value = chips.ShareBelow(pendingPrice);
     return CalcValue(kSeriesMarker);
 }

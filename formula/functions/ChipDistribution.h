@@ -26,9 +26,25 @@ public:
     void Update(float high, float low, float volume, int32_t bar);
     // The share of the chips at or below the price, at most 1.
     double ShareBelow(float price) const;
+    // ShareBelow(price) of the bins as they are, then Update(high, low, volume, bar), in one walk
+    // over the bins: the sum of the share and the total of the update run side by side.
+    double ShareBelowThenUpdate(float price, float high, float low, float volume, int32_t bar);
     float Bin(int32_t k) const { return bins_[static_cast<size_t>(k)]; }
 
 private:
+    // What one bar's update does: nothing, or keep r of every bin and add w to bins [from, end).
+    struct Step {
+        bool changes = false;
+        int64_t from = 0, end = 0;
+        float r = 0.0f, w = 0.0f;
+    };
+    Step StepOf(float high, float low, float volume, int32_t bar) const;
+    // The last bin at or below the price (below 0 for none) and the share of a bin sum.
+    int64_t LastBinAtOrBelow(float price) const;
+    double ShareOf(float sum) const;
+    // Scales the bins back to the shares after a step whose bins sum to total.
+    void Normalize(float total);
+
     float shares_, hi_, lo_, scale_ = 0.0f;
     std::vector<float> bins_;
 };

@@ -1,6 +1,8 @@
 #include "formula/functions/DateTimeFunctions.h"
 #include <cstdio>
+#include <optional>
 #include "formula/engine/ZqDataSource.h"
+#include "formula/functions/LocalCalendar.h"
 #include "formula/functions/RoutinePatterns.h"
 #include "platform/classlib/Time.h"
 
@@ -17,8 +19,9 @@ int32_t NeededFlags(DateField field) {
     }
 }
 
-// The field of one valid date value; the invalid value when WEEKDAY rejects the date.
-double FieldValue(int64_t v, DateField field, bool intraday) {
+// The field of one valid date value; the invalid value when WEEKDAY rejects the date. A
+// calendar, when given, converts the date for WEEKDAY.
+double FieldValue(int64_t v, DateField field, bool intraday, const LocalCalendar* calendar = nullptr) {
     switch (field) {
     case DateField::Date: return static_cast<double>(v);
     case DateField::Year: return static_cast<double>(v / 10000);
@@ -29,6 +32,10 @@ double FieldValue(int64_t v, DateField field, bool intraday) {
     case DateField::Time: return static_cast<double>(v % 1000000);
     case DateField::Weekday: {
         if (v < INT32_MIN || v > INT32_MAX) return kInvalidValue;
+        if (calendar != nullptr) {
+            int weekday;
+            return calendar->TimeOf(static_cast<int32_t>(v), &weekday) == -1 ? kInvalidValue : weekday;
+        }
         __time64_t t = DateValueToTime(static_cast<int32_t>(v));
         return t == -1 ? kInvalidValue : LocalWeekday(t);
     }
@@ -54,11 +61,18 @@ CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateFiel
         series->SetSize(source->m_barCount, CalcValue(0.0));
         return CalcValue(kSeriesMarker);
     }
-    if (!SizeResultSeries(series, source->m_barCount)) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(source->m_barCount)) return CalcValue(kSeriesMarker);
+    // Only WEEKDAY converts dates: the calendar is made for it alone.
+    std::optional<LocalCalendar> calendar;
+    if (field == DateField::Weekday) calendar.emplace();
+    const LocalCalendar* weekdays = calendar ? &*calendar : nullptr;
+    CalcValue* out = series->elements;
     for (int32_t i = 0; i < bars; ++i) {
-        if (IsInvalidValue(dates[i].value)) continue;
-        series->elements[i].value = FieldValue(TruncateToInt64(dates[i].value), field, intraday);
+        const double date = dates[i].value;
+        out[i].value = IsInvalidValue(date) ? kInvalidValue
+                                            : FieldValue(TruncateToInt64(date), field, intraday, weekdays);
     }
+    WriteInvalid(out, bars, series->count);
     return CalcValue(kSeriesMarker);
 }
 

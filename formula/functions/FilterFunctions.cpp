@@ -3,6 +3,7 @@
 #include <vector>
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -23,50 +24,57 @@ int64_t CountArgument(const RoutineArgument& n) {
     return TruncateToInt64(v);
 }
 
-// FILTER with a constant length: after a signal the next n bars are blanked.
-void FilterWithConstant(const RoutineArgument& signals, int64_t n, CalcValue* out, int64_t count) {
-    if (n <= 1) {
-        for (int64_t i = 0; i < count; ++i)
-            if (!IsInvalidValue(signals.At(i))) out[i].value = signals.At(i);
-        return;
-    }
-    for (int64_t i = 0; i < count; ++i) {
-        if (!IsTrue(signals.At(i))) {
-            out[i].value = 0.0;
-            continue;
-        }
-        out[i].value = 1.0;
-        const int64_t blank = std::min(n, count - 1 - i);
-        for (int64_t k = 1; k <= blank; ++k) out[i + k].value = 0.0;
-        i += blank;
-    }
+// The element at bar i of a series of count elements: invalid outside it.
+double ElementAt(const CalcValue* x, int32_t count, int64_t i) {
+    return i >= 0 && i < count ? x[i].value : kInvalidValue;
 }
 
-// FILTER with a per-bar length w: after a signal the next w - 1 bars are blanked.
-void FilterWithSeries(const RoutineArgument& x, const RoutineArgument& n, CalcValue* out, int64_t count) {
-    for (int64_t i = FirstValidIndex(n.Elements(), n.Count()); i < count; ++i) {
-        const double length = n.At(i);
-        const int64_t w = IsInvalidValue(length) ? 1 : std::max<int64_t>(TruncateToInt64(length), 1);
-        const double v = x.At(i);
-        if (w == 1) {
-            out[i].value = v;
-            continue;
+// FILTER(X, N): after a signal the next bars are blanked, N of them for a constant length, w - 1
+// for a per-bar length w (from the length's first valid bar on); the roles exchanged for a
+// constant first argument. Every bar is written.
+struct FilterKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackAll, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        // A signal blanks bars after it: the bars are walked from bar 0 and the range kept.
+        int64_t blankUntil = -1;  // the last bar a signal blanks
+        if (in.period != nullptr) {
+            const int64_t first = FirstValidIndex(in.period, in.periodCount);
+            for (int64_t i = 0; i < to; ++i) {
+                const double v = i <= blankUntil ? 0.0 : i < first ? kInvalidValue : SeriesStep(in, i, &blankUntil);
+                if (i >= from) out[i].value = v;
+            }
+            return;
         }
-        if (!IsTrue(v)) {
-            out[i].value = 0.0;
-            continue;
+        const int64_t n = TruncateToInt64(in.constant);
+        for (int64_t i = 0; i < to; ++i) {
+            const double x = ElementAt(in.x, in.xCount, i);
+            double v;
+            if (n <= 1) v = x;
+            else if (i <= blankUntil) v = 0.0;
+            else if (!IsTrue(x)) v = 0.0;
+            else v = 1.0, blankUntil = i + n;
+            if (i >= from) out[i].value = v;
         }
-        out[i].value = 1.0;
-        const int64_t blank = std::min(w - 1, count - 1 - i);
-        for (int64_t k = 1; k <= blank; ++k) out[i + k].value = 0.0;
-        i += blank;
     }
-}
+
+    // A bar not blanked under a per-bar length.
+    static double SeriesStep(const KernelInputs& in, int64_t i, int64_t* blankUntil) {
+        const double length = ElementAt(in.period, in.periodCount, i);
+        const int64_t w = IsInvalidValue(length) ? 1 : std::max<int64_t>(TruncateToInt64(length), 1);
+        const double v = ElementAt(in.x, in.xCount, i);
+        if (w == 1) return v;
+        if (!IsTrue(v)) return 0.0;
+        *blankUntil = i + (w - 1);
+        return 1.0;
+    }
+};
 
 // Counts of true bars: trueBefore[p] is the number of true bars among 0 .. p - 1.
-std::vector<int64_t> TrueCounts(const RoutineArgument& x, int64_t count) {
+std::vector<int64_t> TrueCounts(const KernelInputs& in, int64_t count) {
     std::vector<int64_t> trueBefore(static_cast<size_t>(count) + 1, 0);
-    for (int64_t p = 0; p < count; ++p) trueBefore[p + 1] = trueBefore[p] + (IsTrue(x.At(p)) ? 1 : 0);
+    for (int64_t p = 0; p < count; ++p)
+        trueBefore[p + 1] = trueBefore[p] + (IsTrue(ElementAt(in.x, in.xCount, p)) ? 1 : 0);
     return trueBefore;
 }
 
@@ -76,31 +84,45 @@ double WindowTest(const std::vector<int64_t>& trueBefore, int64_t start, int64_t
     return every ? (trues == end - start + 1 ? 1.0 : 0.0) : (trues > 0 ? 1.0 : 0.0);
 }
 
-CalcValue WindowTestRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, bool every) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    CalcValue* out = series->elements;
-    const int64_t count = series->count;
-    if (pair.first.HasSeries() && pair.second.HasSeries()) {
-        const RoutineArgument& n = pair.second;
-        const std::vector<int64_t> trueBefore = TrueCounts(pair.first, count);
-        for (int64_t i = FirstValidIndex(n.Elements(), n.Count()); i < count; ++i) {
-            const double period = n.At(i);
-            const int64_t k = IsInvalidValue(period) ? 0 : TruncateToInt64(period);
-            if (k <= 0) out[i].value = WindowTest(trueBefore, 0, i, every);
-            else if (i - k < 0) out[i].value = every ? 1.0 : 0.0;
-            else out[i].value = WindowTest(trueBefore, i - k, i, every);
+// ALL(X, N) and ANY(X, N): whether every (any) bar of the last N is true; a per-bar period at
+// or below 0 spans from bar 0, one reaching before bar 0 gives ALL true and ANY false. The roles
+// exchanged for a constant first argument. Every bar is written.
+template <bool kEvery>
+struct WindowTestKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        if (in.period != nullptr) {
+            const std::vector<int64_t> trueBefore = TrueCounts(in, to);
+            const int64_t first = FirstValidIndex(in.period, in.periodCount);
+            for (int64_t i = from; i < to; ++i) {
+                const double period = ElementAt(in.period, in.periodCount, i);
+                const int64_t k = IsInvalidValue(period) ? 0 : TruncateToInt64(period);
+                if (i < first) out[i].value = kInvalidValue;
+                else if (k <= 0) out[i].value = WindowTest(trueBefore, 0, i, kEvery);
+                else if (i - k < 0) out[i].value = kEvery ? 1.0 : 0.0;
+                else out[i].value = WindowTest(trueBefore, i - k, i, kEvery);
+            }
+            return;
         }
-        return CalcValue(kSeriesMarker);
+        const int64_t n = std::max<int64_t>(TruncateToInt64(in.constant), 1);
+        const int64_t first = FirstValidIndex(in.x, in.xCount) + (n - 1);
+        // The true bars of [0, i] and of [0, start) for the window [start, i], both counted on.
+        int64_t through = 0, before = 0, start = 0;
+        for (int64_t i = 0; i < to; ++i) {
+            through += IsTrue(ElementAt(in.x, in.xCount, i)) ? 1 : 0;
+            if (i < first) {
+                if (i >= from) out[i].value = kInvalidValue;
+                continue;
+            }
+            for (const int64_t wanted = n == 1 ? 0 : i - (n - 1); start < wanted; ++start)
+                before += IsTrue(ElementAt(in.x, in.xCount, start)) ? 1 : 0;
+            if (i < from) continue;
+            const int64_t trues = through - before;
+            out[i].value = kEvery ? (trues == i - start + 1 ? 1.0 : 0.0) : (trues > 0 ? 1.0 : 0.0);
+        }
     }
-    SeriesAndPeriod roles = ExchangeRoles(pair.first, pair.second);
-    const int64_t n = std::max<int64_t>(TruncateToInt64(roles.period), 1);
-    const std::vector<int64_t> trueBefore = TrueCounts(*roles.data, count);
-    const int64_t first = FirstValidIndex(roles.data->Elements(), roles.data->Count());
-    for (int64_t i = first + (n - 1); i < count; ++i)
-        out[i].value = WindowTest(trueBefore, n == 1 ? 0 : i - (n - 1), i, every);
-    return CalcValue(kSeriesMarker);
-}
+};
 
 // One side of LONGCROSS: a series, or a constant that is always valid.
 struct CrossSide {
@@ -129,13 +151,19 @@ CalcValue BetweenTest(CExpression* formula, FormulaArgs* args, FormulaSeries* se
     if (!a.HasSeries() && !b.HasSeries() && !c.HasSeries()) return CalcValue(kInvalidValue);
     // A's count; without A's series the result still has the others' bars, all invalid.
     const int32_t count = a.HasSeries() ? a.Count() : std::max(b.Count(), c.Count());
-    if (!SizeResultSeries(series, count)) return CalcValue(kSeriesMarker);
-    if (!a.HasSeries() || !b.HasSeries() || !c.HasSeries()) return CalcValue(kSeriesMarker);
-    for (int32_t i = FirstValidIndex(a.Elements(), a.Count()); i < count; ++i) {
+    if (!series->SizeForWriting(count)) return CalcValue(kSeriesMarker);
+    CalcValue* out = series->elements;
+    if (!a.HasSeries() || !b.HasSeries() || !c.HasSeries()) {
+        WriteInvalid(out, 0, count);
+        return CalcValue(kSeriesMarker);
+    }
+    const int32_t first = FirstValidIndex(a.Elements(), a.Count());
+    WriteInvalid(out, 0, first);
+    for (int32_t i = first; i < count; ++i) {
         const double x = a.At(i), low = b.At(i), high = c.At(i);
-        if (IsInvalidValue(x) || IsInvalidValue(low) || IsInvalidValue(high)) continue;
         const bool inside = (low < x && x < high) || (eitherOrder && high < x && x < low);
-        series->elements[i].value = inside ? 1.0 : 0.0;
+        const bool none = IsInvalidValue(x) || IsInvalidValue(low) || IsInvalidValue(high);
+        out[i].value = none ? kInvalidValue : inside ? 1.0 : 0.0;
     }
     return CalcValue(kSeriesMarker);
 }
@@ -143,19 +171,15 @@ CalcValue BetweenTest(CExpression* formula, FormulaArgs* args, FormulaSeries* se
 }  // namespace
 
 CalcValue FilterRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    if (pair.first.HasSeries() && pair.second.HasSeries()) {
-        FilterWithSeries(pair.first, pair.second, series->elements, series->count);
-    } else {
-        SeriesAndPeriod roles = ExchangeRoles(pair.first, pair.second);
-        FilterWithConstant(*roles.data, TruncateToInt64(roles.period), series->elements, series->count);
-    }
-    return CalcValue(kSeriesMarker);
+    return RunKernel<FilterKernel>(formula, args, series, status);
 }
 
-CalcValue AllRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowTestRoutine(f, a, s, st, true); }
-CalcValue AnyRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return WindowTestRoutine(f, a, s, st, false); }
+CalcValue AllRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
+    return RunKernel<WindowTestKernel<true>>(f, a, s, st);
+}
+CalcValue AnyRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
+    return RunKernel<WindowTestKernel<false>>(f, a, s, st);
+}
 
 CalcValue LongCrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     RoutineEntry entry = EnterSeriesRoutine(formula, args, series, status, 3, 2);
@@ -165,13 +189,14 @@ CalcValue LongCrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSerie
     RoutineArgument nArg(formula, entry.nodes[2], series);
     if (!a.HasSeries() && !b.HasSeries()) return CalcValue(kInvalidValue);
     const int64_t n = std::max<int64_t>(CountArgument(nArg), 1);
-    if (!SizeResultSeries(series, std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(std::max(a.Count(), b.Count()))) return CalcValue(kSeriesMarker);
     const CrossSide left{a}, right{b};
     const int64_t start = std::max(a.HasSeries() ? FirstValidIndex(a.Elements(), a.Count()) : 0,
                                    b.HasSeries() ? FirstValidIndex(b.Elements(), b.Count()) : 0);
-    for (int64_t t = start + n; t < series->count; ++t) {
-        if (!left.ValidAt(t - 1) || !left.ValidAt(t) || !right.ValidAt(t - 1) || !right.ValidAt(t)) continue;
-        series->elements[t].value = LongCrossAt(left, right, t, n);
+    for (int64_t t = 0; t < series->count; ++t) {
+        const bool none = t < start + n || !left.ValidAt(t - 1) || !left.ValidAt(t) || !right.ValidAt(t - 1) ||
+                          !right.ValidAt(t);
+        series->elements[t].value = none ? kInvalidValue : LongCrossAt(left, right, t, n);
     }
     return CalcValue(kSeriesMarker);
 }
@@ -207,12 +232,11 @@ CalcValue RefxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* se
     RoutineArgument n(formula, entry.nodes[1], series);
     if (!x.HasSeries()) return CalcValue(kInvalidValue);
     const int64_t count = std::max(x.Count(), n.Count());
-    if (!SizeResultSeries(series, static_cast<int32_t>(count))) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(static_cast<int32_t>(count))) return CalcValue(kSeriesMarker);
     for (int64_t j = 0; j < count; ++j) {
         const double shift = n.HasSeries() ? n.At(j) : n.Value();
-        if (IsInvalidValue(shift)) continue;
-        const int64_t k = TruncateToInt64(shift + static_cast<double>(j));
-        if (k >= 0 && k < count) series->elements[j].value = x.At(k);
+        const int64_t k = IsInvalidValue(shift) ? -1 : TruncateToInt64(shift + static_cast<double>(j));
+        series->elements[j].value = k >= 0 && k < count ? x.At(k) : kInvalidValue;
     }
     return CalcValue(kSeriesMarker);
 }

@@ -37,8 +37,8 @@ CalcValue SysParamRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* ser
         const int32_t i = SingleBarIndex(series, known);
         return CalcValue(i >= 0 && traded(i) ? 1.0 : kInvalidValue);
     }
-    if (!SizeResultSeries(series, bars)) return CalcValue(kSeriesMarker);
-    for (int32_t i = 0; i < known; ++i)
-        if (traded(i)) series->elements[i].value = static_cast<double>(i);
+    if (!series->SizeForWriting(bars)) return CalcValue(kSeriesMarker);
+    for (int32_t i = 0; i < known; ++i) series->elements[i].value = traded(i) ? static_cast<double>(i) : kInvalidValue;
+    WriteInvalid(series->elements, known, bars);
     return CalcValue(kSeriesMarker);
 }

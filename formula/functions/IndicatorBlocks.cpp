@@ -1,6 +1,7 @@
 #include "formula/functions/IndicatorBlocks.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include "formula/engine/FormulaMarkers.h"
 
 bool IsValidBar(double v) { return v != kInvalidValue; }
@@ -19,37 +20,66 @@ int32_t WindowStart(int32_t i, int64_t len) {
     return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(i) - len + 1));
 }
 
-}  // namespace
+constexpr int64_t kScannedWindow = 16;
 
-Bars WindowHigh(const Bars& x, int64_t len) {
-    Bars out(x.size(), kInvalidValue);
-    if (len <= 0) return out;
-    for (int32_t i = 0; i < static_cast<int32_t>(x.size()); ++i) {
-        double best = kLowSentinel;
-        for (int32_t j = WindowStart(i, len); j <= i; ++j)
-            if (x[j] != kLowSentinel && x[j] > best) best = x[j];
-        if (best != kLowSentinel) out[i] = best;
+// The extreme of every window [max(0, i - len + 1), i] over the values that beat the start, or
+// the invalid value when none does. Beyond a short window a queue of candidates (values no
+// later one beats) gives each window's extreme in one pass; among equal values the earliest
+// stays in front, the one a scan in bar order keeps.
+template <class Beats>
+Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, double start) {
+    const int64_t n = static_cast<int64_t>(x.size());
+    if (len <= 0) return Bars(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
+    // A short window is scanned: fewer steps than the queue's, and no branch on the data's order.
+    if (len <= kScannedWindow) {
+        for (int64_t i = 0; i < n; ++i) {
+            double best = start;
+            for (int64_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
+                if (beats(x[j], best)) best = x[j];
+            out[i] = best != start ? best : kInvalidValue;
+        }
+        return out;
+    }
+    // The candidates, oldest first, in a ring of one more slot than a window holds.
+    const int64_t capacity = std::min(len, n) + 1;
+    std::vector<int64_t> ring(static_cast<size_t>(capacity));
+    int64_t front = 0, back = 0;  // back: one past the newest
+    auto previous = [capacity](int64_t k) { return k == 0 ? capacity - 1 : k - 1; };
+    auto next = [capacity](int64_t k) { return k + 1 == capacity ? 0 : k + 1; };
+    for (int64_t i = 0; i < n; ++i) {
+        // Those that left the window go first, so that the ring never fills.
+        while (back != front && ring[front] < i - len + 1) front = next(front);
+        const double v = x[i];
+        if (beats(v, start)) {
+            while (back != front && beats(v, x[ring[previous(back)]])) back = previous(back);
+            ring[back] = i;
+            back = next(back);
+        }
+        out[i] = back != front ? x[ring[front]] : kInvalidValue;
     }
     return out;
+}
+
+}  // namespace
+
+// A value takes part when it beats the starting point of a scan: the low sentinel for the high,
+// the invalid value for the low.
+Bars WindowHigh(const Bars& x, int64_t len) {
+    return SlidingExtreme(x, len, [](double a, double b) { return a > b; }, kLowSentinel);
 }
 
 Bars WindowLow(const Bars& x, int64_t len) {
-    Bars out(x.size(), kInvalidValue);
-    if (len <= 0) return out;
-    for (int32_t i = 0; i < static_cast<int32_t>(x.size()); ++i) {
-        double best = kInvalidValue;
-        for (int32_t j = WindowStart(i, len); j <= i; ++j)
-            if (IsValidBar(x[j]) && x[j] < best) best = x[j];
-        out[i] = best;
-    }
-    return out;
+    return SlidingExtreme(x, len, [](double a, double b) { return a < b; }, kInvalidValue);
 }
-
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
-    Bars out(x.size(), kInvalidValue);
     const int64_t n = static_cast<int64_t>(x.size());
-    if (len <= 0) return out;
-    for (int64_t i = std::max<int64_t>(start, 0); i < n; ++i) {
+    if (len <= 0) return Bars(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
+    const int64_t first = std::min(std::max<int64_t>(start, 0), n);
+    for (int64_t i = 0; i < first; ++i) out[i] = kInvalidValue;
+    for (int64_t i = first; i < n; ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
         double sum = 0;
         for (int32_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
@@ -60,10 +90,11 @@ Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
 }
 
 Bars ExpAverage(const Bars& x, double p) {
-    Bars out(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
     bool seeded = false;
     double state = 0;
     for (size_t i = 0; i < x.size(); ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
         state = seeded ? ((p - 1) * state + 2 * x[i]) / (p + 1) : x[i];
         seeded = true;
@@ -73,10 +104,11 @@ Bars ExpAverage(const Bars& x, double p) {
 }
 
 Bars WeightedSmooth(const Bars& x, double m, double w) {
-    Bars out(x.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(x.size());
     bool seeded = false;
     double state = 0;
     for (size_t i = 0; i < x.size(); ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
         state = seeded ? ((m - w) * state + w * x[i]) / m : x[i];
         seeded = true;
@@ -86,8 +118,9 @@ Bars WeightedSmooth(const Bars& x, double m, double w) {
 }
 
 Bars RawStochastic(const Bars& close, const Bars& high, const Bars& low) {
-    Bars out(close.size(), kInvalidValue);
+    Bars out = Bars::Unfilled(close.size());
     for (size_t i = 0; i < close.size(); ++i) {
+        out[i] = kInvalidValue;
         if (!IsValidBar(close[i]) || !IsValidBar(high[i]) || !IsValidBar(low[i]) || high[i] == low[i]) continue;
         out[i] = Checked((close[i] - low[i]) / (high[i] - low[i]) * 100);
     }

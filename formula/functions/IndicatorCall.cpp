@@ -1,4 +1,5 @@
 #include "formula/functions/IndicatorCall.h"
+#include <algorithm>
 #include <cmath>
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaArgs.h"
@@ -42,16 +43,26 @@ bool IndicatorCall::Load(uint16_t key, Bars* out) const {
     const CalcValue* values = source_->LookupSeries(key);
     if (values == nullptr) return false;
     const int32_t count = source_->GetSeriesCount(key);
-    out->assign(static_cast<size_t>(bars_), kInvalidValue);
-    for (int32_t i = 0; i < bars_ && i < count; ++i) (*out)[static_cast<size_t>(i)] = values[i].value;
+    if (count >= bars_) {
+        *out = Bars::Lent(values, static_cast<size_t>(bars_));
+        return true;
+    }
+    *out = Bars(static_cast<size_t>(bars_), kInvalidValue);
+    for (int32_t i = 0; i < count; ++i) (*out)[static_cast<size_t>(i)] = values[i].value;
     return true;
 }
 
 bool IndicatorCall::SizeResult() const { return SizeResultSeries(result_, bars_); }
 
-void IndicatorCall::Write(const Bars& values) const {
-    for (int32_t i = 0; i < result_->count && i < static_cast<int32_t>(values.size()); ++i)
-        result_->elements[i].value = values[static_cast<size_t>(i)];
+bool IndicatorCall::SizeForWriting() const { return result_->SizeForWriting(bars_) && bars_ > 0; }
+
+CalcValue IndicatorCall::Finish(const Bars& values) const {
+    if (!SizeForWriting()) return IndicatorMarker();
+    const int32_t written = std::min<int32_t>(result_->count, static_cast<int32_t>(values.size()));
+    CalcValue* out = result_->elements;
+    for (int32_t i = 0; i < written; ++i) out[i].value = values[static_cast<size_t>(i)];
+    WriteInvalid(out, written, result_->count);
+    return IndicatorMarker();
 }
 
 CalcValue IndicatorMarker() { return CalcValue(kSeriesMarker); }

@@ -1,11 +1,10 @@
 // The calling sequence the indicator family shares: the argument list, the data source and its
-// bars, each argument evaluated once as a constant, the price series copied out as plain values.
+// bars, each argument evaluated once as a constant, the price series read in place.
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "formula/engine/FunExpresion.h"
-
-using Bars = std::vector<double>;
+#include "formula/functions/Bars.h"
 
 class IndicatorCall {
 public:
@@ -21,11 +20,15 @@ public:
     int64_t HalfArg(int k) const;
     // The argument truncated toward zero (selectors and levels).
     int64_t TruncArg(int k) const;
-    // The source series by key, one value per bar (invalid past its end); false when missing.
+    // The source series by key, one value per bar (invalid past its end), lent when it has
+    // every bar; false when missing.
     bool Load(uint16_t key, Bars* out) const;
     // Sizes the result to the bars, all invalid; false when no array came of it.
     bool SizeResult() const;
-    void Write(const Bars& values) const;
+    // Sizes the result to the bars for writing every one; false when no array came of it.
+    bool SizeForWriting() const;
+    // The result's bars from the values (invalid past their end), the series marker answered.
+    CalcValue Finish(const Bars& values) const;
     FormulaSeries* result() const { return result_; }
 
 private:

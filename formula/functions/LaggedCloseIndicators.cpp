@@ -25,9 +25,7 @@ CalcValue ChangeRatio(CExpression* formula, FormulaArgs* args, FormulaSeries* se
         const double x = (close[i] - close[i - 5]) / close[i], y = (close[i - 5] - close[i]) / close[i];
         out[i] = Checked(f(x, y));
     }
-    if (!call.SizeResult()) return IndicatorMarker();
-    call.Write(out);
-    return IndicatorMarker();
+    return call.Finish(out);
 }
 
 }  // namespace
@@ -52,16 +50,18 @@ CalcValue ZmtkaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
             if (IsValidBar(close[j])) sum += close[j], any = true;
         if (any) mean[i] = Checked(sum / static_cast<double>(a));
     }
-    if (!call.SizeResult()) return IndicatorMarker();
+    if (!call.SizeForWriting()) return IndicatorMarker();
     // The running value is kept where the caller can read it after the call.
     series->current.value = kInvalidValue;
     bool seeded = false;
+    CalcValue* out = series->elements;
     for (int32_t i = 0; i < n; ++i) {
+        out[i].value = kInvalidValue;
         if (!IsValidBar(mean[i])) continue;
         const double s = series->current.value;
         series->current.value = seeded ? ((t - 1) * s + 2 * mean[i]) / (t + 1) : mean[i];
         seeded = true;
-        series->elements[i].value = Checked(series->current.value);
+        out[i].value = Checked(series->current.value);
     }
     return IndicatorMarker();
 }
@@ -79,9 +79,7 @@ CalcValue ZmtkcRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         if (!IsValidBar(close[i - g]) || !IsValidBar(close[i - k])) continue;
         out[i] = close[i - g] - close[i - k];
     }
-    if (!call.SizeResult()) return IndicatorMarker();
-    call.Write(out);
-    return IndicatorMarker();
+    return call.Finish(out);
 }
 
 CalcValue ZmtkdRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -98,9 +96,7 @@ CalcValue ZmtkdRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         if (!IsValidBar(a) || !IsValidBar(b) || !IsValidBar(c)) continue;
         out[i] = std::max({a, b, c}) - std::min({a, b, c});
     }
-    if (!call.SizeResult()) return IndicatorMarker();
-    call.Write(out);
-    return IndicatorMarker();
+    return call.Finish(out);
 }
 
 CalcValue ZmtkeRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -142,7 +138,5 @@ CalcValue ZmtkoRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         // A window with a close missing has no share to give.
         if (valid) out[i] = count * 0.08333333333333333 * 100;
     }
-    if (!call.SizeResult()) return IndicatorMarker();
-    call.Write(out);
-    return IndicatorMarker();
+    return call.Finish(out);
 }

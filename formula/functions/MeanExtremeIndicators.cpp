@@ -7,11 +7,6 @@
 
 namespace {
 
-CalcValue Finish(const IndicatorCall& call, const Bars& out) {
-    if (call.SizeResult()) call.Write(out);
-    return IndicatorMarker();
-}
-
 // A fixed-form exponential stage: the first valid value seeds it, step(state, x) follows.
 template <class F>
 Bars FixedStage(const Bars& x, F step) {
@@ -36,7 +31,7 @@ CalcValue MeanExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* se
     if (h < 0 || l < 0 || !call.Load(high ? kSeriesHigh : kSeriesLow, &price)) return IndicatorInvalid();
     Bars out(price.size(), kInvalidValue);
     // A mean of no bars has no value: nothing before bar 0 is read or written.
-    if (h == 0 || l == 0) return Finish(call, out);
+    if (h == 0 || l == 0) return call.Finish(out);
     const Bars m = TrailingMean(price, h, h - 1);
     for (int64_t i = h - 1; i < n; ++i) {
         double best = high ? kLowSentinel : kInvalidValue;
@@ -46,7 +41,7 @@ CalcValue MeanExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* se
         }
         if (best != kLowSentinel) out[i] = best;
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ CalcValue ZmtkanRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         if (mode == 4 && IsValidBar(close[i]))
             out[i] = Checked((unit == 1 ? 0 : close[i]) + (close[i] - e[i - 1]) / e[i - 1] * 100);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkapRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -89,7 +84,7 @@ CalcValue ZmtkapRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         for (int64_t stage = 1; stage < k; ++stage)
             level = FixedStage(level, [](double s, double x) { return (s + x) * 2 * 0.25; });
     }
-    return Finish(call, level);
+    return call.Finish(level);
 }
 
 CalcValue ZmtkarRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -99,17 +94,17 @@ CalcValue ZmtkarRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     Bars close;
     if (a <= 0 || b <= 0 || c <= 0 || s <= 0 || !call.Load(kSeriesClose, &close)) return IndicatorInvalid();
     const Bars fast = ExpAverage(close, static_cast<double>(a)), slow = ExpAverage(close, static_cast<double>(b));
-    Bars dif(close.size(), kInvalidValue), none(close.size(), kInvalidValue);
+    Bars dif = Bars::Unfilled(close.size());
     for (size_t i = 0; i < dif.size(); ++i)
-        if (IsValidBar(fast[i]) && IsValidBar(slow[i])) dif[i] = fast[i] - slow[i];
-    if (s == 1) return Finish(call, dif);
-    if (s > 3) return Finish(call, none);
+        dif[i] = IsValidBar(fast[i]) && IsValidBar(slow[i]) ? fast[i] - slow[i] : kInvalidValue;
+    if (s == 1) return call.Finish(dif);
+    if (s > 3) return call.Finish(Bars(close.size(), kInvalidValue));
     const Bars dea = ExpAverage(dif, static_cast<double>(c));
-    if (s == 2) return Finish(call, dea);
-    Bars g(close.size(), kInvalidValue);
+    if (s == 2) return call.Finish(dea);
+    Bars g = Bars::Unfilled(close.size());
     for (size_t i = 0; i < g.size(); ++i)
-        if (IsValidBar(dif[i]) && IsValidBar(dea[i])) g[i] = dif[i] - dea[i];
-    return Finish(call, g);
+        g[i] = IsValidBar(dif[i]) && IsValidBar(dea[i]) ? dif[i] - dea[i] : kInvalidValue;
+    return call.Finish(g);
 }
 
 CalcValue ZmtkavRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -140,5 +135,5 @@ CalcValue ZmtkavRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
             out[i] = u == 1 ? m[i] + std::fabs(rise) : u == 2 ? m[i] + rise : std::max(m[i], m[i] + rise);
         }
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }

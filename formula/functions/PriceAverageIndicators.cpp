@@ -21,11 +21,6 @@ bool AllValid(std::initializer_list<double> values) {
     return true;
 }
 
-CalcValue Finish(const IndicatorCall& call, const Bars& out) {
-    if (call.SizeResult()) call.Write(out);
-    return IndicatorMarker();
-}
-
 Bars FourPrice(const Ohlc& p) {
     Bars out(p.close.size(), kInvalidValue);
     for (size_t i = 0; i < out.size(); ++i)
@@ -65,7 +60,7 @@ CalcValue Pivot(CExpression* formula, FormulaArgs* args, FormulaSeries* series, 
     Bars out(tp.size(), kInvalidValue);
     for (int32_t i = from; i < static_cast<int32_t>(tp.size()); ++i)
         if (IsValidBar(tp[i])) out[i] = f(p, tp[i], i);
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 // The previous bar's range; invalid when its high or low is.
@@ -110,7 +105,7 @@ CalcValue ZmtkqRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
             if (a[j] != kLowSentinel && a[j] > best) best = a[j];
         if (best != kLowSentinel) out[i] = best;
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -121,7 +116,7 @@ CalcValue ZmtkrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     Bars out(a.size(), kInvalidValue);
     for (int32_t i = 5; i < static_cast<int32_t>(a.size()); ++i)
         out[i] = LowestOf(a, static_cast<size_t>(std::max(5, i - 87)), static_cast<size_t>(i));
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtktRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -152,7 +147,7 @@ CalcValue ZmtkafRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     IndicatorCall call(formula, args, series, status, 0);
     Ohlc p;
     if (!call.ok() || !LoadOhlc(call, &p, true)) return IndicatorInvalid();
-    return Finish(call, WeightedEight(p));
+    return call.Finish(WeightedEight(p));
 }
 
 CalcValue ZmtkagRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -165,7 +160,7 @@ CalcValue ZmtkagRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         if (!IsValidBar(x[i])) continue;
         out[i] = (LowestOf(x, i - 1, i) + LowestOf(x, i - 3, i) + LowestOf(x, i - 5, i)) * 0.3333333333333333;
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkaiRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -176,5 +171,5 @@ CalcValue ZmtkaiRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     for (size_t i = 0; i < out.size(); ++i)
         if (AllValid({p.open[i], p.high[i], p.low[i], p.close[i]}))
             out[i] = (p.open[i] + p.low[i] + 3 * p.high[i] + 2 * p.close[i]) * 0.14285714285714285;
-    return Finish(call, out);
+    return call.Finish(out);
 }

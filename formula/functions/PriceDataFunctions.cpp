@@ -52,8 +52,10 @@ CalcValue Shape(CExpression* formula, FormulaSeries* series, BarShape shape) {
         int32_t i = SingleBarIndex(series, bars);
         return CalcValue(i < 0 ? kInvalidValue : ShapeValue(open[i].value, close[i].value, shape));
     }
-    if (SizeResultSeries(series, source->m_barCount))
+    if (series->SizeForWriting(source->m_barCount)) {
         for (int32_t i = 0; i < bars; ++i) series->elements[i].value = ShapeValue(open[i].value, close[i].value, shape);
+        WriteInvalid(series->elements, bars, series->count);
+    }
     return CalcValue(kSeriesMarker);
 }
 

@@ -17,10 +17,10 @@ CalcValue EachIntegerPart(CExpression* formula, FormulaArgs* args, FormulaSeries
     if (!entry.ok || formula == nullptr) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (!x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     for (int32_t i = 0; i < x.Count(); ++i) {
         const double v = x.At(i);
-        if (!IsInvalidValue(v)) series->elements[i].value = IntegerPart(v, rounding);
+        series->elements[i].value = IsInvalidValue(v) ? kInvalidValue : IntegerPart(v, rounding);
     }
     return CalcValue(kSeriesMarker);
 }

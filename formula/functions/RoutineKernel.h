@@ -116,3 +116,30 @@ CalcValue RunSeriesKernel(CExpression* formula, FormulaArgs* args, FormulaSeries
     Kernel::Write(in, series->elements, 0, series->count);
     return CalcValue(kSeriesMarker);
 }
+
+// The entry of a routine over a data series and a constant period (STD and the like): two nodes
+// present, a source with bars; the period evaluated first, as a constant with the result series
+// itself and truncated (at or below 0: the invalid value, the result left alone); then the data
+// series (a constant or an invalid value gives the invalid value and leaves the result alone).
+// The result is sized to the series (filled unless the kernel writes every bar) and the kernel
+// writes it with the period in KernelInputs::constant.
+template <class Kernel>
+CalcValue RunConstantPeriodKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true, d.minimumList);
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    const double period = EvaluateConstantArgument(formula, entry.nodes[1], series);
+    if (TruncateToInt64(period) <= 0) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
+    if (d.writesEveryBar ? !series->SizeForWriting(x.Count()) : !SizeResultSeries(series, x.Count()))
+        return CalcValue(kSeriesMarker);
+    KernelInputs in;
+    in.x = x.Elements();
+    in.xCount = x.Count();
+    in.constant = period;
+    in.count = series->count;
+    if (d.recursive) in.running = &series->current.value;
+    Kernel::Write(in, series->elements, 0, series->count);
+    return CalcValue(kSeriesMarker);
+}

@@ -6,11 +6,6 @@
 
 namespace {
 
-CalcValue Finish(const IndicatorCall& call, const Bars& out) {
-    if (call.SizeResult()) call.Write(out);
-    return IndicatorMarker();
-}
-
 double Flag(bool condition) { return condition ? 1.0 : 0.0; }
 
 // From bar 4 on: the valid values of the last five bars times 0.2; invalid where x[i] is.
@@ -66,7 +61,7 @@ CalcValue ZmtkacRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         const double b3 = Flag(mc[i] * 0.921 > low[i]), b4 = Flag(mv[i] * 1.5 > volume[i]);
         out[i] = Flag(a1 == 1.0 && a2 == 1.0 && b3 == 1.0 && b4 == 1.0);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkaeRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -87,7 +82,7 @@ CalcValue ZmtkaeRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     }
     for (size_t i = 1; i < n; ++i)
         if (IsValidBar(f1[i]) && IsValidBar(f2[i])) out[i] = Flag(f1[i] >= f2[i] && f1[i - 1] < f2[i - 1]);
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkahRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -101,7 +96,7 @@ CalcValue ZmtkahRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         const double c = close[i], a = close[i - 1], b = close[i - 2];
         out[i] = mode == 1.0 ? Flag(c > a && c > b) : Flag(c < a && c < b);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkaqRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -117,7 +112,7 @@ CalcValue ZmtkaqRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         if (mode == 2 && IsValidBar(open[i]) && IsValidBar(open[i - 1]))
             out[i] = close[i] < open[i] && close[i - 1] > open[i - 1] ? close[i - 1] : 0.0;
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkazRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -143,5 +138,5 @@ CalcValue ZmtkazRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         for (int64_t q = std::max<int64_t>(0, j - w); q <= j; ++q)
             if (IsValidBar(z[q])) u[q] = 1;
     }
-    return Finish(call, Thin(u, w));
+    return call.Finish(Thin(u, w));
 }

@@ -6,11 +6,6 @@
 
 namespace {
 
-CalcValue Finish(const IndicatorCall& call, const Bars& out) {
-    if (call.SizeResult()) call.Write(out);
-    return IndicatorMarker();
-}
-
 // The smoothed close of the slope angles: from its first valid bar + b - 1 on the b-bar trailing
 // mean, or the close itself for b of 1 or less.
 Bars SlopeBase(const Bars& close, int64_t b) {
@@ -35,7 +30,7 @@ CalcValue Slope(CExpression* formula, FormulaArgs* args, FormulaSeries* series, 
     for (int64_t k = FirstValidBar(close) + b; k < static_cast<int64_t>(close.size()); ++k)
         // The earlier bar is missing as often as the later one.
         if (IsValidBar(t[k]) && IsValidBar(t[k - 1])) out[k] = Checked(f(t[k], t[k - 1]));
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 // Relative strength over the given price: the smoothed rises over the smoothed moves.
@@ -57,7 +52,7 @@ CalcValue Strength(CExpression* formula, FormulaArgs* args, FormulaSeries* serie
     const Bars su = WeightedSmooth(up, md, 1), sa = WeightedSmooth(move, md, 1);
     for (size_t i = 1; i < n; ++i)
         if (IsValidBar(su[i]) && IsValidBar(sa[i]) && sa[i] != 0) out[i] = Checked(su[i] / sa[i] * 100);
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ CalcValue ZmtkaaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     }
     for (size_t i = 2; i < n; ++i)
         if (IsValidBar(e[i]) && IsValidBar(e[i - 1])) out[i] = Checked(std::atan(e[i] - e[i - 1]) * 31.416);
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkadRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -114,5 +109,5 @@ CalcValue ZmtkajRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
             if (IsValidBar(amount[j])) t += amount[j];
         if (t != 0) out[i] = Checked(t / (amount[i] / volume[i] * 0.01) * 0.01);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }

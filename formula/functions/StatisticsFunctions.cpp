@@ -1,7 +1,7 @@
 #include "formula/functions/StatisticsFunctions.h"
 #include <algorithm>
 #include <cmath>
-#include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -66,21 +66,27 @@ double DispersionAt(Dispersion kind, const CalcValue* x, int64_t i, int64_t n) {
     return kInvalidValue;
 }
 
-CalcValue DispersionRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status,
-                            Dispersion kind) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return CalcValue(kInvalidValue);
-    const int64_t n = TruncateToInt64(EvaluateConstantArgument(formula, entry.nodes[1], series));
-    if (n <= 0) return CalcValue(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
-    if (kind == Dispersion::Avedev && n < 2) return CalcValue(kSeriesMarker);
-    const int64_t count = x.Count();
-    const int64_t first = (kind == Dispersion::Std ? FirstValidIndex(x.Elements(), x.Count()) : 0) + n - 1;
-    for (int64_t i = first; i < count; ++i)
-        series->elements[i].value = DispersionAt(kind, x.Elements(), i, n);
-    return CalcValue(kSeriesMarker);
+// STD, STDP, VAR, VARP, DEVSQ and AVEDEV over the constant period in KernelInputs::constant:
+// from the window's first full bar on (STD: counted from the first valid element). Every bar is
+// written.
+template <Dispersion kKind>
+struct DispersionKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackPeriod, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        const int64_t n = TruncateToInt64(in.constant);
+        // AVEDEV needs two bars at least.
+        const bool none = kKind == Dispersion::Avedev && n < 2;
+        const int64_t first = (kKind == Dispersion::Std ? FirstValidIndex(in.x, in.xCount) : 0) + n - 1;
+        const int64_t end = to < in.xCount ? to : in.xCount;
+        for (int64_t i = from; i < to; ++i)
+            out[i].value = none || i < first || i >= end ? kInvalidValue : DispersionAt(kKind, in.x, i, n);
+    }
+};
+
+template <Dispersion kKind>
+CalcValue DispersionRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    return RunConstantPeriodKernel<DispersionKernel<kKind>>(formula, args, series, status);
 }
 
 // The regression of the valid elements of the window [start, i] against their bar index, with
@@ -108,61 +114,67 @@ double RegressionAt(const CalcValue* x, int64_t xCount, int64_t start, int64_t i
     return FiniteOrInvalid(a + b * static_cast<double>(i));
 }
 
-CalcValue RegressionRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status,
-                            bool forecast) {
-    RoutineArgumentPair pair(formula, args, series, status);
-    if (!pair.ready) return CalcValue(pair.early);
-    RoutineArgument& first = pair.first;
-    RoutineArgument& second = pair.second;
-    CalcValue* out = series->elements;
-    if (first.HasSeries() && second.HasSeries()) {
-        const CalcValue* ns = second.Elements();
-        for (int32_t i = FirstValidIndex(ns, second.Count()); i < second.Count() && i < series->count; ++i) {
-            const double period = ns[i].value;
-            const int64_t p = IsInvalidValue(period) ? 1 : std::max<int64_t>(TruncateToInt64(period), 1);
-            const int64_t start = i - p + 1;
-            if (p == 1 || start < 0) continue;
-            out[i].value = RegressionAt(first.Elements(), first.Count(), start, i, forecast);
+// SLOPE(X, N) and FORCAST(X, N): the regression over the window ending at each bar; the roles
+// exchanged for a constant first argument. Every bar is written.
+template <bool kForecast>
+struct RegressionKernel {
+    static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false, true};
+
+    static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        if (in.period != nullptr) {
+            const int32_t first = FirstValidIndex(in.period, in.periodCount);
+            for (int32_t i = from; i < to; ++i) {
+                out[i].value = kInvalidValue;
+                if (i < first || i >= in.periodCount) continue;
+                const double period = in.period[i].value;
+                const int64_t p = IsInvalidValue(period) ? 1 : std::max<int64_t>(TruncateToInt64(period), 1);
+                const int64_t start = i - p + 1;
+                if (p == 1 || start < 0) continue;
+                out[i].value = RegressionAt(in.x, in.xCount, start, i, kForecast);
+            }
+            return;
         }
-        return CalcValue(kSeriesMarker);
+        const double n = std::max(in.constant, 1.0);
+        // One point gives no regression: a period of 1 or less leaves every bar without a value.
+        if (!(n > 1.0)) {
+            WriteInvalid(out, from, to);
+            return;
+        }
+        const int64_t first = std::max<int64_t>(TruncateToInt64(FirstValidIndex(in.x, in.xCount) + n - 1.0), 0);
+        for (int64_t i = from; i < to; ++i) {
+            if (i < first || i >= in.xCount) {
+                out[i].value = kInvalidValue;
+                continue;
+            }
+            const int64_t start = std::max<int64_t>(TruncateToInt64(static_cast<double>(i) - (n - 1.0)), 0);
+            out[i].value = RegressionAt(in.x, in.xCount, start, i, kForecast);
+        }
     }
-    SeriesAndPeriod roles = ExchangeRoles(first, second);
-    const double n = std::max(roles.period, 1.0);
-    // One point gives no regression: a period of 1 or less leaves every bar without a value.
-    if (!(n > 1.0)) return CalcValue(kSeriesMarker);
-    const CalcValue* xs = roles.data->Elements();
-    const int32_t count = roles.data->Count();
-    const int64_t from = TruncateToInt64(FirstValidIndex(xs, count) + n - 1.0);
-    for (int64_t i = std::max<int64_t>(from, 0); i < count; ++i) {
-        const int64_t start = std::max<int64_t>(TruncateToInt64(static_cast<double>(i) - (n - 1.0)), 0);
-        out[i].value = RegressionAt(xs, count, start, i, forecast);
-    }
-    return CalcValue(kSeriesMarker);
-}
+};
 
 }  // namespace
 
 CalcValue StdRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return DispersionRoutine(f, a, s, st, Dispersion::Std);
+    return DispersionRoutine<Dispersion::Std>(f, a, s, st);
 }
 CalcValue StdpRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return DispersionRoutine(f, a, s, st, Dispersion::Stdp);
+    return DispersionRoutine<Dispersion::Stdp>(f, a, s, st);
 }
 CalcValue VarRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return DispersionRoutine(f, a, s, st, Dispersion::Var);
+    return DispersionRoutine<Dispersion::Var>(f, a, s, st);
 }
 CalcValue VarpRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return DispersionRoutine(f, a, s, st, Dispersion::Varp);
+    return DispersionRoutine<Dispersion::Varp>(f, a, s, st);
 }
 CalcValue DevsqRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return DispersionRoutine(f, a, s, st, Dispersion::Devsq);
+    return DispersionRoutine<Dispersion::Devsq>(f, a, s, st);
 }
 CalcValue AvedevRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return DispersionRoutine(f, a, s, st, Dispersion::Avedev);
+    return DispersionRoutine<Dispersion::Avedev>(f, a, s, st);
 }
 CalcValue SlopeRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return RegressionRoutine(f, a, s, st, false);
+    return RunKernel<RegressionKernel<false>>(f, a, s, st);
 }
 CalcValue ForcastRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
-    return RegressionRoutine(f, a, s, st, true);
+    return RunKernel<RegressionKernel<true>>(f, a, s, st);
 }

@@ -29,11 +29,6 @@ Bars JLine(const Bars& k, const Bars& d) {
     return j;
 }
 
-CalcValue Finish(const IndicatorCall& call, const Bars& out) {
-    if (call.SizeResult()) call.Write(out);
-    return IndicatorMarker();
-}
-
 // The chain's stages as far as a member needs them (1 RSV, 2 K, 3 D, 4 J).
 struct Chain {
     Bars rsv, k, d, j;
@@ -77,19 +72,19 @@ CalcValue ZmtkbRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     const int64_t f = call.HalfArg(0), g = call.HalfArg(1), w = call.HalfArg(2);
     Prices p;
     if (f < 0 || g <= 0 || w <= 0 || !LoadPrices(call, &p)) return IndicatorInvalid();
-    return Finish(call, RunChain(p, f, g, w, 1, 2).k);
+    return call.Finish(RunChain(p, f, g, w, 1, 2).k);
 }
 
 CalcValue ZmtkjRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 3, true);
     if (!c.ok) return IndicatorInvalid();
-    return Finish(c.call, RunChain(c.prices, c.f, c.g, 1, c.dn, 3).d);
+    return c.call.Finish(RunChain(c.prices, c.f, c.g, 1, c.dn, 3).d);
 }
 
 CalcValue ZmtkkRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 3, true);
     if (!c.ok) return IndicatorInvalid();
-    return Finish(c.call, RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j);
+    return c.call.Finish(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j);
 }
 
 CalcValue ZmtklRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -97,13 +92,13 @@ CalcValue ZmtklRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     if (!c.ok) return IndicatorInvalid();
     // A mean longer than the series starts past its end: no bar either way.
     const int64_t m = std::min<int64_t>(c.fourth, c.call.bars() + 1);
-    return Finish(c.call, TrailingMean(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, m, m - 1));
+    return c.call.Finish(TrailingMean(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, m, m - 1));
 }
 
 CalcValue ZmtkpRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 4, true);
     if (!c.ok) return IndicatorInvalid();
-    return Finish(c.call, ExpAverage(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, static_cast<double>(c.fourth)));
+    return c.call.Finish(ExpAverage(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, static_cast<double>(c.fourth)));
 }
 
 CalcValue ZmtkasRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -113,14 +108,14 @@ CalcValue ZmtkasRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     Chain chain = RunChain(c.prices, c.f, c.g, 1, c.dn, static_cast<int>(std::min<int64_t>(s, 4)));
     const Bars none(static_cast<size_t>(c.call.bars()), kInvalidValue);
     const Bars* pick[] = {&chain.rsv, &chain.k, &chain.d, &chain.j};
-    return Finish(c.call, s <= 4 ? *pick[s - 1] : none);
+    return c.call.Finish(s <= 4 ? *pick[s - 1] : none);
 }
 
 CalcValue ZmtkauRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     IndicatorCall call(formula, args, series, status, 1);
     Prices p;
     if (!call.ok() || !LoadPrices(call, &p)) return IndicatorInvalid();
-    return Finish(call, Rsv(p, call.HalfArg(0)));
+    return call.Finish(Rsv(p, call.HalfArg(0)));
 }
 
 CalcValue ZmtkmRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -128,7 +123,7 @@ CalcValue ZmtkmRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     Prices p;
     if (!call.ok() || !LoadPrices(call, &p)) return IndicatorInvalid();
     const int64_t f = Window(call.HalfArg(0), call.bars());
-    return Finish(call, RawStochastic(p.close, WindowHigh(p.close, f), WindowLow(p.low, f)));
+    return call.Finish(RawStochastic(p.close, WindowHigh(p.close, f), WindowLow(p.low, f)));
 }
 
 CalcValue ZmtknRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -147,5 +142,5 @@ CalcValue ZmtknRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         seeded = true;
         out[i] = Checked(state * 27600);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }

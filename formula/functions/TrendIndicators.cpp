@@ -7,11 +7,6 @@
 
 namespace {
 
-CalcValue Finish(const IndicatorCall& call, const Bars& out) {
-    if (call.SizeResult()) call.Write(out);
-    return IndicatorMarker();
-}
-
 // Lengths past the series give the same bars as the series length itself (or none at all).
 int64_t Clamp(int64_t len, int32_t n) { return std::min<int64_t>(len, static_cast<int64_t>(n) + 1); }
 
@@ -56,7 +51,7 @@ CalcValue ZmtksRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         seeded = true;
         out[i] = Checked(s);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -82,7 +77,7 @@ CalcValue ZmtkxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         const double intercept = sy / len - slope * (sx / len);
         out[i] = Checked(intercept + slope * static_cast<double>(i));
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkyRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -107,7 +102,7 @@ CalcValue ZmtkyRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         if (!IsValidBar(k) || std::trunc(k) == 0 || !IsValidBar(high[i]) || !IsValidBar(t1[i])) continue;
         out[i] = Checked((high[i] - t1[i]) / k);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkabRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -121,7 +116,7 @@ CalcValue ZmtkabRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     for (size_t i = 0; i < w.size(); ++i)
         if (IsValidBar(high[i]) && IsValidBar(low[i]) && IsValidBar(close[i]))
             w[i] = (high[i] + low[i] + 2 * close[i]) * 0.25;
-    return Finish(call, ExpAverage(w, static_cast<double>(d)));
+    return call.Finish(ExpAverage(w, static_cast<double>(d)));
 }
 
 CalcValue ZmtkakRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -134,7 +129,7 @@ CalcValue ZmtkakRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     for (size_t i = 0; i < r.size(); ++i)
         if (IsValidBar(close[i]) && IsValidBar(hc[i]) && IsValidBar(lc[i]) && lc[i] != 0)
             r[i] = Checked(std::fabs(hc[i] / lc[i] - 1));
-    return Finish(call, WindowHigh(r, d));
+    return call.Finish(WindowHigh(r, d));
 }
 
 CalcValue ZmtkatRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -155,7 +150,7 @@ CalcValue ZmtkatRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
             if (IsValidBar(a[j])) v += a[j];
         if (v != 0) out[i] = Checked(std::fabs(close[i] - close[i - e]) / v);
     }
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkaxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -168,7 +163,7 @@ CalcValue ZmtkaxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     Bars out(close.size(), kInvalidValue);
     for (int64_t i = FirstValidBar(close) + len - 1; i < static_cast<int64_t>(close.size()); ++i)
         if (IsValidBar(close[i]) && IsValidBar(t[i]) && t[i] != 0) out[i] = Checked((close[i] - t[i]) / t[i] * 100);
-    return Finish(call, out);
+    return call.Finish(out);
 }
 
 CalcValue ZmtkayRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -184,17 +179,19 @@ CalcValue ZmtkayRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     for (int64_t i = FirstValidBar(close) + f; i < static_cast<int64_t>(close.size()); ++i)
         if (IsValidBar(t[i]) && IsValidBar(t[i - 1]) && t[i - 1] != 0) r[i] = Checked((t[i] - t[i - 1]) / t[i - 1]);
     const Bars e = ExpAverage(r, static_cast<double>(g));
-    if (!call.SizeResult()) return IndicatorMarker();
+    if (!call.SizeForWriting()) return IndicatorMarker();
     // The running value is kept where the caller can read it after the call.
     series->current.value = kInvalidValue;
     const double hd = static_cast<double>(h);
     bool seeded = false;
+    CalcValue* out = series->elements;
     for (size_t i = 0; i < e.size(); ++i) {
+        out[i].value = kInvalidValue;
         if (!IsValidBar(e[i])) continue;
         const double s = series->current.value;
         series->current.value = seeded ? ((hd - 1) * s + 100 * e[i]) / hd : 100 * e[i];
         seeded = true;
-        series->elements[i].value = Checked(series->current.value);
+        out[i].value = Checked(series->current.value);
     }
     return IndicatorMarker();
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 #include "formula/engine/ZqDataSource.h"
-#include "formula/functions/DateTimeFunctions.h"
+#include "formula/functions/LocalCalendar.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
@@ -16,11 +16,11 @@ enum class FoldKind { High, Open, Low, Close };
 class BarCalendar {
 public:
     BarCalendar(const CalcValue* dates, int32_t dateCount, int32_t bars) : times_(bars, -1), weekdays_(bars, -1) {
+        const LocalCalendar local;
         for (int32_t i = 0; i < bars && i < dateCount; ++i) {
             const double v = dates[i].value;
             if (IsInvalidValue(v) || v < -2147483648.0 || v > 2147483647.0) continue;
-            times_[i] = DateValueToTime(static_cast<int32_t>(v));
-            if (times_[i] != -1) weekdays_[i] = LocalWeekday(times_[i]);
+            times_[i] = local.TimeOf(static_cast<int32_t>(v), &weekdays_[i]);
         }
         dateCount_ = std::min(dateCount, bars);
     }
@@ -112,9 +112,14 @@ void Fold(FoldKind kind, double v, double& d, bool& seeded) {
     }
 }
 
-// Copies X's elements from bar 1 on (bar 0 stays invalid).
-void CopyFromBarOne(const RoutineArgument& x, FormulaSeries* series) {
-    for (int32_t i = 1; i < x.Count() && i < series->count; ++i) series->elements[i].value = x.At(i);
+// Sizes the result to X's bars for writing: bar 0 invalid, the rest X's elements when copy is
+// asked for. False when no array came of it.
+bool SizeFromBarOne(const RoutineArgument& x, FormulaSeries* series, bool copy) {
+    if (!series->SizeForWriting(x.Count())) return false;
+    series->elements[0].value = kInvalidValue;
+    if (copy)
+        for (int32_t i = 1; i < series->count; ++i) series->elements[i].value = x.At(i);
+    return true;
 }
 
 bool IsPeriodCopy(const CZqDataSource* source) {
@@ -134,8 +139,8 @@ CalcValue WeekaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
         if (source->LookupSeries(key) == nullptr) return CalcValue(kInvalidValue);
     FoldKind kind;
     if (!IdentifyKind(x, source, &kind)) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(1.0);
-    CopyFromBarOne(x, series);
+    // Every bar from bar 1 on is folded or cleared, unless the bars are weeks or months already.
+    if (!SizeFromBarOne(x, series, IsPeriodCopy(source))) return CalcValue(1.0);
     if (IsPeriodCopy(source)) return CalcValue(1.0);
 
     const int32_t count = x.Count();
@@ -161,8 +166,7 @@ CalcValue WeektRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     if (!week.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (!x.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(1.0);
-    CopyFromBarOne(x, series);
+    if (!SizeFromBarOne(x, series, true)) return CalcValue(1.0);
     if (IsPeriodCopy(week.source)) return CalcValue(1.0);
 
     const int32_t count = x.Count();

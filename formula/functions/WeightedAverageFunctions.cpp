@@ -28,11 +28,12 @@ CalcValue TmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     // A weight without a value gives no result rather than sums of the invalid marker.
     if (IsInvalidValue(a) || IsInvalidValue(b)) return CalcValue(kInvalidValue);
     if (!x.HasSeries() || IsInvalidValue(x.Value())) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     double y = 0.0;
     bool started = false;
     for (int32_t i = 0; i < x.Count(); ++i) {
         const double v = x.At(i);
+        series->elements[i].value = kInvalidValue;
         if (IsInvalidValue(v)) continue;
         y = started ? a * y + b * v : b * v;
         started = true;
@@ -50,10 +51,10 @@ CalcValue WmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     const double nValue = nArg.HasSeries() && nArg.Count() >= 2 ? nArg.At(nArg.Count() - 1) : nArg.Value();
     const int64_t n = TruncateToInt64(nValue);
     if (n <= 0 || x.Count() < n) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kSeriesMarker);
+    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
     const CalcValue* xs = x.Elements();
     const int64_t first = FirstValidIndex(xs, x.Count()) + n - 1;
-    for (int64_t i = x.Count() - 1; i >= first; --i)
-        series->elements[i].value = n == 1 ? xs[i].value : WeightedMean(xs, i, n);
+    for (int64_t i = 0; i < x.Count(); ++i)
+        series->elements[i].value = i < first ? kInvalidValue : n == 1 ? xs[i].value : WeightedMean(xs, i, n);
     return CalcValue(kSeriesMarker);
 }

@@ -76,6 +76,25 @@ const char* const kFormulas[] = {
     "A:=MA(C,5);B:=A*2;B-A;",
 };
 
+// The indicator family, recorded apart in data/golden-indicators.txt (ZQ_WRITE_INDICATOR_GOLDEN=1
+// writes it): every member with its usual arguments and the selectors and edges that change its path.
+const char* const kIndicatorFormulas[] = {
+    "ZMTKA(11,9);", "ZMTKA(1,9);", "ZMTKB(19,7,7);", "ZMTKC(5,11);", "ZMTKC(-3,5);", "ZMTKD(3,5);",
+    "ZMTKE;", "ZMTKF;", "ZMTKG;", "ZMTKH;", "ZMTKI;", "ZMTKJ(19,7,7);", "ZMTKK(19,7,7);",
+    "ZMTKL(19,7,7,11);", "ZMTKM(19);", "ZMTKN;", "ZMTKO;", "ZMTKP(19,7,7,5);", "ZMTKQ;", "ZMTKR;",
+    "ZMTKS;", "ZMTKT;", "ZMTKU;", "ZMTKV;", "ZMTKW;", "ZMTKX(13,11);", "ZMTKX(13,1);", "ZMTKY(7,21);",
+    "ZMTKY(0,9);", "ZMTKZ(5);", "ZMTKZ(1);", "ZMTKAA;", "ZMTKAB(9);", "ZMTKAC;", "ZMTKAD(13);",
+    "ZMTKAE;", "ZMTKAF;", "ZMTKAG;", "ZMTKAH(1);", "ZMTKAH(2);", "ZMTKAI;", "ZMTKAJ;", "ZMTKAK(9);",
+    "ZMTKAL(11,7);", "ZMTKAM(11,7);", "ZMTKAN(1,1);", "ZMTKAN(2,1);", "ZMTKAN(2,0);", "ZMTKAN(3,0);",
+    "ZMTKAN(4,1);", "ZMTKAN(4,0);", "ZMTKAO(13);", "ZMTKAP(1);", "ZMTKAP(3);", "ZMTKAP(5);",
+    "ZMTKAQ(1);", "ZMTKAQ(2);", "ZMTKAR(25,53,19,1);", "ZMTKAR(25,53,19,2);", "ZMTKAR(25,53,19,3);",
+    "ZMTKAR(25,53,19,4);", "ZMTKAS(19,7,7,1);", "ZMTKAS(19,7,7,2);", "ZMTKAS(19,7,7,3);",
+    "ZMTKAS(19,7,7,4);", "ZMTKAS(19,7,7,5);", "ZMTKAT(21);", "ZMTKAU(19);", "ZMTKAV(1);", "ZMTKAV(2);",
+    "ZMTKAV(3);", "ZMTKAV(4);", "ZMTKAV(5);", "ZMTKAV(6);", "ZMTKAW(5);", "ZMTKAX(11);", "ZMTKAX(1);",
+    "ZMTKAY(11,7,5);", "ZMTKAY(0,7,5);", "ZMTKAZ(5,0,1);", "ZMTKAZ(5,2,0);", "ZMTKAZ(1,3,1);",
+    "D:ZMTKJ(19,7,7);J:ZMTKK(19,7,7);", "ZMTKB(19,7,7)-REF(ZMTKB(19,7,7),1);",
+};
+
 constexpr int kBars = 240;
 constexpr int32_t kInvalidRaw = 0x7FFFFFFF;
 
@@ -155,47 +174,13 @@ protected:
         }
     }
 
+    // Every formula of the list over both sources (daily, intraday); with poison, the pool's
+    // arrays hold old values before each formula.
+    template <size_t N>
+    std::string RecordAll(const char* const (&formulas)[N], bool poison);
+
     CExpressionMap functions_;
 };
-
-TEST_F(GoldenResults, EveryElementMatchesTheRecordedBits) {
-    std::ostringstream out;
-    for (int sourceIndex = 0; sourceIndex < 2; ++sourceIndex) {
-        const bool intraday = sourceIndex == 1;
-        const std::vector<int32_t> bars = RandomBars(20261217u + sourceIndex, intraday);
-        CZqDataSource source(nullptr, intraday ? kSourceIntraday : kSourceDailyDates);
-        source.SetBars(bars.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
-        SetDefaultDataSources(&source, nullptr);
-        for (const char* text : kFormulas) Record(text, sourceIndex, out);
-        SetDefaultDataSources(nullptr, nullptr);
-    }
-    const std::string path = std::string(ZQ_TEST_DATA_DIR) + "golden-results.txt";
-    const char* write = std::getenv("ZQ_WRITE_GOLDEN");
-    if (write != nullptr && std::strcmp(write, "1") == 0) {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << out.str();
-        ASSERT_TRUE(file.good()) << path;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file.good()) << path;
-    std::stringstream expected;
-    expected << file.rdbuf();
-    // Line by line, so that a failure names the formula.
-    std::istringstream want(expected.str()), got(out.str());
-    std::string a, b;
-    int mismatches = 0, lineNo = 0;
-    while (std::getline(want, a)) {
-        ++lineNo;
-        if (!std::getline(got, b)) {
-            ADD_FAILURE() << "missing result line " << lineNo << ": " << a.substr(0, 80);
-            break;
-        }
-        if (a != b && ++mismatches <= 5) ADD_FAILURE() << "line " << lineNo << " differs: " << a.substr(0, a.find('|'));
-    }
-    EXPECT_FALSE(std::getline(got, b)) << "more result lines than recorded";
-    EXPECT_EQ(0, mismatches);
-}
 
 // Element arrays reused within one pool scope hold what they held before: a routine or operator
 // that left any bar unwritten would show the poison instead of the recorded value.
@@ -209,40 +194,91 @@ void PoisonPool(int32_t count) {
     for (CalcValue* a : arrays) GiveBackElementArray(a, count);
 }
 
-TEST_F(GoldenResults, ReusedArraysWithOldValuesGiveTheRecordedBits) {
+template <size_t N>
+std::string GoldenResults::RecordAll(const char* const (&formulas)[N], bool poison) {
     std::ostringstream out;
+    for (int sourceIndex = 0; sourceIndex < 2; ++sourceIndex) {
+        const bool intraday = sourceIndex == 1;
+        const std::vector<int32_t> bars = RandomBars(20261217u + sourceIndex, intraday);
+        CZqDataSource source(nullptr, intraday ? kSourceIntraday : kSourceDailyDates);
+        source.SetBars(bars.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
+        SetDefaultDataSources(&source, nullptr);
+        for (const char* text : formulas) {
+            if (poison) PoisonPool(kBars);
+            Record(text, sourceIndex, out);
+        }
+        SetDefaultDataSources(nullptr, nullptr);
+    }
+    return out.str();
+}
+
+std::string ReadGolden(const char* name) {
+    std::ifstream file(std::string(ZQ_TEST_DATA_DIR) + name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << name;
+    std::stringstream expected;
+    expected << file.rdbuf();
+    return expected.str();
+}
+
+// Line by line, so that a failure names the formula.
+void ExpectSameLines(const std::string& expected, const std::string& actual) {
+    std::istringstream want(expected), got(actual);
+    std::string a, b;
+    int mismatches = 0, lineNo = 0;
+    while (std::getline(want, a)) {
+        ++lineNo;
+        if (!std::getline(got, b)) {
+            ADD_FAILURE() << "missing result line " << lineNo << ": " << a.substr(0, 80);
+            break;
+        }
+        if (a != b && ++mismatches <= 5) ADD_FAILURE() << "line " << lineNo << " differs: " << a.substr(0, a.find('|'));
+    }
+    EXPECT_FALSE(std::getline(got, b)) << "more result lines than recorded";
+    EXPECT_GT(lineNo, 0);
+    EXPECT_EQ(0, mismatches);
+}
+
+// True when the variable asks for the file to be written (only when a result is meant to change).
+bool WriteGolden(const char* variable, const char* name, const std::string& text) {
+    const char* write = std::getenv(variable);
+    if (write == nullptr || std::strcmp(write, "1") != 0) return false;
+    std::ofstream file(std::string(ZQ_TEST_DATA_DIR) + name, std::ios::binary | std::ios::trunc);
+    file << text;
+    EXPECT_TRUE(file.good()) << name;
+    return true;
+}
+
+TEST_F(GoldenResults, EveryElementMatchesTheRecordedBits) {
+    const std::string out = RecordAll(kFormulas, false);
+    if (WriteGolden("ZQ_WRITE_GOLDEN", "golden-results.txt", out)) return;
+    ExpectSameLines(ReadGolden("golden-results.txt"), out);
+}
+
+TEST_F(GoldenResults, ReusedArraysWithOldValuesGiveTheRecordedBits) {
+    std::string out;
     {
         ElementPoolScope pool;
-        for (int sourceIndex = 0; sourceIndex < 2; ++sourceIndex) {
-            const bool intraday = sourceIndex == 1;
-            const std::vector<int32_t> bars = RandomBars(20261217u + sourceIndex, intraday);
-            CZqDataSource source(nullptr, intraday ? kSourceIntraday : kSourceDailyDates);
-            source.SetBars(bars.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
-            SetDefaultDataSources(&source, nullptr);
-            for (const char* text : kFormulas) {
-                PoisonPool(kBars);
-                Record(text, sourceIndex, out);
-            }
-            SetDefaultDataSources(nullptr, nullptr);
-        }
+        out = RecordAll(kFormulas, true);
         EXPECT_GT(ElementPoolScope::HeldArrays(), 0);
     }
     EXPECT_EQ(0, ElementPoolScope::HeldArrays());
-    std::ifstream file(std::string(ZQ_TEST_DATA_DIR) + "golden-results.txt", std::ios::binary);
-    ASSERT_TRUE(file.good());
-    std::stringstream expected;
-    expected << file.rdbuf();
-    std::istringstream want(expected.str()), got(out.str());
-    std::string a, b;
-    int mismatches = 0;
-    while (std::getline(want, a)) {
-        if (!std::getline(got, b)) {
-            ADD_FAILURE() << "missing result line: " << a.substr(0, 80);
-            break;
-        }
-        if (a != b && ++mismatches <= 5) ADD_FAILURE() << "differs: " << a.substr(0, a.find('|'));
+    ExpectSameLines(ReadGolden("golden-results.txt"), out);
+}
+
+TEST_F(GoldenResults, IndicatorFamilyMatchesTheRecordedBits) {
+    const std::string out = RecordAll(kIndicatorFormulas, false);
+    if (WriteGolden("ZQ_WRITE_INDICATOR_GOLDEN", "golden-indicators.txt", out)) return;
+    ExpectSameLines(ReadGolden("golden-indicators.txt"), out);
+}
+
+TEST_F(GoldenResults, IndicatorFamilyOverReusedArraysGivesTheRecordedBits) {
+    std::string out;
+    {
+        ElementPoolScope pool;
+        out = RecordAll(kIndicatorFormulas, true);
     }
-    EXPECT_EQ(0, mismatches);
+    EXPECT_EQ(0, ElementPoolScope::HeldArrays());
+    ExpectSameLines(ReadGolden("golden-indicators.txt"), out);
 }
 
 }  // namespace
