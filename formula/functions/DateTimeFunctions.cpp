@@ -1,5 +1,4 @@
 #include "formula/functions/DateTimeFunctions.h"
-#include <cstdio>
 #include <optional>
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/LocalCalendar.h"
@@ -78,30 +77,36 @@ CalcValue DateFieldRoutine(CExpression* formula, FormulaSeries* series, DateFiel
 
 }  // namespace
 
-__time64_t DateValueToTime(int32_t v) {
-    char digits[16];
-    int length = std::snprintf(digits, sizeof digits, "%d", v);
-    int year, month, day, hour = 0, minute = 0;
-    if (length > 8) {
-        year = v / 100000000 + 2010;
-        month = v % 100000000 / 1000000;
-        day = v % 1000000 / 10000;
-        hour = v % 10000 / 100;
-        minute = v % 100;
+bool SplitDateValue(int32_t v, DateValueFields* f) {
+    *f = DateValueFields();
+    // Nine digits or more (the sign counted) is the intraday form.
+    if (v >= 100000000 || v <= -10000000) {
+        f->year = v / 100000000 + 2010;
+        f->month = v % 100000000 / 1000000;
+        f->day = v % 1000000 / 10000;
+        f->hour = v % 10000 / 100;
+        f->minute = v % 100;
     } else if (v / 10000 >= 1900) {
-        year = v / 10000;
-        month = v % 10000 / 100;
-        day = v % 100;
+        f->year = v / 10000;
+        f->month = v % 10000 / 100;
+        f->day = v % 100;
     } else {
-        month = v / 1000000;
-        day = v / 10000 % 100;
-        hour = v % 10000 / 100;
-        minute = v % 100;
-        year = CTime::GetCurrentTime().GetYear();
+        f->month = v / 1000000;
+        f->day = v / 10000 % 100;
+        f->hour = v % 10000 / 100;
+        f->minute = v % 100;
     }
-    if (day < 1 || day > 31 || month < 1 || month > 12 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    return f->day >= 1 && f->day <= 31 && f->month >= 1 && f->month <= 12 && f->hour >= 0 && f->hour <= 23 &&
+           f->minute >= 0 && f->minute <= 59;
+}
+
+__time64_t DateValueToTime(int32_t v) {
+    DateValueFields f;
+    if (!SplitDateValue(v, &f))
         return -1;
-    return CTime(year, month, day, hour, minute, 0, 0).GetTime();
+    if (f.year == 0)
+        f.year = CTime::GetCurrentTime().GetYear();
+    return CTime(f.year, f.month, f.day, f.hour, f.minute, 0, 0).GetTime();
 }
 
 int LocalWeekday(__time64_t time) {

@@ -18,16 +18,6 @@ namespace {
 
 thread_local LocalZone t_zone;
 
-// Days since 1970-01-01 of a proleptic Gregorian date (month 1 to 12).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // 1970-01-01 was a Thursday; days may be negative.
 int WeekdayOfDays(int64_t days) {
     const int64_t w = (days + 4) % 7;
@@ -60,28 +50,9 @@ LocalCalendar::LocalCalendar() : zone_(&t_zone) { Refresh(*zone_); }
 
 __time64_t LocalCalendar::TimeOf(int32_t v, int* weekday) const {
     *weekday = -1;
-    int year, month, day, hour = 0, minute = 0;
-    // Nine digits or more (the sign counted) is the intraday form.
-    if (v >= 100000000 || v <= -10000000) {
-        year = v / 100000000 + 2010;
-        month = v % 100000000 / 1000000;
-        day = v % 1000000 / 10000;
-        hour = v % 10000 / 100;
-        minute = v % 100;
-    } else if (v / 10000 >= 1900) {
-        year = v / 10000;
-        month = v % 10000 / 100;
-        day = v % 100;
-    } else {
-        month = v / 1000000;
-        day = v / 10000 % 100;
-        hour = v % 10000 / 100;
-        minute = v % 100;
-        year = 0;
-    }
-    if (day < 1 || day > 31 || month < 1 || month > 12 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return -1;
-    if (year == 0) year = CurrentYear();
+    DateValueFields f;
+    if (!SplitDateValue(v, &f)) return -1;
+    const int year = f.year != 0 ? f.year : CurrentYear();
     if (year < 1900 || year > 3000) return -1;
     if (!zone_->fixed || !YearKeepsOffset(year)) {
         const __time64_t t = DateValueToTime(v);
@@ -89,9 +60,9 @@ __time64_t LocalCalendar::TimeOf(int32_t v, int* weekday) const {
         return t;
     }
     // Excess days carry over into the next month, never past December 31.
-    const int64_t days = DaysFromCivil(year, month, 1) + day - 1;
+    const int64_t days = DaysFromCivil(year, f.month, 1) + f.day - 1;
     *weekday = WeekdayOfDays(days);
-    return days * 86400 + hour * 3600 + minute * 60 + zone_->offsetSeconds;
+    return days * 86400 + f.hour * 3600 + f.minute * 60 + zone_->offsetSeconds;
 }
 
 bool LocalCalendar::YearKeepsOffset(int year) const {

@@ -7,16 +7,6 @@ namespace {
 const LONGLONG kEpochDelta = 11644473600LL;
 const LONGLONG kTicksPerSecond = 10000000LL;
 
-// Days since 1970-01-01 of a proleptic Gregorian date (month 1 to 12).
-LONGLONG DaysFromCivil(LONGLONG y, int m, int d)
-{
-    y -= m <= 2;
-    const LONGLONG era = (y >= 0 ? y : y - 399) / 400;
-    const LONGLONG yoe = y - era * 400;
-    const LONGLONG doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const LONGLONG doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 LONGLONG FloorDiv(LONGLONG a, LONGLONG b)
 {
@@ -221,4 +211,14 @@ CString CTime::FormatGmt(UINT nFormatID) const
     if (!format.LoadString(nFormatID))
         return CString();
     return FormatGmt(static_cast<LPCSTR>(format));
+}
+
+LONGLONG DaysFromCivil(LONGLONG y, int m, int d)
+{
+    y -= m <= 2;
+    const LONGLONG era = (y >= 0 ? y : y - 399) / 400;
+    const LONGLONG yoe = y - era * 400;
+    const LONGLONG doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const LONGLONG doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
 }

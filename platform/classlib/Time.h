@@ -11,6 +11,9 @@
 #undef GetCurrentTime
 #endif
 
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1 to 12); may be negative.
+LONGLONG DaysFromCivil(LONGLONG y, int m, int d);
+
 class CTime {
 public:
     static CTime GetCurrentTime() noexcept;
