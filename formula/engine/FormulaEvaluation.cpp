@@ -19,6 +19,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
@@ -55,10 +56,17 @@ bool IsPlainNumber(double x) { return !IsSeriesMarker(x) && !IsInvalidValue(x); 
 double Constant(Operands& op) { return op.node->number; }
 double Statements(Operands&) { return 0.0; }
 
+// The last bars the operation's result must hold under a last-bars plan; every bar otherwise.
+int32_t PlannedTail(const Operands& op) {
+    const LastBarsPlan* plan = LastBarsPlan::Active();
+    return plan != nullptr && !op.result->TestFlags(kSeriesSingleBar) ? plan->TailOf(op.node) : kEveryBar;
+}
+
 double Binary(Operands& op) {
     op.EvaluateLeft();
     op.EvaluateRight();
-    return EvaluateBinaryOperator(op.node->operation, op.left, op.leftSeries, op.right, op.rightSeries, *op.result);
+    return EvaluateBinaryOperator(op.node->operation, op.left, op.leftSeries, op.right, op.rightSeries, *op.result,
+                                  PlannedTail(op));
 }
 
 // Abs and the mathematical functions take the left child; not takes its one operand, which the
@@ -66,10 +74,10 @@ double Binary(Operands& op) {
 double Unary(Operands& op) {
     if (op.node->operation == kOpNot && op.node->right != nullptr) {
         op.EvaluateRight();
-        return EvaluateUnaryOperator(kOpNot, op.right, op.rightSeries, *op.result);
+        return EvaluateUnaryOperator(kOpNot, op.right, op.rightSeries, *op.result, PlannedTail(op));
     }
     op.EvaluateLeft();
-    return EvaluateUnaryOperator(op.node->operation, op.left, op.leftSeries, *op.result);
+    return EvaluateUnaryOperator(op.node->operation, op.left, op.leftSeries, *op.result, PlannedTail(op));
 }
 
 void DivideSeries(Operands& op) {
@@ -185,6 +193,8 @@ FunctionCallRecord* CallRecordOf(const ExprNode* node) {
 double CallFunction(Operands& op, FunctionCallRecord* record) {
     if (record == nullptr || record->m_pFunction == nullptr) return ReportEvaluationError(kEvalNoFunction, op.result);
     double number = kInvalidValue;
+    // A marked routine takes its need first thing; the plan asks any other node for every bar.
+    if (LastBarsPlan* plan = LastBarsPlan::Active()) plan->SetCallTail(PlannedTail(op));
     try {
         int status = record->m_pFunction->Call(op.formula, record->m_pArgs, op.result, &number);
         return status < 0 ? number : kInvalidValue;
