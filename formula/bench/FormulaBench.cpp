@@ -287,7 +287,9 @@ double Ratio(double engine, double c) { return c > 0 ? engine / c : 0.0; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "screening": the screening workload alone.
+    const bool screeningOnly = argc > 1 && std::strcmp(argv[1], "screening") == 0;
     CExpressionMap functions;
     RegisterBuiltinFunctions(&functions);
     SetSharedNameMaps(nullptr, &functions);
@@ -310,6 +312,7 @@ int main() {
                 "engine 1M", "C 1M", "ratio", "eng 5kx250", "C 5kx250", "ratio", "5k/1M");
     int failures = 0;
     for (const BenchFormula& f : kFormulas) {
+        if (screeningOnly) break;
         double compileUs = 0;
         std::unique_ptr<CExpression> formula = CompileMedian(f.source, &compileUs);
         if (formula == nullptr) {
