@@ -78,6 +78,7 @@ const char* const kFormulas[] = {
     "REF(C,1);",
     "REF(C,3)>C;",
     "REF(C,0.5)+REF(C,-2);",
+    "REF(C>O,2)+REF(MA(C,2),3);",
     "CROSS(MA(C,5),MA(C,10));",
     "CROSS(C,MA(C,3));",
     "CROSS(C,20)+CROSS(20,C);",
