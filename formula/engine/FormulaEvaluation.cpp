@@ -86,13 +86,15 @@ void DivideSeries(Operands& op) {
     if (!op.result->SizeForWriting(count)) return;
     CalcValue* out = op.result->elements;
     const int32_t n = op.result->count;
+    // Under a last-bars plan only the planned bars, from `from` on.
+    const int32_t from = RangeStart(n, PlannedTail(op));
     // Every element is written; bars without a value get the invalid value.
     if (leftArray && rightArray) {
         // Positions past the shorter array stay invalid.
-        const int32_t both = std::min({n, op.leftSeries.count, op.rightSeries.count});
+        const int32_t both = std::max(from, std::min({n, op.leftSeries.count, op.rightSeries.count}));
         const CalcValue* a = op.leftSeries.elements;
         const CalcValue* b = op.rightSeries.elements;
-        for (int32_t i = 0; i < both; ++i) {
+        for (int32_t i = from; i < both; ++i) {
             const double l = a[i].value, r = b[i].value;
             out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0 ? FiniteOrInvalid(l / r) : kInvalidValue;
         }
@@ -100,19 +102,19 @@ void DivideSeries(Operands& op) {
         return;
     }
     const FormulaSeries& p = leftArray ? op.leftSeries : op.rightSeries;
-    const int32_t m = std::min(n, p.count);
+    const int32_t m = std::max(from, std::min(n, p.count));
     if (IsPlainNumber(op.right) && op.right != 0.0) {
-        for (int32_t i = 0; i < m; ++i) {
+        for (int32_t i = from; i < m; ++i) {
             const double x = p.elements[i].value;
             out[i].value = !IsInvalidValue(x) ? FiniteOrInvalid(x / op.right) : kInvalidValue;
         }
     } else if (IsPlainNumber(op.left)) {
-        for (int32_t i = 0; i < m; ++i) {
+        for (int32_t i = from; i < m; ++i) {
             const double x = p.elements[i].value;
             out[i].value = !IsInvalidValue(x) && x != 0.0 ? FiniteOrInvalid(op.left / x) : kInvalidValue;
         }
     } else {
-        WriteInvalid(out, 0, m);
+        WriteInvalid(out, from, m);
     }
     WriteInvalid(out, m, n);
 }

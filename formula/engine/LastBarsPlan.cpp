@@ -46,7 +46,7 @@ const FunctionCallRecord* CallRecordOf(const ExprNode* node) {
     return static_cast<const FunctionCallRecord*>(node->payload);
 }
 
-bool IsElementWise(int code) { return IsBinaryOperatorCode(code) || IsUnaryOperatorCode(code); }
+bool IsElementWise(int code) { return IsBinaryOperatorCode(code) || IsUnaryOperatorCode(code) || code == kOpDivide; }
 
 }  // namespace
 

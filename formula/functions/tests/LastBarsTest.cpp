@@ -98,6 +98,7 @@ const char* const kFormulas[] = {
     "HHV(C,BARSCOUNT(C));",
     "NOT(C>O) AND ABS(C-REF(C,1))>0.01;",
     "C/REF(C,1)>1 OR 20>C;",
+    "100/C+MA(C,3)/0+C/MA(V,4);",
     "A:=MA(C,5);B:=REF(A,1);A>B AND CROSS(A,B);",
     // Recursive routines need every bar: the plan asks their arguments for all of them.
     "EMA(C,5)>MA(C,5);",
@@ -232,14 +233,15 @@ TEST_F(LastBars, ThePlanAsksEachCallForTheBarsItsConsumersRead) {
         {"SUM(PROBE(C),4)+COUNT(PROBE(C)>1,2);", 1, {4}},
         // Twins share one result: it holds the widest need of them.
         {"PROBE(C)>REF(PROBE(C),2);", 1, {3}},
+        {"PROBE(C)/REF(C,1)>1.05;", 1, {1}},
         {"CROSS(MA(PROBE(C),3),REF(MA(PROBE(C),3),4));", 1, {8}},
         // Every bar: a recursive routine, a period given as a series, a routine not marked, a
-        // period of 0, and a division (not planned).
+        // period of 0, and a square root (not planned).
         {"EMA(PROBE(C),5);", 1, {kEveryBar}},
         {"MA(PROBE(C),V);", 1, {kEveryBar}},
         {"BARSCOUNT(PROBE(C));", 1, {kEveryBar}},
         {"SUM(PROBE(C),0);", 1, {kEveryBar}},
-        {"PROBE(C)/2;", 1, {kEveryBar}},
+        {"SQRT(PROBE(C));", 1, {kEveryBar}},
     };
     Load(kSecurities[0], 7);
     for (const Case& c : cases) {
