@@ -1,18 +1,21 @@
 // Compiles a set of formulas and evaluates them over one series of 1,000,000 bars and over
 // 5,000 series of 250 bars; prints the compile time and the nanoseconds per bar (median of
 // several runs) of each, side by side with the C indicator library's counterpart when it is
-// built in (ZQ_WITH_TULIP), then the screening workload with loading and evaluation apart.
+// built in (ZQ_WITH_TULIP), then the screening workload with loading and evaluation apart, over
+// every bar and over the last bar only.
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 #include "formula/engine/CompileErrors.h"
 #include "formula/engine/ElementPool.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaDataSources.h"
@@ -199,8 +202,8 @@ void LoadBars(CZqDataSource& source, const std::vector<int32_t>& records, int co
 
 // Every variable and output line of the formula, in order, as the main program runs them: a
 // line references the earlier ones through their calculated elements, so all stay alive. True
-// when the last line ends on a computed (valid) bar.
-bool RunFormula(CExpression& formula) {
+// when the last line ends on a computed (valid) bar, which goes to *lastValue when given.
+bool RunFormula(CExpression& formula, double* lastValue = nullptr) {
     CExpressionMap* variables = formula.GetVariableMap();
     if (variables == nullptr) return false;
     std::vector<std::unique_ptr<IndicatorLine>> lines;
@@ -212,7 +215,46 @@ bool RunFormula(CExpression& formula) {
     }
     if (lines.empty()) return false;
     const IndicatorLine& last = *lines.back();
-    return last.elements != nullptr && last.count > 0 && !IsInvalidValue(last.elements[last.count - 1].value);
+    if (last.elements == nullptr || last.count <= 0) return false;
+    if (lastValue != nullptr) *lastValue = last.elements[last.count - 1].value;
+    return !IsInvalidValue(last.elements[last.count - 1].value);
+}
+
+// A screening's run of a condition: the lines before the last one in full (later lines read
+// them), the last one, the condition, over its last bar only. True when that bar is valid.
+bool ScreenFormula(CExpression& formula, double* lastValue = nullptr) {
+    CExpressionMap* variables = formula.GetVariableMap();
+    if (variables == nullptr || variables->GetOrderCount() == 0) return false;
+    std::vector<std::unique_ptr<IndicatorLine>> lines;
+    const int last = variables->GetOrderCount() - 1;
+    for (int i = 0; i < last; ++i) {
+        auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+        if (entry == nullptr) continue;
+        lines.push_back(std::make_unique<IndicatorLine>());
+        entry->Calculate(lines.back().get(), 0, 0, nullptr);
+    }
+    auto* condition = static_cast<CValue*>(variables->GetOrderAt(last));
+    if (condition == nullptr || !condition->TestFlags(kValueFormulaRef) || condition->TestFlags(kValueCondition))
+        return false;
+    double value = kInvalidValue;
+    int32_t count = 0;
+    static_cast<CExpValue*>(condition)->CalculateLastBars(1, &value, &count);
+    if (count <= 0) return false;
+    if (lastValue != nullptr) *lastValue = value;
+    return !IsInvalidValue(value);
+}
+
+// The securities whose last bar differs, bit for bit, between the screening's run and a full one.
+int ScreeningMismatches(CExpression& formula, CZqDataSource& source,
+                        const std::vector<std::vector<int32_t>>& securities, int bars) {
+    int mismatches = 0;
+    for (const std::vector<int32_t>& records : securities) {
+        source.SetBars(records.data(), bars, 1, 1, 0, 1000, 2, 0, false);
+        double full = 1.0, screened = 2.0;
+        const bool a = RunFormula(formula, &full), b = ScreenFormula(formula, &screened);
+        if (a != b || std::memcmp(&full, &screened, sizeof full) != 0) ++mismatches;
+    }
+    return mismatches;
 }
 
 std::unique_ptr<CExpression> CompileFormula(const char* source, double* nanoseconds) {
@@ -245,7 +287,9 @@ double Ratio(double engine, double c) { return c > 0 ? engine / c : 0.0; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "screening": the screening workload alone.
+    const bool screeningOnly = argc > 1 && std::strcmp(argv[1], "screening") == 0;
     CExpressionMap functions;
     RegisterBuiltinFunctions(&functions);
     SetSharedNameMaps(nullptr, &functions);
@@ -268,6 +312,7 @@ int main() {
                 "engine 1M", "C 1M", "ratio", "eng 5kx250", "C 5kx250", "ratio", "5k/1M");
     int failures = 0;
     for (const BenchFormula& f : kFormulas) {
+        if (screeningOnly) break;
         double compileUs = 0;
         std::unique_ptr<CExpression> formula = CompileMedian(f.source, &compileUs);
         if (formula == nullptr) {
@@ -318,31 +363,44 @@ int main() {
         if (!computed) ++failures;
     }
 
-    // The screening workload: one compiled condition over every security's bars.
+    // The screening workload: one compiled condition over every security's bars, evaluated over
+    // every bar and, as a screening does, over the last bar only; the two alternate.
     double compileUs = 0;
     std::unique_ptr<CExpression> screening = CompileMedian(kScreening, &compileUs);
     if (screening == nullptr) {
         std::printf("screening condition does not compile\n");
         ++failures;
     } else {
-        std::vector<double> loading, evaluating;
         ElementPoolScope pool;
-        for (int r = 0; r < kRuns; ++r) {
-            double load = 0, eval = 0;
-            for (int s = 0; s < kShortSeries; ++s) {
-                double start = Now();
-                LoadBars(source, shortBars[s], kShortBars);
-                double mid = Now();
-                RunFormula(*screening);
-                eval += Now() - mid;
-                load += mid - start;
-            }
-            loading.push_back(load / 1e6);
-            evaluating.push_back(eval / 1e6);
+        const int mismatches = ScreeningMismatches(*screening, source, shortBars, kShortBars);
+        if (mismatches != 0) {
+            std::printf("screening: %d securities differ on their last bar from a full evaluation\n", mismatches);
+            ++failures;
         }
-        const double l = Median(loading), e = Median(evaluating);
-        std::printf("screening %dx%d: compile %.1fus, loading %.1f ms, evaluating %.1f ms, total %.1f ms\n",
-                    kShortSeries, kShortBars, compileUs, l, e, l + e);
+        typedef bool (*Screen)(CExpression&, double*);
+        const Screen modes[] = {&RunFormula, &ScreenFormula};
+        std::vector<double> loading[2], evaluating[2];
+        for (int r = 0; r < kRuns; ++r) {
+            for (int m = 0; m < 2; ++m) {
+                double load = 0, eval = 0;
+                for (int s = 0; s < kShortSeries; ++s) {
+                    double start = Now();
+                    LoadBars(source, shortBars[s], kShortBars);
+                    double mid = Now();
+                    modes[m](*screening, nullptr);
+                    eval += Now() - mid;
+                    load += mid - start;
+                }
+                loading[m].push_back(load / 1e6);
+                evaluating[m].push_back(eval / 1e6);
+            }
+        }
+        const char* names[] = {"every bar", "last bar"};
+        for (int m = 0; m < 2; ++m) {
+            const double l = Median(loading[m]), e = Median(evaluating[m]);
+            std::printf("screening %dx%d (%s): compile %.1fus, loading %.1f ms, evaluating %.1f ms, total %.1f ms\n",
+                        kShortSeries, kShortBars, names[m], compileUs, l, e, l + e);
+        }
     }
     SetDefaultDataSources(nullptr, nullptr);
     SetSharedNameMaps(nullptr, nullptr);

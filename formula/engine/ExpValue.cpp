@@ -105,6 +105,16 @@ int CExpValue::Calculate(IndicatorLine* line, int firstBar, int endBar, FormulaS
     return result;
 }
 
+int CExpValue::CalculateLastBars(int32_t bars, double* values, int32_t* lineCount) {
+    m_last.Clear();
+    CExpression* formula = GetFormula();
+    if (formula == nullptr) {
+        if (lineCount != nullptr) *lineCount = 0;
+        return 0;
+    }
+    return CalculateFormulaLastBars(formula, bars, values, lineCount);
+}
+
 void CExpValue::Compile() {
     CExpression* formula = GetFormula();
     if (formula != nullptr) formula->Compile();

@@ -41,6 +41,9 @@ public:
     void Serialize(CArchive& ar) override;
     double GetNumber(FormulaSeries* series) override;
     int Calculate(IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series) override;
+    // The last bars of the line (CalculateFormulaLastBars). No elements are kept for later lines
+    // to read by name: a line calculated so is no line that others may reference.
+    int CalculateLastBars(int32_t bars, double* values, int32_t* lineCount);
     void Compile() override;
     CExpression* GetExpression() override;
     CExpression* GetCompiledExpression() override;

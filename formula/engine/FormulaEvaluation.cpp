@@ -19,6 +19,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
@@ -55,10 +56,17 @@ bool IsPlainNumber(double x) { return !IsSeriesMarker(x) && !IsInvalidValue(x); 
 double Constant(Operands& op) { return op.node->number; }
 double Statements(Operands&) { return 0.0; }
 
+// The last bars the operation's result must hold under a last-bars plan; every bar otherwise.
+int32_t PlannedTail(const Operands& op) {
+    const LastBarsPlan* plan = LastBarsPlan::Active();
+    return plan != nullptr && !op.result->TestFlags(kSeriesSingleBar) ? plan->TailOf(op.node) : kEveryBar;
+}
+
 double Binary(Operands& op) {
     op.EvaluateLeft();
     op.EvaluateRight();
-    return EvaluateBinaryOperator(op.node->operation, op.left, op.leftSeries, op.right, op.rightSeries, *op.result);
+    return EvaluateBinaryOperator(op.node->operation, op.left, op.leftSeries, op.right, op.rightSeries, *op.result,
+                                  PlannedTail(op));
 }
 
 // Abs and the mathematical functions take the left child; not takes its one operand, which the
@@ -66,10 +74,10 @@ double Binary(Operands& op) {
 double Unary(Operands& op) {
     if (op.node->operation == kOpNot && op.node->right != nullptr) {
         op.EvaluateRight();
-        return EvaluateUnaryOperator(kOpNot, op.right, op.rightSeries, *op.result);
+        return EvaluateUnaryOperator(kOpNot, op.right, op.rightSeries, *op.result, PlannedTail(op));
     }
     op.EvaluateLeft();
-    return EvaluateUnaryOperator(op.node->operation, op.left, op.leftSeries, *op.result);
+    return EvaluateUnaryOperator(op.node->operation, op.left, op.leftSeries, *op.result, PlannedTail(op));
 }
 
 void DivideSeries(Operands& op) {
@@ -78,13 +86,15 @@ void DivideSeries(Operands& op) {
     if (!op.result->SizeForWriting(count)) return;
     CalcValue* out = op.result->elements;
     const int32_t n = op.result->count;
+    // Under a last-bars plan only the planned bars, from `from` on.
+    const int32_t from = RangeStart(n, PlannedTail(op));
     // Every element is written; bars without a value get the invalid value.
     if (leftArray && rightArray) {
         // Positions past the shorter array stay invalid.
-        const int32_t both = std::min({n, op.leftSeries.count, op.rightSeries.count});
+        const int32_t both = std::max(from, std::min({n, op.leftSeries.count, op.rightSeries.count}));
         const CalcValue* a = op.leftSeries.elements;
         const CalcValue* b = op.rightSeries.elements;
-        for (int32_t i = 0; i < both; ++i) {
+        for (int32_t i = from; i < both; ++i) {
             const double l = a[i].value, r = b[i].value;
             out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0 ? FiniteOrInvalid(l / r) : kInvalidValue;
         }
@@ -92,19 +102,19 @@ void DivideSeries(Operands& op) {
         return;
     }
     const FormulaSeries& p = leftArray ? op.leftSeries : op.rightSeries;
-    const int32_t m = std::min(n, p.count);
+    const int32_t m = std::max(from, std::min(n, p.count));
     if (IsPlainNumber(op.right) && op.right != 0.0) {
-        for (int32_t i = 0; i < m; ++i) {
+        for (int32_t i = from; i < m; ++i) {
             const double x = p.elements[i].value;
             out[i].value = !IsInvalidValue(x) ? FiniteOrInvalid(x / op.right) : kInvalidValue;
         }
     } else if (IsPlainNumber(op.left)) {
-        for (int32_t i = 0; i < m; ++i) {
+        for (int32_t i = from; i < m; ++i) {
             const double x = p.elements[i].value;
             out[i].value = !IsInvalidValue(x) && x != 0.0 ? FiniteOrInvalid(op.left / x) : kInvalidValue;
         }
     } else {
-        WriteInvalid(out, 0, m);
+        WriteInvalid(out, from, m);
     }
     WriteInvalid(out, m, n);
 }
@@ -185,6 +195,8 @@ FunctionCallRecord* CallRecordOf(const ExprNode* node) {
 double CallFunction(Operands& op, FunctionCallRecord* record) {
     if (record == nullptr || record->m_pFunction == nullptr) return ReportEvaluationError(kEvalNoFunction, op.result);
     double number = kInvalidValue;
+    // A marked routine takes its need first thing; the plan asks any other node for every bar.
+    if (LastBarsPlan* plan = LastBarsPlan::Active()) plan->SetCallTail(PlannedTail(op));
     try {
         int status = record->m_pFunction->Call(op.formula, record->m_pArgs, op.result, &number);
         return status < 0 ? number : kInvalidValue;

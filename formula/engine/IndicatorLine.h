@@ -54,3 +54,8 @@ class FormulaSeries;
 // first bar or without a compiled tree.
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
                          LastCalculation* last);
+// The last bars of the line a full calculation of the formula would give (a screening reads no
+// other): values[j] for its element count - m + j, m = the smaller of bars and that count, which
+// goes to *lineCount (0 when the formula gives a number, as a fresh line stays empty then). Only
+// the bars these need are computed (LastBarsPlan). 1, or 0 without a compiled tree or a buffer.
+int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values, int32_t* lineCount);

@@ -4,6 +4,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/SharedCalls.h"
 
 namespace {
@@ -53,7 +54,41 @@ void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* 
     }
 }
 
+// The last bars of what a fresh line would take from the result: none when it is a number.
+int32_t CopyLastBars(const FormulaSeries& result, int32_t bars, double* values) {
+    if (!result.HasElements() || result.count <= 0) return 0;
+    const int32_t m = Smaller(bars, result.count);
+    for (int32_t j = 0; j < m; ++j) values[j] = result.elements[result.count - m + j].value;
+    return result.count;
+}
+
 }  // namespace
+
+int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values, int32_t* lineCount) {
+    if (lineCount != nullptr) *lineCount = 0;
+    if (formula == nullptr || formula->GetTree() == nullptr || bars <= 0 || values == nullptr || lineCount == nullptr)
+        return 0;
+    ElementPoolScope pool;
+    ExprNode* tree = formula->GetTree();
+    {
+        SharedCallScope shared(tree);
+        LastBarsPlan plan(tree, bars, &shared);
+        if (plan.IsUsable()) {
+            FormulaSeries result(0u);
+            formula->Evaluate(tree, &result);
+            if (!plan.Abandoned()) {
+                *lineCount = CopyLastBars(result, bars, values);
+                return 1;
+            }
+        }
+    }
+    // Over every bar, with shared results of its own.
+    SharedCallScope shared(tree);
+    FormulaSeries result(0u);
+    formula->Evaluate(tree, &result);
+    *lineCount = CopyLastBars(result, bars, values);
+    return 1;
+}
 
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
                          LastCalculation* last) {

@@ -28,12 +28,12 @@ double CombineNumbers(int code, double left, double right) {
 // per element. Op::Apply computes exactly what ApplyBinaryOperation does for its code. Every
 // element of the result is written: bars without a value get the invalid value.
 template <class Op>
-void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s) {
-    const int32_t n = std::min({a.count, b.count, s.count});
+void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s, int32_t from) {
+    const int32_t n = std::max(from, std::min({a.count, b.count, s.count}));
     const CalcValue* x = a.elements;
     const CalcValue* y = b.elements;
     CalcValue* out = s.elements;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = from; i < n; ++i) {
         const double l = x[i].value, r = y[i].value;
         out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) ? Op::Apply(l, r) : kInvalidValue;
     }
@@ -41,11 +41,11 @@ void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSe
 }
 
 template <class Op, bool kSeriesOnLeft>
-void CombineWithNumberWith(const FormulaSeries& p, double number, FormulaSeries& s) {
-    const int32_t n = std::min(p.count, s.count);
+void CombineWithNumberWith(const FormulaSeries& p, double number, FormulaSeries& s, int32_t from) {
+    const int32_t n = std::max(from, std::min(p.count, s.count));
     const CalcValue* x = p.elements;
     CalcValue* out = s.elements;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = from; i < n; ++i) {
         const double v = x[i].value;
         out[i].value = IsInvalidValue(v) ? kInvalidValue : kSeriesOnLeft ? Op::Apply(v, number) : Op::Apply(number, v);
     }
@@ -95,17 +95,18 @@ struct UnknownOp {
     static double Apply(double, double) { return kInvalidValue; }
 };
 
-void CombineArrays(int code, const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s) {
-    auto body = [&]<class Op>() { CombineArraysWith<Op>(a, b, s); };
-    if (!WithOperation(code, body)) CombineArraysWith<UnknownOp>(a, b, s);
+void CombineArrays(int code, const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s, int32_t from) {
+    auto body = [&]<class Op>() { CombineArraysWith<Op>(a, b, s, from); };
+    if (!WithOperation(code, body)) CombineArraysWith<UnknownOp>(a, b, s, from);
 }
 
-void CombineWithNumber(int code, const FormulaSeries& p, double number, bool seriesOnLeft, FormulaSeries& s) {
+void CombineWithNumber(int code, const FormulaSeries& p, double number, bool seriesOnLeft, FormulaSeries& s,
+                       int32_t from) {
     auto body = [&]<class Op>() {
-        if (seriesOnLeft) CombineWithNumberWith<Op, true>(p, number, s);
-        else CombineWithNumberWith<Op, false>(p, number, s);
+        if (seriesOnLeft) CombineWithNumberWith<Op, true>(p, number, s, from);
+        else CombineWithNumberWith<Op, false>(p, number, s, from);
     };
-    if (!WithOperation(code, body)) CombineWithNumberWith<UnknownOp, true>(p, number, s);
+    if (!WithOperation(code, body)) CombineWithNumberWith<UnknownOp, true>(p, number, s, from);
 }
 
 }  // namespace
@@ -162,27 +163,28 @@ double ApplyUnaryOperation(int code, double x) {
 }
 
 double EvaluateBinaryOperator(int code, double left, const FormulaSeries& a, double right,
-                              const FormulaSeries& b, FormulaSeries& s) {
+                              const FormulaSeries& b, FormulaSeries& s, int32_t tail) {
     if (!a.HasElements() && !b.HasElements()) return CombineNumbers(code, left, right);
     if (!s.SizeForWriting(std::max(a.HasElements() ? a.count : 0, b.HasElements() ? b.count : 0))) return kSeriesMarker;
+    const int32_t from = RangeStart(s.count, tail);
     if (a.HasElements() && b.HasElements())
-        CombineArrays(code, a, b, s);
+        CombineArrays(code, a, b, s, from);
     else if (a.HasElements() && IsPlainNumber(right))
-        CombineWithNumber(code, a, right, true, s);
+        CombineWithNumber(code, a, right, true, s, from);
     else if (b.HasElements() && IsPlainNumber(left))
-        CombineWithNumber(code, b, left, false, s);
+        CombineWithNumber(code, b, left, false, s, from);
     else
-        WriteInvalid(s.elements, 0, s.count);
+        WriteInvalid(s.elements, from, s.count);
     return kSeriesMarker;
 }
 
-double EvaluateUnaryOperator(int code, double x, const FormulaSeries& a, FormulaSeries& s) {
+double EvaluateUnaryOperator(int code, double x, const FormulaSeries& a, FormulaSeries& s, int32_t tail) {
     if (!a.HasElements()) {
         if (IsInvalidValue(x)) return code == kOpNot ? 0.0 : kInvalidValue;
         return ApplyUnaryOperation(code, x);
     }
     if (!s.SizeForWriting(a.count)) return kSeriesMarker;
-    for (int32_t i = 0; i < s.count; ++i) {
+    for (int32_t i = RangeStart(s.count, tail); i < s.count; ++i) {
         double v = a.elements[i].value;
         s.elements[i].value = IsInvalidValue(v) ? kInvalidValue : ApplyUnaryOperation(code, v);
     }

@@ -4,6 +4,7 @@
 // stay invalid; a result that is not finite (a domain error, an overflow) is the invalid value.
 #pragma once
 #include "formula/engine/FormulaSeries.h"
+#include "formula/engine/LastBarsPlan.h"
 
 // + - * ^ < > = >= <= <> OR AND.
 bool IsBinaryOperatorCode(int code);
@@ -20,9 +21,11 @@ double ApplyUnaryOperation(int code, double x);
 // number R with B. With no array on either side the result is a number; otherwise the result
 // series S (not A or B) is filled and the series marker returned. With one series operand, the
 // other side's number must be neither the series marker nor the invalid value, and keeps its side:
-// s op R when the series is on the left, L op s when it is on the right.
+// s op R when the series is on the left, L op s when it is on the right. With a tail, only the
+// last tail bars of S are written (last-bars evaluation: the operands hold at least those).
 double EvaluateBinaryOperator(int code, double left, const FormulaSeries& leftSeries, double right,
-                              const FormulaSeries& rightSeries, FormulaSeries& result);
+                              const FormulaSeries& rightSeries, FormulaSeries& result, int32_t tail = kEveryBar);
 
 // A unary operator over the evaluated operand X with scratch series A.
-double EvaluateUnaryOperator(int code, double x, const FormulaSeries& operandSeries, FormulaSeries& result);
+double EvaluateUnaryOperator(int code, double x, const FormulaSeries& operandSeries, FormulaSeries& result,
+                             int32_t tail = kEveryBar);

@@ -303,6 +303,11 @@ const FormulaRoutine kPureRoutines[] = {
 void RegisterBuiltinFunctions(CExpressionMap* functionMap) {
     if (functionMap == nullptr) return;
     for (FormulaRoutine routine : kPureRoutines) MarkPureRoutine(routine);
+    MarkMovingAverageRanges();
+    MarkWindowExtremeRanges();
+    MarkWindowSumRanges();
+    MarkReferenceRanges();
+    MarkCrossRange();
     for (const BuiltinFunctionRow& row : kRows)
         functionMap->SetAt(row.name, new CFunExpresion(row.id, row.name, row.argumentCount, row.routine));
 }

@@ -1,8 +1,10 @@
 #include "formula/functions/ConditionFunctions.h"
 #include <algorithm>
 #include "formula/engine/Expression.h"
+#include "formula/engine/FormulaArgs.h"
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/RoutineRange.h"
 
 namespace {
 
@@ -47,21 +49,30 @@ CalcValue IfRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
 CalcValue IfxRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
 
 CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    const int32_t tail = LastBarsPlan::ConsumeCallTail();  // before the arguments take theirs
     RoutineArgumentPair pair(formula, args, series, status, 1, false);
     if (!pair.ready) return CalcValue(pair.early);
     RoutineArgument& a = pair.first;
     RoutineArgument& b = pair.second;
+    // Under a last-bars plan only bars [from, count) are written; each side is known from the
+    // bar before them on.
+    const int32_t from = RangeStart(series->count, tail);
+    auto firstValid = [from, &pair](const RoutineArgument& x, int index) {
+        const int32_t known = from > 0 ? ResultRangeStart(pair.entry.nodes[index], x.Count()) : 0;
+        return FirstValidFrom(x.Elements(), x.Count(), known);
+    };
     int32_t start;
     if (a.HasSeries() && b.HasSeries())
-        start = std::max(FirstValidIndex(a.Elements(), a.Count()), FirstValidIndex(b.Elements(), b.Count()));
+        start = std::max(firstValid(a, 0), firstValid(b, 1));
     else if (a.HasSeries())
-        start = FirstValidIndex(a.Elements(), a.Count());
+        start = firstValid(a, 0);
     else
-        start = FirstValidIndex(b.Elements(), b.Count());
+        start = firstValid(b, 1);
     // Every bar is written: those without a value get the invalid value.
     CalcValue* out = series->elements;
-    WriteInvalid(out, 0, std::min(start + 1, series->count));
-    for (int32_t i = start + 1; i < series->count; ++i) {
+    const int32_t first = std::max(from, start + 1);
+    WriteInvalid(out, from, std::min(first, series->count));
+    for (int32_t i = first; i < series->count; ++i) {
         double a0 = ValueAt(a, i - 1), a1 = ValueAt(a, i), b0 = ValueAt(b, i - 1), b1 = ValueAt(b, i);
         // A constant side is taken as it stands; only the series sides must be valid.
         if ((a.HasSeries() && (IsInvalidValue(a0) || IsInvalidValue(a1))) || (b.HasSeries() && (IsInvalidValue(b0) || IsInvalidValue(b1))))
@@ -84,3 +95,16 @@ CalcValue NotRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
     }
     return CalcValue(kSeriesMarker);
 }
+
+namespace {
+
+// CROSS reads each side at its bar and the one before.
+bool CrossArgumentTails(const FormulaArgs* args, int32_t tail, int32_t* tails, int capacity) {
+    if (capacity < 2 || args->GetCount() < 2) return false;
+    tails[0] = tails[1] = WidenTail(tail, 1);
+    return true;
+}
+
+}  // namespace
+
+void MarkCrossRange() { MarkRangeRoutine(&CrossRoutine, &CrossArgumentTails); }

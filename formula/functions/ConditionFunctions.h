@@ -8,3 +8,5 @@ CalcValue IfRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
 CalcValue IfxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue NotRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// Marks CROSS as computing only its last bars when a plan asks.
+void MarkCrossRange();

@@ -45,7 +45,7 @@ struct MaKernel {
         }
         int64_t e = TruncateToInt64(in.constant);
         if (e < 1) e = 1;
-        const int64_t firstBar = FirstValidIndex(xs, in.xCount) + e - 1;
+        const int64_t firstBar = in.FirstValidX() + e - 1;
         const int32_t start = Clamp(firstBar, from, end);
         WriteInvalid(out, from, start);
         if (e == 1) {
@@ -200,3 +200,5 @@ CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     return RunKernel<DmaKernel>(formula, args, series, status);
 }
+
+void MarkMovingAverageRanges() { MarkRangeRoutine(&MaRoutine, &KernelArgumentTails<MaKernel>); }

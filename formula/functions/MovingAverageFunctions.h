@@ -8,3 +8,5 @@ CalcValue MaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
 CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// Marks MA as computing only its last bars when a last-bars plan asks (LastBarsPlan).
+void MarkMovingAverageRanges();

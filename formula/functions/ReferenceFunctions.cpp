@@ -34,7 +34,7 @@ struct BackSetKernel {
 // REF(X, N): the element N bars back. REF does not exchange its roles: a constant referenced over
 // a per-bar period stays invalid, as a constant has no earlier bars.
 struct RefKernel {
-    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackAll, false, false, true};
+    static constexpr RoutineDescriptor kDescriptor = {1, false, kLookbackShift, false, false, true};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         if (in.period != nullptr) {
@@ -102,3 +102,5 @@ CalcValue BarsLastRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int*
 CalcValue BarsSinceRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
     return RunSeriesKernel<BarCounterKernel<Counter::Since>>(f, a, s, st);
 }
+
+void MarkReferenceRanges() { MarkRangeRoutine(&RefRoutine, &KernelArgumentTails<RefKernel>); }

@@ -8,3 +8,5 @@ CalcValue BackSetRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
 CalcValue BarsCountRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue BarsLastRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue BarsSinceRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// Marks REF as computing only its last bars when a plan asks.
+void MarkReferenceRanges();

@@ -23,19 +23,30 @@
 // RunKernel is the routine entry of the function table (the built-in call interface): the list
 // check (status 0 when it is short), the data source with at least one bar, both arguments
 // evaluated in order into scratch series, the result sized to the longer series (and filled with
-// the invalid value unless the kernel writes every bar), the roles, the kernel over every bar, and
-// the series marker. Without any series argument it answers the invalid value and leaves the
-// result alone. Bars the kernel does not write read back as the invalid value. Window kernels sum
-// every window afresh in bar order.
+// the invalid value unless the kernel writes every bar), the roles, the kernel over every bar (or
+// a plan's last bars, below), and the series marker. Without any series argument it answers the
+// invalid value and leaves the result alone. Bars the kernel does not write read back as the
+// invalid value. Window kernels sum every window afresh in bar order.
+//
+// Under a last-bars plan (LastBarsPlan) the kernel writes only [from, count): the bars the plan
+// asks of the call. Its data series is then known from KernelInputs::xFrom on, which the
+// descriptor's lookback guarantees to cover every window; a kernel that starts at the data's first
+// valid bar asks FirstValidX instead of scanning the series from bar 0. KernelArgumentTails gives
+// the plan the arguments' needs from the descriptor (every bar for a recursive or whole-series
+// routine, a lookback over every bar, or a period that is not a number written in the formula).
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include "formula/engine/FormulaArgs.h"
 #include "formula/functions/RoutineArgumentPair.h"
+#include "formula/functions/RoutineRange.h"
 
 // How many earlier bars bar i reads.
 enum RoutineLookback : uint8_t {
     kLookbackNone,    // only bar i
     kLookbackPeriod,  // the period's window: period - 1 earlier bars (all, for a period below 1)
     kLookbackAll,     // every earlier bar
+    kLookbackShift,   // the bar period bars back (none for a period below 1: later bars)
 };
 
 struct RoutineDescriptor {
@@ -56,9 +67,12 @@ struct KernelInputs {
     double constant = kInvalidValue;    // the constant period when period is null
     int32_t count = 0;                  // the result's element count
     double* running = nullptr;          // a recursive kernel's running value (the result's current value)
+    int32_t xFrom = 0;                  // the data series is known from this bar on (last-bars plan)
 
     // The per-bar period at bar i: invalid outside its series.
     double PeriodAt(int32_t i) const { return i >= 0 && i < periodCount ? period[i].value : kInvalidValue; }
+    // The data's first valid bar, as far as the known bars tell (FirstValidFrom).
+    int32_t FirstValidX() const { return FirstValidFrom(x, xCount, xFrom); }
 };
 
 // The inputs of a series-and-period call as the descriptor's roles make them.
@@ -82,15 +96,62 @@ inline KernelInputs MakeKernelInputs(const RoutineDescriptor& d, RoutineArgument
     return in;
 }
 
+// The lookback of a period argument's number; false when it is not a bounded count of earlier bars.
+inline bool PeriodLookback(RoutineLookback kind, double period, int64_t* bars) {
+    if (kind == kLookbackNone) {
+        *bars = 0;
+        return true;
+    }
+    if (IsInvalidValue(period) || !(period > -1.0e9 && period < 1.0e9)) return false;
+    if (kind == kLookbackShift) {
+        *bars = period >= 1.0 ? static_cast<int64_t>(period) : 0;
+        return true;
+    }
+    if (kind != kLookbackPeriod || period < 1.0) return false;
+    *bars = static_cast<int64_t>(std::ceil(period)) - 1;
+    return true;
+}
+
+// The plan's view of a kernel call (ArgumentTailsFn): the data argument needs the call's bars and
+// the lookback before them; the other one is a number written in the formula.
+template <class Kernel>
+bool KernelArgumentTails(const FormulaArgs* args, int32_t tail, int32_t* tails, int capacity) {
+    constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    if (d.recursive || d.wholeSeries || d.lookback == kLookbackAll || capacity < 2 || args->GetCount() < 2) return false;
+    double period = kInvalidValue;
+    int data = 0;
+    if (!ConstantArgument(args->GetAt(1), &period)) {
+        if (!d.exchangesRoles || !ConstantArgument(args->GetAt(0), &period)) return false;
+        data = 1;
+    }
+    int64_t lookback = 0;
+    if (!PeriodLookback(d.lookback, period, &lookback)) return false;
+    tails[data] = WidenTail(tail, lookback);
+    tails[1 - data] = tail;
+    return true;
+}
+
 template <class Kernel>
 CalcValue RunKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    const int32_t tail = LastBarsPlan::ConsumeCallTail();  // before the arguments take theirs
     RoutineArgumentPair pair(formula, args, series, status, d.minimumList, !d.writesEveryBar);
     if (!pair.ready) return CalcValue(pair.early);
     KernelInputs in = MakeKernelInputs(d, pair.first, pair.second, series->count);
     if (d.recursive) in.running = &series->current.value;
-    if (in.x != nullptr) Kernel::Write(in, series->elements, 0, series->count);
-    else if (d.writesEveryBar) WriteInvalid(series->elements, 0, series->count);
+    const int32_t from = RangeStart(series->count, tail);
+    if (from > 0) {
+        if (in.period != nullptr) {
+            // The plan took the period for a number: nothing of this evaluation is kept.
+            AbandonLastBars();
+            WriteInvalid(series->elements, from, series->count);
+            return CalcValue(kSeriesMarker);
+        }
+        const bool xIsFirst = in.x != nullptr && in.x == pair.first.Elements();
+        in.xFrom = ResultRangeStart(pair.entry.nodes[xIsFirst ? 0 : 1], in.xCount);
+    }
+    if (in.x != nullptr) Kernel::Write(in, series->elements, from, series->count);
+    else if (d.writesEveryBar) WriteInvalid(series->elements, from, series->count);
     return CalcValue(kSeriesMarker);
 }
 

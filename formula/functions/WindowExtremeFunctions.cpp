@@ -122,7 +122,7 @@ struct ExtremeKernel {
                 out[i].value = IsInvalidValue(period) ? kInvalidValue : BarValue(kKind, in.x, in.xCount, i, period, running);
             }
         } else {
-            int32_t first = FirstValidIndex(in.x, in.xCount);
+            int32_t first = in.FirstValidX();
             if (first < from) first = from;
             if (first > end) first = end;
             WriteInvalid(out, from, first);
@@ -151,4 +151,11 @@ CalcValue HhvBarsRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* 
 }
 CalcValue LlvBarsRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) {
     return RunKernel<ExtremeKernel<false, true>>(f, a, s, st);
+}
+
+void MarkWindowExtremeRanges() {
+    MarkRangeRoutine(&HhvRoutine, &KernelArgumentTails<ExtremeKernel<true, false>>);
+    MarkRangeRoutine(&LlvRoutine, &KernelArgumentTails<ExtremeKernel<false, false>>);
+    MarkRangeRoutine(&HhvBarsRoutine, &KernelArgumentTails<ExtremeKernel<true, true>>);
+    MarkRangeRoutine(&LlvBarsRoutine, &KernelArgumentTails<ExtremeKernel<false, true>>);
 }

@@ -7,3 +7,5 @@ CalcValue HhvRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* ser
 CalcValue LlvRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue HhvBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue LlvBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// Marks HHV, LLV, HHVBARS and LLVBARS as computing only their last bars when a plan asks.
+void MarkWindowExtremeRanges();

@@ -57,7 +57,7 @@ struct WindowTotalKernel {
         // A constant period is not truncated before the window is formed: its first bar is
         // i - N + 1 truncated toward zero, so SUM(X, 2.5) spans three bars at bar 2.
         const double n = in.constant;
-        const int64_t first = TruncateToInt64(FirstValidIndex(in.x, in.xCount) + (n > 1.0 ? n : 1.0) - 1.0);
+        const int64_t first = TruncateToInt64(in.FirstValidX() + (n > 1.0 ? n : 1.0) - 1.0);
         for (int64_t i = from > first ? from : first; i < to && i < in.xCount; ++i)
             out[i].value = WindowTotal(in, ConstantWindowStart(i, n), i, running);
     }
@@ -119,4 +119,9 @@ CalcValue CountRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st
 
 CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     return RunKernel<SumBarsKernel>(formula, args, series, status);
+}
+
+void MarkWindowSumRanges() {
+    MarkRangeRoutine(&SumRoutine, &KernelArgumentTails<WindowTotalKernel<false>>);
+    MarkRangeRoutine(&CountRoutine, &KernelArgumentTails<WindowTotalKernel<true>>);
 }

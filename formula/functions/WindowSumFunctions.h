@@ -6,3 +6,5 @@
 CalcValue SumRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue CountRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue SumBarsRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// Marks SUM and COUNT as computing only their last bars when a plan asks.
+void MarkWindowSumRanges();

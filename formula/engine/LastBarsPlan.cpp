@@ -1,0 +1,199 @@
+#include "formula/engine/LastBarsPlan.h"
+#include <algorithm>
+#include <vector>
+#include "formula/engine/ExprNode.h"
+#include "formula/engine/FormulaArgs.h"
+#include "formula/engine/FormulaOpCodes.h"
+#include "formula/engine/FunctionCallRecord.h"
+#include "formula/engine/NameBindings.h"
+#include "formula/engine/SeriesOperators.h"
+#include "formula/engine/SharedCalls.h"
+
+namespace {
+
+struct RangeRoutine {
+    FormulaRoutine routine;
+    ArgumentTailsFn tails;
+};
+
+std::vector<RangeRoutine>& RangeRoutines() {
+    static std::vector<RangeRoutine> routines;
+    return routines;
+}
+// Changes with every mark, so that no table planned before it is taken again.
+uint32_t g_marks = 0;
+
+thread_local LastBarsPlan* t_active = nullptr;
+
+// Deep trees are evaluated over every bar rather than walked without bound.
+constexpr int kMaxDepth = 64;
+// Shared groups widen their members in rounds; a tree still changing after these is not planned.
+constexpr int kMaxRounds = 8;
+
+// The table this thread planned last. Plain data, so that it needs neither a constructor nor a
+// destructor.
+struct KeptTable {
+    const ExprNode* tree;
+    uint32_t epoch;
+    uint32_t marks;
+    int32_t bars;
+    LastBarsPlan::Table table;
+};
+thread_local KeptTable t_kept;
+
+const FunctionCallRecord* CallRecordOf(const ExprNode* node) {
+    if (node->operation != kOpCall || !(node->flags & kNodeOwnsCallRecord)) return nullptr;
+    return static_cast<const FunctionCallRecord*>(node->payload);
+}
+
+bool IsElementWise(int code) { return IsBinaryOperatorCode(code) || IsUnaryOperatorCode(code) || code == kOpDivide; }
+
+}  // namespace
+
+void MarkRangeRoutine(FormulaRoutine routine, ArgumentTailsFn tails) {
+    if (routine == nullptr || tails == nullptr) return;
+    ++g_marks;
+    for (RangeRoutine& r : RangeRoutines())
+        if (r.routine == routine) {
+            r.tails = tails;
+            return;
+        }
+    RangeRoutines().push_back({routine, tails});
+}
+
+ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) {
+    if (routine == nullptr) return nullptr;
+    for (const RangeRoutine& r : RangeRoutines())
+        if (r.routine == routine) return r.tails;
+    return nullptr;
+}
+
+LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared) : saved_(t_active) {
+    t_active = this;
+    const uint32_t epoch = CurrentNameEpoch();
+    KeptTable& kept = t_kept;
+    if (tree != nullptr && kept.tree == tree && kept.epoch == epoch && kept.marks == g_marks && kept.bars == bars) {
+        table_.count = kept.table.count;
+        table_.usable = kept.table.usable;
+        std::copy(kept.table.entries, kept.table.entries + kept.table.count, table_.entries);
+        return;
+    }
+    Build(tree, bars, shared);
+    kept.tree = tree;
+    kept.epoch = epoch;
+    kept.marks = g_marks;
+    kept.bars = bars;
+    kept.table.count = table_.count;
+    kept.table.usable = table_.usable;
+    std::copy(table_.entries, table_.entries + table_.count, kept.table.entries);
+}
+
+LastBarsPlan::~LastBarsPlan() { t_active = saved_; }
+
+LastBarsPlan* LastBarsPlan::Active() { return t_active; }
+
+void LastBarsPlan::Build(const ExprNode* tree, int32_t bars, const SharedCallScope* shared) {
+    table_.count = 0;
+    table_.usable = tree != nullptr && bars > 0;
+    if (!table_.usable) return;
+    Visit(tree, bars, 0);
+    int round = 0;
+    while (table_.usable && UnifyGroups(shared))
+        if (++round >= kMaxRounds) table_.usable = false;
+}
+
+LastBarsPlan::Entry* LastBarsPlan::Find(const ExprNode* node) {
+    for (int i = 0; i < table_.count; ++i)
+        if (table_.entries[i].node == node) return &table_.entries[i];
+    return nullptr;
+}
+
+LastBarsPlan::Entry* LastBarsPlan::Add(const ExprNode* node) {
+    if (table_.count >= kMaxNodes) {
+        table_.usable = false;
+        return nullptr;
+    }
+    Entry& e = table_.entries[table_.count++];
+    e = Entry{node, 0, false};
+    return &e;
+}
+
+void LastBarsPlan::Visit(const ExprNode* node, int32_t tail, int depth) {
+    if (node == nullptr || !table_.usable) return;
+    if (depth > kMaxDepth) {
+        table_.usable = false;
+        return;
+    }
+    Entry* e = Find(node);
+    if (e != nullptr && e->tail >= tail) return;
+    if (e == nullptr && (e = Add(node)) == nullptr) return;
+    e->tail = tail;
+    e->ranged = false;
+    if (tail != kEveryBar && IsElementWise(node->operation)) {
+        e->ranged = true;
+        Visit(node->left, tail, depth + 1);
+        Visit(node->right, tail, depth + 1);
+        return;
+    }
+    const FunctionCallRecord* record = tail != kEveryBar ? CallRecordOf(node) : nullptr;
+    const ArgumentTailsFn tails = record != nullptr && record->m_pFunction != nullptr && record->m_pArgs != nullptr
+                                      ? RangeRoutineTails(record->m_pFunction->m_routine)
+                                      : nullptr;
+    constexpr int kArguments = 3;
+    int32_t argumentTails[kArguments] = {kEveryBar, kEveryBar, kEveryBar};
+    if (tails != nullptr && tails(record->m_pArgs, tail, argumentTails, kArguments)) {
+        // Entries may move while the arguments are added: the flag is set through a fresh look-up.
+        Find(node)->ranged = true;
+        const FormulaArgs* args = record->m_pArgs;
+        for (int i = 0; i < args->GetCount(); ++i)
+            Visit(args->GetAt(i), i < kArguments ? argumentTails[i] : kEveryBar, depth + 1);
+        return;
+    }
+    VisitEveryBar(node->left, depth + 1);
+    VisitEveryBar(node->right, depth + 1);
+}
+
+void LastBarsPlan::VisitEveryBar(const ExprNode* node, int depth) { Visit(node, kEveryBar, depth); }
+
+// Twins share the result of the first one evaluated: each is planned for the widest need among
+// them. True when a member was widened.
+bool LastBarsPlan::UnifyGroups(const SharedCallScope* shared) {
+    if (shared == nullptr) return false;
+    bool widened = false;
+    for (int i = 0; i < table_.count && table_.usable; ++i) {
+        const int group = shared->GroupOf(table_.entries[i].node);
+        if (group < 0) continue;
+        for (int j = 0; j < table_.count && table_.usable; ++j) {
+            if (j == i || table_.entries[j].tail <= table_.entries[i].tail) continue;
+            if (shared->GroupOf(table_.entries[j].node) != group) continue;
+            Visit(table_.entries[i].node, table_.entries[j].tail, 0);
+            widened = true;
+        }
+    }
+    return widened;
+}
+
+int32_t LastBarsPlan::TailOf(const ExprNode* node) const {
+    for (int i = 0; i < table_.count; ++i) {
+        const Entry& e = table_.entries[i];
+        if (e.node == node) return e.ranged ? e.tail : kEveryBar;
+    }
+    return kEveryBar;
+}
+
+int32_t LastBarsPlan::ConsumeCallTail() {
+    LastBarsPlan* plan = t_active;
+    if (plan == nullptr) return kEveryBar;
+    const int32_t tail = plan->callTail_;
+    plan->callTail_ = kEveryBar;
+    return tail;
+}
+
+int32_t ResultRangeStart(const ExprNode* node, int32_t count) {
+    const LastBarsPlan* plan = t_active;
+    return plan != nullptr ? RangeStart(count, plan->TailOf(node)) : 0;
+}
+
+void AbandonLastBars() {
+    if (t_active != nullptr) t_active->Abandon();
+}

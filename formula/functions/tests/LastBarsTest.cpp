@@ -1,0 +1,273 @@
+// Last-bars evaluation (a screening reads only the last bars of a condition): the last bars must
+// hold the very bits a full evaluation gives, whatever the data's invalid bars, and the plan must
+// ask each call for exactly the bars its consumers read.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+#include "formula/engine/CompileErrors.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/LastBarsPlan.h"
+#include "formula/engine/SharedCalls.h"
+#include "formula/engine/ZqDataSource.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/RoutinePatterns.h"
+
+namespace {
+
+using Bits = std::vector<uint64_t>;
+
+uint64_t BitsOf(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+std::vector<int32_t> RandomBars(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<int32_t> records(static_cast<size_t>(count) * 10, 0);
+    int32_t close = 20000;
+    for (int i = 0; i < count; ++i) {
+        int32_t* r = &records[static_cast<size_t>(i) * 10];
+        int32_t open = close;
+        close = std::max(100, close + static_cast<int32_t>(random() % 301) - 150);
+        r[0] = 20260105 + i;
+        r[1] = open;
+        r[2] = std::max(open, close) + static_cast<int32_t>(random() % 80);
+        r[3] = std::min(open, close) - static_cast<int32_t>(random() % 80);
+        r[4] = close;
+        r[6] = static_cast<int32_t>(random() % 100000);
+    }
+    return records;
+}
+
+// Bars [from, to) of a source series made invalid.
+struct InvalidRun {
+    WORD key;
+    int32_t from, to;  // from the end when negative; to 0 is the end
+};
+
+struct Security {
+    const char* title;
+    int32_t bars;
+    std::vector<InvalidRun> runs;
+};
+
+const Security kSecurities[] = {
+    {"clean 250 bars", 250, {}},
+    {"invalid start and runs inside", 250,
+     {{kSeriesClose, 0, 7}, {kSeriesClose, 120, 126}, {kSeriesClose, -9, -6}, {kSeriesVolume, -4, -3},
+      {kSeriesHigh, -12, -11}, {kSeriesLow, 0, 30}}},
+    {"close valid from inside the last windows", 40, {{kSeriesClose, 0, -3}, {kSeriesVolume, 0, -6}}},
+    {"invalid last bar", 60, {{kSeriesClose, -1, 0}, {kSeriesClose, 0, 2}}},
+    {"shorter than the windows", 6, {}},
+    {"short with an invalid start", 8, {{kSeriesClose, 0, 2}}},
+};
+
+const char* const kFormulas[] = {
+    "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);",
+    "REF(C,1);",
+    "REF(C,3)>C;",
+    "REF(C,0.5)+REF(C,-2);",
+    "REF(C>O,2)+REF(MA(C,2),3);",
+    "CROSS(MA(C,5),MA(C,10));",
+    "CROSS(C,MA(C,3));",
+    "CROSS(C,20)+CROSS(20,C);",
+    "MA(C,5);",
+    "MA(MA(C,3),4);",
+    "MA(C,2.5)-MA(C,1);",
+    "HHV(H,9)-LLV(L,9);",
+    "HHV(MA(C,3),5)+LLV(REF(C,2),4);",
+    "HHV(5,C);",
+    "HHVBARS(C,6)+LLVBARS(MA(C,2),6);",
+    "COUNT(C>REF(C,1),5);",
+    "COUNT(C>O,0);",
+    "SUM(V,10);",
+    "SUM(C,2.5);",
+    "SUM(MA(C,3)>REF(C,2),4)+COUNT(CROSS(C,MA(C,4)),3);",
+    "MA(C,V);",
+    "HHV(C,BARSCOUNT(C));",
+    "NOT(C>O) AND ABS(C-REF(C,1))>0.01;",
+    "C/REF(C,1)>1 OR 20>C;",
+    "100/C+MA(C,3)/0+C/MA(V,4);",
+    "A:=MA(C,5);B:=REF(A,1);A>B AND CROSS(A,B);",
+    // Recursive routines need every bar: the plan asks their arguments for all of them.
+    "EMA(C,5)>MA(C,5);",
+    "SMA(REF(C,1),9,1)-MA(C,3);",
+    "CROSS(EMA(C,3),MA(C,10));",
+};
+
+class LastBars : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBuiltinFunctions(&functions_);
+        SetSharedNameMaps(nullptr, &functions_);
+        SetDefaultDataSources(&source_, nullptr);
+    }
+    void TearDown() override {
+        SetDefaultDataSources(nullptr, nullptr);
+        SetSharedNameMaps(nullptr, nullptr);
+        DestroyMap(&functions_, false);
+        source_.RemoveAllSeries();
+        ClearCompileErrors();
+    }
+
+    static std::unique_ptr<CExpression> Compile(const char* text) {
+        ClearCompileErrors();
+        auto formula = std::make_unique<CExpression>();
+        formula->SetName("L");
+        formula->SetSource(text);
+        EXPECT_EQ(-1, formula->Compile()) << text;
+        return formula;
+    }
+
+    void Load(const Security& security, unsigned seed) {
+        records_ = RandomBars(security.bars, seed);
+        source_.SetBars(records_.data(), security.bars, 1, 1, 0, 1000, 2, 0, false);
+        for (const InvalidRun& run : security.runs) {
+            CalcValue* series = source_.LookupSeries(run.key);
+            const int32_t n = source_.GetSeriesCount(run.key);
+            const int32_t from = run.from < 0 ? n + run.from : run.from;
+            const int32_t to = run.to <= 0 ? n + run.to : run.to;
+            for (int32_t i = std::max(0, from); i < std::min(n, to); ++i) series[i].value = kInvalidValue;
+        }
+    }
+
+    // Every line but the last calculated in full, as the main program does; the last one in full
+    // (its element count and the bits of its last bars) or over its last bars only.
+    static Bits Run(CExpression& formula, int32_t bars, bool lastBarsOnly) {
+        CExpressionMap* variables = formula.GetVariableMap();
+        EXPECT_NE(nullptr, variables);
+        if (variables == nullptr || variables->GetOrderCount() == 0) return {};
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        const int last = variables->GetOrderCount() - 1;
+        for (int i = 0; i < last; ++i) {
+            lines.push_back(std::make_unique<IndicatorLine>());
+            static_cast<CValue*>(variables->GetOrderAt(i))->Calculate(lines.back().get(), 0, 0, nullptr);
+        }
+        auto* entry = static_cast<CExpValue*>(variables->GetOrderAt(last));
+        Bits out;
+        if (lastBarsOnly) {
+            std::vector<double> values(static_cast<size_t>(bars), -1.0);
+            int32_t count = -1;
+            EXPECT_EQ(1, entry->CalculateLastBars(bars, values.data(), &count));
+            out.push_back(static_cast<uint64_t>(count));
+            for (int32_t j = 0; j < std::min(bars, count); ++j) out.push_back(BitsOf(values[static_cast<size_t>(j)]));
+            // A line calculated so lends nothing to later lines.
+            EXPECT_FALSE(entry->GetLastCalculation()->HasElements());
+            return out;
+        }
+        IndicatorLine line;
+        entry->Calculate(&line, 0, 0, nullptr);
+        out.push_back(static_cast<uint64_t>(line.count));
+        for (int32_t j = std::max(0, line.count - bars); j < line.count; ++j) out.push_back(BitsOf(line.elements[j].value));
+        return out;
+    }
+
+    CExpressionMap functions_;
+    CZqDataSource source_{nullptr, kSourceDailyDates};
+    std::vector<int32_t> records_;
+};
+
+TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {
+    for (const char* text : kFormulas) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        unsigned seed = 1;
+        for (const Security& security : kSecurities) {
+            Load(security, seed++);
+            for (int32_t bars : {1, 3}) {
+                const Bits full = Run(*formula, bars, false);
+                // Twice: the second run takes the plan the thread kept.
+                EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
+                EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
+            }
+        }
+    }
+}
+
+// A pure routine that passes its argument through and records the bars the plan asked of it.
+std::vector<int32_t> g_asked;
+CalcValue ProbeRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    g_asked.push_back(LastBarsPlan::ConsumeCallTail());
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 1, true);
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    if (!x.HasSeries() || !SizeResultSeries(series, x.Count())) return CalcValue(kInvalidValue);
+    for (int32_t i = 0; i < x.Count(); ++i) series->elements[i].value = x.At(i);
+    return CalcValue(kSeriesMarker);
+}
+bool ProbeTails(const FormulaArgs*, int32_t tail, int32_t* tails, int capacity) {
+    if (capacity < 1) return false;
+    tails[0] = tail;
+    return true;
+}
+
+TEST_F(LastBars, ThePlanAsksEachCallForTheBarsItsConsumersRead) {
+    functions_.SetAt("PROBE", new CFunExpresion(65535, "PROBE", 1, &ProbeRoutine));
+    MarkPureRoutine(&ProbeRoutine);
+    MarkRangeRoutine(&ProbeRoutine, &ProbeTails);
+    struct Case {
+        const char* text;
+        int32_t bars;
+        std::vector<int32_t> asked;
+    };
+    const Case cases[] = {
+        {"PROBE(C);", 1, {1}},
+        {"PROBE(C)>1;", 3, {3}},
+        {"MA(PROBE(C),5);", 1, {5}},
+        {"MA(PROBE(C),5);", 3, {7}},
+        {"CROSS(PROBE(C),1);", 1, {2}},
+        {"REF(PROBE(C),3);", 1, {4}},
+        {"REF(PROBE(C),0.5);", 1, {1}},
+        {"HHV(PROBE(C),2.5);", 1, {3}},
+        {"LLV(9,PROBE(C));", 2, {10}},
+        {"SUM(PROBE(C),4)+COUNT(PROBE(C)>1,2);", 1, {4}},
+        // Twins share one result: it holds the widest need of them.
+        {"PROBE(C)>REF(PROBE(C),2);", 1, {3}},
+        {"PROBE(C)/REF(C,1)>1.05;", 1, {1}},
+        {"CROSS(MA(PROBE(C),3),REF(MA(PROBE(C),3),4));", 1, {8}},
+        // Every bar: a recursive routine, a period given as a series, a routine not marked, a
+        // period of 0, and a square root (not planned).
+        {"EMA(PROBE(C),5);", 1, {kEveryBar}},
+        {"MA(PROBE(C),V);", 1, {kEveryBar}},
+        {"BARSCOUNT(PROBE(C));", 1, {kEveryBar}},
+        {"SUM(PROBE(C),0);", 1, {kEveryBar}},
+        {"SQRT(PROBE(C));", 1, {kEveryBar}},
+    };
+    Load(kSecurities[0], 7);
+    for (const Case& c : cases) {
+        std::unique_ptr<CExpression> formula = Compile(c.text);
+        const Bits full = Run(*formula, c.bars, false);
+        g_asked.clear();
+        EXPECT_EQ(full, Run(*formula, c.bars, true)) << c.text;
+        EXPECT_EQ(c.asked, g_asked) << c.text;
+    }
+    // Outside a last-bars evaluation every call is asked for every bar.
+    std::unique_ptr<CExpression> formula = Compile("MA(PROBE(C),5);");
+    g_asked.clear();
+    Run(*formula, 1, false);
+    EXPECT_EQ(std::vector<int32_t>{kEveryBar}, g_asked);
+}
+
+// The data's first valid bar lies before the bars a window reaches back to: the plan gives way
+// and the line is evaluated over every bar, so the result is that of the full evaluation (an
+// inner average valid only at the last bar leaves the outer one without a value).
+TEST_F(LastBars, AnUndecidableFirstValidBarFallsBackToEveryBar) {
+    Load({"valid only at the end", 30, {{kSeriesClose, 0, -3}}}, 3);
+    std::unique_ptr<CExpression> formula = Compile("MA(MA(C,3),4);");
+    const Bits full = Run(*formula, 1, false);
+    ASSERT_EQ(2u, full.size());
+    EXPECT_EQ(BitsOf(kInvalidValue), full[1]);
+    EXPECT_EQ(full, Run(*formula, 1, true));
+}
+
+}  // namespace
