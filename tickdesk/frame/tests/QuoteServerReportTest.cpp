@@ -164,7 +164,7 @@ protected:
 
     // Waits for the next push to change a watched stock's price and checks that its cell
     // shows the pushed price within two seconds of the push.
-    void ExpectNextPushShown(const char* when)
+    void ExpectNextPushShown(const char* when, DWORD wait = 10000)
     {
         std::map<std::string, PushRecorder::Seen> before = pushes.prices;
         auto changed = [&] {
@@ -173,7 +173,7 @@ protected:
                     return true;
             return false;
         };
-        ASSERT_TRUE(Pump(changed, 10000)) << when << ": no push moved a watched stock (" << pushes.pushes
+        ASSERT_TRUE(Pump(changed, wait)) << when << ": no push moved a watched stock (" << pushes.pushes
                                           << " pushes)";
         for (int row = table->GetFixedRowCount(); row < table->GetFixedRowCount() + 3; ++row) {
             const PushRecorder::Seen seen = pushes.prices[Code(row)];
@@ -217,7 +217,8 @@ TEST_F(QuoteServerReport, PushedPricesShowInTheReportAlsoAfterTheServerIsKilledA
     const uint16_t onPort = port;
     server->Kill();
     ASSERT_TRUE(StartServer(onPort)) << "the server starts again on its port";
-    ExpectNextPushShown("after the restart");
+    // The channel's reconnect timer, the login and its initialisation come first.
+    ExpectNextPushShown("after the restart", 30000);
 }
 
 }  // namespace
