@@ -294,6 +294,17 @@ int main(int argc, char** argv) {
     RegisterBuiltinFunctions(&functions);
     SetSharedNameMaps(nullptr, &functions);
 
+    if (argc > 1 && std::strcmp(argv[1], "compile") == 0) {
+        // Compiles the screening condition over and over (for a profiler).
+        const int n = argc > 2 ? std::atoi(argv[2]) : 20000;
+        const double start = Now();
+        for (int i = 0; i < n; ++i) {
+            double ns = 0;
+            if (CompileFormula(kScreening, &ns) == nullptr) return 1;
+        }
+        std::printf("compile: %.2f us each\n", (Now() - start) / n / 1000.0);
+        return 0;
+    }
     CZqDataSource source(nullptr, kSourceDailyDates);
     source.m_finance[9] = 1.0e6f;  // circulating shares for WINNER
     SetDefaultDataSources(&source, nullptr);

@@ -5,34 +5,32 @@
 
 namespace {
 
-struct CharClass {
-    char ascii;          // 0: no single ASCII character
-    const char* twins;   // two-byte characters, concatenated
+// The two-byte characters of each class, concatenated, in the order of FormulaChar
+// (kFormulaCharAscii holds their ASCII characters).
+const char* const kTwins[] = {
+    "　",          // blank; tab, line feed and carriage return are tested apart
+    "＋",
+    "－",
+    "＊",
+    "／",
+    "！",
+    "（",
+    "）",
+    "｜",
+    "；",
+    "，",
+    "：",
+    "〉》＞",
+    "〈《＜",
+    "＝",
+    "．。",
+    "＄",
+    "＃",
+    "”“＂",
+    "’‘＇",
 };
 
-// In the order of FormulaChar.
-const CharClass kClasses[] = {
-    {' ', "　"},          // blank; tab, line feed and carriage return are tested apart
-    {'+', "＋"},
-    {'-', "－"},
-    {'*', "＊"},
-    {'/', "／"},
-    {'!', "！"},
-    {'(', "（"},
-    {')', "）"},
-    {'|', "｜"},
-    {';', "；"},
-    {',', "，"},
-    {':', "："},
-    {'>', "〉》＞"},
-    {'<', "〈《＜"},
-    {'=', "＝"},
-    {'.', "．。"},
-    {'$', "＄"},
-    {'#', "＃"},
-    {'"', "”“＂"},
-    {'\'', "’‘＇"},
-};
+static_assert(sizeof kTwins / sizeof kTwins[0] == sizeof kFormulaCharAscii, "one entry per class");
 
 constexpr char kFullWidthSpace[] = "　";
 
@@ -65,15 +63,10 @@ bool IsDoubleByteIn(const unsigned char* p, const char* list) {
     return false;
 }
 
-int MatchFormulaChar(const FormulaText& text, int pos, FormulaChar kind) {
-    const CharClass& cls = kClasses[static_cast<int>(kind)];
-    unsigned char c = text.At(pos);
-    if (c == 0) return 0;
-    if (kind == FormulaChar::kBlank && (c == '\t' || c == '\n' || c == '\r')) return 1;
-    if (c < 0x80) return c == static_cast<unsigned char>(cls.ascii) ? 1 : 0;
+int MatchFormulaTwin(const FormulaText& text, int pos, FormulaChar kind) {
     if (!text.IsDoubleByte(pos)) return 0;
-    const unsigned char pair[2] = {c, text.At(pos + 1)};
-    return IsDoubleByteIn(pair, cls.twins) ? 2 : 0;
+    const unsigned char pair[2] = {text.At(pos), text.At(pos + 1)};
+    return IsDoubleByteIn(pair, kTwins[static_cast<int>(kind)]) ? 2 : 0;
 }
 
 int MatchNumberStart(const FormulaText& text, int pos) {

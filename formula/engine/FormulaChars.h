@@ -26,7 +26,18 @@ enum class FormulaChar {
     kBlank, kPlus, kMinus, kTimes, kDivide, kNot, kOpenBracket, kCloseBracket, kBar, kSemicolon,
     kComma, kColon, kGreater, kLess, kEquals, kDot, kDollar, kHash, kDoubleQuote, kSingleQuote,
 };
-int MatchFormulaChar(const FormulaText& text, int pos, FormulaChar kind);
+// The ASCII character of each class, in the order of FormulaChar.
+inline constexpr char kFormulaCharAscii[] = {' ', '+', '-', '*', '/', '!', '(', ')', '|', ';',
+                                             ',', ':', '>', '<', '=', '.', '$', '#', '"', '\''};
+// The two-byte twins of a class at a character of 0x80 or above.
+int MatchFormulaTwin(const FormulaText& text, int pos, FormulaChar kind);
+// The scanner asks this at every position for every operator: ASCII is answered inline.
+inline int MatchFormulaChar(const FormulaText& text, int pos, FormulaChar kind) {
+    const unsigned char c = text.At(pos);
+    if (c >= 0x80) return MatchFormulaTwin(text, pos, kind);
+    if (c == static_cast<unsigned char>(kFormulaCharAscii[static_cast<int>(kind)])) return 1;
+    return kind == FormulaChar::kBlank && (c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
+}
 
 // '.' (1) or a full-width digit or dot (2); ASCII digits are tested apart.
 int MatchNumberStart(const FormulaText& text, int pos);

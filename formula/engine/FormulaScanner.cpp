@@ -23,19 +23,13 @@ constexpr char kExtraSignOperators[] = "＋＊／：；";
 
 }  // namespace
 
-bool FormulaScanner::Take(FormulaChar kind) {
-    int n = Match(kind);
-    m_pos += n;
-    return n != 0;
-}
-
 bool FormulaScanner::TakeAscii(char c) {
     if (Current() != static_cast<unsigned char>(c)) return false;
     ++m_pos;
     return true;
 }
 
-void FormulaScanner::SkipBlanks() {
+void FormulaScanner::SkipBlanksAndComments() {
     for (;;) {
         int before = m_pos;
         SkipComments();

@@ -16,12 +16,21 @@ public:
     // Length of a match of the class at the position; 0 for none.
     int Match(FormulaChar kind) const { return MatchFormulaChar(m_text, m_pos, kind); }
     // Moves past a match of the class; false (and no move) without one.
-    bool Take(FormulaChar kind);
+    bool Take(FormulaChar kind) {
+        const int n = Match(kind);
+        m_pos += n;
+        return n != 0;
+    }
     // An ASCII-only character.
     bool TakeAscii(char c);
 
-    // Comments and blanks of either width, in any order.
-    void SkipBlanks();
+    // Comments and blanks of either width, in any order. Most positions start with neither,
+    // which is answered inline.
+    void SkipBlanks() {
+        const unsigned char c = Current();
+        if (c > ' ' && c < 0x80 && c != '/' && c != '{') return;
+        SkipBlanksAndComments();
+    }
     // Space, tab and line breaks, then a comment, repeated. An unclosed block comment records
     // -1033; a line comment may end at the end of the text.
     void SkipComments();
@@ -41,6 +50,7 @@ public:
     int NumberEnd() const;
 
 private:
+    void SkipBlanksAndComments();
     bool SkipOneComment();
     bool MatchWordOperator(const char* ascii, const char* chinese);
 

@@ -300,6 +300,10 @@ const FormulaRoutine kPureRoutines[] = {
     &WeekaRoutine, &WeektRoutine, &WinnerRoutine, &SysParamRoutine,
 };
 
+namespace {
+constexpr UINT kBuiltinHashSize = 521;  // a prime above the number of rows
+}  // namespace
+
 void RegisterBuiltinFunctions(CExpressionMap* functionMap) {
     if (functionMap == nullptr) return;
     for (FormulaRoutine routine : kPureRoutines) MarkPureRoutine(routine);
@@ -308,6 +312,9 @@ void RegisterBuiltinFunctions(CExpressionMap* functionMap) {
     MarkWindowSumRanges();
     MarkReferenceRanges();
     MarkCrossRange();
+    // Every name a formula uses is looked up here: a bucket for about each function keeps the
+    // chains short (nothing walks this map in hash order).
+    if (functionMap->IsEmpty()) functionMap->InitHashTable(kBuiltinHashSize);
     for (const BuiltinFunctionRow& row : kRows)
         functionMap->SetAt(row.name, new CFunExpresion(row.id, row.name, row.argumentCount, row.routine));
 }
