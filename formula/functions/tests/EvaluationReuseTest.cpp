@@ -24,28 +24,11 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "RandomDayBars.h"
 
 namespace {
 
 using Bits = std::vector<uint64_t>;
-
-std::vector<int32_t> RandomBars(int count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<int32_t> records(static_cast<size_t>(count) * 10, 0);
-    int32_t close = 20000;
-    for (int i = 0; i < count; ++i) {
-        int32_t* r = &records[static_cast<size_t>(i) * 10];
-        int32_t open = close;
-        close = std::max(100, close + static_cast<int32_t>(random() % 301) - 150);
-        r[0] = 20260105 + i;
-        r[1] = open;
-        r[2] = std::max(open, close) + static_cast<int32_t>(random() % 80);
-        r[3] = std::min(open, close) - static_cast<int32_t>(random() % 80);
-        r[4] = i % 23 == 7 ? 0x7FFFFFFF : close;
-        r[6] = static_cast<int32_t>(random() % 100000);
-    }
-    return records;
-}
 
 // A test routine whose result carries attachments: every third bar gets one, valid or not.
 CalcValue AttachingRoutine(CExpression* formula, FormulaArgs*, FormulaSeries* series, int*) {
@@ -128,7 +111,7 @@ const char kFormula[] =
 
 TEST_F(EvaluationReuse, AShorterThenALongerSecurityGiveTheFreshResults) {
     CountingAllocator counting;
-    const std::vector<int32_t> shortBars = RandomBars(60, 1), longBars = RandomBars(300, 2);
+    const std::vector<int32_t> shortBars = RandomDayBars(60, 1, true), longBars = RandomDayBars(300, 2, true);
     CZqDataSource source(nullptr, kSourceDailyDates);
     SetDefaultDataSources(&source, nullptr);
     std::unique_ptr<CExpression> formula = Compile(kFormula);
@@ -158,7 +141,7 @@ TEST_F(EvaluationReuse, AShorterThenALongerSecurityGiveTheFreshResults) {
 
 TEST_F(EvaluationReuse, AttachmentsTravelWithTheLineAndLeaveNothingBehind) {
     CountingAllocator counting;
-    const std::vector<int32_t> bars = RandomBars(40, 3);
+    const std::vector<int32_t> bars = RandomDayBars(40, 3, true);
     CZqDataSource source(nullptr, kSourceDailyDates);
     source.SetBars(bars.data(), 40, 1, 1, 0, 1000, 2, 0, false);
     SetDefaultDataSources(&source, nullptr);
@@ -190,7 +173,7 @@ TEST_F(EvaluationReuse, AttachmentsTravelWithTheLineAndLeaveNothingBehind) {
 
 TEST_F(EvaluationReuse, IdenticalPureCallsOfALineRunOnce) {
     CountingAllocator counting;
-    const std::vector<int32_t> bars = RandomBars(30, 5);
+    const std::vector<int32_t> bars = RandomDayBars(30, 5, true);
     CZqDataSource source(nullptr, kSourceDailyDates);
     source.SetBars(bars.data(), 30, 1, 1, 0, 1000, 2, 0, false);
     SetDefaultDataSources(&source, nullptr);
@@ -224,7 +207,7 @@ TEST_F(EvaluationReuse, IdenticalPureCallsOfALineRunOnce) {
 }
 
 TEST_F(EvaluationReuse, TwoThreadsShareNoArray) {
-    const std::vector<int32_t> bars = RandomBars(500, 4);
+    const std::vector<int32_t> bars = RandomDayBars(500, 4, true);
     CZqDataSource source(nullptr, kSourceDailyDates);
     source.SetBars(bars.data(), 500, 1, 1, 0, 1000, 2, 0, false);
     SetDefaultDataSources(&source, nullptr);
@@ -264,7 +247,7 @@ TEST_F(EvaluationReuse, TwoThreadsShareNoArray) {
 // thread keeps its own arrays, and everything is released when the scope ends.
 TEST_F(EvaluationReuse, OnePoolScopeOverSecuritiesFormulasAndThreadsGivesTheFreshResults) {
     CountingAllocator counting;
-    const std::vector<int32_t> shortBars = RandomBars(60, 1), longBars = RandomBars(300, 2);
+    const std::vector<int32_t> shortBars = RandomDayBars(60, 1, true), longBars = RandomDayBars(300, 2, true);
     CZqDataSource source(nullptr, kSourceDailyDates);
     SetDefaultDataSources(&source, nullptr);
     std::unique_ptr<CExpression> formula = Compile(kFormula);
@@ -298,7 +281,7 @@ TEST_F(EvaluationReuse, OnePoolScopeOverSecuritiesFormulasAndThreadsGivesTheFres
 }
 
 TEST_F(EvaluationReuse, ThreadsWithPoolScopesOfTheirOwnShareNoArray) {
-    const std::vector<int32_t> bars = RandomBars(200, 6);
+    const std::vector<int32_t> bars = RandomDayBars(200, 6, true);
     CZqDataSource source(nullptr, kSourceDailyDates);
     source.SetBars(bars.data(), 200, 1, 1, 0, 1000, 2, 0, false);
     SetDefaultDataSources(&source, nullptr);

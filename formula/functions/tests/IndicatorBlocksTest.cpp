@@ -9,14 +9,9 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/functions/IndicatorBlocks.h"
+#include "RandomDayBars.h"
 
 namespace {
-
-uint64_t BitsOf(double x) {
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 std::vector<double> ScanWindows(const std::vector<double>& x, int64_t len, bool high) {
     std::vector<double> out(x.size(), kInvalidValue);

@@ -21,34 +21,11 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "RandomDayBars.h"
 
 namespace {
 
 using Bits = std::vector<uint64_t>;
-
-uint64_t BitsOf(double x) {
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-std::vector<int32_t> RandomBars(int count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<int32_t> records(static_cast<size_t>(count) * 10, 0);
-    int32_t close = 20000;
-    for (int i = 0; i < count; ++i) {
-        int32_t* r = &records[static_cast<size_t>(i) * 10];
-        int32_t open = close;
-        close = std::max(100, close + static_cast<int32_t>(random() % 301) - 150);
-        r[0] = 20260105 + i;
-        r[1] = open;
-        r[2] = std::max(open, close) + static_cast<int32_t>(random() % 80);
-        r[3] = std::min(open, close) - static_cast<int32_t>(random() % 80);
-        r[4] = close;
-        r[6] = static_cast<int32_t>(random() % 100000);
-    }
-    return records;
-}
 
 // Bars [from, to) of a source series made invalid.
 struct InvalidRun {
@@ -131,7 +108,7 @@ protected:
     }
 
     void Load(const Security& security, unsigned seed) {
-        records_ = RandomBars(security.bars, seed);
+        records_ = RandomDayBars(security.bars, seed, false);
         source_.SetBars(records_.data(), security.bars, 1, 1, 0, 1000, 2, 0, false);
         for (const InvalidRun& run : security.runs) {
             CalcValue* series = source_.LookupSeries(run.key);
