@@ -26,3 +26,14 @@ double EvaluateBinaryOperator(int code, double left, const FormulaSeries& leftSe
 
 // A unary operator over the evaluated operand X with scratch series A.
 double EvaluateUnaryOperator(int code, double x, const FormulaSeries& operandSeries, FormulaSeries& result);
+
+// Division over the evaluated operands. With an array on either side every element of S is
+// written: invalid where an operand is invalid or the divisor is zero (a number operand that is
+// invalid, the series marker or a zero divisor makes every element invalid). Two numbers: their
+// quotient, or the division-by-zero error (reported by the rule of S).
+double EvaluateDivision(double left, const FormulaSeries& leftSeries, double right, const FormulaSeries& rightSeries,
+                        FormulaSeries& result);
+
+// Square root (root true) or natural logarithm of the evaluated operand: outside the domain an
+// element is invalid and a number is the domain error (reported by the rule of S).
+double EvaluateRootOrLog(bool root, double x, const FormulaSeries& operandSeries, FormulaSeries& result);
