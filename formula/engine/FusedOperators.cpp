@@ -1,6 +1,7 @@
 #include "formula/engine/FusedOperators.h"
 #include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
 #include "formula/engine/ElementRules.h"
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/Expression.h"
@@ -101,15 +102,6 @@ void BinarySeriesRight(const double*, const double* r, double ln, double, int, d
 void AllInvalid(const double*, const double*, double, double, int, double* out, int m) {
     for (int j = 0; j < m; ++j) out[j] = kInvalidValue;
 }
-void DivideBoth(const double* l, const double* r, double, double, int, double* out, int m) {
-    for (int j = 0; j < m; ++j) out[j] = DivideElements(l[j], r[j]);
-}
-void DivideByNumber(const double* l, const double*, double, double rn, int, double* out, int m) {
-    for (int j = 0; j < m; ++j) out[j] = DivideElementByNumber(l[j], rn);
-}
-void DivideNumberBy(const double*, const double* r, double ln, double, int, double* out, int m) {
-    for (int j = 0; j < m; ++j) out[j] = DivideNumberByElement(ln, r[j]);
-}
 void UnaryOfSeries(const double* l, const double*, double, double, int code, double* out, int m) {
     for (int j = 0; j < m; ++j) out[j] = IsInvalidValue(l[j]) ? kInvalidValue : ApplyUnaryOperation(code, l[j]);
 }
@@ -118,13 +110,115 @@ void RootOrLogOfSeries(const double* l, const double*, double, double, int, doub
     for (int j = 0; j < m; ++j) out[j] = RootOrLogOfElement(kRoot, l[j]);
 }
 
+// The same rules two bars at a time (SSE2, which every x86-64 processor has, rounds each double
+// as the one-element instructions do, and there is no fused multiply-add). Lanes without a value
+// compute on harmless operands (0, or a divisor of 1), so that no lane divides by zero or
+// overflows where the one-element rule computes nothing, and then take the invalid value.
+namespace lanes {
+
+inline __m128d Invalid() { return _mm_set1_pd(kInvalidValue); }
+inline __m128d IsValid(__m128d x) { return _mm_cmpneq_pd(x, Invalid()); }
+// Where the mask is set a, else b.
+inline __m128d Select(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+// |y| at most the largest double: false for infinities and NaN, as std::isfinite.
+inline __m128d IsFinite(__m128d y) {
+    const __m128d noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    return _mm_cmple_pd(_mm_and_pd(y, noSign), _mm_set1_pd(1.7976931348623157e308));
+}
+inline __m128d Truth(__m128d mask) { return _mm_and_pd(mask, _mm_set1_pd(1.0)); }
+inline __m128d NonZero(__m128d x) { return _mm_cmpneq_pd(x, _mm_setzero_pd()); }
+
+// The vector form of each operation of ElementRules.h; kFinite: the result goes through
+// FiniteOrInvalid. Power has none (there is no vector pow): its bars go one by one.
+template <class Op> struct Vector { static constexpr bool kExists = false; };
+#define ZQ_VECTOR_OP(Op, finite, expression)                                     \
+    template <> struct Vector<Op> {                                              \
+        static constexpr bool kExists = true, kFinite = finite;                  \
+        static __m128d Apply(__m128d l, __m128d r) { return expression; }        \
+    };
+ZQ_VECTOR_OP(AddOp, true, _mm_add_pd(l, r))
+ZQ_VECTOR_OP(SubtractOp, true, _mm_sub_pd(l, r))
+ZQ_VECTOR_OP(MultiplyOp, true, _mm_mul_pd(l, r))
+ZQ_VECTOR_OP(LessOp, false, Truth(_mm_cmplt_pd(l, r)))
+ZQ_VECTOR_OP(GreaterOp, false, Truth(_mm_cmpgt_pd(l, r)))
+ZQ_VECTOR_OP(EqualOp, false, Truth(_mm_cmpeq_pd(l, r)))
+ZQ_VECTOR_OP(GreaterEqualOp, false, Truth(_mm_cmpge_pd(l, r)))
+ZQ_VECTOR_OP(LessEqualOp, false, Truth(_mm_cmple_pd(l, r)))
+ZQ_VECTOR_OP(NotEqualOp, false, Truth(_mm_cmpneq_pd(l, r)))
+ZQ_VECTOR_OP(OrOp, false, Truth(_mm_or_pd(NonZero(l), NonZero(r))))
+ZQ_VECTOR_OP(AndOp, false, Truth(_mm_and_pd(NonZero(l), NonZero(r))))
+#undef ZQ_VECTOR_OP
+
+// The lanes whose operands were valid (valid) keep what they computed (y).
+template <bool kFinite>
+inline __m128d Result(__m128d valid, __m128d y) {
+    if (kFinite) valid = _mm_and_pd(valid, IsFinite(y));
+    return Select(valid, y, Invalid());
+}
+
+template <class Op>
+void Both(const double* l, const double* r, double, double, int, double* out, int m) {
+    for (int j = 0; j < m; j += 2) {
+        const __m128d a = _mm_load_pd(l + j), b = _mm_load_pd(r + j);
+        const __m128d valid = _mm_and_pd(IsValid(a), IsValid(b));
+        const __m128d y = Vector<Op>::Apply(_mm_and_pd(valid, a), _mm_and_pd(valid, b));
+        _mm_store_pd(out + j, Result<Vector<Op>::kFinite>(valid, y));
+    }
+}
+template <class Op>
+void SeriesLeft(const double* l, const double*, double, double rn, int, double* out, int m) {
+    const __m128d number = _mm_set1_pd(rn);
+    for (int j = 0; j < m; j += 2) {
+        const __m128d a = _mm_load_pd(l + j), valid = IsValid(a);
+        _mm_store_pd(out + j, Result<Vector<Op>::kFinite>(valid, Vector<Op>::Apply(_mm_and_pd(valid, a), number)));
+    }
+}
+template <class Op>
+void SeriesRight(const double*, const double* r, double ln, double, int, double* out, int m) {
+    const __m128d number = _mm_set1_pd(ln);
+    for (int j = 0; j < m; j += 2) {
+        const __m128d b = _mm_load_pd(r + j), valid = IsValid(b);
+        _mm_store_pd(out + j, Result<Vector<Op>::kFinite>(valid, Vector<Op>::Apply(number, _mm_and_pd(valid, b))));
+    }
+}
+void DivideBoth(const double* l, const double* r, double, double, int, double* out, int m) {
+    for (int j = 0; j < m; j += 2) {
+        const __m128d a = _mm_load_pd(l + j), b = _mm_load_pd(r + j);
+        const __m128d valid = _mm_and_pd(_mm_and_pd(IsValid(a), IsValid(b)), NonZero(b));
+        const __m128d y = _mm_div_pd(_mm_and_pd(valid, a), Select(valid, b, _mm_set1_pd(1.0)));
+        _mm_store_pd(out + j, Result<true>(valid, y));
+    }
+}
+void DivideByNumber(const double* l, const double*, double, double rn, int, double* out, int m) {
+    const __m128d divisor = _mm_set1_pd(rn);
+    for (int j = 0; j < m; j += 2) {
+        const __m128d a = _mm_load_pd(l + j), valid = IsValid(a);
+        _mm_store_pd(out + j, Result<true>(valid, _mm_div_pd(_mm_and_pd(valid, a), divisor)));
+    }
+}
+void DivideNumberBy(const double*, const double* r, double ln, double, int, double* out, int m) {
+    const __m128d dividend = _mm_set1_pd(ln);
+    for (int j = 0; j < m; j += 2) {
+        const __m128d b = _mm_load_pd(r + j), valid = _mm_and_pd(IsValid(b), NonZero(b));
+        _mm_store_pd(out + j, Result<true>(valid, _mm_div_pd(dividend, Select(valid, b, _mm_set1_pd(1.0)))));
+    }
+}
+
+}  // namespace lanes
+
 // The kernels of a binary operator by the operands' shapes, as EvaluateBinaryOperator chooses.
 BlockKernel BinaryKernel(int code, bool leftSeries, bool rightSeries, double ln, double rn) {
     BlockKernel kernel = AllInvalid;
     auto choose = [&]<class Op>() {
-        if (leftSeries && rightSeries) kernel = BinaryBoth<Op>;
-        else if (leftSeries && IsPlainNumber(rn)) kernel = BinarySeriesLeft<Op>;
-        else if (rightSeries && IsPlainNumber(ln)) kernel = BinarySeriesRight<Op>;
+        if constexpr (lanes::Vector<Op>::kExists) {
+            if (leftSeries && rightSeries) kernel = lanes::Both<Op>;
+            else if (leftSeries && IsPlainNumber(rn)) kernel = lanes::SeriesLeft<Op>;
+            else if (rightSeries && IsPlainNumber(ln)) kernel = lanes::SeriesRight<Op>;
+        } else {
+            if (leftSeries && rightSeries) kernel = BinaryBoth<Op>;
+            else if (leftSeries && IsPlainNumber(rn)) kernel = BinarySeriesLeft<Op>;
+            else if (rightSeries && IsPlainNumber(ln)) kernel = BinarySeriesRight<Op>;
+        }
     };
     if (!WithOperation(code, choose)) choose.template operator()<UnknownOp>();
     return kernel;
@@ -132,9 +226,9 @@ BlockKernel BinaryKernel(int code, bool leftSeries, bool rightSeries, double ln,
 
 // As EvaluateDivision chooses; a series operand's number is the series marker.
 BlockKernel DivisionKernel(bool leftSeries, bool rightSeries, double ln, double rn) {
-    if (leftSeries && rightSeries) return DivideBoth;
-    if (IsPlainNumber(rn) && rn != 0.0) return DivideByNumber;
-    if (IsPlainNumber(ln)) return DivideNumberBy;
+    if (leftSeries && rightSeries) return lanes::DivideBoth;
+    if (IsPlainNumber(rn) && rn != 0.0) return lanes::DivideByNumber;
+    if (IsPlainNumber(ln)) return lanes::DivideNumberBy;
     return AllInvalid;
 }
 
@@ -151,7 +245,7 @@ struct Step {
 // One pass over the n bars of the series operands: the operands' blocks are copied in, every
 // operator with a series result runs over the block, the root's block is written out.
 __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* results, int32_t n, CalcValue* out) {
-    double blocks[kMaxNodes][kBlock];
+    alignas(16) double blocks[kMaxNodes][kBlock];
     Step steps[kMaxNodes];
     int stepCount = 0;
     int gathers[kMaxOperands];
@@ -181,14 +275,17 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
     const double* root = blocks[plan.count - 1];
     for (int32_t start = 0; start < n; start += kBlock) {
         const int m = static_cast<int>(std::min<int32_t>(kBlock, n - start));
+        // Kernels go two bars at a time: an odd block gets one more bar without a value.
+        const int even = m + (m & 1);
         for (int g = 0; g < gatherCount; ++g) {
             const CalcValue* from = results[gathers[g]].elements + start;
             double* to = blocks[gathers[g]];
             for (int j = 0; j < m; ++j) to[j] = from[j].value;
+            if (even != m) to[m] = kInvalidValue;
         }
         for (int s = 0; s < stepCount; ++s) {
             const Step& t = steps[s];
-            t.kernel(t.l, t.r, t.ln, t.rn, t.code, t.out, m);
+            t.kernel(t.l, t.r, t.ln, t.rn, t.code, t.out, even);
         }
         for (int j = 0; j < m; ++j) out[start + j].value = root[j];
     }

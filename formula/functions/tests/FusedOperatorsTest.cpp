@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kBars = 300;  // more than two blocks of the one-pass evaluation
+// More than two blocks of the one-pass evaluation, and odd: the last block has a lane of its own.
+constexpr int kBars = 301;
 constexpr int32_t kInvalidRaw = 0x7FFFFFFF;
 
 // A random walk; bars 40-44 missing, the close alone invalid on 130-131, high equal to low (a
