@@ -119,7 +119,9 @@ namespace lanes {
 inline __m128d Invalid() { return _mm_set1_pd(kInvalidValue); }
 inline __m128d IsValid(__m128d x) { return _mm_cmpneq_pd(x, Invalid()); }
 // Where the mask is set a, else b.
-inline __m128d Select(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+inline __m128d Select(__m128d mask, __m128d a, __m128d b) {
+    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+}
 // |y| at most the largest double: false for infinities and NaN, as std::isfinite.
 inline __m128d IsFinite(__m128d y) {
     const __m128d noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
@@ -243,7 +245,8 @@ struct Step {
 };
 
 // One pass over the n bars of the series operands: the operands' blocks are copied in, every
-// operator with a series result runs over the block, the root's block is written out.
+// operator with a series result runs over the block, the root's block is written out. Not
+// inlined: its blocks take no stack while the operands are evaluated.
 __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* results, int32_t n, CalcValue* out) {
     alignas(16) double blocks[kMaxNodes][kBlock];
     Step steps[kMaxNodes];
@@ -270,7 +273,8 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
             case NodeKind::kOperand: break;
         }
         const int code = p.kind == NodeKind::kUnary ? p.node->operation : 0;
-        steps[stepCount++] = {kernel, ls ? blocks[p.left] : nullptr, rs ? blocks[p.right] : nullptr, ln, rn, code, blocks[i]};
+        steps[stepCount++] = {kernel, ls ? blocks[p.left] : nullptr, rs ? blocks[p.right] : nullptr,
+                              ln, rn, code, blocks[i]};
     }
     const double* root = blocks[plan.count - 1];
     for (int32_t start = 0; start < n; start += kBlock) {
@@ -357,7 +361,9 @@ double RunFused(const Plan& plan, const NodeResult* results, int32_t length, For
 
 // Operator by operator with the whole-series operators, each result into a scratch series (the
 // root's into the result) that its reader lets go of once it has read it.
-double RunNodeByNode(const Plan& plan, FormulaSeries* operands, NodeResult* results, FormulaSeries* result) {
+// Not inlined: its scratch series take no stack while the operands are evaluated.
+__attribute__((noinline)) double RunNodeByNode(const Plan& plan, FormulaSeries* operands, NodeResult* results,
+                                               FormulaSeries* result) {
     FormulaSeries scratch[kMaxNodes];
     FormulaSeries none;
     const int root = plan.count - 1;
@@ -381,7 +387,8 @@ double RunNodeByNode(const Plan& plan, FormulaSeries* operands, NodeResult* resu
 
 bool HasOperatorOperand(const ExprNode* node) {
     const NodeKind kind = KindOf(node);
-    if (IsBinaryKind(kind)) return KindOf(node->left) != NodeKind::kOperand || KindOf(node->right) != NodeKind::kOperand;
+    if (IsBinaryKind(kind))
+        return KindOf(node->left) != NodeKind::kOperand || KindOf(node->right) != NodeKind::kOperand;
     return kind != NodeKind::kOperand && KindOf(UnaryOperand(node)) != NodeKind::kOperand;
 }
 

@@ -79,7 +79,8 @@ protected:
         std::vector<std::unique_ptr<IndicatorLine>> lines;
         for (int i = 0; i < variables->GetOrderCount(); ++i) {
             lines.push_back(std::make_unique<IndicatorLine>());
-            if (auto* entry = static_cast<CValue*>(variables->GetOrderAt(i))) entry->Calculate(lines.back().get(), 0, 0, nullptr);
+            auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+            if (entry != nullptr) entry->Calculate(lines.back().get(), 0, 0, nullptr);
         }
         if (lines.empty()) return bits;
         const IndicatorLine& last = *lines.back();
