@@ -19,6 +19,7 @@
 #include "formula/engine/Value.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/tests/PoisonedPool.h"
 
 namespace {
 
@@ -159,11 +160,7 @@ TEST_F(FusedOperators, ReusedArraysWithOldValuesGiveTheSameBits) {
     for (const Case& c : kCases) want.push_back(LastLine(c.oneOperatorPerLine));
     ElementPoolScope pool;
     for (size_t k = 0; k < std::size(kCases); ++k) {
-        std::vector<CalcValue*> arrays;
-        for (int i = 0; i < 24; ++i) arrays.push_back(TakeElementArray(kBars));
-        for (CalcValue* a : arrays)
-            for (int32_t e = 0; e < kBars; ++e) a[e].value = 12345.678;
-        for (CalcValue* a : arrays) GiveBackElementArray(a, kBars);
+        PoisonPool(kBars);
         EXPECT_EQ(want[k], LastLine(kCases[k].fused)) << kCases[k].fused;
     }
 }

@@ -22,6 +22,7 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/tests/PoisonedPool.h"
 
 namespace {
 
@@ -197,6 +198,12 @@ TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {
                 // Twice: the second run takes the plan the thread kept.
                 EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
                 EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
+                // Over reused arrays holding other values: a bar the plan needs but no node
+                // computed shows instead of an older array's matching bits.
+                ElementPoolScope pool;
+                PoisonPool(security.bars);
+                EXPECT_EQ(full, Run(*formula, bars, true))
+                    << text << " / " << security.title << " / " << bars << " / reused arrays";
             }
         }
     }
