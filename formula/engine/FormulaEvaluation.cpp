@@ -18,6 +18,7 @@
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
+#include "formula/engine/FusedOperators.h"
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/NameBindings.h"
@@ -51,16 +52,12 @@ typedef double (*Operation)(Operands& op);
 
 bool HasArray(const FormulaSeries& s) { return s.elements != nullptr && s.count > 0; }
 int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
-bool IsPlainNumber(double x) { return !IsSeriesMarker(x) && !IsInvalidValue(x); }
 
 double Constant(Operands& op) { return op.node->number; }
 double Statements(Operands&) { return 0.0; }
 
 // The last bars the operation's result must hold under a last-bars plan; every bar otherwise.
-int32_t PlannedTail(const Operands& op) {
-    const LastBarsPlan* plan = LastBarsPlan::Active();
-    return plan != nullptr && !op.result->TestFlags(kSeriesSingleBar) ? plan->TailOf(op.node) : kEveryBar;
-}
+int32_t PlannedTail(const Operands& op) { return PlannedTailOf(op.node, *op.result); }
 
 double Binary(Operands& op) {
     op.EvaluateLeft();
@@ -80,76 +77,29 @@ double Unary(Operands& op) {
     return EvaluateUnaryOperator(op.node->operation, op.left, op.leftSeries, *op.result, PlannedTail(op));
 }
 
-void DivideSeries(Operands& op) {
-    const bool leftArray = HasArray(op.leftSeries), rightArray = HasArray(op.rightSeries);
-    const int32_t count = Larger(leftArray ? op.leftSeries.count : 0, rightArray ? op.rightSeries.count : 0);
-    if (!op.result->SizeForWriting(count)) return;
-    CalcValue* out = op.result->elements;
-    const int32_t n = op.result->count;
-    // Under a last-bars plan only the planned bars, from `from` on.
-    const int32_t from = RangeStart(n, PlannedTail(op));
-    // Every element is written; bars without a value get the invalid value.
-    if (leftArray && rightArray) {
-        // Positions past the shorter array stay invalid.
-        const int32_t both = std::max(from, std::min({n, op.leftSeries.count, op.rightSeries.count}));
-        const CalcValue* a = op.leftSeries.elements;
-        const CalcValue* b = op.rightSeries.elements;
-        for (int32_t i = from; i < both; ++i) {
-            const double l = a[i].value, r = b[i].value;
-            out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) && r != 0.0 ? FiniteOrInvalid(l / r) : kInvalidValue;
-        }
-        WriteInvalid(out, both, n);
-        return;
-    }
-    const FormulaSeries& p = leftArray ? op.leftSeries : op.rightSeries;
-    const int32_t m = std::max(from, std::min(n, p.count));
-    if (IsPlainNumber(op.right) && op.right != 0.0) {
-        for (int32_t i = from; i < m; ++i) {
-            const double x = p.elements[i].value;
-            out[i].value = !IsInvalidValue(x) ? FiniteOrInvalid(x / op.right) : kInvalidValue;
-        }
-    } else if (IsPlainNumber(op.left)) {
-        for (int32_t i = from; i < m; ++i) {
-            const double x = p.elements[i].value;
-            out[i].value = !IsInvalidValue(x) && x != 0.0 ? FiniteOrInvalid(op.left / x) : kInvalidValue;
-        }
-    } else {
-        WriteInvalid(out, from, m);
-    }
-    WriteInvalid(out, m, n);
-}
-
 double Divide(Operands& op) {
     op.EvaluateLeft();
     op.EvaluateRight();
-    if (HasArray(op.leftSeries) || HasArray(op.rightSeries)) {
-        DivideSeries(op);
-        return kSeriesMarker;
-    }
-    if (IsInvalidValue(op.left) || IsInvalidValue(op.right)) return kInvalidValue;
-    if (op.right == 0.0) return ReportEvaluationError(kEvalDivideByZero, op.result);
-    return FiniteOrInvalid(op.left / op.right);
+    return EvaluateDivision(op.left, op.leftSeries, op.right, op.rightSeries, *op.result, PlannedTail(op));
 }
 
-// Square root and natural logarithm: the domain test and the function.
-double RootOrLog(Operands& op, bool root) {
+// Square root and natural logarithm.
+double SquareRoot(Operands& op) {
     op.EvaluateLeft();
-    auto inDomain = [root](double x) { return root ? x >= 0.0 : x > 0.0; };
-    auto apply = [root](double x) { return FiniteOrInvalid(root ? std::sqrt(x) : std::log(x)); };
-    if (HasArray(op.leftSeries)) {
-        if (!op.result->SizeForWriting(op.leftSeries.count)) return kSeriesMarker;
-        for (int32_t i = 0; i < op.result->count; ++i) {
-            double x = op.leftSeries.elements[i].value;
-            op.result->elements[i].value = !IsInvalidValue(x) && inDomain(x) ? apply(x) : kInvalidValue;
-        }
-        return kSeriesMarker;
-    }
-    if (IsInvalidValue(op.left)) return kInvalidValue;
-    if (!inDomain(op.left)) return ReportEvaluationError(kEvalDomain, op.result);
-    return apply(op.left);
+    return EvaluateRootOrLog(true, op.left, op.leftSeries, *op.result);
 }
-double SquareRoot(Operands& op) { return RootOrLog(op, true); }
-double Logarithm(Operands& op) { return RootOrLog(op, false); }
+double Logarithm(Operands& op) {
+    op.EvaluateLeft();
+    return EvaluateRootOrLog(false, op.left, op.leftSeries, *op.result);
+}
+
+// An operator reading another operator's result: the whole subtree in one pass over the bars.
+template <Operation nodeByNode>
+double ElementWise(Operands& op) {
+    double number = kInvalidValue;
+    if (EvaluateFusedOperators(op.formula, op.node, op.result, &number)) return number;
+    return nodeByNode(op);
+}
 
 double Definition(Operands& op);
 double CommaChain(Operands& op);
@@ -162,13 +112,13 @@ struct OperationTable {
     OperationTable() {
         for (int code : {kOpMultiply, kOpAdd, kOpSubtract, kOpLess, kOpEqual, kOpGreater, kOpGreaterEqual,
                          kOpLessEqual, kOpNotEqual, kOpPower, kOpOr, kOpAnd})
-            entries[code] = &Binary;
+            entries[code] = &ElementWise<&Binary>;
         for (int code : {kOpNot, kOpAbs, kOpSin, kOpCos, kOpExp, kOpTg, kOpCtg, kOpAsin, kOpAcos, kOpAtg, kOpTan, kOpAtan})
-            entries[code] = &Unary;
-        entries[kOpDivide] = &Divide;
+            entries[code] = &ElementWise<&Unary>;
+        entries[kOpDivide] = &ElementWise<&Divide>;
         entries[kOpConstant] = &Constant;
-        entries[kOpSqrt] = &SquareRoot;
-        entries[kOpLn] = &Logarithm;
+        entries[kOpSqrt] = &ElementWise<&SquareRoot>;
+        entries[kOpLn] = &ElementWise<&Logarithm>;
         entries[kOpStatements] = &Statements;
         entries[kOpComma] = &CommaChain;
         entries[kOpDefineVariable] = &Definition;

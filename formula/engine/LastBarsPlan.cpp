@@ -4,6 +4,7 @@
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/FormulaArgs.h"
 #include "formula/engine/FormulaOpCodes.h"
+#include "formula/engine/FormulaSeries.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/SeriesOperators.h"
@@ -187,6 +188,11 @@ int32_t LastBarsPlan::ConsumeCallTail() {
     const int32_t tail = plan->callTail_;
     plan->callTail_ = kEveryBar;
     return tail;
+}
+
+int32_t PlannedTailOf(const ExprNode* node, const FormulaSeries& result) {
+    const LastBarsPlan* plan = t_active;
+    return plan != nullptr && !result.TestFlags(kSeriesSingleBar) ? plan->TailOf(node) : kEveryBar;
 }
 
 int32_t ResultRangeStart(const ExprNode* node, int32_t count) {

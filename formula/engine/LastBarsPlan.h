@@ -14,6 +14,7 @@
 #include "formula/engine/FunExpresion.h"
 
 class FormulaArgs;
+class FormulaSeries;
 class SharedCallScope;
 struct ExprNode;
 
@@ -91,6 +92,9 @@ private:
     bool abandoned_ = false;
 };
 
+// The last bars the node's result must hold under the active plan; kEveryBar without a plan or
+// for a result asked for its one bar (kSeriesSingleBar).
+int32_t PlannedTailOf(const ExprNode* node, const FormulaSeries& result);
 // The first bar that the node's result (of count bars) holds exactly under the active plan; 0
 // without a plan.
 int32_t ResultRangeStart(const ExprNode* node, int32_t count);

@@ -1,11 +1,13 @@
 #include "formula/engine/SeriesOperators.h"
 #include <algorithm>
 #include <cmath>
+#include "formula/engine/ElementRules.h"
+#include "formula/engine/FormulaEvaluation.h"
 #include "formula/engine/FormulaOpCodes.h"
 
 namespace {
 
-double Truth(bool b) { return b ? 1.0 : 0.0; }
+using namespace element_rules;
 
 bool IsComparisonOrLogic(int code) {
     switch (code) {
@@ -15,9 +17,6 @@ bool IsComparisonOrLogic(int code) {
     }
 }
 
-// A number the other operand of a series can be combined with.
-bool IsPlainNumber(double x) { return !IsInvalidValue(x) && !IsSeriesMarker(x); }
-
 double CombineNumbers(int code, double left, double right) {
     if (IsInvalidValue(left) || IsInvalidValue(right))
         return IsComparisonOrLogic(code) ? 0.0 : kInvalidValue;
@@ -26,17 +25,14 @@ double CombineNumbers(int code, double left, double right) {
 
 // The element loops with the operation fixed at compile time: one test of the code per call, not
 // per element. Op::Apply computes exactly what ApplyBinaryOperation does for its code. Every
-// element of the result is written: bars without a value get the invalid value.
+// element of the result from `from` on is written: bars without a value get the invalid value.
 template <class Op>
 void CombineArraysWith(const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s, int32_t from) {
     const int32_t n = std::max(from, std::min({a.count, b.count, s.count}));
     const CalcValue* x = a.elements;
     const CalcValue* y = b.elements;
     CalcValue* out = s.elements;
-    for (int32_t i = from; i < n; ++i) {
-        const double l = x[i].value, r = y[i].value;
-        out[i].value = !IsInvalidValue(l) && !IsInvalidValue(r) ? Op::Apply(l, r) : kInvalidValue;
-    }
+    for (int32_t i = from; i < n; ++i) out[i].value = BothElements<Op>(x[i].value, y[i].value);
     WriteInvalid(out, n, s.count);
 }
 
@@ -45,55 +41,9 @@ void CombineWithNumberWith(const FormulaSeries& p, double number, FormulaSeries&
     const int32_t n = std::max(from, std::min(p.count, s.count));
     const CalcValue* x = p.elements;
     CalcValue* out = s.elements;
-    for (int32_t i = from; i < n; ++i) {
-        const double v = x[i].value;
-        out[i].value = IsInvalidValue(v) ? kInvalidValue : kSeriesOnLeft ? Op::Apply(v, number) : Op::Apply(number, v);
-    }
+    for (int32_t i = from; i < n; ++i) out[i].value = ElementAndNumber<Op, kSeriesOnLeft>(x[i].value, number);
     WriteInvalid(out, n, s.count);
 }
-
-#define ZQ_BINARY_OP(Name, expression) \
-    struct Name {                      \
-        static double Apply(double l, double r) { return expression; } \
-    };
-ZQ_BINARY_OP(AddOp, FiniteOrInvalid(l + r))
-ZQ_BINARY_OP(SubtractOp, FiniteOrInvalid(l - r))
-ZQ_BINARY_OP(MultiplyOp, FiniteOrInvalid(l * r))
-ZQ_BINARY_OP(PowerOp, FiniteOrInvalid(std::pow(l, r)))
-ZQ_BINARY_OP(LessOp, Truth(l < r))
-ZQ_BINARY_OP(GreaterOp, Truth(l > r))
-ZQ_BINARY_OP(EqualOp, Truth(l == r))
-ZQ_BINARY_OP(GreaterEqualOp, Truth(l >= r))
-ZQ_BINARY_OP(LessEqualOp, Truth(l <= r))
-ZQ_BINARY_OP(NotEqualOp, Truth(l != r))
-ZQ_BINARY_OP(OrOp, Truth(l != 0.0 || r != 0.0))
-ZQ_BINARY_OP(AndOp, Truth(l != 0.0 && r != 0.0))
-#undef ZQ_BINARY_OP
-
-// Calls body.template operator()<Op>() with the operation of the code; false for another code.
-template <class Body>
-bool WithOperation(int code, Body&& body) {
-    switch (code) {
-        case kOpAdd: body.template operator()<AddOp>(); return true;
-        case kOpSubtract: body.template operator()<SubtractOp>(); return true;
-        case kOpMultiply: body.template operator()<MultiplyOp>(); return true;
-        case kOpPower: body.template operator()<PowerOp>(); return true;
-        case kOpLess: body.template operator()<LessOp>(); return true;
-        case kOpGreater: body.template operator()<GreaterOp>(); return true;
-        case kOpEqual: body.template operator()<EqualOp>(); return true;
-        case kOpGreaterEqual: body.template operator()<GreaterEqualOp>(); return true;
-        case kOpLessEqual: body.template operator()<LessEqualOp>(); return true;
-        case kOpNotEqual: body.template operator()<NotEqualOp>(); return true;
-        case kOpOr: body.template operator()<OrOp>(); return true;
-        case kOpAnd: body.template operator()<AndOp>(); return true;
-        default: return false;
-    }
-}
-
-// Any other code gives the invalid value at every valid position, as ApplyBinaryOperation does.
-struct UnknownOp {
-    static double Apply(double, double) { return kInvalidValue; }
-};
 
 void CombineArrays(int code, const FormulaSeries& a, const FormulaSeries& b, FormulaSeries& s, int32_t from) {
     auto body = [&]<class Op>() { CombineArraysWith<Op>(a, b, s, from); };
@@ -127,40 +77,12 @@ bool IsUnaryOperatorCode(int code) {
 }
 
 double ApplyBinaryOperation(int code, double l, double r) {
-    switch (code) {
-        case kOpAdd: return FiniteOrInvalid(l + r);
-        case kOpSubtract: return FiniteOrInvalid(l - r);
-        case kOpMultiply: return FiniteOrInvalid(l * r);
-        case kOpPower: return FiniteOrInvalid(std::pow(l, r));
-        case kOpLess: return Truth(l < r);
-        case kOpGreater: return Truth(l > r);
-        case kOpEqual: return Truth(l == r);
-        case kOpGreaterEqual: return Truth(l >= r);
-        case kOpLessEqual: return Truth(l <= r);
-        case kOpNotEqual: return Truth(l != r);
-        case kOpOr: return Truth(l != 0.0 || r != 0.0);
-        case kOpAnd: return Truth(l != 0.0 && r != 0.0);
-        default: return kInvalidValue;
-    }
+    double y = kInvalidValue;
+    WithOperation(code, [&]<class Op>() { y = Op::Apply(l, r); });
+    return y;
 }
 
-double ApplyUnaryOperation(int code, double x) {
-    switch (code) {
-        case kOpNot: return Truth(x == 0.0);
-        case kOpAbs: return FiniteOrInvalid(std::fabs(x));
-        case kOpSin: return FiniteOrInvalid(std::sin(x));
-        case kOpCos: return FiniteOrInvalid(std::cos(x));
-        case kOpExp: return FiniteOrInvalid(std::exp(x));
-        case kOpTg:
-        case kOpTan: return FiniteOrInvalid(std::tan(x));
-        case kOpCtg: return FiniteOrInvalid(1.0 / std::tan(x));
-        case kOpAsin: return FiniteOrInvalid(std::asin(x));
-        case kOpAcos: return FiniteOrInvalid(std::acos(x));
-        case kOpAtg:
-        case kOpAtan: return FiniteOrInvalid(std::atan(x));
-        default: return kInvalidValue;
-    }
-}
+double ApplyUnaryOperation(int code, double x) { return UnaryOfValid(code, x); }
 
 double EvaluateBinaryOperator(int code, double left, const FormulaSeries& a, double right,
                               const FormulaSeries& b, FormulaSeries& s, int32_t tail) {
@@ -184,9 +106,64 @@ double EvaluateUnaryOperator(int code, double x, const FormulaSeries& a, Formula
         return ApplyUnaryOperation(code, x);
     }
     if (!s.SizeForWriting(a.count)) return kSeriesMarker;
-    for (int32_t i = RangeStart(s.count, tail); i < s.count; ++i) {
-        double v = a.elements[i].value;
-        s.elements[i].value = IsInvalidValue(v) ? kInvalidValue : ApplyUnaryOperation(code, v);
-    }
+    for (int32_t i = RangeStart(s.count, tail); i < s.count; ++i)
+        s.elements[i].value = UnaryOfElement(code, a.elements[i].value);
     return kSeriesMarker;
+}
+
+namespace {
+
+bool HasArray(const FormulaSeries& s) { return s.elements != nullptr && s.count > 0; }
+
+void DivideSeries(double left, const FormulaSeries& a, double right, const FormulaSeries& b, FormulaSeries& s,
+                  int32_t tail) {
+    const bool leftArray = HasArray(a), rightArray = HasArray(b);
+    if (!s.SizeForWriting(std::max(leftArray ? a.count : 0, rightArray ? b.count : 0))) return;
+    CalcValue* out = s.elements;
+    const int32_t n = s.count;
+    // Under a last-bars plan only the planned bars, from `from` on.
+    const int32_t from = RangeStart(n, tail);
+    // Every element from there is written; bars without a value get the invalid value.
+    if (leftArray && rightArray) {
+        // Positions past the shorter array stay invalid.
+        const int32_t both = std::max(from, std::min({n, a.count, b.count}));
+        for (int32_t i = from; i < both; ++i)
+            out[i].value = DivideElements(a.elements[i].value, b.elements[i].value);
+        WriteInvalid(out, both, n);
+        return;
+    }
+    const FormulaSeries& p = leftArray ? a : b;
+    const int32_t m = std::max(from, std::min(n, p.count));
+    if (IsPlainNumber(right) && right != 0.0) {
+        for (int32_t i = from; i < m; ++i) out[i].value = DivideElementByNumber(p.elements[i].value, right);
+    } else if (IsPlainNumber(left)) {
+        for (int32_t i = from; i < m; ++i) out[i].value = DivideNumberByElement(left, p.elements[i].value);
+    } else {
+        WriteInvalid(out, from, m);
+    }
+    WriteInvalid(out, m, n);
+}
+
+}  // namespace
+
+double EvaluateDivision(double left, const FormulaSeries& a, double right, const FormulaSeries& b, FormulaSeries& s,
+                        int32_t tail) {
+    if (HasArray(a) || HasArray(b)) {
+        DivideSeries(left, a, right, b, s, tail);
+        return kSeriesMarker;
+    }
+    if (IsInvalidValue(left) || IsInvalidValue(right)) return kInvalidValue;
+    if (right == 0.0) return ReportEvaluationError(kEvalDivideByZero, &s);
+    return FiniteOrInvalid(left / right);
+}
+
+double EvaluateRootOrLog(bool root, double x, const FormulaSeries& a, FormulaSeries& s) {
+    if (HasArray(a)) {
+        if (!s.SizeForWriting(a.count)) return kSeriesMarker;
+        for (int32_t i = 0; i < s.count; ++i) s.elements[i].value = RootOrLogOfElement(root, a.elements[i].value);
+        return kSeriesMarker;
+    }
+    if (IsInvalidValue(x)) return kInvalidValue;
+    if (!InRootOrLogDomain(root, x)) return ReportEvaluationError(kEvalDomain, &s);
+    return RootOrLogOfValid(root, x);
 }

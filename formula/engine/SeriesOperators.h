@@ -29,3 +29,16 @@ double EvaluateBinaryOperator(int code, double left, const FormulaSeries& leftSe
 // A unary operator over the evaluated operand X with scratch series A.
 double EvaluateUnaryOperator(int code, double x, const FormulaSeries& operandSeries, FormulaSeries& result,
                              int32_t tail = kEveryBar);
+
+// Division over the evaluated operands. With an array on either side every element of S is
+// written: invalid where an operand is invalid or the divisor is zero (a number operand that is
+// invalid, the series marker or a zero divisor makes every element invalid). Two numbers: their
+// quotient, or the division-by-zero error (reported by the rule of S). With a tail, only the last
+// tail bars of S are written, as by EvaluateBinaryOperator.
+double EvaluateDivision(double left, const FormulaSeries& leftSeries, double right, const FormulaSeries& rightSeries,
+                        FormulaSeries& result, int32_t tail = kEveryBar);
+
+// Square root (root true) or natural logarithm of the evaluated operand: outside the domain an
+// element is invalid and a number is the domain error (reported by the rule of S). Every bar is
+// computed, even under a last-bars plan (which asks every bar of its operand).
+double EvaluateRootOrLog(bool root, double x, const FormulaSeries& operandSeries, FormulaSeries& result);

@@ -24,6 +24,7 @@
 #include "formula/engine/Value.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/tests/PoisonedPool.h"
 
 namespace {
 
@@ -181,18 +182,6 @@ protected:
 
     CExpressionMap functions_;
 };
-
-// Element arrays reused within one pool scope hold what they held before: a routine or operator
-// that left any bar unwritten would show the poison instead of the recorded value.
-void PoisonPool(int32_t count) {
-    std::vector<CalcValue*> arrays;
-    for (int i = 0; i < 24; ++i) arrays.push_back(TakeElementArray(count));
-    for (CalcValue* a : arrays) {
-        ASSERT_NE(nullptr, a);
-        for (int32_t e = 0; e < count; ++e) a[e].value = 12345.678;
-    }
-    for (CalcValue* a : arrays) GiveBackElementArray(a, count);
-}
 
 template <size_t N>
 std::string GoldenResults::RecordAll(const char* const (&formulas)[N], bool poison) {

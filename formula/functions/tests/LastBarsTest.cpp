@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "formula/engine/CompileErrors.h"
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
@@ -21,6 +22,7 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/tests/PoisonedPool.h"
 #include "RandomDayBars.h"
 
 namespace {
@@ -75,6 +77,13 @@ const char* const kFormulas[] = {
     "HHV(C,BARSCOUNT(C));",
     "NOT(C>O) AND ABS(C-REF(C,1))>0.01;",
     "C/REF(C,1)>1 OR 20>C;",
+    // Operator subtrees evaluated in one pass: under the line, below routines that widen their
+    // need (the subtree's planned bars are more than the line's), around a square root (planned
+    // for every bar) and within a screening condition.
+    "(C-LLV(L,9))/(HHV(H,9)-LLV(L,9))*100>50;",
+    "REF((C-O)/(H-L+1),2)+MA((H+L)/2-C,3)>0;",
+    "SQRT(ABS(C-O))*2+C/O>1;",
+    "C>MA(C,5) AND (C-REF(C,1))/REF(C,1)*100>2 AND V>MA(V,5)*1.5;",
     "100/C+MA(C,3)/0+C/MA(V,4);",
     "A:=MA(C,5);B:=REF(A,1);A>B AND CROSS(A,B);",
     // Recursive routines need every bar: the plan asks their arguments for all of them.
@@ -166,8 +175,48 @@ TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {
                 // Twice: the second run takes the plan the thread kept.
                 EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
                 EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
+                // Over reused arrays holding other values: a bar the plan needs but no node
+                // computed shows instead of an older array's matching bits.
+                ElementPoolScope pool;
+                PoisonPool(security.bars);
+                EXPECT_EQ(full, Run(*formula, bars, true))
+                    << text << " / " << security.title << " / " << bars << " / reused arrays";
             }
         }
+    }
+}
+
+// Under the plan an operator computes only its planned bars and leaves the ones before them as
+// they were, in one pass over an operator subtree as well as node by node (a single operator).
+TEST_F(LastBars, OperatorsComputeOnlyThePlannedBars) {
+    constexpr double kUntouched = -777.25;
+    constexpr int32_t kTail = 3;
+    Load(kSecurities[0], 11);
+    for (const char* text : {"(C-LLV(L,9))/(HHV(H,9)-LLV(L,9))*100>50;", "SQRT(ABS(C-O))*2+C/O>1;",
+                             "NOT(C>O) AND ABS(C-REF(C,1))>0.01;", "C-REF(C,1);", "C/REF(C,1);"}) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        const Bits full = Run(*formula, kTail, false);
+        ASSERT_EQ(static_cast<size_t>(kTail) + 1, full.size()) << text;
+        const int32_t count = static_cast<int32_t>(full[0]);
+        CExpression* line = static_cast<CExpValue*>(formula->GetVariableMap()->GetOrderAt(0))->GetFormula();
+        ASSERT_NE(nullptr, line);
+        ExprNode* tree = line->GetTree();
+        ElementPoolScope pool;
+        SharedCallScope shared(tree);
+        LastBarsPlan plan(tree, kTail, &shared);
+        ASSERT_TRUE(plan.IsUsable()) << text;
+        // An owned array of the result's count is written in place.
+        FormulaSeries result(0u);
+        result.SetSize(count, CalcValue(kUntouched));
+        line->Evaluate(tree, &result);
+        ASSERT_FALSE(plan.Abandoned()) << text;
+        ASSERT_EQ(count, result.count) << text;
+        Bits got{static_cast<uint64_t>(result.count)};
+        for (int32_t j = count - kTail; j < count; ++j) got.push_back(BitsOf(result.elements[j].value));
+        EXPECT_EQ(full, got) << text;
+        int32_t written = 0;
+        for (int32_t j = 0; j < count - kTail; ++j) written += BitsOf(result.elements[j].value) != BitsOf(kUntouched);
+        EXPECT_EQ(0, written) << text;
     }
 }
 
