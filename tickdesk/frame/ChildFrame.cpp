@@ -7,3 +7,8 @@ CChildFrame::CChildFrame() {}
 BOOL CChildFrame::IsSplitFrame() const { return FALSE; }
 
 BOOL CChildFrame::IsNeverSavedOnClose() const { return FALSE; }
+
+void CChildFrame::ActivateFrame(int)
+{
+    CZqChildFrame::ActivateFrame(SW_SHOWMAXIMIZED);
+}

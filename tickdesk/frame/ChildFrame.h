@@ -8,4 +8,6 @@ public:
     CChildFrame();
     BOOL IsSplitFrame() const override;
     BOOL IsNeverSavedOnClose() const override;
+    // A page frame always fills the main window's client area.
+    void ActivateFrame(int nCmdShow = -1) override;
 };

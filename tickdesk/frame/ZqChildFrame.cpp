@@ -7,6 +7,7 @@
 #include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Document.h"
+#include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinThread.h"
@@ -180,6 +181,17 @@ void CZqChildFrame::ShowPage(const int* pCommandWord, int)
 }
 
 void CZqChildFrame::LayoutAfterActivate() { RecalcLayout(); }
+
+void CZqChildFrame::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1 && !IsWindowVisible()) {
+        BOOL maximised = FALSE;
+        CMDIFrameWnd* pMain = GetMDIFrame();
+        if (pMain != nullptr && pMain->MDIGetActive(&maximised) != nullptr && maximised)
+            nCmdShow = SW_SHOWMAXIMIZED;
+    }
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+}
 
 int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
 {

@@ -67,6 +67,8 @@ public:
     // A command word from 26201 to 28401 is sent to the frame as WM_COMMAND.
     virtual void ShowPage(const int* pCommandWord, int nShowCmd);
     void LayoutAfterActivate();
+    // A frame shown for the first time opens maximised while the active page frame is.
+    void ActivateFrame(int nCmdShow = -1) override;
 
     // Once per process, on the first frame's creation: the start-up loads, the local data
     // store, the six connection channels of the main window. 1 the first time, 0 after.

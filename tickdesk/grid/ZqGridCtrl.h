@@ -145,7 +145,8 @@ public:
     virtual void OnDraw(CDC* dc);
     virtual int DrawTitleRow(CDC* dc, int left, int top, int right, int bottom, CFont* font);
     virtual BOOL IsTitleMode();
-    virtual BOOL IsCellTextHidden(int row, int col);
+    // The mine mark (10075) and the direction mark (10076) draw no heading and no empty text.
+    virtual BOOL IsCellTextHidden(int row, int col, const CString& text);
     virtual int DrawGroupHeading(CDC* dc, int col, RECT* rect);
     virtual BOOL DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark = 0, CFont* font = nullptr);
     virtual BOOL DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark = 0, CFont* font = nullptr,

@@ -480,7 +480,7 @@ BOOL CZqGridCtrl::DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL eras
         textRect.top += std::max(0L, (textRect.bottom - textRect.top - textHeight) / 2);
         format &= ~static_cast<UINT>(DT_VCENTER | DT_BOTTOM);
     }
-    if (IsCellTextHidden(row, col))
+    if (IsCellTextHidden(row, col, item.text))
         return TRUE;
     if (hadSubscript)
         DrawTextWithSubscript(dc, item.text, &textRect, format);

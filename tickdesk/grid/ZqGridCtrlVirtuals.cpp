@@ -192,7 +192,14 @@ CWnd* CZqGridCtrl::CreateInPlaceEdit(const RECT&, int, int, LPCSTR, UINT) { retu
 
 int CZqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*) { return 0; }
 BOOL CZqGridCtrl::IsTitleMode() { return FALSE; }
-BOOL CZqGridCtrl::IsCellTextHidden(int, int) { return FALSE; }
+BOOL CZqGridCtrl::IsCellTextHidden(int row, int col, const CString& text)
+{
+    ColumnDescriptor* column = GetColumnObject(col);
+    if (column == nullptr)
+        return FALSE;
+    const int id = column->ColumnId();
+    return (id == 10075 || id == 10076) && (IsFixedRow(row) || text.IsEmpty());
+}
 void CZqGridCtrl::ReservedHook2(void*, void*) {}
 
 BOOL CZqGridCtrl::CreateCellFromItem(int row, int col, const GridCellItem* item)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 #include "GridLayoutFixtures.h"
 #include "GridTestFolder.h"
@@ -98,9 +99,10 @@ COLORREF Colour(int16_t id)
 // Columns 10058 (fixed), 10049, 10057, 10051, 10053 with descriptors, as a report table has.
 class PaintGrid : public ProbeGrid {
 public:
-    PaintGrid(int rows, int fixedCols = 1) : ProbeGrid(rows, 5, 1, fixedCols)
+    PaintGrid(int rows, int fixedCols = 1, std::vector<int> ids = {10058, 10049, 10057, 10051, 10053})
+        : ProbeGrid(rows, static_cast<int>(ids.size()), 1, fixedCols)
     {
-        for (int id : {10058, 10049, 10057, 10051, 10053})
+        for (int id : ids)
             columns.push_back(std::make_unique<ColumnDescriptor>(static_cast<uint16_t>(id)));
     }
     ColumnDescriptor* GetColumnObject(int col) override
@@ -127,7 +129,9 @@ struct SavedColours {
 };
 
 struct PaintFixture {
-    explicit PaintFixture(int rows = 4, int sections = 1) : grid(rows)
+    explicit PaintFixture(int rows = 4, int sections = 1) : grid(rows) { Setup(sections); }
+    PaintFixture(int rows, int fixedCols, std::vector<int> ids) : grid(rows, fixedCols, std::move(ids)) { Setup(1); }
+    void Setup(int sections)
     {
         grid.SetAutoDelete(false);
         if (sections > 1)
@@ -190,6 +194,34 @@ TEST_F(ZqGridPaintTest, DataTextTakesItsColourFromItsSignAndLosesTheSignByStyle)
         const RECT inner = {cell.left, cell.top, cell.right, cell.bottom};
         EXPECT_GT(expected.Count(inner, Colour(c.colour)), 0);
         EXPECT_EQ(Differences(painted, expected, inner), 0);
+    }
+}
+
+TEST_F(ZqGridPaintTest, TheMarkColumnsDrawNoHeadingAndNoEmptyText)
+{
+    // 雷 (10075) and the direction mark (10076) beside the code, as the quote report shows them.
+    PaintFixture fixture(4, 3, {10075, 10058, 10076, 10049});
+    PaintGrid& grid = fixture.grid;
+    const char* headings[] = {"雷", "代码", "10076", "现价"};
+    for (int col = 0; col < 4; ++col)
+        grid.SetCellText(0, col, headings[col]);
+    grid.SetCellText(1, 0, "*");
+    grid.SetCellText(1, 2, "X");
+    grid.SetCellText(2, 0, "");
+    grid.SetCellText(2, 2, "");
+    PixelDC painted;
+    grid.OnDraw(&painted.dc);
+    struct Case {
+        int row, col;
+        bool drawn;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 1, true}, {0, 2, false}, {1, 0, true},
+                          {1, 2, true},  {2, 0, false}, {2, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.col));
+        RECT cell;
+        ASSERT_TRUE(grid.GetCellRect(c.row, c.col, &cell));
+        EXPECT_EQ(painted.Count(cell, 0x99FFFF) > 0, c.drawn);
     }
 }
 

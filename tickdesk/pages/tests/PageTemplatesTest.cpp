@@ -67,6 +67,25 @@ TEST_F(PageTemplatesTest, ReportPageIsFoundOnceOpened)
     EXPECT_EQ(GetActiveChildFrame(), first);
 }
 
+TEST_F(PageTemplatesTest, PageFramesOpenMaximisedOverTheMainWindowsClientArea)
+{
+    const HWND client = static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->m_hWndMDIClient;
+    RECT area;
+    ::GetClientRect(client, &area);
+    ASSERT_GT(area.right, 0);
+    // The report page first, as at start-up; then a split page, maximised like the active one.
+    for (int type : {26201, 28497}) {
+        SCOPED_TRACE(type);
+        CZqChildFrame* frame = FindPageFrame(type, TRUE);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsZoomed());
+        RECT inside;
+        frame->GetClientRect(&inside);
+        EXPECT_EQ(inside.right, area.right);
+        EXPECT_EQ(inside.bottom, area.bottom);
+    }
+}
+
 TEST_F(PageTemplatesTest, WithoutActivateNothingOpensForAnUnopenedType)
 {
     EXPECT_EQ(FindPageFrame(26023, FALSE), nullptr);
