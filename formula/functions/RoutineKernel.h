@@ -155,6 +155,23 @@ CalcValue RunKernel(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
     return CalcValue(kSeriesMarker);
 }
 
+// The result sized to the data series (filled unless the kernel writes every bar) and written
+// by the kernel over every bar, with the constant in KernelInputs::constant.
+template <class Kernel>
+CalcValue WriteKernelOverSeries(RoutineArgument& x, FormulaSeries* series, double constant) {
+    constexpr RoutineDescriptor d = Kernel::kDescriptor;
+    if (d.writesEveryBar ? !series->SizeForWriting(x.Count()) : !SizeResultSeries(series, x.Count()))
+        return CalcValue(kSeriesMarker);
+    KernelInputs in;
+    in.x = x.Elements();
+    in.xCount = x.Count();
+    in.constant = constant;
+    in.count = series->count;
+    if (d.recursive) in.running = &series->current.value;
+    Kernel::Write(in, series->elements, 0, series->count);
+    return CalcValue(kSeriesMarker);
+}
+
 // The entry of a routine over one data series (BARSCOUNT, BARSLAST, BARSSINCE): one node in the
 // list, a source with bars, the argument evaluated into a scratch series; a constant or an
 // invalid value gives the invalid value and leaves the result alone. The result is sized to the
@@ -167,15 +184,7 @@ CalcValue RunSeriesKernel(CExpression* formula, FormulaArgs* args, FormulaSeries
     if (!entry.ok) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (d.writesEveryBar ? !series->SizeForWriting(x.Count()) : !SizeResultSeries(series, x.Count()))
-        return CalcValue(kSeriesMarker);
-    KernelInputs in;
-    in.x = x.Elements();
-    in.xCount = x.Count();
-    in.count = series->count;
-    if (d.recursive) in.running = &series->current.value;
-    Kernel::Write(in, series->elements, 0, series->count);
-    return CalcValue(kSeriesMarker);
+    return WriteKernelOverSeries<Kernel>(x, series, kInvalidValue);
 }
 
 // The entry of a routine over a data series and a constant period (STD and the like): two nodes
@@ -193,14 +202,5 @@ CalcValue RunConstantPeriodKernel(CExpression* formula, FormulaArgs* args, Formu
     if (TruncateToInt64(period) <= 0) return CalcValue(kInvalidValue);
     RoutineArgument x(formula, entry.nodes[0], series);
     if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    if (d.writesEveryBar ? !series->SizeForWriting(x.Count()) : !SizeResultSeries(series, x.Count()))
-        return CalcValue(kSeriesMarker);
-    KernelInputs in;
-    in.x = x.Elements();
-    in.xCount = x.Count();
-    in.constant = period;
-    in.count = series->count;
-    if (d.recursive) in.running = &series->current.value;
-    Kernel::Write(in, series->elements, 0, series->count);
-    return CalcValue(kSeriesMarker);
+    return WriteKernelOverSeries<Kernel>(x, series, period);
 }
