@@ -140,8 +140,6 @@ void CZqChildFrame::ResetPageState()
     m_nLoadedView = 0;
 }
 
-void CZqChildFrame::RefreshAfterLoad() { RefreshPageData(); }
-
 int CZqChildFrame::RefreshPageData()
 {
     if (PageOpenMode == 0)

@@ -54,8 +54,6 @@ public:
     void Serialize(CArchive& ar) override;
     // The two page-state members cleared before a page file is read.
     void ResetPageState();
-    // Asks for the page's data again once its page file is read.
-    virtual void RefreshAfterLoad();
     // The active page view asks for its data again and repaints; nothing while a page file
     // is read (PageOpenMode 0) or without a page view. 1 when a page was refreshed.
     virtual int RefreshPageData();

@@ -70,12 +70,7 @@ int ReportCellWriter::NumberCell(int row, int column, int flags, int decimals, i
 int ReportCellWriter::SetCellLong(int row, int column, int64_t value, int64_t reference, int64_t divisor,
                                   int decimals, int flags, const void* colourSet)
 {
-    const int col = NumberCell(row, column, flags, decimals, reference);
-    if (col < 0)
-        return 0;
-    char text[kCellTextSize];
-    FormatQuoteValueWide(value, reference, divisor, decimals, text, sizeof text, FormatterFlags(flags));
-    return StoreFormatted(row, col, text, flags, colourSet);
+    return SetWideCell(row, column, value, reference, divisor, decimals, flags, colourSet, false);
 }
 
 int ReportCellWriter::SetCellDouble(int row, int column, double value, int64_t reference, int64_t divisor,
@@ -92,12 +87,18 @@ int ReportCellWriter::SetCellDouble(int row, int column, double value, int64_t r
 int ReportCellWriter::SetCellLongNegative(int row, int column, int64_t value, int64_t reference, int64_t divisor,
                                           int decimals, int flags, const void* colourSet)
 {
+    return SetWideCell(row, column, value, reference, divisor, decimals, flags, colourSet, true);
+}
+
+int ReportCellWriter::SetWideCell(int row, int column, int64_t value, int64_t reference, int64_t divisor,
+                                  int decimals, int flags, const void* colourSet, bool negative)
+{
     const int col = NumberCell(row, column, flags, decimals, reference);
     if (col < 0)
         return 0;
     char text[kCellTextSize];
     FormatQuoteValueWide(value, reference, divisor, decimals, text, sizeof text, FormatterFlags(flags));
-    if (text[0] != '\0')
+    if (negative && text[0] != '\0')
         text[0] = std::strcmp(text, kNoValueText) == 0 ? ' ' : '-';
     return StoreFormatted(row, col, text, flags, colourSet);
 }

@@ -44,6 +44,9 @@ private:
     // The grid column of an existing cell for a number, -1 when there is none; with the
     // since-last flag the reference becomes the number the cell shows now.
     int NumberCell(int row, int column, int flags, int decimals, int64_t& reference);
+    // A 64-bit figure's cell; negative puts a '-' in place of the sign mark (a blank without a value).
+    int SetWideCell(int row, int column, int64_t value, int64_t reference, int64_t divisor, int decimals, int flags,
+                    const void* colourSet, bool negative);
     int StoreFormatted(int row, int col, const char* text, int flags, const void* colourSet);
     int64_t PreviousNumber(int row, int col, int decimals);
 

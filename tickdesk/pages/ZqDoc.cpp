@@ -134,7 +134,7 @@ void CZqDoc::Serialize(CArchive& ar)
         if (pView->IsKindOf(RUNTIME_CLASS(CViewCutPage)))
             static_cast<CViewCutPage*>(pView)->RelinkFramePages();
         if (pFrame != nullptr)
-            pFrame->RefreshAfterLoad();
+            pFrame->RefreshPageData();
     }
     if (pFrame != nullptr)
         pFrame->Serialize(ar);
@@ -181,7 +181,7 @@ BOOL CZqDoc::OnOpenDocument(LPCSTR lpszPathName)
     }
     CZqChildFrame* pCurrent = GetCurrentPageFrame();
     if (pCurrent != nullptr && pCurrent->IsWindow()) {
-        pCurrent->RefreshAfterLoad();
+        pCurrent->RefreshPageData();
         pCurrent->RefreshActiveView();
     }
     return m_nPageValid;

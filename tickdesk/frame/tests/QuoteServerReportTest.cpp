@@ -7,6 +7,7 @@
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
 #include <cstdio>
 #include <map>
+#include "commlib/PacketCompression.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
@@ -32,7 +33,11 @@ public:
     void Take()
     {
         for (; taken_ < answers.size(); ++taken_) {
-            std::vector<uint8_t> packet = Inflated(answers[taken_].bytes);
+            const std::vector<uint8_t>& bytes = answers[taken_].bytes;
+            std::vector<uint8_t> packet;
+            // The road hands the windows what arrived; deflated answers are opened here.
+            if (InflatePacket(bytes.data(), bytes.size(), packet) != InflateResult::Inflated)
+                packet = bytes;
             if (packet.size() < 20 || ReadType(packet) != 0x0A01)
                 continue;
             ++pushes;
@@ -59,22 +64,6 @@ private:
         uint16_t type = 0;
         std::memcpy(&type, p.data(), 2);
         return type;
-    }
-    // The road hands the windows what arrived; deflated answers are opened here.
-    static std::vector<uint8_t> Inflated(const std::vector<uint8_t>& p)
-    {
-        if (p.size() < 12 || ReadType(p) != 0x8001)
-            return p;
-        uint32_t deflated = 0, whole = 0;
-        std::memcpy(&deflated, &p[4], 4);
-        std::memcpy(&whole, &p[8], 4);
-        if (deflated > p.size() - 12 || whole > (1u << 24))
-            return {};
-        std::vector<uint8_t> out(whole);
-        uLongf size = whole;
-        if (uncompress(out.data(), &size, p.data() + 12, deflated) != Z_OK || size != whole)
-            return {};
-        return out;
     }
     size_t taken_ = 0;
 };
