@@ -18,15 +18,9 @@ protected:
     // The batch the frame builds for a kind.
     std::vector<Seen> Batch(int kind)
     {
-        std::vector<uint8_t*> requests;
-        std::vector<uint16_t> lengths;
-        int out = 0;
-        frame->BuildLoginRequests(0, &out, requests, lengths, 0, kind);
         std::vector<Seen> types;
-        for (uint8_t* packet : requests) {
-            types.push_back(SeenOf(packet));
-            delete[] packet;
-        }
+        for (const loopback::Bytes& packet : LoginBatch(kind))
+            types.push_back(SeenOf(packet.data()));
         return types;
     }
 

@@ -56,7 +56,7 @@ TEST_F(EndToEndReportTable, TheServerReceivesTheTablesRequestWhole)
     frame->ConnectToServers();
     ASSERT_TRUE(Pump([&] { return server.Logins() == 1; })) << "no login request reached the server";
     // The initialisation batch goes first; the table's request comes after it.
-    Pump([] { return false; }, 300);
+    ASSERT_TRUE(WaitForQuotesBatch()) << "the initialisation batch never arrived";
     const size_t before = server.Requests().size();
 
     std::vector<StockEntry*> list;
@@ -106,7 +106,7 @@ TEST_F(EndToEndReportTable, TheTableShowsTheServersQuotes)
 {
     frame->ConnectToServers();
     ASSERT_TRUE(Pump([&] { return server.Logins() == 1; })) << "no login request reached the server";
-    Pump([] { return false; }, 300);
+    ASSERT_TRUE(WaitForQuotesBatch()) << "the initialisation batch never arrived";
     const size_t before = server.Requests().size();
 
     std::vector<StockEntry*> list;

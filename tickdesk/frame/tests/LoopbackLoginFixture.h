@@ -260,6 +260,31 @@ protected:
     uint16_t ServerPort() override { return server.Port(); }
     void PollServer() override { server.Poll(); }
 
+    // The batch the frame sends for a kind after its login, packet by packet.
+    std::vector<Bytes> LoginBatch(int kind)
+    {
+        std::vector<uint8_t*> requests;
+        std::vector<uint16_t> lengths;
+        int out = 0;
+        frame->BuildLoginRequests(0, &out, requests, lengths, 0, kind);
+        std::vector<Bytes> batch;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            batch.emplace_back(requests[i], requests[i] + (i < lengths.size() ? lengths[i] : 0));
+            delete[] requests[i];
+        }
+        return batch;
+    }
+
+    // Waits for the quotes batch after the login, so that a test's own requests come after
+    // it however slowly the machine runs; anything more arrives while the server is polled.
+    bool WaitForQuotesBatch()
+    {
+        const size_t size = LoginBatch(kServerQuotes).size();
+        const bool arrived = Pump([&] { return server.Requests().size() >= size; });
+        Pump([] { return false; }, 300);
+        return arrived;
+    }
+
     QuoteServer server;
 };
 
