@@ -7,7 +7,7 @@ void DataSeries::Free() {
     m_count = 0;
 }
 
-void DataSeries::SetSize(int32_t newCount, int32_t oldCount, bool keep) {
+void DataSeries::SetSize(int32_t newCount, int32_t oldCount, bool keep, bool overwritten) {
     if (newCount <= 0) {
         Free();
         return;
@@ -15,7 +15,8 @@ void DataSeries::SetSize(int32_t newCount, int32_t oldCount, bool keep) {
     if (newCount == oldCount && m_pElements != nullptr && oldCount == m_count) {
         for (int32_t i = 0; i < m_count; ++i) {
             m_pElements[i].ReleaseAttachment();
-            m_pElements[i].value = kInvalidValue;
+            if (!overwritten)
+                m_pElements[i].value = kInvalidValue;
         }
         return;
     }

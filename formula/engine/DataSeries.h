@@ -11,9 +11,10 @@ public:
     ~DataSeries() { Free(); }
 
     // newCount <= 0 frees the array; an equal count on an existing array refills it with the
-    // invalid value; otherwise a new all-invalid array, with the old elements copied to its front
-    // when keep is set and the old count is smaller.
-    void SetSize(int32_t newCount, int32_t oldCount, bool keep);
+    // invalid value (only releasing the attachments when the caller overwrites every element);
+    // otherwise a new all-invalid array, with the old elements copied to its front when keep is
+    // set and the old count is smaller.
+    void SetSize(int32_t newCount, int32_t oldCount, bool keep, bool overwritten = false);
     CalcValue* Elements() const { return m_pElements; }
     int32_t Count() const { return m_count; }
 

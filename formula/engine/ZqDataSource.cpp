@@ -62,6 +62,7 @@ void CZqDataSource::RemoveAllSeries() {
         delete static_cast<DataSeries*>(series);
     }
     m_series.RemoveAll();
+    m_pending.Drop();
 }
 
 void CZqDataSource::SetRequest(const void* request, int32_t periodType) {
@@ -76,10 +77,16 @@ int32_t CZqDataSource::TestRootFlags(int32_t mask) const {
     return root->m_flags & mask;
 }
 
-CalcValue* CZqDataSource::LookupSeries(WORD key) const {
+DataSeries* CZqDataSource::FindSeries(WORD key) const {
     void* series = nullptr;
-    if (!m_series.Lookup(key, series) || series == nullptr) return nullptr;
-    return static_cast<DataSeries*>(series)->Elements();
+    return m_series.Lookup(key, series) ? static_cast<DataSeries*>(series) : nullptr;
+}
+
+CalcValue* CZqDataSource::LookupSeries(WORD key) const {
+    DataSeries* series = FindSeries(key);
+    if (series == nullptr) return nullptr;
+    if (m_pending.Holds(key)) m_pending.Convert(key, series->Elements());
+    return series->Elements();
 }
 
 int32_t CZqDataSource::GetSeriesCount(WORD key) const {
@@ -89,41 +96,20 @@ int32_t CZqDataSource::GetSeriesCount(WORD key) const {
 }
 
 DataSeries* CZqDataSource::GetOrCreateSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep) {
-    void* existing = nullptr;
-    if (m_series.Lookup(key, existing) && existing != nullptr) {
-        auto* series = static_cast<DataSeries*>(existing);
-        series->SetSize(newCount, oldCount, keep);
-        return series;
+    // The caller writes the series itself: bars not yet converted must not overwrite it later.
+    if (DataSeries* existing = FindSeries(key)) m_pending.Release(key, existing->Elements(), keep);
+    return SizeSeries(newCount, oldCount, key, keep, false);
+}
+
+DataSeries* CZqDataSource::SizeSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep, bool overwritten) {
+    if (DataSeries* existing = FindSeries(key)) {
+        existing->SetSize(newCount, oldCount, keep, overwritten);
+        return existing;
     }
     auto* series = new DataSeries();
     series->SetSize(newCount, oldCount, false);
     m_series.SetAt(key, series);
     return series;
-}
-
-void CZqDataSource::ConvertBar(int32_t index, const uint8_t* record, CalcValue* const* series) {
-    auto set = [&](WORD key, double value) {
-        if (series[key] != nullptr) series[key][index].value = value;
-    };
-    auto price = [&](int offset) {
-        int32_t raw = Int32At(record, offset);
-        return raw == kInvalidValueInt ? kInvalidValue : raw / m_priceUnit.value;
-    };
-    set(kSeriesOpen, price(kBarOpen));
-    set(kSeriesHigh, price(kBarHigh));
-    set(kSeriesLow, price(kBarLow));
-    set(kSeriesClose, price(kBarClose));
-    int32_t volume = Int32At(record, kBarVolume);
-    double volumeUnit = m_volumeUnit.value >= 1.0 ? m_volumeUnit.value : 1.0;
-    set(kSeriesVolume, volume == kInvalidValueInt ? kInvalidValue
-                                                  : static_cast<double>(static_cast<uint32_t>(volume) /
-                                                                        static_cast<uint64_t>(volumeUnit)));
-    int32_t amount = Int32At(record, kBarAmount);
-    set(kSeriesAmount, amount == kInvalidValueInt ? kInvalidValue : amount / m_amountUnit.value);
-    int32_t date = Int32At(record, kBarDate);
-    set(kSeriesDate, date == kInvalidValueInt ? kInvalidValue : static_cast<double>(date));
-    int32_t net = Int32At(record, kBarNetValue);
-    set(kSeriesNetValue, (net == kInvalidValueInt || net < 1) ? kInvalidValue : net / m_netValueUnit.value);
 }
 
 int CZqDataSource::SetBars(const void* records, int32_t count, int32_t volumeUnit, int32_t amountUnit, int16_t spare,
@@ -134,18 +120,19 @@ int CZqDataSource::SetBars(const void* records, int32_t count, int32_t volumeUni
     if (priceUnit != 0) m_priceUnit.value = priceUnit;
     if (priceDecimals >= 0) m_priceDecimals = priceDecimals;
     if (count < 0 || records == nullptr) count = 0;
-    for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) GetOrCreateSeries(count, m_barCount, key, keep);
+    const int32_t first = (keep && m_barCount < count) ? m_barCount : 0;
+    for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
+        // Kept elements of the last bars must be converted before the array is resized.
+        if (keep) LookupSeries(key);
+        // Every element is converted again from first on; the front is kept.
+        SizeSeries(count, m_barCount, key, keep, first == 0);
+    }
     if (TestRootFlags(kSourceExRightsForward | kSourceExRightsBackward)) FetchExRights(&m_pRequest->key);
     if (TestRootFlags(kSourceWantsFinance)) FetchFinance(&m_pRequest->key);
-    int32_t first = (keep && m_barCount < count) ? m_barCount : 0;
     m_barCount = count;
     m_pBarRecords = static_cast<const uint8_t*>(records);
-    // The eight arrays, each of count elements, looked up once.
-    CalcValue* series[kSeriesNetValue + 1] = {};
-    for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key)
-        series[key] = GetSeriesCount(key) >= count ? LookupSeries(key) : nullptr;
-    for (int32_t i = first; i < count; ++i)
-        ConvertBar(i, m_pBarRecords + static_cast<size_t>(i) * kBarRecordSize, series);
+    m_pending.Hold(m_pBarRecords, first, count,
+                   {m_priceUnit.value, m_volumeUnit.value, m_amountUnit.value, m_netValueUnit.value});
     return 1;
 }
 

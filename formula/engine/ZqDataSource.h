@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <windows.h>
 #include "formula/engine/CalcValue.h"
+#include "formula/engine/PendingBars.h"
 #include "formula/engine/RecordBuffer.h"
 #include "platform/classlib/MapWordToPtr.h"
 #include "platform/classlib/Object.h"
@@ -64,6 +65,7 @@ public:
     int32_t TestRootFlags(int32_t mask) const;
     CalcValue* LookupSeries(WORD key) const;
     int32_t GetSeriesCount(WORD key) const;
+    // A series the caller writes itself, sized as DataSeries::SetSize does.
     DataSeries* GetOrCreateSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep);
     int SetBars(const void* records, int32_t count, int32_t volumeUnit, int32_t amountUnit, int16_t spare,
                 int32_t priceUnit, int16_t priceDecimals, int key, bool keep);
@@ -128,11 +130,14 @@ public:
     int32_t m_slotIndex;
 
 private:
-    void ConvertBar(int32_t index, const uint8_t* record, CalcValue* const* series);
+    DataSeries* FindSeries(WORD key) const;
+    DataSeries* SizeSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep, bool overwritten);
     bool FinanceIsZero() const;
     void EnsureFinance();
     CalcValue ReadFieldInto(int fieldId, RecordBuffer& buffer, int32_t fromDate, int32_t toDate, FormulaSeries* index,
                             int32_t dateOffset, FormulaSeries* result, bool loadBlock, LPCSTR blockName);
+
+    mutable PendingBars m_pending;  // bars of the last SetBars not yet converted, series by series
 };
 
 // Hangs a child source under a parent for one step of work.

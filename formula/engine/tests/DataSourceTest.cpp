@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "CountingAllocator.h"
@@ -69,6 +70,82 @@ TEST(DataSource, SetBarsConvertsEveryField) {
         if (c.field == 0 && c.raw == kInvalidValueInt) {
             EXPECT_EQ((5000 - 10) / 1000.0, At(s, kSeriesOpen, 0)) << "the other fields of the bar stay valid";
         }
+    }
+}
+
+// Every field of random bars, with invalid markers and values at the edges, against the plain
+// conversion of each bar; odd counts and a kept front leave a single bar for the paired loops.
+TEST(DataSource, SetBarsConvertsRandomBarsAsEachBarAlone) {
+    struct Units { int32_t volume, amount, price; };
+    const Units units[] = {{1, 1, 1}, {100, 1000, 1000}, {7, 3, 100}, {0x7FFFFFFF, 1, 3}};
+    const int32_t edges[] = {kInvalidValueInt, 0, -1, 1, INT32_MIN, 0x7FFFFFFE};
+    uint32_t seed = 12345;
+    auto random = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (const Units& u : units) {
+        CZqDataSource s;
+        s.m_flags = 0;
+        std::vector<BarRecord> bars(37);
+        for (int load = 0; load < 4; ++load) {
+            for (BarRecord& bar : bars) {
+                int32_t* fields[] = {&bar.date, &bar.open, &bar.high, &bar.low, &bar.close, &bar.amount,
+                                     reinterpret_cast<int32_t*>(&bar.volume), &bar.extraPrice};
+                for (int32_t* f : fields) {
+                    const uint32_t r = random();
+                    *f = r % 5 == 0 ? edges[(r >> 8) % 6] : static_cast<int32_t>(r);
+                }
+            }
+            // Load 1 reuses the arrays of load 0; loads 2 and 3 keep the first 11 bars of a shorter
+            // load, of which load 3 has read the close alone. The records are changed after each
+            // load: the source converts what it was given.
+            const bool keep = load >= 2;
+            const int32_t count = keep ? 36 : 37;
+            if (keep) s.SetBars(bars.data(), 11, u.volume, u.amount, 0, u.price, 2, 0, false);
+            if (load == 3) At(s, kSeriesClose, 0);
+            s.SetBars(bars.data(), count, u.volume, u.amount, 0, u.price, 2, 0, keep);
+            const std::vector<BarRecord> given = bars;
+            std::memset(bars.data(), 0x5A, bars.size() * sizeof(BarRecord));
+            s.m_priceUnit.value = 3.0;
+            for (int i = 0; i < count; ++i) {
+                const BarRecord& b = given[static_cast<size_t>(i)];
+                auto price = [&](int32_t raw) { return raw == kInvalidValueInt ? kInvalidValue : raw / static_cast<double>(u.price); };
+                const int32_t rawVolume = static_cast<int32_t>(b.volume);
+                const double volume = rawVolume == kInvalidValueInt ? kInvalidValue
+                    : static_cast<double>(b.volume / static_cast<uint64_t>(u.volume));
+                const double amount = b.amount == kInvalidValueInt ? kInvalidValue : b.amount / static_cast<double>(u.amount);
+                const double net = (b.extraPrice == kInvalidValueInt || b.extraPrice < 1) ? kInvalidValue : b.extraPrice / 1000.0;
+                const double date = b.date == kInvalidValueInt ? kInvalidValue : static_cast<double>(b.date);
+                const std::pair<WORD, double> expected[] = {
+                    {kSeriesOpen, price(b.open)}, {kSeriesHigh, price(b.high)}, {kSeriesLow, price(b.low)},
+                    {kSeriesClose, price(b.close)}, {kSeriesVolume, volume}, {kSeriesAmount, amount},
+                    {kSeriesDate, date}, {kSeriesNetValue, net}};
+                for (auto [key, value] : expected) {
+                    const double got = At(s, key, i);
+                    ASSERT_EQ(0, std::memcmp(&got, &value, sizeof(got)))
+                        << "units " << u.price << " load " << load << " bar " << i << " series " << key
+                        << ": " << got << " against " << value;
+                }
+            }
+            s.m_priceUnit.value = u.price;
+            bars = given;
+        }
+    }
+}
+
+// A series the caller sizes and writes itself after a load keeps what it wrote.
+TEST(DataSource, SeriesWrittenAfterALoadKeepsItsElements) {
+    CZqDataSource s;
+    s.m_flags = 0;
+    std::vector<BarRecord> bars = {Bar(1, 100), Bar(2, 200), Bar(3, 300)};
+    for (bool keep : {false, true}) {
+        s.SetBars(bars.data(), 3, 1, 1, 0, 100, 2, 0, false);
+        // A longer array keeps the loaded front, converted first; else it starts invalid.
+        DataSeries* close = s.GetOrCreateSeries(4, 3, kSeriesClose, keep);
+        ASSERT_EQ(4, close->Count());
+        close->Elements()[1].value = 42;
+        EXPECT_EQ(42.0, At(s, kSeriesClose, 1)) << keep;
+        EXPECT_EQ(keep ? 3.0 : kInvalidValue, At(s, kSeriesClose, 2)) << keep;
+        EXPECT_EQ(kInvalidValue, At(s, kSeriesClose, 3)) << keep;
+        EXPECT_DOUBLE_EQ(2.9, At(s, kSeriesOpen, 2)) << "the other series still convert";
     }
 }
 

@@ -1,0 +1,58 @@
+#include "formula/engine/PendingBars.h"
+#include <cstring>
+#include "formula/engine/BarFields.h"
+#include "formula/engine/ZqDataSource.h"
+#include "shared/market/BarRecord.h"
+
+void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units) {
+    std::lock_guard<std::mutex> guard(lock_);
+    keys_.store(0);
+    first_ = first;
+    count_ = count;
+    units_ = units;
+    if (records == nullptr || count <= first) {
+        records_.clear();
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(count - first) * kBarRecordSize;
+    records_.resize(bytes);
+    std::memcpy(records_.data(), records + static_cast<size_t>(first) * kBarRecordSize, bytes);
+    uint32_t keys = 0;
+    for (uint16_t key = kSeriesOpen; key <= kSeriesNetValue; ++key) keys |= Bit(key);
+    keys_.store(keys, std::memory_order_release);
+}
+
+void PendingBars::Drop() {
+    std::lock_guard<std::mutex> guard(lock_);
+    keys_.store(0);
+}
+
+void PendingBars::Convert(uint16_t key, CalcValue* out) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!Holds(key)) return;
+    keys_.fetch_and(~Bit(key));
+    if (out == nullptr) return;
+    // The copy starts at bar first_; BarFields indexes from its own origin.
+    const BarFields bars{records_.data(), 0, count_ - first_};
+    CalcValue* at = out + first_;
+    switch (key) {
+        case kSeriesOpen: bars.Divide(offsetof(BarRecord, open), units_.price, false, at); break;
+        case kSeriesHigh: bars.Divide(offsetof(BarRecord, high), units_.price, false, at); break;
+        case kSeriesLow: bars.Divide(offsetof(BarRecord, low), units_.price, false, at); break;
+        case kSeriesClose: bars.Divide(offsetof(BarRecord, close), units_.price, false, at); break;
+        case kSeriesVolume: bars.Volumes(offsetof(BarRecord, volume), units_.volume, at); break;
+        case kSeriesAmount: bars.Divide(offsetof(BarRecord, amount), units_.amount, false, at); break;
+        case kSeriesDate: bars.Dates(offsetof(BarRecord, date), at); break;
+        case kSeriesNetValue: bars.Divide(offsetof(BarRecord, extraPrice), units_.netValue, true, at); break;
+        default: break;
+    }
+}
+
+void PendingBars::Release(uint16_t key, CalcValue* out, bool keep) {
+    if (keep) {
+        Convert(key, out);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    keys_.fetch_and(~Bit(key));
+}

@@ -1,0 +1,38 @@
+// Bars handed to a data source and not yet converted into its series. A formula reads only
+// some of the eight series (a screening often just the close and the volume), so each series is
+// converted when it is first looked up. The records are copied with the units they came with:
+// the caller may free its records, or change the source's units, before a series is read.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+#include "formula/engine/CalcValue.h"
+
+class PendingBars {
+public:
+    struct Units {
+        double price, volume, amount, netValue;
+    };
+
+    // Holds bars [first, count) of records for each series key from 1 to 8.
+    void Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units);
+    // Nothing is converted any more.
+    void Drop();
+    bool Holds(uint16_t key) const { return (keys_.load(std::memory_order_acquire) & Bit(key)) != 0; }
+    // Converts the held bars of one series into out (count elements) and stops holding them.
+    void Convert(uint16_t key, CalcValue* out);
+    // The same for a series whose elements someone is about to write: held bars are converted
+    // first only when keep asks for the old elements.
+    void Release(uint16_t key, CalcValue* out, bool keep);
+
+private:
+    static uint32_t Bit(uint16_t key) { return key < 32 ? 1u << key : 0; }
+
+    std::vector<uint8_t> records_;  // bars [first_, count_), back to back
+    int32_t first_ = 0;
+    int32_t count_ = 0;
+    Units units_{};
+    std::atomic<uint32_t> keys_{0};
+    std::mutex lock_;  // a series may be looked up from a const source by two readers at once
+};
