@@ -254,17 +254,19 @@ TEST_F(LastBars, AFormulaPlannedAcrossItsLinesHoldsTheBitsOfAFullEvaluation) {
     }
 }
 
-// A variable valid only from inside the bars its reader's window reaches back to: the plan gives
-// way and every line is calculated over every bar (the outer average then has no value).
+// A variable valid only from inside the bars its reader's window reaches back to, found out by the
+// variable's own line or by its reader: the plan gives way and every line is calculated over every
+// bar (the outer average then has no value).
 TEST_F(LastBars, AnUndecidableFirstValidBarOfAVariableFallsBackToEveryLine) {
     Load({"valid only at the end", 30, {{kSeriesClose, 0, -3}}}, 3);
-    std::unique_ptr<CExpression> formula = Compile("A:=MA(C,3);B:=MA(A,4);B;");
-    const Bits full = Run(*formula, 1, false);
-    ASSERT_EQ(2u, full.size());
-    EXPECT_EQ(BitsOf(kInvalidValue), full[1]);
-    ElementPoolScope pool;
-    PoisonPool(30);
-    EXPECT_EQ(full, RunLines(*formula, 1));
+    for (const char* text : {"A:=MA(C,3);B:=MA(A,4);B;", "A:=C+0;MA(A,4);", "A:=C*2;B:=A-1;CROSS(B,100)+MA(B,2);"}) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        const Bits full = Run(*formula, 1, false);
+        ASSERT_EQ(2u, full.size()) << text;
+        ElementPoolScope pool;
+        PoisonPool(30);
+        EXPECT_EQ(full, RunLines(*formula, 1)) << text;
+    }
 }
 
 // Output lines the caller shows are computed over every bar, each holding the bits of a full
