@@ -105,6 +105,58 @@ bool PlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, std::v
     return true;
 }
 
+// The needs this thread planned last, for one formula: they change only with its table, its trees,
+// the names' meaning, the marked routines and the bars asked for. Plain data, so that it needs
+// neither a constructor nor a destructor.
+constexpr int kKeptLines = 32;
+struct KeptNeeds {
+    const CExpressionMap* variables;
+    uint32_t epoch;
+    uint32_t marks;
+    int32_t bars;
+    bool showOutputs;
+    bool plannable;
+    int count;
+    const ExprNode* trees[kKeptLines];
+    int32_t needs[kKeptLines];
+};
+thread_local KeptNeeds t_needs;
+
+// The tree of each line (null where there is none), to tell a kept plan from another formula's.
+bool TreesOf(CExpressionMap* variables, const ExprNode** trees) {
+    const int count = variables->GetOrderCount();
+    if (count > kKeptLines) return false;
+    for (int i = 0; i < count; ++i) {
+        const CExpValue* line = FormulaLineAt(variables, i);
+        trees[i] = line != nullptr ? line->GetFormula()->GetTree() : nullptr;
+    }
+    return true;
+}
+
+// PlanLines, or the needs kept from the last time it ran on the same formula.
+bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, std::vector<int32_t>& needs) {
+    const ExprNode* trees[kKeptLines];
+    if (!TreesOf(variables, trees)) return PlanLines(variables, bars, showOutputs, needs);
+    const int count = variables->GetOrderCount();
+    KeptNeeds& kept = t_needs;
+    const uint32_t epoch = CurrentNameEpoch(), marks = RangeRoutineMarks();
+    if (kept.variables == variables && kept.epoch == epoch && kept.marks == marks && kept.bars == bars &&
+        kept.showOutputs == showOutputs && kept.count == count && std::equal(trees, trees + count, kept.trees)) {
+        needs.assign(kept.needs, kept.needs + count);
+        return kept.plannable;
+    }
+    kept.plannable = PlanLines(variables, bars, showOutputs, needs);
+    kept.variables = variables;
+    kept.epoch = epoch;
+    kept.marks = marks;
+    kept.bars = bars;
+    kept.showOutputs = showOutputs;
+    kept.count = count;
+    std::copy(trees, trees + count, kept.trees);
+    if (kept.plannable) std::copy(needs.begin(), needs.end(), kept.needs);
+    return kept.plannable;
+}
+
 // The lines before the last, each for its need; false when a plan gave way.
 bool CalculateEarlierLines(CExpressionMap* variables, const std::vector<int32_t>& needs, Lines& lines) {
     for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
@@ -156,7 +208,7 @@ int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCo
     Lines lines(static_cast<size_t>(count - 1));
     std::vector<int32_t> needs;
     int result = -1;
-    if (PlanLines(variables, bars, shown != nullptr, needs) && CalculateEarlierLines(variables, needs, lines))
+    if (KeptOrPlanLines(variables, bars, shown != nullptr, needs) && CalculateEarlierLines(variables, needs, lines))
         result = CalculateFormulaLastBars(last->GetFormula(), bars, values, lineCount, true);
     if (result == -1) {
         CalculateEveryLine(variables, lines);

@@ -70,6 +70,8 @@ void MarkRangeRoutine(FormulaRoutine routine, ArgumentTailsFn tails) {
     RangeRoutines().push_back({routine, tails});
 }
 
+uint32_t RangeRoutineMarks() { return g_marks; }
+
 ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) {
     if (routine == nullptr) return nullptr;
     for (const RangeRoutine& r : RangeRoutines())

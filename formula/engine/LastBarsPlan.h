@@ -39,6 +39,8 @@ typedef bool (*ArgumentTailsFn)(const FormulaArgs* args, int32_t tail, int32_t* 
 // Marks a routine as computing only its last bars when asked; at start-up, before any evaluation.
 void MarkRangeRoutine(FormulaRoutine routine, ArgumentTailsFn tails);
 ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine);
+// Changes with every mark: a plan kept from before a mark is not taken again.
+uint32_t RangeRoutineMarks();
 
 class LastBarsPlan {
 public:

@@ -432,10 +432,27 @@ TEST_F(LastBars, EachLineIsAskedForTheWidestNeedOfItsReaders) {
     for (const Case& c : cases) {
         std::unique_ptr<CExpression> formula = Compile(c.text);
         const Bits full = Run(*formula, c.bars, false);
+        // Twice: the second run takes the needs the thread kept.
+        for (int run = 0; run < 2; ++run) {
+            g_asked.clear();
+            Lines shown;
+            EXPECT_EQ(full, RunLines(*formula, c.bars, c.showOutputs ? &shown : nullptr)) << c.text;
+            EXPECT_EQ(c.asked, g_asked) << c.text << " / run " << run;
+        }
+    }
+    // The kept needs are those of the bars asked for and of whether the outputs are shown.
+    std::unique_ptr<CExpression> formula = Compile("X:PROBE(C);B:=REF(X,2);C>B;");
+    const struct {
+        int32_t bars;
+        bool showOutputs;
+        int32_t asked;
+    } runs[] = {{1, false, 3}, {1, true, kEveryBar}, {1, false, 3}, {4, false, 6}};
+    for (const auto& r : runs) {
+        const Bits full = Run(*formula, r.bars, false);
         g_asked.clear();
         Lines shown;
-        EXPECT_EQ(full, RunLines(*formula, c.bars, c.showOutputs ? &shown : nullptr)) << c.text;
-        EXPECT_EQ(c.asked, g_asked) << c.text;
+        EXPECT_EQ(full, RunLines(*formula, r.bars, r.showOutputs ? &shown : nullptr));
+        EXPECT_EQ(std::vector<int32_t>{r.asked}, g_asked) << r.bars << " / " << r.showOutputs;
     }
 }
 
