@@ -2,7 +2,8 @@
 // 5,000 series of 250 bars; prints the compile time and the nanoseconds per bar (median of
 // several runs) of each, side by side with the C indicator library's counterpart when it is
 // built in (ZQ_WITH_TULIP), then the screening workload with loading and evaluation apart, over
-// every bar and over the last bar only.
+// every bar and over the last bar only, for the condition in one line and with its averages as
+// variables (the screening plans the whole formula across its lines).
 #include <windows.h>
 #include <algorithm>
 #include <cmath>

@@ -108,8 +108,8 @@ public:
     // earlier line is computed for the widest need of the names that read it (every bar when one
     // needs every bar), and not at all when nothing reads it; when a plan gives way, every line is
     // calculated over every bar. With shown, the caller shows the output lines: those before the
-    // last are computed over every bar, and shown takes every line but the last, in order (an
-    // empty line for one not computed; a variable holds only the bars its readers read).
+    // last are computed over every bar, and shown takes every line but the last, in order (null
+    // for a line not computed; a variable holds only the bars its readers read).
     // 1, or 0 without a last formula line or a buffer.
     int CalculateLastBars(int32_t bars, double* values, int32_t* lineCount,
                           std::vector<std::unique_ptr<IndicatorLine>>* shown = nullptr);
