@@ -418,6 +418,7 @@ TEST_F(LastBars, EachLineIsAskedForTheWidestNeedOfItsReaders) {
         {"A:=PROBE(C);MA(A,5);", 3, false, {7}},
         {"A:=PROBE(C);B:=REF(A,3);B>A;", 1, false, {4}},
         {"A:=PROBE(C);B:=MA(A,3);REF(A,5)>B;", 1, false, {6}},
+        {"A:=PROBE(C);B:=REF(A,5);A>B;", 1, false, {6}},
         {"A:=PROBE(C);B:=MA(A,3);D:=REF(B,2);D>1;", 1, false, {5}},
         {"A:=PROBE(C);B:=CROSS(A,REF(A,1));COUNT(B,4);", 2, false, {7}},
         {"A:=PROBE(C);C>1;", 1, false, {}},
