@@ -2,7 +2,8 @@
 // 5,000 series of 250 bars; prints the compile time and the nanoseconds per bar (median of
 // several runs) of each, side by side with the C indicator library's counterpart when it is
 // built in (ZQ_WITH_TULIP), then the screening workload with loading and evaluation apart, over
-// every bar and over the last bar only.
+// every bar and over the last bar only, for the condition in one line and with its averages as
+// variables (the screening plans the whole formula across its lines).
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
@@ -129,8 +130,16 @@ const BenchFormula kFormulas[] = {
     {"FILTER", "FILTER(C>REF(C,1),5);", nullptr, "-"},
 };
 
-const char kScreening[] =
-    "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);";
+// The screening condition, in one line and with its averages as variables.
+struct ScreeningCondition {
+    const char* title;
+    const char* source;
+};
+const ScreeningCondition kScreenings[] = {
+    {"one line", "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);"},
+    {"three lines", "A:=MA(C,5);B:=MA(C,10);C>A AND A>B AND V>MA(V,5) AND CROSS(A,B) AND C>REF(C,1);"},
+};
+const char* const kScreening = kScreenings[0].source;
 
 constexpr int kRuns = 5;
 constexpr int kLongBars = 1000000;
@@ -220,26 +229,13 @@ bool RunFormula(CExpression& formula, double* lastValue = nullptr) {
     return !IsInvalidValue(last.elements[last.count - 1].value);
 }
 
-// A screening's run of a condition: the lines before the last one in full (later lines read
-// them), the last one, the condition, over its last bar only. True when that bar is valid.
+// A screening's run of a condition: the whole formula planned across its lines, each earlier
+// line computed only for the bars the later ones read, the last one, the condition, for its last
+// bar only. True when that bar is valid.
 bool ScreenFormula(CExpression& formula, double* lastValue = nullptr) {
-    CExpressionMap* variables = formula.GetVariableMap();
-    if (variables == nullptr || variables->GetOrderCount() == 0) return false;
-    std::vector<std::unique_ptr<IndicatorLine>> lines;
-    const int last = variables->GetOrderCount() - 1;
-    for (int i = 0; i < last; ++i) {
-        auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
-        if (entry == nullptr) continue;
-        lines.push_back(std::make_unique<IndicatorLine>());
-        entry->Calculate(lines.back().get(), 0, 0, nullptr);
-    }
-    auto* condition = static_cast<CValue*>(variables->GetOrderAt(last));
-    if (condition == nullptr || !condition->TestFlags(kValueFormulaRef) || condition->TestFlags(kValueCondition))
-        return false;
     double value = kInvalidValue;
     int32_t count = 0;
-    static_cast<CExpValue*>(condition)->CalculateLastBars(1, &value, &count);
-    if (count <= 0) return false;
+    if (formula.CalculateLastBars(1, &value, &count) != 1 || count <= 0) return false;
     if (lastValue != nullptr) *lastValue = value;
     return !IsInvalidValue(value);
 }
@@ -376,16 +372,19 @@ int main(int argc, char** argv) {
 
     // The screening workload: one compiled condition over every security's bars, evaluated over
     // every bar and, as a screening does, over the last bar only; the two alternate.
-    double compileUs = 0;
-    std::unique_ptr<CExpression> screening = CompileMedian(kScreening, &compileUs);
-    if (screening == nullptr) {
-        std::printf("screening condition does not compile\n");
-        ++failures;
-    } else {
+    for (const ScreeningCondition& condition : kScreenings) {
+        double compileUs = 0;
+        std::unique_ptr<CExpression> screening = CompileMedian(condition.source, &compileUs);
+        if (screening == nullptr) {
+            std::printf("screening condition (%s) does not compile\n", condition.title);
+            ++failures;
+            continue;
+        }
         ElementPoolScope pool;
         const int mismatches = ScreeningMismatches(*screening, source, shortBars, kShortBars);
         if (mismatches != 0) {
-            std::printf("screening: %d securities differ on their last bar from a full evaluation\n", mismatches);
+            std::printf("screening (%s): %d securities differ on their last bar from a full evaluation\n",
+                        condition.title, mismatches);
             ++failures;
         }
         typedef bool (*Screen)(CExpression&, double*);
@@ -409,8 +408,9 @@ int main(int argc, char** argv) {
         const char* names[] = {"every bar", "last bar"};
         for (int m = 0; m < 2; ++m) {
             const double l = Median(loading[m]), e = Median(evaluating[m]);
-            std::printf("screening %dx%d (%s): compile %.1fus, loading %.1f ms, evaluating %.1f ms, total %.1f ms\n",
-                        kShortSeries, kShortBars, names[m], compileUs, l, e, l + e);
+            std::printf("screening %dx%d, %s (%s): compile %.1fus, loading %.1f ms, evaluating %.1f ms, "
+                        "total %.1f ms\n",
+                        kShortSeries, kShortBars, condition.title, names[m], compileUs, l, e, l + e);
         }
     }
     SetDefaultDataSources(nullptr, nullptr);

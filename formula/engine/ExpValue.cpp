@@ -115,6 +115,15 @@ int CExpValue::CalculateLastBars(int32_t bars, double* values, int32_t* lineCoun
     return CalculateFormulaLastBars(formula, bars, values, lineCount);
 }
 
+int CExpValue::CalculateTail(IndicatorLine* line, int32_t tail) {
+    m_last.Clear();
+    CExpression* formula = GetFormula();
+    if (formula == nullptr) return 0;
+    const int result = CalculateFormulaLineLastBars(formula, tail, line, &m_last);
+    if (result == 1) m_last.elements = line->elements;
+    return result;
+}
+
 void CExpValue::Compile() {
     CExpression* formula = GetFormula();
     if (formula != nullptr) formula->Compile();

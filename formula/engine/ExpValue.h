@@ -44,6 +44,9 @@ public:
     // The last bars of the line (CalculateFormulaLastBars). No elements are kept for later lines
     // to read by name: a line calculated so is no line that others may reference.
     int CalculateLastBars(int32_t bars, double* values, int32_t* lineCount);
+    // Into a fresh line, exact for its last tail bars only (CalculateFormulaLineLastBars): later
+    // lines that read no more than these may take its elements by name. -1 when the plan gave way.
+    int CalculateTail(IndicatorLine* line, int32_t tail);
     void Compile() override;
     CExpression* GetExpression() override;
     CExpression* GetCompiledExpression() override;

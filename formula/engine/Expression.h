@@ -3,6 +3,8 @@
 // an inline instance: a private copy of a sub-tree evaluated in the context of an owner formula.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include "formula/engine/ExpressionBase.h"
 #include "platform/classlib/PtrList.h"
 #include "platform/classlib/String.h"
@@ -11,6 +13,7 @@
 class CExpressionMap;
 class CValue;
 class FormulaReference;
+struct IndicatorLine;
 struct OldFormulaRecord;
 
 enum FormulaKind : uint8_t {
@@ -100,6 +103,16 @@ public:
     int Compile();
     // 0 with the number evaluated from the compiled tree; -1 without a tree.
     int EvaluateToNumber(double* number, FormulaSeries* series);
+    // A screening's run of the whole formula (ExpressionLastBars.cpp): the last bars of its last
+    // line, as CalculateFormulaLastBars gives them after a full calculation of every line. Each
+    // earlier line is computed for the widest need of the names that read it (every bar when one
+    // needs every bar), and not at all when nothing reads it; when a plan gives way, every line is
+    // calculated over every bar. With shown, the caller shows the output lines: those before the
+    // last are computed over every bar, and shown takes every line but the last, in order (null
+    // for a line not computed; a variable holds only the bars its readers read).
+    // 1, or 0 without a last formula line or a buffer.
+    int CalculateLastBars(int32_t bars, double* values, int32_t* lineCount,
+                          std::vector<std::unique_ptr<IndicatorLine>>* shown = nullptr);
 
     // Flags.
     uint32_t TestFlags(uint32_t mask) const { return m_flags & mask; }

@@ -58,4 +58,13 @@ int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar
 // other): values[j] for its element count - m + j, m = the smaller of bars and that count, which
 // goes to *lineCount (0 when the formula gives a number, as a fresh line stays empty then). Only
 // the bars these need are computed (LastBarsPlan). 1, or 0 without a compiled tree or a buffer.
-int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values, int32_t* lineCount);
+// With plannedLines the earlier lines the formula reads by name hold only the bars its plan asks
+// of them (CExpression::CalculateLastBars): when the plan gives way nothing is written and -1
+// answered, for the caller to calculate every line over every bar.
+int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values, int32_t* lineCount,
+                             bool plannedLines = false);
+// Calculates the formula into a fresh line as a full calculation would for its last tail bars
+// (LastBarsPlan), its variable names planned; the line's other bars are left unset. 1; 0 without
+// a fresh line, a compiled tree or a tail; -1, with the line left fresh, when the tree cannot be
+// planned or the plan gave way.
+int CalculateFormulaLineLastBars(CExpression* formula, int32_t tail, IndicatorLine* line, LastCalculation* last);

@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/NameBindings.h"
+#include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
 #include "formula/engine/SharedCalls.h"
 
@@ -31,16 +32,23 @@ constexpr int kMaxDepth = 64;
 // Shared groups widen their members in rounds; a tree still changing after these is not planned.
 constexpr int kMaxRounds = 8;
 
-// The table this thread planned last. Plain data, so that it needs neither a constructor nor a
-// destructor.
+// The tables this thread planned last, one slot per tree (a formula's lines take a slot each).
+// Plain data, so that they need neither a constructor nor a destructor.
 struct KeptTable {
     const ExprNode* tree;
+    CExpression* formula;
     uint32_t epoch;
     uint32_t marks;
     int32_t bars;
     LastBarsPlan::Table table;
 };
-thread_local KeptTable t_kept;
+constexpr int kKeptSlots = 16;
+thread_local KeptTable t_kept[kKeptSlots];
+
+KeptTable& KeptSlotOf(const ExprNode* tree) {
+    const uintptr_t key = reinterpret_cast<uintptr_t>(tree);
+    return t_kept[(key >> 4 ^ key >> 10) % kKeptSlots];
+}
 
 const FunctionCallRecord* CallRecordOf(const ExprNode* node) {
     if (node->operation != kOpCall || !(node->flags & kNodeOwnsCallRecord)) return nullptr;
@@ -62,6 +70,8 @@ void MarkRangeRoutine(FormulaRoutine routine, ArgumentTailsFn tails) {
     RangeRoutines().push_back({routine, tails});
 }
 
+uint32_t RangeRoutineMarks() { return g_marks; }
+
 ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) {
     if (routine == nullptr) return nullptr;
     for (const RangeRoutine& r : RangeRoutines())
@@ -69,11 +79,13 @@ ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) {
     return nullptr;
 }
 
-LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared) : saved_(t_active) {
+LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared, CExpression* formula)
+    : saved_(t_active), formula_(formula) {
     t_active = this;
     const uint32_t epoch = CurrentNameEpoch();
-    KeptTable& kept = t_kept;
-    if (tree != nullptr && kept.tree == tree && kept.epoch == epoch && kept.marks == g_marks && kept.bars == bars) {
+    KeptTable& kept = KeptSlotOf(tree);
+    if (tree != nullptr && kept.tree == tree && kept.formula == formula && kept.epoch == epoch &&
+        kept.marks == g_marks && kept.bars == bars) {
         table_.count = kept.table.count;
         table_.usable = kept.table.usable;
         std::copy(kept.table.entries, kept.table.entries + kept.table.count, table_.entries);
@@ -81,6 +93,7 @@ LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallS
     }
     Build(tree, bars, shared);
     kept.tree = tree;
+    kept.formula = formula;
     kept.epoch = epoch;
     kept.marks = g_marks;
     kept.bars = bars;
@@ -130,6 +143,10 @@ void LastBarsPlan::Visit(const ExprNode* node, int32_t tail, int depth) {
     if (e == nullptr && (e = Add(node)) == nullptr) return;
     e->tail = tail;
     e->ranged = false;
+    if (tail != kEveryBar && IsVariableName(node)) {
+        e->ranged = true;
+        return;
+    }
     if (tail != kEveryBar && IsElementWise(node->operation)) {
         e->ranged = true;
         Visit(node->left, tail, depth + 1);
@@ -152,6 +169,14 @@ void LastBarsPlan::Visit(const ExprNode* node, int32_t tail, int depth) {
     }
     VisitEveryBar(node->left, depth + 1);
     VisitEveryBar(node->right, depth + 1);
+}
+
+bool LastBarsPlan::IsVariableName(const ExprNode* node) const {
+    if (formula_ == nullptr || node->operation != kOpName || (node->flags & kNodeStringLiteral) ||
+        !(node->flags & kNodeOwnsName) || node->name == nullptr)
+        return false;
+    int kind = kNameNotFound;
+    return ResolveBoundName(formula_, node, &kind) != nullptr && kind == kNameVariable;
 }
 
 void LastBarsPlan::VisitEveryBar(const ExprNode* node, int depth) { Visit(node, kEveryBar, depth); }

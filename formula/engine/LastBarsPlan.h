@@ -13,6 +13,7 @@
 #include <cstdint>
 #include "formula/engine/FunExpresion.h"
 
+class CExpression;
 class FormulaArgs;
 class FormulaSeries;
 class SharedCallScope;
@@ -38,12 +39,17 @@ typedef bool (*ArgumentTailsFn)(const FormulaArgs* args, int32_t tail, int32_t* 
 // Marks a routine as computing only its last bars when asked; at start-up, before any evaluation.
 void MarkRangeRoutine(FormulaRoutine routine, ArgumentTailsFn tails);
 ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine);
+// Changes with every mark: a plan kept from before a mark is not taken again.
+uint32_t RangeRoutineMarks();
 
 class LastBarsPlan {
 public:
     // Plans the tree for its last bars and becomes this thread's plan; the shared calls' groups
-    // (twins share one result) are planned for the widest need of their members.
-    LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared);
+    // (twins share one result) are planned for the widest need of their members. With the formula
+    // that evaluates the tree, a name of one of its variables is planned as computing its need
+    // (the caller computes the variable's line for the widest need of its names); without one,
+    // such a name is taken as holding every bar.
+    LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared, CExpression* formula = nullptr);
     // Restores the plan it replaced.
     ~LastBarsPlan();
     LastBarsPlan(const LastBarsPlan&) = delete;
@@ -57,6 +63,7 @@ public:
     // The last bars the node's result holds exactly; kEveryBar for a node that computes every bar.
     int32_t TailOf(const ExprNode* node) const;
     void Abandon() { abandoned_ = true; }
+    int EntryCount() const { return table_.count; }
     bool Abandoned() const { return abandoned_; }
 
     // The evaluator hands a call its need right before calling its routine, which takes it first
@@ -77,6 +84,8 @@ public:
         bool usable;
         Entry entries[kMaxNodes];
     };
+    // The planned nodes: the need of each, ranged or not (a name's need is what its readers read).
+    const Entry& EntryAt(int i) const { return table_.entries[i]; }
 
 private:
     void Build(const ExprNode* tree, int32_t bars, const SharedCallScope* shared);
@@ -85,9 +94,11 @@ private:
     Entry* Find(const ExprNode* node);
     Entry* Add(const ExprNode* node);
     bool UnifyGroups(const SharedCallScope* shared);
+    bool IsVariableName(const ExprNode* node) const;
 
     LastBarsPlan* saved_;
     Table table_;
+    CExpression* formula_;
     int32_t callTail_ = kEveryBar;
     bool abandoned_ = false;
 };

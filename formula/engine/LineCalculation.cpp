@@ -64,7 +64,8 @@ int32_t CopyLastBars(const FormulaSeries& result, int32_t bars, double* values) 
 
 }  // namespace
 
-int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values, int32_t* lineCount) {
+int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values, int32_t* lineCount,
+                             bool plannedLines) {
     if (lineCount != nullptr) *lineCount = 0;
     if (formula == nullptr || formula->GetTree() == nullptr || bars <= 0 || values == nullptr || lineCount == nullptr)
         return 0;
@@ -72,7 +73,7 @@ int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values,
     ExprNode* tree = formula->GetTree();
     {
         SharedCallScope shared(tree);
-        LastBarsPlan plan(tree, bars, &shared);
+        LastBarsPlan plan(tree, bars, &shared, plannedLines ? formula : nullptr);
         if (plan.IsUsable()) {
             FormulaSeries result(0u);
             formula->Evaluate(tree, &result);
@@ -80,6 +81,8 @@ int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values,
                 *lineCount = CopyLastBars(result, bars, values);
                 return 1;
             }
+            // The earlier lines hold only the bars this plan asked of them.
+            if (plannedLines) return -1;
         }
     }
     // Over every bar, with shared results of its own.
@@ -87,6 +90,25 @@ int CalculateFormulaLastBars(CExpression* formula, int32_t bars, double* values,
     FormulaSeries result(0u);
     formula->Evaluate(tree, &result);
     *lineCount = CopyLastBars(result, bars, values);
+    return 1;
+}
+
+int CalculateFormulaLineLastBars(CExpression* formula, int32_t tail, IndicatorLine* line, LastCalculation* last) {
+    if (line == nullptr || line->elements != nullptr || formula == nullptr || formula->GetTree() == nullptr ||
+        tail <= 0)
+        return 0;
+    ElementPoolScope pool;
+    ExprNode* tree = formula->GetTree();
+    SharedCallScope shared(tree);
+    LastBarsPlan plan(tree, tail, &shared, formula);
+    if (!plan.IsUsable()) return -1;
+    FormulaSeries result(0u);
+    formula->Evaluate(tree, &result);
+    if (plan.Abandoned()) return -1;
+    // As a full calculation into a fresh line; the bars before the planned ones are whatever the
+    // arrays held, and no reader reads them.
+    line->style |= result.TestFlags(kSeriesDrawing);
+    if (result.HasElements()) FullCalculation(line, result, nullptr, last);
     return 1;
 }
 

@@ -92,6 +92,35 @@ const char* const kFormulas[] = {
     "CROSS(EMA(C,3),MA(C,10));",
 };
 
+// Formulas of several lines: the last one reads earlier ones by name, and each earlier line is
+// computed only for the bars its readers read.
+const char* const kLineFormulas[] = {
+    // Read without and with lookback.
+    "A:=MA(C,5);C>A;",
+    "A:=C-O;MA(A,5)>REF(A,2);",
+    "A:=MA(C,5);B:=MA(C,10);C>A AND A>B AND V>MA(V,5) AND CROSS(A,B) AND C>REF(C,1);",
+    "A:=H-L;HHVBARS(A,6)+LLVBARS(A,4)+SUM(A,3)+COUNT(A>1,5);",
+    // One variable read by two lines with different needs, and a chain of three lines.
+    "A:=MA(C,3);B:=A>REF(A,4);C>A AND COUNT(B,3)>=1;",
+    "A:=MA(C,3);B:=HHV(A,4);D:=REF(B,2)-LLV(A,3);D>0 AND CROSS(D,REF(D,1));",
+    // Operator subtrees over names, evaluated in one pass.
+    "A:=C-O;B:=H-L;(A+B)/(B+1)>0.5 AND MA(A*B,3)>0;",
+    // Routines that take every bar of a variable: recursive, a period given as a line, a period
+    // of 0; and a variable computed by a recursive routine, read with lookback.
+    "A:=MA(C,5);B:=SMA(A,3,1);B>A;",
+    "A:=BARSCOUNT(C)/10+1;MA(C,A)>REF(C,1);",
+    "A:=C>O;SUM(A,0)>3 AND REF(A,1);",
+    "A:=EMA(C,5);B:=MA(A,3);C>B AND REF(A,2)<A;",
+    // Output lines before the condition, a number line, a line no one reads.
+    "X:MA(C,5);Y:REF(X,1);C>X AND X>Y;",
+    "N:=3;A:=C>N;A;",
+    "U:=EMA(C,3);A:=MA(C,5);C>A;",
+    // The data's first valid bar before a variable's planned bars: every line over every bar.
+    "A:=MA(C,3);B:=MA(A,4);B;",
+};
+
+typedef std::vector<std::unique_ptr<IndicatorLine>> Lines;
+
 class LastBars : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,6 +188,21 @@ protected:
         return out;
     }
 
+    // A screening's run of the whole formula (CExpression::CalculateLastBars): the last line's
+    // element count and the bits of its last bars.
+    static Bits RunLines(CExpression& formula, int32_t bars, Lines* shown = nullptr) {
+        std::vector<double> values(static_cast<size_t>(bars), -1.0);
+        int32_t count = -1;
+        EXPECT_EQ(1, formula.CalculateLastBars(bars, values.data(), &count, shown));
+        Bits out{static_cast<uint64_t>(count)};
+        for (int32_t j = 0; j < std::min(bars, count); ++j) out.push_back(BitsOf(values[static_cast<size_t>(j)]));
+        // No line lends its elements once the run is over.
+        CExpressionMap* variables = formula.GetVariableMap();
+        for (int i = 0; variables != nullptr && i < variables->GetOrderCount(); ++i)
+            EXPECT_FALSE(static_cast<CExpValue*>(variables->GetOrderAt(i))->GetLastCalculation()->HasElements());
+        return out;
+    }
+
     CExpressionMap functions_;
     CZqDataSource source_{nullptr, kSourceDailyDates};
     std::vector<int32_t> records_;
@@ -183,6 +227,78 @@ TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {
                     << text << " / " << security.title << " / " << bars << " / reused arrays";
             }
         }
+    }
+}
+
+// The whole formula planned across its lines gives the last bars of a full evaluation of every
+// line, one-line formulas included, however the data's invalid bars lie and whatever the reused
+// arrays hold.
+TEST_F(LastBars, AFormulaPlannedAcrossItsLinesHoldsTheBitsOfAFullEvaluation) {
+    std::vector<const char*> texts(std::begin(kLineFormulas), std::end(kLineFormulas));
+    texts.insert(texts.end(), std::begin(kFormulas), std::end(kFormulas));
+    for (const char* text : texts) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        unsigned seed = 21;
+        for (const Security& security : kSecurities) {
+            Load(security, seed++);
+            for (int32_t bars : {1, 3}) {
+                const Bits full = Run(*formula, bars, false);
+                EXPECT_EQ(full, RunLines(*formula, bars)) << text << " / " << security.title << " / " << bars;
+                EXPECT_EQ(full, RunLines(*formula, bars)) << text << " / " << security.title << " / " << bars;
+                ElementPoolScope pool;
+                PoisonPool(security.bars);
+                EXPECT_EQ(full, RunLines(*formula, bars))
+                    << text << " / " << security.title << " / " << bars << " / reused arrays";
+            }
+        }
+    }
+}
+
+// A variable valid only from inside the bars its reader's window reaches back to, found out by the
+// variable's own line or by its reader: the plan gives way and every line is calculated over every
+// bar (the outer average then has no value).
+TEST_F(LastBars, AnUndecidableFirstValidBarOfAVariableFallsBackToEveryLine) {
+    Load({"valid only at the end", 30, {{kSeriesClose, 0, -3}}}, 3);
+    for (const char* text : {"A:=MA(C,3);B:=MA(A,4);B;", "A:=C+0;MA(A,4);", "A:=C*2;B:=A-1;CROSS(B,100)+MA(B,2);"}) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        const Bits full = Run(*formula, 1, false);
+        ASSERT_EQ(2u, full.size()) << text;
+        ElementPoolScope pool;
+        PoisonPool(30);
+        EXPECT_EQ(full, RunLines(*formula, 1)) << text;
+    }
+}
+
+// Output lines the caller shows are computed over every bar, each holding the bits of a full
+// calculation; the condition still gives its last bars.
+TEST_F(LastBars, OutputLinesTheCallerShowsHoldEveryBar) {
+    Load(kSecurities[1], 5);
+    std::unique_ptr<CExpression> formula = Compile("A:=MA(C,3);X:MA(A,5);Y:REF(X,1);C>X AND X>Y;");
+    CExpressionMap* variables = formula->GetVariableMap();
+    ASSERT_EQ(4, variables->GetOrderCount());
+    std::vector<Bits> fullLines;
+    {
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(std::make_unique<IndicatorLine>());
+            static_cast<CValue*>(variables->GetOrderAt(i))->Calculate(lines.back().get(), 0, 0, nullptr);
+            Bits bits;
+            for (int32_t j = 0; j < lines.back()->count; ++j) bits.push_back(BitsOf(lines.back()->elements[j].value));
+            fullLines.push_back(bits);
+        }
+    }
+    const Bits full = Run(*formula, 2, false);
+    ElementPoolScope pool;
+    PoisonPool(kSecurities[1].bars);
+    Lines shown;
+    EXPECT_EQ(full, RunLines(*formula, 2, &shown));
+    ASSERT_EQ(3u, shown.size());
+    for (int i : {1, 2}) {
+        ASSERT_NE(nullptr, shown[static_cast<size_t>(i)]) << i;
+        const IndicatorLine& line = *shown[static_cast<size_t>(i)];
+        Bits bits;
+        for (int32_t j = 0; j < line.count; ++j) bits.push_back(BitsOf(line.elements[j].value));
+        EXPECT_EQ(fullLines[static_cast<size_t>(i)], bits) << i;
     }
 }
 
@@ -282,6 +398,63 @@ TEST_F(LastBars, ThePlanAsksEachCallForTheBarsItsConsumersRead) {
     g_asked.clear();
     Run(*formula, 1, false);
     EXPECT_EQ(std::vector<int32_t>{kEveryBar}, g_asked);
+}
+
+// Each earlier line is asked for the widest need of the names that read it, every lookback on the
+// way included; a line no one reads is not computed.
+TEST_F(LastBars, EachLineIsAskedForTheWidestNeedOfItsReaders) {
+    functions_.SetAt("PROBE", new CFunExpresion(65535, "PROBE", 1, &ProbeRoutine));
+    MarkPureRoutine(&ProbeRoutine);
+    MarkRangeRoutine(&ProbeRoutine, &ProbeTails);
+    struct Case {
+        const char* text;
+        int32_t bars;
+        bool showOutputs;
+        std::vector<int32_t> asked;
+    };
+    const Case cases[] = {
+        {"A:=PROBE(C);C>A;", 1, false, {1}},
+        {"A:=PROBE(C);MA(A,5);", 1, false, {5}},
+        {"A:=PROBE(C);MA(A,5);", 3, false, {7}},
+        {"A:=PROBE(C);B:=REF(A,3);B>A;", 1, false, {4}},
+        {"A:=PROBE(C);B:=MA(A,3);REF(A,5)>B;", 1, false, {6}},
+        {"A:=PROBE(C);B:=REF(A,5);A>B;", 1, false, {6}},
+        {"A:=PROBE(C);B:=MA(A,3);D:=REF(B,2);D>1;", 1, false, {5}},
+        {"A:=PROBE(C);B:=CROSS(A,REF(A,1));COUNT(B,4);", 2, false, {7}},
+        {"A:=PROBE(C);C>1;", 1, false, {}},
+        {"A:=PROBE(C);B:=EMA(A,3);B>1;", 1, false, {kEveryBar}},
+        {"A:=PROBE(C);B:=SQRT(A);REF(B,2);", 1, false, {kEveryBar}},
+        {"A:=PROBE(C);MA(C,A);", 1, false, {kEveryBar}},
+        {"X:PROBE(C);C>X;", 1, false, {1}},
+        {"X:PROBE(C);C>X;", 1, true, {kEveryBar}},
+        {"X:PROBE(C);A:=PROBE(O);C>A;", 1, true, {kEveryBar, 1}},
+    };
+    Load(kSecurities[0], 9);
+    for (const Case& c : cases) {
+        std::unique_ptr<CExpression> formula = Compile(c.text);
+        const Bits full = Run(*formula, c.bars, false);
+        // Twice: the second run takes the needs the thread kept.
+        for (int run = 0; run < 2; ++run) {
+            g_asked.clear();
+            Lines shown;
+            EXPECT_EQ(full, RunLines(*formula, c.bars, c.showOutputs ? &shown : nullptr)) << c.text;
+            EXPECT_EQ(c.asked, g_asked) << c.text << " / run " << run;
+        }
+    }
+    // The kept needs are those of the bars asked for and of whether the outputs are shown.
+    std::unique_ptr<CExpression> formula = Compile("X:PROBE(C);B:=REF(X,2);C>B;");
+    const struct {
+        int32_t bars;
+        bool showOutputs;
+        int32_t asked;
+    } runs[] = {{1, false, 3}, {1, true, kEveryBar}, {1, false, 3}, {4, false, 6}};
+    for (const auto& r : runs) {
+        const Bits full = Run(*formula, r.bars, false);
+        g_asked.clear();
+        Lines shown;
+        EXPECT_EQ(full, RunLines(*formula, r.bars, r.showOutputs ? &shown : nullptr));
+        EXPECT_EQ(std::vector<int32_t>{r.asked}, g_asked) << r.bars << " / " << r.showOutputs;
+    }
 }
 
 // The data's first valid bar lies before the bars a window reaches back to: the plan gives way

@@ -1,0 +1,220 @@
+// A screening's run of a whole formula: every line computes only the last bars its readers read.
+// The plan goes from the last line back: the need of each name of an earlier line (the bars read
+// through it, every lookback on the way included) widens that line's need, and each line is then
+// calculated, in order, for its own need.
+#include <algorithm>
+#include "formula/engine/ElementPool.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/ExprNode.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaOpCodes.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/LastBarsPlan.h"
+#include "formula/engine/NameBindings.h"
+#include "formula/engine/NameLookup.h"
+#include "formula/engine/SharedCalls.h"
+
+namespace {
+
+// Deeper trees are calculated over every bar rather than walked without bound.
+constexpr int kMaxDepth = 64;
+// A need of 0: no line reads it.
+constexpr int32_t kNotRead = 0;
+
+typedef std::vector<std::unique_ptr<IndicatorLine>> Lines;
+
+// The formula line at entry i of the table, or null (a condition, a number, a line without a tree).
+CExpValue* FormulaLineAt(CExpressionMap* variables, int i) {
+    auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+    if (entry == nullptr || !entry->TestFlags(kValueFormulaRef) || entry->TestFlags(kValueCondition)) return nullptr;
+    auto* line = static_cast<CExpValue*>(entry);
+    const CExpression* formula = line->GetFormula();
+    return formula != nullptr && formula->GetTree() != nullptr ? line : nullptr;
+}
+
+int IndexOf(CExpressionMap* variables, const CValue* entry, int before) {
+    for (int i = 0; i < before; ++i)
+        if (variables->GetOrderAt(i) == entry) return i;
+    return -1;
+}
+
+bool IsName(const ExprNode* node) {
+    return node->operation == kOpName && (node->flags & kNodeOwnsName) && !(node->flags & kNodeStringLiteral) &&
+           node->name != nullptr;
+}
+
+// One line's reads of the earlier lines.
+struct LineReads {
+    CExpression* formula;  // the line's own, which resolves its names
+    CExpressionMap* variables;
+    int line;
+    std::vector<int32_t>* needs;
+
+    // Widens the need of the line the node reads by name, if any; false when the name reads this
+    // line or a later one (or a variable of no line of the table): that formula is not planned.
+    bool Widen(const ExprNode* node, int32_t need) const {
+        if (!IsName(node)) return true;
+        int kind = kNameNotFound;
+        const CValue* entry = ResolveBoundName(formula, node, &kind);
+        if (entry == nullptr || kind != kNameVariable) return true;
+        const int read = IndexOf(variables, entry, line);
+        if (read < 0) return false;
+        (*needs)[static_cast<size_t>(read)] = std::max((*needs)[static_cast<size_t>(read)], need);
+        return true;
+    }
+    // Every name in the tree needs every bar.
+    bool WidenAll(const ExprNode* node, int depth) const {
+        if (node == nullptr) return true;
+        if (depth > kMaxDepth || !Widen(node, kEveryBar)) return false;
+        return WidenAll(node->left, depth + 1) && WidenAll(node->right, depth + 1);
+    }
+    // The names as the line's plan for need bars reads them; every bar of each when it has none.
+    bool WidenPlanned(int32_t* need) const {
+        ExprNode* tree = formula->GetTree();
+        if (*need != kEveryBar) {
+            SharedCallScope shared(tree);
+            LastBarsPlan plan(tree, *need, &shared, formula);
+            if (plan.IsUsable()) {
+                for (int i = 0; i < plan.EntryCount(); ++i)
+                    if (!Widen(plan.EntryAt(i).node, plan.EntryAt(i).tail)) return false;
+                return true;
+            }
+            *need = kEveryBar;
+        }
+        return WidenAll(tree, 0);
+    }
+};
+
+// The need of every line, from the last one back; false when the formula cannot be planned.
+bool PlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, std::vector<int32_t>& needs) {
+    const int count = variables->GetOrderCount();
+    needs.assign(static_cast<size_t>(count), kNotRead);
+    needs.back() = bars;
+    for (int i = count - 1; i >= 0; --i) {
+        auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+        int32_t& need = needs[static_cast<size_t>(i)];
+        if (showOutputs && i < count - 1 && entry != nullptr && entry->TestFlags(kValueOutputLine)) need = kEveryBar;
+        CExpValue* line = need != kNotRead ? FormulaLineAt(variables, i) : nullptr;
+        if (line == nullptr) continue;
+        const LineReads reads{line->GetFormula(), variables, i, &needs};
+        int32_t planned = need;
+        if (!reads.WidenPlanned(&planned)) return false;
+        needs[static_cast<size_t>(i)] = planned;
+    }
+    return true;
+}
+
+// The needs this thread planned last, for one formula: they change only with its table, its trees,
+// the names' meaning, the marked routines and the bars asked for. Plain data, so that it needs
+// neither a constructor nor a destructor.
+constexpr int kKeptLines = 32;
+struct KeptNeeds {
+    const CExpressionMap* variables;
+    uint32_t epoch;
+    uint32_t marks;
+    int32_t bars;
+    bool showOutputs;
+    bool plannable;
+    int count;
+    const ExprNode* trees[kKeptLines];
+    int32_t needs[kKeptLines];
+};
+thread_local KeptNeeds t_needs;
+
+// The tree of each line (null where there is none), to tell a kept plan from another formula's.
+bool TreesOf(CExpressionMap* variables, const ExprNode** trees) {
+    const int count = variables->GetOrderCount();
+    if (count > kKeptLines) return false;
+    for (int i = 0; i < count; ++i) {
+        const CExpValue* line = FormulaLineAt(variables, i);
+        trees[i] = line != nullptr ? line->GetFormula()->GetTree() : nullptr;
+    }
+    return true;
+}
+
+// PlanLines, or the needs kept from the last time it ran on the same formula.
+bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, std::vector<int32_t>& needs) {
+    const ExprNode* trees[kKeptLines];
+    if (!TreesOf(variables, trees)) return PlanLines(variables, bars, showOutputs, needs);
+    const int count = variables->GetOrderCount();
+    KeptNeeds& kept = t_needs;
+    const uint32_t epoch = CurrentNameEpoch(), marks = RangeRoutineMarks();
+    if (kept.variables == variables && kept.epoch == epoch && kept.marks == marks && kept.bars == bars &&
+        kept.showOutputs == showOutputs && kept.count == count && std::equal(trees, trees + count, kept.trees)) {
+        needs.assign(kept.needs, kept.needs + count);
+        return kept.plannable;
+    }
+    kept.plannable = PlanLines(variables, bars, showOutputs, needs);
+    kept.variables = variables;
+    kept.epoch = epoch;
+    kept.marks = marks;
+    kept.bars = bars;
+    kept.showOutputs = showOutputs;
+    kept.count = count;
+    std::copy(trees, trees + count, kept.trees);
+    if (kept.plannable) std::copy(needs.begin(), needs.end(), kept.needs);
+    return kept.plannable;
+}
+
+// The lines before the last, each for its need; false when a plan gave way.
+bool CalculateEarlierLines(CExpressionMap* variables, const std::vector<int32_t>& needs, Lines& lines) {
+    for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
+        const int32_t need = needs[static_cast<size_t>(i)];
+        auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+        if (need == kNotRead || entry == nullptr) continue;
+        lines[static_cast<size_t>(i)] = std::make_unique<IndicatorLine>();
+        IndicatorLine* line = lines[static_cast<size_t>(i)].get();
+        CExpValue* planned = need != kEveryBar ? FormulaLineAt(variables, i) : nullptr;
+        if (planned == nullptr) entry->Calculate(line, 0, 0, nullptr);
+        else if (planned->CalculateTail(line, need) == -1) return false;
+    }
+    return true;
+}
+
+// As the main program runs a formula: every line before the last over every bar.
+void CalculateEveryLine(CExpressionMap* variables, Lines& lines) {
+    for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
+        auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+        lines[static_cast<size_t>(i)].reset();
+        if (entry == nullptr) continue;
+        lines[static_cast<size_t>(i)] = std::make_unique<IndicatorLine>();
+        entry->Calculate(lines[static_cast<size_t>(i)].get(), 0, 0, nullptr);
+    }
+}
+
+// No variable may keep pointing at a line this run releases or hands over.
+void ForgetLines(CExpressionMap* variables) {
+    for (int i = 0; i < variables->GetOrderCount(); ++i) {
+        auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+        if (entry != nullptr && entry->TestFlags(kValueFormulaRef) && !entry->TestFlags(kValueCondition))
+            static_cast<CExpValue*>(entry)->GetLastCalculation()->Clear();
+    }
+}
+
+}  // namespace
+
+int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCount, Lines* shown) {
+    if (lineCount != nullptr) *lineCount = 0;
+    CExpressionMap* variables = GetVariableMap();
+    if (variables == nullptr || variables->GetOrderCount() == 0 || bars <= 0 || values == nullptr ||
+        lineCount == nullptr)
+        return 0;
+    const int count = variables->GetOrderCount();
+    CExpValue* last = FormulaLineAt(variables, count - 1);
+    if (last == nullptr) return 0;
+    // Arrays go back to the pool between lines and securities.
+    ElementPoolScope pool;
+    Lines lines(static_cast<size_t>(count - 1));
+    std::vector<int32_t> needs;
+    int result = -1;
+    if (KeptOrPlanLines(variables, bars, shown != nullptr, needs) && CalculateEarlierLines(variables, needs, lines))
+        result = CalculateFormulaLastBars(last->GetFormula(), bars, values, lineCount, true);
+    if (result == -1) {
+        CalculateEveryLine(variables, lines);
+        result = CalculateFormulaLastBars(last->GetFormula(), bars, values, lineCount);
+    }
+    ForgetLines(variables);
+    if (shown != nullptr) *shown = std::move(lines);
+    return result;
+}
