@@ -255,7 +255,16 @@ constexpr int kMaxChains = 4;
 struct Chains {
     RecursiveChain chains[kMaxChains];
     RecursiveChain* started[kMaxChains] = {};
+    int nodes[kMaxChains] = {};  // the plan index of each started chain's operand
     int count = 0;
+
+    // The started chain of the operand at plan index i that the pass can take block by block
+    // (it computes every bar the pass reads), else null.
+    RecursiveChain* BlockChainOf(int i, int32_t n) const {
+        for (int k = 0; k < count; ++k)
+            if (nodes[k] == i && started[k]->End() == n) return started[k];
+        return nullptr;
+    }
 };
 
 // One pass over the bars [from, n) of the series operands: the operands' blocks are copied in,
@@ -292,16 +301,27 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
                               ln, rn, code, blocks[i]};
     }
     const double* root = blocks[plan.count - 1];
+    // A chain operand's bars go straight into its block: its result array is never written
+    // beyond the bars before the pass (and those its start wrote).
+    RecursiveChain* chainOf[kMaxOperands];
+    int32_t written[kMaxOperands];
+    for (int g = 0; g < gatherCount; ++g) chainOf[g] = chains.BlockChainOf(gathers[g], n);
     AdvanceRecursiveChains(chains.started, chains.count, from);
     for (int32_t start = from; start < n; start += kBlock) {
         const int m = static_cast<int>(std::min<int32_t>(kBlock, n - start));
-        AdvanceRecursiveChains(chains.started, chains.count, start + m);
         // Kernels go two bars at a time: an odd block gets one more bar without a value.
         const int even = m + (m & 1);
         for (int g = 0; g < gatherCount; ++g) {
+            written[g] = m;
+            if (chainOf[g] == nullptr) continue;
+            written[g] = static_cast<int>(std::clamp<int32_t>(chainOf[g]->Next() - start, 0, m));
+            chainOf[g]->WriteTo(blocks[gathers[g]], start);
+        }
+        AdvanceRecursiveChains(chains.started, chains.count, start + m);
+        for (int g = 0; g < gatherCount; ++g) {
             const CalcValue* in = results[gathers[g]].elements + start;
             double* to = blocks[gathers[g]];
-            for (int j = 0; j < m; ++j) to[j] = in[j].value;
+            for (int j = 0; j < written[g]; ++j) to[j] = in[j].value;
             if (even != m) to[m] = kInvalidValue;
         }
         for (int s = 0; s < stepCount; ++s) {
@@ -345,7 +365,8 @@ ChainStartFn ChainStartOf(const ExprNode* node) {
 // A chain call evaluated as the evaluator calls it (the plan's need handed over, a failed status
 // or an exception giving the invalid value), up to its steady bars; true when it was started
 // (into *number). A call with a twin in the line is evaluated whole: its result is shared.
-bool StartChainOperand(CExpression* formula, ExprNode* node, FormulaSeries& s, Chains& chains, double* number) {
+bool StartChainOperand(CExpression* formula, ExprNode* node, int planIndex, FormulaSeries& s, Chains& chains,
+                       double* number) {
     const ChainStartFn start = ChainStartOf(node);
     if (start == nullptr || chains.count == kMaxChains) return false;
     const SharedCallScope* shared = SharedCallScope::Active();
@@ -361,7 +382,10 @@ bool StartChainOperand(CExpression* formula, ExprNode* node, FormulaSeries& s, C
         *number = kInvalidValue;
     }
     if (status >= 0) *number = kInvalidValue;
-    if (pending) chains.started[chains.count++] = &chain;
+    if (pending) {
+        chains.nodes[chains.count] = planIndex;
+        chains.started[chains.count++] = &chain;
+    }
     return true;
 }
 
@@ -377,7 +401,7 @@ bool EvaluateOperands(CExpression* formula, const Plan& plan, const FormulaSerie
         FormulaSeries& s = operands[p.operand];
         CopyShapeOf(result, s);
         double x = kInvalidValue;
-        if (!StartChainOperand(formula, p.node, s, chains, &x)) x = formula->Evaluate(p.node, &s);
+        if (!StartChainOperand(formula, p.node, i, s, chains, &x)) x = formula->Evaluate(p.node, &s);
         results[i] = {x, s.elements != nullptr, s.elements};
         if (s.elements == nullptr) continue;
         if (s.count <= 0 || (*length != 0 && s.count != *length) || !IsSeriesMarker(x)) oneLength = false;

@@ -33,12 +33,22 @@ public:
     void Start(CalcValue* out, int32_t next, int32_t end, int32_t count, double y, double p, double q, double d,
                double* running);
     bool Pending() const { return out_ != nullptr; }
+    // The first bar still to compute, and the bar after the last one.
+    int32_t Next() const { return next_; }
+    int32_t End() const { return end_; }
+    // From now on the bars go to block[bar - firstBar] instead of the result (a reader that takes
+    // them block by block needs no array of them); null goes back to the result.
+    void WriteTo(double* block, int32_t firstBar);
 
 private:
-    friend void RunChainPair(RecursiveChain& a, RecursiveChain& b, int32_t to);
     friend void AdvanceRecursiveChains(RecursiveChain* const* chains, int n, int32_t to);
     friend void RunRecursiveChains(RecursiveChain* const* chains, int n);
+    static void Advance(RecursiveChain* const* chains, int n, int32_t to);
+    template <bool kBlock>
+    static void RunPair(RecursiveChain& a, RecursiveChain& b, int32_t to);
     // Bars [next_, to) alone.
+    template <bool kBlock>
+    void RunAlone(int32_t to);
     void RunAlone(int32_t to);
     // The bars after end and the running value; the input is let go.
     void Finish();
@@ -54,6 +64,8 @@ private:
     double q_ = 0.0;
     double d_ = 1.0;
     double* running_ = nullptr;
+    double* block_ = nullptr;
+    int32_t blockBase_ = 0;
 };
 
 // Runs the pending chains over their bars below to, pairs of them in one loop over the bars they

@@ -153,10 +153,11 @@ TEST_F(RecursiveChains, ReusedArraysWithOldValuesGiveTheSameBits) {
     }
 }
 
-// A result asked for one bar: the operands are whole series all the same, so is the result.
+// A result asked for one bar: the operands are whole series all the same, so is the result, as
+// one call per line gives it.
 TEST_F(RecursiveChains, SingleBarModeGivesTheFullSeries) {
     for (const Case& c : kCases) {
-        const Bits want = LastLine(c.together);
+        const Bits want = LastLine(c.oneCallPerLine);
         std::unique_ptr<CExpression> formula = Compile(c.together);
         ASSERT_NE(nullptr, LastEntry(*formula)) << c.together;
         CExpression* line = LastEntry(*formula)->GetFormula();
