@@ -390,8 +390,8 @@ bool StartChainOperand(CExpression* formula, ExprNode* node, int planIndex, Form
 }
 
 // The operands in evaluation order, each into a scratch series shaped like the result; chain
-// calls among them are only started. True when every series
-// among them has the same length (set in *length), answers the series marker and holds elements.
+// calls among them are only started. True when every series among them has the same length (set
+// in *length), answers the series marker and holds elements.
 bool EvaluateOperands(CExpression* formula, const Plan& plan, const FormulaSeries* result, FormulaSeries* operands,
                       NodeResult* results, int32_t* length, Chains& chains) {
     bool oneLength = true;
