@@ -1,4 +1,5 @@
 #include "formula/engine/ElementPool.h"
+#include <emmintrin.h>
 #include "formula/engine/FormulaObjectAlloc.h"
 
 namespace {
@@ -23,6 +24,25 @@ struct Pool {
 };
 
 thread_local Pool t_pool;
+
+// Releases every attachment of the array in one read of it: the attachment words of eight
+// elements are tested at once, and only a group holding any is released element by element (a
+// line record of the main program comes back with few attachments, or none).
+void ReleaseAttachments(CalcValue* elements, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i* e = reinterpret_cast<const __m128i*>(elements + i);
+        const __m128i a = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(e), _mm_loadu_si128(e + 1)),
+                                       _mm_or_si128(_mm_loadu_si128(e + 2), _mm_loadu_si128(e + 3)));
+        const __m128i b = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(e + 4), _mm_loadu_si128(e + 5)),
+                                       _mm_or_si128(_mm_loadu_si128(e + 6), _mm_loadu_si128(e + 7)));
+        const __m128i any = _mm_or_si128(a, b);
+        // The attachment is the upper half of each element.
+        if (_mm_cvtsi128_si64(_mm_unpackhi_epi64(any, any)) == 0) continue;
+        for (int32_t j = i; j < i + 8; ++j) elements[j].ReleaseAttachment();
+    }
+    for (; i < count; ++i) elements[i].ReleaseAttachment();
+}
 
 void ReleaseHeld(Pool& pool) {
     while (pool.held > 0) {
@@ -68,8 +88,7 @@ int GiveBackElementArray(CalcValue* elements, int32_t count, bool foreignAttachm
         pool.heldElements + count > kMaxHeldElements)
         return FormulaRelease(elements, kAllocElements);
     // A kept array carries no attachment, as a fresh one.
-    if (foreignAttachments || AnyElementAttachmentLive())
-        for (int32_t i = 0; i < count; ++i) elements[i].ReleaseAttachment();
+    if (foreignAttachments || AnyElementAttachmentLive()) ReleaseAttachments(elements, count);
     pool.arrays[pool.held++] = HeldArray{elements, count, GetFormulaAllocService(), release};
     pool.heldElements += count;
     return 1;

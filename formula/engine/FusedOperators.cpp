@@ -7,8 +7,12 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/FormulaSeries.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/LastBarsPlan.h"
+#include "formula/engine/RecursiveChain.h"
 #include "formula/engine/SeriesOperators.h"
+#include "formula/engine/SharedCalls.h"
 
 namespace {
 
@@ -245,11 +249,29 @@ struct Step {
     double* out;
 };
 
+// Chain operands started while the operands are evaluated, run together once all are, block by
+// block ahead of the one pass (whose operand blocks are then still in the cache).
+constexpr int kMaxChains = 4;
+struct Chains {
+    RecursiveChain chains[kMaxChains];
+    RecursiveChain* started[kMaxChains] = {};
+    int nodes[kMaxChains] = {};  // the plan index of each started chain's operand
+    int count = 0;
+
+    // The started chain of the operand at plan index i that the pass can take block by block
+    // (it computes every bar the pass reads), else null.
+    RecursiveChain* BlockChainOf(int i, int32_t n) const {
+        for (int k = 0; k < count; ++k)
+            if (nodes[k] == i && started[k]->End() == n) return started[k];
+        return nullptr;
+    }
+};
+
 // One pass over the bars [from, n) of the series operands: the operands' blocks are copied in,
 // every operator with a series result runs over the block, the root's block is written out. Not
 // inlined: its blocks take no stack while the operands are evaluated.
 __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* results, int32_t from, int32_t n,
-                                         CalcValue* out) {
+                                         CalcValue* out, Chains& chains) {
     alignas(16) double blocks[kMaxNodes][kBlock];
     Step steps[kMaxNodes];
     int stepCount = 0;
@@ -279,14 +301,27 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
                               ln, rn, code, blocks[i]};
     }
     const double* root = blocks[plan.count - 1];
+    // A chain operand's bars go straight into its block: its result array is never written
+    // beyond the bars before the pass (and those its start wrote).
+    RecursiveChain* chainOf[kMaxOperands];
+    int32_t written[kMaxOperands];
+    for (int g = 0; g < gatherCount; ++g) chainOf[g] = chains.BlockChainOf(gathers[g], n);
+    AdvanceRecursiveChains(chains.started, chains.count, from);
     for (int32_t start = from; start < n; start += kBlock) {
         const int m = static_cast<int>(std::min<int32_t>(kBlock, n - start));
         // Kernels go two bars at a time: an odd block gets one more bar without a value.
         const int even = m + (m & 1);
         for (int g = 0; g < gatherCount; ++g) {
+            written[g] = m;
+            if (chainOf[g] == nullptr) continue;
+            written[g] = static_cast<int>(std::clamp<int32_t>(chainOf[g]->Next() - start, 0, m));
+            chainOf[g]->WriteTo(blocks[gathers[g]], start);
+        }
+        AdvanceRecursiveChains(chains.started, chains.count, start + m);
+        for (int g = 0; g < gatherCount; ++g) {
             const CalcValue* in = results[gathers[g]].elements + start;
             double* to = blocks[gathers[g]];
-            for (int j = 0; j < m; ++j) to[j] = in[j].value;
+            for (int j = 0; j < written[g]; ++j) to[j] = in[j].value;
             if (even != m) to[m] = kInvalidValue;
         }
         for (int s = 0; s < stepCount; ++s) {
@@ -295,6 +330,7 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
         }
         for (int j = 0; j < m; ++j) out[start + j].value = root[j];
     }
+    RunRecursiveChains(chains.started, chains.count);
 }
 
 // One operator of the node-by-node evaluation, with the whole-series operators.
@@ -318,18 +354,54 @@ void CopyShapeOf(const FormulaSeries* from, FormulaSeries& to) {
     to.context = from->context;
 }
 
-// The operands in evaluation order, each into a scratch series shaped like the result. True when
-// every series among them has the same length (set in *length), answers the series marker and
-// holds elements.
+// A call of a routine marked as a recursive chain (EMA, SMA), else null.
+ChainStartFn ChainStartOf(const ExprNode* node) {
+    if (node == nullptr || node->operation != kOpCall || !(node->flags & kNodeOwnsCallRecord)) return nullptr;
+    const auto* record = static_cast<const FunctionCallRecord*>(node->payload);
+    if (record == nullptr || record->m_pFunction == nullptr) return nullptr;
+    return ChainRoutineStart(record->m_pFunction->m_routine);
+}
+
+// A chain call evaluated as the evaluator calls it (the plan's need handed over, a failed status
+// or an exception giving the invalid value), up to its steady bars; true when it was started
+// (into *number). A call with a twin in the line is evaluated whole: its result is shared.
+bool StartChainOperand(CExpression* formula, ExprNode* node, int planIndex, FormulaSeries& s, Chains& chains,
+                       double* number) {
+    const ChainStartFn start = ChainStartOf(node);
+    if (start == nullptr || chains.count == kMaxChains) return false;
+    const SharedCallScope* shared = SharedCallScope::Active();
+    if (shared != nullptr && shared->GroupOf(node) >= 0) return false;
+    const auto* record = static_cast<const FunctionCallRecord*>(node->payload);
+    if (LastBarsPlan* plan = LastBarsPlan::Active()) plan->SetCallTail(PlannedTailOf(node, s));
+    RecursiveChain& chain = chains.chains[chains.count];
+    int status = -1;
+    bool pending = false;
+    try {
+        pending = start(formula, record->m_pArgs, &s, &status, number, &chain);
+    } catch (...) {
+        *number = kInvalidValue;
+    }
+    if (status >= 0) *number = kInvalidValue;
+    if (pending) {
+        chains.nodes[chains.count] = planIndex;
+        chains.started[chains.count++] = &chain;
+    }
+    return true;
+}
+
+// The operands in evaluation order, each into a scratch series shaped like the result; chain
+// calls among them are only started. True when every series among them has the same length (set
+// in *length), answers the series marker and holds elements.
 bool EvaluateOperands(CExpression* formula, const Plan& plan, const FormulaSeries* result, FormulaSeries* operands,
-                      NodeResult* results, int32_t* length) {
+                      NodeResult* results, int32_t* length, Chains& chains) {
     bool oneLength = true;
     for (int i = 0; i < plan.count; ++i) {
         const PlanNode& p = plan.nodes[i];
         if (p.kind != NodeKind::kOperand) continue;
         FormulaSeries& s = operands[p.operand];
         CopyShapeOf(result, s);
-        const double x = formula->Evaluate(p.node, &s);
+        double x = kInvalidValue;
+        if (!StartChainOperand(formula, p.node, i, s, chains, &x)) x = formula->Evaluate(p.node, &s);
         results[i] = {x, s.elements != nullptr, s.elements};
         if (s.elements == nullptr) continue;
         if (s.count <= 0 || (*length != 0 && s.count != *length) || !IsSeriesMarker(x)) oneLength = false;
@@ -360,9 +432,10 @@ bool GivesSeries(const Plan& plan, NodeResult* results) {
 
 // Under a last-bars plan only the root's planned bars: every node of the subtree is planned for
 // at least those, and the bars before them are left as they are, as the root would leave them.
-double RunFused(const Plan& plan, const NodeResult* results, int32_t length, FormulaSeries* result) {
+double RunFused(const Plan& plan, const NodeResult* results, int32_t length, FormulaSeries* result, Chains& chains) {
     const int32_t from = RangeStart(length, PlannedTailOf(plan.nodes[plan.count - 1].node, *result));
-    if (result->SizeForWriting(length)) RunBlocks(plan, results, from, length, result->elements);
+    if (result->SizeForWriting(length)) RunBlocks(plan, results, from, length, result->elements, chains);
+    else RunRecursiveChains(chains.started, chains.count);
     return kSeriesMarker;
 }
 
@@ -392,10 +465,12 @@ __attribute__((noinline)) double RunNodeByNode(const Plan& plan, FormulaSeries* 
     return results[root].number;
 }
 
+// An operator over another operator, or over two chain calls (whose bars then run together).
 bool HasOperatorOperand(const ExprNode* node) {
     const NodeKind kind = KindOf(node);
     if (IsBinaryKind(kind))
-        return KindOf(node->left) != NodeKind::kOperand || KindOf(node->right) != NodeKind::kOperand;
+        return KindOf(node->left) != NodeKind::kOperand || KindOf(node->right) != NodeKind::kOperand ||
+               (ChainStartOf(node->left) != nullptr && ChainStartOf(node->right) != nullptr);
     return kind != NodeKind::kOperand && KindOf(UnaryOperand(node)) != NodeKind::kOperand;
 }
 
@@ -408,8 +483,13 @@ bool EvaluateFusedOperators(CExpression* formula, ExprNode* node, FormulaSeries*
     FormulaSeries operands[kMaxOperands];
     NodeResult results[kMaxNodes];
     int32_t length = 0;
-    const bool oneLength = EvaluateOperands(formula, plan, result, operands, results, &length);
-    *number = oneLength && GivesSeries(plan, results) ? RunFused(plan, results, length, result)
-                                                      : RunNodeByNode(plan, operands, results, result);
+    Chains chains;
+    const bool oneLength = EvaluateOperands(formula, plan, result, operands, results, &length, chains);
+    if (oneLength && GivesSeries(plan, results)) {
+        *number = RunFused(plan, results, length, result, chains);
+        return true;
+    }
+    RunRecursiveChains(chains.started, chains.count);
+    *number = RunNodeByNode(plan, operands, results, result);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "formula/functions/MovingAverageFunctions.h"
+#include "formula/engine/RecursiveChain.h"
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
@@ -111,94 +112,127 @@ CalcValue MaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
     return RunKernel<MaKernel>(formula, args, series, status);
 }
 
-CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
-    if (!entry.ok) return CalcValue(kInvalidValue);
-    RoutineArgument n(formula, entry.nodes[1], series);
-    int64_t constantN = TruncateToInt64(n.Value());
-    if (constantN <= 0) return CalcValue(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    // Every bar is written, so the result is not filled first.
-    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
-    const CalcValue* xs = x.Elements();
-    CalcValue* out = series->elements;
-    const int32_t end = n.HasSeries() && n.Count() < x.Count() ? n.Count() : x.Count();
-    // The running value stays in a register and is stored once at the end.
+namespace {
+
+// EMA with a per-bar period, used as it stands, neither truncated nor tested: y = ((N - 1) * y +
+// 2 * X) / (N + 1) from the bar after the first valid one, which starts y and gets no value.
+void WriteEmaOfPeriodSeries(const CalcValue* xs, const CalcValue* ns, CalcValue* out, int32_t end,
+                            FormulaSeries* series) {
     double y = series->current.value;
     int32_t i = 0;
     for (; i < end && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
     if (i < end) {
-        y = xs[i].value;  // the first valid bar starts the average and gets no value
-        out[i++].value = kInvalidValue;
-        if (n.HasSeries()) {
-            // A per-bar period is used as it stands, neither truncated nor tested.
-            const CalcValue* ns = n.Elements();
-            for (; i < end; ++i) {
-                const double v = xs[i].value;
-                if (IsInvalidValue(v)) {
-                    out[i].value = kInvalidValue;
-                    continue;
-                }
-                const double t = ns[i].value;
-                y = ((t - 1.0) * y + 2.0 * v) / (t + 1.0);
-                out[i].value = FiniteOrInvalid(y);  // a period of -1 divides by zero
-            }
-        } else {
-            const double t = static_cast<double>(constantN);
-            const double previousWeight = t - 1.0, divisor = t + 1.0;
-            for (; i < end; ++i) {
-                const double v = xs[i].value;
-                if (IsInvalidValue(v)) {
-                    out[i].value = kInvalidValue;
-                    continue;
-                }
-                y = (previousWeight * y + 2.0 * v) / divisor;
-                out[i].value = FiniteOrInvalid(y);
-            }
-        }
-    }
-    WriteInvalid(out, end, series->count);
-    series->current.value = FiniteOrInvalid(y);
-    return CalcValue(kSeriesMarker);
-}
-
-CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
-    RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, true);
-    if (!entry.ok) return CalcValue(kInvalidValue);
-    const double n = EvaluateConstantArgument(formula, entry.nodes[1], series);
-    const double m = EvaluateConstantArgument(formula, entry.nodes[2], series);
-    if (n <= 0 || m <= 0 || n < m) return CalcValue(kInvalidValue);
-    RoutineArgument x(formula, entry.nodes[0], series);
-    if (IsInvalidValue(x.Value()) || !x.HasSeries()) return CalcValue(kInvalidValue);
-    // Every bar is written, so the result is not filled first.
-    if (!series->SizeForWriting(x.Count())) return CalcValue(kSeriesMarker);
-    const CalcValue* xs = x.Elements();
-    CalcValue* out = series->elements;
-    const int32_t count = x.Count();
-    double y = series->current.value;
-    int32_t i = 0;
-    for (; i < count && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
-    if (i < count) {
         y = xs[i].value;
-        out[i++].value = y;
-        const double weight = m, previousWeight = n - m, divisor = n;
-        for (; i < count; ++i) {
+        out[i++].value = kInvalidValue;
+        for (; i < end; ++i) {
             const double v = xs[i].value;
             if (IsInvalidValue(v)) {
                 out[i].value = kInvalidValue;
                 continue;
             }
-            y = (weight * v + previousWeight * y) / divisor;
-            out[i].value = FiniteOrInvalid(y);
+            const double t = ns[i].value;
+            y = ((t - 1.0) * y + 2.0 * v) / (t + 1.0);
+            out[i].value = FiniteOrInvalid(y);  // a period of -1 divides by zero
         }
     }
+    WriteInvalid(out, end, series->count);
     series->current.value = FiniteOrInvalid(y);
-    return CalcValue(kSeriesMarker);
+}
+
+// The bars before the first valid one of [0, end) get the invalid value; its index, or end.
+int32_t SkipInvalidHead(const CalcValue* xs, CalcValue* out, int32_t end) {
+    int32_t i = 0;
+    for (; i < end && IsInvalidValue(xs[i].value); ++i) out[i].value = kInvalidValue;
+    return i;
+}
+
+// EMA(X, N): the first valid bar starts the average and gets no value; then y = ((N - 1) * y +
+// 2 * X) / (N + 1).
+bool StartEma(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, double* number,
+              RecursiveChain* chain) {
+    *number = kInvalidValue;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
+    if (!entry.ok) return false;
+    RoutineArgument n(formula, entry.nodes[1], series);
+    int64_t constantN = TruncateToInt64(n.Value());
+    if (constantN <= 0) return false;
+    const double xValue = chain->EvaluateInput(formula, entry.nodes[0], series);
+    const FormulaSeries& x = chain->Input();
+    if (IsInvalidValue(xValue) || x.elements == nullptr || x.count <= 0) return false;
+    *number = kSeriesMarker;
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.count)) return false;
+    CalcValue* out = series->elements;
+    if (n.HasSeries()) {
+        WriteEmaOfPeriodSeries(x.elements, n.Elements(), out, n.Count() < x.count ? n.Count() : x.count, series);
+        return false;
+    }
+    const int32_t end = x.count;
+    const int32_t i = SkipInvalidHead(x.elements, out, end);
+    if (i >= end) {
+        series->current.value = FiniteOrInvalid(series->current.value);
+        return false;
+    }
+    out[i].value = kInvalidValue;
+    const double t = static_cast<double>(constantN);
+    chain->Start(out, i + 1, end, series->count, x.elements[i].value, t - 1.0, 2.0, t + 1.0, &series->current.value);
+    return true;
+}
+
+// SMA(X, N, M): the first valid bar starts the average with its own value; then y = (M * X +
+// (N - M) * y) / N (the sum's order is no matter: addition commutes to the bit).
+bool StartSma(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, double* number,
+              RecursiveChain* chain) {
+    *number = kInvalidValue;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, true);
+    if (!entry.ok) return false;
+    const double n = EvaluateConstantArgument(formula, entry.nodes[1], series);
+    const double m = EvaluateConstantArgument(formula, entry.nodes[2], series);
+    if (n <= 0 || m <= 0 || n < m) return false;
+    const double xValue = chain->EvaluateInput(formula, entry.nodes[0], series);
+    const FormulaSeries& x = chain->Input();
+    if (IsInvalidValue(xValue) || x.elements == nullptr || x.count <= 0) return false;
+    *number = kSeriesMarker;
+    // Every bar is written, so the result is not filled first.
+    if (!series->SizeForWriting(x.count)) return false;
+    CalcValue* out = series->elements;
+    const int32_t end = x.count;
+    const int32_t i = SkipInvalidHead(x.elements, out, end);
+    if (i >= end) {
+        series->current.value = FiniteOrInvalid(series->current.value);
+        return false;
+    }
+    const double y = x.elements[i].value;
+    out[i].value = y;
+    chain->Start(out, i + 1, end, series->count, y, n - m, m, n, &series->current.value);
+    return true;
+}
+
+CalcValue RunChainRoutine(ChainStartFn start, CExpression* formula, FormulaArgs* args, FormulaSeries* series,
+                          int* status) {
+    RecursiveChain chain;
+    RecursiveChain* chains[] = {&chain};
+    double number = kInvalidValue;
+    if (start(formula, args, series, status, &number, &chain)) RunRecursiveChains(chains, 1);
+    return CalcValue(number);
+}
+
+}  // namespace
+
+CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    return RunChainRoutine(&StartEma, formula, args, series, status);
+}
+
+CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    return RunChainRoutine(&StartSma, formula, args, series, status);
 }
 
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     return RunKernel<DmaKernel>(formula, args, series, status);
 }
 
-void MarkMovingAverageRanges() { MarkRangeRoutine(&MaRoutine, &KernelArgumentTails<MaKernel>); }
+void MarkMovingAverageRanges() {
+    MarkRangeRoutine(&MaRoutine, &KernelArgumentTails<MaKernel>);
+    MarkChainRoutine(&EmaRoutine, &StartEma);
+    MarkChainRoutine(&SmaRoutine, &StartSma);
+}

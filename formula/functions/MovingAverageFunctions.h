@@ -8,5 +8,6 @@ CalcValue MaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* seri
 CalcValue EmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue SmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue DmaRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
-// Marks MA as computing only its last bars when a last-bars plan asks (LastBarsPlan).
+// Marks MA as computing only its last bars when a last-bars plan asks (LastBarsPlan), and EMA and
+// SMA as recursive chains that an element-wise subtree may run together (RecursiveChain).
 void MarkMovingAverageRanges();

@@ -49,6 +49,28 @@ TEST(ElementPool, AScopeReusesArraysOfTheSameCountOnly) {
     counting.ExpectBalanced();
 }
 
+// A line record comes back with attachments anywhere: in a group of elements tested together, on
+// the edges of groups and in the elements after the last whole group.
+TEST(ElementPool, AKeptArrayLosesEveryAttachmentWhereverItIs) {
+    CountingAllocator counting;
+    {
+        ElementPoolScope pool;
+        constexpr int32_t kCount = 21;
+        const int32_t attached[] = {0, 7, 8, 15, 16, 20};
+        IndicatorLine line;
+        line.SetElements(kCount, 0);
+        CalcValue* elements = line.elements;
+        for (int32_t i : attached) elements[i].SetAttachment(nullptr, true);
+        line.ReleaseElements();
+        EXPECT_EQ(6, counting.Released(kAllocAttachment));
+        CalcValue* again = TakeElementArray(kCount);
+        ASSERT_EQ(elements, again);
+        for (int32_t i = 0; i < kCount; ++i) EXPECT_EQ(nullptr, again[i].attachment) << i;
+        GiveBackElementArray(again, kCount);
+    }
+    counting.ExpectBalanced();
+}
+
 TEST(ElementPool, TheLiveAttachmentCountFollowsEveryWayAnAttachmentComesAndGoes) {
     CountingAllocator counting;
     ASSERT_FALSE(AnyElementAttachmentLive());

@@ -1,0 +1,160 @@
+#include "formula/engine/RecursiveChain.h"
+#include <algorithm>
+#include <vector>
+#include "formula/engine/Expression.h"
+
+namespace {
+
+// A chain's working copy: the running value stays in a register through the loop. Its bars go
+// to the result's elements, or (kBlock) to a block of doubles whose first bar is base.
+struct Lane {
+    const CalcValue* x;
+    CalcValue* out;
+    double* block;
+    int32_t base;
+    double y, p, q, d;
+};
+
+template <bool kBlock>
+inline void Put(Lane& c, int32_t i, double v) {
+    if constexpr (kBlock) c.block[i - c.base] = v;
+    else c.out[i].value = v;
+}
+
+template <bool kBlock>
+inline void Step(Lane& c, int32_t i) {
+    const double v = c.x[i].value;
+    if (IsInvalidValue(v)) {
+        Put<kBlock>(c, i, kInvalidValue);
+        return;
+    }
+    c.y = (c.p * c.y + c.q * v) / c.d;
+    Put<kBlock>(c, i, FiniteOrInvalid(c.y));
+}
+
+struct ChainRoutine {
+    FormulaRoutine routine;
+    ChainStartFn start;
+};
+
+std::vector<ChainRoutine>& ChainRoutines() {
+    static std::vector<ChainRoutine> routines;
+    return routines;
+}
+
+}  // namespace
+
+double RecursiveChain::EvaluateInput(CExpression* formula, ExprNode* node, const FormulaSeries* result) {
+    input_.Release();
+    input_.dataSource = result != nullptr ? result->dataSource : nullptr;
+    input_.context = result != nullptr ? result->context : nullptr;
+    if (formula == nullptr || node == nullptr) return kInvalidValue;
+    return formula->Evaluate(node, &input_);
+}
+
+void RecursiveChain::Start(CalcValue* out, int32_t next, int32_t end, int32_t count, double y, double p, double q,
+                           double d, double* running) {
+    x_ = input_.elements;
+    out_ = out;
+    next_ = next;
+    end_ = end;
+    count_ = count;
+    y_ = y;
+    p_ = p;
+    q_ = q;
+    d_ = d;
+    running_ = running;
+}
+
+void RecursiveChain::WriteTo(double* block, int32_t firstBar) {
+    block_ = block;
+    blockBase_ = firstBar;
+}
+
+template <bool kBlock>
+void RecursiveChain::RunAlone(int32_t to) {
+    Lane c{x_, out_, block_, blockBase_, y_, p_, q_, d_};
+    for (int32_t i = next_; i < to; ++i) Step<kBlock>(c, i);
+    if (to > next_) next_ = to;
+    y_ = c.y;
+}
+
+void RecursiveChain::RunAlone(int32_t to) {
+    if (block_ != nullptr) RunAlone<true>(to);
+    else RunAlone<false>(to);
+}
+
+void RecursiveChain::Finish() {
+    WriteInvalid(out_, end_ > next_ ? end_ : next_, count_);
+    if (running_ != nullptr) *running_ = FiniteOrInvalid(y_);
+    out_ = nullptr;
+    block_ = nullptr;
+    input_.Release();
+}
+
+template <bool kBlock>
+void RecursiveChain::RunPair(RecursiveChain& a, RecursiveChain& b, int32_t to) {
+    const int32_t from = std::max(a.next_, b.next_), stop = std::min({a.end_, b.end_, to});
+    if (from < stop) {
+        a.RunAlone<kBlock>(from);
+        b.RunAlone<kBlock>(from);
+        Lane l{a.x_, a.out_, a.block_, a.blockBase_, a.y_, a.p_, a.q_, a.d_};
+        Lane r{b.x_, b.out_, b.block_, b.blockBase_, b.y_, b.p_, b.q_, b.d_};
+        for (int32_t i = from; i < stop; ++i) {
+            Step<kBlock>(l, i);
+            Step<kBlock>(r, i);
+        }
+        a.y_ = l.y;
+        b.y_ = r.y;
+        a.next_ = b.next_ = stop;
+    }
+    a.RunAlone<kBlock>(std::min(a.end_, to));
+    b.RunAlone<kBlock>(std::min(b.end_, to));
+}
+
+void RecursiveChain::Advance(RecursiveChain* const* chains, int n, int32_t to) {
+    RecursiveChain* held = nullptr;
+    for (int k = 0; k < n; ++k) {
+        RecursiveChain* c = chains[k];
+        if (c == nullptr || !c->Pending()) continue;
+        if (held == nullptr) {
+            held = c;
+            continue;
+        }
+        const bool blocks = held->block_ != nullptr;
+        if (blocks != (c->block_ != nullptr)) {
+            held->RunAlone(std::min(held->end_, to));
+            held = c;
+            continue;
+        }
+        if (blocks) RunPair<true>(*held, *c, to);
+        else RunPair<false>(*held, *c, to);
+        held = nullptr;
+    }
+    if (held != nullptr) held->RunAlone(std::min(held->end_, to));
+}
+
+void AdvanceRecursiveChains(RecursiveChain* const* chains, int n, int32_t to) { RecursiveChain::Advance(chains, n, to); }
+
+void RunRecursiveChains(RecursiveChain* const* chains, int n) {
+    RecursiveChain::Advance(chains, n, INT32_MAX);
+    for (int k = 0; k < n; ++k)
+        if (chains[k] != nullptr && chains[k]->Pending()) chains[k]->Finish();
+}
+
+void MarkChainRoutine(FormulaRoutine routine, ChainStartFn start) {
+    if (routine == nullptr || start == nullptr) return;
+    for (ChainRoutine& r : ChainRoutines())
+        if (r.routine == routine) {
+            r.start = start;
+            return;
+        }
+    ChainRoutines().push_back({routine, start});
+}
+
+ChainStartFn ChainRoutineStart(FormulaRoutine routine) {
+    if (routine == nullptr) return nullptr;
+    for (const ChainRoutine& r : ChainRoutines())
+        if (r.routine == routine) return r.start;
+    return nullptr;
+}
