@@ -4,7 +4,7 @@
 // to the heap. Any thread may take and give; the list is never destroyed, so that trees freed
 // at exit still find it.
 #pragma once
-#include <windows.h>
+#include <atomic>
 #include <cstddef>
 
 class RecycledBlocks {
@@ -24,8 +24,13 @@ private:
     };
     static constexpr int kKept = 4096;
 
+    // The list is held for a few instructions only: a spin lock, far cheaper here than the
+    // system's locks.
+    void Lock() noexcept;
+    void Unlock() noexcept { m_busy.store(false, std::memory_order_release); }
+
     const size_t m_size;
-    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::atomic<bool> m_busy{false};
     Link* m_free = nullptr;
     int m_count = 0;
 };

@@ -22,7 +22,11 @@ public:
     operator LPCSTR() const { return m_data; }
 
     void Append(LPCSTR pch, int nLength);
-    void AppendChar(char ch) { Append(&ch, 1); }
+    void AppendChar(char ch) {
+        if (m_length == m_capacity) return Append(&ch, 1);
+        m_data[m_length++] = ch;
+        m_data[m_length] = '\0';
+    }
     void Empty();
     // ASCII letters only, as CString::MakeUpper: double-byte characters stay as they are.
     CSmallString& MakeUpper();
