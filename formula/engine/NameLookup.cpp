@@ -33,7 +33,8 @@ CValue* LookupFormulaOfKind(LPCSTR upper, LPCSTR asWritten, int kind) {
     CObject* object = nullptr;
     if (LookupFormula(map, upper, kind, object)) return static_cast<CValue*>(object);
     // Formulas are stored under their names as typed.
-    if (std::strcmp(upper, asWritten) != 0 && LookupFormula(map, asWritten, kind, object)) return static_cast<CValue*>(object);
+    if (std::strcmp(upper, asWritten) != 0 && LookupFormula(map, asWritten, kind, object))
+        return static_cast<CValue*>(object);
     return nullptr;
 }
 
