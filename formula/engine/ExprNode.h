@@ -1,5 +1,6 @@
 // One node of a compiled formula tree. The parser builds the tree; evaluation walks it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum ExprNodeFlags : uint8_t {
@@ -16,10 +17,15 @@ struct ExprNode {
     ExprNode* right = nullptr;   // owned: second operand
     uint8_t operation = 0;       // FormulaOpCode
     uint8_t flags = 0;           // ExprNodeFlags
+    uint16_t height = 0;         // of the subtree, kept by the compiler to bound the recursion
     void* payload = nullptr;     // call record, reference record or data-source holder
     union {
         double number;           // operation 64
         char* name;              // named nodes (kNodeOwnsName)
     };
     ExprNode() : number(0.0) {}
+
+    // Trees are made and freed node by node: freed nodes are kept for the next ones.
+    static void* operator new(size_t size);
+    static void operator delete(void* node, size_t size) noexcept;
 };

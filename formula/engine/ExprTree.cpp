@@ -34,7 +34,6 @@ void CopyPayload(const ExprNode* from, ExprNode* to) {
     if (from->flags & kNodeOwnsCallRecord) {
         auto* record = new FunctionCallRecord();
         record->m_pFunction = static_cast<const FunctionCallRecord*>(from->payload)->m_pFunction;
-        record->m_pArgs = new FormulaArgs();
         // The compiler's rule: a function of fewer than two arguments takes the whole tree as one.
         const CFunExpresion* function = record->m_pFunction;
         if (function != nullptr && !function->TestFlags(kValueVariableArgs) && function->m_argumentCount < 2)
@@ -73,6 +72,7 @@ ExprNode* CopyExprTree(const ExprNode* node) {
     auto* copy = new ExprNode();
     copy->operation = node->operation;
     copy->flags = node->flags;
+    copy->height = node->height;
     if (node->flags & kNodeOwnsName) copy->name = CopyName(node->name);
     else copy->number = node->number;
     copy->left = CopyExprTree(node->left);

@@ -1,28 +1,26 @@
 #include "formula/engine/FormulaArgs.h"
 #include <algorithm>
-#include "platform/classlib/PtrArray.h"
+#include <climits>
+#include <new>
 
-FormulaArgs::~FormulaArgs() {
-    delete m_pList;
-    m_pList = nullptr;
+void FormulaArgs::Grow() {
+    if (m_capacity > INT_MAX / 2) throw std::bad_alloc();
+    const int capacity = m_capacity * 2;
+    std::unique_ptr<ExprNode*[]> heap(new ExprNode*[static_cast<size_t>(capacity)]);
+    std::copy(m_items, m_items + m_count, heap.get());
+    m_heap = std::move(heap);
+    m_items = m_heap.get();
+    m_capacity = capacity;
 }
 
-int FormulaArgs::GetCount() const { return m_pList == nullptr ? 0 : static_cast<int>(m_pList->GetSize()); }
-
-ExprNode* FormulaArgs::GetAt(int index) const {
-    if (m_pList == nullptr || index < 0 || index >= GetCount()) return nullptr;
-    return static_cast<ExprNode*>(m_pList->GetAt(index));
-}
-
-void FormulaArgs::Append(ExprNode* node) {
-    if (node == nullptr) return;
-    if (m_pList == nullptr) m_pList = new CPtrArray;
-    m_pList->Add(node);
-}
+void FormulaArgs::Append(ExprNode* node) { InsertAt(m_count, node); }
 
 void FormulaArgs::InsertAt(int index, ExprNode* node) {
     if (node == nullptr) return;
-    if (m_pList == nullptr) m_pList = new CPtrArray;
+    if (m_count == m_capacity) Grow();
     // Within the list, so that no empty slot is ever handed out as an argument.
-    m_pList->InsertAt(std::clamp(index, 0, GetCount()), node);
+    const int at = std::clamp(index, 0, m_count);
+    std::copy_backward(m_items + at, m_items + m_count, m_items + m_count + 1);
+    m_items[at] = node;
+    ++m_count;
 }

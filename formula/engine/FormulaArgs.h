@@ -1,9 +1,10 @@
 // The argument list of a built-in call: pointers into the call node's argument subtree, which
-// owns the nodes. The array is created on the first insertion.
+// owns the nodes. Calls take few arguments: those are held in the list itself, and only a
+// longer list takes an array from the heap.
 #pragma once
 #include <cstdint>
+#include <memory>
 
-class CPtrArray;
 struct ExprNode;
 
 class FormulaArgs {
@@ -11,15 +12,23 @@ public:
     FormulaArgs() = default;
     FormulaArgs(const FormulaArgs&) = delete;
     FormulaArgs& operator=(const FormulaArgs&) = delete;
-    ~FormulaArgs();
+    ~FormulaArgs() = default;
 
-    int GetCount() const;
-    // Null without a list, or for an index outside it.
-    ExprNode* GetAt(int index) const;
+    int GetCount() const { return m_count; }
+    // Null for an index outside the list.
+    ExprNode* GetAt(int index) const { return index >= 0 && index < m_count ? m_items[index] : nullptr; }
     // A null node is ignored.
     void Append(ExprNode* node);
     void InsertAt(int index, ExprNode* node);
 
 private:
-    CPtrArray* m_pList = nullptr;
+    static constexpr int kInlineCount = 6;
+
+    void Grow();
+
+    ExprNode** m_items = m_inline;
+    int m_count = 0;
+    int m_capacity = kInlineCount;
+    std::unique_ptr<ExprNode*[]> m_heap;
+    ExprNode* m_inline[kInlineCount] = {};
 };

@@ -37,6 +37,16 @@ constexpr char kFullWidthSpace[] = "　";
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// The ASCII digit or dot of a full-width digit or dot; 0 for any other pair.
+char AsciiOfDigitPair(unsigned char lead, unsigned char trail) {
+    for (int i = 0; kFullWidthDigits[2 * i] != 0; ++i) {
+        if (static_cast<unsigned char>(kFullWidthDigits[2 * i]) == lead &&
+            static_cast<unsigned char>(kFullWidthDigits[2 * i + 1]) == trail)
+            return i < 10 ? static_cast<char>('0' + i) : '.';
+    }
+    return 0;
+}
+
 }  // namespace
 
 int FormulaText::CharLength(int pos) const {
@@ -95,27 +105,31 @@ CString NormalizeDigitChar(const char* twoBytes) {
     if (twoBytes == nullptr) return CString();
     const auto* p = reinterpret_cast<const unsigned char*>(twoBytes);
     if (!CString::IsLeadByte(p[0]) || p[1] == 0) return CString(twoBytes, p[0] != 0 ? 1 : 0);
-    for (int i = 0; kFullWidthDigits[2 * i] != 0; ++i) {
-        if (static_cast<unsigned char>(kFullWidthDigits[2 * i]) == p[0] &&
-            static_cast<unsigned char>(kFullWidthDigits[2 * i + 1]) == p[1])
-            return CString(i < 10 ? static_cast<char>('0' + i) : '.');
-    }
-    return CString(twoBytes, 2);
+    char ascii = AsciiOfDigitPair(p[0], p[1]);
+    return ascii != 0 ? CString(ascii) : CString(twoBytes, 2);
 }
 
 CString NormalizeNumberText(LPCSTR text) {
-    CString out;
-    if (text == nullptr) return out;
-    for (const char* p = text; *p != 0;) {
-        bool pair = CString::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != 0;
-        if (pair) {
-            out += NormalizeDigitChar(p);
+    if (text == nullptr) return CString();
+    CSmallString out;
+    NormalizeNumberText(text, static_cast<int>(std::strlen(text)), out);
+    return CString(out.GetString(), out.GetLength());
+}
+
+void NormalizeNumberText(LPCSTR text, int length, CSmallString& out) {
+    if (text == nullptr) return;
+    const char* end = text + length;
+    for (const char* p = text; p < end && *p != 0;) {
+        const auto lead = static_cast<unsigned char>(p[0]);
+        if (CString::IsLeadByte(lead) && p + 1 < end && p[1] != 0) {
+            char ascii = AsciiOfDigitPair(lead, static_cast<unsigned char>(p[1]));
+            if (ascii != 0) out.AppendChar(ascii);
+            else out.Append(p, 2);
             p += 2;
         } else {
-            out += *p++;
+            out.AppendChar(*p++);
         }
     }
-    return out;
 }
 
 CString NormalizeNameText(LPCSTR text) { return NormalizeFormulaName(text); }

@@ -3,6 +3,7 @@
 // outside it reads as NUL, so no test reads past the text, and a lead byte without its trail
 // byte is no character of any class.
 #pragma once
+#include "platform/classlib/SmallString.h"
 #include "platform/classlib/String.h"
 
 struct FormulaText {
@@ -52,6 +53,8 @@ bool IsDoubleByteIn(const unsigned char* p, const char* list);
 // A full-width digit or dot as its ASCII character; any other character unchanged.
 CString NormalizeDigitChar(const char* twoBytes);
 CString NormalizeNumberText(LPCSTR text);
+// The same for the length bytes at text (up to a NUL byte among them), appended to out.
+void NormalizeNumberText(LPCSTR text, int length, CSmallString& out);
 // Upper-cased, with full-width letters, digits and dots turned into ASCII.
 CString NormalizeNameText(LPCSTR text);
 // The same with blanks (either width) trimmed at both ends.

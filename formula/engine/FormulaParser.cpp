@@ -62,11 +62,7 @@ FormulaParser::FormulaParser(CExpression& formula)
 
 void FormulaParser::Report(int code, int start, int end, LPCSTR detail) { ReportCompileError(code, start, end, detail); }
 
-int FormulaParser::Height(const ExprNode* node) const {
-    if (node == nullptr) return 0;
-    auto it = m_heights.find(node);
-    return it != m_heights.end() ? it->second : 1;
-}
+int FormulaParser::Height(const ExprNode* node) { return node != nullptr ? node->height : 0; }
 
 ExprNode* FormulaParser::MakeNode(uint8_t operation, uint8_t flags, ExprNode* left, ExprNode* right) {
     // A statement list is never evaluated through: only its statements count.
@@ -82,15 +78,15 @@ ExprNode* FormulaParser::MakeNode(uint8_t operation, uint8_t flags, ExprNode* le
     node->flags = flags;
     node->left = left;
     node->right = right;
-    m_heights[node] = height;
+    node->height = static_cast<uint16_t>(height);
     return node;
 }
 
-ExprNode* FormulaParser::MakeNamed(uint8_t operation, uint8_t flags, const CString& name) {
+ExprNode* FormulaParser::MakeNamed(uint8_t operation, uint8_t flags, LPCSTR text, int length) {
     ExprNode* node = MakeNode(operation, static_cast<uint8_t>(flags | kNodeOwnsName), nullptr, nullptr);
-    int length = name.GetLength();
     node->name = new char[static_cast<size_t>(length) + 1];
-    std::copy(name.GetString(), name.GetString() + length + 1, node->name);
+    std::copy(text, text + length, node->name);
+    node->name[length] = '\0';
     return node;
 }
 
@@ -101,10 +97,7 @@ ExprNode* FormulaParser::MakeNumber(double value) {
 }
 
 void FormulaParser::Free(ExprNode* node) {
-    // Only the top entry goes: a node's entry is written whenever a node is made, so an entry
-    // left under a freed address is overwritten before it could be read.
     if (node == nullptr) return;
-    m_heights.erase(node);
     FreeExprTree(node);
 }
 
@@ -134,7 +127,6 @@ void FormulaParser::CheckStatement(ExprNode* statement) {
 int FormulaParser::Compile() {
     if (m_text.At(0) == 0) return 0;
     m_formula.SetTree(nullptr);
-    m_heights.clear();
     m_nesting = 0;
     m_scan.SetPosition(0);
     CompileStackEntry entry(m_formula.GetKey());
@@ -156,7 +148,6 @@ int FormulaParser::Compile() {
         CheckStatement(tree);
     }
     m_formula.SetTree(tree);
-    m_heights.clear();
     m_scan.SetPosition(-1);
     return -1;
 }

@@ -4,7 +4,6 @@
 // soon as the list holds a record.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include "formula/engine/FormulaScanner.h"
 #include "platform/classlib/String.h"
 
@@ -36,14 +35,14 @@ public:
     ExprNode* ParseUnary();
     ExprNode* ParsePrimary();
     // The node of one of the twelve mathematical functions, or null for any other name.
-    ExprNode* ParseMathFunction(const CString& normalizedName);
+    ExprNode* ParseMathFunction(LPCSTR normalizedName);
 
 private:
     enum class RefMode { kPlain, kOtherSecurity, kOtherPeriod };
     struct Resolved {
         CValue* entry = nullptr;
         int kind = 0;
-        CString name;      // the name looked up (a formula's or function's name)
+        LPCSTR name = "";  // the name looked up (a formula's or function's name), the caller's text
         CString lineName;  // of a formula reference
         CString extra;     // security code or period name
         RefMode mode = RefMode::kPlain;
@@ -57,9 +56,10 @@ private:
     // Every node is made here: the height of the tree is kept below what evaluation, copying
     // and freeing can recurse through. Answers null (children freed) past the limit.
     ExprNode* MakeNode(uint8_t operation, uint8_t flags, ExprNode* left, ExprNode* right);
-    ExprNode* MakeNamed(uint8_t operation, uint8_t flags, const CString& name);
+    // The node owns a copy of the length bytes at text.
+    ExprNode* MakeNamed(uint8_t operation, uint8_t flags, LPCSTR text, int length);
     ExprNode* MakeNumber(double value);
-    int Height(const ExprNode* node) const;
+    static int Height(const ExprNode* node);
     void Free(ExprNode* node);
     // The left operand so far combined with a right operand, or, without one, the error of
     // the operator and null.
@@ -81,7 +81,6 @@ private:
     FormulaText m_text;
     FormulaScanner m_scan;
     int m_nesting = 0;
-    std::unordered_map<const ExprNode*, int> m_heights;
 };
 
 // Nested compiles (references to other formulas) keep this stack of formula keys, so that a

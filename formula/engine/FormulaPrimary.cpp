@@ -18,7 +18,9 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/NameLookup.h"
+#include "formula/engine/NameNormalization.h"
 #include "formula/engine/ZqDataSource.h"
+#include "platform/classlib/SmallString.h"
 
 namespace {
 
@@ -80,24 +82,27 @@ ExprNode* FormulaParser::ParsePrimary() {
 
 ExprNode* FormulaParser::ParseNumber(int start) {
     int end = m_scan.NumberEnd();
-    CString written = m_text.Slice(start, end);
     m_scan.SetPosition(end);
     m_scan.SkipBlanks();
     if (m_scan.Match(FormulaChar::kColon)) {
+        CString written = m_text.Slice(start, end);
         Report(kErrorArguments, start, m_scan.Position(),
                Formatted("\" %s \"为非法字符! (\" %s \"前面必须有字母)", written, written));
         return nullptr;
     }
     // As far as the text forms a number: "1.2.3" is 1.2, "." is 0.
-    CString text = NormalizeNumberText(written);
+    CSmallString text;
+    NormalizeNumberText(m_text.data + start, end - start, text);
     return MakeNumber(std::strtod(text, nullptr));
 }
 
 ExprNode* FormulaParser::ParseName(int start) {
     int end = m_scan.NameEnd();
-    CString written = m_text.Slice(start, end);
-    CString name = NormalizeNameText(written);
-    if (name == "AND" || name == "OR" || name == "并且" || name == "或") {
+    // The name as written is read in place and normalised on the stack.
+    const char* written = m_text.data + start;
+    CSmallString name;
+    NormalizeFormulaName(written, end - start, name);
+    if (IsWordOperator(name)) {
         m_scan.SetPosition(start);
         return nullptr;
     }
@@ -106,7 +111,7 @@ ExprNode* FormulaParser::ParseName(int start) {
     if (m_scan.Take(FormulaChar::kColon)) {
         m_scan.SkipBlanks();
         bool variable = m_scan.Take(FormulaChar::kEquals);
-        return MakeNamed(variable ? kOpDefineVariable : kOpDefineOutputLine, 0, written);
+        return MakeNamed(variable ? kOpDefineVariable : kOpDefineOutputLine, 0, written, end - start);
     }
     if (ExprNode* math = ParseMathFunction(name)) return math;
     if (HasCompileErrors()) return nullptr;
@@ -117,9 +122,9 @@ ExprNode* FormulaParser::ParseName(int start) {
     return BuildResolved(r);
 }
 
-ExprNode* FormulaParser::ParseMathFunction(const CString& normalizedName) {
+ExprNode* FormulaParser::ParseMathFunction(LPCSTR normalizedName) {
     for (const MathFunction& f : kMathFunctions) {
-        if (normalizedName != f.name) continue;
+        if (std::strcmp(normalizedName, f.name) != 0) continue;
         ExprNode* argument = ParseUnary();
         ExprNode* node = MakeNode(f.code, 0, argument, nullptr);
         m_scan.SkipBlanks();
@@ -138,7 +143,7 @@ ExprNode* FormulaParser::ParseString(int start) {
         return nullptr;
     }
     m_scan.SetPosition(p + close);
-    return MakeNamed(kOpName, kNodeStringLiteral, m_text.Slice(textStart, p));
+    return MakeNamed(kOpName, kNodeStringLiteral, m_text.data + textStart, p - textStart);
 }
 
 ExprNode* FormulaParser::ParseQuotedReference(int start) {
@@ -173,6 +178,7 @@ ExprNode* FormulaParser::ParseQuotedReference(int start) {
 
     Resolved r;
     r.start = start;
+    CString name;
     int prefix = 0;
     for (size_t i = 0; i < segments.size(); ++i) {
         const Segment& s = segments[i];
@@ -180,7 +186,7 @@ ExprNode* FormulaParser::ParseQuotedReference(int start) {
         bool last = i + 1 == segments.size();
         if (last) {
             if (r.mode == RefMode::kOtherPeriod) r.extra = s.text;
-            else if (r.name.IsEmpty()) r.name = s.text;
+            else if (name.IsEmpty()) name = s.text;
             else if (!r.lineName.IsEmpty()) r.extra = s.text;
             else r.lineName = word;
         } else if (s.end == Separator::kDot) {
@@ -188,8 +194,8 @@ ExprNode* FormulaParser::ParseQuotedReference(int start) {
             if (kind != 0) {
                 prefix = kind;
                 if (kind == kPrefixFunction) r.mode = RefMode::kOtherSecurity;
-            } else if (r.name.IsEmpty()) {
-                r.name = s.text;
+            } else if (name.IsEmpty()) {
+                name = s.text;
             } else {
                 r.lineName = word;
             }
@@ -197,8 +203,8 @@ ExprNode* FormulaParser::ParseQuotedReference(int start) {
             r.extra = s.text;
             r.mode = RefMode::kOtherSecurity;
         } else {
-            if (!r.name.IsEmpty()) r.lineName = word;
-            else r.name = s.text;
+            if (!name.IsEmpty()) r.lineName = word;
+            else name = s.text;
             r.mode = RefMode::kOtherPeriod;
         }
     }
@@ -209,9 +215,10 @@ ExprNode* FormulaParser::ParseQuotedReference(int start) {
     int lookupKind = 1;
     if (r.mode == RefMode::kOtherSecurity) lookupKind = (prefix == 0 || prefix == kPrefixFunction) ? kLookupAnyKind : 1;
     else if (r.mode == RefMode::kPlain && prefix > 0) lookupKind = prefix;
-    r.name.Trim();
-    r.entry = LookupName(&m_formula, r.name, lookupKind, &r.kind);
-    if (r.kind == kNameFunction) r.name = NormalizeNameTextTrimmed(r.name);
+    name.Trim();
+    r.entry = LookupName(&m_formula, name, lookupKind, &r.kind);
+    if (r.kind == kNameFunction) name = NormalizeNameTextTrimmed(name);
+    r.name = name;
     return BuildResolved(r);
 }
 
@@ -224,8 +231,11 @@ ExprNode* FormulaParser::BuildResolved(Resolved& r) {
             return BuildFormulaReference(r);
         case kNameFunction:
             return BuildFunctionCall(r);
-        default:
-            return MakeNamed(kOpName, 0, NormalizeNameText(r.name));
+        default: {
+            CSmallString name;
+            NormalizeFormulaName(r.name, static_cast<int>(std::strlen(r.name)), name);
+            return MakeNamed(kOpName, 0, name, name.GetLength());
+        }
     }
 }
 
@@ -234,10 +244,10 @@ ExprNode* FormulaParser::MakeSourceSwitch(const CString& extra, uint16_t request
     std::memset(&request, 0, sizeof(request));
     request.header.type = requestType;
     request.key.SetCode(extra.Left(6));
-    ExprNode* node = MakeNamed(kOpDataSourceSwitch, kFlagsSwitch, extra);
+    ExprNode* node = MakeNamed(kOpDataSourceSwitch, kFlagsSwitch, extra, extra.GetLength());
     node->payload = new DataSourceHolder(new CZqDataSource(&request, kSourceDefaultFlags));
     node->right = right;
-    m_heights[node] = Height(right) + 1;
+    node->height = static_cast<uint16_t>(Height(right) + 1);
     return node;
 }
 
@@ -278,11 +288,11 @@ ExprNode* FormulaParser::BuildFormulaReference(Resolved& r) {
         Free(arguments);
         return nullptr;
     }
-    ExprNode* node = MakeNamed(kOpReference, kFlagsReference, r.name);
+    ExprNode* node = MakeNamed(kOpReference, kFlagsReference, r.name, static_cast<int>(std::strlen(r.name)));
     node->payload = reference;
     node->left = arguments;
     if (r.mode != RefMode::kPlain) node->right = MakeSourceSwitch(r.extra, kRequestFormulaSource, nullptr);
-    m_heights[node] = Height(arguments) + 1;
+    node->height = static_cast<uint16_t>(Height(arguments) + 1);
     m_scan.SkipBlanks();
     return node;
 }
@@ -305,10 +315,10 @@ ExprNode* FormulaParser::BuildFunctionCall(Resolved& r) {
         Free(arguments);
         return nullptr;
     }
-    ExprNode* call = MakeNamed(kOpCall, kFlagsCall, r.name);
+    ExprNode* call = MakeNamed(kOpCall, kFlagsCall, r.name, static_cast<int>(std::strlen(r.name)));
     call->payload = record;
     call->left = arguments;
-    m_heights[call] = Height(arguments) + 1;
+    call->height = static_cast<uint16_t>(Height(arguments) + 1);
     if (r.mode == RefMode::kOtherSecurity) return MakeSourceSwitch(r.extra, kRequestFunctionSource, call);
     return call;
 }

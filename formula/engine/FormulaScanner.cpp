@@ -1,6 +1,9 @@
 #include "formula/engine/FormulaScanner.h"
+#include <cstring>
 #include "formula/engine/CompileErrors.h"
 #include "formula/engine/FormulaTexts.h"
+#include "formula/engine/NameNormalization.h"
+#include "platform/classlib/SmallString.h"
 
 namespace {
 
@@ -117,10 +120,19 @@ int FormulaScanner::NumberEnd() const {
 bool FormulaScanner::MatchWordOperator(const char* ascii, const char* chinese) {
     if (!StartsName()) return false;
     int end = NameEnd();
-    CString word = NormalizeNameText(m_text.Slice(m_pos, end));
-    if (word.CompareNoCase(ascii) != 0 && word != chinese) return false;
+    CSmallString word;
+    NormalizeFormulaName(m_text.data + m_pos, end - m_pos, word);
+    // Normalised, the word has no lower-case letter of its own: an exact match is a match
+    // without regard to case.
+    if (std::strcmp(word, ascii) != 0 && std::strcmp(word, chinese) != 0) return false;
     m_pos = end;
     return true;
+}
+
+bool IsWordOperator(LPCSTR normalizedName) {
+    for (const char* word : {"AND", "OR", "并且", "或"})
+        if (std::strcmp(normalizedName, word) == 0) return true;
+    return false;
 }
 
 bool FormulaScanner::MatchOrOperator() {

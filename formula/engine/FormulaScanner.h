@@ -57,3 +57,6 @@ private:
     FormulaText m_text;
     int& m_pos;
 };
+
+// AND, OR, 并且 or 或: a normalised name that is an operator, not a name.
+bool IsWordOperator(LPCSTR normalizedName);

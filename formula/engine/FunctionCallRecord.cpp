@@ -1,10 +1,16 @@
 #include "formula/engine/FunctionCallRecord.h"
-#include "formula/engine/FormulaArgs.h"
+#include <new>
+#include "formula/engine/RecycledBlocks.h"
 
-FunctionCallRecord::FunctionCallRecord() : m_pFunction(nullptr), m_pArgs(new FormulaArgs) {}
+namespace {
+constinit RecycledBlocks g_records(sizeof(FunctionCallRecord));
+}  // namespace
 
-FunctionCallRecord::~FunctionCallRecord() {
-    delete m_pArgs;
-    m_pArgs = nullptr;
-    m_pFunction = nullptr;
+void* FunctionCallRecord::operator new(size_t size) {
+    return size == sizeof(FunctionCallRecord) ? g_records.Take() : ::operator new(size);
+}
+
+void FunctionCallRecord::operator delete(void* record, size_t size) noexcept {
+    if (size == sizeof(FunctionCallRecord)) g_records.Give(record);
+    else ::operator delete(record);
 }

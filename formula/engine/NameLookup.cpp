@@ -1,8 +1,10 @@
 #include "formula/engine/NameLookup.h"
+#include <cstring>
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/Value.h"
+#include "platform/classlib/SmallString.h"
 
 namespace {
 
@@ -10,13 +12,13 @@ namespace {
 // corrupted chain from recursing without end.
 constexpr int kMaxOwnerDepth = 64;
 
-CValue* Find(CExpressionMap* map, const CString& key) {
+CValue* Find(CExpressionMap* map, LPCSTR key) {
     CObject* object = nullptr;
     if (map == nullptr || !map->Lookup(key, object)) return nullptr;
     return static_cast<CValue*>(object);
 }
 
-CValue* LookupAnyKind(CExpression* formula, const CString& key, int* kindOut, int depth) {
+CValue* LookupAnyKind(CExpression* formula, LPCSTR key, int* kindOut, int depth) {
     if (CValue* hit = Find(GetSharedSecondMap(), key)) return *kindOut = kNameShared, hit;
     if (CValue* hit = Find(GetSharedFunctionMap(), key)) return *kindOut = kNameFunction, hit;
     if (formula == nullptr) return nullptr;
@@ -26,12 +28,13 @@ CValue* LookupAnyKind(CExpression* formula, const CString& key, int* kindOut, in
     return LookupAnyKind(formula->m_pOwner, key, kindOut, depth + 1);
 }
 
-CValue* LookupFormulaOfKind(const CString& upper, LPCSTR asWritten, int kind) {
+CValue* LookupFormulaOfKind(LPCSTR upper, LPCSTR asWritten, int kind) {
     CExpressionMap* map = GetResolvingFormulaMap();
     CObject* object = nullptr;
     if (LookupFormula(map, upper, kind, object)) return static_cast<CValue*>(object);
     // Formulas are stored under their names as typed.
-    if (upper != asWritten && LookupFormula(map, asWritten, kind, object)) return static_cast<CValue*>(object);
+    if (std::strcmp(upper, asWritten) != 0 && LookupFormula(map, asWritten, kind, object))
+        return static_cast<CValue*>(object);
     return nullptr;
 }
 
@@ -42,7 +45,8 @@ CValue* LookupName(CExpression* formula, LPCSTR name, int formulaKind, int* kind
     if (kindOut == nullptr) kindOut = &ignored;
     *kindOut = kNameNotFound;
     if (name == nullptr || *name == '\0') return nullptr;
-    CString upper(name);
+    // Names are short: the upper-cased key is made on the stack.
+    CSmallString upper(name, static_cast<int>(std::strlen(name)));
     upper.MakeUpper();
     if (formulaKind != kLookupAnyKind) {
         CValue* hit = LookupFormulaOfKind(upper, name, formulaKind);

@@ -1,4 +1,5 @@
 #include "formula/engine/NameNormalization.h"
+#include <cstring>
 
 namespace {
 
@@ -17,22 +18,25 @@ char AsciiOfFullWidth(unsigned char lead, unsigned char trail) {
 }  // namespace
 
 CString NormalizeFormulaName(LPCSTR name) {
-    CString out;
-    if (name == nullptr) return out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0;) {
-        if (CString::IsLeadByte(*p) && p[1] != 0) {
+    if (name == nullptr) return CString();
+    CSmallString out;
+    NormalizeFormulaName(name, static_cast<int>(std::strlen(name)), out);
+    return CString(out.GetString(), out.GetLength());
+}
+
+void NormalizeFormulaName(LPCSTR text, int nLength, CSmallString& out) {
+    if (text == nullptr) return;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + nLength;
+    while (p < end && *p != 0) {
+        if (CString::IsLeadByte(*p) && p + 1 < end && p[1] != 0) {
             char ascii = AsciiOfFullWidth(p[0], p[1]);
-            if (ascii != 0) {
-                out += ascii;
-            } else {
-                out += static_cast<char>(p[0]);
-                out += static_cast<char>(p[1]);
-            }
+            if (ascii != 0) out.AppendChar(ascii);
+            else out.Append(reinterpret_cast<const char*>(p), 2);
             p += 2;
             continue;
         }
         char c = static_cast<char>(*p++);
-        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        out.AppendChar((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
     }
-    return out;
 }

@@ -406,9 +406,14 @@ CString& CString::MakeUpper()
     if (nLen == 0)
         return *this;
     Reserve(nLen);
-    for (int i = 0; i < nLen; i += CharLen(i))
-        m_pchData[i] = AsciiUpper(m_pchData[i]);
+    MakeUpperText(m_pchData, nLen);
     return *this;
+}
+
+void CString::MakeUpperText(LPSTR psz, int nLength)
+{
+    for (int i = 0; i < nLength; i += CharLenAt(psz + i))
+        psz[i] = AsciiUpper(psz[i]);
 }
 
 CString& CString::MakeLower()

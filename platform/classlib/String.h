@@ -121,6 +121,9 @@ public:
     BOOL LoadString(UINT nID);
     BOOL LoadString(HINSTANCE hInstance, UINT nID);
 
+    // MakeUpper on the nLength bytes at psz (a terminator after them).
+    static void MakeUpperText(LPSTR psz, int nLength);
+
     // True when the byte is the lead byte of a GBK double-byte character.
     static bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 

@@ -65,6 +65,21 @@ TEST(FormulaArgs, ListOperations) {
     EXPECT_EQ(nullptr, args.GetAt(3));
 }
 
+// Past the few arguments the list holds itself it moves to the heap: inserts at the front, the
+// middle and the end keep the order a plain vector gives.
+TEST(FormulaArgs, LongListsKeepTheirOrder) {
+    std::vector<ExprNode> nodes(40);
+    FormulaArgs args;
+    std::vector<ExprNode*> expected;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const int at = static_cast<int>(i % 3 == 0 ? 0 : i % 3 == 1 ? expected.size() / 2 : expected.size());
+        args.InsertAt(at, &nodes[i]);
+        expected.insert(expected.begin() + at, &nodes[i]);
+        ASSERT_EQ(expected, ListOf(args)) << "after " << i + 1;
+    }
+    EXPECT_EQ(nullptr, args.GetAt(40));
+}
+
 TEST(CollectCallArguments, SplitsTheCommaChainInOrder) {
     Trees t;
     ExprNode* close = t.Leaf(1);
