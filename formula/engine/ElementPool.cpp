@@ -1,5 +1,6 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -7,7 +8,7 @@ namespace {
 constexpr int kMaxHeld = 48;
 constexpr int64_t kMaxHeldElements = 16 * 1024 * 1024;
 
-// Plain data, so that the thread's pool starts zeroed without a constructor.
+// Plain data: the thread's pool starts zeroed.
 struct HeldArray {
     CalcValue* elements;
     int32_t count;
@@ -22,7 +23,11 @@ struct Pool {
     HeldArray arrays[kMaxHeld];
 };
 
-thread_local Pool t_pool;
+ThreadSlot<Pool>& PoolSlot() {
+    static ThreadSlot<Pool> slot;
+    return slot;
+}
+Pool& ThisThreadPool() { return PoolSlot().Get(); }
 
 void ReleaseHeld(Pool& pool) {
     while (pool.held > 0) {
@@ -34,20 +39,20 @@ void ReleaseHeld(Pool& pool) {
 
 }  // namespace
 
-ElementPoolScope::ElementPoolScope() { ++t_pool.depth; }
+ElementPoolScope::ElementPoolScope() { ++ThisThreadPool().depth; }
 
 ElementPoolScope::~ElementPoolScope() {
-    Pool& pool = t_pool;
+    Pool& pool = ThisThreadPool();
     if (--pool.depth == 0) ReleaseHeld(pool);
 }
 
-bool ElementPoolScope::IsActive() { return t_pool.depth > 0; }
+bool ElementPoolScope::IsActive() { return ThisThreadPool().depth > 0; }
 
-int ElementPoolScope::HeldArrays() { return t_pool.held; }
+int ElementPoolScope::HeldArrays() { return ThisThreadPool().held; }
 
 CalcValue* TakeElementArray(int32_t count) {
     if (count <= 0) return nullptr;
-    Pool& pool = t_pool;
+    Pool& pool = ThisThreadPool();
     const FormulaAllocFn allocate = GetFormulaAllocService();
     for (int i = pool.held - 1; i >= 0; --i) {
         HeldArray& a = pool.arrays[i];
@@ -62,7 +67,7 @@ CalcValue* TakeElementArray(int32_t count) {
 
 int GiveBackElementArray(CalcValue* elements, int32_t count, bool foreignAttachments) {
     if (elements == nullptr) return 0;
-    Pool& pool = t_pool;
+    Pool& pool = ThisThreadPool();
     const FormulaFreeFn release = GetFormulaFreeService();
     if (pool.depth <= 0 || count <= 0 || release == nullptr || pool.held >= kMaxHeld ||
         pool.heldElements + count > kMaxHeldElements)
