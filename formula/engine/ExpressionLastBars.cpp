@@ -14,6 +14,7 @@
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SharedCalls.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -120,7 +121,10 @@ struct KeptNeeds {
     const ExprNode* trees[kKeptLines];
     int32_t needs[kKeptLines];
 };
-thread_local KeptNeeds t_needs;
+ThreadSlot<KeptNeeds>& NeedsSlot() {
+    static ThreadSlot<KeptNeeds> slot;
+    return slot;
+}
 
 // The tree of each line (null where there is none), to tell a kept plan from another formula's.
 bool TreesOf(CExpressionMap* variables, const ExprNode** trees) {
@@ -138,7 +142,7 @@ bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, 
     const ExprNode* trees[kKeptLines];
     if (!TreesOf(variables, trees)) return PlanLines(variables, bars, showOutputs, needs);
     const int count = variables->GetOrderCount();
-    KeptNeeds& kept = t_needs;
+    KeptNeeds& kept = NeedsSlot().Get();
     const uint32_t epoch = CurrentNameEpoch(), marks = RangeRoutineMarks();
     if (kept.variables == variables && kept.epoch == epoch && kept.marks == marks && kept.bars == bars &&
         kept.showOutputs == showOutputs && kept.count == count && std::equal(trees, trees + count, kept.trees)) {
@@ -215,6 +219,11 @@ int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCo
         result = CalculateFormulaLastBars(last->GetFormula(), bars, values, lineCount);
     }
     ForgetLines(variables);
-    if (shown != nullptr) *shown = std::move(lines);
+    if (shown != nullptr) {
+        *shown = std::move(lines);
+        return result;
+    }
+    for (std::unique_ptr<IndicatorLine>& line : lines)
+        if (line != nullptr) line->ReleaseOwnElements();
     return result;
 }
