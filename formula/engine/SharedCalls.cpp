@@ -145,16 +145,16 @@ void SharedCallScope::FindGroups(ExprNode* tree) {
 }
 
 SharedCallScope::~SharedCallScope() {
-    for (Kept& k : kept_)
-        if (k.owned) GiveBackElementArray(k.elements, k.count);
+    for (size_t i = 0; i < kept_.size(); ++i)
+        if (kept_[i].owned) GiveBackElementArray(kept_[i].elements, kept_[i].count);
     ThisThread().active = saved_;
 }
 
 SharedCallScope* SharedCallScope::Active() { return ThisThread().active; }
 
 int SharedCallScope::GroupOf(const ExprNode* node) const {
-    for (const Member& m : members_)
-        if (m.node == node) return m.group;
+    for (size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].node == node) return members_[i].group;
     return -1;
 }
 
