@@ -283,6 +283,28 @@ std::unique_ptr<CExpression> CompileMedian(const char* source, double* microseco
     return formula;
 }
 
+// Loads and screens every security, last bar only, pass after pass (for a profiler): condition is
+// the index of one of kScreenings.
+int ScreeningLoop(CZqDataSource& source, int passes, int condition) {
+    constexpr int kConditions = sizeof kScreenings / sizeof kScreenings[0];
+    if (passes <= 0 || condition < 0 || condition >= kConditions) return 2;
+    std::vector<std::vector<int32_t>> securities;
+    for (int s = 0; s < kShortSeries; ++s) securities.push_back(RandomBars(kShortBars, 100 + s));
+    double ns = 0;
+    std::unique_ptr<CExpression> formula = CompileFormula(kScreenings[condition].source, &ns);
+    if (formula == nullptr) return 1;
+    ElementPoolScope pool;
+    const double start = Now();
+    for (int i = 0; i < passes; ++i)
+        for (const std::vector<int32_t>& records : securities) {
+            LoadBars(source, records, kShortBars);
+            ScreenFormula(*formula);
+        }
+    std::printf("screening loop (%s): %.2f ms a pass, loading included\n", kScreenings[condition].title,
+                (Now() - start) / passes / 1e6);
+    return 0;
+}
+
 double Ratio(double engine, double c) { return c > 0 ? engine / c : 0.0; }
 
 }  // namespace
@@ -308,6 +330,15 @@ int main(int argc, char** argv) {
     CZqDataSource source(nullptr, kSourceDailyDates);
     source.m_finance[9] = 1.0e6f;  // circulating shares for WINNER
     SetDefaultDataSources(&source, nullptr);
+    if (argc > 1 && std::strcmp(argv[1], "screenloop") == 0) {
+        const int passes = argc > 2 ? std::atoi(argv[2]) : 20;
+        const int condition = argc > 3 ? std::atoi(argv[3]) : 0;
+        const int result = ScreeningLoop(source, passes, condition);
+        SetDefaultDataSources(nullptr, nullptr);
+        SetSharedNameMaps(nullptr, nullptr);
+        DestroyMap(&functions, false);
+        return result;
+    }
     const std::vector<int32_t> longBars = RandomBars(kLongBars, 1);
     const PriceArrays longPrices = PricesOf(longBars);
     std::vector<std::vector<int32_t>> shortBars;

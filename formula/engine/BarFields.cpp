@@ -49,10 +49,18 @@ void BarFields::Volumes(int offset, double unit, CalcValue* out) const {
     // faster; over a wider divisor the quotient is 0.
     const auto narrow = static_cast<uint32_t>(divisor);
     const bool wide = divisor > std::numeric_limits<uint32_t>::max();
+    if (!wide && narrow == 1) {
+        // A loop of its own: folded into the other one it divides every volume by 1.
+        for (int32_t i = first_; i < count_; ++i) {
+            const int32_t raw = Raw(i, offset);
+            out[i].value = raw == kInvalidValueInt ? kInvalidValue : static_cast<double>(static_cast<uint32_t>(raw));
+        }
+        return;
+    }
     for (int32_t i = first_; i < count_; ++i) {
         const int32_t raw = Raw(i, offset);
         const auto volume = static_cast<uint32_t>(raw);
-        const uint32_t quotient = wide ? 0 : narrow == 1 ? volume : volume / narrow;
+        const uint32_t quotient = wide ? 0 : volume / narrow;
         out[i].value = raw == kInvalidValueInt ? kInvalidValue : static_cast<double>(quotient);
     }
 }

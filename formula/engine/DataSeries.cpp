@@ -13,6 +13,8 @@ void DataSeries::SetSize(int32_t newCount, int32_t oldCount, bool keep, bool ove
         return;
     }
     if (newCount == oldCount && m_pElements != nullptr && oldCount == m_count) {
+        // Reloading bars of the same count: without a live attachment there is nothing to release.
+        if (overwritten && !AnyElementAttachmentLive()) return;
         for (int32_t i = 0; i < m_count; ++i) {
             m_pElements[i].ReleaseAttachment();
             if (!overwritten)

@@ -1,6 +1,7 @@
 #include "formula/engine/ElementPool.h"
 #include <emmintrin.h>
 #include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ namespace {
 constexpr int kMaxHeld = 48;
 constexpr int64_t kMaxHeldElements = 16 * 1024 * 1024;
 
-// Plain data, so that the thread's pool starts zeroed without a constructor.
+// Plain data: the thread's pool starts zeroed.
 struct HeldArray {
     CalcValue* elements;
     int32_t count;
@@ -23,7 +24,11 @@ struct Pool {
     HeldArray arrays[kMaxHeld];
 };
 
-thread_local Pool t_pool;
+ThreadSlot<Pool>& PoolSlot() {
+    static ThreadSlot<Pool> slot;
+    return slot;
+}
+Pool& ThisThreadPool() { return PoolSlot().Get(); }
 
 // Releases every attachment of the array in one read of it: the attachment words of eight
 // elements are tested at once, and only a group holding any is released element by element (a
@@ -54,20 +59,20 @@ void ReleaseHeld(Pool& pool) {
 
 }  // namespace
 
-ElementPoolScope::ElementPoolScope() { ++t_pool.depth; }
+ElementPoolScope::ElementPoolScope() { ++ThisThreadPool().depth; }
 
 ElementPoolScope::~ElementPoolScope() {
-    Pool& pool = t_pool;
+    Pool& pool = ThisThreadPool();
     if (--pool.depth == 0) ReleaseHeld(pool);
 }
 
-bool ElementPoolScope::IsActive() { return t_pool.depth > 0; }
+bool ElementPoolScope::IsActive() { return ThisThreadPool().depth > 0; }
 
-int ElementPoolScope::HeldArrays() { return t_pool.held; }
+int ElementPoolScope::HeldArrays() { return ThisThreadPool().held; }
 
 CalcValue* TakeElementArray(int32_t count) {
     if (count <= 0) return nullptr;
-    Pool& pool = t_pool;
+    Pool& pool = ThisThreadPool();
     const FormulaAllocFn allocate = GetFormulaAllocService();
     for (int i = pool.held - 1; i >= 0; --i) {
         HeldArray& a = pool.arrays[i];
@@ -82,7 +87,7 @@ CalcValue* TakeElementArray(int32_t count) {
 
 int GiveBackElementArray(CalcValue* elements, int32_t count, bool foreignAttachments) {
     if (elements == nullptr) return 0;
-    Pool& pool = t_pool;
+    Pool& pool = ThisThreadPool();
     const FormulaFreeFn release = GetFormulaFreeService();
     if (pool.depth <= 0 || count <= 0 || release == nullptr || pool.held >= kMaxHeld ||
         pool.heldElements + count > kMaxHeldElements)

@@ -14,6 +14,7 @@
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SharedCalls.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct LineReads {
     CExpression* formula;  // the line's own, which resolves its names
     CExpressionMap* variables;
     int line;
-    std::vector<int32_t>* needs;
+    int32_t* needs;
 
     // Widens the need of the line the node reads by name, if any; false when the name reads this
     // line or a later one (or a variable of no line of the table): that formula is not planned.
@@ -60,7 +61,7 @@ struct LineReads {
         if (entry == nullptr || kind != kNameVariable) return true;
         const int read = IndexOf(variables, entry, line);
         if (read < 0) return false;
-        (*needs)[static_cast<size_t>(read)] = std::max((*needs)[static_cast<size_t>(read)], need);
+        needs[read] = std::max(needs[read], need);
         return true;
     }
     // Every name in the tree needs every bar.
@@ -86,21 +87,22 @@ struct LineReads {
     }
 };
 
-// The need of every line, from the last one back; false when the formula cannot be planned.
-bool PlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, std::vector<int32_t>& needs) {
+// The need of every line (needs holds one per entry of the table), from the last one back; false
+// when the formula cannot be planned.
+bool PlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, int32_t* needs) {
     const int count = variables->GetOrderCount();
-    needs.assign(static_cast<size_t>(count), kNotRead);
-    needs.back() = bars;
+    std::fill(needs, needs + count, kNotRead);
+    needs[count - 1] = bars;
     for (int i = count - 1; i >= 0; --i) {
         auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
-        int32_t& need = needs[static_cast<size_t>(i)];
+        int32_t& need = needs[i];
         if (showOutputs && i < count - 1 && entry != nullptr && entry->TestFlags(kValueOutputLine)) need = kEveryBar;
         CExpValue* line = need != kNotRead ? FormulaLineAt(variables, i) : nullptr;
         if (line == nullptr) continue;
-        const LineReads reads{line->GetFormula(), variables, i, &needs};
+        const LineReads reads{line->GetFormula(), variables, i, needs};
         int32_t planned = need;
         if (!reads.WidenPlanned(&planned)) return false;
-        needs[static_cast<size_t>(i)] = planned;
+        needs[i] = planned;
     }
     return true;
 }
@@ -120,7 +122,10 @@ struct KeptNeeds {
     const ExprNode* trees[kKeptLines];
     int32_t needs[kKeptLines];
 };
-thread_local KeptNeeds t_needs;
+ThreadSlot<KeptNeeds>& NeedsSlot() {
+    static ThreadSlot<KeptNeeds> slot;
+    return slot;
+}
 
 // The tree of each line (null where there is none), to tell a kept plan from another formula's.
 bool TreesOf(CExpressionMap* variables, const ExprNode** trees) {
@@ -134,15 +139,15 @@ bool TreesOf(CExpressionMap* variables, const ExprNode** trees) {
 }
 
 // PlanLines, or the needs kept from the last time it ran on the same formula.
-bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, std::vector<int32_t>& needs) {
+bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, int32_t* needs) {
     const ExprNode* trees[kKeptLines];
     if (!TreesOf(variables, trees)) return PlanLines(variables, bars, showOutputs, needs);
     const int count = variables->GetOrderCount();
-    KeptNeeds& kept = t_needs;
+    KeptNeeds& kept = NeedsSlot().Get();
     const uint32_t epoch = CurrentNameEpoch(), marks = RangeRoutineMarks();
     if (kept.variables == variables && kept.epoch == epoch && kept.marks == marks && kept.bars == bars &&
         kept.showOutputs == showOutputs && kept.count == count && std::equal(trees, trees + count, kept.trees)) {
-        needs.assign(kept.needs, kept.needs + count);
+        std::copy(kept.needs, kept.needs + count, needs);
         return kept.plannable;
     }
     kept.plannable = PlanLines(variables, bars, showOutputs, needs);
@@ -153,14 +158,14 @@ bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, 
     kept.showOutputs = showOutputs;
     kept.count = count;
     std::copy(trees, trees + count, kept.trees);
-    if (kept.plannable) std::copy(needs.begin(), needs.end(), kept.needs);
+    if (kept.plannable) std::copy(needs, needs + count, kept.needs);
     return kept.plannable;
 }
 
 // The lines before the last, each for its need; false when a plan gave way.
-bool CalculateEarlierLines(CExpressionMap* variables, const std::vector<int32_t>& needs, Lines& lines) {
+bool CalculateEarlierLines(CExpressionMap* variables, const int32_t* needs, Lines& lines) {
     for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
-        const int32_t need = needs[static_cast<size_t>(i)];
+        const int32_t need = needs[i];
         auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
         if (need == kNotRead || entry == nullptr) continue;
         lines[static_cast<size_t>(i)] = std::make_unique<IndicatorLine>();
@@ -206,7 +211,10 @@ int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCo
     // Arrays go back to the pool between lines and securities.
     ElementPoolScope pool;
     Lines lines(static_cast<size_t>(count - 1));
-    std::vector<int32_t> needs;
+    // A usual formula's needs stay on the stack.
+    int32_t few[kKeptLines];
+    std::vector<int32_t> more(count > kKeptLines ? static_cast<size_t>(count) : 0);
+    int32_t* needs = count > kKeptLines ? more.data() : few;
     int result = -1;
     if (KeptOrPlanLines(variables, bars, shown != nullptr, needs) && CalculateEarlierLines(variables, needs, lines))
         result = CalculateFormulaLastBars(last->GetFormula(), bars, values, lineCount, true);
@@ -215,6 +223,11 @@ int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCo
         result = CalculateFormulaLastBars(last->GetFormula(), bars, values, lineCount);
     }
     ForgetLines(variables);
-    if (shown != nullptr) *shown = std::move(lines);
+    if (shown != nullptr) {
+        *shown = std::move(lines);
+        return result;
+    }
+    for (std::unique_ptr<IndicatorLine>& line : lines)
+        if (line != nullptr) line->ReleaseOwnElements();
     return result;
 }

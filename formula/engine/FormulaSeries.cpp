@@ -3,16 +3,6 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 
-FormulaSeries::FormulaSeries(uint32_t initialFlags)
-    : barIndex(0), current(0.0), flags(initialFlags), elements(nullptr), count(0), reserved{},
-      dataSource(nullptr), context(nullptr) {}
-
-FormulaSeries::FormulaSeries(const FormulaSeries* other, ShapeTag) : FormulaSeries(0u) {
-    if (other == nullptr) return;
-    dataSource = other->dataSource;
-    context = other->context;
-}
-
 int FormulaSeries::DetachArray() {
     int result = 0;
     if (elements != nullptr && !(flags & kSeriesNotOwned)) result = GiveBackElementArray(elements, count);

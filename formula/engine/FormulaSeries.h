@@ -31,13 +31,19 @@ public:
     CZqDataSource* dataSource;  // overrides the formula's own; null when none
     void* context;              // handed unchanged to nested evaluations
 
-    explicit FormulaSeries(uint32_t initialFlags = 0);
+    // Inline, as are the scratch series' shapes and their end: every node of an evaluation makes
+    // and drops two, most of which never take an array.
+    explicit FormulaSeries(uint32_t initialFlags = 0)
+        : barIndex(0), current(0.0), flags(initialFlags), elements(nullptr), count(0), reserved{},
+          dataSource(nullptr), context(nullptr) {}
     // A scratch series: all zero but for the data source and context of other (when given).
     static FormulaSeries CopyShape(const FormulaSeries* other) { return FormulaSeries(other, ShapeTag{}); }
     FormulaSeries(const FormulaSeries&) = delete;
     FormulaSeries& operator=(const FormulaSeries&) = delete;
     // A series releases what it owns on every way out of the code that made it.
-    ~FormulaSeries() { Release(); }
+    ~FormulaSeries() {
+        if (elements != nullptr || current.attachment != nullptr) Release();
+    }
 
     uint32_t TestFlags(uint32_t mask) const { return flags & mask; }
     uint32_t AddFlags(uint32_t mask) { return flags |= mask; }
@@ -63,5 +69,9 @@ public:
 
 private:
     struct ShapeTag {};
-    FormulaSeries(const FormulaSeries* other, ShapeTag);
+    FormulaSeries(const FormulaSeries* other, ShapeTag) : FormulaSeries(0u) {
+        if (other == nullptr) return;
+        dataSource = other->dataSource;
+        context = other->context;
+    }
 };

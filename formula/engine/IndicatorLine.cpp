@@ -28,6 +28,13 @@ void IndicatorLine::ReleaseElements() {
     count = 0;
 }
 
+void IndicatorLine::ReleaseOwnElements() {
+    if (elements == nullptr) return;
+    GiveBackElementArray(elements, count);
+    elements = nullptr;
+    count = 0;
+}
+
 void IndicatorLine::ReleaseText() {
     FormulaRelease(text, kAllocEmptyText);
     text = nullptr;

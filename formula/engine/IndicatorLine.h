@@ -38,6 +38,9 @@ struct IndicatorLine {
     void RemoveStyle(uint32_t bits) { style &= ~bits; }
     void SetStyle(uint32_t word) { style = word; }
     void ReleaseElements();
+    // For a line the engine made and never handed over: only this library wrote its elements, so
+    // their attachments are searched for only while it holds any.
+    void ReleaseOwnElements();
     void ReleaseText();
     void SetText(LPCSTR value);
     // The element truncated toward zero; 0 without an array or for the invalid value.

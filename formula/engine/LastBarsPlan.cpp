@@ -10,6 +10,7 @@
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/SeriesOperators.h"
 #include "formula/engine/SharedCalls.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ std::vector<RangeRoutine>& RangeRoutines() {
 }
 // Changes with every mark, so that no table planned before it is taken again.
 uint32_t g_marks = 0;
-
-thread_local LastBarsPlan* t_active = nullptr;
 
 // Deep trees are evaluated over every bar rather than walked without bound.
 constexpr int kMaxDepth = 64;
@@ -43,11 +42,21 @@ struct KeptTable {
     LastBarsPlan::Table table;
 };
 constexpr int kKeptSlots = 16;
-thread_local KeptTable t_kept[kKeptSlots];
 
-KeptTable& KeptSlotOf(const ExprNode* tree) {
+// This thread's plan (null outside a last-bars evaluation) and the tables it planned last.
+struct PlanThread {
+    LastBarsPlan* active;
+    KeptTable kept[kKeptSlots];
+};
+ThreadSlot<PlanThread>& PlanSlot() {
+    static ThreadSlot<PlanThread> slot;
+    return slot;
+}
+PlanThread& ThisThread() { return PlanSlot().Get(); }
+
+KeptTable& KeptSlotOf(PlanThread& thread, const ExprNode* tree) {
     const uintptr_t key = reinterpret_cast<uintptr_t>(tree);
-    return t_kept[(key >> 4 ^ key >> 10) % kKeptSlots];
+    return thread.kept[(key >> 4 ^ key >> 10) % kKeptSlots];
 }
 
 const FunctionCallRecord* CallRecordOf(const ExprNode* node) {
@@ -80,15 +89,17 @@ ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) {
 }
 
 LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared, CExpression* formula)
-    : saved_(t_active), formula_(formula) {
-    t_active = this;
+    : saved_(ThisThread().active), formula_(formula) {
+    PlanThread& thread = ThisThread();
+    thread.active = this;
     const uint32_t epoch = CurrentNameEpoch();
-    KeptTable& kept = KeptSlotOf(tree);
+    KeptTable& kept = KeptSlotOf(thread, tree);
     if (tree != nullptr && kept.tree == tree && kept.formula == formula && kept.epoch == epoch &&
         kept.marks == g_marks && kept.bars == bars) {
         table_.count = kept.table.count;
         table_.usable = kept.table.usable;
         std::copy(kept.table.entries, kept.table.entries + kept.table.count, table_.entries);
+        std::copy(kept.table.index, kept.table.index + kIndexSlots, table_.index);
         return;
     }
     Build(tree, bars, shared);
@@ -100,20 +111,52 @@ LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallS
     kept.table.count = table_.count;
     kept.table.usable = table_.usable;
     std::copy(table_.entries, table_.entries + table_.count, kept.table.entries);
+    std::copy(table_.index, table_.index + kIndexSlots, kept.table.index);
 }
 
-LastBarsPlan::~LastBarsPlan() { t_active = saved_; }
+LastBarsPlan::~LastBarsPlan() { ThisThread().active = saved_; }
 
-LastBarsPlan* LastBarsPlan::Active() { return t_active; }
+LastBarsPlan* LastBarsPlan::Active() { return ThisThread().active; }
 
 void LastBarsPlan::Build(const ExprNode* tree, int32_t bars, const SharedCallScope* shared) {
     table_.count = 0;
     table_.usable = tree != nullptr && bars > 0;
-    if (!table_.usable) return;
-    Visit(tree, bars, 0);
-    int round = 0;
-    while (table_.usable && UnifyGroups(shared))
-        if (++round >= kMaxRounds) table_.usable = false;
+    if (table_.usable) {
+        Visit(tree, bars, 0);
+        int round = 0;
+        while (table_.usable && UnifyGroups(shared))
+            if (++round >= kMaxRounds) table_.usable = false;
+    }
+    IndexEntries();
+}
+
+namespace {
+
+uint32_t IndexSlotOf(const ExprNode* node) {
+    const uintptr_t key = reinterpret_cast<uintptr_t>(node);
+    return static_cast<uint32_t>((key >> 4) ^ (key >> 12)) % LastBarsPlan::kIndexSlots;
+}
+
+}  // namespace
+
+// The table holds at most kMaxNodes entries, well under the slots: every probe ends.
+void LastBarsPlan::IndexEntries() {
+    static_assert(kMaxNodes < kIndexSlots && kMaxNodes < 255, "an entry number fits a slot byte");
+    std::fill(table_.index, table_.index + kIndexSlots, uint8_t{0});
+    for (int i = 0; i < table_.count; ++i) {
+        uint32_t slot = IndexSlotOf(table_.entries[i].node);
+        while (table_.index[slot] != 0) slot = (slot + 1) % kIndexSlots;
+        table_.index[slot] = static_cast<uint8_t>(i + 1);
+    }
+}
+
+// The entry of the node (Visit adds a node once), or null.
+const LastBarsPlan::Entry* LastBarsPlan::Lookup(const ExprNode* node) const {
+    for (uint32_t slot = IndexSlotOf(node); table_.index[slot] != 0; slot = (slot + 1) % kIndexSlots) {
+        const Entry& e = table_.entries[table_.index[slot] - 1];
+        if (e.node == node) return &e;
+    }
+    return nullptr;
 }
 
 LastBarsPlan::Entry* LastBarsPlan::Find(const ExprNode* node) {
@@ -200,15 +243,12 @@ bool LastBarsPlan::UnifyGroups(const SharedCallScope* shared) {
 }
 
 int32_t LastBarsPlan::TailOf(const ExprNode* node) const {
-    for (int i = 0; i < table_.count; ++i) {
-        const Entry& e = table_.entries[i];
-        if (e.node == node) return e.ranged ? e.tail : kEveryBar;
-    }
-    return kEveryBar;
+    const Entry* e = Lookup(node);
+    return e != nullptr && e->ranged ? e->tail : kEveryBar;
 }
 
 int32_t LastBarsPlan::ConsumeCallTail() {
-    LastBarsPlan* plan = t_active;
+    LastBarsPlan* plan = ThisThread().active;
     if (plan == nullptr) return kEveryBar;
     const int32_t tail = plan->callTail_;
     plan->callTail_ = kEveryBar;
@@ -216,15 +256,15 @@ int32_t LastBarsPlan::ConsumeCallTail() {
 }
 
 int32_t PlannedTailOf(const ExprNode* node, const FormulaSeries& result) {
-    const LastBarsPlan* plan = t_active;
+    const LastBarsPlan* plan = ThisThread().active;
     return plan != nullptr && !result.TestFlags(kSeriesSingleBar) ? plan->TailOf(node) : kEveryBar;
 }
 
 int32_t ResultRangeStart(const ExprNode* node, int32_t count) {
-    const LastBarsPlan* plan = t_active;
+    const LastBarsPlan* plan = ThisThread().active;
     return plan != nullptr ? RangeStart(count, plan->TailOf(node)) : 0;
 }
 
 void AbandonLastBars() {
-    if (t_active != nullptr) t_active->Abandon();
+    if (LastBarsPlan* plan = ThisThread().active) plan->Abandon();
 }

@@ -72,6 +72,9 @@ public:
     static int32_t ConsumeCallTail();
 
     static constexpr int kMaxNodes = 96;
+    // Open addressing over the planned nodes: every node of the tree asks for its need, often
+    // several times, and a scan of the table for each was a good part of a short evaluation.
+    static constexpr int kIndexSlots = 256;
 
     // Plain data, so that a thread can keep the table of the tree it planned last.
     struct Entry {
@@ -83,6 +86,7 @@ public:
         int count;
         bool usable;
         Entry entries[kMaxNodes];
+        uint8_t index[kIndexSlots];  // 1 + the entry of a node, 0 for an empty slot
     };
     // The planned nodes: the need of each, ranged or not (a name's need is what its readers read).
     const Entry& EntryAt(int i) const { return table_.entries[i]; }
@@ -94,6 +98,8 @@ private:
     Entry* Find(const ExprNode* node);
     Entry* Add(const ExprNode* node);
     bool UnifyGroups(const SharedCallScope* shared);
+    void IndexEntries();
+    const Entry* Lookup(const ExprNode* node) const;
     bool IsVariableName(const ExprNode* node) const;
 
     LastBarsPlan* saved_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/NameLookup.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ struct BindingTable {
     Binding slots[kSlots];
 };
 
-thread_local BindingTable t_table;
+ThreadSlot<BindingTable>& TableSlot() {
+    static ThreadSlot<BindingTable> slot;
+    return slot;
+}
 
 size_t SlotOf(const ExprNode* node, const CExpression* formula) {
     const uintptr_t key = reinterpret_cast<uintptr_t>(node) ^ (reinterpret_cast<uintptr_t>(formula) >> 4);
@@ -41,7 +45,7 @@ uint32_t CurrentNameEpoch() { return g_epoch.load(std::memory_order_relaxed); }
 
 CValue* ResolveBoundName(CExpression* formula, const ExprNode* node, int* kindOut) {
     const uint32_t epoch = CurrentNameEpoch();
-    Binding& b = t_table.slots[SlotOf(node, formula)];
+    Binding& b = TableSlot().Get().slots[SlotOf(node, formula)];
     if (b.epoch == epoch && b.node == node && b.formula == formula && b.name == node->name) {
         *kindOut = b.kind;
         return b.entry;

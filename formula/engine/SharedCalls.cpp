@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/NameBindings.h"
+#include "formula/engine/ThreadSlot.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ std::vector<FormulaRoutine>& PureRoutines() {
     static std::vector<FormulaRoutine> routines;
     return routines;
 }
-
-thread_local SharedCallScope* t_active = nullptr;
 
 // Deep trees are left alone rather than walked without bound.
 constexpr int kMaxDepth = 64;
@@ -75,9 +74,21 @@ struct GroupPlan {
     int groupOf[kPlanMembers];
 };
 constexpr size_t kPlanSlots = 32;
-thread_local GroupPlan t_plans[kPlanSlots];
 
-GroupPlan& PlanSlotOf(const ExprNode* tree) { return t_plans[(reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSlots]; }
+// This thread's scope (null outside one) and the groups it found last.
+struct SharedThread {
+    SharedCallScope* active;
+    GroupPlan plans[kPlanSlots];
+};
+ThreadSlot<SharedThread>& SharedSlot() {
+    static ThreadSlot<SharedThread> slot;
+    return slot;
+}
+SharedThread& ThisThread() { return SharedSlot().Get(); }
+
+GroupPlan& PlanSlotOf(const ExprNode* tree) {
+    return ThisThread().plans[(reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSlots];
+}
 
 }  // namespace
 
@@ -93,8 +104,8 @@ bool IsPureRoutine(FormulaRoutine routine) {
     return std::find(routines.begin(), routines.end(), routine) != routines.end();
 }
 
-SharedCallScope::SharedCallScope(ExprNode* tree) : saved_(t_active) {
-    t_active = this;
+SharedCallScope::SharedCallScope(ExprNode* tree) : saved_(ThisThread().active) {
+    ThisThread().active = this;
     FindGroups(tree);
 }
 
@@ -134,16 +145,16 @@ void SharedCallScope::FindGroups(ExprNode* tree) {
 }
 
 SharedCallScope::~SharedCallScope() {
-    for (Kept& k : kept_)
-        if (k.owned) GiveBackElementArray(k.elements, k.count);
-    t_active = saved_;
+    for (size_t i = 0; i < kept_.size(); ++i)
+        if (kept_[i].owned) GiveBackElementArray(kept_[i].elements, kept_[i].count);
+    ThisThread().active = saved_;
 }
 
-SharedCallScope* SharedCallScope::Active() { return t_active; }
+SharedCallScope* SharedCallScope::Active() { return ThisThread().active; }
 
 int SharedCallScope::GroupOf(const ExprNode* node) const {
-    for (const Member& m : members_)
-        if (m.node == node) return m.group;
+    for (size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].node == node) return members_[i].group;
     return -1;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/FunExpresion.h"
+#include "formula/engine/InlineArray.h"
 
 class CExpression;
 class CZqDataSource;
@@ -47,22 +48,25 @@ private:
         const ExprNode* node;
         int group;
     };
+    // Plain data, all zero when a group is added (InlineArray::resize), so that a scope's room
+    // for them costs nothing to make.
     struct Kept {
-        bool done = false;
-        CExpression* formula = nullptr;
-        CZqDataSource* source = nullptr;
-        void* context = nullptr;
-        double number = 0.0;
-        uint32_t flags = 0;
-        CalcValue* elements = nullptr;
-        int32_t count = 0;
-        bool owned = false;
+        bool done;
+        CExpression* formula;
+        CZqDataSource* source;
+        void* context;
+        double number;
+        uint32_t flags;
+        CalcValue* elements;
+        int32_t count;
+        bool owned;
     };
 
     // The groups of the tree: kept by the thread per tree and name epoch, else found afresh.
     void FindGroups(ExprNode* tree);
 
     SharedCallScope* saved_;
-    std::vector<Member> members_;
-    std::vector<Kept> kept_;
+    // Room for the groups a thread keeps per tree (and so for a usual line's) inside the scope.
+    InlineArray<Member, 24> members_;
+    InlineArray<Kept, 12> kept_;
 };

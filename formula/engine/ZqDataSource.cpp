@@ -1,4 +1,5 @@
 #include "formula/engine/ZqDataSource.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "formula/engine/DataSeries.h"
@@ -38,7 +39,7 @@ CZqDataSource::CZqDataSource(const void* request, int32_t flags)
     : m_flags(0), m_pRequest(new SourceRequest), m_volumeUnit(1.0), m_amountUnit(1.0), m_spare(0), m_priceUnit(1.0),
       m_priceDecimals(0), m_periodType(0), m_netValueUnit(1000.0), m_barCount(0), m_pBarRecords(nullptr),
       m_pReference(nullptr), m_pChild1(nullptr), m_pChild0(nullptr), m_pParent(nullptr), m_finance{},
-      m_pStockRecord(nullptr), m_areaValues{}, m_area{}, m_slotIndex(0) {
+      m_pStockRecord(nullptr), m_areaValues{}, m_area{}, m_slotIndex(0), m_directSeries{} {
     if (request != nullptr) std::memcpy(m_pRequest, request, sizeof(SourceRequest));
     else std::memset(m_pRequest, 0, sizeof(SourceRequest));
     m_flags |= flags;
@@ -62,6 +63,7 @@ void CZqDataSource::RemoveAllSeries() {
         delete static_cast<DataSeries*>(series);
     }
     m_series.RemoveAll();
+    std::fill(m_directSeries, m_directSeries + kDirectSeries, nullptr);
     m_pending.Drop();
 }
 
@@ -78,6 +80,7 @@ int32_t CZqDataSource::TestRootFlags(int32_t mask) const {
 }
 
 DataSeries* CZqDataSource::FindSeries(WORD key) const {
+    if (key < kDirectSeries) return m_directSeries[key];
     void* series = nullptr;
     return m_series.Lookup(key, series) ? static_cast<DataSeries*>(series) : nullptr;
 }
@@ -90,9 +93,8 @@ CalcValue* CZqDataSource::LookupSeries(WORD key) const {
 }
 
 int32_t CZqDataSource::GetSeriesCount(WORD key) const {
-    void* series = nullptr;
-    if (!m_series.Lookup(key, series) || series == nullptr) return 0;
-    return static_cast<DataSeries*>(series)->Count();
+    const DataSeries* series = FindSeries(key);
+    return series != nullptr ? series->Count() : 0;
 }
 
 DataSeries* CZqDataSource::GetOrCreateSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep) {
@@ -109,6 +111,7 @@ DataSeries* CZqDataSource::SizeSeries(int32_t newCount, int32_t oldCount, WORD k
     auto* series = new DataSeries();
     series->SetSize(newCount, oldCount, false);
     m_series.SetAt(key, series);
+    if (key < kDirectSeries) m_directSeries[key] = series;
     return series;
 }
 

@@ -138,6 +138,9 @@ private:
                             int32_t dateOffset, FormulaSeries* result, bool loadBlock, LPCSTR blockName);
 
     mutable PendingBars m_pending;  // bars of the last SetBars not yet converted, series by series
+    // The bar series of m_series by key, as every read of a bar name looks one up.
+    static constexpr WORD kDirectSeries = kSeriesNetValue + 1;
+    DataSeries* m_directSeries[kDirectSeries];
 };
 
 // Hangs a child source under a parent for one step of work.

@@ -306,6 +306,27 @@ TEST(DataSource, BorrowedSeriesIsNeverOverwritten) {
     allocator.ExpectBalanced();
 }
 
+// Reloading bars of the same count reuses the arrays: an attachment written into one is still
+// released, and the reloaded series reads the new bars.
+TEST(DataSource, ReloadReleasesAttachmentsOfReusedSeries) {
+    CountingAllocator allocator;
+    {
+        CZqDataSource s;
+        s.m_flags = 0;
+        std::vector<BarRecord> bars = {Bar(1, 100), Bar(2, 200), Bar(3, 300)};
+        s.SetBars(bars.data(), 3, 1, 1, 0, 1, 2, 0, false);
+        s.LookupSeries(kSeriesVolume)[2].SetAttachment(nullptr, true);
+        ASSERT_TRUE(AnyElementAttachmentLive());
+        bars[2].close = 700;
+        s.SetBars(bars.data(), 3, 1, 1, 0, 1, 2, 0, false);
+        EXPECT_FALSE(AnyElementAttachmentLive());
+        EXPECT_EQ(nullptr, s.LookupSeries(kSeriesVolume)[2].attachment);
+        EXPECT_EQ(1, allocator.Released(kAllocAttachment));
+        EXPECT_EQ(700.0, At(s, kSeriesClose, 2));
+    }
+    allocator.ExpectBalanced();
+}
+
 TEST(DataSource, DataSeriesSizing) {
     DataSeries series;
     series.SetSize(3, 0, false);

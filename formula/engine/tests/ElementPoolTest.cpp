@@ -116,6 +116,27 @@ TEST(ElementPool, SeriesAndLinesGiveTheirArraysBackWithinAScope) {
     counting.ExpectBalanced();
 }
 
+// A line the engine made and kept to itself goes back without the search for foreign
+// attachments; one its own elements hold is still released.
+TEST(ElementPool, AnOwnLineGivenBackLosesItsAttachments) {
+    CountingAllocator counting;
+    {
+        ElementPoolScope pool;
+        IndicatorLine line;
+        line.SetElements(40, 0);
+        CalcValue* array = line.elements;
+        line.elements[39].SetAttachment(nullptr, true);
+        line.ReleaseOwnElements();
+        EXPECT_EQ(nullptr, line.elements);
+        EXPECT_FALSE(AnyElementAttachmentLive());
+        CalcValue* again = TakeElementArray(40);
+        EXPECT_EQ(array, again);
+        EXPECT_EQ(nullptr, again[39].attachment);
+        GiveBackElementArray(again, 40);
+    }
+    counting.ExpectBalanced();
+}
+
 // Two sets of services that count what they make and release.
 int g_live[2] = {};
 template <int kWhich>
