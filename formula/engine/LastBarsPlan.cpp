@@ -1,6 +1,5 @@
 #include "formula/engine/LastBarsPlan.h"
 #include <algorithm>
-#include <vector>
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/FormulaArgs.h"
 #include "formula/engine/FormulaOpCodes.h"
@@ -8,19 +7,15 @@
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
+#include "formula/engine/RoutineMarks.h"
 #include "formula/engine/SeriesOperators.h"
 #include "formula/engine/SharedCalls.h"
 #include "formula/engine/ThreadSlot.h"
 
 namespace {
 
-struct RangeRoutine {
-    FormulaRoutine routine;
-    ArgumentTailsFn tails;
-};
-
-std::vector<RangeRoutine>& RangeRoutines() {
-    static std::vector<RangeRoutine> routines;
+RoutineMarks<ArgumentTailsFn>& RangeRoutines() {
+    static RoutineMarks<ArgumentTailsFn> routines;
     return routines;
 }
 // Changes with every mark, so that no table planned before it is taken again.
@@ -71,22 +66,12 @@ bool IsElementWise(int code) { return IsBinaryOperatorCode(code) || IsUnaryOpera
 void MarkRangeRoutine(FormulaRoutine routine, ArgumentTailsFn tails) {
     if (routine == nullptr || tails == nullptr) return;
     ++g_marks;
-    for (RangeRoutine& r : RangeRoutines())
-        if (r.routine == routine) {
-            r.tails = tails;
-            return;
-        }
-    RangeRoutines().push_back({routine, tails});
+    RangeRoutines().Mark(routine, tails);
 }
 
 uint32_t RangeRoutineMarks() { return g_marks; }
 
-ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) {
-    if (routine == nullptr) return nullptr;
-    for (const RangeRoutine& r : RangeRoutines())
-        if (r.routine == routine) return r.tails;
-    return nullptr;
-}
+ArgumentTailsFn RangeRoutineTails(FormulaRoutine routine) { return RangeRoutines().Find(routine); }
 
 LastBarsPlan::LastBarsPlan(const ExprNode* tree, int32_t bars, const SharedCallScope* shared, CExpression* formula)
     : saved_(ThisThread().active), formula_(formula) {

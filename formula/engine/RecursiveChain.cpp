@@ -1,7 +1,7 @@
 #include "formula/engine/RecursiveChain.h"
 #include <algorithm>
-#include <vector>
 #include "formula/engine/Expression.h"
+#include "formula/engine/RoutineMarks.h"
 
 namespace {
 
@@ -32,13 +32,8 @@ inline void Step(Lane& c, int32_t i) {
     Put<kBlock>(c, i, FiniteOrInvalid(c.y));
 }
 
-struct ChainRoutine {
-    FormulaRoutine routine;
-    ChainStartFn start;
-};
-
-std::vector<ChainRoutine>& ChainRoutines() {
-    static std::vector<ChainRoutine> routines;
+RoutineMarks<ChainStartFn>& ChainRoutines() {
+    static RoutineMarks<ChainStartFn> routines;
     return routines;
 }
 
@@ -142,19 +137,6 @@ void RunRecursiveChains(RecursiveChain* const* chains, int n) {
         if (chains[k] != nullptr && chains[k]->Pending()) chains[k]->Finish();
 }
 
-void MarkChainRoutine(FormulaRoutine routine, ChainStartFn start) {
-    if (routine == nullptr || start == nullptr) return;
-    for (ChainRoutine& r : ChainRoutines())
-        if (r.routine == routine) {
-            r.start = start;
-            return;
-        }
-    ChainRoutines().push_back({routine, start});
-}
+void MarkChainRoutine(FormulaRoutine routine, ChainStartFn start) { ChainRoutines().Mark(routine, start); }
 
-ChainStartFn ChainRoutineStart(FormulaRoutine routine) {
-    if (routine == nullptr) return nullptr;
-    for (const ChainRoutine& r : ChainRoutines())
-        if (r.routine == routine) return r.start;
-    return nullptr;
-}
+ChainStartFn ChainRoutineStart(FormulaRoutine routine) { return ChainRoutines().Find(routine); }

@@ -2,6 +2,7 @@
 // hold the very bits a full evaluation gives, whatever the data's invalid bars, and the plan must
 // ask each call for exactly the bars its consumers read.
 #include <gtest/gtest.h>
+#include <functional>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -188,6 +189,30 @@ protected:
         return out;
     }
 
+    // Each text over every security at 1 and 3 bars, planned: twice (the second run takes what
+    // the thread kept) and over reused arrays holding other values, so that a bar the plan needs
+    // but no node computed shows instead of an older array's matching bits; each against a full
+    // evaluation.
+    void ExpectFullEvaluationBits(const std::vector<const char*>& texts, unsigned seed,
+                                  const std::function<Bits(CExpression&, int32_t)>& planned) {
+        for (const char* text : texts) {
+            std::unique_ptr<CExpression> formula = Compile(text);
+            unsigned next = seed;
+            for (const Security& security : kSecurities) {
+                Load(security, next++);
+                for (int32_t bars : {1, 3}) {
+                    const Bits full = Run(*formula, bars, false);
+                    EXPECT_EQ(full, planned(*formula, bars)) << text << " / " << security.title << " / " << bars;
+                    EXPECT_EQ(full, planned(*formula, bars)) << text << " / " << security.title << " / " << bars;
+                    ElementPoolScope pool;
+                    PoisonPool(security.bars);
+                    EXPECT_EQ(full, planned(*formula, bars))
+                        << text << " / " << security.title << " / " << bars << " / reused arrays";
+                }
+            }
+        }
+    }
+
     // A screening's run of the whole formula (CExpression::CalculateLastBars): the last line's
     // element count and the bits of its last bars.
     static Bits RunLines(CExpression& formula, int32_t bars, Lines* shown = nullptr) {
@@ -209,25 +234,8 @@ protected:
 };
 
 TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {
-    for (const char* text : kFormulas) {
-        std::unique_ptr<CExpression> formula = Compile(text);
-        unsigned seed = 1;
-        for (const Security& security : kSecurities) {
-            Load(security, seed++);
-            for (int32_t bars : {1, 3}) {
-                const Bits full = Run(*formula, bars, false);
-                // Twice: the second run takes the plan the thread kept.
-                EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
-                EXPECT_EQ(full, Run(*formula, bars, true)) << text << " / " << security.title << " / " << bars;
-                // Over reused arrays holding other values: a bar the plan needs but no node
-                // computed shows instead of an older array's matching bits.
-                ElementPoolScope pool;
-                PoisonPool(security.bars);
-                EXPECT_EQ(full, Run(*formula, bars, true))
-                    << text << " / " << security.title << " / " << bars << " / reused arrays";
-            }
-        }
-    }
+    ExpectFullEvaluationBits(std::vector<const char*>(std::begin(kFormulas), std::end(kFormulas)), 1,
+                             [](CExpression& formula, int32_t bars) { return Run(formula, bars, true); });
 }
 
 // The whole formula planned across its lines gives the last bars of a full evaluation of every
@@ -236,22 +244,7 @@ TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {
 TEST_F(LastBars, AFormulaPlannedAcrossItsLinesHoldsTheBitsOfAFullEvaluation) {
     std::vector<const char*> texts(std::begin(kLineFormulas), std::end(kLineFormulas));
     texts.insert(texts.end(), std::begin(kFormulas), std::end(kFormulas));
-    for (const char* text : texts) {
-        std::unique_ptr<CExpression> formula = Compile(text);
-        unsigned seed = 21;
-        for (const Security& security : kSecurities) {
-            Load(security, seed++);
-            for (int32_t bars : {1, 3}) {
-                const Bits full = Run(*formula, bars, false);
-                EXPECT_EQ(full, RunLines(*formula, bars)) << text << " / " << security.title << " / " << bars;
-                EXPECT_EQ(full, RunLines(*formula, bars)) << text << " / " << security.title << " / " << bars;
-                ElementPoolScope pool;
-                PoisonPool(security.bars);
-                EXPECT_EQ(full, RunLines(*formula, bars))
-                    << text << " / " << security.title << " / " << bars << " / reused arrays";
-            }
-        }
-    }
+    ExpectFullEvaluationBits(texts, 21, [](CExpression& formula, int32_t bars) { return RunLines(formula, bars); });
 }
 
 // A variable valid only from inside the bars its reader's window reaches back to, found out by the
