@@ -11,16 +11,16 @@ TEST(SmallStringTest, AppendsAcrossTheInlineLengthKeepEveryByte)
 {
     // Pieces of one, two and seven bytes, a NUL-free GBK character with an ASCII-letter trail
     // byte among them, past the inline length and well beyond it.
-    const std::string pieces[] = {"a", "\x81\x61", "Bcdefgh", "9"};
+    const std::string parts[] = {"a", "\x81\x61", "Bcdefgh", "9"};
     CSmallString text;
     std::string expected;
     for (int i = 0; i < 200; ++i) {
-        const std::string& piece = pieces[i % 4];
-        if (piece.size() == 1)
-            text.AppendChar(piece[0]);
+        const std::string& part = parts[i % 4];
+        if (part.size() == 1)
+            text.AppendChar(part[0]);
         else
-            text.Append(piece.data(), static_cast<int>(piece.size()));
-        expected += piece;
+            text.Append(part.data(), static_cast<int>(part.size()));
+        expected += part;
         ASSERT_EQ(text.GetLength(), static_cast<int>(expected.size())) << "after " << i;
         ASSERT_EQ(std::string(text.GetString()), expected) << "after " << i;
     }
