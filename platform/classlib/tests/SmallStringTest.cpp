@@ -9,7 +9,7 @@ namespace {
 
 TEST(SmallStringTest, AppendsAcrossTheInlineLengthKeepEveryByte)
 {
-    // Pieces of one, two and seven bytes, a NUL-free GBK character with an ASCII-letter trail
+    // Parts of one, two and seven bytes, a NUL-free GBK character with an ASCII-letter trail
     // byte among them, past the inline length and well beyond it.
     const std::string parts[] = {"a", "\x81\x61", "Bcdefgh", "9"};
     CSmallString text;
