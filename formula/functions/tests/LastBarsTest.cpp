@@ -345,11 +345,15 @@ bool ProbeTails(const FormulaArgs*, int32_t tail, int32_t* tails, int capacity) 
     tails[0] = tail;
     return true;
 }
-
-TEST_F(LastBars, ThePlanAsksEachCallForTheBarsItsConsumersRead) {
-    functions_.SetAt("PROBE", new CFunExpresion(65535, "PROBE", 1, &ProbeRoutine));
+// PROBE(X) in the function table, pure and planned as an element-wise routine.
+void AddProbe(CExpressionMap& functions) {
+    functions.SetAt("PROBE", new CFunExpresion(65535, "PROBE", 1, &ProbeRoutine));
     MarkPureRoutine(&ProbeRoutine);
     MarkRangeRoutine(&ProbeRoutine, &ProbeTails);
+}
+
+TEST_F(LastBars, ThePlanAsksEachCallForTheBarsItsConsumersRead) {
+    AddProbe(functions_);
     struct Case {
         const char* text;
         int32_t bars;
@@ -396,9 +400,7 @@ TEST_F(LastBars, ThePlanAsksEachCallForTheBarsItsConsumersRead) {
 // Each earlier line is asked for the widest need of the names that read it, every lookback on the
 // way included; a line no one reads is not computed.
 TEST_F(LastBars, EachLineIsAskedForTheWidestNeedOfItsReaders) {
-    functions_.SetAt("PROBE", new CFunExpresion(65535, "PROBE", 1, &ProbeRoutine));
-    MarkPureRoutine(&ProbeRoutine);
-    MarkRangeRoutine(&ProbeRoutine, &ProbeTails);
+    AddProbe(functions_);
     struct Case {
         const char* text;
         int32_t bars;
