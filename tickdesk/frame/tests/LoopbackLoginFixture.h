@@ -279,9 +279,18 @@ protected:
     // it however slowly the machine runs; anything more arrives while the server is polled.
     bool WaitForQuotesBatch()
     {
-        const size_t size = LoginBatch(kServerQuotes).size();
-        const bool arrived = Pump([&] { return server.Requests().size() >= size; });
-        Pump([] { return false; }, 300);
+        // The batch grows once the frame has taken the login reply: size it each time.
+        const bool arrived = Pump([&] {
+            const size_t size = LoginBatch(kServerQuotes).size();
+            return size > 0 && server.Requests().size() >= size;
+        });
+        // Then until nothing more has come for a while.
+        size_t seen = 0;
+        const DWORD start = GetTickCount();
+        do {
+            seen = server.Requests().size();
+            Pump([] { return false; }, 300);
+        } while (server.Requests().size() != seen && GetTickCount() - start < kWait);
         return arrived;
     }
 
