@@ -1,4 +1,5 @@
 #include "formula/functions/MovingAverageFunctions.h"
+#include <emmintrin.h>
 #include "formula/engine/RecursiveChain.h"
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
@@ -20,6 +21,52 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
         any |= valid;
     }
     return any ? sum / static_cast<double>(e) : kInvalidValue;
+}
+
+// The widest window laid out in a block of plain doubles; wider ones go bar by bar.
+constexpr int64_t kBlockWindow = 64;
+constexpr int32_t kMeanBlock = 512;
+
+// WindowMean for bars [from, to), two adjacent windows at a time. The block's elements are first
+// laid out as plain doubles, +0.0 for an invalid one as WindowMean adds it, so that each lane
+// sums its own window in the same bar order and the pair is divided at once: the same IEEE
+// operations on each bar. The valid elements are counted on as they are laid out, so a window
+// without one is found without a test per element.
+void WriteWindowMeans(const CalcValue* x, CalcValue* out, int32_t from, int32_t to, int64_t e) {
+    alignas(16) double values[kMeanBlock + kBlockWindow];
+    int32_t counted[kMeanBlock + kBlockWindow + 1];
+    const __m128d invalid = _mm_set1_pd(kInvalidValue);
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(e));
+    for (int32_t block = from; block < to; block += kMeanBlock) {
+        const int32_t blockEnd = to - block > kMeanBlock ? block + kMeanBlock : to;
+        const int64_t base = block - e + 1;  // the first element the block's windows read
+        const int32_t length = static_cast<int32_t>(blockEnd - base);
+        counted[0] = 0;
+        for (int32_t k = 0; k < length; ++k) {
+            const double v = x[base + k].value;
+            const bool valid = !IsInvalidValue(v);
+            values[k] = valid ? v : 0.0;
+            counted[k + 1] = counted[k] + (valid ? 1 : 0);
+        }
+        const bool allValid = counted[length] == length;
+        int32_t i = block;
+        for (; i + 1 < blockEnd; i += 2) {
+            const double* w = values + (i - base) - (e - 1);
+            __m128d sum = _mm_setzero_pd();
+            for (int64_t k = 0; k < e; ++k) sum = _mm_add_pd(sum, _mm_loadu_pd(w + k));
+            __m128d mean = _mm_div_pd(sum, divisor);
+            if (!allValid) {
+                const int32_t q = static_cast<int32_t>(i - base);
+                const bool first = counted[q + 1] != counted[q + 1 - e];
+                const bool second = counted[q + 2] != counted[q + 2 - e];
+                const __m128d any = _mm_castsi128_pd(_mm_set_epi64x(second ? -1 : 0, first ? -1 : 0));
+                mean = _mm_or_pd(_mm_and_pd(any, mean), _mm_andnot_pd(any, invalid));
+            }
+            _mm_storel_pd(&out[i].value, mean);
+            _mm_storeh_pd(&out[i + 1].value, mean);
+        }
+        if (i < blockEnd) out[i].value = WindowMean(x, i, e);
+    }
 }
 
 // MA(X, N): the mean of the last N bars; MA does not exchange its roles (a constant averaged
@@ -51,6 +98,8 @@ struct MaKernel {
         WriteInvalid(out, from, start);
         if (e == 1) {
             for (int32_t i = start; i < end; ++i) out[i].value = xs[i].value;
+        } else if (e <= kBlockWindow) {
+            WriteWindowMeans(xs, out, start, end, e);
         } else {
             for (int32_t i = start; i < end; ++i) out[i].value = WindowMean(xs, i, e);
         }
