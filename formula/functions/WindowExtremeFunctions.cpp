@@ -63,16 +63,48 @@ double BarValue(const ExtremeKind& kind, const CalcValue* xs, int32_t count, int
     return start == 0 ? running.Through(i) : ScanWindow(ExtremeScan(kind), xs, count, start, i);
 }
 
+// One step of the sliding extreme over the window [start, i]: the kept extreme and its bar, the
+// window scanned again only when that bar has left it.
+template <bool kHighest>
+inline void SlideTo(const CalcValue* xs, int64_t start, int64_t i, double& best, int64_t& bestBar) {
+    constexpr ExtremeKind kind = {kHighest, false};
+    const double startValue = kind.StartValue();
+    if (bestBar < start) {
+        best = startValue;
+        bestBar = -1;
+        for (int64_t p = start; p <= i; ++p) {
+            const double v = xs[p].value;
+            if (v != startValue && kind.Beats(v, best)) {
+                best = v;
+                bestBar = p;
+            }
+        }
+        // A window without a candidate is scanned afresh at the next bar.
+        return;
+    }
+    const double v = xs[i].value;
+    // An equal later value keeps the extreme in the window longer.
+    if (v != startValue && (kind.Beats(v, best) || v == best)) {
+        best = v;
+        bestBar = i;
+    }
+}
+
 // HHV and LLV over a constant period: the window's extreme is kept with its bar and the window
 // is scanned again only when that bar leaves it. A maximum (minimum) is exact whatever the order
-// of comparison, so each value is that of the fresh scan.
-void SlidingExtreme(const ExtremeKind& kind, const CalcValue* xs, int32_t count, double period, CalcValue* out,
-                    int32_t from, int32_t to) {
+// of comparison, so each value is that of the fresh scan. A whole period's windows start at
+// i - period + 1 once i reaches it, which the general rule would compute in doubles each bar.
+template <bool kHighest>
+void SlidingExtreme(const CalcValue* xs, int32_t count, double period, CalcValue* out, int32_t from, int32_t to) {
+    constexpr ExtremeKind kind = {kHighest, false};
     const double startValue = kind.StartValue();
     RunningScan running(ExtremeScan(kind), xs, count);
     double best = startValue;
     int64_t bestBar = -1;  // -1: the window holds no candidate yet
-    for (int32_t i = from; i < to; ++i) {
+    const bool whole = period >= 1.0 && period < 2147483647.0 && period == static_cast<double>(static_cast<int64_t>(period));
+    const int64_t bars = whole ? static_cast<int64_t>(period) : 0;
+    int32_t i = from;
+    for (; i < to && !(whole && i >= bars); ++i) {
         const int64_t start = WindowStart(kind, i, period);
         if (start < 0) {
             out[i].value = kInvalidValue;
@@ -82,25 +114,11 @@ void SlidingExtreme(const ExtremeKind& kind, const CalcValue* xs, int32_t count,
             out[i].value = running.Through(i);
             continue;
         }
-        if (bestBar < start) {
-            best = startValue;
-            bestBar = -1;
-            for (int64_t p = start; p <= i; ++p) {
-                const double v = xs[p].value;
-                if (v != startValue && kind.Beats(v, best)) {
-                    best = v;
-                    bestBar = p;
-                }
-            }
-            // A window without a candidate is scanned afresh at the next bar.
-        } else {
-            const double v = xs[i].value;
-            // An equal later value keeps the extreme in the window longer.
-            if (v != startValue && (kind.Beats(v, best) || v == best)) {
-                best = v;
-                bestBar = i;
-            }
-        }
+        SlideTo<kHighest>(xs, start, i, best, bestBar);
+        out[i].value = best == startValue ? kInvalidValue : best;
+    }
+    for (; i < to; ++i) {
+        SlideTo<kHighest>(xs, i - bars + 1, i, best, bestBar);
         out[i].value = best == startValue ? kInvalidValue : best;
     }
 }
@@ -127,7 +145,7 @@ struct ExtremeKernel {
             if (first > end) first = end;
             WriteInvalid(out, from, first);
             if (!kDistance) {
-                SlidingExtreme(kKind, in.x, in.xCount, in.constant, out, first, end);
+                SlidingExtreme<kHighest>(in.x, in.xCount, in.constant, out, first, end);
             } else {
                 RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
                 for (int32_t i = first; i < end; ++i)
