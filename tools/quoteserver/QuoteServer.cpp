@@ -477,6 +477,8 @@ void QuoteServer::PushAll()
         if (!s->Flush())
             s->CloseSocket();
         ++pushes_;
+        if (config_.pushed)
+            config_.pushed(s->Id(), push);
     }
 }
 

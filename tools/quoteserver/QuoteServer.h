@@ -33,6 +33,8 @@ struct QuoteServerConfig {
     uint32_t serverId = 20261217;
     int pushIntervalMs = 1000;
     std::function<void(const std::string&)> log;  // server log lines (no passwords)
+    // Each push as it leaves for a session, uncompressed (tests); called on the server thread.
+    std::function<void(int session, const std::vector<uint8_t>& push)> pushed;
 };
 
 class QuoteServer {

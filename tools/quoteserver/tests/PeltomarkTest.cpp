@@ -1,65 +1,15 @@
 // End to end: Peltomark.exe from a temporary program folder whose Communication.ini points
 // at the server, with the real Linkwire.dll, logs in, asks for its initialisation, and its
 // quote report asks for quotes that the server then pushes. (What the report's cells show of
-// the pushes is checked in the page frame's own end-to-end test, in the test's process.)
+// the pushes is checked on the screen in PeltomarkPriceCellTest.cpp.)
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
 #include <algorithm>
 #include <sstream>
-#include "tools/quoteserver/ClientSite.h"
+#include "PeltomarkProgram.h"
 
 namespace {
-
-std::string BinFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
-
-void CopyTree(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((from + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyTree(from + name + "\\", to + name + "\\");
-        else
-            CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-}
-
-class Program {
-public:
-    bool Start(const std::string& folder)
-    {
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        std::string command = "\"" + folder + "Peltomark.exe\"";
-        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != 0;
-    }
-    ~Program()
-    {
-        if (pi_.hProcess) {
-            TerminateProcess(pi_.hProcess, 0);
-            WaitForSingleObject(pi_.hProcess, 10000);
-            CloseHandle(pi_.hProcess);
-            CloseHandle(pi_.hThread);
-        }
-    }
-
-private:
-    PROCESS_INFORMATION pi_ = {};
-};
 
 std::string Types(const std::vector<uint16_t>& types)
 {
@@ -81,13 +31,10 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
     ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
-    for (const char* file : {"Peltomark.exe", "Linkwire.dll", "Calcforge.dll"})
-        ASSERT_TRUE(CopyFileA((BinFolder() + file).c_str(), folder.File(file).c_str(), FALSE)) << file;
-    CopyTree(BinFolder() + "Face\\", folder.File("Face\\"));
     std::string error;
-    ASSERT_TRUE(PointClientAtServer(folder.Path(), server.Port(), error)) << error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
 
-    Program program;
+    PeltomarkProgram program;
     ASSERT_TRUE(program.Start(folder.Path()));
     // The initialisation ends with the system-block, ex-rights and finance requests.
     std::vector<uint16_t> types;
