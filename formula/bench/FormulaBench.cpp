@@ -307,6 +307,37 @@ int ScreeningLoop(CZqDataSource& source, int passes, int condition) {
 
 double Ratio(double engine, double c) { return c > 0 ? engine / c : 0.0; }
 
+// The median ns per bar of the formula over the long series and over the short ones; false when
+// it does not compile or ends without a valid value.
+bool TimeFormula(const char* source, CZqDataSource& data, const std::vector<int32_t>& longBars,
+                 const std::vector<std::vector<int32_t>>& shortBars, double* eL, double* eS) {
+    double compileUs = 0;
+    std::unique_ptr<CExpression> formula = CompileMedian(source, &compileUs);
+    if (formula == nullptr) return false;
+    std::vector<double> longRuns, shortRuns;
+    bool computed = true;
+    ElementPoolScope pool;
+    for (int r = 0; r < kRuns; ++r) {
+        LoadBars(data, longBars, kLongBars, true);
+        const double start = Now();
+        computed = RunFormula(*formula) && computed;
+        longRuns.push_back((Now() - start) / kLongBars);
+    }
+    for (int r = 0; r < kRuns; ++r) {
+        double total = 0;
+        for (const std::vector<int32_t>& bars : shortBars) {
+            LoadBars(data, bars, kShortBars, true);
+            const double start = Now();
+            computed = RunFormula(*formula) && computed;
+            total += Now() - start;
+        }
+        shortRuns.push_back(total / (static_cast<double>(shortBars.size()) * kShortBars));
+    }
+    *eL = Median(longRuns);
+    *eS = Median(shortRuns);
+    return computed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,6 +377,20 @@ int main(int argc, char** argv) {
     for (int s = 0; s < kShortSeries; ++s) {
         shortBars.push_back(RandomBars(kShortBars, 100 + s));
         shortPrices.push_back(PricesOf(shortBars.back()));
+    }
+    if (argc > 1 && std::strcmp(argv[1], "rows") == 0) {
+        // "rows F1 F2 ...": the engine's figures of each formula text (parts of a row, say).
+        int failures = 0;
+        for (int i = 2; i < argc; ++i) {
+            double eL = 0, eS = 0;
+            const bool ok = TimeFormula(argv[i], source, longBars, shortBars, &eL, &eS);
+            std::printf("%9.2f %9.2f %6.2f  %s%s\n", eL, eS, Ratio(eS, eL), argv[i], ok ? "" : "  (failed)");
+            if (!ok) ++failures;
+        }
+        SetDefaultDataSources(nullptr, nullptr);
+        SetSharedNameMaps(nullptr, nullptr);
+        DestroyMap(&functions, false);
+        return failures == 0 ? 0 : 1;
     }
     std::vector<std::vector<double>> cOutputs;
 

@@ -25,6 +25,17 @@ FormulaRoutine RoutineOf(const ExprNode* node) {
     return function != nullptr ? function->m_routine : nullptr;
 }
 
+bool IsShareableTree(const ExprNode* node, int depth);
+
+// A call evaluates the nodes of its argument list one by one: the commas between them are no
+// evaluation of their own (a comma evaluated as such may define a line's styles).
+bool AreShareableArguments(const ExprNode* call, int depth) {
+    const FormulaArgs* args = static_cast<const FunctionCallRecord*>(call->payload)->m_pArgs;
+    for (int i = 0; i < args->GetCount(); ++i)
+        if (!IsShareableTree(args->GetAt(i), depth + 1)) return false;
+    return IsShareableTree(call->right, depth + 1);
+}
+
 // True when the tree holds only constants, names, operators and pure calls.
 bool IsShareableTree(const ExprNode* node, int depth) {
     if (node == nullptr) return true;
@@ -33,7 +44,7 @@ bool IsShareableTree(const ExprNode* node, int depth) {
     switch (node->operation) {
         case kOpReference: case kOpDataSourceSwitch: case kOpComma: case kOpDefineVariable:
         case kOpDefineOutputLine: case kOpStatements: return false;
-        case kOpCall: if (!IsPureRoutine(RoutineOf(node))) return false; break;
+        case kOpCall: return IsPureRoutine(RoutineOf(node)) && AreShareableArguments(node, depth);
         default: break;
     }
     return IsShareableTree(node->left, depth + 1) && IsShareableTree(node->right, depth + 1);

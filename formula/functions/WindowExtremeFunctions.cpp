@@ -2,6 +2,7 @@
 #include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/ShortWindowExtremes.h"
 
 namespace {
 
@@ -123,6 +124,23 @@ void SlidingExtreme(const CalcValue* xs, int32_t count, double period, CalcValue
     }
 }
 
+// HHV and LLV over a constant period: a short whole period goes through the folded blocks from
+// its first full window on (the bars before it grow from bar 0); a data series with -0.0 in it,
+// whose zeros the scan tells apart by the order it meets them, is scanned as it always was.
+template <bool kHighest>
+void ConstantPeriodExtreme(const CalcValue* xs, int32_t count, double period, CalcValue* out, int32_t from,
+                           int32_t to) {
+    int32_t bars = 0;
+    if (!ShortWindowPeriod(period, &bars) || to - from < bars) {
+        SlidingExtreme<kHighest>(xs, count, period, out, from, to);
+        return;
+    }
+    const int32_t full = from > bars ? from : bars;
+    SlidingExtreme<kHighest>(xs, count, period, out, from, full);
+    if (!WriteShortWindowExtremes(kHighest, xs, bars, out, full, to))
+        SlidingExtreme<kHighest>(xs, count, period, out, from, to);
+}
+
 // HHV, LLV, HHVBARS and LLVBARS (X, N), the roles exchanged for a constant first argument.
 // Every bar is written: bars before the data's first valid one, bars whose window starts before
 // bar 0, bars with an invalid per-bar period and bars past the data get the invalid value.
@@ -145,7 +163,7 @@ struct ExtremeKernel {
             if (first > end) first = end;
             WriteInvalid(out, from, first);
             if (!kDistance) {
-                SlidingExtreme<kHighest>(in.x, in.xCount, in.constant, out, first, end);
+                ConstantPeriodExtreme<kHighest>(in.x, in.xCount, in.constant, out, first, end);
             } else {
                 RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
                 for (int32_t i = first; i < end; ++i)

@@ -53,13 +53,27 @@ CalcValue CountedRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries*
     return CalcValue(kSeriesMarker);
 }
 
+// The same over two arguments, X + N, so that its list is a comma tree.
+CalcValue CountedPairRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
+    ++g_countedCalls;
+    RoutineEntry entry = EnterRoutine(formula, args, series, status, 2, true);
+    if (!entry.ok) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, entry.nodes[0], series);
+    RoutineArgument n(formula, entry.nodes[1], series);
+    if (!x.HasSeries() || !SizeResultSeries(series, x.Count())) return CalcValue(kInvalidValue);
+    for (int32_t i = 0; i < x.Count(); ++i) series->elements[i].value = x.At(i) + n.Value();
+    return CalcValue(kSeriesMarker);
+}
+
 class EvaluationReuse : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterBuiltinFunctions(&functions_);
         functions_.SetAt("ATTACHED", new CFunExpresion(65535, "ATTACHED", 0, &AttachingRoutine));
         functions_.SetAt("COUNTED", new CFunExpresion(65535, "COUNTED", 1, &CountedRoutine));
+        functions_.SetAt("COUNTED2", new CFunExpresion(65535, "COUNTED2", 2, &CountedPairRoutine));
         MarkPureRoutine(&CountedRoutine);
+        MarkPureRoutine(&CountedPairRoutine);
         SetSharedNameMaps(nullptr, &functions_);
     }
     void TearDown() override {
@@ -185,7 +199,8 @@ TEST_F(EvaluationReuse, IdenticalPureCallsOfALineRunOnce) {
     // they do not.
     const Case cases[] = {{"COUNTED(C)+COUNTED(C);", 1}, {"COUNTED(C)*2-COUNTED(C)+MA(COUNTED(C),3);", 1},
                           {"COUNTED(C)+COUNTED(O);", 2}, {"A:COUNTED(C);B:COUNTED(C);", 2},
-                          {"COUNTED(C)+COUNTED(C+0);", 2}};
+                          {"COUNTED(C)+COUNTED(C+0);", 2}, {"COUNTED2(C,3)-COUNTED2(C,3)*2;", 1},
+                          {"COUNTED2(C,3)-COUNTED2(C,4);", 2}};
     for (const Case& c : cases) {
         std::unique_ptr<CExpression> formula = Compile(c.text);
         std::vector<std::unique_ptr<IndicatorLine>> lines;

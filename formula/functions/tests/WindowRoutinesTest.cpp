@@ -2,6 +2,9 @@
 // per-bar periods and exchanged roles.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/MovingAverageFunctions.h"
 #include "formula/functions/WindowExtremeFunctions.h"
@@ -115,6 +118,62 @@ TEST_F(WindowRoutines, LeadingInvalidBarsKeepHhvInvalid) {
     Values hhv = kit.RunSeries(&HhvRoutine, {kit.Series(x), kit.Const(5)});
     for (int i = 0; i < 14; ++i) EXPECT_EQ(INV, hhv[i]) << i;
     for (int i = 14; i < 30; ++i) EXPECT_EQ(i, hhv[i]) << i;
+}
+
+// HHV and LLV of a constant period as their scan in bar order has always given them: a growing
+// window up to the period, then the extreme kept with its bar and the window scanned again once
+// that bar leaves it, an equal later value taking the extreme's place.
+Values ScannedExtremes(bool highest, const Values& x, int period) {
+    const double start = highest ? kLowSentinel : INV;
+    auto beats = [&](double v, double best) { return v != start && (highest ? v > best : v < best); };
+    Values out(x.size(), INV);
+    double best = start;
+    int bestBar = -1;
+    for (int i = 0; i < static_cast<int>(x.size()); ++i) {
+        const int from = i < period ? 0 : i - period + 1;
+        if (i < period || bestBar < from) {
+            best = start;
+            bestBar = -1;
+            for (int p = from; p <= i; ++p)
+                if (beats(x[p], best)) best = x[p], bestBar = p;
+        } else if (beats(x[i], best) || (x[i] != start && x[i] == best)) {
+            best = x[i];
+            bestBar = i;
+        }
+        if (i < period) bestBar = -1;
+        out[i] = best == start ? INV : best;
+    }
+    return out;
+}
+
+// Series long enough for several blocks, with ties, runs of invalid bars, values beyond both
+// sentinels, NaN and, with signedZeros, zeros of both signs: every bar has the scan's bits.
+TEST_F(WindowRoutines, ConstantPeriodExtremesKeepTheScansBits) {
+    constexpr int kBars = 700;
+    RoutineKit kit(kBars);
+    std::mt19937 random(12110);
+    for (bool signedZeros : {false, true}) {
+        Values x(kBars);
+        for (int i = 0; i < kBars; ++i) {
+            const unsigned r = random() % 100;
+            x[i] = static_cast<double>(static_cast<int>(random() % 41) - 20) / 4;
+            if (signedZeros && r < 30) x[i] = r % 2 ? -0.0 : 0.0;
+            if (r == 30) x[i] = std::numeric_limits<double>::quiet_NaN();
+            if (r == 31) x[i] = 3.0e9;
+            if (r == 32) x[i] = -3.0e9;
+            if (i % 97 >= 90 && i > 0) x[i] = INV;
+        }
+        for (int period : {2, 3, 8, 9, 20, 64, 65})
+            for (bool highest : {true, false}) {
+                const Values got = kit.RunSeries(highest ? &HhvRoutine : &LlvRoutine, {kit.Series(x), kit.Const(period)});
+                const Values expected = ScannedExtremes(highest, x, period);
+                ASSERT_EQ(expected.size(), got.size());
+                for (int i = 0; i < kBars; ++i)
+                    ASSERT_EQ(0, std::memcmp(&expected[i], &got[i], sizeof(double)))
+                        << (highest ? "HHV " : "LLV ") << period << " bar " << i << ": " << expected[i] << " " << got[i]
+                        << (signedZeros ? " (signed zeros)" : "");
+            }
+    }
 }
 
 // Exchanged roles: a constant first and a series second compute as if swapped.

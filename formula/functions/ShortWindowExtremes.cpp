@@ -1,0 +1,101 @@
+#include "formula/functions/ShortWindowExtremes.h"
+#include <algorithm>
+#include <emmintrin.h>
+#include <limits>
+
+namespace {
+
+// Bars per block: its folds stay in the first-level cache.
+constexpr int kBlock = 256;
+constexpr int kRoom = kBlock + kShortWindowMaxPeriod;
+
+template <bool kHighest>
+struct Extreme {
+    // A value that never wins: what bars without a candidate take.
+    static constexpr double kNever = kHighest ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
+    static __m128d Pick(__m128d a, __m128d b) { return kHighest ? _mm_max_pd(a, b) : _mm_min_pd(a, b); }
+    // Candidates keep their value (NaN compares false and is none, as the scan skips it).
+    static __m128d IsCandidate(__m128d v) {
+        return kHighest ? _mm_cmpgt_pd(v, _mm_set1_pd(kLowSentinel)) : _mm_cmplt_pd(v, _mm_set1_pd(kInvalidValue));
+    }
+};
+
+// The doubles of bars [0, n) of in into a, non-candidates as kNever; answers whether any is -0.0.
+template <bool kHighest>
+bool Gather(const CalcValue* in, int n, double* a) {
+    using E = Extreme<kHighest>;
+    const __m128d never = _mm_set1_pd(E::kNever), zero = _mm_setzero_pd();
+    int negativeZero = 0;
+    int j = 0;
+    for (; j + 2 <= n; j += 2) {
+        const __m128d v = _mm_loadh_pd(_mm_load_sd(&in[j].value), &in[j + 1].value);
+        const __m128d keep = E::IsCandidate(v);
+        negativeZero |= _mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(v, zero), v));
+        _mm_storeu_pd(a + j, _mm_or_pd(_mm_and_pd(keep, v), _mm_andnot_pd(keep, never)));
+    }
+    for (; j < n; ++j) {
+        const __m128d v = _mm_load_sd(&in[j].value);
+        const __m128d keep = E::IsCandidate(v);
+        negativeZero |= _mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(v, zero), v)) & 1;
+        _mm_store_sd(a + j, _mm_or_pd(_mm_and_pd(keep, v), _mm_andnot_pd(keep, never)));
+    }
+    return negativeZero != 0;
+}
+
+// to[j] = the pick of from[j] and from[j - w] for j in [first, n).
+template <bool kHighest>
+void Fold(const double* from, double* to, int w, int first, int n) {
+    using E = Extreme<kHighest>;
+    int j = first;
+    for (; j + 2 <= n; j += 2)
+        _mm_storeu_pd(to + j, E::Pick(_mm_loadu_pd(from + j), _mm_loadu_pd(from + j - w)));
+    for (; j < n; ++j) _mm_store_sd(to + j, E::Pick(_mm_load_sd(from + j), _mm_load_sd(from + j - w)));
+}
+
+// One block: bars [s, s + m) from the bars [s - period + 1, s + m) of x.
+template <bool kHighest>
+bool WriteBlock(const CalcValue* x, int32_t period, CalcValue* out, int32_t s, int m) {
+    using E = Extreme<kHighest>;
+    alignas(16) double a[kRoom], b[kRoom];
+    const int n = m + period - 1;
+    const bool negativeZero = Gather<kHighest>(x + s - period + 1, n, a);
+    // After the fold of width w, cur[j] is the extreme of the 2w bars ending at j (j >= 2w - 1).
+    double* cur = a;
+    double* next = b;
+    int width = 1;
+    for (; width * 2 <= period; width *= 2) {
+        Fold<kHighest>(cur, next, width, 2 * width - 1, n);
+        std::swap(cur, next);
+    }
+    // Two windows of width bars, ending at j and period - width bars before it, cover the period.
+    const int back = period - width;
+    for (int t = 0; t < m; ++t) {
+        const int j = t + period - 1;
+        const double r = kHighest ? std::max(cur[j], cur[j - back]) : std::min(cur[j], cur[j - back]);
+        out[s + t].value = r == E::kNever ? kInvalidValue : r;
+    }
+    return !negativeZero;
+}
+
+template <bool kHighest>
+bool WriteBlocks(const CalcValue* x, int32_t period, CalcValue* out, int32_t from, int32_t to) {
+    bool exact = true;
+    for (int32_t s = from; s < to; s += kBlock)
+        exact = WriteBlock<kHighest>(x, period, out, s, static_cast<int>(std::min<int32_t>(kBlock, to - s))) && exact;
+    return exact;
+}
+
+}  // namespace
+
+bool ShortWindowPeriod(double period, int32_t* bars) {
+    if (!(period >= 2.0 && period <= kShortWindowMaxPeriod) || period != static_cast<double>(static_cast<int32_t>(period)))
+        return false;
+    *bars = static_cast<int32_t>(period);
+    return true;
+}
+
+bool WriteShortWindowExtremes(bool highest, const CalcValue* x, int32_t period, CalcValue* out, int32_t from,
+                              int32_t to) {
+    return highest ? WriteBlocks<true>(x, period, out, from, to) : WriteBlocks<false>(x, period, out, from, to);
+}
