@@ -61,8 +61,9 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild(ZQ_GRID_CLASS_NAME)) != nullptr; }, 10000))
             << "the program shows no grid";
         EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
-        // While the connect window shows, the program is still starting and a push may reach
-        // the screen late; the check is of the running program.
+        // The check is of the running program: under Wine without a window manager, destroying
+        // the connect window holds the program's thread for about 2 s while Wine waits for a
+        // window manager to confirm it has gone.
         ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000))
             << "the program's connect window stays open";
     }
