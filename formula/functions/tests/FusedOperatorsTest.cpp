@@ -19,6 +19,7 @@
 #include "formula/engine/Value.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/tests/BuiltinFormulaTest.h"
 #include "formula/functions/tests/PoisonedPool.h"
 
 namespace {
@@ -51,38 +52,20 @@ std::vector<int32_t> Bars() {
     return records;
 }
 
-class FusedOperators : public ::testing::Test {
+class FusedOperators : public BuiltinFormulaTest {
 protected:
     void SetUp() override {
-        RegisterBuiltinFunctions(&functions_);
-        SetSharedNameMaps(nullptr, &functions_);
-        bars_ = Bars();
-        source_.SetBars(bars_.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
-        SetDefaultDataSources(&source_, nullptr);
-    }
-    void TearDown() override {
-        SetDefaultDataSources(nullptr, nullptr);
-        SetSharedNameMaps(nullptr, nullptr);
-        DestroyMap(&functions_, false);
-        ClearCompileErrors();
+        BuiltinFormulaTest::SetUp();
+        records_ = Bars();
+        source_.SetBars(records_.data(), kBars, 1, 1000, 0, 1000, 2, 0, false);
     }
 
     // The bits of the last line of the formula, every line calculated in order.
     std::vector<uint64_t> LastLine(const std::string& text) {
-        ClearCompileErrors();
-        CExpression formula;
-        formula.SetName("F");
-        formula.SetSource(text.c_str());
-        EXPECT_EQ(-1, formula.Compile()) << text;
+        std::unique_ptr<CExpression> formula = Compile(text);
         std::vector<uint64_t> bits;
-        CExpressionMap* variables = formula.GetVariableMap();
-        if (variables == nullptr) return bits;
-        std::vector<std::unique_ptr<IndicatorLine>> lines;
-        for (int i = 0; i < variables->GetOrderCount(); ++i) {
-            lines.push_back(std::make_unique<IndicatorLine>());
-            auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
-            if (entry != nullptr) entry->Calculate(lines.back().get(), 0, 0, nullptr);
-        }
+        Lines lines;
+        CalculateLines(*formula, LineCount(*formula), lines);
         if (lines.empty()) return bits;
         const IndicatorLine& last = *lines.back();
         for (int32_t i = 0; i < last.count; ++i) {
@@ -93,9 +76,6 @@ protected:
         return bits;
     }
 
-    CExpressionMap functions_;
-    std::vector<int32_t> bars_;
-    CZqDataSource source_{nullptr, kSourceDailyDates};
 };
 
 struct Case {

@@ -23,6 +23,7 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/tests/BuiltinFormulaTest.h"
 #include "formula/functions/tests/PoisonedPool.h"
 #include "RandomDayBars.h"
 
@@ -120,31 +121,9 @@ const char* const kLineFormulas[] = {
     "A:=MA(C,3);B:=MA(A,4);B;",
 };
 
-typedef std::vector<std::unique_ptr<IndicatorLine>> Lines;
-
-class LastBars : public ::testing::Test {
+class LastBars : public BuiltinFormulaTest {
 protected:
-    void SetUp() override {
-        RegisterBuiltinFunctions(&functions_);
-        SetSharedNameMaps(nullptr, &functions_);
-        SetDefaultDataSources(&source_, nullptr);
-    }
-    void TearDown() override {
-        SetDefaultDataSources(nullptr, nullptr);
-        SetSharedNameMaps(nullptr, nullptr);
-        DestroyMap(&functions_, false);
-        source_.RemoveAllSeries();
-        ClearCompileErrors();
-    }
-
-    static std::unique_ptr<CExpression> Compile(const char* text) {
-        ClearCompileErrors();
-        auto formula = std::make_unique<CExpression>();
-        formula->SetName("L");
-        formula->SetSource(text);
-        EXPECT_EQ(-1, formula->Compile()) << text;
-        return formula;
-    }
+    static std::unique_ptr<CExpression> Compile(const char* text) { return BuiltinFormulaTest::Compile(text, "L"); }
 
     void Load(const Security& security, unsigned seed) {
         records_ = RandomDayBars(security.bars, seed, false);
@@ -161,16 +140,11 @@ protected:
     // Every line but the last calculated in full, as the main program does; the last one in full
     // (its element count and the bits of its last bars) or over its last bars only.
     static Bits Run(CExpression& formula, int32_t bars, bool lastBarsOnly) {
-        CExpressionMap* variables = formula.GetVariableMap();
-        EXPECT_NE(nullptr, variables);
-        if (variables == nullptr || variables->GetOrderCount() == 0) return {};
-        std::vector<std::unique_ptr<IndicatorLine>> lines;
-        const int last = variables->GetOrderCount() - 1;
-        for (int i = 0; i < last; ++i) {
-            lines.push_back(std::make_unique<IndicatorLine>());
-            static_cast<CValue*>(variables->GetOrderAt(i))->Calculate(lines.back().get(), 0, 0, nullptr);
-        }
-        auto* entry = static_cast<CExpValue*>(variables->GetOrderAt(last));
+        CExpValue* entry = LastEntry(formula);
+        EXPECT_NE(nullptr, entry);
+        if (entry == nullptr) return {};
+        Lines lines;
+        CalculateLines(formula, LineCount(formula) - 1, lines);
         Bits out;
         if (lastBarsOnly) {
             std::vector<double> values(static_cast<size_t>(bars), -1.0);
@@ -228,9 +202,6 @@ protected:
         return out;
     }
 
-    CExpressionMap functions_;
-    CZqDataSource source_{nullptr, kSourceDailyDates};
-    std::vector<int32_t> records_;
 };
 
 TEST_F(LastBars, TheLastBarsHoldTheBitsOfAFullEvaluation) {

@@ -18,6 +18,7 @@
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/tests/BuiltinFormulaTest.h"
 #include "formula/functions/tests/PoisonedPool.h"
 #include "RandomDayBars.h"
 
@@ -28,54 +29,26 @@ using Bits = std::vector<uint64_t>;
 // Odd, and longer than the chains' joint runs need.
 constexpr int kBars = 301;
 
-class RecursiveChains : public ::testing::Test {
+class RecursiveChains : public BuiltinFormulaTest {
 protected:
     void SetUp() override {
-        RegisterBuiltinFunctions(&functions_);
-        SetSharedNameMaps(nullptr, &functions_);
+        BuiltinFormulaTest::SetUp();
         // Every 23rd close invalid, and an invalid run at the start of the close.
         records_ = RandomDayBars(kBars, 29, true);
         source_.SetBars(records_.data(), kBars, 1, 1, 0, 1000, 2, 0, false);
         CalcValue* close = source_.LookupSeries(kSeriesClose);
         for (int32_t i = 0; i < 4; ++i) close[i].value = kInvalidValue;
-        SetDefaultDataSources(&source_, nullptr);
-    }
-    void TearDown() override {
-        SetDefaultDataSources(nullptr, nullptr);
-        SetSharedNameMaps(nullptr, nullptr);
-        DestroyMap(&functions_, false);
-        source_.RemoveAllSeries();
-        ClearCompileErrors();
-    }
-
-    static std::unique_ptr<CExpression> Compile(const std::string& text) {
-        ClearCompileErrors();
-        auto formula = std::make_unique<CExpression>();
-        formula->SetName("R");
-        formula->SetSource(text.c_str());
-        EXPECT_EQ(-1, formula->Compile()) << text;
-        return formula;
     }
 
     // Every line before the last one calculated in full, as the main program does.
-    static void EarlierLines(CExpression& formula, std::vector<std::unique_ptr<IndicatorLine>>& lines) {
-        CExpressionMap* variables = formula.GetVariableMap();
-        ASSERT_NE(nullptr, variables);
-        for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
-            lines.push_back(std::make_unique<IndicatorLine>());
-            static_cast<CValue*>(variables->GetOrderAt(i))->Calculate(lines.back().get(), 0, 0, nullptr);
-        }
-    }
-    static CExpValue* LastEntry(CExpression& formula) {
-        CExpressionMap* variables = formula.GetVariableMap();
-        if (variables == nullptr || variables->GetOrderCount() == 0) return nullptr;
-        return static_cast<CExpValue*>(variables->GetOrderAt(variables->GetOrderCount() - 1));
+    static void EarlierLines(CExpression& formula, Lines& lines) {
+        CalculateLines(formula, LineCount(formula) - 1, lines);
     }
 
     // The element count and bits of the last line.
     static Bits LastLine(const std::string& text) {
-        std::unique_ptr<CExpression> formula = Compile(text);
-        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        std::unique_ptr<CExpression> formula = Compile(text, "R");
+        Lines lines;
         EarlierLines(*formula, lines);
         IndicatorLine line;
         CExpValue* last = LastEntry(*formula);
@@ -88,8 +61,8 @@ protected:
 
     // The count and the bits of the last line's last bars, over its last bars only.
     static Bits LastBarsOf(const std::string& text, int32_t bars) {
-        std::unique_ptr<CExpression> formula = Compile(text);
-        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        std::unique_ptr<CExpression> formula = Compile(text, "R");
+        Lines lines;
         EarlierLines(*formula, lines);
         std::vector<double> values(static_cast<size_t>(bars), -1.0);
         int32_t count = -1;
@@ -101,9 +74,6 @@ protected:
         return bits;
     }
 
-    CExpressionMap functions_;
-    CZqDataSource source_{nullptr, kSourceDailyDates};
-    std::vector<int32_t> records_;
 };
 
 struct Case {
