@@ -378,6 +378,24 @@ int main(int argc, char** argv) {
         shortBars.push_back(RandomBars(kShortBars, 100 + s));
         shortPrices.push_back(PricesOf(shortBars.back()));
     }
+    if (argc > 2 && std::strcmp(argv[1], "shortloop") == 0) {
+        // "shortloop F passes": F's lines over every short series, pass after pass (for a profiler).
+        const int passes = argc > 3 ? std::atoi(argv[3]) : 100;
+        double ns = 0;
+        std::unique_ptr<CExpression> formula = CompileFormula(argv[2], &ns);
+        if (formula == nullptr) return 1;
+        ElementPoolScope pool;
+        double evaluating = 0;
+        for (int p = 0; p < passes; ++p)
+            for (const std::vector<int32_t>& bars : shortBars) {
+                LoadBars(source, bars, kShortBars, true);
+                const double start = Now();
+                RunFormula(*formula);
+                evaluating += Now() - start;
+            }
+        std::printf("%.2f ns per bar\n", evaluating / (static_cast<double>(passes) * kShortSeries * kShortBars));
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "rows") == 0) {
         // "rows F1 F2 ...": the engine's figures of each formula text (parts of a row, say).
         int failures = 0;

@@ -2,8 +2,10 @@
 #include "formula/engine/ConditionServices.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FollowingLine.h"
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/KeptLine.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveException.h"
 
@@ -35,6 +37,7 @@ void CExpValue::DeleteHeld() {
 }
 
 void CExpValue::DropCalculation() {
+    DropKept();
     m_last.Clear();
     m_pStyleItems = DestroyMap(m_pStyleItems, true);
 }
@@ -95,17 +98,44 @@ double CExpValue::GetNumber(FormulaSeries* series) {
     return number;
 }
 
+KeptLine& CExpValue::KeepLine() {
+    if (m_pKept == nullptr) m_pKept = std::make_unique<KeptLine>();
+    return *m_pKept;
+}
+
+bool CExpValue::HasKeptLine() const { return m_pKept != nullptr && m_pKept->series.elements != nullptr; }
+
+void CExpValue::DropKept() {
+    if (m_pKept != nullptr) m_pKept->series.Release();
+}
+
+bool CExpValue::TakeKept(IndicatorLine* line, uint64_t turn) {
+    if (m_pKept == nullptr || m_pKept->series.elements == nullptr) return false;
+    m_last.Clear();
+    if (!m_pKept->TakeInto(this, turn, line, &m_last)) return false;
+    m_last.elements = line->elements;
+    return true;
+}
+
 int CExpValue::Calculate(IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series) {
     CExpression* formula = GetFormula();
     if (formula == nullptr) return 0;
+    const uint64_t turn = FollowingLine::NextTurn();
+    const bool fresh = line != nullptr && line->elements == nullptr && firstBar == 0 && endBar == 0 && series == nullptr;
+    if (fresh && TakeKept(line, turn)) return 1;
+    DropKept();
     m_last.firstBar = firstBar;
     m_last.endBar = endBar;
-    int result = CalculateFormulaLine(formula, line, firstBar, endBar, series, &m_last);
+    FollowingLine follow(fresh ? this : nullptr);
+    int result = CalculateFormulaLine(formula, line, firstBar, endBar, series, &m_last, &follow);
     if (line != nullptr) m_last.elements = line->elements;
+    follow.HandOver();
     return result;
 }
 
 int CExpValue::CalculateLastBars(int32_t bars, double* values, int32_t* lineCount) {
+    FollowingLine::NextTurn();
+    DropKept();
     m_last.Clear();
     CExpression* formula = GetFormula();
     if (formula == nullptr) {
@@ -116,6 +146,8 @@ int CExpValue::CalculateLastBars(int32_t bars, double* values, int32_t* lineCoun
 }
 
 int CExpValue::CalculateTail(IndicatorLine* line, int32_t tail) {
+    FollowingLine::NextTurn();
+    DropKept();
     m_last.Clear();
     CExpression* formula = GetFormula();
     if (formula == nullptr) return 0;

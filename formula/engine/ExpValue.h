@@ -2,10 +2,12 @@
 // the item of the formula manager's trees) or a combination condition.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "formula/engine/CalcValue.h"
 #include "formula/engine/Value.h"
 
 class CExpressionMap;
+struct KeptLine;
 struct OldFormulaRecord;
 
 // The line a node calculated last: name evaluation lends these elements.
@@ -67,12 +69,22 @@ public:
     void AddStyleItem(CValue* node);
     int Rename(LPCSTR newName, CExpressionMap* map);
     LastCalculation* GetLastCalculation() { return &m_last; }
+    // The line's result computed ahead by the line it reads (FollowingLine), made on first use.
+    KeptLine& KeepLine();
+    // True while such a result waits for the line's next calculation.
+    bool HasKeptLine() const;
     CExpressionMap* GetStyleItems() const { return m_pStyleItems; }
 
     LastCalculation m_last;
     CExpressionMap* m_pStyleItems;
 
 private:
+    // The kept result, taken or dropped by the line's next calculation.
+    bool TakeKept(IndicatorLine* line, uint64_t turn);
+    void DropKept();
+
+    std::unique_ptr<KeptLine> m_pKept;
+
     void DeleteHeld();
     void DropCalculation();
     CExpression* EnsureFormula();

@@ -5,6 +5,7 @@
 #include "formula/engine/ElementRules.h"
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FollowingLine.h"
 #include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/FunExpresion.h"
@@ -25,6 +26,8 @@ constexpr int kMaxNodes = 32;
 constexpr int kMaxOperands = kMaxNodes / 2 + 1;
 // Bars per block: every operator's block of results stays in the first-level cache.
 constexpr int kBlock = 128;
+constexpr int32_t kFollowerShortSeries = 4096;
+constexpr int kFollowerBlock = 32;
 
 enum class NodeKind : uint8_t { kOperand, kBinary, kDivide, kUnary, kSquareRoot, kLogarithm };
 
@@ -271,7 +274,7 @@ struct Chains {
 // every operator with a series result runs over the block, the root's block is written out. Not
 // inlined: its blocks take no stack while the operands are evaluated.
 __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* results, int32_t from, int32_t n,
-                                         CalcValue* out, Chains& chains) {
+                                         CalcValue* out, Chains& chains, RecursiveChain* follower) {
     alignas(16) double blocks[kMaxNodes][kBlock];
     Step steps[kMaxNodes];
     int stepCount = 0;
@@ -307,8 +310,10 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
     int32_t written[kMaxOperands];
     for (int g = 0; g < gatherCount; ++g) chainOf[g] = chains.BlockChainOf(gathers[g], n);
     AdvanceRecursiveChains(chains.started, chains.count, from);
-    for (int32_t start = from; start < n; start += kBlock) {
-        const int m = static_cast<int>(std::min<int32_t>(kBlock, n - start));
+    // A follower runs a block behind: over few bars, short blocks keep most of it in the loop.
+    const int32_t block = follower != nullptr && n < kFollowerShortSeries ? kFollowerBlock : kBlock;
+    for (int32_t start = from; start < n; start += block) {
+        const int m = static_cast<int>(std::min<int32_t>(block, n - start));
         // Kernels go two bars at a time: an odd block gets one more bar without a value.
         const int even = m + (m & 1);
         for (int g = 0; g < gatherCount; ++g) {
@@ -317,7 +322,8 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
             written[g] = static_cast<int>(std::clamp<int32_t>(chainOf[g]->Next() - start, 0, m));
             chainOf[g]->WriteTo(blocks[gathers[g]], start);
         }
-        AdvanceRecursiveChains(chains.started, chains.count, start + m);
+        // A follower reads the root's bars that the blocks before this one wrote.
+        AdvanceWithFollower(chains.started, chains.count, start + m, follower, start);
         for (int g = 0; g < gatherCount; ++g) {
             const CalcValue* in = results[gathers[g]].elements + start;
             double* to = blocks[gathers[g]];
@@ -331,6 +337,7 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
         for (int j = 0; j < m; ++j) out[start + j].value = root[j];
     }
     RunRecursiveChains(chains.started, chains.count);
+    FollowingLine::End(follower);
 }
 
 // One operator of the node-by-node evaluation, with the whole-series operators.
@@ -434,8 +441,13 @@ bool GivesSeries(const Plan& plan, NodeResult* results) {
 // at least those, and the bars before them are left as they are, as the root would leave them.
 double RunFused(const Plan& plan, const NodeResult* results, int32_t length, FormulaSeries* result, Chains& chains) {
     const int32_t from = RangeStart(length, PlannedTailOf(plan.nodes[plan.count - 1].node, *result));
-    if (result->SizeForWriting(length)) RunBlocks(plan, results, from, length, result->elements, chains);
-    else RunRecursiveChains(chains.started, chains.count);
+    if (result->SizeForWriting(length)) {
+        // The next line may run its average over this one's bars in the same loop.
+        RecursiveChain* follower = from == 0 && chains.count > 0 ? FollowingLine::Begin(result) : nullptr;
+        RunBlocks(plan, results, from, length, result->elements, chains, follower);
+    } else {
+        RunRecursiveChains(chains.started, chains.count);
+    }
     return kSeriesMarker;
 }
 

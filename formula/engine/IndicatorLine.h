@@ -51,12 +51,17 @@ struct IndicatorLine {
 class CExpression;
 struct LastCalculation;
 class FormulaSeries;
+class FollowingLine;
 
 // Calculates the formula's compiled tree into the line over bars [firstBar, endBar) (a full
 // calculation when the line is empty and both are 0). 1, or 0 without a line, with a negative
 // first bar or without a compiled tree.
+// A follow request (FollowingLine) is armed for the tree's result while it is evaluated.
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
-                         LastCalculation* last);
+                         LastCalculation* last, FollowingLine* follow = nullptr);
+// A result calculated ahead into a fresh line, as a full calculation leaves the line and *last:
+// the line takes the array. 1, or 0 (nothing changed) without a fresh line or elements.
+int TakeCalculatedLine(IndicatorLine* line, FormulaSeries& result, LastCalculation* last);
 // The last bars of the line a full calculation of the formula would give (a screening reads no
 // other): values[j] for its element count - m + j, m = the smaller of bars and that count, which
 // goes to *lineCount (0 when the formula gives a number, as a fresh line stays empty then). Only

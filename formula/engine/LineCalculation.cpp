@@ -2,6 +2,7 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FollowingLine.h"
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/LastBarsPlan.h"
@@ -112,13 +113,22 @@ int CalculateFormulaLineLastBars(CExpression* formula, int32_t tail, IndicatorLi
     return 1;
 }
 
+int TakeCalculatedLine(IndicatorLine* line, FormulaSeries& result, LastCalculation* last) {
+    if (line == nullptr || line->elements != nullptr || !result.HasElements()) return 0;
+    line->style |= result.TestFlags(kSeriesDrawing);
+    FullCalculation(line, result, nullptr, last);
+    return 1;
+}
+
 int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar, int endBar, FormulaSeries* series,
-                         LastCalculation* last) {
+                         LastCalculation* last, FollowingLine* follow) {
     if (line == nullptr || firstBar < 0 || formula == nullptr || formula->GetTree() == nullptr) return 0;
     ElementPoolScope pool;
     SharedCallScope shared(formula->GetTree());
     FormulaSeries result(0u);
+    if (follow != nullptr) follow->Arm(&result);
     double number = formula->Evaluate(formula->GetTree(), &result);
+    if (follow != nullptr) follow->Arm(nullptr);
     line->style |= result.TestFlags(kSeriesDrawing);
     bool update = line->elements != nullptr || firstBar != 0 || endBar != 0;
     if (!result.HasElements()) {

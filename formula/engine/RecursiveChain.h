@@ -39,13 +39,30 @@ public:
     // From now on the bars go to block[bar - firstBar] instead of the result (a reader that takes
     // them block by block needs no array of them); null goes back to the result.
     void WriteTo(double* block, int32_t firstBar);
+    // A chain over another pass's result x, whose bars come in while the pass runs: every bar of
+    // [0, count) of out is computed as the routine's start and run would, from running value y:
+    // the bars before x's first valid one get the invalid value, that one starts y and gets y
+    // (headKeepsValue, SMA) or the invalid value (EMA). See AdvanceWithFollower.
+    void Follow(const CalcValue* x, CalcValue* out, int32_t count, double y, double p, double q, double d,
+                bool headKeepsValue, double* running);
 
 private:
     friend void AdvanceRecursiveChains(RecursiveChain* const* chains, int n, int32_t to);
     friend void RunRecursiveChains(RecursiveChain* const* chains, int n);
+    friend void AdvanceWithFollower(RecursiveChain* const* chains, int n, int32_t to, RecursiveChain* follower,
+                                    int32_t followTo);
+    friend void FinishFollower(RecursiveChain* follower);
+    friend void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower,
+                                           int32_t stretch);
     static void Advance(RecursiveChain* const* chains, int n, int32_t to);
     template <bool kBlock>
     static void RunPair(RecursiveChain& a, RecursiveChain& b, int32_t to);
+    // Up to two leaders (b may be null) to `to` and the follower to followTo in one loop.
+    template <bool kBlock>
+    static void RunWithFollower(RecursiveChain& a, RecursiveChain* b, RecursiveChain& f, int32_t to,
+                                int32_t followTo);
+    // A follower's bars up to its first valid input below `to`, which starts its running value.
+    void StartHead(int32_t to);
     // Bars [next_, to) alone.
     template <bool kBlock>
     void RunAlone(int32_t to);
@@ -66,6 +83,8 @@ private:
     double* running_ = nullptr;
     double* block_ = nullptr;
     int32_t blockBase_ = 0;
+    bool waiting_ = false;  // a follower before its first valid input
+    bool headKeepsValue_ = false;
 };
 
 // Runs the pending chains over their bars below to, pairs of them in one loop over the bars they
@@ -73,6 +92,17 @@ private:
 void AdvanceRecursiveChains(RecursiveChain* const* chains, int n, int32_t to);
 // Runs every pending chain to its end, as AdvanceRecursiveChains does, and finishes each.
 void RunRecursiveChains(RecursiveChain* const* chains, int n);
+// As AdvanceRecursiveChains, and the follower (a chain over the result the pass writes) over its
+// bars below followTo, which the pass has written, in the same loop as up to two of the chains:
+// its divisions overlap theirs. A null or finished follower is left alone.
+void AdvanceWithFollower(RecursiveChain* const* chains, int n, int32_t to, RecursiveChain* follower,
+                         int32_t followTo);
+// Once the pass has written every bar: the follower's remaining bars, and its end.
+void FinishFollower(RecursiveChain* follower);
+// Runs the chains to their ends and finishes them with the follower of the first one's result
+// (the follower reads what chains[0] writes), which takes each bar right after the chain once it
+// has caught up: they share one loop from there. The follower is finished too.
+void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower, int32_t stretch);
 
 // A routine's start: the routine's own work up to its steady bars. True when the chain is
 // pending (bars remain); else the routine is done. *number is what the routine answers.
@@ -83,3 +113,19 @@ typedef bool (*ChainStartFn)(CExpression* formula, FormulaArgs* args, FormulaSer
 void MarkChainRoutine(FormulaRoutine routine, ChainStartFn start);
 // The start of a marked routine, else null.
 ChainStartFn ChainRoutineStart(FormulaRoutine routine);
+
+// The constants a chain routine's start sets: y = (p * y + q * x) / d, and whether the first
+// valid bar gets its own value (SMA) or the invalid value (EMA).
+struct ChainConstants {
+    double p = 0.0;
+    double q = 0.0;
+    double d = 1.0;
+    bool headKeepsValue = false;
+    bool operator==(const ChainConstants&) const = default;
+};
+// A call's entry checks and constant arguments as its start takes them, without its data: true
+// (with the constants) when the call runs a chain over whatever series its data gives.
+typedef bool (*ChainConstantsFn)(CExpression* formula, FormulaArgs* args, FormulaSeries* series,
+                                 ChainConstants* constants);
+void MarkChainConstants(FormulaRoutine routine, ChainConstantsFn constants);
+ChainConstantsFn ChainRoutineConstants(FormulaRoutine routine);

@@ -1,5 +1,6 @@
 #include "formula/functions/MovingAverageFunctions.h"
 #include <emmintrin.h>
+#include "formula/engine/FollowingLine.h"
 #include "formula/engine/RecursiveChain.h"
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
@@ -195,6 +196,11 @@ int32_t SkipInvalidHead(const CalcValue* xs, CalcValue* out, int32_t end) {
     return i;
 }
 
+ChainConstants EmaConstants(int64_t period) {
+    const double t = static_cast<double>(period);
+    return {t - 1.0, 2.0, t + 1.0, false};
+}
+
 // EMA(X, N): the first valid bar starts the average and gets no value; then y = ((N - 1) * y +
 // 2 * X) / (N + 1).
 bool StartEma(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, double* number,
@@ -223,8 +229,28 @@ bool StartEma(CExpression* formula, FormulaArgs* args, FormulaSeries* series, in
         return false;
     }
     out[i].value = kInvalidValue;
-    const double t = static_cast<double>(constantN);
-    chain->Start(out, i + 1, end, series->count, x.elements[i].value, t - 1.0, 2.0, t + 1.0, &series->current.value);
+    const ChainConstants c = EmaConstants(constantN);
+    chain->Start(out, i + 1, end, series->count, x.elements[i].value, c.p, c.q, c.d, &series->current.value);
+    return true;
+}
+
+bool EmaChainConstants(CExpression* formula, FormulaArgs* args, FormulaSeries* series, ChainConstants* constants) {
+    int status = -1;
+    RoutineEntry entry = EnterRoutine(formula, args, series, &status, 2, true);
+    if (!entry.ok) return false;
+    RoutineArgument n(formula, entry.nodes[1], series);
+    const int64_t constantN = TruncateToInt64(n.Value());
+    if (constantN <= 0 || n.HasSeries()) return false;
+    *constants = EmaConstants(constantN);
+    return true;
+}
+
+// SMA's weights N and M, which must be constants with 0 < M <= N.
+bool SmaConstants(CExpression* formula, const RoutineEntry& entry, FormulaSeries* series, ChainConstants* c) {
+    const double n = EvaluateConstantArgument(formula, entry.nodes[1], series);
+    const double m = EvaluateConstantArgument(formula, entry.nodes[2], series);
+    if (n <= 0 || m <= 0 || n < m) return false;
+    *c = {n - m, m, n, true};
     return true;
 }
 
@@ -235,9 +261,8 @@ bool StartSma(CExpression* formula, FormulaArgs* args, FormulaSeries* series, in
     *number = kInvalidValue;
     RoutineEntry entry = EnterRoutine(formula, args, series, status, 3, true);
     if (!entry.ok) return false;
-    const double n = EvaluateConstantArgument(formula, entry.nodes[1], series);
-    const double m = EvaluateConstantArgument(formula, entry.nodes[2], series);
-    if (n <= 0 || m <= 0 || n < m) return false;
+    ChainConstants c;
+    if (!SmaConstants(formula, entry, series, &c)) return false;
     const double xValue = chain->EvaluateInput(formula, entry.nodes[0], series);
     const FormulaSeries& x = chain->Input();
     if (IsInvalidValue(xValue) || x.elements == nullptr || x.count <= 0) return false;
@@ -253,8 +278,14 @@ bool StartSma(CExpression* formula, FormulaArgs* args, FormulaSeries* series, in
     }
     const double y = x.elements[i].value;
     out[i].value = y;
-    chain->Start(out, i + 1, end, series->count, y, n - m, m, n, &series->current.value);
+    chain->Start(out, i + 1, end, series->count, y, c.p, c.q, c.d, &series->current.value);
     return true;
+}
+
+bool SmaChainConstants(CExpression* formula, FormulaArgs* args, FormulaSeries* series, ChainConstants* constants) {
+    int status = -1;
+    RoutineEntry entry = EnterRoutine(formula, args, series, &status, 3, true);
+    return entry.ok && SmaConstants(formula, entry, series, constants);
 }
 
 CalcValue RunChainRoutine(ChainStartFn start, CExpression* formula, FormulaArgs* args, FormulaSeries* series,
@@ -262,7 +293,7 @@ CalcValue RunChainRoutine(ChainStartFn start, CExpression* formula, FormulaArgs*
     RecursiveChain chain;
     RecursiveChain* chains[] = {&chain};
     double number = kInvalidValue;
-    if (start(formula, args, series, status, &number, &chain)) RunRecursiveChains(chains, 1);
+    if (start(formula, args, series, status, &number, &chain)) FollowingLine::RunChains(series, chains, 1);
     return CalcValue(number);
 }
 
@@ -284,4 +315,6 @@ void MarkMovingAverageRanges() {
     MarkRangeRoutine(&MaRoutine, &KernelArgumentTails<MaKernel>);
     MarkChainRoutine(&EmaRoutine, &StartEma);
     MarkChainRoutine(&SmaRoutine, &StartSma);
+    MarkChainConstants(&EmaRoutine, &EmaChainConstants);
+    MarkChainConstants(&SmaRoutine, &SmaChainConstants);
 }

@@ -1,0 +1,67 @@
+// A formula's next line computed in the pass of the line it reads, when it is a recursive average
+// (EMA, SMA at constant periods) of that line alone: DEA:EMA(DIF,9) after
+// DIF:EMA(CLOSE,12)-EMA(CLOSE,26), or D:SMA(K,3,1) after K:SMA(RSV,3,1). Lines are calculated one
+// after another, and one average waits for its own divisions bar after bar; run in the loop of
+// the leader's own averages, a block of bars behind them, the follower's divisions overlap
+// theirs. Only a pass that runs averages takes a follower: elsewhere there is nothing to overlap.
+//
+// The follower's result waits with its line (KeptLine) and is taken by the line's own
+// calculation when that is the next calculation on the thread, into a fresh line, and what the
+// line reads is unchanged: the leader's elements and its constant arguments. Else it is dropped
+// and the line is calculated as ever.
+#pragma once
+#include <cstdint>
+#include "formula/engine/FormulaSeries.h"
+#include "formula/engine/RecursiveChain.h"
+
+class CExpValue;
+struct IndicatorLine;
+
+class FollowingLine {
+public:
+    // For the full calculation of leader into a fresh line (null: no follower); the previous
+    // request of the thread (an outer line's) is put back at the end.
+    explicit FollowingLine(CExpValue* leader);
+    ~FollowingLine();
+    FollowingLine(const FollowingLine&) = delete;
+    FollowingLine& operator=(const FollowingLine&) = delete;
+
+    // The leader's tree is evaluated into result: a pass that writes result may take the follower.
+    void Arm(const FormulaSeries* result) { armed_ = result; }
+    // After the leader's calculation: a completed follower's result goes to the next line.
+    void HandOver();
+
+    // For a pass that has sized result (every bar from the first) and runs averages of its own:
+    // the follower's chain over result's elements when the thread's request is for result and
+    // the next line qualifies, else null. Once per request.
+    static RecursiveChain* Begin(const FormulaSeries* result);
+    // Once the pass has written every bar of result: the follower's last bars.
+    static void End(RecursiveChain* follower);
+    // The chains of a call into result (a line's root), chains[0] writing result, with the follower
+    // in their loop.
+    static void RunChains(const FormulaSeries* result, RecursiveChain* const* chains, int n);
+
+    // Every calculation of a line takes the thread's next turn.
+    static uint64_t NextTurn();
+    static uint64_t CurrentTurn();
+
+    // The constants of line's average when it is one of leader alone (its data a name that stands
+    // for leader), else false. leader is compared, not read.
+    static bool FollowerConstants(CExpValue* line, const CExpValue* leader, ChainConstants* constants);
+    // Whether line is still such an average of leader with those constants.
+    static bool StillFollows(CExpValue* line, const CExpValue* leader, const ChainConstants& constants);
+
+private:
+    // The follower of the thread's request has computed every bar.
+    static void MarkRan(const RecursiveChain* follower);
+
+    CExpValue* leader_;
+    CExpValue* next_ = nullptr;
+    FollowingLine* outer_;
+    const FormulaSeries* armed_ = nullptr;
+    bool taken_ = false;
+    bool ran_ = false;
+    ChainConstants constants_;
+    FormulaSeries result_;
+    RecursiveChain chain_;
+};

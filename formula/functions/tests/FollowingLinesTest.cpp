@@ -1,0 +1,182 @@
+// A line that is a recursive average of the line before it is computed in that line's pass and
+// taken by its own calculation: every line must hold the bits of the lines calculated one by one,
+// and a result computed ahead is never taken once what it was computed from has changed.
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/NumericValue.h"
+#include "formula/engine/ZqDataSource.h"
+#include "formula/engine/tests/CountingAllocator.h"
+#include "formula/functions/tests/BuiltinFormulaTest.h"
+#include "RandomDayBars.h"
+
+namespace {
+
+using Bits = std::vector<uint64_t>;
+
+class FollowingLines : public BuiltinFormulaTest {
+protected:
+    // Random bars with every 23rd close invalid and the first four closes invalid.
+    void Load(int bars, unsigned seed, int32_t scale = 1) {
+        records_ = RandomDayBars(bars, seed, true);
+        for (int i = 0; i < bars; ++i)
+            if (records_[static_cast<size_t>(i) * 10 + 4] != 0x7FFFFFFF) records_[static_cast<size_t>(i) * 10 + 4] *= scale;
+        source_.SetBars(records_.data(), bars, 1, 1, 0, 1000, 2, 0, false);
+        CalcValue* close = source_.LookupSeries(kSeriesClose);
+        for (int32_t i = 0; i < 4; ++i) close[i].value = kInvalidValue;
+    }
+
+    static Bits BitsOf(const IndicatorLine& line) {
+        Bits bits{static_cast<uint64_t>(line.count)};
+        for (int32_t i = 0; i < line.count; ++i) bits.push_back(::BitsOf(line.elements[i].value));
+        return bits;
+    }
+
+    // The bits of every line but the one named skip, all calculated in order.
+    static std::vector<Bits> AllLines(CExpression& formula, const char* skip = "") {
+        Lines lines;
+        CalculateLines(formula, LineCount(formula), lines);
+        std::vector<Bits> all;
+        CExpressionMap* variables = formula.GetVariableMap();
+        for (int i = 0; i < LineCount(formula); ++i)
+            if (variables->GetKeyOf(variables->GetOrderAt(i)) != skip) all.push_back(BitsOf(*lines[i]));
+        return all;
+    }
+
+    static int OrderOf(CExpression& formula, const char* name) {
+        CExpressionMap* variables = formula.GetVariableMap();
+        for (int i = 0; i < LineCount(formula); ++i)
+            if (variables->GetOrderAt(i) == formula.LookupVariable(name)) return i;
+        return -1;
+    }
+
+    static CExpValue* Line(CExpression& formula, const char* name) {
+        return static_cast<CExpValue*>(formula.LookupVariable(name));
+    }
+
+    // Compiled with the parameter N.
+    static std::unique_ptr<CExpression> CompileWithN(const std::string& text, double n) {
+        auto formula = std::make_unique<CExpression>();
+        formula->SetName("P");
+        auto* parameter = new CNumericValue();
+        parameter->SetMinimum(1);
+        parameter->SetMaximum(100);
+        parameter->SetValue(n);
+        formula->AddParameter("N", parameter);
+        formula->SetSource(text.c_str());
+        EXPECT_EQ(-1, formula->Compile()) << text;
+        return formula;
+    }
+};
+
+// Each formula with its follower right after its leader, and the same lines with a line X between
+// the two, so that the follower is calculated on its own.
+struct FollowCase {
+    const char* leader;
+    const char* follower;
+    const char* before;  // lines up to the leader
+    const char* after;   // the follower and the lines after it
+};
+const FollowCase kCases[] = {
+    // Two averages and an operator, then an EMA of it (a leader's pass of operators).
+    {"DIF", "DEA", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);", "DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"},
+    // An average alone, then an SMA of it (a leader's call), after a line of window extremes.
+    {"K", "D", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);", "D:SMA(K,3,1);J:3*K-2*D;"},
+    {"A", "B", "A:EMA(C,5);", "B:SMA(A,7,2);"},
+    {"A", "B", "A:EMA(C,5);", "B:SMA(A,7,2),COLORRED;"},
+    {"A", "B", "A:SMA(C,1,1);", "B:EMA(A,1);"},
+    // The leader's first valid bar comes late, after several of the follower's stretches.
+    {"A", "B", "A:EMA(REF(C,150),5)-EMA(C,3);", "B:SMA(A,5,1);"},
+    {"A", "B", "A:EMA(REF(C,90),5);", "B:EMA(A,4);"},
+    // No valid bar at all.
+    {"A", "B", "A:EMA(REF(C,9000),5)-EMA(C,3);", "B:EMA(A,4);"},
+};
+
+TEST_F(FollowingLines, HoldTheBitsOfLinesCalculatedOneByOne) {
+    // Short series run in short stretches, long ones in blocks.
+    for (int bars : {301, 5000}) {
+        Load(bars, 17 + bars, 1);
+        for (const FollowCase& c : kCases) {
+            const std::string followed = std::string(c.before) + c.after;
+            const std::string apart = std::string(c.before) + "X:1;" + c.after;
+            std::unique_ptr<CExpression> one = Compile(followed);
+            std::unique_ptr<CExpression> two = Compile(apart);
+            EXPECT_EQ(AllLines(*two, "X"), AllLines(*one)) << followed << " over " << bars << " bars";
+
+            // The follower was computed ahead: the leader's calculation kept its result.
+            Lines lines;
+            std::unique_ptr<CExpression> three = Compile(followed);
+            CalculateLines(*three, OrderOf(*three, c.leader) + 1, lines);
+            EXPECT_TRUE(Line(*three, c.follower)->HasKeptLine()) << followed;
+        }
+    }
+}
+
+TEST_F(FollowingLines, NoFollowerWhereTheNextLineReadsMoreThanTheLeader) {
+    Load(301, 5, 1);
+    for (const char* text : {"A:EMA(C,5);B:EMA(A+0,3);", "A:EMA(C,5);B:EMA(C,3);", "A:EMA(C,5);B:EMA(A,A);",
+                             "A:EMA(C,5);B:MA(A,3);", "A:MA(C,5);B:EMA(A,3);"}) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        Lines lines;
+        CalculateLines(*formula, 1, lines);
+        EXPECT_FALSE(Line(*formula, "B")->HasKeptLine()) << text;
+    }
+}
+
+TEST_F(FollowingLines, AChangedParameterIsReadAfresh) {
+    Load(301, 3, 1);
+    const char* text = "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,N);";
+    std::unique_ptr<CExpression> formula = CompileWithN(text, 9);
+    Lines lines;
+    CalculateLines(*formula, 1, lines);
+    ASSERT_TRUE(Line(*formula, "DEA")->HasKeptLine());
+    CObject* n = nullptr;
+    ASSERT_TRUE(formula->GetParamMap()->Lookup("N", n));
+    static_cast<CNumericValue*>(n)->SetValue(4);
+    lines.push_back(std::make_unique<IndicatorLine>());
+    Line(*formula, "DEA")->Calculate(lines.back().get(), 0, 0, nullptr);
+
+    std::unique_ptr<CExpression> expected = CompileWithN("DIF:EMA(C,12)-EMA(C,26);X:1;DEA:EMA(DIF,N);", 4);
+    EXPECT_EQ(AllLines(*expected, "X").back(), BitsOf(*lines.back()));
+}
+
+TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
+    Load(301, 8, 1);
+    std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);");
+    Lines lines;
+    CalculateLines(*formula, 1, lines);
+    ASSERT_TRUE(Line(*formula, "DEA")->HasKeptLine());
+    // New prices with the same invalid bars: the update writes them into the same elements.
+    Load(301, 8, 2);
+    Line(*formula, "DIF")->Calculate(lines[0].get(), 0, 301, nullptr);
+    lines.push_back(std::make_unique<IndicatorLine>());
+    Line(*formula, "DEA")->Calculate(lines.back().get(), 0, 0, nullptr);
+
+    std::unique_ptr<CExpression> expected = Compile("DIF:EMA(C,12)-EMA(C,26);X:1;DEA:EMA(DIF,9);");
+    const std::vector<Bits> fresh = AllLines(*expected, "X");
+    ASSERT_EQ(fresh.front(), BitsOf(*lines[0])) << "the update gives the full calculation's leader";
+    EXPECT_EQ(fresh.back(), BitsOf(*lines.back()));
+}
+
+TEST_F(FollowingLines, WhatIsKeptIsReleasedWithTheFormula) {
+    Load(5000, 4, 1);
+    CountingAllocator counting;
+    {
+        std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);");
+        Lines lines;
+        CalculateLines(*formula, 1, lines);
+        // Again: the first kept result gives way to the second.
+        lines.push_back(std::make_unique<IndicatorLine>());
+        Line(*formula, "DIF")->Calculate(lines.back().get(), 0, 0, nullptr);
+        EXPECT_TRUE(Line(*formula, "DEA")->HasKeptLine());
+    }
+    counting.ExpectBalanced();
+}
+
+}  // namespace
