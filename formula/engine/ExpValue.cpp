@@ -103,7 +103,7 @@ KeptLine& CExpValue::KeepLine() {
     return *m_pKept;
 }
 
-bool CExpValue::HasKeptLine() const { return m_pKept != nullptr && m_pKept->series.elements != nullptr; }
+const CalcValue* CExpValue::KeptElements() const { return m_pKept != nullptr ? m_pKept->series.elements : nullptr; }
 
 void CExpValue::DropKept() {
     if (m_pKept != nullptr) m_pKept->series.Release();

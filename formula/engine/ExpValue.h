@@ -71,8 +71,8 @@ public:
     LastCalculation* GetLastCalculation() { return &m_last; }
     // The line's result computed ahead by the line it reads (FollowingLine), made on first use.
     KeptLine& KeepLine();
-    // True while such a result waits for the line's next calculation.
-    bool HasKeptLine() const;
+    // The elements of such a result while it waits for the line's next calculation, else null.
+    const CalcValue* KeptElements() const;
     CExpressionMap* GetStyleItems() const { return m_pStyleItems; }
 
     LastCalculation m_last;

@@ -126,7 +126,24 @@ RecursiveChain* FollowingLine::Begin(const FormulaSeries* result) {
     const ChainConstants& c = f->constants_;
     f->chain_.Follow(result->elements, f->result_.elements, result->count, f->result_.current.value, c.p, c.q, c.d,
                      c.headKeepsValue, &f->result_.current.value);
+    f->BeginThird(result);
     return &f->chain_;
+}
+
+void FollowingLine::BeginThird(const FormulaSeries* result) {
+    CExpValue* third = NextLine(next_);
+    if (third == nullptr || !operators_.emplace().Prepare(third, leader_, next_) ||
+        !thirdResult_.SizeForWriting(result->count)) {
+        operators_.reset();
+        return;
+    }
+    third_ = third;
+    operators_->Bind(result->elements, result_.elements, thirdResult_.elements, result->count);
+}
+
+void FollowingLine::Progress(const RecursiveChain* follower) {
+    FollowingLine* f = ThisThread().active;
+    if (f != nullptr && follower == &f->chain_ && f->operators_) f->operators_->RunTo(follower->Next());
 }
 
 void FollowingLine::End(RecursiveChain* follower) {
@@ -137,7 +154,9 @@ void FollowingLine::End(RecursiveChain* follower) {
 
 void FollowingLine::MarkRan(const RecursiveChain* follower) {
     FollowingLine* f = ThisThread().active;
-    if (f != nullptr && follower == &f->chain_) f->ran_ = true;
+    if (f == nullptr || follower != &f->chain_) return;
+    if (f->operators_) f->operators_->RunTo(f->result_.count);
+    f->ran_ = true;
 }
 
 void FollowingLine::RunChains(const FormulaSeries* result, RecursiveChain* const* chains, int n) {
@@ -146,7 +165,7 @@ void FollowingLine::RunChains(const FormulaSeries* result, RecursiveChain* const
         RunRecursiveChains(chains, n);
         return;
     }
-    RunChainsWithTheirFollower(chains, n, follower, kFollowBlock);
+    RunChainsWithTheirFollower(chains, n, follower, kFollowBlock, &Progress);
     MarkRan(follower);
 }
 
@@ -155,15 +174,22 @@ void FollowingLine::HandOver() {
     ran_ = false;
     const LastCalculation* last = leader_->GetLastCalculation();
     if (!last->HasElements() || last->firstBar != 0 || last->endBar != result_.count) return;
+    const KeptLine::Read leader{leader_, last->elements, last->endBar};
     KeptLine& kept = next_->KeepLine();
-    kept.series.Release();
-    const int32_t count = result_.count;
-    kept.series.elements = result_.TakeArray();
-    kept.series.count = kept.series.elements != nullptr ? count : 0;
-    kept.leader = leader_;
-    kept.leaderElements = last->elements;
-    kept.leaderCount = last->endBar;
+    kept.Hold(result_);
+    kept.reads[0] = leader;
+    kept.reads[1] = {};
+    kept.average = true;
     kept.constants = constants_;
     kept.turn = CurrentTurn();
     kept.thread = GetCurrentThreadId();
+    if (third_ == nullptr || !operators_ || kept.series.elements == nullptr) return;
+    // Read after the next line has taken its result, into the same elements.
+    KeptLine& operators = third_->KeepLine();
+    operators.Hold(thirdResult_);
+    operators.reads[0] = leader;
+    operators.reads[1] = {next_, kept.series.elements, kept.series.count};
+    operators.average = false;
+    operators.turn = kept.turn + 1;
+    operators.thread = kept.thread;
 }

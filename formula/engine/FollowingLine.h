@@ -4,6 +4,8 @@
 // after another, and one average waits for its own divisions bar after bar; run in the loop of
 // the leader's own averages, a block of bars behind them, the follower's divisions overlap
 // theirs. Only a pass that runs averages takes a follower: elsewhere there is nothing to overlap.
+// The line after the follower, when it is operators over the two (MACD:(DIF-DEA)*2), is computed
+// in the same pass a stretch behind (OperatorLine).
 //
 // The follower's result waits with its line (KeptLine) and is taken by the line's own
 // calculation when that is the next calculation on the thread, into a fresh line, and what the
@@ -11,7 +13,9 @@
 // and the line is calculated as ever.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include "formula/engine/FormulaSeries.h"
+#include "formula/engine/OperatorLine.h"
 #include "formula/engine/RecursiveChain.h"
 
 class CExpValue;
@@ -35,6 +39,8 @@ public:
     // the follower's chain over result's elements when the thread's request is for result and
     // the next line qualifies, else null. Once per request.
     static RecursiveChain* Begin(const FormulaSeries* result);
+    // After each stretch of the pass: the line after the follower over the bars both have.
+    static void Progress(const RecursiveChain* follower);
     // Once the pass has written every bar of result: the follower's last bars.
     static void End(RecursiveChain* follower);
     // The chains of a call into result (a line's root), chains[0] writing result, with the follower
@@ -54,6 +60,8 @@ public:
 private:
     // The follower of the thread's request has computed every bar.
     static void MarkRan(const RecursiveChain* follower);
+    // The line after the next one, when it is operators over the leader and the next one.
+    void BeginThird(const FormulaSeries* result);
 
     CExpValue* leader_;
     CExpValue* next_ = nullptr;
@@ -64,4 +72,8 @@ private:
     ChainConstants constants_;
     FormulaSeries result_;
     RecursiveChain chain_;
+    // The line after the follower, computed with it.
+    CExpValue* third_ = nullptr;
+    std::optional<OperatorLine> operators_;
+    FormulaSeries thirdResult_;
 };

@@ -5,6 +5,9 @@
 
 namespace {
 
+// Bars a chain and its caught-up follower run between the reader's turns (progress).
+constexpr int32_t kJointStretch = 512;
+
 // A chain's working copy: the running value stays in a register through the loop. Its bars go
 // to the result's elements, or (kBlock) to a block of doubles whose first bar is base.
 struct Lane {
@@ -227,7 +230,8 @@ void AdvanceWithFollower(RecursiveChain* const* chains, int n, int32_t to, Recur
     else RecursiveChain::RunWithFollower<false>(*a, b, *follower, to, followTo);
 }
 
-void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower, int32_t stretch) {
+void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower, int32_t stretch,
+                                void (*progress)(const RecursiveChain* follower)) {
     RecursiveChain* lead = chains[0];
     // Until the follower's first valid input the chains run ahead alone, a stretch at a time.
     while (lead->Pending() && lead->next_ < lead->end_) {
@@ -238,7 +242,11 @@ void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveC
     if (follower->Pending() && !follower->waiting_ && lead->Pending()) {
         // Caught up, the follower takes each bar right after the chain wrote it.
         follower->RunAlone<false>(std::min(follower->end_, lead->next_));
-        AdvanceWithFollower(chains, n, INT32_MAX, follower, INT32_MAX);
+        while (lead->next_ < lead->end_) {
+            const int32_t to = lead->next_ + kJointStretch;
+            AdvanceWithFollower(chains, n, to, follower, to);
+            if (progress != nullptr) progress(follower);
+        }
     }
     RunRecursiveChains(chains, n);
     FinishFollower(follower);

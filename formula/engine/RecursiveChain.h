@@ -53,7 +53,7 @@ private:
                                     int32_t followTo);
     friend void FinishFollower(RecursiveChain* follower);
     friend void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower,
-                                           int32_t stretch);
+                                           int32_t stretch, void (*progress)(const RecursiveChain* follower));
     static void Advance(RecursiveChain* const* chains, int n, int32_t to);
     template <bool kBlock>
     static void RunPair(RecursiveChain& a, RecursiveChain& b, int32_t to);
@@ -101,8 +101,10 @@ void AdvanceWithFollower(RecursiveChain* const* chains, int n, int32_t to, Recur
 void FinishFollower(RecursiveChain* follower);
 // Runs the chains to their ends and finishes them with the follower of the first one's result
 // (the follower reads what chains[0] writes), which takes each bar right after the chain once it
-// has caught up: they share one loop from there. The follower is finished too.
-void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower, int32_t stretch);
+// has caught up: they share one loop from there, a stretch at a time, each followed by progress.
+// The follower is finished too.
+void RunChainsWithTheirFollower(RecursiveChain* const* chains, int n, RecursiveChain* follower, int32_t stretch,
+                                void (*progress)(const RecursiveChain* follower));
 
 // A routine's start: the routine's own work up to its steady bars. True when the chain is
 // pending (bars remain); else the routine is done. *number is what the routine answers.

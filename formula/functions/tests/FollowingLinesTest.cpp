@@ -80,22 +80,23 @@ protected:
 struct FollowCase {
     const char* leader;
     const char* follower;
+    const char* third;   // the line after the follower computed with it, or null
     const char* before;  // lines up to the leader
     const char* after;   // the follower and the lines after it
 };
 const FollowCase kCases[] = {
     // Two averages and an operator, then an EMA of it (a leader's pass of operators).
-    {"DIF", "DEA", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);", "DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"},
+    {"DIF", "DEA", "MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);", "DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"},
     // An average alone, then an SMA of it (a leader's call), after a line of window extremes.
-    {"K", "D", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);", "D:SMA(K,3,1);J:3*K-2*D;"},
-    {"A", "B", "A:EMA(C,5);", "B:SMA(A,7,2);"},
-    {"A", "B", "A:EMA(C,5);", "B:SMA(A,7,2),COLORRED;"},
-    {"A", "B", "A:SMA(C,1,1);", "B:EMA(A,1);"},
+    {"K", "D", "J", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);", "D:SMA(K,3,1);J:3*K-2*D;"},
+    {"A", "B", "E", "A:EMA(C,5);", "B:SMA(A,7,2);E:A/B-1;"},
+    {"A", "B", "E", "A:EMA(C,5)-EMA(C,2);", "B:SMA(A,7,2),COLORRED;E:(A-B)/(A+B)*100;"},
+    {"A", "B", nullptr, "A:SMA(C,1,1);", "B:EMA(A,1);"},
     // The leader's first valid bar comes late, after several of the follower's stretches.
-    {"A", "B", "A:EMA(REF(C,150),5)-EMA(C,3);", "B:SMA(A,5,1);"},
-    {"A", "B", "A:EMA(REF(C,90),5);", "B:EMA(A,4);"},
+    {"A", "B", "E", "A:EMA(REF(C,150),5)-EMA(C,3);", "B:SMA(A,5,1);E:B-A;"},
+    {"A", "B", "E", "A:EMA(REF(C,90),5);", "B:EMA(A,4);E:A>B;"},
     // No valid bar at all.
-    {"A", "B", "A:EMA(REF(C,9000),5)-EMA(C,3);", "B:EMA(A,4);"},
+    {"A", "B", "E", "A:EMA(REF(C,9000),5)-EMA(C,3);", "B:EMA(A,4);E:A+B;"},
 };
 
 TEST_F(FollowingLines, HoldTheBitsOfLinesCalculatedOneByOne) {
@@ -109,11 +110,22 @@ TEST_F(FollowingLines, HoldTheBitsOfLinesCalculatedOneByOne) {
             std::unique_ptr<CExpression> two = Compile(apart);
             EXPECT_EQ(AllLines(*two, "X"), AllLines(*one)) << followed << " over " << bars << " bars";
 
-            // The follower was computed ahead: the leader's calculation kept its result.
+            // The follower (and the line after it) was computed ahead, in the leader's pass, and
+            // its calculation took that result.
             Lines lines;
             std::unique_ptr<CExpression> three = Compile(followed);
-            CalculateLines(*three, OrderOf(*three, c.leader) + 1, lines);
-            EXPECT_TRUE(Line(*three, c.follower)->HasKeptLine()) << followed;
+            const int leader = OrderOf(*three, c.leader);
+            CalculateLines(*three, leader + 1, lines);
+            std::vector<const CalcValue*> kept;
+            for (const char* name : {c.follower, c.third})
+                if (name != nullptr) kept.push_back(Line(*three, name)->KeptElements());
+            for (size_t k = 0; k < kept.size(); ++k) {
+                IndicatorLine& line = *lines.emplace_back(std::make_unique<IndicatorLine>());
+                static_cast<CValue*>(three->GetVariableMap()->GetOrderAt(leader + 1 + static_cast<int>(k)))
+                    ->Calculate(&line, 0, 0, nullptr);
+                EXPECT_NE(nullptr, kept[k]) << followed;
+                EXPECT_EQ(kept[k], line.elements) << followed;
+            }
         }
     }
 }
@@ -125,7 +137,19 @@ TEST_F(FollowingLines, NoFollowerWhereTheNextLineReadsMoreThanTheLeader) {
         std::unique_ptr<CExpression> formula = Compile(text);
         Lines lines;
         CalculateLines(*formula, 1, lines);
-        EXPECT_FALSE(Line(*formula, "B")->HasKeptLine()) << text;
+        EXPECT_FALSE(Line(*formula, "B")->KeptElements() != nullptr) << text;
+    }
+}
+
+TEST_F(FollowingLines, NoThirdLineWhereItReadsMoreThanTheTwo) {
+    Load(301, 6, 1);
+    for (const char* third : {"E:(A-C)*2;", "E:A*2;", "E:B;", "E:(1+2)*(A-B);", "E:EMA(A-B,3);", "E:A+B+A+B+A+B+A+B+A;"}) {
+        const std::string text = std::string("A:EMA(C,5);B:EMA(A,3);") + third;
+        std::unique_ptr<CExpression> formula = Compile(text);
+        Lines lines;
+        CalculateLines(*formula, 1, lines);
+        EXPECT_TRUE(Line(*formula, "B")->KeptElements() != nullptr) << text;
+        EXPECT_FALSE(Line(*formula, "E")->KeptElements() != nullptr) << text;
     }
 }
 
@@ -135,7 +159,7 @@ TEST_F(FollowingLines, AChangedParameterIsReadAfresh) {
     std::unique_ptr<CExpression> formula = CompileWithN(text, 9);
     Lines lines;
     CalculateLines(*formula, 1, lines);
-    ASSERT_TRUE(Line(*formula, "DEA")->HasKeptLine());
+    ASSERT_TRUE(Line(*formula, "DEA")->KeptElements() != nullptr);
     CObject* n = nullptr;
     ASSERT_TRUE(formula->GetParamMap()->Lookup("N", n));
     static_cast<CNumericValue*>(n)->SetValue(4);
@@ -151,7 +175,7 @@ TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
     std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);");
     Lines lines;
     CalculateLines(*formula, 1, lines);
-    ASSERT_TRUE(Line(*formula, "DEA")->HasKeptLine());
+    ASSERT_TRUE(Line(*formula, "DEA")->KeptElements() != nullptr);
     // New prices with the same invalid bars: the update writes them into the same elements.
     Load(301, 8, 2);
     Line(*formula, "DIF")->Calculate(lines[0].get(), 0, 301, nullptr);
@@ -164,17 +188,35 @@ TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
     EXPECT_EQ(fresh.back(), BitsOf(*lines.back()));
 }
 
+TEST_F(FollowingLines, ALeaderUpdatedBeforeTheThirdLineIsReadAfresh) {
+    Load(301, 9, 1);
+    std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
+    Lines lines;
+    CalculateLines(*formula, 2, lines);
+    ASSERT_TRUE(Line(*formula, "MACD")->KeptElements() != nullptr);
+    Load(301, 9, 2);
+    Line(*formula, "DIF")->Calculate(lines[0].get(), 0, 301, nullptr);
+    IndicatorLine fresh;
+    Line(*formula, "MACD")->Calculate(&fresh, 0, 0, nullptr);
+    // An update of an existing line always evaluates: the new DIF less the old DEA.
+    IndicatorLine evaluated;
+    evaluated.SetElements(301, 0);
+    Line(*formula, "MACD")->Calculate(&evaluated, 0, 301, nullptr);
+    EXPECT_EQ(BitsOf(evaluated), BitsOf(fresh));
+}
+
 TEST_F(FollowingLines, WhatIsKeptIsReleasedWithTheFormula) {
     Load(5000, 4, 1);
     CountingAllocator counting;
     {
-        std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);");
+        std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
         Lines lines;
         CalculateLines(*formula, 1, lines);
-        // Again: the first kept result gives way to the second.
+        // Again: the first kept results give way to the second.
         lines.push_back(std::make_unique<IndicatorLine>());
         Line(*formula, "DIF")->Calculate(lines.back().get(), 0, 0, nullptr);
-        EXPECT_TRUE(Line(*formula, "DEA")->HasKeptLine());
+        EXPECT_TRUE(Line(*formula, "DEA")->KeptElements() != nullptr);
+        EXPECT_TRUE(Line(*formula, "MACD")->KeptElements() != nullptr);
     }
     counting.ExpectBalanced();
 }
