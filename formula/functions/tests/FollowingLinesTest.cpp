@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
@@ -14,6 +15,7 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/tests/BuiltinFormulaTest.h"
+#include "formula/functions/tests/PoisonedPool.h"
 #include "RandomDayBars.h"
 
 namespace {
@@ -95,6 +97,8 @@ const FollowCase kCases[] = {
     // The leader's first valid bar comes late, after several of the follower's stretches.
     {"A", "B", "E", "A:EMA(REF(C,150),5)-EMA(C,3);", "B:SMA(A,5,1);E:B-A;"},
     {"A", "B", "E", "A:EMA(REF(C,90),5);", "B:EMA(A,4);E:A>B;"},
+    {"A", "B", "E", "A:EMA(REF(C,700),5)-EMA(C,3);", "B:EMA(A,4);E:A-B;"},
+    {"A", "B", nullptr, "A:EMA(C,5)/EMA(REF(C,3),9);", "B:SMA(A,3,1);"},
     // No valid bar at all.
     {"A", "B", "E", "A:EMA(REF(C,9000),5)-EMA(C,3);", "B:EMA(A,4);E:A+B;"},
 };
@@ -108,7 +112,12 @@ TEST_F(FollowingLines, HoldTheBitsOfLinesCalculatedOneByOne) {
             const std::string apart = std::string(c.before) + "X:1;" + c.after;
             std::unique_ptr<CExpression> one = Compile(followed);
             std::unique_ptr<CExpression> two = Compile(apart);
-            EXPECT_EQ(AllLines(*two, "X"), AllLines(*one)) << followed << " over " << bars << " bars";
+            // Over reused arrays that hold a value no line gives: a bar left unwritten shows.
+            ElementPoolScope pool;
+            PoisonPool(bars);
+            const std::vector<Bits> together = AllLines(*one);
+            PoisonPool(bars);
+            EXPECT_EQ(AllLines(*two, "X"), together) << followed << " over " << bars << " bars";
 
             // The follower (and the line after it) was computed ahead, in the leader's pass, and
             // its calculation took that result.
