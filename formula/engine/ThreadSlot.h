@@ -20,6 +20,9 @@ public:
         void* object = Read();
         return object != nullptr ? *static_cast<T*>(object) : Make();
     }
+    // The thread's object without making one: null before its first use and once the thread
+    // has let it go.
+    T* Find() const { return static_cast<T*>(Read()); }
 
 private:
     // The first 64 slots lie in the thread's own block (at 0x1480 in the 64-bit layout), where
