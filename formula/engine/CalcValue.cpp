@@ -5,13 +5,21 @@
 
 namespace {
 
-// Attachments held by elements of this library: while there are none, no element array can
-// hold one and the passes that release them are skipped.
+// Attachments held by elements of this library while other services than its own are
+// installed: while there are none, no element array can hold one and the passes that release
+// them are skipped. The library's own services count what they make themselves.
 std::atomic<int64_t> g_liveAttachments{0};
+
+void CountLive(int64_t change) {
+    if (OwnServicesAttachments() < 0) g_liveAttachments.fetch_add(change, std::memory_order_relaxed);
+}
 
 }  // namespace
 
-bool AnyElementAttachmentLive() { return g_liveAttachments.load(std::memory_order_relaxed) != 0; }
+bool AnyElementAttachmentLive() {
+    const int64_t own = OwnServicesAttachments();
+    return own >= 0 ? own != 0 : g_liveAttachments.load(std::memory_order_relaxed) != 0;
+}
 
 CalcValue& CalcValue::operator=(CalcValue&& other) noexcept {
     if (this != &other) {
@@ -24,7 +32,7 @@ CalcValue& CalcValue::operator=(CalcValue&& other) noexcept {
 }
 
 int CalcValue::ReleaseOwnedAttachment() {
-    if (attachment != nullptr) g_liveAttachments.fetch_sub(1, std::memory_order_relaxed);
+    if (attachment != nullptr) CountLive(-1);
     int result = FormulaRelease(attachment, kAllocAttachment);
     attachment = nullptr;
     return result;
@@ -37,8 +45,8 @@ CalcAttachment* CalcValue::SetAttachment(const CalcAttachment* source, bool forc
     if (GetFormulaAllocService() != nullptr && (force || source != nullptr))
         attachment = static_cast<CalcAttachment*>(
             FormulaAllocate(const_cast<CalcAttachment*>(source), kAllocAttachment));
-    if (attachment != nullptr) g_liveAttachments.fetch_add(1, std::memory_order_relaxed);
-    if (old != nullptr) g_liveAttachments.fetch_sub(1, std::memory_order_relaxed);
+    if (attachment != nullptr) CountLive(1);
+    if (old != nullptr) CountLive(-1);
     FormulaRelease(old, kAllocAttachment);
     return attachment;
 }

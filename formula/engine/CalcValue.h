@@ -47,8 +47,9 @@ static_assert(offsetof(CalcValue, value) == 0);
 static_assert(offsetof(CalcValue, attachment) == 8);
 static_assert(sizeof(CalcValue) == 8 + sizeof(void*), "a double and a pointer, no padding");
 
-// True while any element of this library holds an attachment (made through SetAttachment and not
-// yet released): when false, no array of elements holds one.
+// When false, no array of elements holds an attachment. With the library's own services installed
+// it is true while any attachment they made is alive, whoever wrote it into an element; with other
+// services, while one made through SetAttachment is.
 bool AnyElementAttachmentLive();
 
 // True when the element's double equals the integer (tests against the markers).

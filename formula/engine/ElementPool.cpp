@@ -92,8 +92,10 @@ int GiveBackElementArray(CalcValue* elements, int32_t count, bool foreignAttachm
     if (pool.depth <= 0 || count <= 0 || release == nullptr || pool.held >= kMaxHeld ||
         pool.heldElements + count > kMaxHeldElements)
         return FormulaRelease(elements, kAllocElements);
-    // A kept array carries no attachment, as a fresh one.
-    if (foreignAttachments || AnyElementAttachmentLive()) ReleaseAttachments(elements, count);
+    // A kept array carries no attachment, as a fresh one. The library's own services know of
+    // every attachment anyone made through them; of others' only the engine's are known.
+    if ((foreignAttachments && OwnServicesAttachments() < 0) || AnyElementAttachmentLive())
+        ReleaseAttachments(elements, count);
     pool.arrays[pool.held++] = HeldArray{elements, count, GetFormulaAllocService(), release};
     pool.heldElements += count;
     return 1;

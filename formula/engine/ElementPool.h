@@ -31,6 +31,6 @@ CalcValue* TakeElementArray(int32_t count);
 // Gives back an array of count elements made through the services: kept (its attachments
 // released) while a scope is open, else released at once. Answers the release service's result
 // (1 when kept). An array that others may have written attachments into (a line record of the
-// main program) is always searched for them; the engine's own arrays only while this library
-// holds any attachment at all.
+// main program) is searched for them unless the library's own services are installed and hold
+// none; the engine's own arrays only while any attachment may be held (AnyElementAttachmentLive).
 int GiveBackElementArray(CalcValue* elements, int32_t count, bool foreignAttachments = false);

@@ -29,35 +29,41 @@
 
 namespace {
 
-// What one operation works with: the node, the result series, the formula, and the two operands
-// once evaluated (a number each and a scratch series shaped like the result).
-struct Operands {
+// What every operation works with: the node, the result series and the formula.
+struct Step {
     ExprNode* node;
     FormulaSeries* result;
     CExpression* formula;
+};
+
+// What an operator works with besides: its two operands once evaluated (a number each and a
+// scratch series shaped like the result).
+struct Operands : Step {
     double left;
     double right;
     FormulaSeries leftSeries;
     FormulaSeries rightSeries;
 
     Operands(ExprNode* n, FormulaSeries* r, CExpression* f)
-        : node(n), result(r), formula(f), left(kInvalidValue), right(kInvalidValue),
-          leftSeries(FormulaSeries::CopyShape(r)), rightSeries(FormulaSeries::CopyShape(r)) {}
+        : Step{n, r, f}, left(kInvalidValue), right(kInvalidValue), leftSeries(FormulaSeries::CopyShape(r)),
+          rightSeries(FormulaSeries::CopyShape(r)) {}
 
     void EvaluateLeft() { left = formula->Evaluate(node->left, &leftSeries); }
     void EvaluateRight() { right = formula->Evaluate(node->right, &rightSeries); }
 };
 
 typedef double (*Operation)(Operands& op);
+// An operation without operands of its own to evaluate (a call evaluates its arguments itself).
+typedef double (*Direct)(const Step& op);
 
 bool HasArray(const FormulaSeries& s) { return s.elements != nullptr && s.count > 0; }
 int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
 
-double Constant(Operands& op) { return op.node->number; }
-double Statements(Operands&) { return 0.0; }
+double Constant(const Step& op) { return op.node->number; }
+double Statements(const Step&) { return 0.0; }
 
 // The last bars the operation's result must hold under a last-bars plan; every bar otherwise.
-int32_t PlannedTail(const Operands& op) { return PlannedTailOf(op.node, *op.result); }
+int32_t PlannedTail(const Step& op) { return PlannedTailOf(op.node, *op.result); }
 
 double Binary(Operands& op) {
     op.EvaluateLeft();
@@ -101,14 +107,17 @@ double ElementWise(Operands& op) {
     return nodeByNode(op);
 }
 
-double Definition(Operands& op);
+double Definition(const Step& op);
 double CommaChain(Operands& op);
-double BuiltinCall(Operands& op);
-double Reference(Operands& op);
-double DataSourceSwitch(Operands& op);
+double BuiltinCall(const Step& op);
+double Reference(const Step& op);
+double DataSourceSwitch(const Step& op);
 
+// Every node of a line passes here: the operations without operands are reached without the
+// scratch series an operator needs.
 struct OperationTable {
     Operation entries[256] = {};
+    Direct direct[256] = {};
     OperationTable() {
         for (int code : {kOpMultiply, kOpAdd, kOpSubtract, kOpLess, kOpEqual, kOpGreater, kOpGreaterEqual,
                          kOpLessEqual, kOpNotEqual, kOpPower, kOpOr, kOpAnd})
@@ -116,16 +125,16 @@ struct OperationTable {
         for (int code : {kOpNot, kOpAbs, kOpSin, kOpCos, kOpExp, kOpTg, kOpCtg, kOpAsin, kOpAcos, kOpAtg, kOpTan, kOpAtan})
             entries[code] = &ElementWise<&Unary>;
         entries[kOpDivide] = &ElementWise<&Divide>;
-        entries[kOpConstant] = &Constant;
+        direct[kOpConstant] = &Constant;
         entries[kOpSqrt] = &ElementWise<&SquareRoot>;
         entries[kOpLn] = &ElementWise<&Logarithm>;
-        entries[kOpStatements] = &Statements;
+        direct[kOpStatements] = &Statements;
         entries[kOpComma] = &CommaChain;
-        entries[kOpDefineVariable] = &Definition;
-        entries[kOpDefineOutputLine] = &Definition;
-        entries[kOpCall] = &BuiltinCall;
-        entries[kOpReference] = &Reference;
-        entries[kOpDataSourceSwitch] = &DataSourceSwitch;
+        direct[kOpDefineVariable] = &Definition;
+        direct[kOpDefineOutputLine] = &Definition;
+        direct[kOpCall] = &BuiltinCall;
+        direct[kOpReference] = &Reference;
+        direct[kOpDataSourceSwitch] = &DataSourceSwitch;
     }
 };
 
@@ -142,7 +151,7 @@ FunctionCallRecord* CallRecordOf(const ExprNode* node) {
 }
 
 // Calls the function of a call record; a failed status or an exception gives the invalid value.
-double CallFunction(Operands& op, FunctionCallRecord* record) {
+double CallFunction(const Step& op, FunctionCallRecord* record) {
     if (record == nullptr || record->m_pFunction == nullptr) return ReportEvaluationError(kEvalNoFunction, op.result);
     double number = kInvalidValue;
     // A marked routine takes its need first thing; the plan asks any other node for every bar.
@@ -156,7 +165,7 @@ double CallFunction(Operands& op, FunctionCallRecord* record) {
 }
 
 // A call with an identical twin in the line runs once; the twins borrow its result.
-double BuiltinCall(Operands& op) {
+double BuiltinCall(const Step& op) {
     FunctionCallRecord* record = CallRecordOf(op.node);
     SharedCallScope* shared = SharedCallScope::Active();
     const int group = shared != nullptr && !op.result->TestFlags(kSeriesSingleBar) ? shared->GroupOf(op.node) : -1;
@@ -169,7 +178,7 @@ double BuiltinCall(Operands& op) {
     return number;
 }
 
-double DataSourceSwitch(Operands& op) {
+double DataSourceSwitch(const Step& op) {
     if (op.node->right == nullptr) return kInvalidValue;
     auto* holder = (op.node->flags & kNodeOwnsDataSource) ? static_cast<DataSourceHolder*>(op.node->payload) : nullptr;
     if (holder != nullptr && holder->m_pSource != nullptr) {
@@ -237,7 +246,7 @@ double CommaChain(Operands& op) {
 }
 
 // Without the define flag a definition is only the invalid value.
-double Definition(Operands& op) { return EvaluateDefinition(op.formula, op.node); }
+double Definition(const Step& op) { return EvaluateDefinition(op.formula, op.node); }
 
 // The variable a reference asks for: the named line, or the last variable.
 CValue* TargetLine(CExpression* copy, const FormulaReference& reference) {
@@ -246,7 +255,7 @@ CValue* TargetLine(CExpression* copy, const FormulaReference& reference) {
     return static_cast<CValue*>(variables->GetOrderAt(variables->GetOrderCount() - 1));
 }
 
-double Reference(Operands& op) {
+double Reference(const Step& op) {
     auto* reference = (op.node->flags & kNodeOwnsReference) ? static_cast<FormulaReference*>(op.node->payload) : nullptr;
     CExpression* copy = reference != nullptr && reference->m_pEntry != nullptr ? reference->m_pEntry->GetExpression() : nullptr;
     CExpressionMap* variables = copy != nullptr ? copy->GetVariableMap() : nullptr;
@@ -268,6 +277,18 @@ double Reference(Operands& op) {
     }
     for (CExpValue* variable : walked) variable->GetLastCalculation()->Clear();
     return 0.0;
+}
+
+double EvaluateNode(CExpression* formula, ExprNode* node, FormulaSeries* result) {
+    if (node->operation < 255) {
+        const OperationTable& table = Operations();
+        if (const Direct direct = table.direct[node->operation]) return direct(Step{node, result, formula});
+        if (const Operation operation = table.entries[node->operation]) {
+            Operands op(node, result, formula);
+            return operation(op);
+        }
+    }
+    return EvaluateName(formula, node, result);
 }
 
 }  // namespace
@@ -306,11 +327,8 @@ DataSourceCellScope::~DataSourceCellScope() {
 
 double CExpression::Evaluate(ExprNode* node, FormulaSeries* series) {
     if (node == nullptr || node->operation == 0) return ReportEvaluationError(kEvalNoNode, series);
+    if (series != nullptr) return EvaluateNode(this, node, series);
     // Without a result series the operations still need one to fill; errors are then recorded.
     FormulaSeries own(kSeriesReportErrors);
-    FormulaSeries* result = series != nullptr ? series : &own;
-    const Operation operation = node->operation < 255 ? Operations().entries[node->operation] : nullptr;
-    if (operation == nullptr) return EvaluateName(this, node, result);
-    Operands op(node, result, this);
-    return operation(op);
+    return EvaluateNode(this, node, &own);
 }

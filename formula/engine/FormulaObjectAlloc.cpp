@@ -1,4 +1,5 @@
 #include "formula/engine/FormulaObjectAlloc.h"
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include "formula/engine/CalcAttachment.h"
@@ -10,6 +11,8 @@ namespace {
 
 FormulaAllocFn g_allocate = &AllocFormulaObject;
 FormulaFreeFn g_release = &FreeFormulaObject;
+// Attachments made by AllocFormulaObject and not yet freed, for whichever side asked for them.
+std::atomic<int64_t> g_ownAttachments{0};
 
 // The count prefix of an element array, padded so that the elements stay aligned.
 struct alignas(CalcValue) ElementArrayHeader {
@@ -62,9 +65,15 @@ void DeleteListRecord(void* object) {
 
 void* NewAttachment(const void* argument) {
     auto* attachment = new (std::nothrow) CalcAttachment();
-    if (attachment != nullptr && argument != nullptr)
-        attachment->CopyFrom(*static_cast<const CalcAttachment*>(argument));
+    if (attachment == nullptr) return nullptr;
+    g_ownAttachments.fetch_add(1, std::memory_order_relaxed);
+    if (argument != nullptr) attachment->CopyFrom(*static_cast<const CalcAttachment*>(argument));
     return attachment;
+}
+
+void DeleteAttachment(void* object) {
+    delete static_cast<CalcAttachment*>(object);
+    g_ownAttachments.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void* NewTextCopy(const void* argument) {
@@ -96,7 +105,7 @@ int FreeFormulaObject(void* object, int kind) {
         case kAllocBlock:
         case kAllocBlock256: std::free(object); return 1;
         case kAllocPointerList: DeleteListRecord(object); return 1;
-        case kAllocAttachment: delete static_cast<CalcAttachment*>(object); return 1;
+        case kAllocAttachment: DeleteAttachment(object); return 1;
         case kAllocElements: DeleteElements(object); return 1;
         case kAllocEmptyText:
         case kAllocTextCopy: delete static_cast<CString*>(object); return 1;
@@ -107,6 +116,11 @@ int FreeFormulaObject(void* object, int kind) {
 void InstallFormulaObjectServices(FormulaAllocFn allocate, FormulaFreeFn release) {
     g_allocate = allocate;
     g_release = release;
+}
+
+int64_t OwnServicesAttachments() {
+    if (g_allocate != &AllocFormulaObject || g_release != &FreeFormulaObject) return -1;
+    return g_ownAttachments.load(std::memory_order_relaxed);
 }
 
 FormulaAllocFn GetFormulaAllocService() { return g_allocate; }

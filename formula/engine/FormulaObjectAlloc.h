@@ -34,6 +34,11 @@ void InstallFormulaObjectServices(FormulaAllocFn allocate, FormulaFreeFn release
 FormulaAllocFn GetFormulaAllocService();
 FormulaFreeFn GetFormulaFreeService();
 
+// The attachments the library's own services have made and not yet freed, whichever side asked
+// for them; -1 while other services are installed. At 0 no element array holds one, whoever wrote
+// it there. Services are installed once, before anything is made through them.
+int64_t OwnServicesAttachments();
+
 // Calls the installed services: null / 0 when the service is missing.
 void* FormulaAllocate(void* argument, int kind);
 int FormulaRelease(void* object, int kind);

@@ -1,7 +1,45 @@
 #include "formula/engine/IndicatorLine.h"
 #include <cmath>
+#include <new>
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/ThreadSlot.h"
+
+namespace {
+
+// The records this thread dropped last, for its next lines; freed when the thread ends.
+struct SpareRecords {
+    static constexpr int kMax = 16;
+    int held = 0;
+    void* records[kMax];
+
+    ~SpareRecords() {
+        while (held > 0) ::operator delete(records[--held]);
+    }
+};
+
+ThreadSlot<SpareRecords>& SpareSlot() {
+    static ThreadSlot<SpareRecords> slot;
+    return slot;
+}
+
+}  // namespace
+
+void* IndicatorLine::operator new(size_t size) {
+    SpareRecords& spare = SpareSlot().Get();
+    if (size == sizeof(IndicatorLine) && spare.held > 0) return spare.records[--spare.held];
+    return ::operator new(size);
+}
+
+void IndicatorLine::operator delete(void* record, size_t size) {
+    if (record == nullptr) return;
+    SpareRecords* spare = SpareSlot().Find();
+    if (spare == nullptr || size != sizeof(IndicatorLine) || spare->held >= SpareRecords::kMax) {
+        ::operator delete(record);
+        return;
+    }
+    spare->records[spare->held++] = record;
+}
 
 IndicatorLine::~IndicatorLine() {
     ReleaseElements();

@@ -28,6 +28,10 @@ struct IndicatorLine {
     IndicatorLine(const IndicatorLine&) = delete;
     IndicatorLine& operator=(const IndicatorLine&) = delete;
     ~IndicatorLine();
+    // A line is made and dropped for every line of every calculation: the thread keeps a few
+    // records for the next ones instead of a trip through the heap each.
+    static void* operator new(size_t size);
+    static void operator delete(void* record, size_t size);
 
     bool IsEmpty() const { return elements == nullptr; }
     // count <= 0 releases the array; a count other than the known one (or no array) gets a new

@@ -5,6 +5,7 @@
 // deleted when the thread ends. One slot per type.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <memory>
 
 template <typename T>
@@ -16,11 +17,26 @@ public:
     ThreadSlot& operator=(const ThreadSlot&) = delete;
 
     T& Get() {
-        void* object = index_ != TLS_OUT_OF_INDEXES ? TlsGetValue(index_) : nullptr;
+        void* object = Read();
         return object != nullptr ? *static_cast<T*>(object) : Make();
     }
+    // The thread's object without making one: null before its first use and once the thread
+    // has let it go.
+    T* Find() const { return static_cast<T*>(Read()); }
 
 private:
+    // The first 64 slots lie in the thread's own block (at 0x1480 in the 64-bit layout), where
+    // TlsGetValue reads them too: read inline, as the call costs more than the rest of a short
+    // line's bookkeeping.
+    static constexpr DWORD kBlockSlots = 64;
+
+    void* Read() const {
+        if (index_ >= kBlockSlots) return index_ != TLS_OUT_OF_INDEXES ? TlsGetValue(index_) : nullptr;
+        void* object;
+        __asm__ volatile("movq %%gs:0x1480(,%1,8), %0" : "=r"(object) : "r"(static_cast<uint64_t>(index_)));
+        return object;
+    }
+
     // Owns the thread's object; ending the thread clears the slot before the object goes.
     struct Owner {
         DWORD index = TLS_OUT_OF_INDEXES;

@@ -6,6 +6,7 @@
 #include "CountingAllocator.h"
 #include "formula/engine/CalcAttachment.h"
 #include "formula/engine/ElementPool.h"
+#include "formula/engine/FormulaObjectAlloc.h"
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/IndicatorLine.h"
 
@@ -69,6 +70,27 @@ TEST(ElementPool, AKeptArrayLosesEveryAttachmentWhereverItIs) {
         GiveBackElementArray(again, kCount);
     }
     counting.ExpectBalanced();
+}
+
+// The main program writes attachments it made through the library's own services straight into
+// a line it holds: the line's array still comes back to the pool without them.
+TEST(ElementPool, ALineLosesWhatTheMainProgramAttachedThroughTheOwnServices) {
+    ASSERT_EQ(0, OwnServicesAttachments());
+    {
+        ElementPoolScope pool;
+        IndicatorLine line;
+        line.SetElements(24, 0);
+        CalcValue* elements = line.elements;
+        elements[17].attachment = static_cast<CalcAttachment*>(FormulaAllocate(nullptr, kAllocAttachment));
+        ASSERT_NE(nullptr, elements[17].attachment);
+        EXPECT_EQ(1, OwnServicesAttachments());
+        line.ReleaseElements();
+        EXPECT_EQ(0, OwnServicesAttachments());
+        CalcValue* again = TakeElementArray(24);
+        ASSERT_EQ(elements, again);
+        EXPECT_EQ(nullptr, again[17].attachment);
+        GiveBackElementArray(again, 24);
+    }
 }
 
 TEST(ElementPool, TheLiveAttachmentCountFollowsEveryWayAnAttachmentComesAndGoes) {
