@@ -78,7 +78,8 @@ protected:
     // by the codes the report shows.
     void FindWatchedRows(ReportScreen& screen)
     {
-        ASSERT_TRUE(screen.Capture());
+        // The grid may show a moment after the connect window has gone.
+        ASSERT_TRUE(WaitUntil([&] { return screen.Capture(); }, 10000)) << "the grid cannot be captured";
         ASSERT_TRUE(screen.FindColumn("现价")) << "no 现价 heading: " << Saved(screen);
         for (const StockKey& key : pushes.StocksOfNewest()) {
             if (key.type != kShanghaiA || watched.size() == kWatchedMost)
