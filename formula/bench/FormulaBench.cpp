@@ -162,6 +162,24 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// What reading the clock itself adds to an interval (the median of back-to-back reads): under
+// Wine a read takes some 80 ns, a third of a nanosecond a bar over 250 bars, on both sides of a
+// row alike.
+double ClockCost() {
+    static const double cost = [] {
+        std::vector<double> gaps;
+        for (int i = 0; i < 2001; ++i) {
+            const double a = Now();
+            gaps.push_back(Now() - a);
+        }
+        return Median(gaps);
+    }();
+    return cost;
+}
+
+// The nanoseconds since start, less the clock's own cost.
+double Since(double start) { return std::max(0.0, Now() - start - ClockCost()); }
+
 // yyyymmdd of the trading day n (weekdays from Monday 1991-01-07 on, repeating every 7,500
 // trading days so that a million bars stay within the calendar the date routines accept).
 int32_t TradingDate(int n) {
@@ -264,7 +282,7 @@ std::unique_ptr<CExpression> CompileFormula(const char* source, double* nanoseco
     formula->SetSource(source);
     double start = Now();
     int result = formula->Compile();
-    *nanoseconds = Now() - start;
+    *nanoseconds = Since(start);
     if (result != -1 || HasCompileErrors()) return nullptr;
     return formula;
 }
@@ -301,7 +319,7 @@ int ScreeningLoop(CZqDataSource& source, int passes, int condition) {
             ScreenFormula(*formula);
         }
     std::printf("screening loop (%s): %.2f ms a pass, loading included\n", kScreenings[condition].title,
-                (Now() - start) / passes / 1e6);
+                Since(start) / passes / 1e6);
     return 0;
 }
 
@@ -321,7 +339,7 @@ bool TimeFormula(const char* source, CZqDataSource& data, const std::vector<int3
         LoadBars(data, longBars, kLongBars, true);
         const double start = Now();
         computed = RunFormula(*formula) && computed;
-        longRuns.push_back((Now() - start) / kLongBars);
+        longRuns.push_back(Since(start) / kLongBars);
     }
     for (int r = 0; r < kRuns; ++r) {
         double total = 0;
@@ -329,7 +347,7 @@ bool TimeFormula(const char* source, CZqDataSource& data, const std::vector<int3
             LoadBars(data, bars, kShortBars, true);
             const double start = Now();
             computed = RunFormula(*formula) && computed;
-            total += Now() - start;
+            total += Since(start);
         }
         shortRuns.push_back(total / (static_cast<double>(shortBars.size()) * kShortBars));
     }
@@ -341,6 +359,7 @@ bool TimeFormula(const char* source, CZqDataSource& data, const std::vector<int3
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClockCost();  // calibrated before anything is timed
     // "screening": the screening workload alone.
     const bool screeningOnly = argc > 1 && std::strcmp(argv[1], "screening") == 0;
     CExpressionMap functions;
@@ -355,7 +374,7 @@ int main(int argc, char** argv) {
             double ns = 0;
             if (CompileFormula(kScreening, &ns) == nullptr) return 1;
         }
-        std::printf("compile: %.2f us each\n", (Now() - start) / n / 1000.0);
+        std::printf("compile: %.2f us each\n", Since(start) / n / 1000.0);
         return 0;
     }
     CZqDataSource source(nullptr, kSourceDailyDates);
@@ -391,7 +410,7 @@ int main(int argc, char** argv) {
                 LoadBars(source, bars, kShortBars, true);
                 const double start = Now();
                 RunFormula(*formula);
-                evaluating += Now() - start;
+                evaluating += Since(start);
             }
         std::printf("%.2f ns per bar\n", evaluating / (static_cast<double>(passes) * kShortSeries * kShortBars));
         return 0;
@@ -412,7 +431,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::vector<double>> cOutputs;
 
-    std::printf("ns per bar, median of %d alternating runs\n", kRuns);
+    std::printf("ns per bar, median of %d alternating runs (a clock read of %.0f ns taken off each interval)\n", kRuns,
+                ClockCost());
     std::printf("%-11s %8s | %-13s %9s %9s %6s | %9s %9s %6s %7s\n", "formula", "compile", "C routine",
                 "engine 1M", "C 1M", "ratio", "eng 5kx250", "C 5kx250", "ratio", "5k/1M");
     int failures = 0;
@@ -434,11 +454,11 @@ int main(int argc, char** argv) {
             LoadBars(source, longBars, kLongBars, true);
             double start = Now();
             computed = RunFormula(*formula) && computed;
-            longRuns.push_back((Now() - start) / kLongBars);
+            longRuns.push_back(Since(start) / kLongBars);
             if (f.counterpart != nullptr) {
                 start = Now();
                 f.counterpart(longPrices, cOutputs);
-                cLong.push_back((Now() - start) / kLongBars);
+                cLong.push_back(Since(start) / kLongBars);
             }
         }
         for (int r = 0; r < kRuns; ++r) {
@@ -447,7 +467,7 @@ int main(int argc, char** argv) {
                 LoadBars(source, shortBars[s], kShortBars, true);
                 double start = Now();
                 computed = RunFormula(*formula) && computed;
-                total += Now() - start;
+                total += Since(start);
             }
             shortRuns.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
             if (f.counterpart != nullptr) {
@@ -455,7 +475,7 @@ int main(int argc, char** argv) {
                 for (int s = 0; s < kShortSeries; ++s) {
                     double start = Now();
                     f.counterpart(shortPrices[s], cOutputs);
-                    total += Now() - start;
+                    total += Since(start);
                 }
                 cShort.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
             }
@@ -494,10 +514,10 @@ int main(int argc, char** argv) {
                 for (int s = 0; s < kShortSeries; ++s) {
                     double start = Now();
                     LoadBars(source, shortBars[s], kShortBars);
-                    double mid = Now();
+                    load += Since(start);
+                    const double mid = Now();
                     modes[m](*screening, nullptr);
-                    eval += Now() - mid;
-                    load += mid - start;
+                    eval += Since(mid);
                 }
                 loading[m].push_back(load / 1e6);
                 evaluating[m].push_back(eval / 1e6);
