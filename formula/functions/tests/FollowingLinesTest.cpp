@@ -62,6 +62,20 @@ protected:
         return static_cast<CExpValue*>(formula.LookupVariable(name));
     }
 
+    // The formula's first lines calculated over 301 bars, which leaves a result kept for the named
+    // line; then new prices with the same invalid bars, which an update of the first line writes
+    // into the same elements.
+    std::unique_ptr<CExpression> KeptThenLeaderUpdated(const char* text, int calculated, const char* kept,
+                                                       Lines& lines) {
+        Load(301, 8, 1);
+        std::unique_ptr<CExpression> formula = Compile(text);
+        CalculateLines(*formula, calculated, lines);
+        EXPECT_NE(nullptr, Line(*formula, kept)->KeptElements()) << text;
+        Load(301, 8, 2);
+        static_cast<CValue*>(formula->GetVariableMap()->GetOrderAt(0))->Calculate(lines[0].get(), 0, 301, nullptr);
+        return formula;
+    }
+
     // Compiled with the parameter N.
     static std::unique_ptr<CExpression> CompileWithN(const std::string& text, double n) {
         auto formula = std::make_unique<CExpression>();
@@ -180,14 +194,8 @@ TEST_F(FollowingLines, AChangedParameterIsReadAfresh) {
 }
 
 TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
-    Load(301, 8, 1);
-    std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);");
     Lines lines;
-    CalculateLines(*formula, 1, lines);
-    ASSERT_TRUE(Line(*formula, "DEA")->KeptElements() != nullptr);
-    // New prices with the same invalid bars: the update writes them into the same elements.
-    Load(301, 8, 2);
-    Line(*formula, "DIF")->Calculate(lines[0].get(), 0, 301, nullptr);
+    std::unique_ptr<CExpression> formula = KeptThenLeaderUpdated("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);", 1, "DEA", lines);
     lines.push_back(std::make_unique<IndicatorLine>());
     Line(*formula, "DEA")->Calculate(lines.back().get(), 0, 0, nullptr);
 
@@ -198,13 +206,9 @@ TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
 }
 
 TEST_F(FollowingLines, ALeaderUpdatedBeforeTheThirdLineIsReadAfresh) {
-    Load(301, 9, 1);
-    std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
     Lines lines;
-    CalculateLines(*formula, 2, lines);
-    ASSERT_TRUE(Line(*formula, "MACD")->KeptElements() != nullptr);
-    Load(301, 9, 2);
-    Line(*formula, "DIF")->Calculate(lines[0].get(), 0, 301, nullptr);
+    std::unique_ptr<CExpression> formula =
+        KeptThenLeaderUpdated("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 2, "MACD", lines);
     IndicatorLine fresh;
     Line(*formula, "MACD")->Calculate(&fresh, 0, 0, nullptr);
     // An update of an existing line always evaluates: the new DIF less the old DEA.
