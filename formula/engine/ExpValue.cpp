@@ -114,6 +114,7 @@ bool CExpValue::TakeKept(IndicatorLine* line, uint64_t turn) {
     m_last.Clear();
     if (!m_pKept->TakeInto(this, turn, line, &m_last)) return false;
     m_last.elements = line->elements;
+    m_keptTakenAt = turn;
     return true;
 }
 
@@ -121,6 +122,7 @@ int CExpValue::Calculate(IndicatorLine* line, int firstBar, int endBar, FormulaS
     CExpression* formula = GetFormula();
     if (formula == nullptr) return 0;
     const uint64_t turn = FollowingLine::NextTurn();
+    m_keptTakenAt = 0;
     const bool fresh = line != nullptr && line->elements == nullptr && firstBar == 0 && endBar == 0 && series == nullptr;
     if (fresh && TakeKept(line, turn)) return 1;
     DropKept();

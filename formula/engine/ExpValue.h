@@ -73,6 +73,8 @@ public:
     KeptLine& KeepLine();
     // The elements of such a result while it waits for the line's next calculation, else null.
     const CalcValue* KeptElements() const;
+    // The turn of the calculation that last took such a result (FollowingLine::NextTurn), else 0.
+    uint64_t KeptTakenAt() const { return m_keptTakenAt; }
     CExpressionMap* GetStyleItems() const { return m_pStyleItems; }
 
     LastCalculation m_last;
@@ -84,6 +86,7 @@ private:
     void DropKept();
 
     std::unique_ptr<KeptLine> m_pKept;
+    uint64_t m_keptTakenAt = 0;
 
     void DeleteHeld();
     void DropCalculation();

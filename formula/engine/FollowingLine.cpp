@@ -188,7 +188,7 @@ void FollowingLine::HandOver() {
     KeptLine& operators = third_->KeepLine();
     operators.Hold(thirdResult_);
     operators.reads[0] = leader;
-    operators.reads[1] = {next_, kept.series.elements, kept.series.count};
+    operators.reads[1] = {next_, kept.series.elements, kept.series.count, kept.turn + 1};
     operators.average = false;
     operators.turn = kept.turn + 1;
     operators.thread = kept.thread;

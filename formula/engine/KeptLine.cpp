@@ -22,6 +22,7 @@ bool KeptLine::TakeInto(CExpValue* line, uint64_t lineTurn, IndicatorLine* targe
         if (r.line == nullptr) continue;
         const LastCalculation* now = const_cast<CExpValue*>(r.line)->GetLastCalculation();
         if (now->elements != r.elements || now->firstBar != 0 || now->endBar != r.count) return false;
+        if (r.takenAt != 0 && r.line->KeptTakenAt() != r.takenAt) return false;
     }
     return TakeCalculatedLine(target, series, last) == 1;
 }

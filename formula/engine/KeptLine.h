@@ -16,6 +16,9 @@ struct KeptLine {
         const CExpValue* line = nullptr;
         const CalcValue* elements = nullptr;
         int32_t count = 0;
+        // When not 0, the line must have taken its own kept result at this turn: the same
+        // elements alone may be an array the pool handed back to a calculation of other values.
+        uint64_t takenAt = 0;
     };
 
     FormulaSeries series;  // owns the elements until the line takes them

@@ -193,6 +193,28 @@ TEST_F(FollowingLines, AChangedParameterIsReadAfresh) {
     EXPECT_EQ(AllLines(*expected, "X").back(), BitsOf(*lines.back()));
 }
 
+TEST_F(FollowingLines, AFollowerCalculatedAfreshIsReadAfreshByTheThirdLine) {
+    Load(301, 3, 1);
+    // Its own pool: the follower's dropped result is the array its new calculation gets back.
+    ElementPoolScope pool;
+    std::unique_ptr<CExpression> formula = CompileWithN("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,N);MACD:(DIF-DEA)*2;", 9);
+    Lines lines;
+    CalculateLines(*formula, 1, lines);
+    ASSERT_NE(nullptr, Line(*formula, "MACD")->KeptElements());
+    CObject* n = nullptr;
+    ASSERT_TRUE(formula->GetParamMap()->Lookup("N", n));
+    static_cast<CNumericValue*>(n)->SetValue(4);
+    lines.push_back(std::make_unique<IndicatorLine>());
+    Line(*formula, "DEA")->Calculate(lines.back().get(), 0, 0, nullptr);
+    IndicatorLine fresh;
+    Line(*formula, "MACD")->Calculate(&fresh, 0, 0, nullptr);
+    // An update of an existing line always evaluates: DIF less the new DEA.
+    IndicatorLine evaluated;
+    evaluated.SetElements(301, 0);
+    Line(*formula, "MACD")->Calculate(&evaluated, 0, 301, nullptr);
+    EXPECT_EQ(BitsOf(evaluated), BitsOf(fresh));
+}
+
 TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
     Lines lines;
     std::unique_ptr<CExpression> formula = KeptThenLeaderUpdated("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);", 1, "DEA", lines);
