@@ -9,8 +9,10 @@
 //
 // The follower's result waits with its line (KeptLine) and is taken by the line's own
 // calculation when that is the next calculation on the thread, into a fresh line, and what the
-// line reads is unchanged: the leader's elements and its constant arguments. Else it is dropped
-// and the line is calculated as ever.
+// line reads is unchanged: the leader's elements and its constant arguments (the third line's:
+// both lines' elements, the one between having taken its own kept result). Else it is dropped
+// and the line is calculated as ever. Nobody is expected to write into a line's elements between
+// two line calculations but a calculation.
 #pragma once
 #include <cstdint>
 #include <optional>
