@@ -367,12 +367,14 @@ int main(int argc, char** argv) {
     SetSharedNameMaps(nullptr, &functions);
 
     if (argc > 1 && std::strcmp(argv[1], "compile") == 0) {
-        // Compiles the screening condition over and over (for a profiler).
+        // "compile [N [F]]": compiles F (the screening condition) over and over (for a profiler),
+        // with no bars loaded: the compiler's check evaluates every statement over them.
         const int n = argc > 2 ? std::atoi(argv[2]) : 20000;
+        const char* source = argc > 3 ? argv[3] : kScreening;
         const double start = Now();
         for (int i = 0; i < n; ++i) {
             double ns = 0;
-            if (CompileFormula(kScreening, &ns) == nullptr) return 1;
+            if (CompileFormula(source, &ns) == nullptr) return 1;
         }
         std::printf("compile: %.2f us each\n", Since(start) / n / 1000.0);
         return 0;
@@ -415,6 +417,20 @@ int main(int argc, char** argv) {
         std::printf("%.2f ns per bar\n", evaluating / (static_cast<double>(passes) * kShortSeries * kShortBars));
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[1], "evalloop") == 0) {
+        // "evalloop F passes": F's lines over one short series again and again, with no loading
+        // between (a profiler then sees the evaluation alone).
+        const int passes = argc > 3 ? std::atoi(argv[3]) : 100000;
+        double ns = 0;
+        std::unique_ptr<CExpression> formula = CompileFormula(argv[2], &ns);
+        if (formula == nullptr) return 1;
+        ElementPoolScope pool;
+        LoadBars(source, shortBars[0], kShortBars, true);
+        const double start = Now();
+        for (int p = 0; p < passes; ++p) RunFormula(*formula);
+        std::printf("%.2f ns per bar\n", Since(start) / (static_cast<double>(passes) * kShortBars));
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "rows") == 0) {
         // "rows F1 F2 ...": the engine's figures of each formula text (parts of a row, say).
         int failures = 0;
@@ -439,6 +455,9 @@ int main(int argc, char** argv) {
     for (const BenchFormula& f : kFormulas) {
         if (screeningOnly) break;
         double compileUs = 0;
+        // Compiled while the data source holds one security, as while a chart shows one: the
+        // compiler's check evaluates every statement once over its 250 bars.
+        LoadBars(source, shortBars[0], kShortBars, true);
         std::unique_ptr<CExpression> formula = CompileMedian(f.source, &compileUs);
         if (formula == nullptr) {
             std::printf("%-11s does not compile (%d errors)\n", f.title, GetCompileErrorCount());

@@ -1,6 +1,10 @@
 // Dispersion and regression values, their guarded divisors, the style and colour words and RGB.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/StatisticsFunctions.h"
 #include "formula/functions/StyleFunctions.h"
@@ -76,6 +80,86 @@ TEST_F(StatisticsRoutines, RegressionOverBarsTenToThirteen) {
     for (double n : {1.0, 0.0, -3.0})
         for (double v : kit.RunSeries(&SlopeRoutine, {kit.Series(x), kit.Const(n)})) EXPECT_EQ(INV, v) << n;
     for (double v : kit.RunSeries(&ForcastRoutine, {kit.Series(x), kit.Series(Values(14, 1))})) EXPECT_EQ(INV, v);
+}
+
+// Each bar's window in bar order, one bar at a time: the values the routines must give, bit for
+// bit, however many windows they sum at once.
+double WindowDispersion(const Values& x, int64_t i, int64_t n, const char* kind) {
+    double sx = 0, sxx = 0;
+    for (int64_t p = i - n + 1; p <= i; ++p)
+        if ((x[p] != INV)) sx += x[p], sxx += x[p] * x[p];
+    const double nd = static_cast<double>(n), m = sx / nd;
+    double dev = 0;
+    for (int64_t p = i - n + 1; p <= i; ++p)
+        if ((x[p] != INV)) dev += std::strcmp(kind, "DEVSQ") == 0 ? (x[p] - m) * (x[p] - m) : std::fabs(x[p] - m);
+    if (std::strcmp(kind, "DEVSQ") == 0) return m == 0.0 || !std::isfinite(dev) ? INV : dev;
+    if (std::strcmp(kind, "AVEDEV") == 0)
+        return x[i] == INV || sx == 0.0 || dev == 0.0 || !std::isfinite(dev / nd) ? INV : dev / nd;
+    if (sx == 0.0 || sxx == 0.0) return INV;
+    const bool sample = std::strcmp(kind, "STD") == 0 || std::strcmp(kind, "VAR") == 0;
+    if (sample && n < 2) return INV;
+    const double v = std::max(nd * sxx - sx * sx, 0.0) / (sample ? nd * (nd - 1.0) : nd * nd);
+    // The instruction's root, correctly rounded as the routines' is (the C library's may round twice).
+    const double y = kind[0] == 'S' ? _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(v))) : v;
+    return std::isfinite(y) ? y : INV;
+}
+
+double WindowRegression(const Values& x, int64_t i, int64_t n, bool forecast) {
+    double sy = 0, sj = 0, sjj = 0, sjy = 0;
+    for (int64_t p = i - n + 1; p <= i; ++p) {
+        if (!(x[p] != INV)) continue;
+        const double j = static_cast<double>(p);
+        sy += x[p], sj += j, sjj += j * j, sjy += j * x[p];
+    }
+    const double nd = static_cast<double>(n), divisor = nd * sjj - sj * sj;
+    if (divisor == 0.0) return INV;
+    const double b = (nd * sjy - sj * sy) / divisor;
+    const double y = forecast ? sy / nd - b * sj / nd + b * static_cast<double>(i) : b;
+    return std::isfinite(y) ? y : INV;
+}
+
+uint64_t BitsOf(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+TEST_F(StatisticsRoutines, LongSeriesGiveEveryWindowsOwnBits) {
+    // Over several blocks of bars, with runs of invalid bars longer than a window, zeros of both
+    // signs, flat runs (a spread that rounds below zero), huge values and an odd end.
+    const int bars = 777;
+    Values x(bars);
+    uint32_t seed = 12345;
+    for (int i = 0; i < bars; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        x[i] = 10.0 + static_cast<double>(seed >> 8) / 65536.0;
+    }
+    for (int i = 0; i < 12; ++i) x[i] = INV;
+    for (int i = 300; i < 340; ++i) x[i] = INV;
+    for (int i = 500; i < 530; ++i) x[i] = 2.675;
+    x[100] = 0.0, x[101] = -0.0, x[102] = -0.0, x[257] = -3.5, x[600] = 1e200, x[601] = -1e200, x[255] = INV;
+    RoutineKit kit(bars);
+    const struct { const char* name; FormulaRoutine routine; } dispersions[] = {
+        {"STD", &StdRoutine}, {"STDP", &StdpRoutine}, {"VAR", &VarRoutine},
+        {"VARP", &VarpRoutine}, {"DEVSQ", &DevsqRoutine}, {"AVEDEV", &AvedevRoutine}};
+    for (int n : {1, 2, 5, 20, 61}) {
+        for (const auto& d : dispersions) {
+            const Values y = kit.RunSeries(d.routine, {kit.Series(x), kit.Const(n)});
+            const int first = (std::strcmp(d.name, "STD") == 0 ? 12 : 0) + n - 1;
+            for (int i = 0; i < bars; ++i) {
+                const double expected = i < first || (std::strcmp(d.name, "AVEDEV") == 0 && n < 2)
+                                            ? INV : WindowDispersion(x, i, n, d.name);
+                ASSERT_EQ(BitsOf(expected), BitsOf(y[i])) << d.name << "(C," << n << ") at bar " << i;
+            }
+        }
+        for (bool forecast : {false, true}) {
+            const Values y = kit.RunSeries(forecast ? &ForcastRoutine : &SlopeRoutine, {kit.Series(x), kit.Const(n)});
+            for (int i = 0; i < bars; ++i) {
+                const double expected = i < 12 + n - 1 || n < 2 ? INV : WindowRegression(x, i, n, forecast);
+                ASSERT_EQ(BitsOf(expected), BitsOf(y[i])) << (forecast ? "FORCAST" : "SLOPE") << n << " at " << i;
+            }
+        }
+    }
 }
 
 TEST(StyleRoutines, WordsAndColours) {
