@@ -146,6 +146,11 @@ void FollowingLine::Progress(const RecursiveChain* follower) {
     if (f != nullptr && follower == &f->chain_ && f->operators_) f->operators_->RunTo(follower->Next());
 }
 
+OperatorLine* FollowingLine::ThirdOf(const RecursiveChain* follower) {
+    FollowingLine* f = ThisThread().active;
+    return f != nullptr && follower == &f->chain_ && f->operators_ ? &*f->operators_ : nullptr;
+}
+
 void FollowingLine::End(RecursiveChain* follower) {
     if (follower == nullptr) return;
     FinishFollower(follower);

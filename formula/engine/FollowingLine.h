@@ -43,6 +43,8 @@ public:
     static RecursiveChain* Begin(const FormulaSeries* result);
     // After each stretch of the pass: the line after the follower over the bars both have.
     static void Progress(const RecursiveChain* follower);
+    // The line after follower computed in its pass, or null.
+    static OperatorLine* ThirdOf(const RecursiveChain* follower);
     // Once the pass has written every bar of result: the follower's last bars.
     static void End(RecursiveChain* follower);
     // The chains of a call into result (a line's root), chains[0] writing result, with the follower

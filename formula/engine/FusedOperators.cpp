@@ -10,6 +10,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/FusedPlan.h"
+#include "formula/engine/JointPass.h"
 #include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/RecursiveChain.h"
 #include "formula/engine/SeriesOperators.h"
@@ -58,9 +59,13 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
     int32_t written[kMaxOperands];
     for (int g = 0; g < gatherCount; ++g) chainOf[g] = chains.BlockChainOf(gathers[g], n);
     AdvanceRecursiveChains(chains.started, chains.count, from);
+    const bool joint = JointPass::Takes(follower, chains.count, gatherCount, chainOf, from);
+    if (joint)
+        JointPass::Run(*chainOf[0], gathers[0], *chainOf[1], gathers[1], steps, stepCount, blocks, plan.count - 1,
+                       out, n, *follower);
     // A follower runs a block behind: over few bars, short blocks keep most of it in the loop.
     const int32_t block = follower != nullptr && n < kFollowerShortSeries ? kFollowerBlock : kBlock;
-    for (int32_t start = from; start < n; start += block) {
+    for (int32_t start = joint ? n : from; start < n; start += block) {
         const int m = static_cast<int>(std::min<int32_t>(block, n - start));
         // Kernels go two bars at a time: an odd block gets one more bar without a value.
         const int even = m + (m & 1);

@@ -1,5 +1,6 @@
 #include "formula/engine/OperatorLine.h"
 #include <algorithm>
+#include <emmintrin.h>
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/NameBindings.h"
@@ -74,8 +75,9 @@ void OperatorLine::RunTo(int32_t to) {
         for (int g = 0; g < gatherCount_; ++g) {
             const CalcValue* in = (readsB_[gathers_[g]] ? b_ : a_) + start;
             double* block = blocks[gathers_[g]];
-            for (int j = 0; j < m; ++j) block[j] = in[j].value;
-            if (even != m) block[m] = kInvalidValue;
+            // A pair to a store: the kernels' load of the pair then takes it from that store.
+            for (int j = 0; j < m; j += 2)
+                _mm_store_pd(block + j, _mm_set_pd(j + 1 < m ? in[j + 1].value : kInvalidValue, in[j].value));
         }
         RunKernels(steps_, stepCount_, blocks, even);
         const double* root = blocks[plan_.count - 1];

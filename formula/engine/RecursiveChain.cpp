@@ -1,5 +1,6 @@
 #include "formula/engine/RecursiveChain.h"
 #include <algorithm>
+#include "formula/engine/ChainLane.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/RoutineMarks.h"
 
@@ -8,32 +9,7 @@ namespace {
 // Bars a chain and its caught-up follower run between the reader's turns (progress).
 constexpr int32_t kJointStretch = 512;
 
-// A chain's working copy: the running value stays in a register through the loop. Its bars go
-// to the result's elements, or (kBlock) to a block of doubles whose first bar is base.
-struct Lane {
-    const CalcValue* x;
-    CalcValue* out;
-    double* block;
-    int32_t base;
-    double y, p, q, d;
-};
-
-template <bool kBlock>
-inline void Put(Lane& c, int32_t i, double v) {
-    if constexpr (kBlock) c.block[i - c.base] = v;
-    else c.out[i].value = v;
-}
-
-template <bool kBlock>
-inline void Step(Lane& c, int32_t i) {
-    const double v = c.x[i].value;
-    if (IsInvalidValue(v)) {
-        Put<kBlock>(c, i, kInvalidValue);
-        return;
-    }
-    c.y = (c.p * c.y + c.q * v) / c.d;
-    Put<kBlock>(c, i, FiniteOrInvalid(c.y));
-}
+using Lane = ChainLane;
 
 RoutineMarks<ChainStartFn>& ChainRoutines() {
     static RoutineMarks<ChainStartFn> routines;
@@ -99,7 +75,7 @@ void RecursiveChain::WriteTo(double* block, int32_t firstBar) {
 template <bool kBlock>
 void RecursiveChain::RunAlone(int32_t to) {
     Lane c{x_, out_, block_, blockBase_, y_, p_, q_, d_};
-    for (int32_t i = next_; i < to; ++i) Step<kBlock>(c, i);
+    for (int32_t i = next_; i < to; ++i) c.Step<kBlock>(i);
     if (to > next_) next_ = to;
     y_ = c.y;
 }
@@ -126,8 +102,8 @@ void RecursiveChain::RunPair(RecursiveChain& a, RecursiveChain& b, int32_t to) {
         Lane l{a.x_, a.out_, a.block_, a.blockBase_, a.y_, a.p_, a.q_, a.d_};
         Lane r{b.x_, b.out_, b.block_, b.blockBase_, b.y_, b.p_, b.q_, b.d_};
         for (int32_t i = from; i < stop; ++i) {
-            Step<kBlock>(l, i);
-            Step<kBlock>(r, i);
+            l.Step<kBlock>(i);
+            r.Step<kBlock>(i);
         }
         a.y_ = l.y;
         b.y_ = r.y;
@@ -175,16 +151,16 @@ void RecursiveChain::RunWithFollower(RecursiveChain& a, RecursiveChain* b, Recur
         if (b != nullptr) {
             Lane r{b->x_, b->out_, b->block_, b->blockBase_, b->y_, b->p_, b->q_, b->d_};
             for (int32_t i = from; i < from + steps; ++i) {
-                Step<kBlock>(l, i);
-                Step<kBlock>(r, i);
-                Step<false>(z, i + shift);
+                l.Step<kBlock>(i);
+                r.Step<kBlock>(i);
+                z.Step<false>(i + shift);
             }
             b->y_ = r.y;
             b->next_ = from + steps;
         } else {
             for (int32_t i = from; i < from + steps; ++i) {
-                Step<kBlock>(l, i);
-                Step<false>(z, i + shift);
+                l.Step<kBlock>(i);
+                z.Step<false>(i + shift);
             }
         }
         a.y_ = l.y;

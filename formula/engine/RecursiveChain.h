@@ -47,6 +47,7 @@ public:
                 bool headKeepsValue, double* running);
 
 private:
+    friend class JointPass;
     friend void AdvanceRecursiveChains(RecursiveChain* const* chains, int n, int32_t to);
     friend void RunRecursiveChains(RecursiveChain* const* chains, int n);
     friend void AdvanceWithFollower(RecursiveChain* const* chains, int n, int32_t to, RecursiveChain* follower,

@@ -1,0 +1,25 @@
+// A line of operators over two recursive averages, with the follower that averages the line
+// (DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9), then MACD:(DIF-DEA)*2 over the two), in one
+// loop of short groups of bars. The averages of a group and the follower over the group before
+// it run bar by bar, their divisions overlapping; the operators of both lines over the groups
+// that are complete run in between, few enough that the averages' divisions still cover them.
+#pragma once
+#include <cstdint>
+#include "formula/engine/FusedPlan.h"
+
+class RecursiveChain;
+
+class JointPass {
+public:
+    // Whether the pass of the line can run so: every bar from the first (from 0), the plan's only
+    // series operands two chains started for it alone (chainOf: the chain of each series operand
+    // that may write into its block), and a follower that has not started.
+    static bool Takes(const RecursiveChain* follower, int chainCount, int gatherCount,
+                      RecursiveChain* const* chainOf, int32_t from);
+    // The bars [0, n) of out, the line whose kernels are steps over blocks, the operands at plan
+    // indices slotA and slotB and root the last; the follower's as the pass goes. The chains and
+    // the follower are then at their ends, to be finished as after any pass.
+    static void Run(RecursiveChain& a, int slotA, RecursiveChain& b, int slotB, const fused::KernelStep* steps,
+                    int stepCount, double (*blocks)[fused::kBlock], int root, CalcValue* out, int32_t n,
+                    RecursiveChain& follower);
+};
