@@ -356,6 +356,28 @@ bool TimeFormula(const char* source, CZqDataSource& data, const std::vector<int3
     return computed;
 }
 
+// A formula's lines over the short series, pass after pass: each series loaded before its run
+// (reload), or the first one alone, loaded once.
+int LoopFormula(CZqDataSource& source, const std::vector<std::vector<int32_t>>& shortBars, const char* text,
+                int passes, bool reload) {
+    double ns = 0;
+    std::unique_ptr<CExpression> formula = CompileFormula(text, &ns);
+    if (formula == nullptr) return 1;
+    ElementPoolScope pool;
+    const size_t series = reload ? shortBars.size() : 1;
+    LoadBars(source, shortBars[0], kShortBars, true);
+    double evaluating = 0;
+    for (int p = 0; p < passes; ++p)
+        for (size_t k = 0; k < series; ++k) {
+            if (reload) LoadBars(source, shortBars[k], kShortBars, true);
+            const double start = Now();
+            RunFormula(*formula);
+            evaluating += Since(start);
+        }
+    std::printf("%.2f ns per bar\n", evaluating / (static_cast<double>(passes) * series * kShortBars));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,38 +421,13 @@ int main(int argc, char** argv) {
         shortBars.push_back(RandomBars(kShortBars, 100 + s));
         shortPrices.push_back(PricesOf(shortBars.back()));
     }
-    if (argc > 2 && std::strcmp(argv[1], "shortloop") == 0) {
-        // "shortloop F passes": F's lines over every short series, pass after pass (for a profiler).
-        const int passes = argc > 3 ? std::atoi(argv[3]) : 100;
-        double ns = 0;
-        std::unique_ptr<CExpression> formula = CompileFormula(argv[2], &ns);
-        if (formula == nullptr) return 1;
-        ElementPoolScope pool;
-        double evaluating = 0;
-        for (int p = 0; p < passes; ++p)
-            for (const std::vector<int32_t>& bars : shortBars) {
-                LoadBars(source, bars, kShortBars, true);
-                const double start = Now();
-                RunFormula(*formula);
-                evaluating += Since(start);
-            }
-        std::printf("%.2f ns per bar\n", evaluating / (static_cast<double>(passes) * kShortSeries * kShortBars));
-        return 0;
-    }
-    if (argc > 2 && std::strcmp(argv[1], "evalloop") == 0) {
-        // "evalloop F passes": F's lines over one short series again and again, with no loading
-        // between (a profiler then sees the evaluation alone).
-        const int passes = argc > 3 ? std::atoi(argv[3]) : 100000;
-        double ns = 0;
-        std::unique_ptr<CExpression> formula = CompileFormula(argv[2], &ns);
-        if (formula == nullptr) return 1;
-        ElementPoolScope pool;
-        LoadBars(source, shortBars[0], kShortBars, true);
-        const double start = Now();
-        for (int p = 0; p < passes; ++p) RunFormula(*formula);
-        std::printf("%.2f ns per bar\n", Since(start) / (static_cast<double>(passes) * kShortBars));
-        return 0;
-    }
+    // "shortloop F passes": F's lines over every short series, pass after pass (for a profiler);
+    // "evalloop F passes": over the first one again and again, with no loading between (the
+    // profiler then sees the evaluation alone).
+    if (argc > 2 && std::strcmp(argv[1], "shortloop") == 0)
+        return LoopFormula(source, shortBars, argv[2], argc > 3 ? std::atoi(argv[3]) : 100, true);
+    if (argc > 2 && std::strcmp(argv[1], "evalloop") == 0)
+        return LoopFormula(source, shortBars, argv[2], argc > 3 ? std::atoi(argv[3]) : 20000, false);
     if (argc > 1 && std::strcmp(argv[1], "rows") == 0) {
         // "rows F1 F2 ...": the engine's figures of each formula text (parts of a row, say).
         int failures = 0;
