@@ -1,4 +1,5 @@
 #include <emmintrin.h>
+#include "formula/engine/ElementLanes.h"
 #include "formula/engine/ElementRules.h"
 #include "formula/engine/FusedPlan.h"
 
@@ -37,56 +38,17 @@ void RootOrLogOfSeries(const double* l, const double*, double, double, int, doub
 // overflows where the one-element rule computes nothing, and then take the invalid value.
 namespace lanes {
 
-inline __m128d Invalid() { return _mm_set1_pd(kInvalidValue); }
-inline __m128d IsValid(__m128d x) { return _mm_cmpneq_pd(x, Invalid()); }
-// Where the mask is set a, else b.
-inline __m128d Select(__m128d mask, __m128d a, __m128d b) {
-    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
-}
-// |y| at most the largest double: false for infinities and NaN, as std::isfinite.
-inline __m128d IsFinite(__m128d y) {
-    const __m128d noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-    return _mm_cmple_pd(_mm_and_pd(y, noSign), _mm_set1_pd(1.7976931348623157e308));
-}
-inline __m128d Truth(__m128d mask) { return _mm_and_pd(mask, _mm_set1_pd(1.0)); }
-inline __m128d NonZero(__m128d x) { return _mm_cmpneq_pd(x, _mm_setzero_pd()); }
-
-// The vector form of each operation of ElementRules.h; kFinite: the result goes through
-// FiniteOrInvalid. Power has none (there is no vector pow): its bars go one by one.
-template <class Op> struct Vector { static constexpr bool kExists = false; };
-#define ZQ_VECTOR_OP(Op, finite, expression)                                     \
-    template <> struct Vector<Op> {                                              \
-        static constexpr bool kExists = true, kFinite = finite;                  \
-        static __m128d Apply(__m128d l, __m128d r) { return expression; }        \
-    };
-ZQ_VECTOR_OP(AddOp, true, _mm_add_pd(l, r))
-ZQ_VECTOR_OP(SubtractOp, true, _mm_sub_pd(l, r))
-ZQ_VECTOR_OP(MultiplyOp, true, _mm_mul_pd(l, r))
-ZQ_VECTOR_OP(LessOp, false, Truth(_mm_cmplt_pd(l, r)))
-ZQ_VECTOR_OP(GreaterOp, false, Truth(_mm_cmpgt_pd(l, r)))
-ZQ_VECTOR_OP(EqualOp, false, Truth(_mm_cmpeq_pd(l, r)))
-ZQ_VECTOR_OP(GreaterEqualOp, false, Truth(_mm_cmpge_pd(l, r)))
-ZQ_VECTOR_OP(LessEqualOp, false, Truth(_mm_cmple_pd(l, r)))
-ZQ_VECTOR_OP(NotEqualOp, false, Truth(_mm_cmpneq_pd(l, r)))
-ZQ_VECTOR_OP(OrOp, false, Truth(_mm_or_pd(NonZero(l), NonZero(r))))
-ZQ_VECTOR_OP(AndOp, false, Truth(_mm_and_pd(NonZero(l), NonZero(r))))
-#undef ZQ_VECTOR_OP
-
-// The lanes whose operands were valid (valid) keep what they computed (y).
-template <bool kFinite>
-inline __m128d Result(__m128d valid, __m128d y) {
-    if (kFinite) valid = _mm_and_pd(valid, IsFinite(y));
-    return Select(valid, y, Invalid());
-}
+using element_lanes::Invalid;
+using element_lanes::IsValid;
+using element_lanes::NonZero;
+using element_lanes::Result;
+using element_lanes::Select;
+using element_lanes::Vector;
 
 template <class Op>
 void Both(const double* l, const double* r, double, double, int, double* out, int m) {
-    for (int j = 0; j < m; j += 2) {
-        const __m128d a = _mm_load_pd(l + j), b = _mm_load_pd(r + j);
-        const __m128d valid = _mm_and_pd(IsValid(a), IsValid(b));
-        const __m128d y = Vector<Op>::Apply(_mm_and_pd(valid, a), _mm_and_pd(valid, b));
-        _mm_store_pd(out + j, Result<Vector<Op>::kFinite>(valid, y));
-    }
+    for (int j = 0; j < m; j += 2)
+        _mm_store_pd(out + j, element_lanes::BothLanes<Op>(_mm_load_pd(l + j), _mm_load_pd(r + j)));
 }
 template <class Op>
 void SeriesLeft(const double* l, const double*, double, double rn, int, double* out, int m) {
@@ -156,6 +118,13 @@ BlockKernel DivisionKernel(bool leftSeries, bool rightSeries, double ln, double 
 }
 
 }  // namespace
+
+template <class Op>
+bool CombinesBoth(const KernelStep& step) {
+    return step.kernel == lanes::Both<Op>;
+}
+template bool CombinesBoth<element_rules::AddOp>(const KernelStep&);
+template bool CombinesBoth<element_rules::SubtractOp>(const KernelStep&);
 
 int PlanKernels(const Plan& plan, const NodeResult* results, KernelStep* steps, int* gathers, int* gatherCount) {
     int stepCount = 0;

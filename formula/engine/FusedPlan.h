@@ -102,6 +102,11 @@ struct KernelStep {
 // series operands go to gathers (*gatherCount of them).
 int PlanKernels(const Plan& plan, const NodeResult* results, KernelStep* steps, int* gathers, int* gatherCount);
 
+// Whether the step is Op's rule over two series operands, the lanes of two bars at a time
+// (element_lanes::BothLanes): for AddOp and SubtractOp.
+template <class Op>
+bool CombinesBoth(const KernelStep& step);
+
 // The steps over the first m bars of blocks[plan index] (m even: the kernels go two bars at a
 // time, and every operand block holds its m bars).
 inline void RunKernels(const KernelStep* steps, int count, double (*blocks)[kBlock], int m) {

@@ -22,4 +22,10 @@ public:
     static void Run(RecursiveChain& a, int slotA, RecursiveChain& b, int slotB, const fused::KernelStep* steps,
                     int stepCount, double (*blocks)[fused::kBlock], int root, CalcValue* out, int32_t n,
                     RecursiveChain& follower);
+
+private:
+    // Run with the line's bars from each pair of the averages' bars by line (its Pair and Group).
+    template <class Line>
+    static void RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
+                        RecursiveChain& follower);
 };

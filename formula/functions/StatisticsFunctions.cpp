@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
+#include "formula/engine/ElementLanes.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
 
@@ -85,8 +86,6 @@ struct LaneSums {
     __m128d sx[kLanes / 2], sxx[kLanes / 2], dev[kLanes / 2];
 };
 
-inline __m128d ValidLanes(__m128d v) { return _mm_cmpneq_pd(v, _mm_set1_pd(kInvalidValue)); }
-
 // The sums of the windows ending at the kLanes bars from w + n - 1 (w: the first one's first element).
 template <Dispersion kKind>
 void SumLanes(const double* w, int64_t n, LaneSums& s) {
@@ -95,7 +94,7 @@ void SumLanes(const double* w, int64_t n, LaneSums& s) {
 #pragma GCC unroll 4
         for (int k = 0; k < kLanes / 2; ++k) {
             const __m128d raw = _mm_loadu_pd(w + p + 2 * k);
-            const __m128d v = _mm_and_pd(ValidLanes(raw), raw);
+            const __m128d v = _mm_and_pd(element_lanes::IsValid(raw), raw);
             s.sx[k] = _mm_add_pd(s.sx[k], v);
             s.sxx[k] = _mm_add_pd(s.sxx[k], _mm_mul_pd(v, v));
         }
@@ -104,14 +103,13 @@ void SumLanes(const double* w, int64_t n, LaneSums& s) {
     __m128d m[kLanes / 2];
     const __m128d nd = _mm_set1_pd(static_cast<double>(n));
     for (int k = 0; k < kLanes / 2; ++k) m[k] = _mm_div_pd(s.sx[k], nd);
-    const __m128d noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
     for (int64_t p = 0; p < n; ++p) {
 #pragma GCC unroll 4
         for (int k = 0; k < kLanes / 2; ++k) {
             const __m128d raw = _mm_loadu_pd(w + p + 2 * k);
             const __m128d d = _mm_sub_pd(raw, m[k]);
-            const __m128d term = kKind == Dispersion::Devsq ? _mm_mul_pd(d, d) : _mm_and_pd(d, noSign);
-            s.dev[k] = _mm_add_pd(s.dev[k], _mm_and_pd(ValidLanes(raw), term));
+            const __m128d term = kKind == Dispersion::Devsq ? _mm_mul_pd(d, d) : element_lanes::Magnitude(d);
+            s.dev[k] = _mm_add_pd(s.dev[k], _mm_and_pd(element_lanes::IsValid(raw), term));
         }
     }
 }
@@ -130,14 +128,13 @@ __m128d SpreadLanes(__m128d sx, __m128d sxx, int64_t n) {
     spread = _mm_andnot_pd(below, spread);
     __m128d y = _mm_div_pd(spread, _mm_set1_pd(sample ? nd * (nd - 1.0) : nd * nd));
     if (kKind == Dispersion::Std || kKind == Dispersion::Stdp) y = _mm_sqrt_pd(y);
-    const __m128d noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-    const __m128d finite = _mm_cmple_pd(_mm_and_pd(y, noSign), _mm_set1_pd(1.7976931348623157e308));
+    const __m128d finite = element_lanes::IsFinite(y);
     const __m128d sums = _mm_and_pd(_mm_cmpneq_pd(sx, zero), _mm_cmpneq_pd(sxx, zero));
     const __m128d valid = _mm_and_pd(sums, finite);
     return _mm_or_pd(_mm_and_pd(valid, y), _mm_andnot_pd(valid, invalid));
 }
 
-inline double Lane(__m128d v, int j) { return j == 0 ? _mm_cvtsd_f64(v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+using element_lanes::Lane;
 
 // Bars [from, to) with windows of n <= kLaneWindow bars, every window within x.
 template <Dispersion kKind>
@@ -257,7 +254,7 @@ void WriteRegressions(const CalcValue* x, int64_t xCount, CalcValue* out, int64_
             for (int64_t p = 0; p < n; ++p) {
                 for (int k = 0; k < 2; ++k) {
                     const __m128d raw = _mm_loadu_pd(w + p + 2 * k);
-                    const __m128d valid = ValidLanes(raw);
+                    const __m128d valid = element_lanes::IsValid(raw);
                     const __m128d y = _mm_and_pd(valid, raw), jv = _mm_and_pd(valid, j[k]);
                     sy[k] = _mm_add_pd(sy[k], y);
                     sj[k] = _mm_add_pd(sj[k], jv);
