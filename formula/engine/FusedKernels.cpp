@@ -126,6 +126,12 @@ bool CombinesBoth(const KernelStep& step) {
 template bool CombinesBoth<element_rules::AddOp>(const KernelStep&);
 template bool CombinesBoth<element_rules::SubtractOp>(const KernelStep&);
 
+template <class Op>
+bool CombinesWithNumber(const KernelStep& step) {
+    return step.kernel == lanes::SeriesLeft<Op> || step.kernel == lanes::SeriesRight<Op>;
+}
+template bool CombinesWithNumber<element_rules::MultiplyOp>(const KernelStep&);
+
 int PlanKernels(const Plan& plan, const NodeResult* results, KernelStep* steps, int* gathers, int* gatherCount) {
     int stepCount = 0;
     *gatherCount = 0;

@@ -106,6 +106,10 @@ int PlanKernels(const Plan& plan, const NodeResult* results, KernelStep* steps, 
 // (element_lanes::BothLanes): for AddOp and SubtractOp.
 template <class Op>
 bool CombinesBoth(const KernelStep& step);
+// Whether the step is Op's rule over a series operand and a number (its ln or rn): for
+// MultiplyOp.
+template <class Op>
+bool CombinesWithNumber(const KernelStep& step);
 
 // The steps over the first m bars of blocks[plan index] (m even: the kernels go two bars at a
 // time, and every operand block holds its m bars).

@@ -57,12 +57,15 @@ __m128d AveragePair::Next(__m128d v) {
     return element_lanes::FiniteOrInvalid(y);
 }
 
-// The follower over the line's result: the bars its own start and run would give it.
+// The follower over the line's result: the bars its own start and run would give it, and the
+// third line's when it is a BarRule over the line and the follower (thirdBars not null).
 struct FollowerLane {
     ChainLane z;
     const CalcValue* line;
     bool waiting;
     bool headKeepsValue;
+    CalcValue* thirdBars;
+    BarRule third;
 
     void Take(int32_t k) {
         const double v = line[k].value;
@@ -76,6 +79,7 @@ struct FollowerLane {
             w = z.Next(v);
         }
         z.out[k].value = w;
+        if (thirdBars != nullptr) thirdBars[k].value = third.Of(v, w);
     }
 };
 
@@ -169,7 +173,9 @@ void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcVa
     OperatorLine* const third = FollowingLine::ThirdOf(&follower);
     ChainLane l{a.x_, a.out_, nullptr, 0, a.y_, a.p_, a.q_, a.d_};
     ChainLane r{b.x_, b.out_, nullptr, 0, b.y_, b.p_, b.q_, b.d_};
-    FollowerLane z{{f.x_, f.out_, nullptr, 0, f.y_, f.p_, f.q_, f.d_}, out, true, f.headKeepsValue_};
+    const BarRule* const rule = third != nullptr ? third->Rule() : nullptr;
+    FollowerLane z{{f.x_, f.out_, nullptr, 0, f.y_, f.p_, f.q_, f.d_}, out, true, f.headKeepsValue_,
+                   rule != nullptr ? third->Bars() : nullptr, rule != nullptr ? *rule : BarRule()};
     const CalcValue* const xa = l.x;
     const CalcValue* const xb = r.x;
     AveragePair pair = AveragePair::Of(l, r);
@@ -209,9 +215,10 @@ void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcVa
             pair = AveragePair::Of(l, r);
         }
         line.Group(s, m);
-        if (third != nullptr && before >= 0 && s % kThirdStretch == 0) third->RunTo(s);
+        if (third != nullptr && rule == nullptr && before >= 0 && s % kThirdStretch == 0) third->RunTo(s);
     }
     for (int32_t k = n > 0 ? (n - 1) / kGroup * kGroup : 0; k < n; ++k) z.Take(k);
+    if (rule != nullptr) third->Took(n);
     pair.Into(l, r);
     a.y_ = l.y;
     b.y_ = r.y;

@@ -47,8 +47,32 @@ bool OperatorLine::Prepare(CExpValue* line, const CExpValue* a, const CExpValue*
     plan_ = Plan();
     if (!PlanOf(line, a, b, &plan_, results_, readsB_)) return false;
     stepCount_ = PlanKernels(plan_, results_, steps_, gathers_, &gatherCount_);
+    hasRule_ = RuleOf(&rule_);
     return true;
 }
+
+bool OperatorLine::RuleOf(BarRule* rule) const {
+    if (stepCount_ < 1 || stepCount_ > 2) return false;
+    const KernelStep& first = steps_[0];
+    if (first.l < 0 || first.r < 0 || plan_.nodes[first.l].kind != NodeKind::kOperand ||
+        plan_.nodes[first.r].kind != NodeKind::kOperand || readsB_[first.l] == readsB_[first.r])
+        return false;
+    if (CombinesBoth<element_rules::SubtractOp>(first)) rule->subtract = true;
+    else if (CombinesBoth<element_rules::AddOp>(first)) rule->subtract = false;
+    else return false;
+    rule->swapped = readsB_[first.l] == 1;
+    rule->scaled = stepCount_ == 2;
+    const KernelStep& last = steps_[stepCount_ - 1];
+    if (last.out != plan_.count - 1) return false;
+    if (!rule->scaled) return true;
+    // Times a number on either side: the product's bits are the same.
+    if (!CombinesWithNumber<element_rules::MultiplyOp>(last) || (last.l >= 0 ? last.l : last.r) != first.out)
+        return false;
+    rule->factor = last.l >= 0 ? last.rn : last.ln;
+    return true;
+}
+
+void OperatorLine::Took(int32_t to) { done_ = std::max(done_, std::min(to, count_)); }
 
 bool OperatorLine::StillReads(CExpValue* line, const CExpValue* a, const CExpValue* b) {
     Plan plan;

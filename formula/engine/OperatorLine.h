@@ -5,6 +5,7 @@
 // the fused evaluation's (FusedPlan.h): the same bits as the line calculated on its own.
 #pragma once
 #include <cstdint>
+#include "formula/engine/BarRule.h"
 #include "formula/engine/FusedPlan.h"
 
 class CExpValue;
@@ -23,12 +24,21 @@ public:
     // Bars up to to (below count), where both lines are final, computed.
     void RunTo(int32_t to);
 
+    // The rule of the line's bars one at a time, when it is one (else null); a pass that
+    // computes them writes them to Bars() and then says how far it got (Took).
+    const BarRule* Rule() const { return hasRule_ ? &rule_ : nullptr; }
+    CalcValue* Bars() const { return out_; }
+    void Took(int32_t to);
+
     static constexpr int kMaxNodes = 16;
 
 private:
     // The plan of line's tree over a and b; false when it is not such operators.
     static bool PlanOf(CExpValue* line, const CExpValue* a, const CExpValue* b, fused::Plan* plan,
                        fused::NodeResult* results, int8_t* readsB);
+
+    // The kernels as a BarRule, when they are such.
+    bool RuleOf(BarRule* rule) const;
 
     fused::Plan plan_;
     fused::NodeResult results_[fused::kMaxNodes];
@@ -42,4 +52,6 @@ private:
     CalcValue* out_ = nullptr;
     int32_t count_ = 0;
     int32_t done_ = 0;
+    BarRule rule_;
+    bool hasRule_ = false;
 };

@@ -115,6 +115,8 @@ const FollowCase kCases[] = {
     {"A", "B", nullptr, "A:EMA(C,5)/EMA(REF(C,3),9);", "B:SMA(A,3,1);"},
     // A sum of the two, whose inputs are invalid on different bars.
     {"A", "B", "E", "A:EMA(C,4)+EMA(REF(C,2),7);", "B:SMA(A,4,1);E:A-B;"},
+    // The third line's number on the left of the product, the follower first in the sum.
+    {"A", "B", "E", "A:EMA(C,6)-EMA(REF(C,1),3);", "B:EMA(A,5);E:2*(B+A);"},
     // Operators and a number over the two averages, which start on different bars (one odd).
     {"A", "B", "E", "A:(EMA(REF(C,4),5)+EMA(C,9))/2;", "B:EMA(A,3);E:A-B;"},
     // No valid bar at all.
