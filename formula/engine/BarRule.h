@@ -3,6 +3,7 @@
 // that has both lines' bars at hand.
 #pragma once
 #include <cstdint>
+#include "formula/engine/ElementLanes.h"
 #include "formula/engine/ElementRules.h"
 
 struct BarRule {
@@ -17,5 +18,13 @@ struct BarRule {
         const double l = swapped ? y : x, r = swapped ? x : y;
         const double t = subtract ? BothElements<SubtractOp>(l, r) : BothElements<AddOp>(l, r);
         return scaled ? ElementAndNumber<MultiplyOp, true>(t, factor) : t;
+    }
+    // The same for two bars, in lanes.
+    __m128d Of(__m128d x, __m128d y) const {
+        using namespace element_lanes;
+        const __m128d l = swapped ? y : x, r = swapped ? x : y;
+        const __m128d t =
+            subtract ? BothLanes<element_rules::SubtractOp>(l, r) : BothLanes<element_rules::AddOp>(l, r);
+        return scaled ? NumberLanes<element_rules::MultiplyOp>(t, _mm_set1_pd(factor)) : t;
     }
 };

@@ -63,4 +63,11 @@ inline __m128d BothLanes(__m128d a, __m128d b) {
     return Result<Vector<Op>::kFinite>(valid, Vector<Op>::Apply(_mm_and_pd(valid, a), _mm_and_pd(valid, b)));
 }
 
+// ElementAndNumber<Op, true> lane by lane, for a plain number.
+template <class Op>
+inline __m128d NumberLanes(__m128d a, __m128d number) {
+    const __m128d valid = IsValid(a);
+    return Result<Vector<Op>::kFinite>(valid, Vector<Op>::Apply(_mm_and_pd(valid, a), number));
+}
+
 }  // namespace element_lanes

@@ -53,10 +53,7 @@ void Both(const double* l, const double* r, double, double, int, double* out, in
 template <class Op>
 void SeriesLeft(const double* l, const double*, double, double rn, int, double* out, int m) {
     const __m128d number = _mm_set1_pd(rn);
-    for (int j = 0; j < m; j += 2) {
-        const __m128d a = _mm_load_pd(l + j), valid = IsValid(a);
-        _mm_store_pd(out + j, Result<Vector<Op>::kFinite>(valid, Vector<Op>::Apply(_mm_and_pd(valid, a), number)));
-    }
+    for (int j = 0; j < m; j += 2) _mm_store_pd(out + j, element_lanes::NumberLanes<Op>(_mm_load_pd(l + j), number));
 }
 template <class Op>
 void SeriesRight(const double*, const double* r, double ln, double, int, double* out, int m) {

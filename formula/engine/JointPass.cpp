@@ -67,8 +67,10 @@ struct FollowerLane {
     CalcValue* thirdBars;
     BarRule third;
 
-    void Take(int32_t k) {
+    // The follower's bar k; the line's bar k goes to *line.
+    double Follow(int32_t k, double* lineBar) {
         const double v = line[k].value;
+        *lineBar = v;
         double w;
         if (waiting && !IsInvalidValue(v)) {
             // As a follower's head: its first valid bar starts the running value.
@@ -79,7 +81,21 @@ struct FollowerLane {
             w = z.Next(v);
         }
         z.out[k].value = w;
+        return w;
+    }
+    void Take(int32_t k) {
+        double v;
+        const double w = Follow(k, &v);
         if (thirdBars != nullptr) thirdBars[k].value = third.Of(v, w);
+    }
+    // Bars k and k + 1, the third line's two at a time.
+    void TakePair(int32_t k) {
+        double v0, v1;
+        const double w0 = Follow(k, &v0), w1 = Follow(k + 1, &v1);
+        if (thirdBars == nullptr) return;
+        const __m128d t = third.Of(_mm_set_pd(v1, v0), _mm_set_pd(w1, w0));
+        _mm_storel_pd(&thirdBars[k].value, t);
+        _mm_storeh_pd(&thirdBars[k + 1].value, t);
     }
 };
 
@@ -187,9 +203,8 @@ void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcVa
             for (int j = 0; j < kGroup; j += 2) {
                 const int32_t i = s + j;
                 const __m128d y0 = pair.Next(_mm_loadh_pd(_mm_load_sd(&xa[i].value), &xb[i].value));
-                z.Take(before + j);
                 const __m128d y1 = pair.Next(_mm_loadh_pd(_mm_load_sd(&xa[i + 1].value), &xb[i + 1].value));
-                z.Take(before + j + 1);
+                z.TakePair(before + j);
                 line.Pair(i, j, y0, y1, true);
             }
         } else {
