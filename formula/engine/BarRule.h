@@ -2,7 +2,6 @@
 // (MACD:(DIF-DEA)*2): its bars one at a time with the element rules of its kernels, for a pass
 // that has both lines' bars at hand.
 #pragma once
-#include <cstdint>
 #include "formula/engine/ElementLanes.h"
 #include "formula/engine/ElementRules.h"
 

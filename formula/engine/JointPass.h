@@ -1,8 +1,10 @@
 // A line of operators over two recursive averages, with the follower that averages the line
 // (DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9), then MACD:(DIF-DEA)*2 over the two), in one
-// loop of short groups of bars. The averages of a group and the follower over the group before
-// it run bar by bar, their divisions overlapping; the operators of both lines over the groups
-// that are complete run in between, few enough that the averages' divisions still cover them.
+// loop of short groups of bars. The two averages share one register, and with the follower over
+// the group before they run bar by bar, their divisions overlapping. A line that is their sum or
+// difference, and a third line that is a BarRule, are computed in registers as the bars come;
+// other operators run as kernels between the groups, few enough that the divisions still cover
+// them.
 #pragma once
 #include <cstdint>
 #include "formula/engine/FusedPlan.h"

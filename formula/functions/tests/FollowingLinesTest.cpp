@@ -76,6 +76,17 @@ protected:
         return formula;
     }
 
+    // The named line calculated into a fresh line gives the bits of an update of an existing line
+    // of count bars, which always evaluates.
+    static void ExpectFreshLikeEvaluated(CExpression& formula, const char* name, int32_t count) {
+        IndicatorLine fresh;
+        Line(formula, name)->Calculate(&fresh, 0, 0, nullptr);
+        IndicatorLine evaluated;
+        evaluated.SetElements(count, 0);
+        Line(formula, name)->Calculate(&evaluated, 0, count, nullptr);
+        EXPECT_EQ(BitsOf(evaluated), BitsOf(fresh)) << name;
+    }
+
     // Compiled with the parameter N.
     static std::unique_ptr<CExpression> CompileWithN(const std::string& text, double n) {
         auto formula = std::make_unique<CExpression>();
@@ -212,13 +223,8 @@ TEST_F(FollowingLines, AFollowerCalculatedAfreshIsReadAfreshByTheThirdLine) {
     static_cast<CNumericValue*>(n)->SetValue(4);
     lines.push_back(std::make_unique<IndicatorLine>());
     Line(*formula, "DEA")->Calculate(lines.back().get(), 0, 0, nullptr);
-    IndicatorLine fresh;
-    Line(*formula, "MACD")->Calculate(&fresh, 0, 0, nullptr);
-    // An update of an existing line always evaluates: DIF less the new DEA.
-    IndicatorLine evaluated;
-    evaluated.SetElements(301, 0);
-    Line(*formula, "MACD")->Calculate(&evaluated, 0, 301, nullptr);
-    EXPECT_EQ(BitsOf(evaluated), BitsOf(fresh));
+    // DIF less the new DEA.
+    ExpectFreshLikeEvaluated(*formula, "MACD", 301);
 }
 
 TEST_F(FollowingLines, ALeaderUpdatedInPlaceIsReadAfresh) {
@@ -237,13 +243,8 @@ TEST_F(FollowingLines, ALeaderUpdatedBeforeTheThirdLineIsReadAfresh) {
     Lines lines;
     std::unique_ptr<CExpression> formula =
         KeptThenLeaderUpdated("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 2, "MACD", lines);
-    IndicatorLine fresh;
-    Line(*formula, "MACD")->Calculate(&fresh, 0, 0, nullptr);
-    // An update of an existing line always evaluates: the new DIF less the old DEA.
-    IndicatorLine evaluated;
-    evaluated.SetElements(301, 0);
-    Line(*formula, "MACD")->Calculate(&evaluated, 0, 301, nullptr);
-    EXPECT_EQ(BitsOf(evaluated), BitsOf(fresh));
+    // The new DIF less the old DEA.
+    ExpectFreshLikeEvaluated(*formula, "MACD", 301);
 }
 
 TEST_F(FollowingLines, WhatIsKeptIsReleasedWithTheFormula) {
