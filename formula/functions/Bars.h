@@ -22,6 +22,8 @@ public:
     double operator[](size_t i) const { return elements_[i].value; }
     // Writing is for owned bars only (never a lent series).
     double& operator[](size_t i) { return elements_[i].value; }
+    const CalcValue* data() const { return elements_; }
+    CalcValue* data() { return elements_; }
 
     // count bars without a fill: the caller writes every one.
     static Bars Unfilled(size_t count);

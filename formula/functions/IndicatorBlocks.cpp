@@ -3,10 +3,7 @@
 #include <cmath>
 #include <vector>
 #include "formula/engine/FormulaMarkers.h"
-
-bool IsValidBar(double v) { return v != kInvalidValue; }
-
-double Checked(double v) { return std::isfinite(v) ? v : kInvalidValue; }
+#include "formula/functions/ShortWindowExtremes.h"
 
 int32_t FirstValidBar(const Bars& x) {
     for (size_t i = 0; i < x.size(); ++i)
@@ -27,18 +24,31 @@ constexpr int64_t kScannedWindow = 16;
 // later one beats) gives each window's extreme in one pass; among equal values the earliest
 // stays in front, the one a scan in bar order keeps.
 template <class Beats>
-Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, double start) {
+void ScanWindows(const Bars& x, int64_t len, Beats beats, double start, Bars* out, int64_t to) {
+    for (int64_t i = 0; i < to; ++i) {
+        double best = start;
+        for (int64_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
+            if (beats(x[j], best)) best = x[j];
+        (*out)[i] = best != start ? best : kInvalidValue;
+    }
+}
+
+template <class Beats>
+Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, double start, bool highest) {
     const int64_t n = static_cast<int64_t>(x.size());
     if (len <= 0) return Bars(x.size(), kInvalidValue);
     Bars out = Bars::Unfilled(x.size());
+    // The windows that start after bar 0 are folded block by block, unless a -0.0 makes the
+    // scan's order tell in the sign of a zero.
+    if (len >= 2 && len <= kShortWindowMaxPeriod && len < n) {
+        ScanWindows(x, len, beats, start, &out, len);
+        const int32_t period = static_cast<int32_t>(len);
+        if (WriteShortWindowExtremes(highest, x.data(), period, out.data(), period, static_cast<int32_t>(n)))
+            return out;
+    }
     // A short window is scanned: fewer steps than the queue's, and no branch on the data's order.
     if (len <= kScannedWindow) {
-        for (int64_t i = 0; i < n; ++i) {
-            double best = start;
-            for (int64_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
-                if (beats(x[j], best)) best = x[j];
-            out[i] = best != start ? best : kInvalidValue;
-        }
+        ScanWindows(x, len, beats, start, &out, n);
         return out;
     }
     // The candidates, oldest first, in a ring of one more slot than a window holds.
@@ -66,11 +76,11 @@ Bars SlidingExtreme(const Bars& x, int64_t len, Beats beats, double start) {
 // A value takes part when it beats the starting point of a scan: the low sentinel for the high,
 // the invalid value for the low.
 Bars WindowHigh(const Bars& x, int64_t len) {
-    return SlidingExtreme(x, len, [](double a, double b) { return a > b; }, kLowSentinel);
+    return SlidingExtreme(x, len, [](double a, double b) { return a > b; }, kLowSentinel, true);
 }
 
 Bars WindowLow(const Bars& x, int64_t len) {
-    return SlidingExtreme(x, len, [](double a, double b) { return a < b; }, kInvalidValue);
+    return SlidingExtreme(x, len, [](double a, double b) { return a < b; }, kInvalidValue, false);
 }
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
     const int64_t n = static_cast<int64_t>(x.size());
@@ -89,40 +99,22 @@ Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
     return out;
 }
 
-Bars ExpAverage(const Bars& x, double p) {
+namespace {
+
+Bars Smoothed(const Bars& x, Smoother stage) {
     Bars out = Bars::Unfilled(x.size());
-    bool seeded = false;
-    double state = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        out[i] = kInvalidValue;
-        if (!IsValidBar(x[i])) continue;
-        state = seeded ? ((p - 1) * state + 2 * x[i]) / (p + 1) : x[i];
-        seeded = true;
-        out[i] = Checked(state);
-    }
+    for (size_t i = 0; i < x.size(); ++i) out[i] = stage.Step(x[i]);
     return out;
 }
 
-Bars WeightedSmooth(const Bars& x, double m, double w) {
-    Bars out = Bars::Unfilled(x.size());
-    bool seeded = false;
-    double state = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        out[i] = kInvalidValue;
-        if (!IsValidBar(x[i])) continue;
-        state = seeded ? ((m - w) * state + w * x[i]) / m : x[i];
-        seeded = true;
-        out[i] = Checked(state);
-    }
-    return out;
-}
+}  // namespace
+
+Bars ExpAverage(const Bars& x, double p) { return Smoothed(x, Smoother::Exponential(p)); }
+
+Bars WeightedSmooth(const Bars& x, double m, double w) { return Smoothed(x, Smoother::Weighted(m, w)); }
 
 Bars RawStochastic(const Bars& close, const Bars& high, const Bars& low) {
     Bars out = Bars::Unfilled(close.size());
-    for (size_t i = 0; i < close.size(); ++i) {
-        out[i] = kInvalidValue;
-        if (!IsValidBar(close[i]) || !IsValidBar(high[i]) || !IsValidBar(low[i]) || high[i] == low[i]) continue;
-        out[i] = Checked((close[i] - low[i]) / (high[i] - low[i]) * 100);
-    }
+    for (size_t i = 0; i < close.size(); ++i) out[i] = RawStochasticAt(close[i], high[i], low[i]);
     return out;
 }

@@ -56,6 +56,8 @@ bool IndicatorCall::SizeResult() const { return SizeResultSeries(result_, bars_)
 
 bool IndicatorCall::SizeForWriting() const { return result_->SizeForWriting(bars_) && bars_ > 0; }
 
+CalcValue* IndicatorCall::Output() const { return SizeForWriting() ? result_->elements : nullptr; }
+
 CalcValue IndicatorCall::Finish(const Bars& values) const {
     if (!SizeForWriting()) return IndicatorMarker();
     const int32_t written = std::min<int32_t>(result_->count, static_cast<int32_t>(values.size()));

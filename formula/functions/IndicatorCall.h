@@ -27,6 +27,9 @@ public:
     bool SizeResult() const;
     // Sizes the result to the bars for writing every one; false when no array came of it.
     bool SizeForWriting() const;
+    // The result's array sized to the bars, for the caller to write every one; null when no
+    // array came of it (the call then answers IndicatorMarker all the same).
+    CalcValue* Output() const;
     // The result's bars from the values (invalid past their end), the series marker answered.
     CalcValue Finish(const Bars& values) const;
     FormulaSeries* result() const { return result_; }

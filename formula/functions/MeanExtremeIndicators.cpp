@@ -4,6 +4,7 @@
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/IndicatorBlocks.h"
+#include "formula/functions/IndicatorChains.h"
 
 namespace {
 
@@ -93,18 +94,11 @@ CalcValue ZmtkarRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     const int64_t a = call.HalfArg(0), b = call.HalfArg(1), c = call.HalfArg(2), s = call.TruncArg(3);
     Bars close;
     if (a <= 0 || b <= 0 || c <= 0 || s <= 0 || !call.Load(kSeriesClose, &close)) return IndicatorInvalid();
-    const Bars fast = ExpAverage(close, static_cast<double>(a)), slow = ExpAverage(close, static_cast<double>(b));
-    Bars dif = Bars::Unfilled(close.size());
-    for (size_t i = 0; i < dif.size(); ++i)
-        dif[i] = IsValidBar(fast[i]) && IsValidBar(slow[i]) ? fast[i] - slow[i] : kInvalidValue;
-    if (s == 1) return call.Finish(dif);
-    if (s > 3) return call.Finish(Bars(close.size(), kInvalidValue));
-    const Bars dea = ExpAverage(dif, static_cast<double>(c));
-    if (s == 2) return call.Finish(dea);
-    Bars g = Bars::Unfilled(close.size());
-    for (size_t i = 0; i < g.size(); ++i)
-        g[i] = IsValidBar(dif[i]) && IsValidBar(dea[i]) ? dif[i] - dea[i] : kInvalidValue;
-    return call.Finish(g);
+    // Past the last stage every bar is invalid.
+    const int stage = s <= 3 ? static_cast<int>(s) : 0;
+    if (CalcValue* out = call.Output())
+        WriteMacdStage(close, {static_cast<double>(a), static_cast<double>(b), static_cast<double>(c), stage}, out);
+    return IndicatorMarker();
 }
 
 CalcValue ZmtkavRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {

@@ -3,6 +3,7 @@
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/IndicatorBlocks.h"
+#include "formula/functions/IndicatorChains.h"
 
 namespace {
 
@@ -22,25 +23,18 @@ Bars Rsv(const Prices& p, int64_t f) {
     return RawStochastic(p.close, WindowHigh(p.high, Window(f, n)), WindowLow(p.low, Window(f, n)));
 }
 
-Bars JLine(const Bars& k, const Bars& d) {
-    Bars j(k.size(), kInvalidValue);
-    for (size_t i = 0; i < k.size(); ++i)
-        if (IsValidBar(k[i]) && IsValidBar(d[i])) j[i] = Checked(3 * k[i] - 2 * d[i]);
-    return j;
+StochasticChain Chain(int64_t f, int64_t g, int64_t w, int64_t dn, int stage) {
+    return {f, static_cast<double>(g), static_cast<double>(w), static_cast<double>(dn), stage};
 }
 
-// The chain's stages as far as a member needs them (1 RSV, 2 K, 3 D, 4 J).
-struct Chain {
-    Bars rsv, k, d, j;
-};
+// The chain's stage straight into the call's result.
+CalcValue WriteChain(const IndicatorCall& call, const Prices& p, const StochasticChain& chain) {
+    if (CalcValue* out = call.Output()) WriteStochasticStage(p.close, p.high, p.low, chain, out);
+    return IndicatorMarker();
+}
 
-Chain RunChain(const Prices& p, int64_t f, int64_t g, int64_t w, int64_t dn, int stages) {
-    Chain c;
-    c.rsv = Rsv(p, f);
-    if (stages > 1) c.k = WeightedSmooth(c.rsv, static_cast<double>(g), static_cast<double>(w));
-    if (stages > 2) c.d = WeightedSmooth(c.k, static_cast<double>(dn), 1.0);
-    if (stages > 3) c.j = JLine(c.k, c.d);
-    return c;
+Bars ChainStage(const Prices& p, const StochasticChain& chain) {
+    return StochasticStage(p.close, p.high, p.low, chain);
 }
 
 // The members with the D-line arguments: F = hl(N1) 0 or more, G = hl(N2) and Dn = hl(N3) above 0,
@@ -72,19 +66,19 @@ CalcValue ZmtkbRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     const int64_t f = call.HalfArg(0), g = call.HalfArg(1), w = call.HalfArg(2);
     Prices p;
     if (f < 0 || g <= 0 || w <= 0 || !LoadPrices(call, &p)) return IndicatorInvalid();
-    return call.Finish(RunChain(p, f, g, w, 1, 2).k);
+    return WriteChain(call, p, Chain(f, g, w, 1, 2));
 }
 
 CalcValue ZmtkjRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 3, true);
     if (!c.ok) return IndicatorInvalid();
-    return c.call.Finish(RunChain(c.prices, c.f, c.g, 1, c.dn, 3).d);
+    return WriteChain(c.call, c.prices, Chain(c.f, c.g, 1, c.dn, 3));
 }
 
 CalcValue ZmtkkRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 3, true);
     if (!c.ok) return IndicatorInvalid();
-    return c.call.Finish(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j);
+    return WriteChain(c.call, c.prices, Chain(c.f, c.g, 1, c.dn, 4));
 }
 
 CalcValue ZmtklRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
@@ -92,23 +86,21 @@ CalcValue ZmtklRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     if (!c.ok) return IndicatorInvalid();
     // A mean longer than the series starts past its end: no bar either way.
     const int64_t m = std::min<int64_t>(c.fourth, c.call.bars() + 1);
-    return c.call.Finish(TrailingMean(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, m, m - 1));
+    return c.call.Finish(TrailingMean(ChainStage(c.prices, Chain(c.f, c.g, 1, c.dn, 4)), m, m - 1));
 }
 
 CalcValue ZmtkpRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 4, true);
     if (!c.ok) return IndicatorInvalid();
-    return c.call.Finish(ExpAverage(RunChain(c.prices, c.f, c.g, 1, c.dn, 4).j, static_cast<double>(c.fourth)));
+    return c.call.Finish(ExpAverage(ChainStage(c.prices, Chain(c.f, c.g, 1, c.dn, 4)), static_cast<double>(c.fourth)));
 }
 
 CalcValue ZmtkasRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     ChainCall c(formula, args, series, status, 4, false);
     if (!c.ok) return IndicatorInvalid();
-    const int64_t s = c.fourth;
-    Chain chain = RunChain(c.prices, c.f, c.g, 1, c.dn, static_cast<int>(std::min<int64_t>(s, 4)));
-    const Bars none(static_cast<size_t>(c.call.bars()), kInvalidValue);
-    const Bars* pick[] = {&chain.rsv, &chain.k, &chain.d, &chain.j};
-    return c.call.Finish(s <= 4 ? *pick[s - 1] : none);
+    // Past the last stage every bar is invalid.
+    const int stage = c.fourth <= 4 ? static_cast<int>(c.fourth) : 0;
+    return WriteChain(c.call, c.prices, Chain(c.f, c.g, 1, c.dn, stage));
 }
 
 CalcValue ZmtkauRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {

@@ -1,9 +1,11 @@
 // The window high and low of the indicator family against a scan of every window in bar order,
 // bit for bit: equal values of either sign of zero (the earliest is kept), the low sentinel and
-// the invalid value, values beyond them, and windows from none to longer than the series.
+// the invalid value, values beyond them, NaN, and windows from none to longer than the series.
+// Every other series holds no -0.0, so that short windows take the folded path.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 #include "formula/engine/ElementPool.h"
@@ -26,16 +28,18 @@ std::vector<double> ScanWindows(const std::vector<double>& x, int64_t len, bool 
 }
 
 TEST(IndicatorBlocks, WindowHighAndLowAreTheScansBitForBit) {
-    const double specials[] = {0.0, -0.0, kLowSentinel, kInvalidValue, -3e9, 3e9, 1.5, -1.5};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double specials[] = {0.0, kLowSentinel, kInvalidValue, -3e9, 3e9, 1.5, -1.5, nan, -0.0};
     std::mt19937 random(20261217u);
     ElementPoolScope pool;
     for (int round = 0; round < 40; ++round) {
-        const size_t count = 1 + random() % 60;
+        const size_t count = 1 + random() % 90;
+        const unsigned kinds = round % 2 == 0 ? 8 : 9;
         std::vector<double> values(count);
         Bars bars(count, 0.0);
         for (size_t i = 0; i < count; ++i) {
             // Few distinct values, so that windows hold many equal ones.
-            values[i] = random() % 3 == 0 ? specials[random() % 8] : static_cast<double>(random() % 5) - 2.0;
+            values[i] = random() % 3 == 0 ? specials[random() % kinds] : static_cast<double>(random() % 5) - 2.0;
             bars[i] = values[i];
         }
         for (int64_t len : {-1, 0, 1, 2, 3, 7, 59, 61, 1000}) {
