@@ -91,32 +91,32 @@ double LowestOf(const Bars& x, size_t from, size_t to) {
     return best;
 }
 
+// From bar from on: the highest (lowest) of x over the last len bars, none before bar from; the
+// window high's (low's) candidates, so an invalid bar is the highest of its windows.
+Bars FromBar(const Bars& x, int32_t from, int64_t len, bool highest) {
+    const int32_t n = static_cast<int32_t>(x.size());
+    Bars out(x.size(), kInvalidValue);
+    if (n <= from) return out;
+    const Bars tail = Bars::Lent(x.data() + from, static_cast<size_t>(n - from));
+    const Bars extreme = highest ? WindowHigh(tail, len) : WindowLow(tail, len);
+    for (int32_t i = from; i < n; ++i) out[i] = extreme[static_cast<size_t>(i - from)];
+    return out;
+}
+
 }  // namespace
 
 CalcValue ZmtkqRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     IndicatorCall call(formula, args, series, status, 0);
     Ohlc p;
     if (!call.ok() || !LoadOhlc(call, &p, true)) return IndicatorInvalid();
-    const Bars a = ShortMean(FourPrice(p), 4, 0.2);
-    Bars out(a.size(), kInvalidValue);
-    for (int32_t i = 4; i < static_cast<int32_t>(a.size()); ++i) {
-        double best = kLowSentinel;
-        for (int32_t j = std::max(4, i - 57); j <= i; ++j)
-            if (a[j] != kLowSentinel && a[j] > best) best = a[j];
-        if (best != kLowSentinel) out[i] = best;
-    }
-    return call.Finish(out);
+    return call.Finish(FromBar(ShortMean(FourPrice(p), 4, 0.2), 4, 58, true));
 }
 
 CalcValue ZmtkrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     IndicatorCall call(formula, args, series, status, 0);
     Ohlc p;
     if (!call.ok() || !LoadOhlc(call, &p, true)) return IndicatorInvalid();
-    const Bars a = ShortMean(FourPrice(p), 5, 0.16666666666666666);
-    Bars out(a.size(), kInvalidValue);
-    for (int32_t i = 5; i < static_cast<int32_t>(a.size()); ++i)
-        out[i] = LowestOf(a, static_cast<size_t>(std::max(5, i - 87)), static_cast<size_t>(i));
-    return call.Finish(out);
+    return call.Finish(FromBar(ShortMean(FourPrice(p), 5, 0.16666666666666666), 5, 88, false));
 }
 
 CalcValue ZmtktRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
