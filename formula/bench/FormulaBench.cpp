@@ -231,24 +231,37 @@ void LoadBars(CZqDataSource& source, const std::vector<int32_t>& records, int co
         for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) source.LookupSeries(key);
 }
 
+// The list of a run's lines keeps its storage from run to run, as a chart keeps its list of
+// lines, so that the harness's own allocation is not timed with the engine's work.
+std::vector<std::unique_ptr<IndicatorLine>>& RunLines() {
+    static std::vector<std::unique_ptr<IndicatorLine>> lines;
+    return lines;
+}
+
 // Every variable and output line of the formula, in order, as the main program runs them: a
-// line references the earlier ones through their calculated elements, so all stay alive. True
-// when the last line ends on a computed (valid) bar, which goes to *lastValue when given.
+// line references the earlier ones through their calculated elements, so all stay alive until
+// the run ends. True when the last line ends on a computed (valid) bar, which goes to
+// *lastValue when given.
 bool RunFormula(CExpression& formula, double* lastValue = nullptr) {
     CExpressionMap* variables = formula.GetVariableMap();
     if (variables == nullptr) return false;
-    std::vector<std::unique_ptr<IndicatorLine>> lines;
+    std::vector<std::unique_ptr<IndicatorLine>>& lines = RunLines();
     for (int i = 0; i < variables->GetOrderCount(); ++i) {
         auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
         if (entry == nullptr) continue;
         lines.push_back(std::make_unique<IndicatorLine>());
         entry->Calculate(lines.back().get(), 0, 0, nullptr);
     }
-    if (lines.empty()) return false;
-    const IndicatorLine& last = *lines.back();
-    if (last.elements == nullptr || last.count <= 0) return false;
-    if (lastValue != nullptr) *lastValue = last.elements[last.count - 1].value;
-    return !IsInvalidValue(last.elements[last.count - 1].value);
+    bool valid = false;
+    if (!lines.empty()) {
+        const IndicatorLine& last = *lines.back();
+        if (last.elements != nullptr && last.count > 0) {
+            if (lastValue != nullptr) *lastValue = last.elements[last.count - 1].value;
+            valid = !IsInvalidValue(last.elements[last.count - 1].value);
+        }
+    }
+    lines.clear();
+    return valid;
 }
 
 // A screening's run of a condition: the whole formula planned across its lines, each earlier
