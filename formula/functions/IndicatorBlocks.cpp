@@ -1,6 +1,7 @@
 #include "formula/functions/IndicatorBlocks.h"
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <vector>
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/functions/ShortWindowExtremes.h"
@@ -82,12 +83,81 @@ Bars WindowHigh(const Bars& x, int64_t len) {
 Bars WindowLow(const Bars& x, int64_t len) {
     return SlidingExtreme(x, len, [](double a, double b) { return a < b; }, kInvalidValue, false);
 }
+namespace {
+
+// The widest mean laid out in a block of plain doubles, and the bars of a block.
+constexpr int64_t kLaneMeanWindow = 256;
+constexpr int64_t kLaneMeanBlock = 512;
+
+// Bar i of TrailingMean: invalid where x is.
+inline void WriteMean(const Bars& x, int64_t i, double mean, Bars* out) {
+    (*out)[static_cast<size_t>(i)] = IsValidBar(x[static_cast<size_t>(i)]) ? Checked(mean) : kInvalidValue;
+}
+
+// TrailingMean's bars [from, n) (from >= len - 1: every window within the series), two adjacent
+// windows to an SSE2 register and eight windows at a time. A block's elements are laid out as
+// plain doubles, +0.0 for an invalid one: each lane adds its own window in bar order from +0.0,
+// so the sum is never -0.0 and adding +0.0 is what skipping the element does; a pair is divided
+// at once. The same IEEE operations on every bar.
+void WriteTrailingMeans(const Bars& x, int64_t len, int64_t from, Bars* out) {
+    alignas(16) double values[kLaneMeanBlock + kLaneMeanWindow];
+    const int64_t n = static_cast<int64_t>(x.size());
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(len));
+    for (int64_t block = from; block < n; block += kLaneMeanBlock) {
+        const int64_t blockEnd = std::min(n, block + kLaneMeanBlock);
+        const int64_t base = block - len + 1;  // the first element the block's windows read
+        for (int64_t k = 0; k < blockEnd - base; ++k) {
+            const double v = x[static_cast<size_t>(base + k)];
+            values[k] = IsValidBar(v) ? v : 0.0;
+        }
+        int64_t i = block;
+        // Eight windows at once, so that four chains of additions overlap.
+        for (; i + 7 < blockEnd; i += 8) {
+            const double* w = values + (i - len + 1 - base);
+            __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+            for (int64_t k = 0; k < len; ++k) {
+                s0 = _mm_add_pd(s0, _mm_loadu_pd(w + k));
+                s1 = _mm_add_pd(s1, _mm_loadu_pd(w + k + 2));
+                s2 = _mm_add_pd(s2, _mm_loadu_pd(w + k + 4));
+                s3 = _mm_add_pd(s3, _mm_loadu_pd(w + k + 6));
+            }
+            alignas(16) double mean[8];
+            _mm_store_pd(mean, _mm_div_pd(s0, divisor));
+            _mm_store_pd(mean + 2, _mm_div_pd(s1, divisor));
+            _mm_store_pd(mean + 4, _mm_div_pd(s2, divisor));
+            _mm_store_pd(mean + 6, _mm_div_pd(s3, divisor));
+            for (int t = 0; t < 8; ++t) WriteMean(x, i + t, mean[t], out);
+        }
+        for (; i + 1 < blockEnd; i += 2) {
+            const double* w = values + (i - len + 1 - base);
+            __m128d sum = _mm_setzero_pd();
+            for (int64_t k = 0; k < len; ++k) sum = _mm_add_pd(sum, _mm_loadu_pd(w + k));
+            alignas(16) double mean[2];
+            _mm_store_pd(mean, _mm_div_pd(sum, divisor));
+            WriteMean(x, i, mean[0], out);
+            WriteMean(x, i + 1, mean[1], out);
+        }
+        if (i < blockEnd) {
+            const double* w = values + (i - len + 1 - base);
+            double sum = 0;
+            for (int64_t k = 0; k < len; ++k) sum += w[k];
+            WriteMean(x, i, sum / static_cast<double>(len), out);
+        }
+    }
+}
+
+}  // namespace
+
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
     const int64_t n = static_cast<int64_t>(x.size());
     if (len <= 0) return Bars(x.size(), kInvalidValue);
     Bars out = Bars::Unfilled(x.size());
     const int64_t first = std::min(std::max<int64_t>(start, 0), n);
     for (int64_t i = 0; i < first; ++i) out[i] = kInvalidValue;
+    if (first >= len - 1 && len <= kLaneMeanWindow) {
+        WriteTrailingMeans(x, len, first, &out);
+        return out;
+    }
     for (int64_t i = first; i < n; ++i) {
         out[i] = kInvalidValue;
         if (!IsValidBar(x[i])) continue;
@@ -96,6 +166,16 @@ Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
             if (IsValidBar(x[j])) sum += x[j];
         out[i] = Checked(sum / static_cast<double>(len));
     }
+    return out;
+}
+
+Bars WindowExtremeFrom(const Bars& x, int64_t from, int64_t len, bool highest) {
+    const int64_t n = static_cast<int64_t>(x.size());
+    Bars out(x.size(), kInvalidValue);
+    if (from < 0 || n <= from) return out;
+    const Bars tail = Bars::Lent(x.data() + from, static_cast<size_t>(n - from));
+    const Bars extreme = highest ? WindowHigh(tail, len) : WindowLow(tail, len);
+    for (int64_t i = from; i < n; ++i) out[static_cast<size_t>(i)] = extreme[static_cast<size_t>(i - from)];
     return out;
 }
 

@@ -17,6 +17,9 @@ Bars WindowLow(const Bars& x, int64_t len);
 // From bar start on: the valid values of the window summed and divided by len; invalid where
 // x[i] is.
 Bars TrailingMean(const Bars& x, int64_t len, int64_t start);
+// From bar from on: WindowHigh (WindowLow) of len bars over the bars from bar from, so that no
+// window reaches before it; invalid before it.
+Bars WindowExtremeFrom(const Bars& x, int64_t from, int64_t len, bool highest);
 // Exponential average of period p: ((p - 1) s + 2x) / (p + 1).
 Bars ExpAverage(const Bars& x, double p);
 // Weighted smoothing: ((m - w) s + w x) / m.

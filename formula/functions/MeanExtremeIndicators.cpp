@@ -30,19 +30,10 @@ CalcValue MeanExtreme(CExpression* formula, FormulaArgs* args, FormulaSeries* se
     const int64_t h = std::min<int64_t>(call.HalfArg(0), n + 1), l = std::min<int64_t>(call.HalfArg(1), n);
     Bars price;
     if (h < 0 || l < 0 || !call.Load(high ? kSeriesHigh : kSeriesLow, &price)) return IndicatorInvalid();
-    Bars out(price.size(), kInvalidValue);
     // A mean of no bars has no value: nothing before bar 0 is read or written.
-    if (h == 0 || l == 0) return call.Finish(out);
-    const Bars m = TrailingMean(price, h, h - 1);
-    for (int64_t i = h - 1; i < n; ++i) {
-        double best = high ? kLowSentinel : kInvalidValue;
-        for (int64_t j = std::max(h - 1, i - l + 1); j <= i; ++j) {
-            if (high && m[j] != kLowSentinel && m[j] > best) best = m[j];
-            if (!high && IsValidBar(m[j]) && m[j] < best) best = m[j];
-        }
-        if (best != kLowSentinel) out[i] = best;
-    }
-    return call.Finish(out);
+    if (h == 0 || l == 0) return call.Finish(Bars(price.size(), kInvalidValue));
+    // The extremes of the means from the first mean on: no window reaches before it.
+    return call.Finish(WindowExtremeFrom(TrailingMean(price, h, h - 1), h - 1, l, high));
 }
 
 }  // namespace

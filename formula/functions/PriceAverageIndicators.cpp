@@ -91,32 +91,20 @@ double LowestOf(const Bars& x, size_t from, size_t to) {
     return best;
 }
 
-// From bar from on: the highest (lowest) of x over the last len bars, none before bar from; the
-// window high's (low's) candidates, so an invalid bar is the highest of its windows.
-Bars FromBar(const Bars& x, int32_t from, int64_t len, bool highest) {
-    const int32_t n = static_cast<int32_t>(x.size());
-    Bars out(x.size(), kInvalidValue);
-    if (n <= from) return out;
-    const Bars tail = Bars::Lent(x.data() + from, static_cast<size_t>(n - from));
-    const Bars extreme = highest ? WindowHigh(tail, len) : WindowLow(tail, len);
-    for (int32_t i = from; i < n; ++i) out[i] = extreme[static_cast<size_t>(i - from)];
-    return out;
-}
-
 }  // namespace
 
 CalcValue ZmtkqRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     IndicatorCall call(formula, args, series, status, 0);
     Ohlc p;
     if (!call.ok() || !LoadOhlc(call, &p, true)) return IndicatorInvalid();
-    return call.Finish(FromBar(ShortMean(FourPrice(p), 4, 0.2), 4, 58, true));
+    return call.Finish(WindowExtremeFrom(ShortMean(FourPrice(p), 4, 0.2), 4, 58, true));
 }
 
 CalcValue ZmtkrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
     IndicatorCall call(formula, args, series, status, 0);
     Ohlc p;
     if (!call.ok() || !LoadOhlc(call, &p, true)) return IndicatorInvalid();
-    return call.Finish(FromBar(ShortMean(FourPrice(p), 5, 0.16666666666666666), 5, 88, false));
+    return call.Finish(WindowExtremeFrom(ShortMean(FourPrice(p), 5, 0.16666666666666666), 5, 88, false));
 }
 
 CalcValue ZmtktRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status) {
