@@ -92,6 +92,42 @@ TEST_F(WindowRoutines, MaPerBarPeriod) {
         << "a constant over a per-bar period is not averaged";
 }
 
+// Every constant period, short and wide, against the window's sum in bar order divided by the
+// period, bit for bit: gaps longer than a window, both zeros, NaN, infinities, over blocks of bars.
+TEST_F(WindowRoutines, MeansOfConstantPeriodsAreTheBarOrderSumsBitForBit) {
+    const double specials[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(), 1e308, -1e308};
+    std::mt19937 random(20261219u);
+    Values x(1300);
+    for (size_t i = 0; i < x.size(); ++i) {
+        // A gap of 300 bars, then runs of a few invalid bars among prices.
+        const bool run = i > 0 && x[i - 1] == INV && random() % 4 != 0;
+        x[i] = (i >= 700 && i < 1000) || run ? INV
+               : random() % 11 == 0          ? (random() % 5 == 0 ? specials[random() % 6] : INV)
+                                             : static_cast<double>(random() % 20000) / 7.0;
+    }
+    RoutineKit kit(static_cast<int32_t>(x.size()));
+    int64_t firstValid = 0;
+    while (x[static_cast<size_t>(firstValid)] == INV) ++firstValid;
+    for (int64_t e : {2, 5, 8, 9, 20, 60, 64, 65, 120, 256, 257}) {
+        const Values got = kit.RunSeries(&MaRoutine, {kit.Series(x), kit.Const(static_cast<double>(e))});
+        ASSERT_EQ(x.size(), got.size());
+        for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
+            double want = INV;
+            if (i >= firstValid + e - 1) {
+                double sum = 0;
+                bool any = false;
+                for (int64_t j = i - e + 1; j <= i; ++j)
+                    if (x[static_cast<size_t>(j)] != INV) sum += x[static_cast<size_t>(j)], any = true;
+                if (any) want = sum / static_cast<double>(e);
+            }
+            const double have = got[static_cast<size_t>(i)];
+            ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want)) << "MA(X," << e << ") bar " << i << ": " << want
+                                                                 << " against " << have;
+        }
+    }
+}
+
 TEST_F(WindowRoutines, ExtremesAndDistances) {
     RoutineKit kit;
     const Values gap5 = {5, 3, 4, 1, 2, INV, 6, 7, 8, 9};
