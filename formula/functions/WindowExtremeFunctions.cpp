@@ -1,4 +1,5 @@
 #include "formula/functions/WindowExtremeFunctions.h"
+#include <vector>
 #include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
@@ -141,6 +142,50 @@ void ConstantPeriodExtreme(const CalcValue* xs, int32_t count, double period, Ca
         SlidingExtreme<kHighest>(xs, count, period, out, from, to);
 }
 
+// HHVBARS and LLVBARS over a constant period (0 < period < end) for bars [first, end). The
+// candidates no later one beats wait in a ring, oldest first: the front is the window's extreme,
+// and of equal ones the earliest, the one the scan in bar order keeps, so the bars back to it are
+// the scan's distance. Invalid elements are no candidates, nor NaN, which beats nothing.
+template <bool kHighest>
+void WriteSlidingDistances(const CalcValue* xs, double period, CalcValue* out, int32_t first, int32_t end) {
+    constexpr ExtremeKind kind = {kHighest, true};
+    // A window holds at most the period's bars and one more (0 < period < end).
+    const int64_t capacity = (period >= 1.0 ? TruncateToInt64(period) + 2 : 1) + 1;
+    constexpr int64_t kLocal = 256;
+    int32_t local[kLocal];
+    std::vector<int32_t> spacious;
+    int32_t* ring = local;
+    if (capacity > kLocal) {
+        spacious.resize(static_cast<size_t>(capacity));
+        ring = spacious.data();
+    }
+    int64_t front = 0, size = 0;
+    auto at = [&](int64_t k) -> int32_t& {
+        const int64_t p = front + k;
+        return ring[p < capacity ? p : p - capacity];
+    };
+    int64_t next = -1;  // the next element to take in; -1 before the first window
+    for (int32_t i = first; i < end; ++i) {
+        const int64_t start = WindowStart(kind, i, period);
+        if (start < 0) {
+            out[i].value = kInvalidValue;
+            continue;
+        }
+        if (next < 0) next = start;
+        for (; next <= i; ++next) {
+            const double v = xs[next].value;
+            if (IsInvalidValue(v) || !kind.Beats(v, kind.StartValue())) continue;
+            while (size > 0 && kind.Beats(v, xs[at(size - 1)].value)) --size;
+            at(size++) = static_cast<int32_t>(next);
+        }
+        while (size > 0 && at(0) < start) {
+            front = front + 1 < capacity ? front + 1 : 0;
+            --size;
+        }
+        out[i].value = size > 0 ? static_cast<double>(i - at(0)) : kInvalidValue;
+    }
+}
+
 // HHV, LLV, HHVBARS and LLVBARS (X, N), the roles exchanged for a constant first argument.
 // Every bar is written: bars before the data's first valid one, bars whose window starts before
 // bar 0, bars with an invalid per-bar period and bars past the data get the invalid value.
@@ -164,7 +209,10 @@ struct ExtremeKernel {
             WriteInvalid(out, from, first);
             if (!kDistance) {
                 ConstantPeriodExtreme<kHighest>(in.x, in.xCount, in.constant, out, first, end);
+            } else if (in.constant > 0.0 && in.constant < static_cast<double>(end)) {
+                WriteSlidingDistances<kHighest>(in.x, in.constant, out, first, end);
             } else {
+                // Windows from bar 0 grow by a bar a step.
                 RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
                 for (int32_t i = first; i < end; ++i)
                     out[i].value = BarValue(kKind, in.x, in.xCount, i, in.constant, running);

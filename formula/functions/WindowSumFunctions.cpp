@@ -58,8 +58,39 @@ struct WindowTotalKernel {
         // i - N + 1 truncated toward zero, so SUM(X, 2.5) spans three bars at bar 2.
         const double n = in.constant;
         const int64_t first = TruncateToInt64(in.FirstValidX() + (n > 1.0 ? n : 1.0) - 1.0);
-        for (int64_t i = from > first ? from : first; i < to && i < in.xCount; ++i)
+        const int64_t end = to < in.xCount ? to : in.xCount;
+        if (kCounting) {
+            WriteSlidingCounts(in.x, n, from > first ? from : first, end, out);
+            return;
+        }
+        for (int64_t i = from > first ? from : first; i < end; ++i)
             out[i].value = WindowTotal(in, ConstantWindowStart(i, n), i, running);
+    }
+
+    // COUNT over a constant period for bars [from, end): a window's start never moves back, so
+    // the count goes from bar to bar, the bar coming in added and those leaving taken off. A
+    // count is a whole number, exact in a double, so each bar gets what a fresh count gives.
+    static void WriteSlidingCounts(const CalcValue* x, double n, int64_t from, int64_t end, CalcValue* out) {
+        auto counts = [x](int64_t p) -> int64_t {
+            const double v = x[p].value;
+            return !IsInvalidValue(v) && v != 0.0 ? 1 : 0;
+        };
+        int64_t count = 0, low = 0, high = -1;  // the counted window [low, high]
+        bool counting = false;
+        for (int64_t i = from; i < end; ++i) {
+            int64_t start = ConstantWindowStart(i, n);
+            if (start < 0) start = 0;
+            // A window that starts past the counted bars is counted afresh (an empty one past i).
+            if (!counting || start > high + 1) {
+                low = start;
+                high = start - 1;
+                count = 0;
+                counting = true;
+            }
+            while (high < i) count += counts(++high);
+            while (low < start) count -= counts(low++);
+            out[i].value = static_cast<double>(count);
+        }
     }
 
     static int64_t ConstantWindowStart(int64_t i, double n) {

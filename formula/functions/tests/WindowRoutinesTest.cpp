@@ -128,6 +128,45 @@ TEST_F(WindowRoutines, MeansOfConstantPeriodsAreTheBarOrderSumsBitForBit) {
     }
 }
 
+// HHVBARS and LLVBARS over constant periods against the scan in bar order: few distinct values
+// (ties, the earliest counting), both zeros, NaN, the sentinels and values past them, invalid runs.
+TEST_F(WindowRoutines, DistancesOfConstantPeriodsAreTheScansBitForBit) {
+    const double specials[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(), kLowSentinel, -3e9, 3e9, INV};
+    std::mt19937 random(20261220u);
+    Values x(1300);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const bool run = i > 0 && x[i - 1] == INV && random() % 3 != 0;
+        x[i] = run ? INV : random() % 6 == 0 ? specials[random() % 7] : static_cast<double>(random() % 7);
+    }
+    RoutineKit kit(static_cast<int32_t>(x.size()));
+    int64_t firstValid = 0;
+    while (x[static_cast<size_t>(firstValid)] == INV) ++firstValid;
+    for (bool highest : {true, false}) {
+        for (double period : {0.0, -3.0, 0.5, 1.0, 2.0, 2.5, 10.0, 60.0, 300.0, 5000.0}) {
+            const Values got = kit.RunSeries(highest ? &HhvBarsRoutine : &LlvBarsRoutine,
+                                             {kit.Series(x), kit.Const(period)});
+            ASSERT_EQ(x.size(), got.size());
+            for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
+                double want = INV;
+                const int64_t start = period <= 0 ? 0 : static_cast<int64_t>(static_cast<double>(i) - period + 1.0);
+                if (i >= firstValid && start >= 0 && static_cast<double>(i) - period + 1.0 > -1.0) {
+                    double extreme = highest ? kLowSentinel : INV, bars = 0;
+                    for (int64_t p = start; p <= i; ++p) {
+                        const double v = x[static_cast<size_t>(p)];
+                        if (v != INV && (highest ? v > extreme : v < extreme)) extreme = v, bars = 0;
+                        else if (extreme != (highest ? kLowSentinel : INV)) bars += 1;
+                    }
+                    if (extreme != (highest ? kLowSentinel : INV)) want = bars;
+                }
+                const double have = got[static_cast<size_t>(i)];
+                ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want))
+                    << (highest ? "HHVBARS" : "LLVBARS") << "(X," << period << ") bar " << i << ": " << want
+                    << " against " << have;
+            }
+        }
+    }
+}
+
 TEST_F(WindowRoutines, ExtremesAndDistances) {
     RoutineKit kit;
     const Values gap5 = {5, 3, 4, 1, 2, INV, 6, 7, 8, 9};
