@@ -5,6 +5,7 @@
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/WindowSumBlock.h"
 
 namespace {
 
@@ -24,90 +25,13 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     return any ? sum / static_cast<double>(e) : kInvalidValue;
 }
 
-// The widest window laid out in a block of plain doubles; wider ones go bar by bar. Up to
-// kPairedWindow bars a window's additions are short enough to overlap from pair to pair.
-constexpr int64_t kBlockWindow = 256;
-constexpr int64_t kPairedWindow = 8;
-constexpr int32_t kMeanBlock = 512;
-
-// A block of WindowMean's bars laid out as plain doubles, +0.0 for an invalid element as
-// WindowMean adds it, so that each SSE2 lane sums its own window in the same bar order and a pair
-// is divided at once: the same IEEE operations on each bar. The valid elements are counted on as
-// they are laid out, so a window without one is found without a test per element.
-struct MeanBlock {
-    alignas(16) double values[kMeanBlock + kBlockWindow];
-    int32_t counted[kMeanBlock + kBlockWindow + 1];
-    int64_t base = 0;  // the bar of values[0]
-    int64_t e = 0;
-    bool allValid = true;
-
-    void Lay(const CalcValue* x, int64_t first, int32_t end, int64_t period) {
-        base = first;
-        e = period;
-        const int32_t length = static_cast<int32_t>(end - base);
-        counted[0] = 0;
-        for (int32_t k = 0; k < length; ++k) {
-            const double v = x[base + k].value;
-            const bool valid = !IsInvalidValue(v);
-            values[k] = valid ? v : 0.0;
-            counted[k + 1] = counted[k] + (valid ? 1 : 0);
-        }
-        allValid = counted[length] == length;
-    }
-    // The first element of the window ending at bar i.
-    const double* Window(int32_t i) const { return values + (i - base) - (e - 1); }
-    // Bars i and i + 1 from their sums: each invalid when its window holds no valid element.
-    void Store(int32_t i, __m128d sum, __m128d divisor, CalcValue* out) const {
-        __m128d mean = _mm_div_pd(sum, divisor);
-        if (!allValid) {
-            const int32_t q = static_cast<int32_t>(i - base);
-            const bool first = counted[q + 1] != counted[q + 1 - e];
-            const bool second = counted[q + 2] != counted[q + 2 - e];
-            const __m128d any = _mm_castsi128_pd(_mm_set_epi64x(second ? -1 : 0, first ? -1 : 0));
-            mean = _mm_or_pd(_mm_and_pd(any, mean), _mm_andnot_pd(any, _mm_set1_pd(kInvalidValue)));
-        }
-        _mm_storel_pd(&out[i].value, mean);
-        _mm_storeh_pd(&out[i + 1].value, mean);
-    }
-};
-
-// Bars from i on, eight windows at a time while eight remain before end, so that four chains of
-// additions overlap; answers the first bar left.
-int32_t WriteEightMeans(const MeanBlock& b, int32_t i, int32_t end, __m128d divisor, CalcValue* out) {
-    for (; i + 7 < end; i += 8) {
-        const double* w = b.Window(i);
-        __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-        for (int64_t k = 0; k < b.e; ++k) {
-            s0 = _mm_add_pd(s0, _mm_loadu_pd(w + k));
-            s1 = _mm_add_pd(s1, _mm_loadu_pd(w + k + 2));
-            s2 = _mm_add_pd(s2, _mm_loadu_pd(w + k + 4));
-            s3 = _mm_add_pd(s3, _mm_loadu_pd(w + k + 6));
-        }
-        b.Store(i, s0, divisor, out);
-        b.Store(i + 2, s1, divisor, out);
-        b.Store(i + 4, s2, divisor, out);
-        b.Store(i + 6, s3, divisor, out);
-    }
-    return i;
-}
-
-// WindowMean for bars [from, to), block by block: a short window's pairs overlap one another
-// by themselves, a wider one's go eight windows at a time.
+// WindowMean for bars [from, to) over a window of 2 to WindowSumBlock::kMaxWindow bars: the pairs
+// of sums are divided at once, the same IEEE operations on each bar.
 void WriteWindowMeans(const CalcValue* x, CalcValue* out, int32_t from, int32_t to, int64_t e) {
-    MeanBlock b;
     const __m128d divisor = _mm_set1_pd(static_cast<double>(e));
-    for (int32_t block = from; block < to; block += kMeanBlock) {
-        const int32_t blockEnd = to - block > kMeanBlock ? block + kMeanBlock : to;
-        b.Lay(x, block - e + 1, blockEnd, e);
-        int32_t i = e > kPairedWindow ? WriteEightMeans(b, block, blockEnd, divisor, out) : block;
-        for (; i + 1 < blockEnd; i += 2) {
-            const double* w = b.Window(i);
-            __m128d sum = _mm_setzero_pd();
-            for (int64_t k = 0; k < e; ++k) sum = _mm_add_pd(sum, _mm_loadu_pd(w + k));
-            b.Store(i, sum, divisor, out);
-        }
-        if (i < blockEnd) out[i].value = WindowMean(x, i, e);
-    }
+    WriteWindowSums(
+        x, out, from, to, e, [divisor](__m128d sum) { return _mm_div_pd(sum, divisor); },
+        [x, e](int32_t i) { return WindowMean(x, i, e); });
 }
 
 // MA(X, N): the mean of the last N bars; MA does not exchange its roles (a constant averaged
@@ -139,7 +63,7 @@ struct MaKernel {
         WriteInvalid(out, from, start);
         if (e == 1) {
             for (int32_t i = start; i < end; ++i) out[i].value = xs[i].value;
-        } else if (e <= kBlockWindow) {
+        } else if (e <= WindowSumBlock::kMaxWindow) {
             WriteWindowMeans(xs, out, start, end, e);
         } else {
             for (int32_t i = start; i < end; ++i) out[i].value = WindowMean(xs, i, e);

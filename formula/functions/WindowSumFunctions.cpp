@@ -2,6 +2,7 @@
 #include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/WindowSumBlock.h"
 
 namespace {
 
@@ -63,8 +64,21 @@ struct WindowTotalKernel {
             WriteSlidingCounts(in.x, n, from > first ? from : first, end, out);
             return;
         }
-        for (int64_t i = from > first ? from : first; i < end; ++i)
-            out[i].value = WindowTotal(in, ConstantWindowStart(i, n), i, running);
+        int64_t i = from > first ? from : first;
+        // A whole period's windows start after bar 0 from bar n on: summed in lanes.
+        const int64_t lanesFrom = n >= 2.0 && n <= static_cast<double>(WindowSumBlock::kMaxWindow) &&
+                                          n == static_cast<double>(static_cast<int64_t>(n))
+                                      ? static_cast<int64_t>(n)
+                                      : end;
+        for (; i < end && i < lanesFrom; ++i) out[i].value = WindowTotal(in, ConstantWindowStart(i, n), i, running);
+        if (i < end) {
+            const int64_t e = static_cast<int64_t>(n);
+            WriteWindowSums(
+                in.x, out, static_cast<int32_t>(i), static_cast<int32_t>(end), e, [](__m128d sum) { return sum; },
+                [&in, e](int32_t bar) {
+                    return ScanWindow(WindowAccumulator(kCounting), in.x, in.xCount, bar - e + 1, bar);
+                });
+        }
     }
 
     // COUNT over a constant period for bars [from, end): a window's start never moves back, so

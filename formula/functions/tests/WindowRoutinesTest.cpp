@@ -92,9 +92,10 @@ TEST_F(WindowRoutines, MaPerBarPeriod) {
         << "a constant over a per-bar period is not averaged";
 }
 
-// Every constant period, short and wide, against the window's sum in bar order divided by the
-// period, bit for bit: gaps longer than a window, both zeros, NaN, infinities, over blocks of bars.
-TEST_F(WindowRoutines, MeansOfConstantPeriodsAreTheBarOrderSumsBitForBit) {
+// MA and SUM over every constant period, short and wide, against the window's sum in bar order
+// (divided by the period for MA), bit for bit: gaps longer than a window, both zeros, NaN,
+// infinities, over blocks of bars.
+TEST_F(WindowRoutines, ConstantPeriodWindowsAreTheBarOrderSumsBitForBit) {
     const double specials[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity(), 1e308, -1e308};
     std::mt19937 random(20261219u);
@@ -109,21 +110,24 @@ TEST_F(WindowRoutines, MeansOfConstantPeriodsAreTheBarOrderSumsBitForBit) {
     RoutineKit kit(static_cast<int32_t>(x.size()));
     int64_t firstValid = 0;
     while (x[static_cast<size_t>(firstValid)] == INV) ++firstValid;
-    for (int64_t e : {2, 5, 8, 9, 20, 60, 64, 65, 120, 256, 257}) {
-        const Values got = kit.RunSeries(&MaRoutine, {kit.Series(x), kit.Const(static_cast<double>(e))});
-        ASSERT_EQ(x.size(), got.size());
-        for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
-            double want = INV;
-            if (i >= firstValid + e - 1) {
-                double sum = 0;
-                bool any = false;
-                for (int64_t j = i - e + 1; j <= i; ++j)
-                    if (x[static_cast<size_t>(j)] != INV) sum += x[static_cast<size_t>(j)], any = true;
-                if (any) want = sum / static_cast<double>(e);
+    for (bool mean : {true, false}) {
+        for (int64_t e : {2, 5, 8, 9, 20, 60, 64, 65, 120, 256, 257}) {
+            const Values got =
+                kit.RunSeries(mean ? &MaRoutine : &SumRoutine, {kit.Series(x), kit.Const(static_cast<double>(e))});
+            ASSERT_EQ(x.size(), got.size());
+            for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
+                double want = INV;
+                if (i >= firstValid + e - 1) {
+                    double sum = 0;
+                    bool any = false;
+                    for (int64_t j = i - e + 1 < 0 ? 0 : i - e + 1; j <= i; ++j)
+                        if (x[static_cast<size_t>(j)] != INV) sum += x[static_cast<size_t>(j)], any = true;
+                    if (any) want = mean ? sum / static_cast<double>(e) : sum;
+                }
+                const double have = got[static_cast<size_t>(i)];
+                ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want))
+                    << (mean ? "MA" : "SUM") << "(X," << e << ") bar " << i << ": " << want << " against " << have;
             }
-            const double have = got[static_cast<size_t>(i)];
-            ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want)) << "MA(X," << e << ") bar " << i << ": " << want
-                                                                 << " against " << have;
         }
     }
 }
