@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/MovingAverageFunctions.h"
 #include "formula/functions/WindowExtremeFunctions.h"
+#include "formula/functions/WeightedAverageFunctions.h"
 #include "formula/functions/WindowSumFunctions.h"
 #include "formula/functions/tests/CoreRoutineKit.h"
 
@@ -92,9 +94,8 @@ TEST_F(WindowRoutines, MaPerBarPeriod) {
         << "a constant over a per-bar period is not averaged";
 }
 
-// MA and SUM over every constant period, short and wide, against the window's sum in bar order
-// (divided by the period for MA), bit for bit: gaps longer than a window, both zeros, NaN,
-// infinities, over blocks of bars.
+// MA, SUM and WMA over every constant period, short and wide, against the window's sums in bar
+// order, bit for bit: gaps longer than a window, both zeros, NaN, infinities, over blocks of bars.
 TEST_F(WindowRoutines, ConstantPeriodWindowsAreTheBarOrderSumsBitForBit) {
     const double specials[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity(), 1e308, -1e308};
@@ -110,23 +111,28 @@ TEST_F(WindowRoutines, ConstantPeriodWindowsAreTheBarOrderSumsBitForBit) {
     RoutineKit kit(static_cast<int32_t>(x.size()));
     int64_t firstValid = 0;
     while (x[static_cast<size_t>(firstValid)] == INV) ++firstValid;
-    for (bool mean : {true, false}) {
+    struct Kind { const char* name; FormulaRoutine routine; };
+    for (const Kind& kind : {Kind{"MA", &MaRoutine}, Kind{"SUM", &SumRoutine}, Kind{"WMA", &WmaRoutine}}) {
+        const std::string name = kind.name;
         for (int64_t e : {2, 5, 8, 9, 20, 60, 64, 65, 120, 256, 257}) {
-            const Values got =
-                kit.RunSeries(mean ? &MaRoutine : &SumRoutine, {kit.Series(x), kit.Const(static_cast<double>(e))});
+            const Values got = kit.RunSeries(kind.routine, {kit.Series(x), kit.Const(static_cast<double>(e))});
             ASSERT_EQ(x.size(), got.size());
             for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
                 double want = INV;
                 if (i >= firstValid + e - 1) {
-                    double sum = 0;
-                    bool any = false;
-                    for (int64_t j = i - e + 1 < 0 ? 0 : i - e + 1; j <= i; ++j)
-                        if (x[static_cast<size_t>(j)] != INV) sum += x[static_cast<size_t>(j)], any = true;
-                    if (any) want = mean ? sum / static_cast<double>(e) : sum;
+                    double sum = 0, weights = 0;
+                    for (int64_t p = 1; p <= e; ++p) {
+                        const double v = x[static_cast<size_t>(i - e + p)];
+                        if (v == INV) continue;
+                        sum += name == "WMA" ? static_cast<double>(p) * v : v;
+                        weights += static_cast<double>(p);
+                    }
+                    if (name == "WMA") want = weights < 1.0 || !std::isfinite(sum / weights) ? INV : sum / weights;
+                    else if (weights > 0) want = name == "MA" ? sum / static_cast<double>(e) : sum;
                 }
                 const double have = got[static_cast<size_t>(i)];
                 ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want))
-                    << (mean ? "MA" : "SUM") << "(X," << e << ") bar " << i << ": " << want << " against " << have;
+                    << name << "(X," << e << ") bar " << i << ": " << want << " against " << have;
             }
         }
     }
