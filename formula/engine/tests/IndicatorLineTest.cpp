@@ -49,4 +49,23 @@ TEST(IndicatorLine, ThreadsShareNoRecordWhereverTheirLinesAreDropped) {
     EXPECT_TRUE(here);
 }
 
+// Threads come and go, each ending with records kept for lines it will never make; the records
+// and the heap stay whole for the threads after them.
+TEST(IndicatorLine, RecordsOfEndedThreadsLeaveTheHeapWhole) {
+    for (int round = 0; round < 12; ++round) {
+        Lines handed;
+        for (int i = 0; i < 30; ++i) handed.push_back(std::make_unique<IndicatorLine>());
+        bool first = false, second = false;
+        std::thread a([&] {
+            handed.clear();
+            first = LinesKeepTheirRecords(2000, 300);
+        });
+        std::thread b([&] { second = LinesKeepTheirRecords(3000, 300); });
+        const bool here = LinesKeepTheirRecords(4000, 300);
+        a.join();
+        b.join();
+        ASSERT_TRUE(first && second && here) << "round " << round;
+    }
+}
+
 }  // namespace

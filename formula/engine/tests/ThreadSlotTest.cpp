@@ -1,0 +1,48 @@
+// A thread's slot object: made on first use, one per thread, deleted once when its thread ends,
+// and the heap left whole however many threads come and go.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
+#include "formula/engine/ThreadSlot.h"
+
+namespace {
+
+std::atomic<int> g_made{0}, g_deleted{0};
+
+struct Counted {
+    int uses = 0;
+    std::vector<int> held;  // heap memory of its own, freed with it
+    Counted() { ++g_made; }
+    ~Counted() { ++g_deleted; }
+};
+
+ThreadSlot<Counted>& CountedSlot() {
+    static ThreadSlot<Counted> slot;
+    return slot;
+}
+
+TEST(ThreadSlot, EachThreadGetsItsOwnObjectAndLetsItGoWhenItEnds) {
+    const int madeBefore = g_made, deletedBefore = g_deleted;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::thread> threads;
+        std::atomic<int> shared{0};
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&shared] {
+                Counted& mine = CountedSlot().Get();
+                if (CountedSlot().Find() != &mine) ++shared;
+                for (int k = 0; k < 100; ++k) mine.held.push_back(k);
+                ++mine.uses;
+                if (CountedSlot().Get().uses != 1) ++shared;
+            });
+        for (std::thread& t : threads) t.join();
+        ASSERT_EQ(0, shared.load()) << "round " << round;
+    }
+    EXPECT_EQ(160, g_made - madeBefore);
+    EXPECT_EQ(160, g_deleted - deletedBefore) << "each ended thread's object is deleted once";
+    // The heap still serves blocks after every thread's object went.
+    std::vector<std::vector<int>> blocks(200, std::vector<int>(50, 7));
+    EXPECT_EQ(7, blocks.back().back());
+}
+
+}  // namespace
