@@ -64,13 +64,21 @@ CalcValue ZmtkxRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     const int64_t n = static_cast<int64_t>(x.size()), m = b - 1;
     const double len = static_cast<double>(b);
     Bars out(x.size(), kInvalidValue);
+    double sy = 0, sx = 0, sxy = 0, sxx = 0;
+    auto add = [&](int64_t j) {
+        if (!IsValidBar(x[j])) return;
+        const double jd = static_cast<double>(j);
+        sy += x[j], sx += jd, sxy += jd * x[j], sxx += jd * jd;
+    };
+    // A window of one point runs from bar 0: its sums grow in bar order, as a fresh scan adds.
+    int64_t grown = 0;
     for (int64_t i = FirstValidBar(x) + m; i < n; ++i) {
+        if (m == 0)
+            for (; grown <= i; ++grown) add(grown);
         if (!IsValidBar(x[i])) continue;
-        double sy = 0, sx = 0, sxy = 0, sxx = 0;
-        for (int64_t j = m == 0 ? 0 : i - m; j <= i; ++j) {
-            if (!IsValidBar(x[j])) continue;
-            const double jd = static_cast<double>(j);
-            sy += x[j], sx += jd, sxy += jd * x[j], sxx += jd * jd;
+        if (m > 0) {
+            sy = sx = sxy = sxx = 0;
+            for (int64_t j = i - m; j <= i; ++j) add(j);
         }
         // Len is the point count even when bars of the window are missing.
         const double slope = (len * sxy - sx * sy) / (len * sxx - sx * sx);
