@@ -1,4 +1,5 @@
 #include "formula/functions/WindowSumFunctions.h"
+#include <cmath>
 #include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
@@ -135,9 +136,36 @@ struct SumBarsKernel {
             int32_t first = FirstValidIndex(in.x, in.xCount);
             first = first < from ? from : first > end ? end : first;
             WriteInvalid(out, from, first);
-            for (int32_t i = first; i < end; ++i) out[i].value = BarsToReach(in.x, i, in.constant);
+            WriteConstantLevel(in.x, in.constant, first, end, out);
         }
         WriteInvalid(out, end > from ? end : from, to);
+    }
+
+    // Bars [first, end) against a constant level. A bar whose level no sum of its bars back can
+    // reach gets no value without the walk back to bar 0, which made a long series quadratic.
+    static void WriteConstantLevel(const CalcValue* xs, double level, int32_t first, int32_t end, CalcValue* out) {
+        // The sums of the positive values and of the magnitudes of bars 0..i.
+        double positive = 0.0, magnitude = 0.0;
+        int32_t summed = 0;
+        for (int32_t i = first; i < end; ++i) {
+            for (; summed <= i; ++summed) {
+                const double v = xs[summed].value;
+                if (IsInvalidValue(v)) continue;
+                positive += v > 0.0 ? v : 0.0;
+                magnitude += std::fabs(v);
+            }
+            out[i].value = Unreachable(level, positive, magnitude, i + 1) ? kInvalidValue : BarsToReach(xs, i, level);
+        }
+    }
+
+    // True when every float sum of n values or fewer among them stays under the level: such a
+    // sum is at most the exact sum of the positive ones plus n * 2^-53 times the magnitudes,
+    // and the computed sums err by as much again; the margin is many times that.
+    static bool Unreachable(double level, double positive, double magnitude, int64_t n) {
+        if (std::isnan(level)) return true;  // no sum compares at or above it
+        if (!std::isfinite(positive) || !std::isfinite(magnitude)) return false;
+        const double slack = 16.0 * static_cast<double>(n) * 0x1p-53;
+        return level > (positive + magnitude * slack) * (1.0 + slack);
     }
 
     static double BarsToReach(const CalcValue* xs, int32_t i, double level) {

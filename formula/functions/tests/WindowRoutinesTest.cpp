@@ -1,6 +1,7 @@
 // Moving averages, window extremes, sums and counts: their partial windows, invalid bars,
 // per-bar periods and exchanged roles.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -133,6 +134,48 @@ TEST_F(WindowRoutines, ConstantPeriodWindowsAreTheBarOrderSumsBitForBit) {
                 const double have = got[static_cast<size_t>(i)];
                 ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want))
                     << name << "(X," << e << ") bar " << i << ": " << want << " against " << have;
+            }
+        }
+    }
+}
+
+// SUMBARS against the walk back from each bar, bit for bit: levels reached, reached only at bar
+// 0, never reached (some just past what the sums can make), NaN; values of both signs, and
+// positive ones alone, where the sum back from the last bar is the highest any walk meets.
+TEST_F(WindowRoutines, SumBarsOfConstantLevelsAreTheWalkBackBitForBit) {
+    std::mt19937 random(20261221u);
+    for (bool mixed : {true, false}) {
+        Values x(2000);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = random() % 13 == 0 ? INV
+                   : mixed            ? static_cast<double>(static_cast<int>(random() % 2001) - 600) / 3.0
+                                      : static_cast<double>(random() % 100000) / 7.0 + 0.1;
+        auto walk = [&x](int64_t i, double level) {
+            double n = 0, sum = 0.0;
+            for (int64_t p = i; p >= 0; --p) {
+                if (x[static_cast<size_t>(p)] != INV) n += 1, sum += x[static_cast<size_t>(p)];
+                if (sum >= level) return n;
+            }
+            return INV;
+        };
+        // The highest sum the walk from the last bar meets: a level only that sum reaches.
+        double best = -1e300, walked = 0.0;
+        for (int64_t p = static_cast<int64_t>(x.size()) - 1; p >= 0; --p) {
+            if (x[static_cast<size_t>(p)] != INV) walked += x[static_cast<size_t>(p)];
+            best = std::max(best, walked);
+        }
+        RoutineKit kit(static_cast<int32_t>(x.size()));
+        int64_t firstValid = 0;
+        while (x[static_cast<size_t>(firstValid)] == INV) ++firstValid;
+        const double levels[] = {50.0, -10.0, 0.0, best, std::nextafter(best, 1e300), 1e6, 1e300,
+                                 std::numeric_limits<double>::quiet_NaN()};
+        for (double level : levels) {
+            const Values got = kit.RunSeries(&SumBarsRoutine, {kit.Series(x), kit.Const(level)});
+            ASSERT_EQ(x.size(), got.size());
+            for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
+                const double want = i < firstValid ? INV : walk(i, level), have = got[static_cast<size_t>(i)];
+                ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want))
+                    << "SUMBARS(X," << level << ") bar " << i << ": " << want << " against " << have;
             }
         }
     }
