@@ -14,12 +14,30 @@ struct BackSetKernel {
     static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackNone, false, true, false};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
+        if (in.period == nullptr) {
+            if (!IsInvalidValue(in.constant)) WriteConstant(in, out, from, to, TruncateToInt64(in.constant));
+            return;
+        }
         for (int32_t i = from; i < to; ++i) {
             const double v = i < in.xCount ? in.x[i].value : kInvalidValue;
-            const double period = in.period != nullptr ? in.PeriodAt(i) : in.constant;
+            const double period = in.PeriodAt(i);
             if (IsInvalidValue(v) || IsInvalidValue(period)) continue;
             if (v != 0.0) MarkWindow(in, i, period, out);
             else out[i].value = 0.0;
+        }
+    }
+    // A constant period N, from the last bar back: a valid bar ends as 1 when a true bar that
+    // marks its window (one at bar N - 1 or later) lies within N - 1 bars after it, else as 0
+    // when false itself, which is what marking every true bar's window in order leaves, without
+    // N steps a true bar.
+    static void WriteConstant(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to, int64_t n) {
+        int64_t marker = -1;  // the nearest true bar after this one that marks its window
+        for (int64_t k = static_cast<int64_t>(to) - 1; k >= from; --k) {
+            const double v = k < in.xCount ? in.x[k].value : kInvalidValue;
+            if (IsInvalidValue(v)) continue;
+            if (v != 0.0 && k >= n - 1) marker = k;
+            if (marker >= 0 && marker - k <= n - 1) out[k].value = 1.0;
+            else if (v == 0.0) out[k].value = 0.0;
         }
     }
     // Marks the N bars ending at bar i with 1 where X is valid; nothing when they start before bar 0.

@@ -1,6 +1,9 @@
 // References and bar counters, conditions and crossing, and the arithmetic functions.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <random>
+#include <limits>
+#include <cstring>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/ArithmeticFunctions.h"
 #include "formula/functions/ConditionFunctions.h"
@@ -42,6 +45,39 @@ TEST_F(LogicRoutines, BackSetMarksTheBarsBeforeATrueBar) {
     // An invalid bar inside the window stays invalid.
     EXPECT_EQ((Values{0, 1, INV, 1}), kit_.RunSeries(&BackSetRoutine, {kit_.Series({0, 0, INV, 2}), kit_.Const(3)}));
     EXPECT_EQ((Values{0, 1, 1, INV}), kit_.RunSeries(&BackSetRoutine, {kit_.Series({0, 0, 1, 0}), kit_.Series({2, 2, 2, INV})}));
+}
+
+// Over constant periods, against marking every true bar's window in bar order: runs of true bars,
+// invalid bars, NaN (true), both zeros, periods from below 1 to past the series.
+TEST_F(LogicRoutines, BackSetOverConstantPeriodsIsTheMarkingInOrder) {
+    std::mt19937 random(20261222u);
+    const double kinds[] = {0.0, -0.0, 1.0, 2.5, INV, std::numeric_limits<double>::quiet_NaN()};
+    Values x(700);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const bool run = i > 0 && x[i - 1] == 1.0 && random() % 3 != 0;
+        x[i] = run ? 1.0 : random() % 4 != 0 ? 0.0 : kinds[random() % 6];
+    }
+    RoutineKit kit(static_cast<int32_t>(x.size()));
+    for (double period : {-2.0, 0.0, 0.7, 1.0, 2.0, 3.9, 17.0, 300.0, 699.0, 700.0, 5000.0}) {
+        Values want(x.size(), INV);
+        const int64_t n = static_cast<int64_t>(period);
+        for (int64_t i = 0; i < static_cast<int64_t>(x.size()); ++i) {
+            const double v = x[static_cast<size_t>(i)];
+            if (v == INV) continue;
+            if (v != 0.0) {
+                if (i - n + 1 < 0) continue;
+                for (int64_t p = i - n + 1; p <= i; ++p)
+                    if (x[static_cast<size_t>(p)] != INV) want[static_cast<size_t>(p)] = 1.0;
+            } else {
+                want[static_cast<size_t>(i)] = 0.0;
+            }
+        }
+        const Values got = kit.RunSeries(&BackSetRoutine, {kit.Series(x), kit.Const(period)});
+        ASSERT_EQ(want.size(), got.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(0, std::memcmp(&want[i], &got[i], sizeof want[i]))
+                << "BACKSET(X," << period << ") bar " << i << ": " << want[i] << " against " << got[i];
+    }
 }
 
 TEST_F(LogicRoutines, BarCounters) {
