@@ -25,6 +25,34 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     return any ? sum / static_cast<double>(e) : kInvalidValue;
 }
 
+// WindowMean for per-bar periods: a window that starts where the last one did (MA(X,
+// BARSCOUNT(X))) takes the sum so far and adds the elements after it, the steps a fresh sum in
+// bar order makes last; a window with another start is summed afresh.
+class GrowingMean {
+public:
+    double Mean(const CalcValue* x, int64_t i, int64_t e) {
+        const int64_t first = i - e + 1;
+        if (first != first_) {
+            first_ = first;
+            last_ = first - 1;
+            sum_ = 0.0;
+            any_ = false;
+        }
+        for (; last_ < i; ++last_) {
+            const double v = x[last_ + 1].value;
+            const bool valid = !IsInvalidValue(v);
+            sum_ += valid ? v : 0.0;
+            any_ |= valid;
+        }
+        return any_ ? sum_ / static_cast<double>(e) : kInvalidValue;
+    }
+
+private:
+    int64_t first_ = -1, last_ = -2;  // the window summed so far
+    double sum_ = 0.0;
+    bool any_ = false;
+};
+
 // WindowMean for bars [from, to) over a window of 2 to WindowSumBlock::kMaxWindow bars: the pairs
 // of sums are divided at once, the same IEEE operations on each bar.
 void WriteWindowMeans(const CalcValue* x, CalcValue* out, int32_t from, int32_t to, int64_t e) {
@@ -47,11 +75,12 @@ struct MaKernel {
             const int32_t first = FirstValidIndex(in.period, in.periodCount);
             const int32_t start = Clamp(first, from, end);
             WriteInvalid(out, from, start);
+            GrowingMean grown;
             for (int32_t i = start; i < end; ++i) {
                 const double period = in.PeriodAt(i);
                 const int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
                 if (e <= 1) out[i].value = xs[i].value;
-                else out[i].value = i - e + 1 >= 0 ? WindowMean(xs, i, e) : kInvalidValue;
+                else out[i].value = i - e + 1 >= 0 ? grown.Mean(xs, i, e) : kInvalidValue;
             }
             WriteInvalid(out, end > from ? end : from, to);
             return;

@@ -139,6 +139,34 @@ TEST_F(WindowRoutines, ConstantPeriodWindowsAreTheBarOrderSumsBitForBit) {
     }
 }
 
+// MA over per-bar periods that grow a bar a bar from a fixed start (MA(X, BARSCOUNT(X))), drop,
+// grow again and slide, against each window summed afresh in bar order, bit for bit.
+TEST_F(WindowRoutines, MeansOfGrowingPerBarPeriodsAreTheBarOrderSums) {
+    std::mt19937 random(20261223u);
+    Values x(1500), n(1500);
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] = random() % 9 == 0 ? INV : random() % 50 == 0 ? -0.0 : static_cast<double>(random() % 30000) / 7.0;
+        // Growing from bar 37, again from bar 600, sliding windows of 20 from bar 1200.
+        n[i] = i < 37 ? INV : i < 600 ? static_cast<double>(i - 36) : i < 1200 ? static_cast<double>(i - 599) : 20.0;
+    }
+    RoutineKit kit(static_cast<int32_t>(x.size()));
+    const Values got = kit.RunSeries(&MaRoutine, {kit.Series(x), kit.Series(n)});
+    ASSERT_EQ(x.size(), got.size());
+    for (int64_t i = 37; i < static_cast<int64_t>(x.size()); ++i) {
+        const int64_t e = static_cast<int64_t>(n[static_cast<size_t>(i)]);
+        double want = x[static_cast<size_t>(i)];
+        if (e > 1) {
+            double sum = 0.0;
+            bool any = false;
+            for (int64_t p = i - e + 1; p <= i; ++p)
+                if (x[static_cast<size_t>(p)] != INV) sum += x[static_cast<size_t>(p)], any = true;
+            want = any ? sum / static_cast<double>(e) : INV;
+        }
+        const double have = got[static_cast<size_t>(i)];
+        ASSERT_EQ(0, std::memcmp(&want, &have, sizeof want)) << "bar " << i << ": " << want << " against " << have;
+    }
+}
+
 // SUMBARS against the walk back from each bar, bit for bit: levels reached, reached only at bar
 // 0, never reached (some just past what the sums can make), NaN; values of both signs, and
 // positive ones alone, where the sum back from the last bar is the highest any walk meets.
