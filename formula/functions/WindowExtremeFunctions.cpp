@@ -1,4 +1,6 @@
 #include "formula/functions/WindowExtremeFunctions.h"
+#include <algorithm>
+#include <cmath>
 #include <vector>
 #include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineKernel.h"
@@ -55,20 +57,28 @@ private:
 };
 
 using RunningScan = GrowingWindow<ExtremeScan>;
+using RunningScans = GrowingWindows<ExtremeScan>;
 
 // The value of bar i, or the invalid value when its window starts before bar 0.
-double BarValue(const ExtremeKind& kind, const CalcValue* xs, int32_t count, int64_t i, double period,
-                RunningScan& running) {
+double BarValue(const ExtremeKind& kind, int64_t i, double period, RunningScans& running) {
     int64_t start = WindowStart(kind, i, period);
     if (start < 0) return kInvalidValue;
-    // Windows from bar 0 (a period of 0 or less, HHV's and LLV's partial windows) grow.
-    return start == 0 ? running.Through(i) : ScanWindow(ExtremeScan(kind), xs, count, start, i);
+    // Windows that keep their start grow (from bar 0: a period of 0 or less, HHV's and LLV's
+    // partial windows).
+    return running.Span(start, i);
+}
+
+bool HoldsNegativeZero(const CalcValue* xs, int64_t from, int64_t to) {
+    for (int64_t p = from; p < to; ++p)
+        if (xs[p].value == 0.0 && std::signbit(xs[p].value)) return true;
+    return false;
 }
 
 // One step of the sliding extreme over the window [start, i]: the kept extreme and its bar, the
 // window scanned again only when that bar has left it.
 template <bool kHighest>
-inline void SlideTo(const CalcValue* xs, int64_t start, int64_t i, double& best, int64_t& bestBar) {
+inline void SlideTo(const CalcValue* xs, int64_t start, int64_t i, double& best, int64_t& bestBar,
+                    bool signedZeros) {
     constexpr ExtremeKind kind = {kHighest, false};
     const double startValue = kind.StartValue();
     if (bestBar < start) {
@@ -85,8 +95,9 @@ inline void SlideTo(const CalcValue* xs, int64_t start, int64_t i, double& best,
         return;
     }
     const double v = xs[i].value;
-    // An equal later value keeps the extreme in the window longer.
-    if (v != startValue && (kind.Beats(v, best) || v == best)) {
+    // An equal later value keeps the extreme in the window longer; among zeros of both signs not
+    // a zero, as the scan keeps the earliest zero's sign: the window is scanned again when it leaves.
+    if (v != startValue && (kind.Beats(v, best) || (v == best && (v != 0.0 || !signedZeros)))) {
         best = v;
         bestBar = i;
     }
@@ -105,6 +116,9 @@ void SlidingExtreme(const CalcValue* xs, int32_t count, double period, CalcValue
     int64_t bestBar = -1;  // -1: the window holds no candidate yet
     const bool whole = period >= 1.0 && period < 2147483647.0 && period == static_cast<double>(static_cast<int64_t>(period));
     const int64_t bars = whole ? static_cast<int64_t>(period) : 0;
+    // Whether the bars the windows read hold a -0.0 (the windows reach back a period at most).
+    const int64_t firstRead = period >= 1.0 && period < 2147483647.0 ? std::max<int64_t>(0, from - TruncateToInt64(period)) : 0;
+    const bool signedZeros = HoldsNegativeZero(xs, firstRead, std::min<int64_t>(to, count));
     int32_t i = from;
     for (; i < to && !(whole && i >= bars); ++i) {
         const int64_t start = WindowStart(kind, i, period);
@@ -116,11 +130,11 @@ void SlidingExtreme(const CalcValue* xs, int32_t count, double period, CalcValue
             out[i].value = running.Through(i);
             continue;
         }
-        SlideTo<kHighest>(xs, start, i, best, bestBar);
+        SlideTo<kHighest>(xs, start, i, best, bestBar, signedZeros);
         out[i].value = best == startValue ? kInvalidValue : best;
     }
     for (; i < to; ++i) {
-        SlideTo<kHighest>(xs, i - bars + 1, i, best, bestBar);
+        SlideTo<kHighest>(xs, i - bars + 1, i, best, bestBar, signedZeros);
         out[i].value = best == startValue ? kInvalidValue : best;
     }
 }
@@ -197,10 +211,10 @@ struct ExtremeKernel {
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
         const int32_t end = to < in.xCount ? to : in.xCount;
         if (in.period != nullptr) {
-            RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
+            RunningScans running(ExtremeScan(kKind), in.x, in.xCount);
             for (int32_t i = from; i < end; ++i) {
                 const double period = in.PeriodAt(i);
-                out[i].value = IsInvalidValue(period) ? kInvalidValue : BarValue(kKind, in.x, in.xCount, i, period, running);
+                out[i].value = IsInvalidValue(period) ? kInvalidValue : BarValue(kKind, i, period, running);
             }
         } else {
             int32_t first = in.FirstValidX();
@@ -213,9 +227,9 @@ struct ExtremeKernel {
                 WriteSlidingDistances<kHighest>(in.x, in.constant, out, first, end);
             } else {
                 // Windows from bar 0 grow by a bar a step.
-                RunningScan running(ExtremeScan(kKind), in.x, in.xCount);
+                RunningScans running(ExtremeScan(kKind), in.x, in.xCount);
                 for (int32_t i = first; i < end; ++i)
-                    out[i].value = BarValue(kKind, in.x, in.xCount, i, in.constant, running);
+                    out[i].value = BarValue(kKind, i, in.constant, running);
             }
         }
         WriteInvalid(out, end > from ? end : from, to);

@@ -31,7 +31,7 @@ private:
     bool any_ = false;
 };
 
-using RunningTotal = GrowingWindow<WindowAccumulator>;
+using RunningTotal = GrowingWindows<WindowAccumulator>;
 
 // SUM(X, N) and COUNT(X, N): the window's total (a period below 1: from bar 0), the roles
 // exchanged for a constant first argument.
@@ -40,7 +40,7 @@ struct WindowTotalKernel {
     static constexpr RoutineDescriptor kDescriptor = {1, true, kLookbackPeriod, false, false, false};
 
     static void Write(const KernelInputs& in, CalcValue* out, int32_t from, int32_t to) {
-        // The growing window always starts at bar 0, so a range gives the bars of the whole run.
+        // A growing window keeps its start, so a range gives the bars of the whole run.
         RunningTotal running(WindowAccumulator{kCounting}, in.x, in.xCount);
         if (in.period != nullptr) {
             const int32_t first = FirstValidIndex(in.period, in.periodCount);
@@ -52,7 +52,7 @@ struct WindowTotalKernel {
                     if (kCounting) out[i].value = 0.0;
                     continue;
                 }
-                out[i].value = WindowTotal(in, start, i, running);
+                out[i].value = WindowTotal(start, i, running);
             }
             return;
         }
@@ -71,7 +71,7 @@ struct WindowTotalKernel {
                                           n == static_cast<double>(static_cast<int64_t>(n))
                                       ? static_cast<int64_t>(n)
                                       : end;
-        for (; i < end && i < lanesFrom; ++i) out[i].value = WindowTotal(in, ConstantWindowStart(i, n), i, running);
+        for (; i < end && i < lanesFrom; ++i) out[i].value = WindowTotal(ConstantWindowStart(i, n), i, running);
         if (i < end) {
             const int64_t e = static_cast<int64_t>(n);
             WriteWindowSums(
@@ -113,10 +113,9 @@ struct WindowTotalKernel {
         return n == 1.0 ? i : TruncateToInt64(static_cast<double>(i) - n + 1.0);
     }
 
-    // The window's total; windows from bar 0 (periods below 1) grow.
-    static double WindowTotal(const KernelInputs& in, int64_t start, int64_t i, RunningTotal& running) {
-        if (start <= 0) return running.Through(i);
-        return ScanWindow(WindowAccumulator(kCounting), in.x, in.xCount, start, i);
+    // The window's total; windows that keep their start (from bar 0: periods below 1) grow.
+    static double WindowTotal(int64_t start, int64_t i, RunningTotal& running) {
+        return running.Span(start, i);
     }
 };
 

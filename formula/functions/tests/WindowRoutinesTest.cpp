@@ -167,6 +167,36 @@ TEST_F(WindowRoutines, MeansOfGrowingPerBarPeriodsAreTheBarOrderSums) {
     }
 }
 
+// Per-bar periods whose windows keep their start (growing from a later bar, as BARSCOUNT over
+// data that starts there), take turns with windows from bar 0 and slide: each bar is what the
+// constant period of its own window gives at that bar, bit for bit.
+TEST_F(WindowRoutines, PerBarPeriodsGiveEachBarTheValueOfItsOwnWindow) {
+    std::mt19937 random(20261224u);
+    Values x(400), n(400);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const bool run = i > 0 && x[i - 1] == INV && random() % 3 != 0;
+        x[i] = run || random() % 10 == 0 ? INV : random() % 40 == 0 ? -0.0 : static_cast<double>(random() % 9);
+        n[i] = i < 30    ? INV
+               : i < 200 ? static_cast<double>(i - 29)
+               : i < 300 ? static_cast<double>(i % 5 == 0 ? 0 : i - 199)
+                         : static_cast<double>(1 + i % 7);
+    }
+    RoutineKit kit(static_cast<int32_t>(x.size()));
+    struct Routine { const char* name; FormulaRoutine routine; };
+    const Routine routines[] = {{"SUM", &SumRoutine},         {"COUNT", &CountRoutine},
+                                {"HHV", &HhvRoutine},         {"LLV", &LlvRoutine},
+                                {"HHVBARS", &HhvBarsRoutine}, {"LLVBARS", &LlvBarsRoutine}};
+    for (const Routine& r : routines) {
+        const Values got = kit.RunSeries(r.routine, {kit.Series(x), kit.Series(n)});
+        ASSERT_EQ(x.size(), got.size());
+        for (size_t i = 30; i < x.size(); ++i) {
+            const Values alone = kit.RunSeries(r.routine, {kit.Series(x), kit.Const(n[i])});
+            ASSERT_EQ(0, std::memcmp(&alone[i], &got[i], sizeof got[i]))
+                << r.name << " bar " << i << " period " << n[i] << ": " << alone[i] << " against " << got[i];
+        }
+    }
+}
+
 // SUMBARS against the walk back from each bar, bit for bit: levels reached, reached only at bar
 // 0, never reached (some just past what the sums can make), NaN; values of both signs, and
 // positive ones alone, where the sum back from the last bar is the highest any walk meets.
@@ -283,20 +313,11 @@ Values ScannedExtremes(bool highest, const Values& x, int period) {
     const double start = highest ? kLowSentinel : INV;
     auto beats = [&](double v, double best) { return v != start && (highest ? v > best : v < best); };
     Values out(x.size(), INV);
-    double best = start;
-    int bestBar = -1;
+    // Every window afresh, in bar order: of equal values (zeros of both signs) the first stays.
     for (int i = 0; i < static_cast<int>(x.size()); ++i) {
-        const int from = i < period ? 0 : i - period + 1;
-        if (i < period || bestBar < from) {
-            best = start;
-            bestBar = -1;
-            for (int p = from; p <= i; ++p)
-                if (beats(x[p], best)) best = x[p], bestBar = p;
-        } else if (beats(x[i], best) || (x[i] != start && x[i] == best)) {
-            best = x[i];
-            bestBar = i;
-        }
-        if (i < period) bestBar = -1;
+        double best = start;
+        for (int p = i < period ? 0 : i - period + 1; p <= i; ++p)
+            if (beats(x[p], best)) best = x[p];
         out[i] = best == start ? INV : best;
     }
     return out;
