@@ -31,41 +31,32 @@ bool LinesKeepTheirRecords(int32_t mark, int rounds) {
 
 TEST(IndicatorLine, ARecordServesOneLineAtATime) { EXPECT_TRUE(LinesKeepTheirRecords(1000, 20)); }
 
-// Lines made on one thread and dropped on another, while both go on making lines of their own.
-TEST(IndicatorLine, ThreadsShareNoRecordWhereverTheirLinesAreDropped) {
+// Lines made on this thread and dropped on another, while two threads and this one go on making
+// lines of their own, rounds times each: true when every thread's lines kept their records.
+bool LinesMadeAndDroppedAcrossThreadsKeepTheirRecords(int rounds) {
     Lines handed;
     for (int i = 0; i < 30; ++i) handed.push_back(std::make_unique<IndicatorLine>());
     bool first = false, second = false;
     std::thread a([&] {
         handed.clear();
-        first = LinesKeepTheirRecords(2000, 300);
+        first = LinesKeepTheirRecords(2000, rounds);
     });
-    std::thread b([&] { second = LinesKeepTheirRecords(3000, 300); });
-    const bool here = LinesKeepTheirRecords(4000, 300);
+    std::thread b([&] { second = LinesKeepTheirRecords(3000, rounds); });
+    const bool here = LinesKeepTheirRecords(4000, rounds);
     a.join();
     b.join();
-    EXPECT_TRUE(first);
-    EXPECT_TRUE(second);
-    EXPECT_TRUE(here);
+    return first && second && here;
+}
+
+TEST(IndicatorLine, ThreadsShareNoRecordWhereverTheirLinesAreDropped) {
+    EXPECT_TRUE(LinesMadeAndDroppedAcrossThreadsKeepTheirRecords(300));
 }
 
 // Threads come and go, each ending with records kept for lines it will never make; the records
 // and the heap stay whole for the threads after them.
 TEST(IndicatorLine, RecordsOfEndedThreadsLeaveTheHeapWhole) {
-    for (int round = 0; round < 12; ++round) {
-        Lines handed;
-        for (int i = 0; i < 30; ++i) handed.push_back(std::make_unique<IndicatorLine>());
-        bool first = false, second = false;
-        std::thread a([&] {
-            handed.clear();
-            first = LinesKeepTheirRecords(2000, 300);
-        });
-        std::thread b([&] { second = LinesKeepTheirRecords(3000, 300); });
-        const bool here = LinesKeepTheirRecords(4000, 300);
-        a.join();
-        b.join();
-        ASSERT_TRUE(first && second && here) << "round " << round;
-    }
+    for (int round = 0; round < 12; ++round)
+        ASSERT_TRUE(LinesMadeAndDroppedAcrossThreadsKeepTheirRecords(300)) << "round " << round;
 }
 
 }  // namespace
