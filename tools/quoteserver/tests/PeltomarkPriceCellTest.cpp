@@ -78,8 +78,10 @@ protected:
     // by the codes the report shows.
     void FindWatchedRows(ReportScreen& screen)
     {
-        // The grid may show a moment after the connect window has gone.
+        // The grid may show a moment after the connect window has gone, and the area that window
+        // covered is drawn again later still under load.
         ASSERT_TRUE(WaitUntil([&] { return screen.Capture(); }, 10000)) << "the grid cannot be captured";
+        WaitUntil([&] { return screen.Capture() && screen.FindColumn("现价"); }, 10000);
         ASSERT_TRUE(screen.FindColumn("现价")) << "no 现价 heading: " << Saved(screen);
         for (const StockKey& key : pushes.StocksOfNewest()) {
             if (key.type != kShanghaiA || watched.size() == kWatchedMost)
