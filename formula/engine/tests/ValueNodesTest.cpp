@@ -208,7 +208,8 @@ struct FakeCondition {
 };
 
 TEST(ExpValueNodes, ConditionNodeThroughInstalledServices) {
-    static int destroyed = 0;
+    static int destroyed;
+    destroyed = 0;  // the services hold no captures: a static, counted afresh each run
     ConditionServices services{
         []() -> void* { return new FakeCondition(); },
         [](void* c) { delete static_cast<FakeCondition*>(c); ++destroyed; },
