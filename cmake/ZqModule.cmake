@@ -40,6 +40,19 @@ function(zq_tests)
   set_tests_properties(${exe} PROPERTIES TIMEOUT 900)
 endfunction()
 
+# zq_test_dll(<dll> <tests> <source> <libs...>): a DLL that the test executable <tests> loads
+#   by name from the folder it runs in (<dll>.dll), built whenever <tests> is. Its source
+#   stays out of tests/*.cpp so that the test executable does not take it in.
+function(zq_test_dll dll tests source)
+  if(NOT TARGET ${tests})
+    return()
+  endif()
+  add_library(${dll} SHARED ${source})
+  set_target_properties(${dll} PROPERTIES PREFIX "")
+  target_link_libraries(${dll} PRIVATE ${ARGN})
+  add_dependencies(${tests} ${dll})
+endfunction()
+
 # zq_version_resource(<target> <file description>): a version resource for a deliverable.
 function(zq_version_resource target description filename)
   set(ZQ_DESCRIPTION ${description})
