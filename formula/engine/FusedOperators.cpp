@@ -4,6 +4,7 @@
 #include "formula/engine/ElementRules.h"
 #include "formula/engine/ExprNode.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FirstObjects.h"
 #include "formula/engine/FollowingLine.h"
 #include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/FormulaSeries.h"
@@ -28,7 +29,8 @@ constexpr int kFollowerBlock = 32;
 // block ahead of the one pass (whose operand blocks are then still in the cache).
 constexpr int kMaxChains = 4;
 struct Chains {
-    RecursiveChain chains[kMaxChains];
+    // Made as starts need them: most operands are no chain call.
+    FirstObjects<RecursiveChain, kMaxChains> chains;
     RecursiveChain* started[kMaxChains] = {};
     int nodes[kMaxChains] = {};  // the plan index of each started chain's operand
     int count = 0;
@@ -131,6 +133,7 @@ bool StartChainOperand(CExpression* formula, ExprNode* node, int planIndex, Form
     if (shared != nullptr && shared->GroupOf(node) >= 0) return false;
     const auto* record = static_cast<const FunctionCallRecord*>(node->payload);
     if (LastBarsPlan* plan = LastBarsPlan::Active()) plan->SetCallTail(PlannedTailOf(node, s));
+    if (static_cast<int>(chains.chains.size()) == chains.count) chains.chains.Add();
     RecursiveChain& chain = chains.chains[chains.count];
     int status = -1;
     bool pending = false;
@@ -207,7 +210,7 @@ double RunFused(const Plan& plan, const NodeResult* results, int32_t length, For
 // Not inlined: its scratch series take no stack while the operands are evaluated.
 __attribute__((noinline)) double RunNodeByNode(const Plan& plan, FormulaSeries* operands, NodeResult* results,
                                                FormulaSeries* result) {
-    FormulaSeries scratch[kMaxNodes];
+    FirstObjects<FormulaSeries, kMaxNodes> scratch(plan.count);
     FormulaSeries none;
     const int root = plan.count - 1;
     auto seriesOf = [&](int i) -> FormulaSeries& {
@@ -243,16 +246,18 @@ bool EvaluateFusedOperators(CExpression* formula, ExprNode* node, FormulaSeries*
     if (!HasOperatorOperand(node)) return false;
     Plan plan;
     plan.Add(node, 0);
-    FormulaSeries operands[kMaxOperands];
-    NodeResult results[kMaxNodes];
+    // Only the plan's entries are made: every one is written before it is read.
+    FirstObjects<FormulaSeries, kMaxOperands> operands(plan.operands);
+    FirstObjects<NodeResult, kMaxNodes> results(plan.count);
     int32_t length = 0;
     Chains chains;
-    const bool oneLength = EvaluateOperands(formula, plan, result, operands, results, &length, chains);
-    if (oneLength && GivesSeries(plan, results)) {
-        *number = RunFused(plan, results, length, result, chains);
+    const bool oneLength =
+        EvaluateOperands(formula, plan, result, operands.data(), results.data(), &length, chains);
+    if (oneLength && GivesSeries(plan, results.data())) {
+        *number = RunFused(plan, results.data(), length, result, chains);
         return true;
     }
     RunRecursiveChains(chains.started, chains.count);
-    *number = RunNodeByNode(plan, operands, results, result);
+    *number = RunNodeByNode(plan, operands.data(), results.data(), result);
     return true;
 }
