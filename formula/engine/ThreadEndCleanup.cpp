@@ -12,8 +12,9 @@ struct Entry {
 // a thread may end while the statics are being destroyed and still find its object here.
 constexpr int kCapacity = 32;
 Entry g_entries[kCapacity];
-std::atomic<int> g_reserved{0};
-std::atomic<int> g_published{0};
+SRWLOCK g_adding = SRWLOCK_INIT;
+// Entries below it are written; a thread's end reads them without the lock.
+std::atomic<int> g_count{0};
 
 // An object's destructor may touch another slot and make that thread's object again: a few
 // passes catch those.
@@ -31,22 +32,21 @@ __attribute__((used, section(".CRT$XLF"))) PIMAGE_TLS_CALLBACK g_threadEndCleanu
 }
 
 bool ThreadEndCleanup::Add(DWORD tlsIndex, Deleter deleter) {
-    const int at = g_reserved.fetch_add(1);
-    if (at >= kCapacity) return false;
-    g_entries[at] = Entry{tlsIndex, deleter};
-    // Entries are published in order; a slower earlier writer holds the later ones back.
-    int expected = at;
-    while (!g_published.compare_exchange_weak(expected, at + 1, std::memory_order_release)) {
-        expected = at;
-        SwitchToThread();
+    AcquireSRWLockExclusive(&g_adding);
+    const int at = g_count.load(std::memory_order_relaxed);
+    const bool added = at < kCapacity;
+    if (added) {
+        g_entries[at] = Entry{tlsIndex, deleter};
+        g_count.store(at + 1, std::memory_order_release);
     }
-    return true;
+    ReleaseSRWLockExclusive(&g_adding);
+    return added;
 }
 
 void ThreadEndCleanup::RunForThisThread() {
     for (int pass = 0; pass < kPasses; ++pass) {
         bool found = false;
-        const int count = g_published.load(std::memory_order_acquire);
+        const int count = g_count.load(std::memory_order_acquire);
         for (int i = 0; i < count; ++i) {
             void* object = TlsGetValue(g_entries[i].tlsIndex);
             if (object == nullptr) continue;

@@ -5,6 +5,7 @@
 #include <vector>
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/functions/ShortWindowExtremes.h"
+#include "formula/functions/WindowSumBlock.h"
 
 int32_t FirstValidBar(const Bars& x) {
     for (size_t i = 0; i < x.size(); ++i)
@@ -85,65 +86,27 @@ Bars WindowLow(const Bars& x, int64_t len) {
 }
 namespace {
 
-// The widest mean laid out in a block of plain doubles, and the bars of a block.
-constexpr int64_t kLaneMeanWindow = 256;
-constexpr int64_t kLaneMeanBlock = 512;
-
-// Bar i of TrailingMean: invalid where x is.
-inline void WriteMean(const Bars& x, int64_t i, double mean, Bars* out) {
-    (*out)[static_cast<size_t>(i)] = IsValidBar(x[static_cast<size_t>(i)]) ? Checked(mean) : kInvalidValue;
+// Bar i of TrailingMean, its window scanned: invalid where x is.
+double ScannedMean(const Bars& x, int64_t i, int64_t len) {
+    if (!IsValidBar(x[i])) return kInvalidValue;
+    double sum = 0;
+    for (int32_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
+        if (IsValidBar(x[j])) sum += x[j];
+    return Checked(sum / static_cast<double>(len));
 }
 
-// TrailingMean's bars [from, n) (from >= len - 1: every window within the series), two adjacent
-// windows to an SSE2 register and eight windows at a time. A block's elements are laid out as
-// plain doubles, +0.0 for an invalid one: each lane adds its own window in bar order from +0.0,
-// so the sum is never -0.0 and adding +0.0 is what skipping the element does; a pair is divided
-// at once. The same IEEE operations on every bar.
+// TrailingMean's bars [from, n) (from >= len - 1: every window within the series, 2 <= len <=
+// WindowSumBlock::kMaxWindow) from the window sums in lanes, each lane adding its window in bar
+// order as the scan does; a pair is divided at once.
 void WriteTrailingMeans(const Bars& x, int64_t len, int64_t from, Bars* out) {
-    alignas(16) double values[kLaneMeanBlock + kLaneMeanWindow];
-    const int64_t n = static_cast<int64_t>(x.size());
     const __m128d divisor = _mm_set1_pd(static_cast<double>(len));
-    for (int64_t block = from; block < n; block += kLaneMeanBlock) {
-        const int64_t blockEnd = std::min(n, block + kLaneMeanBlock);
-        const int64_t base = block - len + 1;  // the first element the block's windows read
-        for (int64_t k = 0; k < blockEnd - base; ++k) {
-            const double v = x[static_cast<size_t>(base + k)];
-            values[k] = IsValidBar(v) ? v : 0.0;
-        }
-        int64_t i = block;
-        // Eight windows at once, so that four chains of additions overlap.
-        for (; i + 7 < blockEnd; i += 8) {
-            const double* w = values + (i - len + 1 - base);
-            __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-            for (int64_t k = 0; k < len; ++k) {
-                s0 = _mm_add_pd(s0, _mm_loadu_pd(w + k));
-                s1 = _mm_add_pd(s1, _mm_loadu_pd(w + k + 2));
-                s2 = _mm_add_pd(s2, _mm_loadu_pd(w + k + 4));
-                s3 = _mm_add_pd(s3, _mm_loadu_pd(w + k + 6));
-            }
-            alignas(16) double mean[8];
-            _mm_store_pd(mean, _mm_div_pd(s0, divisor));
-            _mm_store_pd(mean + 2, _mm_div_pd(s1, divisor));
-            _mm_store_pd(mean + 4, _mm_div_pd(s2, divisor));
-            _mm_store_pd(mean + 6, _mm_div_pd(s3, divisor));
-            for (int t = 0; t < 8; ++t) WriteMean(x, i + t, mean[t], out);
-        }
-        for (; i + 1 < blockEnd; i += 2) {
-            const double* w = values + (i - len + 1 - base);
-            __m128d sum = _mm_setzero_pd();
-            for (int64_t k = 0; k < len; ++k) sum = _mm_add_pd(sum, _mm_loadu_pd(w + k));
-            alignas(16) double mean[2];
-            _mm_store_pd(mean, _mm_div_pd(sum, divisor));
-            WriteMean(x, i, mean[0], out);
-            WriteMean(x, i + 1, mean[1], out);
-        }
-        if (i < blockEnd) {
-            const double* w = values + (i - len + 1 - base);
-            double sum = 0;
-            for (int64_t k = 0; k < len; ++k) sum += w[k];
-            WriteMean(x, i, sum / static_cast<double>(len), out);
-        }
-    }
+    const int32_t n = static_cast<int32_t>(x.size());
+    WriteWindowSums(
+        x.data(), out->data(), static_cast<int32_t>(from), n, len,
+        [divisor](__m128d sum) { return _mm_div_pd(sum, divisor); },
+        [&x, len](int32_t i) { return ScannedMean(x, i, len); });
+    // The blocks give a window's mean whatever its last bar holds.
+    for (int64_t i = from; i < n; ++i) (*out)[i] = IsValidBar(x[i]) ? Checked((*out)[i]) : kInvalidValue;
 }
 
 }  // namespace
@@ -154,18 +117,11 @@ Bars TrailingMean(const Bars& x, int64_t len, int64_t start) {
     Bars out = Bars::Unfilled(x.size());
     const int64_t first = std::min(std::max<int64_t>(start, 0), n);
     for (int64_t i = 0; i < first; ++i) out[i] = kInvalidValue;
-    if (first >= len - 1 && len <= kLaneMeanWindow) {
+    if (len >= 2 && len <= WindowSumBlock::kMaxWindow && first >= len - 1) {
         WriteTrailingMeans(x, len, first, &out);
         return out;
     }
-    for (int64_t i = first; i < n; ++i) {
-        out[i] = kInvalidValue;
-        if (!IsValidBar(x[i])) continue;
-        double sum = 0;
-        for (int32_t j = WindowStart(static_cast<int32_t>(i), len); j <= i; ++j)
-            if (IsValidBar(x[j])) sum += x[j];
-        out[i] = Checked(sum / static_cast<double>(len));
-    }
+    for (int64_t i = first; i < n; ++i) out[i] = ScannedMean(x, i, len);
     return out;
 }
 

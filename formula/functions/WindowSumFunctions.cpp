@@ -52,7 +52,7 @@ struct WindowTotalKernel {
                     if (kCounting) out[i].value = 0.0;
                     continue;
                 }
-                out[i].value = WindowTotal(start, i, running);
+                out[i].value = running.Span(start, i);
             }
             return;
         }
@@ -71,7 +71,7 @@ struct WindowTotalKernel {
                                           n == static_cast<double>(static_cast<int64_t>(n))
                                       ? static_cast<int64_t>(n)
                                       : end;
-        for (; i < end && i < lanesFrom; ++i) out[i].value = WindowTotal(ConstantWindowStart(i, n), i, running);
+        for (; i < end && i < lanesFrom; ++i) out[i].value = running.Span(ConstantWindowStart(i, n), i);
         if (i < end) {
             const int64_t e = static_cast<int64_t>(n);
             WriteWindowSums(
@@ -111,11 +111,6 @@ struct WindowTotalKernel {
     static int64_t ConstantWindowStart(int64_t i, double n) {
         if (n < 1.0) return 0;
         return n == 1.0 ? i : TruncateToInt64(static_cast<double>(i) - n + 1.0);
-    }
-
-    // The window's total; windows that keep their start (from bar 0: periods below 1) grow.
-    static double WindowTotal(int64_t start, int64_t i, RunningTotal& running) {
-        return running.Span(start, i);
     }
 };
 
