@@ -14,14 +14,38 @@
 #include "formula/engine/NameLookup.h"
 #include "formula/engine/ThreadSlot.h"
 
+// What the thread found of the lines after a leader, kept while the formulas' trees and name
+// tables stay as they were (a tree is freed, and a table changed, only with a new name epoch): a
+// window recalculating its lines or a screening asks the same of every security.
+struct FollowPlan {
+    const CExpValue* leader = nullptr;
+    const ExprNode* leaderTree = nullptr;
+    uint32_t epoch = 0;
+    // The next line when it is an average of the leader alone (its data, the leader's name, and
+    // written numbers or parameters), else null.
+    CExpValue* next = nullptr;
+    const ExprNode* nextTree = nullptr;
+    // Its other arguments are written numbers: its constants hold as long as its tree.
+    bool literal = false;
+    bool constantsOk = false;
+    ChainConstants constants;
+    // The line after it when it is operators over the two, else null.
+    CExpValue* third = nullptr;
+    const ExprNode* thirdTree = nullptr;
+    OperatorLine::Steps steps;
+};
+
 namespace {
 
 // Bars a call's chains run ahead at a time while their follower waits for its first valid input.
 constexpr int32_t kFollowBlock = 32;
 
+constexpr int kFollowPlans = 8;
+
 struct FollowThread {
     FollowingLine* active;
     uint64_t turn;
+    FollowPlan plans[kFollowPlans];
 };
 
 FollowThread& ThisThread() {
@@ -42,6 +66,11 @@ CExpValue* NextLine(CExpValue* line) {
         return static_cast<CExpValue*>(next);
     }
     return nullptr;
+}
+
+const ExprNode* TreeOf(const CExpValue* line) {
+    CExpression* formula = line != nullptr && !line->IsCondition() ? line->GetFormula() : nullptr;
+    return formula != nullptr ? formula->GetTree() : nullptr;
 }
 
 const FunctionCallRecord* CallRecordOf(const ExprNode* node) {
@@ -93,7 +122,44 @@ bool LiteralArguments(const FunctionCallRecord* record) {
     return true;
 }
 
+FollowPlan& PlanSlotOf(const CExpValue* leader) {
+    return ThisThread().plans[(reinterpret_cast<uintptr_t>(leader) >> 4) % kFollowPlans];
+}
+
+// The leader's kept plan while it still holds, else null.
+const FollowPlan* KeptPlanOf(const CExpValue* leader) {
+    const FollowPlan& plan = PlanSlotOf(leader);
+    if (leader == nullptr || plan.leader != leader || plan.epoch != CurrentNameEpoch()) return nullptr;
+    if (plan.leaderTree == nullptr || plan.leaderTree != TreeOf(leader)) return nullptr;
+    if (plan.next != nullptr && plan.nextTree != TreeOf(plan.next)) return nullptr;
+    if (plan.third != nullptr && plan.thirdTree != TreeOf(plan.third)) return nullptr;
+    return &plan;
+}
+
 }  // namespace
+
+const FollowPlan& FollowingLine::PlanOf(CExpValue* leader) {
+    if (const FollowPlan* kept = KeptPlanOf(leader)) return *kept;
+    FollowPlan& plan = PlanSlotOf(leader);
+    plan = FollowPlan();
+    plan.leader = leader;
+    plan.leaderTree = TreeOf(leader);
+    plan.epoch = CurrentNameEpoch();
+    CExpValue* next = plan.leaderTree != nullptr ? NextLine(leader) : nullptr;
+    CExpression* formula = nullptr;
+    const FunctionCallRecord* record = next != nullptr ? AverageOfLine(next, leader, &formula) : nullptr;
+    if (record == nullptr || ChainRoutineConstants(record->m_pFunction->m_routine) == nullptr) return plan;
+    plan.next = next;
+    plan.nextTree = TreeOf(next);
+    plan.literal = LiteralArguments(record);
+    if (plan.literal) plan.constantsOk = FollowerConstants(next, leader, &plan.constants);
+    CExpValue* third = NextLine(next);
+    if (third != nullptr && OperatorLine::Plan(third, leader, next, &plan.steps)) {
+        plan.third = third;
+        plan.thirdTree = TreeOf(third);
+    }
+    return plan;
+}
 
 bool FollowingLine::FollowerConstants(CExpValue* line, const CExpValue* leader, ChainConstants* constants) {
     CExpression* formula = nullptr;
@@ -105,10 +171,12 @@ bool FollowingLine::FollowerConstants(CExpValue* line, const CExpValue* leader, 
 }
 
 bool FollowingLine::StillFollows(CExpValue* line, const CExpValue* leader, const ChainConstants& constants) {
+    // A recompiled line drops what was kept for it: written numbers are still the same.
+    const FollowPlan* plan = KeptPlanOf(leader);
+    if (plan != nullptr && plan->next == line && plan->literal) return true;
     CExpression* formula = nullptr;
     const FunctionCallRecord* record = AverageOfLine(line, leader, &formula);
     if (record == nullptr) return false;
-    // A recompiled line drops what was kept for it: written numbers are still the same.
     if (LiteralArguments(record)) return true;
     ChainConstants now;
     return FollowerConstants(line, leader, &now) && now == constants;
@@ -119,26 +187,41 @@ RecursiveChain* FollowingLine::Begin(const FormulaSeries* result) {
     if (f == nullptr || f->leader_ == nullptr || f->taken_ || result == nullptr || f->armed_ != result) return nullptr;
     f->taken_ = true;
     if (result->elements == nullptr || result->count <= 0 || LastBarsPlan::Active() != nullptr) return nullptr;
-    CExpValue* next = NextLine(f->leader_);
-    if (next == nullptr || !FollowerConstants(next, f->leader_, &f->constants_)) return nullptr;
+    const FollowPlan* plan = &PlanOf(f->leader_);
+    CExpValue* next = plan->next;
+    if (next == nullptr) return nullptr;
+    if (plan->literal) {
+        if (!plan->constantsOk) return nullptr;
+        f->constants_ = plan->constants;
+    } else {
+        if (!FollowerConstants(next, f->leader_, &f->constants_)) return nullptr;
+        // Evaluating the arguments may have evaluated anything: the plan is looked up again.
+        plan = KeptPlanOf(f->leader_);
+    }
     if (!f->result_.SizeForWriting(result->count)) return nullptr;
     f->next_ = next;
     const ChainConstants& c = f->constants_;
     f->chain_.Follow(result->elements, f->result_.elements, result->count, f->result_.current.value, c.p, c.q, c.d,
                      c.headKeepsValue, &f->result_.current.value);
-    f->BeginThird(result);
+    f->BeginThird(result, plan);
     return &f->chain_;
 }
 
-void FollowingLine::BeginThird(const FormulaSeries* result) {
-    CExpValue* third = NextLine(next_);
-    if (third == nullptr || !operators_.emplace().Prepare(third, leader_, next_) ||
+void FollowingLine::BeginThird(const FormulaSeries* result, const FollowPlan* plan) {
+    if (plan == nullptr || plan->third == nullptr || plan->next != next_ ||
         !thirdResult_.SizeForWriting(result->count)) {
         operators_.reset();
         return;
     }
-    third_ = third;
+    third_ = plan->third;
+    operators_.emplace(plan->steps);
     operators_->Bind(result->elements, result_.elements, thirdResult_.elements, result->count);
+}
+
+bool FollowingLine::StillOperates(CExpValue* line, const CExpValue* a, const CExpValue* b) {
+    const FollowPlan* plan = KeptPlanOf(a);
+    if (plan != nullptr && plan->next == b && b != nullptr && plan->third == line) return true;
+    return OperatorLine::StillReads(line, a, b);
 }
 
 void FollowingLine::Progress(const RecursiveChain* follower) {

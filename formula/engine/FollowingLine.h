@@ -21,6 +21,7 @@
 #include "formula/engine/RecursiveChain.h"
 
 class CExpValue;
+struct FollowPlan;
 struct IndicatorLine;
 
 class FollowingLine {
@@ -60,12 +61,16 @@ public:
     static bool FollowerConstants(CExpValue* line, const CExpValue* leader, ChainConstants* constants);
     // Whether line is still such an average of leader with those constants.
     static bool StillFollows(CExpValue* line, const CExpValue* leader, const ChainConstants& constants);
+    // Whether line is still operators over a and b (OperatorLine::StillReads).
+    static bool StillOperates(CExpValue* line, const CExpValue* a, const CExpValue* b);
 
 private:
     // The follower of the thread's request has computed every bar.
     static void MarkRan(const RecursiveChain* follower);
-    // The line after the next one, when it is operators over the leader and the next one.
-    void BeginThird(const FormulaSeries* result);
+    // What the thread found of the lines after leader, found again only once it no longer holds.
+    static const FollowPlan& PlanOf(CExpValue* leader);
+    // The line after the next one, when the plan (if any) has it as operators over the two.
+    void BeginThird(const FormulaSeries* result, const FollowPlan* plan);
 
     CExpValue* leader_;
     CExpValue* next_ = nullptr;

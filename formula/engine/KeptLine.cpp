@@ -2,7 +2,6 @@
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/FollowingLine.h"
 #include "formula/engine/IndicatorLine.h"
-#include "formula/engine/OperatorLine.h"
 
 void KeptLine::Hold(FormulaSeries& from) {
     series.Release();
@@ -16,7 +15,7 @@ bool KeptLine::TakeInto(CExpValue* line, uint64_t lineTurn, IndicatorLine* targe
     if (turn + 1 != lineTurn || thread != GetCurrentThreadId()) return false;
     // The bindings are compared first: only lines that the line still reads are looked at.
     const bool reading = average ? FollowingLine::StillFollows(line, reads[0].line, constants)
-                                 : OperatorLine::StillReads(line, reads[0].line, reads[1].line);
+                                 : FollowingLine::StillOperates(line, reads[0].line, reads[1].line);
     if (!reading) return false;
     for (const Read& r : reads) {
         if (r.line == nullptr) continue;

@@ -8,7 +8,8 @@
 
 using namespace fused;
 
-bool OperatorLine::PlanOf(CExpValue* line, const CExpValue* a, const CExpValue* b, Plan* plan, NodeResult* results,
+bool OperatorLine::PlanOf(CExpValue* line, const CExpValue* a, const CExpValue* b, fused::Plan* plan,
+                          NodeResult* results,
                           int8_t* readsB) {
     CExpression* formula = line != nullptr && !line->IsCondition() ? line->GetFormula() : nullptr;
     ExprNode* tree = formula != nullptr ? formula->GetTree() : nullptr;
@@ -43,27 +44,31 @@ bool OperatorLine::PlanOf(CExpValue* line, const CExpValue* a, const CExpValue* 
     return reads == 3;
 }
 
-bool OperatorLine::Prepare(CExpValue* line, const CExpValue* a, const CExpValue* b) {
-    plan_ = Plan();
-    if (!PlanOf(line, a, b, &plan_, results_, readsB_)) return false;
-    stepCount_ = PlanKernels(plan_, results_, steps_, gathers_, &gatherCount_);
-    hasRule_ = RuleOf(&rule_);
+bool OperatorLine::Plan(CExpValue* line, const CExpValue* a, const CExpValue* b, Steps* steps) {
+    fused::Plan plan;
+    NodeResult results[fused::kMaxNodes];
+    int8_t readsB[fused::kMaxNodes] = {};
+    if (!PlanOf(line, a, b, &plan, results, readsB)) return false;
+    steps->stepCount = PlanKernels(plan, results, steps->steps, steps->gathers, &steps->gatherCount);
+    for (int g = 0; g < steps->gatherCount; ++g) steps->gathersB[g] = readsB[steps->gathers[g]];
+    steps->root = plan.count - 1;
+    steps->hasRule = RuleOf(plan, readsB, *steps, &steps->rule);
     return true;
 }
 
-bool OperatorLine::RuleOf(BarRule* rule) const {
-    if (stepCount_ < 1 || stepCount_ > 2) return false;
-    const KernelStep& first = steps_[0];
-    if (first.l < 0 || first.r < 0 || plan_.nodes[first.l].kind != NodeKind::kOperand ||
-        plan_.nodes[first.r].kind != NodeKind::kOperand || readsB_[first.l] == readsB_[first.r])
+bool OperatorLine::RuleOf(const fused::Plan& plan, const int8_t* readsB, const Steps& s, BarRule* rule) {
+    if (s.stepCount < 1 || s.stepCount > 2) return false;
+    const KernelStep& first = s.steps[0];
+    if (first.l < 0 || first.r < 0 || plan.nodes[first.l].kind != NodeKind::kOperand ||
+        plan.nodes[first.r].kind != NodeKind::kOperand || readsB[first.l] == readsB[first.r])
         return false;
     if (CombinesBoth<element_rules::SubtractOp>(first)) rule->subtract = true;
     else if (CombinesBoth<element_rules::AddOp>(first)) rule->subtract = false;
     else return false;
-    rule->swapped = readsB_[first.l] == 1;
-    rule->scaled = stepCount_ == 2;
-    const KernelStep& last = steps_[stepCount_ - 1];
-    if (last.out != plan_.count - 1) return false;
+    rule->swapped = readsB[first.l] == 1;
+    rule->scaled = s.stepCount == 2;
+    const KernelStep& last = s.steps[s.stepCount - 1];
+    if (last.out != plan.count - 1) return false;
     if (!rule->scaled) return true;
     // Times a number on either side: the product's bits are the same.
     if (!CombinesWithNumber<element_rules::MultiplyOp>(last) || (last.l >= 0 ? last.l : last.r) != first.out)
@@ -75,10 +80,22 @@ bool OperatorLine::RuleOf(BarRule* rule) const {
 void OperatorLine::Took(int32_t to) { done_ = std::max(done_, std::min(to, count_)); }
 
 bool OperatorLine::StillReads(CExpValue* line, const CExpValue* a, const CExpValue* b) {
-    Plan plan;
+    fused::Plan plan;
     NodeResult results[fused::kMaxNodes];
     int8_t readsB[fused::kMaxNodes] = {};
     return PlanOf(line, a, b, &plan, results, readsB);
+}
+
+OperatorLine::OperatorLine(const Steps& steps) {
+    // The used entries alone: a plan has few.
+    std::copy(steps.steps, steps.steps + steps.stepCount, s_.steps);
+    s_.stepCount = steps.stepCount;
+    std::copy(steps.gathers, steps.gathers + steps.gatherCount, s_.gathers);
+    std::copy(steps.gathersB, steps.gathersB + steps.gatherCount, s_.gathersB);
+    s_.gatherCount = steps.gatherCount;
+    s_.root = steps.root;
+    s_.rule = steps.rule;
+    s_.hasRule = steps.hasRule;
 }
 
 void OperatorLine::Bind(const CalcValue* a, const CalcValue* b, CalcValue* out, int32_t count) {
@@ -96,15 +113,15 @@ void OperatorLine::RunTo(int32_t to) {
         const int m = static_cast<int>(std::min<int32_t>(kBlock, to - start));
         // Kernels go two bars at a time: an odd block gets one more bar without a value.
         const int even = m + (m & 1);
-        for (int g = 0; g < gatherCount_; ++g) {
-            const CalcValue* in = (readsB_[gathers_[g]] ? b_ : a_) + start;
-            double* block = blocks[gathers_[g]];
+        for (int g = 0; g < s_.gatherCount; ++g) {
+            const CalcValue* in = (s_.gathersB[g] ? b_ : a_) + start;
+            double* block = blocks[s_.gathers[g]];
             // A pair to a store: the kernels' load of the pair then takes it from that store.
             for (int j = 0; j < m; j += 2)
                 _mm_store_pd(block + j, _mm_set_pd(j + 1 < m ? in[j + 1].value : kInvalidValue, in[j].value));
         }
-        RunKernels(steps_, stepCount_, blocks, even);
-        const double* root = blocks[plan_.count - 1];
+        RunKernels(s_.steps, s_.stepCount, blocks, even);
+        const double* root = blocks[s_.root];
         for (int j = 0; j < m; ++j) out_[start + j].value = root[j];
     }
     done_ = std::max(done_, to);

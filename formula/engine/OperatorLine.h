@@ -12,12 +12,28 @@ class CExpValue;
 
 class OperatorLine {
 public:
-    // True when line's tree is such operators (at most kMaxNodes of them and their operands)
-    // over names that stand for a and b (compared, not read; both are read) and written numbers,
-    // each operator with a line among its operands.
-    bool Prepare(CExpValue* line, const CExpValue* a, const CExpValue* b);
+    static constexpr int kMaxNodes = 16;
+
+    // The kernels of such a line, planned once for as long as its tree stands.
+    struct Steps {
+        fused::KernelStep steps[kMaxNodes];
+        int stepCount = 0;
+        int gathers[kMaxNodes] = {};  // plan indices of the operands, each read from a or b
+        int8_t gathersB[kMaxNodes] = {};  // 1 where the gathered operand names b
+        int gatherCount = 0;
+        int root = 0;  // plan index of the line's result
+        BarRule rule;
+        bool hasRule = false;
+    };
+
+    // True (with its kernels) when line's tree is such operators (at most kMaxNodes of them and
+    // their operands) over names that stand for a and b (compared, not read; both are read) and
+    // written numbers, each operator with a line among its operands.
+    static bool Plan(CExpValue* line, const CExpValue* a, const CExpValue* b, Steps* steps);
     // Whether line is still such operators over a and b.
     static bool StillReads(CExpValue* line, const CExpValue* a, const CExpValue* b);
+
+    explicit OperatorLine(const Steps& steps);
 
     // The elements the names read and the result's, count bars each.
     void Bind(const CalcValue* a, const CalcValue* b, CalcValue* out, int32_t count);
@@ -26,11 +42,9 @@ public:
 
     // The rule of the line's bars one at a time, when it is one (else null); a pass that
     // computes them writes them to Bars() and then says how far it got (Took).
-    const BarRule* Rule() const { return hasRule_ ? &rule_ : nullptr; }
+    const BarRule* Rule() const { return s_.hasRule ? &s_.rule : nullptr; }
     CalcValue* Bars() const { return out_; }
     void Took(int32_t to);
-
-    static constexpr int kMaxNodes = 16;
 
 private:
     // The plan of line's tree over a and b; false when it is not such operators.
@@ -38,20 +52,12 @@ private:
                        fused::NodeResult* results, int8_t* readsB);
 
     // The kernels as a BarRule, when they are such.
-    bool RuleOf(BarRule* rule) const;
+    static bool RuleOf(const fused::Plan& plan, const int8_t* readsB, const Steps& steps, BarRule* rule);
 
-    fused::Plan plan_;
-    fused::NodeResult results_[fused::kMaxNodes];
-    int8_t readsB_[fused::kMaxNodes] = {};  // per operand of the plan: 1 when it names b
-    fused::KernelStep steps_[kMaxNodes];
-    int stepCount_ = 0;
-    int gathers_[kMaxNodes] = {};
-    int gatherCount_ = 0;
+    Steps s_;
     const CalcValue* a_ = nullptr;
     const CalcValue* b_ = nullptr;
     CalcValue* out_ = nullptr;
     int32_t count_ = 0;
     int32_t done_ = 0;
-    BarRule rule_;
-    bool hasRule_ = false;
 };

@@ -247,6 +247,25 @@ TEST_F(FollowingLines, ALeaderUpdatedBeforeTheThirdLineIsReadAfresh) {
     ExpectFreshLikeEvaluated(*formula, "MACD", 301);
 }
 
+TEST_F(FollowingLines, ARecompiledFormulaIsPlannedAfresh) {
+    // What was found of the lines after the leader is kept from one calculation to the next; a new
+    // source in the same formula (whose new lines may take the old ones' addresses) is looked at
+    // anew: its own constants, its own operators, or no follower at all.
+    Load(301, 12, 1);
+    std::unique_ptr<CExpression> formula = Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
+    const std::vector<Bits> first = AllLines(*formula);
+    for (const char* after : {"DEA:EMA(DIF,4);MACD:(DEA-DIF)*3;", "DEA:SMA(DIF,5,2);MACD:DIF+DEA;",
+                              "DEA:EMA(DIF+0,9);MACD:(DIF-DEA)*2;", "DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"}) {
+        const std::string text = std::string("DIF:EMA(C,12)-EMA(C,26);") + after;
+        formula->ClearCompiled();
+        formula->SetSource(text.c_str());
+        ASSERT_EQ(-1, formula->Compile()) << text;
+        std::unique_ptr<CExpression> apart = Compile(std::string("DIF:EMA(C,12)-EMA(C,26);X:1;") + after);
+        EXPECT_EQ(AllLines(*apart, "X"), AllLines(*formula)) << text;
+    }
+    EXPECT_EQ(first, AllLines(*formula));
+}
+
 TEST_F(FollowingLines, WhatIsKeptIsReleasedWithTheFormula) {
     Load(5000, 4, 1);
     CountingAllocator counting;
