@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -45,6 +46,17 @@ void FullCalculation(IndicatorLine* line, FormulaSeries& result, FormulaSeries* 
             CalcValue& e = line->elements[i];
             if (e.attachment != nullptr && IsInvalidValue(e.value)) e.ReleaseAttachment();
         }
+        return;
+    }
+    if (series == nullptr && result.count > 0 && !AnyElementAttachmentLive()) {
+        // A lent array (a data series): with no attachment anywhere the copy is the elements'
+        // bits, invalid ones too, which are those of a fresh line's.
+        line->ReleaseElements();
+        line->elements = TakeElementArray(result.count);
+        line->count = line->elements != nullptr ? result.count : 0;
+        if (line->count > 0)
+            std::memcpy(static_cast<void*>(line->elements), result.elements,
+                        static_cast<size_t>(line->count) * sizeof(CalcValue));
         return;
     }
     line->SetElements(result.count, 0);

@@ -2,6 +2,7 @@
 // not change what a formula gives: over a shorter then a longer security, with results that carry
 // attachments, and on two threads at once; and everything made is released in the end.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -180,6 +181,46 @@ TEST_F(EvaluationReuse, AttachmentsTravelWithTheLineAndLeaveNothingBehind) {
     }
     attached.reset();
     plus.reset();
+    SetDefaultDataSources(nullptr, nullptr);
+    source.RemoveAllSeries();
+    counting.ExpectBalanced();
+}
+
+TEST_F(EvaluationReuse, LinesThatLendAnArrayCopyItsBitsAndAttachments) {
+    CountingAllocator counting;
+    const std::vector<int32_t> bars = RandomDayBars(41, 7, true);
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    source.SetBars(bars.data(), 41, 1, 1, 0, 1000, 2, 0, false);
+    SetDefaultDataSources(&source, nullptr);
+    const CalcValue* close = source.LookupSeries(kSeriesClose);
+    Bits closeBits{41};
+    for (int32_t i = 0; i < 41; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, &close[i].value, sizeof bits);
+        closeBits.push_back(bits);
+    }
+    ASSERT_NE(closeBits.end(), std::find(closeBits.begin() + 1, closeBits.end(), 0x41DFFFFFFFC00000ull))
+        << "the bars have invalid closes";
+    std::unique_ptr<CExpression> plain = Compile("Z:C;W:Z;");
+    std::unique_ptr<CExpression> attached = Compile("X:ATTACHED;Y:X;");
+    for (int round = 0; round < 2; ++round) {
+        {
+            // No attachment alive: the data series and the line are copied as they are.
+            std::vector<std::unique_ptr<IndicatorLine>> lines;
+            const Bits got = Run(*plain, lines);
+            EXPECT_EQ(closeBits, Bits(got.begin(), got.begin() + 42));
+            EXPECT_EQ(closeBits, Bits(got.begin() + 42, got.end()));
+            EXPECT_NE(lines[0]->elements, lines[1]->elements);
+        }
+        // A line lent to the next: its valid bars' attachments are copied, one of its own each.
+        std::vector<std::unique_ptr<IndicatorLine>> lines;
+        const Bits got = Run(*attached, lines, true);
+        ASSERT_EQ(2u * (1u + 41u * 2u), got.size());
+        EXPECT_EQ(Bits(got.begin(), got.begin() + 83), Bits(got.begin() + 83, got.end()));
+        for (int32_t i = 0; i < 41; i += 6) EXPECT_NE(lines[0]->elements[i].attachment, lines[1]->elements[i].attachment);
+    }
+    plain.reset();
+    attached.reset();
     SetDefaultDataSources(nullptr, nullptr);
     source.RemoveAllSeries();
     counting.ExpectBalanced();
