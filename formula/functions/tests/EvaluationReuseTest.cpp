@@ -154,75 +154,84 @@ TEST_F(EvaluationReuse, AShorterThenALongerSecurityGiveTheFreshResults) {
     counting.ExpectBalanced();
 }
 
+// Random bars in the default data source while it lives.
+class DefaultBars {
+public:
+    DefaultBars(int count, unsigned seed) : bars_(RandomDayBars(count, seed, true)), source_(nullptr, kSourceDailyDates) {
+        source_.SetBars(bars_.data(), count, 1, 1, 0, 1000, 2, 0, false);
+        SetDefaultDataSources(&source_, nullptr);
+    }
+    ~DefaultBars() {
+        SetDefaultDataSources(nullptr, nullptr);
+        source_.RemoveAllSeries();
+    }
+    CZqDataSource& Source() { return source_; }
+
+private:
+    std::vector<int32_t> bars_;
+    CZqDataSource source_;
+};
+
 TEST_F(EvaluationReuse, AttachmentsTravelWithTheLineAndLeaveNothingBehind) {
     CountingAllocator counting;
-    const std::vector<int32_t> bars = RandomDayBars(40, 3, true);
-    CZqDataSource source(nullptr, kSourceDailyDates);
-    source.SetBars(bars.data(), 40, 1, 1, 0, 1000, 2, 0, false);
-    SetDefaultDataSources(&source, nullptr);
-    std::unique_ptr<CExpression> attached = Compile("ATTACHED;");
-    std::unique_ptr<CExpression> plus = Compile("X:ATTACHED+1;Y:MA(X,2);");
-    Bits first;
-    for (int round = 0; round < 3; ++round) {
-        std::vector<std::unique_ptr<IndicatorLine>> lines;
-        Bits got = Run(*attached, lines, true);
-        ASSERT_EQ(1u + 40u * 2u, got.size());
-        // Valid bars keep their attachment; invalid ones hold none, as in a fresh line.
-        for (int32_t i = 0; i < 40; ++i) {
-            const uint64_t tag = got[1 + 2 * i + 1];
-            if (i % 3 == 0 && i % 2 == 0) EXPECT_EQ(static_cast<uint64_t>(100 + i), tag) << i;
-            else EXPECT_EQ(~0ull, tag) << i;
+    {
+        DefaultBars data(40, 3);
+        std::unique_ptr<CExpression> attached = Compile("ATTACHED;");
+        std::unique_ptr<CExpression> plus = Compile("X:ATTACHED+1;Y:MA(X,2);");
+        Bits first;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::unique_ptr<IndicatorLine>> lines;
+            Bits got = Run(*attached, lines, true);
+            ASSERT_EQ(1u + 40u * 2u, got.size());
+            // Valid bars keep their attachment; invalid ones hold none, as in a fresh line.
+            for (int32_t i = 0; i < 40; ++i) {
+                const uint64_t tag = got[1 + 2 * i + 1];
+                if (i % 3 == 0 && i % 2 == 0) EXPECT_EQ(static_cast<uint64_t>(100 + i), tag) << i;
+                else EXPECT_EQ(~0ull, tag) << i;
+            }
+            if (round == 0) first = got;
+            EXPECT_EQ(first, got);
+            // An operator's result carries no attachment, whatever its arrays held before.
+            Bits derived = Run(*plus, lines, true);
+            for (size_t k = 2; k < 1 + 40 * 2; k += 2) EXPECT_EQ(~0ull, derived[k]) << k;
         }
-        if (round == 0) first = got;
-        EXPECT_EQ(first, got);
-        // An operator's result carries no attachment, whatever its arrays held before.
-        Bits derived = Run(*plus, lines, true);
-        for (size_t k = 2; k < 1 + 40 * 2; k += 2) EXPECT_EQ(~0ull, derived[k]) << k;
     }
-    attached.reset();
-    plus.reset();
-    SetDefaultDataSources(nullptr, nullptr);
-    source.RemoveAllSeries();
     counting.ExpectBalanced();
 }
 
 TEST_F(EvaluationReuse, LinesThatLendAnArrayCopyItsBitsAndAttachments) {
     CountingAllocator counting;
-    const std::vector<int32_t> bars = RandomDayBars(41, 7, true);
-    CZqDataSource source(nullptr, kSourceDailyDates);
-    source.SetBars(bars.data(), 41, 1, 1, 0, 1000, 2, 0, false);
-    SetDefaultDataSources(&source, nullptr);
-    const CalcValue* close = source.LookupSeries(kSeriesClose);
-    Bits closeBits{41};
-    for (int32_t i = 0; i < 41; ++i) {
-        uint64_t bits;
-        std::memcpy(&bits, &close[i].value, sizeof bits);
-        closeBits.push_back(bits);
-    }
-    ASSERT_NE(closeBits.end(), std::find(closeBits.begin() + 1, closeBits.end(), 0x41DFFFFFFFC00000ull))
-        << "the bars have invalid closes";
-    std::unique_ptr<CExpression> plain = Compile("Z:C;W:Z;");
-    std::unique_ptr<CExpression> attached = Compile("X:ATTACHED;Y:X;");
-    for (int round = 0; round < 2; ++round) {
-        {
-            // No attachment alive: the data series and the line are copied as they are.
-            std::vector<std::unique_ptr<IndicatorLine>> lines;
-            const Bits got = Run(*plain, lines);
-            EXPECT_EQ(closeBits, Bits(got.begin(), got.begin() + 42));
-            EXPECT_EQ(closeBits, Bits(got.begin() + 42, got.end()));
-            EXPECT_NE(lines[0]->elements, lines[1]->elements);
+    {
+        DefaultBars data(41, 7);
+        const CalcValue* close = data.Source().LookupSeries(kSeriesClose);
+        Bits closeBits{41};
+        for (int32_t i = 0; i < 41; ++i) {
+            uint64_t bits;
+            std::memcpy(&bits, &close[i].value, sizeof bits);
+            closeBits.push_back(bits);
         }
-        // A line lent to the next: its valid bars' attachments are copied, one of its own each.
-        std::vector<std::unique_ptr<IndicatorLine>> lines;
-        const Bits got = Run(*attached, lines, true);
-        ASSERT_EQ(2u * (1u + 41u * 2u), got.size());
-        EXPECT_EQ(Bits(got.begin(), got.begin() + 83), Bits(got.begin() + 83, got.end()));
-        for (int32_t i = 0; i < 41; i += 6) EXPECT_NE(lines[0]->elements[i].attachment, lines[1]->elements[i].attachment);
+        ASSERT_NE(closeBits.end(), std::find(closeBits.begin() + 1, closeBits.end(), 0x41DFFFFFFFC00000ull))
+            << "the bars have invalid closes";
+        std::unique_ptr<CExpression> plain = Compile("Z:C;W:Z;");
+        std::unique_ptr<CExpression> attached = Compile("X:ATTACHED;Y:X;");
+        for (int round = 0; round < 2; ++round) {
+            {
+                // No attachment alive: the data series and the line are copied as they are.
+                std::vector<std::unique_ptr<IndicatorLine>> lines;
+                const Bits got = Run(*plain, lines);
+                EXPECT_EQ(closeBits, Bits(got.begin(), got.begin() + 42));
+                EXPECT_EQ(closeBits, Bits(got.begin() + 42, got.end()));
+                EXPECT_NE(lines[0]->elements, lines[1]->elements);
+            }
+            // A line lent to the next: its valid bars' attachments are copied, one of its own each.
+            std::vector<std::unique_ptr<IndicatorLine>> lines;
+            const Bits got = Run(*attached, lines, true);
+            ASSERT_EQ(2u * (1u + 41u * 2u), got.size());
+            EXPECT_EQ(Bits(got.begin(), got.begin() + 83), Bits(got.begin() + 83, got.end()));
+            for (int32_t i = 0; i < 41; i += 6)
+                EXPECT_NE(lines[0]->elements[i].attachment, lines[1]->elements[i].attachment);
+        }
     }
-    plain.reset();
-    attached.reset();
-    SetDefaultDataSources(nullptr, nullptr);
-    source.RemoveAllSeries();
     counting.ExpectBalanced();
 }
 
