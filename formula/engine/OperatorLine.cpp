@@ -106,9 +106,8 @@ void OperatorLine::Bind(const CalcValue* a, const CalcValue* b, CalcValue* out, 
     done_ = 0;
 }
 
-void OperatorLine::RunTo(int32_t to) {
+void OperatorLine::RunBlocks(int32_t to) {
     alignas(16) double blocks[kMaxNodes][kBlock];
-    to = std::min(to, count_);
     for (int32_t start = done_; start < to; start += kBlock) {
         const int m = static_cast<int>(std::min<int32_t>(kBlock, to - start));
         // Kernels go two bars at a time: an odd block gets one more bar without a value.

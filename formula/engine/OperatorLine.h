@@ -38,7 +38,9 @@ public:
     // The elements the names read and the result's, count bars each.
     void Bind(const CalcValue* a, const CalcValue* b, CalcValue* out, int32_t count);
     // Bars up to to (below count), where both lines are final, computed.
-    void RunTo(int32_t to);
+    void RunTo(int32_t to) {
+        if (done_ < to && done_ < count_) RunBlocks(to < count_ ? to : count_);
+    }
 
     // The rule of the line's bars one at a time, when it is one (else null); a pass that
     // computes them writes them to Bars() and then says how far it got (Took).
@@ -50,6 +52,9 @@ private:
     // The plan of line's tree over a and b; false when it is not such operators.
     static bool PlanOf(CExpValue* line, const CExpValue* a, const CExpValue* b, fused::Plan* plan,
                        fused::NodeResult* results, int8_t* readsB);
+
+    // Bars [done_, to) a block at a time. Its blocks take a large frame: only entered with work.
+    void RunBlocks(int32_t to);
 
     // The kernels as a BarRule, when they are such.
     static bool RuleOf(const fused::Plan& plan, const int8_t* readsB, const Steps& steps, BarRule* rule);
