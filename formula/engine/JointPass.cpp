@@ -12,6 +12,7 @@ namespace {
 // Bars of a group: the line's operators between two groups must fit in the processor's window of
 // instructions that wait on the divisions.
 constexpr int32_t kGroup = 8;
+static_assert(kGroup % 2 == 0, "the steady groups go two bars at a time");
 // Bars of the third line at a time: over fewer, the cost of a run outweighs the overlap.
 constexpr int32_t kThirdStretch = 8 * kGroup;
 
@@ -88,14 +89,15 @@ struct FollowerLane {
         const double w = Follow(k, &v);
         if (thirdBars != nullptr) thirdBars[k].value = third.Of(v, w);
     }
-    // Bars k and k + 1, the third line's two at a time.
+    // Bars k and k + 1; the third line's wait for the group (ThirdOver).
     void TakePair(int32_t k) {
-        double v0, v1;
-        const double w0 = Follow(k, &v0), w1 = Follow(k + 1, &v1);
-        if (thirdBars == nullptr) return;
-        const __m128d t = third.Of(_mm_set_pd(v1, v0), _mm_set_pd(w1, w0));
-        _mm_storel_pd(&thirdBars[k].value, t);
-        _mm_storeh_pd(&thirdBars[k + 1].value, t);
+        double v;
+        Follow(k, &v);
+        Follow(k + 1, &v);
+    }
+    // The third line's bars [k, k + m) (m even), once the group's bars are taken.
+    void ThirdOver(int32_t k, int m) {
+        if (thirdBars != nullptr) third.Over(line + k, z.out + k, thirdBars + k, m);
     }
 };
 
@@ -207,6 +209,7 @@ void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcVa
                 z.TakePair(before + j);
                 line.Pair(i, j, y0, y1, true);
             }
+            z.ThirdOver(before, kGroup);
         } else {
             // A group with bars before the averages' start, the first, or the last short one.
             pair.Into(l, r);
