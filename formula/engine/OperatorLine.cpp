@@ -86,17 +86,8 @@ bool OperatorLine::StillReads(CExpValue* line, const CExpValue* a, const CExpVal
     return PlanOf(line, a, b, &plan, results, readsB);
 }
 
-OperatorLine::OperatorLine(const Steps& steps) {
-    // The used entries alone: a plan has few.
-    std::copy(steps.steps, steps.steps + steps.stepCount, s_.steps);
-    s_.stepCount = steps.stepCount;
-    std::copy(steps.gathers, steps.gathers + steps.gatherCount, s_.gathers);
-    std::copy(steps.gathersB, steps.gathersB + steps.gatherCount, s_.gathersB);
-    s_.gatherCount = steps.gatherCount;
-    s_.root = steps.root;
-    s_.rule = steps.rule;
-    s_.hasRule = steps.hasRule;
-}
+// One inline block copy: copying only the used entries took three library calls.
+OperatorLine::OperatorLine(const Steps& steps) : s_(steps) {}
 
 void OperatorLine::Bind(const CalcValue* a, const CalcValue* b, CalcValue* out, int32_t count) {
     a_ = a;
