@@ -1,15 +1,19 @@
 // Room for N objects of which only the first count are made, and unmade with it: a fixed-size
 // scratch table that an evaluation makes for every node but whose use is mostly a few entries
-// would otherwise construct and destroy all N each time.
+// would otherwise construct and destroy all N each time. Objects are default-initialized: T's
+// constructor or its members' initializers give every value, without zeroing each object first.
 #pragma once
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 template <typename T, size_t N>
 class FirstObjects {
+    static_assert(!std::is_trivially_default_constructible_v<T>, "a plain T would be left unset");
+
 public:
     explicit FirstObjects(size_t count = 0) : count_(count < N ? count : N) {
-        for (size_t i = 0; i < count_; ++i) new (Slot(i)) T();
+        for (size_t i = 0; i < count_; ++i) new (Slot(i)) T;
     }
     ~FirstObjects() {
         for (size_t i = count_; i-- > 0;) (*this)[i].~T();
@@ -20,7 +24,7 @@ public:
     size_t size() const { return count_; }
     // Makes one more; the caller keeps size() below N.
     T& Add() {
-        T* made = new (Slot(count_)) T();
+        T* made = new (Slot(count_)) T;
         ++count_;
         return *made;
     }
