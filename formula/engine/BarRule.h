@@ -1,9 +1,9 @@
 // An output line that is one sum or difference of two lines' bars, perhaps times a number
-// (MACD:(DIF-DEA)*2): its bars one at a time with the element rules of its kernels, for a pass
-// that has both lines' bars at hand.
+// (MACD:(DIF-DEA)*2): its bars one or two at a time, or a group at a time, with the element rules
+// of its kernels, for a pass that has both lines' bars at hand.
 #pragma once
-#include "formula/engine/ElementLanes.h"
 #include "formula/engine/CalcValue.h"
+#include "formula/engine/ElementLanes.h"
 #include "formula/engine/ElementRules.h"
 
 struct BarRule {
