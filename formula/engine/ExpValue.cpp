@@ -45,10 +45,7 @@ void CExpValue::DropCalculation() {
 CExpression* CExpValue::GetFormula() const {
     if (IsCondition() || m_pValue == nullptr) return nullptr;
     auto* object = static_cast<CObject*>(m_pValue);
-    // The exact class first: every evaluation asks this of each line several times.
-    const bool formula = object->GetRuntimeClass() == RUNTIME_CLASS(CExpression) ||
-                         object->IsKindOf(RUNTIME_CLASS(CExpression));
-    return formula ? static_cast<CExpression*>(object) : nullptr;
+    return object->IsKindOf(RUNTIME_CLASS(CExpression)) ? static_cast<CExpression*>(object) : nullptr;
 }
 
 void CExpValue::SetFormula(CExpression* formula) {

@@ -9,8 +9,7 @@
 using namespace fused;
 
 bool OperatorLine::PlanOf(CExpValue* line, const CExpValue* a, const CExpValue* b, fused::Plan* plan,
-                          NodeResult* results,
-                          int8_t* readsB) {
+                          NodeResult* results, int8_t* readsB) {
     CExpression* formula = line != nullptr && !line->IsCondition() ? line->GetFormula() : nullptr;
     ExprNode* tree = formula != nullptr ? formula->GetTree() : nullptr;
     if (tree == nullptr || KindOf(tree) == NodeKind::kOperand) return false;

@@ -2,6 +2,7 @@
 // window in bar order.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include "formula/engine/CalcValue.h"
 
 // The window [start, end] of x, taken afresh; elements at or past count are not part of it.
@@ -18,13 +19,15 @@ double ScanWindow(Accumulator accumulator, const CalcValue* x, int64_t count, in
 template <class Accumulator>
 class GrowingWindow {
 public:
+    using Result = decltype(std::declval<const Accumulator&>().Result());
+
     GrowingWindow(const Accumulator& start, const CalcValue* x, int64_t count)
         : initial_(start), accumulator_(start), x_(x), count_(count) {}
     // The window [0, end]; only for a window kept at bar 0.
-    double Through(int64_t end) { return Span(0, end); }
+    Result Through(int64_t end) { return Span(0, end); }
     // The window [start, end]: stepped on from the last one when it has the same start and ends
     // no earlier, else scanned afresh.
-    double Span(int64_t start, int64_t end) {
+    Result Span(int64_t start, int64_t end) {
         if (start != start_ || end + 1 < next_) {
             accumulator_ = initial_;
             start_ = start;
@@ -51,7 +54,9 @@ class GrowingWindows {
 public:
     GrowingWindows(const Accumulator& start, const CalcValue* x, int64_t count)
         : fromZero_(start, x, count), later_(start, x, count) {}
-    double Span(int64_t start, int64_t end) { return start <= 0 ? fromZero_.Through(end) : later_.Span(start, end); }
+    typename GrowingWindow<Accumulator>::Result Span(int64_t start, int64_t end) {
+        return start <= 0 ? fromZero_.Through(end) : later_.Span(start, end);
+    }
 
 private:
     GrowingWindow<Accumulator> fromZero_, later_;

@@ -2,6 +2,7 @@
 #include <emmintrin.h>
 #include "formula/engine/FollowingLine.h"
 #include "formula/engine/RecursiveChain.h"
+#include "formula/functions/GrowingWindow.h"
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
@@ -25,32 +26,17 @@ double WindowMean(const CalcValue* x, int64_t i, int64_t e) {
     return any ? sum / static_cast<double>(e) : kInvalidValue;
 }
 
-// WindowMean for per-bar periods: a window that starts where the last one did (MA(X,
-// BARSCOUNT(X))) takes the sum so far and adds the elements after it, the steps a fresh sum in
-// bar order makes last; a window with another start is summed afresh.
-class GrowingMean {
-public:
-    double Mean(const CalcValue* x, int64_t i, int64_t e) {
-        const int64_t first = i - e + 1;
-        if (first != first_) {
-            first_ = first;
-            last_ = first - 1;
-            sum_ = 0.0;
-            any_ = false;
-        }
-        for (; last_ < i; ++last_) {
-            const double v = x[last_ + 1].value;
-            const bool valid = !IsInvalidValue(v);
-            sum_ += valid ? v : 0.0;
-            any_ |= valid;
-        }
-        return any_ ? sum_ / static_cast<double>(e) : kInvalidValue;
+// WindowMean's sum and whether any element is valid, taken a bar at a time: per-bar periods whose
+// windows keep their start (MA(X, BARSCOUNT(X))) grow it instead of summing afresh.
+struct ValidSum {
+    double sum = 0.0;
+    bool any = false;
+    void Step(double v) {
+        const bool valid = !IsInvalidValue(v);
+        sum += valid ? v : 0.0;
+        any |= valid;
     }
-
-private:
-    int64_t first_ = -1, last_ = -2;  // the window summed so far
-    double sum_ = 0.0;
-    bool any_ = false;
+    ValidSum Result() const { return *this; }
 };
 
 // WindowMean for bars [from, to) over a window of 2 to WindowSumBlock::kMaxWindow bars: the pairs
@@ -75,12 +61,16 @@ struct MaKernel {
             const int32_t first = FirstValidIndex(in.period, in.periodCount);
             const int32_t start = Clamp(first, from, end);
             WriteInvalid(out, from, start);
-            GrowingMean grown;
+            GrowingWindows<ValidSum> grown(ValidSum{}, xs, end);
             for (int32_t i = start; i < end; ++i) {
                 const double period = in.PeriodAt(i);
                 const int64_t e = IsInvalidValue(period) ? 1 : TruncateToInt64(period);
-                if (e <= 1) out[i].value = xs[i].value;
-                else out[i].value = i - e + 1 >= 0 ? grown.Mean(xs, i, e) : kInvalidValue;
+                if (e <= 1 || i - e + 1 < 0) {
+                    out[i].value = e <= 1 ? xs[i].value : kInvalidValue;
+                    continue;
+                }
+                const ValidSum w = grown.Span(i - e + 1, i);
+                out[i].value = w.any ? w.sum / static_cast<double>(e) : kInvalidValue;
             }
             WriteInvalid(out, end > from ? end : from, to);
             return;

@@ -95,11 +95,6 @@ void CObject::Serialize(CArchive&)
 {
 }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
-{
-    return GetRuntimeClass()->IsDerivedFrom(pClass);
-}
-
 BOOL CObject::IsSerializable() const
 {
     return GetRuntimeClass()->IsSerializable();

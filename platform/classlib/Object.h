@@ -55,7 +55,11 @@ public:
     virtual void Serialize(CArchive& ar);
     virtual void AssertValid() const {}
 
-    BOOL IsKindOf(const CRuntimeClass* pClass) const;
+    // The exact class is tested inline: most callers ask of the object's own class.
+    BOOL IsKindOf(const CRuntimeClass* pClass) const {
+        const CRuntimeClass* own = GetRuntimeClass();
+        return own == pClass || own->IsDerivedFrom(pClass);
+    }
     BOOL IsSerializable() const;
 
     static CRuntimeClass classCObject;

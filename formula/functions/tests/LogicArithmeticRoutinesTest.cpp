@@ -1,9 +1,9 @@
 // References and bar counters, conditions and crossing, and the arithmetic functions.
 #include <gtest/gtest.h>
 #include <cmath>
-#include <random>
-#include <limits>
 #include <cstring>
+#include <limits>
+#include <random>
 #include "formula/engine/tests/CountingAllocator.h"
 #include "formula/functions/ArithmeticFunctions.h"
 #include "formula/functions/ConditionFunctions.h"

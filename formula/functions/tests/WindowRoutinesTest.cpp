@@ -145,7 +145,9 @@ TEST_F(WindowRoutines, MeansOfGrowingPerBarPeriodsAreTheBarOrderSums) {
     std::mt19937 random(20261223u);
     Values x(1500), n(1500);
     for (size_t i = 0; i < x.size(); ++i) {
-        x[i] = random() % 9 == 0 ? INV : random() % 50 == 0 ? -0.0 : static_cast<double>(random() % 30000) / 7.0;
+        // A run of invalid bars longer than the sliding windows, which then hold no valid bar.
+        const bool run = i >= 1300 && i < 1330;
+        x[i] = run || random() % 9 == 0 ? INV : random() % 50 == 0 ? -0.0 : static_cast<double>(random() % 30000) / 7.0;
         // Growing from bar 37, again from bar 600, sliding windows of 20 from bar 1200.
         n[i] = i < 37 ? INV : i < 600 ? static_cast<double>(i - 36) : i < 1200 ? static_cast<double>(i - 599) : 20.0;
     }
