@@ -15,6 +15,10 @@ struct ChainLane {
     // The bar after y for input v: the invalid value for an invalid v, which leaves y alone.
     double Next(double v) {
         if (IsInvalidValue(v)) return kInvalidValue;
+        return NextOfValid(v);
+    }
+    // Next for a valid v.
+    double NextOfValid(double v) {
         y = (p * y + q * v) / d;
         return FiniteOrInvalid(y);
     }
@@ -34,7 +38,6 @@ struct ChainLane {
             Put<kBlock>(i, kInvalidValue);
             return;
         }
-        y = (p * y + q * v) / d;
-        Put<kBlock>(i, FiniteOrInvalid(y));
+        Put<kBlock>(i, NextOfValid(v));
     }
 };

@@ -49,7 +49,7 @@ __attribute__((noinline)) Stepped EachOnItsOwn(AveragePair pair, __m128d v) {
 }
 
 __m128d AveragePair::Next(__m128d v) {
-    if (_mm_movemask_pd(element_lanes::IsValid(v)) != 3) {
+    if (_mm_movemask_pd(element_lanes::IsValid(v)) != 3) [[unlikely]] {
         const Stepped s = EachOnItsOwn(*this, v);
         y = s.y;
         return s.result;
@@ -73,13 +73,15 @@ struct FollowerLane {
         const double v = line[k].value;
         *lineBar = v;
         double w;
-        if (waiting && !IsInvalidValue(v)) {
+        if (IsInvalidValue(v)) [[unlikely]] {
+            w = kInvalidValue;
+        } else if (waiting) [[unlikely]] {
             // As a follower's head: its first valid bar starts the running value.
             waiting = false;
             z.y = v;
             w = headKeepsValue ? v : kInvalidValue;
         } else {
-            w = z.Next(v);
+            w = z.NextOfValid(v);
         }
         z.out[k].value = w;
         return w;
