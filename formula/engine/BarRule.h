@@ -1,7 +1,8 @@
 // An output line that is one sum or difference of two lines' bars, perhaps times a number
-// (MACD:(DIF-DEA)*2): its bars one or two at a time, or a group at a time, with the element rules
-// of its kernels, for a pass that has both lines' bars at hand.
+// (MACD:(DIF-DEA)*2): its bars one or two at a time, with the element rules of its kernels, for a
+// pass that has both lines' bars at hand.
 #pragma once
+#include <cstdint>
 #include "formula/engine/CalcValue.h"
 #include "formula/engine/ElementLanes.h"
 #include "formula/engine/ElementRules.h"
@@ -19,34 +20,20 @@ struct BarRule {
         const double t = subtract ? BothElements<SubtractOp>(l, r) : BothElements<AddOp>(l, r);
         return scaled ? ElementAndNumber<MultiplyOp, true>(t, factor) : t;
     }
-    // The same for two bars, in lanes.
-    __m128d Of(__m128d x, __m128d y) const {
+    // Of a's and b's bars, those of the rule's first operand and of its second.
+    const CalcValue* Left(const CalcValue* a, const CalcValue* b) const { return swapped ? b : a; }
+    const CalcValue* Right(const CalcValue* a, const CalcValue* b) const { return swapped ? a : b; }
+    // Bars k and k + 1 of out for l's and r's there (Left, Right), in lanes. kSubtract is the
+    // rule's subtract, fixed for the loop that calls this: a choice per pair of bars costs more
+    // than the operation.
+    template <bool kSubtract>
+    void PairOf(const CalcValue* l, const CalcValue* r, CalcValue* out, int32_t k) const {
         using namespace element_lanes;
-        const __m128d l = swapped ? y : x, r = swapped ? x : y;
-        const __m128d t =
-            subtract ? BothLanes<element_rules::SubtractOp>(l, r) : BothLanes<element_rules::AddOp>(l, r);
-        return scaled ? NumberLanes<element_rules::MultiplyOp>(t, _mm_set1_pd(factor)) : t;
-    }
-
-    // The bars [0, m) of out (m even) for a's and b's there: the rule chosen once, not per pair.
-    void Over(const CalcValue* a, const CalcValue* b, CalcValue* out, int m) const {
-        if (subtract) swapped ? OverAs<true, true>(a, b, out, m) : OverAs<true, false>(a, b, out, m);
-        else swapped ? OverAs<false, true>(a, b, out, m) : OverAs<false, false>(a, b, out, m);
-    }
-
-private:
-    template <bool kSubtract, bool kSwapped>
-    void OverAs(const CalcValue* a, const CalcValue* b, CalcValue* out, int m) const {
-        using namespace element_lanes;
-        const __m128d f = _mm_set1_pd(factor);
-        for (int j = 0; j < m; j += 2) {
-            const __m128d x = _mm_loadh_pd(_mm_load_sd(&a[j].value), &a[j + 1].value);
-            const __m128d y = _mm_loadh_pd(_mm_load_sd(&b[j].value), &b[j + 1].value);
-            const __m128d l = kSwapped ? y : x, r = kSwapped ? x : y;
-            __m128d t = kSubtract ? BothLanes<element_rules::SubtractOp>(l, r) : BothLanes<element_rules::AddOp>(l, r);
-            if (scaled) t = NumberLanes<element_rules::MultiplyOp>(t, f);
-            _mm_storel_pd(&out[j].value, t);
-            _mm_storeh_pd(&out[j + 1].value, t);
-        }
+        const __m128d x = _mm_loadh_pd(_mm_load_sd(&l[k].value), &l[k + 1].value);
+        const __m128d y = _mm_loadh_pd(_mm_load_sd(&r[k].value), &r[k + 1].value);
+        __m128d t = kSubtract ? BothLanes<element_rules::SubtractOp>(x, y) : BothLanes<element_rules::AddOp>(x, y);
+        if (scaled) t = NumberLanes<element_rules::MultiplyOp>(t, _mm_set1_pd(factor));
+        _mm_storel_pd(&out[k].value, t);
+        _mm_storeh_pd(&out[k + 1].value, t);
     }
 };

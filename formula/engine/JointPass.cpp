@@ -67,6 +67,8 @@ struct FollowerLane {
     bool headKeepsValue;
     CalcValue* thirdBars;
     BarRule third;
+    const CalcValue* thirdLeft;  // the third line's operands (BarRule::Left, Right)
+    const CalcValue* thirdRight;
 
     // The follower's bar k; the line's bar k goes to *line.
     double Follow(int32_t k, double* lineBar) {
@@ -91,15 +93,13 @@ struct FollowerLane {
         const double w = Follow(k, &v);
         if (thirdBars != nullptr) thirdBars[k].value = third.Of(v, w);
     }
-    // Bars k and k + 1; the third line's wait for the group (ThirdOver).
+    // Bars k and k + 1, the third line's in lanes (kThirdSubtracts: its rule's subtract).
+    template <bool kThirdSubtracts>
     void TakePair(int32_t k) {
         double v;
         Follow(k, &v);
         Follow(k + 1, &v);
-    }
-    // The third line's bars [k, k + m) (m even), once the group's bars are taken.
-    void ThirdOver(int32_t k, int m) {
-        if (thirdBars != nullptr) third.Over(line + k, z.out + k, thirdBars + k, m);
+        if (thirdBars != nullptr) third.PairOf<kThirdSubtracts>(thirdLeft, thirdRight, thirdBars, k);
     }
 };
 
@@ -181,8 +181,17 @@ void JointPass::Run(RecursiveChain& a, int slotA, RecursiveChain& b, int slotB, 
 }
 
 template <class Line>
-void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
+void JointPass::RunWith(Line line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
                         RecursiveChain& follower) {
+    OperatorLine* const third = FollowingLine::ThirdOf(&follower);
+    const BarRule* const rule = third != nullptr ? third->Rule() : nullptr;
+    if (rule != nullptr && !rule->subtract) return Pass<Line, false>(line, a, b, out, n, follower, third);
+    Pass<Line, true>(line, a, b, out, n, follower, third);
+}
+
+template <class Line, bool kThirdSubtracts>
+void JointPass::Pass(Line line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
+                     RecursiveChain& follower, OperatorLine* third) {
     a.WriteTo(nullptr, 0);
     b.WriteTo(nullptr, 0);
     // Up to the later start, the averages' bars go to their results as on their own.
@@ -190,12 +199,13 @@ void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcVa
     a.RunAlone(from);
     b.RunAlone(from);
     RecursiveChain& f = follower;
-    OperatorLine* const third = FollowingLine::ThirdOf(&follower);
     ChainLane l{a.x_, a.out_, nullptr, 0, a.y_, a.p_, a.q_, a.d_};
     ChainLane r{b.x_, b.out_, nullptr, 0, b.y_, b.p_, b.q_, b.d_};
     const BarRule* const rule = third != nullptr ? third->Rule() : nullptr;
+    const BarRule thirdRule = rule != nullptr ? *rule : BarRule();
     FollowerLane z{{f.x_, f.out_, nullptr, 0, f.y_, f.p_, f.q_, f.d_}, out, true, f.headKeepsValue_,
-                   rule != nullptr ? third->Bars() : nullptr, rule != nullptr ? *rule : BarRule()};
+                   rule != nullptr ? third->Bars() : nullptr, thirdRule, thirdRule.Left(out, f.out_),
+                   thirdRule.Right(out, f.out_)};
     const CalcValue* const xa = l.x;
     const CalcValue* const xb = r.x;
     AveragePair pair = AveragePair::Of(l, r);
@@ -208,10 +218,9 @@ void JointPass::RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcVa
                 const int32_t i = s + j;
                 const __m128d y0 = pair.Next(_mm_loadh_pd(_mm_load_sd(&xa[i].value), &xb[i].value));
                 const __m128d y1 = pair.Next(_mm_loadh_pd(_mm_load_sd(&xa[i + 1].value), &xb[i + 1].value));
-                z.TakePair(before + j);
+                z.TakePair<kThirdSubtracts>(before + j);
                 line.Pair(i, j, y0, y1, true);
             }
-            z.ThirdOver(before, kGroup);
         } else {
             // A group with bars before the averages' start, the first, or the last short one.
             pair.Into(l, r);

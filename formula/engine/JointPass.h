@@ -9,6 +9,7 @@
 #include <cstdint>
 #include "formula/engine/FusedPlan.h"
 
+class OperatorLine;
 class RecursiveChain;
 
 class JointPass {
@@ -28,6 +29,10 @@ public:
 private:
     // Run with the line's bars from each pair of the averages' bars by line (its Pair and Group).
     template <class Line>
-    static void RunWith(Line& line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
+    static void RunWith(Line line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
                         RecursiveChain& follower);
+    // RunWith, the follower's third line (if any) a BarRule that subtracts or not by kThirdSubtracts.
+    template <class Line, bool kThirdSubtracts>
+    static void Pass(Line line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
+                     RecursiveChain& follower, OperatorLine* third);
 };
