@@ -31,7 +31,8 @@ private:
     template <class Line>
     static void RunWith(Line line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
                         RecursiveChain& follower);
-    // RunWith, the follower's third line (if any) a BarRule that subtracts or not by kThirdSubtracts.
+    // RunWith's loop with the third line's operation fixed: a BarRule third line subtracts where
+    // kThirdSubtracts, else adds; any other third line, or none, takes the subtracting one.
     template <class Line, bool kThirdSubtracts>
     static void Pass(Line line, RecursiveChain& a, RecursiveChain& b, CalcValue* out, int32_t n,
                      RecursiveChain& follower, OperatorLine* third);
