@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 pkgs=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64 xvfb xauth x11-apps imagemagick
-      locales fonts-wqy-zenhei cmake googletest libz-mingw-w64-dev)
+      locales fonts-wqy-zenhei cmake googletest libz-mingw-w64-dev ccache)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

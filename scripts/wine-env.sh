@@ -89,3 +89,7 @@ zq_setup_prefix() {
   fi
   echo "$version" > "$WINEPREFIX/.zq-ready"
 }
+
+# ccache (the compilers' launcher, see the top CMakeLists.txt): paths relative to the checkout
+# and no working folder in the hash, so that other build folders and clones hit the same objects.
+export CCACHE_BASEDIR="$ZQ_ROOT" CCACHE_NOHASHDIR=1
