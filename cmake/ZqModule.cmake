@@ -17,6 +17,7 @@ function(zq_module)
   add_library(${M_NAME} STATIC ${srcs} ${hdrs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${M_NAME} PUBLIC ${M_LIBS} ${M_SYSTEM_LIBS})
+  zq_use_pch(${M_NAME} lib)
   zq_tests(NAME ${M_NAME} LIBS ${M_NAME} ${M_TEST_LIBS})
 endfunction()
 
@@ -34,8 +35,17 @@ function(zq_tests)
   add_executable(${exe} ${tsrcs})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  # Tests find their fixtures through this folder (a Windows path under Wine: Z:\...).
-  target_compile_definitions(${exe} PRIVATE ZQ_TEST_DATA_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/tests/data/")
+  zq_use_pch(${exe} tests)
+  # Tests find their fixtures through this folder (a Windows path under Wine: Z:\...). Only the
+  # files that use it get it, so that the other objects do not depend on where the checkout is
+  # and ccache shares them between clones.
+  foreach(src ${tsrcs})
+    file(STRINGS ${src} uses REGEX "ZQ_TEST_DATA_DIR" LIMIT_COUNT 1)
+    if(uses)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS
+                   ZQ_TEST_DATA_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/tests/data/")
+    endif()
+  endforeach()
   add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${exe} PROPERTIES TIMEOUT 900)
 endfunction()

@@ -9,7 +9,9 @@ build="$root/build/test"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
       -DZQ_CHECKED=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+start=$SECONDS
 cmake --build "$build" -j "$jobs"
+echo "time: build $((SECONDS - start)) s (the tests' time is CTest's total below)"
 
 cleanup() { "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb; }
 trap cleanup EXIT

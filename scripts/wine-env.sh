@@ -91,5 +91,7 @@ zq_setup_prefix() {
 }
 
 # ccache (the compilers' launcher, see the top CMakeLists.txt): paths relative to the checkout
-# and no working folder in the hash, so that other build folders and clones hit the same objects.
+# and no working folder in the hash, so that other build folders and clones hit the same objects;
+# the sloppiness lets it cache files built with the precompiled headers (cmake/ZqPch.cmake).
 export CCACHE_BASEDIR="$ZQ_ROOT" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
