@@ -8,6 +8,7 @@
 #include "formula/functions/RoundingFunctions.h"
 #include "formula/functions/StatisticsFunctions.h"
 #include "formula/functions/StyleFunctions.h"
+#include "formula/functions/TextSoundFunctions.h"
 #include "formula/functions/WeekFoldingFunctions.h"
 #include "formula/functions/WeightedAverageFunctions.h"
 #include "formula/functions/FixedRoutines.h"
@@ -112,7 +113,7 @@ const BuiltinFunctionRow kRows[] = {
     {"EXP", 302, 1, kMath},
     {"LN", 303, 1, &LnRoutine},
     {"LOG", 304, 1, &LogRoutine},
-    {"POW", 305, 2, kNotComputed},
+    {"POW", 305, 2, &PowRoutine},
     {"SIN", 306, 1, kMath},
     {"SQRT", 307, 1, kMath},
     {"TAN", 308, 1, kMath},
@@ -156,10 +157,10 @@ const BuiltinFunctionRow kRows[] = {
     {"FINANCE", 362, 1, kNotComputed},
     {"PROFFIN", 363, 2, &ProfFinRoutine},
     {"PROFFINON", 366, 1, kNotComputed},
-    {"STROUT", 374, 1, kNotComputed},
-    {"DATETOSTR", 375, 2, kNotComputed},
+    {"STROUT", 374, 1, &StrOutRoutine},
+    {"DATETOSTR", 375, 2, &DateToStrRoutine},
     {"BLOCKCALC", 376, 2, kNotComputed},
-    {"NUMTOSTR", 378, 2, kNotComputed},
+    {"NUMTOSTR", 378, 2, &NumToStrRoutine},
     {"SYSPARAM", 377, 1, &SysParamRoutine},
     // Drawing styles and colours.
     {"STICK", 400, 0, &FixedWordRoutine<kStyleStick>},
@@ -213,7 +214,7 @@ const BuiltinFunctionRow kRows[] = {
     {"DRAWNUMBER", 442, 5, kNotComputed},
     {"FILLRGN", 443, 3, kNotComputed},
     {"DRAWGBK", 444, 4, kNotComputed},
-    {"PLAYSOUND", 445, 2, kNotComputed},
+    {"PLAYSOUND", 445, 2, &PlaySoundRoutine},
     {"DRAWTEXTEX", 441, 6, kNotComputed},
     // Functions without a number.
     {"QIANGDU", kNoNumber, 3, &QiangDuRoutine},
