@@ -11,6 +11,7 @@
 #include "formula/functions/TextSoundFunctions.h"
 #include "formula/functions/WeekFoldingFunctions.h"
 #include "formula/functions/WeightedAverageFunctions.h"
+#include "formula/functions/ZigzagFunctions.h"
 #include "formula/functions/FixedRoutines.h"
 #include "formula/functions/LaggedCloseIndicators.h"
 #include "formula/functions/MeanExtremeIndicators.h"
@@ -133,14 +134,14 @@ const BuiltinFunctionRow kRows[] = {
     {"DATATYPE", 323, 0, &DataTypeRoutine},
     // Indicators.
     {"COST", 327, 1, kUnsupported},
-    {"PEAK", 328, 3, kNotComputed},
-    {"PEAKBARS", 329, 3, kNotComputed},
+    {"PEAK", 328, 3, &PeakRoutine},
+    {"PEAKBARS", 329, 3, &PeakBarsRoutine},
     {"SAR", 330, 3, kUnsupported},
     {"SARTURN", 331, 3, kUnsupported},
-    {"TROUGH", 332, 3, kNotComputed},
-    {"TROUGHBARS", 333, 3, kNotComputed},
+    {"TROUGH", 332, 3, &TroughRoutine},
+    {"TROUGHBARS", 333, 3, &TroughBarsRoutine},
     {"WINNER", 334, 1, &WinnerRoutine},
-    {"ZIG", 335, 2, kNotComputed},
+    {"ZIG", 335, 2, &ZigRoutine},
     // Market index.
     {"INDEXA", 348, 0, kNotComputed},
     {"INDEXADV", 349, 0, kUnsupported},

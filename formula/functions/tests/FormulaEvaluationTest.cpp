@@ -25,6 +25,7 @@
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/FixedRoutines.h"
 
 namespace {
 
@@ -207,8 +208,14 @@ TEST_F(Evaluation, ArgumentCountErrorsAndFunctionsWithoutARoutineOfTheirOwn) {
     EXPECT_EQ(nullptr, Compile("ZMTKA(C,1,2);"));
 
     // An unsupported function gives 0 (above); one whose routine this library lacks gives no
-    // value, alone and inside an expression.
-    for (const char* text : {"ZIG(C,5)", "PEAK(C,5,1)", "TROUGH(C,5,1)", "CAPITAL", "DYNAINFO(3)", "ZIG(C,5)+1"}) {
+    // value, alone and inside an expression. Every built-in row has its routine now: these rows
+    // are bound to the routine of a function not computed here.
+    const std::pair<const char*, int16_t> uncomputed[] = {{"UNCOMPUTEDA", 2}, {"UNCOMPUTEDB", 3}, {"UNCOMPUTEDC", 0},
+                                                         {"UNCOMPUTEDD", 1}};
+    for (const auto& [name, count] : uncomputed)
+        functions_.SetAt(name, new CFunExpresion(65535, name, count, &NotComputedRoutine));
+    for (const char* text : {"UNCOMPUTEDA(C,5)", "UNCOMPUTEDB(C,5,1)", "UNCOMPUTEDB(C,5,2)", "UNCOMPUTEDC",
+                             "UNCOMPUTEDD(3)", "UNCOMPUTEDA(C,5)+1"}) {
         auto formula = Compile(text);
         ASSERT_NE(nullptr, formula) << text;
         double number = 0;
