@@ -3,6 +3,7 @@
 #include "formula/engine/SharedCalls.h"
 #include "formula/functions/ChipDistribution.h"
 #include "formula/functions/CoreRoutines.h"
+#include "formula/functions/DrawingFunctions.h"
 #include "formula/functions/FilterFunctions.h"
 #include "formula/functions/RangeStatisticsFunctions.h"
 #include "formula/functions/RoundingFunctions.h"
@@ -199,24 +200,24 @@ const BuiltinFunctionRow kRows[] = {
     {"DASHDOT", 429, 0, &FixedWordRoutine<kPenDashDot>},
     {"DASHDOTDOT", 430, 0, &FixedWordRoutine<kPenDashDotDot>},
     // Drawing.
-    {"DRAWLINE", 437, 5, kNotComputed},
-    {"POLYLINE", 439, 2, kNotComputed},
-    {"STICKLINE", 440, 5, kNotComputed},
-    {"PARTLINE", 446, 2, kNotComputed},
-    {"DRAWBAND", 447, 4, kNotComputed},
-    {"VERTLINE", 448, 1, kNotComputed},
-    {"HORILINE", 449, 4, kNotComputed},
-    {"DRAWTEXT", 438, 4, kNotComputed},
-    {"DRAWTEXTREL", 438, 4, kNotComputed},
-    {"DRAWTEXTABS", 438, 4, kNotComputed},
-    {"SETWEBURL", 452, 7, kNotComputed},
-    {"DRAWICON", 436, 4, kNotComputed},
+    {"DRAWLINE", 437, 5, &DrawLineRoutine},
+    {"POLYLINE", 439, 2, &PolyLineRoutine},
+    {"STICKLINE", 440, 5, &StickLineRoutine},
+    {"PARTLINE", 446, 2, &PartLineRoutine},
+    {"DRAWBAND", 447, 4, &DrawBandRoutine},
+    {"VERTLINE", 448, 1, &VertLineRoutine},
+    {"HORILINE", 449, 4, &HoriLineRoutine},
+    {"DRAWTEXT", 438, 4, &DrawTextRoutine},
+    {"DRAWTEXTREL", 438, 4, &DrawTextRelRoutine},
+    {"DRAWTEXTABS", 438, 4, &DrawTextAbsRoutine},
+    {"SETWEBURL", 452, 7, &SetWebUrlRoutine},
+    {"DRAWICON", 436, 4, &DrawIconRoutine},
     {"FILTER", 258, 2, &FilterRoutine},
-    {"DRAWNUMBER", 442, 5, kNotComputed},
-    {"FILLRGN", 443, 3, kNotComputed},
-    {"DRAWGBK", 444, 4, kNotComputed},
+    {"DRAWNUMBER", 442, 5, &DrawNumberRoutine},
+    {"FILLRGN", 443, 3, &FillRgnRoutine},
+    {"DRAWGBK", 444, 4, &DrawGbkRoutine},
     {"PLAYSOUND", 445, 2, &PlaySoundRoutine},
-    {"DRAWTEXTEX", 441, 6, kNotComputed},
+    {"DRAWTEXTEX", 441, 6, &DrawTextExRoutine},
     // Functions without a number.
     {"QIANGDU", kNoNumber, 3, &QiangDuRoutine},
     {"ZHANGDIEFUDU", kNoNumber, 2, kNotComputed},
