@@ -1,6 +1,7 @@
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/SharedCalls.h"
+#include "formula/functions/BlockFunctions.h"
 #include "formula/functions/ChipDistribution.h"
 #include "formula/functions/CoreRoutines.h"
 #include "formula/functions/DrawingFunctions.h"
@@ -17,6 +18,7 @@
 #include "formula/functions/LaggedCloseIndicators.h"
 #include "formula/functions/MeanExtremeIndicators.h"
 #include "formula/functions/PriceAverageIndicators.h"
+#include "formula/functions/QuoteDataFunctions.h"
 #include "formula/functions/SignalIndicators.h"
 #include "formula/functions/SlopeStrengthIndicators.h"
 #include "formula/functions/StochasticIndicators.h"
@@ -24,9 +26,7 @@
 
 namespace {
 
-// Routine bindings of the table. Functions whose computation this library does not have yet are
-// bound to NotComputedRoutine; their rows are complete otherwise.
-constexpr FormulaRoutine kNotComputed = &NotComputedRoutine;
+// Routine bindings of the table.
 constexpr FormulaRoutine kUnsupported = &UnsupportedFunctionRoutine;
 constexpr FormulaRoutine kMath = &UnsupportedFunctionRoutine;
 constexpr FormulaRoutine kPlaceholder = &PlaceholderRoutine;
@@ -144,24 +144,24 @@ const BuiltinFunctionRow kRows[] = {
     {"WINNER", 334, 1, &WinnerRoutine},
     {"ZIG", 335, 2, &ZigRoutine},
     // Market index.
-    {"INDEXA", 348, 0, kNotComputed},
+    {"INDEXA", 348, 0, &IndexAmountRoutine},
     {"INDEXADV", 349, 0, kUnsupported},
-    {"INDEXC", 350, 0, kNotComputed},
+    {"INDEXC", 350, 0, &IndexCloseRoutine},
     {"INDEXDEC", 351, 0, kUnsupported},
-    {"INDEXH", 352, 0, kNotComputed},
-    {"INDEXL", 353, 0, kNotComputed},
-    {"INDEXO", 354, 0, kNotComputed},
-    {"INDEXV", 355, 0, kNotComputed},
+    {"INDEXH", 352, 0, &IndexHighRoutine},
+    {"INDEXL", 353, 0, &IndexLowRoutine},
+    {"INDEXO", 354, 0, &IndexOpenRoutine},
+    {"INDEXV", 355, 0, &IndexVolumeRoutine},
     // Constants and finance.
-    {"CAPITAL", 359, 0, kNotComputed},
+    {"CAPITAL", 359, 0, &CapitalRoutine},
     {"VOLUNIT", 360, 0, kUnsupported},
-    {"DYNAINFO", 361, 1, kNotComputed},
-    {"FINANCE", 362, 1, kNotComputed},
+    {"DYNAINFO", 361, 1, &DynaInfoRoutine},
+    {"FINANCE", 362, 1, &FinanceRoutine},
     {"PROFFIN", 363, 2, &ProfFinRoutine},
-    {"PROFFINON", 366, 1, kNotComputed},
+    {"PROFFINON", 366, 1, &ProfFinOnRoutine},
     {"STROUT", 374, 1, &StrOutRoutine},
     {"DATETOSTR", 375, 2, &DateToStrRoutine},
-    {"BLOCKCALC", 376, 2, kNotComputed},
+    {"BLOCKCALC", 376, 2, &BlockCalcRoutine},
     {"NUMTOSTR", 378, 2, &NumToStrRoutine},
     {"SYSPARAM", 377, 1, &SysParamRoutine},
     // Drawing styles and colours.
@@ -220,11 +220,11 @@ const BuiltinFunctionRow kRows[] = {
     {"DRAWTEXTEX", 441, 6, &DrawTextExRoutine},
     // Functions without a number.
     {"QIANGDU", kNoNumber, 3, &QiangDuRoutine},
-    {"ZHANGDIEFUDU", kNoNumber, 2, kNotComputed},
-    {"HUANSHOULV", kNoNumber, 2, kNotComputed},
+    {"ZHANGDIEFUDU", kNoNumber, 2, &ZhangDieFuDuRoutine},
+    {"HUANSHOULV", kNoNumber, 2, &HuanShouLvRoutine},
     {"LIANGBIFUDU", kNoNumber, 2, &LiangBiFuDuRoutine},
-    {"ZHENGDANGFUDU", kNoNumber, 2, kNotComputed},
-    {"BETWEENSHICHANGBILI", kNoNumber, 0, kNotComputed},
+    {"ZHENGDANGFUDU", kNoNumber, 2, &ZhengDangFuDuRoutine},
+    {"BETWEENSHICHANGBILI", kNoNumber, 0, &BetweenShiChangBiLiRoutine},
     {"BETWEENOPEN", kNoNumber, 0, &BetweenOpenRoutine},
     {"BETWEENCLOSE", kNoNumber, 0, &BetweenCloseRoutine},
     {"BETWEENHIGH", kNoNumber, 0, &BetweenHighRoutine},
@@ -234,16 +234,16 @@ const BuiltinFunctionRow kRows[] = {
     {"CENTERPRICE", kNoNumber, 0, &CenterPriceRoutine},
     {"BETWEENBEGINDATE", kNoNumber, 0, &BetweenBeginDateRoutine},
     {"BETWEENENDDATE", kNoNumber, 0, &BetweenEndDateRoutine},
-    {"BK_ZHANGDIEFUDU", kNoNumber, 0, kNotComputed},
-    {"BK_Q_ZHANGDIEFUDU", kNoNumber, 0, kNotComputed},
-    {"BK_VOL", kNoNumber, 0, kNotComputed},
-    {"BK_AMOUNT", kNoNumber, 0, kNotComputed},
-    {"BK_DEAL", kNoNumber, 0, kNotComputed},
-    {"BK_HUANSHOULV", kNoNumber, 0, kNotComputed},
-    {"BK_SHIYING", kNoNumber, 0, kNotComputed},
-    {"BK_LINGZHANG", kNoNumber, 0, kNotComputed},
-    {"BK_LINGDIE", kNoNumber, 0, kNotComputed},
-    {"BK_NUM", kNoNumber, 0, kNotComputed},
+    {"BK_ZHANGDIEFUDU", kNoNumber, 0, &BkZhangDieFuDuRoutine},
+    {"BK_Q_ZHANGDIEFUDU", kNoNumber, 0, &BkQZhangDieFuDuRoutine},
+    {"BK_VOL", kNoNumber, 0, &BkVolRoutine},
+    {"BK_AMOUNT", kNoNumber, 0, &BkAmountRoutine},
+    {"BK_DEAL", kNoNumber, 0, &BkDealRoutine},
+    {"BK_HUANSHOULV", kNoNumber, 0, &BkHuanShouLvRoutine},
+    {"BK_SHIYING", kNoNumber, 0, &BkShiYingRoutine},
+    {"BK_LINGZHANG", kNoNumber, 0, &BkLingZhangRoutine},
+    {"BK_LINGDIE", kNoNumber, 0, &BkLingDieRoutine},
+    {"BK_NUM", kNoNumber, 0, &BkNumRoutine},
     {"BUYSELL", kNoNumber, 4, &BuySellRoutine},
     {"DLLINPUT", kNoNumber, 1, kPlaceholder},
     {"DRAWSL", kNoNumber, 5, kPlaceholder},

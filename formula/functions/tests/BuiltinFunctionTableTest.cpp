@@ -128,22 +128,19 @@ TEST_F(FunctionMap, FixedRoutinesKeepTheirStatusProtocol) {
     }
 }
 
-TEST_F(FunctionMap, FunctionsNotComputedHereFailInsteadOfGivingZero) {
-    const char* names[] = {
-        "INDEXA", "INDEXC", "INDEXH", "INDEXL", "INDEXO", "INDEXV", "CAPITAL", "DYNAINFO", "FINANCE", "PROFFINON",
-        "BLOCKCALC", "ZHANGDIEFUDU", "HUANSHOULV", "ZHENGDANGFUDU", "BETWEENSHICHANGBILI", "BK_ZHANGDIEFUDU",
-        "BK_Q_ZHANGDIEFUDU", "BK_VOL", "BK_AMOUNT", "BK_DEAL", "BK_HUANSHOULV", "BK_SHIYING", "BK_LINGZHANG",
-        "BK_LINGDIE", "BK_NUM",
-    };
-    for (const char* name : names) {
-        CFunExpresion* f = Find(name);
-        ASSERT_NE(nullptr, f) << name << " stays in the table";
-        FormulaSeries series;
-        CallOutcome out = CallNode(f, &series);
-        EXPECT_GE(out.status, 0) << name;
-        EXPECT_TRUE(IsInvalidValue(out.number)) << name;
-        EXPECT_EQ(nullptr, series.elements) << name;
-    }
+TEST_F(FunctionMap, EveryRowHasItsComputation) {
+    int rows = 0;
+    const BuiltinFunctionRow* table = GetBuiltinFunctionRows(&rows);
+    for (int i = 0; i < rows; ++i) EXPECT_NE(&NotComputedRoutine, table[i].routine) << table[i].name;
+}
+
+TEST_F(FunctionMap, NotComputedRoutineFailsInsteadOfGivingZero) {
+    CFunExpresion f(65535, "UNCOMPUTED", 0, &NotComputedRoutine);
+    FormulaSeries series;
+    CallOutcome out = CallNode(&f, &series);
+    EXPECT_GE(out.status, 0);
+    EXPECT_TRUE(IsInvalidValue(out.number));
+    EXPECT_EQ(nullptr, series.elements);
 }
 
 TEST(FixedRoutines, ToleratesNullStatus) {
