@@ -65,42 +65,48 @@ CalcValue StrOutRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
     return CalcValue(kSeriesMarker);
 }
 
-CalcValue NumToStrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int*) {
-    if (formula == nullptr || series == nullptr || args == nullptr || args->GetAt(0) == nullptr ||
-        args->GetAt(1) == nullptr || RoutineDataSource(series, formula) == nullptr)
-        return CalcValue(kInvalidValue);
-    RoutineArgument x(formula, args->GetAt(0), series);
-    RoutineArgument n(formula, args->GetAt(1), series);
-    if (!x.HasSeries()) return CalcValue(kInvalidValue);
-    const int decimals = ClampTextDecimals(n.Value());
+namespace {
+
+// The entry checks of NUMTOSTR and DATETOSTR: a formula, a result, two nodes and a data source.
+bool HasTwoNodesAndSource(CExpression* formula, FormulaArgs* args, FormulaSeries* series) {
+    return formula != nullptr && series != nullptr && args != nullptr && args->GetAt(0) != nullptr &&
+           args->GetAt(1) != nullptr && RoutineDataSource(series, formula) != nullptr;
+}
+
+// From the first valid bar of x on, each bar takes x's value and a text record; text(value, out)
+// gives the text, false for none (an invalid bar has none).
+template <typename Text>
+CalcValue WriteTexts(FormulaSeries* series, const RoutineArgument& x, Text text) {
     if (!SizeResultSeries(series, x.Count())) return CalcValue(kInvalidValue);
-    std::string text;
+    std::string out;
     for (int32_t i = FirstValidIndex(x.Elements(), x.Count()); i < x.Count(); ++i) {
         const double v = x.At(i);
         series->elements[i].value = v;
-        const bool printable = !IsInvalidValue(v) && FormatNumberText(v, decimals, text);
-        AttachTextRecord(series->elements[i], printable ? text.c_str() : nullptr);
+        AttachTextRecord(series->elements[i], !IsInvalidValue(v) && text(v, out) ? out.c_str() : nullptr);
     }
     return CalcValue(kSeriesMarker);
 }
 
+}  // namespace
+
+CalcValue NumToStrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int*) {
+    if (!HasTwoNodesAndSource(formula, args, series)) return CalcValue(kInvalidValue);
+    RoutineArgument x(formula, args->GetAt(0), series);
+    RoutineArgument n(formula, args->GetAt(1), series);
+    if (!x.HasSeries()) return CalcValue(kInvalidValue);
+    const int decimals = ClampTextDecimals(n.Value());
+    return WriteTexts(series, x, [&](double v, std::string& out) { return FormatNumberText(v, decimals, out); });
+}
+
 CalcValue DateToStrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int*) {
-    if (formula == nullptr || series == nullptr || args == nullptr || args->GetAt(0) == nullptr ||
-        args->GetAt(1) == nullptr || RoutineDataSource(series, formula) == nullptr)
-        return CalcValue(kInvalidValue);
+    if (!HasTwoNodesAndSource(formula, args, series)) return CalcValue(kInvalidValue);
     RoutineArgument date(formula, args->GetAt(0), series);
     const char* format = ArgumentText(args->GetAt(1));
     if (format == nullptr || !date.HasSeries()) return CalcValue(kInvalidValue);
-    if (!SizeResultSeries(series, date.Count())) return CalcValue(kInvalidValue);
-    std::string text;
     std::tm time{};
-    for (int32_t i = FirstValidIndex(date.Elements(), date.Count()); i < date.Count(); ++i) {
-        const double v = date.At(i);
-        series->elements[i].value = v;
-        const bool dated = !IsInvalidValue(v) && DateNumberToTime(v, time) && FormatDateSafely(time, format, text);
-        AttachTextRecord(series->elements[i], dated ? text.c_str() : nullptr);
-    }
-    return CalcValue(kSeriesMarker);
+    return WriteTexts(series, date, [&](double v, std::string& out) {
+        return DateNumberToTime(v, time) && FormatDateSafely(time, format, out);
+    });
 }
 
 CalcValue PlaySoundRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int*) {

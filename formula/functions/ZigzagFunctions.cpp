@@ -71,7 +71,7 @@ void DrawZigzag(const CalcValue* prices, const std::vector<int32_t>& points, Cal
     for (size_t k = 1; k < points.size(); ++k) {
         const int32_t a = points[k - 1], b = points[k];
         const double ta = prices[a].value, tb = prices[b].value;
-        for (int32_t x = a + 1; x < b; ++x) out[x].value = ta + (tb - ta) * (x - a) / (b - a);
+        for (int32_t x = a + 1; x < b; ++x) out[x].value = FiniteOrInvalid(ta + (tb - ta) * (x - a) / (b - a));
         out[b].value = tb;
     }
 }
@@ -117,7 +117,7 @@ CalcValue TurnRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* se
         const TurningPoint& referred = selected[j - back];
         for (int32_t x = selected[j].bar + 1; x <= selected[j + 1].bar && x < price.count; ++x)
             series->elements[x].value =
-                what == TurnValue::kPrice ? static_cast<double>(referred.price) : static_cast<double>(x - referred.bar);
+                what == TurnValue::kPrice ? FiniteOrInvalid(referred.price) : static_cast<double>(x - referred.bar);
     }
     return CalcValue(kSeriesMarker);
 }

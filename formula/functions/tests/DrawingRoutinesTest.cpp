@@ -1,5 +1,6 @@
 // The records the drawing routines hang on bars: kinds, parameters, numbers and texts, the
-// condition-and-price combinations, the failure scalars, and the allocator balance.
+// condition-and-price combinations, the failure scalars, and the allocator balance of every
+// routine of this share over random arguments.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,12 @@
 #include <vector>
 #include "formula/engine/CalcAttachment.h"
 #include "formula/engine/tests/CountingAllocator.h"
+#include "formula/functions/BlockFunctions.h"
 #include "formula/functions/DrawingFunctions.h"
+#include "formula/functions/QuoteDataFunctions.h"
+#include "formula/functions/SoundAlert.h"
+#include "formula/functions/TextSoundFunctions.h"
+#include "formula/functions/ZigzagFunctions.h"
 #include "formula/functions/tests/CoreRoutineKit.h"
 
 namespace {
@@ -277,13 +283,19 @@ TEST_F(DrawingRoutines, FailureScalarsAndStatus) {
     }
 }
 
-TEST_F(DrawingRoutines, RandomArgumentsLeaveNoRecordBehind) {
+TEST_F(DrawingRoutines, EveryRoutineOverRandomArgumentsLeavesNoRecordBehind) {
     const FormulaRoutine routines[] = {
         &DrawIconRoutine, &DrawLineRoutine, &DrawTextRoutine, &PolyLineRoutine, &StickLineRoutine,
         &DrawNumberRoutine, &FillRgnRoutine, &DrawGbkRoutine, &PartLineRoutine, &DrawBandRoutine,
         &VertLineRoutine, &HoriLineRoutine, &DrawTextAbsRoutine, &DrawTextRelRoutine, &DrawTextExRoutine,
-        &SetWebUrlRoutine,
+        &SetWebUrlRoutine, &StrOutRoutine, &NumToStrRoutine, &DateToStrRoutine, &PlaySoundRoutine, &PowRoutine,
+        &ZigRoutine, &PeakRoutine, &PeakBarsRoutine, &TroughRoutine, &TroughBarsRoutine, &CapitalRoutine,
+        &DynaInfoRoutine, &FinanceRoutine, &ZhangDieFuDuRoutine, &HuanShouLvRoutine, &ZhengDangFuDuRoutine,
+        &BetweenShiChangBiLiRoutine, &BkVolRoutine, &BkDealRoutine, &BkZhangDieFuDuRoutine, &BkLingZhangRoutine,
+        &BkNumRoutine, &IndexCloseRoutine,
     };
+    static const SoundAlertHooks silent = {[](const char*) {}, []() -> DWORD { return 0; }};
+    InstallSoundAlertHooks(&silent);
     std::mt19937 random(201);
     for (int round = 0; round < 3000; ++round) {
         RoutineKit k(static_cast<int32_t>(random() % 8));
@@ -315,6 +327,8 @@ TEST_F(DrawingRoutines, RandomArgumentsLeaveNoRecordBehind) {
         ASSERT_TRUE(std::isfinite(v)) << round;
         for (int32_t i = 0; i < result.count; ++i) ASSERT_TRUE(std::isfinite(result.elements[i].value)) << round;
     }
+    InstallSoundAlertHooks(nullptr);
+    ResetSoundAlertState();
 }
 
 }  // namespace
