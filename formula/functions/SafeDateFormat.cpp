@@ -20,9 +20,9 @@ bool FormatDateSafely(const std::tm& time, const char* format, std::string& out)
             ++p;
         } else if (IsStandardConversion(p[1])) {
             const char one[3] = {'%', p[1], '\0'};
-            char piece[128];
-            const size_t n = std::strftime(piece, sizeof(piece), one, &time);
-            out.append(piece, n);
+            char converted[128];
+            const size_t n = std::strftime(converted, sizeof(converted), one, &time);
+            out.append(converted, n);
             ++p;
         } else {
             out.clear();

@@ -41,17 +41,17 @@ void ResetSoundAlertState() {
 
 bool IsPlayableSoundName(const char* name) {
     if (name == nullptr || *name == '\0' || IsSeparator(*name)) return false;
-    std::string part;
+    std::string component;
     for (const char* p = name;; ++p) {
         if (*p != '\0' && !IsSeparator(*p)) {
             // Double-byte characters whole: a trail byte may look like a separator.
-            if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] != '\0') part.push_back(*p++);
-            part.push_back(*p);
+            if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] != '\0') component.push_back(*p++);
+            component.push_back(*p);
             continue;
         }
-        if (!IsPlainFileName(part.c_str())) return false;
+        if (!IsPlainFileName(component.c_str())) return false;
         if (*p == '\0') return true;
-        part.clear();
+        component.clear();
     }
 }
 

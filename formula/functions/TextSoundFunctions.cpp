@@ -28,6 +28,26 @@ bool DateNumberToTime(double value, std::tm& out) {
     return localtime_s(&out, &t) == 0;
 }
 
+// The entry checks of NUMTOSTR and DATETOSTR: a formula, a result, two nodes and a data source.
+bool HasTwoNodesAndSource(CExpression* formula, FormulaArgs* args, FormulaSeries* series) {
+    return formula != nullptr && series != nullptr && args != nullptr && args->GetAt(0) != nullptr &&
+           args->GetAt(1) != nullptr && RoutineDataSource(series, formula) != nullptr;
+}
+
+// From the first valid bar of x on, each bar takes x's value and a text record; text(value, out)
+// gives the text, false for none (an invalid bar has none).
+template <typename Text>
+CalcValue WriteTexts(FormulaSeries* series, const RoutineArgument& x, Text text) {
+    if (!SizeResultSeries(series, x.Count())) return CalcValue(kInvalidValue);
+    std::string out;
+    for (int32_t i = FirstValidIndex(x.Elements(), x.Count()); i < x.Count(); ++i) {
+        const double v = x.At(i);
+        series->elements[i].value = v;
+        AttachTextRecord(series->elements[i], !IsInvalidValue(v) && text(v, out) ? out.c_str() : nullptr);
+    }
+    return CalcValue(kSeriesMarker);
+}
+
 }  // namespace
 
 int ClampTextDecimals(double decimals) {
@@ -64,30 +84,6 @@ CalcValue StrOutRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* 
         if (const char* text = ArgumentText(args->GetAt(i))) AttachTextRecord(series->elements[i], text);
     return CalcValue(kSeriesMarker);
 }
-
-namespace {
-
-// The entry checks of NUMTOSTR and DATETOSTR: a formula, a result, two nodes and a data source.
-bool HasTwoNodesAndSource(CExpression* formula, FormulaArgs* args, FormulaSeries* series) {
-    return formula != nullptr && series != nullptr && args != nullptr && args->GetAt(0) != nullptr &&
-           args->GetAt(1) != nullptr && RoutineDataSource(series, formula) != nullptr;
-}
-
-// From the first valid bar of x on, each bar takes x's value and a text record; text(value, out)
-// gives the text, false for none (an invalid bar has none).
-template <typename Text>
-CalcValue WriteTexts(FormulaSeries* series, const RoutineArgument& x, Text text) {
-    if (!SizeResultSeries(series, x.Count())) return CalcValue(kInvalidValue);
-    std::string out;
-    for (int32_t i = FirstValidIndex(x.Elements(), x.Count()); i < x.Count(); ++i) {
-        const double v = x.At(i);
-        series->elements[i].value = v;
-        AttachTextRecord(series->elements[i], !IsInvalidValue(v) && text(v, out) ? out.c_str() : nullptr);
-    }
-    return CalcValue(kSeriesMarker);
-}
-
-}  // namespace
 
 CalcValue NumToStrRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int*) {
     if (!HasTwoNodesAndSource(formula, args, series)) return CalcValue(kInvalidValue);
