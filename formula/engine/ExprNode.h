@@ -10,6 +10,7 @@ enum ExprNodeFlags : uint8_t {
     kNodeOwnsReference = 0x8,     // payload: reference record (operation 171)
     kNodeOwnsDataSource = 0x10,   // payload: data-source holder (operation 172)
     kNodeStringLiteral = 0x20,
+    kNodeBlockMembers = 0x40,     // payload: BlockMemberList of a block argument, not owned
 };
 
 struct ExprNode {

@@ -1,19 +1,24 @@
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/SharedCalls.h"
+#include "formula/functions/BlockFunctions.h"
 #include "formula/functions/ChipDistribution.h"
 #include "formula/functions/CoreRoutines.h"
+#include "formula/functions/DrawingFunctions.h"
 #include "formula/functions/FilterFunctions.h"
 #include "formula/functions/RangeStatisticsFunctions.h"
 #include "formula/functions/RoundingFunctions.h"
 #include "formula/functions/StatisticsFunctions.h"
 #include "formula/functions/StyleFunctions.h"
+#include "formula/functions/TextSoundFunctions.h"
 #include "formula/functions/WeekFoldingFunctions.h"
 #include "formula/functions/WeightedAverageFunctions.h"
+#include "formula/functions/ZigzagFunctions.h"
 #include "formula/functions/FixedRoutines.h"
 #include "formula/functions/LaggedCloseIndicators.h"
 #include "formula/functions/MeanExtremeIndicators.h"
 #include "formula/functions/PriceAverageIndicators.h"
+#include "formula/functions/QuoteDataFunctions.h"
 #include "formula/functions/SignalIndicators.h"
 #include "formula/functions/SlopeStrengthIndicators.h"
 #include "formula/functions/StochasticIndicators.h"
@@ -21,9 +26,7 @@
 
 namespace {
 
-// Routine bindings of the table. Functions whose computation this library does not have yet are
-// bound to NotComputedRoutine; their rows are complete otherwise.
-constexpr FormulaRoutine kNotComputed = &NotComputedRoutine;
+// Routine bindings of the table.
 constexpr FormulaRoutine kUnsupported = &UnsupportedFunctionRoutine;
 constexpr FormulaRoutine kMath = &UnsupportedFunctionRoutine;
 constexpr FormulaRoutine kPlaceholder = &PlaceholderRoutine;
@@ -112,7 +115,7 @@ const BuiltinFunctionRow kRows[] = {
     {"EXP", 302, 1, kMath},
     {"LN", 303, 1, &LnRoutine},
     {"LOG", 304, 1, &LogRoutine},
-    {"POW", 305, 2, kNotComputed},
+    {"POW", 305, 2, &PowRoutine},
     {"SIN", 306, 1, kMath},
     {"SQRT", 307, 1, kMath},
     {"TAN", 308, 1, kMath},
@@ -132,34 +135,34 @@ const BuiltinFunctionRow kRows[] = {
     {"DATATYPE", 323, 0, &DataTypeRoutine},
     // Indicators.
     {"COST", 327, 1, kUnsupported},
-    {"PEAK", 328, 3, kNotComputed},
-    {"PEAKBARS", 329, 3, kNotComputed},
+    {"PEAK", 328, 3, &PeakRoutine},
+    {"PEAKBARS", 329, 3, &PeakBarsRoutine},
     {"SAR", 330, 3, kUnsupported},
     {"SARTURN", 331, 3, kUnsupported},
-    {"TROUGH", 332, 3, kNotComputed},
-    {"TROUGHBARS", 333, 3, kNotComputed},
+    {"TROUGH", 332, 3, &TroughRoutine},
+    {"TROUGHBARS", 333, 3, &TroughBarsRoutine},
     {"WINNER", 334, 1, &WinnerRoutine},
-    {"ZIG", 335, 2, kNotComputed},
+    {"ZIG", 335, 2, &ZigRoutine},
     // Market index.
-    {"INDEXA", 348, 0, kNotComputed},
+    {"INDEXA", 348, 0, &IndexAmountRoutine},
     {"INDEXADV", 349, 0, kUnsupported},
-    {"INDEXC", 350, 0, kNotComputed},
+    {"INDEXC", 350, 0, &IndexCloseRoutine},
     {"INDEXDEC", 351, 0, kUnsupported},
-    {"INDEXH", 352, 0, kNotComputed},
-    {"INDEXL", 353, 0, kNotComputed},
-    {"INDEXO", 354, 0, kNotComputed},
-    {"INDEXV", 355, 0, kNotComputed},
+    {"INDEXH", 352, 0, &IndexHighRoutine},
+    {"INDEXL", 353, 0, &IndexLowRoutine},
+    {"INDEXO", 354, 0, &IndexOpenRoutine},
+    {"INDEXV", 355, 0, &IndexVolumeRoutine},
     // Constants and finance.
-    {"CAPITAL", 359, 0, kNotComputed},
+    {"CAPITAL", 359, 0, &CapitalRoutine},
     {"VOLUNIT", 360, 0, kUnsupported},
-    {"DYNAINFO", 361, 1, kNotComputed},
-    {"FINANCE", 362, 1, kNotComputed},
+    {"DYNAINFO", 361, 1, &DynaInfoRoutine},
+    {"FINANCE", 362, 1, &FinanceRoutine},
     {"PROFFIN", 363, 2, &ProfFinRoutine},
-    {"PROFFINON", 366, 1, kNotComputed},
-    {"STROUT", 374, 1, kNotComputed},
-    {"DATETOSTR", 375, 2, kNotComputed},
-    {"BLOCKCALC", 376, 2, kNotComputed},
-    {"NUMTOSTR", 378, 2, kNotComputed},
+    {"PROFFINON", 366, 1, &ProfFinOnRoutine},
+    {"STROUT", 374, 1, &StrOutRoutine},
+    {"DATETOSTR", 375, 2, &DateToStrRoutine},
+    {"BLOCKCALC", 376, 2, &BlockCalcRoutine},
+    {"NUMTOSTR", 378, 2, &NumToStrRoutine},
     {"SYSPARAM", 377, 1, &SysParamRoutine},
     // Drawing styles and colours.
     {"STICK", 400, 0, &FixedWordRoutine<kStyleStick>},
@@ -197,31 +200,31 @@ const BuiltinFunctionRow kRows[] = {
     {"DASHDOT", 429, 0, &FixedWordRoutine<kPenDashDot>},
     {"DASHDOTDOT", 430, 0, &FixedWordRoutine<kPenDashDotDot>},
     // Drawing.
-    {"DRAWLINE", 437, 5, kNotComputed},
-    {"POLYLINE", 439, 2, kNotComputed},
-    {"STICKLINE", 440, 5, kNotComputed},
-    {"PARTLINE", 446, 2, kNotComputed},
-    {"DRAWBAND", 447, 4, kNotComputed},
-    {"VERTLINE", 448, 1, kNotComputed},
-    {"HORILINE", 449, 4, kNotComputed},
-    {"DRAWTEXT", 438, 4, kNotComputed},
-    {"DRAWTEXTREL", 438, 4, kNotComputed},
-    {"DRAWTEXTABS", 438, 4, kNotComputed},
-    {"SETWEBURL", 452, 7, kNotComputed},
-    {"DRAWICON", 436, 4, kNotComputed},
+    {"DRAWLINE", 437, 5, &DrawLineRoutine},
+    {"POLYLINE", 439, 2, &PolyLineRoutine},
+    {"STICKLINE", 440, 5, &StickLineRoutine},
+    {"PARTLINE", 446, 2, &PartLineRoutine},
+    {"DRAWBAND", 447, 4, &DrawBandRoutine},
+    {"VERTLINE", 448, 1, &VertLineRoutine},
+    {"HORILINE", 449, 4, &HoriLineRoutine},
+    {"DRAWTEXT", 438, 4, &DrawTextRoutine},
+    {"DRAWTEXTREL", 438, 4, &DrawTextRelRoutine},
+    {"DRAWTEXTABS", 438, 4, &DrawTextAbsRoutine},
+    {"SETWEBURL", 452, 7, &SetWebUrlRoutine},
+    {"DRAWICON", 436, 4, &DrawIconRoutine},
     {"FILTER", 258, 2, &FilterRoutine},
-    {"DRAWNUMBER", 442, 5, kNotComputed},
-    {"FILLRGN", 443, 3, kNotComputed},
-    {"DRAWGBK", 444, 4, kNotComputed},
-    {"PLAYSOUND", 445, 2, kNotComputed},
-    {"DRAWTEXTEX", 441, 6, kNotComputed},
+    {"DRAWNUMBER", 442, 5, &DrawNumberRoutine},
+    {"FILLRGN", 443, 3, &FillRgnRoutine},
+    {"DRAWGBK", 444, 4, &DrawGbkRoutine},
+    {"PLAYSOUND", 445, 2, &PlaySoundRoutine},
+    {"DRAWTEXTEX", 441, 6, &DrawTextExRoutine},
     // Functions without a number.
     {"QIANGDU", kNoNumber, 3, &QiangDuRoutine},
-    {"ZHANGDIEFUDU", kNoNumber, 2, kNotComputed},
-    {"HUANSHOULV", kNoNumber, 2, kNotComputed},
+    {"ZHANGDIEFUDU", kNoNumber, 2, &ZhangDieFuDuRoutine},
+    {"HUANSHOULV", kNoNumber, 2, &HuanShouLvRoutine},
     {"LIANGBIFUDU", kNoNumber, 2, &LiangBiFuDuRoutine},
-    {"ZHENGDANGFUDU", kNoNumber, 2, kNotComputed},
-    {"BETWEENSHICHANGBILI", kNoNumber, 0, kNotComputed},
+    {"ZHENGDANGFUDU", kNoNumber, 2, &ZhengDangFuDuRoutine},
+    {"BETWEENSHICHANGBILI", kNoNumber, 0, &BetweenShiChangBiLiRoutine},
     {"BETWEENOPEN", kNoNumber, 0, &BetweenOpenRoutine},
     {"BETWEENCLOSE", kNoNumber, 0, &BetweenCloseRoutine},
     {"BETWEENHIGH", kNoNumber, 0, &BetweenHighRoutine},
@@ -231,16 +234,16 @@ const BuiltinFunctionRow kRows[] = {
     {"CENTERPRICE", kNoNumber, 0, &CenterPriceRoutine},
     {"BETWEENBEGINDATE", kNoNumber, 0, &BetweenBeginDateRoutine},
     {"BETWEENENDDATE", kNoNumber, 0, &BetweenEndDateRoutine},
-    {"BK_ZHANGDIEFUDU", kNoNumber, 0, kNotComputed},
-    {"BK_Q_ZHANGDIEFUDU", kNoNumber, 0, kNotComputed},
-    {"BK_VOL", kNoNumber, 0, kNotComputed},
-    {"BK_AMOUNT", kNoNumber, 0, kNotComputed},
-    {"BK_DEAL", kNoNumber, 0, kNotComputed},
-    {"BK_HUANSHOULV", kNoNumber, 0, kNotComputed},
-    {"BK_SHIYING", kNoNumber, 0, kNotComputed},
-    {"BK_LINGZHANG", kNoNumber, 0, kNotComputed},
-    {"BK_LINGDIE", kNoNumber, 0, kNotComputed},
-    {"BK_NUM", kNoNumber, 0, kNotComputed},
+    {"BK_ZHANGDIEFUDU", kNoNumber, 0, &BkZhangDieFuDuRoutine},
+    {"BK_Q_ZHANGDIEFUDU", kNoNumber, 0, &BkQZhangDieFuDuRoutine},
+    {"BK_VOL", kNoNumber, 0, &BkVolRoutine},
+    {"BK_AMOUNT", kNoNumber, 0, &BkAmountRoutine},
+    {"BK_DEAL", kNoNumber, 0, &BkDealRoutine},
+    {"BK_HUANSHOULV", kNoNumber, 0, &BkHuanShouLvRoutine},
+    {"BK_SHIYING", kNoNumber, 0, &BkShiYingRoutine},
+    {"BK_LINGZHANG", kNoNumber, 0, &BkLingZhangRoutine},
+    {"BK_LINGDIE", kNoNumber, 0, &BkLingDieRoutine},
+    {"BK_NUM", kNoNumber, 0, &BkNumRoutine},
     {"BUYSELL", kNoNumber, 4, &BuySellRoutine},
     {"DLLINPUT", kNoNumber, 1, kPlaceholder},
     {"DRAWSL", kNoNumber, 5, kPlaceholder},

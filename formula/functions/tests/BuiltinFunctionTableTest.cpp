@@ -55,7 +55,7 @@ TEST_F(FunctionMap, AliasesShareIdAndRoutine) {
     struct Case { const char* a; const char* b; uint16_t id; };
     const Case cases[] = {
         {"CLOSE", "C", 210}, {"CLOSE", "收盘价", 210}, {"HIGH", "最高价", 213}, {"LOW", "L", 215},
-        {"OPEN", "开盘价", 216}, {"VOL", "成交量", 218}, {"AMOUNT", "成交额", 204}, {"DRAWTEXT", "DRAWTEXTABS", 438},
+        {"OPEN", "开盘价", 216}, {"VOL", "成交量", 218}, {"AMOUNT", "成交额", 204},
     };
     for (const Case& c : cases) {
         CFunExpresion* a = Find(c.a);
@@ -67,6 +67,16 @@ TEST_F(FunctionMap, AliasesShareIdAndRoutine) {
         EXPECT_EQ(c.id, b->m_id);
         EXPECT_EQ(a->m_routine, b->m_routine) << c.a << " " << c.b;
     }
+    // The three positioned texts share one id, each with a routine of its own.
+    CFunExpresion* text = Find("DRAWTEXT");
+    CFunExpresion* absolute = Find("DRAWTEXTABS");
+    CFunExpresion* relative = Find("DRAWTEXTREL");
+    ASSERT_TRUE(text != nullptr && absolute != nullptr && relative != nullptr);
+    EXPECT_EQ(438, text->m_id);
+    EXPECT_EQ(438, absolute->m_id);
+    EXPECT_EQ(438, relative->m_id);
+    EXPECT_NE(text->m_routine, absolute->m_routine);
+    EXPECT_NE(absolute->m_routine, relative->m_routine);
 }
 
 TEST_F(FunctionMap, RowsCarryIdCountAndCategory) {
@@ -118,25 +128,19 @@ TEST_F(FunctionMap, FixedRoutinesKeepTheirStatusProtocol) {
     }
 }
 
-TEST_F(FunctionMap, FunctionsNotComputedHereFailInsteadOfGivingZero) {
-    const char* names[] = {
-        "POW", "PEAK", "PEAKBARS", "TROUGH", "TROUGHBARS", "ZIG", "INDEXA", "INDEXC", "INDEXH", "INDEXL", "INDEXO",
-        "INDEXV", "CAPITAL", "DYNAINFO", "FINANCE", "PROFFINON", "STROUT", "DATETOSTR", "BLOCKCALC", "NUMTOSTR",
-        "DRAWLINE", "POLYLINE", "STICKLINE", "PARTLINE", "DRAWBAND", "VERTLINE", "HORILINE", "DRAWTEXT",
-        "DRAWTEXTREL", "DRAWTEXTABS", "SETWEBURL", "DRAWICON", "DRAWNUMBER", "FILLRGN", "DRAWGBK", "PLAYSOUND",
-        "DRAWTEXTEX", "ZHANGDIEFUDU", "HUANSHOULV", "ZHENGDANGFUDU", "BETWEENSHICHANGBILI", "BK_ZHANGDIEFUDU",
-        "BK_Q_ZHANGDIEFUDU", "BK_VOL", "BK_AMOUNT", "BK_DEAL", "BK_HUANSHOULV", "BK_SHIYING", "BK_LINGZHANG",
-        "BK_LINGDIE", "BK_NUM",
-    };
-    for (const char* name : names) {
-        CFunExpresion* f = Find(name);
-        ASSERT_NE(nullptr, f) << name << " stays in the table";
-        FormulaSeries series;
-        CallOutcome out = CallNode(f, &series);
-        EXPECT_GE(out.status, 0) << name;
-        EXPECT_TRUE(IsInvalidValue(out.number)) << name;
-        EXPECT_EQ(nullptr, series.elements) << name;
-    }
+TEST_F(FunctionMap, EveryRowHasItsComputation) {
+    int rows = 0;
+    const BuiltinFunctionRow* table = GetBuiltinFunctionRows(&rows);
+    for (int i = 0; i < rows; ++i) EXPECT_NE(&NotComputedRoutine, table[i].routine) << table[i].name;
+}
+
+TEST_F(FunctionMap, NotComputedRoutineFailsInsteadOfGivingZero) {
+    CFunExpresion f(65535, "UNCOMPUTED", 0, &NotComputedRoutine);
+    FormulaSeries series;
+    CallOutcome out = CallNode(&f, &series);
+    EXPECT_GE(out.status, 0);
+    EXPECT_TRUE(IsInvalidValue(out.number));
+    EXPECT_EQ(nullptr, series.elements);
 }
 
 TEST(FixedRoutines, ToleratesNullStatus) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <vector>
 #include "formula/engine/DataSeries.h"
 #include "formula/engine/ExprNode.h"
@@ -28,6 +29,7 @@ public:
     double Evaluate(ExprNode* node, FormulaSeries* series) override {
         ++evaluations;
         if (node->operation == kOpConstant) return node->number;
+        if (node->flags & kNodeStringLiteral) return kInvalidValue;
         if (node->operation == kOpCall) {
             auto* call = static_cast<NestedCall*>(node->payload);
             int status = -1;
@@ -61,6 +63,14 @@ public:
         n.operation = kOpName;
         n.name = nullptr;
         n.payload = &series_.emplace_back(values);
+        return &n;
+    }
+    // A quoted text of the formula (the kit keeps the characters).
+    ExprNode* Text(const char* text) {
+        ExprNode& n = nodes_.emplace_back();
+        n.operation = kOpName;
+        n.flags = kNodeStringLiteral | kNodeOwnsName;
+        n.name = texts_.emplace_back(text).data();
         return &n;
     }
     ExprNode* Call(FormulaRoutine routine, std::initializer_list<ExprNode*> args) {
@@ -115,4 +125,5 @@ private:
     std::deque<ExprNode> nodes_;
     std::deque<Values> series_;
     std::deque<NestedCall> calls_;
+    std::deque<std::string> texts_;
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "formula/engine/CalcAttachment.h"
 #include "formula/engine/CompileError.h"
 #include "formula/engine/CompileErrors.h"
 #include "formula/engine/DataSourceHolder.h"
@@ -25,6 +26,7 @@
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formula/functions/FixedRoutines.h"
 
 namespace {
 
@@ -129,6 +131,31 @@ TEST_F(Evaluation, OutputLinesOverTheDataSource) {
     EXPECT_EQ(0, GetCompileErrorCount());
 }
 
+TEST_F(Evaluation, DrawingTextAndZigzagLinesCarryTheirRecords) {
+    auto formula = Compile("DRAWTEXT(C>13,C,'高',7); STICKLINE(O>11,O,C,2,1); ZIG(3,10); NUMTOSTR(O,1);");
+    ASSERT_NE(nullptr, formula) << (GetCompileErrorCount() ? GetCompileErrorAt(0)->m_code : 0);
+    std::vector<Values> lines = Lines(*formula);
+    ASSERT_EQ(4u, lines.size());
+    ExpectValues({12, 11, INV, 14, 16}, lines[0], "DRAWTEXT");
+    auto record = [&](size_t line, int bar) -> const CalcAttachment* { return lines_[line]->elements[bar].attachment; };
+    EXPECT_EQ(nullptr, record(0, 1));
+    ASSERT_NE(nullptr, record(0, 3));
+    EXPECT_EQ(3, record(0, 3)->flags[0]);
+    ASSERT_NE(nullptr, record(0, 3)->text);
+    EXPECT_STREQ("高", record(0, 3)->text->GetString());
+    EXPECT_EQ(7, record(0, 3)->tag);
+    ASSERT_NE(nullptr, record(1, 4));
+    EXPECT_EQ(5, record(1, 4)->flags[0]);
+    EXPECT_EQ(20, record(1, 4)->flags[1]);
+    EXPECT_EQ(16, record(1, 4)->tag);
+    EXPECT_EQ(nullptr, record(1, 0)) << "open 10 is not above 11";
+    EXPECT_EQ(12, lines[2][0]);
+    EXPECT_EQ(16, lines[2][4]);
+    ASSERT_NE(nullptr, record(3, 2));
+    ASSERT_NE(nullptr, record(3, 2)->text);
+    EXPECT_STREQ("11.0", record(3, 2)->text->GetString());
+}
+
 TEST_F(Evaluation, ScalarFormulasGiveTheirNumber) {
     struct Case { const char* text; double expected; };
     const Case cases[] = {
@@ -207,8 +234,14 @@ TEST_F(Evaluation, ArgumentCountErrorsAndFunctionsWithoutARoutineOfTheirOwn) {
     EXPECT_EQ(nullptr, Compile("ZMTKA(C,1,2);"));
 
     // An unsupported function gives 0 (above); one whose routine this library lacks gives no
-    // value, alone and inside an expression.
-    for (const char* text : {"ZIG(C,5)", "PEAK(C,5,1)", "TROUGH(C,5,1)", "CAPITAL", "DYNAINFO(3)", "ZIG(C,5)+1"}) {
+    // value, alone and inside an expression. Every built-in row has its routine now: these rows
+    // are bound to the routine of a function not computed here.
+    const std::pair<const char*, int16_t> uncomputed[] = {{"UNCOMPUTEDA", 2}, {"UNCOMPUTEDB", 3}, {"UNCOMPUTEDC", 0},
+                                                         {"UNCOMPUTEDD", 1}};
+    for (const auto& [name, count] : uncomputed)
+        functions_.SetAt(name, new CFunExpresion(65535, name, count, &NotComputedRoutine));
+    for (const char* text : {"UNCOMPUTEDA(C,5)", "UNCOMPUTEDB(C,5,1)", "UNCOMPUTEDB(C,5,2)", "UNCOMPUTEDC",
+                             "UNCOMPUTEDD(3)", "UNCOMPUTEDA(C,5)+1"}) {
         auto formula = Compile(text);
         ASSERT_NE(nullptr, formula) << text;
         double number = 0;
