@@ -20,6 +20,8 @@ class CListCtrl;
 class CPtrArray;
 class StockEntry;
 class SharedFormulaObjects;
+struct RealTimeQuote;
+struct RealTimeExtra;
 
 // Numbers of the member tables.
 constexpr int kColorMemberCount = 115;   // the colours other than the indicator-line colours
@@ -196,6 +198,14 @@ public:
     MarketType FindCategoryByNumber(int number) const;
     // Reads the font-size step setting; no font-size command is checked or enabled: 0.
     int GetFontSizeCommandState(int commandId) const;
+
+    // Star field. The quote field mask and extra-record flags of the items (ids ended by 0,
+    // only their low 16 bits read): 1 when any bit is set, else 0.
+    int GetStarFieldFieldMask(uint32_t* mask, uint32_t* extraFlags, ...) const;
+    // The plotted value of one item for one stock; 0 without the records it needs, for an
+    // item not handled and where a divisor is 0.
+    double GetStarFieldItemValue(const RealTimeQuote* quote, const RealTimeExtra* extra, const StockEntry* entry,
+                                 int priceDivisor, int decimals, int itemId) const;
 
     ColorItem m_colorMembers[kColorMemberCount];
     FontItem m_fontMembers[kFontMemberCount];
