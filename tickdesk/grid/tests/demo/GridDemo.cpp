@@ -23,10 +23,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     RECT client;
     frame.GetClientRect(&client);
     // 总手 as gradient bars, 现手 as 3-D columns; 现价 shows its decimals underlined.
+    BuildColumnDictionary();
+    // A record without drawing style words reads -1.
     if (ColumnProperty* record = GetColProperty(10051))
-        record->styleWord |= kColumnStyleHorizontalDrawing;
+        record->styleWord = (record->styleWord == -1 ? 0 : record->styleWord) | kColumnStyleHorizontalDrawing;
     if (ColumnProperty* record = GetColProperty(10052))
-        record->styleWord |= 0x4000000;
+        record->styleWord = (record->styleWord == -1 ? 0 : record->styleWord) | 0x4000000;
     DemoGrid* grid = new DemoGrid(kRows);  // deletes itself with its window
     grid->SetSectionCount(2);
     grid->Create(client, &frame, 0);
