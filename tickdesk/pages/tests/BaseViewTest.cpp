@@ -9,6 +9,7 @@
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
+#include "shared/skin/PrintOptions.h"
 #include "tickdesk/pages/ZqBaseView.h"
 
 namespace {
@@ -287,6 +288,50 @@ TEST_F(BaseViewTest, PrintedPictureIsInvertedAtTwiceTheSize)
     EXPECT_EQ(at(118, 50), RGB(255 - 200, 255, 255));
     EXPECT_EQ(at(123, 50), RGB(255, 255, 255));
     printer.SelectObject(old);
+}
+
+TEST_F(BaseViewTest, PrintingTakesTheMarginsAndTitleOfThePrintOptions)
+{
+    CClientDC screen(nullptr);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const double scale = width == 800 ? 2.4 : width == 640 ? 1.8 : 3.0;
+    auto print = [&](CDC& printer, CBitmap& paper) {
+        ASSERT_TRUE(printer.CreateCompatibleDC(&screen));
+        ASSERT_TRUE(paper.CreateCompatibleBitmap(&screen, 800, 600));
+        printer.SelectObject(&paper);
+        printer.FillSolidRect(0, 0, 800, 600, RGB(1, 2, 3));
+        printer.m_bPrinting = TRUE;
+        view->OnPrepareDC(&printer);
+        view->OnDraw(&printer);
+        printer.SetMapMode(MM_TEXT);
+        printer.SetViewportOrg(0, 0);
+        printer.SetWindowOrg(0, 0);
+    };
+    GetPrintOptions()->leftMargin = 40;
+    GetPrintOptions()->topMargin = 30;
+    CDC shifted;
+    CBitmap shiftedPaper;
+    print(shifted, shiftedPaper);
+    const double perUnit = shifted.GetDeviceCaps(LOGPIXELSX) / scale / 100.0;
+    auto at = [&](CDC& dc, int x, int y, int dx, int dy) {
+        return dc.GetPixel(static_cast<int>(2 * x * perUnit) + dx, static_cast<int>(2 * y * perUnit) + dy);
+    };
+    EXPECT_EQ(at(shifted, 70, 50, 40, 30), RGB(255 - 200, 255, 255));
+    // a's right edge moves by the margins too.
+    EXPECT_EQ(at(shifted, 118, 50, 40, 30), RGB(255 - 200, 255, 255));
+    EXPECT_EQ(at(shifted, 123, 50, 40, 30), RGB(255, 255, 255));
+
+    // A title takes a line above the picture, drawn in black.
+    GetPrintOptions()->title = "打印标题";
+    CDC titled;
+    CBitmap titledPaper;
+    print(titled, titledPaper);
+    int black = 0;
+    for (int y = 30; y < 60; ++y)
+        for (int x = 40; x < 140; ++x)
+            black += titled.GetPixel(x, y) == RGB(0, 0, 0);
+    EXPECT_GT(black, 0);
+    *GetPrintOptions() = PrintOptions{};
 }
 
 TEST_F(BaseViewTest, ExportWritesABitmapFileOfTheDrawingArea)
