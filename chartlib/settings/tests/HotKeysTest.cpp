@@ -13,25 +13,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
-    std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // A template laid out by hand, byte by byte.
 class TemplateBytes {
 public:
@@ -155,7 +136,7 @@ TEST_F(HotKeysTest, AWrittenTemplateHasTheArchiveLayoutAndReadsBackWhole)
 {
     FillSample();
     ASSERT_TRUE(LoadHotKeyTemplate(path.c_str(), kHotKeyWrite));
-    EXPECT_EQ(ReadBytes(path), SampleBytes());
+    EXPECT_EQ(ReadFileBytes(path), SampleBytes());
 
     ASSERT_TRUE(LoadHotKeyTemplate(path.c_str(), kHotKeyReplace));
     ASSERT_EQ(GetHotKeyItemList().GetSize(), 2);
@@ -173,7 +154,7 @@ TEST_F(HotKeysTest, AWrittenTemplateHasTheArchiveLayoutAndReadsBackWhole)
     // Written again, the same bytes.
     const std::string again = TestProgramFolder() + "hotkeys_again";
     ASSERT_TRUE(LoadHotKeyTemplate(again.c_str(), kHotKeyWrite));
-    EXPECT_EQ(ReadBytes(again), SampleBytes());
+    EXPECT_EQ(ReadFileBytes(again), SampleBytes());
     ::DeleteFileA(again.c_str());
 }
 
@@ -205,7 +186,7 @@ TEST_F(HotKeysTest, UnreadableAndCorruptTemplatesLeaveNothing)
     const std::string whole = SampleBytes();
     WriteTextFile(path, whole.substr(0, whole.size() - 3));
     EXPECT_FALSE(LoadHotKeyTemplate(path.c_str(), kHotKeyAdd));
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(GetHotKeyItemList().GetSize(), 2);
     EXPECT_EQ(GetChordBindingCount(), 2);
 
@@ -221,7 +202,7 @@ TEST_F(HotKeysTest, AStoppedWriteLeavesTheOldTemplateByteForByte)
 {
     FillSample();
     ASSERT_TRUE(LoadHotKeyTemplate(path.c_str(), kHotKeyWrite));
-    const std::string old = ReadBytes(path);
+    const std::string old = ReadFileBytes(path);
     AddItem(5, "自选板块", "", "Alt+F9");
     for (int failAt = 0; failAt < 6; ++failAt) {
         SCOPED_TRACE(failAt);
@@ -234,10 +215,10 @@ TEST_F(HotKeysTest, AStoppedWriteLeavesTheOldTemplateByteForByte)
         FileWriteAside::SetFailureHook(nullptr);
         if (failAt < steps) {
             EXPECT_FALSE(written);
-            EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(ReadFileBytes(path), old);
         } else {
             EXPECT_TRUE(written);
-            EXPECT_NE(ReadBytes(path), old);
+            EXPECT_NE(ReadFileBytes(path), old);
             break;
         }
     }
@@ -248,7 +229,7 @@ TEST_F(HotKeysTest, RandomAndMutatedTemplatesNeverCrashOrAllocatePastTheFile)
     FillSample();
     AddItem(8, "个股资料", "000001", "Ctrl+Shift+F10");
     ASSERT_TRUE(LoadHotKeyTemplate(path.c_str(), kHotKeyWrite));
-    const std::string good = ReadBytes(path);
+    const std::string good = ReadFileBytes(path);
     std::mt19937 random(20261218);
     for (int round = 0; round < 2000; ++round) {
         std::string bytes = good;
