@@ -586,9 +586,23 @@ int CZqGridCtrl::DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescripto
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, colour);
     // Underlined decimals: the digits after the point in the underlined copy of the font.
+    // The display settings keep one underline font, made anew on each call; while it is still
+    // the copy made for this cell's font, it is used again instead of making it per cell.
     CFont* underline = nullptr;
-    if (!hadSubscript && (style & kColumnStyleUnderlinedDecimals) && !noValue)
-        underline = GetPublicData()->GetUnderlineFont(static_cast<HFONT>(::GetCurrentObject(hdc, OBJ_FONT)));
+    if (!hadSubscript && (style & kColumnStyleUnderlinedDecimals) && !noValue) {
+        static LOGFONTA madeFrom = {};
+        static LOGFONTA made = {};
+        LOGFONTA source = {}, current = {};
+        const HFONT font = static_cast<HFONT>(::GetCurrentObject(hdc, OBJ_FONT));
+        CFont* cached = GetPublicData()->m_pUnderlineFont;
+        const bool same = cached != nullptr && ::GetObjectA(font, sizeof(source), &source) != 0 &&
+                          ::GetObjectA(cached->m_hObject, sizeof(current), &current) != 0 &&
+                          std::memcmp(&source, &madeFrom, sizeof(source)) == 0 &&
+                          std::memcmp(&current, &made, sizeof(current)) == 0;
+        underline = same ? cached : GetPublicData()->GetUnderlineFont(font);
+        if (!same && underline != nullptr && ::GetObjectA(underline->m_hObject, sizeof(made), &made) != 0)
+            madeFrom = source;
+    }
     if (hadSubscript)
         DrawTextWithSubscript(dc, item.text, &textRect, format);
     else if (underline != nullptr)
