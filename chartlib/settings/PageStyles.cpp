@@ -1,4 +1,5 @@
 #include "chartlib/settings/PageStyles.h"
+#include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ProgramFolders.h"
@@ -66,6 +67,8 @@ int CPublicData::LoadCurrentPageStyle()
     int tabs = 0;
     m_currentPageStyle.flags = ReadProfileIntValue(style, kShowTabKey, tabs, path) ? static_cast<uint8_t>(tabs & 0xFF)
                                                                                    : kShowTabBit;
+    // Each style brings its own hot keys.
+    LoadStyleHotKeyTemplate(this);
     return 1;
 }
 

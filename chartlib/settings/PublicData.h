@@ -20,6 +20,8 @@ class CListCtrl;
 class CPtrArray;
 class StockEntry;
 class SharedFormulaObjects;
+struct RealTimeQuote;
+struct RealTimeExtra;
 
 // Numbers of the member tables.
 constexpr int kColorMemberCount = 115;   // the colours other than the indicator-line colours
@@ -168,6 +170,42 @@ public:
     // Returns the x the text starts at.
     int DrawAlignedText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format, CFont* smallFont, BOOL useTextOut);
     CSize GetTextExtent(HDC hdc, LPCSTR text, int count);
+
+    // Gradients and columns. A linear gradient, one line a pixel (direction 0 rows from the
+    // top, 1 columns from the left, others nothing), from nearColour toward farColour (a
+    // COLORREF value held in a float). Mode 1 draws a 3-D column (a front face stepped to
+    // black, top and side faces |width / 4| deep); other modes are the gradient in that
+    // direction.
+    void DrawGradientFill(CDC* dc, int left, int top, int right, int bottom, int direction, float farColour,
+                          COLORREF nearColour);
+    void Draw3DColumn(CDC* dc, int left, int top, int right, int bottom, int mode, float colour,
+                      COLORREF secondColour);
+    // The cached underlined copy of a font (2 pixels nearer 0, "宋体" for "System" or no face);
+    // replaced by the next call, deleted with this object; null when the font cannot be read
+    // or made.
+    CFont* GetUnderlineFont(CFont* font);
+    CFont* GetUnderlineFont(HFONT font);
+    // The cached solid brush, made anew in the colour; null when it cannot be made.
+    CBrush* GetSolidBrush(COLORREF colour);
+    // "~", "`" or "^" by n modulo 3.
+    char CycleMarkChar(int n) const;
+    // The runs of text between delimiter characters (no empty ones) into array, emptied first;
+    // the count.
+    int SplitString(LPCSTR text, LPCSTR delimiters, CStringArray& array) const;
+    CString GetStyleName() const { return m_currentPageStyle.name; }
+    // The number of a stock-list category, and the category of a number; -1 when none.
+    int GetCategoryNumber(MarketType marketType, int subType) const;
+    MarketType FindCategoryByNumber(int number) const;
+    // Reads the font-size step setting; no font-size command is checked or enabled: 0.
+    int GetFontSizeCommandState(int commandId) const;
+
+    // Star field. The quote field mask and extra-record flags of the items (ids ended by 0,
+    // only their low 16 bits read): 1 when any bit is set, else 0.
+    int GetStarFieldFieldMask(uint32_t* mask, uint32_t* extraFlags, ...) const;
+    // The plotted value of one item for one stock; 0 without the records it needs, for an
+    // item not handled and where a divisor is 0.
+    double GetStarFieldItemValue(const RealTimeQuote* quote, const RealTimeExtra* extra, const StockEntry* entry,
+                                 int priceDivisor, int decimals, int itemId) const;
 
     ColorItem m_colorMembers[kColorMemberCount];
     FontItem m_fontMembers[kFontMemberCount];

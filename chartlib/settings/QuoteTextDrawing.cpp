@@ -120,11 +120,7 @@ int CPublicData::DrawAlignedText(HDC hdc, LPCSTR text, int length, LPRECT rect, 
         --decimalLength;
 
     int integerWidth = Extent(hdc, text, integerLength).cx;
-    HGDIOBJ oldFont = ::SelectObject(hdc, smallFont->m_hObject);
-    int decimalWidth = Extent(hdc, decimals, decimalLength).cx;
-    ::SelectObject(hdc, oldFont);
     int percentWidth = percent ? Extent(hdc, "%", 1).cx : 0;
-    left = AlignedLeft(*rect, format, integerWidth + decimalWidth + percentWidth);
 
     UINT pieceFormat = format & ~kAlignBits;
     auto drawPiece = [&](const char* piece, int count, int x, int extraRight) {
@@ -135,10 +131,14 @@ int CPublicData::DrawAlignedText(HDC hdc, LPCSTR text, int length, LPRECT rect, 
             ::DrawTextA(hdc, piece, count, &box, pieceFormat);
         }
     };
-    drawPiece(text, integerLength, left, 0);
-    oldFont = ::SelectObject(hdc, smallFont->m_hObject);
+    // The pieces do not overlap: the decimals are measured and drawn in one selection of the
+    // small font, as switching fonts costs more than the drawing.
+    HGDIOBJ oldFont = ::SelectObject(hdc, smallFont->m_hObject);
+    int decimalWidth = Extent(hdc, decimals, decimalLength).cx;
+    left = AlignedLeft(*rect, format, integerWidth + decimalWidth + percentWidth);
     drawPiece(decimals, decimalLength, left + integerWidth, 0);
     ::SelectObject(hdc, oldFont);
+    drawPiece(text, integerLength, left, 0);
     if (percent)
         drawPiece("%", 1, left + integerWidth + decimalWidth, 4);
     return left;

@@ -34,6 +34,12 @@ public:
     virtual void OnDraw(CDC* pDC);
     // Sets up the context before OnDraw (and before a view converts its units); nothing here.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    // Printing and its preview: OnPreparePrinting sets the pages (FALSE stops); OnPrint draws
+    // page pInfo->m_nCurPage into the printing DC, here through OnDraw.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return TRUE; }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

@@ -556,7 +556,8 @@ int CZqGridCtrl::DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescripto
     RECT textRect = {cell.left + kCellMargin, cell.top, cell.right - kCellMargin, cell.bottom};
     const UINT format = ItemFormat(item);
     const int32_t style = column != nullptr ? column->StyleWord() : 0;
-    const bool arrow = (style & kStyleArrows) && text != GetNoValueText() && text != " ";
+    const bool noValue = text == GetNoValueText();
+    const bool arrow = (style & kStyleArrows) && !noValue && text != " ";
     if (arrow && !(format & (DT_CENTER | DT_RIGHT)))
         textRect.left += 10;
     if (IsSignChar(first) && text.GetLength() > 0 &&
@@ -584,8 +585,29 @@ int CZqGridCtrl::DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescripto
     }
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, colour);
+    // Underlined decimals: the digits after the point in the underlined copy of the font.
+    // The display settings keep one underline font, made anew on each call; while it is still
+    // the copy made for this cell's font, it is used again instead of making it per cell.
+    CFont* underline = nullptr;
+    if (!hadSubscript && (style & kColumnStyleUnderlinedDecimals) && !noValue) {
+        static LOGFONTA madeFrom = {};
+        static LOGFONTA made = {};
+        LOGFONTA source = {}, current = {};
+        const HFONT font = static_cast<HFONT>(::GetCurrentObject(hdc, OBJ_FONT));
+        CFont* cached = GetPublicData()->m_pUnderlineFont;
+        const bool same = cached != nullptr && ::GetObjectA(font, sizeof(source), &source) != 0 &&
+                          ::GetObjectA(cached->m_hObject, sizeof(current), &current) != 0 &&
+                          std::memcmp(&source, &madeFrom, sizeof(source)) == 0 &&
+                          std::memcmp(&current, &made, sizeof(current)) == 0;
+        underline = same ? cached : GetPublicData()->GetUnderlineFont(font);
+        if (!same && underline != nullptr && ::GetObjectA(underline->m_hObject, sizeof(made), &made) != 0)
+            madeFrom = source;
+    }
     if (hadSubscript)
         DrawTextWithSubscript(dc, item.text, &textRect, format);
+    else if (underline != nullptr)
+        GetPublicData()->DrawAlignedText(hdc, text, text.GetLength(), &textRect,
+                                         format | DT_SINGLELINE | DT_NOPREFIX, underline, FALSE);
     else
         ::DrawTextA(hdc, text, text.GetLength(), &textRect, format | DT_SINGLELINE | DT_NOPREFIX);
     if (arrow)
@@ -649,7 +671,16 @@ int CZqGridCtrl::DrawBarCell(CDC* dc, const GridCellItem& item, ColumnDescriptor
             bar = RECT{cell.right - 3 - length, cell.top + 3, cell.right - 3, cell.bottom - 3};
         }
     }
-    Fill(hdc, bar, colour);
+    if (drawing & kStyleVerticalDrawing) {
+        // The column's top and side faces go up and right of its front by a quarter of its
+        // width: the front is narrowed and lowered so that the whole column stays in the bar.
+        const int depth = (bar.right - bar.left + 4) / 5;
+        GetPublicData()->Draw3DColumn(dc, bar.left, std::min(bar.top + depth, bar.bottom), bar.right - depth,
+                                      bar.bottom, 1, static_cast<float>(colour), 0);
+    } else {
+        // Shaded from the bar colour at the top toward black at the bottom.
+        GetPublicData()->DrawGradientFill(dc, bar.left, bar.top, bar.right, bar.bottom, 0, 0.0f, colour);
+    }
     if ((drawing & kStylePictureText) && !(drawing & (kColumnStyleHorizontalDrawing | kStyleVerticalDrawing))) {
         FontScope scope(hdc, font != nullptr ? font : GetCellFont(item.row, item.col));
         ::SetBkMode(hdc, TRANSPARENT);

@@ -10,6 +10,7 @@
 #include "platform/classlib/ResourceHandle.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/BitmapFiles.h"
+#include "shared/skin/PrintOptions.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/shell/ActiveChildFrame.h"
@@ -495,7 +496,19 @@ BOOL CZqBaseView::PrintThroughBitmap(CDC* pPrinter, const CRect& rcDraw)
             CBitmap* pOldCopy = paper.SelectObject(&copy);
             paper.BitBlt(0, 0, pixels.Width(), pixels.Height(), &mem, 0, 0, SRCCOPY);
             DevicePixels printerPixels(pPrinter);
-            pPrinter->SetWindowOrg(-m_nPrintLeftMargin, -GetPrintTopMargin());
+            // The margins and title of the print preview's bar.
+            const PrintOptions* options = GetPrintOptions();
+            const int left = m_nPrintLeftMargin + options->leftMargin;
+            int top = GetPrintTopMargin() + options->topMargin;
+            if (!options->title.IsEmpty()) {
+                SIZE extent = {};
+                ::GetTextExtentPoint32A(pPrinter->GetSafeHdc(), options->title, options->title.GetLength(), &extent);
+                ::SetBkMode(pPrinter->GetSafeHdc(), TRANSPARENT);
+                ::SetTextColor(pPrinter->GetSafeHdc(), RGB(0, 0, 0));
+                ::TextOutA(pPrinter->GetSafeHdc(), left, top, options->title, options->title.GetLength());
+                top += extent.cy + extent.cy / 2;
+            }
+            pPrinter->SetWindowOrg(-left, -top);
             pPrinter->StretchBlt(0, 0, 2 * pixels.Width(), 2 * pixels.Height(), &paper, 0, 0, pixels.Width(),
                                  pixels.Height(), SRCCOPY);
             paper.SelectObject(pOldCopy);

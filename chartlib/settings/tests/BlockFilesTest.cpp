@@ -43,22 +43,9 @@ std::string OldMember(const char* code)
 
 std::string ReadBytes(const std::string& path)
 {
-    std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return "(missing)";
-    char buffer[4096];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, read);
-    std::fclose(file);
-    return bytes;
+    return ReadFileBytes(path, "(missing)");
 }
 
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // Every name of a folder, sorted.
 std::vector<std::string> FolderNames(const std::string& folder)
@@ -172,7 +159,7 @@ TEST_F(BlockFilesTest, ReadingAndAppendingFiles)
     EXPECT_EQ(ReadBytes(Path("old.blk")), Word(888) + shenfa + handan);
     ASSERT_EQ(names.GetSize(), 2);
     EXPECT_STREQ(names[1], "邯郸钢铁");
-    EXPECT_FALSE(Exists(Path("old.blk.tmp")));
+    EXPECT_FALSE(FileExists(Path("old.blk.tmp")));
 
     // Membership looks at all eight bytes.
     StockKey key = handan_->key;
@@ -185,7 +172,7 @@ TEST_F(BlockFilesTest, ReadingAndAppendingFiles)
 
     // One stock: appended once, the number offered answered.
     EXPECT_EQ(data_.AddStocksToBlock("one", kBlockAddStock, pufa_, nullptr, FALSE), 1);  // no file: nothing made
-    EXPECT_FALSE(Exists(Path("one.blk")));
+    EXPECT_FALSE(FileExists(Path("one.blk")));
     WriteTextFile(Path("one.blk"), "");
     EXPECT_EQ(data_.AddStocksToBlock("one", kBlockAddStock, pufa_, nullptr, FALSE), 1);
     EXPECT_EQ(data_.AddStocksToBlock("one", kBlockAddStock, pufa_, nullptr, FALSE), 1);
@@ -228,7 +215,7 @@ TEST_F(BlockFilesTest, RefusedNamesReadAsMissingAndMakeNothing)
     EXPECT_EQ(FolderNames(folder_), (std::vector<std::string>{".", ".."}));
     // A GBK character whose trail byte is a backslash is one character of a plain name.
     EXPECT_EQ(data_.AddStocksToBlock("\x95\x5C", kBlockAddStocks, &offered, nullptr, FALSE), 1);
-    EXPECT_TRUE(Exists(Path("\x95\x5C.blk")));
+    EXPECT_TRUE(FileExists(Path("\x95\x5C.blk")));
 }
 
 TEST_F(BlockFilesTest, RewritesGoThroughATemporaryFile)
@@ -252,7 +239,7 @@ TEST_F(BlockFilesTest, RewritesGoThroughATemporaryFile)
     EXPECT_EQ(ReadBytes(Path("keep.blk")), Word(888) + KeyBytes(0x1101, "600001") + KeyBytes(0x1101, "600000"));
     EXPECT_EQ(data_.ReplaceBlockStocks("keep", CPtrArray()), 0);
     EXPECT_EQ(ReadBytes(Path("keep.blk")), Word(888));
-    EXPECT_FALSE(Exists(Path("keep.blk.tmp")));
+    EXPECT_FALSE(FileExists(Path("keep.blk.tmp")));
 }
 
 TEST_F(BlockFilesTest, DefinitionEntriesCreateAndDelete)
@@ -261,7 +248,7 @@ TEST_F(BlockFilesTest, DefinitionEntriesCreateAndDelete)
     WriteTextFile(Path("block.def"), "[行业]\n我的=\n");
     WriteTextFile(Path("我的.blk"), Word(888) + KeyBytes(0x1101, "600000"));
     EXPECT_EQ(data_.AddStocksToBlock("我的", kBlockDelete, nullptr, "行业", TRUE), 1);
-    EXPECT_FALSE(Exists(Path("我的.blk")));
+    EXPECT_FALSE(FileExists(Path("我的.blk")));
     EXPECT_EQ(ReadIniValue(Path("UsrDefblock.def"), "自定义板块", "我的"), "(none)");
     EXPECT_EQ(ReadIniValue(Path("UsrDefblock.def"), "其他", "我的"), "(none)");
     EXPECT_EQ(ReadIniValue(Path("UsrDefblock.def"), "其他", "留下"), "");
@@ -274,13 +261,13 @@ TEST_F(BlockFilesTest, DefinitionEntriesCreateAndDelete)
     EXPECT_EQ(ReadIniValue(Path("UsrDefblock.def"), "自定义板块", "新的"), "(none)");
     EXPECT_EQ(data_.AddStocksToBlock("热点", kBlockAddEntry, nullptr, "概念", TRUE), 0);
     EXPECT_EQ(ReadIniValue(Path("block.def"), "概念", "热点"), "");
-    EXPECT_FALSE(Exists(Path("热点.blk")));
+    EXPECT_FALSE(FileExists(Path("热点.blk")));
 
     // A definition file that is missing is made first.
     EXPECT_EQ(data_.AddStocksToBlock("x", kBlockAddEntry, nullptr, "g", FALSE), 0);
     ::DeleteFileA(Path("UsrDefblock.def").c_str());
     EXPECT_EQ(data_.AddStocksToBlock("x", kBlockRemoveEntry, nullptr, "g", FALSE), 0);
-    EXPECT_TRUE(Exists(Path("UsrDefblock.def")));
+    EXPECT_TRUE(FileExists(Path("UsrDefblock.def")));
 }
 
 TEST_F(BlockFilesTest, ListingBlockNames)

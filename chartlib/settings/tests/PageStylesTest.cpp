@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/PageStyles.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/StringArray.h"
@@ -43,6 +44,29 @@ TEST_F(PageStylesTest, LoadingTheCurrentStyle)
     EXPECT_EQ(data.LoadCurrentPageStyle(), 1);
     EXPECT_EQ(data.m_currentPageStyle.id, 0);
     EXPECT_EQ(data.m_currentPageStyle.flags, 0);
+}
+
+TEST_F(PageStylesTest, EachStyleLoadsTheHotKeyTemplateItNames)
+{
+    ClearHotKeys();
+    ASSERT_TRUE(SetChordCommand(ParseKeyText("Ctrl+F7").Packed(), 6));
+    const std::string keys = std::string(HotKeyTemplatePath("mine"));
+    ASSERT_FALSE(keys.empty());
+    ASSERT_TRUE(LoadHotKeyTemplate(keys.c_str(), kHotKeyWrite));
+    ClearHotKeys();
+    WriteTextFile(path_, "[页面风格]\n当前风格=Dark\n[Dark]\n风格ID=5\n快键模板=mine\n[Light]\n风格ID=6\n"
+                         "快键模板=..\\mine\n");
+    CPublicData data;
+    EXPECT_EQ(data.LoadCurrentPageStyle(), 1);
+    int32_t id = -1;
+    EXPECT_TRUE(FindChordCommand(ParseKeyText("Ctrl+F7").Packed(), &id));
+    EXPECT_EQ(id, 6);
+    // A template name that is no plain file name loads nothing; the old keys go.
+    ::WritePrivateProfileStringA("页面风格", "当前风格", "Light", path_.c_str());
+    EXPECT_EQ(data.LoadCurrentPageStyle(), 1);
+    EXPECT_EQ(GetChordBindingCount(), 1);  // not loaded: the tables stay as they were
+    ::DeleteFileA(keys.c_str());
+    ClearHotKeys();
 }
 
 TEST_F(PageStylesTest, TabToggleKeepsBitOne)

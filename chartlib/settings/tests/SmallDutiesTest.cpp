@@ -13,20 +13,6 @@
 
 namespace {
 
-std::string ReadWholeFile(const std::string& path)
-{
-    std::string text;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-    return text;
-}
-
 TEST(ErrorLog, RecordIsStampTextAndLineBreak)
 {
     SYSTEMTIME t{};
@@ -49,7 +35,7 @@ TEST(ErrorLog, AppendsAndIgnoresEmptyTexts)
     EXPECT_EQ(::GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
     WriteErrorLog("void A::B()", 11);
     WriteErrorLog("second", 6);
-    const std::string text = ReadWholeFile(path);
+    const std::string text = ReadFileBytes(path);
     ASSERT_EQ(text.size(), 2 * 16 + 11 + 6u);
     EXPECT_EQ(text.substr(0, 3), "***");
     EXPECT_EQ(text.substr(11, 3), "***");
@@ -228,7 +214,7 @@ TEST(HelpTexts, KeyTextOrPlaceholderAndMissingKeysAppended)
     WriteTextFile(path, "[设置-颜色]颜色的说明[other]x");
     EXPECT_EQ(std::string(GetHelpIdFileEntry("[设置-颜色]")), "颜色的说明");
     EXPECT_EQ(std::string(GetHelpIdFileEntry("[无此键]")), "这是什么?");
-    EXPECT_NE(ReadWholeFile(path).find("[无此键]"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(path).find("[无此键]"), std::string::npos);
 
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {

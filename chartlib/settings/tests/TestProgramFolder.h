@@ -34,3 +34,23 @@ inline std::string ReadIniValue(const std::string& path, const char* section, co
     ::GetPrivateProfileStringA(section, key, "(none)", buffer, sizeof buffer, path.c_str());
     return buffer;
 }
+
+// The whole file's bytes; missing when it cannot be opened.
+inline std::string ReadFileBytes(const std::string& path, const std::string& missing = std::string())
+{
+    std::string bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return missing;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+inline bool FileExists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}

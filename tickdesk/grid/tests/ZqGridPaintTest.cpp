@@ -8,6 +8,7 @@
 #include <vector>
 #include "GridLayoutFixtures.h"
 #include "GridTestFolder.h"
+#include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
@@ -161,6 +162,22 @@ void DrawExpected(PixelDC& target, const RECT& cell, const char* text, CFont* fo
     ::SelectObject(target.Get(), old);
 }
 
+// The same with the decimals in the underlined copy of the font, as underlined-decimal
+// columns draw them.
+void DrawExpectedUnderlined(PixelDC& target, const RECT& cell, const char* text, CFont* font, COLORREF colour,
+                            UINT format)
+{
+    HGDIOBJ old = ::SelectObject(target.Get(), font->m_hObject);
+    ::SetBkMode(target.Get(), TRANSPARENT);
+    ::SetTextColor(target.Get(), colour);
+    RECT rect = {cell.left + 1, cell.top, cell.right - 1, cell.bottom};
+    CFont* underline = GetPublicData()->GetUnderlineFont(font);
+    ASSERT_NE(underline, nullptr);
+    GetPublicData()->DrawAlignedText(target.Get(), text, -1, &rect, format | DT_SINGLELINE | DT_NOPREFIX, underline,
+                                     FALSE);
+    ::SelectObject(target.Get(), old);
+}
+
 TEST_F(ZqGridPaintTest, DataTextTakesItsColourFromItsSignAndLosesTheSignByStyle)
 {
     PaintFixture fixture;
@@ -190,7 +207,8 @@ TEST_F(ZqGridPaintTest, DataTextTakesItsColourFromItsSignAndLosesTheSignByStyle)
         ASSERT_TRUE(grid.GetCellRect(1, c.col, &cell));
         PixelDC expected;
         expected.Fill(CZqGridCtrl::GetGridBackgroundColour());
-        DrawExpected(expected, cell, c.shown, FontOf(2007), Colour(c.colour), kColumnDefaultFormat);
+        // Both columns underline their decimals (0x400); only the sign differs.
+        DrawExpectedUnderlined(expected, cell, c.shown, FontOf(2007), Colour(c.colour), kColumnDefaultFormat);
         const RECT inner = {cell.left, cell.top, cell.right, cell.bottom};
         EXPECT_GT(expected.Count(inner, Colour(c.colour)), 0);
         EXPECT_EQ(Differences(painted, expected, inner), 0);
@@ -334,7 +352,8 @@ TEST_F(ZqGridPaintTest, ABarStaysInsideItsCellAndFillsItAtTheMaximum)
     GetPublicData()->GetColorMember(11)->color = level;
     RECT cell;
     ASSERT_TRUE(grid.GetCellRect(1, 4, &cell));
-    const int mid = (cell.top + cell.bottom) / 2;
+    // The bar's top row: its gradient starts there in the bar colour.
+    const int mid = cell.top + 3;
     struct Case {
         float low, high;
         const char* text;
@@ -362,6 +381,74 @@ TEST_F(ZqGridPaintTest, ABarStaysInsideItsCellAndFillsItAtTheMaximum)
         EXPECT_NE(painted.At(cell.left + 2, mid), bar);
         EXPECT_NE(painted.At(cell.right - 3, mid), bar);
     }
+}
+
+TEST_F(ZqGridPaintTest, UnderlinedDecimalsDifferFromPlainText)
+{
+    PaintFixture fixture;
+    PaintGrid& grid = fixture.grid;
+    GetPublicData()->GetColorMember(9)->color = RGB(255, 60, 60);
+    grid.SetCellText(1, 1, "+1.25");
+    PixelDC painted;
+    grid.OnDraw(&painted.dc);
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+    PixelDC plain;
+    plain.Fill(CZqGridCtrl::GetGridBackgroundColour());
+    DrawExpected(plain, cell, "1.25", FontOf(2007), Colour(9), kColumnDefaultFormat);
+    const RECT inner = {cell.left, cell.top, cell.right, cell.bottom};
+    EXPECT_GT(Differences(painted, plain, inner), 0);
+    // The no-value text is drawn plainly.
+    grid.SetCellText(1, 1, GetNoValueText());
+    PixelDC none;
+    grid.OnDraw(&none.dc);
+    PixelDC noneExpected;
+    noneExpected.Fill(CZqGridCtrl::GetGridBackgroundColour());
+    DrawExpected(noneExpected, cell, "－", FontOf(2007), Colour(11), kColumnDefaultFormat);  // the blank goes as a sign
+    EXPECT_EQ(Differences(none, noneExpected, inner), 0);
+}
+
+TEST_F(ZqGridPaintTest, BarsAreShadedAndStayInsideTheirCell)
+{
+    PaintFixture fixture;
+    PaintGrid& grid = fixture.grid;
+    ColumnProperty* record = GetColProperty(10053);
+    ASSERT_NE(record, nullptr);
+    const int32_t savedStyle = record->styleWord;
+    ColumnDescriptor* column = grid.columns[4].get();
+    column->barMin = 0;
+    column->barMax = 10;
+    const COLORREF level = RGB(240, 240, 240);
+    GetPublicData()->GetColorMember(11)->color = level;
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 4, &cell));
+    const COLORREF back = RGB(1, 2, 3);
+    for (int32_t drawing : {kColumnStyleHorizontalDrawing, 0x4000000}) {
+        SCOPED_TRACE(drawing);
+        record->styleWord = (savedStyle & ~(kColumnStyleHorizontalDrawing | 0x4000000)) | drawing;
+        grid.SetCellText(1, 4, "10");
+        PixelDC painted;
+        painted.Fill(back);
+        grid.DrawCell(&painted.dc, 1, 4, &cell, FALSE, 0);
+        int outside = 0;
+        for (int y = 0; y < painted.height; ++y)
+            for (int x = 0; x < painted.width; ++x)
+                outside += (x < cell.left || x >= cell.right || y < cell.top || y >= cell.bottom) &&
+                           painted.At(x, y) != back;
+        EXPECT_EQ(outside, 0);
+        const int x = cell.left + 3;
+        if (drawing == kColumnStyleHorizontalDrawing) {
+            EXPECT_EQ(painted.At(x, cell.top + 3), level);
+            const COLORREF low = painted.At(x, cell.bottom - 4);
+            EXPECT_LT(GetRValue(low), GetRValue(level));
+            EXPECT_NE(low, back);
+        } else {
+            // Front face stepped from the colour toward black, faces in the darker shade.
+            EXPECT_GT(painted.Count(cell, level), 0);
+            EXPECT_GT(painted.Count(cell, level & 0xF0F0F0), 0);
+        }
+    }
+    record->styleWord = savedStyle;
 }
 
 TEST_F(ZqGridPaintTest, TwoSectionsRepeatTheHeadingAndContinueTheRows)

@@ -9,6 +9,7 @@
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
+#include "shared/skin/PrintOptions.h"
 #include "tickdesk/pages/ZqBaseView.h"
 
 namespace {
@@ -261,32 +262,74 @@ TEST_F(BaseViewTest, PaintGoesThroughTheBackBuffer)
     mem.SelectObject(old);
 }
 
+// The view printed onto an 800 x 600 memory "printer", its mapping back to plain pixels.
+class PrintedPage {
+public:
+    explicit PrintedPage(CView* view)
+    {
+        CClientDC screen(nullptr);
+        printer.CreateCompatibleDC(&screen);
+        paper.CreateCompatibleBitmap(&screen, 800, 600);
+        m_old = printer.SelectObject(&paper);
+        printer.FillSolidRect(0, 0, 800, 600, RGB(1, 2, 3));
+        printer.m_bPrinting = TRUE;
+        view->OnPrepareDC(&printer);
+        view->OnDraw(&printer);
+        printer.SetMapMode(MM_TEXT);
+        printer.SetViewportOrg(0, 0);
+        printer.SetWindowOrg(0, 0);
+    }
+    ~PrintedPage() { printer.SelectObject(m_old); }
+    // The printed pixel of a logical point of the view (hundredths of an inch), moved by
+    // (dx, dy) printer pixels.
+    COLORREF At(int x, int y, int dx = 0, int dy = 0)
+    {
+        const int width = ::GetSystemMetrics(SM_CXSCREEN);
+        const double scale = width == 800 ? 2.4 : width == 640 ? 1.8 : 3.0;
+        const double perUnit = printer.GetDeviceCaps(LOGPIXELSX) / scale / 100.0;
+        return printer.GetPixel(static_cast<int>(2 * x * perUnit) + dx, static_cast<int>(2 * y * perUnit) + dy);
+    }
+
+    CDC printer;
+    CBitmap paper;
+
+private:
+    CBitmap* m_old = nullptr;
+};
+
 TEST_F(BaseViewTest, PrintedPictureIsInvertedAtTwiceTheSize)
 {
-    CClientDC screen(nullptr);
-    CDC printer;
-    ASSERT_TRUE(printer.CreateCompatibleDC(&screen));
-    CBitmap paper;
-    ASSERT_TRUE(paper.CreateCompatibleBitmap(&screen, 800, 600));
-    CBitmap* old = printer.SelectObject(&paper);
-    printer.FillSolidRect(0, 0, 800, 600, RGB(1, 2, 3));
-    printer.m_bPrinting = TRUE;
-    view->OnPrepareDC(&printer);
-    view->OnDraw(&printer);
-    printer.SetMapMode(MM_TEXT);
-    printer.SetViewportOrg(0, 0);
-    printer.SetWindowOrg(0, 0);
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    const double scale = width == 800 ? 2.4 : width == 640 ? 1.8 : 3.0;
-    const double perUnit = printer.GetDeviceCaps(LOGPIXELSX) / scale / 100.0;
-    auto at = [&](int x, int y) { return printer.GetPixel(static_cast<int>(2 * x * perUnit), static_cast<int>(2 * y * perUnit)); };
-    EXPECT_EQ(at(70, 50), RGB(255 - 200, 255, 255));  // inside a, inverted
-    EXPECT_EQ(at(250, 50), RGB(255, 255 - 200, 255));  // inside b
-    EXPECT_EQ(at(160, 200), RGB(255, 255, 255));       // no background on paper: white
+    PrintedPage page(view);
+    EXPECT_EQ(page.At(70, 50), RGB(255 - 200, 255, 255));  // inside a, inverted
+    EXPECT_EQ(page.At(250, 50), RGB(255, 255 - 200, 255));  // inside b
+    EXPECT_EQ(page.At(160, 200), RGB(255, 255, 255));       // no background on paper: white
     // Twice the size: a's right edge lands at twice its screen-scale place.
-    EXPECT_EQ(at(118, 50), RGB(255 - 200, 255, 255));
-    EXPECT_EQ(at(123, 50), RGB(255, 255, 255));
-    printer.SelectObject(old);
+    EXPECT_EQ(page.At(118, 50), RGB(255 - 200, 255, 255));
+    EXPECT_EQ(page.At(123, 50), RGB(255, 255, 255));
+}
+
+TEST_F(BaseViewTest, PrintingTakesTheMarginsAndTitleOfThePrintOptions)
+{
+    GetPrintOptions()->leftMargin = 40;
+    GetPrintOptions()->topMargin = 30;
+    {
+        PrintedPage shifted(view);
+        EXPECT_EQ(shifted.At(70, 50, 40, 30), RGB(255 - 200, 255, 255));
+        // a's right edge moves by the margins too.
+        EXPECT_EQ(shifted.At(118, 50, 40, 30), RGB(255 - 200, 255, 255));
+        EXPECT_EQ(shifted.At(123, 50, 40, 30), RGB(255, 255, 255));
+    }
+    // A title takes a line above the picture, drawn in black.
+    GetPrintOptions()->title = "打印标题";
+    {
+        PrintedPage titled(view);
+        int black = 0;
+        for (int y = 30; y < 60; ++y)
+            for (int x = 40; x < 140; ++x)
+                black += titled.printer.GetPixel(x, y) == RGB(0, 0, 0);
+        EXPECT_GT(black, 0);
+    }
+    *GetPrintOptions() = PrintOptions{};
 }
 
 TEST_F(BaseViewTest, ExportWritesABitmapFileOfTheDrawingArea)

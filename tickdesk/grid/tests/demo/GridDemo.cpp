@@ -2,32 +2,17 @@
 // desktop window).
 #include <windows.h>
 #include <cstdio>
-#include <memory>
-#include <vector>
+#include <initializer_list>
 #include "chartlib/settings/PublicData.h"
+#include "DemoGrid.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/ColumnProperty.h"
 #include "tickdesk/grid/GridCell.h"
 #include "tickdesk/grid/ZqGridCtrl.h"
 
 namespace {
 constexpr int kRows = 5000;
-const int kColumnIds[] = {10058, 10049, 10050, 10057, 10051, 10052};
-
-class DemoGrid : public CZqGridCtrl {
-public:
-    DemoGrid() : CZqGridCtrl(kRows + 1, 6, 1, 1)
-    {
-        for (int id : kColumnIds)
-            m_columns.push_back(std::make_unique<ColumnDescriptor>(static_cast<uint16_t>(id)));
-    }
-    ColumnDescriptor* GetColumnObject(int col) override
-    {
-        return col >= 0 && col < static_cast<int>(m_columns.size()) ? m_columns[static_cast<size_t>(col)].get() : nullptr;
-    }
-
-private:
-    std::vector<std::unique_ptr<ColumnDescriptor>> m_columns;
-};
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -37,19 +22,25 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     frame.CreateEx(0, nullptr, "报价表", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 760, 540, NULL, NULL);
     RECT client;
     frame.GetClientRect(&client);
-    DemoGrid* grid = new DemoGrid;  // deletes itself with its window
+    // 总手 as gradient bars, 现手 as 3-D columns; 现价 shows its decimals underlined.
+    BuildColumnDictionary();
+    // A record without drawing style words reads -1.
+    if (ColumnProperty* record = GetColProperty(10051))
+        record->styleWord = (record->styleWord == -1 ? 0 : record->styleWord) | kColumnStyleHorizontalDrawing;
+    if (ColumnProperty* record = GetColProperty(10052))
+        record->styleWord = (record->styleWord == -1 ? 0 : record->styleWord) | 0x4000000;
+    DemoGrid* grid = new DemoGrid(kRows);  // deletes itself with its window
     grid->SetSectionCount(2);
     grid->Create(client, &frame, 0);
-    for (int col = 0; col < 6; ++col)
-        grid->SetColumnWidth(col, col == 0 ? 60 : 56);
+    grid->FillDemoRows();
     char text[32];
-    for (int row = 1; row <= kRows; ++row) {
-        std::snprintf(text, sizeof(text), "%06d", 600000 + row);
-        grid->SetCellText(row, 0, text);
-        for (int col = 1; col < 6; ++col) {
-            const int value = (row * 37 + col * 11) % 2000 - 1000;
-            std::snprintf(text, sizeof(text), "%c%d.%02d", value > 0 ? '+' : value < 0 ? '-' : ' ',
-                          (value < 0 ? -value : value) / 100, (value < 0 ? -value : value) % 100);
+    for (int col : {4, 5}) {
+        ColumnDescriptor* column = grid->GetColumnObject(col);
+        column->barMin = 0;
+        column->barMax = 10;
+        grid->SetColumnWidth(col, 80);
+        for (int row = 1; row <= kRows; ++row) {
+            std::snprintf(text, sizeof(text), "%d.%d", (row * 7 + col) % 10, row % 10);
             grid->SetCellText(row, col, text);
         }
     }

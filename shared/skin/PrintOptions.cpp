@@ -1,0 +1,7 @@
+#include "shared/skin/PrintOptions.h"
+
+PrintOptions* GetPrintOptions()
+{
+    static PrintOptions options;
+    return &options;
+}
