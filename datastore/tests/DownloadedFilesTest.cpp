@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 #include "FilingFixture.h"
+#include "GuardedBytes.h"
 #include "OutsideNames.h"
 #include "datastore/DownloadedFiles.h"
 #include "datastore/ReceivedTables.h"
@@ -368,6 +369,7 @@ TEST_F(DownloadedFilesTest, MutatedAnswersStayInTheProgramFolder)
     Append<int32_t>(exright, -1);
     seeds.push_back(FileAnswer(0x0505, "exright.dat", exright));
     const std::set<std::string> outside = OutsideNames();
+    GuardedBytes guard;  // a read past the bytes received traps
     std::mt19937 random(54);
     for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> packet = seeds[static_cast<size_t>(round) % seeds.size()];
@@ -381,7 +383,9 @@ TEST_F(DownloadedFilesTest, MutatedAnswersStayInTheProgramFolder)
                 if (packet.size() > 230) packet[224 + random() % 8] = "\\/.:"[random() % 4];
             }
         }
-        File(packet);
+        if (packet.size() > GuardedBytes::kCapacity)
+            packet.resize(GuardedBytes::kCapacity);
+        source_.WriteReceivedData(guard.Place(packet), static_cast<int>(packet.size()), 0);
     }
     EXPECT_EQ(outside, OutsideNames());
     for (const auto& [path, bytes] : folders_.Files())
