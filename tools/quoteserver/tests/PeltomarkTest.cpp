@@ -28,16 +28,21 @@ int PositionOf(const std::vector<uint16_t>& types, uint16_t type)
     return it == types.end() ? -1 : static_cast<int>(it - types.begin());
 }
 
+// The program installed in the folder and started against the server.
+void StartAgainst(InProcessServer& server, MarketTempFolder& folder, PeltomarkProgram& program)
+{
+    ASSERT_TRUE(server.Started());
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    ASSERT_TRUE(program.Start(folder.Path()));
+}
+
 TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
-    ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-
     PeltomarkProgram program;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_NO_FATAL_FAILURE(StartAgainst(server, folder, program));
     // The initialisation ends with the system-block, ex-rights and finance requests.
     std::vector<uint16_t> types;
     const ULONGLONG start = GetTickCount64();
@@ -84,12 +89,9 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
 TEST(PeltomarkEndToEnd, ServedFilesLandInTheProgramFolderWithTheirStamps)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
-    ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
     PeltomarkProgram program;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_NO_FATAL_FAILURE(StartAgainst(server, folder, program));
     const std::string clock = folder.File("Setting\\stockclock.ini");
     for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 30000; Sleep(100))
         if (MarketTempFolder::Exists(clock) && ReadDownloadStamp(clock.c_str()))
