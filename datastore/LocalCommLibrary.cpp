@@ -21,13 +21,17 @@ struct LocalHandles {
         LocalDataSource* source;
     };
     std::vector<Entry> entries;
-    uint32_t lastHandle = 0;
+    // Local handles have the top bit set: the communication library numbers its sessions from
+    // 1 to 0x7FFFFFFF, and the page frame tells local answers from server answers by handle.
+    static constexpr uint32_t kFirstHandle = 0x80000001u;
+    static constexpr uint32_t kLastHandle = 0xFFFFFFFEu;
+    uint32_t lastHandle = kFirstHandle - 1;
     std::string lastError;
 
     uint32_t Add(LocalDataSource* source)
     {
         do {
-            lastHandle = lastHandle >= 0x7FFFFFFF ? 1 : lastHandle + 1;
+            lastHandle = lastHandle >= kLastHandle ? kFirstHandle : lastHandle + 1;
         } while (Find(lastHandle) != nullptr);
         entries.push_back({lastHandle, source});
         return lastHandle;

@@ -5,16 +5,17 @@
 #include <windows.h>
 #include <cstdint>
 #include "datastore/BarRequest.h"
+#include "datastore/DayDataReader.h"
 
 struct LocalCommand;
 
-class LocalDataSource {
+class LocalDataSource : public CDayDataReader {
 public:
     // Windowless: bar reading only.
     LocalDataSource();
     // Answers go to owner with messageId; prepares the data folders once per run.
     LocalDataSource(HWND owner, UINT messageId);
-    virtual ~LocalDataSource();
+    ~LocalDataSource() override;
     LocalDataSource(const LocalDataSource&) = delete;
     LocalDataSource& operator=(const LocalDataSource&) = delete;
 
@@ -41,6 +42,11 @@ public:
     // Files a received answer (command 3089 with two equal lengths above 0).
     void FileReceivedData(const LocalCommand* command);
 
+    // Nothing to open: the source reads the store's own files. 1.
+    int Open(CString path, int flag) override;
+    // The whole bar file of the kind at +0 of the stock at +20 (whole records only), in a
+    // buffer of the calling thread that the next call overwrites; null for no file or no bar.
+    const ReadBlock* GetBars(const void* packet, int flag) override;
     // A window of the stock's bar file (modes of BarReadMode); empty when there is none.
     BarBlock ReadBars(const void* packet, const BarRequest* body, int mode, int exRightsMode);
     // The same request answered from the day bars of the stock's slot in the shared-memory

@@ -1,8 +1,8 @@
 #include "datastore/ReceivedDataFiling.h"
 #include <bit>
 #include <cstring>
-#include <mutex>
 #include <vector>
+#include "datastore/DownloadedFiles.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataFolders.h"
@@ -33,18 +33,6 @@ constexpr int kTickSize = 24;
 constexpr int kTickRecordSize16 = 16;
 constexpr int kDayHistoryRecordSize = 96;
 
-std::mutex& HookLock()
-{
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-
-ReceivedFileHook& InformationHook()
-{
-    static auto* hook = new ReceivedFileHook;
-    return *hook;
-}
-
 const uint8_t* Bytes(const void* packet)
 {
     return static_cast<const uint8_t*>(packet);
@@ -73,21 +61,12 @@ void WriteHistoryDay(const StockKey& key, int16_t kind, int32_t type, const uint
 
 }  // namespace
 
-void SetInformationFilingHook(ReceivedFileHook hook)
-{
-    std::lock_guard<std::mutex> guard(HookLock());
-    InformationHook() = std::move(hook);
-}
-
 void FileInformationAnswer(const void* packet, int length)
 {
-    ReceivedFileHook hook;
-    {
-        std::lock_guard<std::mutex> guard(HookLock());
-        hook = InformationHook();
-    }
-    if (hook)
-        hook(packet, length);
+    if (FitsIn(length, 0, 2) && ValueAt<uint16_t>(packet, 0) == 0x0A08)
+        FileCommentaryAnswer(packet, length);
+    else
+        FileDownloadedFile(packet, length);
 }
 
 StockEntry* FindAnswerStock(const void* packet, int length)

@@ -4,7 +4,6 @@
 // dropped whole, before anything is written.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include "shared/market/StockKey.h"
 
 class IntradayStore;
@@ -21,10 +20,7 @@ int WriteIntradayRecord(const StockKey& key, const void* data, int offset, int l
 // The 0x0202 filing: items in the masked form, stock kinds of group 0x1000 only.
 void FileMaskedQuoteList(const void* packet, int length);
 
-// Information files (0x0501 to 0x0505) and server setting lists (0x0A08) are filed by the
-// information side; it sets this hook, which gets the whole packet and its length.
-using ReceivedFileHook = std::function<void(const void* packet, int length)>;
-void SetInformationFilingHook(ReceivedFileHook hook);
+// Downloaded files (0x0501 to 0x0505) and commentary items (0x0A08).
 void FileInformationAnswer(const void* packet, int length);
 
 // Types filed by each branch (offsets in the answer).

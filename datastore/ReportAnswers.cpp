@@ -10,6 +10,7 @@
 #include "datastore/QuoteSize.h"
 #include "datastore/ReportGathering.h"
 #include "datastore/ReportSort.h"
+#include "shared/market/FixedText.h"
 #include "shared/market/MarketTables.h"
 
 namespace {
@@ -30,6 +31,23 @@ std::vector<StockKey> ListKeys(const uint8_t* packet, int length, size_t listOff
     if (!keys.empty())
         std::memcpy(keys.data(), packet + listOffset, keys.size() * sizeof(StockKey));
     return keys;
+}
+
+constexpr size_t kBlockNameRoom = 64;
+
+// The keys a request selects: its explicit list, or for the block selector the block's
+// members (named 4 bytes into the list area), which are then taken as an explicit list.
+std::vector<StockKey> SelectedKeys(const uint8_t* packet, int length, size_t listOffset, int64_t declared,
+                                   uint16_t& selector)
+{
+    if (selector != kSelectBlock)
+        return ListKeys(packet, length, listOffset, declared);
+    selector = kSelectExplicitList;
+    const size_t nameAt = listOffset + 4;
+    if (!FitsIn(length, nameAt, 1))
+        return {};
+    const size_t room = std::min(static_cast<size_t>(length) - nameAt, kBlockNameRoom);
+    return ReadBlockStocks(FixedFieldText(reinterpret_cast<const char*>(packet) + nameAt, room));
 }
 
 // Writes the entry of a stock found in its store: key, minute state, quote part.
@@ -76,8 +94,8 @@ void LocalDataSource::AnswerMaskedQuotes(const void* packet, int length)
         return;
     const uint32_t maskA = ValueAt<uint32_t>(bytes, 20);
     const uint32_t maskB = ValueAt<uint32_t>(bytes, 24);
-    const uint16_t selector = ValueAt<uint16_t>(bytes, 28);
-    const std::vector<StockKey> keys = ListKeys(bytes, length, 32, ValueAt<int16_t>(bytes, 30));
+    uint16_t selector = ValueAt<uint16_t>(bytes, 28);
+    const std::vector<StockKey> keys = SelectedKeys(bytes, length, 32, ValueAt<int16_t>(bytes, 30), selector);
     const GatheredRows gathered =
         GatherReportRows(selector, -1, keys.data(), static_cast<int>(keys.size()), kFenMaxEntries * 2);
     if (gathered.size() == 0)
@@ -102,14 +120,14 @@ void LocalDataSource::AnswerSortedReport(const void* packet, int length)
     const auto* bytes = static_cast<const uint8_t*>(packet);
     if (!RequestHasData(packet, 24, 0) || !FitsIn(length, 20, 16))
         return;
-    const uint16_t selector = ValueAt<uint16_t>(bytes, 20);
+    uint16_t selector = ValueAt<uint16_t>(bytes, 20);
     const int firstRow = ValueAt<int16_t>(bytes, 22);
     const int rowCount = ValueAt<int16_t>(bytes, 24);
     const bool descending = bytes[26] != 0;
     const int columnId = ValueAt<int32_t>(bytes, 28);
     if (firstRow < 0 || rowCount <= 0)
         return;
-    const std::vector<StockKey> keys = ListKeys(bytes, length, 36, ValueAt<int32_t>(bytes, 32));
+    const std::vector<StockKey> keys = SelectedKeys(bytes, length, 36, ValueAt<int32_t>(bytes, 32), selector);
     const GatheredRows gathered =
         GatherReportRows(selector, columnId, keys.data(), static_cast<int>(keys.size()), kMaxReportRows);
     const int rows = static_cast<int>(gathered.size());

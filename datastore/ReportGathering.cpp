@@ -1,4 +1,5 @@
 #include "datastore/ReportGathering.h"
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include "datastore/IntradayStore.h"
@@ -99,8 +100,7 @@ GatheredRows GatherReportRows(uint16_t selector, int columnId, const StockKey* k
         if (keys != nullptr && keyCount > 0)
             GatherList(out, columnId, keys, keyCount, maxRows);
     } else if (selector != kSelectBlock) {
-        // Block files are kept by the display settings side; without them a block selects
-        // nothing here.
+        // A block's members come as an explicit list (ReadBlockStocks).
         GatherMarket(out, selector, columnId, maxRows);
     }
     return out;
@@ -135,4 +135,21 @@ int SelectQuoteFields(uint8_t* destination, const ReportRow& row, const MinuteSt
         position += 4;
     }
     return position;
+}
+
+namespace {
+std::atomic<BlockStockReader> g_blockReader{nullptr};
+}  // namespace
+
+void SetBlockStockReader(BlockStockReader reader)
+{
+    g_blockReader = reader;
+}
+
+std::vector<StockKey> ReadBlockStocks(const char* blockName)
+{
+    const BlockStockReader reader = g_blockReader;
+    if (reader == nullptr || blockName == nullptr || blockName[0] == '\0')
+        return {};
+    return reader(blockName);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "datastore/ReportRow.h"
+#include "shared/market/StockKey.h"
 
 using MinuteState = std::array<int32_t, 6>;
 
@@ -37,3 +38,9 @@ int SelectQuoteFields(uint8_t* destination, const ReportRow& row, const MinuteSt
                       uint32_t maskB);
 // Bytes one stock takes in the masked quote list: its key and 4 per set bit of each mask.
 int MaskedStockSize(uint32_t maskA, uint32_t maskB);
+
+// The members of a named block, read by the display settings side, which installs its
+// reader at start-up; without one a block selects nothing.
+using BlockStockReader = std::vector<StockKey> (*)(const char* blockName);
+void SetBlockStockReader(BlockStockReader reader);
+std::vector<StockKey> ReadBlockStocks(const char* blockName);

@@ -1,5 +1,6 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include <vector>
+#include "chartlib/settings/MainDataObject.h"
 #include "shared/market/Channels.h"
 #include "shared/market/PacketHeader.h"
 
@@ -7,7 +8,19 @@ namespace {
 DataRequestSender g_sender = nullptr;
 }  // namespace
 
-void SetDataRequestSender(DataRequestSender sender) { g_sender = sender; }
+namespace {
+// The settings layer's market-list requests go by the same road.
+void SendMarketList(const uint8_t* packet, int length, uint8_t requester)
+{
+    DispatchDataRequests(requester, {const_cast<uint8_t*>(packet)}, {length}, {nullptr}, kDispatchUnsorted);
+}
+}  // namespace
+
+void SetDataRequestSender(DataRequestSender sender)
+{
+    g_sender = sender;
+    SetMarketListSender(sender != nullptr ? SendMarketList : nullptr);
+}
 DataRequestSender GetDataRequestSender() { return g_sender; }
 
 int DispatchDataRequests(uint8_t, const std::vector<uint8_t*>& packets, const std::vector<int>& lengths,

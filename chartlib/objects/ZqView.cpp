@@ -1,8 +1,21 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/objects/ZqBase.h"
 #include "chartlib/settings/DisplayItems.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
+
+namespace {
+MainDataObject* DataObjectOfView(CZqView* view)
+{
+    return view->GetDataObject();
+}
+}  // namespace
+
+CZqView::CZqView()
+{
+    SetViewDataObjectLookup(DataObjectOfView);
+}
 
 void CZqView::SetFlag(DWORD dwMask, BOOL bRedraw)
 {

@@ -12,6 +12,7 @@ class CArchive;
 class CDC;
 class CDocument;
 class CZqBase;
+class MainDataObject;
 
 // Mouse modes of the pane host (other values are the command id of a drawing tool).
 constexpr int kZqMouseNone = 0;
@@ -27,7 +28,8 @@ constexpr DWORD kZqFlagInSplit = 0x1000000;
 
 class CZqView {
 public:
-    CZqView() = default;
+    // Makes the pane hosts' data objects reachable through GetMainDataObject.
+    CZqView();
     virtual ~CZqView() = default;
     CZqView(const CZqView&) = delete;
     CZqView& operator=(const CZqView&) = delete;
@@ -73,6 +75,10 @@ public:
     // Asks for the page's data again and repaints it; the base host has nothing to ask for.
     virtual void Refresh() {}
 
+    // The data object of the page frame the host belongs to; the frame sets it.
+    virtual MainDataObject* GetDataObject() const { return m_pDataObject; }
+    void SetDataObject(MainDataObject* pData) { m_pDataObject = pData; }
+
     // The pane host's record of the page file; the base host has none.
     virtual void SerializeHost(CArchive& ar) {}
     virtual void ReleaseAuxiliary() {}
@@ -85,4 +91,5 @@ public:
     WORD m_wHostWord = 0;
     CZqBase* m_pCurrentFigure = nullptr;
     CZqBase* m_pSpecialFigures[2] = {};
+    MainDataObject* m_pDataObject = nullptr;
 };

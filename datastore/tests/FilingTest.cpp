@@ -269,21 +269,24 @@ TEST_F(FilingTest, AWindowlessSourceFilesUnderTheDataRoot)
     EXPECT_TRUE(TempFolder::Exists(MassFile(0x1100)));
 }
 
-TEST_F(FilingTest, InformationFilesGoToTheInformationSideWhole)
+TEST_F(FilingTest, InformationFilesAreFiledByTheirTypesOnly)
 {
-    std::vector<std::pair<uint16_t, int>> handed;
-    SetInformationFilingHook([&](const void* packet, int length) {
-        handed.emplace_back(ValueAt<uint16_t>(packet, 0), length);
-    });
     const auto before = folders_.Files();
-    for (uint16_t type : {0x0501, 0x0502, 0x0503, 0x0504, 0x0505, 0x0A08, 0x0506, 0x0A07})
-        File(Answer(type, a_, std::vector<uint8_t>(type & 0xFF, 0x41)));
-    SetInformationFilingHook(nullptr);
-    File(Answer(0x0501, a_, {}));
-    const std::vector<std::pair<uint16_t, int>> expected = {{0x0501, 17}, {0x0502, 18}, {0x0503, 19},
-                                                           {0x0504, 20}, {0x0505, 21}, {0x0A08, 24}};
-    EXPECT_EQ(expected, handed);
+    for (uint16_t type : {0x0506, 0x0A07, 0x0501, 0x0502, 0x0503, 0x0504, 0x0505, 0x0A08})
+        File(Answer(type, a_, std::vector<uint8_t>(type & 0xFF, 0x41)));  // each too short to store
     EXPECT_EQ(before, folders_.Files());
+    std::vector<uint8_t> file(420, 0);
+    PutValue<uint16_t>(file.data(), 0, 0x0505);
+    std::memcpy(file.data() + 224, "f.ini", 5);
+    PutValue<int32_t>(file.data(), 416, 2);
+    file.push_back('o');
+    file.push_back('k');
+    File(file);
+    EXPECT_EQ("ok", ReadFileBytes(folders_.Program() + "Setting\\f.ini"));
+    PutValue<uint16_t>(file.data(), 0, 0x0506);
+    std::memcpy(file.data() + 224, "g.ini", 5);
+    File(file);
+    EXPECT_FALSE(TempFolder::Exists(folders_.Program() + "Setting\\g.ini"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <random>
 #include "IntradayFixture.h"
+#include "datastore/ReportGathering.h"
 #include "datastore/StockSnapshot.h"
 #include "shared/market/StockEntryImage.h"
 
@@ -199,6 +200,41 @@ TEST_F(IntradayAnswersTest, MaskedQuoteListReadsOnlyKeysInsideTheRequest)
     ASSERT_EQ(28u + 12, answer.size());
     EXPECT_EQ(keys_[3], At<StockKey>(answer, 28));
     EXPECT_EQ(303, At<int32_t>(answer, 36));
+}
+
+namespace {
+// A block reader with one block, "演示板块": the fourth and the second stock, and one unknown.
+std::vector<StockKey> DemoBlock(const char* name)
+{
+    if (std::string(name) != "演示板块")
+        return {};
+    return {MakeKey(0x1101, "600003"), MakeKey(0x1101, "699999"), MakeKey(0x1101, "600001")};
+}
+}  // namespace
+
+TEST_F(IntradayAnswersTest, BlockSelectorListsTheBlocksStocks)
+{
+    WriteQuote(keys_[1], 20, 200);
+    WriteQuote(keys_[3], 30, 300);
+    ASSERT_EQ(std::string("600003"), std::string(keys_[3].GetCode()));
+    std::vector<uint8_t> body;
+    Append<uint32_t>(body, 1u << 3);
+    Append<uint32_t>(body, 0);
+    Append<uint16_t>(body, 1024);
+    Append<int16_t>(body, 0);
+    body.resize(16, 0);  // the list area from +32: 4 bytes, then the name
+    const std::string name = "演示板块";
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    EXPECT_TRUE(Ask(Request(0x0202, 3, body)).empty()) << "no reader: the block selects nothing";
+    SetBlockStockReader(DemoBlock);
+    const auto answer = AskOne(Request(0x0202, 3, body));
+    SetBlockStockReader(nullptr);
+    ASSERT_EQ(28u + 2 * 12, answer.size());
+    EXPECT_EQ(keys_[3], At<StockKey>(answer, 28));
+    EXPECT_EQ(303, At<int32_t>(answer, 36));
+    EXPECT_EQ(keys_[1], At<StockKey>(answer, 40));
+    EXPECT_EQ(203, At<int32_t>(answer, 48));
 }
 
 TEST_F(IntradayAnswersTest, SortedReportOrdersRowsAndWritesTheCountBack)

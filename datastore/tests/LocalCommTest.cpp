@@ -221,4 +221,24 @@ TEST(LocalCommErrors, LastErrorTexts)
     EXPECT_EQ(nullptr, LocalCommLibrary::FindSource(handle));
 }
 
+// The page frame tells local answers from server answers by handle: a local handle is never
+// one that the communication library hands out (1 to 0x7FFFFFFF, the first session 1).
+TEST(LocalCommHandles, NeverOneOfTheCommunicationLibrarysSessions)
+{
+    StoreFolders folders;
+    LocalCommLibrary library;
+    std::vector<uint32_t> handles(3, 0);
+    for (uint32_t& handle : handles) {
+        ConnectInfo info{};
+        info.handleVariable = &handle;
+        ASSERT_EQ(1, library.Open(&info));
+        EXPECT_GT(handle, 0x7FFFFFFFu);
+        EXPECT_NE(0xFFFFFFFFu, handle);
+    }
+    EXPECT_NE(handles[0], handles[1]);
+    EXPECT_NE(handles[1], handles[2]);
+    for (uint32_t handle : handles)
+        EXPECT_EQ(1, library.Disconnect(handle));
+}
+
 }  // namespace

@@ -167,3 +167,10 @@ int FreeExRightMap(bool destroy)
         Map()->clear();
     return 0;
 }
+
+bool InsertExRightList(const CString& code, ExRightList items)
+{
+    if (!Map())
+        Map() = std::make_unique<ExRightMap>();
+    return Map()->emplace(std::string(code.GetString(), code.GetLength()), std::move(items)).second;
+}

@@ -36,5 +36,8 @@ ExRightList* FindExRightList(const StockKey* key);
 int GetExRightRecords(const StockKey* key, CPtrArray& out);
 // Frees all items and lists; destroy also deletes the map. Returns 0.
 int FreeExRightMap(bool destroy);
+// Adds the list under the code unless the code is there already (the first list of a code
+// stays); creates the map when missing. True when it was added.
+bool InsertExRightList(const CString& code, ExRightList items);
 // The application profile (Pelto.UIstate in the program folder).
 CString GetApplicationProfilePath();

@@ -1,14 +1,34 @@
 #include "shared/market/FileRequest.h"
 #include <cstring>
+#include "shared/market/DownloadStamps.h"
+#include "shared/market/PathParts.h"
+#include "shared/market/ProgramFolders.h"
 
-uint8_t* BuildFileRequest(const char* path, uint8_t sequence, int16_t* length, int32_t stampOverride)
+namespace {
+
+constexpr int kStampAt = 20;
+constexpr int kStampFlagAt = 32;
+
+void PutStamp(uint8_t* packet, const char* path)
+{
+    CString local(path);
+    if (PathFolderLength(path) == 0)
+        local = GetFolderPath(kFolderSetting) + local;  // synchronised files live in Setting
+    const auto stamp = ReadDownloadStamp(local);
+    if (!stamp)
+        return;
+    std::memcpy(packet + kStampAt, stamp->data(), stamp->size());
+    const int32_t one = 1;
+    std::memcpy(packet + kStampFlagAt, &one, 4);
+}
+
+}  // namespace
+
+uint8_t* BuildFileRequest(const char* path, uint8_t sequence, int16_t* length, bool noStamp, int32_t stampOverride)
 {
     if (path == nullptr || path[0] == '\0')
         return nullptr;
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p)
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
+    const char* name = path + PathFolderLength(path);
     if (name[0] == '\0')
         return nullptr;
     auto* packet = new uint8_t[kFileRequestLength]();
@@ -16,10 +36,17 @@ uint8_t* BuildFileRequest(const char* path, uint8_t sequence, int16_t* length, i
     packet[2] = sequence;
     const int16_t units = 51;
     std::memcpy(packet + 16, &units, 2);
+    if (!noStamp)
+        PutStamp(packet, path);
     if (stampOverride != 0)
-        std::memcpy(packet + 20, &stampOverride, 4);
+        std::memcpy(packet + kStampAt, &stampOverride, 4);
     std::strncpy(reinterpret_cast<char*>(packet + 228), name, 191);
     if (length != nullptr)
         *length = kFileRequestLength;
     return packet;
+}
+
+uint8_t* BuildFileRequest(const char* path, uint8_t sequence, int16_t* length, int32_t stampOverride)
+{
+    return BuildFileRequest(path, sequence, length, false, stampOverride);
 }

@@ -89,3 +89,10 @@ int FreeFinanceMap(bool destroy)
     }
     return 0;
 }
+
+bool InsertFinanceRecord(const CString& code, const FinanceRecord& record)
+{
+    if (!Map())
+        Map() = std::make_unique<FinanceMap>();
+    return Map()->emplace(std::string(code.GetString(), code.GetLength()), record).second;
+}

@@ -31,3 +31,6 @@ int LoadFinanceFile(CString path);
 const FinanceRecord* FindFinanceData(const StockKey* key);
 // Frees every record; destroy also deletes the map. Returns 0.
 int FreeFinanceMap(bool destroy);
+// Adds the record under the code unless the code is there already (the first record of a
+// code stays); creates the map when missing. True when it was added.
+bool InsertFinanceRecord(const CString& code, const FinanceRecord& record);

@@ -86,3 +86,11 @@ int GetStockInfoFolder(const StockKey* stock, const CString& pattern, const CStr
     folder = path;
     return 1;
 }
+
+CString GetFavoritesFolder(const char* subFolder)
+{
+    if (subFolder == nullptr || !IsPlainFileName(subFolder))
+        return CString();
+    const CString path = GetFolderPath(kFolderInfoData) + subFolder + "\\";
+    return CreateFolderPath(path, true) ? path : CString();
+}

@@ -16,3 +16,6 @@ CString GetInfoSourceName(MarketType word, const CString& provider);
 // after its invalid characters are replaced, else 0. 0 also for an empty section or key.
 int GetStockInfoFolder(const StockKey* stock, const CString& pattern, const CString& section, const CString& key,
                        CString& folder);
+// The information data folder followed by the sub-folder (a plain name) and a backslash,
+// created when missing; empty when the name is not plain or the folder cannot be made.
+CString GetFavoritesFolder(const char* subFolder);

@@ -91,10 +91,11 @@ constexpr SyncFile kSyncFiles[] = {
     {"SelectStockTree.ini", false},
 };
 
-uint8_t* FileRequestFor(const CString& name, uint8_t sequence, int* length)
+// A forced request carries no download stamp: the server sends the file whatever it has.
+uint8_t* FileRequestFor(const CString& name, uint8_t sequence, int* length, bool forced)
 {
     int16_t shortLength = 0;
-    uint8_t* packet = BuildFileRequest(name, sequence, &shortLength, 0);
+    uint8_t* packet = BuildFileRequest(name, sequence, &shortLength, forced, 0);
     *length = shortLength;
     return packet;
 }
@@ -341,7 +342,7 @@ int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::ve
     const bool mainServer = IsMainServer(nServerKind, kAnyPosition);
     if (mainServer) {
         for (const SyncFile& file : kSyncFiles) {
-            uint8_t* packet = FileRequestFor(file.name, sequence, &length);
+            uint8_t* packet = FileRequestFor(file.name, sequence, &length, file.forcedInMode0 || nMode != 0);
             const bool clientVersion = std::strcmp(file.name, "clientversion.ini") == 0;
             batch.Add(packet, length);
             if (clientVersion && packet != nullptr && batch.Last() == packet)
@@ -349,7 +350,7 @@ int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::ve
         }
         BuildExternLibraryRequests(ExternLibraryList(), requests, lengths, nServerKind, 13, 0);
         for (const CString& name : NegativeIndexFiles()) {
-            uint8_t* packet = FileRequestFor(name, sequence, &length);
+            uint8_t* packet = FileRequestFor(name, sequence, &length, nMode != 0);
             batch.Add(packet, length);
         }
     }

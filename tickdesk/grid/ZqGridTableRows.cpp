@@ -1,7 +1,7 @@
 // The report table's rows: the stock list they are bound to, and binding grid rows to it.
 #include <algorithm>
 #include <new>
-#include "chartlib/objects/StockCompare.h"
+#include "shared/market/StockCompare.h"
 #include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WinApp.h"

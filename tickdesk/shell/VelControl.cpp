@@ -5,6 +5,7 @@
 #include "platform/classlib/CommandLineInfo.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/Wnd.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
@@ -55,6 +56,12 @@ void CZqControlApp::LoadDisplaySettings()
     // The page style and its colour, font and hot-key templates are applied here too once
     // their loaders are in the program.
     GetPublicData()->LoadDefaults();
+    // The local store reads blocks through the display settings' block files.
+    InstallBlockStockReader();
+    StockKey index{};
+    index.type = 0x1100;
+    index.SetCode("1A0001");
+    SetDefaultStock(index);
 }
 
 void CZqControlApp::ReadExRightsMode()

@@ -12,6 +12,7 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketHeader.h"
 #include "tools/quoteserver/QuoteSession.h"
+#include "tools/quoteserver/ServerFiles.h"
 #include "tools/quoteserver/ServerLogin.h"
 #include "tools/quoteserver/ServerMarket.h"
 #include "tools/quoteserver/ServerRequests.h"
@@ -83,6 +84,7 @@ struct QuoteServer::ControlClient {
 // What lives on the server thread: the market, the local store's source and its window.
 struct QuoteServer::Shared {
     ServerMarket market;
+    ServerFiles files;
     HWND window = nullptr;
     UINT message = 0;
     std::unique_ptr<LocalDataSource> source;
@@ -166,6 +168,8 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
             why = "cannot create the answer window";
         else if (!shared_->market.Open(config_.dataFolder, config_.demo, why))
             why = why.empty() ? "cannot open the market" : why;
+        else if (!shared_->files.Open(config_.dataFolder, why))
+            why = why.empty() ? "cannot write the served files" : why;
         shared_->market.Reseed(config_.seed);
         const bool ok = why.empty();
         ready->set_value(why);
@@ -217,6 +221,7 @@ void QuoteServer::LogOnce(const std::string& key, const std::string& line)
 void QuoteServer::Run()
 {
     nextPush_ = Now() + static_cast<uint64_t>(config_.pushIntervalMs);
+    nextCommentary_ = Now() + static_cast<uint64_t>(config_.commentaryIntervalMs);
     while (!stop_) {
         PollOnce();
         MSG msg;
@@ -226,6 +231,11 @@ void QuoteServer::Run()
             nextPush_ = Now() + static_cast<uint64_t>(config_.pushIntervalMs);
             if (Now() >= stallUntil_)
                 PushAll();
+        }
+        if (Now() >= nextCommentary_) {
+            nextCommentary_ = Now() + static_cast<uint64_t>(config_.commentaryIntervalMs);
+            if (Now() >= stallUntil_)
+                PushCommentary();
         }
         sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
                                        [](const std::unique_ptr<QuoteSession>& s) { return !s->IsOpen(); }),
@@ -426,6 +436,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         session.listKeys = RequestKeys(packet, length);
         session.sequence = packet[2];
         break;
+    case kFileRequest:
+        AnswerFile(session, packet, length);
+        return;
     default:
         break;
     }
@@ -454,6 +467,46 @@ void QuoteServer::AnswerFromStore(QuoteSession& session, const uint8_t* packet, 
         }
         session.SendPacket(answer);
     }
+}
+
+void QuoteServer::AnswerFile(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    std::vector<uint8_t> answer;
+    std::string name;
+    const ServerFiles::Outcome outcome = shared_->files.Answer(packet, length, answer, name);
+    const std::string who = "session " + std::to_string(session.Id()) + " file \"" + name + "\"";
+    switch (outcome) {
+    case ServerFiles::Outcome::kAnswered:
+        session.SendPacket(answer);
+        Log(who + " answered, " + std::to_string(answer.size() - 420) + " bytes");
+        break;
+    case ServerFiles::Outcome::kUnchanged:
+        Log(who + " unchanged: not sent again");
+        break;
+    case ServerFiles::Outcome::kUnknown:
+        Log(who + " not held: no answer");
+        break;
+    }
+}
+
+void QuoteServer::PushCommentary()
+{
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    const int32_t day = today.wYear * 10000 + today.wMonth * 100 + today.wDay;
+    int sent = 0;
+    std::vector<uint8_t> push;
+    for (const auto& s : sessions_) {
+        if (!s->IsOpen() || !s->loggedIn)
+            continue;
+        if (push.empty())
+            push = ServerFiles::CommentaryPush(day, ++commentaryNumber_);
+        s->SendPacket(push);
+        ++sent;
+    }
+    if (sent > 0)
+        Log("commentary item " + std::to_string(commentaryNumber_) + " pushed to " + std::to_string(sent) +
+            " session(s)");
 }
 
 void QuoteServer::PushAll()

@@ -32,6 +32,7 @@ struct QuoteServerConfig {
     uint32_t seed = 1;
     uint32_t serverId = 20261217;
     int pushIntervalMs = 1000;
+    int commentaryIntervalMs = 60000;  // one commentary item to every session this often
     std::function<void(const std::string&)> log;  // server log lines (no passwords)
     // Each push as it leaves for a session, uncompressed (tests); called on the server thread.
     std::function<void(int session, const std::vector<uint8_t>& push)> pushed;
@@ -77,6 +78,8 @@ private:
     void ServeControl(ControlClient& client);
     std::string RunCommand(const std::string& line);
     void PushAll();
+    void PushCommentary();
+    void AnswerFile(QuoteSession& session, const uint8_t* packet, size_t length);
     void Publish();
     void Log(const std::string& line);
     void LogOnce(const std::string& key, const std::string& line);
@@ -99,6 +102,8 @@ private:
     bool refusing_ = false;
     uint64_t stallUntil_ = 0;
     uint64_t nextPush_ = 0;
+    uint64_t nextCommentary_ = 0;
+    int commentaryNumber_ = 0;
     uint64_t nextPublish_ = 0;
     int nextId_ = 1;
 

@@ -8,6 +8,8 @@
 #include <vector>
 #include "shared/market/Channels.h"
 #include "shared/market/CommDataManager.h"
+#include "shared/market/DownloadStamps.h"
+#include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/SyncRequests.h"
 #include "tickdesk/frame/tests/FrameFixture.h"
@@ -243,3 +245,46 @@ TEST(ConnectToServers, CancelledSettingsCloseTheProgramTheNormalWay)
 }
 
 }  // namespace
+
+namespace {
+
+// The 0x0505 request of the batch for the file name; null when there is none.
+const uint8_t* FileRequestOf(const std::vector<uint8_t*>& requests, const char* name)
+{
+    for (const uint8_t* packet : requests)
+        if (U16(packet) == 0x0505 && std::strcmp(reinterpret_cast<const char*>(packet + 228), name) == 0)
+            return packet;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(LoginReplies, SynchronisedFilesCarryTheirStampsUnlessForced)
+{
+    const CString setting = GetFolderPath(kFolderSetting);
+    const DownloadStamp stamp = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (const char* name : {"dynnews.ini", "stockclock.ini"}) {
+        HANDLE file = ::CreateFileA(setting + name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ::CloseHandle(file);
+        ASSERT_TRUE(WriteDownloadStamp(setting + name, stamp));
+    }
+    for (int mode : {0, 1}) {
+        std::vector<uint8_t*> requests;
+        std::vector<uint16_t> lengths;
+        int out = -1;
+        frame->BuildLoginRequests(7, &out, requests, lengths, mode, kServerQuotes);
+        const uint8_t* dynnews = FileRequestOf(requests, "dynnews.ini");
+        const uint8_t* clock = FileRequestOf(requests, "stockclock.ini");
+        ASSERT_NE(dynnews, nullptr);
+        ASSERT_NE(clock, nullptr);
+        const std::vector<uint8_t> none(16, 0);
+        std::vector<uint8_t> sent(stamp.begin(), stamp.begin() + 12);
+        sent.insert(sent.end(), {1, 0, 0, 0});
+        EXPECT_EQ(std::vector<uint8_t>(dynnews + 20, dynnews + 36), mode == 0 ? sent : none) << "mode " << mode;
+        EXPECT_EQ(std::vector<uint8_t>(clock + 20, clock + 36), none) << "always forced";
+        for (uint8_t* packet : requests)
+            delete[] packet;
+    }
+    for (const char* name : {"dynnews.ini", "stockclock.ini", "DownLoadCfg.cfg"})
+        ::DeleteFileA(setting + name);
+}

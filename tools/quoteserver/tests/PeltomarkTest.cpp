@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <sstream>
 #include "PeltomarkProgram.h"
+#include "shared/market/DownloadStamps.h"
+#include "tools/quoteserver/ServerFiles.h"
 
 namespace {
 
@@ -26,16 +28,21 @@ int PositionOf(const std::vector<uint16_t>& types, uint16_t type)
     return it == types.end() ? -1 : static_cast<int>(it - types.begin());
 }
 
+// The program installed in the folder and started against the server.
+void StartAgainst(InProcessServer& server, MarketTempFolder& folder, PeltomarkProgram& program)
+{
+    ASSERT_TRUE(server.Started());
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    ASSERT_TRUE(program.Start(folder.Path()));
+}
+
 TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
-    ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-
     PeltomarkProgram program;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_NO_FATAL_FAILURE(StartAgainst(server, folder, program));
     // The initialisation ends with the system-block, ex-rights and finance requests.
     std::vector<uint16_t> types;
     const ULONGLONG start = GetTickCount64();
@@ -75,6 +82,32 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     for (const ULONGLONG from = GetTickCount64(); server.Server().Pushes() == before && GetTickCount64() - from < 5000;)
         Sleep(100);
     EXPECT_GT(server.Server().Pushes(), before) << "no push went to the program";
+}
+
+// The login's file requests leave the served files in the program's Setting folder with their
+// stamps.
+TEST(PeltomarkEndToEnd, ServedFilesLandInTheProgramFolderWithTheirStamps)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
+    MarketTempFolder folder;
+    PeltomarkProgram program;
+    ASSERT_NO_FATAL_FAILURE(StartAgainst(server, folder, program));
+    const std::string clock = folder.File("Setting\\stockclock.ini");
+    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 30000; Sleep(100))
+        if (MarketTempFolder::Exists(clock) && ReadDownloadStamp(clock.c_str()))
+            break;
+    std::string lines;
+    for (const std::string& line : server.Log())
+        lines += line + "\n";
+    ASSERT_TRUE(MarketTempFolder::Exists(clock)) << "the login's file requests were not answered and filed:\n" << lines;
+    const std::string bytes = MarketTempFolder::ReadBytes(clock);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(DemoFolder() + "files\\stockclock.ini"), bytes);
+    const auto stamp = ReadDownloadStamp(clock.c_str());
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(ServerFiles::Stamp(std::vector<uint8_t>(bytes.begin(), bytes.end())),
+              std::vector<uint8_t>(stamp->begin(), stamp->end()));
+    EXPECT_EQ(1u, server.LogCount("file \"stockclock.ini\" answered"));
+    EXPECT_GE(server.LogCount("file \"welcome.htm\" not held"), 1u);
 }
 
 }  // namespace

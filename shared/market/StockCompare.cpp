@@ -1,4 +1,4 @@
-#include "chartlib/objects/StockCompare.h"
+#include "shared/market/StockCompare.h"
 #include <cctype>
 
 bool IsSameStock(const StockKey* a, const StockKey* b)

@@ -1,0 +1,67 @@
+// What the graded information service told the program about the logged-in user: the rights
+// of information columns, items and groups, the user's grade and class. Until the service has
+// delivered the rights (the flag is 0), what the maps list is refused; a group the maps do
+// not list stays open.
+#pragma once
+#include <cstdint>
+#include "platform/classlib/MapPtrToPtr.h"
+#include "platform/classlib/MapStringToPtr.h"
+#include "platform/classlib/MapStringToString.h"
+#include "platform/classlib/String.h"
+
+class CInfoGradeRights {
+public:
+    // A right value (0 = refused) and the two texts the service sends with it.
+    struct RightRecord {
+        int32_t right = 0;
+        CString first;
+        CString second;
+    };
+
+    CInfoGradeRights();
+    ~CInfoGradeRights();
+    CInfoGradeRights(const CInfoGradeRights&) = delete;
+    CInfoGradeRights& operator=(const CInfoGradeRights&) = delete;
+
+    // 0 only when the rights are delivered and the column is listed open; else 1.
+    int IsColumnDenied(int columnId) const;
+    int IsSameGrade(int number) const { return number == m_gradeNumber ? 1 : 0; }
+    int HasRights() const { return static_cast<int8_t>(m_rightsFlag); }
+    // The user's class: the top four bits of the class word.
+    uint32_t GetClassBits() const { return ClassWord() & 0xF0000000u; }
+    // 1 while the rights are not delivered, for a name not listed, or listed refused.
+    int IsNameDenied(const char* name) const;
+    // The listed group's right (0 while the rights are not delivered); 1 for a group not listed.
+    int GetGroupRight(const char* group) const;
+    // For a listed group: the item's right once the rights are delivered (0 for an item not
+    // listed), 0 before; 1 for a group not listed.
+    int GetItemRight(const char* group, const char* item) const;
+    // Deletes every right and empties the maps; the rights count as not delivered again.
+    void Clear();
+
+    // Filled by the graded information service.
+    void SetNameRight(const char* name, int32_t right, const char* first = "", const char* second = "");
+    void SetGroupRight(const char* group, int32_t right, const char* first = "", const char* second = "");
+    void SetColumnRight(int columnId, int32_t right);
+    void SetRightsFlag(int8_t flag) { m_rightsFlag = static_cast<uint8_t>(flag); }
+    void SetGradeNumber(int32_t number) { m_gradeNumber = number; }
+    void SetClassWord(uint32_t word) { m_block[2] = word; }
+    CMapStringToString& TextPairs() { return m_textPairs; }
+
+private:
+    uint32_t ClassWord() const { return m_block[2]; }
+    static const RightRecord* Find(const CMapStringToPtr& map, const char* key);
+    static void Store(CMapStringToPtr& map, const char* key, int32_t right, const char* first, const char* second);
+    static void DeleteRecords(CMapStringToPtr& map);
+
+    uint32_t m_block[19] = {};        // the service's 76-byte block; word 2 is the class word
+    uint8_t m_rightsFlag = 0;
+    CMapStringToPtr m_names{10};      // item name -> RightRecord*, owned
+    CMapPtrToPtr m_columns{10};       // column id -> right value
+    CMapStringToPtr m_groups{10};     // group name -> RightRecord*, owned
+    int32_t m_gradeNumber = 0;
+    CMapStringToString m_textPairs{10};
+};
+
+// The program's one instance.
+CInfoGradeRights& GetInfoGradeRights();

@@ -1,0 +1,190 @@
+#include "tools/quoteserver/ServerFiles.h"
+
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "datastore/PacketBytes.h"
+#include "shared/market/ExRightFile.h"
+#include "shared/market/FileWriteAside.h"
+#include "shared/market/FinanceFile.h"
+#include "shared/market/MarketInfo.h"
+#include "shared/market/FixedText.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PlainFileName.h"
+#include "shared/market/ReferenceFileBytes.h"
+#include "shared/market/StockEntry.h"
+
+namespace {
+
+constexpr size_t kAnswerHead = 420;
+constexpr size_t kRequestName = 228;
+constexpr size_t kRequestNameSize = 192;
+constexpr size_t kRequestStamp = 20;
+constexpr size_t kRequestStampFlag = 32;
+constexpr size_t kStampCompared = 12;  // the request's int32 at +32 is its stamp flag
+
+struct TextFile {
+    const char* name;
+    const char* text;
+};
+
+// GBK text: this file is compiled with the program's execution character set.
+const TextFile kTextFiles[] = {
+    {"stockclock.ini", "[stockclock]\r\nopen=0930\r\nclose=1500\r\nnoon=1130\r\nafternoon=1300\r\n"},
+    {"stockstar.ini", "[stockstar]\r\n1=演示星级\r\n"},
+    {"dynnews.ini", "[dynnews]\r\ncount=1\r\n1=演示市场动态\r\n"},
+    {"serversetting.ini", "[实时解盘-258]\r\n1=演示解盘;demo\r\n"},
+};
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return WriteFileAside(path.c_str(), bytes.data(), bytes.size());
+}
+
+// Finance figures made up for every share of the demo market (its own market has none), as
+// a server sends them: a 16-byte head, then per stock its key, 4 bytes and 39 values.
+std::vector<uint8_t> ReceivedFinance()
+{
+    std::vector<uint8_t> table(16, 0);
+    ForEachMarket([&](MarketType word, MarketInfo* market) {
+        if ((word & 0xF000) != 0x1000)
+            return true;
+        for (int i = 0; i < market->GetStockCount(); ++i) {
+            const StockEntry* stock = market->GetStock(i);
+            if (stock == nullptr || (stock->key.type & 0xF) == 0)
+                continue;  // indices have no figures
+            const size_t out = table.size();
+            table.resize(out + 168, 0);
+            PutValue(table.data(), out, stock->key);
+            const int seed = std::atoi(stock->key.GetCode()) % 997;
+            for (int k = 0; k < kFinanceItemCount; ++k)
+                PutValue<float>(table.data(), out + 12 + 4 * static_cast<size_t>(k),
+                                static_cast<float>(seed + 10 * k) / 10.0f);
+        }
+        return true;
+    });
+    return table;
+}
+
+uint32_t PackedDate(int32_t yyyymmdd)
+{
+    const auto year = static_cast<uint32_t>(yyyymmdd / 10000);
+    const auto month = static_cast<uint32_t>(yyyymmdd / 100 % 100);
+    const auto day = static_cast<uint32_t>(yyyymmdd % 100);
+    return (year << 20) | (month << 16) | (day << 11);
+}
+
+// The demo market's ex-rights as a server sends them: per stock a 16-byte head with its key,
+// 20-byte events with packed dates, -1; a second -1 ends the table.
+std::vector<uint8_t> ReceivedExRights()
+{
+    std::vector<uint8_t> table;
+    const auto append = [&table](const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        table.insert(table.end(), p, p + size);
+    };
+    ForEachMarket([&](MarketType, MarketInfo* market) {
+        for (int i = 0; i < market->GetStockCount(); ++i) {
+            const StockEntry* stock = market->GetStock(i);
+            const ExRightList* items = stock != nullptr ? FindExRightList(&stock->key) : nullptr;
+            if (items == nullptr || items->empty())
+                continue;
+            uint8_t head[16] = {};
+            std::memcpy(head, &stock->key, sizeof(StockKey));
+            append(head, sizeof(head));
+            for (const ExRightItem& item : *items) {
+                const uint32_t date = PackedDate(item.date);
+                const float terms[4] = {item.bonusShares, item.rightsShares, item.rightsPrice, item.dividend};
+                append(&date, 4);
+                append(terms, sizeof(terms));
+            }
+            append(&kExRightEndMark, 4);
+        }
+        return true;
+    });
+    append(&kExRightEndMark, 4);
+    return table;
+}
+
+std::vector<uint8_t> Bytes(const char* text)
+{
+    return std::vector<uint8_t>(text, text + std::strlen(text));
+}
+
+}  // namespace
+
+bool ServerFiles::Open(const std::string& dataFolder, std::string& error)
+{
+    folder_ = dataFolder + "files\\";
+    if (GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    bool ok = true;
+    for (const TextFile& file : kTextFiles)
+        ok = WriteFile(folder_ + file.name, Bytes(file.text)) && ok;
+    ok = WriteFile(folder_ + "curfinance.fin", ReceivedFinance()) && ok;
+    LoadExRightFile("");  // the demo market's own default.PWR (the module folder is the data)
+    ok = WriteFile(folder_ + "exright.dat", ReceivedExRights()) && ok;
+    FreeExRightMap(false);
+    if (!ok)
+        error = "cannot write the served files into " + folder_;
+    return ok;
+}
+
+std::vector<uint8_t> ServerFiles::Stamp(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    std::vector<uint8_t> stamp(16, 0);
+    std::memcpy(stamp.data(), &hash, 8);
+    const auto size = static_cast<uint32_t>(bytes.size());
+    std::memcpy(stamp.data() + 8, &size, 4);
+    return stamp;
+}
+
+ServerFiles::Outcome ServerFiles::Answer(const uint8_t* request, size_t length, std::vector<uint8_t>& answer,
+                                         std::string& name) const
+{
+    name.clear();
+    if (request == nullptr || length < kRequestName + 1)
+        return Outcome::kUnknown;
+    const size_t room = std::min(length - kRequestName, kRequestNameSize);
+    name = FixedFieldText(reinterpret_cast<const char*>(request) + kRequestName, room).GetString();
+    std::vector<uint8_t> bytes;
+    if (!IsPlainFileName(name.c_str()) || !ReadWholeFile((folder_ + name).c_str(), bytes))
+        return Outcome::kUnknown;
+    const std::vector<uint8_t> stamp = Stamp(bytes);
+    if (length >= kRequestStampFlag + 4 && ValueAt<int32_t>(request, kRequestStampFlag) == 1 &&
+        std::memcmp(request + kRequestStamp, stamp.data(), kStampCompared) == 0)
+        return Outcome::kUnchanged;
+    answer.assign(kAnswerHead, 0);
+    PutValue<uint16_t>(answer.data(), 0, kFileRequest);
+    answer[2] = request[2];
+    answer[3] = request[3];
+    std::memcpy(answer.data() + 16, stamp.data(), 16);
+    std::memcpy(answer.data() + 224, name.data(), std::min<size_t>(name.size(), 191));
+    PutValue<int32_t>(answer.data(), 416, static_cast<int32_t>(bytes.size()));
+    answer.insert(answer.end(), bytes.begin(), bytes.end());
+    return Outcome::kAnswered;
+}
+
+std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)
+{
+    char title[64] = {};
+    std::snprintf(title, sizeof(title), "演示解盘 %d", static_cast<int>(number));
+    char text[128] = {};
+    std::snprintf(text, sizeof(text), "演示市场第%d条解盘: 大盘平稳。", static_cast<int>(number));
+    const auto textLength = static_cast<uint16_t>(std::strlen(text));
+    std::vector<uint8_t> push(20 + 76, 0);
+    PutValue<uint16_t>(push.data(), 0, kCommentaryPush);
+    PutValue<uint16_t>(push.data(), 16, kDemoCommentaryKey);
+    PutValue<uint16_t>(push.data(), 18, 1);
+    PutValue<int32_t>(push.data(), 20, day);
+    PutValue<int32_t>(push.data(), 24, number);
+    std::memcpy(push.data() + 28, title, std::strlen(title));
+    PutValue<uint16_t>(push.data(), 20 + 74, textLength);
+    push.insert(push.end(), text, text + textLength);
+    return push;
+}

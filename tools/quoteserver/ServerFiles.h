@@ -1,0 +1,34 @@
+// The files the loopback server hands out by name (0x0505): the synchronised setting files
+// the login asks for, serversetting.ini and the finance and ex-rights tables of its demo
+// market in their received forms, kept in the "files" folder of its data (written on its
+// first start). Each answer carries a stamp of the file's bytes; a request that sends that
+// stamp back gets no answer, as the file has not changed. Also the commentary items it pushes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint16_t kFileRequest = 0x0505;
+constexpr uint16_t kCommentaryPush = 0x0A08;
+constexpr uint16_t kDemoCommentaryKey = 1;
+
+class ServerFiles {
+public:
+    // Writes the files folder below dataFolder when it is missing (the market must be open).
+    bool Open(const std::string& dataFolder, std::string& error);
+    const std::string& Folder() const { return folder_; }
+
+    enum class Outcome { kAnswered, kUnchanged, kUnknown };
+    // The answer to a file request: the file of the plain name at +228 when the folder holds
+    // it and the request does not carry its current stamp.
+    Outcome Answer(const uint8_t* request, size_t length, std::vector<uint8_t>& answer, std::string& name) const;
+
+    // One commentary item of the day, numbered number.
+    static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number);
+    // The 16-byte stamp of file bytes: 8 bytes of their hash, their length, 4 zero bytes.
+    static std::vector<uint8_t> Stamp(const std::vector<uint8_t>& bytes);
+
+private:
+    std::string folder_;
+};

@@ -1,0 +1,121 @@
+// The files the server hands out and the commentary it pushes, filed by the local data store
+// into a client folder as the program files them.
+#include "tools/quoteserver/tests/QuoteServerFixture.h"
+#include "datastore/DownloadedFiles.h"
+#include "datastore/LocalDataFolders.h"
+#include "datastore/LocalDataSource.h"
+#include "shared/market/DownloadStamps.h"
+#include "shared/market/FileRequest.h"
+#include "shared/market/FinanceFile.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "tools/quoteserver/ServerFiles.h"
+
+namespace {
+
+Bytes FileRequest(const char* name, uint8_t sequence)
+{
+    int16_t length = 0;
+    std::unique_ptr<uint8_t[]> packet(BuildFileRequest(name, sequence, &length, 0));
+    return Bytes(packet.get(), packet.get() + length);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "(missing)";
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+const char* const kServed[] = {"stockclock.ini", "stockstar.ini", "dynnews.ini", "serversetting.ini"};
+
+TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
+{
+    std::vector<Bytes> answers, pushes;
+    {
+        InProcessServer server([](QuoteServerConfig& config) { config.commentaryIntervalMs = 300; });
+        ASSERT_TRUE(server.Started());
+        TestClient client;
+        ASSERT_TRUE(client.Connect(server.Port()));
+        ASSERT_TRUE(client.LogIn("alice", "pw-alice"));
+        std::vector<Bytes> requests;
+        for (const char* name : kServed)
+            requests.push_back(FileRequest(name, 11));
+        requests.push_back(FileRequest("curfinance.fin", 12));
+        requests.push_back(FileRequest("exright.dat", 12));
+        requests.push_back(FileRequest("nothere.ini", 13));
+        Bytes outside = FileRequest("x", 13);
+        std::memcpy(&outside[228], "..\\InitDat\\4352.int", 19);  // a path where a name belongs
+        requests.push_back(outside);
+        for (const Bytes& request : requests)
+            ASSERT_TRUE(client.Send(request));
+        ASSERT_TRUE(client.WaitFor([&] { return client.OfType(0x0505).size() >= 6 && !client.OfType(0x0A08).empty(); }));
+        answers = client.OfType(0x0505);
+        pushes = client.OfType(0x0A08);
+        for (const char* name : kServed)
+            EXPECT_EQ(1u, server.LogCount(std::string("file \"") + name + "\" answered")) << name;
+        EXPECT_EQ(1u, server.LogCount("file \"nothere.ini\" not held"));
+        EXPECT_EQ(1u, server.LogCount("file \"..\\InitDat\\4352.int\" not held"));
+        EXPECT_GE(server.LogCount("commentary item"), 1u);
+    }
+    ASSERT_EQ(6u, answers.size()) << "names the server does not hold get no answer";
+
+    // The program folder of a client, with the server's market still in the tables.
+    MarketTempFolder program;
+    SetModuleFolder(program.Path().c_str());
+    ResetDataFolders();
+    InitDataFolders();
+    FreeFinanceMap(false);
+    auto* shanghai = new MarketInfo(0x1100);  // the client's market, whose date the tables record
+    shanghai->block.type = 0x1100;
+    shanghai->block.tradingDate = 20261216;
+    ASSERT_EQ(1, RegisterMarketInfo(shanghai));
+    LocalDataSource source;
+    for (const Bytes& packet : answers)
+        source.WriteReceivedData(packet.data(), static_cast<int>(packet.size()), 0);
+    source.WriteReceivedData(pushes[0].data(), static_cast<int>(pushes[0].size()), 0);
+
+    const std::string setting = program.Path() + "Setting\\";
+    for (const char* name : kServed) {
+        EXPECT_EQ(ReadAll(DemoFolder() + "files\\" + name), ReadAll(setting + name)) << name;
+        const auto stamp = ReadDownloadStamp((setting + name).c_str());
+        ASSERT_TRUE(stamp) << name;
+        std::vector<uint8_t> bytes;
+        const std::string text = ReadAll(setting + name);
+        bytes.assign(text.begin(), text.end());
+        EXPECT_EQ(ServerFiles::Stamp(bytes), std::vector<uint8_t>(stamp->begin(), stamp->end())) << name;
+    }
+    const StockKey share = ShareA();
+    EXPECT_NE(nullptr, FindFinanceData(&share)) << "the finance table was installed";
+    EXPECT_EQ(20261216, GetPrivateProfileIntA("LastUpdated", "curfinance.fin", 0, (setting + "Peltomark.ini").c_str()));
+    EXPECT_EQ(20261216, GetPrivateProfileIntA("LastUpdated", "exright.dat", 0, (setting + "Peltomark.ini").c_str()));
+    RemoveMarketInfo(0x1100);
+    const std::string favorites = program.Path() + "InfoData\\实时解盘\\";
+    EXPECT_EQ(static_cast<size_t>(kFavoriteItemSize), ReadAll(favorites + "演示解盘.fav").size());
+
+    // The next requests carry the stamps: unchanged files are not sent again.
+    const Bytes again = FileRequest("stockclock.ini", 14);
+    EXPECT_EQ(1, static_cast<int32_t>(ReadU32(&again[32])));
+    FreeFinanceMap(false);
+    {
+        InProcessServer server;
+        TestClient client;
+        ASSERT_TRUE(client.Connect(server.Port()));
+        ASSERT_TRUE(client.LogIn("alice", "pw-alice"));
+        ASSERT_TRUE(client.Send(again));
+        ASSERT_TRUE(client.Send(FileRequest("curfinance.fin", 15)));  // built where no stamp is kept
+        ASSERT_TRUE(client.WaitFor([&] { return client.OfType(0x0505).size() >= 1; }));
+        ASSERT_TRUE(client.WaitFor([&] { return server.LogCount("unchanged") >= 1; }));
+        EXPECT_EQ(1u, server.LogCount("file \"stockclock.ini\" unchanged: not sent again"));
+        EXPECT_EQ(1u, client.OfType(0x0505).size());
+    }
+}
+
+}  // namespace
