@@ -14,6 +14,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
 #include "shared/market/CommDataManager.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
@@ -44,10 +45,7 @@ inline ReceivedAnswer CopyAnswer(WPARAM wParam, LPARAM lParam)
 
 inline uint16_t TypeOf(const ReceivedAnswer& answer)
 {
-    uint16_t type = 0;
-    if (answer.bytes.size() >= 2)
-        std::memcpy(&type, answer.bytes.data(), 2);
-    return type;
+    return ValueInside<uint16_t>(answer.bytes.data(), answer.bytes.size(), 0);
 }
 
 // A top-level window that records the answers it receives.
