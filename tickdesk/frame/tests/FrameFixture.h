@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include <zlib.h>
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/WinApp.h"
@@ -69,12 +70,19 @@ public:
 // The frame's own base view, recording what the frame distributes to it.
 class RecordingView : public CZqBaseView {
 public:
+    // Views act only on an answer that a sender of this process registered, as the report
+    // table does: one that came another way is counted, not recorded.
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam)
     {
+        if (!AfxCameFromThisProcess(m_hWnd, GetCommDataMessage(), wParam, lParam)) {
+            ++unregistered;
+            return 0;
+        }
         answers.push_back(CopyAnswer(wParam, lParam));
         return 0;
     }
     std::vector<ReceivedAnswer> answers;
+    int unregistered = 0;
     DECLARE_MESSAGE_MAP()
 };
 
