@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "shared/market/PacketBytes.h"
 
 constexpr uint16_t kFirstPacketType = 0x0A00;
 constexpr uint16_t kLoginErrorType = 0x0104;
@@ -17,11 +18,6 @@ constexpr size_t kFirstPacketSize = 48;
 constexpr size_t kLoginRequestSize = 148;
 constexpr size_t kMinLoginAnswerSize = 25;
 constexpr uint16_t kSessionFlagLoginBit3 = 0x1000;
-
-uint16_t ReadU16(const uint8_t* p);
-uint32_t ReadU32(const uint8_t* p);
-void WriteU16(uint8_t* p, uint16_t v);
-void WriteU32(uint8_t* p, uint32_t v);
 
 std::vector<uint8_t> BuildFirstPacket(const std::string& user, const std::string& password);
 std::vector<uint8_t> BuildLoginRequest(int serverKind, uint16_t sessionFlags, const std::string& user,

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 
 namespace {
@@ -12,12 +13,6 @@ constexpr uint16_t kDistinctCompanion = 0x0A01;
 constexpr size_t kHeadSize = 20;
 constexpr size_t kTailSize = 8;
 constexpr size_t kCompositeHead = 18;
-
-void PutU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool SameSecurity(const StockKey& a, const StockKey& b)
 {
@@ -34,8 +29,8 @@ bool SameSecurity(const StockKey& a, const StockKey& b)
 std::vector<uint8_t> BuildStockListRequest(uint16_t type, const StockKey* keys, size_t n)
 {
     std::vector<uint8_t> out(kHeadSize + n * sizeof(StockKey) + kTailSize, 0);
-    PutU16(&out[0], type);
-    PutU16(&out[16], static_cast<uint16_t>(n));
+    WriteU16(&out[0], type);
+    WriteU16(&out[16], static_cast<uint16_t>(n));
     if (n)
         memcpy(&out[kHeadSize], keys, n * sizeof(StockKey));
     return out;
@@ -65,12 +60,12 @@ bool BuildCompositeRequest(const std::vector<std::vector<uint8_t>>& requests, st
         total += r.size();
     }
     out.assign(total, 0);
-    PutU16(&out[0], kCompositeRequestType);
+    WriteU16(&out[0], kCompositeRequestType);
     out[2] = AdvanceRequestSequence(1);
-    PutU16(&out[16], static_cast<uint16_t>(requests.size()));
+    WriteU16(&out[16], static_cast<uint16_t>(requests.size()));
     size_t at = kCompositeHead + 2 * requests.size();
     for (size_t i = 0; i < requests.size(); ++i) {
-        PutU16(&out[kCompositeHead + 2 * i], static_cast<uint16_t>(requests[i].size()));
+        WriteU16(&out[kCompositeHead + 2 * i], static_cast<uint16_t>(requests[i].size()));
         memcpy(&out[at], requests[i].data(), requests[i].size());
         at += requests[i].size();
     }

@@ -1,6 +1,7 @@
 #include "datastore/AnswerHeader.h"
 #include <cstddef>
 #include <cstring>
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 
 void CopyAnswerHeader(uint8_t* answer, const void* request)
@@ -14,16 +15,12 @@ void CopyAnswerHeader(uint8_t* answer, const void* request)
 
 int16_t PacketCount(const void* packet)
 {
-    int16_t count;
-    std::memcpy(&count, static_cast<const uint8_t*>(packet) + offsetof(PacketHeader, count), sizeof(count));
-    return count;
+    return ValueAt<int16_t>(packet, offsetof(PacketHeader, count));
 }
 
 uint16_t PacketType(const void* packet)
 {
-    uint16_t type;
-    std::memcpy(&type, packet, sizeof(type));
-    return type;
+    return ValueAt<uint16_t>(packet, offsetof(PacketHeader, type));
 }
 
 int RequestHasData(const void* packet, int needed, uint16_t type)

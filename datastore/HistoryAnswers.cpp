@@ -10,7 +10,7 @@
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 

@@ -1,4 +1,5 @@
 #include "datastore/IntradayStore.h"
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include "platform/classlib/FileException.h"
@@ -175,6 +176,7 @@ int IntradayStore::BuildIndex(FenHeader expected, const std::vector<StockKey>& l
     if (!Matches(expected, keys) && !Rebuild(expected, keys))
         return 0;
     entries_.clear();
+    std::vector<uint64_t> blockStarts;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (IsEmptyKey(keys[i]))
             continue;
@@ -182,9 +184,30 @@ int IntradayStore::BuildIndex(FenHeader expected, const std::vector<StockKey>& l
         if (!ReadAt(kFenHeaderSize + i * kFenEntrySize + 8, &entry, sizeof(entry)))
             return 0;
         entry.recordOffset = static_cast<int32_t>(kFenHeaderSize + i * kFenEntrySize + 8);
+        if (entry.blockOffset > 0)
+            blockStarts.push_back(static_cast<uint64_t>(entry.blockOffset));
         entries_[CodeKey(keys[i])] = entry;  // a later duplicate of a code takes its place
     }
+    SizeBlocks(kFenHeaderSize + static_cast<uint64_t>(keys.size()) * kFenEntrySize, std::move(blockStarts));
     return 1;
+}
+
+// A block reaches to the next block or to the end of the file: blocks are appended one after
+// another and never move. The first word of a record is not read for it: it is zero, though
+// earlier files of this program hold the block size there.
+void IntradayStore::SizeBlocks(uint64_t tableEnd, std::vector<uint64_t> starts)
+{
+    const uint64_t fileEnd = Length();
+    std::sort(starts.begin(), starts.end());
+    for (auto& [code, entry] : entries_) {
+        entry.blockSize = 0;
+        const auto start = static_cast<uint64_t>(entry.blockOffset);
+        if (entry.blockOffset <= 0 || start < tableEnd || start >= fileEnd)
+            continue;  // a block inside the entries or past the file is none
+        const auto next = std::upper_bound(starts.begin(), starts.end(), start);
+        const uint64_t end = next == starts.end() ? fileEnd : *next;
+        entry.blockSize = static_cast<int32_t>(std::min<uint64_t>(end - start, INT32_MAX));
+    }
 }
 
 FenIndexEntry* IntradayStore::Entry(const StockKey& key)
@@ -229,8 +252,10 @@ int IntradayStore::WriteDataBlock(const StockKey& key, const void* buffer, int u
             return 0;
         }
     }
-    // The record tells of the data only once the data is there.
-    if (!WriteAt(static_cast<uint64_t>(updated.recordOffset), &updated, sizeof(updated)))
+    // The record tells of the data only once the data is there; its first word stays zero.
+    FenIndexEntry stored = updated;
+    stored.blockSize = 0;
+    if (!WriteAt(static_cast<uint64_t>(updated.recordOffset), &stored, sizeof(stored)))
         return 0;
     *entry = updated;
     return 1;

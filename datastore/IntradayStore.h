@@ -33,7 +33,8 @@ struct FenHeader {
     int32_t version;
     int32_t count;
 };
-// The first 16 bytes of a stock record, kept in memory per code.
+// The first 16 bytes of a stock record, kept in memory per code. The file holds zero in the
+// first word; in memory it holds the size of the stock's data block.
 struct FenIndexEntry {
     int32_t blockSize;     // bytes of the data block, fixed at its first write (0 before)
     int32_t recordOffset;
@@ -94,6 +95,8 @@ private:
     uint64_t Length() const;
     int Rebuild(const FenHeader& header, const std::vector<StockKey>& keys);
     bool Matches(const FenHeader& header, const std::vector<StockKey>& keys);
+    // Sizes the indexed blocks from where every record's block starts.
+    void SizeBlocks(uint64_t tableEnd, std::vector<uint64_t> starts);
 
     std::unique_ptr<CFile> file_;
     CString path_;

@@ -6,6 +6,7 @@
 #include "datastore/LocalDataFolders.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/RequestSequence.h"
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr uint16_t kInformationGroup = 0x0500;
 constexpr uint16_t kPushedInformation = 0x0A08;
-
-// The signed 16-bit word at an offset.
-int16_t Int16At(const uint8_t* bytes, size_t offset)
-{
-    int16_t value;
-    std::memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
 
 }  // namespace
 
@@ -53,7 +46,7 @@ int LocalDataSource::AnswerRequest(const void* packet, int length, int force)
     if (needed > length)
         return 0;
     for (int i = 0; i < count; ++i) {
-        const int16_t part = Int16At(bytes, 18 + 2 * static_cast<size_t>(i));
+        const int16_t part = ValueAt<int16_t>(bytes, 18 + 2 * static_cast<size_t>(i));
         if (part < 0)
             return 0;
         needed += part;
@@ -62,7 +55,7 @@ int LocalDataSource::AnswerRequest(const void* packet, int length, int force)
         return 0;
     size_t offset = 18 + 2 * static_cast<size_t>(count);
     for (int i = 0; i < count; ++i) {
-        const int16_t part = Int16At(bytes, 18 + 2 * static_cast<size_t>(i));
+        const int16_t part = ValueAt<int16_t>(bytes, 18 + 2 * static_cast<size_t>(i));
         HandleRequest(bytes + offset, part, force);
         offset += static_cast<size_t>(part);
     }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 #include "datastore/IntradayStore.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "datastore/QuoteSize.h"
 #include "datastore/ReceivedDataFiling.h"
 #include "shared/market/MarketTables.h"

@@ -9,7 +9,7 @@
 #include "datastore/LocalDataSource.h"
 #include "datastore/MassDataFile.h"
 #include "datastore/MinuteFiling.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/MarketInfo.h"

@@ -6,7 +6,7 @@
 #include "datastore/AnswerHeader.h"
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataSource.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "datastore/QuoteSize.h"
 #include "datastore/ReportGathering.h"
 #include "datastore/ReportSort.h"

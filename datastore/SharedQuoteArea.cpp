@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 #include "shared/market/FolderCreation.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ReferenceFileBytes.h"
 
@@ -32,14 +33,12 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 int32_t HeaderValue(const AreaState& s, size_t at)
 {
-    int32_t value;
-    std::memcpy(&value, s.view + at, sizeof(value));
-    return value;
+    return ValueAt<int32_t>(s.view, at);
 }
 
 void PutHeaderValue(AreaState& s, size_t at, int32_t value)
 {
-    std::memcpy(s.view + at, &value, sizeof(value));
+    PutValue(s.view, at, value);
 }
 
 int32_t Wrap(int64_t value)

@@ -6,7 +6,7 @@
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/MassDataFile.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/FolderCreation.h"
 #include "shared/market/InfoPaths.h"
 #include "shared/market/PlainFileName.h"

@@ -1,29 +1,24 @@
 #include "formulaui/ControlColors.h"
 #include <cstring>
+#include "shared/market/PacketBytes.h"
 
 namespace {
 
 const void* g_keptBlock = nullptr;
 ControlColorGroup g_groups[kControlColorGroups] = {};
 
-int32_t ReadInt32(const void* block, int offset) {
-    int32_t value = 0;
-    std::memcpy(&value, static_cast<const uint8_t*>(block) + offset, sizeof(value));
-    return value;
-}
-
 // Group 1 at 48 (colour) and 52 (value); groups 2 to 9 at 64 + 20 (k - 2): colour, two values.
 void ReadGroup(const void* block, int group, ControlColorGroup& out) {
     if (group == 1) {
-        out.colour = static_cast<COLORREF>(ReadInt32(block, 48));
-        out.values[0] = ReadInt32(block, 52);
+        out.colour = static_cast<COLORREF>(ValueAt<int32_t>(block, 48));
+        out.values[0] = ValueAt<int32_t>(block, 52);
         out.values[1] = 0;
         return;
     }
     int offset = 64 + 20 * (group - 2);
-    out.colour = static_cast<COLORREF>(ReadInt32(block, offset));
-    out.values[0] = ReadInt32(block, offset + 4);
-    out.values[1] = ReadInt32(block, offset + 8);
+    out.colour = static_cast<COLORREF>(ValueAt<int32_t>(block, offset));
+    out.values[0] = ValueAt<int32_t>(block, offset + 4);
+    out.values[1] = ValueAt<int32_t>(block, offset + 8);
 }
 
 }  // namespace

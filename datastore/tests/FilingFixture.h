@@ -5,7 +5,7 @@
 #include <vector>
 #include "IntradayFixture.h"
 #include "datastore/MassDataFile.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/MarketTypeName.h"
 
 // An answer: type, the key at 8, then the body from 16 (count and data as the type has them).

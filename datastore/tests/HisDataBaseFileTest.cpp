@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 #include "datastore/HisDataBaseFile.h"
 #include "shared/market/FileWriteAside.h"
+#include "shared/market/PacketBytes.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ std::vector<uint8_t> Ticks(int32_t day, int count)
 
 int32_t FirstWord(const std::vector<uint8_t>& records, size_t i)
 {
-    int32_t v = 0;
-    std::memcpy(&v, records.data() + 24 * i, 4);
-    return v;
+    return ValueAt<int32_t>(records.data(), 24 * i);
 }
 
 class HisDataBaseFileTest : public ::testing::Test {
@@ -232,7 +231,8 @@ TEST_F(HisDataBaseFileTest, AWriteStoppedAtAnyStepLeavesTheOldFile)
     ASSERT_TRUE(Write(kDay, 10));
     ASSERT_TRUE(Write(kDay + 1, 10));
     const std::string old = ReadFileBytes(std::string(Path()));
-    for (int stop = 0;; ++stop) {
+    int stop = 0;
+    for (;; ++stop) {
         FileWriteAside::SetFailureHook([stop](int step) { return step == stop; });
         const bool written = Write(kDay, 20);  // grows the first day: the second moves
         FileWriteAside::SetFailureHook(nullptr);
@@ -242,6 +242,7 @@ TEST_F(HisDataBaseFileTest, AWriteStoppedAtAnyStepLeavesTheOldFile)
         EXPECT_EQ(old, ReadFileBytes(std::string(Path()))) << stop;
         EXPECT_EQ(10u * 24, Read(kDay, -1, 0, kDay + 5).size()) << stop;
     }
+    EXPECT_GT(stop, 0) << "no step of the rewrite could be stopped: it did not write aside";
     EXPECT_EQ(20u * 24, Read(kDay, -1, 0, kDay + 5).size());
     EXPECT_EQ(10u * 24, Read(kDay + 1, -1, 0, kDay + 5).size());
 }

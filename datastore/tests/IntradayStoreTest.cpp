@@ -8,10 +8,12 @@
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
 
 namespace {
 
 constexpr int kDate = 20261216;
+const StockKey kFirst = MakeKey(0x1101, "600000"), kSecond = MakeKey(0x1101, "600001");
 
 class IntradayStoreTest : public ::testing::Test {
 protected:
@@ -75,6 +77,18 @@ protected:
         if (minutes != nullptr && firstByte != nullptr && count > 0)
             *firstByte = minutes[0];
         return minutes ? count : -1;
+    }
+
+    // A market of three stocks whose first two have blocks, in that order in the file (2
+    // minutes of 0x41, 3 of 0x42); the file's bytes, its store closed.
+    std::string TwoBlocks(MarketInfo*& market)
+    {
+        market = Market(Codes(3));
+        EXPECT_EQ(1, BuildMarketCodeIndex(market, false));
+        EXPECT_EQ(1, WriteMinutes(market, kFirst, 2, 0x41));
+        EXPECT_EQ(1, WriteMinutes(market, kSecond, 3, 0x42));
+        FreeIntradayStores();
+        return ReadFileBytes(FenPath());
     }
 
     // The write steps of the store, in place and aside, counted together from 0: the one
@@ -226,6 +240,57 @@ TEST_F(IntradayStoreTest, BlockValuesAreBounded)
     const int32_t state = 7;
     EXPECT_EQ(0, store->WriteRecordPart(key, &state, kFenRecordSize - 16, 4));  // past the record
     EXPECT_EQ(1, store->WriteRecordPart(key, &state, 0, 4));
+}
+
+// The same with the block first in the file: the next stock's block lies behind it, so only
+// the block's own size stops the read.
+TEST_F(IntradayStoreTest, AUsedLengthPastTheFirstBlockReadsAsNoData)
+{
+    MarketInfo* market = nullptr;
+    std::string bytes = TwoBlocks(market);
+    PutValue<int32_t>(bytes.data(), 16 + 8 + 12, kTickHeadSize + 242 * kMinuteRecordSize);  // into the next block
+    WriteFileBytes(FenPath(), bytes.data(), bytes.size());
+    ASSERT_EQ(1, BuildMarketCodeIndex(market, false));
+    EXPECT_EQ(-1, MinutesOf(kFirst));
+    EXPECT_EQ(3, MinutesOf(kSecond));
+}
+
+// A stock record starts with a zero word. Files whose records hold the block size there, as
+// earlier ones of this program do, read and grow alike, and never past a block.
+TEST_F(IntradayStoreTest, TheFirstWordOfARecordIsZeroAndNotRead)
+{
+    MarketInfo* market = nullptr;
+    const std::string written = TwoBlocks(market);
+    const int32_t blockSize = kTickHeadSize + 241 * kMinuteRecordSize;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0, ValueAt<int32_t>(written.data(), 16 + 318 * i + 8)) << i;
+    const std::string older = [&] {
+        std::string bytes = written;
+        for (int i = 0; i < 2; ++i)
+            PutValue<int32_t>(bytes.data(), 16 + 318 * i + 8, blockSize);
+        return bytes;
+    }();
+    for (const std::string* file : {&written, &older}) {
+        SCOPED_TRACE(file == &written ? "zero word" : "block size in the first word");
+        WriteFileBytes(FenPath(), file->data(), file->size());
+        ASSERT_EQ(1, BuildMarketCodeIndex(market, false));
+        EXPECT_EQ(blockSize, GetIntradayStore(market)->FindIndexEntry(kFirst)->blockSize);
+        EXPECT_EQ(blockSize, GetIntradayStore(market)->FindIndexEntry(kSecond)->blockSize);
+        uint8_t fill = 0;
+        EXPECT_EQ(2, MinutesOf(kFirst, &fill));
+        EXPECT_EQ(0x41, fill);
+        EXPECT_EQ(3, MinutesOf(kSecond));
+        const std::vector<uint8_t> more(kTickHeadSize + 242 * kMinuteRecordSize, 0x43);
+        EXPECT_EQ(0, GetIntradayStore(market)->WriteDataBlock(kFirst, more.data(), kTickHeadSize + 242 * kMinuteRecordSize,
+                                                              static_cast<int>(more.size())));
+        ASSERT_EQ(1, WriteMinutes(market, kFirst, 241, 0x44));
+        EXPECT_EQ(241, MinutesOf(kFirst, &fill));
+        EXPECT_EQ(0x44, fill);
+        EXPECT_EQ(3, MinutesOf(kSecond, &fill));
+        EXPECT_EQ(0x42, fill);
+        FreeIntradayStores();
+        EXPECT_EQ(0, ValueAt<int32_t>(ReadFileBytes(FenPath()).data(), 16 + 8)) << "rewritten with its zero word";
+    }
 }
 
 TEST_F(IntradayStoreTest, ARebuildStoppedAtAnyStepLeavesTheOldFile)

@@ -4,11 +4,10 @@
 #include <limits>
 #include "formula/engine/FormulaMarkers.h"
 #include "shared/market/BarRecord.h"
+#include "shared/market/PacketBytes.h"
 
 int32_t BarFields::Raw(int32_t bar, int offset) const {
-    int32_t v;
-    std::memcpy(&v, records_ + static_cast<size_t>(bar) * kBarRecordSize + offset, sizeof(v));
-    return v;
+    return ValueAt<int32_t>(records_, static_cast<size_t>(bar) * kBarRecordSize + offset);
 }
 
 namespace {

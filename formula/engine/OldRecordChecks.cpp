@@ -1,5 +1,6 @@
 #include "formula/engine/OldRecordChecks.h"
 #include <cstring>
+#include "shared/market/PacketBytes.h"
 
 int CheckOldParameterBlock(const OldParameterBlock& block, int* number) {
     int nonZero = 0;
@@ -17,8 +18,5 @@ int CheckOldParameterBlock(const OldParameterBlock& block, int* number) {
 }
 
 bool IsOldRecordKind9(const void* record) {
-    if (record == nullptr) return false;
-    int32_t kind;
-    std::memcpy(&kind, record, sizeof(kind));
-    return kind == 9;
+    return record != nullptr && ValueAt<int32_t>(record, 0) == 9;
 }

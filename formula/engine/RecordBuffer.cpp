@@ -1,16 +1,7 @@
 #include "formula/engine/RecordBuffer.h"
 #include <cstring>
 #include "formula/engine/FormulaMarkers.h"
-
-namespace {
-
-int32_t ReadInt32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-}  // namespace
+#include "shared/market/PacketBytes.h"
 
 const uint8_t* RecordBuffer::Record(int32_t index) const {
     if (index < 0 || index >= Count()) return nullptr;
@@ -24,7 +15,7 @@ uint8_t* RecordBuffer::Record(int32_t index) {
 
 int32_t RecordBuffer::DateOf(int32_t index) const {
     const uint8_t* record = Record(index);
-    return record != nullptr ? ReadInt32(record + kRecordDateOffset) : 0;
+    return record != nullptr ? ReadI32(record + kRecordDateOffset) : 0;
 }
 
 void RecordBuffer::Append(const uint8_t* record) { m_bytes.insert(m_bytes.end(), record, record + kFinanceRecordSize); }
@@ -64,9 +55,7 @@ int32_t RecordBuffer::FindDate(int32_t date) const {
 
 double GetRecordFieldValue(const uint8_t* record, int fieldId) {
     if (record == nullptr) return kLowSentinel;
-    if (fieldId == 50118) return ReadInt32(record + kRecordDateOffset);
+    if (fieldId == 50118) return ReadI32(record + kRecordDateOffset);
     if (fieldId < 50000 || fieldId > 50117) return kLowSentinel;
-    float v;
-    std::memcpy(&v, record + kRecordValuesOffset + (fieldId - 50000) * 4, sizeof(v));
-    return v;
+    return ValueAt<float>(record, kRecordValuesOffset + (fieldId - 50000) * 4);
 }

@@ -1,5 +1,6 @@
 #include "formula/engine/SmallRecords.h"
 #include <cstring>
+#include "shared/market/PacketBytes.h"
 
 void EightIntBlock::Clear() { std::memset(values, 0, sizeof(values)); }
 
@@ -25,10 +26,7 @@ void OwnedObjectRecord::Release() {
 }
 
 uint32_t TestRecordFlags(const void* record, uint32_t mask) {
-    if (record == nullptr) return 0;
-    uint32_t flags;
-    std::memcpy(&flags, static_cast<const char*>(record) + 20, sizeof(flags));
-    return flags & mask;
+    return record != nullptr ? ValueAt<uint32_t>(record, 20) & mask : 0;
 }
 
 bool PairDiffers(const int32_t* pair, int32_t a, int32_t b) {

@@ -4,6 +4,7 @@
 #include <vector>
 #include "formula/engine/DataSeries.h"
 #include "formula/engine/FormulaMainWindow.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockSummary.h"
 #include "shared/market/ValueItems.h"
@@ -11,12 +12,6 @@
 IMPLEMENT_DYNCREATE(CZqDataSource, CObject)
 
 namespace {
-
-int32_t Int32At(const uint8_t* record, int offset) {
-    int32_t v;
-    std::memcpy(&v, record + offset, sizeof(v));
-    return v;
-}
 
 // Bar record fields.
 constexpr int kBarDate = offsetof(BarRecord, date), kBarOpen = offsetof(BarRecord, open),
@@ -159,12 +154,12 @@ int CZqDataSource::LoadAlignedBars(LPCSTR code) {
     int32_t count = reference->m_barCount;
     std::vector<uint8_t> aligned(static_cast<size_t>(count) * kBarRecordSize, 0);
     for (int32_t i = 0; i < count; ++i) {
-        int32_t date = Int32At(reference->m_pBarRecords + static_cast<size_t>(i) * kBarRecordSize, kBarDate);
+        int32_t date = ValueAt<int32_t>(reference->m_pBarRecords + static_cast<size_t>(i) * kBarRecordSize, kBarDate);
         uint8_t* out = aligned.data() + static_cast<size_t>(i) * kBarRecordSize;
         int32_t low = 0, high = barCount - 1, found = -1;
         while (low <= high) {
             int32_t mid = low + (high - low) / 2;
-            int32_t d = Int32At(bars + static_cast<size_t>(mid) * kBarRecordSize, kBarDate);
+            int32_t d = ValueAt<int32_t>(bars + static_cast<size_t>(mid) * kBarRecordSize, kBarDate);
             if (d == date) { found = mid; break; }
             if (d < date) low = mid + 1;
             else high = mid - 1;
@@ -174,7 +169,7 @@ int CZqDataSource::LoadAlignedBars(LPCSTR code) {
             continue;
         }
         for (int offset : {kBarDate, kBarOpen, kBarHigh, kBarLow, kBarClose, kBarVolume, kBarAmount})
-            std::memcpy(out + offset, &kInvalidValueInt, sizeof(int32_t));
+            PutValue(out, offset, kInvalidValueInt);
     }
     SetBars(aligned.data(), count, 1, 0, 0, unit, decimals, 0, false);
     m_pBarRecords = nullptr;

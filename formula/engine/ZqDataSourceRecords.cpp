@@ -10,6 +10,7 @@
 #include "formula/engine/ZqDataSource.h"
 #include "platform/classlib/FileException.h"
 #include "platform/classlib/MemoryException.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/RunLog.h"
 
 namespace {
@@ -19,20 +20,15 @@ const char kSourceFile[] = ".\\ZqDataSource";
 
 void AddValues(uint8_t* into, const uint8_t* from) {
     for (int i = 0; i < kFinanceRecordValues; ++i) {
-        float a, b;
-        std::memcpy(&a, into + kRecordValuesOffset + i * 4, 4);
-        std::memcpy(&b, from + kRecordValuesOffset + i * 4, 4);
-        a += b;
-        std::memcpy(into + kRecordValuesOffset + i * 4, &a, 4);
+        const size_t at = kRecordValuesOffset + i * 4;
+        PutValue(into, at, ValueAt<float>(into, at) + ValueAt<float>(from, at));
     }
 }
 
 void DivideValues(uint8_t* record, int count) {
     for (int i = 0; i < kFinanceRecordValues; ++i) {
-        float a;
-        std::memcpy(&a, record + kRecordValuesOffset + i * 4, 4);
-        a /= static_cast<float>(count);
-        std::memcpy(record + kRecordValuesOffset + i * 4, &a, 4);
+        const size_t at = kRecordValuesOffset + i * 4;
+        PutValue(record, at, ValueAt<float>(record, at) / static_cast<float>(count));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shared/market/Dates.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FixedText.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/ProfileDates.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ReferenceFileBytes.h"
@@ -24,15 +25,6 @@ std::string CodeOf(const StockKey& key)
 {
     const CString code = key.GetCode();
     return std::string(code.GetString(), code.GetLength());
-}
-
-template <class T>
-bool ReadAt(const std::vector<uint8_t>& bytes, size_t at, T& out)
-{
-    if (at > bytes.size() || bytes.size() - at < sizeof(T))
-        return false;
-    std::memcpy(&out, bytes.data() + at, sizeof(T));
-    return true;
 }
 
 ExRightItem ItemOf(const ExRightFileItem& stored)
@@ -54,22 +46,22 @@ int ParseExRights(const std::vector<uint8_t>& bytes, ExRightMap& map)
     int newest = 0;
     size_t at = kExRightFileHeadSize;
     int32_t mark = 0;
-    while (ReadAt(bytes, at, mark) && mark != kExRightEndMark) {
+    while (ReadValueInside(bytes.data(), bytes.size(), at, mark) && mark != kExRightEndMark) {
         ExRightFileKeyBlock block;
-        if (!ReadAt(bytes, at, block))
+        if (!ReadValueInside(bytes.data(), bytes.size(), at, block))
             break;
         at += sizeof(block);
         const CString code = FixedFieldText(block.code, sizeof(block.code));
         ExRightList items;
         bool ended = false;
-        while (ReadAt(bytes, at, mark)) {
+        while (ReadValueInside(bytes.data(), bytes.size(), at, mark)) {
             if (mark == kExRightEndMark) {
                 at += sizeof(mark);
                 ended = true;
                 break;
             }
             ExRightFileItem stored;
-            if (!ReadAt(bytes, at, stored))
+            if (!ReadValueInside(bytes.data(), bytes.size(), at, stored))
                 break;
             at += sizeof(stored);
             items.push_back(ItemOf(stored));

@@ -1,6 +1,7 @@
 #include "shared/market/HkStaticTable.h"
 #include <cstring>
 #include <memory>
+#include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 
@@ -108,11 +109,9 @@ const uint8_t* HkStaticTable::ReadRecord(const StockKey* key, int* length)
     at.QuadPart = entry.offset;
     if (!::SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) || !ReadExactly(m_file, m_buffer.data(), m_buffer.size()))
         return nullptr;
-    if (m_buffer.size() >= kHkStaticValueOffset + sizeof(int32_t)) {
-        int32_t value = 0;
-        std::memcpy(&value, m_buffer.data() + kHkStaticValueOffset, sizeof(value));
+    int32_t value = 0;
+    if (ReadValueInside(m_buffer.data(), m_buffer.size(), kHkStaticValueOffset, value))
         m_values[code] = value;
-    }
     if (length)
         *length = entry.length;
     return m_buffer.data();

@@ -1,21 +1,15 @@
 #include "shared/market/PacketHeader.h"
 #include <cstddef>
 #include <cstring>
-#include "shared/market/RequestSequence.h"
 #include "shared/market/Channels.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/RequestSequence.h"
 
 namespace {
 
 // Bytes up to the first key of a list request's data.
 constexpr uint32_t kMinRoutedLength = kPacketHeaderSize + sizeof(StockKey);
 constexpr uint32_t kMinHeadLength = 16;
-
-uint16_t ReadU16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
 
 }  // namespace
 
@@ -32,10 +26,9 @@ int GetPacketChannel(const void* packet, uint32_t length)
     }
     if (ReadU16(bytes) == kCompositeRequestType || length < kMinRoutedLength)
         return -1;
-    StockKey key;
-    std::memcpy(&key, bytes + offsetof(PacketHeader, key), sizeof(key));
+    StockKey key = ValueAt<StockKey>(bytes, offsetof(PacketHeader, key));
     if (key.type == 0)
-        std::memcpy(&key, bytes + kPacketHeaderSize, sizeof(key));
+        key = ValueAt<StockKey>(bytes, kPacketHeaderSize);
     return GetMarketChannel(&key);
 }
 

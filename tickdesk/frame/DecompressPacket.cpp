@@ -1,18 +1,8 @@
 #include "tickdesk/frame/DecompressPacket.h"
 #include <cstring>
 #include "commlib/PacketCompression.h"
+#include "shared/market/PacketBytes.h"
 #include "tickdesk/frame/FrameLog.h"
-
-namespace {
-
-uint16_t PacketType(const uint8_t* packet)
-{
-    uint16_t type = 0;
-    std::memcpy(&type, packet, sizeof type);
-    return type;
-}
-
-}  // namespace
 
 const uint8_t* DecompressPacket(CommNotify& record, std::vector<uint8_t>& buffer, bool& allocated)
 {
@@ -20,7 +10,7 @@ const uint8_t* DecompressPacket(CommNotify& record, std::vector<uint8_t>& buffer
     const auto* packet = static_cast<const uint8_t*>(record.data);
     if (packet == nullptr || record.done < 2)
         return nullptr;
-    if (PacketType(packet) != kCompressedAnswerType)
+    if (ReadU16(packet) != kCompressedAnswerType)
         return packet;
     // Only the bytes that arrived are read; the inflated length is bounded before allocating.
     if (InflatePacket(packet, static_cast<size_t>(record.done), buffer) != InflateResult::Inflated) {

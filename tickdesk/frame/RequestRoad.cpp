@@ -9,6 +9,7 @@
 #include "shared/market/CommDataManager.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/GridRequestRoad.h"
@@ -79,8 +80,6 @@ int MarketGroupOfKind(int serverKind)
     }
 }
 
-void PutU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
-void PutU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
 
 void CopyField(CString& out, const char* field, size_t size)
 {
@@ -155,24 +154,24 @@ std::unique_ptr<uint8_t[]> BuildInitRequest(uint8_t sequence, int* length, int m
     const int n = CollectInitMarkets(markets);
     const int size = static_cast<int>(kPacketHeaderSize) + 8 * (n + 2);
     std::unique_ptr<uint8_t[]> packet(new uint8_t[size]());
-    PutU16(packet.get(), kInitRequestType);
+    WriteU16(packet.get(), kInitRequestType);
     packet[2] = sequence;
-    PutU32(packet.get() + 4, requester);
-    PutU16(packet.get() + 16, static_cast<uint16_t>(n + 2));
+    WriteU32(packet.get() + 4, requester);
+    WriteU16(packet.get() + 16, static_cast<uint16_t>(n + 2));
     if (mode != kInitRequestModeFull) {
-        PutU16(packet.get() + 22, kInitMarker);
+        WriteU16(packet.get() + 22, kInitMarker);
         const int group = MarketGroupOfKind(serverKind);
         uint16_t entries = 0;
         for (MarketType word : markets) {
             if ((word & 0xF000) != group)
                 continue;
             uint8_t* entry = packet.get() + 24 + 8 * entries;
-            PutU16(entry, word);
+            WriteU16(entry, word);
             const MarketInfo* market = FindMarketInfo(static_cast<MarketType>(word & 0xFFF0));
-            PutU32(entry + 4, market != nullptr ? static_cast<uint32_t>(market->block.checkWord) : 0);
+            WriteU32(entry + 4, market != nullptr ? static_cast<uint32_t>(market->block.checkWord) : 0);
             ++entries;
         }
-        PutU16(packet.get() + 20, entries);
+        WriteU16(packet.get() + 20, entries);
     }
     if (length != nullptr)
         *length = size;

@@ -4,6 +4,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/CommSiteSettings.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
 
@@ -30,8 +31,6 @@ constexpr ArchiveFolder kArchives[] = {
 
 constexpr int kMainServerKinds[] = {258, 264, 267, 265, 263, 266};
 
-void PutU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
-void PutU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
 
 bool FileExists(const CString& path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -80,9 +79,9 @@ uint8_t* BuildArchiveSyncRequest(uint16_t type, uint8_t sequence, const char* ar
                                  int32_t folderId, int* length)
 {
     auto* packet = new uint8_t[kArchiveSyncLength]();
-    PutU16(packet, type);
+    WriteU16(packet, type);
     packet[2] = sequence;
-    PutU16(packet + 16, 33);
+    WriteU16(packet + 16, 33);
     const char* name = archiveName != nullptr ? archiveName : "";
     uint32_t time = 0;
     CWinApp* app = AfxGetApp();
@@ -90,9 +89,9 @@ uint8_t* BuildArchiveSyncRequest(uint16_t type, uint8_t sequence, const char* ar
         time = app->GetProfileInt("LastUpdated", name, 0);
     if (!FileExists(WithSeparator(folder) + name))
         time = 0;
-    PutU32(packet + 20, time);
+    WriteU32(packet + 20, time);
     std::strncpy(reinterpret_cast<char*>(packet + 24), name, 256);
-    PutU32(packet + 280, static_cast<uint32_t>(folderId));
+    WriteU32(packet + 280, static_cast<uint32_t>(folderId));
     if (length != nullptr)
         *length = kArchiveSyncLength;
     return packet;
@@ -147,11 +146,11 @@ uint8_t* BuildExternLibraryRequest(const char* libraryName, uint16_t code, uint3
     if (libraryName == nullptr || libraryName[0] == '\0')
         return nullptr;
     auto* packet = new uint8_t[kExternLibraryLength]();
-    PutU16(packet, kExternLibraryType);
-    PutU32(packet + 4, requester);
-    PutU16(packet + 16, 272);
-    PutU16(packet + 20, code);
-    PutU32(packet + 24, ReadExternLibraryStamp(libraryName));
+    WriteU16(packet, kExternLibraryType);
+    WriteU32(packet + 4, requester);
+    WriteU16(packet + 16, 272);
+    WriteU16(packet + 20, code);
+    WriteU32(packet + 24, ReadExternLibraryStamp(libraryName));
     std::strncpy(reinterpret_cast<char*>(packet + 36), libraryName, 255);
     if (length != nullptr)
         *length = kExternLibraryLength;

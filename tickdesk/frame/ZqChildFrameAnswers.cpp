@@ -10,6 +10,7 @@
 #include "shared/market/Channels.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/MarketDisplayTexts.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/RunLog.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
@@ -38,27 +39,6 @@ constexpr int kServerFilePathAt = 224;  // NUL-terminated path of a file the ser
 constexpr int kMaxNesting = 8;
 
 int idleCount = 0;
-
-uint16_t ReadU16(const uint8_t* p)
-{
-    uint16_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-int16_t ReadI16(const uint8_t* p)
-{
-    int16_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-int32_t ReadI32(const uint8_t* p)
-{
-    int32_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 bool IsServerKind(int word)
 {

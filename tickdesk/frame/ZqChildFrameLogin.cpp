@@ -11,6 +11,7 @@
 #include "shared/market/DataInitWorker.h"
 #include "shared/market/FileRequest.h"
 #include "shared/market/InitPacketItem.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RequestSequence.h"
@@ -36,14 +37,6 @@ constexpr int kMessageAt = 24;
 
 uint16_t g_quotesServerFlags = 0;
 int32_t g_hongKongDelay = 0;
-
-template <typename T>
-T Read(const uint8_t* p)
-{
-    T v{};
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 bool FileInSetting(const char* name)
 {
@@ -185,11 +178,11 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
     const int length = record.done;
     if (packet == nullptr || length < static_cast<int>(kPacketHeaderSize))
         return 0;
-    const uint16_t type = Read<uint16_t>(packet);
-    const uint32_t identity = Read<uint32_t>(packet + 4);
-    const int serverKind = Read<uint16_t>(packet + 8);
-    const uint16_t flags = Read<uint16_t>(packet + 10);
-    const int16_t dataMark = Read<int16_t>(packet + 16);
+    const uint16_t type = ValueAt<uint16_t>(packet, 0);
+    const uint32_t identity = ValueAt<uint32_t>(packet, 4);
+    const int serverKind = ValueAt<uint16_t>(packet, 8);
+    const uint16_t flags = ValueAt<uint16_t>(packet, 10);
+    const int16_t dataMark = ValueAt<int16_t>(packet, 16);
     const bool quotes = serverKind == kServerQuotes;
 
     uint16_t channel = 0;
@@ -223,7 +216,7 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
     StartMarketInitWorker(job.release());
     if (dataMark < 0 && length >= kMessageAt) {
         // The message is read only as far as it arrived.
-        const int32_t claimed = Read<int32_t>(packet + 20);
+        const int32_t claimed = ValueAt<int32_t>(packet, 20);
         const int room = length - kMessageAt;
         const int take = claimed < 0 ? 0 : std::min<int>(claimed, room);
         ShowOpenPrompt(CString(reinterpret_cast<const char*>(packet + kMessageAt), take));

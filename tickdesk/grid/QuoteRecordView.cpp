@@ -1,6 +1,6 @@
 #include "tickdesk/grid/QuoteRecordView.h"
 #include <algorithm>
-#include <cstring>
+#include "shared/market/PacketBytes.h"
 
 QuoteRecordView::QuoteRecordView(const void* record, size_t available, int marketSize)
     : m_record(static_cast<const uint8_t*>(record))
@@ -12,68 +12,33 @@ QuoteRecordView::QuoteRecordView(const void* record, size_t available, int marke
     m_marketSize = static_cast<int>(std::min<size_t>(behind, static_cast<size_t>(std::max(marketSize, 0))));
 }
 
-bool QuoteRecordView::Inside(int offset, int width, int limit) const
+namespace {
+
+// A field of a part of size readable bytes; 0 outside it.
+template <typename T>
+T PartField(const uint8_t* part, int size, int offset)
 {
-    return m_record != nullptr && offset >= 0 && offset + width <= limit;
+    return offset < 0 ? T{} : ValueInside<T>(part, static_cast<size_t>(size), static_cast<size_t>(offset));
 }
 
-int32_t QuoteRecordView::CommonInt(int offset) const
+}  // namespace
+
+const uint8_t* QuoteRecordView::MarketPart() const
 {
-    int32_t value = 0;
-    if (Inside(offset, 4, m_commonSize))
-        std::memcpy(&value, m_record + offset, 4);
-    return value;
+    return m_record != nullptr ? m_record + kQuoteCommonSize : nullptr;
 }
 
-int16_t QuoteRecordView::CommonShort(int offset) const
-{
-    int16_t value = 0;
-    if (Inside(offset, 2, m_commonSize))
-        std::memcpy(&value, m_record + offset, 2);
-    return value;
-}
+int32_t QuoteRecordView::CommonInt(int offset) const { return PartField<int32_t>(m_record, m_commonSize, offset); }
 
-float QuoteRecordView::CommonFloat(int offset) const
-{
-    float value = 0;
-    if (Inside(offset, 4, m_commonSize))
-        std::memcpy(&value, m_record + offset, 4);
-    return value;
-}
+int16_t QuoteRecordView::CommonShort(int offset) const { return PartField<int16_t>(m_record, m_commonSize, offset); }
 
-int32_t QuoteRecordView::MarketInt(int offset) const
-{
-    int32_t value = 0;
-    if (Inside(offset, 4, m_marketSize))
-        std::memcpy(&value, m_record + kQuoteCommonSize + offset, 4);
-    return value;
-}
+float QuoteRecordView::CommonFloat(int offset) const { return PartField<float>(m_record, m_commonSize, offset); }
+
+int32_t QuoteRecordView::MarketInt(int offset) const { return PartField<int32_t>(MarketPart(), m_marketSize, offset); }
 
 uint32_t QuoteRecordView::MarketUInt(int offset) const
 {
     return static_cast<uint32_t>(MarketInt(offset));
 }
 
-float QuoteRecordView::MarketFloat(int offset) const
-{
-    float value = 0;
-    if (Inside(offset, 4, m_marketSize))
-        std::memcpy(&value, m_record + kQuoteCommonSize + offset, 4);
-    return value;
-}
-
-int32_t ReadIntField(const void* bytes, size_t size, size_t offset)
-{
-    int32_t value = 0;
-    if (bytes != nullptr && offset <= size && size - offset >= 4)
-        std::memcpy(&value, static_cast<const uint8_t*>(bytes) + offset, 4);
-    return value;
-}
-
-float ReadFloatField(const void* bytes, size_t size, size_t offset)
-{
-    float value = 0;
-    if (bytes != nullptr && offset <= size && size - offset >= 4)
-        std::memcpy(&value, static_cast<const uint8_t*>(bytes) + offset, 4);
-    return value;
-}
+float QuoteRecordView::MarketFloat(int offset) const { return PartField<float>(MarketPart(), m_marketSize, offset); }

@@ -27,13 +27,9 @@ public:
     float MarketFloat(int offset) const;
 
 private:
-    bool Inside(int offset, int width, int limit) const;
+    const uint8_t* MarketPart() const;
 
     const uint8_t* m_record = nullptr;
     int m_commonSize = 0;  // readable bytes of the common part
     int m_marketSize = 0;  // readable bytes of the market part
 };
-
-// Reads a little-endian field at offset of bytes of size; 0 when it does not lie inside.
-int32_t ReadIntField(const void* bytes, size_t size, size_t offset);
-float ReadFloatField(const void* bytes, size_t size, size_t offset);

@@ -8,6 +8,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketDisplayTexts.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockKeyEntry.h"
@@ -23,18 +24,9 @@ namespace {
 constexpr uint32_t kTakePreviousCloseOption = 0x4000;
 constexpr size_t kHeadSize = 20;
 
-template <typename T>
-T ReadAt(const uint8_t* packet, size_t length, size_t offset)
-{
-    T value{};
-    if (offset <= length && length - offset >= sizeof(T))
-        std::memcpy(&value, packet + offset, sizeof(T));
-    return value;
-}
-
 bool IsCurrentOrPushed(const uint8_t* packet)
 {
-    const uint16_t type = ReadAt<uint16_t>(packet, kHeadSize, 0);
+    const uint16_t type = ValueInside<uint16_t>(packet, kHeadSize, 0);
     return (type >= 0x0A00 && type <= 0x0AFF) || packet[2] == AdvanceRequestSequence(0);
 }
 
@@ -95,7 +87,7 @@ bool ReportAnswerReader::IsAnswerForRequester(const void* packet, size_t length)
 {
     if (packet == nullptr || length < 8)
         return false;
-    return ReadAt<uint32_t>(static_cast<const uint8_t*>(packet), length, 4) == m_target.GetRequesterTag();
+    return ValueInside<uint32_t>(static_cast<const uint8_t*>(packet), length, 4) == m_target.GetRequesterTag();
 }
 
 bool ReportAnswerReader::IsAnswerForStock(const void* packet, size_t length, const StockEntry* stock)
@@ -104,7 +96,7 @@ bool ReportAnswerReader::IsAnswerForStock(const void* packet, size_t length, con
         stock = m_target.GetCurrentStock();
     if (packet == nullptr || length < kHeadSize || stock == nullptr)
         return false;
-    const StockKey key = ReadAt<StockKey>(static_cast<const uint8_t*>(packet), length, 8);
+    const StockKey key = ValueInside<StockKey>(static_cast<const uint8_t*>(packet), length, 8);
     const StockEntry* found = FindStockOrDefaultEntry(&key);
     return found != nullptr && IsSameStockKey(found->key, stock->key);
 }
@@ -117,7 +109,7 @@ int ReportAnswerReader::FindQuoteRecords(const void* packet, size_t length, size
     if (packet == nullptr || length < kHeadSize || stock == nullptr)
         return -1;
     const auto* bytes = static_cast<const uint8_t*>(packet);
-    QuoteRecordWalker walker(bytes, length, kHeadSize, ReadAt<int32_t>(bytes, length, 16));
+    QuoteRecordWalker walker(bytes, length, kHeadSize, ValueInside<int32_t>(bytes, length, 16));
     StockKey key;
     QuoteRecordView record;
     for (int index = 0;; ++index) {
@@ -143,15 +135,15 @@ int64_t ReportAnswerReader::FindTickRecordOffset(const void* packet, size_t leng
     if (packet == nullptr || length < kHeadSize || stock == nullptr)
         return -1;
     const auto* bytes = static_cast<const uint8_t*>(packet);
-    const int64_t count = ReadAt<int16_t>(bytes, length, 16);
+    const int64_t count = ValueInside<int16_t>(bytes, length, 16);
     size_t position = kHeadSize;
     for (int64_t i = 0; i < count; ++i) {
         if (length - position < sizeof(StockKey) + 4)
             break;
-        const StockKey key = ReadAt<StockKey>(bytes, length, position);
+        const StockKey key = ValueInside<StockKey>(bytes, length, position);
         if (IsSameStockKey(key, stock->key))
             return position == kHeadSize ? 0 : -static_cast<int64_t>(position - kHeadSize);
-        const int32_t ticks = ReadAt<int32_t>(bytes, length, position + sizeof(StockKey));
+        const int32_t ticks = ValueInside<int32_t>(bytes, length, position + sizeof(StockKey));
         const size_t room = length - position - sizeof(StockKey) - 4;
         if (ticks < 0 || static_cast<uint64_t>(ticks) * 24 > room)
             break;  // a tick count the bytes do not hold
@@ -168,13 +160,13 @@ int ReportAnswerReader::OnCommData(const CommNotify* notify)
     const size_t length = static_cast<size_t>(notify->total);
     if (length < kHeadSize || !IsCurrentOrPushed(packet))
         return 0;
-    const uint16_t type = ReadAt<uint16_t>(packet, length, 0);
+    const uint16_t type = ValueInside<uint16_t>(packet, length, 0);
     switch (type) {
     case kAnswerPushNotice:
         m_target.HandlePush(notify, kHeadSize, 0);
         return 1;
     case kAnswerPush:
-        if (const int32_t count = ReadAt<int32_t>(packet, length, 16); count > 0)
+        if (const int32_t count = ValueInside<int32_t>(packet, length, 16); count > 0)
             m_target.HandlePush(notify, kHeadSize, count);
         return 1;
     case kAnswerBlock:
@@ -189,7 +181,7 @@ int ReportAnswerReader::OnCommData(const CommNotify* notify)
         return 0;
     switch (type) {
     case kAnswerSortedPage:
-        if (const int16_t count = ReadAt<int16_t>(packet, length, 16); count > 0) {
+        if (const int16_t count = ValueInside<int16_t>(packet, length, 16); count > 0) {
             int first = 0, last = 0;
             if (!m_target.GetCurrentPageRange(&first, &last))
                 return 1;
@@ -200,14 +192,14 @@ int ReportAnswerReader::OnCommData(const CommNotify* notify)
         }
         return 1;
     case kAnswerStockList:
-        if (const int16_t count = ReadAt<int16_t>(packet, length, 16); count > 0) {
+        if (const int16_t count = ValueInside<int16_t>(packet, length, 16); count > 0) {
             m_target.HandleStockList(notify, kHeadSize, count);
             if (!m_target.HasLinkedSource())
                 m_target.NotifyBlockPage(m_target.GetCurrentStock(), 1);
         }
         return 1;
     case kAnswerListQuote:
-        if (const int32_t count = ReadAt<int32_t>(packet, length, 144); count > 0)
+        if (const int32_t count = ValueInside<int32_t>(packet, length, 144); count > 0)
             m_target.HandleStockList(notify, 0, count);
         return 1;
     case kAnswerInfoList:
@@ -228,7 +220,7 @@ void ReportAnswerReader::OnSortedPageTotal(const uint8_t* packet, size_t length,
 {
     int first = 0, last = 0;
     m_target.GetCurrentPageRange(&first, &last);
-    const int total = ReadAt<uint16_t>(packet, length, 18);
+    const int total = ValueInside<uint16_t>(packet, length, 18);
     const int stocks = m_target.GetRowStockCount() - m_target.GetCellFixedRowCount();
     // Not more records than the bytes can hold.
     const int64_t records = std::min<int64_t>(count, static_cast<int64_t>((length - kHeadSize) / kQuoteCommonSize));
@@ -357,15 +349,15 @@ void ReportAnswerReader::OnQuoteBlockAnswer(const uint8_t* packet, size_t length
 {
     if (packet == nullptr)
         return;
-    const uint16_t type = ReadAt<uint16_t>(packet, length, 0);
+    const uint16_t type = ValueInside<uint16_t>(packet, length, 0);
     if (type != kAnswerBlock && type != kAnswerBlock2)
         return;
-    const int64_t count = RecordsThatFit(length, kHeadSize, kBlockRecordSize, ReadAt<int32_t>(packet, length, 16));
+    const int64_t count = RecordsThatFit(length, kHeadSize, kBlockRecordSize, ValueInside<int32_t>(packet, length, 16));
     if (count <= 0)
         return;
     for (int64_t i = 0; i < count; ++i) {
         const uint8_t* record = packet + kHeadSize + static_cast<size_t>(i) * kBlockRecordSize;
-        const StockKey key = ReadAt<StockKey>(record, kBlockRecordSize, 0);
+        const StockKey key = ValueInside<StockKey>(record, kBlockRecordSize, 0);
         int row = -1;
         StockEntry* stock = m_target.FindShownStock(key, &row);
         if (stock == nullptr)
@@ -395,19 +387,19 @@ void ReportAnswerReader::ApplyServerOrder(const uint8_t* keys, int64_t count)
 void ReportAnswerReader::OnLevel2Answer(const uint8_t* packet, size_t length)
 {
     constexpr size_t kRecordsAt = 24;
-    if (packet == nullptr || ReadAt<uint16_t>(packet, length, 0) != kAnswerLevel2)
+    if (packet == nullptr || ValueInside<uint16_t>(packet, length, 0) != kAnswerLevel2)
         return;
-    const int32_t stated = ReadAt<int32_t>(packet, length, 20);
+    const int32_t stated = ValueInside<int32_t>(packet, length, 20);
     if (stated <= 0)
         return;
-    const int subType = ReadAt<uint8_t>(packet, length, 16);
+    const int subType = ValueInside<uint8_t>(packet, length, 16);
     if (subType == 102) {
         ApplyServerOrder(packet + kRecordsAt, RecordsThatFit(length, kRecordsAt, sizeof(StockKey), stated));
     } else if (const size_t size = Level2RecordSize(subType); size != 0) {
         const int64_t count = RecordsThatFit(length, kRecordsAt, size, stated);
         for (int64_t i = 0; i < count; ++i) {
             const uint8_t* record = packet + kRecordsAt + static_cast<size_t>(i) * size;
-            const StockKey key = ReadAt<StockKey>(record, size, 0);
+            const StockKey key = ValueInside<StockKey>(record, size, 0);
             int row = -1;
             if (m_target.FindShownStock(key, &row) != nullptr)
                 FillLevel2Row(row, subType, record, size);
@@ -433,7 +425,7 @@ void ReportAnswerReader::FillLevel2Row(int row, int subType, const uint8_t* reco
     // Floats from +8, one per column from firstId; a text that reads as 0 is not written.
     auto putFloats = [&](int firstId, int count) {
         for (int k = 0; k < count; ++k) {
-            const float value = ReadFloatField(record, size, 8 + 4 * static_cast<size_t>(k));
+            const float value = ValueInside<float>(record, size, 8 + 4 * static_cast<size_t>(k));
             if (!std::isfinite(value))
                 continue;
             std::snprintf(text, sizeof text, "%.3f", value);
@@ -443,14 +435,14 @@ void ReportAnswerReader::FillLevel2Row(int row, int subType, const uint8_t* reco
     };
     switch (subType) {
     case 100:
-        putInt(10138, ReadIntField(record, size, 8));
-        putInt(10141, ReadIntField(record, size, 12));
-        putInt(10144, ReadIntField(record, size, 16));
+        putInt(10138, ValueInside<int32_t>(record, size, 8));
+        putInt(10141, ValueInside<int32_t>(record, size, 12));
+        putInt(10144, ValueInside<int32_t>(record, size, 16));
         break;
     case 101: {
-        const int a = ReadAt<int16_t>(record, size, 8), b = ReadAt<int16_t>(record, size, 10);
-        const int c = ReadAt<int16_t>(record, size, 12), d = ReadAt<int16_t>(record, size, 14);
-        const int e = ReadAt<int16_t>(record, size, 16);
+        const int a = ValueInside<int16_t>(record, size, 8), b = ValueInside<int16_t>(record, size, 10);
+        const int c = ValueInside<int16_t>(record, size, 12), d = ValueInside<int16_t>(record, size, 14);
+        const int e = ValueInside<int16_t>(record, size, 16);
         if (a > 0) putInt(10128, a);
         if (b > 0) putInt(10129, b);
         if (a < 0) putInt(10130, a);

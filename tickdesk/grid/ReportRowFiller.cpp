@@ -1,6 +1,7 @@
 #include "tickdesk/grid/ReportRowFiller.h"
 #include <windows.h>
 #include <cmath>
+#include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/QuoteRecordView.h"
@@ -144,16 +145,16 @@ int ReportRowFiller::FillBlockRecordRow(int row, const StockEntry*, int64_t divi
     int result = 0;
     double inflows = 0, outflows = 0;
     for (const OrderClass& c : kClasses) {
-        inflows += ReadFloatField(record, size, c.inflowOffset);
-        outflows += ReadFloatField(record, size, c.inflowOffset + 4);
+        inflows += ValueInside<float>(record, size, c.inflowOffset);
+        outflows += ValueInside<float>(record, size, c.inflowOffset + 4);
     }
     flags |= kCellByIndex;
     if (int col = m_writer.LookupColumnIndex(10250); col >= 0)
         result = m_writer.SetCellLong(row, col, TruncFigure(inflows - outflows), reference, divisor, decimals, flags,
                                       colourSet);
     for (const OrderClass& c : kClasses) {
-        const double in = ReadFloatField(record, size, c.inflowOffset);
-        const double out = ReadFloatField(record, size, c.inflowOffset + 4);
+        const double in = ValueInside<float>(record, size, c.inflowOffset);
+        const double out = ValueInside<float>(record, size, c.inflowOffset + 4);
         if (int col = m_writer.LookupColumnIndex(c.inflowId); col >= 0)
             result = m_writer.SetCellLong(row, col, TruncFigure(in), reference, divisor, decimals, flags, colourSet);
         if (int col = m_writer.LookupColumnIndex(c.inflowId + 1); col >= 0)

@@ -8,6 +8,7 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "shared/market/Channels.h"
 #include "shared/market/FinanceFile.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
@@ -27,9 +28,6 @@ constexpr int kVisibleRowsExtra = 8;
 // Passes of a mixed list, one per server kind that serves stocks.
 constexpr int kSplitKinds[] = {kChannelQuotes, kChannelFutures, kChannelForex, kChannelHongKong, kChannelOuter};
 
-void PutU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
-void PutU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
-void PutF32(uint8_t* p, float v) { std::memcpy(p, &v, sizeof v); }
 
 int CeilUnits(int bytes) { return (bytes + kUnit - 1) / kUnit; }
 
@@ -199,19 +197,19 @@ uint8_t* CZqGridTable::BuildPageRequest(uint32_t* requester, uint8_t sequence, i
     if (!packet)
         return nullptr;
     uint8_t* p = packet.get();
-    PutU16(p, kReportPageRequest);
+    WriteU16(p, kReportPageRequest);
     p[2] = sequence;
     if ((kind == kReportKindList && n >= 1) || kind == kReportKindBlock)
         p[3] |= 0x04;
-    PutU16(p + 16, static_cast<uint16_t>(units));
-    PutU16(p + 20, kind);
+    WriteU16(p + 16, static_cast<uint16_t>(units));
+    WriteU16(p + 20, kind);
     const GridPageRange* current = GetSelectedRowItem();
     const GridPageRange* firstPage = m_pageRanges.empty() ? current : &m_pageRanges.front();
-    PutU16(p + 22, static_cast<uint16_t>(std::max(0, current->first - fixed)));
-    PutU16(p + 24, static_cast<uint16_t>(std::max(0, firstPage->last - firstPage->first + 1)));
+    WriteU16(p + 22, static_cast<uint16_t>(std::max(0, current->first - fixed)));
+    WriteU16(p + 24, static_cast<uint16_t>(std::max(0, firstPage->last - firstPage->first + 1)));
     p[26] = m_sortAscending == 0 ? 1 : 0;
-    PutU32(p + 28, static_cast<uint32_t>(columnId == kColPreviousCloseAlias ? kColPreviousClose : columnId));
-    PutU16(p + 32, static_cast<uint16_t>(n));
+    WriteU32(p + 28, static_cast<uint32_t>(columnId == kColPreviousCloseAlias ? kColPreviousClose : columnId));
+    WriteU16(p + 32, static_cast<uint16_t>(n));
     if (kind == kReportKindList) {
         for (int i = 0; i < n; ++i)
             PutKey(p + kListKeysOffset + kUnit * i, m_explicitStocks[static_cast<size_t>(fixed + i)]);
@@ -220,7 +218,7 @@ uint8_t* CZqGridTable::BuildPageRequest(uint32_t* requester, uint8_t sequence, i
     }
     if (extension && stocksOut == nullptr)
         for (int i = 0; i < n; ++i)
-            PutF32(p + extensionAt + 4 * i, ExtensionValue(m_rowStocks[static_cast<size_t>(fixed + i)], columnId));
+            PutValue<float>(p, extensionAt + 4 * i, ExtensionValue(m_rowStocks[static_cast<size_t>(fixed + i)], columnId));
     if (stocksOut != nullptr) {
         int first = 0;
         int rows = 0;
@@ -254,9 +252,9 @@ uint8_t* CZqGridTable::BuildVisibleRowsRequest(uint32_t* requester, uint8_t sequ
     if (count > 0x7FFF)
         return nullptr;
     auto* p = new uint8_t[size]();
-    PutU16(p, kStockListRequest);
+    WriteU16(p, kStockListRequest);
     p[2] = sequence;
-    PutU16(p + 16, static_cast<uint16_t>(count));
+    WriteU16(p + 16, static_cast<uint16_t>(count));
     PutShownRowKeys(p, first, n, stocksOut);
     MarkRequest(p, size);
     if (length != nullptr)
@@ -284,9 +282,9 @@ uint8_t* CZqGridTable::BuildSplitRequests(uint32_t* requester, uint8_t sequence,
         const int k = static_cast<int>(mine.size());
         const int size = kUnit * k + 36;
         auto* p = new uint8_t[size]();
-        PutU16(p, kStockListRequest);
+        WriteU16(p, kStockListRequest);
         p[2] = sequence;
-        PutU16(p + 16, static_cast<uint16_t>(k + 1));
+        WriteU16(p + 16, static_cast<uint16_t>(k + 1));
         for (int i = 0; i < k; ++i) {
             PutKey(p + kPacketHeaderSize + kUnit * i, mine[static_cast<size_t>(i)]);
             if (stocksOut != nullptr)
@@ -324,10 +322,10 @@ uint8_t* BuildStockListRequest(const std::vector<const StockEntry*>& stocks, uin
     const int count = static_cast<int>(stocks.size());
     const int size = kUnit * count + static_cast<int>(kPacketHeaderSize);
     auto* p = new uint8_t[size]();
-    PutU16(p, kStockListRequest);
+    WriteU16(p, kStockListRequest);
     p[2] = sequence;
-    PutU32(p + 4, requester);
-    PutU16(p + 16, static_cast<uint16_t>(count));
+    WriteU32(p + 4, requester);
+    WriteU16(p + 16, static_cast<uint16_t>(count));
     for (int i = 0; i < count; ++i) {
         PutKey(p + kPacketHeaderSize + kUnit * i, stocks[static_cast<size_t>(i)]);
         if (stocks[static_cast<size_t>(i)] != nullptr && stocksOut != nullptr)
@@ -354,9 +352,9 @@ uint8_t* CZqGridTable::MakeQuoteBlockRequest(uint32_t* requester, uint8_t sequen
         return nullptr;
     const int size = kUnit * n + 36;
     auto* p = new uint8_t[size]();
-    PutU16(p, form == 1 ? kQuoteBlockRequestForm1 : kQuoteBlockRequest);
+    WriteU16(p, form == 1 ? kQuoteBlockRequestForm1 : kQuoteBlockRequest);
     p[2] = sequence;
-    PutU16(p + 16, static_cast<uint16_t>(n + 1));
+    WriteU16(p + 16, static_cast<uint16_t>(n + 1));
     PutShownRowKeys(p, first, n, nullptr);
     MarkRequest(p, size);
     m_blockFirst = first;

@@ -1,14 +1,12 @@
 #include "tickdesk/reports/OpenRequestFields.h"
 #include <cstring>
+#include "shared/market/PacketBytes.h"
 
 namespace {
 template <typename T>
 T ReadAt(const void* request, int offset)
 {
-    T value{};
-    if (request != nullptr)
-        std::memcpy(&value, static_cast<const char*>(request) + offset, sizeof value);
-    return value;
+    return request != nullptr ? ValueAt<T>(request, static_cast<size_t>(offset)) : T{};
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketRecord.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
@@ -22,18 +23,6 @@ constexpr int kRecordSize = kFenRecordSize;
 constexpr int kQuoteWords = 28;
 constexpr int kCommonPart = 192;
 constexpr size_t kMaxPushStocks = 4000;
-
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-int32_t I32(const uint8_t* p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 IntradayStore* StoreOf(const StockKey& key)
 {
@@ -149,9 +138,9 @@ std::vector<uint8_t> ServerMarket::BuildInitAnswer(const uint8_t* request, size_
     // The entries the request names, as many as its bytes hold.
     std::vector<std::pair<uint16_t, int32_t>> known;
     if (length >= 24) {
-        const size_t entries = std::min<size_t>(U16(request + 20), (length - 24) / 8);
+        const size_t entries = std::min<size_t>(ReadU16(request + 20), (length - 24) / 8);
         for (size_t i = 0; i < entries; ++i)
-            known.emplace_back(U16(request + 24 + 8 * i), I32(request + 24 + 8 * i + 4));
+            known.emplace_back(ReadU16(request + 24 + 8 * i), ReadI32(request + 24 + 8 * i + 4));
     }
     out.resize(kPacketHeaderSize, 0);
     int records = 0;
@@ -253,5 +242,5 @@ std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, 
 int32_t ServerMarket::CurrentPrice(const StockKey& key) const
 {
     uint8_t record[kRecordSize];
-    return ReadStockRecord(key, record) ? I32(record + kQuoteOffset + 12) : 0;
+    return ReadStockRecord(key, record) ? ReadI32(record + kQuoteOffset + 12) : 0;
 }

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include "datastore/QuoteSize.h"
+#include "shared/market/PacketBytes.h"
 
 namespace {
 
 constexpr size_t kHead = 20;
-
-int16_t I16(const uint8_t* p)
-{
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
 
 } // namespace
 
@@ -22,7 +16,7 @@ std::vector<StockKey> RequestKeys(const uint8_t* packet, size_t length)
     std::vector<StockKey> keys;
     if (!packet || length < kHead)
         return keys;
-    const int16_t count = I16(packet + 16);
+    const int16_t count = ReadI16(packet + 16);
     const size_t n = std::min<size_t>(count > 0 ? static_cast<size_t>(count) : 0, (length - kHead) / 8);
     for (size_t i = 0; i < n && keys.size() < kMaxStocksKept; ++i) {
         StockKey key;
@@ -38,7 +32,7 @@ bool SplitComposite(const uint8_t* packet, size_t length, std::vector<std::pair<
     parts.clear();
     if (!packet || length < 18)
         return false;
-    const int16_t count = I16(packet + 16);
+    const int16_t count = ReadI16(packet + 16);
     if (count <= 0)
         return true;
     const size_t table = 18 + 2 * static_cast<size_t>(count);
@@ -46,14 +40,14 @@ bool SplitComposite(const uint8_t* packet, size_t length, std::vector<std::pair<
         return false;
     size_t total = table;
     for (int i = 0; i < count; ++i) {
-        const int16_t part = I16(packet + 18 + 2 * i);
+        const int16_t part = ReadI16(packet + 18 + 2 * i);
         total += part > 0 ? static_cast<size_t>(part) : 0;
     }
     if (total > length)
         return false;
     size_t at = table;
     for (int i = 0; i < count; ++i) {
-        const int16_t part = I16(packet + 18 + 2 * i);
+        const int16_t part = ReadI16(packet + 18 + 2 * i);
         if (part <= 0)
             continue;
         parts.emplace_back(packet + at, static_cast<size_t>(part));
@@ -67,7 +61,7 @@ std::vector<StockKey> ReportAnswerKeys(const uint8_t* answer, size_t length)
     std::vector<StockKey> keys;
     if (!answer || length < kHead)
         return keys;
-    const int16_t count = I16(answer + 16);
+    const int16_t count = ReadI16(answer + 16);
     size_t at = kHead;
     for (int i = 0; i < count && at + sizeof(StockKey) <= length && keys.size() < kMaxStocksKept; ++i) {
         StockKey key;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include "InitAnswerBuilder.h"
 #include "MarketFixture.h"
@@ -171,6 +172,7 @@ TEST_F(MarketFileTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
     }
     const std::vector<uint8_t> encoded = EncodeMarketFile(*market);
     const std::string fresh(encoded.begin(), encoded.end());
+    int mostSteps = 0;
     for (int failAt = 0; failAt < 10; ++failAt) {
         int steps = 0;
         FileWriteAside::SetFailureHook([&](int step) { ++steps; return step == failAt; });
@@ -186,7 +188,9 @@ TEST_F(MarketFileTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
         }
         EXPECT_FALSE(MarketTempFolder::Exists(InitDat("4352.int.tmp"))) << failAt;
         MarketTempFolder::WriteBytes(InitDat("4352.int"), old);
+        mostSteps = std::max(mostSteps, steps);
     }
+    EXPECT_GT(mostSteps, 0) << "no step of the write could be stopped: it did not write aside";
 }
 
 TEST_F(MarketFileTest, MinuteIndexFileOfAnotherDateIsDeleted)

@@ -25,8 +25,10 @@ protected:
     {
         RemoveNotifyWindow(&sink);
         CloseConnectProgressWindow();
-        if (::IsWindow(hFrame))  // a test may have let the frame go
+        if (::IsWindow(hFrame)) {  // a test may have let the frame go
+            EXPECT_EQ(view->unregistered, 0) << "an answer reached the view without the in-process send";
             frame->DestroyWindow();
+        }
     }
 
     LRESULT Send(const std::vector<uint8_t>& packet, uint32_t session = kQuotesSession)
@@ -145,6 +147,11 @@ TEST_F(AnswerRoad, TruncatedAndLyingAnswersAreDropped)
     auto negativePiece = MakeComposite({MakeAnswer(0x0301, 30, 1), MakeAnswer(0x0302, 30, 2)});
     WriteU16(negativePiece, 18, 0xFFF0);
     bad.push_back(negativePiece);
+    // A middle piece of -30 would deliver the first piece again as the third.
+    auto negativeMiddle =
+        MakeComposite({MakeAnswer(0x0301, 30, 1), MakeAnswer(0x0302, 30, 2), MakeAnswer(0x0303, 30, 3)});
+    WriteU16(negativeMiddle, 20, static_cast<uint16_t>(-30));
+    bad.push_back(negativeMiddle);
     auto overLimit = Compress(MakeAnswer(0x0301, 100, 1));
     WriteI32(overLimit, 8, 104857600);  // the frame limit
     bad.push_back(overLimit);
@@ -346,10 +353,14 @@ TEST_F(AnswerRoad, ServerFileMarksTheMarketTextsToLoadAgain)
 TEST_F(AnswerRoad, MutatedAnswersNeverReachBeyondTheirBytes)
 {
     std::mt19937 random(26);
-    const auto base = MakeComposite({Compress(MakeAnswer(0x0302, 200, 4)), MakeAnswer(0x0303, 24, 5),
-                                     MakeComposite({MakeAnswer(0x0304, 20, 6)})});
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> packet = base;
+    const auto packed = MakeComposite({Compress(MakeAnswer(0x0302, 200, 4)), MakeAnswer(0x0303, 24, 5),
+                                       MakeComposite({MakeAnswer(0x0304, 20, 6)})});
+    // Without a compressed piece, every answer delivered lies inside the packet.
+    const auto plain = MakeComposite({MakeAnswer(0x0302, 40, 4), MakeAnswer(0x0303, 24, 5),
+                                      MakeComposite({MakeAnswer(0x0304, 20, 6)}), MakeAnswer(0x0305, 30, 7)});
+    for (int round = 0; round < 6000; ++round) {
+        const bool inflates = round % 2 == 0;
+        std::vector<uint8_t> packet = inflates ? packed : plain;
         const int edits = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < edits; ++i)
             packet[random() % packet.size()] = static_cast<uint8_t>(random());
@@ -370,6 +381,8 @@ TEST_F(AnswerRoad, MutatedAnswersNeverReachBeyondTheirBytes)
             const auto* data = static_cast<const uint8_t*>(answer.record.data);
             if (data >= begin && data < end) {
                 ASSERT_LE(data + answer.record.done, end) << "round " << round;
+            } else {
+                ASSERT_TRUE(inflates) << "round " << round << ": an answer outside the packet";
             }
         }
     }

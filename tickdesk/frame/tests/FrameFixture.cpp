@@ -99,9 +99,9 @@ RecordingView* AddRecordingView(CZqChildFrame* frame)
     return view;
 }
 
-void WriteU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) { std::memcpy(&bytes[at], &value, 2); }
+void WriteU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) { PutValue(&bytes[at], 0, value); }
 
-void WriteI32(std::vector<uint8_t>& bytes, size_t at, int32_t value) { std::memcpy(&bytes[at], &value, 4); }
+void WriteI32(std::vector<uint8_t>& bytes, size_t at, int32_t value) { PutValue(&bytes[at], 0, value); }
 
 std::vector<uint8_t> MakeAnswer(uint16_t type, size_t length, uint8_t fill)
 {

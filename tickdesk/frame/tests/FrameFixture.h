@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 #include <zlib.h>
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
 #include "shared/market/CommDataManager.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
@@ -44,10 +46,7 @@ inline ReceivedAnswer CopyAnswer(WPARAM wParam, LPARAM lParam)
 
 inline uint16_t TypeOf(const ReceivedAnswer& answer)
 {
-    uint16_t type = 0;
-    if (answer.bytes.size() >= 2)
-        std::memcpy(&type, answer.bytes.data(), 2);
-    return type;
+    return ValueInside<uint16_t>(answer.bytes.data(), answer.bytes.size(), 0);
 }
 
 // A top-level window that records the answers it receives.
@@ -71,12 +70,19 @@ public:
 // The frame's own base view, recording what the frame distributes to it.
 class RecordingView : public CZqBaseView {
 public:
+    // Views act only on an answer that a sender of this process registered, as the report
+    // table does: one that came another way is counted, not recorded.
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam)
     {
+        if (!AfxCameFromThisProcess(m_hWnd, GetCommDataMessage(), wParam, lParam)) {
+            ++unregistered;
+            return 0;
+        }
         answers.push_back(CopyAnswer(wParam, lParam));
         return 0;
     }
     std::vector<ReceivedAnswer> answers;
+    int unregistered = 0;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -148,8 +148,8 @@ TEST_F(LoginReplies, MessageIsReadOnlyAsFarAsItArrived)
     EXPECT_EQ(frame->jobs.size(), 2u) << "a reply shorter than its head is ignored";
 }
 
-uint16_t U16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
-uint32_t U32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+uint16_t U16(const uint8_t* p) { return ReadU16(p); }
+uint32_t U32(const uint8_t* p) { return ReadU32(p); }
 
 TEST_F(LoginReplies, BatchOrderAndArchiveRequests)
 {

@@ -29,12 +29,7 @@ namespace loopback {
 using Bytes = std::vector<uint8_t>;
 constexpr DWORD kWait = 10000;
 
-inline uint16_t U16(const uint8_t* p)
-{
-    uint16_t v = 0;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+inline uint16_t U16(const uint8_t* p) { return ReadU16(p); }
 
 class QuoteServer {
 public:

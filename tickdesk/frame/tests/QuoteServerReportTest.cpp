@@ -59,12 +59,7 @@ public:
     int pushes = 0;
 
 private:
-    static uint16_t ReadType(const std::vector<uint8_t>& p)
-    {
-        uint16_t type = 0;
-        std::memcpy(&type, p.data(), 2);
-        return type;
-    }
+    static uint16_t ReadType(const std::vector<uint8_t>& p) { return ValueInside<uint16_t>(p.data(), p.size(), 0); }
     size_t taken_ = 0;
 };
 

@@ -350,6 +350,11 @@ TEST_F(ColumnDictionaryTest, AFailedRewriteLeavesTheOldFileWhole)
         FileWriteAside::SetFailureHook(nullptr);
         EXPECT_EQ(MarketTempFolder::ReadBytes(ColumnFile()), old);
     }
+    // Unstopped, the same change is written: the steps above stopped a real rewrite.
+    BuildColumnDictionary();
+    GetColProperty(10049)->headingText = "改";
+    DestroyColumnDictionary();
+    EXPECT_NE(MarketTempFolder::ReadBytes(ColumnFile()), old);
 }
 
 TEST_F(ColumnDictionaryTest, RemovedAndReplacedRecordsStayAliveForOpenDescriptors)

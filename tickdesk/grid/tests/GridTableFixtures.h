@@ -12,6 +12,7 @@
 #include "GridLayoutFixtures.h"
 #include "GridTestFolder.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/grid/ZqGridTable.h"
@@ -57,26 +58,10 @@ inline void CaptureSend(const void* packet, int length, int channel)
     SentPackets().push_back({std::vector<uint8_t>(p, p + length), channel});
 }
 
-inline uint16_t U16At(const std::vector<uint8_t>& b, size_t at)
-{
-    uint16_t v = 0;
-    std::memcpy(&v, &b.at(at + 1) - 1, 2);
-    return v;
-}
-
-inline uint32_t U32At(const std::vector<uint8_t>& b, size_t at)
-{
-    uint32_t v = 0;
-    std::memcpy(&v, &b.at(at + 3) - 3, 4);
-    return v;
-}
-
-inline float F32At(const std::vector<uint8_t>& b, size_t at)
-{
-    float v = 0;
-    std::memcpy(&v, &b.at(at + 3) - 3, 4);
-    return v;
-}
+// The field at at; b.at() stops a test whose packet is too short.
+inline uint16_t U16At(const std::vector<uint8_t>& b, size_t at) { return ValueAt<uint16_t>(&b.at(at + 1) - 1, 0); }
+inline uint32_t U32At(const std::vector<uint8_t>& b, size_t at) { return ValueAt<uint32_t>(&b.at(at + 3) - 3, 0); }
+inline float F32At(const std::vector<uint8_t>& b, size_t at) { return ValueAt<float>(&b.at(at + 3) - 3, 0); }
 
 // A table in a window, with stocks to bind and the dispatcher's sends captured.
 class GridTableTest : public GridTestFolder {

@@ -146,6 +146,10 @@ TEST_F(RowFillerTest, FillerCases)
          [](QuoteRecordBuilder& r) { r.MarketFloat(20, 123456.0f); }, 10067, "+1234.56"},
         {"index bid is always empty", 0x1100, "1A0001", 1000, 2, 0, 0, 0,
          [](QuoteRecordBuilder& r) { r.Market(24, 5000); }, 10055, kNone},
+        {"index change above its close", 0x1100, "1A0001", 1000, 2, 3000000, 0, 0,
+         [](QuoteRecordBuilder& r) { r.Market(12, 3012340); }, 10050, "+12.34"},
+        {"index change in its second column", 0x1100, "1A0001", 1000, 2, 3000000, 0, 0,
+         [](QuoteRecordBuilder& r) { r.Market(12, 3012340); }, 10177, "+12.34"},
         {"0x6000 fields inside its part", 0x6100, "X2", 1000, 2, 0, 0, 0,
          [](QuoteRecordBuilder& r) { r.Market(12, 7000); }, 10049, "+7.00"},
     };

@@ -12,6 +12,7 @@
 #include "shared/market/Dates.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/MarketBlock.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntryImage.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tools/demodata/DemoMarket.h"
@@ -63,6 +64,19 @@ TEST(DemoMarket, OneSeedWritesIdenticalFiles)
     EXPECT_TRUE(a.count("FenshiDat\\4352.fen"));
     EXPECT_TRUE(a.count("FenshiDat\\4608.fen"));
     EXPECT_TRUE(a.count("data\\国内股票-上证证券\\TICK\\600000.tik"));
+    // Every stock record of the intraday files: the zero word, its own offset, its block.
+    for (const char* name : {"FenshiDat\\4352.fen", "FenshiDat\\4608.fen"}) {
+        const std::string& fen = a.at(name);
+        const int32_t count = ValueInside<int32_t>(fen.data(), fen.size(), 12);
+        ASSERT_GT(count, 0) << name;
+        for (int32_t i = 0; i < count; ++i) {
+            const size_t record = 16 + 318 * static_cast<size_t>(i) + 8;
+            ASSERT_TRUE(LiesInside(fen.size(), record, 16)) << name;
+            EXPECT_EQ(0, ValueAt<int32_t>(fen.data(), record)) << name << " " << i;
+            EXPECT_EQ(static_cast<int32_t>(record), ValueAt<int32_t>(fen.data(), record + 4)) << name << " " << i;
+            EXPECT_GT(ValueAt<int32_t>(fen.data(), record + 8), 0) << name << " " << i;
+        }
+    }
 }
 
 TEST(DemoMarket, BarsReadBackThroughTheStore)
