@@ -5,7 +5,7 @@
 #include <vector>
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/BarRecord.h"
 #include "shared/market/FileWriteAside.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <new>
 #include <vector>
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "datastore/ReceivedDataFiling.h"
 #include "datastore/ReceivedTables.h"
 #include "platform/classlib/WinThread.h"

@@ -1,6 +1,6 @@
 #include "datastore/ReceivedTables.h"
 #include <cstring>
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "platform/classlib/String.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FinanceFile.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "datastore/PacketBytes.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FinanceFile.h"
