@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
 the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
-skinned scroll bar's cells (resources/SkinScrollBar.bmp) and the dial-up dialogs' icons
+skinned scroll bar's cells (resources/SkinScrollBar.bmp), the list's tick boxes
+(resources/ListTicks.bmp) and the dial-up dialogs' icons
 (resources/dialup/*.ico).
 
 The output is the same byte for byte on every run. Run from the repository root:
@@ -270,8 +271,29 @@ def scroll_cells(x, y):
     return (0, 0, 0)
 
 
+# The list's tick boxes: two 16-pixel images on white (the transparent colour), an empty box and
+# a ticked one.
+TICK_BOX = (90, 96, 110)
+TICK_MARK = (200, 30, 30)
+
+
+def tick_boxes(x, y):
+    image, at = divmod(x, 16)
+    if not (2 <= at <= 13 and 2 <= y <= 13):
+        return (255, 255, 255)
+    if at in (2, 13) or y in (2, 13):
+        return TICK_BOX
+    if image == 1:
+        # A check mark: down from (4, 7) to (7, 10), then up to (11, 5), two pixels thick.
+        low = 7 + (at - 4) if at <= 7 else 10 - (at - 7) * 5 // 4
+        if 4 <= at <= 11 and low - 1 <= y <= low:
+            return TICK_MARK
+    return (250, 250, 250)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    write_bmp(os.path.join("resources", "ListTicks.bmp"), 32, 16, tick_boxes)
     write_bmp(os.path.join("resources", "SkinScrollBar.bmp"), 9 * SCROLL_CELL, SCROLL_CELL, scroll_cells)
     write_bmp(os.path.join(OUT, "toolbar_back.bmp"), 8, 55, strip)
     pictures = [

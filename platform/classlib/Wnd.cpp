@@ -667,6 +667,8 @@ HWND ReflectedChild(UINT message, LPARAM lParam)
     // A scroll bar control names itself in lParam (window scroll bars send 0).
     if (message == WM_HSCROLL || message == WM_VSCROLL)
         return reinterpret_cast<HWND>(lParam);
+    if (message == WM_NOTIFY && lParam != 0)
+        return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
     return NULL;
 }
 }  // namespace
