@@ -59,6 +59,9 @@ CRect CSkinScrollBar::SetSkinBitmap(HBITMAP hBitmap)
     CRect rc;
     if (m_hWnd == nullptr)
         return rc;
+    CRect client;
+    GetClientRect(&client);  // a bar already of the right size gets no WM_SIZE when moved
+    m_nLength = IsVertical() ? client.Height() : client.Width();
     GetWindowRect(&rc);
     if (CWnd* pParent = GetParent())
         pParent->ScreenToClient(&rc);
