@@ -239,7 +239,7 @@ void CVelListCtrlBase::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (m_nListType == 20) {
         HWND hGrand = GrandparentHandle();
-        SendPlain(hGrand, WM_KEYDOWN, nChar, reinterpret_cast<LPARAM>(CWnd::FromHandle(hGrand)));
+        SendAddress(hGrand, WM_KEYDOWN, nChar, reinterpret_cast<LPARAM>(CWnd::FromHandle(hGrand)));
         return;
     }
     if (IsTickKind(m_nListType)) {
