@@ -26,7 +26,7 @@ public:
         FillTicks();
         FillGrid();
         PlaceBars();
-        SetTimer(kNoticeTimer, 300);
+        SetTimer(kNoticeTimer, 1000);
         return result;
     }
 
@@ -34,9 +34,9 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent)
     {
         KillTimer(nIDEvent);
-        // Modeless, so the dialog and the notice show together; no section: shown every run.
+        // Over the dialog, as the page frame's one-time notices; no section: shown every run.
         MessageBoxDontAskAgain(m_hWnd, "切换到全屏状态后，按ESC键可以退出全屏。", "提示",
-                               MB_OK | MB_ICONEXCLAMATION | kMbDontShowAgain, 0, TRUE, nullptr);
+                               MB_OK | MB_ICONEXCLAMATION | kMbDontShowAgain, 0, FALSE, nullptr);
     }
     afx_msg void OnVScroll(UINT nCode, UINT nPos, CWnd* pBar) { Scroll(m_vert, nCode, nPos, pBar); }
     afx_msg void OnHScroll(UINT nCode, UINT nPos, CWnd* pBar) { Scroll(m_horz, nCode, nPos, pBar); }
