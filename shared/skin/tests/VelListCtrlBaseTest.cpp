@@ -314,6 +314,38 @@ TEST_F(ListTest, BeforeItsWindowOnlyTheKindIsKept)
     EXPECT_EQ(nullptr, list.m_hWnd);
 }
 
+// Kind 8 dragged out of the list: "Compile Drag Data" while moving outside (wParam 0) and on
+// release (1), each with the cursor point; a drag that ends inside says nothing.
+TEST_F(ListTest, KindEightTellsADragOutsideTheList)
+{
+    grand.ShowWindow(SW_SHOWNA);
+    CVelListCtrlBase list;
+    Make(list, 8);
+    CRect window;
+    list.GetWindowRect(&window);
+    auto drag = [&](CPoint screenEnd) {
+        log.clear();
+        ::SetCursorPos(screenEnd.x, screenEnd.y);
+        CPoint client = screenEnd;
+        list.ScreenToClient(&client);
+        list.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        list.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+        EXPECT_EQ(0, list.TrackDrag(CPoint(10, 10)));
+        EXPECT_NE(list.m_hWnd, ::GetCapture());
+    };
+    drag(CPoint(window.right + 40, window.top + 20));
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ(0u, log[0].wParam);
+    EXPECT_EQ(1u, log[1].wParam);
+    for (const Got& g : log) {
+        EXPECT_EQ(CVelListCtrlBase::DragDataMessage(), g.message);
+        EXPECT_EQ(parent.m_hWnd, g.to);
+    }
+    drag(CPoint(window.left + 30, window.top + 30));
+    EXPECT_TRUE(log.empty());
+    list.DestroyWindow();
+}
+
 // "Compile Drag Data" that no sender of this process entered: the receiver reads nothing.
 TEST_F(ListTest, DragDataFromAnotherProcessChangesNothing)
 {
