@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
-the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, and
-the dial-up dialogs' icons (resources/dialup/*.ico).
+the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
+skinned scroll bar's cells (resources/SkinScrollBar.bmp), the list's tick boxes
+(resources/ListTicks.bmp) and the dial-up dialogs' icons
+(resources/dialup/*.ico).
 
 The output is the same byte for byte on every run. Run from the repository root:
     python3 tools/make_skin_images.py
@@ -213,8 +215,86 @@ def minimise_glyph(x, y):
     return 7 <= x <= 17 and y in (13, 14)
 
 
+# The scroll bar skin: nine 13-pixel cells in a row (normal images only): vertical first arrow,
+# last arrow, thumb and track, then the same four for a horizontal bar, and one unused cell.
+SCROLL_CELL = 13
+SCROLL_FACE = (70, 78, 92)
+SCROLL_EDGE = (120, 130, 148)
+SCROLL_GLYPH = (220, 226, 236)
+SCROLL_TRACK = (28, 30, 36)
+SCROLL_TRACK_LINE = (44, 48, 56)
+
+
+def scroll_arrow(along, across, towards_start):
+    """An arrow cell: a framed face with a triangle pointing to the bar's start or end."""
+    last = SCROLL_CELL - 1
+    if along in (0, last) or across in (0, last):
+        return SCROLL_EDGE
+    tip = 4 if towards_start else 8
+    depth = along - tip if towards_start else tip - along
+    if 0 <= depth <= 3 and abs(across - 6) <= depth:
+        return SCROLL_GLYPH
+    return SCROLL_FACE
+
+
+def scroll_thumb(along, across):
+    """The thumb: rounded 3-pixel caps at both ends, a middle that tiles along the bar."""
+    last = SCROLL_CELL - 1
+    if across in (0, last):
+        return SCROLL_TRACK
+    cap = min(along, last - along)
+    if cap == 0 and across in (1, last - 1):
+        return SCROLL_TRACK
+    if cap == 0 or across in (1, last - 1):
+        return SCROLL_EDGE
+    shade = 16 - 3 * abs(across - 6)
+    return tuple(min(255, c + shade) for c in SCROLL_FACE)
+
+
+def scroll_track(along, across):
+    return SCROLL_TRACK_LINE if across == SCROLL_CELL // 2 else SCROLL_TRACK
+
+
+def scroll_cells(x, y):
+    cell, at = divmod(x, SCROLL_CELL)
+    vertical = cell < 4
+    along, across = (y, at) if vertical else (at, y)
+    kind = cell % 4 if cell < 8 else None
+    if kind == 0:
+        return scroll_arrow(along, across, True)
+    if kind == 1:
+        return scroll_arrow(along, across, False)
+    if kind == 2:
+        return scroll_thumb(along, across)
+    if kind == 3:
+        return scroll_track(along, across)
+    return (0, 0, 0)
+
+
+# The list's tick boxes: two 16-pixel images on white (the transparent colour), an empty box and
+# a ticked one.
+TICK_BOX = (90, 96, 110)
+TICK_MARK = (200, 30, 30)
+
+
+def tick_boxes(x, y):
+    image, at = divmod(x, 16)
+    if not (2 <= at <= 13 and 2 <= y <= 13):
+        return (255, 255, 255)
+    if at in (2, 13) or y in (2, 13):
+        return TICK_BOX
+    if image == 1:
+        # A check mark: down from (4, 7) to (7, 10), then up to (11, 5), two pixels thick.
+        low = 7 + (at - 4) if at <= 7 else 10 - (at - 7) * 5 // 4
+        if 4 <= at <= 11 and low - 1 <= y <= low:
+            return TICK_MARK
+    return (250, 250, 250)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    write_bmp(os.path.join("resources", "ListTicks.bmp"), 32, 16, tick_boxes)
+    write_bmp(os.path.join("resources", "SkinScrollBar.bmp"), 9 * SCROLL_CELL, SCROLL_CELL, scroll_cells)
     write_bmp(os.path.join(OUT, "toolbar_back.bmp"), 8, 55, strip)
     pictures = [
         ("关闭", close_glyph, (150, 52, 46), (214, 72, 60)),

@@ -92,3 +92,37 @@ HIMAGELIST CListCtrl::SetImageList(CImageList* pImageList, int nImageList)
     return reinterpret_cast<HIMAGELIST>(
         ::SendMessageA(m_hWnd, LVM_SETIMAGELIST, nImageList, reinterpret_cast<LPARAM>(list)));
 }
+
+int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int nWidth)
+{
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT | LVCF_FMT | (nWidth >= 0 ? LVCF_WIDTH : 0);
+    column.fmt = nFormat;
+    column.cx = nWidth;
+    column.pszText = const_cast<LPSTR>(lpszColumnHeading != nullptr ? lpszColumnHeading : "");
+    return static_cast<int>(::SendMessageA(m_hWnd, LVM_INSERTCOLUMNA, nCol, reinterpret_cast<LPARAM>(&column)));
+}
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
+{
+    LVITEMA item = {};
+    item.state = nState;
+    item.stateMask = nMask;
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETITEMSTATE, nItem, reinterpret_cast<LPARAM>(&item)));
+}
+
+BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
+{
+    lpRect->left = static_cast<LONG>(nCode);
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_GETITEMRECT, nItem, reinterpret_cast<LPARAM>(lpRect)));
+}
+
+int CListCtrl::HitTest(POINT pt, UINT* pFlags) const
+{
+    LVHITTESTINFO info = {};
+    info.pt = pt;
+    const int item = static_cast<int>(::SendMessageA(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+    if (pFlags != nullptr)
+        *pFlags = info.flags;
+    return item;
+}

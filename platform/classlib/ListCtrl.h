@@ -30,4 +30,39 @@ public:
     // nImageList: LVSIL_NORMAL, LVSIL_SMALL or LVSIL_STATE. The previous list's handle.
     // Without LVS_SHAREIMAGELISTS the control destroys the list when it is destroyed.
     HIMAGELIST SetImageList(CImageList* pImageList, int nImageList);
+    HIMAGELIST GetImageList(int nImageList) const
+    {
+        return reinterpret_cast<HIMAGELIST>(::SendMessageA(m_hWnd, LVM_GETIMAGELIST, nImageList, 0));
+    }
+
+    // The whole extended style is replaced.
+    DWORD SetExtendedStyle(DWORD dwNewStyle)
+    {
+        return static_cast<DWORD>(::SendMessageA(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, dwNewStyle));
+    }
+    DWORD GetExtendedStyle() const
+    {
+        return static_cast<DWORD>(::SendMessageA(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    }
+    int InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
+    int GetColumnWidth(int nCol) const
+    {
+        return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, nCol, 0));
+    }
+    int GetSelectionMark() const { return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0)); }
+    int SetSelectionMark(int nIndex) { return static_cast<int>(::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, nIndex)); }
+    int GetHotItem() const { return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETHOTITEM, 0, 0)); }
+    UINT GetItemState(int nItem, UINT nMask) const
+    {
+        return static_cast<UINT>(::SendMessageA(m_hWnd, LVM_GETITEMSTATE, nItem, nMask));
+    }
+    BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+    // nCode: LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS.
+    BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
+    // The item at a client point, or -1; *pFlags gets the LVHT_* place.
+    int HitTest(POINT pt, UINT* pFlags = nullptr) const;
+    COLORREF GetBkColor() const { return static_cast<COLORREF>(::SendMessageA(m_hWnd, LVM_GETBKCOLOR, 0, 0)); }
+    BOOL SetBkColor(COLORREF cr) { return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETBKCOLOR, 0, cr)); }
+    COLORREF GetTextColor() const { return static_cast<COLORREF>(::SendMessageA(m_hWnd, LVM_GETTEXTCOLOR, 0, 0)); }
+    HWND GetHeaderHandle() const { return reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0)); }
 };

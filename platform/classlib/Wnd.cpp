@@ -664,6 +664,11 @@ HWND ReflectedChild(UINT message, LPARAM lParam)
         return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
         return reinterpret_cast<HWND>(lParam);
+    // A scroll bar control names itself in lParam (window scroll bars send 0).
+    if (message == WM_HSCROLL || message == WM_VSCROLL)
+        return reinterpret_cast<HWND>(lParam);
+    if (message == WM_NOTIFY && lParam != 0)
+        return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
     return NULL;
 }
 }  // namespace

@@ -124,8 +124,9 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
-    // --- Reflection: WM_DRAWITEM and WM_CTLCOLOR* that a parent receives are first offered
-    // to the control's own permanent object; TRUE (with *pResult) ends the parent's handling.
+    // --- Reflection: WM_DRAWITEM, WM_CTLCOLOR*, WM_NOTIFY and a control's WM_HSCROLL/WM_VSCROLL
+    // that a parent receives are first offered to the control's own permanent object; TRUE
+    // (with *pResult) ends the parent's handling.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // --- end reflection
     // Called after the window is gone (WM_NCDESTROY); a heap object may delete itself here.

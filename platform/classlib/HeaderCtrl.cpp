@@ -1,0 +1,3 @@
+#include "platform/classlib/HeaderCtrl.h"
+
+IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
