@@ -1,4 +1,3 @@
-#define _CRT_RAND_S
 #include "formula/engine/PasswordHash.h"
 #include <cstdlib>
 #include <cstring>
