@@ -143,21 +143,45 @@ UINT CMenuDropDown::Track(HWND hOwner, CPoint topLeft, Move* pMove)
         ::SendMessageA(hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m_hMenu), 0);
     ReadItems();
     const CSize client = Layout();
-    RECT frame = {0, 0, client.cx, client.cy};
-    ::AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    // Kept on the screen that holds the point.
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    int x = topLeft.x, y = topLeft.y;
-    if (::GetMonitorInfoA(::MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& area = monitor.rcWork;
-        x = std::max<int>(area.left, std::min<int>(x, area.right - width));
-        y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+    // Inside the owner's top-level window it is a child of that window, drawn with it: a
+    // late top-level window over another one stays black under Wine's desktop on the
+    // virtual display. The bars and the MDI client beside it clip their siblings.
+    HWND root = hOwner != NULL ? ::GetAncestor(hOwner, GA_ROOT) : NULL;
+    RECT area = {};
+    if (root != NULL) {
+        ::GetClientRect(root, &area);
+        ::MapWindowPoints(root, NULL, reinterpret_cast<POINT*>(&area), 2);
     }
-    m_hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ClassName(), "", WS_POPUP | WS_BORDER, x, y, width,
-                               height, hOwner, NULL, ::GetModuleHandleA(nullptr), this);
+    const DWORD childStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
+    RECT childFrame = {0, 0, client.cx, client.cy};
+    ::AdjustWindowRectEx(&childFrame, childStyle, FALSE, 0);
+    const int childWidth = childFrame.right - childFrame.left;
+    const int childHeight = childFrame.bottom - childFrame.top;
+    if (root != NULL && childWidth <= area.right - area.left && childHeight <= area.bottom - area.top) {
+        const int x = std::max<int>(area.left, std::min<int>(topLeft.x, area.right - childWidth)) - area.left;
+        const int y = std::max<int>(area.top, std::min<int>(topLeft.y, area.bottom - childHeight)) - area.top;
+        m_hWnd = ::CreateWindowExA(0, ClassName(), "", childStyle, x, y, childWidth, childHeight, root, NULL,
+                                   ::GetModuleHandleA(nullptr), this);
+        if (m_hWnd != NULL)
+            ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (m_hWnd == NULL) {
+        RECT frame = {0, 0, client.cx, client.cy};
+        ::AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+        const int width = frame.right - frame.left;
+        const int height = frame.bottom - frame.top;
+        // Kept on the screen that holds the point.
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        int x = topLeft.x, y = topLeft.y;
+        if (::GetMonitorInfoA(::MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+            y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+        }
+        m_hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ClassName(), "", WS_POPUP | WS_BORDER, x, y,
+                                   width, height, hOwner, NULL, ::GetModuleHandleA(nullptr), this);
+    }
     if (m_hWnd == NULL)
         return 0;
     m_pOuter = t_pCurrent;

@@ -308,6 +308,7 @@ protected:
         host.layout.EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(host.layout.DockBar(&bar, kBarSideTop, kDockBarTopId));
         bar.ShowWindow(SW_SHOW);
+        host.ShowWindow(SW_SHOWNA);  // the drop-down shows inside its window
     }
     void TearDown() override
     {
