@@ -70,10 +70,7 @@ protected:
     void SetUp() override
     {
         CloseConnectProgressWindow();
-        ForEachMarket([this](MarketType word, MarketInfo*) {
-            marketsBefore.push_back(word);
-            return true;
-        });
+        marketsBefore = loopback::MarketWords();
         SetDataInitPollInterval(10);
         for (JobFrame*& frame : frames) {
             frame = new JobFrame;
@@ -88,14 +85,7 @@ protected:
             if (frame != nullptr)
                 frame->DestroyWindow();
         SetDataInitPollInterval(1000);
-        std::vector<MarketType> added;
-        ForEachMarket([&](MarketType word, MarketInfo*) {
-            if (std::find(marketsBefore.begin(), marketsBefore.end(), word) == marketsBefore.end())
-                added.push_back(word);
-            return true;
-        });
-        for (MarketType word : added)
-            RemoveMarketInfo(word);
+        loopback::RemoveMarketsAddedSince(marketsBefore);
         CommThreadData* quotes = nullptr;
         if (GetCommDataManager().GetCommConnection(kChannelQuotes, &quotes) != nullptr && quotes != nullptr)
             quotes->SetServedKinds(0);

@@ -36,6 +36,25 @@ inline uint16_t U16(const uint8_t* p)
     return v;
 }
 
+// The words of the markets in the tables now.
+inline std::vector<MarketType> MarketWords()
+{
+    std::vector<MarketType> words;
+    ForEachMarket([&](MarketType word, MarketInfo*) {
+        words.push_back(word);
+        return true;
+    });
+    return words;
+}
+
+// Removes the markets that are not among those words.
+inline void RemoveMarketsAddedSince(const std::vector<MarketType>& before)
+{
+    for (MarketType word : MarketWords())
+        if (std::find(before.begin(), before.end(), word) == before.end())
+            RemoveMarketInfo(word);
+}
+
 class QuoteServer {
 public:
     explicit QuoteServer(uint16_t flags) : flags_(flags) {}
@@ -187,10 +206,7 @@ protected:
         }
         savedRecord = GetCommSettingsRecord();
         ResetLoginReplyValues();
-        ForEachMarket([this](MarketType word, MarketInfo*) {
-            marketsBefore.push_back(word);
-            return true;
-        });
+        marketsBefore = MarketWords();
         SetDataInitPollInterval(10);
         CommDataManager& manager = GetCommDataManager();
         manager.CloseAllChannels();
@@ -230,14 +246,7 @@ protected:
         EXPECT_EQ(CommLibrary::Module(), nullptr) << "the last channel released the library";
         SetDataInitPollInterval(1000);
         // The markets the reply brought go again: the other tests count markets.
-        std::vector<MarketType> added;
-        ForEachMarket([&](MarketType word, MarketInfo*) {
-            if (std::find(marketsBefore.begin(), marketsBefore.end(), word) == marketsBefore.end())
-                added.push_back(word);
-            return true;
-        });
-        for (MarketType word : added)
-            RemoveMarketInfo(word);
+        RemoveMarketsAddedSince(marketsBefore);
         CommLibrary::SetLibraryFolder(World().folder->Path().c_str());
         if (hadCommIni) {
             ::CopyFileA(savedCommIni, commIni, FALSE);
