@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-pkgs=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64 xvfb xauth x11-apps imagemagick
+pkgs=(g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64 xvfb xauth x11-apps imagemagick xdotool
       locales fonts-wqy-zenhei cmake googletest libz-mingw-w64-dev ccache)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -5,6 +5,9 @@
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
+#   ZQ_SHOT_CLICK=X,Y     (without a display) after the screenshot, clicks that point of the
+#                         desktop window (88,14 opens the menu 分析) and writes
+#                         build/run/screenshot-click.png a moment later.
 set -euo pipefail
 quoteserver=0
 if [ "${1:-}" = "--quoteserver" ]; then quoteserver=1; shift; fi
@@ -59,3 +62,11 @@ xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
 convert "$build/screenshot.xwd" "$build/screenshot.png"
 rm -f "$build/screenshot.xwd"
 echo "screenshot: $build/screenshot.png"
+if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
+  xdotool mousemove --sync "${ZQ_SHOT_CLICK%,*}" "${ZQ_SHOT_CLICK#*,}" click 1
+  sleep 2
+  xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
+  convert "$build/screenshot.xwd" -crop 1024x768+0+0 +repage "$build/screenshot-click.png"
+  rm -f "$build/screenshot.xwd"
+  echo "screenshot: $build/screenshot-click.png"
+fi

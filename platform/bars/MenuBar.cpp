@@ -1,6 +1,7 @@
 #include "platform/bars/MenuBar.h"
 #include <cctype>
 #include "platform/bars/DockLayout.h"
+#include "platform/bars/MenuDropDown.h"
 
 IMPLEMENT_DYNAMIC(CMenuBar, CControlBar)
 
@@ -130,14 +131,36 @@ UINT CMenuBar::TrackButton(int index)
             m_pOwnerFrame->SendMessage(WM_COMMAND, id, 0);
         return id == static_cast<UINT>(-1) ? 0 : id;
     }
-    CRect rc = GetButtonRect(index);
-    ClientToScreen(&rc);
-    const UINT id = static_cast<UINT>(::TrackPopupMenuEx(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON |
-                                                                     TPM_RETURNCMD,
-                                                         rc.left, rc.bottom, m_pOwnerFrame->m_hWnd, NULL));
+    UINT id = 0;
+    for (;;) {
+        CRect rc = GetButtonRect(index);
+        ClientToScreen(&rc);
+        CMenuDropDown dropDown(hPopup, m_hFont);
+        CMenuDropDown::Move move = CMenuDropDown::kStay;
+        id = dropDown.Track(m_pOwnerFrame->m_hWnd, CPoint(rc.left, rc.bottom), &move);
+        if (id != 0 || move == CMenuDropDown::kStay)
+            break;
+        // Left or Right: the neighbouring button that has a menu.
+        const int next = NeighbourWithMenu(index, move);
+        if (next < 0)
+            break;
+        index = next;
+        hPopup = ::GetSubMenu(m_hMenu, index);
+    }
     if (id != 0)
         m_pOwnerFrame->SendMessage(WM_COMMAND, id, 0);
     return id;
+}
+
+int CMenuBar::NeighbourWithMenu(int index, int direction) const
+{
+    const int count = GetButtonCount();
+    for (int n = 1; n < count; ++n) {
+        const int candidate = ((index + direction * n) % count + count) % count;
+        if (::GetSubMenu(m_hMenu, candidate) != NULL)
+            return candidate;
+    }
+    return -1;
 }
 
 BOOL CMenuBar::TranslateMainFrameMessage(MSG* pMsg)

@@ -1,7 +1,7 @@
 // CMenuBar: the frame's menu shown as a bar of buttons, one per top-level item of the menu;
-// a click (or Alt with the item's mnemonic) opens that item's pop-up under its button, and the
-// chosen command goes to the frame. Four hooks let the owner paint the bar's background and
-// its button strip and see the mouse first.
+// a click (or Alt with the item's mnemonic) opens that item's pop-up under its button (drawn
+// by the bar, see CMenuDropDown), and the chosen command goes to the frame. Four hooks let
+// the owner paint the bar's background and its button strip and see the mouse first.
 #pragma once
 #include <functional>
 #include <vector>
@@ -42,8 +42,9 @@ public:
     CRect GetButtonRect(int index) const;
     // The button under a client point, or -1.
     int HitTest(CPoint point) const;
-    // Opens button index's pop-up (a command item is sent to the frame at once); the command
-    // chosen, or 0.
+    // Opens button index's pop-up in the bar's own drop-down (a command item is sent to the
+    // frame at once); Left and Right move to the neighbouring menus. The command chosen, sent
+    // to the frame, or 0.
     UINT TrackButton(int index);
 
     // The frame's message translation: Alt with a button's mnemonic opens that button.
@@ -69,6 +70,8 @@ private:
         char mnemonic;  // upper-case letter after '&', or 0
     };
     void RebuildButtons();
+    // The nearest button in the direction (-1, 1) that opens a menu, wrapping; -1 for none.
+    int NeighbourWithMenu(int index, int direction) const;
     int TextHeight() const;
 
     Hooks m_hooks;

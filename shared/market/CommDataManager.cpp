@@ -243,13 +243,27 @@ int CommDataManager::GetActiveChannels(uint16_t* pending)
     return active;
 }
 
+namespace {
+// What the channel's connect would read: a channel without a current site never connects.
+bool HasSiteToConnect(CommConnection* c, uint16_t channel)
+{
+    ConnectInfo scratch = c->Info();
+    CommSiteSettings settings;
+    const bool has = settings.LoadCurrentSite(&scratch, channel, nullptr, CommDataManager::CommIniPath()) != 0;
+    SecureZeroMemory(&scratch, sizeof scratch);
+    return has;
+}
+}  // namespace
+
 uint16_t CommDataManager::TakeUnstartedChannel()
 {
     for (CommThreadData* data : Channels()) {
         CommConnection* c = data->Connection();
         if (c && !c->HasSession() && data->AwaitingStart()) {
             data->SetAwaitingStart(false);
-            return data->Channel();
+            // A channel with no site to connect to waits for nothing.
+            if (HasSiteToConnect(c, data->Channel()))
+                return data->Channel();
         }
     }
     return kAllChannels;

@@ -50,6 +50,8 @@ public:
     CommConnection* FindChannelByHandle(uint32_t handle, uint16_t* channel = nullptr, CommThreadData** data = nullptr);
     CommConnection* GetLiveConnection(uint16_t channel, CommThreadData** data = nullptr);
     int GetActiveChannels(uint16_t* pending = nullptr);
+    // The first channel still waiting for its first connection (its mark cleared), or
+    // kAllChannels; a channel with no site to connect to clears its mark and waits for nothing.
     uint16_t TakeUnstartedChannel();
     int IsFirstAttempt(uint16_t channel);
     int IsFirstAttemptByHandle(uint32_t handle);

@@ -17,9 +17,11 @@ struct ItemRelease {
 using ItemPtr = std::unique_ptr<InitPacketItem, ItemRelease>;
 
 // An answer built by the worker and waiting for its owner's thread.
+// An invalid answer is handed over too: it changes no table, but its owner gets its job back.
 struct PendingApply {
     WPARAM number = 0;
     HWND owner = nullptr;
+    uint32_t tag = 0;
     bool taken = false;  // the owner's thread applies it
     BuiltInitAnswer answer;
 };
@@ -29,7 +31,7 @@ public:
     void Start(InitPacketItem* item);
     void Stop();
     bool IsRunning();
-    int HandleApply(WPARAM number);
+    int HandleApply(WPARAM number, HWND receiver, uint32_t* tag);
 
     void SetInterval(DWORD milliseconds) { m_interval = milliseconds; }
     void SetStartHook(std::function<bool()> hook)
@@ -54,7 +56,7 @@ private:
     bool Pause(std::chrono::milliseconds pause);
     ItemPtr TakeItem();
     void Handle(ItemPtr item);
-    void HandOver(HWND owner, BuiltInitAnswer answer);
+    void HandOver(HWND owner, uint32_t tag, BuiltInitAnswer answer);
 
     std::mutex m_lock;  // queue, pending answer, hooks, state
     std::condition_variable m_wake;
@@ -161,24 +163,34 @@ void DataInitWorker::Run(std::promise<void>* running)
 
 void DataInitWorker::Handle(ItemPtr item)
 {
-    if (!item->answer || item->length <= 20 || !item->owner)
+    if (!item->owner)
         return;
     item->state = kInitPacketApplying;
-    BuiltInitAnswer answer = BuildInitAnswer(item->answer, static_cast<size_t>(item->length));
-    if (!answer.valid) {
-        LogInvalidInitAnswer();
-        return;
+    // Whatever the answer holds, its owner gets the item back: an invalid one only changes
+    // no table.
+    BuiltInitAnswer answer;
+    if (item->answer && item->length > 20) {
+        bool failed = false;
+        try {
+            answer = BuildInitAnswer(item->answer, static_cast<size_t>(item->length));
+        } catch (...) {
+            answer = BuiltInitAnswer();
+            failed = true;
+        }
+        if (!failed && !answer.valid)
+            LogInvalidInitAnswer();
     }
-    HandOver(item->owner, std::move(answer));
+    HandOver(item->owner, item->tag, std::move(answer));
     item->state = kInitPacketDone;
 }
 
 // Posts the built answer to the owner's thread and waits until it has been applied, the
 // owner is gone or the worker stops; an answer not taken by then is released here.
-void DataInitWorker::HandOver(HWND owner, BuiltInitAnswer answer)
+void DataInitWorker::HandOver(HWND owner, uint32_t tag, BuiltInitAnswer answer)
 {
     auto pending = std::make_shared<PendingApply>();
     pending->owner = owner;
+    pending->tag = tag;
     pending->answer = std::move(answer);
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -196,7 +208,7 @@ void DataInitWorker::HandOver(HWND owner, BuiltInitAnswer answer)
         m_pending.reset();
 }
 
-int DataInitWorker::HandleApply(WPARAM number)
+int DataInitWorker::HandleApply(WPARAM number, HWND receiver, uint32_t* tag)
 {
     std::shared_ptr<PendingApply> pending;
     std::function<void(MarketInfo*, int)> codeIndex;
@@ -204,6 +216,7 @@ int DataInitWorker::HandleApply(WPARAM number)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_pending || m_pending->number != number || m_pending->taken ||
+            (receiver != NULL && receiver != m_pending->owner) ||
             ::GetWindowThreadProcessId(m_pending->owner, nullptr) != ::GetCurrentThreadId())
             return 0;
         pending = m_pending;
@@ -211,6 +224,8 @@ int DataInitWorker::HandleApply(WPARAM number)
         codeIndex = m_codeIndex;
         keyboard = m_keyboard;
     }
+    if (tag != nullptr)
+        *tag = pending->tag;
     ApplyInitAnswer(pending->answer, codeIndex, keyboard);
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -243,9 +258,9 @@ UINT DataInitApplyMessage()
     return message;
 }
 
-int HandleDataInitApply(WPARAM wParam)
+int HandleDataInitApply(WPARAM wParam, HWND receiver, uint32_t* tag)
 {
-    return Worker().HandleApply(wParam);
+    return Worker().HandleApply(wParam, receiver, tag);
 }
 
 void SetMarketCodeIndexBuilder(std::function<void(MarketInfo*, int)> builder)

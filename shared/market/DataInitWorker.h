@@ -7,6 +7,7 @@
 // The owner window must pass the message DataInitApplyMessage() to HandleDataInitApply.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <functional>
 #include "shared/market/InitPacketItem.h"
 
@@ -21,11 +22,13 @@ void StartDataInitThread(InitPacketItem* item);
 void StopDataInitThread();
 bool IsDataInitThreadRunning();
 
-// The registered message the worker posts to an owner (wParam: the answer's number).
+// The registered message the worker posts to an owner (wParam: the answer's number). Every
+// item with an owner ends in one, also an invalid answer, which changes no table.
 UINT DataInitApplyMessage();
 // Applies the worker's built answer of that number when called on the thread of its owner
-// window; 1 when applied, 0 for anything else (a stale or foreign message).
-int HandleDataInitApply(WPARAM wParam);
+// window (and, with a receiver given, when that window is the owner); 1 when applied, with
+// the item's tag in *tag, 0 for anything else (a stale or foreign message).
+int HandleDataInitApply(WPARAM wParam, HWND receiver = NULL, uint32_t* tag = nullptr);
 
 // Hooks of the layers above: the local data store's code-index builder (given the market
 // and 1; it checks the minute-index file itself) and the page frame's keyboard-list

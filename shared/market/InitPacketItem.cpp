@@ -1,9 +1,11 @@
 #include "shared/market/InitPacketItem.h"
 #include <cstring>
 
-InitPacketItem* NewInitPacketItem(uint32_t session, int serverKind, HWND owner, const void* answer, int length)
+InitPacketItem* NewInitPacketItem(uint32_t session, int serverKind, HWND owner, const void* answer, int length,
+                                  uint32_t tag)
 {
     auto* item = new InitPacketItem;
+    item->tag = tag;
     item->session = session;
     item->serverKind = serverKind;
     item->owner = owner;

@@ -21,10 +21,12 @@ struct InitPacketItem {
     int32_t length = 0;           // bytes of the copy
     HWND owner = nullptr;         // the page frame window that received it; the apply runs on its thread
     uint8_t* answer = nullptr;    // the item's own copy (new[])
+    uint32_t tag = 0;             // the owner's mark of its job, handed back when the item is done
 };
 
 // An item holding its own copy of length bytes of answer (none for a null answer or a
 // length below 1).
-InitPacketItem* NewInitPacketItem(uint32_t session, int serverKind, HWND owner, const void* answer, int length);
+InitPacketItem* NewInitPacketItem(uint32_t session, int serverKind, HWND owner, const void* answer, int length,
+                                  uint32_t tag = 0);
 // Releases the copy and the item; nothing for null.
 void FreeInitPacketItem(InitPacketItem* item);

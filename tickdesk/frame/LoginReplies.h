@@ -24,7 +24,8 @@ struct MarketInitJob {
     CommNotify record = {};          // the reply's notice (its data pointer is not kept valid)
     bool quotes = false;             // the reply's server kind is 258
     bool hasData = false;            // initialisation data follows the reply
-    bool returned = false;           // the worker applied it; the frame has it back
+    bool returned = false;           // the worker is done with it; the frame has it back
+    uint32_t tag = 0;                // names the job to the worker, unique in its frame
 };
 
 // Sub-commands of "VEL_GET_VELMAIN" (added to the message's own number).

@@ -13,6 +13,7 @@
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/grid/LiveRequesters.h"
 #include "tickdesk/pages/PageFile.h"
 #include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
@@ -105,12 +106,14 @@ CZqChildFrame::CZqChildFrame()
       m_pFocusView(nullptr),
       m_dwFrameFlags(0),
       m_nLoadedPage(0),
-      m_nLoadedView(0)
+      m_nLoadedView(0),
+      m_requesterId(AddLiveRequester(this))
 {
 }
 
 CZqChildFrame::~CZqChildFrame()
 {
+    RemoveLiveRequester(m_requesterId);
     for (MarketInitJob* job : m_initJobs)
         delete job;
     m_initJobs.clear();

@@ -44,6 +44,8 @@ public:
     // Copies the definition (before the window is made) and takes the page name from it.
     virtual void SetPageDefinition(const PageDefinition& definition);
     const PageDefinition& GetPageDefinition() const { return m_pageDefinition; }
+    // The requester value of the frame's own requests (its id among the live requesters).
+    uint32_t GetRequesterId() const { return m_requesterId; }
 
     // The split frames keep several views, each of which receives every answer.
     virtual BOOL IsSplitFrame() const;
@@ -102,7 +104,7 @@ public:
     // OnInitJobDone once the worker has applied the reply's markets.
     virtual void StartMarketInitWorker(MarketInitJob* pJob);
     // The worker's completion: confirms the channel and asks for the served kinds' batches.
-    void OnInitJobDone(MarketInitJob* pJob);
+    virtual void OnInitJobDone(MarketInitJob* pJob);
     // Builds and sends the initialisation batch of one server kind (mode 2: everything anew).
     virtual int SendInitRequests(int nMode, int nServerKind);
     // Fills the batch (the caller owns the packets); the number of requests in it.
@@ -230,6 +232,8 @@ protected:
     int m_nLoadedView;
     std::vector<std::pair<CWnd*, HWND>> m_answerViews;
     std::deque<MarketInitJob*> m_initJobs;  // handed to the worker, in hand-over order
+    uint32_t m_lastInitJobTag = 0;
+    uint32_t m_requesterId;
 
     DECLARE_MESSAGE_MAP()
 };

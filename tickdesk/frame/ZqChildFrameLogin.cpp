@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
@@ -34,6 +35,7 @@ constexpr uint16_t kFlagHongKongDelayed = 0x80;
 constexpr uint16_t kAccountNoticeType = 0x0103;
 constexpr int kSmallRequestLength = 28;
 constexpr int kMessageAt = 24;
+constexpr uint32_t kInitBatchDispatchFlags = 0x1001;  // at once; the local data store gets it too
 
 uint16_t g_quotesServerFlags = 0;
 int32_t g_hongKongDelay = 0;
@@ -226,23 +228,29 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
 
 void CZqChildFrame::StartMarketInitWorker(MarketInitJob* pJob)
 {
+    do {
+        pJob->tag = ++m_lastInitJobTag;
+    } while (pJob->tag == 0);
     m_initJobs.push_back(pJob);
     // The item takes its own copy of the reply.
     InitPacketItem* item = NewInitPacketItem(pJob->record.session, pJob->record.serverKind, m_hWnd, pJob->packet.data(),
-                                             static_cast<int>(pJob->packet.size()));
+                                             static_cast<int>(pJob->packet.size()), pJob->tag);
     StartDataInitThread(item);
 }
 
+// The worker is done with one item, applied or not: its own job comes back, once.
 LRESULT CZqChildFrame::OnDataInitApply(WPARAM wParam, LPARAM)
 {
-    if (HandleDataInitApply(wParam) == 0)
+    uint32_t tag = 0;
+    if (HandleDataInitApply(wParam, m_hWnd, &tag) == 0)
         return 0;
-    auto next = std::find_if(m_initJobs.begin(), m_initJobs.end(), [](MarketInitJob* j) { return !j->returned; });
-    if (next == m_initJobs.end())
+    auto job = std::find_if(m_initJobs.begin(), m_initJobs.end(),
+                            [tag](MarketInitJob* j) { return j->tag == tag && !j->returned; });
+    if (job == m_initJobs.end())
         return 0;
-    (*next)->returned = true;
+    (*job)->returned = true;
     ::PostMessageA(m_hWnd, GetServiceMessage(), GetServiceMessage() + kInitJobDoneSubCommand,
-                   reinterpret_cast<LPARAM>(*next));
+                   reinterpret_cast<LPARAM>(*job));
     return 1;
 }
 
@@ -309,11 +317,10 @@ int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)
     std::vector<uint16_t> lengths;
     int outLength = 0;
     const int count = BuildLoginRequests(sequence, &outLength, requests, lengths, nMode, nServerKind);
-    for (size_t i = 0; i < requests.size(); ++i) {
-        int target = GetPacketChannel(requests[i], lengths[i]);
-        if (target <= 0)
-            target = channel;
-        SendRequestToServer(requests[i], lengths[i], 0, target);
+    if (count > 0) {
+        // Every packet of the batch carries its kind's channel bits.
+        const std::vector<int> sizes(lengths.begin(), lengths.end());
+        DispatchDataRequests(sequence, requests, sizes, {}, kInitBatchDispatchFlags);
     }
     for (uint8_t* packet : requests)
         delete[] packet;
@@ -329,8 +336,7 @@ int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::ve
         return static_cast<int>(requests.size());
     Batch batch(requests, lengths, nServerKind);
     int length = 0;
-    auto init = BuildInitRequest(sequence, &length, nMode, nServerKind,
-                                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+    auto init = BuildInitRequest(sequence, &length, nMode, nServerKind, m_requesterId);
     batch.Add(init.release(), length);
     const bool mainServer = IsMainServer(nServerKind, kAnyPosition);
     if (mainServer) {

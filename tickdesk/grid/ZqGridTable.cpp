@@ -1,29 +1,14 @@
 // The report table's life, its window messages and its timers.
 #include "tickdesk/grid/ZqGridTable.h"
-#include <unordered_map>
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/grid/LiveRequesters.h"
 
 namespace {
 constexpr int kColumnIndexBuckets = 17;
 constexpr int kColumnIndexBlock = 10;
 constexpr LPARAM kFrameCharFlags = 0xFFFF0000;
-
-std::unordered_map<uint32_t, CZqGridTable*>& LiveTables()
-{
-    static std::unordered_map<uint32_t, CZqGridTable*> tables;
-    return tables;
-}
-
-uint32_t NextRequesterId()
-{
-    static uint32_t next = 0x00010000;
-    do {
-        ++next;
-    } while (next == 0 || LiveTables().count(next) != 0);
-    return next;
-}
 
 HCURSOR g_dragCursors[3] = {};
 
@@ -58,16 +43,15 @@ BEGIN_MESSAGE_MAP(CZqGridTable, CZqGridCtrl)
 END_MESSAGE_MAP()
 
 CZqGridTable::CZqGridTable()
-    : CZqGridCtrl(0, 0, 0, 0), CGridCalcHelper(0), m_requesterId(NextRequesterId()), m_columnIndex(kColumnIndexBlock)
+    : CZqGridCtrl(0, 0, 0, 0), CGridCalcHelper(0), m_requesterId(AddLiveRequester(this)), m_columnIndex(kColumnIndexBlock)
 {
     m_columnIndex.InitHashTable(kColumnIndexBuckets);
-    LiveTables()[m_requesterId] = this;
     LoadDragCursors();
 }
 
 CZqGridTable::~CZqGridTable()
 {
-    LiveTables().erase(m_requesterId);
+    RemoveLiveRequester(m_requesterId);
     if (m_hWnd != NULL && ::IsWindow(m_hWnd)) {
         // The timers die with the window, but the table's bookkeeping goes first.
         m_autoDelete = false;
@@ -79,8 +63,9 @@ CZqGridTable::~CZqGridTable()
 
 CZqGridTable* CZqGridTable::FromRequesterId(uint32_t id)
 {
-    auto it = LiveTables().find(id);
-    return it != LiveTables().end() ? it->second : nullptr;
+    CObject* object = FindLiveRequester(id);
+    return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CZqGridTable)) ? static_cast<CZqGridTable*>(object)
+                                                                               : nullptr;
 }
 
 HCURSOR CZqGridTable::GetDragCursor(int index)

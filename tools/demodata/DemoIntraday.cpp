@@ -84,6 +84,9 @@ std::vector<uint8_t> RecordPart(const DemoSecurity& s, const std::vector<Minute>
     std::vector<uint8_t> part(24 + 270, 0);
     const int32_t filled = kMinutes;
     std::memcpy(part.data(), &filled, 4);
+    // The volume of the day's last trade, which the reports show as "现手".
+    const int32_t lastTrade = minutes.back().minuteVolume;
+    std::memcpy(part.data() + 4, &lastTrade, 4);
     const BarRecord& day = s.days.back();
     int32_t quote[28] = {};
     quote[0] = day.open;

@@ -22,6 +22,7 @@ namespace {
 constexpr int kRecordSize = kFenRecordSize;
 constexpr int kQuoteWords = 28;
 constexpr int kCommonPart = 192;
+constexpr int kLastTradeVolumeAt = 4;  // in the minute state
 constexpr size_t kMaxPushStocks = 4000;
 
 IntradayStore* StoreOf(const StockKey& key)
@@ -208,8 +209,11 @@ void ServerMarket::WalkOne(const StockKey& key)
         }
         words = kQuoteWords;
     }
-    // The quote sits 24 bytes into the record part after the record's 16-byte head.
-    StoreOf(key)->WriteRecordPart(key, q, kQuoteOffset - 16, 4 * words);
+    // The quote sits 24 bytes into the record part after the record's 16-byte head; the
+    // minute state's second word, at its start, is the last trade's volume.
+    IntradayStore* store = StoreOf(key);
+    store->WriteRecordPart(key, q, kQuoteOffset - kMinuteStateOffset, 4 * words);
+    store->WriteRecordPart(key, &volume, kLastTradeVolumeAt, sizeof volume);
 }
 
 std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const

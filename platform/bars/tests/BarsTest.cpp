@@ -9,6 +9,7 @@
 #include "platform/bars/DockLayout.h"
 #include "platform/bars/DockToolBar.h"
 #include "platform/bars/MenuBar.h"
+#include "platform/bars/MenuDropDown.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveException.h"
 #include "platform/classlib/MemFile.h"
@@ -219,6 +220,181 @@ TEST_F(BarsTest, MenuBarShowsTheTopItemsAndOpensThemByMnemonic)
     msg.wParam = 'z';
     EXPECT_FALSE(bar.TranslateMainFrameMessage(&msg));
     ::DestroyMenu(hMenu);
+}
+
+namespace {
+// What a thread timer saw of the open drop-down, and what it did there.
+struct DropDownVisit {
+    std::vector<CString> texts;
+    std::vector<bool> checked;
+    bool visible = false;
+    int inkPixels = 0;  // pixels of the first item's row that are not the menu's background
+    COLORREF background = 0;
+    int clickItem = -1;  // the item the visit clicks, or -1 for none
+};
+DropDownVisit* g_visit = nullptr;
+
+void CALLBACK VisitDropDown(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    CMenuDropDown* open = CMenuDropDown::Current();
+    if (open == nullptr || g_visit == nullptr)
+        return;
+    ::KillTimer(NULL, timer);
+    DropDownVisit& visit = *g_visit;
+    const HWND window = open->GetSafeHwnd();
+    visit.visible = ::IsWindowVisible(window) != FALSE;
+    for (const CMenuDropDown::Item& item : open->Items()) {
+        visit.texts.push_back(item.text);
+        visit.checked.push_back(item.checked);
+    }
+    ::UpdateWindow(window);
+    // The first item's row, copied off the screen once.
+    const CRect row = open->Items().empty() ? CRect() : open->Items()[0].rect;
+    HDC screen = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, row.Width(), row.Height());
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, row.Width(), row.Height(), screen, row.left, row.top, SRCCOPY);
+    const COLORREF background = ::GetPixel(memory, 0, 0);
+    for (int y = 0; y < row.Height(); ++y)
+        for (int x = 0; x < row.Width(); ++x)
+            if (::GetPixel(memory, x, y) != background)
+                ++visit.inkPixels;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, screen);
+    visit.background = background;
+    if (visit.clickItem >= 0) {
+        const CPoint at = open->Items()[static_cast<size_t>(visit.clickItem)].rect.CenterPoint();
+        ::PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        ::PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+}
+
+// A host whose update handler checks an item when its menu opens.
+class CMenuHostWnd : public CHostWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_INITMENUPOPUP) {
+            ++initMenus;
+            ::CheckMenuItem(reinterpret_cast<HMENU>(wParam), 602, MF_BYCOMMAND | MF_CHECKED);
+        }
+        return CHostWnd::WindowProc(message, wParam, lParam);
+    }
+    int initMenus = 0;
+};
+
+class MenuBarDropDown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Make());
+        HMENU file = ::CreatePopupMenu();
+        ::AppendMenuA(file, MF_STRING, 601, "打开(&O)\tCtrl+O");
+        ::AppendMenuA(file, MF_STRING, 602, "前复权");
+        ::AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(file, MF_STRING | MF_GRAYED, 603, "灰");
+        ::AppendMenuA(file, MF_STRING, 604, "退出(&X)");
+        HMENU window = ::CreatePopupMenu();
+        ::AppendMenuA(window, MF_STRING, 701, "层叠(&C)");
+        menu = ::CreateMenu();
+        ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "系统(&S)");
+        ::AppendMenuA(menu, MF_STRING, 650, "&Quick");
+        ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "窗口(&W)");
+        ::SetMenu(host.m_hWnd, menu);
+        ASSERT_TRUE(bar.Create(&host, 40));
+        host.layout.EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(host.layout.DockBar(&bar, kBarSideTop, kDockBarTopId));
+        bar.ShowWindow(SW_SHOW);
+        host.ShowWindow(SW_SHOWNA);  // the drop-down shows inside its window
+    }
+    void TearDown() override
+    {
+        g_visit = nullptr;
+        host.DestroyWindow();
+        ::DestroyMenu(menu);
+    }
+    // Opens the button, with the keys in the queue first and a visit waiting for the
+    // drop-down when one is given.
+    UINT Open(DropDownVisit* visit, std::initializer_list<UINT> keys = {}, int button = 0)
+    {
+        g_visit = visit;
+        for (UINT key : keys)
+            ::PostMessageA(host.m_hWnd, WM_KEYDOWN, key, 0);
+        if (visit != nullptr)
+            ::SetTimer(NULL, 0, 20, &VisitDropDown);
+        return bar.TrackButton(button);
+    }
+    CMenuHostWnd host;
+    CMenuBar bar;
+    HMENU menu = NULL;
+};
+}  // namespace
+
+TEST_F(MenuBarDropDown, ShowsTheItemsTheOwnerUpdatedAndRunsTheOneClicked)
+{
+    DropDownVisit visit;
+    visit.clickItem = 4;
+    EXPECT_EQ(Open(&visit), 604u);
+    EXPECT_TRUE(visit.visible);
+    EXPECT_EQ(host.initMenus, 1) << "the owner's update handler ran before the items were read";
+    ASSERT_EQ(visit.texts.size(), 5u);
+    EXPECT_EQ(visit.texts[0], CString("打开(&O)\tCtrl+O"));
+    EXPECT_EQ(visit.texts[4], CString("退出(&X)"));
+    EXPECT_TRUE(visit.checked[1]);
+    EXPECT_FALSE(visit.checked[0]);
+    EXPECT_EQ(visit.background, ::GetSysColor(COLOR_MENU)) << "the drop-down is painted, not a black box";
+    EXPECT_GT(visit.inkPixels, 20) << "the first item's text is drawn";
+    EXPECT_EQ(host.commands, std::vector<UINT>{604u});
+    EXPECT_EQ(CMenuDropDown::Current(), nullptr) << "the drop-down closed";
+}
+
+TEST_F(MenuBarDropDown, KeysMoveOverSeparatorsAndGrayedItemsChooseCloseAndMoveOn)
+{
+    struct Case {
+        std::initializer_list<UINT> keys;
+        UINT command;
+        int opened;  // drop-downs opened
+    } cases[] = {
+        {{VK_DOWN, VK_RETURN}, 601, 1},
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 604, 1},  // over the separator and the grayed item
+        {{VK_UP, VK_RETURN}, 604, 1},
+        {{VK_DOWN, VK_ESCAPE}, 0, 1},
+        {{VK_RIGHT, VK_RETURN, VK_ESCAPE}, 0, 2},  // the next menu, nothing highlighted: nothing runs
+        {{VK_RIGHT, VK_DOWN, VK_RETURN}, 701, 2},  // past the command button "Quick"
+        {{VK_LEFT, VK_DOWN, VK_RETURN, VK_ESCAPE}, 701, 2},  // wrapping round to the last menu
+    };
+    for (const Case& c : cases) {
+        host.commands.clear();
+        host.initMenus = 0;
+        const UINT command = Open(nullptr, c.keys);
+        // A case that ends early leaves its last keys behind: they must not reach a later case.
+        MSG msg;
+        while (::PeekMessageA(&msg, host.m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+        }
+        EXPECT_EQ(command, c.command) << c.keys.size() << " keys, the first " << *c.keys.begin();
+        EXPECT_EQ(host.initMenus, c.opened);
+        EXPECT_EQ(host.commands, c.command != 0 ? std::vector<UINT>{c.command} : std::vector<UINT>{});
+    }
+}
+
+TEST_F(MenuBarDropDown, AClickOutsideClosesWithoutACommand)
+{
+    struct Closer {
+        static void CALLBACK Click(HWND, UINT, UINT_PTR timer, DWORD)
+        {
+            ::KillTimer(NULL, timer);
+            if (CMenuDropDown* open = CMenuDropDown::Current())
+                ::PostMessageA(open->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-50, -50));
+        }
+    };
+    ::SetTimer(NULL, 0, 60, &Closer::Click);
+    DropDownVisit visit;
+    EXPECT_EQ(Open(&visit), 0u);
+    EXPECT_TRUE(host.commands.empty());
+    EXPECT_FALSE(visit.texts.empty()) << "the drop-down was open";
 }
 
 TEST_F(BarsTest, ToolBarLoadsItsButtonsAndRefusesALyingRecord)

@@ -480,6 +480,25 @@ TEST_F(CommManagerTest, LiveConnectionOfAnotherChannelThatServesTheKind)
     EXPECT_EQ(m->TakeUnstartedChannel(), kAllChannels);
 }
 
+TEST_F(CommManagerTest, AChannelWithoutASiteWaitsForNoFirstConnection)
+{
+    // One quotes site and no current futures site: only the quotes channel can connect.
+    folder_.WriteSite(MakeSite(kSiteA, "127.0.0.1", 7001, "alice"));
+    SiteCommonInfo common = {};
+    lstrcpyA(common.currentSite[0], kSiteA);
+    folder_.WriteCommon(common);
+    auto m = MakeManager(1, 1);
+    m->EnableReconnectTimer(0, -1, 0);  // marks every channel as waiting for its first connection
+    EXPECT_EQ(m->TakeUnstartedChannel(), kChannelQuotes);
+    EXPECT_EQ(m->TakeUnstartedChannel(), kAllChannels) << "the futures channel has nothing to wait for";
+    m->EnableReconnectTimer(0, -1, 0);
+    CommThreadData* quotes = nullptr;
+    m->GetCommConnection(kChannelQuotes, &quotes);
+    quotes->Connection()->SetSessionHandle(0x77);  // connected: it waits no more either
+    EXPECT_EQ(m->TakeUnstartedChannel(), kAllChannels);
+    quotes->Connection()->SetSessionHandle(0);
+}
+
 TEST_F(CommManagerTest, CloseAllChannelsLogsARefusedDisconnect)
 {
     WriteSites();

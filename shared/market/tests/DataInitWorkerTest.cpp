@@ -12,10 +12,14 @@
 #include "shared/market/RunLog.h"
 
 namespace {
+std::vector<uint32_t> g_handedBack;  // the tags of the items the owner got back, in turn
+
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == DataInitApplyMessage()) {
-        HandleDataInitApply(wParam);
+        uint32_t tag = 0;
+        if (HandleDataInitApply(wParam, window, &tag) == 1)
+            g_handedBack.push_back(tag);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -70,6 +74,7 @@ protected:
         FreeAllMarkets();
         WriteTestPinyinFile();
         SetDataInitPollInterval(20);
+        g_handedBack.clear();
         SetKeyboardIndexRebuilder([this] {
             ++applies;
             appliedOnThread = GetCurrentThreadId();
@@ -176,6 +181,24 @@ TEST_F(DataInitWorkerTest, TruncatedLyingAndEmptyAnswersAreRefused)
     EXPECT_EQ(2u, invalid);
     EXPECT_NE(std::string::npos, log.find("行：200"));
     EXPECT_EQ(3, GetMarketInfo(0x1100)->GetStockCount());
+}
+
+TEST_F(DataInitWorkerTest, EveryItemOfAnOwnerComesBackAppliedOrNot)
+{
+    const std::vector<uint8_t> good = ShanghaiRecord(20070305, {{"600000", "A", 1, 0}}).Bytes();
+    std::vector<uint8_t> none = InitAnswer({}, 0);
+    none.resize(none.size() + 4, 0);  // no market record
+    std::vector<uint8_t> message = InitAnswer({}, -3);
+    message.insert(message.end(), {4, 0, 0, 0, 'b', 'u', 's', 'y'});  // a message instead of markets
+    const std::vector<std::vector<uint8_t>> answers = {none, std::vector<uint8_t>(20, 0), message, InitAnswer({good})};
+    for (size_t i = 0; i < answers.size(); ++i)
+        StartDataInitThread(NewInitPacketItem(7, 258, window.Get(), answers[i].data(),
+                                              static_cast<int>(answers[i].size()), static_cast<uint32_t>(100 + i)));
+    ASSERT_TRUE(PumpUntil([&] { return g_handedBack.size() == answers.size(); }))
+        << g_handedBack.size() << " of " << answers.size() << " came back";
+    EXPECT_EQ(g_handedBack, (std::vector<uint32_t>{100, 101, 102, 103}));
+    EXPECT_EQ(1, applies.load()) << "only the answer with a market changed the tables";
+    EXPECT_EQ(0, HandleDataInitApply(12345, window.Get())) << "nothing is handed back twice";
 }
 
 TEST_F(DataInitWorkerTest, LookupsDuringAnApplyNeverSeeAHalfBuiltMarket)

@@ -2,6 +2,9 @@
 // reach the frame's view and the registered notify windows exactly as they should.
 #include <random>
 #include "FrameFixture.h"
+#include <cstdio>
+#include "shared/market/CommSiteSettings.h"
+#include "shared/market/tests/CommTestSupport.h"
 #include "shared/market/MarketDisplayTexts.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
@@ -246,8 +249,48 @@ TEST_F(AnswerRoad, SharedQuoteRecordsWithoutTheAreaAreDropped)
 }
 
 // (One progress window for the whole test: hiding a top-level window costs seconds here.)
+// Gives every channel a current site for the case's length: a channel with nothing to connect
+// to waits for no first connection.
+class EverySiteSet {
+public:
+    EverySiteSet() : ini_(CommDataManager::CommIniPath())
+    {
+        had_ = ::GetFileAttributesA(ini_) != INVALID_FILE_ATTRIBUTES;
+        if (had_)
+            ::CopyFileA(ini_, ini_ + ".every-site", FALSE);
+        CommSiteSettings settings;
+        SiteCommonInfo common = {};
+        settings.ReadSiteCommonInfo(&common, ini_);
+        // A site's name begins with the word of its channel's kind.
+        static const char* const kKinds[6] = {"行情", "期货", "资讯", "外汇", "港股", "外盘"};
+        for (int channel = 1; channel <= 6; ++channel) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s-站点%d", kKinds[channel - 1], channel);
+            ConnectInfo site = MakeSite(name, "127.0.0.1", static_cast<uint16_t>(7000 + channel));
+            settings.WriteSiteRecord(site.siteName, &site, ini_);
+            if (common.currentSite[channel - 1][0] == '\0')
+                lstrcpyA(common.currentSite[channel - 1], name);
+        }
+        settings.WriteSiteCommonInfo(&common, ini_);
+    }
+    ~EverySiteSet()
+    {
+        if (had_) {
+            ::CopyFileA(ini_ + ".every-site", ini_, FALSE);
+            ::DeleteFileA(ini_ + ".every-site");
+        } else {
+            ::DeleteFileA(ini_);
+        }
+    }
+
+private:
+    CString ini_;
+    bool had_ = false;
+};
+
 TEST_F(AnswerRoad, ProgressWindowFollowsTransfersAndClosesWhenNoChannelWaits)
 {
+    EverySiteSet sites;
     GetCommDataManager().EnableReconnectTimer(0, -1, 0);  // every channel waits for its start again
     SendEvent(kCommConnecting, kQuotesSession);
     CDlgWaitProgress* progress = GetConnectProgressWindow();

@@ -31,6 +31,25 @@ constexpr DWORD kWait = 10000;
 
 inline uint16_t U16(const uint8_t* p) { return ReadU16(p); }
 
+// The words of the markets in the tables now.
+inline std::vector<MarketType> MarketWords()
+{
+    std::vector<MarketType> words;
+    ForEachMarket([&](MarketType word, MarketInfo*) {
+        words.push_back(word);
+        return true;
+    });
+    return words;
+}
+
+// Removes the markets that are not among those words.
+inline void RemoveMarketsAddedSince(const std::vector<MarketType>& before)
+{
+    for (MarketType word : MarketWords())
+        if (std::find(before.begin(), before.end(), word) == before.end())
+            RemoveMarketInfo(word);
+}
+
 class QuoteServer {
 public:
     explicit QuoteServer(uint16_t flags) : flags_(flags) {}
@@ -39,9 +58,22 @@ public:
     // The type of the first packet, the login request.
     uint16_t LoginType() const { return loginType_; }
     const std::vector<Bytes>& Requests() const { return requests_; }
+    // The requests that followed login n (from 0), each login on a connection of its own.
+    std::vector<Bytes> RequestsOfLogin(size_t n) const
+    {
+        return n < requestsByLogin_.size() ? requestsByLogin_[n] : std::vector<Bytes>();
+    }
     size_t Peers() { return server_.Peers().size(); }
     // Sends an answer to the first client.
     void Answer(const Bytes& packet) { Send(0, packet); }
+    // The replies of the next logins, in turn (the usual reply once they are used up).
+    void ScriptReplies(std::vector<Bytes> replies) { scripted_ = std::move(replies); }
+    // Closes the connection of the newest login: the client sees the link drop.
+    void DropNewest()
+    {
+        if (!loginPeers_.empty())
+            server_.ClosePeer(loginPeers_.back());
+    }
 
     void Poll()
     {
@@ -71,14 +103,18 @@ private:
     {
         if (packet.size() < 4)
             return;
-        if (logins_ == 0) {
-            loginType_ = U16(packet.data());
-            ++logins_;
-            Send(peer, Reply());
+        if (std::find(loginPeers_.begin(), loginPeers_.end(), peer) == loginPeers_.end()) {
+            // A connection's first packet is its login.
+            if (logins_ == 0)
+                loginType_ = U16(packet.data());
+            const size_t n = static_cast<size_t>(logins_++);
+            loginPeers_.push_back(peer);
+            requestsByLogin_.emplace_back();
+            Send(peer, n < scripted_.size() ? scripted_[n] : Reply());
             return;
         }
         if (U16(packet.data()) != 0x8001) {
-            requests_.push_back(packet);
+            Keep(peer, packet);
             return;
         }
         // The library deflates the longer requests: type 0x8001, deflated and whole sizes.
@@ -94,7 +130,14 @@ private:
         uLongf size = whole;
         ASSERT_EQ(uncompress(inflated.data(), &size, packet.data() + 12, deflated), Z_OK);
         ASSERT_EQ(size, whole);
-        requests_.push_back(inflated);
+        Keep(peer, inflated);
+    }
+
+    void Keep(size_t peer, const Bytes& packet)
+    {
+        requests_.push_back(packet);
+        const auto login = std::find(loginPeers_.begin(), loginPeers_.end(), peer);
+        requestsByLogin_[static_cast<size_t>(login - loginPeers_.begin())].push_back(packet);
     }
 
     // Type 0x0102, server kind 258, the flags, one market following.
@@ -125,6 +168,9 @@ private:
     int logins_ = 0;
     uint16_t loginType_ = 0;
     std::vector<Bytes> requests_;
+    std::vector<Bytes> scripted_;
+    std::vector<size_t> loginPeers_;  // the peer of each login
+    std::vector<std::vector<Bytes>> requestsByLogin_;
 };
 
 // The real frame, short of the settings pages and the failure box.
@@ -155,10 +201,7 @@ protected:
         }
         savedRecord = GetCommSettingsRecord();
         ResetLoginReplyValues();
-        ForEachMarket([this](MarketType word, MarketInfo*) {
-            marketsBefore.push_back(word);
-            return true;
-        });
+        marketsBefore = MarketWords();
         SetDataInitPollInterval(10);
         CommDataManager& manager = GetCommDataManager();
         manager.CloseAllChannels();
@@ -198,14 +241,7 @@ protected:
         EXPECT_EQ(CommLibrary::Module(), nullptr) << "the last channel released the library";
         SetDataInitPollInterval(1000);
         // The markets the reply brought go again: the other tests count markets.
-        std::vector<MarketType> added;
-        ForEachMarket([&](MarketType word, MarketInfo*) {
-            if (std::find(marketsBefore.begin(), marketsBefore.end(), word) == marketsBefore.end())
-                added.push_back(word);
-            return true;
-        });
-        for (MarketType word : added)
-            RemoveMarketInfo(word);
+        RemoveMarketsAddedSince(marketsBefore);
         CommLibrary::SetLibraryFolder(World().folder->Path().c_str());
         if (hadCommIni) {
             ::CopyFileA(savedCommIni, commIni, FALSE);

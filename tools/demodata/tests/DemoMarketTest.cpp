@@ -137,6 +137,12 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         int32_t price = 0;
         std::memcpy(&price, quote.data() + 20 + 192 + 12, 4);
         EXPECT_EQ(s.days.back().close, price) << s.name;
+        // The last trade's volume ("现手") is part of the day's volume.
+        int32_t lastTrade = 0, dayVolume = 0;
+        std::memcpy(&lastTrade, quote.data() + 20 + 12, 4);
+        std::memcpy(&dayVolume, quote.data() + 20 + 192 + 16, 4);
+        EXPECT_GT(lastTrade, 0) << s.name;
+        EXPECT_LE(lastTrade, dayVolume) << s.name;
         const auto trend = ask(0x0301, s.key);
         ASSERT_EQ(241u * 8 + 312, trend.size()) << s.name;
         std::memcpy(&price, trend.data() + 312 + 240 * 8, 4);

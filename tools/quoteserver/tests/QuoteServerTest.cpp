@@ -224,6 +224,12 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
         EXPECT_EQ(0, PriceIn(push, ShenzhenShare(), true));
         const int32_t volume = static_cast<int32_t>(ReadU32(&push[20 + 192 + 16]));
         EXPECT_GT(volume, lastVolume) << "volume only rises";
+        if (lastVolume >= 0) {
+            // The last trade ("现手") is the newest step of the volume.
+            const int32_t lastTrade = static_cast<int32_t>(ReadU32(&push[20 + 12]));
+            EXPECT_GT(lastTrade, 0);
+            EXPECT_LE(lastTrade, volume - lastVolume);
+        }
         lastVolume = volume;
         prices.insert(price);
     }
