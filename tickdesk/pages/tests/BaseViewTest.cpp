@@ -9,7 +9,7 @@
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
-#include "tickdesk/pages/ZqBaseView.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
 

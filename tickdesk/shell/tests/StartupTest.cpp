@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageTemplates.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
-#include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/Tickdesk.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Font.h"
 #include "shared/market/StockUnits.h"
-#include "tickdesk/grid/ZqGridCtrl.h"
 
 namespace {
 
