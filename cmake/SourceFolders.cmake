@@ -189,6 +189,7 @@ function(zq_check_include_order root order)
 
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "An include runs up the folder order:\n  ${text}")
+    message(FATAL_ERROR "An include runs up the folder order (${order} and ${order}_<folder> of the top "
+                        "CMakeLists.txt, ${order}_tickdesk at the top of tickdesk/CMakeLists.txt):\n  ${text}")
   endif()
 endfunction()
