@@ -1,5 +1,6 @@
 // The application's start-up and close, run in this process on a program folder of its own.
 #include <gtest/gtest.h>
+#include "PageTestApp.h"
 #include <windows.h>
 #include <fstream>
 #include <string>
@@ -17,16 +18,6 @@
 #include "tickdesk/shell/Tickdesk.h"
 
 namespace {
-
-std::string MakeTempFolder(const char* tag)
-{
-    char base[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, base);
-    std::string folder = std::string(base) + tag + std::to_string(::GetCurrentProcessId()) + "_" +
-                         std::to_string(::GetTickCount()) + "\\";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
