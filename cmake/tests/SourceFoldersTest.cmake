@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# The folder check of the top CMakeLists.txt, on scratch copies of the tree's layout (each code
+# The folder checks of the top CMakeLists.txt, on scratch copies of the tree's layout (each code
 # folder's CMakeLists.txt and one stand-in source): the intact copy passes; each damaged copy
-# fails to configure with a message naming the folder. Every damaged configure stops before
+# fails to configure with a message naming the folder, or the file and its upward include. Every damaged configure stops before
 # any compiler is looked for, so this takes well under a second a case.
 #   cmake -DZQ_SOURCE=<repository> -DZQ_SCRATCH=<scratch folder> -P SourceFoldersTest.cmake
 if(NOT ZQ_SOURCE OR NOT ZQ_SCRATCH)
@@ -81,4 +81,46 @@ file(WRITE "${copy}/orphan/tests/OrphanTest.cpp" "")
 expect_failure("tests without their folder's CMakeLists.txt" "${copy}"
                "orphan/tests/ holds tests but orphan/ has no CMakeLists.txt")
 
-file(REMOVE_RECURSE "${copy}")
+# The include order: the copy's own order (the top CMakeLists.txt's lists, tickdesk/'s from
+# its CMakeLists.txt) passes includes that run down it, and each planted upward include
+# stops the configuration with the file and the include named.
+make_copy("${copy}")
+string(REGEX MATCHALL "set\\(ZQ_ORDER[^)]*\\)" orderSets "${top}")
+list(JOIN orderSets "\n" orderText)
+file(WRITE "${ZQ_SCRATCH}/order.cmake" "${orderText}\n")
+include("${ZQ_SCRATCH}/order.cmake")
+set(ZQ_READING_ORDER TRUE)
+include("${copy}/tickdesk/CMakeLists.txt")
+unset(ZQ_READING_ORDER)
+file(WRITE "${copy}/tickdesk/shell/Down.cpp"
+     "#include \"tickdesk/globals/Lower.h\"\n#include \"platform/classlib/Lower.h\"\n#include \"../frame/Lower.h\"\n"
+     "#include \"Beside.h\"\n#include \"resources/Picture.rc\"\n")
+file(WRITE "${copy}/tickdesk/shell/tests/DownTest.cpp" "#include \"tickdesk/shell/Own.h\"\n#include \"../../grid/Lower.h\"\n")
+file(WRITE "${copy}/formulaui/Down.cpp" "#include \"formulaui/manager/Lower.h\"\n#include \"formula/engine/Lower.h\"\n")
+zq_check_include_order("${copy}" ZQ_ORDER ${folders})
+
+function(expect_upward what file line text)
+  make_copy("${copy}")
+  file(WRITE "${copy}/${file}" "#pragma once\n${line}\n")
+  expect_failure("${what}" "${copy}" "${text}")
+endfunction()
+expect_upward("an upward include inside tickdesk/" tickdesk/globals/Planted.cpp
+              "#include \"tickdesk/shell/Upper.h\""
+              "tickdesk/globals/Planted.cpp includes \"tickdesk/shell/Upper.h\": tickdesk/shell/ is not below tickdesk/globals/")
+expect_upward("an upward include between top folders" platform/classlib/Planted.h
+              "  #  include \"tickdesk/frame/Upper.h\""
+              "platform/classlib/Planted.h includes \"tickdesk/frame/Upper.h\": tickdesk/ is not below platform/")
+expect_upward("an include of a folder on the same level" commlib/Planted.cpp
+              "#include \"datastore/Beside.h\""
+              "commlib/Planted.cpp includes \"datastore/Beside.h\": datastore/ is not below commlib/")
+expect_upward("an upward include written from the file's folder" tickdesk/grid/tests/Planted.cpp
+              "#include \"../../pages/Upper.h\""
+              "tickdesk/grid/tests/Planted.cpp includes \"../../pages/Upper.h\": tickdesk/pages/ is not below tickdesk/grid/")
+expect_upward("an upward include of a folder's own files" formulaui/manager/Planted.cpp
+              "#include \"formulaui/Upper.h\""
+              "formulaui/manager/Planted.cpp includes \"formulaui/Upper.h\": formulaui/ is not below formulaui/manager/")
+expect_upward("a folder without a place in the order" tickdesk/unplaced/Thing.h
+              "#include \"tickdesk/globals/Lower.h\""
+              "tickdesk/unplaced/Thing.h lies in a folder that has no place in the folder order")
+
+file(REMOVE_RECURSE "${copy}" "${ZQ_SCRATCH}/order.cmake")

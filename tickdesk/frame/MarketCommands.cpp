@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <iterator>
 #include "shared/market/MarketType.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/GridRequestRoad.h"
-#include "tickdesk/pages/PageFile.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 namespace {
 

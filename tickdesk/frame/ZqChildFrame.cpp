@@ -6,20 +6,22 @@
 #include <vector>
 #include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/DocTemplate.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/PageTypeSource.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
-#include "tickdesk/pages/PageFile.h"
-#include "tickdesk/pages/ZqBaseView.h"
-#include "tickdesk/pages/ZqMultiDocTemplate.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/shell/ProgramClosing.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 IMPLEMENT_DYNCREATE(CZqChildFrame, CMDIChildWnd)
 
@@ -109,6 +111,8 @@ CZqChildFrame::CZqChildFrame()
       m_nLoadedView(0),
       m_requesterId(AddLiveRequester(this))
 {
+    // The views find the active page frame through this.
+    SetActivePageFrameFinder([]() -> CFrameWnd* { return GetActiveChildFrame(); });
 }
 
 CZqChildFrame::~CZqChildFrame()
@@ -198,9 +202,11 @@ int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     // The frame takes its template's page type; a frame opened without a definition shows
     // the system page of that type.
-    if (m_pPendingContext != nullptr && m_pPendingContext->m_pNewDocTemplate != nullptr &&
-        m_pPendingContext->m_pNewDocTemplate->IsKindOf(RUNTIME_CLASS(CZqMultiDocTemplate)))
-        m_nPageType = static_cast<CZqMultiDocTemplate*>(m_pPendingContext->m_pNewDocTemplate)->m_nPageType;
+    const auto* pTypeSource = m_pPendingContext != nullptr
+                                  ? dynamic_cast<const PageTypeSource*>(m_pPendingContext->m_pNewDocTemplate)
+                                  : nullptr;
+    if (pTypeSource != nullptr)
+        m_nPageType = pTypeSource->GetPageType();
     if (m_pageDefinition.name.IsEmpty()) {
         const CString name = GetSystemPageName(m_nPageType);
         if (!name.IsEmpty()) {

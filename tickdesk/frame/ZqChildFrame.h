@@ -14,6 +14,7 @@
 #include "shared/market/CommDataSink.h"
 #include "shared/market/CommNotify.h"
 #include "tickdesk/pageviews/PageDefinition.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 
 class CArchive;
 class CDC;
@@ -35,7 +36,7 @@ constexpr UINT kReinitialiseDataCommand = 30104;
 // The main window's command the home page sends when the web home page is enabled.
 constexpr UINT kHomePageMainCommand = 26203;
 
-class CZqChildFrame : public CMDIChildWnd {
+class CZqChildFrame : public CMDIChildWnd, public PageFrameHost {
     DECLARE_DYNCREATE(CZqChildFrame)
 public:
     CZqChildFrame();
@@ -48,7 +49,7 @@ public:
     uint32_t GetRequesterId() const { return m_requesterId; }
 
     // The split frames keep several views, each of which receives every answer.
-    virtual BOOL IsSplitFrame() const;
+    BOOL IsSplitFrame() const override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

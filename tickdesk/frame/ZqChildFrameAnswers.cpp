@@ -13,14 +13,14 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/DecompressPacket.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {

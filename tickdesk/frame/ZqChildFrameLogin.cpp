@@ -17,14 +17,14 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/DecompressPacket.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/SyncRequests.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/ZqDoc.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
@@ -299,7 +299,7 @@ void CZqChildFrame::OnHomePage()
 
 int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)
 {
-    CZqDoc::SetOpenMode(1);
+    PageOpenMode = 1;
     const int channel = ServerKindToChannel(nServerKind);
     const int progressChannel = nServerKind == kServerInfo ? kChannelInfo : kChannelQuotes;
     CommConnection* live = GetCommDataManager().GetLiveConnection(static_cast<uint16_t>(channel));

@@ -2,8 +2,8 @@
 // (CZqBrowseWnd) over its whole client area with the HTML control in it, and hears the
 // control's navigations and titles through the host.
 #pragma once
-#include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pages/ZqBrowseWnd.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 class CHtmlCtrl;
 

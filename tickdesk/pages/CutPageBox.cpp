@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/BufferDC.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/PaintDC.h"
 #include "platform/classlib/ResourceHandle.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "platform/classlib/BufferDC.h"
-#include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 BEGIN_MESSAGE_MAP(CCutPageBox, CWnd)
     ON_WM_CREATE()

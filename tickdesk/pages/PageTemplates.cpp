@@ -2,10 +2,10 @@
 #include "platform/classlib/MapWordToPtr.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/StockKey.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/ZqDocManager.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 
 namespace {
 

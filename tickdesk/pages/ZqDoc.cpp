@@ -8,14 +8,14 @@
 #include "platform/classlib/View.h"
 #include "platform/classlib/WaitCursor.h"
 #include "platform/classlib/WinApp.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageSettingsAccess.h"
 #include "tickdesk/pageviews/PageDefinition.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
-#include "tickdesk/shell/ProgramClosing.h"
 
 IMPLEMENT_DYNCREATE(CZqDoc, CDocument)
 

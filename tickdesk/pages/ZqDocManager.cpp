@@ -7,11 +7,11 @@
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/PageSettings.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CZqDocManager, CDocManager)
 

@@ -5,10 +5,10 @@
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/WaitCursor.h"
 #include "platform/classlib/WinApp.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/PageFile.h"
 #include "tickdesk/pageviews/PageDefinition.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 IMPLEMENT_DYNAMIC(CZqMultiDocTemplate, CMultiDocTemplate)
 

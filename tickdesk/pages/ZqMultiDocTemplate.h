@@ -1,12 +1,13 @@
 // CZqMultiDocTemplate: the template of a page kind, registered under its page type.
 #pragma once
 #include "platform/classlib/MultiDocTemplate.h"
+#include "tickdesk/frame/PageTypeSource.h"
 
 class CDocument;
 class CZqChildFrame;
 struct PageDefinition;
 
-class CZqMultiDocTemplate : public CMultiDocTemplate {
+class CZqMultiDocTemplate : public CMultiDocTemplate, public PageTypeSource {
     DECLARE_DYNAMIC(CZqMultiDocTemplate)
 public:
     CZqMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
@@ -24,6 +25,8 @@ public:
     // Shows a stored page: the frame already showing it, else its page file opened.
     CZqChildFrame* OpenPage(const PageDefinition* pDefinition);
     CZqChildFrame* OpenNewPage(CDocument** ppDocument);
+
+    int GetPageType() const override { return m_nPageType; }
 
     int m_nPageType;  // set when registered under a page type
 };

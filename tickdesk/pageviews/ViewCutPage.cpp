@@ -1,7 +1,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveException.h"
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 IMPLEMENT_DYNCREATE(CViewCutPage, CZqBaseView)
 

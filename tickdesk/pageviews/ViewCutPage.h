@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
-#include "tickdesk/pages/ZqBaseView.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 class CViewCutPage : public CZqBaseView {
     DECLARE_DYNCREATE(CViewCutPage)

@@ -1,7 +1,7 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "tickdesk/grid/GridRequestRoad.h"
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 

@@ -13,6 +13,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/MarketCommands.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
@@ -20,7 +21,6 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
-#include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/VelControl.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)

@@ -2,11 +2,11 @@
 // forwarders, the page caption and keys sent to the active page view.
 #include "platform/classlib/MDIChildWnd.h"
 #include "platform/classlib/WinApp.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/ZqBaseView.h"
 #include "tickdesk/pages/ZqDoc.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 #include "tickdesk/shell/MainFrame.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "shared/skin/ZqDataTip.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/MainFrame.h"
-#include "shared/skin/ZqDataTip.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 #include <commdlg.h>
 #include <cstdlib>
 #include <cstring>
+#include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/classlib/CommandLineInfo.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/Wnd.h"
-#include "chartlib/settings/MainDataObject.h"
-#include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/SettingsFilePath.h"
 #include "tickdesk/shell/ExRightsMode.h"
-#include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/SkinResourceLibrary.h"
 
 IMPLEMENT_DYNAMIC(CZqControlApp, CWinApp)

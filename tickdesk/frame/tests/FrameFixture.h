@@ -21,7 +21,7 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/ZqBaseView.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 // One received answer: the bytes as they were during the send, the wParam, the record.
 struct ReceivedAnswer {

@@ -3,7 +3,7 @@
 #include "FrameFixture.h"
 #include "datastore/LocalCommLibrary.h"
 #include "platform/classlib/RegisteredMessage.h"
-#include "tickdesk/shell/ProgramClosing.h"
+#include "tickdesk/globals/ProgramClosing.h"
 
 TEST(FrameStartup, FirstFrameOpensTheStoreAndSixChannelsOnce)
 {

@@ -1,7 +1,7 @@
 // The frame's page list, main page and view activation.
 #include "FrameFixture.h"
 #include "platform/classlib/Document.h"
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "shared/market/tests/stublib/StubLinkwireState.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/tests/FrameFixture.h"
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 namespace {
 

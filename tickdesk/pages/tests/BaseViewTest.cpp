@@ -10,7 +10,7 @@
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
 #include "shared/skin/PrintOptions.h"
-#include "tickdesk/pages/ZqBaseView.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The application's start-up and close, run in this process on a program folder of its own.
 #include <gtest/gtest.h>
+#include "PageTestApp.h"
 #include <windows.h>
 #include <fstream>
 #include <string>
@@ -8,25 +9,15 @@
 #include <cstdlib>
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageTemplates.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
-#include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/Tickdesk.h"
 
 namespace {
-
-std::string MakeTempFolder(const char* tag)
-{
-    char base[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, base);
-    std::string folder = std::string(base) + tag + std::to_string(::GetCurrentProcessId()) + "_" +
-                         std::to_string(::GetTickCount()) + "\\";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

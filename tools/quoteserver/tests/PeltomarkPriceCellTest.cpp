@@ -17,12 +17,13 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Font.h"
 #include "shared/market/StockUnits.h"
-#include "tickdesk/grid/ZqGridCtrl.h"
 
 namespace {
 
 constexpr MarketType kShanghaiA = 0x1101;  // the market the program's report opens on
 constexpr ULONGLONG kShownWithin = 2000;
+// The window class the program's grid control registers, as another process finds it.
+constexpr char kGridWindowClass[] = "VELGridCtrl";
 // Enough stocks that a push soon changes one's price text (a step of the walk may not).
 constexpr size_t kWatchedMost = 8;
 constexpr int kMovesLeast = 4;
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
         ASSERT_TRUE(program.Start(folder.Path()));
         ASSERT_TRUE(WaitUntil([&] { return pushes.Count() > 0; }, 60000)) << "no push went to the program";
-        ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild(ZQ_GRID_CLASS_NAME)) != nullptr; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild(kGridWindowClass)) != nullptr; }, 10000))
             << "the program shows no grid";
         EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
         // The check is of the running program: under Wine without a window manager, destroying

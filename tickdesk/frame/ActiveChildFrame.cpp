@@ -1,4 +1,4 @@
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "platform/classlib/MDIChildWnd.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/WinApp.h"

@@ -1,4 +1,4 @@
-#include "tickdesk/pages/PageFile.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 WORD PageFileVersion = kPageFileVersion;
 int PageOpenMode = 1;

@@ -1,15 +1,15 @@
 // Page templates by page type and finding or opening page frames.
 #include "PageTestApp.h"
+#include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/StockKey.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "platform/classlib/Document.h"
 #include "tickdesk/pages/ZqDoc.h"
 #include "tickdesk/pages/ZqDocManager.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/ViewReport.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
 #include <cstring>
 #include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"

@@ -1,4 +1,4 @@
-#include "tickdesk/pages/ZqBaseView.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 #include <algorithm>
 #include <vector>
 #include "chartlib/objects/ZqBase.h"
@@ -11,9 +11,8 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/BitmapFiles.h"
 #include "shared/skin/PrintOptions.h"
-#include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/ZqSplitViewBase.h"
-#include "tickdesk/shell/ActiveChildFrame.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/ZqSplitViewBase.h"
 
 IMPLEMENT_DYNCREATE(CZqBaseView, CScrollView)
 
@@ -326,7 +325,7 @@ CDocument* CZqBaseView::GetPageDocument()
     if (GetDocument() != nullptr)
         return GetDocument();
     for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) {
-        if (auto* pFrame = dynamic_cast<CZqChildFrame*>(CWnd::FromHandlePermanent(p->m_hWnd)))
+        if (CFrameWnd* pFrame = AsPageFrameWnd(CWnd::FromHandlePermanent(p->m_hWnd)))
             return pFrame->GetActiveDocument();
     }
     return nullptr;
@@ -908,8 +907,8 @@ void CZqBaseView::OnDrawingToolCommand(UINT nID)
 
 void CZqBaseView::ActivateAfterClick()
 {
-    CZqChildFrame* pFrame = GetActiveChildFrame();
-    if (pFrame != nullptr && pFrame->IsSplitFrame() && TestFlag(kZqFlagInSplit)) {
+    CFrameWnd* pFrame = GetActivePageFrame();
+    if (pFrame != nullptr && IsSplitPageFrame(pFrame) && TestFlag(kZqFlagInSplit)) {
         SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetFocus();
         pFrame->SetActiveView(this);
@@ -936,7 +935,7 @@ int CZqBaseView::HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CZqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    CZqChildFrame* pFrame = GetActiveChildFrame();
+    CFrameWnd* pFrame = GetActivePageFrame();
     auto toFrame = [&]() {
         if (pFrame != nullptr && pFrame->m_hWnd != NULL)
             pFrame->SendMessage(WM_CHAR, nChar, kPassedKeyParam);
@@ -961,7 +960,7 @@ void CZqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CZqBaseView::PassKeyToWizard(UINT nChar)
 {
-    CZqChildFrame* pFrame = GetActiveChildFrame();
+    CFrameWnd* pFrame = GetActivePageFrame();
     if (pFrame != nullptr && pFrame->m_hWnd != NULL)
         pFrame->SendMessage(WM_CHAR, nChar, kPassedKeyParam);
 }
@@ -970,7 +969,7 @@ int CZqBaseView::KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (HandleObjectKey(nChar, nRepCnt, nFlags) != 0)
         return 0;
-    CZqChildFrame* pFrame = GetActiveChildFrame();
+    CFrameWnd* pFrame = GetActivePageFrame();
     if (pFrame == nullptr || pFrame->m_hWnd == NULL)
         return 0;
     CView* pView = pFrame->GetActiveView();
@@ -994,7 +993,7 @@ void CZqBaseView::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (HandleObjectKey(nChar, nRepCnt, nFlags) != 0)
         return;
-    CZqChildFrame* pFrame = GetActiveChildFrame();
+    CFrameWnd* pFrame = GetActivePageFrame();
     if (pFrame != nullptr && pFrame->m_hWnd != NULL)
         pFrame->SendMessage(WM_KEYDOWN, VK_F10, kPassedKeyParam);
 }

@@ -1,4 +1,4 @@
-#include "tickdesk/shell/ProgramClosing.h"
+#include "tickdesk/globals/ProgramClosing.h"
 
 namespace {
 bool g_closing = false;

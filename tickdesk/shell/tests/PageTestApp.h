@@ -8,9 +8,9 @@
 #include <string>
 #include "platform/classlib/String.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/shell/MainFrame.h"
-#include "tickdesk/shell/ProgramClosing.h"
 #include "tickdesk/shell/Tickdesk.h"
 
 inline std::string MakeTempFolder(const char* tag)

@@ -1,4 +1,4 @@
-#include "tickdesk/pages/ZqSplitViewBase.h"
+#include "tickdesk/pageviews/ZqSplitViewBase.h"
 
 IMPLEMENT_DYNCREATE(CZqSplitViewBase, CViewCutPage)
 

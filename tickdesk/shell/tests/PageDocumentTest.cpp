@@ -3,9 +3,9 @@
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/PageFile.h"
 #include "tickdesk/pages/TickdeskDoc.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {

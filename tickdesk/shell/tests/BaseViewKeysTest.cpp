@@ -3,7 +3,7 @@
 #include "PageTestApp.h"
 #include "platform/classlib/Edit.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/pages/ZqBaseView.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 using BaseViewKeysTest = PageTestApp;
 
