@@ -226,7 +226,7 @@ TEST_F(IntradayAnswersTest, BlockSelectorListsTheBlocksStocks)
     const std::string name = "演示板块";
     body.insert(body.end(), name.begin(), name.end());
     body.push_back(0);
-    EXPECT_TRUE(Ask(Request(0x0202, 3, body)).empty()) << "no reader: the block selects nothing";
+    EXPECT_TRUE(AskOne(Request(0x0202, 3, body)).empty()) << "no reader: the block selects nothing";
     SetBlockStockReader(DemoBlock);
     const auto answer = AskOne(Request(0x0202, 3, body));
     SetBlockStockReader(nullptr);
