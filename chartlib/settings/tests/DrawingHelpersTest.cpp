@@ -1,6 +1,7 @@
 // Gradients, columns, icons, underlined fonts, packed dates and small texts, checked on the
 // pixels of a memory DC where they draw.
 #include <gtest/gtest.h>
+#include "platform/classlib/tests/MemoryPixels.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdio>
@@ -22,37 +23,10 @@ namespace {
 
 constexpr COLORREF kBack = RGB(1, 2, 3);
 
-// A 32-bit memory bitmap filled with kBack, read back pixel by pixel.
-class Pixels {
+// A memory bitmap filled with kBack.
+class Pixels : public MemoryPixels {
 public:
-    Pixels(int width = 120, int height = 100) : width(width), height(height)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_dc = ::CreateCompatibleDC(nullptr);
-        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = ::SelectObject(m_dc, m_bitmap);
-        dc.Attach(m_dc);
-        for (int i = 0; i < width * height; ++i)
-            m_bits[i] = (GetRValue(kBack) << 16) | (GetGValue(kBack) << 8) | GetBValue(kBack);
-    }
-    ~Pixels()
-    {
-        dc.Detach();
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        const uint32_t v = m_bits[y * width + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    Pixels(int width = 120, int height = 100) : MemoryPixels(width, height) { Fill(kBack); }
     // Pixels other than the background outside rect.
     int PaintedOutside(const RECT& rect) const
     {
@@ -63,16 +37,6 @@ public:
         return n;
     }
     int Painted() const { return PaintedOutside(RECT{0, 0, 0, 0}); }
-
-    CDC dc;
-    int width;
-    int height;
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    uint32_t* m_bits = nullptr;
 };
 
 TEST(GradientFill, TenRowsGoFromTheNearColourTowardTheFarOne)

@@ -1,6 +1,7 @@
 // Painting of the grid into a memory DC, pixels compared with DrawText of the expected text
 // in the same font and place.
 #include <gtest/gtest.h>
+#include "platform/classlib/tests/MemoryPixels.h"
 #include <memory>
 #include <random>
 #include <string>
@@ -27,60 +28,10 @@ using ZqGridPaintTest = GridTestFolder;
 constexpr int kWidth = 420;
 constexpr int kHeight = 220;
 
-// A 32-bit memory bitmap to draw into and read back.
-class PixelDC {
+// The grid's drawing surface, of the test window's size unless told otherwise.
+class PixelDC : public MemoryPixels {
 public:
-    PixelDC(int width = kWidth, int height = kHeight) : width(width), height(height)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_dc = ::CreateCompatibleDC(NULL);
-        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), NULL, 0);
-        m_old = ::SelectObject(m_dc, m_bitmap);
-        dc.Attach(m_dc);
-    }
-    ~PixelDC()
-    {
-        dc.Detach();
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        const uint32_t v = m_bits[y * width + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    void Fill(COLORREF colour)
-    {
-        RECT all = {0, 0, width, height};
-        ::SetBkColor(m_dc, colour);
-        ::ExtTextOutA(m_dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
-    }
-    HDC Get() const { return m_dc; }
-    int Count(const RECT& rect, COLORREF colour) const
-    {
-        int n = 0;
-        for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x)
-                n += At(x, y) == colour;
-        return n;
-    }
-
-    CDC dc;
-    int width;
-    int height;
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    uint32_t* m_bits = nullptr;
+    PixelDC(int width = kWidth, int height = kHeight) : MemoryPixels(width, height) {}
 };
 
 int Differences(const PixelDC& a, const PixelDC& b, const RECT& rect)

@@ -53,7 +53,11 @@ protected:
     void SetUp() override
     {
         settings.LoadDefaults();
-        fonts = {Font(kHeadingFontId), Font(kFixedFontId), Font(kDataFontId)};
+        fonts = {Font(kHeadingFontId), Font(kFixedFontId), Font(kDataFontId), nullptr};
+        // The price column draws its decimals underlined, in the display settings' copy of its font.
+        if (fonts.data != nullptr)
+            if (CFont* underline = settings.GetUnderlineFont(fonts.data))
+                fonts.decimals = static_cast<HFONT>(underline->m_hObject);
         ASSERT_TRUE(server.Started());
         std::string error;
         ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;

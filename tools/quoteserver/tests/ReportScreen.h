@@ -15,6 +15,7 @@ struct ReportFonts {
     HFONT heading = nullptr;  // the heading row
     HFONT fixed = nullptr;    // the fixed columns (code and name)
     HFONT data = nullptr;     // the other cells
+    HFONT decimals = nullptr; // the underlined decimals of the price columns
 };
 
 class ReportScreen {
@@ -60,7 +61,7 @@ public:
     // How far the price's best place in the row and column is from its mask (0: exact).
     double PriceMiss(int rowCentre, const std::string& price) const
     {
-        const TextMask mask(fonts_.data, price);
+        const TextMask mask(fonts_.data, fonts_.decimals, price);
         // Tops that put the text's centre within a few pixels of the row's centre.
         const int top = rowCentre - mask.Height() / 2;
         const RECT area = {ColumnLeft() - mask.Width() + 1, top - kRowSlack, ColumnRight(), top + kRowSlack + 1};

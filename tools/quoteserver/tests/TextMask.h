@@ -9,7 +9,10 @@
 
 class TextMask {
 public:
-    TextMask(HFONT font, const std::string& text) { Render(font, text); }
+    TextMask(HFONT font, const std::string& text) { Render(font, text, nullptr); }
+    // A number as the report draws it with underlined decimals: the integer part in font, the
+    // digits after the point (the point itself is not drawn) in decimalsFont right after it.
+    TextMask(HFONT font, HFONT decimalsFont, const std::string& text) { Render(font, text, decimalsFont); }
 
     int Width() const { return right_ - left_; }
     int Height() const { return bottom_ - top_; }
@@ -20,14 +23,25 @@ public:
     int LineHeight() const { return height_; }
 
 private:
-    void Render(HFONT font, const std::string& text)
+    void Render(HFONT font, const std::string& text, HFONT decimalsFont)
     {
+        const size_t point = decimalsFont != nullptr ? text.find('.') : std::string::npos;
+        const std::string whole = point == std::string::npos ? text : text.substr(0, point);
+        const std::string decimals = point == std::string::npos ? std::string() : text.substr(point + 1);
         HDC screen = ::GetDC(nullptr);
         HDC memory = ::CreateCompatibleDC(screen);
         ::ReleaseDC(nullptr, screen);
         HGDIOBJ oldFont = ::SelectObject(memory, font);
         SIZE size = {};
-        ::GetTextExtentPoint32A(memory, text.c_str(), static_cast<int>(text.size()), &size);
+        ::GetTextExtentPoint32A(memory, whole.c_str(), static_cast<int>(whole.size()), &size);
+        const int wholeWidth = size.cx;
+        if (!decimals.empty()) {
+            SIZE small = {};
+            ::SelectObject(memory, decimalsFont);
+            ::GetTextExtentPoint32A(memory, decimals.c_str(), static_cast<int>(decimals.size()), &small);
+            ::SelectObject(memory, font);
+            size.cx += small.cx;
+        }
         width_ = std::max(1L, size.cx + 4);
         height_ = std::max(1L, size.cy);
         BITMAPINFO info = {};
@@ -44,7 +58,12 @@ private:
             ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
             ::SetBkMode(memory, TRANSPARENT);
             ::SetTextColor(memory, RGB(255, 255, 255));
-            ::TextOutA(memory, 2, 0, text.c_str(), static_cast<int>(text.size()));
+            ::TextOutA(memory, 2, 0, whole.c_str(), static_cast<int>(whole.size()));
+            if (!decimals.empty()) {
+                ::SelectObject(memory, decimalsFont);
+                ::TextOutA(memory, 2 + wholeWidth, 0, decimals.c_str(), static_cast<int>(decimals.size()));
+                ::SelectObject(memory, font);
+            }
             ::GdiFlush();
             Keep(static_cast<const uint32_t*>(bits));
             ::SelectObject(memory, oldBitmap);
