@@ -13,6 +13,7 @@
 #include "platform/classlib/File.h"
 #include "platform/classlib/ListCtrl.h"
 #include "platform/classlib/MemFile.h"
+#include "platform/classlib/OwnedElements.h"
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/FileWriteAside.h"
@@ -31,12 +32,7 @@ struct HotKeyTables {
     HotKeyTextMap texts;
 
     ~HotKeyTables() { DeleteItems(); }
-    void DeleteItems()
-    {
-        for (INT_PTR i = 0; i < items.GetSize(); ++i)
-            delete items.GetAt(i);
-        items.RemoveAll();
-    }
+    void DeleteItems() { DeleteOwnedElements(items); }
 };
 
 HotKeyTables& Tables()

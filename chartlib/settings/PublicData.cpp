@@ -7,7 +7,7 @@
 #include "formula/engine/SharedFormulaObjects.h"
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/Font.h"
-#include "platform/classlib/StringArray.h"
+#include "platform/classlib/OwnedElements.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/DrawingResources.h"
 
@@ -40,14 +40,6 @@ void WriteStoredFontZoom(float zoom)
         return;
     ::RegSetValueExA(key, kFontZoomValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&zoom), sizeof zoom);
     ::RegCloseKey(key);
-}
-
-template <typename Array>
-void DeleteAll(Array& array)
-{
-    for (INT_PTR i = 0; i < array.GetSize(); ++i)
-        delete array.GetAt(i);
-    array.RemoveAll();
 }
 
 CPublicData& Instance()
@@ -106,11 +98,11 @@ CPublicData::~CPublicData()
     delete m_pSystemBlockNames;
     m_colorList.RemoveAll();
     m_fontList.RemoveAll();
-    DeleteAll(m_defaultColors);
-    DeleteAll(m_defaultFonts);
-    DeleteAll(m_defaultOptions);
-    DeleteAll(m_indicatorLineColors);
-    DeleteAll(m_optionList);
+    DeleteOwnedElements(m_defaultColors);
+    DeleteOwnedElements(m_defaultFonts);
+    DeleteOwnedElements(m_defaultOptions);
+    DeleteOwnedElements(m_indicatorLineColors);
+    DeleteOwnedElements(m_optionList);
     m_optionKeyMap.RemoveAll();
     WriteStoredFontZoom(m_fontZoom);
     delete m_pSolidBrush;
