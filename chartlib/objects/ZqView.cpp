@@ -33,7 +33,7 @@ void CZqView::ClearFlag(DWORD dwMask, BOOL bRedraw)
 
 BOOL CZqView::IsPanMode() const
 {
-    return m_pCurrentFigure != nullptr && m_pCurrentFigure->TestState(kZqFigurePanMode) != 0;
+    return m_pCurrentFigure != nullptr && m_pCurrentFigure->TestStyle(kZqStylePanMode) != 0;
 }
 
 void CZqView::SelectObject(CZqBase* pObject, BOOL bKeep)

@@ -63,6 +63,8 @@ public:
     virtual void SetTotalSize(int cx, int cy, int nMode) = 0;
     virtual void RedrawHost() = 0;
     virtual CDocument* GetPageDocument() = 0;
+    // The window the host draws in (chart objects capture the mouse and draw drag frames on it).
+    virtual HWND GetHostWindow() const { return NULL; }
 
     // Drawn-line operations of the page (the drawn-line list, delete all, properties, a
     // fourth, delete); 0 where the page has none.
@@ -83,8 +85,8 @@ public:
     virtual void SerializeHost(CArchive& ar) {}
     virtual void ReleaseAuxiliary() {}
 
-    CPtrList m_objects;    // CZqBase*, owned by the view
-    CPtrList m_selection;  // CZqBase*, members of m_objects
+    CPtrList m_objects;    // CZqDrawObj*, owned by the view
+    CPtrList m_selection;  // CZqDrawObj*, members of m_objects
     int m_nMouseMode = kZqMouseNone;
     UINT m_nLastMouseMessage = 0;
     DWORD m_dwFlags = 0;

@@ -59,6 +59,9 @@ public:
     // Appends the stocks of the active stock list (selection code 5) to out; false when there
     // is no active list.
     virtual bool GetActiveStocks(CPtrArray& /*out*/) { return false; }
+    // The pane host that chart objects made without one fall back to; null when none.
+    virtual CZqView* GetDefaultHost() const { return m_defaultHost; }
+    void SetDefaultHost(CZqView* host) { m_defaultHost = host; }
 
 private:
     void ListCategory(MarketType word, const StockKey& find, CPtrArray* out, int* count, int* index, StockEntry** first);
@@ -66,6 +69,7 @@ private:
     MainDataObject* m_self = nullptr;
     StockSelector m_selection{};
     const StockEntry* m_currentQuote = nullptr;
+    CZqView* m_defaultHost = nullptr;
 };
 
 // With a view, the data object its pane host holds; else the active page frame's (asked of

@@ -114,8 +114,8 @@ void SendRequestToServer(const void* packet, int length, uint32_t flags, int cha
 
 void ConnectRequestRoad()
 {
-    SetDataRequestSender([](const void* packet, int length, int channel) {
-        SendRequestToServer(packet, length, 0, channel);
+    SetDataRequestSender([](const void* composite, int length, uint32_t flags, int kind) {
+        SendRequestToServer(composite, length, flags, kind);
     });
     SetGridActiveFrameHandler([]() -> CWnd* { return GetActiveChildFrame(); });
 }

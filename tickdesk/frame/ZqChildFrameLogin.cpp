@@ -319,8 +319,11 @@ int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)
     const int count = BuildLoginRequests(sequence, &outLength, requests, lengths, nMode, nServerKind);
     if (count > 0) {
         // Every packet of the batch carries its kind's channel bits.
-        const std::vector<int> sizes(lengths.begin(), lengths.end());
-        DispatchDataRequests(sequence, requests, sizes, {}, kInitBatchDispatchFlags);
+        DispatchArgs args(sequence, kInitBatchDispatchFlags);
+        for (size_t i = 0; i < requests.size(); ++i)
+            args.AddPacket(requests[i], i < lengths.size() ? lengths[i] : 0);
+        requests.clear();
+        DispatchDataRequests(args);
     }
     for (uint8_t* packet : requests)
         delete[] packet;

@@ -10,8 +10,8 @@ CWnd* GetGridActiveFrame() { return g_activeFrame != nullptr ? g_activeFrame() :
 
 void SetGridOwnerCollector(GridOwnerCollector collector) { g_ownerCollector = collector; }
 
-void CollectGridOwners(CWnd* frame, std::vector<void*>& owners)
+void CollectGridOwners(CWnd* frame, std::vector<StockEntry*>& stocks)
 {
     if (frame != nullptr && g_ownerCollector != nullptr)
-        g_ownerCollector(frame, owners);
+        g_ownerCollector(frame, stocks);
 }

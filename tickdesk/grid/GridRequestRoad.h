@@ -5,13 +5,14 @@
 #include <vector>
 
 class CWnd;
+class StockEntry;
 
 // The active page frame, or null.
 using GridActiveFrameHandler = CWnd* (*)();
 void SetGridActiveFrameHandler(GridActiveFrameHandler handler);
 CWnd* GetGridActiveFrame();
 
-// Appends the requesters of the frame's pages to owners.
-using GridOwnerCollector = void (*)(CWnd* frame, std::vector<void*>& owners);
+// Appends further stocks of the frame's pages whose quotes the servers should push.
+using GridOwnerCollector = void (*)(CWnd* frame, std::vector<StockEntry*>& stocks);
 void SetGridOwnerCollector(GridOwnerCollector collector);
-void CollectGridOwners(CWnd* frame, std::vector<void*>& owners);
+void CollectGridOwners(CWnd* frame, std::vector<StockEntry*>& stocks);

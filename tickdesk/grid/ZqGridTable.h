@@ -349,6 +349,8 @@ protected:
     // false when none.
     bool GetVisibleDataRows(int* first, int* n);
     void SortRowStocksLocally(int columnId);
+    // The stocks of the shown rows and of the frame's collector.
+    void CollectShownStocks(CWnd* frame, std::vector<StockEntry*>& stocks);
     void SendRequests(uint8_t sequence, std::vector<uint8_t*>& packets, std::vector<int>& lengths, BOOL collectOwners,
                       uint32_t flags);
     void MarkRequest(uint8_t* packet, int length);

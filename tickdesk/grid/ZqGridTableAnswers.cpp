@@ -344,9 +344,9 @@ bool CZqGridTable::IsHostWindowAlive()
 void CZqGridTable::RequestAfterSortedPage()
 {
     if (CWnd* frame = GetGridActiveFrame()) {
-        std::vector<void*> owners;
-        CollectGridOwners(frame, owners);
-        DispatchDataRequests(0, {}, {}, owners, kDispatchAfterSortedPage);
+        DispatchArgs args(0, kDispatchAfterSortedPage);
+        CollectShownStocks(frame, args.stocks);
+        DispatchDataRequests(args);
     }
 }
 

@@ -372,16 +372,32 @@ uint8_t* CZqGridTable::MakeQuoteBlockRequest(uint32_t* requester, uint8_t sequen
 void CZqGridTable::SendRequests(uint8_t sequence, std::vector<uint8_t*>& packets, std::vector<int>& lengths,
                                 BOOL collectOwners, uint32_t flags)
 {
-    if (CWnd* frame = GetGridActiveFrame()) {
-        std::vector<void*> owners;
-        if (collectOwners)
-            CollectGridOwners(frame, owners);
-        DispatchDataRequests(sequence, packets, lengths, owners, flags);
+    DispatchArgs args(sequence, flags);
+    for (size_t i = 0; i < packets.size(); ++i) {
+        if (i < lengths.size() && lengths[i] > 0)
+            args.AddPacket(packets[i], lengths[i]);
+        else
+            delete[] packets[i];
     }
-    for (uint8_t* packet : packets)
-        delete[] packet;
     packets.clear();
     lengths.clear();
+    if (CWnd* frame = GetGridActiveFrame()) {
+        if (collectOwners)
+            CollectShownStocks(frame, args.stocks);
+        DispatchDataRequests(args);  // takes the packets over
+    }
+}
+
+void CZqGridTable::CollectShownStocks(CWnd* frame, std::vector<StockEntry*>& stocks)
+{
+    // The rows on screen are what the servers should push.
+    int first = 0;
+    int n = 0;
+    if (GetVisibleDataRows(&first, &n))
+        for (int j = 1; j <= n; ++j)
+            if (const StockEntry* stock = GetStockAtRow(first + j))
+                stocks.push_back(const_cast<StockEntry*>(stock));
+    CollectGridOwners(frame, stocks);
 }
 
 void CZqGridTable::RequestData(int)

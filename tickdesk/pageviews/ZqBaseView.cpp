@@ -1,7 +1,7 @@
 #include "tickdesk/pageviews/ZqBaseView.h"
 #include <algorithm>
 #include <vector>
-#include "chartlib/objects/ZqBase.h"
+#include "chartlib/objects/ZqDrawObj.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/Document.h"
@@ -105,7 +105,7 @@ void CZqBaseView::ReleasePaneObjects()
     m_selection.RemoveAll();
     m_pCurrentFigure = nullptr;
     while (!m_objects.IsEmpty())
-        delete static_cast<CZqBase*>(m_objects.RemoveHead());
+        delete static_cast<CZqDrawObj*>(m_objects.RemoveHead());
     if (m_pCoolTab != nullptr) {
         CWnd* pTab = m_pCoolTab;
         m_pCoolTab = nullptr;
@@ -358,12 +358,12 @@ BOOL CZqBaseView::IsInSplitLayout()
 
 // --- Drawing
 
-CZqBase* CZqBaseView::FindObjectAt(CPoint ptLogical)
+CZqDrawObj* CZqBaseView::FindObjectAt(CPoint ptLogical)
 {
     const CRect probe(ptLogical.x, ptLogical.y, ptLogical.x + 1, ptLogical.y + 1);
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
-        if (pObject->HitTest(probe) && pObject->IsVisible())
+        auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
+        if (pObject->Intersects(&probe) && pObject->IsVisible())
             return pObject;
     }
     return nullptr;
@@ -375,7 +375,7 @@ void CZqBaseView::DrawObjects(CDC* pDC, const CRect& rcDraw)
         (m_pCurrentFigure == m_pSpecialFigures[0] || m_pCurrentFigure == m_pSpecialFigures[1]))
         m_pCurrentFigure->PrepareDraw(this);
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
         CZqOverlay* pOverlay = pObject->GetOverlay();
         if (pOverlay != nullptr && pOverlay->DrawsItself()) {
             pOverlay->DrawOverlay(pDC, rcDraw);
@@ -385,7 +385,7 @@ void CZqBaseView::DrawObjects(CDC* pDC, const CRect& rcDraw)
             continue;
         pObject->Draw(pDC, rcDraw);
         if (m_bActive && !pDC->IsPrinting() && IsSelected(pObject))
-            pObject->DrawSelection(pDC);
+            pObject->DrawHandles(pDC, 1);
     }
 }
 
@@ -537,8 +537,13 @@ void CZqBaseView::InvalidateObject(CZqBase* pObject)
 {
     if (m_hWnd == NULL || !IsWindowVisible() || pObject == nullptr)
         return;
-    CRect rect = pObject->GetRect();
+    // What the object last asked to repaint and where it is now.
+    CRect rect(pObject->bounds);
     rect.NormalizeRect();
+    CRect repaint(pObject->repaintRect);
+    repaint.NormalizeRect();
+    if (!repaint.IsRectEmpty())
+        rect.UnionRect(&rect, &repaint);
     if (rect.IsRectEmpty())
         return;
     CRect area;
@@ -638,7 +643,7 @@ void CZqBaseView::ClearSelection()
 {
     std::vector<CZqBase*> was;
     for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;)
-        was.push_back(static_cast<CZqBase*>(m_selection.GetNext(pos)));
+        was.push_back(static_cast<CZqDrawObj*>(m_selection.GetNext(pos)));
     m_selection.RemoveAll();
     for (CZqBase* p : was)
         InvalidateObject(p);
@@ -649,7 +654,7 @@ void CZqBaseView::SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep)
     if (!bKeep)
         ClearSelection();
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
         if (pObject->IsVisible() && pObject->HitTest(rcLogical) && !IsSelected(pObject)) {
             m_selection.AddTail(pObject);
             InvalidateObject(pObject);
@@ -658,6 +663,19 @@ void CZqBaseView::SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep)
 }
 
 // --- Mouse model
+
+int CZqBaseView::PressHitTest(CZqDrawObj* pObject, CPoint logical, UINT nFlags)
+{
+    const int code = pObject->HitTestHandles(logical.x, logical.y, this, 1, nFlags);
+    pObject->AfterHitTest(code, this);
+    return code;
+}
+
+void CZqBaseView::SetObjectCursor(const CZqDrawObj* pObject, int nHitCode)
+{
+    if (HCURSOR cursor = pObject->GetHandleCursor(nHitCode))
+        ::SetCursor(cursor);
+}
 
 void CZqBaseView::ShowArrow() { ::SetCursor(::LoadCursorA(NULL, IDC_ARROW)); }
 
@@ -686,9 +704,9 @@ void CZqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
     m_nDragState = kDragNone;
     m_nHitCode = 0;
 
-    CZqBase* pHit = FindObjectAt(logical);
+    CZqDrawObj* pHit = FindObjectAt(logical);
     if (pHit != nullptr && m_selection.GetCount() == 1 && m_selection.GetHead() == pHit) {
-        m_nHitCode = pHit->MouseDownHitTest(logical, this, TRUE, nFlags);
+        m_nHitCode = PressHitTest(pHit, logical, nFlags);
         if (m_nHitCode != 0)
             m_nDragState = kDragByObject;
         if (m_nHitCode == kHitConfinedDrag)
@@ -702,7 +720,7 @@ void CZqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
             m_selection.AddTail(pHit);
             InvalidateObject(pHit);
         }
-        m_nHitCode = pHit->MouseDownHitTest(logical, this, TRUE, nFlags);
+        m_nHitCode = PressHitTest(pHit, logical, nFlags);
         if (m_nHitCode != 0)
             m_nDragState = kDragByObject;
     }
@@ -733,29 +751,29 @@ void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
 
     // Hover selection: with nothing selected the object under the pointer is.
     if (m_selection.IsEmpty()) {
-        if (CZqBase* pHit = FindObjectAt(logical)) {
+        if (CZqDrawObj* pHit = FindObjectAt(logical)) {
             m_selection.AddTail(pHit);
             InvalidateObject(pHit);
-            m_nHitCode = pHit->MouseDownHitTest(logical, this, FALSE, nFlags);
+            m_nHitCode = pHit->HitTestHandles(logical.x, logical.y, this, 0, nFlags);
             if (m_nHitCode != 0)
                 m_nDragState = kDragByObject;
             return;
         }
     }
-    CZqBase* pSingle = m_selection.GetCount() == 1 ? static_cast<CZqBase*>(m_selection.GetHead()) : nullptr;
+    CZqBase* pSingle = m_selection.GetCount() == 1 ? static_cast<CZqDrawObj*>(m_selection.GetHead()) : nullptr;
     auto dragSelected = [&]() {
         if (m_nHitCode == 0)
             return;
         for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
-            auto* pObject = static_cast<CZqBase*>(m_selection.GetNext(pos));
+            auto* pObject = static_cast<CZqDrawObj*>(m_selection.GetNext(pos));
             if ((pObject->GetCapabilities() & kZqTakesDragTo) != 0)
-                pObject->DragTo(m_nHitCode, logical, this, nFlags);
+                pObject->MoveHandleTo(m_nHitCode, logical.x, logical.y, this);
         }
     };
     if (IsPanMode()) {
         const bool pressed = nFlags == MK_LBUTTON || nFlags == MK_RBUTTON;
         ::SetCursor(pressed ? ProgramCursor(kCursorPanMode, IDC_SIZEALL) : ::LoadCursorA(NULL, IDC_HAND));
-        if (pSingle != nullptr && pSingle->MouseDownHitTest(logical, this, FALSE, nFlags) != 0)
+        if (pSingle != nullptr && pSingle->HitTestHandles(logical.x, logical.y, this, 0, nFlags) != 0)
             return;
         dragSelected();
         return;
@@ -765,9 +783,9 @@ void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
     const bool captured = ::GetCapture() == m_hWnd;
     if (m_nHitCode != kHitConfinedDrag && m_nMouseMode == kZqMouseNone) {
         if (!captured && pSingle != nullptr) {
-            const int code = pSingle->MouseDownHitTest(logical, this, FALSE, nFlags);
+            const int code = pSingle->HitTestHandles(logical.x, logical.y, this, 0, nFlags);
             if (code != 0) {
-                pSingle->SetHitCursor(code);
+                SetObjectCursor(pSingle, code);
                 return;
             }
         }
@@ -776,9 +794,9 @@ void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
             return;
     } else if (!captured) {
         if (pSingle != nullptr) {
-            const int code = pSingle->MouseDownHitTest(logical, this, FALSE, nFlags);
+            const int code = pSingle->HitTestHandles(logical.x, logical.y, this, 0, nFlags);
             if (code != 0) {
-                pSingle->SetHitCursor(code);
+                SetObjectCursor(pSingle, code);
                 return;
             }
         }
@@ -798,13 +816,14 @@ void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
     const int dy = logical.y - m_ptLastLog.y;
     if (m_nDragState == kDragMove) {
         for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
-            auto* pObject = static_cast<CZqBase*>(m_selection.GetNext(pos));
+            auto* pObject = static_cast<CZqDrawObj*>(m_selection.GetNext(pos));
             if ((pObject->GetCapabilities() & kZqTakesSetBounds) == 0)
                 continue;
-            CRect rect = pObject->GetRect();
+            CRect rect;
+            pObject->GetRect(&rect);
             rect.OffsetRect(dx, dy);
             InvalidateObject(pObject);
-            pObject->SetBounds(rect, this);
+            pObject->SetBounds(&rect, this);
             InvalidateObject(pObject);
         }
     } else {
@@ -812,7 +831,7 @@ void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
     }
     m_ptLastLog = logical;
     if (m_nDragState == kDragByObject && !m_selection.IsEmpty())
-        static_cast<CZqBase*>(m_selection.GetHead())->SetHitCursor(m_nHitCode);
+        SetObjectCursor(static_cast<CZqDrawObj*>(m_selection.GetHead()), m_nHitCode);
 }
 
 void CZqBaseView::OnLButtonUp(UINT nFlags, CPoint point)
@@ -840,7 +859,7 @@ void CZqBaseView::OnLButtonUp(UINT nFlags, CPoint point)
         ::ClipCursor(NULL);
         ClearFlag(kZqFlagConfineDone, FALSE);
         if (!m_selection.IsEmpty())
-            InvalidateObject(static_cast<CZqBase*>(m_selection.GetHead()));
+            InvalidateObject(static_cast<CZqDrawObj*>(m_selection.GetHead()));
     }
     m_nDragState = kDragNone;
 }
@@ -853,9 +872,9 @@ void CZqBaseView::OnLButtonDblClk(UINT nFlags, CPoint point)
     if (m_selection.GetCount() == 1) {
         CPoint logical(point);
         PointToLogical(logical);
-        auto* pObject = static_cast<CZqBase*>(m_selection.GetHead());
-        m_nHitCode = pObject->MouseDownHitTest(logical, this, TRUE, nFlags);
-        pObject->OnDoubleClick(m_nHitCode, this);
+        auto* pObject = static_cast<CZqDrawObj*>(m_selection.GetHead());
+        m_nHitCode = PressHitTest(pObject, logical, nFlags);
+        pObject->OnLButtonDblClk(nFlags, logical.x, logical.y, m_nHitCode);
         return;
     }
     Default();
@@ -923,10 +942,10 @@ int CZqBaseView::HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     for (CPtrList* pList : {&m_selection, &m_objects}) {
         for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
-            auto* pObject = static_cast<CZqBase*>(pList->GetNext(pos));
+            auto* pObject = static_cast<CZqDrawObj*>(pList->GetNext(pos));
             if (!pObject->IsVisible())
                 continue;
-            if (const int answer = pObject->HandleKey(nChar, nRepCnt, nFlags, this))
+            if (const int answer = pObject->OnKeyDown(nChar, nRepCnt, nFlags, this))
                 return answer;
         }
     }
@@ -1011,7 +1030,7 @@ LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
 {
     // The next element is taken first: an object may remove itself.
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* pObject = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
         pObject->OnUpdate(reinterpret_cast<void*>(lParam), this);
     }
     return 0;

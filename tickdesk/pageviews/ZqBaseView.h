@@ -10,6 +10,7 @@
 #include "platform/classlib/String.h"
 
 class CArchive;
+class CZqDrawObj;
 class CZqSplitViewBase;
 
 // Drag states of the mouse model.
@@ -94,6 +95,7 @@ public:
     void RectToDevice(CRect& rect) override;
     void GetDrawRect(CRect& rect) override;
     void InvalidateObject(CZqBase* pObject) override;
+    HWND GetHostWindow() const override { return m_hWnd; }
     void BlitLastFrame(CDC* pDC) override;
     void SetTotalSize(int cx, int cy, int nMode) override;
     void RedrawHost() override;
@@ -107,7 +109,10 @@ public:
     void RecalcTabLayout();
 
     // The first visible object under the logical point, or null.
-    CZqBase* FindObjectAt(CPoint ptLogical);
+    CZqDrawObj* FindObjectAt(CPoint ptLogical);
+    // A press on the object: its handle code, which the object then sees once more.
+    int PressHitTest(CZqDrawObj* pObject, CPoint logical, UINT nFlags);
+    void SetObjectCursor(const CZqDrawObj* pObject, int nHitCode);
     // Draws every object in list order (selection marks only on an active screen view).
     void DrawObjects(CDC* pDC, const CRect& rcDraw);
     // Adds every visible object under the logical rectangle to the selection.

@@ -23,6 +23,9 @@ constexpr uint16_t kInitRequest = 0x0101;
 constexpr uint16_t kQuoteList = 0x0201;
 constexpr uint16_t kSortedReport = 0x0203;
 constexpr uint16_t kPushRegistration = 0x0A02;
+// The client's registrations of the stocks on its screen; an empty one forgets them.
+constexpr uint16_t kScreenRegistration = 0x0A01;
+constexpr uint16_t kFuturesRegistration = 0x0A0A;
 constexpr size_t kMaxTypesKept = 4096;
 constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
 constexpr int kPollWaitMs = 20;
@@ -431,6 +434,12 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kPushRegistration:
         session.pushKeys = RequestKeys(packet, length);
         session.sequence = packet[2];
+        return;
+    case kScreenRegistration:
+        session.screenKeys = RequestKeys(packet, length);  // the five copies set one list
+        return;
+    case kFuturesRegistration:
+        session.futuresKeys = RequestKeys(packet, length);
         return;
     case kQuoteList:
         session.listKeys = RequestKeys(packet, length);

@@ -86,7 +86,7 @@ std::vector<StockKey> QuoteSession::PushStocks() const
 {
     std::vector<StockKey> all;
     std::set<std::string> seen;
-    for (const auto* list : {&listKeys, &reportKeys, &pushKeys})
+    for (const auto* list : {&listKeys, &reportKeys, &pushKeys, &screenKeys, &futuresKeys})
         for (const StockKey& key : *list)
             if (seen.insert(std::string(reinterpret_cast<const char*>(&key), sizeof key)).second)
                 all.push_back(key);

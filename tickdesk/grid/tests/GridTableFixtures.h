@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "GridLayoutFixtures.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "GridTestFolder.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "shared/market/PacketBytes.h"
@@ -46,16 +47,37 @@ struct SentPacket {
     int channel;
 };
 
-inline std::vector<SentPacket>& SentPackets()
+inline std::vector<SentPacket>& CapturedPackets()
 {
     static std::vector<SentPacket> sent;
     return sent;
 }
 
-inline void CaptureSend(const void* packet, int length, int channel)
+// What reached the road, the pending batch sent first (the dispatcher waits 150 ms).
+inline std::vector<SentPacket>& SentPackets()
+{
+    FlushPendingRequests();
+    return CapturedPackets();
+}
+
+// Each request of a composite, the push registrations aside, with the composite's kind.
+inline void CaptureSend(const void* packet, int length, uint32_t, int kind)
 {
     const auto* p = static_cast<const uint8_t*>(packet);
-    SentPackets().push_back({std::vector<uint8_t>(p, p + length), channel});
+    const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+    if (size < 18 || ValueAt<uint16_t>(p, 0) != kCompositeRequestType)
+        return;
+    const size_t n = ValueAt<uint16_t>(p, 16);
+    size_t at = 18 + 2 * n;
+    for (size_t i = 0; i < n && 18 + 2 * i + 2 <= size; ++i) {
+        const int part = ValueAt<int16_t>(p, 18 + 2 * i);
+        if (part <= 0 || at + static_cast<size_t>(part) > size)
+            continue;
+        const uint16_t type = ValueAt<uint16_t>(p, at);
+        if (type != kPushRegistrationRequest && type != kFuturesPushRequest)
+            CapturedPackets().push_back({std::vector<uint8_t>(p + at, p + at + part), kind});
+        at += static_cast<size_t>(part);
+    }
 }
 
 // The field at at; b.at() stops a test whose packet is too short.
@@ -70,7 +92,8 @@ protected:
     {
         GridTestFolder::SetUp();
         BuildColumnDictionary();  // the table was made before the folder's dictionary went
-        SentPackets().clear();
+        FlushPendingRequests();
+        CapturedPackets().clear();
         SetDataRequestSender(CaptureSend);
         host.CreateEx(0, nullptr, "table host", WS_POPUP, 0, 0, 700, 700, NULL, NULL);
         activeFrame = &host;
@@ -84,6 +107,7 @@ protected:
         if (table.m_hWnd != NULL)
             table.DestroyWindow();
         SetGridActiveFrameHandler(nullptr);
+        FlushPendingRequests();
         SetDataRequestSender(nullptr);
         if (host.m_hWnd != NULL)
             host.DestroyWindow();

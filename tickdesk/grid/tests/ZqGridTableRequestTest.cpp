@@ -27,7 +27,7 @@ protected:
         p[0] = 0x01;
         p[1] = 0x02;
         p[2] = sequence;
-        p[3] = static_cast<uint8_t>(1 << 2);  // the dispatcher's channel: quotes
+        // byte 3: the dispatcher keeps only the flag field (0); the kind is the composite's
         const uint32_t requester = table.RequesterId();
         std::memcpy(&p[4], &requester, 4);
         std::memcpy(&p[8], &rows.front()->key, 8);
@@ -250,7 +250,6 @@ TEST_F(ReportRequestTest, AMixedListGoesToEachServerKindInItsOwnPacket)
         whole[0] = 0x01;
         whole[1] = 0x02;
         whole[2] = sequence;
-        whole[3] = static_cast<uint8_t>(expected[i].channel << 2);
         const uint32_t requester = table.RequesterId();
         std::memcpy(&whole[4], &requester, 4);
         const uint16_t count = static_cast<uint16_t>(mine.size() + 1);

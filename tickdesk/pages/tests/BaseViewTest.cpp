@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "chartlib/objects/ZqBase.h"
+#include "chartlib/objects/ZqDrawObj.h"
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
@@ -15,12 +15,12 @@
 namespace {
 
 // A coloured box that can be moved by its bounds and records what reaches it.
-class StubObject : public CZqBase {
+class StubObject : public CZqDrawObj {
 public:
-    StubObject(const CRect& rect, COLORREF color) : CZqBase(rect), color(color) {}
+    StubObject(const CRect& rect, COLORREF color) : CZqDrawObj(rect), color(color) {}
     DWORD GetCapabilities() const override { return kZqTakesSetBounds; }
-    void Draw(CDC* pDC, const CRect&) override { pDC->FillSolidRect(&m_rect, color); }
-    int HandleKey(UINT nChar, UINT, UINT, CZqView*) override
+    void Draw(CDC* pDC, const CRect&) override { pDC->FillSolidRect(&bounds, color); }
+    int OnKeyDown(UINT nChar, UINT, UINT, CZqView*) override
     {
         keys.push_back(nChar);
         return takesKeys ? 1 : 0;
@@ -88,14 +88,14 @@ protected:
         return point;
     }
     void Mouse(UINT message, CPoint point, UINT flags = 0) { view->SendMessage(message, flags, MAKELPARAM(point.x, point.y)); }
-    std::vector<CZqBase*> Selection()
+    std::vector<CZqDrawObj*> Selection()
     {
-        std::vector<CZqBase*> out;
+        std::vector<CZqDrawObj*> out;
         for (POSITION pos = view->m_selection.GetHeadPosition(); pos != NULL;)
-            out.push_back(static_cast<CZqBase*>(view->m_selection.GetNext(pos)));
+            out.push_back(static_cast<CZqDrawObj*>(view->m_selection.GetNext(pos)));
         return out;
     }
-    using Objects = std::vector<CZqBase*>;
+    using Objects = std::vector<CZqDrawObj*>;
 
     static CWnd* parent;
     CTestBaseView* view = nullptr;
@@ -181,12 +181,12 @@ TEST_F(BaseViewTest, DragMovesTheSelectedObjectsByTheLogicalDistance)
     Mouse(WM_MOUSEMOVE, CPoint(from.x + 20, from.y + 10), MK_LBUTTON | MK_SHIFT);
     Mouse(WM_MOUSEMOVE, to, MK_LBUTTON | MK_SHIFT);
     Mouse(WM_LBUTTONUP, to, MK_SHIFT);
-    EXPECT_EQ(a->GetRect(), CRect(20 + dx, 20 + dy, 120 + dx, 80 + dy));
-    EXPECT_EQ(b->GetRect(), CRect(200 + dx, 20 + dy, 300 + dx, 80 + dy));
+    EXPECT_EQ(a->bounds, CRect(20 + dx, 20 + dy, 120 + dx, 80 + dy));
+    EXPECT_EQ(b->bounds, CRect(200 + dx, 20 + dy, 300 + dx, 80 + dy));
     EXPECT_EQ(view->GetDragState(), kDragNone);
     // Moves without the button held move nothing.
     Mouse(WM_MOUSEMOVE, CPoint(to.x + 30, to.y));
-    EXPECT_EQ(a->GetRect(), CRect(20 + dx, 20 + dy, 120 + dx, 80 + dy));
+    EXPECT_EQ(a->bounds, CRect(20 + dx, 20 + dy, 120 + dx, 80 + dy));
 }
 
 TEST_F(BaseViewTest, DrawingToolLastsUntilTheButtonIsReleased)
@@ -239,7 +239,7 @@ TEST_F(BaseViewTest, InvalidatingTheSameObjectTwiceCoversTheSameArea)
     CRect second;
     ASSERT_TRUE(::GetUpdateRect(view->m_hWnd, &second, FALSE));
     EXPECT_EQ(first, second);
-    CRect device = a->GetRect();
+    CRect device = a->bounds;
     view->RectToDevice(device);
     device.InflateRect(4, 4);
     EXPECT_EQ(first, device);

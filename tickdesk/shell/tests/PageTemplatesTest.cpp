@@ -28,12 +28,26 @@ struct SentRequest {
 };
 std::vector<SentRequest> g_sentRequests;
 
-void RecordRequest(const void* packet, int length, int)
+// Each request of a composite, push registrations aside.
+void RecordRequest(const void* packet, int length, uint32_t, int)
 {
-    uint16_t type = 0;
-    if (length >= 2)
-        std::memcpy(&type, packet, sizeof type);
-    g_sentRequests.push_back({type, GetActiveChildFrame() != nullptr});
+    const auto* bytes = static_cast<const uint8_t*>(packet);
+    if (length < 18)
+        return;
+    uint16_t n = 0;
+    std::memcpy(&n, bytes + 16, sizeof n);
+    size_t at = 18 + 2u * n;
+    for (uint16_t i = 0; i < n && 18 + 2u * i + 2 <= static_cast<size_t>(length); ++i) {
+        int16_t part = 0;
+        std::memcpy(&part, bytes + 18 + 2 * i, sizeof part);
+        uint16_t type = 0;
+        if (part >= 2 && at + 2 <= static_cast<size_t>(length))
+            std::memcpy(&type, bytes + at, sizeof type);
+        if (part > 0)
+            at += static_cast<size_t>(part);
+        if (part >= 2 && type != 0x0A01 && type != 0x0A0A)
+            g_sentRequests.push_back({type, GetActiveChildFrame() != nullptr});
+    }
 }
 
 void UseRecordingRoad()

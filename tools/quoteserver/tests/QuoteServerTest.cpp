@@ -252,6 +252,44 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
     EXPECT_EQ(pushed, answered);
 }
 
+TEST(QuoteServer, ScreenRegistrationsInCompositesSetAndResetThePushedStocks)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.pushIntervalMs = 100; });
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    auto registration = [](uint16_t type, const std::vector<StockKey>& keys) {
+        Bytes p = QuoteListRequest(keys, 0);
+        WriteU16(&p[0], type);
+        std::memset(&p[4], 0, 12);
+        p.resize(p.size() + 8, 0);
+        return p;
+    };
+    const Bytes shown = registration(0x0A01, {ShenzhenShare()});
+    ASSERT_TRUE(c.Send(Composite({shown, shown, shown, shown, shown, registration(0x0A0A, {})})));
+    ASSERT_TRUE(c.WaitFor([&] { return Pushes(c).size() >= 2; }, kWait));
+    for (const Bytes& push : Pushes(c)) {
+        EXPECT_EQ(1u, ReadU32(&push[16])) << "five copies count once";
+        EXPECT_GT(PriceIn(push, ShenzhenShare(), true), 0);
+    }
+    // The push reset: empty registrations forget the stock.
+    const Bytes empty = registration(0x0A01, {});
+    ASSERT_TRUE(c.Send(Composite({empty, empty, empty, empty, empty, registration(0x0A0A, {})})));
+    ASSERT_TRUE(c.Send(QuoteListRequest({ShareA()}, 40)));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0201).empty(); }));
+    const size_t before = c.packets.size();
+    ASSERT_TRUE(c.WaitFor([&] {
+        for (size_t i = before; i < c.packets.size(); ++i)
+            if (ReadU16(c.packets[i].data()) == 0x0A01)
+                return true;
+        return false;
+    }, kWait));
+    for (size_t i = before; i < c.packets.size(); ++i)
+        if (ReadU16(c.packets[i].data()) == 0x0A01)
+            EXPECT_EQ(0, PriceIn(c.packets[i], ShenzhenShare(), true));
+}
+
 TEST(QuoteServer, ControlCommandsRefuseBreakDropStallAndSeed)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.pushIntervalMs = 100; });

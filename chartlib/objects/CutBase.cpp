@@ -1,0 +1,3 @@
+#include "chartlib/objects/CutBase.h"
+
+IMPLEMENT_DYNCREATE(CCutBase, CZqDrawObj)

@@ -1,0 +1,103 @@
+#include "chartlib/objects/DragLoop.h"
+
+namespace {
+
+// Owns what the drag takes from the system, so that every way out gives it back.
+class DragResources {
+public:
+    DragResources(HWND window, const RECT& limits) : m_window(window)
+    {
+        ::ClipCursor(&limits);
+        ::SetCapture(window);
+        m_dc = ::GetDC(window);
+    }
+    ~DragResources()
+    {
+        if (m_dc != NULL)
+            ::ReleaseDC(m_window, m_dc);
+        if (::GetCapture() == m_window)
+            ::ReleaseCapture();
+        ::ClipCursor(NULL);
+    }
+    DragResources(const DragResources&) = delete;
+    DragResources& operator=(const DragResources&) = delete;
+    HDC Dc() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc = NULL;
+};
+
+void InvertFrame(HDC dc, const CRect& rect)
+{
+    if (dc != NULL)
+        ::PatBlt(dc, rect.left, rect.top, rect.Width(), rect.Height(), DSTINVERT);
+}
+
+CRect Moved(const CRect& start, int dx, int dy, uint8_t dragMode)
+{
+    CRect rect(start);
+    if (dragMode == 0)
+        rect.OffsetRect(dx, 0);
+    else if (dragMode == 1)
+        rect.OffsetRect(0, dy);
+    else
+        rect.OffsetRect(dx, dy);
+    return rect;
+}
+
+}  // namespace
+
+CRect RunDragLoop(HWND window, const CRect& limits, const CRect& start, CPoint from, uint8_t dragMode)
+{
+    if (window == NULL || !::IsWindow(window))
+        return start;
+    DragResources resources(window, limits);
+    CRect frame(start);
+    InvertFrame(resources.Dc(), frame);
+    bool done = false;
+    bool cancelled = false;
+    while (!done) {
+        if (::GetCapture() != window) {
+            cancelled = true;
+            break;
+        }
+        MSG msg;
+        const BOOL got = ::GetMessageA(&msg, NULL, 0, 0);
+        if (got == 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            cancelled = true;
+            break;
+        }
+        if (got == -1) {
+            cancelled = true;
+            break;
+        }
+        switch (msg.message) {
+        case WM_MOUSEMOVE: {
+            const int dx = static_cast<short>(LOWORD(msg.lParam)) - from.x;
+            const int dy = static_cast<short>(HIWORD(msg.lParam)) - from.y;
+            InvertFrame(resources.Dc(), frame);
+            frame = Moved(start, dx, dy, dragMode);
+            InvertFrame(resources.Dc(), frame);
+            break;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+            done = true;
+            break;
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_ESCAPE) {
+                cancelled = true;
+                done = true;
+            }
+            break;  // other keys are dropped while dragging
+        default:
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            break;
+        }
+    }
+    InvertFrame(resources.Dc(), frame);
+    return cancelled ? start : frame;
+}

@@ -1,0 +1,13 @@
+// The drag of a chart object by its own message loop: the cursor is kept inside the limits,
+// an inverted frame follows the mouse and the final rectangle is returned.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "platform/classlib/Point.h"
+#include "platform/classlib/Rect.h"
+
+// dragMode 0 moves horizontally only, 1 vertically only, 2 both. Left-button up and
+// right-button down end the drag where the frame is; Escape, a lost capture and WM_QUIT
+// (posted again for the outer loop) end it at the start. The cursor clip, the capture and
+// the device context are released on every way out.
+CRect RunDragLoop(HWND window, const CRect& limits, const CRect& start, CPoint from, uint8_t dragMode);

@@ -1,0 +1,40 @@
+#include "chartlib/objects/RequestChecks.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/StockEntry.h"
+
+namespace {
+constexpr uint16_t kPushAnswerFirst = 0x0A00;
+constexpr uint16_t kPushAnswerLast = 0x0AFF;
+constexpr uint16_t kPushRegistrationType = 0x0A01;
+}  // namespace
+
+int IsAnswerSequenceChecked() { return 1; }
+
+int IsAnswerForCurrentRequest(const void* answer)
+{
+    if (answer == nullptr)
+        return 0;
+    const uint16_t type = ReadU16(answer);
+    if (type >= kPushAnswerFirst && type <= kPushAnswerLast)
+        return 1;
+    return static_cast<const uint8_t*>(answer)[2] == AdvanceRequestSequence(0) ? 1 : 0;
+}
+
+int IsAnswerOfType(const void* answer, uint16_t type)
+{
+    if (answer == nullptr)
+        return 0;
+    return ReadU16(answer) == (type != 0 ? type : kPushRegistrationType) ? 1 : 0;
+}
+
+int IsAnswerType0A06(const void* answer) { return IsAnswerOfType(answer, 0x0A06); }
+
+int ContainsStock(const std::vector<StockEntry*>& list, const StockEntry* entry)
+{
+    if (entry == nullptr)
+        return 0;
+    for (const StockEntry* item : list)
+        if (item != nullptr && IsSameStock(&item->key, &entry->key))
+            return 1;
+    return 0;
+}
