@@ -8,28 +8,28 @@
 namespace {
 
 // A request as the server tells it apart: its type and the channel number in its head.
+// A request's type and the batch (composite) it came in.
 using Seen = std::pair<uint16_t, int>;
-Seen SeenOf(const uint8_t* packet) { return {loopback::U16(packet), packet[3] >> 2}; }
 
 class EndToEndLogin : public loopback::Fixture {
 protected:
     EndToEndLogin() : loopback::Fixture("行情-回环", 0x0009) {}
 
-    // The batch the frame builds for a kind.
-    std::vector<Seen> Batch(int kind)
+    // The batch the frame builds for a kind, as the batch-th composite.
+    std::vector<Seen> Batch(int kind, int batch)
     {
         std::vector<Seen> types;
         for (const loopback::Bytes& packet : LoginBatch(kind))
-            types.push_back(SeenOf(packet.data()));
+            types.emplace_back(loopback::U16(packet.data()), batch);
         return types;
     }
 
-    // What the server saw after the login, as types and channels.
+    // What the server saw after the login, as types and composites.
     std::vector<Seen> SeenRequests() const
     {
         std::vector<Seen> seen;
-        for (const loopback::Bytes& packet : server.Requests())
-            seen.push_back(SeenOf(packet.data()));
+        for (size_t i = 0; i < server.Requests().size(); ++i)
+            seen.emplace_back(loopback::U16(server.Requests()[i].data()), server.RequestBatches()[i]);
         return seen;
     }
 };
@@ -44,9 +44,9 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
     EXPECT_EQ(server.LoginType(), kServerQuotes) << "the login request comes first";
 
     // Flag 0x08: the futures kind comes over the quotes link, after the quotes batch.
-    std::vector<Seen> expected = Batch(kServerQuotes);
+    std::vector<Seen> expected = Batch(kServerQuotes, 0);
     const size_t quotesBatch = expected.size();
-    for (const Seen& request : Batch(kServerFutures))
+    for (const Seen& request : Batch(kServerFutures, 1))
         expected.push_back(request);
     ASSERT_GT(expected.size(), quotesBatch);
     ASSERT_TRUE(Pump([&] { return server.Requests().size() >= expected.size(); }))
@@ -64,7 +64,7 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
     const std::vector<Seen> seen = SeenRequests();
     EXPECT_EQ(seen, expected) << "both batches, each in the frame's order";
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), Seen(0x0101, kChannelQuotes)) << "the market initialisation request leads";
+    EXPECT_EQ(seen.front(), Seen(0x0101, 0)) << "the market initialisation request leads";
     ASSERT_GT(seen.size(), quotesBatch);
     // The quotes batch as the server sees it: init, the synchronised files, the account
     // notice, blocks, ex-rights, finance, then the archives; a run of one type counted once.
@@ -84,7 +84,7 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
         EXPECT_GE(runs[1].second, 16) << "every synchronised file";
         EXPECT_EQ(runs[6].second, 9) << "every user archive";
     }
-    EXPECT_EQ(seen[quotesBatch], Seen(0x0101, kChannelFutures)) << "then the futures kind's";
+    EXPECT_EQ(seen[quotesBatch], Seen(0x0101, 1)) << "then the futures kind's, in a composite of its own";
     EXPECT_EQ(server.Peers(), 1u);
 }
 

@@ -88,7 +88,7 @@ TEST_F(EndToEndReportTable, TheServerReceivesTheTablesRequestWhole)
     expected[0] = 0x01;
     expected[1] = 0x02;
     expected[2] = sequence;
-    expected[3] = 1 << 2;
+    // byte 3: the flag field only; the composite goes to the quotes kind
     const uint32_t requester = table->RequesterId();
     std::memcpy(&expected[4], &requester, 4);
     std::memcpy(&expected[8], &list[0]->key, 8);

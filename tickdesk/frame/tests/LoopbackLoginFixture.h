@@ -58,6 +58,11 @@ public:
     // The type of the first packet, the login request.
     uint16_t LoginType() const { return loginType_; }
     const std::vector<Bytes>& Requests() const { return requests_; }
+    // For each request, the number (from 0) of the composite with requests that carried it.
+    const std::vector<int>& RequestBatches() const { return requestBatches_; }
+    // The composites as they came, and the push registrations inside them.
+    const std::vector<Bytes>& Composites() const { return composites_; }
+    const std::vector<Bytes>& Registrations() const { return registrations_; }
     // The requests that followed login n (from 0), each login on a connection of its own.
     std::vector<Bytes> RequestsOfLogin(size_t n) const
     {
@@ -133,9 +138,42 @@ private:
         Keep(peer, inflated);
     }
 
+    // A composite's requests are kept one by one, with the number of the composite that
+    // carried them; its push registrations apart.
     void Keep(size_t peer, const Bytes& packet)
     {
+        if (U16(packet.data()) != 0x8FFE) {
+            KeepRequest(peer, packet);
+            return;
+        }
+        composites_.push_back(packet);
+        const size_t n = packet.size() >= 18 ? U16(packet.data() + 16) : 0;
+        size_t at = 18 + 2 * n;
+        bool carried = false;
+        for (size_t i = 0; i < n && 18 + 2 * i + 2 <= packet.size(); ++i) {
+            int16_t length = 0;
+            std::memcpy(&length, &packet[18 + 2 * i], 2);
+            if (length <= 0 || at + static_cast<size_t>(length) > packet.size())
+                continue;
+            const Bytes entry(packet.begin() + static_cast<std::ptrdiff_t>(at),
+                              packet.begin() + static_cast<std::ptrdiff_t>(at + static_cast<size_t>(length)));
+            at += static_cast<size_t>(length);
+            const uint16_t type = entry.size() >= 2 ? U16(entry.data()) : 0;
+            if (type == 0x0A01 || type == 0x0A0A) {
+                registrations_.push_back(entry);
+                continue;
+            }
+            carried = true;
+            KeepRequest(peer, entry);
+        }
+        if (carried)
+            ++batches_;
+    }
+
+    void KeepRequest(size_t peer, const Bytes& packet)
+    {
         requests_.push_back(packet);
+        requestBatches_.push_back(batches_);
         const auto login = std::find(loginPeers_.begin(), loginPeers_.end(), peer);
         requestsByLogin_[static_cast<size_t>(login - loginPeers_.begin())].push_back(packet);
     }
@@ -168,6 +206,10 @@ private:
     int logins_ = 0;
     uint16_t loginType_ = 0;
     std::vector<Bytes> requests_;
+    std::vector<int> requestBatches_;
+    std::vector<Bytes> composites_;
+    std::vector<Bytes> registrations_;
+    int batches_ = 0;
     std::vector<Bytes> scripted_;
     std::vector<size_t> loginPeers_;  // the peer of each login
     std::vector<std::vector<Bytes>> requestsByLogin_;

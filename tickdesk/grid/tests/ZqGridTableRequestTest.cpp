@@ -122,8 +122,7 @@ TEST_F(ReportRequestTest, ASortedMarketAsksTheServerForOnePage)
     expected[0] = 0x03;
     expected[1] = 0x02;
     expected[2] = AdvanceRequestSequence(0);
-    expected[3] = 1 << 2;
-    const uint32_t requester = table.RequesterId();
+    const uint32_t requester = table.RequesterId();  // byte 3: the flag field only
     std::memcpy(&expected[4], &requester, 4);
     expected[16] = 3;
     expected[18] = 0x08;
@@ -135,6 +134,7 @@ TEST_F(ReportRequestTest, ASortedMarketAsksTheServerForOnePage)
     const uint32_t id = kColChangePercent;
     std::memcpy(&expected[28], &id, 4);
     EXPECT_EQ(sent, expected);
+    EXPECT_EQ(SentPackets().back().channel, 1);
 }
 
 TEST_F(ReportRequestTest, PreviousCloseAliasAndDirectionReachTheRecord)
@@ -188,7 +188,7 @@ TEST_F(ReportRequestTest, ABlockCarriesItsNameAfterTheHeadAndTheExtensionAfterTh
     std::vector<uint8_t> sent = OnlySent();
     ASSERT_EQ(sent.size(), 20u + 8 * 7);
     EXPECT_EQ(U16At(sent, 16), 7);
-    EXPECT_EQ(sent[3] & 0x04, 0x04);
+    EXPECT_EQ(SentPackets().back().channel, 1) << "the quotes kind";
     EXPECT_EQ(U16At(sent, 20), kReportKindBlock);
     EXPECT_EQ(U32At(sent, 36), 0u);
     EXPECT_EQ(std::memcmp(&sent[40], table.GetReportRequest().name, 32), 0);
@@ -220,7 +220,7 @@ TEST_F(ReportRequestTest, AStockListIsSentOnceAndThenInTheOrderItWasSent)
     EXPECT_EQ(U16At(sent, 32), 4) << "bounded by the list that was sent";
     EXPECT_EQ(U16At(sent, 16), 4 + 3);
     ASSERT_EQ(sent.size(), 20u + 8 * 7);
-    EXPECT_EQ(sent[3] & 0x04, 0x04);
+    EXPECT_EQ(SentPackets().back().channel, 1) << "the quotes kind";
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(std::vector<uint8_t>(sent.begin() + 36 + 8 * i, sent.begin() + 44 + 8 * i),
                   KeyBytes(table.ExplicitStocks()[static_cast<size_t>(i + 1)]))
