@@ -197,10 +197,15 @@ int SaveWindowImage(const char* path, CWnd* window)
     CBitmap* old = memory.SelectObject(&image);
     memory.BitBlt(0, 0, width, height, &windowDC, 0, 0, SRCCOPY);
     memory.SelectObject(old);
+    return SaveBitmapFile(path, &image, windowDC);
+}
+
+int SaveBitmapFile(const char* path, CBitmap* bitmap, HDC reference)
+{
     std::unique_ptr<CPalette> palette;
-    if (windowDC.GetDeviceCaps(RASTERCAPS) & RC_PALETTE)
-        palette = SystemPaletteCopy(windowDC);
-    HGLOBAL dib = BitmapToDib(&image, BI_RGB, palette.get());
+    if (reference != NULL && (::GetDeviceCaps(reference, RASTERCAPS) & RC_PALETTE) != 0)
+        palette = SystemPaletteCopy(reference);
+    HGLOBAL dib = BitmapToDib(bitmap, BI_RGB, palette.get());
     if (dib == nullptr)
         return 0;
     const int saved = SaveDibToFile(path, dib);

@@ -14,3 +14,6 @@ HGLOBAL BitmapToDib(CBitmap* bitmap, DWORD compression, CPalette* palette);
 int SaveDibToFile(const char* path, HGLOBAL dib);
 // Saves an image of the window's client area as a BMP file; 1 when saved, else 0.
 int SaveWindowImage(const char* path, CWnd* window);
+// Writes a bitmap as a BMP file, with the system palette when reference is a palette
+// device; 1 when written, else 0.
+int SaveBitmapFile(const char* path, CBitmap* bitmap, HDC reference);

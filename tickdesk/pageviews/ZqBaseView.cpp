@@ -610,16 +610,6 @@ int CZqBaseView::SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int)
     CBitmap bitmap;
     if (!mem.CreateCompatibleDC(&client) || !bitmap.CreateCompatibleBitmap(&client, rcDevice.Width(), rcDevice.Height()))
         return 0;
-    CPalette palette;
-    CPalette* pPalette = nullptr;
-    if ((client.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0) {
-        std::vector<BYTE> store(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(store.data());
-        lp->palVersion = 0x300;
-        lp->palNumEntries = static_cast<WORD>(::GetSystemPaletteEntries(client.m_hDC, 0, 255, lp->palPalEntry));
-        if (lp->palNumEntries > 0 && palette.CreatePalette(lp))
-            pPalette = &palette;
-    }
     CBitmap* pOld = mem.SelectObject(&bitmap);
     OnPrepareDC(&mem);
     mem.OffsetViewportOrg(-rcDevice.left, -rcDevice.top);
@@ -629,12 +619,7 @@ int CZqBaseView::SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int)
     DrawBackground(&mem);
     DrawObjects(&mem, LogicalDrawRect());
     mem.SelectObject(pOld);
-    HGLOBAL dib = BitmapToDib(&bitmap, 0, pPalette);
-    if (dib == NULL)
-        return 0;
-    const int ok = SaveDibToFile(lpszFile, dib);
-    ::GlobalFree(dib);
-    return ok;
+    return SaveBitmapFile(lpszFile, &bitmap, client.m_hDC);
 }
 
 // --- Selection
@@ -655,7 +640,7 @@ void CZqBaseView::SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep)
         ClearSelection();
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
         auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
-        if (pObject->IsVisible() && pObject->HitTest(rcLogical) && !IsSelected(pObject)) {
+        if (pObject->IsVisible() && pObject->Intersects(&rcLogical) && !IsSelected(pObject)) {
             m_selection.AddTail(pObject);
             InvalidateObject(pObject);
         }
@@ -760,7 +745,7 @@ void CZqBaseView::OnMouseMove(UINT nFlags, CPoint point)
             return;
         }
     }
-    CZqBase* pSingle = m_selection.GetCount() == 1 ? static_cast<CZqDrawObj*>(m_selection.GetHead()) : nullptr;
+    CZqDrawObj* pSingle = m_selection.GetCount() == 1 ? static_cast<CZqDrawObj*>(m_selection.GetHead()) : nullptr;
     auto dragSelected = [&]() {
         if (m_nHitCode == 0)
             return;

@@ -408,6 +408,17 @@ void QuoteServer::HandlePacket(QuoteSession& session, const uint8_t* packet, siz
         LogOnce("badcomposite", "a composite packet whose lengths do not fit was dropped");
         return;
     }
+    // One line per composite: what a batch of the client held (runs of a type counted).
+    std::string line = "session " + std::to_string(session.Id()) + " composite:";
+    for (size_t i = 0; i < parts.size();) {
+        const uint16_t type = parts[i].second >= 2 ? ReadU16(parts[i].first) : 0;
+        size_t run = 1;
+        while (i + run < parts.size() && parts[i + run].second >= 2 && ReadU16(parts[i + run].first) == type)
+            ++run;
+        line += " " + Hex(type) + (run > 1 ? "x" + std::to_string(run) : "");
+        i += run;
+    }
+    Log(line);
     for (const auto& [part, size] : parts)
         if (session.IsOpen())
             HandleRequest(session, part, size);

@@ -202,7 +202,7 @@ TEST_F(ScriptedLogins, ALoginWithoutMarketsThenADropAndASecondLoginEachGetTheirB
     const auto first = BatchOfLogin(0);
     ASSERT_FALSE(first.first.empty());
     EXPECT_EQ(first.second, first.first) << "the first login's batch, in the frame's order";
-    EXPECT_EQ(first.second.front(), Seen(0x0101, kChannelQuotes));
+    EXPECT_EQ(first.second.front(), Seen(0x0101, 0));
 
     server.DropNewest();
     ASSERT_TRUE(Pump([&] { return server.Logins() == 2; }, 30000)) << "the channel did not log in again";

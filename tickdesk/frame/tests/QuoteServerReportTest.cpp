@@ -7,7 +7,13 @@
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
 #include <cstdio>
 #include <map>
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/RequestChecks.h"
+#include "chartlib/objects/ZqDrawObj.h"
 #include "commlib/PacketCompression.h"
+#include "datastore/BarRequest.h"
+#include "shared/market/MarketTables.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
@@ -61,6 +67,55 @@ public:
 private:
     static uint16_t ReadType(const std::vector<uint8_t>& p) { return ValueInside<uint16_t>(p.data(), p.size(), 0); }
     size_t taken_ = 0;
+};
+
+// A chart object of a page: it asks for its stock's day bars and takes the answers to its
+// own request and the pushes that carry its stock.
+class BarsObject : public CZqDrawObj {
+public:
+    int OnUpdate(void* data, CZqView*) override
+    {
+        const auto* notify = static_cast<const CommNotify*>(data);
+        if (notify == nullptr || notify->data == nullptr || notify->done < 20)
+            return 0;
+        const auto* bytes = static_cast<const uint8_t*>(notify->data);
+        std::vector<uint8_t> packet;
+        if (InflatePacket(bytes, static_cast<size_t>(notify->done), packet) != InflateResult::Inflated)
+            packet.assign(bytes, bytes + notify->done);
+        if (IsAnswerSequenceChecked() != 0 && IsAnswerForCurrentRequest(packet.data()) == 0) {
+            ++dropped;
+            return 0;
+        }
+        const uint16_t type = ValueInside<uint16_t>(packet.data(), packet.size(), 0);
+        if (type == 0x0402 && IsTargetOf(packet.data()) != 0)
+            bars.push_back(packet);
+        if (type == 0x0A01 && PriceIn(packet, stock->key, true) > 0)
+            pushed.push_back(PriceIn(packet, stock->key, true));
+        return 0;
+    }
+    void RequestData() override
+    {
+        DispatchArgs args(AdvanceRequestSequence(1), 0);
+        auto* p = new uint8_t[44]();
+        WriteU16(p, 0x0402);
+        p[2] = static_cast<uint8_t>(args.sequence);
+        p[3] = 1 << 2;
+        std::memcpy(p + 4, &id, 4);  // the requester word: the object's id
+        std::memcpy(p + 8, &stock->key, 8);
+        WriteU16(p + 16, 3);
+        BarRequest body{};
+        body.period = 1;
+        body.wanted = 30;
+        body.kind = 16;
+        body.key = stock->key;
+        std::memcpy(p + kBarRequestOffset, &body, sizeof body);
+        args.AddPacket(p, 44);
+        args.stocks = {stock};
+        DispatchDataRequests(args);
+    }
+    std::vector<std::vector<uint8_t>> bars;
+    std::vector<int32_t> pushed;
+    int dropped = 0;
 };
 
 class QuoteServerReport : public loopback::LibraryFixture {
@@ -203,6 +258,51 @@ TEST_F(QuoteServerReport, PushedPricesShowInTheReportAlsoAfterTheServerIsKilledA
     ASSERT_TRUE(StartServer(onPort)) << "the server starts again on its port";
     // The channel's reconnect timer, the login and its initialisation come first.
     ExpectNextPushShown("after the restart", 30000);
+}
+
+// A chart page's object asks through the real road: one composite holds its bar request
+// and the registration of its stock; the answer of the current request reaches it, one of
+// the previous request does not, and the server's pushes of its stock follow.
+TEST_F(QuoteServerReport, AChartObjectsBatchIsOneCompositeAndItsAnswersAndPushesReachIt)
+{
+    World().main->MDIActivate(frame);
+    auto* view = new CZqBaseView;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame, 0xE900, nullptr));
+    frame->SetActiveView(view);
+    auto* object = new BarsObject;
+    view->m_objects.AddTail(object);  // the view deletes it
+    frame->ConnectToServers();
+    StockKey key{};
+    key.type = kShanghaiA;
+    key.SetCode("600000");
+    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
+    object->SetStockRecord(FindStock(&key, false));
+    Pump([] { return false; }, 500);
+
+    object->RequestData();
+    const uint8_t first = AdvanceRequestSequence(0);
+    ASSERT_TRUE(Pump([&] { return !object->bars.empty(); }, 10000)) << server->Output();
+    EXPECT_EQ(object->bars.front()[2], first);
+    EXPECT_GT(ValueInside<int32_t>(object->bars.front().data(), object->bars.front().size(), 16), 0) << "bars came";
+    const std::string log = server->Output();
+    EXPECT_NE(log.find(" composite: 0x0402 0x0A01x5 0x0A0A"), std::string::npos) << log;
+
+    // A newer request: the old answer, handed again, is dropped; the new one is taken.
+    const std::vector<uint8_t> old = object->bars.front();
+    object->RequestData();
+    CommNotify record{};
+    record.event = 4;
+    record.data = old.data();
+    record.done = record.total = static_cast<int32_t>(old.size());
+    const int droppedBefore = object->dropped;
+    view->SendMessage(GetCommDataMessage(), 0, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(object->dropped, droppedBefore + 1);
+    ASSERT_TRUE(Pump([&] { return object->bars.size() >= 2; }, 10000));
+    EXPECT_EQ(object->bars.back()[2], AdvanceRequestSequence(0));
+
+    // The server pushes the registered stock after its next move.
+    ASSERT_TRUE(Pump([&] { return !object->pushed.empty(); }, 10000)) << "no push carried the chart's stock";
+    view->DestroyWindow();
 }
 
 }  // namespace

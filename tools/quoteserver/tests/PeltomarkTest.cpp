@@ -28,6 +28,16 @@ int PositionOf(const std::vector<uint16_t>& types, uint16_t type)
     return it == types.end() ? -1 : static_cast<int>(it - types.begin());
 }
 
+// The request types a session sent, its push registrations (which precede every batch) left out.
+std::vector<uint16_t> WithoutRegistrations(const std::vector<uint16_t>& types)
+{
+    std::vector<uint16_t> out;
+    for (uint16_t type : types)
+        if (type != 0x0A01 && type != 0x0A0A)
+            out.push_back(type);
+    return out;
+}
+
 // The program installed in the folder and started against the server.
 void StartAgainst(InProcessServer& server, MarketTempFolder& folder, PeltomarkProgram& program)
 {
@@ -49,7 +59,7 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     while (GetTickCount64() - start < 30000) {
         for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
             if (s.loggedIn)
-                types = s.requestTypes;
+                types = WithoutRegistrations(s.requestTypes);
         if (PositionOf(types, 0x0801) >= 0)
             break;
         Sleep(100);
