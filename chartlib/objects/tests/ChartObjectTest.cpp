@@ -8,7 +8,9 @@
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/FigureGroup.h"
 #include "chartlib/objects/ZqDrawObj.h"
+#include "chartlib/settings/QuoteFormat.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/DC.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MemFile.h"
 #include "shared/market/PacketBytes.h"
@@ -411,4 +413,44 @@ TEST(ChartObjectScans, RandomAnswersNeverReadPastTheirEnd)
         EXPECT_EQ(rt == -1 ? 0 : rt, list.GetSize());
         object.IsOwnStockAnswer(placed, length, nullptr);
     }
+}
+
+TEST(ChartObjectModel, HandlesAreFiveByFiveInvertedSquaresOnlyWithTheirStyle)
+{
+    HDC screen = ::GetDC(NULL);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 80, 80);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::PatBlt(dc, 0, 0, 80, 80, WHITENESS);
+    CDC cdc;
+    cdc.Attach(dc);
+    CZqDrawObj object(CRect(20, 20, 60, 50));
+    object.DrawHandles(&cdc, 1);
+    EXPECT_EQ(::GetPixel(dc, 20, 20), RGB(255, 255, 255)) << "no handles without style 0x04";
+    object.AddStyle(kZqStyleHandles);
+    object.DrawHandles(&cdc, 3);
+    EXPECT_EQ(::GetPixel(dc, 20, 20), RGB(255, 255, 255)) << "only states 1 and 2 draw";
+    object.DrawHandles(&cdc, 2);
+    const POINT inside[] = {{18, 18}, {22, 22}, {40, 20}, {60, 35}, {62, 52}, {20, 50}};
+    for (const POINT& p : inside)
+        EXPECT_EQ(::GetPixel(dc, p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+    const POINT outside[] = {{17, 20}, {23, 20}, {30, 30}, {40, 35}};
+    for (const POINT& p : outside)
+        EXPECT_EQ(::GetPixel(dc, p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+    cdc.Detach();
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+}
+
+TEST(ChartObjectModel, UnsignedNumbersTakeTheTopBitAsValue)
+{
+    char text[32];
+    CZqDrawObj::FormatUnsignedNumber(-1, 0, 1, 0, text, sizeof text, kSignNoPlus);
+    EXPECT_STREQ(text, " 4294967295");
+    CZqDrawObj::FormatNumber(-1, 0, 1, 0, text, sizeof text, 0);
+    EXPECT_STREQ(text, "-1");
+    CZqDrawObj::FormatDouble(2.5, 0, 1, 1, text, sizeof text, 0);
+    EXPECT_STREQ(text, "+2.5");
 }
