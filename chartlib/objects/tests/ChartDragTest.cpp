@@ -137,6 +137,20 @@ TEST_F(ChartDragTest, QuitDuringTheDragReachesTheOuterLoop)
     EXPECT_NE(::GetCapture(), host.window);
 }
 
+TEST_F(ChartDragTest, LosingTheCaptureEndsTheDragAndFreesTheCursor)
+{
+    Post(WM_MOUSEMOVE, MK_LBUTTON, 90, 90);
+    // Another part of the program takes the mouse while the drag runs.
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ::ReleaseCapture(); });
+    EXPECT_EQ(object.OnLButtonDown(MK_LBUTTON, 60, 60, 0), 0);
+    ::KillTimer(NULL, timer);
+    EXPECT_EQ(object.bounds, CRect(50, 50, 100, 100));
+    RECT clip{};
+    ::GetClipCursor(&clip);
+    const CRect limits(10, 15, 390, 385);
+    EXPECT_NE(CRect(clip), limits) << "the cursor clip was freed";
+}
+
 TEST_F(ChartDragTest, HiddenObjectsAndHostlessObjectsDoNotDrag)
 {
     object.SetVisible(false, nullptr);
