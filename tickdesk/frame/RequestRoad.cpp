@@ -92,6 +92,8 @@ void SendRequestToServer(const void* packet, int length, uint32_t flags, int cha
 {
     if (!OnApplicationThread() || PageOpenMode == 0 || packet == nullptr || length <= 0)
         return;
+    if (GetMultiServerSwitch() == 0)
+        channel = kChannelQuotes;  // requests are not spread over the servers
     CommConnection* connection = nullptr;
     int sent = 0;
     if ((flags & kSendLocalOnly) == 0) {

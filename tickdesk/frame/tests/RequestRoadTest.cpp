@@ -12,6 +12,7 @@
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/tests/stublib/StubLinkwireState.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/tests/FrameFixture.h"
 #include "tickdesk/pageviews/PageFile.h"
@@ -144,6 +145,14 @@ TEST_F(RequestRoad, FlagTableDecidesServerAndLocalStore)
         EXPECT_EQ(m_local[0].flag, c.localFlag);
         EXPECT_EQ(m_local[0].size, 4);
     }
+    // Requests not spread over the servers all go to the quotes server.
+    m_quotesData->SetServedKinds(0x01);
+    Stub()->sendResult = 1;
+    SetMultiServerSwitch(0);
+    const int sendsBefore = Stub()->sends;
+    SendRequestToServer(packet, sizeof packet, 0, 2);
+    SetMultiServerSwitch(1);
+    EXPECT_EQ(Stub()->sends - sendsBefore, 1);
 }
 
 TEST_F(RequestRoad, NothingLeavesOffTheApplicationThreadOrWhilePagesLoad)
