@@ -14,11 +14,11 @@
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
-#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -41,6 +41,11 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("ZQ_MENU_SELECT_MSG", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("CZqStatusBarMsgWnd_Send_Parent", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("Tickdesk Close Page", OnClosePage)
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_COMMAND(kQuickHelpCommand, OnQuickHelp)
+    ON_COMMAND(kNothingCommand, OnNothingCommand)
+    ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;
@@ -48,7 +53,6 @@ BOOL g_bClosingAllPages = FALSE;
 namespace {
 
 CZqChildFrame* g_pCurrentPageFrame = nullptr;
-bool g_bOneTimeStartupDone = false;
 bool g_bFirstFrameCreated = false;
 
 std::vector<CZqChildFrame*>& LiveFrames()
@@ -113,6 +117,12 @@ CZqChildFrame::CZqChildFrame()
 {
     // The views find the active page frame through this.
     SetActivePageFrameFinder([]() -> CFrameWnd* { return GetActiveChildFrame(); });
+    // A key no view took goes to the keyboard wizard, placed at the view.
+    SetWizardKeyHandler([](CWnd* pView, UINT nChar) {
+        MSG msg{pView->GetSafeHwnd(), WM_KEYDOWN, nChar, 0, 0, {}};
+        CString text;
+        PassKeyToExpressWindow(pView, &msg, text);
+    });
 }
 
 CZqChildFrame::~CZqChildFrame()
@@ -147,17 +157,6 @@ void CZqChildFrame::ResetPageState()
     m_nLoadedView = 0;
 }
 
-int CZqChildFrame::RefreshPageData()
-{
-    if (PageOpenMode == 0)
-        return 0;
-    CViewCutPage* pPage = GetActiveCutPage();
-    if (pPage == nullptr || !pPage->IsWindow())
-        return 0;
-    pPage->Refresh();
-    return 1;
-}
-
 void CZqChildFrame::RefreshActiveView()
 {
     CView* pView = GetActiveView();
@@ -169,20 +168,6 @@ void CZqChildFrame::ForgetCurrentFrame()
 {
     if (g_pCurrentPageFrame == this)
         g_pCurrentPageFrame = nullptr;
-}
-
-void CZqChildFrame::RunOneTimeStartup()
-{
-    if (g_bOneTimeStartupDone)
-        return;
-    g_bOneTimeStartupDone = true;
-    RecalcLayout();
-}
-
-void CZqChildFrame::ShowPage(const int* pCommandWord, int)
-{
-    if (pCommandWord != nullptr && *pCommandWord >= 26201 && *pCommandWord <= 28401)
-        SendMessage(WM_COMMAND, static_cast<WPARAM>(*pCommandWord), 0);
 }
 
 void CZqChildFrame::LayoutAfterActivate() { RecalcLayout(); }

@@ -17,6 +17,7 @@
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
 namespace {
@@ -84,6 +85,7 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
 
 void CloseGlobalObjects()
 {
+    ReleaseOutDataPlugins();
     ReleaseMarketData();
     if (LocalLibrary() != nullptr) {
         if (g_localStoreSession != 0)
