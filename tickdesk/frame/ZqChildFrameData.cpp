@@ -23,6 +23,7 @@ namespace {
 bool g_bFirstPageShown = false;
 PageFrameOpener g_pageOpener = nullptr;
 
+constexpr int kFindByCode = 0x1;  // FindStockByCode: the code index
 constexpr int kMultiChartFirst = 30066;
 constexpr int kMultiChartLast = 30067;
 constexpr int kFrameCommandFirst = 26202;
@@ -37,7 +38,7 @@ bool IsLive(CWnd* pWnd) { return pWnd != nullptr && pWnd->GetSafeHwnd() != NULL 
 StockEntry* FirstFallbackStock()
 {
     for (const char* code : {"000001", "0001", "1A0001"})
-        if (StockEntry* pStock = FindStockByCode(code, 0, 0, false))
+        if (StockEntry* pStock = FindStockByCode(code, 0, kFindByCode, false))
             return pStock;
     return nullptr;
 }
