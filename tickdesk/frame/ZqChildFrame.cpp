@@ -15,6 +15,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ExpressWindow.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -343,10 +344,7 @@ void CZqChildFrame::SetActiveViewQuiet(CView* pView)
 
 CZqBaseView* CZqChildFrame::FindOwnerBaseView() const
 {
-    HWND hChild = m_hWnd != NULL ? ::GetWindow(m_hWnd, GW_CHILD) : NULL;
-    CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-    return pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZqBaseView)) ? static_cast<CZqBaseView*>(pChild)
-                                                                             : nullptr;
+    return ::FindOwnerBaseView(const_cast<CZqChildFrame*>(this), nullptr);
 }
 
 void CZqChildFrame::AddAnswerView(CWnd* pView)

@@ -17,6 +17,7 @@
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
@@ -86,6 +87,8 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
 void CloseGlobalObjects()
 {
     ReleaseOutDataPlugins();
+    ReleaseFunctionBar();
+    ReleaseSingleDialogs();
     ReleaseMarketData();
     if (LocalLibrary() != nullptr) {
         if (g_localStoreSession != 0)

@@ -63,7 +63,11 @@ CString ResolveShortcut(const CString& path)
     return target;
 }
 
-CZqDocManager::CZqDocManager() {}
+CZqDocManager::CZqDocManager()
+{
+    // The page frame's chart command opens pages by type through the manager.
+    SetPageFrameOpener([](int nPageType) { return FindPageFrame(nPageType, TRUE); });
+}
 
 CDocument* CZqDocManager::OpenDocumentFile(LPCSTR lpszFileName)
 {
