@@ -143,9 +143,11 @@ void SendControlColours(int nArgument)
             entry.first = colours[first]->color;
             entry.second = colours[first + 1]->color;
         }
-        if (entry.brush != NULL)
-            ::DeleteObject(entry.brush);
+        // The new brush is made before the old one goes, so that it never takes its handle.
+        const HBRUSH old = entry.brush;
         entry.brush = ::CreateSolidBrush(entry.first);
+        if (old != NULL)
+            ::DeleteObject(old);
     }
     GetExpressLibrary().SetControlColor(nArgument, block);
 }

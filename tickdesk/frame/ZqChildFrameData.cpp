@@ -55,12 +55,12 @@ void SetPageFrameOpener(PageFrameOpener opener) { g_pageOpener = opener; }
 
 StockEntry* CZqChildFrame::GetNextSecurity(const StockKey* pStock, MarketType word, int nFlags)
 {
-    return pStock != nullptr ? GetNextStock(pStock->GetCode(), word, nFlags) : nullptr;
+    return pStock != nullptr ? GetNextStock(pStock->GetCode(), word, nFlags | kFindByCode) : nullptr;
 }
 
 StockEntry* CZqChildFrame::GetPrevSecurity(const StockKey* pStock, MarketType word, int nFlags)
 {
-    return pStock != nullptr ? GetPrevStock(pStock->GetCode(), word, nFlags) : nullptr;
+    return pStock != nullptr ? GetPrevStock(pStock->GetCode(), word, nFlags | kFindByCode) : nullptr;
 }
 
 int CZqChildFrame::CollectPageRequests(std::vector<void*>& owners, uint8_t sequence, std::vector<uint8_t*>& packets,

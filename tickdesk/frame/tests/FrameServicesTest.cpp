@@ -11,6 +11,7 @@
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/frame/ConnectionState.h"
 #include "tickdesk/frame/ExpressWindow.h"
+#include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/frame/LastDragRecord.h"
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/WatchRequests.h"
@@ -192,7 +193,9 @@ public:
     TestMarkets()
     {
         Add(BuildMarket(0x1200, 20070305, {{"A股", 0x1201, 1000, 0, {{"000001", "深发展A", "SFZA", 0}}}}));
-        Add(BuildMarket(0x1300, 20070305, {{"A股", 0x1301, 1000, 0, {{"700001", "拖动股", "TDG", 0}}}}));
+        Add(BuildMarket(0x1300, 20070305,
+                        {{"A股", 0x1301, 1000, 0,
+                          {{"700001", "拖动股", "TDG", 0}, {"700002", "二号股", "EHG", 0}, {"700003", "三号股", "SHG", 0}}}}));
     }
     ~TestMarkets()
     {
@@ -703,4 +706,57 @@ TEST(FrameKeys, ACharacterTypedOnAReportReachesTheFramesWizard)
     EXPECT_EQ(scope.library().calls[0].text, "6");
     EXPECT_EQ(scope.library().calls[0].requester, frame);
     frame->DestroyWindow();
+}
+
+TEST(FrameKeys, NeighbouringSecuritiesWrapAroundTheirCategory)
+{
+    TestMarkets markets;
+    TestPageFrame* frame = MakeFrame("");
+    ASSERT_NE(frame, nullptr);
+    const StockKey first = Key(0x1301, "700001");
+    const StockKey last = Key(0x1301, "700003");
+    ASSERT_NE(frame->GetNextSecurity(&first, 0x1301, 0), nullptr);
+    EXPECT_EQ(frame->GetNextSecurity(&first, 0x1301, 0)->key.GetCode(), "700002");
+    EXPECT_EQ(frame->GetNextSecurity(&last, 0x1301, 0)->key.GetCode(), "700001") << "wraps to the first";
+    EXPECT_EQ(frame->GetPrevSecurity(&first, 0x1301, 0)->key.GetCode(), "700003") << "wraps to the last";
+    EXPECT_EQ(frame->GetNextSecurity(nullptr, 0x1301, 0), nullptr);
+    frame->DestroyWindow();
+}
+
+TEST(FrameKeys, MarketGroupsAndControlColours)
+{
+    const StockKey sh = Key(0x1101, "600000");
+    const StockKey sz = Key(0x1201, "000001");
+    const StockKey hk = Key(0x2101, "00001");
+    EXPECT_EQ(IsSameMarketGroup(&sh, 4096, &sz), 1);
+    EXPECT_EQ(IsSameMarketGroup(&sh, 4096, &hk), 0);
+    EXPECT_EQ(IsSameMarketGroup(nullptr, 4096, &hk), 0) << "the host shows no stock";
+    EXPECT_EQ(IsSameMarketGroup(&sh, 4095, &hk), 1) << "only code 4096 compares";
+    EXPECT_EQ(IsSameMarketGroup(&sh, 4096, nullptr), 1);
+
+    class ColourLibrary : public ExpressLibrary {
+    public:
+        bool IsBound() override { return true; }
+        void SetControlColor(int kind, void* block) override
+        {
+            kinds.push_back(kind);
+            std::memcpy(entries, block, sizeof entries);
+        }
+        std::vector<int> kinds;
+        ControlColourEntry entries[8] = {};
+    };
+    auto previous = ReplaceExpressLibrary(std::make_unique<ColourLibrary>());
+    auto& library = static_cast<ColourLibrary&>(GetExpressLibrary());
+    SendControlColours(3);
+    const HBRUSH firstBrush = library.entries[0].brush;
+    SendControlColours(4);
+    EXPECT_EQ(library.kinds, (std::vector<int>{3, 4}));
+    for (const ControlColourEntry& entry : library.entries) {
+        ASSERT_NE(entry.brush, HBRUSH(NULL));
+        LOGBRUSH brush{};
+        ASSERT_EQ(::GetObjectA(entry.brush, sizeof brush, &brush), static_cast<int>(sizeof brush));
+        EXPECT_EQ(brush.lbColor, entry.first) << "each brush is of its first colour";
+    }
+    EXPECT_EQ(::GetObjectType(firstBrush), 0u) << "the earlier brushes were deleted";
+    ReplaceExpressLibrary(std::move(previous));
 }
