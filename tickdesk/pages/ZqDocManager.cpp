@@ -66,7 +66,7 @@ CString ResolveShortcut(const CString& path)
 CZqDocManager::CZqDocManager()
 {
     // The page frame's chart command opens pages by type through the manager.
-    SetPageFrameOpener([](int nPageType) { return FindPageFrame(nPageType, TRUE); });
+    SetPageFrameOpener([](int nPageType) { return ::FindPageFrame(nPageType, TRUE); });
 }
 
 CDocument* CZqDocManager::OpenDocumentFile(LPCSTR lpszFileName)
