@@ -54,6 +54,7 @@ BOOL g_bClosingAllPages = FALSE;
 namespace {
 
 CZqChildFrame* g_pCurrentPageFrame = nullptr;
+PageBoxMaker g_pageBoxMaker = nullptr;
 bool g_bFirstFrameCreated = false;
 
 std::vector<CZqChildFrame*>& LiveFrames()
@@ -65,6 +66,17 @@ std::vector<CZqChildFrame*>& LiveFrames()
 }  // namespace
 
 CZqChildFrame* GetCurrentPageFrame() { return g_pCurrentPageFrame; }
+
+void SetPageBoxMaker(PageBoxMaker maker) { g_pageBoxMaker = maker; }
+
+CWnd* CZqChildFrame::GetCutPageBox(CZqChildFrame* pFrame)
+{
+    if (pFrame == nullptr)
+        return nullptr;
+    if (!pFrame->m_pPageBox && g_pageBoxMaker != nullptr)
+        pFrame->m_pPageBox.reset(g_pageBoxMaker(pFrame));
+    return pFrame->m_pPageBox.get();
+}
 
 void SetCurrentPageFrame(CZqChildFrame* pFrame) { g_pCurrentPageFrame = pFrame; }
 
@@ -235,6 +247,8 @@ void CZqChildFrame::OnDestroy()
     if (!IsProgramClosing())
         frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
     ReleaseBars();
+    if (m_pPageBox && m_pPageBox->IsWindow())
+        m_pPageBox->DestroyWindow();
     CMDIChildWnd::OnDestroy();
 }
 

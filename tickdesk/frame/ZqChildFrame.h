@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include "shared/market/MarketType.h"
 #include "shared/market/StockKey.h"
 #include <utility>
@@ -217,6 +218,9 @@ public:
     // connection (the reconnect timers), else the reconnect command posted.
     void OnFirstPageShown();
 
+    // The frame's floating page box, made on the first call; null when it cannot be.
+    static CWnd* GetCutPageBox(CZqChildFrame* pFrame);
+
     // --- the data-object operations of the page ---
     StockEntry* GetNextSecurity(const StockKey* pStock, MarketType word, int nFlags);
     StockEntry* GetPrevSecurity(const StockKey* pStock, MarketType word, int nFlags);
@@ -296,6 +300,7 @@ protected:
     CView* m_pFocusView;
     HWND m_hFocusView = NULL;  // the focus view's window, to tell a destroyed view
     SideColumnSplitter* m_pSplitter = nullptr;  // not owned
+    std::unique_ptr<CWnd> m_pPageBox;
     DWORD m_dwFrameFlags;
     PageDefinition m_pageDefinition;
     CString m_strCaptionText;
@@ -340,6 +345,9 @@ void SetActiveViewKeySender(ActiveViewKeySender sender);
 // Opens (or activates) the page of a page type; the page templates set it.
 using PageFrameOpener = CZqChildFrame* (*)(int nPageType);
 void SetPageFrameOpener(PageFrameOpener opener);
+// Makes the page box ("CCutPageBox") bound to a frame; the page box's folder sets it.
+using PageBoxMaker = CWnd* (*)(CZqChildFrame* pFrame);
+void SetPageBoxMaker(PageBoxMaker maker);
 // Set by a window that has already acted on the key of the next WM_CHAR.
 extern BOOL g_bSwallowNextChar;
 

@@ -221,3 +221,25 @@ TEST(FrameDialogs, DataPluginsAreLoadedOnlyFromTheProgramFolder)
     EXPECT_EQ(GetOutDataPlugin("nosuchplugin.DLL"), missing) << "one entry per file";
     ReleaseOutDataPlugins();
 }
+
+TEST(FrameDialogs, ThePageBoxIsMadeOncePerFrameAndGoesWithIt)
+{
+    static int made = 0;
+    SetPageBoxMaker([](CZqChildFrame* frame) -> CWnd* {
+        ++made;
+        auto* box = new CWnd;
+        box->CreateEx(0, NULL, "CCutPageBox", WS_POPUP, 0, 0, 10, 10, frame->GetSafeHwnd(), NULL);
+        return box;
+    });
+    TestPageFrame* frame = MakeFrame("");
+    ASSERT_NE(frame, nullptr);
+    CWnd* box = CZqChildFrame::GetCutPageBox(frame);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(CZqChildFrame::GetCutPageBox(frame), box);
+    EXPECT_EQ(made, 1);
+    const HWND boxWindow = box->GetSafeHwnd();
+    frame->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(boxWindow));
+    SetPageBoxMaker(nullptr);
+    EXPECT_EQ(CZqChildFrame::GetCutPageBox(nullptr), nullptr);
+}
