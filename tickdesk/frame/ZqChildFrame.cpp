@@ -14,11 +14,12 @@
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/ExpressWindow.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
-#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -41,6 +42,11 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("ZQ_MENU_SELECT_MSG", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("CZqStatusBarMsgWnd_Send_Parent", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("Tickdesk Close Page", OnClosePage)
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_COMMAND(kQuickHelpCommand, OnQuickHelp)
+    ON_COMMAND(kNothingCommand, OnNothingCommand)
+    ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;
@@ -48,7 +54,7 @@ BOOL g_bClosingAllPages = FALSE;
 namespace {
 
 CZqChildFrame* g_pCurrentPageFrame = nullptr;
-bool g_bOneTimeStartupDone = false;
+PageBoxMaker g_pageBoxMaker = nullptr;
 bool g_bFirstFrameCreated = false;
 
 std::vector<CZqChildFrame*>& LiveFrames()
@@ -60,6 +66,17 @@ std::vector<CZqChildFrame*>& LiveFrames()
 }  // namespace
 
 CZqChildFrame* GetCurrentPageFrame() { return g_pCurrentPageFrame; }
+
+void SetPageBoxMaker(PageBoxMaker maker) { g_pageBoxMaker = maker; }
+
+CWnd* CZqChildFrame::GetCutPageBox(CZqChildFrame* pFrame)
+{
+    if (pFrame == nullptr)
+        return nullptr;
+    if (!pFrame->m_pPageBox && g_pageBoxMaker != nullptr)
+        pFrame->m_pPageBox.reset(g_pageBoxMaker(pFrame));
+    return pFrame->m_pPageBox.get();
+}
 
 void SetCurrentPageFrame(CZqChildFrame* pFrame) { g_pCurrentPageFrame = pFrame; }
 
@@ -113,6 +130,12 @@ CZqChildFrame::CZqChildFrame()
 {
     // The views find the active page frame through this.
     SetActivePageFrameFinder([]() -> CFrameWnd* { return GetActiveChildFrame(); });
+    // A key no view took goes to the keyboard wizard, placed at the view.
+    SetWizardKeyHandler([](CWnd* pView, UINT nChar) {
+        MSG msg{pView->GetSafeHwnd(), WM_KEYDOWN, nChar, 0, 0, {}};
+        CString text;
+        PassKeyToExpressWindow(pView, &msg, text);
+    });
 }
 
 CZqChildFrame::~CZqChildFrame()
@@ -147,17 +170,6 @@ void CZqChildFrame::ResetPageState()
     m_nLoadedView = 0;
 }
 
-int CZqChildFrame::RefreshPageData()
-{
-    if (PageOpenMode == 0)
-        return 0;
-    CViewCutPage* pPage = GetActiveCutPage();
-    if (pPage == nullptr || !pPage->IsWindow())
-        return 0;
-    pPage->Refresh();
-    return 1;
-}
-
 void CZqChildFrame::RefreshActiveView()
 {
     CView* pView = GetActiveView();
@@ -169,20 +181,6 @@ void CZqChildFrame::ForgetCurrentFrame()
 {
     if (g_pCurrentPageFrame == this)
         g_pCurrentPageFrame = nullptr;
-}
-
-void CZqChildFrame::RunOneTimeStartup()
-{
-    if (g_bOneTimeStartupDone)
-        return;
-    g_bOneTimeStartupDone = true;
-    RecalcLayout();
-}
-
-void CZqChildFrame::ShowPage(const int* pCommandWord, int)
-{
-    if (pCommandWord != nullptr && *pCommandWord >= 26201 && *pCommandWord <= 28401)
-        SendMessage(WM_COMMAND, static_cast<WPARAM>(*pCommandWord), 0);
 }
 
 void CZqChildFrame::LayoutAfterActivate() { RecalcLayout(); }
@@ -249,6 +247,8 @@ void CZqChildFrame::OnDestroy()
     if (!IsProgramClosing())
         frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
     ReleaseBars();
+    if (m_pPageBox && m_pPageBox->IsWindow())
+        m_pPageBox->DestroyWindow();
     CMDIChildWnd::OnDestroy();
 }
 
@@ -358,10 +358,7 @@ void CZqChildFrame::SetActiveViewQuiet(CView* pView)
 
 CZqBaseView* CZqChildFrame::FindOwnerBaseView() const
 {
-    HWND hChild = m_hWnd != NULL ? ::GetWindow(m_hWnd, GW_CHILD) : NULL;
-    CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-    return pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZqBaseView)) ? static_cast<CZqBaseView*>(pChild)
-                                                                             : nullptr;
+    return ::FindOwnerBaseView(const_cast<CZqChildFrame*>(this), nullptr);
 }
 
 void CZqChildFrame::AddAnswerView(CWnd* pView)

@@ -7,6 +7,9 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include "shared/market/MarketType.h"
+#include "shared/market/StockKey.h"
 #include <utility>
 #include <vector>
 #include "platform/classlib/MDIChildWnd.h"
@@ -18,8 +21,13 @@
 
 class CArchive;
 class CDC;
+class SideColumnSplitter;
+class StockEntry;
+struct ChartOpenRequest;
+struct DragStockInfo;
 class CViewCutPage;
 class CZqBaseView;
+class CZqSplitViewBase;
 class CommConnection;
 struct MarketInitJob;
 
@@ -59,13 +67,16 @@ public:
     void ResetPageState();
     // The active page view asks for its data again and repaints; nothing while a page file
     // is read (PageOpenMode 0) or without a page view. 1 when a page was refreshed.
+    // The page asks for its data again: nothing while a page file is opened; the multi-page
+    // kind refreshes its active page or collects and sends its pages' requests; the others
+    // let the active page's pane host refresh. 1 when something was asked.
     virtual int RefreshPageData();
     virtual void RefreshActiveView();
     // Clears the global current page frame when it is this one.
     void ForgetCurrentFrame();
-    // Once per program run: the first page frame lays out its bars.
-    void RunOneTimeStartup();
-    // A command word from 26201 to 28401 is sent to the frame as WM_COMMAND.
+    // The page templates' call once a page is shown (OnFirstPageShown).
+    void RunOneTimeStartup() { OnFirstPageShown(); }
+    // The multi-chart operation with a copy of the command word.
     virtual void ShowPage(const int* pCommandWord, int nShowCmd);
     void LayoutAfterActivate();
     // A frame shown for the first time opens maximised while the active page frame is.
@@ -156,8 +167,16 @@ public:
     void ActivateView(CView* pView, BOOL bNotify);
     // The active view written directly (no activation messages); the focus view forgotten.
     void SetActiveViewQuiet(CView* pView);
-    void SetFocusView(CView* pView) { m_pFocusView = pView; }
-    CView* GetFocusView() const { return m_pFocusView; }
+    // Remembers the view, activates and focuses it; on the multi-page kind every listed page
+    // (or, without a list, the view's parent page) hears of the change. The remembered view
+    // again only activates and focuses.
+    void SetFocusView(CView* pView);
+    // The remembered focus view while it is still a view window, else null.
+    CView* GetFocusView() const;
+    // The keyboard focus goes to the main window first, then to this frame.
+    void FocusFrame();
+    // The MDI activation's step: the frame's active view becomes the focus view.
+    void OnFrameActivated();
     // Turns both page-settings flags over and says so ("打开页面设置！" when they were off).
     void TogglePageSettingsMode();
     // The caption the main frame's bars show for this page.
@@ -170,6 +189,59 @@ public:
     virtual void ReconnectAll();
     virtual void QueryActivePage(WPARAM a, LPARAM b, LRESULT* pOut, WPARAM c, LPARAM d, WPARAM e, LPARAM f);
     virtual void PassToPageSink(WPARAM a, LPARAM b, WPARAM c, LPARAM d);
+
+    // --- keyboard codes ---
+    // The page request of a typed code: open type, sub-type and market word; 0 and the
+    // record untouched for a code the table does not hold.
+    static int MapKeyToCommand(int nCode, ChartOpenRequest* pOut);
+    // The page type that shows a keyboard choice's text (or drag code); -1 for none.
+    static int ResolveKeyCodePage(LPCSTR lpszText, int nCode);
+
+    // --- the page's side column and the frame's parts ---
+    // The side page (bar 4096's, else the splitter's right pane), the splitter's main page.
+    CViewCutPage* GetSidePage();
+    CViewCutPage* GetSplitterMainPage();
+    // From the active view upwards, the first split view; null when a splitter comes first.
+    CZqSplitViewBase* GetEnclosingSplitView();
+    BOOL CanResizePage() const;
+    int GetAutoZoom() const;
+    // Whether the quote-alarm list window says alarms are on.
+    BOOL IsAlarmOn() const;
+    // The frame's menu as a context menu at the cursor; 1 when shown.
+    virtual int ShowFrameContextMenu(int nUnused);
+    // Shows (1) or hides (0) the side column of a split page, 2 applies the current mode.
+    // The splitter's layout result, 0 without a splitter.
+    virtual int SetSideColumn(int nMode, int nArgument);
+    void SetSplitter(SideColumnSplitter* pSplitter) { m_pSplitter = pSplitter; }
+    SideColumnSplitter* GetSplitter() const { return m_pSplitter; }
+    // Once per program, after the first page is shown: the bar layout and the automatic
+    // connection (the reconnect timers), else the reconnect command posted.
+    void OnFirstPageShown();
+
+    // The frame's floating page box, made on the first call; null when it cannot be.
+    static CWnd* GetCutPageBox(CZqChildFrame* pFrame);
+
+    // --- the data-object operations of the page ---
+    StockEntry* GetNextSecurity(const StockKey* pStock, MarketType word, int nFlags);
+    StockEntry* GetPrevSecurity(const StockKey* pStock, MarketType word, int nFlags);
+    // Appends the requests the page's charts ask for, with the objects that asked; 0.
+    virtual int CollectPageRequests(std::vector<void*>& owners, uint8_t sequence, std::vector<uint8_t*>& packets,
+                                    std::vector<int>& lengths);
+    int CollectPageRequests(std::vector<void*>& owners, uint8_t sequence, std::vector<uint8_t*>& packets,
+                            std::vector<int>& lengths, void* pRequester);
+    // The active page's attached object, null without an active page.
+    void* GetPageObject();
+    // The multi-chart operation: page 0 opens the menu page, 26202-28401 go to the frame as
+    // commands, the others show the dragged (or a default) security on the active page.
+    virtual void RunChartCommand(int* pCommand, int nFlag, int nArgument, DragStockInfo* pDrag);
+
+    // --- typing and keys ---
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnQuickHelp();
+    afx_msg void OnNothingCommand() {}
+    afx_msg LRESULT OnAllMessageData(WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void SetFrameFlags(DWORD bits) { m_dwFrameFlags |= bits; }
     void ClearFrameFlags(DWORD bits) { m_dwFrameFlags &= ~bits; }
@@ -226,6 +298,9 @@ protected:
     std::vector<CViewCutPage*> m_pageList;  // the pages linked to this frame
     CZqBaseView* m_pFallbackView;
     CView* m_pFocusView;
+    HWND m_hFocusView = NULL;  // the focus view's window, to tell a destroyed view
+    SideColumnSplitter* m_pSplitter = nullptr;  // not owned
+    std::unique_ptr<CWnd> m_pPageBox;
     DWORD m_dwFrameFlags;
     PageDefinition m_pageDefinition;
     CString m_strCaptionText;
@@ -252,8 +327,29 @@ int GetNamedPageCount();
 // TRUE while the program closes, while all pages are being closed or while more than one
 // named page is open: the last named page stays open otherwise.
 BOOL CanCloseChildFrame();
+// "上下文相关帮助\tShift+F1" and the command that does nothing.
+constexpr UINT kQuickHelpCommand = 57669;
+constexpr UINT kNothingCommand = 32737;
+// The multi-page kind whose pages hear of focus changes and collect requests together.
+constexpr int kMultiPageKind = 26043;
+// The menu page ("主页").
+constexpr int kMenuPageType = 30331;
+
 // Set while every page is closed at once (the main frame's closing of the others).
 extern BOOL g_bClosingAllPages;
+
+// The main frame's way of handing a key to the active page view (1 when it took it); the
+// page frame's key handler calls it, nothing before the main frame sets it.
+using ActiveViewKeySender = int (*)(UINT nChar, UINT nRepCnt);
+void SetActiveViewKeySender(ActiveViewKeySender sender);
+// Opens (or activates) the page of a page type; the page templates set it.
+using PageFrameOpener = CZqChildFrame* (*)(int nPageType);
+void SetPageFrameOpener(PageFrameOpener opener);
+// Makes the page box ("CCutPageBox") bound to a frame; the page box's folder sets it.
+using PageBoxMaker = CWnd* (*)(CZqChildFrame* pFrame);
+void SetPageBoxMaker(PageBoxMaker maker);
+// Set by a window that has already acted on the key of the next WM_CHAR.
+extern BOOL g_bSwallowNextChar;
 
 // The session handle of the local data store the first frame opened (0 before).
 uint32_t GetLocalStoreSession();

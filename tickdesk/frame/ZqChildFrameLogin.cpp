@@ -24,6 +24,7 @@
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/SyncRequests.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
@@ -355,6 +356,8 @@ int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::ve
             uint8_t* packet = FileRequestFor(name, sequence, &length, nMode != 0);
             batch.Add(packet, length);
         }
+        // The watched securities' packets carry their own kinds in byte 3.
+        BuildWatchRequests(requests, lengths);
     }
     auto* notice = new uint8_t[kSmallRequestLength]();
     std::memcpy(notice, &kAccountNoticeType, 2);

@@ -17,6 +17,8 @@
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/FrameDialogs.h"
+#include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
 namespace {
@@ -84,6 +86,9 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
 
 void CloseGlobalObjects()
 {
+    ReleaseOutDataPlugins();
+    ReleaseFunctionBar();
+    ReleaseSingleDialogs();
     ReleaseMarketData();
     if (LocalLibrary() != nullptr) {
         if (g_localStoreSession != 0)

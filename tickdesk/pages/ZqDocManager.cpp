@@ -2,6 +2,7 @@
 #include <commdlg.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <memory>
 #include <vector>
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
@@ -9,6 +10,7 @@
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/CutPageBox.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/PageSettings.h"
@@ -63,7 +65,15 @@ CString ResolveShortcut(const CString& path)
     return target;
 }
 
-CZqDocManager::CZqDocManager() {}
+CZqDocManager::CZqDocManager()
+{
+    // The page frame's chart command opens pages by type through the manager.
+    SetPageFrameOpener([](int nPageType) { return ::FindPageFrame(nPageType, TRUE); });
+    SetPageBoxMaker([](CZqChildFrame* pFrame) -> CWnd* {
+        auto box = std::make_unique<CCutPageBox>(pFrame, FALSE);
+        return box->CreateBox(pFrame, pFrame, "CCutPageBox") ? box.release() : nullptr;
+    });
+}
 
 CDocument* CZqDocManager::OpenDocumentFile(LPCSTR lpszFileName)
 {

@@ -962,11 +962,16 @@ void CZqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         PassKeyToWizard(nChar);
 }
 
+namespace {
+WizardKeyHandler g_wizardKeyHandler = nullptr;
+}  // namespace
+
+void SetWizardKeyHandler(WizardKeyHandler handler) { g_wizardKeyHandler = handler; }
+
 void CZqBaseView::PassKeyToWizard(UINT nChar)
 {
-    CFrameWnd* pFrame = GetActivePageFrame();
-    if (pFrame != nullptr && pFrame->m_hWnd != NULL)
-        pFrame->SendMessage(WM_CHAR, nChar, kPassedKeyParam);
+    if (g_wizardKeyHandler != nullptr)
+        g_wizardKeyHandler(this, nChar);
 }
 
 int CZqBaseView::KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -26,6 +26,11 @@ constexpr UINT kCursorDrawTool = 28552;
 constexpr UINT kCursorDrawText = 28557;
 constexpr UINT kCursorPanMode = 28558;
 
+// What PassKeyToWizard hands a key to: the page frame's keyboard-wizard service, which the
+// frame puts in place.
+using WizardKeyHandler = void (*)(CWnd* pView, UINT nChar);
+void SetWizardKeyHandler(WizardKeyHandler handler);
+
 class CZqBaseView : public CScrollView, public CZqView {
     DECLARE_DYNCREATE(CZqBaseView)
 public:

@@ -13,6 +13,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/MarketCommands.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
@@ -134,6 +135,8 @@ CMainFrame::CMainFrame()
 {
     RegisterFrameClass();
     g_pTabManager = nullptr;
+    // Keys a page frame does not keep go to the active page view.
+    SetActiveViewKeySender(SendKeyToActiveView);
 }
 
 CMainFrame::~CMainFrame()

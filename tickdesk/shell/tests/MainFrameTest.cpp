@@ -467,10 +467,13 @@ TEST_F(MainFrameTest, KeysBeforeTheAccelerators)
     keys[VK_CONTROL] = 0x80;
     ::SetKeyboardState(keys);
     msg.wParam = VK_F10;
+    uint32_t& options = GetPublicData()->m_displayFlags[0];
+    const uint32_t before = options;
     EXPECT_TRUE(frame->PreTranslateMessage(&msg)) << "Ctrl+F10 goes to the accelerators";
     Pump();
-    ASSERT_FALSE(page->commands.empty());
-    EXPECT_EQ(page->commands.back(), kCmdContextHelp) << "context help is passed to the page";
+    // Context help reaches the page frame, whose quick-help switch turns.
+    EXPECT_EQ((options ^ before) & 0x10000000u, 0x10000000u) << "context help is passed to the page";
+    options = before;
 
     keys[VK_MENU] = 0x80;
     keys[VK_SHIFT] = 0x80;

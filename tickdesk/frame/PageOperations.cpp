@@ -1,0 +1,49 @@
+#include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+void PageOperations::CollectRequests(CViewCutPage*, uint8_t, std::vector<void*>&, std::vector<uint8_t*>&,
+                                     std::vector<int>&)
+{
+}
+
+void PageOperations::CollectSideRequests(CViewCutPage*, uint8_t, std::vector<void*>&, std::vector<uint8_t*>&,
+                                         std::vector<int>&)
+{
+}
+
+bool PageOperations::GetOpenRequest(CViewCutPage*, ChartOpenRequest*) { return false; }
+void PageOperations::SetOpenRequest(CViewCutPage*, const ChartOpenRequest&) {}
+void PageOperations::FocusNotice(CViewCutPage*, int) {}
+void PageOperations::MultiChartCommand(CViewCutPage*, int, int) {}
+void PageOperations::ShowFundamentals(CViewCutPage*, int) {}
+void PageOperations::ChangeSecurity(CViewCutPage*, StockEntry*) {}
+void PageOperations::RefreshPage(CViewCutPage* pPage, int, const StockKey*, int) { RefreshPaneHost(pPage); }
+
+void PageOperations::RefreshPaneHost(CViewCutPage* pPage)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->Refresh();
+}
+
+void* PageOperations::GetAttachedObject(CViewCutPage*) { return nullptr; }
+CWnd* PageOperations::GetHelpTarget(CViewCutPage*) { return nullptr; }
+
+namespace {
+
+std::unique_ptr<PageOperations>& Current()
+{
+    static std::unique_ptr<PageOperations> operations = std::make_unique<PageOperations>();
+    return operations;
+}
+
+}  // namespace
+
+PageOperations& GetPageOperations() { return *Current(); }
+
+std::unique_ptr<PageOperations> ReplacePageOperations(std::unique_ptr<PageOperations> operations)
+{
+    if (!operations)
+        operations = std::make_unique<PageOperations>();
+    Current().swap(operations);
+    return operations;
+}
