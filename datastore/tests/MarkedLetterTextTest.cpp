@@ -1,7 +1,9 @@
 // Marked letter text (bytes) and unique names for downloaded files.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <random>
 #include <string>
+#include "shared/market/PlainFileName.h"
 #include "datastore/MarkedLetterText.h"
 #include "datastore/UniqueFileName.h"
 
@@ -115,6 +117,30 @@ TEST_F(UniqueFileNameTest, StopsAtTheBoundWithAnEmptyName)
         Touch(("f" + std::to_string(i) + ".b").c_str());
     EXPECT_TRUE(MakeUniqueFileName("f.b", 20).IsEmpty());
     EXPECT_STREQ("f21.b", MakeUniqueFileName("f.b", 21).GetString());
+}
+
+// Names as a server or a file might send them: whatever comes back is one plain name.
+TEST_F(UniqueFileNameTest, RandomNamesAlwaysGivePlainNames)
+{
+    std::mt19937 random(134);
+    const char* const pieces[] = {"..", ".", "\\", "/", ":", "CON", "nul", "COM1", "?", "*", "\x81\x5C", "研报", "a", "txt",
+                                  "\x01", " ", "|", "\xFF"};
+    Touch("a.txt");
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        const int parts = static_cast<int>(random() % 6);
+        for (int i = 0; i < parts; ++i)
+            name += random() % 4 == 0 ? std::string(1, static_cast<char>(random() % 256))
+                                      : std::string(pieces[random() % (sizeof pieces / sizeof pieces[0])]);
+        const CString unique = MakeUniqueFileName(name.c_str());
+        ASSERT_TRUE(IsPlainFileName(unique)) << round;
+        ASSERT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(unique)) << round;
+        if (IsPlainFileName(name.c_str()) && std::string(unique.GetString()) != name) {
+            CString extension;
+            const CString title = SplitFileTitle(name.c_str(), extension);
+            ASSERT_EQ(0, unique.Find(title)) << round;
+        }
+    }
 }
 
 }  // namespace
