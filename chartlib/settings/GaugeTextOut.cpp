@@ -1,6 +1,5 @@
 #include "chartlib/settings/GaugeTextOut.h"
 
-#include <vector>
 #include "platform/classlib/DC.h"
 
 namespace {
@@ -77,15 +76,6 @@ const GdiPlus& GetGdiPlus()
     return api;
 }
 
-std::vector<WCHAR> Wide(const CString& text)
-{
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), nullptr, 0);
-    std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
-    if (n > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), wide.data(), n);
-    return wide;
-}
-
 DWORD Argb(COLORREF colour)
 {
     return 0xFF000000u | (static_cast<DWORD>(GetRValue(colour)) << 16) | (static_cast<DWORD>(GetGValue(colour)) << 8) |
@@ -109,8 +99,8 @@ bool DrawWithGdiPlus(HDC hdc, const GaugeText& t)
             if (graphics) g.deleteGraphics(graphics);
         }
     } o{g};
-    const std::vector<WCHAR> face = Wide(t.face);
-    if (g.createFamily(face.data(), nullptr, &o.family) != 0 || o.family == nullptr)
+    const std::wstring face = ToGaugeWide(t.face);
+    if (g.createFamily(face.c_str(), nullptr, &o.family) != 0 || o.family == nullptr)
         return false;
     if (g.createFont(o.family, t.points, 0, kUnitPoint, &o.font) != 0 || o.font == nullptr)
         return false;
@@ -175,6 +165,15 @@ void CGaugeTextOut::DrawContextText(CDC* pDC, int x, int y, const CString& text,
     const COLORREF old = pDC->SetTextColor(colour);
     pDC->TextOut(x, y, text);
     pDC->SetTextColor(old);
+}
+
+std::wstring ToGaugeWide(const CString& text)
+{
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), wide.data(), n);
+    return wide;
 }
 
 CGaugeTextOut* GetDefaultGaugeTextOut()

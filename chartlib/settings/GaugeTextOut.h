@@ -26,5 +26,8 @@ public:
     virtual void DrawContextText(CDC* pDC, int x, int y, const CString& text, COLORREF colour);
 };
 
+// The text in the program's code page as the wide text GDI+ takes.
+std::wstring ToGaugeWide(const CString& text);
+
 // The writer the gauges use unless given another.
 CGaugeTextOut* GetDefaultGaugeTextOut();

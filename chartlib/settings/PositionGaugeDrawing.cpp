@@ -27,15 +27,6 @@ const char kValueFace[] = "黑体";
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kBorderColorId = 21;  // "图形边框线"
 
-std::wstring ToWide(const CString& text)
-{
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), wide.data(), n);
-    return wide;
-}
-
 void GradientBand(HDC hdc, const CRect& r, int top, int bottom, COLORREF from, COLORREF to)
 {
     if (r.right <= r.left || bottom <= top)
@@ -106,7 +97,7 @@ void CPositionGaugeDrawing::LoadSettings()
     CString trimmed = help;
     trimmed.TrimRight("\r\n");
     if (!trimmed.IsEmpty() && trimmed != kNoHelpText)
-        m_helpText = ToWide(help);
+        m_helpText = ToGaugeWide(help);
 }
 
 void CPositionGaugeDrawing::ComputeGeometry()
@@ -368,7 +359,7 @@ void CPositionGaugeDrawing::DrawTexts(CDC* pDC)
     auto centred = [&](const CString& text, const char* face, float points, int x, int y, COLORREF colour,
                        GaugeText::Paint paint) {
         GaugeText t;
-        t.text = ToWide(text);
+        t.text = ToGaugeWide(text);
         t.face = face;
         t.points = points;
         t.paint = paint;

@@ -334,6 +334,17 @@ TEST(FolderBrowseDlg, TreeFromTheDesktopPathOnlyForFileSystemFolders)
     EXPECT_GT(tree->GetCount(), 0u);
     EXPECT_EQ(tree->GetRootItem(), tree->GetSelectedItem());
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, kFolderBrowseNewFolder)));
+    {
+        // The dialog paints: its face colour between the edit and the buttons.
+        Pump();
+        RECT edit = {};
+        ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, kFolderBrowsePath), &edit);
+        POINT below = {edit.left + 4, edit.bottom + 3};
+        ::ScreenToClient(dlg.m_hWnd, &below);
+        HDC dc = ::GetDC(dlg.m_hWnd);
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), ::GetPixel(dc, below.x, below.y));
+        ::ReleaseDC(dlg.m_hWnd, dc);
+    }
 
     LPITEMIDLIST drivesList = SpecialFolder(CSIDL_DRIVES);
     ASSERT_NE(nullptr, drivesList);

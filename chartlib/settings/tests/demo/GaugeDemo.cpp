@@ -72,8 +72,9 @@ protected:
     }
     afx_msg void OnBrowse()
     {
+        // Not owned by the demo window: owned, it stays unpainted under Wine's X driver here.
         CString folder;
-        CFolderBrowseDlg dlg(this, &folder);
+        CFolderBrowseDlg dlg(nullptr, &folder);
         if (dlg.DoModal() == IDOK && !folder.IsEmpty())
             SetWindowText("仓位马力表 - " + folder);
     }
