@@ -37,6 +37,9 @@ public:
     // Shows or hides the bar and lets its frame lay out again.
     void ShowBar(BOOL bShow);
 
+    // Set: a base that deletes its bars deletes this one once its window is gone.
+    BOOL m_bAutoDelete = FALSE;
+
 protected:
     // Creates the bar's window as a child of the frame (hidden until docked or shown).
     BOOL CreateBar(CWnd* pParent, DWORD dwBarStyle, UINT nID, LPCSTR lpszWindowName = "");

@@ -1,8 +1,8 @@
 #include "tickdesk/shell/DlgToolBarBase.h"
 
-IMPLEMENT_DYNAMIC(CDlgToolBarBase, CDialogBar)
+IMPLEMENT_DYNAMIC(CDlgToolBarBase, CDialogBarBase)
 
-BEGIN_MESSAGE_MAP(CDlgToolBarBase, CDialogBar)
+BEGIN_MESSAGE_MAP(CDlgToolBarBase, CDialogBarBase)
     ON_WM_SIZE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -19,7 +19,7 @@ CDlgToolBarBase::CDlgToolBarBase()
 
 BOOL CDlgToolBarBase::Create(CWnd* pParentWnd, UINT nIDTemplate, DWORD dwBarStyle, UINT nID)
 {
-    if (!CDialogBar::Create(pParentWnd, nIDTemplate, dwBarStyle & kStyleMask, nID))
+    if (!CDialogBarBase::Create(pParentWnd, nIDTemplate, dwBarStyle & kStyleMask, nID))
         return FALSE;
     m_dockSide = BarSideFromStyle(dwBarStyle);
     m_bSizable = (dwBarStyle & kSizableBit) != 0;
@@ -37,7 +37,7 @@ CSize CDlgToolBarBase::CalcFixedLayout(BOOL) { return CSize(m_nWidth, m_nHeight)
 
 void CDlgToolBarBase::OnSize(UINT nType, int cx, int cy)
 {
-    CDialogBar::OnSize(nType, cx, cy);
+    CDialogBarBase::OnSize(nType, cx, cy);
     if (cx != 0 || cy != 0)
         LayoutContent();
 }
@@ -45,5 +45,5 @@ void CDlgToolBarBase::OnSize(UINT nType, int cx, int cy)
 void CDlgToolBarBase::OnDestroy()
 {
     DestroyContent();
-    CDialogBar::OnDestroy();
+    CDialogBarBase::OnDestroy();
 }

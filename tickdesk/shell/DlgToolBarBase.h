@@ -3,11 +3,11 @@
 // frame uses: its side from the style word, its extent along the dock axis and the hosted
 // window's layout. Extent 1 means collapsed.
 #pragma once
-#include "platform/bars/DialogBar.h"
+#include "shared/skin/DialogBarBase.h"
 
 constexpr UINT kDockBarTemplate = 103;
 
-class CDlgToolBarBase : public CDialogBar {
+class CDlgToolBarBase : public CDialogBarBase {
     DECLARE_DYNAMIC(CDlgToolBarBase)
 public:
     CDlgToolBarBase();

@@ -225,6 +225,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     }
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
+    if (m_wndHtmlBar.m_hWnd != NULL && (pMsg->hwnd == m_wndHtmlBar.m_hWnd || ::IsChild(m_wndHtmlBar.m_hWnd, pMsg->hwnd)) &&
+        m_wndHtmlBar.PreTranslateMessage(pMsg))
+        return TRUE;
     CMDIChildWnd* pChild = GetVisibleActiveChild();
     if (pChild != nullptr && pChild->PreTranslateMessage(pMsg))
         return TRUE;

@@ -1,6 +1,6 @@
 #include "tickdesk/shell/MainFrmTopTitle.h"
 
-IMPLEMENT_DYNAMIC(CMainFrmTopTitle, CDialogBar)
+IMPLEMENT_DYNAMIC(CMainFrmTopTitle, CDialogBarBase)
 
 CMainFrmTopTitle::CMainFrmTopTitle(int nStyleCode, BOOL bHorizontal, LPCSTR lpszButtonFile)
     : m_nStyleCode(nStyleCode), m_bHorizontal(bHorizontal), m_strButtonFile(lpszButtonFile)

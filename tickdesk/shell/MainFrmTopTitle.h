@@ -1,12 +1,12 @@
 // CMainFrmTopTitle: the top title bar of the main window (template 30883), a strip of
 // self-drawn buttons read from its button file. So far the bar itself and what it is built with.
 #pragma once
-#include "platform/bars/DialogBar.h"
+#include "shared/skin/DialogBarBase.h"
 #include "platform/classlib/String.h"
 
 constexpr UINT kTopTitleBarId = 30883;
 
-class CMainFrmTopTitle : public CDialogBar {
+class CMainFrmTopTitle : public CDialogBarBase {
     DECLARE_DYNAMIC(CMainFrmTopTitle)
 public:
     CMainFrmTopTitle(int nStyleCode, BOOL bHorizontal, LPCSTR lpszButtonFile);

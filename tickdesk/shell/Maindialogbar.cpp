@@ -1,5 +1,10 @@
 #include "tickdesk/shell/Maindialogbar.h"
 
-IMPLEMENT_DYNAMIC(CMaindialogbar, CDialogBar)
+IMPLEMENT_DYNAMIC(CMaindialogbar, CDialogBarBase)
 
 CMaindialogbar::CMaindialogbar() {}
+
+BOOL CMaindialogbar::PreTranslateMessage(MSG* pMsg)
+{
+    return CDialogBarBase::PreTranslateMessage(pMsg);
+}

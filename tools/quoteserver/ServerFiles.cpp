@@ -31,7 +31,9 @@ struct TextFile {
 
 // GBK text: this file is compiled with the program's execution character set.
 const TextFile kTextFiles[] = {
-    {"stockclock.ini", "[stockclock]\r\nopen=0930\r\nclose=1500\r\nnoon=1130\r\nafternoon=1300\r\n"},
+    {"stockclock.ini", "[stockclock]\r\nopen=0930\r\nclose=1500\r\nnoon=1130\r\nafternoon=1300\r\n"
+                       "[仓位马力表]\r\n画图类型=0\r\n仓位=62.5\r\n"
+                       "[提示内容]\r\n演示市场：指数站上均线，仓位六成左右，逢低加仓。\r\n"},
     {"stockstar.ini", "[stockstar]\r\n1=演示星级\r\n"},
     {"dynnews.ini", "[dynnews]\r\ncount=1\r\n1=演示市场动态\r\n"},
     {"serversetting.ini", "[实时解盘-258]\r\n1=演示解盘;demo\r\n"},

@@ -1,0 +1,24 @@
+// CPositionGauge: the position gauge ("仓位马力表") as a chart object of a pane or dialog.
+// Every answer or update that reaches it makes it read its settings file again and repaint.
+#pragma once
+#include "chartlib/objects/ZqBase.h"
+#include "chartlib/settings/PositionGaugeDrawing.h"
+#include "shared/market/StockEntry.h"
+
+class CPositionGauge : public CZqBase, public CPositionGaugeDrawing {
+    DECLARE_DYNAMIC(CPositionGauge)
+public:
+    // The bounds and the creator's style; the settings file is read at once.
+    CPositionGauge(const CRect& bounds, int drawType);
+    ~CPositionGauge() override = default;
+
+    void Draw(CDC* pDC, const CRect& rcDraw) override;
+    void SetBounds(const CRect& rect, CZqView* pHost) override;
+    // The data are not looked at: the file is read again and the bounds repainted.
+    int OnUpdate(void* pNewData, CZqView* pView) override;
+    // The gauge always counts as having data: its stock is an empty record of its own.
+    StockEntry* GetStock() { return &m_stock; }
+
+private:
+    StockEntry m_stock;
+};

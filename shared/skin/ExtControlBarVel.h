@@ -1,0 +1,22 @@
+// CExtControlBarVel: the program's docking bar (the information-tree bar, the order bar).
+// It adds its creation, its sizing and a hook the sizing calls afterwards.
+#pragma once
+#include "platform/bars/ControlBar.h"
+
+class CExtControlBarVel : public CControlBar {
+    DECLARE_DYNCREATE(CExtControlBarVel)
+public:
+    CExtControlBarVel() = default;
+    ~CExtControlBarVel() override = default;
+
+    // The bar's window as a child of its frame; FALSE when it cannot be made.
+    BOOL Create(LPCSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwBarStyle = CBRS_ALIGN_TOP);
+
+    afx_msg virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg virtual void OnSize(UINT nType, int cx, int cy);
+    // Called by OnSize once the bar has its new size.
+    virtual void OnSizeHook(UINT nType, int cx, int cy) {}
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
