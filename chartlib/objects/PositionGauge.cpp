@@ -1,25 +1,29 @@
 #include "chartlib/objects/PositionGauge.h"
 
 #include "chartlib/objects/ZqView.h"
+#include "shared/market/StockEntry.h"
 
-IMPLEMENT_DYNAMIC(CPositionGauge, CZqBase)
+IMPLEMENT_DYNAMIC(CPositionGauge, CZqDrawObj)
 
 CPositionGauge::CPositionGauge(const CRect& bounds, int drawType)
-    : CZqBase(bounds), CPositionGaugeDrawing(bounds, drawType)
+    : CZqDrawObj(bounds), CPositionGaugeDrawing(bounds, drawType)
 {
+    // The gauge always counts as having data: its stock is an empty record of its own.
+    stock = new StockEntry();
     LoadSettings();
 }
 
 void CPositionGauge::Draw(CDC* pDC, const CRect& /*rcDraw*/)
 {
-    SetGaugeBounds(m_rect);
+    SetGaugeBounds(bounds);
     DrawGauge(pDC);
 }
 
-void CPositionGauge::SetBounds(const CRect& rect, CZqView* pHost)
+int CPositionGauge::SetBounds(const RECT* rect, CZqView* pHost)
 {
-    CZqBase::SetBounds(rect, pHost);
-    SetGaugeBounds(m_rect);
+    const int result = CZqDrawObj::SetBounds(rect, pHost);
+    SetGaugeBounds(bounds);
+    return result;
 }
 
 int CPositionGauge::OnUpdate(void* /*pNewData*/, CZqView* pView)

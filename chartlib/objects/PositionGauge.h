@@ -1,11 +1,10 @@
 // CPositionGauge: the position gauge ("仓位马力表") as a chart object of a pane or dialog.
 // Every answer or update that reaches it makes it read its settings file again and repaint.
 #pragma once
-#include "chartlib/objects/ZqBase.h"
+#include "chartlib/objects/ZqDrawObj.h"
 #include "chartlib/settings/PositionGaugeDrawing.h"
-#include "shared/market/StockEntry.h"
 
-class CPositionGauge : public CZqBase, public CPositionGaugeDrawing {
+class CPositionGauge : public CZqDrawObj, public CPositionGaugeDrawing {
     DECLARE_DYNAMIC(CPositionGauge)
 public:
     // The bounds and the creator's style; the settings file is read at once.
@@ -13,12 +12,7 @@ public:
     ~CPositionGauge() override = default;
 
     void Draw(CDC* pDC, const CRect& rcDraw) override;
-    void SetBounds(const CRect& rect, CZqView* pHost) override;
+    int SetBounds(const RECT* rect, CZqView* pHost) override;
     // The data are not looked at: the file is read again and the bounds repainted.
     int OnUpdate(void* pNewData, CZqView* pView) override;
-    // The gauge always counts as having data: its stock is an empty record of its own.
-    StockEntry* GetStock() { return &m_stock; }
-
-private:
-    StockEntry m_stock;
 };

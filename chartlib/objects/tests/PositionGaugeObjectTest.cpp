@@ -6,6 +6,7 @@
 #include <string>
 #include "chartlib/objects/PositionGauge.h"
 #include "chartlib/objects/ZqView.h"
+#include "shared/market/StockEntry.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ TEST(PositionGauge, EveryUpdateRereadsTheFileAndRepaints)
     EXPECT_EQ(2u, host.invalidated.size());
     EXPECT_EQ(0u, gauge.m_helpText.find(L"看多"));  // the block went missing: the old help stays
     gauge.OnUpdate(nullptr, nullptr);               // without a host nothing is asked
-    EXPECT_TRUE(gauge.GetStock()->GetCode().IsEmpty());
-    EXPECT_TRUE(gauge.IsKindOf(RUNTIME_CLASS(CZqBase)));
+    ASSERT_NE(nullptr, gauge.GetStockRecord());
+    EXPECT_TRUE(gauge.GetStockRecord()->GetCode().IsEmpty());
+    EXPECT_TRUE(gauge.IsKindOf(RUNTIME_CLASS(CZqDrawObj)));
     ::DeleteFileA(path.c_str());
 }
 
@@ -67,8 +69,9 @@ TEST(PositionGauge, DrawsIntoTheBoundsItWasMovedTo)
 {
     CPositionGauge gauge(CRect(0, 0, 10, 10), 0);
     RecordingHost host;
-    gauge.SetBounds(CRect(0, 0, 300, 200), &host);
-    EXPECT_EQ(CRect(0, 0, 300, 200), gauge.GetGaugeBounds());
+    const CRect moved(0, 0, 300, 200);
+    gauge.SetBounds(&moved, &host);
+    EXPECT_EQ(moved, gauge.GetGaugeBounds());
     gauge.ComputeGeometry();
     EXPECT_EQ(CRect(60, 70, 240, 250), gauge.m_dialRect);
 }
