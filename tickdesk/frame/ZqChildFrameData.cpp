@@ -115,9 +115,11 @@ int CZqChildFrame::RefreshPageData()
         CollectPageRequests(owners, sequence, packets, lengths);
         if (packets.empty())
             return 0;
-        DispatchDataRequests(sequence, packets, lengths, owners, kDispatchUnsorted);
-        for (uint8_t* packet : packets)
-            delete[] packet;  // what the dispatcher left to the caller
+        DispatchArgs args(sequence, kDispatchUnsorted);
+        for (size_t i = 0; i < packets.size(); ++i)
+            args.AddPacket(packets[i], lengths[i]);  // the dispatcher takes them over
+        packets.clear();
+        DispatchDataRequests(args);
         return 1;
     }
     if (pPage == nullptr || !IsLive(pPage))
