@@ -1,11 +1,14 @@
 // The grid under the mouse: clicks, the hot zones of the borders, resizing rows and columns,
 // the auto-scroll timer and the click command to the owner.
 #include <algorithm>
+#include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/SettingsFiles.h"
 #include "platform/classlib/ClientDC.h"
+#include "platform/classlib/Font.h"
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ColumnProperty.h"
 #include "tickdesk/grid/GridCell.h"
 #include "tickdesk/grid/ZqGridCtrl.h"
 
@@ -640,5 +643,48 @@ BOOL CZqGridCtrl::MoveColumn(int from, int to)
     ResetScrollBars();
     InvalidateGrid();
     OnColumnsMoved();
+    return TRUE;
+}
+
+// --- the price text under the pointer ---
+
+BOOL CZqGridCtrl::HitTestPriceText(CPoint point, GridCellId* cellOut)
+{
+    static constexpr int kPriceColumns[] = {10048, 10049, 10053, 10054, 10055, 10056, 10061, 10063};
+    const GridCellId cell = GetCellFromPoint(point.x, point.y, FALSE);
+    ColumnDescriptor* column = IsInside(cell.row, cell.col) ? GetColumnObject(cell.col) : nullptr;
+    if (column == nullptr || m_hWnd == NULL ||
+        std::find(std::begin(kPriceColumns), std::end(kPriceColumns), column->ColumnId()) == std::end(kPriceColumns))
+        return FALSE;
+    CString text = GetItemText(cell.row, cell.col);
+    if (text.IsEmpty() || text == GetNoValueText())
+        return FALSE;
+    if (text[0] == '+' || text[0] == '-' || text[0] == ' ')
+        text = text.Mid(1);  // the sign mark is drawn as colour, not as text
+    RECT rect;
+    if (!GetCellRect(cell.row, cell.col, &rect))
+        return FALSE;
+    CClientDC dc(this);
+    CFont* font = GetRowFont(kGridDataFont);
+    HGDIOBJ old = font != nullptr && font->m_hObject != NULL ? ::SelectObject(dc.GetSafeHdc(), font->m_hObject) : NULL;
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc.GetSafeHdc(), text, text.GetLength(), &size);
+    if (old != NULL)
+        ::SelectObject(dc.GetSafeHdc(), old);
+    const int32_t* format = GetItemFormatPtr(cell.row, cell.col);
+    const UINT flags = format != nullptr ? static_cast<UINT>(*format) : static_cast<UINT>(kColumnDefaultFormat);
+    constexpr int kMargin = 1;
+    RECT box = {rect.left, rect.top, rect.right, rect.bottom};
+    if (flags & DT_RIGHT)
+        box = RECT{rect.right - kMargin - size.cx - 4, rect.top, rect.right - kMargin + 2, rect.bottom};
+    else if (!(flags & DT_CENTER))
+        box = RECT{rect.left + kMargin - 2, rect.top, rect.left + kMargin + size.cx + 2, rect.bottom};
+    else
+        box = RECT{(rect.left + rect.right - size.cx) / 2 - 2, rect.top, (rect.left + rect.right + size.cx) / 2 + 2,
+                   rect.bottom};
+    if (!::PtInRect(&box, point))
+        return FALSE;
+    if (cellOut != nullptr)
+        *cellOut = cell;
     return TRUE;
 }
