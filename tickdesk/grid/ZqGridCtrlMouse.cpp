@@ -137,6 +137,13 @@ void CZqGridCtrl::HandleLButtonDown(UINT flags, CPoint point)
     m_mouseDownCell = cell;
     m_selectionAnchor = (flags & MK_SHIFT) && IsInside(m_focusCell.row, m_focusCell.col) ? m_focusCell : cell;
     SetFocus();
+    // A press on a border sizes; it is no click on the cell under it.
+    if (!right && (m_mouseMode == kMouseOverColumnBorder || m_mouseMode == kMouseOverRowBorder)) {
+        ::SetCapture(m_hWnd);
+        BeginResize(m_mouseMode == kMouseOverColumnBorder, point);
+        m_lastMousePoint = point;
+        return;
+    }
     CClientDC dc(this);
     if (cell == m_focusCell) {
         SetSelectedRange(&dc, cell.row, cell.row, TRUE, flags);
@@ -170,11 +177,6 @@ void CZqGridCtrl::HandleLButtonDown(UINT flags, CPoint point)
         return;
     }
     ::SetCapture(m_hWnd);
-    if (m_mouseMode == kMouseOverColumnBorder || m_mouseMode == kMouseOverRowBorder) {
-        BeginResize(m_mouseMode == kMouseOverColumnBorder, point);
-        m_lastMousePoint = point;
-        return;
-    }
     m_previousSelection.clear();
     if (flags & MK_CONTROL) {
         m_previousSelection = m_selectedCells;
@@ -206,9 +208,14 @@ void CZqGridCtrl::HandleLButtonDown(UINT flags, CPoint point)
     }
     m_mouseMode = (m_style & kGridListMode) ? kMouseSelectRows : kMouseSelectCells;
     if (IsInside(m_focusCell.row, m_focusCell.col)) {
-        if (flags & MK_SHIFT)
+        int from = m_focusCell.row;
+        if ((flags & MK_SHIFT) && IsInside(m_selectionAnchor.row, m_selectionAnchor.col)) {
             ExtendSelection(m_focusCell);
-        SetSelectedRange(&dc, m_focusCell.row, m_focusCell.row, TRUE, flags);
+            // In list mode the rows between are highlighted as the clicked one is.
+            if (m_mouseMode == kMouseSelectRows)
+                from = std::max(m_fixedRowCount, m_selectionAnchor.row);
+        }
+        SetSelectedRange(&dc, from, m_focusCell.row, TRUE, flags);
     }
     m_lastMousePoint = point;
     OnIconClick(flags, point);
