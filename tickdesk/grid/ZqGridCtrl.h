@@ -96,6 +96,10 @@ struct GridDropRecord {
     const StockEntry* stock;
 };
 
+// The stock of a clipboard entry that a grid put there: the block must hold at least the
+// 8 bytes of the key (it holds a zero byte after them); exactly 8 are taken.
+bool ReadClipboardStockKey(const std::vector<BYTE>& block, StockKey* key);
+
 // The in-place edit's control id and the owner frame's "返回" command.
 constexpr UINT kInPlaceEditId = 8;
 constexpr UINT kReturnCommand = 30219;

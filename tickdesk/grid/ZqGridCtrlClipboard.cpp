@@ -1,11 +1,20 @@
 // Copy, cut and paste of the grid, and the cells that can be edited.
 #include <algorithm>
+#include <cstring>
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/OleDataSource.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/GridCell.h"
 #include "tickdesk/grid/GridPasteText.h"
 #include "tickdesk/grid/ZqGridCtrl.h"
+
+bool ReadClipboardStockKey(const std::vector<BYTE>& block, StockKey* key)
+{
+    if (key == nullptr || block.size() < sizeof(StockKey))
+        return false;
+    std::memcpy(key, block.data(), sizeof(StockKey));
+    return true;
+}
 
 BOOL CZqGridCtrl::IsCellEditable(int row, int col)
 {

@@ -200,7 +200,11 @@ void CZqGridCtrl::HandleLButtonDown(UINT flags, CPoint point)
     }
     if (IsFixedCol(cell.col) && !IsTitleMode()) {
         m_mouseMode = kMouseDragRow;
-        if (DragLoop(flags, point) || m_hWnd == NULL) {
+        const HWND self = m_hWnd;
+        const BOOL dragged = DragLoop(flags, point);
+        if (!::IsWindow(self))
+            return;  // the window went during the loop
+        if (dragged) {
             ::ReleaseCapture();
             return;
         }

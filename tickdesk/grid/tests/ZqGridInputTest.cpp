@@ -8,6 +8,7 @@
 #include "GridTestFolder.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/OleDataSource.h"
 #include "tickdesk/grid/GridInPlaceEdit.h"
 
 namespace {
@@ -350,6 +351,19 @@ TEST_F(ZqGridInputTest, CopyPutsTheStockKeyWithAZeroAfterIt)
     EXPECT_EQ(std::memcmp(bytes, expected, sizeof(expected)), 0);
     ::GlobalUnlock(block);
     ::CloseClipboard();
+
+    // The entry reads back through its size-checked reader, and a short block is refused.
+    COleDataObject data;
+    ASSERT_TRUE(data.AttachClipboard());
+    std::vector<BYTE> entry;
+    ASSERT_TRUE(data.GetBytes(CF_TEXT, entry));
+    data.Release();
+    StockKey key = {};
+    ASSERT_TRUE(ReadClipboardStockKey(entry, &key));
+    EXPECT_EQ(key.type, 0x1101);
+    EXPECT_EQ(std::string(key.GetCode()), "600000");
+    entry.resize(7);
+    EXPECT_FALSE(ReadClipboardStockKey(entry, &key));
 }
 
 TEST_F(ZqGridInputTest, PasteFillsTheCellsFromTheFocusCell)
