@@ -357,13 +357,14 @@ TEST_F(ZqGridInputTest, CopyPutsTheStockKeyWithAZeroAfterIt)
     ASSERT_TRUE(data.AttachClipboard());
     std::vector<BYTE> entry;
     ASSERT_TRUE(data.GetBytes(CF_TEXT, entry));
+    ASSERT_GE(entry.size(), 9u);
     data.Release();
     StockKey key = {};
     ASSERT_TRUE(ReadClipboardStockKey(entry, &key));
-    EXPECT_EQ(key.type, 0x1101);
+    EXPECT_EQ(static_cast<int>(key.type), 0x1101);  // a copy: the field of the packed key may sit unaligned
     EXPECT_EQ(std::string(key.GetCode()), "600000");
-    entry.resize(7);
-    EXPECT_FALSE(ReadClipboardStockKey(entry, &key));
+    const std::vector<BYTE> shortBlock(entry.begin(), entry.begin() + 7);
+    EXPECT_FALSE(ReadClipboardStockKey(shortBlock, &key));
 }
 
 TEST_F(ZqGridInputTest, PasteFillsTheCellsFromTheFocusCell)
