@@ -2,6 +2,7 @@
 #include "tickdesk/grid/ZqGridCtrl.h"
 #include <new>
 #include "chartlib/settings/SettingsFiles.h"
+#include "platform/classlib/CmdUI.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/grid/ColumnDictionary.h"
@@ -78,6 +79,28 @@ BEGIN_MESSAGE_MAP(CZqGridCtrl, CWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
+    ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDownEntry)
+    ON_MESSAGE(WM_LBUTTONUP, OnLButtonUpEntry)
+    ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClkEntry)
+    ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownEntry)
+    ON_MESSAGE(WM_RBUTTONUP, OnRButtonUpEntry)
+    ON_MESSAGE(WM_MOUSEMOVE, OnMouseMoveEntry)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDownEntry)
+    ON_MESSAGE(WM_CHAR, OnCharEntry)
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCodeEntry)
+    ON_MESSAGE(WM_SETCURSOR, OnSetCursorEntry)
+    ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChangedEntry)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupEntry)
+    ON_COMMAND(kEditCopyCommand, OnEditCopyEntry)
+    ON_COMMAND(kEditCutCommand, OnEditCutEntry)
+    ON_COMMAND(kEditPasteCommand, OnEditPasteEntry)
+    ON_COMMAND(kEditSelectAllCommand, OnEditSelectAllEntry)
+    ON_UPDATE_COMMAND_UI(kEditCopyCommand, OnUpdateEditCopy)
+    ON_UPDATE_COMMAND_UI(kEditCutCommand, OnUpdateEditCut)
+    ON_UPDATE_COMMAND_UI(kEditPasteCommand, OnUpdateEditPaste)
+    ON_UPDATE_COMMAND_UI(kEditSelectAllCommand, OnUpdateEditSelectAll)
+    ON_NOTIFY(LVN_ENDLABELEDITA, kInPlaceEditId, OnEndInPlaceEdit)
+    ON_MESSAGE(kContinueEditMessage, OnContinueEdit)
 END_MESSAGE_MAP()
 
 CZqGridCtrl::CZqGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
@@ -94,6 +117,8 @@ CZqGridCtrl::CZqGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
 
 CZqGridCtrl::~CZqGridCtrl()
 {
+    if (m_dragLoopAlive != nullptr)
+        *m_dragLoopAlive = false;
     m_autoDelete = false;  // the object is going already
     DeleteAllItems(FALSE);
     if (m_hWnd != NULL && ::IsWindow(m_hWnd))
@@ -163,6 +188,15 @@ LRESULT CZqGridCtrl::OnSettingChange(WPARAM, LPARAM)
 
 void CZqGridCtrl::OnDestroy()
 {
+    // A drag loop running under this window leaves at once, and the pointer is let go.
+    if (m_dragLoopAlive != nullptr)
+        *m_dragLoopAlive = false;
+    if (m_dragWnd != NULL && ::IsWindow(m_dragWnd))
+        ::DestroyWindow(m_dragWnd);
+    m_dragWnd = NULL;
+    ReleaseCursorConfinement();
+    StopAutoScroll();
+    m_mouseMode = kMouseNone;
     DeleteAllItems(FALSE);
     CWnd::OnDestroy();
 }
@@ -170,7 +204,12 @@ void CZqGridCtrl::OnDestroy()
 void CZqGridCtrl::PostNcDestroy()
 {
     CWnd::PostNcDestroy();
-    if (m_autoDelete)
+    if (!m_autoDelete)
+        return;
+    // A handler still on the stack deletes the grid when it returns.
+    if (m_dragLoopDepth > 0)
+        m_deleteAfterLoop = true;
+    else
         delete this;
 }
 
@@ -180,6 +219,10 @@ void CZqGridCtrl::OnTimer(UINT_PTR id)
         KillTimer(kGridReleaseTimer);
         m_releaseTimer = 0;
         ReleasePendingRows();
+        return;
+    }
+    if (id == kGridAutoScrollTimer) {
+        OnAutoScrollTimer();
         return;
     }
     if (id == PageKeyTimerId()) {

@@ -15,8 +15,11 @@
 #include "tickdesk/grid/GridListSorter.h"
 #include "tickdesk/grid/GridPageRange.h"
 
+class CCmdUI;
 class CDC;
+class CZqGridCtrl;
 class CFont;
+class COleDataSource;
 class ColumnDescriptor;
 class GridCell;
 class GridRow;
@@ -66,8 +69,73 @@ constexpr UINT kGridReleaseDelay = 2000;
 // that a 32-bit word may carry, and report tables keep timer ids of their own beside it.
 constexpr UINT_PTR kGridPageKeyTimer = 4100;
 
+// The edit commands of the grid.
+constexpr UINT kEditCopyCommand = 57634;
+constexpr UINT kEditCutCommand = 57635;
+constexpr UINT kEditPasteCommand = 57637;
+constexpr UINT kEditSelectAllCommand = 57642;
+
 // The window class of every grid.
 #define ZQ_GRID_CLASS_NAME "VELGridCtrl"
+
+// What the grid tells its owner (WM_NOTIFY, only under style 0x40000): the header, then the cell.
+struct GridNotify {
+    NMHDR hdr;
+    int row;
+    int col;
+};
+constexpr int kGridNotifyBeginDrag = -109;
+constexpr int kGridNotifyEndEdit = -106;
+
+// Message 1125: a row dragged out of the grid onto a window of this process. wParam is the
+// grid's window, lParam the record, valid only while the message is handled.
+constexpr UINT kGridDropMessage = WM_USER + 101;
+struct GridDropRecord {
+    int32_t kind;  // 1
+    CZqGridCtrl* grid;
+    const StockEntry* stock;
+};
+
+// The stock of a clipboard entry that a grid put there: the block must hold at least the
+// 8 bytes of the key (it holds a zero byte after them); exactly 8 are taken.
+bool ReadClipboardStockKey(const std::vector<BYTE>& block, StockKey* key);
+
+// The in-place edit's control id and the owner frame's "返回" command.
+constexpr UINT kInPlaceEditId = 8;
+constexpr UINT kReturnCommand = 30219;
+
+// Mouse modes.
+enum GridMouseMode : int {
+    kMouseNone = 0,
+    kMouseSelectAll = 1,
+    kMouseSelectColumns = 2,
+    kMouseSelectRows = 3,
+    kMouseSelectCells = 4,
+    kMouseOverRowBorder = 6,
+    kMouseSizingRow = 7,
+    kMouseOverColumnBorder = 8,
+    kMouseSizingColumn = 9,
+    kMousePrepareEdit = 10,
+    kMousePrepareDrag = 11,
+    kMouseDragging = 12,
+    kMouseDragRow = 13,
+    kMouseDragColumn = 14,
+};
+
+// A rectangle of cells; all -1 when empty.
+struct GridCellRange {
+    int minRow = -1;
+    int minCol = -1;
+    int maxRow = -1;
+    int maxCol = -1;
+    bool IsValid() const { return minRow >= 0 && minCol >= 0 && maxRow >= minRow && maxCol >= minCol; }
+    bool Contains(int row, int col) const { return row >= minRow && row <= maxRow && col >= minCol && col <= maxCol; }
+};
+
+// Keys of the selected stock that reach the page host and the page operations (F1, F2, F9,
+// F10, F11). Set by the page views; without a handler the keys do nothing.
+using GridStockKeyHandler = void (*)(CWnd* grid, UINT key, const StockEntry* stock);
+void SetGridStockKeyHandler(GridStockKeyHandler handler);
 
 // Fonts of GetRowFont.
 enum GridRowFontKind : int { kGridHeadingFont = 0, kGridFixedFont = 1, kGridDataFont = 2 };
@@ -267,7 +335,23 @@ public:
     int GetSelectedCount() const { return static_cast<int>(m_selectedCells.size()); }
     void ResetSelectedRange();
     GridCellId GetFocusCell() const { return m_focusCell; }
-    void SetFocusCell(int row, int col);
+    // Both answer the previous focus cell.
+    GridCellId SetFocusCell(int row, int col);
+    GridCellId ChangeFocusCell(GridCellId cell);
+    void SelectCells(int minRow, int minCol, int maxRow, int maxCol, BOOL redraw);
+    void SelectColumns(GridCellId cell);
+    void SelectRows(GridCellId cell);
+    void SelectCellRange(GridCellId cell);
+    void ExtendSelection(GridCellId cell);
+    GridCellRange GetSelectedCellRange() const;
+    void ResetSelection();
+    BOOL IsCellEditable(int row, int col);
+    // Sorts by a heading click; the grid's own sorting comes later, so it answers FALSE.
+    BOOL SortByColumn(int col, int ascending, int flags);
+    // The message that carries the next cell's edit after a navigation key ended one.
+    static constexpr UINT kContinueEditMessage = WM_USER + 0x2F0;
+    int GetMouseMode() const { return m_mouseMode; }
+    GridCellId GetSelectionAnchor() const { return m_selectionAnchor; }
 
     // Sizes (pixels unless said otherwise).
     int GetRowHeight(int row) const;
@@ -366,6 +450,52 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
+    afx_msg LRESULT OnLButtonDownEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLButtonUpEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLButtonDblClkEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRButtonDownEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRButtonUpEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMouseMoveEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyDownEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCharEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetDlgCodeEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetCursorEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCaptureChangedEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInitMenuPopupEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEditCopyEntry() { OnEditCopy(); }
+    afx_msg void OnEditCutEntry() { OnEditCut(); }
+    afx_msg void OnEditPasteEntry() { OnEditPaste(); }
+    afx_msg void OnEditSelectAllEntry() { OnEditSelectAll(); }
+    afx_msg void OnUpdateEditCopy(CCmdUI* ui);
+    afx_msg void OnUpdateEditCut(CCmdUI* ui);
+    afx_msg void OnUpdateEditPaste(CCmdUI* ui);
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* ui);
+    afx_msg void OnEndInPlaceEdit(NMHDR* header, LRESULT* result);
+    afx_msg LRESULT OnContinueEdit(WPARAM wParam, LPARAM lParam);
+
+    // Mouse helpers.
+    void BeginResize(BOOL column, CPoint point);
+    void DrawResizeLine();
+    void ConfineCursor(const RECT& clientRect);
+    void ReleaseCursorConfinement();
+    void StartAutoScroll();
+    void StopAutoScroll();
+    void OnAutoScrollTimer();
+    void BeginSelectionDrag();
+    BOOL HitColumnBorder(CPoint point, int* col);
+    BOOL HitRowBorder(CPoint point, int* row);
+    void FinishResize(CPoint point);
+    void SendGridNotify(int code, int row, int col);
+    CWnd* GetNotifyTarget();
+    void WriteLayoutValue(UINT keyId, int value);
+    // Keys.
+    BOOL MoveFocusByKey(UINT key, GridCellId& next, int& stepLeft, int& stepRight, bool& handled);
+    void ShiftPagesByOne(int direction);
+    void HandleSelectedStockKey(UINT key);
+    // The drag loop and its markers.
+    void UpdateDropMarker(int mode, CPoint point, int* target);
+    void EraseDropMarker();
+    void DeliverDrop(CPoint screenPoint);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnPaint();
     afx_msg void OnVScroll(UINT code, UINT position, CWnd* bar);
@@ -438,4 +568,17 @@ protected:
     bool m_printing = false;
     std::unordered_map<uint16_t, CString> m_headingOverrides;
     CString m_name;
+    // Resizing: the column or row being sized and where its inverted line is.
+    int m_resizeIndex = -1;
+    CRect m_resizeLine;
+    bool m_resizeLineShown = false;
+    bool m_cursorConfined = false;
+    // The drag loop: the window that follows the pointer, the drop marker, and a flag that
+    // the window's end clears so that the loop leaves at once.
+    HWND m_dragWnd = NULL;
+    CRect m_dropMarker;
+    int m_dropMarkerMode = 0;
+    bool* m_dragLoopAlive = nullptr;
+    int m_dragLoopDepth = 0;
+    bool m_deleteAfterLoop = false;
 };

@@ -224,7 +224,4 @@ void CZqGridCtrl::ResetSelectedRange()
     m_previousSelection.clear();
 }
 
-void CZqGridCtrl::SetFocusCell(int row, int col)
-{
-    m_focusCell = GridCellId{row, col};
-}
+

@@ -1,6 +1,6 @@
-// What the grid itself does in its virtual operations; report tables override them. Mouse,
-// sorting and printing behaviour is added to these with that work; until then those
-// operations keep the neutral answers given here. Layout and painting live in their own files.
+// What the grid itself does in its virtual operations; report tables override them. Sorting
+// and printing keep the neutral answers given here until that work comes. Layout, painting,
+// the mouse, the keys, the selection, the clipboard and the drag live in their own files.
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
@@ -121,17 +121,6 @@ void CZqGridCtrl::SetRowCountForStocks(int, int) {}
 int CZqGridCtrl::OnColumnDeleted(int) { return 0; }
 BOOL CZqGridCtrl::SaveList(LPCSTR, int) { return FALSE; }
 
-void CZqGridCtrl::ClearSelectedCells()
-{
-    ResetSelectedRange();
-}
-
-void* CZqGridCtrl::CreateClipboardSource() { return nullptr; }
-BOOL CZqGridCtrl::PasteData(int, int, void*) { return FALSE; }
-void CZqGridCtrl::OnEditCut() {}
-void CZqGridCtrl::OnEditCopy() {}
-void CZqGridCtrl::OnEditPaste() {}
-void CZqGridCtrl::OnEditSelectAll() {}
 void CZqGridCtrl::OnBeginPrinting(CDC*, void*) {}
 void CZqGridCtrl::OnPrint(CDC*, void*) {}
 void CZqGridCtrl::OnEndPrinting(CDC*, void*) {}
@@ -140,9 +129,6 @@ BOOL CZqGridCtrl::SortTextItems(int, BOOL, int, int) { return FALSE; }
 void CZqGridCtrl::PrintColumnHeadings(CDC*, void*) {}
 void CZqGridCtrl::PrintHeader(CDC*, void*) {}
 void CZqGridCtrl::PrintFooter(CDC*, void*) {}
-void* CZqGridCtrl::CreateDragImage(SIZE*) { return nullptr; }
-void CZqGridCtrl::OnFixedColumnClick(GridCellId&) {}
-void CZqGridCtrl::OnFixedRowClick(GridCellId&, int) {}
 int CZqGridCtrl::ReservedHook1(void*) { return 0; }
 
 SIZE CZqGridCtrl::GetTextExtent(int row, int col, LPCSTR text, CDC* dc)
@@ -187,8 +173,6 @@ BOOL CZqGridCtrl::SetItemText(int row, int col, LPCSTR text)
     return SetCellText(row, col, text, 4);
 }
 
-void CZqGridCtrl::OnEditCell(int, int, UINT) {}
-CWnd* CZqGridCtrl::CreateInPlaceEdit(const RECT&, int, int, LPCSTR, UINT) { return nullptr; }
 
 int CZqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*) { return 0; }
 BOOL CZqGridCtrl::IsTitleMode() { return FALSE; }
@@ -261,14 +245,6 @@ int CZqGridCtrl::GetDefaultRowHeight(int) { return m_defaultRowHeight; }
 int CZqGridCtrl::CompareItems(const void*, const void*) { return 0; }
 int CZqGridCtrl::FindFirstNoValueRow(int) { return -1; }
 
-void CZqGridCtrl::OnLButtonUp(UINT, CPoint) {}
-void CZqGridCtrl::HandleLButtonDown(UINT, CPoint) {}
-void CZqGridCtrl::OnRButtonDown(UINT, CPoint) {}
-void CZqGridCtrl::OnRButtonUp(UINT, CPoint) {}
-void CZqGridCtrl::OnLButtonDblClk(UINT, CPoint) {}
-void CZqGridCtrl::OnMouseMove(UINT, CPoint) {}
-void CZqGridCtrl::OnChar(UINT, UINT, UINT) {}
-BOOL CZqGridCtrl::HandleKey(UINT, UINT, UINT) { return FALSE; }
 CString CZqGridCtrl::GetTitle() { return "报价表"; }
 CString CZqGridCtrl::GetSubTitle() { return CString(); }
 void CZqGridCtrl::OnVisibleRowsChanged(int, int) {}
@@ -297,8 +273,6 @@ void CZqGridCtrl::RefreshLineStyle(BOOL on, int)
     m_style |= GetGridLineStyle();
 }
 
-void CZqGridCtrl::SetSelectedRange(CDC*, int, int, BOOL, UINT) {}
-BOOL CZqGridCtrl::HitTestPriceText(CPoint, GridCellId*) { return FALSE; }
 
 BOOL CZqGridCtrl::HasVerticalScrollBar() { return TRUE; }
 BOOL CZqGridCtrl::HasHorizontalScrollBar() { return TRUE; }
@@ -306,8 +280,6 @@ const StockEntry* CZqGridCtrl::GetRowStock(int) { return nullptr; }
 const StockEntry* CZqGridCtrl::GetSelectedStock() { return nullptr; }
 int CZqGridCtrl::FindColumnById(LPCSTR) { return -1; }
 int CZqGridCtrl::LookupColumnIndex(int) { return -1; }
-BOOL CZqGridCtrl::DragLoop(UINT, CPoint) { return FALSE; }
-BOOL CZqGridCtrl::MoveColumn(int, int) { return FALSE; }
 BOOL CZqGridCtrl::MoveRow(int, int) { return FALSE; }
 void CZqGridCtrl::OnColumnsMoved() {}
 BOOL CZqGridCtrl::CanDragOut() { return FALSE; }
@@ -346,9 +318,5 @@ void CZqGridCtrl::ActivateInFrame(CWnd* view)
 BOOL CZqGridCtrl::SaveImage(LPCSTR) { return FALSE; }
 BOOL CZqGridCtrl::CanDragColumn(int, int) { return TRUE; }
 
-BOOL CZqGridCtrl::CanSortColumn(int row, int)
-{
-    return IsFixedRow(row) && (m_style & kGridHeadingSort) != 0;
-}
 
 BOOL CZqGridCtrl::OnIconClick(UINT, CPoint) { return FALSE; }

@@ -1,5 +1,5 @@
 // A 5,000-row quote grid in two sections, for a person to look at (run it inside Wine's
-// desktop window).
+// desktop window), with three rows selected by the mouse and a column being resized.
 #include <windows.h>
 #include <cstdio>
 #include <initializer_list>
@@ -44,9 +44,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             grid->SetCellText(row, col, text);
         }
     }
-    grid->SetItemState(3, 2, kCellHighlighted);
+    // The default "加亮背景颜色" is black, as the background is; the demo shows it in blue.
+    if (ColorItem* highlight = GetPublicData()->GetColorMember(89))
+        highlight->color = RGB(0, 0, 160);
     grid->ResetScrollBars();
     grid->Invalidate(FALSE);
+    grid->UpdateWindow();
+    // What a person does: a click on row 3, Shift+click on row 5 (three rows selected, the
+    // focus row highlighted), then a heading border held and dragged (the resize line).
+    auto at = [&](int row, int col, bool border) {
+        RECT rect = {};
+        grid->GetCellRect(row, col, &rect);
+        return MAKELPARAM(border ? rect.right + 1 : (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    };
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(3, 2, false));
+    grid->SendMessage(WM_LBUTTONUP, 0, at(3, 2, false));
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(5, 3, false));
+    grid->SendMessage(WM_LBUTTONUP, MK_SHIFT, at(5, 3, false));
+    grid->UpdateWindow();
+    const LPARAM border = at(0, 2, true);
+    grid->SendMessage(WM_MOUSEMOVE, 0, border);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, border);
+    grid->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(LOWORD(border) + 25, HIWORD(border)));
     MSG msg;
     while (::GetMessageA(&msg, NULL, 0, 0) > 0 && ::IsWindow(frame.m_hWnd)) {
         ::TranslateMessage(&msg);
