@@ -69,7 +69,7 @@ int SaveAfterHoursData(const AfterHoursHead* head, const void* bars, int count)
     return 1;
 }
 
-int LocalDataSource::Open(CString /*path*/, int /*flag*/)
+int LocalDataSource::Open(CString /*path*/, const int32_t* /*goOn*/)
 {
     return 1;
 }
