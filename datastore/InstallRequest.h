@@ -18,3 +18,9 @@ struct InstallRequest {
     int32_t endOrCount = 0;
     int32_t dataKind = 0;   // 0 day bars, 1 five-minute bars
 };
+
+// The running report of a job, sent once at its end (wParam 8).
+struct PromptMessage {
+    uint8_t kind = 0;
+    CString text;
+};
