@@ -31,7 +31,9 @@ bool IsStatementCode(const CString& code)
 
 bool IsEmptyStatement(const StatementRecord& record)
 {
-    for (float value : record.values)
+    float values[kStatementValues];  // the record's values are not aligned
+    std::memcpy(values, reinterpret_cast<const char*>(&record) + offsetof(StatementRecord, values), sizeof(values));
+    for (float value : values)
         if (!(value >= -0.0005f && value <= 0.0005f))
             return false;
     return true;
