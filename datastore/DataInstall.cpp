@@ -7,6 +7,7 @@
 #include "datastore/DayDataExporter.h"
 #include "datastore/KvtFileReader.h"
 #include "datastore/LocalDataSource.h"
+#include "platform/classlib/Exception.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/RegisteredMessage.h"
@@ -336,10 +337,17 @@ void InstallData(const InstallRequest& request)
         SetDataJobWindow(request.window);
     Job job{request, GetDataJobWindow(), GetDownloadDataMessage()};
     job.report.text = "提示信息开始\r\n\r\n";
+    bool failed = false;
     try {
         job.Run();
         job.Finish();
+    } catch (CException* e) {
+        e->Delete();
+        failed = true;
     } catch (...) {
+        failed = true;
+    }
+    if (failed) {
         job.report.text += "处理过程中出现异常错误,不能完整进行!!!\r\n\r\n";
         job.Send(kProgressStopped, 0, 0, request.path);
         SetDataJobWindow(nullptr);

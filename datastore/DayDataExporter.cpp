@@ -11,6 +11,7 @@
 #include "shared/market/PathParts.h"
 #include "shared/market/ProfileDates.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/ReferenceFileBytes.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/WriteReadStandardConfig.h"
 
@@ -22,7 +23,6 @@ const char kNoDataText[] = ":-( 没有找到任何数据,生成 %s 失败!\r\n\r
 const char kFileText[] = ":-( 操作文件:%s失败\r\n\r\n";
 const char kFaultText[] = ":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n";
 constexpr int32_t kHeaderTag = 4000;
-constexpr size_t kMaxBarFile = 1u << 28;
 
 std::mutex& RangeLock()
 {
@@ -44,33 +44,6 @@ std::vector<const StockEntry*> SelectedStocks()
         range = Range();
     }
     return range ? range() : std::vector<const StockEntry*>();
-}
-
-bool IsReadableFile(const CString& path)
-{
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    ::CloseHandle(file);
-    return true;
-}
-
-bool ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes)
-{
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER size{};
-    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart > 0 && static_cast<uint64_t>(size.QuadPart) <= kMaxBarFile;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD read = 0;
-        ok = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
-    }
-    ::CloseHandle(file);
-    return ok;
 }
 
 int NextDay(int date)
@@ -142,7 +115,7 @@ int CDayDataExporter::CollectFiles(const CString& folder, MarketType market, int
             if (entry == nullptr || (entry->key.type & 0xFFF0) != market)
                 continue;
             const CString path = folder + "\\" + entry->key.GetCode() + (mode == 1 ? ".nmn" : ".day");
-            if (IsReadableFile(path))
+            if (CanReadFile(path))
                 found.push_back(path);
         }
     } else {

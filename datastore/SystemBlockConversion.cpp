@@ -18,6 +18,7 @@
 #include "shared/market/PathParts.h"
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/ReferenceFileBytes.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockKey.h"
 #include "shared/market/WriteReadStandardConfig.h"
@@ -89,23 +90,12 @@ void AppendRun(std::vector<uint8_t>& out, const std::vector<StockKey>& keys, lon
 
 bool ReadKeys(const CString& datPath, std::vector<StockKey>& keys)
 {
-    HANDLE file = ::CreateFileA(datPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    if (!CanReadFile(datPath)) {
         Log(__LINE__, "Open File : " + datPath + " Fail ...");
         return false;
     }
-    LARGE_INTEGER size{};
     std::vector<uint8_t> bytes;
-    bool whole = ::GetFileSizeEx(file, &size) && size.QuadPart % kDatRecordSize == 0 && size.QuadPart < (1LL << 30);
-    if (whole) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD read = 0;
-        whole = bytes.empty() || (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                                  read == bytes.size());
-    }
-    ::CloseHandle(file);
-    if (!whole)
+    if (!ReadWholeFile(datPath, bytes) || bytes.size() % kDatRecordSize != 0)
         return false;
     keys.resize(bytes.size() / kDatRecordSize);
     for (size_t i = 0; i < keys.size(); ++i)

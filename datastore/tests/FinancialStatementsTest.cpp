@@ -136,7 +136,7 @@ TEST_F(FinancialStatementsTest, RandomDataFilesWriteOnlyWholeRecordsOfPlainCodes
 {
     std::mt19937 random(3121);
     const char* codes[] = {"600000", "..\\..\\", "AB/C:D", "000001", "CON\0\0\0", "\xb9\xfa\x5c\x31\x32\x33"};
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         std::vector<StatementRecord> records;
         for (int n = random() % 6; n > 0; --n) {
             StatementRecord r = Statement(codes[random() % 6], random() % 3, 20040101 + random() % 5,

@@ -143,7 +143,7 @@ TEST_F(SystemBlockConversionTest, RandomPairsWriteOnlyWholeBlocksInTheBlockFolde
 {
     std::mt19937 random(3122);
     const char* names[] = {"a", "b\"c", "..\\d", "e/f", "CON", "g", "h h", "C:x"};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const int records = random() % 20;
         std::string dat = DatOf(records);
         if (random() % 5 == 0)

@@ -1,6 +1,6 @@
 #include "shared/market/ZipDirectory.h"
-#include <windows.h>
 #include <cstring>
+#include "shared/market/ReferenceFileBytes.h"
 
 namespace {
 
@@ -98,21 +98,9 @@ bool IsContainedZipName(const std::string& name)
 
 bool ZipEntriesStayInside(const char* archive)
 {
-    HANDLE file = ::CreateFileA(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER size{};
     std::vector<uint8_t> bytes;
-    bool read = ::GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 31);
-    if (read) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        read = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size();
-    }
-    ::CloseHandle(file);
     std::vector<std::string> names;
-    if (!read || !ReadZipEntryNames(bytes.data(), bytes.size(), names))
+    if (!ReadWholeFile(archive, bytes) || !ReadZipEntryNames(bytes.data(), bytes.size(), names))
         return false;
     for (const std::string& name : names)
         if (!IsContainedZipName(name))

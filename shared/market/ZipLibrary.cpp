@@ -1,5 +1,6 @@
 #include "shared/market/ZipLibrary.h"
 #include <mutex>
+#include "shared/market/ReferenceFileBytes.h"
 #include "shared/market/ZipDirectory.h"
 
 namespace {
@@ -16,16 +17,6 @@ bool IsFolder(const char* path)
 {
     const DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsReadableFile(const char* path)
-{
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    ::CloseHandle(file);
-    return true;
 }
 
 }  // namespace
@@ -68,7 +59,7 @@ int UnzipArchive(const char* archive, const char* folder)
 {
     if (archive == nullptr || folder == nullptr || *archive == '\0' || *folder == '\0')
         return 0;
-    if (!IsReadableFile(archive) || !IsFolder(folder))
+    if (!CanReadFile(archive) || !IsFolder(folder))
         return 0;
     const ZipLibrary::ZipFn unzip = GetZipLibrary()->unzip;
     if (unzip == nullptr || !ZipEntriesStayInside(archive))
