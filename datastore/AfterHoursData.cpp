@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "datastore/DataInstall.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "shared/market/PacketBytes.h"
@@ -69,7 +70,7 @@ int SaveAfterHoursData(const AfterHoursHead* head, const void* bars, int count)
     return 1;
 }
 
-int LocalDataSource::Open(CString /*path*/, int /*flag*/)
+int LocalDataSource::Open(CString /*path*/, const int32_t* /*goOn*/)
 {
     return 1;
 }
@@ -83,7 +84,8 @@ const ReadBlock* LocalDataSource::GetBars(const void* packet, int /*flag*/)
         return nullptr;
     const StockKey key = ValueAt<StockKey>(packet, 20);
     CString path;
-    GetLocalDataFileName(path, &key, ValueAt<int16_t>(packet, 0), 0, "", nullptr);
+    const CString folder = GetInstallFolderText();
+    GetLocalDataFileName(path, &key, ValueAt<int16_t>(packet, 0), 0, folder, nullptr);
     const std::unique_ptr<CFile> file = OpenLocalFile(path, true);
     if (!file)
         return nullptr;

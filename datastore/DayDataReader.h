@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "platform/classlib/String.h"
 
-// Bars handed out by a reader: 40-byte records, owned by the reader.
+// Bytes handed out by a reader, owned by the reader.
 struct ReadBlock {
     uint8_t* data = nullptr;
     size_t size = 0;
@@ -14,7 +14,9 @@ struct ReadBlock {
 class CDayDataReader {
 public:
     virtual ~CDayDataReader() = default;
-    virtual int Open(CString path, int flag) = 0;
-    // The bars of the stock the request packet names; null when there are none.
+    // goOn (may be null) is tested between steps; the job stops when it holds 0.
+    virtual int Open(CString path, const int32_t* goOn) = 0;
+    // The 40-byte bars of the stock the request packet names (its key at +20); null when
+    // there are none. flag: the price unit for readers of float prices.
     virtual const ReadBlock* GetBars(const void* packet, int flag) = 0;
 };

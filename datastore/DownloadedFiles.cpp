@@ -8,6 +8,7 @@
 #include "shared/market/PacketBytes.h"
 #include "datastore/ReceivedDataFiling.h"
 #include "datastore/ReceivedTables.h"
+#include "datastore/SystemBlockConversion.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/DownloadStamps.h"
@@ -44,9 +45,14 @@ std::mutex& HandlerLock()
     return *lock;
 }
 
+void DefaultBlockHandler(const void* packet, int length)
+{
+    OnSystemBlockFile(packet, length);
+}
+
 SystemBlockHandler& BlockHandler()
 {
-    static auto* handler = new SystemBlockHandler;
+    static auto* handler = new SystemBlockHandler(DefaultBlockHandler);
     return *handler;
 }
 
@@ -195,7 +201,7 @@ CString JoinedPath(const Destination& destination)
 void SetSystemBlockHandler(SystemBlockHandler handler)
 {
     std::lock_guard<std::mutex> guard(HandlerLock());
-    BlockHandler() = std::move(handler);
+    BlockHandler() = handler ? std::move(handler) : SystemBlockHandler(DefaultBlockHandler);
 }
 
 void SetDownloadedFileOpener(DownloadedFileOpener opener)

@@ -27,7 +27,8 @@ CString LoadServerSettingItems(int key, CStringArray* list, int* serverKind);
 // folder's content file and index. 1 when stored.
 int SaveCommentaryItem(const void* item, int itemLength, const char* folderName, int serverKind);
 
-// Hands a stored 0x0505 file answer to the system block conversion, which sets it up.
+// Hands a stored 0x0505 file answer to the system block conversion (OnSystemBlockFile
+// unless replaced; null sets that back).
 using SystemBlockHandler = std::function<void(const void* packet, int length)>;
 void SetSystemBlockHandler(SystemBlockHandler handler);
 // Opens a stored help file by its full path; the shell by default. Tests replace it.

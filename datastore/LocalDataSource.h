@@ -43,7 +43,7 @@ public:
     void FileReceivedData(const LocalCommand* command);
 
     // Nothing to open: the source reads the store's own files. 1.
-    int Open(CString path, int flag) override;
+    int Open(CString path, const int32_t* goOn) override;
     // The whole bar file of the kind at +0 of the stock at +20 (whole records only), in a
     // buffer of the calling thread that the next call overwrites; null for no file or no bar.
     const ReadBlock* GetBars(const void* packet, int flag) override;

@@ -15,6 +15,7 @@
 #include "shared/market/RestrictedMarkets.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/StockEntry.h"
+#include "shared/market/ZipLibrary.h"
 
 namespace {
 
@@ -237,6 +238,7 @@ void ReleaseDataLayer()
     g_dataService = nullptr;
     FreeFinanceMap(true);
     FreeExRightMap(true);
+    ReleaseZipLibrary();
 }
 
 namespace {

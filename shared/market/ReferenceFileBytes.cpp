@@ -21,3 +21,13 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out)
         out.clear();
     return ok;
 }
+
+bool CanReadFile(const char* path)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
+}

@@ -109,6 +109,34 @@ std::vector<uint8_t> ReceivedExRights()
     return table;
 }
 
+// The demo's system blocks: the keys of the demo shares in sysblock.dat (12-byte records), and
+// blocks over runs of them in sysblock.ini.
+std::vector<uint8_t> ReceivedBlockKeys()
+{
+    std::vector<uint8_t> keys;
+    ForEachMarket([&](MarketType word, MarketInfo* market) {
+        if ((word & 0xF000) != 0x1000)
+            return true;
+        for (int i = 0; i < market->GetStockCount(); ++i) {
+            const StockEntry* stock = market->GetStock(i);
+            if (stock == nullptr || (stock->key.type & 0xF) == 0)
+                continue;
+            const size_t out = keys.size();
+            keys.resize(out + 12, 0);
+            PutValue(keys.data(), out, stock->key);
+        }
+        return true;
+    });
+    return keys;
+}
+
+std::string ReceivedBlockNames(size_t keys)
+{
+    const size_t half = keys / 2;
+    return "[演示行业]\r\n演示甲类=0," + std::to_string(half) + "\r\n演示乙类=" + std::to_string(half) + "," +
+           std::to_string(keys - half) + "\r\n[演示地区]\r\n演示全部=0," + std::to_string(keys) + "\r\n";
+}
+
 std::vector<uint8_t> Bytes(const char* text)
 {
     return std::vector<uint8_t>(text, text + std::strlen(text));
@@ -119,10 +147,20 @@ std::vector<uint8_t> Bytes(const char* text)
 bool ServerFiles::Open(const std::string& dataFolder, std::string& error)
 {
     folder_ = dataFolder + "files\\";
-    if (GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return true;
-    CreateDirectoryA(folder_.c_str(), nullptr);
+    // A folder of an earlier run gets the files it lacks (the system blocks came later).
+    const bool existed = GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES;
     bool ok = true;
+    if (GetFileAttributesA((folder_ + "sysblock.ini").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        const std::vector<uint8_t> blockKeys = ReceivedBlockKeys();
+        ok = WriteFile(folder_ + "sysblock.dat", blockKeys);
+        ok = WriteFile(folder_ + "sysblock.ini", Bytes(ReceivedBlockNames(blockKeys.size() / 12).c_str())) && ok;
+    }
+    if (existed) {
+        if (!ok)
+            error = "cannot write the served files into " + folder_;
+        return ok;
+    }
     for (const TextFile& file : kTextFiles)
         ok = WriteFile(folder_ + file.name, Bytes(file.text)) && ok;
     ok = WriteFile(folder_ + "curfinance.fin", ReceivedFinance()) && ok;

@@ -4,6 +4,7 @@
 #include "datastore/DownloadedFiles.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
+#include "datastore/SystemBlockConversion.h"
 #include "shared/market/DownloadStamps.h"
 #include "shared/market/FileRequest.h"
 #include "shared/market/FinanceFile.h"
@@ -34,7 +35,8 @@ std::string ReadAll(const std::string& path)
     return bytes;
 }
 
-const char* const kServed[] = {"stockclock.ini", "stockstar.ini", "dynnews.ini", "serversetting.ini"};
+const char* const kServed[] = {"stockclock.ini", "stockstar.ini", "dynnews.ini", "serversetting.ini",
+                               "sysblock.ini",   "sysblock.dat"};
 
 TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
 {
@@ -56,7 +58,7 @@ TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
         requests.push_back(outside);
         for (const Bytes& request : requests)
             ASSERT_TRUE(client.Send(request));
-        ASSERT_TRUE(client.WaitFor([&] { return client.OfType(0x0505).size() >= 6 && !client.OfType(0x0A08).empty(); }));
+        ASSERT_TRUE(client.WaitFor([&] { return client.OfType(0x0505).size() >= 8 && !client.OfType(0x0A08).empty(); }));
         answers = client.OfType(0x0505);
         pushes = client.OfType(0x0A08);
         for (const char* name : kServed)
@@ -65,7 +67,7 @@ TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
         EXPECT_EQ(1u, server.LogCount("file \"..\\InitDat\\4352.int\" not held"));
         EXPECT_GE(server.LogCount("commentary item"), 1u);
     }
-    ASSERT_EQ(6u, answers.size()) << "names the server does not hold get no answer";
+    ASSERT_EQ(8u, answers.size()) << "names the server does not hold get no answer";
 
     // The program folder of a client, with the server's market still in the tables.
     MarketTempFolder program;
@@ -96,6 +98,14 @@ TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
     EXPECT_NE(nullptr, FindFinanceData(&share)) << "the finance table was installed";
     EXPECT_EQ(20261216, GetPrivateProfileIntA("LastUpdated", "curfinance.fin", 0, (setting + "Peltomark.ini").c_str()));
     EXPECT_EQ(20261216, GetPrivateProfileIntA("LastUpdated", "exright.dat", 0, (setting + "Peltomark.ini").c_str()));
+    // The pair of system block files became the demo blocks.
+    ASSERT_TRUE(WaitForSystemBlockConversions(10000));
+    const std::string blocks = program.Path() + "Block\\";
+    const size_t keys = ReadAll(setting + "sysblock.dat").size() / 12;
+    EXPECT_GT(keys, 1u);
+    EXPECT_EQ(ReadAll(setting + "sysblock.ini"), ReadAll(blocks + "block.def"));
+    EXPECT_EQ(4 + 8 * keys, ReadAll(blocks + "演示全部.blk").size());
+    EXPECT_EQ(4 + 8 * (keys / 2), ReadAll(blocks + "演示甲类.blk").size());
     RemoveMarketInfo(0x1100);
     const std::string favorites = program.Path() + "InfoData\\实时解盘\\";
     EXPECT_EQ(static_cast<size_t>(kFavoriteItemSize), ReadAll(favorites + "演示解盘.fav").size());
