@@ -1,0 +1,23 @@
+#include "tickdesk/reports/DetailHostHooks.h"
+
+namespace {
+DetailNotifyRegistrar g_registrar = nullptr;
+DetailLocalAnswerQuery g_localQuery = nullptr;
+DetailDateDialog g_dateDialog = nullptr;
+}  // namespace
+
+void SetDetailNotifyRegistrar(DetailNotifyRegistrar registrar) { g_registrar = registrar; }
+
+void RegisterDetailNotifyWindow(CWnd* window, bool add)
+{
+    if (g_registrar != nullptr && window != nullptr)
+        g_registrar(window, add);
+}
+
+void SetDetailLocalAnswerQuery(DetailLocalAnswerQuery query) { g_localQuery = query; }
+
+bool IsDetailAnswerLocal(const CommNotify* notify) { return g_localQuery != nullptr && g_localQuery(notify); }
+
+void SetDetailDateDialog(DetailDateDialog dialog) { g_dateDialog = dialog; }
+
+bool RunDetailDateDialog(CWnd* parent, int* date) { return g_dateDialog != nullptr && g_dateDialog(parent, date); }
