@@ -67,10 +67,14 @@ bool CGridTableDetailBase::GetPriceFacts(int* unit, int* decimals, int* previous
 
 bool CGridTableDetailBase::AppendLiveRecord(int count)
 {
+    // Before the first layout the record waits for it; on an earlier page it shows later.
+    if (m_pageRanges.empty() || m_rowsPerSection <= 0)
+        return false;
+    const bool onLastPage = m_currentPage == m_pageCount - 1;
     if (AppendRowsToPages(1))
         return true;  // the page switch fills the new page
     int unit = 1, decimals = 2, previousClose = 0;
-    if (!GetPriceFacts(&unit, &decimals, &previousClose))
+    if (!onLastPage || !GetPriceFacts(&unit, &decimals, &previousClose))
         return false;
     const int row = InsertRow("", -1);
     if (row >= 0)

@@ -93,14 +93,16 @@ void CGridTechDetail::SetReportRequest(const ChartOpenRequest* request)
 
 int CGridTechDetail::WantedCount()
 {
-    if (GetServerCount() > 0)
-        return std::clamp(m_rowCount - m_fixedRowCount, kSmallWindowWanted, kMostWanted);
-    SetServerCount(0);
-    RECT section = {};
-    GetSectionRect(&section);
-    const int64_t height = std::max<int64_t>(0, section.bottom - section.top);
-    const int rowHeight = std::max(1, m_defaultRowHeight);
-    const int64_t wanted = height * std::max(1, m_sectionCount) * 3 / rowHeight;
+    int64_t wanted = 0;
+    if (GetServerCount() > 0) {
+        wanted = m_rowCount - m_fixedRowCount;  // one page more
+    } else {
+        SetServerCount(0);
+        RECT section = {};
+        GetSectionRect(&section);
+        const int64_t height = std::max<int64_t>(0, section.bottom - section.top);
+        wanted = height * std::max(1, m_sectionCount) * 3 / std::max(1, m_defaultRowHeight);
+    }
     if (wanted < kFewestWanted)
         return kSmallWindowWanted;
     return static_cast<int>(std::min<int64_t>(wanted, kMostWanted));
