@@ -8,10 +8,12 @@ DetailDateDialog g_dateDialog = nullptr;
 
 void SetDetailNotifyRegistrar(DetailNotifyRegistrar registrar) { g_registrar = registrar; }
 
-void RegisterDetailNotifyWindow(CWnd* window, bool add)
+bool RegisterDetailNotifyWindow(CWnd* window, bool add)
 {
-    if (g_registrar != nullptr && window != nullptr)
-        g_registrar(window, add);
+    if (g_registrar == nullptr || window == nullptr)
+        return false;
+    g_registrar(window, add);
+    return true;
 }
 
 void SetDetailLocalAnswerQuery(DetailLocalAnswerQuery query) { g_localQuery = query; }

@@ -10,7 +10,8 @@ struct CommNotify;
 // Adds (add true) or removes a window of the program-wide answer broadcast.
 using DetailNotifyRegistrar = void (*)(CWnd* window, bool add);
 void SetDetailNotifyRegistrar(DetailNotifyRegistrar registrar);
-void RegisterDetailNotifyWindow(CWnd* window, bool add);
+// False when no list is put in place.
+bool RegisterDetailNotifyWindow(CWnd* window, bool add);
 
 // Whether the notification came from the local data store rather than a server.
 using DetailLocalAnswerQuery = bool (*)(const CommNotify* notify);

@@ -108,8 +108,7 @@ int CGridHisBuySellOrder::OnCreateGrid(LPCREATESTRUCT createStruct)
             ::ReleaseDC(m_hWnd, hdc);
         }
         // The table hears every answer of the process (pushed quotes go to it directly).
-        RegisterDetailNotifyWindow(this, true);
-        m_registered = true;
+        m_registered = RegisterDetailNotifyWindow(this, true);
     }
     return 0;
 }

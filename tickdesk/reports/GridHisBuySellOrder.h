@@ -49,6 +49,8 @@ public:
     // One snapshot from a pushed real-time quote record of the stock (today only).
     void AppendPushedQuote(const QuoteRecordView* record);
 
+    // Whether the table is on the program-wide answer broadcast list.
+    bool HearsBroadcasts() const { return m_registered; }
     int GetShownDate() const { return m_shownDate; }
     // The market's current trading date of the stock; 0 when unknown.
     int GetMarketDate() const;
