@@ -15,6 +15,17 @@ namespace {
 constexpr int kMinutes = 241;        // the opening minute and 240 trading minutes
 constexpr int kTickSize = 24;
 constexpr int16_t kKindTicks = 773;
+constexpr int16_t kKindDayHistory = 1538;
+constexpr int kHistoryDays = 5;       // days of bid/ask snapshots kept per stock
+constexpr int kSnapshotsPerDay = 48;  // one every five minutes
+
+// One bid/ask snapshot as the day-history files keep it.
+struct Snapshot {
+    int16_t minute, lot;
+    int32_t volume, price, reference;
+    int32_t bid[10], ask[10];
+};
+static_assert(sizeof(Snapshot) == 96);
 
 struct Minute {
     int32_t price, average, zero, volume, amount, minuteVolume;
@@ -106,8 +117,54 @@ std::vector<uint8_t> RecordPart(const DemoSecurity& s, const std::vector<Minute>
     return part;
 }
 
+// The snapshots of one day, from its bar: the price walks from open to close, the volume
+// grows evenly, the book stands ten price units a level around the price.
+std::vector<Snapshot> SnapshotsOf(const BarRecord& day, int32_t reference)
+{
+    std::vector<Snapshot> snapshots(kSnapshotsPerDay);
+    for (int k = 0; k < kSnapshotsPerDay; ++k) {
+        Snapshot& out = snapshots[static_cast<size_t>(k)];
+        out.minute = static_cast<int16_t>(5 * (k + 1));
+        out.lot = 100;
+        out.price = day.open + static_cast<int32_t>((static_cast<int64_t>(day.close) - day.open) * (k + 1) / kSnapshotsPerDay);
+        out.volume = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(day.volume) * (k + 1) / kSnapshotsPerDay));
+        out.reference = reference;
+        for (int level = 0; level < 5; ++level) {
+            out.bid[2 * level] = out.price - 10 * level;
+            out.bid[2 * level + 1] = 100 * (level + 2 + k % 3);
+            out.ask[2 * level] = out.price + 10 * (level + 1);
+            out.ask[2 * level + 1] = 100 * (level + 1 + k % 4);
+        }
+    }
+    return snapshots;
+}
+
+// The last days' snapshots of a stock in its day-history file, so that earlier days show
+// offline too.
+bool WriteDayHistory(const DemoSecurity& s)
+{
+    if ((s.key.type & 0xF000) != 0x1000 || s.days.size() < 2)
+        return true;
+    CString path;
+    GetLocalDataFileName(path, &s.key, kKindDayHistory, 0, "", nullptr);
+    DeleteFileA(path);
+    CHisDataBaseFile file(path, kHisDayBaseType);
+    const size_t first = s.days.size() > static_cast<size_t>(kHistoryDays) ? s.days.size() - kHistoryDays : 1;
+    file.StampCreation(static_cast<int32_t>(DateToTime(s.days[first].date)));
+    if (!file.Load())
+        return false;
+    for (size_t d = first; d < s.days.size(); ++d) {
+        const std::vector<Snapshot> snapshots = SnapshotsOf(s.days[d], s.days[d - 1].close);
+        if (!file.WriteBlock(snapshots.data(), static_cast<int>(snapshots.size()), nullptr, s.days[d].date))
+            return false;
+    }
+    return true;
+}
+
 bool WriteSecurity(IntradayStore& store, const DemoSecurity& s, int date)
 {
+    if (!WriteDayHistory(s))
+        return false;
     const std::vector<Minute> minutes = MinutesOf(s);
     const std::vector<Tick> ticks = TicksOf(minutes);
     const std::vector<uint8_t> part = RecordPart(s, minutes);
