@@ -34,16 +34,14 @@ struct Minute {
 };
 static_assert(sizeof(Minute) == kMinuteRecordSize);
 
+// A trade as the tick answers carry it: the minute offset, the position side and seconds,
+// then price, the day's cumulative volume, bid 1, ask 1 and a field the futures fill.
 struct Tick {
-    int32_t time, price, volume, amount, bid, ask;
+    int16_t minute;
+    uint8_t side, seconds;
+    int32_t price, volume, bid, ask, extra;
 };
 static_assert(sizeof(Tick) == kTickSize);
-
-int ClockOf(int minute)
-{
-    const int clock = minute <= 120 ? 9 * 60 + 30 + minute : 13 * 60 + (minute - 120);
-    return (clock / 60) * 10000 + (clock % 60) * 100;
-}
 
 // The last day's minutes, drawn from its five-minute bars (or flat at the close).
 std::vector<Minute> MinutesOf(const DemoSecurity& s)
@@ -84,7 +82,7 @@ std::vector<Tick> TicksOf(const std::vector<Minute>& minutes)
     std::vector<Tick> ticks;
     for (int m = 1; m < kMinutes; ++m) {
         const Minute& minute = minutes[static_cast<size_t>(m)];
-        ticks.push_back({ClockOf(m), minute.price, minute.minuteVolume, minute.amount, minute.price - 10, minute.price + 10});
+        ticks.push_back({static_cast<int16_t>(m), 0, 0, minute.price, minute.volume, minute.price - 10, minute.price + 10, 0});
     }
     return ticks;
 }

@@ -149,6 +149,15 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         EXPECT_EQ(s.days.back().close, price) << s.name;
         const auto ticks = ask(0x0601, s.key);
         ASSERT_EQ(240u * 24 + 20, ticks.size()) << s.name;
+        // Trades as the tick table reads them: minute offsets from 1, the day's volume so far.
+        int16_t firstMinute = 0, lastMinute = 0;
+        int32_t lastVolume = 0;
+        std::memcpy(&firstMinute, ticks.data() + 20, 2);
+        std::memcpy(&lastMinute, ticks.data() + 20 + 239 * 24, 2);
+        std::memcpy(&lastVolume, ticks.data() + 20 + 239 * 24 + 8, 4);
+        EXPECT_EQ(1, firstMinute) << s.name;
+        EXPECT_EQ(240, lastMinute) << s.name;
+        EXPECT_EQ(dayVolume, lastVolume) << s.name;
     }
     FreeIntradayStores();
     RemoveMarketInfo(0x1100);
