@@ -170,7 +170,10 @@ void CGridTableReport::ApplyRankingCommand(int command)
 
 bool CGridTableReport::OpenSelectedDetail(int openType, int key)
 {
+    // Without a selected row the first row shown is meant.
     const StockEntry* stock = GetSelectedStock();
+    if (stock == nullptr)
+        stock = GetStockAtRow(m_fixedRowCount);
     if (stock == nullptr)
         return false;
     ChartOpenRequest request = {};
