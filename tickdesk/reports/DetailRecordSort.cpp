@@ -1,14 +1,13 @@
 #include "tickdesk/reports/DetailRecordSort.h"
-#include "shared/market/RecordSort.h"
+#include <algorithm>
 
 void SortDetailPairs(std::vector<DetailSortPair>& pairs, bool ascending)
 {
-    if (pairs.size() < 2)
-        return;
-    RecordSortSpec spec{pairs.data(), static_cast<int16_t>(sizeof(DetailSortPair)), 4, kKeyDouble, 0,
-                        static_cast<int32_t>(pairs.size()) - 1};
+    // Stable: records of equal value keep their order (trades of one price stay in time order).
     if (ascending)
-        QuickSortRecords(&spec);
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const DetailSortPair& a, const DetailSortPair& b) { return a.key < b.key; });
     else
-        QuickSortRecordsDesc(&spec);
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const DetailSortPair& a, const DetailSortPair& b) { return a.key > b.key; });
 }

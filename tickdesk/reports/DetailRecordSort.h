@@ -1,5 +1,5 @@
 // Reordering a detail table's records by a sort value: one {index, key} pair per record,
-// sorted by the shared record sort, then the records rebuilt in that order.
+// sorted by key, then the records rebuilt in that order.
 #pragma once
 #include <cstdint>
 #include <utility>

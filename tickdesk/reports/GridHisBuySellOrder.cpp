@@ -21,7 +21,8 @@
 #include "tickdesk/reports/DetailRecordSort.h"
 
 namespace {
-constexpr int kCellFlags = 5;
+// By column id; the refill repaints the grid once, so cells are not redrawn one by one.
+constexpr int kCellFlags = 1;
 constexpr int kAnswerDateAt = 20;
 constexpr int kAnswerCountAt = 24;
 constexpr int kAnswerRecordsAt = 28;

@@ -77,9 +77,10 @@ bool CGridTableDetailBase::AppendLiveRecord(int count)
     if (!onLastPage || !GetPriceFacts(&unit, &decimals, &previousClose))
         return false;
     const int row = InsertRow("", -1);
-    if (row >= 0)
-        FillDetailRow(row, count - 1 + m_fixedRowCount, GetGridActiveFrame(), unit, decimals,
-                      previousClose);
+    if (row >= 0) {
+        FillDetailRow(row, count - 1 + m_fixedRowCount, GetGridActiveFrame(), unit, decimals, previousClose);
+        RedrawRow(row);
+    }
     return false;
 }
 

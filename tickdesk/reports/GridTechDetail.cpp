@@ -15,7 +15,8 @@
 #include "tickdesk/reports/DetailRecordSort.h"
 
 namespace {
-constexpr int kCellFlags = 0x15;
+// By column id; the refill repaints the grid once, so cells are not redrawn one by one.
+constexpr int kCellFlags = 0x11;
 constexpr int kRecordsAt = 20;
 constexpr int kFewestWanted = 24;
 constexpr int kSmallWindowWanted = 50;

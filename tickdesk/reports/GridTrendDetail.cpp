@@ -15,7 +15,8 @@
 #include "tickdesk/reports/DetailRecordSort.h"
 
 namespace {
-constexpr int kCellFlags = 0x15;
+// By column id; the refill repaints the grid once, so cells are not redrawn one by one.
+constexpr int kCellFlags = 0x11;
 constexpr int kTickRecordsAt = 20;
 
 // Fields of a pushed real-time quote record.

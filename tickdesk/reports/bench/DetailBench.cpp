@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include "chartlib/settings/PublicData.h"
+#include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketFixture.h"
