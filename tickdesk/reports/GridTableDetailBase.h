@@ -37,6 +37,8 @@ public:
     void SetReportRequest(const ChartOpenRequest* request) override;
     BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
     BOOL QueryPageShift(int rows) override;
+    // The detail tables show no title row text.
+    CString GetTitle() override { return CString(); }
 
     // A record the subclass just appended (the list now holds count records) joins the
     // display: its row is inserted and filled, unless it starts a new page, which the page

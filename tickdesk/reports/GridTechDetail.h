@@ -32,7 +32,6 @@ public:
     int OnCommData(CommNotify* notify) override;
     int FillDetailRow(int row, int dataRow, CWnd* frame, int priceUnit, int priceDecimals, int previousClose) override;
     void SortByColumn(int columnId) override;
-    CString GetTitle() override { return CString(); }
 
     // n new bars (40 bytes each) join the received bars and the display is rebuilt.
     void MergeBars(const BarRecord* bars, int n);

@@ -156,6 +156,8 @@ TEST_F(TrendDetailTest, ForeignExchangeShowsThreeColumnsInThreeSections)
     EXPECT_EQ(3, table->GetColumnCount());
     EXPECT_EQ(3, table->GetSectionCount());
     EXPECT_EQ(-1, table->LookupColumnIndex(11003));
+    EXPECT_TRUE(table->GetTitle().IsEmpty());
+    EXPECT_EQ(CString("[F1分笔成交明细]"), table->GetName());
 }
 
 TEST_F(TrendDetailTest, VolumesSortAsUnsignedValues)
