@@ -105,11 +105,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     g_table = table.get();
     table->SetReportRequest(&request);
     table->SetColumns(nullptr);
+    // The bid/ask table names its day in the window's caption itself.
+    g_host.SetWindowText(table->GetName());
     if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(table.get()))
         orders->OnTableCommand(kHisOrderPreviousDay);
     else
         table->RequestData(-1);
-    g_host.SetWindowText(table->GetName());
     MSG msg;
     while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
         ::TranslateMessage(&msg);
