@@ -96,6 +96,8 @@ bool IsWeekend(int64_t days)
     return weekday == 0 || weekday == 6;
 }
 
+}  // namespace
+
 int CivilFromDays(int64_t days)
 {
     days += 719468;
@@ -109,8 +111,6 @@ int CivilFromDays(int64_t days)
     const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
     return static_cast<int>(y * 10000 + m * 100 + d);
 }
-
-}  // namespace
 
 MinuteDate MakeMinuteDate(int year, int month, int day, int hour, int minute)
 {

@@ -12,9 +12,11 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/reports/DetailHostHooks.h"
 
 namespace {
 
@@ -120,6 +122,14 @@ void ConnectRequestRoad()
         SendRequestToServer(composite, length, flags, kind);
     });
     SetGridActiveFrameHandler([]() -> CWnd* { return GetActiveChildFrame(); });
+    SetDetailNotifyRegistrar([](CWnd* window, bool add) {
+        if (add)
+            AddNotifyWindow(window);
+        else
+            RemoveNotifyWindow(window);
+    });
+    // The local data store answers as server kind 0; sessions carry their own kind.
+    SetDetailLocalAnswerQuery([](const CommNotify* notify) { return notify != nullptr && notify->serverKind == 0; });
 }
 
 int RelayAnswerToLocalStoreData(const void* packet, int length, int length2)

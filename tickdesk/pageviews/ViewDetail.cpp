@@ -1,5 +1,130 @@
 #include "tickdesk/pageviews/ViewDetail.h"
+#include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/reports/DetailRequest.h"
+#include "tickdesk/reports/GridHisBuySellOrder.h"
+#include "tickdesk/reports/GridTechDetail.h"
+#include "tickdesk/reports/GridTrendDetail.h"
+
+namespace {
+// The data is asked for once the page is the active one and no page file is being read.
+constexpr UINT_PTR kAskTimer = 26023;
+constexpr UINT kAskDelay = 300;
+
+ChartOpenRequest& Pending()
+{
+    static ChartOpenRequest pending = {};
+    return pending;
+}
+
+CGridTableDetailBase* MakeDetailTable(int openType)
+{
+    switch (openType) {
+    case kOpenTickDetail:
+    case kOpenTickDetailAlt:
+        return new CGridTrendDetail;
+    case kOpenDailyDetail:
+        return new CGridTechDetail;
+    case kOpenBidAskHistory:
+        return new CGridHisBuySellOrder;
+    default:
+        return nullptr;  // the price and index minute tables are not here yet
+    }
+}
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CViewDetail, CViewCutPage)
 
+BEGIN_MESSAGE_MAP(CViewDetail, CViewCutPage)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 CViewDetail::CViewDetail() {}
+
+CViewDetail::~CViewDetail() = default;
+
+void CViewDetail::SetPendingRequest(const ChartOpenRequest& request) { Pending() = request; }
+
+void CViewDetail::OnInitialUpdate()
+{
+    CViewCutPage::OnInitialUpdate();
+    if (!m_pTable && Pending().openType != 0) {
+        const ChartOpenRequest request = Pending();
+        Pending() = {};
+        ShowDetail(request);
+    }
+}
+
+BOOL CViewDetail::ShowDetail(const ChartOpenRequest& given)
+{
+    ChartOpenRequest request = given;
+    if (!NormaliseDetailRequest(&request, 0) || m_hWnd == NULL)
+        return FALSE;
+    std::unique_ptr<CGridTableDetailBase> table(MakeDetailTable(request.openType));
+    if (!table)
+        return FALSE;
+    table->SetAutoDelete(false);  // the view owns the table
+    CRect client;
+    GetClientRect(&client);
+    if (table->Create(client, this, 0) == 0)
+        return FALSE;
+    table->SetReportRequest(&request);
+    if (table->GetStock() == nullptr)
+        return FALSE;
+    table->SetColumns(nullptr);
+    if (m_pTable)
+        m_pTable->DestroyWindow();
+    m_pTable = std::move(table);
+    m_request = request;
+    SetLastShownStock(request.key);
+    m_bAsked = false;
+    SetTimer(kAskTimer, kAskDelay, nullptr);
+    return TRUE;
+}
+
+void CViewDetail::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kAskTimer) {
+        CViewCutPage::OnTimer(nIDEvent);
+        return;
+    }
+    if (!m_pTable || m_bAsked) {
+        KillTimer(kAskTimer);
+        return;
+    }
+    if (PageOpenMode == 0 || !IsOnActivePage())
+        return;
+    KillTimer(kAskTimer);
+    m_bAsked = true;
+    m_pTable->RequestData(-1);
+}
+
+void CViewDetail::Refresh()
+{
+    CViewCutPage::Refresh();
+    if (m_pTable && PageOpenMode != 0 && IsOnActivePage())
+        m_pTable->RequestData(-1);
+}
+
+bool CViewDetail::IsOnActivePage() const
+{
+    CWnd* pActive = GetGridActiveFrame();
+    return pActive != nullptr && ::IsChild(pActive->m_hWnd, m_hWnd);
+}
+
+void CViewDetail::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
+        m_pTable->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+LRESULT CViewDetail::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    // The bid/ask table hears every answer through the broadcast list already.
+    auto* orders = dynamic_cast<CGridHisBuySellOrder*>(m_pTable.get());
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL && (orders == nullptr || !orders->HearsBroadcasts()))
+        m_pTable->OnCommMessage(wParam, lParam);
+    return CViewCutPage::OnCommData(wParam, lParam);
+}

@@ -36,21 +36,6 @@ bool SplitDate(int32_t date, int* year, int* month, int* day)
     return date > 0 && *year >= 1900 && *year <= 9999 && *month >= 1 && *month <= 12 && *day >= 1 && *day <= 31;
 }
 
-// yyyymmdd of a day number since 1970-01-01 (proleptic Gregorian).
-int32_t CivilFromDays(int64_t days)
-{
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t mp = (5 * dayOfYear + 2) / 153;
-    const int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return static_cast<int32_t>(year * 10000 + month * 100 + day);
-}
-
 CString Trimmed(const CString& text)
 {
     CString copy = text;

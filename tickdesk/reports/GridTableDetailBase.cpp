@@ -6,6 +6,7 @@
 #include "shared/market/StockUnits.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/GridCell.h"
+#include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/DetailEscape.h"
 #include "tickdesk/reports/DetailPaging.h"
 #include "tickdesk/reports/DetailSections.h"
@@ -38,6 +39,74 @@ CGridTableDetailBase::CGridTableDetailBase()
 
 int CGridTableDetailBase::FillDetailRow(int, int, CWnd*, int, int, int) { return 0; }
 
+double CGridTableDetailBase::GetSortValue(const void*, const void*, int) { return 0; }
+
+BOOL CGridTableDetailBase::QueryPageShift(int) { return StartsOnLastPage(); }
+
+void CGridTableDetailBase::RebuildRows(uint32_t flags, int count)
+{
+    ReportTabSetting setting;
+    setting.flags = flags;
+    setting.rows = std::max(0, count);
+    setting.columns = 1;
+    setting.fixedRows = 1;
+    setting.value1 = 3;
+    InitTable(&setting);
+}
+
+bool CGridTableDetailBase::GetPriceFacts(int* unit, int* decimals, int* previousClose)
+{
+    const StockEntry* stock = m_stock.Get();
+    if (stock == nullptr)
+        return false;
+    *unit = GetPriceUnit(&stock->key);
+    *decimals = GetPriceDecimals(&stock->key);
+    *previousClose = stock->previousClose;
+    return true;
+}
+
+bool CGridTableDetailBase::AppendLiveRecord(int count)
+{
+    // Before the first layout the record waits for it; on an earlier page it shows later.
+    if (m_pageRanges.empty() || m_rowsPerSection <= 0)
+        return false;
+    const bool onLastPage = m_currentPage == m_pageCount - 1;
+    if (AppendRowsToPages(1))
+        return true;  // the page switch fills the new page
+    int unit = 1, decimals = 2, previousClose = 0;
+    if (!onLastPage || !GetPriceFacts(&unit, &decimals, &previousClose))
+        return false;
+    const int row = InsertRow("", -1);
+    if (row >= 0) {
+        FillDetailRow(row, count - 1 + m_fixedRowCount, GetGridActiveFrame(), unit, decimals, previousClose);
+        RedrawRow(row);
+    }
+    return false;
+}
+
+bool CGridTableDetailBase::GetShownPage(int* first, int* last)
+{
+    const GridPageRange* range = GetSelectedRowItem();
+    if (range == nullptr)
+        return false;
+    *first = range->first;
+    *last = range->last;
+    return true;
+}
+
+void CGridTableDetailBase::ReplaceColumns(const int* ids, int count)
+{
+    DeleteColumnDescriptors(-1, -1);
+    for (int i = 0; i < count; ++i)
+        AddColumnById(ids[i]);
+    RebuildColumnIndex();
+    ReportTabSetting setting;
+    setting.flags = kInitColumns;
+    setting.rows = std::max(1, m_rowCount);
+    setting.fixedRows = 1;
+    InitTable(&setting);
+}
+
 void CGridTableDetailBase::SortByColumn(int)
 {
     if (GridPageRange* range = GetSelectedRowItem())
@@ -55,6 +124,7 @@ void CGridTableDetailBase::OnPageChanged(GridPageRange* range)
     }
     const int unit = GetPriceUnit(&stock->key);
     const int decimals = GetPriceDecimals(&stock->key);
+    CWnd* frame = GetGridActiveFrame();
     // Before the first layout the page is one section of the range's rows.
     const int sections = m_rowsPerSection > 0 ? std::max(1, m_sectionCount) : 1;
     const int perSection = m_rowsPerSection > 0 ? m_rowsPerSection : range->last - range->first + 1;
@@ -65,7 +135,7 @@ void CGridTableDetailBase::OnPageChanged(GridPageRange* range)
         for (int col = 0; col < m_colCount; ++col)
             if (GridCell* cell = GetCell(slot.gridRow, col))
                 ResetCell(cell, slot.gridRow, col);
-        FillDetailRow(slot.gridRow, slot.dataRow, nullptr, unit, decimals, stock->previousClose);
+        FillDetailRow(slot.gridRow, slot.dataRow, frame, unit, decimals, stock->previousClose);
     }
     CalcAllColumnWidths();
     InvalidateGrid();

@@ -6,6 +6,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/reports/HeadingClickSort.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 #include "tickdesk/reports/QuoteReportRules.h"
@@ -167,8 +168,28 @@ void CGridTableReport::ApplyRankingCommand(int command)
     SortOnServer(sort.columnId, sort.index, sort.ascending);
 }
 
+bool CGridTableReport::OpenSelectedDetail(int openType, int key)
+{
+    // Without a selected row the first row shown is meant.
+    const StockEntry* stock = GetSelectedStock();
+    if (stock == nullptr)
+        stock = GetStockAtRow(m_fixedRowCount);
+    if (stock == nullptr)
+        return false;
+    ChartOpenRequest request = {};
+    request.openType = openType;
+    request.key = stock->key;
+    NormaliseDetailRequest(&request, key);
+    return OpenDetailPage(request);
+}
+
 BOOL CGridTableReport::HandleKey(UINT key, UINT repeat, UINT flags)
 {
+    // F1 the stock's trades, Ctrl+P its bid/ask history, each on the detail page.
+    if (key == VK_F1 && OpenSelectedDetail(kOpenTickDetail, kDetailKeyF1))
+        return TRUE;
+    if (key == 'P' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 && OpenSelectedDetail(kOpenBidAskHistory, 0))
+        return TRUE;
     if (m_sortColumnId != -1) {
         const RankingStep step = GetRankingKeyStep(key, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
         if (step != kRankingNone) {

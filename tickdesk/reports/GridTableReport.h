@@ -16,6 +16,8 @@ public:
     void OnFixedRowClick(GridCellId& cell, int direction) override;
     int GetLineStyleOptionKey() override { return 26188; }
     BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
+    // The selected row's stock on the detail page with the open type (normalised for the key).
+    bool OpenSelectedDetail(int openType, int key);
     CString GetTitle() override;
     void ReloadRows() override;
     void RequestData(int flags) override;

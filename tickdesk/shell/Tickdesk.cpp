@@ -1,6 +1,7 @@
 #include "platform/classlib/AsyncSocket.h"  // first: winsock2.h before windows.h
 #include "tickdesk/shell/Tickdesk.h"
 #include <objbase.h>
+#include <cstring>
 #include <ole2.h>
 #include "platform/classlib/CommandLineInfo.h"
 #include "platform/classlib/DocManager.h"
@@ -38,6 +39,7 @@
 #include "tickdesk/pageviews/ViewSuperStock.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 #include "tickdesk/pageviews/ZqSplitViewBase.h"
+#include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MachineRegistry.h"
@@ -167,6 +169,25 @@ void CTickdeskApp::RegisterPageTemplates()
     }
 }
 
+void CTickdeskApp::ConnectDetailPage()
+{
+    SetDetailPageOpener([](const ChartOpenRequest& request) {
+        CViewDetail::SetPendingRequest(request);  // a new page opens on it
+        CZqChildFrame* pFrame = FindPageFrame(26023, TRUE);
+        CViewDetail::SetPendingRequest(ChartOpenRequest{});
+        CView* pView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
+        auto* pDetail = pView != nullptr && pView->IsKindOf(RUNTIME_CLASS(CViewDetail)) ? static_cast<CViewDetail*>(pView)
+                                                                                     : nullptr;
+        if (pDetail == nullptr)
+            return false;
+        if (pDetail->GetDetailTable() != nullptr && pDetail->GetShownOpenType() == request.openType &&
+            pDetail->GetLastShownStock() != nullptr &&
+            std::memcmp(pDetail->GetLastShownStock(), &request.key, sizeof(StockKey)) == 0)
+            return true;  // the new page showed it already
+        return pDetail->ShowDetail(request) != FALSE;
+    });
+}
+
 BOOL CTickdeskApp::InitInstance()
 {
     StartLibraries();
@@ -191,6 +212,7 @@ BOOL CTickdeskApp::InitInstance()
     RecordStep("main frame");
 
     RegisterPageTemplates();
+    ConnectDetailPage();
     RecordStep("page templates");
 
     CCommandLineInfo cmdInfo;

@@ -15,6 +15,17 @@ namespace {
 constexpr int kMinutes = 241;        // the opening minute and 240 trading minutes
 constexpr int kTickSize = 24;
 constexpr int16_t kKindTicks = 773;
+constexpr int16_t kKindDayHistory = 1538;
+constexpr int kHistoryDays = 5;       // days of bid/ask snapshots kept per stock
+constexpr int kSnapshotsPerDay = 48;  // one every five minutes
+
+// One bid/ask snapshot as the day-history files keep it.
+struct Snapshot {
+    int16_t minute, lot;
+    int32_t volume, price, reference;
+    int32_t bid[10], ask[10];
+};
+static_assert(sizeof(Snapshot) == 96);
 
 struct Minute {
     int32_t price, average, zero, volume, amount, minuteVolume;
@@ -23,16 +34,14 @@ struct Minute {
 };
 static_assert(sizeof(Minute) == kMinuteRecordSize);
 
+// A trade as the tick answers carry it: the minute offset, the position side and seconds,
+// then price, the day's cumulative volume, bid 1, ask 1 and a field the futures fill.
 struct Tick {
-    int32_t time, price, volume, amount, bid, ask;
+    int16_t minute;
+    uint8_t side, seconds;
+    int32_t price, volume, bid, ask, extra;
 };
 static_assert(sizeof(Tick) == kTickSize);
-
-int ClockOf(int minute)
-{
-    const int clock = minute <= 120 ? 9 * 60 + 30 + minute : 13 * 60 + (minute - 120);
-    return (clock / 60) * 10000 + (clock % 60) * 100;
-}
 
 // The last day's minutes, drawn from its five-minute bars (or flat at the close).
 std::vector<Minute> MinutesOf(const DemoSecurity& s)
@@ -73,7 +82,7 @@ std::vector<Tick> TicksOf(const std::vector<Minute>& minutes)
     std::vector<Tick> ticks;
     for (int m = 1; m < kMinutes; ++m) {
         const Minute& minute = minutes[static_cast<size_t>(m)];
-        ticks.push_back({ClockOf(m), minute.price, minute.minuteVolume, minute.amount, minute.price - 10, minute.price + 10});
+        ticks.push_back({static_cast<int16_t>(m), 0, 0, minute.price, minute.volume, minute.price - 10, minute.price + 10, 0});
     }
     return ticks;
 }
@@ -106,8 +115,54 @@ std::vector<uint8_t> RecordPart(const DemoSecurity& s, const std::vector<Minute>
     return part;
 }
 
+// The snapshots of one day, from its bar: the price walks from open to close, the volume
+// grows evenly, the book stands ten price units a level around the price.
+std::vector<Snapshot> SnapshotsOf(const BarRecord& day, int32_t reference)
+{
+    std::vector<Snapshot> snapshots(kSnapshotsPerDay);
+    for (int k = 0; k < kSnapshotsPerDay; ++k) {
+        Snapshot& out = snapshots[static_cast<size_t>(k)];
+        out.minute = static_cast<int16_t>(5 * (k + 1));
+        out.lot = 100;
+        out.price = day.open + static_cast<int32_t>((static_cast<int64_t>(day.close) - day.open) * (k + 1) / kSnapshotsPerDay);
+        out.volume = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(day.volume) * (k + 1) / kSnapshotsPerDay));
+        out.reference = reference;
+        for (int level = 0; level < 5; ++level) {
+            out.bid[2 * level] = out.price - 10 * level;
+            out.bid[2 * level + 1] = 100 * (level + 2 + k % 3);
+            out.ask[2 * level] = out.price + 10 * (level + 1);
+            out.ask[2 * level + 1] = 100 * (level + 1 + k % 4);
+        }
+    }
+    return snapshots;
+}
+
+// The last days' snapshots of a stock in its day-history file, so that earlier days show
+// offline too.
+bool WriteDayHistory(const DemoSecurity& s)
+{
+    if ((s.key.type & 0xF000) != 0x1000 || s.days.size() < 2)
+        return true;
+    CString path;
+    GetLocalDataFileName(path, &s.key, kKindDayHistory, 0, "", nullptr);
+    DeleteFileA(path);
+    CHisDataBaseFile file(path, kHisDayBaseType);
+    const size_t first = s.days.size() > static_cast<size_t>(kHistoryDays) ? s.days.size() - kHistoryDays : 1;
+    file.StampCreation(static_cast<int32_t>(DateToTime(s.days[first].date)));
+    if (!file.Load())
+        return false;
+    for (size_t d = first; d < s.days.size(); ++d) {
+        const std::vector<Snapshot> snapshots = SnapshotsOf(s.days[d], s.days[d - 1].close);
+        if (!file.WriteBlock(snapshots.data(), static_cast<int>(snapshots.size()), nullptr, s.days[d].date))
+            return false;
+    }
+    return true;
+}
+
 bool WriteSecurity(IntradayStore& store, const DemoSecurity& s, int date)
 {
+    if (!WriteDayHistory(s))
+        return false;
     const std::vector<Minute> minutes = MinutesOf(s);
     const std::vector<Tick> ticks = TicksOf(minutes);
     const std::vector<uint8_t> part = RecordPart(s, minutes);

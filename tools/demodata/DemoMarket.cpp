@@ -40,17 +40,10 @@ struct Civil {
     int year, month, day;
 };
 
-Civil CivilFromDays(int64_t z)
+Civil CivilOfDay(int64_t days)
 {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0)), month, day};
+    const int date = CivilFromDays(days);
+    return {date / 10000, date / 100 % 100, date % 100};
 }
 
 int64_t DaysOf(int date)
@@ -60,7 +53,7 @@ int64_t DaysOf(int date)
 
 int DateOf(int64_t days)
 {
-    const Civil c = CivilFromDays(days);
+    const Civil c = CivilOfDay(days);
     return c.year * 10000 + c.month * 100 + c.day;
 }
 

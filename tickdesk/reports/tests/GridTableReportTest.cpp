@@ -9,6 +9,7 @@
 #include "shared/market/LetterPairs.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 #include "tickdesk/reports/RankingMenu.h"
@@ -101,6 +102,62 @@ TEST_F(ReportTableTest, ARankingCommandSortsByItsColumnInTheDirectionItFound)
     EXPECT_EQ(0, table->GetSortDirection());
     table->ApplyRankingCommand(99);
     EXPECT_EQ(10070, table->GetSortColumnId());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportTableTest, F1OpensTheFirstRowsTicksAndCtrlPItsBidAskHistoryOnTheDetailPage)
+{
+    static std::vector<ChartOpenRequest> opened;
+    opened.clear();
+    SetDetailPageOpener([](const ChartOpenRequest& request) {
+        opened.push_back(request);
+        return true;
+    });
+    const ChartOpenRequest shanghai = Market(0x1101);
+    ASSERT_EQ(1, table->OpenReport(&shanghai, nullptr));
+    EXPECT_TRUE(table->HandleKey(VK_F1, 1, 0));
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(kOpenTickDetail, opened[0].openType);
+    EXPECT_EQ(0x1101, opened[0].key.type);
+    EXPECT_EQ("600000", std::string(opened[0].key.GetCode()));
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    table->HandleKey('P', 1, 0);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    ASSERT_EQ(2u, opened.size());
+    EXPECT_EQ(kOpenBidAskHistory, opened[1].openType);
+    SetDetailPageOpener(nullptr);
+}
+
+TEST(DetailRequestRule, OpenTypesNormaliseByKeyAndStock)
+{
+    struct Case {
+        MarketType type;
+        int openType, key, expected;
+    } cases[] = {
+        {0x1101, 0, kDetailKeyF1, 97},   {0x1100, 0, kDetailKeyF1, 102},  {0x1101, 105, kDetailKeyF1, 101},
+        {0x1101, 0, kDetailKeyF2, 98},   {0x1100, 0, kDetailKeyF2, 103},  {0x1101, 104, 0, 104},
+        {0x1101, 100, 0, 97},            {0x1101, 103, 0, 98},            {0x1100, 97, 0, 102},
+        {0x1100, 98, 0, 103},            {0x1101, 55, 0, 97},             {0x1100, 101, 0, 101},
+    };
+    for (const Case& c : cases) {
+        ChartOpenRequest request = {};
+        request.openType = c.openType;
+        request.key.type = c.type;
+        EXPECT_EQ(1, NormaliseDetailRequest(&request, c.key));
+        EXPECT_EQ(c.expected, request.openType) << std::hex << c.type << std::dec << " " << c.openType << " " << c.key;
+    }
+    ChartOpenRequest kept = {};
+    kept.openType = 144;
+    EXPECT_EQ(0, NormaliseDetailRequest(&kept, kDetailKeyF1));
+    EXPECT_EQ(144, kept.openType);
+    EXPECT_EQ(0, NormaliseDetailRequest(nullptr, 0));
 }
 
 }  // namespace

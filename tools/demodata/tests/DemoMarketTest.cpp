@@ -149,7 +149,68 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         EXPECT_EQ(s.days.back().close, price) << s.name;
         const auto ticks = ask(0x0601, s.key);
         ASSERT_EQ(240u * 24 + 20, ticks.size()) << s.name;
+        // Trades as the tick table reads them: minute offsets from 1, the day's volume so far.
+        int16_t firstMinute = 0, lastMinute = 0;
+        int32_t lastVolume = 0;
+        std::memcpy(&firstMinute, ticks.data() + 20, 2);
+        std::memcpy(&lastMinute, ticks.data() + 20 + 239 * 24, 2);
+        std::memcpy(&lastVolume, ticks.data() + 20 + 239 * 24 + 8, 4);
+        EXPECT_EQ(1, firstMinute) << s.name;
+        EXPECT_EQ(240, lastMinute) << s.name;
+        EXPECT_EQ(dayVolume, lastVolume) << s.name;
     }
+    FreeIntradayStores();
+    RemoveMarketInfo(0x1100);
+    RemoveMarketInfo(0x1200);
+}
+
+TEST(DemoMarket, StocksKeepSeveralDaysOfBidAskSnapshots)
+{
+    TempFolder folder;
+    const DemoMarket market(SmallMarket(12));
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    for (MarketType word : {MarketType(0x1100), MarketType(0x1200)}) {
+        auto* info = new MarketInfo(word);
+        ASSERT_EQ(1, ReadMarketFile(info, GetMarketFilePath(word)));
+        ASSERT_EQ(1, RegisterMarketInfo(info));
+    }
+    BuildAllMarketIndexes();
+    NoticeWindow window;
+    LocalDataSource source(window.Handle(), window.Message());
+    // The bid/ask table's request: the day at +32, 0 for the trading date.
+    auto ask = [&](const StockKey& key, int32_t date) {
+        std::vector<uint8_t> packet(36, 0);
+        const uint16_t type = 0x0602, units = 0xFFF0, skip = 0xFFFF;
+        std::memcpy(packet.data(), &type, 2);
+        std::memcpy(packet.data() + 8, &key, 8);
+        std::memcpy(packet.data() + 16, &units, 2);
+        std::memcpy(packet.data() + 20, &key, 8);
+        std::memcpy(packet.data() + 28, &skip, 2);
+        std::memcpy(packet.data() + 32, &date, 4);
+        window.Notices().clear();
+        source.HandleRequest(packet.data(), static_cast<int>(packet.size()), 1);
+        return window.Notices().size() == 2 ? window.Notices()[1].bytes : std::vector<uint8_t>{};
+    };
+    int stocks = 0;
+    for (const DemoSecurity& s : market.Securities()) {
+        if ((s.key.type & 0xF000) != 0x1000 || s.days.size() < 3)
+            continue;
+        ++stocks;
+        const int32_t earlier = s.days[s.days.size() - 2].date;
+        for (int32_t date : {0, earlier}) {
+            const auto answer = ask(s.key, date);
+            ASSERT_GE(answer.size(), 28u + 96) << s.name << " " << date;
+            int32_t shown = 0, count = 0, volume = 0;
+            std::memcpy(&shown, answer.data() + 20, 4);
+            std::memcpy(&count, answer.data() + 24, 4);
+            EXPECT_EQ(date == 0 ? s.days.back().date : earlier, shown) << s.name;
+            ASSERT_EQ(answer.size(), 28u + 96u * static_cast<size_t>(count));
+            std::memcpy(&volume, answer.data() + 28 + 96 * (count - 1) + 4, 4);
+            const BarRecord& day = date == 0 ? s.days.back() : s.days[s.days.size() - 2];
+            EXPECT_EQ(static_cast<int32_t>(std::min<int64_t>(INT32_MAX, day.volume)), volume) << s.name;
+        }
+    }
+    EXPECT_GT(stocks, 0);
     FreeIntradayStores();
     RemoveMarketInfo(0x1100);
     RemoveMarketInfo(0x1200);

@@ -43,6 +43,8 @@ public:
         return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != 0;
     }
 
+    DWORD ProcessId() const { return pi_.dwProcessId; }
+
     // The largest visible window of the class among the children of the program's windows.
     HWND FindChild(const char* windowClass) const
     {
