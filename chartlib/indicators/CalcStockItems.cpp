@@ -68,7 +68,7 @@ int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int coun
     if (!BindCalcItemOperands(&item, texts.name, texts.kind, texts.text1, texts.text2, texts.text3)) return 0;
     float record[kFinanceFloatCount];
     CZqDataSource::FetchStockRecord(&stock->key, record);
-    const bool lastBarsOnly = GetCalcState().allBars == 0;
+    const bool lastBarsOnly = GetCalcState().allBars == 0 && IsCalcLastBarsEnabled();
     std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
     LoadStockIntoSource(item, stock, record, item.bars.data() + first, count);
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count,

@@ -26,6 +26,7 @@ HANDLE CreateCalcThread(LPTHREAD_START_ROUTINE routine, void* argument, DWORD* i
     return CreateThread(nullptr, 0, routine, argument, 0, id);
 }
 CalcThreadCreator g_threadCreator = &CreateCalcThread;
+std::atomic<bool> g_lastBarsEnabled{true};
 
 constexpr DWORD kStopGraceMs = 100;
 constexpr DWORD kStartPollMs = 20;
@@ -132,6 +133,9 @@ bool StopCalcAndWait(DWORD timeoutMs) {
     }
     return true;
 }
+
+void SetCalcLastBarsEnabled(bool enabled) { g_lastBarsEnabled = enabled; }
+bool IsCalcLastBarsEnabled() { return g_lastBarsEnabled; }
 
 int EnsureCalcDataSources() {
     if (g_localSource == nullptr) g_localSource = new LocalDataSource();

@@ -84,6 +84,11 @@ void SetCalcRoutine(CalcRoutineKind kind, LPTHREAD_START_ROUTINE routine);
 using CalcThreadCreator = HANDLE (*)(LPTHREAD_START_ROUTINE routine, void* argument, DWORD* id);
 void SetCalcThreadCreator(CalcThreadCreator creator);
 
+// Whether a last-bar condition calculates only the last bars of its formula (on by default;
+// off, for checks, every bar is calculated).
+void SetCalcLastBarsEnabled(bool enabled);
+bool IsCalcLastBarsEnabled();
+
 int EnsureCalcDataSources();
 // Frees both at exit, once no worker reads them; a worker that has not ended within a few
 // seconds keeps them.

@@ -27,9 +27,7 @@ void ScanItem(CalcItem& item, const StockEntry* stock, const CalcRequest& reques
         return;
     }
     item.SetStockKey(stock->key);
-    uint8_t packet[40];
-    BuildItemBarPacket(item, packet);
-    item.bars = LoadHistoryRecords(*GetCalcLocalSource(), packet);
+    item.bars = LoadHistoryRecords(*GetCalcLocalSource(), &item.periodBlock);
     const int total = static_cast<int>(item.bars.size());
     if (total == 0) return;
     const int found = FindBarAtOrAfter(request.endDate, 0, item.bars.data(), total);

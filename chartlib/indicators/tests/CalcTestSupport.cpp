@@ -15,7 +15,9 @@ std::string ProgramFolder() {
 }
 
 bool RunDemoData(const std::string& folder, int endDate) {
-    std::string command = "\"" + ProgramFolder() + "demodata.exe\" --folder \"" + folder + "\" --end " +
+    // No backslash before the closing quote: it would escape the quote.
+    const std::string bare = folder.substr(0, folder.find_last_not_of('\\') + 1);
+    std::string command = "\"" + ProgramFolder() + "demodata.exe\" --folder \"" + bare + "\" --end " +
                           std::to_string(endDate);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;

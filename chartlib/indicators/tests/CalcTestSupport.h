@@ -190,6 +190,7 @@ struct RequestScope {
         GetCalcState().window = window;
     }
     ~RequestScope() {
+        RequestCalcStop();
         WaitForCalcIdle();
         GetCalcState().request = nullptr;
         GetCalcState().window = nullptr;

@@ -105,7 +105,9 @@ TEST_F(FormulaCalcStart, FailedThreadLeavesIdleAndNextStartWorks) {
 TEST_F(FormulaCalcStart, RunningCalculationIsReplacedWhenItStopsInTime) {
     CalcRequest request;
     request.flags = kCalcTechSort;
-    RequestScope scope(&request, window.Handle());
+    // Without a window: a worker's end message to a window of this thread would wait for the
+    // thread, which sleeps through the 100 ms.
+    RequestScope scope(&request, nullptr);
     ASSERT_EQ(1, StartFormulaCalc());
     EXPECT_EQ(1, StartFormulaCalc());  // the old one noticed the stop within the 100 ms
     EXPECT_EQ(2, g_runs.load());
