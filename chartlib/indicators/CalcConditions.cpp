@@ -265,20 +265,24 @@ namespace {
 
 // The last-bar run: only the formula's last line is read, so only its last two bars are
 // computed. False when the engine's plan gives way (or no bar came out).
-bool EvaluateLastBars(CalcItem* item, CExpressionMap* lines, int barCount) {
+bool EvaluateLastBars(CalcItem* item, CExpressionMap* lines) {
     const int count = lines->GetOrderCount();
     CValue* last = count > 0 ? dynamic_cast<CValue*>(lines->GetOrderAt(count - 1)) : nullptr;
     for (CValue* bound : item->bound)
         if (bound != nullptr && bound != last) return false;
-    int32_t got = 0;
+    int32_t elements = 0;
     item->tailValues[0] = item->tailValues[1] = kInvalidValue;
-    if (CalculateFormulaLastBars(item->formula, 2, item->tailValues, &got, true) != 1 || got <= 0 || got > 2)
-        return false;
+    // The whole formula planned across its lines; where a plan gives way the engine itself
+    // calculates every line over every bar. It answers the line's element count; the values
+    // are its last (at most two) elements.
+    if (item->formula->CalculateLastBars(2, item->tailValues, &elements) != 1 || elements <= 0) return false;
+    const int32_t kept = elements < 2 ? elements : 2;
+    NoteCalcLastBarsRun();
     for (int k = 0; k < 3; ++k)
         if (item->bound[k] != nullptr) {
             item->line[k].tail = item->tailValues;
-            item->line[k].tailCount = got;
-            item->line[k].tailStart = barCount - got;
+            item->line[k].tailCount = kept;
+            item->line[k].tailStart = elements - kept;
         }
     return true;
 }
@@ -292,7 +296,7 @@ int EvaluateCalcItem(LPCSTR formulaName, int formulaType, LPCSTR text1, LPCSTR t
         return -1;
     CExpressionMap* lines = item->formula->GetVariableMap();
     item->EnsureLines(barCount);
-    if (lastBarsOnly && item->columnTable == nullptr && EvaluateLastBars(item, lines, barCount))
+    if (lastBarsOnly && item->columnTable == nullptr && EvaluateLastBars(item, lines))
         return barCount - 1 >= 0 ? barCount - 1 : -1;
     for (int i = 0; i < lines->GetOrderCount() && i < item->LineCount(); ++i) {
         auto* entry = dynamic_cast<CValue*>(lines->GetOrderAt(i));

@@ -27,6 +27,7 @@ HANDLE CreateCalcThread(LPTHREAD_START_ROUTINE routine, void* argument, DWORD* i
 }
 CalcThreadCreator g_threadCreator = &CreateCalcThread;
 std::atomic<bool> g_lastBarsEnabled{true};
+std::atomic<int64_t> g_lastBarsRuns{0};
 
 constexpr DWORD kStopGraceMs = 100;
 constexpr DWORD kStartPollMs = 20;
@@ -136,6 +137,8 @@ bool StopCalcAndWait(DWORD timeoutMs) {
 
 void SetCalcLastBarsEnabled(bool enabled) { g_lastBarsEnabled = enabled; }
 bool IsCalcLastBarsEnabled() { return g_lastBarsEnabled; }
+void NoteCalcLastBarsRun() { ++g_lastBarsRuns; }
+int64_t CountCalcLastBarsRuns() { return g_lastBarsRuns; }
 
 int EnsureCalcDataSources() {
     if (g_localSource == nullptr) g_localSource = new LocalDataSource();

@@ -88,6 +88,9 @@ void SetCalcThreadCreator(CalcThreadCreator creator);
 // off, for checks, every bar is calculated).
 void SetCalcLastBarsEnabled(bool enabled);
 bool IsCalcLastBarsEnabled();
+// Items calculated over their last bars only, since the program started.
+void NoteCalcLastBarsRun();
+int64_t CountCalcLastBarsRuns();
 
 int EnsureCalcDataSources();
 // Frees both at exit, once no worker reads them; a worker that has not ended within a few

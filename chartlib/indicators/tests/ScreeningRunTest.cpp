@@ -175,6 +175,7 @@ TEST_F(ScreeningRun, LastBarsGiveTheSameMatchesAsEveryBar) {
     conditions.push_back(Condition("RSX", 1, 3, "", "30", "70"));
     conditions.push_back(Condition("UPV", 8, 10));
     int nonEmpty = 0;
+    int64_t lastBarRuns[2] = {};
     for (const auto& condition : conditions) {
         request.flags = kCalcSingle | kCalcKeepCodeMatches;
         request.condition = condition.get();
@@ -182,7 +183,9 @@ TEST_F(ScreeningRun, LastBarsGiveTheSameMatchesAsEveryBar) {
         for (int full = 0; full < 2; ++full) {
             SetCalcLastBarsEnabled(full == 0);
             CalcWindow window;
+            const int64_t before = CountCalcLastBarsRuns();
             Run(window);
+            lastBarRuns[full] += CountCalcLastBarsRuns() - before;
             runs[full] = MatchesOf(Stocks());
             EXPECT_EQ(static_cast<int>(runs[full].size()), window.Count(4)) << condition->m_formulaName;
         }
@@ -190,6 +193,9 @@ TEST_F(ScreeningRun, LastBarsGiveTheSameMatchesAsEveryBar) {
         nonEmpty += !runs[0].empty();
     }
     EXPECT_GE(nonEmpty, 4);
+    // Four of the five read the formula's last line only.
+    EXPECT_GE(lastBarRuns[0], static_cast<int64_t>(4 * Stocks().size() * 9 / 10));
+    EXPECT_EQ(0, lastBarRuns[1]);
 }
 
 TEST_F(ScreeningRun, ChartOfTheApplicationThreadKeepsItsValuesDuringARun) {
