@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include "datastore/LocalDataSource.h"
 #include <cstring>
 #include <memory>
 #include <random>
@@ -301,6 +303,26 @@ int main(int argc, char** argv) {
         bench.request.condition = &condition;
         bench.request.endDate = 20251231;
         for (auto& s : stocks) GetCalcState().range.Add(s.get());
+        if (std::getenv("ZQ_BENCH_PHASES") != nullptr) {
+            EnsureCalcDataSources();
+            double t0 = NowMs();
+            size_t total = 0;
+            for (auto& st : stocks) {
+                BarRequest body{};
+                body.period = 1;
+                body.kind = kDataDayBars;
+                body.key = st->key;
+                uint8_t packet[40] = {};
+                const int16_t count = 3;
+                std::memcpy(packet + 16, &count, 2);
+                std::memcpy(packet + 20, &body, sizeof body);
+                total += GetCalcLocalSource()->ReadBars(packet, &body, kBarsWholeFile, 0).size();
+            }
+            double t1 = NowMs();
+            for (int i = 0; i < kSynthetic; ++i) AfxSendInProcess(bench.window.Handle(), g_msgCompileData, 99, 0);
+            double t2 = NowMs();
+            std::printf("reading %zu bars: %.1f ms; 5000 sends: %.1f ms\n", total, t1 - t0, t2 - t1);
+        }
         const double ms = bench.Median(kSynthetic);
         std::printf("%d securities of %d bars: %.1f ms (target 1000 ms)\n", kSynthetic, kSyntheticBars, ms);
         if (ms < 0 || ms >= 1000) ++failures;
