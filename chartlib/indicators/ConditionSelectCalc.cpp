@@ -129,8 +129,7 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
 
 DWORD WINAPI ConditionSelectCalc(LPVOID) {
     CalcState& calc = GetCalcState();
-    calc.state.store(kCalcRunning);
-    ClearCalcGroups();
+    BeginCalcRun();
     CalcRequest* request = calc.request;
     const uint16_t flags = request != nullptr ? request->flags : 0;
     try {
@@ -156,8 +155,6 @@ DWORD WINAPI ConditionSelectCalc(LPVOID) {
         }
     } catch (...) {
     }
-    ClearCalcGroups();
-    SendCalcMessage(kCalcEndMessage, flags);
-    calc.state.store(kCalcIdle);
+    EndCalcRun(true);
     return 0;
 }

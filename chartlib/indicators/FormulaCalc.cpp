@@ -7,6 +7,7 @@
 #include "formula/engine/BlockColumn.h"
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/ColumnTable.h"
+#include "formula/engine/FormulaCompile.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/ZqDataSource.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -36,12 +37,10 @@ constexpr DWORD kExitWaitMs = 3000;
 // The frame of a kind whose routine is not installed: it starts, ends and reports its end.
 DWORD WINAPI EmptyCalcRun(LPVOID) {
     CalcState& calc = GetCalcState();
-    calc.state.store(kCalcRunning);
-    ClearCalcGroups();
+    BeginCalcRun();
     EnsureCalcDataSources();
     const bool userBlock = calc.request != nullptr && (calc.request->flags & kCalcUserBlock) != 0;
-    if (!userBlock && calc.request != nullptr) SendCalcMessage(kCalcEndMessage, calc.request->flags);
-    calc.state.store(kCalcIdle);
+    EndCalcRun(!userBlock && calc.request != nullptr);
     return 0;
 }
 
@@ -49,6 +48,11 @@ LPTHREAD_START_ROUTINE RoutineOr(CalcRoutineKind kind) {
     LPTHREAD_START_ROUTINE routine = g_routines[static_cast<int>(kind)];
     return routine != nullptr ? routine : &EmptyCalcRun;
 }
+
+// Compiling into the shared formula maps is refused while a run reads them.
+struct InstallCompileGate {
+    InstallCompileGate() { SetSharedCompileGate(&IsCalcActive); }
+} g_compileGate;
 
 // Frees the data sources at exit once no worker reads them.
 struct CalcSourcesAtExit {
@@ -60,6 +64,18 @@ struct CalcSourcesAtExit {
 CalcState& GetCalcState() {
     static CalcState state;
     return state;
+}
+
+void BeginCalcRun() {
+    GetCalcState().state.store(kCalcRunning);
+    ClearCalcGroups();
+}
+
+void EndCalcRun(bool sendEnd) {
+    CalcState& calc = GetCalcState();
+    ClearCalcGroups();
+    if (sendEnd) SendCalcMessage(kCalcEndMessage, calc.request != nullptr ? calc.request->flags : 0);
+    calc.state.store(kCalcIdle);
 }
 
 bool IsCalcActive() { return GetCalcState().state.load() != kCalcIdle; }
@@ -306,26 +322,12 @@ int RegisterNewColumns(ColumnTable* table, const CPtrArray* columns) {
 
 namespace {
 
-void CivilFromDays(int64_t z, int* year, int* month, int* day) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    *day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    *year = static_cast<int>(yoe + era * 400 + (*month <= 2));
-}
-
 int64_t DaysOfPacked(int32_t date) { return DaysFromCivil(date / 10000, date / 100 % 100, date % 100); }
 
 }  // namespace
 
 int32_t PackedDateLessDays(int32_t date, int32_t days) {
-    int year = 0, month = 0, day = 0;
-    CivilFromDays(DaysOfPacked(date) - days, &year, &month, &day);
-    return year * 10000 + month * 100 + day;
+    return PackedDateOfDays(DaysOfPacked(date) - days);
 }
 
 int32_t DaysBetweenPackedDates(int32_t from, int32_t to) {

@@ -122,6 +122,11 @@ int RegisterNewColumns(ColumnTable* table, const CPtrArray* columns);
 // Message 30 for the ids from first up to end.
 void SendColumnNames(ColumnTable* table, int32_t firstId, int32_t endId);
 
+// The common frame's first step (running, the previous groups released) and its last ones
+// (groups released, message 5 with the flags word when sendEnd, idle as the very last step).
+void BeginCalcRun();
+void EndCalcRun(bool sendEnd);
+
 // The common frame's checks: the worker goes on only while the state is running.
 inline bool CalcKeepsRunning() { return GetCalcState().state.load() == kCalcRunning; }
 

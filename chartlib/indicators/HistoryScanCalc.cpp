@@ -86,8 +86,7 @@ bool ScanOverRange(const CalcRequest& request, bool valueMode) {
 
 DWORD WINAPI HistoryScanCalc(LPVOID) {
     CalcState& calc = GetCalcState();
-    calc.state.store(kCalcRunning);
-    ClearCalcGroups();
+    BeginCalcRun();
     CalcRequest* request = calc.request;
     const uint16_t flags = request != nullptr ? request->flags : 0;
     try {
@@ -105,8 +104,6 @@ DWORD WINAPI HistoryScanCalc(LPVOID) {
         }
     } catch (...) {
     }
-    ClearCalcGroups();
-    SendCalcMessage(kCalcEndMessage, flags);
-    calc.state.store(kCalcIdle);
+    EndCalcRun(true);
     return 0;
 }

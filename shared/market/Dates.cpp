@@ -112,6 +112,8 @@ int CivilFromDays(int64_t days)
 
 }  // namespace
 
+int PackedDateOfDays(int64_t days) { return CivilFromDays(days); }
+
 MinuteDate MakeMinuteDate(int year, int month, int day, int hour, int minute)
 {
     const DateFields f{year, month, day, hour, minute};

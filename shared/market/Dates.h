@@ -39,5 +39,7 @@ time_t PackedTimeToTimeT(uint32_t value);
 
 // Days since 1970-01-01 of a proleptic Gregorian date (month and day may overflow).
 int64_t DaysFromCivil(int year, int month, int day);
+// yyyymmdd of such a day number.
+int PackedDateOfDays(int64_t days);
 // Weekday of such a day number, 0 for Sunday to 6 for Saturday.
 int WeekdayOfDays(int64_t days);

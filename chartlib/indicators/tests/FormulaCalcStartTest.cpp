@@ -3,6 +3,7 @@
 #include "CalcTestSupport.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/CodeMatches.h"
+#include "formula/engine/FormulaCompile.h"
 #include "formula/engine/UnionItem.h"
 
 namespace {
@@ -140,6 +141,24 @@ TEST_F(FormulaCalcStart, StopRequestOnlyTurnsRunningIntoStopping) {
     EXPECT_GE(GetTickCount() - start, 90u);
     ASSERT_TRUE(WaitForCalcIdle());
     EXPECT_EQ(1, window.Count(5));
+}
+
+TEST_F(FormulaCalcStart, ExitFreesTheSourcesOnlyOnceTheWorkerHasEnded) {
+    CalcRequest request;
+    request.flags = kCalcTechSort;
+    RequestScope scope(&request, window.Handle());
+    EnsureCalcDataSources();
+    g_stubbornMs = 4000;  // longer than the exit waits
+    ASSERT_EQ(1, StartFormulaCalc());
+    EXPECT_TRUE(IsSharedCompileRefused());
+    ReleaseCalcDataSources();
+    EXPECT_NE(nullptr, GetCalcDataSource());  // still read by the worker: left alone
+    ASSERT_TRUE(WaitForCalcIdle());
+    EXPECT_FALSE(IsSharedCompileRefused());
+    ReleaseCalcDataSources();
+    EXPECT_EQ(nullptr, GetCalcDataSource());
+    EXPECT_EQ(1, EnsureCalcDataSources());
+    EXPECT_NE(nullptr, GetCalcDataSource());
 }
 
 TEST(FindBarByDate, Table) {
