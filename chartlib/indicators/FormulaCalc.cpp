@@ -62,8 +62,9 @@ struct CalcSourcesAtExit {
 }  // namespace
 
 CalcState& GetCalcState() {
-    static CalcState state;
-    return state;
+    // Never destroyed: the exit's release of the data sources still reads it.
+    static CalcState* state = new CalcState;
+    return *state;
 }
 
 void BeginCalcRun() {
