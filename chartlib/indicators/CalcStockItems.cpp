@@ -62,6 +62,19 @@ bool ReadDataFieldValue(CalcItem& item, const StockEntry* stock, CString& valueT
     return true;
 }
 
+bool BeginStockItem(CalcItem& item, const StockEntry* stock) {
+    item.matches.clear();
+    item.result = 0;
+    if (stock == nullptr) return false;
+    if (item.IsDataField()) {
+        CString value;
+        if (ReadDataFieldValue(item, stock, value)) item.result = RunConditionKind(item, 0, 0, value);
+        return false;
+    }
+    item.SetStockKey(stock->key);
+    return true;
+}
+
 int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value) {
     const ItemTexts texts(item);
     // Binding may name columns (a send): before the lock.

@@ -18,6 +18,9 @@ void BuildItemBarPacket(const CalcItem& item, uint8_t (&packet)[40]);
 // A data-field item's value for the stock ("%.3f" into valueText); false when the field is
 // missing.
 bool ReadDataFieldValue(CalcItem& item, const StockEntry* stock, CString& valueText);
+// The item's matches and result emptied for the stock; a data field's condition run at once.
+// True when the item's bars are to be read next (its period block then names the stock).
+bool BeginStockItem(CalcItem& item, const StockEntry* stock);
 // Binds the item, loads the bars [first, first + count) of item.bars and runs its condition
 // kind, or (valueMode) only calculates it; answers the condition's result. value gets line 1's
 // value at the last bar used when it is valid.

@@ -22,15 +22,7 @@
 namespace {
 
 void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t flags) {
-    item.matches.clear();
-    item.result = 0;
-    if (stock == nullptr) return;
-    if (item.IsDataField()) {
-        CString value;
-        if (ReadDataFieldValue(item, stock, value)) item.result = RunConditionKind(item, 0, 0, value);
-        return;
-    }
-    item.SetStockKey(stock->key);
+    if (!BeginStockItem(item, stock)) return;
     uint8_t packet[40];
     BuildItemBarPacket(item, packet);
     item.bars = GetCalcLocalSource()->ReadBars(packet, &item.body, kBarsWholeFile, (flags & kCalcReaderOption) ? 1 : 0);

@@ -18,15 +18,7 @@
 namespace {
 
 void ScanItem(CalcItem& item, const StockEntry* stock, const CalcRequest& request, bool valueMode, double* value) {
-    item.matches.clear();
-    item.result = 0;
-    if (stock == nullptr) return;
-    if (item.IsDataField()) {
-        CString text;
-        if (ReadDataFieldValue(item, stock, text)) item.result = RunConditionKind(item, 0, 0, text);
-        return;
-    }
-    item.SetStockKey(stock->key);
+    if (!BeginStockItem(item, stock)) return;
     item.bars = LoadHistoryRecords(*GetCalcLocalSource(), &item.periodBlock);
     const int total = static_cast<int>(item.bars.size());
     if (total == 0) return;
