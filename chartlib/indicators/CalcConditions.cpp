@@ -314,6 +314,13 @@ int EvaluateCalcItem(LPCSTR formulaName, int formulaType, LPCSTR text1, LPCSTR t
                     break;
                 }
     }
+    // The item's line records outlive this call but not the run: no line of the shared formula
+    // may keep pointing at them.
+    for (int i = 0; i < lines->GetOrderCount(); ++i) {
+        auto* entry = dynamic_cast<CExpValue*>(lines->GetOrderAt(i));
+        if (entry != nullptr && entry->TestFlags(kValueFormulaRef) && !entry->TestFlags(kValueCondition))
+            entry->GetLastCalculation()->Clear();
+    }
     return barCount - 1 >= 0 ? barCount - 1 : -1;
 }
 
