@@ -81,7 +81,12 @@ CExpression* CompiledFormula(const char* name, int type)
     CExpression* formula = value != nullptr ? value->GetExpression() : nullptr;
     if (formula == nullptr)
         return nullptr;
-    return formula->HasCompiledBody() || CompileAndCountErrors(*formula) == 0 ? formula : nullptr;
+    if (formula->HasCompiledBody())
+        return formula;
+    // The background calculation reads the maps: compiling waits for its end.
+    if (IsSharedCompileRefused())
+        return nullptr;
+    return CompileAndCountErrors(*formula) == 0 ? formula : nullptr;
 }
 
 }  // namespace

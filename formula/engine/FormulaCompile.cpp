@@ -28,3 +28,11 @@ int CompileAndCountErrors(CExpression& formula) {
     CompileFormula(formula);
     return GetCompileErrorCount();
 }
+
+namespace {
+SharedCompileGate g_sharedCompileGate = nullptr;
+}  // namespace
+
+void SetSharedCompileGate(SharedCompileGate refuses) { g_sharedCompileGate = refuses; }
+
+bool IsSharedCompileRefused() { return g_sharedCompileGate != nullptr && g_sharedCompileGate(); }

@@ -11,3 +11,10 @@ int CompileFormula(CExpression& formula);
 int SetSourceAndCompile(CExpression& formula, LPCSTR text);
 // Clears the error list and compiles the current source; the error count.
 int CompileAndCountErrors(CExpression& formula);
+
+// While a background calculation reads the shared formula maps, formulas of those maps are not
+// compiled by others: the calculation installs the query, and compile paths ask it first.
+using SharedCompileGate = bool (*)();
+void SetSharedCompileGate(SharedCompileGate refuses);
+// True while the installed query refuses compiling into the shared maps.
+bool IsSharedCompileRefused();

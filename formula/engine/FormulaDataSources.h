@@ -23,4 +23,21 @@ struct EngineEvaluationContext {
     CZqDataSource* dataSource = nullptr;
 };
 // Makes source the data source of evaluation when a formula brings none; answers the context.
+// It serves the threads that have no data source of their own (the charts' thread).
 EngineEvaluationContext* SetEngineDataSource(CZqDataSource* source);
+
+// The calling thread's own data source for evaluation while the scope lives (a background
+// calculation), so that a worker never switches the source under the charts' series; the
+// previous one is put back on every way out.
+class ThreadDataSourceScope {
+public:
+    explicit ThreadDataSourceScope(CZqDataSource* source);
+    ~ThreadDataSourceScope();
+    ThreadDataSourceScope(const ThreadDataSourceScope&) = delete;
+    ThreadDataSourceScope& operator=(const ThreadDataSourceScope&) = delete;
+
+private:
+    CZqDataSource* m_pSaved;
+};
+// The calling thread's own data source, or null.
+CZqDataSource* GetThreadDataSource();

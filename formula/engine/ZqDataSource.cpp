@@ -195,13 +195,38 @@ void CZqDataSource::FetchExRights(const StockKey* key) {
     for (INT_PTR i = 0; i < list->GetSize(); ++i) m_exRights.Add(list->GetAt(i));
 }
 
-void CZqDataSource::FetchFinance(const StockKey* key) {
-    const void* block = HasFormulaMainWindow()
+namespace {
+CodeMatchLookup g_codeMatchLookup = nullptr;
+}  // namespace
+
+void SetCodeMatchLookup(CodeMatchLookup lookup) { g_codeMatchLookup = lookup; }
+
+void CZqDataSource::FetchStockRecord(const StockKey* key, float* record) {
+    const void* block = key != nullptr && HasFormulaMainWindow()
                             ? reinterpret_cast<const void*>(SendCompileData(kServiceFinance, reinterpret_cast<LPARAM>(key)))
                             : nullptr;
-    if (block != nullptr) std::memcpy(m_finance, block, sizeof(m_finance));
-    else std::memset(m_finance, 0, sizeof(m_finance));
+    if (block != nullptr) std::memcpy(record, block, sizeof(float) * kFinanceFloatCount);
+    else std::memset(record, 0, sizeof(float) * kFinanceFloatCount);
 }
+
+void CZqDataSource::SetStockRecord(const StockKey* key, const float* record) {
+    if (key != nullptr && m_pRequest != nullptr) m_pRequest->key = *key;
+    if (record != nullptr) std::memcpy(m_finance, record, sizeof(m_finance));
+    else std::memset(m_finance, 0, sizeof(m_finance));
+    AttachCodeMatches();
+}
+
+void CZqDataSource::SetStock(const StockKey* key) {
+    float record[kFinanceFloatCount];
+    FetchStockRecord(key, record);
+    SetStockRecord(key, record);
+}
+
+void CZqDataSource::AttachCodeMatches() {
+    m_pCodeMatches = g_codeMatchLookup != nullptr && m_pRequest != nullptr ? g_codeMatchLookup(&m_pRequest->key) : nullptr;
+}
+
+void CZqDataSource::FetchFinance(const StockKey* key) { FetchStockRecord(key, m_finance); }
 
 bool CZqDataSource::FinanceIsZero() const {
     static const float kZero[kFinanceFloatCount] = {};

@@ -98,6 +98,16 @@ public:
     void StoreBlock(WORD key, const StoredBlock* block);
     const StoredBlock* GetStoredBlock(WORD key) const;
     void AttachStockRecord(void* record) { m_pStockRecord = record; }
+    // The stock to evaluate: its key, its 160-byte record from the main window ("Compile Data"
+    // 65541, zeroed without an answer) and its matches of the last selection.
+    void SetStock(const StockKey* key);
+    // SetStock in two steps, so that the send to the main window can happen before a caller
+    // takes the evaluation lock: the fetch, then the store.
+    static void FetchStockRecord(const StockKey* key, float* record);
+    void SetStockRecord(const StockKey* key, const float* record);
+    // The match list that the code-match lookup gives the current stock, or null.
+    void AttachCodeMatches();
+    const void* GetCodeMatches() const { return m_pCodeMatches; }
 
     const SourceRequest* GetRequest() const { return m_pRequest; }
     const float* GetFinanceBlock() const { return m_finance; }
@@ -128,6 +138,7 @@ public:
     RECT m_area;
     CMapWordToPtr m_blocks;  // StoredBlock*, owned
     int32_t m_slotIndex;
+    const void* m_pCodeMatches = nullptr;
 
 private:
     DataSeries* FindSeries(WORD key) const;
@@ -142,6 +153,10 @@ private:
     static constexpr WORD kDirectSeries = kSeriesNetValue + 1;
     DataSeries* m_directSeries[kDirectSeries];
 };
+
+// The lookup of a stock's matches of the last selection, which the calculation sets.
+using CodeMatchLookup = const void* (*)(const StockKey* key);
+void SetCodeMatchLookup(CodeMatchLookup lookup);
 
 // Hangs a child source under a parent for one step of work.
 class DataSourceLink {

@@ -1,0 +1,27 @@
+// One item of a screening worker for one stock: its bars read and loaded, its condition run.
+#pragma once
+#include "datastore/BarRequest.h"
+#include "platform/classlib/String.h"
+
+class CalcItem;
+class StockEntry;
+
+// The item's texts, with a trading system's empty operands naming its two signal lines.
+struct ItemTexts {
+    explicit ItemTexts(const CalcItem& item);
+    CString name, text1, text2, text3;
+    int kind = 0;
+};
+
+// The packet the local bar reader takes for the item's period and stock.
+void BuildItemBarPacket(const CalcItem& item, uint8_t (&packet)[40]);
+// A data-field item's value for the stock ("%.3f" into valueText); false when the field is
+// missing.
+bool ReadDataFieldValue(CalcItem& item, const StockEntry* stock, CString& valueText);
+// The item's matches and result emptied for the stock; a data field's condition run at once.
+// True when the item's bars are to be read next (its period block then names the stock).
+bool BeginStockItem(CalcItem& item, const StockEntry* stock);
+// Binds the item, loads the bars [first, first + count) of item.bars and runs its condition
+// kind, or (valueMode) only calculates it; answers the condition's result. value gets line 1's
+// value at the last bar used when it is valid.
+int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value);

@@ -1,0 +1,29 @@
+// The two screening workers and what every worker shares of the condition machinery.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <vector>
+#include "shared/market/BarRecord.h"
+
+class CalcGroup;
+class CalcItem;
+class StockEntry;
+struct CalcRequest;
+
+DWORD WINAPI ConditionSelectCalc(LPVOID stateWord);
+DWORD WINAPI HistoryScanCalc(LPVOID stateWord);
+
+// Releases every group of the shared list with its items.
+void ClearCalcGroups();
+// The run's groups from the request's single (singleFlags) or combined condition; the
+// selection's items take their period from the item, the history scan's none.
+void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool itemPeriods);
+
+// Loads the stock's bars [first, first + count) into the calculation data source with the item's
+// period block; the caller holds the evaluation lock. The stock record is fetched before.
+void LoadStockIntoSource(CalcItem& item, const StockEntry* stock, const float* stockRecord, const BarRecord* bars,
+                         int count);
+
+// Writes "key=" into the section of IntelligentSelect.ini (an empty key deletes the section):
+// 1, or 0 when the file was missing and has only been created.
+int WriteIntelligentSelectKey(LPCSTR section, LPCSTR key);

@@ -1,0 +1,152 @@
+// The condition selection: every stock of the range against the request's conditions, each
+// reported to the requesting window as matched (4) or not (99).
+#include <memory>
+#include <mutex>
+#include "chartlib/indicators/CalcConditions.h"
+#include "chartlib/indicators/CalcGroup.h"
+#include "chartlib/indicators/CalcStockItems.h"
+#include "chartlib/indicators/CalcWorkers.h"
+#include "chartlib/indicators/CodeMatches.h"
+#include "chartlib/indicators/FormulaCalc.h"
+#include "datastore/LocalDataSource.h"
+#include "formula/engine/BarSnapshot.h"
+#include "formula/engine/CalcRequest.h"
+#include "formula/engine/CalcResult.h"
+#include "formula/engine/ColumnTable.h"
+#include "formula/engine/ElementPool.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaMarkers.h"
+#include "formula/engine/StockEvaluationLock.h"
+#include "shared/market/StockEntry.h"
+
+namespace {
+
+void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t flags) {
+    if (!BeginStockItem(item, stock)) return;
+    uint8_t packet[40];
+    BuildItemBarPacket(item, packet);
+    item.bars = GetCalcLocalSource()->ReadBars(packet, &item.body, kBarsWholeFile, (flags & kCalcReaderOption) ? 1 : 0);
+    if (item.bars.empty()) return;
+    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr);
+}
+
+// The group's matches for the stock from its items' (step 3 of the selection).
+void CollectGroupMatches(CalcGroup& group, bool allBars) {
+    group.matches.clear();
+    if (group.items.size() == 1) {
+        CalcItem& item = *group.items.front();
+        for (const CalcMatch& m : item.matches)
+            if (KeepsMatchDate(group, item, m, allBars)) group.matches.push_back(m);
+        item.matches.clear();
+        return;
+    }
+    CombineGroupMatches(group);
+}
+
+// The stock's count of matches over every group; *snapshot gets the first match's bar.
+int CountStockMatches(const StockEntry* stock, uint16_t flags, BarSnapshot** snapshot) {
+    CalcState& calc = GetCalcState();
+    const INT_PTR groups = calc.groups.GetSize();
+    auto* first = static_cast<CalcGroup*>(calc.groups.GetAt(0));
+    int count = 0;
+    if (groups == 1) {
+        count = static_cast<int>(first->matches.size());
+        if (count > 0) {
+            std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
+            *snapshot = GetBarSnapshot(first->matches.front());
+        }
+        if (count > 0 && (flags & kCalcKeepCodeMatches)) AddCodeMatches(stock->key, first->matches);
+        first->matches.clear();
+        return count;
+    }
+    for (INT_PTR g = 1; g < groups; ++g) {
+        auto* later = static_cast<CalcGroup*>(calc.groups.GetAt(g));
+        if (!first->matches.empty())
+            for (const CalcMatch& m : later->matches)
+                if (IsMatchInGroupWindow(*later, first->matches.front(), m)) {
+                    ++count;
+                    AddCodeMatches(stock->key, {first->matches.front()});
+                }
+        later->matches.clear();
+    }
+    first->matches.clear();
+    return count;
+}
+
+void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
+    CalcState& calc = GetCalcState();
+    const int total = static_cast<int>(calc.range.GetSize());
+    const bool allBars = calc.allBars != 0;
+    CalcResult result;
+    CalcResultDetail detail;
+    result.count = total;
+    result.detail = &detail;
+    detail.value = kInvalidValue;
+    detail.columnTables = tables;
+    detail.matchedStocks = &result.matchedStocks;
+    int matched = 0;
+    for (int s = 0; s < total && CalcKeepsRunning(); ++s) {
+        auto* stock = static_cast<StockEntry*>(calc.range.GetAt(s));
+        if (tables != nullptr)
+            for (INT_PTR t = 0; t < tables->GetSize(); ++t) static_cast<ColumnTable*>(tables->GetAt(t))->ResetValues();
+        for (INT_PTR g = 0; g < calc.groups.GetSize() && CalcKeepsRunning(); ++g) {
+            auto* group = static_cast<CalcGroup*>(calc.groups.GetAt(g));
+            for (auto& item : group->items) {
+                if (!CalcKeepsRunning()) break;
+                EvaluateSelectionItem(*item, stock, request.flags);
+            }
+            CollectGroupMatches(*group, allBars);
+        }
+        if (!CalcKeepsRunning()) break;
+        BarSnapshot* snapshot = nullptr;
+        const int count = stock != nullptr ? CountStockMatches(stock, request.flags, &snapshot) : 0;
+        std::unique_ptr<BarSnapshot> owned(snapshot);  // a receiver copies what it keeps
+        result.index = s;
+        detail.item = stock;
+        detail.snapshot = snapshot;
+        if (calc.window != nullptr && count > 0) {
+            result.matchedSoFar = ++matched;
+            result.stock = stock;
+            if (snapshot != nullptr) result.matchedStocks.Add(stock);
+            SendCalcMessage(kCalcResultMessage, reinterpret_cast<LPARAM>(&result));
+        } else {
+            result.stock = nullptr;
+            SendCalcMessage(kCalcNoMatchMessage, reinterpret_cast<LPARAM>(&result));
+        }
+        detail.snapshot = nullptr;
+    }
+}
+
+}  // namespace
+
+DWORD WINAPI ConditionSelectCalc(LPVOID) {
+    CalcState& calc = GetCalcState();
+    BeginCalcRun();
+    CalcRequest* request = calc.request;
+    const uint16_t flags = request != nullptr ? request->flags : 0;
+    try {
+        calc.allBars = (flags & kCalcAllBars) ? 1 : 0;
+        std::unique_ptr<ColumnTable> table;
+        CPtrArray tables;
+        auto* columns = request != nullptr ? static_cast<CalcColumnRequest*>(request->columns) : nullptr;
+        if (columns != nullptr && columns->columns != nullptr) {
+            table = std::make_unique<ColumnTable>();
+            RegisterNewColumns(table.get(), columns->columns);
+            tables.Add(table.get());
+        }
+        if (request != nullptr && (flags & kCalcSingle)) BuildCalcGroups(*request, true, true);
+        else if (request != nullptr && (flags & kCalcCombined)) BuildCalcGroups(*request, false, true);
+        DescribeConditions(calc.conditionText, calc.groups);
+        EnsureCalcDataSources();
+        calc.columnCounter = kResetColumnId;
+        if (calc.groups.GetSize() > 0) {
+            ElementPoolScope pool;  // one pool of element arrays for the whole run
+            ThreadDataSourceScope own(GetCalcDataSource());
+            SelectOverRange(*request, table != nullptr ? &tables : nullptr);
+            ClearCalcGroups();
+        }
+    } catch (...) {
+    }
+    EndCalcRun(true);
+    return 0;
+}

@@ -1,0 +1,336 @@
+// Times the condition selection over the demo market and over 5,000 synthetic securities, and
+// how soon a stop request ends a run (see README.md).
+#include <windows.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include "datastore/LocalDataSource.h"
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+#include "chartlib/indicators/FormulaCalc.h"
+#include "datastore/LocalDataFolders.h"
+#include "formula/engine/CalcRequest.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/UnionItem.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "shared/market/BarRecord.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
+
+namespace {
+
+const char* const kCondition =
+    "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);";
+constexpr int kRuns = 5;
+constexpr int kSynthetic = 5000;
+constexpr int kSyntheticBars = 250;
+
+double NowMs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// The requesting window, on a thread of its own, so that the starter's sleeps never hold up
+// the worker's sends.
+class CountingWindow {
+public:
+    CountingWindow() {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ended_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &CountingWindow::Thread, this, 0, nullptr);
+        WaitForSingleObject(ready_, INFINITE);
+    }
+    ~CountingWindow() {
+        PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+        CloseHandle(ended_);
+    }
+    HWND Handle() const { return hwnd_; }
+    void Reset() {
+        reported = 0;
+        ResetEvent(ended_);
+    }
+    // Waits for message 5; the time it arrived.
+    double WaitForEnd() {
+        WaitForSingleObject(ended_, 120000);
+        return endedAt;
+    }
+    std::atomic<int> reported{0};
+    std::atomic<double> endedAt{0};
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (msg == g_msgCompileData && self != nullptr && AfxCameFromThisProcess(hwnd, msg, wParam, lParam)) {
+            if (wParam == 4 || wParam == 99) ++self->reported;
+            if (wParam == 5) {
+                self->endedAt = NowMs();
+                SetEvent(self->ended_);
+            }
+            return 1;
+        }
+        if (msg == WM_CLOSE) {
+            DestroyWindow(hwnd);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    static DWORD WINAPI Thread(LPVOID argument) {
+        auto* self = static_cast<CountingWindow*>(argument);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &CountingWindow::Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScreeningBenchWindow";
+        RegisterClassA(&wc);
+        self->hwnd_ = CreateWindowA(wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance,
+                                    nullptr);
+        SetWindowLongPtrA(self->hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetEvent(self->ready_);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        return 0;
+    }
+    HWND hwnd_ = nullptr;
+    HANDLE thread_ = nullptr, ready_ = nullptr, ended_ = nullptr;
+};
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+bool RunDemoData(const std::string& folder) {
+    std::string command = "\"" + ProgramFolder() + "demodata.exe\" --if-absent --end 20261216 --folder \"" +
+                          folder.substr(0, folder.size() - 1) + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, 600000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code == 0;
+}
+
+void UseProgramFolder(const std::string& folder) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetModuleFolder(folder.c_str());
+    ResetDataFolders();
+    InitDataFolders();
+}
+
+std::vector<StockEntry*> DemoStocks() {
+    std::vector<StockEntry*> stocks;
+    for (MarketType word : {MarketType(0x1100), MarketType(0x1200)}) {
+        auto* info = new MarketInfo(word);
+        if (ReadMarketFile(info, GetMarketFilePath(word)) != 1 || RegisterMarketInfo(info) != 1) {
+            delete info;
+            continue;
+        }
+        for (int i = 0; i < info->GetStockCount(); ++i)
+            if (StockEntry* stock = info->GetStock(i)) stocks.push_back(stock);
+    }
+    return stocks;
+}
+
+void MakeFolders(const std::string& path) {
+    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+        CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+}
+
+// 5,000 day-bar files of random walks (codes 700000 up, market 0x1100).
+std::vector<std::unique_ptr<StockEntry>> SyntheticStocks() {
+    std::vector<std::unique_ptr<StockEntry>> stocks;
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> step(-150, 150);
+    for (int s = 0; s < kSynthetic; ++s) {
+        auto stock = std::make_unique<StockEntry>();
+        stock->key.type = 0x1100;
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", 700000 + s);
+        stock->key.SetCode(code);
+        CString path;
+        const int16_t period = 1;
+        GetLocalDataFileName(path, &stock->key, kDataDayBars, 0, "", &period);
+        if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+            std::vector<BarRecord> bars(kSyntheticBars);
+            int32_t close = 20000;
+            for (int i = 0; i < kSyntheticBars; ++i) {
+                BarRecord& b = bars[static_cast<size_t>(i)];
+                std::memset(&b, 0, sizeof b);
+                const int32_t open = close;
+                close = std::max(100, close + step(random));
+                b.date = 20250101 + (i / 20) * 100 + i % 20;  // twenty days a month
+                b.open = open;
+                b.high = std::max(open, close) + static_cast<int32_t>(random() % 80);
+                b.low = std::min(open, close) - static_cast<int32_t>(random() % 80);
+                b.close = close;
+                b.amount = static_cast<int32_t>(random() % 1000000);
+                b.volume = static_cast<uint32_t>(random() % 100000);
+            }
+            MakeFolders(std::string(path));
+            HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            DWORD written = 0;
+            WriteFile(file, bars.data(), static_cast<DWORD>(bars.size() * sizeof(BarRecord)), &written, nullptr);
+            CloseHandle(file);
+        }
+        stocks.push_back(std::move(stock));
+    }
+    return stocks;
+}
+
+struct Bench {
+    CalcRequest request;
+    CPtrArray blocks;
+    CountingWindow window;
+
+    // One run over the range: its milliseconds, or -1 when not every stock was reported.
+    double Run(int expected) {
+        window.Reset();
+        GetCalcState().request = &request;
+        GetCalcState().window = window.Handle();
+        const double start = NowMs();
+        if (StartFormulaCalc() != 1) return -1;
+        const double end = window.WaitForEnd();
+        while (IsCalcActive()) Sleep(1);
+        return window.reported == expected ? end - start : -1;
+    }
+    double Median(int expected) {
+        std::vector<double> runs;
+        for (int r = 0; r < kRuns; ++r) {
+            const double ms = Run(expected);
+            if (ms < 0) return -1;
+            runs.push_back(ms);
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    }
+    // From the stop request during a run to message 5.
+    double Stop() {
+        window.Reset();
+        GetCalcState().request = &request;
+        GetCalcState().window = window.Handle();
+        if (StartFormulaCalc() != 1) return -1;
+        Sleep(50);
+        const double asked = NowMs();
+        RequestCalcStop();
+        const double end = window.WaitForEnd();
+        while (IsCalcActive()) Sleep(1);
+        return end - asked;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "screening") != 0) {
+        std::fprintf(stderr, "usage: screening_bench screening\n");
+        return 2;
+    }
+    CExpressionMap functions, formulas;
+    RegisterBuiltinFunctions(&functions);
+    SetSharedNameMaps(nullptr, &functions);
+    auto* formula = new CExpression;
+    formula->SetName("BENCHSEL");
+    formula->m_kind = 2;
+    formula->SetSource(kCondition);
+    auto* value = new CExpValue;
+    value->SetFormula(formula);
+    formulas.SetAt(MakeFormulaKey("BENCHSEL", 2), value);
+    if (formula->Compile() != -1) {
+        std::printf("the screening condition does not compile\n");
+        return 1;
+    }
+    GetCalcState().formulaMaps[0] = &formulas;
+    UnionItem condition;
+    condition.m_formulaName = "BENCHSEL";
+    condition.m_formulaKind = 2;
+    condition.m_period = 6;
+    condition.m_comparison = 8;
+
+    int failures = 0;
+    {
+        const std::string demo = ProgramFolder() + "benchdemo\\";
+        CreateDirectoryA(demo.c_str(), nullptr);
+        if (!RunDemoData(demo)) {
+            std::printf("the demo market could not be written\n");
+            return 1;
+        }
+        UseProgramFolder(demo);
+        std::vector<StockEntry*> stocks = DemoStocks();
+        Bench bench;
+        bench.request.flags = kCalcSingle;
+        bench.request.range = &bench.blocks;
+        bench.request.condition = &condition;
+        bench.request.endDate = 20261216;
+        for (StockEntry* s : stocks) GetCalcState().range.Add(s);
+        const double ms = bench.Median(static_cast<int>(stocks.size()));
+        std::printf("demo market, %zu securities: %.1f ms (target 300 ms)\n", stocks.size(), ms);
+        if (ms < 0 || ms >= 300) ++failures;
+        GetCalcState().range.RemoveAll();
+    }
+    {
+        UseProgramFolder(ProgramFolder() + "benchsynthetic\\");
+        std::vector<std::unique_ptr<StockEntry>> stocks = SyntheticStocks();
+        Bench bench;
+        bench.request.flags = kCalcSingle;
+        bench.request.range = &bench.blocks;
+        bench.request.condition = &condition;
+        bench.request.endDate = 20251231;
+        for (auto& s : stocks) GetCalcState().range.Add(s.get());
+        if (std::getenv("ZQ_BENCH_PHASES") != nullptr) {
+            EnsureCalcDataSources();
+            double t0 = NowMs();
+            size_t total = 0;
+            for (auto& st : stocks) {
+                BarRequest body{};
+                body.period = 1;
+                body.kind = kDataDayBars;
+                body.key = st->key;
+                uint8_t packet[40] = {};
+                const int16_t count = 3;
+                std::memcpy(packet + 16, &count, 2);
+                std::memcpy(packet + 20, &body, sizeof body);
+                total += GetCalcLocalSource()->ReadBars(packet, &body, kBarsWholeFile, 0).size();
+            }
+            double t1 = NowMs();
+            for (int i = 0; i < kSynthetic; ++i) AfxSendInProcess(bench.window.Handle(), g_msgCompileData, 99, 0);
+            double t2 = NowMs();
+            std::printf("reading %zu bars: %.1f ms; 5000 sends: %.1f ms\n", total, t1 - t0, t2 - t1);
+        }
+        const double ms = bench.Median(kSynthetic);
+        std::printf("%d securities of %d bars: %.1f ms (target 1000 ms)\n", kSynthetic, kSyntheticBars, ms);
+        if (ms < 0 || ms >= 1000) ++failures;
+        const double stop = bench.Stop();
+        std::printf("stop request to message 5: %.1f ms (target 100 ms)\n", stop);
+        if (stop < 0 || stop >= 100) ++failures;
+        GetCalcState().range.RemoveAll();
+    }
+    GetCalcState().formulaMaps[0] = nullptr;
+    return failures == 0 ? 0 : 1;
+}

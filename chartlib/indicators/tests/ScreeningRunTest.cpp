@@ -1,0 +1,300 @@
+// Selections and history scans over the demo market read from the local store, checked
+// against evaluating each condition directly on each stock's bars.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <map>
+#include <set>
+#include "CalcTestSupport.h"
+#include "chartlib/indicators/CalcWorkers.h"
+#include "chartlib/indicators/CodeMatches.h"
+#include "datastore/LocalDataSource.h"
+#include "formula/engine/BlockColumn.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaMarkers.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/UnionCondition.h"
+#include "formula/engine/UnionGroup.h"
+#include "formula/engine/UnionItem.h"
+#include "shared/market/ProgramFolders.h"
+
+namespace {
+
+constexpr int kDayPeriod = 6;
+const char* const kScreening =
+    "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);";
+
+BarBlock DayBars(const StockEntry* stock) {
+    static LocalDataSource source;
+    uint8_t packet[28] = {};
+    std::memcpy(packet + 20, &stock->key, sizeof(StockKey));
+    return LoadHistoryRecords(source, packet);
+}
+
+// The formula's last line over the first count bars: its value at the last bar.
+double LastValueDirect(CExpression* formula, const BarBlock& bars, int count) {
+    CZqDataSource source(nullptr, 0);
+    source.SetBars(bars.data(), count, 1, 1, 0, 1000, 2, 0, false);
+    ThreadDataSourceScope own(&source);
+    CExpressionMap* lines = formula->GetVariableMap();
+    std::vector<std::unique_ptr<IndicatorLine>> records;
+    for (int i = 0; i < lines->GetOrderCount(); ++i) {
+        records.push_back(std::make_unique<IndicatorLine>());
+        static_cast<CValue*>(lines->GetOrderAt(i))->Calculate(records.back().get(), 0, 0, nullptr);
+    }
+    const IndicatorLine& last = *records.back();
+    return last.count > 0 ? last.elements[last.count - 1].value : kInvalidValue;
+}
+
+bool HoldsDirect(CExpression* formula, const BarBlock& bars, int count) {
+    const double v = LastValueDirect(formula, bars, count);
+    return !IsInvalidValue(v) && v != 0.0;
+}
+
+std::unique_ptr<UnionItem> Condition(const char* name, int formulaKind, int kind, const char* line = "",
+                                     const char* text2 = "", const char* text3 = "") {
+    auto item = std::make_unique<UnionItem>();
+    item->m_formulaName = name;
+    item->m_formulaKind = formulaKind;
+    item->m_period = kDayPeriod;
+    item->m_comparison = static_cast<uint8_t>(kind);
+    item->m_lineName = line;
+    item->m_firstValue = text2;
+    item->m_secondValue = text3;
+    return item;
+}
+
+class ScreeningRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(DemoEnvironment::Get().Ready()) << "the demo market could not be written";
+        for (StockEntry* stock : DemoEnvironment::Get().Stocks()) GetCalcState().range.Add(stock);
+        request.range = &blocks;
+        request.endDate = DemoEnvironment::Get().EndDate();
+        screening = book.Add("SEL1", 2, kScreening);
+        ASSERT_NE(nullptr, screening);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(WaitForCalcIdle());
+        GetCalcState().request = nullptr;
+        GetCalcState().window = nullptr;
+        GetCalcState().range.RemoveAll();
+        SetCalcLastBarsEnabled(true);
+    }
+    // Starts the request with the window as requesting window and waits for its end.
+    void Run(CalcWindow& window) {
+        GetCalcState().request = &request;
+        GetCalcState().window = window.Handle();
+        ASSERT_EQ(1, StartFormulaCalc());
+        ASSERT_TRUE(WaitForCalcIdle());
+    }
+    const std::vector<StockEntry*>& Stocks() const { return DemoEnvironment::Get().Stocks(); }
+
+    FormulaBook book;
+    CExpression* screening = nullptr;
+    CPtrArray blocks;
+    CalcRequest request;
+};
+
+TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation) {
+    auto condition = Condition("SEL1", 2, 8);
+    request.flags = kCalcSingle;
+    request.condition = condition.get();
+    BlockColumn close, volume;
+    close.name = "收盘";
+    volume.name = "成交量";
+    CPtrArray columnList;
+    columnList.Add(&close);
+    columnList.Add(&volume);
+    CalcColumnRequest columns;
+    columns.columns = &columnList;
+    request.columns = &columns;
+    GetCalcState().columnCounter = 11400;
+    CalcWindow window;
+    Run(window);
+
+    const int n = static_cast<int>(Stocks().size());
+    ASSERT_EQ(static_cast<size_t>(n + 2), window.messages.size());
+    const SeenMessage& named = window.messages.front();
+    EXPECT_EQ(30u, named.code);
+    EXPECT_EQ(11400, named.firstId);
+    EXPECT_EQ(11402, named.endId);
+    EXPECT_EQ((std::vector<CString>{"收盘", "成交量"}), named.columnNames);
+    EXPECT_EQ(kResetColumnId, GetCalcState().columnCounter);
+    EXPECT_EQ(5u, window.messages.back().code);
+    std::set<StockEntry*> matched;
+    int matchedSoFar = 0;
+    for (int i = 0; i < n; ++i) {
+        const SeenMessage& m = window.messages[static_cast<size_t>(i + 1)];
+        ASSERT_TRUE(m.code == 4 || m.code == 99) << i;
+        EXPECT_TRUE(m.inProcess);
+        EXPECT_EQ(i, m.index);
+        EXPECT_EQ(n, m.count);
+        EXPECT_EQ(Stocks()[static_cast<size_t>(i)], m.item);
+        if (m.code == 4) {
+            EXPECT_EQ(++matchedSoFar, m.matchedSoFar);
+            EXPECT_EQ(m.item, m.stock);
+            matched.insert(m.stock);
+            const BarBlock bars = DayBars(m.stock);
+            EXPECT_FLOAT_EQ(static_cast<float>(bars.back().date), m.snapshotDate);
+        } else {
+            EXPECT_EQ(matchedSoFar, m.matchedSoFar);
+        }
+    }
+    std::set<StockEntry*> direct;
+    for (StockEntry* stock : Stocks()) {
+        const BarBlock bars = DayBars(stock);
+        if (!bars.empty() && HoldsDirect(screening, bars, static_cast<int>(bars.size()))) direct.insert(stock);
+    }
+    EXPECT_FALSE(direct.empty());
+    EXPECT_EQ(direct, matched);
+    // A sender of another process is not read: the window's gate answers 0.
+    CalcResult fake;
+    EXPECT_EQ(0, SendMessageA(window.Handle(), g_msgCompileData, 4, reinterpret_cast<LPARAM>(&fake)));
+}
+
+// Matched stocks and their match dates (from the code map) of one selection.
+std::map<std::string, std::vector<int32_t>> MatchesOf(const std::vector<StockEntry*>& stocks) {
+    std::map<std::string, std::vector<int32_t>> out;
+    for (StockEntry* stock : stocks)
+        if (const std::vector<CalcMatch>* list = FindCodeMatches(stock->key)) {
+            std::string key(reinterpret_cast<const char*>(&stock->key), sizeof(StockKey));
+            for (const CalcMatch& m : *list) out[key].push_back(m.date);
+        }
+    return out;
+}
+
+TEST_F(ScreeningRun, LastBarsGiveTheSameMatchesAsEveryBar) {
+    ASSERT_NE(nullptr, book.Add("MA5", 1, "MA(C,5);"));
+    ASSERT_NE(nullptr, book.Add("TWO", 1, "A:MA(C,5);B:MA(C,10);"));
+    ASSERT_NE(nullptr, book.Add("RSX", 1, "LC:=REF(C,1);SMA(MAX(C-LC,0),6,1)/SMA(ABS(C-LC),6,1)*100;"));
+    ASSERT_NE(nullptr, book.Add("UPV", 8, "C>REF(C,1) AND V>REF(V,1);"));
+    std::vector<std::unique_ptr<UnionItem>> conditions;
+    conditions.push_back(Condition("SEL1", 2, 8));
+    conditions.push_back(Condition("MA5", 1, 0, "", "10"));
+    conditions.push_back(Condition("TWO", 1, 4, "A", "B"));
+    conditions.push_back(Condition("RSX", 1, 3, "", "30", "70"));
+    conditions.push_back(Condition("UPV", 8, 10));
+    int nonEmpty = 0;
+    int64_t lastBarRuns[2] = {};
+    for (const auto& condition : conditions) {
+        request.flags = kCalcSingle | kCalcKeepCodeMatches;
+        request.condition = condition.get();
+        std::map<std::string, std::vector<int32_t>> runs[2];
+        for (int full = 0; full < 2; ++full) {
+            SetCalcLastBarsEnabled(full == 0);
+            CalcWindow window;
+            const int64_t before = CountCalcLastBarsRuns();
+            Run(window);
+            lastBarRuns[full] += CountCalcLastBarsRuns() - before;
+            runs[full] = MatchesOf(Stocks());
+            EXPECT_EQ(static_cast<int>(runs[full].size()), window.Count(4)) << condition->m_formulaName;
+        }
+        EXPECT_EQ(runs[0], runs[1]) << condition->m_formulaName;
+        nonEmpty += !runs[0].empty();
+    }
+    EXPECT_GE(nonEmpty, 4);
+    // Four of the five read the formula's last line only.
+    EXPECT_GE(lastBarRuns[0], static_cast<int64_t>(4 * Stocks().size() * 9 / 10));
+    EXPECT_EQ(0, lastBarRuns[1]);
+}
+
+TEST_F(ScreeningRun, ChartOfTheApplicationThreadKeepsItsValuesDuringARun) {
+    auto condition = Condition("SEL1", 2, 8);
+    request.flags = kCalcSingle | kCalcAllBars;  // every bar: a longer run
+    request.condition = condition.get();
+    const std::vector<BarRecord> chartBars = MakeBars({4000, 4100, 4200, 4300});
+    CZqDataSource chart(nullptr, 0);
+    chart.SetBars(chartBars.data(), 4, 1, 1, 0, 1000, 2, 0, false);
+    SetEngineDataSource(&chart);
+    CExpression series;
+    series.SetName("CHARTC");
+    series.SetSource("C*2;");
+    ASSERT_EQ(-1, series.Compile());
+    CalcWindow window;
+    GetCalcState().request = &request;
+    GetCalcState().window = window.Handle();
+    ASSERT_EQ(1, StartFormulaCalc());
+    int evaluations = 0, wrong = 0;
+    const DWORD start = GetTickCount();
+    while (GetCalcState().state.load() != kCalcIdle && GetTickCount() - start < 60000) {
+        IndicatorLine line;
+        static_cast<CValue*>(series.GetVariableMap()->GetOrderAt(0))->Calculate(&line, 0, 0, nullptr);
+        ++evaluations;
+        if (line.count != 4 || std::fabs(line.elements[3].value - 8.6) > 1e-9) ++wrong;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    SetEngineDataSource(nullptr);
+    ASSERT_TRUE(WaitForCalcIdle());
+    EXPECT_GT(evaluations, 10);
+    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(1, window.Count(5));
+}
+
+TEST_F(ScreeningRun, DestroyedWindowGetsNothingMoreAndTheRunEnds) {
+    auto condition = Condition("SEL1", 2, 8);
+    request.flags = kCalcSingle;
+    request.condition = condition.get();
+    CalcWindow window;
+    window.destroyAfter = 3;
+    Run(window);
+    EXPECT_EQ(3u, window.messages.size());
+    EXPECT_EQ(kCalcIdle, GetCalcState().state.load());
+}
+
+TEST_F(ScreeningRun, HistoryScanWritesOneSectionPerFormulaWithTheHitCodes) {
+    ASSERT_NE(nullptr, book.Add("UP3", 2, "C>REF(C,1) AND REF(C,1)>REF(C,2);"));
+    const CString path = GetFolderPath(4) + "IntelligentSelect.ini";
+    DeleteFileA(path);
+    EXPECT_EQ(0, WriteIntelligentSelectKey("SEL1", "OLD001"));  // only creates the file
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path));
+    EXPECT_EQ(1, WriteIntelligentSelectKey("SEL1", "OLD001"));
+    EXPECT_EQ(1, WriteIntelligentSelectKey("OTHER", "KEEP01"));
+
+    UnionCondition combined;
+    auto* group = new UnionGroup;
+    group->m_any = 1;
+    group->AddItem(Condition("SEL1", 2, 8).release());
+    group->AddItem(Condition("UP3", 2, 8).release());
+    combined.AddGroup(group);
+    request.flags = kCalcHistoryScan | kCalcCombined;
+    request.combined = &combined;
+    request.daySpan = 0;
+    CalcWindow window;
+    Run(window);
+    const size_t n = Stocks().size();
+    ASSERT_EQ(n + 1, window.messages.size());
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(4u, window.messages[i].code);
+        EXPECT_EQ(static_cast<int>(i), window.messages[i].index);
+        EXPECT_FALSE(window.messages[i].hasDetail);
+    }
+    for (const char* name : {"SEL1", "UP3"}) {
+        CExpression* formula = std::strcmp(name, "SEL1") == 0 ? screening : nullptr;
+        if (formula == nullptr) {
+            CObject* object = nullptr;
+            ASSERT_TRUE(LookupFormula(&book.Map(), name, 2, object));
+            formula = static_cast<CValue*>(object)->GetExpression();
+        }
+        std::set<std::string> expected;
+        for (StockEntry* stock : Stocks()) {
+            const BarBlock bars = DayBars(stock);
+            const int used = FindBarAtOrAfter(request.endDate, 0, bars.data(), static_cast<int>(bars.size()));
+            if (used >= 1 && HoldsDirect(formula, bars, used)) expected.insert(std::string(stock->key.code, 6));
+        }
+        char keys[65536] = {};
+        GetPrivateProfileStringA(name, nullptr, "", keys, sizeof keys, path);
+        std::set<std::string> written;
+        for (const char* k = keys; *k; k += std::strlen(k) + 1) {
+            EXPECT_EQ(6u, std::strlen(k)) << k;
+            written.insert(k);
+        }
+        EXPECT_FALSE(expected.empty()) << name;
+        EXPECT_EQ(expected, written) << name;
+    }
+    char kept[64] = {};
+    GetPrivateProfileStringA("OTHER", nullptr, "", kept, sizeof kept, path);
+    EXPECT_STREQ("KEEP01", kept);
+}
+
+}  // namespace

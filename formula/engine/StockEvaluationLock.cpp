@@ -1,0 +1,6 @@
+#include "formula/engine/StockEvaluationLock.h"
+
+std::mutex& GetStockEvaluationLock() {
+    static std::mutex lock;
+    return lock;
+}
