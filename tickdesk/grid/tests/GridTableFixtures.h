@@ -12,11 +12,11 @@
 #include "GridLayoutFixtures.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "GridTestFolder.h"
-#include "chartlib/objects/DataRequestDispatch.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/grid/tests/CompositeParts.h"
 
 // Builds its columns from "id,id,..." as every report class does.
 class ListTable : public CZqGridTable {
@@ -63,21 +63,9 @@ inline std::vector<SentPacket>& SentPackets()
 // Each request of a composite, the push registrations aside, with the composite's kind.
 inline void CaptureSend(const void* packet, int length, uint32_t, int kind)
 {
-    const auto* p = static_cast<const uint8_t*>(packet);
-    const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-    if (size < 18 || ValueAt<uint16_t>(p, 0) != kCompositeRequestType)
-        return;
-    const size_t n = ValueAt<uint16_t>(p, 16);
-    size_t at = 18 + 2 * n;
-    for (size_t i = 0; i < n && 18 + 2 * i + 2 <= size; ++i) {
-        const int part = ValueAt<int16_t>(p, 18 + 2 * i);
-        if (part <= 0 || at + static_cast<size_t>(part) > size)
-            continue;
-        const uint16_t type = ValueAt<uint16_t>(p, at);
-        if (type != kPushRegistrationRequest && type != kFuturesPushRequest)
-            CapturedPackets().push_back({std::vector<uint8_t>(p + at, p + at + part), kind});
-        at += static_cast<size_t>(part);
-    }
+    ForEachRequestOfComposite(packet, length, [kind](const uint8_t* request, size_t size) {
+        CapturedPackets().push_back({std::vector<uint8_t>(request, request + size), kind});
+    });
 }
 
 // The field at at; b.at() stops a test whose packet is too short.

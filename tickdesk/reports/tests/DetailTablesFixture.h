@@ -15,6 +15,7 @@
 #include "tickdesk/grid/GridCell.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/grid/tests/CompositeParts.h"
 
 // Markets of the detail tests: the trading date is 2024-01-06 everywhere.
 constexpr int kDetailMarketDate = 20240106;
@@ -27,6 +28,14 @@ inline std::vector<std::vector<uint8_t>>& SentRequests()
 {
     static std::vector<std::vector<uint8_t>> sent;
     return sent;
+}
+
+// Each request of a composite the dispatcher sends, the push registrations aside.
+inline void RecordSent(const void* composite, int length, uint32_t, int)
+{
+    ForEachRequestOfComposite(composite, length, [](const uint8_t* request, size_t size) {
+        SentRequests().emplace_back(request, request + size);
+    });
 }
 
 class DetailTablesTest : public ::testing::Test {
@@ -50,15 +59,14 @@ protected:
         host.CreateEx(0, nullptr, "detail host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL);
         Host() = &host;
         SentRequests().clear();
-        SetDataRequestSender([](const void* packet, int length, int) {
-            SentRequests().emplace_back(static_cast<const uint8_t*>(packet),
-                                        static_cast<const uint8_t*>(packet) + length);
-        });
+        FlushPendingRequests();
+        SetDataRequestSender(RecordSent);
         SetGridActiveFrameHandler([]() -> CWnd* { return Host(); });
     }
     void TearDown() override
     {
         SetGridActiveFrameHandler(nullptr);
+        FlushPendingRequests();
         SetDataRequestSender(nullptr);
         host.DestroyWindow();
         Host() = nullptr;

@@ -16,6 +16,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/grid/tests/CompositeParts.h"
 #include "tickdesk/reports/GridHisBuySellOrder.h"
 #include "tickdesk/reports/GridTechDetail.h"
 #include "tickdesk/reports/GridTrendDetail.h"
@@ -80,9 +81,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     LocalDataSource source(g_host.GetSafeHwnd(), kAnswerMessage);
     g_source = &source;
     SetGridActiveFrameHandler([]() -> CWnd* { return &g_host; });
-    SetDataRequestSender([](const void* packet, int length, int) {
-        std::string copy(static_cast<const char*>(packet), static_cast<size_t>(length));
-        g_source->HandleRequest(copy.data(), length, 1);
+    SetDataRequestSender([](const void* composite, int length, uint32_t, int) {
+        ForEachRequestOfComposite(composite, length, [](const uint8_t* request, size_t size) {
+            std::string copy(reinterpret_cast<const char*>(request), size);
+            g_source->HandleRequest(copy.data(), static_cast<int>(size), 1);
+        });
     });
     std::unique_ptr<CGridTableDetailBase> table;
     ChartOpenRequest request = {};
