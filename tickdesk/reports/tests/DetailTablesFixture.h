@@ -24,17 +24,24 @@ constexpr MarketType kHongKong = 0x2101;
 constexpr MarketType kFutures = 0x4101;
 constexpr MarketType kForex = 0x8101;
 
-inline std::vector<std::vector<uint8_t>>& SentRequests()
+inline std::vector<std::vector<uint8_t>>& SentStore()
 {
     static std::vector<std::vector<uint8_t>> sent;
     return sent;
+}
+
+// What was sent so far, the dispatcher's pending batch included.
+inline std::vector<std::vector<uint8_t>>& SentRequests()
+{
+    FlushPendingRequests();
+    return SentStore();
 }
 
 // Each request of a composite the dispatcher sends, the push registrations aside.
 inline void RecordSent(const void* composite, int length, uint32_t, int)
 {
     ForEachRequestOfComposite(composite, length, [](const uint8_t* request, size_t size) {
-        SentRequests().emplace_back(request, request + size);
+        SentStore().emplace_back(request, request + size);
     });
 }
 
