@@ -285,6 +285,7 @@ int CMainFrame::CreateTopTitleBar()
     m_pTopTitle = new CMainFrmTopTitle(0, TRUE, "TopTitleButton.cfg");
     if (!m_pTopTitle->Create(this, kTopTitleBarId, kTitleBarStyle, kTopTitleBarId))
         return -1;
+    m_pTopTitle->CreateButtonStrip();
     m_dockLayout.DockBar(m_pTopTitle, kBarSideTop);
     return 1;
 }
