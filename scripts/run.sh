@@ -7,7 +7,9 @@
 #                         runs the program against it; its log is build/run/quoteserver.log.
 #   ZQ_SHOT_CLICK=X,Y     (without a display) after the screenshot, clicks that point of the
 #                         desktop window (88,14 opens the menu 分析) and writes
-#                         build/run/screenshot-click.png a moment later.
+#                         build/run/screenshot-click.png a moment later. Several points,
+#                         separated by blanks, are clicked in turn a second apart (a menu,
+#                         then one of its items).
 set -euo pipefail
 quoteserver=0
 if [ "${1:-}" = "--quoteserver" ]; then quoteserver=1; shift; fi
@@ -63,8 +65,11 @@ convert "$build/screenshot.xwd" "$build/screenshot.png"
 rm -f "$build/screenshot.xwd"
 echo "screenshot: $build/screenshot.png"
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
-  xdotool mousemove --sync "${ZQ_SHOT_CLICK%,*}" "${ZQ_SHOT_CLICK#*,}" click 1
-  sleep 2
+  for point in $ZQ_SHOT_CLICK; do
+    xdotool mousemove --sync "${point%,*}" "${point#*,}" click 1
+    sleep 1
+  done
+  sleep 1
   xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
   convert "$build/screenshot.xwd" -crop 1024x768+0+0 +repage "$build/screenshot-click.png"
   rm -f "$build/screenshot.xwd"

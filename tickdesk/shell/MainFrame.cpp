@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(kShowStockMessage, OnShowStockMessage)
     ON_COMMAND(kCmdContextHelp, OnContextHelp)
     ON_COMMAND(kCmdHelpFile, OnHelpFile)
+    ON_COMMAND(kCmdAppAbout, OnAppAbout)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCommData), OnCommDataRelay)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgWindowDataExchange), OnWindowDataExchange)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileData), OnCompileData)
@@ -287,6 +288,7 @@ int CMainFrame::CreateTopTitleBar()
     m_pTopTitle = new CMainFrmTopTitle(0, TRUE, "TopTitleButton.cfg");
     if (!m_pTopTitle->Create(this, kTopTitleBarId, kTitleBarStyle, kTopTitleBarId))
         return -1;
+    m_pTopTitle->CreateButtonStrip();
     m_dockLayout.DockBar(m_pTopTitle, kBarSideTop);
     return 1;
 }

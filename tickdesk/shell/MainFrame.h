@@ -29,6 +29,7 @@ constexpr int kBossHotKeyId = 99998;
 constexpr UINT kShowStockMessage = 1030;
 constexpr UINT kCmdContextHelp = 57669;
 constexpr UINT kCmdHelpFile = 30658;
+constexpr UINT kCmdAppAbout = 57664;  // "帮助 -> 关于(&A)..."
 // The kind of DragStockInfo that carries a stock, also the wParam it is sent with.
 constexpr int kDragKindStock = 4096;
 // Shell flag bits: the frame draws its own maximised border when 8 is set or 2 is clear.
@@ -141,6 +142,7 @@ public:
     afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
     afx_msg void OnContextHelp();
     afx_msg void OnHelpFile();
+    afx_msg void OnAppAbout();
 
     DECLARE_MESSAGE_MAP()
 

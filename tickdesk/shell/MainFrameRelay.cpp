@@ -19,6 +19,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "shared/skin/VerInfoDlg.h"
 
 namespace {
 
@@ -212,6 +213,12 @@ void CMainFrame::OnHelpFile()
 {
     const CString path = GetFolderPath(kFolderSetting) + "HELP.CHM";
     ::ShellExecuteA(m_hWnd, "open", path, NULL, NULL, SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CVerInfoDlg dlg(this);
+    dlg.DoModal();
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include "shared/skin/ModuleStamp.h"
 
 namespace {
 
@@ -209,4 +210,22 @@ TEST(Deliverables, EachCarriesAVersionResource)
         DWORD handle = 0;
         EXPECT_GT(GetFileVersionInfoSizeA((BinFolder() + f).c_str(), &handle), 0u) << f;
     }
+}
+
+TEST(Deliverables, ModulesCarryTheirVersionStamps)
+{
+    struct Want { const char* file; const char* description; const char* version; };
+    for (const Want& w : {Want{"Peltomark.exe", "客户端主程序", "E011.14.05.10"},
+                          Want{"Calcforge.dll", "公式管理动态库", "D011.14.05.13"},
+                          Want{"Linkwire.dll", "通讯管理动态库", "D011.14.05.10"}}) {
+        ModuleStampRecord record;
+        InitModuleStampRecord(&record);
+        ASSERT_EQ(ReadModuleStamp((BinFolder() + w.file).c_str(), &record), 1) << w.file;
+        EXPECT_STREQ(record.description, w.description) << w.file;
+        EXPECT_STREQ(record.version, w.version) << w.file;
+    }
+    CStringArray entries;
+    ASSERT_EQ(ListModuleStamps((BinFolder() + "Peltomark.exe").c_str(), entries, 1), 1);
+    ASSERT_EQ(entries.GetSize(), 1);
+    EXPECT_STREQ(entries[0], "客户端主程序(Peltomark.exe)\tE011.14.05.10");
 }

@@ -752,3 +752,51 @@ TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
     ReleaseDownloadDialogs();
     EXPECT_EQ(FindDownloadDialog(1), nullptr);
 }
+
+namespace {
+HWND g_aboutSeen = NULL;
+CString g_aboutCaption;
+void CALLBACK CloseAbout(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND active = ::GetActiveWindow();
+    char caption[64] = {};
+    ::GetWindowTextA(active, caption, sizeof caption);
+    g_aboutSeen = active;
+    g_aboutCaption = caption;
+    ::KillTimer(NULL, id);
+    ::PostMessageA(active, WM_COMMAND, IDOK, 0);
+}
+} // namespace
+
+TEST_F(MainFrameTest, AboutCommandShowsTheAboutBoxModally)
+{
+    frame->ShowWindow(SW_SHOWNORMAL);
+    MSG quit;
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    g_aboutSeen = NULL;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 200, CloseAbout);
+    frame->SendMessage(WM_COMMAND, kCmdAppAbout, 0);
+    ::KillTimer(NULL, timer);
+    ASSERT_NE(g_aboutSeen, nullptr);
+    EXPECT_NE(g_aboutSeen, frame->m_hWnd);
+    EXPECT_STREQ(g_aboutCaption, "关于...");
+    EXPECT_FALSE(::IsWindow(g_aboutSeen)) << "closed by its button";
+}
+
+TEST_F(MainFrameTest, TopTitleBarShowsItsCommandButtonsWithTips)
+{
+    CMainFrmTopTitle* title = frame->GetTopTitleBar();
+    ASSERT_NE(title, nullptr);
+    CTopTitleButtons& strip = title->GetButtons();
+    ASSERT_TRUE(strip.GetSafeHwnd());
+    EXPECT_EQ(::GetParent(strip.GetSafeHwnd()), title->GetSafeHwnd());
+    ASSERT_EQ(strip.GetButtonCount(), 6);
+    TBBUTTON first = {};
+    strip.GetButton(0, &first);
+    EXPECT_EQ(first.idCommand, 30088);
+    NMTTDISPINFOA tip = {};
+    strip.GetTipText(30088, &tip);
+    EXPECT_STREQ(tip.lpszText, "选择股票");
+    EXPECT_NE(strip.GetToolTips(), nullptr);
+}

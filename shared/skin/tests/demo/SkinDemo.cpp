@@ -1,10 +1,14 @@
 // A sample skinned dialog, run modal, for looking at the caption strip and the buttons, a
 // ticking list of kind 19, a report grid with both skinned scroll bars beside it, and the
-// message box in show mode over it.
+// message box in show mode over it; beside it a window with the folder bar over three tree
+// folders and the rich-text log.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include "platform/classlib/Bitmap.h"
+#include "platform/classlib/TreeCtrl.h"
+#include "shared/skin/ChatRichEd.h"
+#include "shared/skin/DwrCoolOutBarCtrl.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
 #include "shared/skin/SkinScrollBarEx.h"
 #include "shared/skin/VelBaseDialog.h"
@@ -26,6 +30,7 @@ public:
         FillTicks();
         FillGrid();
         PlaceBars();
+        OpenFolderPage();
         SetTimer(kNoticeTimer, 1000);
         return result;
     }
@@ -43,6 +48,30 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void OpenFolderPage()
+    {
+        CRect area(8, 194, 400, 272);
+        ::MapDialogRect(m_hWnd, &area);
+        m_folders.Create(WS_VISIBLE, CRect(area.left, area.top, area.left + 190, area.bottom), this, 2001, 0x1FC);
+        const char* names[3] = {"自选股", "板块", "指标"};
+        const char* items[3][3] = {{"600000 浦发银行", "000001 平安银行", "600519 贵州茅台"},
+                                   {"沪深A股", "中小板", "创业板"},
+                                   {"MACD", "KDJ", "RSI"}};
+        for (int i = 0; i < 3; ++i) {
+            m_trees[i].Create(WS_CHILD | WS_BORDER | TVS_HASLINES | TVS_LINESATROOT, CRect(0, 0, 10, 10), this,
+                              2010 + i);
+            for (const char* item : items[i])
+                m_trees[i].InsertItem(item);
+            m_folders.AddFolderBar(names[i], &m_trees[i], i, &m_folders);
+        }
+        m_folders.SetSelFolder(0);
+        m_log.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
+                     CRect(area.left + 196, area.top, area.right, area.bottom), this, 2002);
+        m_log.AddLine("已连接行情服务器 127.0.0.1\n", RGB(0, 128, 0));
+        m_log.AddLine("收到公告: 系统将于今晚维护\n", RGB(0, 0, 255));
+        m_log.AddLine("下载日线数据失败, 稍后重试\n", RGB(200, 0, 0));
+    }
+
     void FillTicks()
     {
         m_ticks.SubclassDlgItem(kTickList, this);
@@ -151,6 +180,9 @@ private:
     CListCtrl m_grid;
     CSkinScrollBarEx m_vert, m_horz;
     CBitmap m_skin;
+    CDwrCoolOutBarCtrl m_folders;
+    CTreeCtrl m_trees[3];
+    CChatRichEd m_log;
 };
 
 BEGIN_MESSAGE_MAP(CSkinDemoDialog, CVelBaseDialog)
