@@ -320,11 +320,11 @@ void AnalysisSession::Restart()
 
 void AnalysisSession::ClearResults() { m_results.Clear(); }
 
-void AnalysisSession::ClearRange() { DeleteAll<AnalysisRangeEntry>(m_range); }
+void AnalysisSession::ClearRange() { DeleteAll<RangeItem>(m_range); }
 
 void AnalysisSession::AddRangeEntry(const CString& name, int32_t code)
 {
-    auto* entry = new AnalysisRangeEntry;
+    auto* entry = new RangeItem;
     entry->name = name;
     entry->code = code;
     m_range.Add(entry);
@@ -340,7 +340,7 @@ void AnalysisSession::ReplaceRange(const CPtrArray& choices)
     }
 }
 
-void AnalysisSession::SetRangeEntries(std::initializer_list<AnalysisRangeEntry> entries)
+void AnalysisSession::SetRangeEntries(std::initializer_list<RangeItem> entries)
 {
     ClearRange();
     for (const auto& entry : entries)
@@ -353,7 +353,7 @@ CString AnalysisSession::GetRangeText() const
     for (INT_PTR i = 0; i < m_range.GetSize(); ++i) {
         if (i > 0)
             text += ",";
-        text += static_cast<const AnalysisRangeEntry*>(m_range[i])->name;
+        text += static_cast<const RangeItem*>(m_range[i])->name;
     }
     return text;
 }

@@ -10,7 +10,7 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "formula/engine/CalcRequest.h"
-#include "tickdesk/reports/AnalysisRangeEntry.h"
+#include "tickdesk/tools/RangeItem.h"
 #include "tickdesk/reports/AnalysisResults.h"
 
 class AnalysisHost;
@@ -90,7 +90,7 @@ public:
     void ClearResults();
     // Replaces the range by copies of the entries (null entries skipped).
     void ReplaceRange(const CPtrArray& choices);
-    void SetRangeEntries(std::initializer_list<AnalysisRangeEntry> entries);
+    void SetRangeEntries(std::initializer_list<RangeItem> entries);
     void ShowRangeText();
     void ShowPeriodText();
     void ShowSummaryText();
@@ -134,7 +134,7 @@ private:
     void ClearRange();
     void AddRangeEntry(const CString& name, int32_t code);
 
-    CPtrArray m_range;          // AnalysisRangeEntry*, owned
+    CPtrArray m_range;          // RangeItem*, owned
     CalcRequest m_request;
     int32_t m_begin = 0;
     CPtrArray m_columns;        // BlockColumn*, owned

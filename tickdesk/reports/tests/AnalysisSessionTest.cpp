@@ -382,12 +382,12 @@ TEST_F(AnalysisSessionTest, OwnAddressCarriesAnOpenRequestNamingTheRange)
     auto market = OpenRequest(0x100, 0x1101, "");
     EXPECT_EQ(1, window.Send(own, market.data()));
     ASSERT_EQ(1, session.GetRange().GetSize());
-    EXPECT_EQ(0x1101, static_cast<AnalysisRangeEntry*>(session.GetRange()[0])->code);
+    EXPECT_EQ(0x1101, static_cast<RangeItem*>(session.GetRange()[0])->code);
     auto both = OpenRequest(0x100, 0x1141, "");
     EXPECT_EQ(1, window.Send(own, both.data()));
     ASSERT_EQ(2, session.GetRange().GetSize());
-    EXPECT_EQ(0x1101, static_cast<AnalysisRangeEntry*>(session.GetRange()[0])->code);
-    EXPECT_EQ(0x1201, static_cast<AnalysisRangeEntry*>(session.GetRange()[1])->code);
+    EXPECT_EQ(0x1101, static_cast<RangeItem*>(session.GetRange()[0])->code);
+    EXPECT_EQ(0x1201, static_cast<RangeItem*>(session.GetRange()[1])->code);
 }
 
 TEST_F(AnalysisSessionTest, RandomOpenRequestsNeverReadPastTheRecord)
@@ -405,7 +405,7 @@ TEST_F(AnalysisSessionTest, RandomOpenRequestsNeverReadPastTheRecord)
                                                          reinterpret_cast<LPARAM>(bytes.data()));
         ASSERT_TRUE(answer == 0 || answer == 1);
         for (INT_PTR e = 0; e < session.GetRange().GetSize(); ++e)
-            ASSERT_LE(static_cast<AnalysisRangeEntry*>(session.GetRange()[e])->name.GetLength(), 32);
+            ASSERT_LE(static_cast<RangeItem*>(session.GetRange()[e])->name.GetLength(), 32);
     }
 }
 
