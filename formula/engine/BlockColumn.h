@@ -9,6 +9,8 @@ class CObject;
 
 struct BlockColumn {
     BlockColumn() = default;
+    // A column named text, computed by the built-in function called fieldKey.
+    BlockColumn(const CString& text, const char* fieldKey);
     ~BlockColumn();
     BlockColumn(const BlockColumn&) = delete;
     BlockColumn& operator=(const BlockColumn&) = delete;
@@ -21,3 +23,6 @@ struct BlockColumn {
     CPtrArray* arguments = nullptr;    // argument nodes; the list is owned, the nodes not
     CObject* routine = nullptr;        // the built-in function's entry, or null
 };
+
+// The entry of the built-in function named key (upper-cased) in the shared function map.
+CObject* LookupFieldRoutine(const char* key);

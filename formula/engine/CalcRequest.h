@@ -33,7 +33,9 @@ struct CalcRequest {
     uint8_t options = 0;                   // bit 0: no message for an empty range
 };
 
-// The column request of the block report and the selection.
+// The column request of the block report and the selection; the technical sort's pair adds
+// its indicator items.
 struct CalcColumnRequest {
     class CPtrArray* columns = nullptr;    // BlockColumn*
+    class CPtrArray* formulas = nullptr;   // technical sort: UnionItem*; null otherwise
 };

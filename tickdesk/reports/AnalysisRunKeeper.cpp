@@ -39,7 +39,7 @@ LRESULT AnalysisRunKeeper::StopAndKeep(std::unique_ptr<AnalysisSession> session,
     return answer;
 }
 
-bool AnalysisRunKeeper::RunEnded(const AnalysisRequest* request)
+bool AnalysisRunKeeper::RunEnded(const CalcRequest* request)
 {
     std::unique_ptr<AnalysisSession> ended;
     {

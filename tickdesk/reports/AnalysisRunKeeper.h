@@ -5,7 +5,7 @@
 #include <memory>
 
 class AnalysisSession;
-struct AnalysisRequest;
+struct CalcRequest;
 
 class AnalysisRunKeeper {
 public:
@@ -17,7 +17,7 @@ public:
     static LRESULT StopAndKeep(std::unique_ptr<AnalysisSession> session, HWND frame);
     // The calculation's launcher, when the worker of the request has ended: frees its session.
     // true when one was kept.
-    static bool RunEnded(const AnalysisRequest* request);
+    static bool RunEnded(const CalcRequest* request);
     static int GetKeptCount();
     // At program end.
     static void ReleaseAll();

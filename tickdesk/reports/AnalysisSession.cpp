@@ -8,9 +8,10 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/reports/AnalysisColumn.h"
+#include "formula/engine/BlockColumn.h"
+#include "formula/engine/CalcResult.h"
+#include "formula/engine/ColumnTable.h"
 #include "tickdesk/reports/AnalysisHost.h"
-#include "tickdesk/reports/AnalysisStockResult.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 #include "tickdesk/reports/SortPair.h"
 
@@ -52,7 +53,7 @@ AnalysisSession::AnalysisSession()
 AnalysisSession::~AnalysisSession()
 {
     ClearRange();
-    DeleteAll<AnalysisColumn>(m_columns);
+    DeleteAll<BlockColumn>(m_columns);
     ClearFormulaItems();
 }
 
@@ -92,8 +93,7 @@ LRESULT AnalysisSession::OnAnalysisMessage(WPARAM wParam, LPARAM lParam)
         Restart();
         return 1;
     case kAnalysisColumns: {
-        const auto* record = reinterpret_cast<const AnalysisProgress*>(lParam);
-        ApplyColumns(record ? static_cast<const CPtrArray*>(record->item) : nullptr);
+        ApplyColumns(reinterpret_cast<const ColumnNamingRecord*>(lParam));
         return 1;
     }
     default:
@@ -133,19 +133,19 @@ LRESULT AnalysisSession::OnOpenRequest(LPARAM lParam)
 
 LRESULT AnalysisSession::OnProgress(LPARAM lParam)
 {
-    const auto* progress = reinterpret_cast<const AnalysisProgress*>(lParam);
+    const auto* progress = reinterpret_cast<const CalcResult*>(lParam);
     if (progress == nullptr)
         return 0;
-    const auto* result = static_cast<const AnalysisStockResult*>(progress->item);
+    const CalcResultDetail* result = progress->detail;
     if (m_host != nullptr) {
         CString text;
         if (result != nullptr) {
-            const CString name = result->stock ? result->stock->GetName() : CString();
-            text.Format("进行中: %i / %i %s", progress->done, progress->total, (LPCSTR)name);
+            const CString name = result->item ? result->item->GetName() : CString();
+            text.Format("进行中: %i / %i %s", progress->index, progress->count, (LPCSTR)name);
         } else {
-            text.Format("进行中: %i / %i", progress->done, progress->total);
+            text.Format("进行中: %i / %i", progress->index, progress->count);
         }
-        const double fraction = progress->total > 0 ? static_cast<double>(progress->done) / progress->total : 0.0;
+        const double fraction = progress->count > 0 ? static_cast<double>(progress->index) / progress->count : 0.0;
         m_host->ShowProgress(text, fraction);
     }
     if (result != nullptr)
@@ -165,10 +165,12 @@ LRESULT AnalysisSession::OnRunEnd()
     return 1;
 }
 
-AnalysisRequest* AnalysisSession::HandOutRequest(uint16_t kindFlags, bool withFormulas)
+CalcRequest* AnalysisSession::HandOutRequest(uint16_t kindFlags, bool withFormulas)
 {
     m_request.flags = static_cast<uint16_t>(kindFlags | (m_request.flags & kAnalysisExactExRights));
     m_request.range = &m_range;
+    // The calculation reads a number of days where the table keeps its begin date.
+    m_request.daySpan = GetBeginDayCount(m_begin, m_request.endDate);
     m_columnPair.columns = &m_columns;
     m_columnPair.formulas = withFormulas ? &m_formulas : nullptr;
     m_request.columns = &m_columnPair;
@@ -192,7 +194,7 @@ void AnalysisSession::SetDefaultRangeAndPeriod(std::initializer_list<int32_t> ar
         if (value == kAnalysisListEnd)
             break;
         if (position == 0) {
-            m_request.begin = value;
+            m_begin = value;
         } else if (position == 1) {
             int32_t end = value;
             if (end == -1) {
@@ -225,7 +227,7 @@ void AnalysisSession::BuildDefaultColumns()
 
 void AnalysisSession::AddColumn(const CString& caption, const char* fieldKey)
 {
-    m_columns.Add(new AnalysisColumn(caption, fieldKey));
+    m_columns.Add(new BlockColumn(caption, fieldKey));
 }
 
 void AnalysisSession::AddFormulaItem(const CString& name, int type)
@@ -241,32 +243,28 @@ void AnalysisSession::AddFormulaItem(const CString& name, int type)
 
 void AnalysisSession::ClearFormulaItems() { DeleteAll<UnionItem>(m_formulas); }
 
-void AnalysisSession::TakeStockResult(const AnalysisStockResult* result)
+void AnalysisSession::TakeStockResult(const CalcResultDetail* result)
 {
-    if (result == nullptr || result->stock == nullptr)
+    if (result == nullptr || result->item == nullptr)
         return;
-    StockEntry* stock = result->stock;
+    StockEntry* stock = result->item;
     bool created = false;
     StockCellMap* cells = m_results.GetStockCells(stock, &created);
     if (cells == nullptr)
         return;
     if (created && m_host != nullptr)
         m_host->AppendRowStock(stock);
-    if (result->groups == nullptr)
+    if (result->columnTables == nullptr)
         return;
     const int unit = GetPriceUnit(&stock->key);
     const int amountColumn = FindColumnByCaption("成交额");
-    for (INT_PTR g = 0; g < result->groups->GetSize(); ++g) {
-        const auto* group = static_cast<const AnalysisOutputGroup*>(result->groups->GetAt(g));
-        if (group == nullptr)
+    for (INT_PTR g = 0; g < result->columnTables->GetSize(); ++g) {
+        const auto* table = static_cast<const ColumnTable*>(result->columnTables->GetAt(g));
+        if (table == nullptr)
             continue;
-        for (POSITION pos = group->numbers.GetStartPosition(); pos != nullptr;) {
-            WORD column = 0;
-            void* pointer = nullptr;
-            group->numbers.GetNextAssoc(pos, column, pointer);
-            if (pointer == nullptr)
-                continue;
-            double v = *static_cast<const double*>(pointer);
+        for (const auto& entry : table->Values()) {
+            const int column = entry.first;
+            double v = entry.second;
             if (v == kAnalysisInvalidValue)
                 continue;
             if (column == amountColumn)
@@ -286,31 +284,28 @@ void AnalysisSession::TakeStockResult(const AnalysisStockResult* result)
                 break;
             }
         }
-        for (POSITION pos = group->texts.GetStartPosition(); pos != nullptr;) {
-            WORD column = 0;
-            void* pointer = nullptr;
-            group->texts.GetNextAssoc(pos, column, pointer);
-            (*cells)[column] = AnalysisCell::MakeText(pointer ? static_cast<const char*>(pointer) : "");
-        }
+        for (const auto& entry : table->Texts())
+            (*cells)[entry.first] = AnalysisCell::MakeText(entry.second);
     }
 }
 
-void AnalysisSession::ApplyColumns(const CPtrArray* numbered)
+void AnalysisSession::ApplyColumns(const ColumnNamingRecord* named)
 {
     if (m_host == nullptr)
         return;
-    if (numbered != nullptr) {
-        for (INT_PTR i = 0; i < numbered->GetSize(); ++i) {
-            const auto* item = static_cast<const NumberedColumn*>(numbered->GetAt(i));
-            if (item != nullptr && !item->caption.IsEmpty())
-                m_host->AddGridColumn(item->columnId, item->caption);
-        }
+    if (named != nullptr) {
+        // The table holds every name of the run; this message brought those from first id to
+        // end id (end id inclusive: a block report's columns keep their own last id).
+        if (named->table != nullptr)
+            for (const ColumnName& column : named->table->Names())
+                if (column.id >= named->firstId && column.id <= named->endId && !column.name.IsEmpty())
+                    m_host->AddGridColumn(column.id, column.name);
         InitColumnKinds();
     } else {
         for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
-            const auto* item = static_cast<const AnalysisColumn*>(m_columns[i]);
-            if (!item->caption.IsEmpty())
-                m_host->AddGridColumn(item->columnId, item->caption);
+            const auto* item = static_cast<const BlockColumn*>(m_columns[i]);
+            if (!item->name.IsEmpty())
+                m_host->AddGridColumn(item->id, item->name);
         }
     }
     m_host->InvalidateGrid();
@@ -325,11 +320,11 @@ void AnalysisSession::Restart()
 
 void AnalysisSession::ClearResults() { m_results.Clear(); }
 
-void AnalysisSession::ClearRange() { DeleteAll<AnalysisRangeEntry>(m_range); }
+void AnalysisSession::ClearRange() { DeleteAll<RangeItem>(m_range); }
 
 void AnalysisSession::AddRangeEntry(const CString& name, int32_t code)
 {
-    auto* entry = new AnalysisRangeEntry;
+    auto* entry = new RangeItem;
     entry->name = name;
     entry->code = code;
     m_range.Add(entry);
@@ -345,7 +340,7 @@ void AnalysisSession::ReplaceRange(const CPtrArray& choices)
     }
 }
 
-void AnalysisSession::SetRangeEntries(std::initializer_list<AnalysisRangeEntry> entries)
+void AnalysisSession::SetRangeEntries(std::initializer_list<RangeItem> entries)
 {
     ClearRange();
     for (const auto& entry : entries)
@@ -358,7 +353,7 @@ CString AnalysisSession::GetRangeText() const
     for (INT_PTR i = 0; i < m_range.GetSize(); ++i) {
         if (i > 0)
             text += ",";
-        text += static_cast<const AnalysisRangeEntry*>(m_range[i])->name;
+        text += static_cast<const RangeItem*>(m_range[i])->name;
     }
     return text;
 }
@@ -371,7 +366,7 @@ void AnalysisSession::ShowRangeText()
 
 void AnalysisSession::ShowPeriodText()
 {
-    const CString text = FormatPeriodText(m_request.begin, m_request.endDate);
+    const CString text = FormatPeriodText(m_begin, m_request.endDate);
     if (!text.IsEmpty() && m_host != nullptr)
         m_host->ShowPageText(kInfoTextPeriod, text);
 }
@@ -462,9 +457,9 @@ int AnalysisSession::FindColumnByCaption(const CString& caption)
             if (Trimmed(column.caption).CompareNoCase(wanted) == 0)
                 return column.id;
     for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
-        const auto* item = static_cast<const AnalysisColumn*>(m_columns[i]);
-        if (Trimmed(item->caption).CompareNoCase(wanted) == 0)
-            return item->columnId;
+        const auto* item = static_cast<const BlockColumn*>(m_columns[i]);
+        if (Trimmed(item->name).CompareNoCase(wanted) == 0)
+            return item->id;
     }
     return -1;
 }
@@ -482,9 +477,9 @@ int AnalysisSession::GetColumnKind(int columnId)
                 break;
             }
     for (INT_PTR i = 0; caption.IsEmpty() && i < m_columns.GetSize(); ++i) {
-        const auto* item = static_cast<const AnalysisColumn*>(m_columns[i]);
-        if (item->columnId == columnId)
-            caption = item->caption;
+        const auto* item = static_cast<const BlockColumn*>(m_columns[i]);
+        if (item->id == columnId)
+            caption = item->name;
     }
     for (INT_PTR i = 0; !caption.IsEmpty() && i < m_formulas.GetSize(); ++i) {
         const CString& name = static_cast<const UnionItem*>(m_formulas[i])->m_formulaName;

@@ -9,23 +9,32 @@
 #include <map>
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
-#include "tickdesk/reports/AnalysisRequest.h"
+#include "formula/engine/CalcRequest.h"
+#include "tickdesk/tools/RangeItem.h"
 #include "tickdesk/reports/AnalysisResults.h"
 
 class AnalysisHost;
-struct AnalysisStockResult;
+struct CalcResultDetail;
+struct ColumnNamingRecord;
 
 // Codes of "Compile Data" that an analysis table answers.
 enum AnalysisMessageCode : int {
     kAnalysisSetRange = 1,     // lParam: CPtrArray of AnalysisRangeChoice*
     kAnalysisAddToBlock = 2,   // lParam: CString*, the block's name
     kAnalysisGetRange = 3,
-    kAnalysisProgressCode = 4, // lParam: AnalysisProgress*
+    kAnalysisProgressCode = 4, // lParam: CalcResult*
     kAnalysisEnd = 5,
     kAnalysisRestart = 12,
-    kAnalysisColumns = 30,     // lParam: AnalysisProgress* whose item is CPtrArray of NumberedColumn*
+    kAnalysisColumns = 30,     // lParam: ColumnNamingRecord*
     kAnalysisStop = 72,        // to the page frame: stop the running calculation
 };
+
+// The kinds the tables hand out.
+constexpr uint16_t kAnalysisColumnCalculation = kCalcTechSort;  // strength, indicator ranking
+constexpr uint16_t kAnalysisIntervalCalculation = kCalcTechSort | kCalcSortFirstOnOrAfter;
+constexpr uint16_t kAnalysisBlockReport = kCalcBlockReport;
+// The 精确除权 option of the date dialogs; every hand-out keeps it.
+constexpr uint16_t kAnalysisExactExRights = kCalcReaderOption;
 
 // What the range dialog sends with code 1.
 struct AnalysisRangeChoice {
@@ -55,8 +64,9 @@ public:
     LRESULT OnCompileData(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAnalysisMessage(WPARAM wParam, LPARAM lParam);
 
-    // The request for a run: kind flags (0x20 kept), range and columns; running from now.
-    AnalysisRequest* HandOutRequest(uint16_t kindFlags, bool withFormulas);
+    // The request for a run: kind flags (0x20 kept), range, columns and the day span of the
+    // begin date; running from now.
+    CalcRequest* HandOutRequest(uint16_t kindFlags, bool withFormulas);
     void EndCalculation() { m_running = 0; }
     bool IsRunning() const { return m_running != 0; }
     // Refuses settings while running (warning, -1); else 1.
@@ -71,15 +81,16 @@ public:
     void AddFormulaItem(const CString& name, int type);
     void ClearFormulaItems();
 
-    void TakeStockResult(const AnalysisStockResult* result);
-    // The grid columns of the calculation's numbered items, or of the own items without a list.
-    void ApplyColumns(const CPtrArray* numbered);
+    void TakeStockResult(const CalcResultDetail* result);
+    // The grid columns the calculation named in the record's table (first id to end id), or
+    // of the own items without a record.
+    void ApplyColumns(const ColumnNamingRecord* named);
     void Restart();
     // Frees every stock's cells (the host deletes the rows).
     void ClearResults();
     // Replaces the range by copies of the entries (null entries skipped).
     void ReplaceRange(const CPtrArray& choices);
-    void SetRangeEntries(std::initializer_list<AnalysisRangeEntry> entries);
+    void SetRangeEntries(std::initializer_list<RangeItem> entries);
     void ShowRangeText();
     void ShowPeriodText();
     void ShowSummaryText();
@@ -94,7 +105,10 @@ public:
     double GetCellNumber(const StockCellMap* cells, int columnId) const;
     CString GetCellText(const StockCellMap* cells, int columnId) const;
 
-    AnalysisRequest& GetRequest() { return m_request; }
+    CalcRequest& GetRequest() { return m_request; }
+    // The first date of the period, yyyymmdd; 0 for none.
+    int32_t GetBegin() const { return m_begin; }
+    void SetBegin(int32_t begin) { m_begin = begin; }
     const CPtrArray& GetRange() const { return m_range; }
     const CPtrArray& GetColumns() const { return m_columns; }
     const CPtrArray& GetFormulas() const { return m_formulas; }
@@ -108,8 +122,8 @@ public:
     // "时间：从%d年%d月%d日 到 %04d年%02d月%02d日" for a positive begin, "时间：..." of the end
     // alone otherwise; empty when the end is not a date.
     static CString FormatPeriodText(int32_t begin, int32_t end);
-    // The request's begin is a yyyymmdd date; the date dialog shows and edits a number of days
-    // before the end date, converted here. 0 for no begin (or a date that is not one).
+    // The table keeps its begin as a yyyymmdd date; the date dialog and the request's day span
+    // count days before the end date, converted here. 0 for no begin (or a date that is not one).
     static int GetBeginDayCount(int32_t begin, int32_t end);
     static int32_t GetBeginFromDayCount(int days, int32_t end);
 
@@ -120,10 +134,11 @@ private:
     void ClearRange();
     void AddRangeEntry(const CString& name, int32_t code);
 
-    CPtrArray m_range;          // AnalysisRangeEntry*, owned
-    AnalysisRequest m_request;
-    CPtrArray m_columns;        // AnalysisColumn*, owned
-    AnalysisColumnPair m_columnPair;
+    CPtrArray m_range;          // RangeItem*, owned
+    CalcRequest m_request;
+    int32_t m_begin = 0;
+    CPtrArray m_columns;        // BlockColumn*, owned
+    CalcColumnRequest m_columnPair;
     AnalysisResults m_results;
     int32_t m_kind = -1;
     std::map<int, int> m_columnKinds;

@@ -71,8 +71,8 @@ LRESULT CGridReportAnalysisBase::OnAnalysisMessage(WPARAM wParam, LPARAM lParam)
 
 void CGridReportAnalysisBase::EndCalculation() { m_session->EndCalculation(); }
 void CGridReportAnalysisBase::BuildDefaultColumns() { m_session->BuildDefaultColumns(); }
-void CGridReportAnalysisBase::TakeStockResult(const AnalysisStockResult* result) { m_session->TakeStockResult(result); }
-void CGridReportAnalysisBase::ApplyColumns(const CPtrArray* numbered) { m_session->ApplyColumns(numbered); }
+void CGridReportAnalysisBase::TakeStockResult(const CalcResultDetail* result) { m_session->TakeStockResult(result); }
+void CGridReportAnalysisBase::ApplyColumns(const ColumnNamingRecord* named) { m_session->ApplyColumns(named); }
 CString CGridReportAnalysisBase::GetRangeText() { return m_session->GetRangeText(); }
 void CGridReportAnalysisBase::Restart() { m_session->Restart(); }
 void CGridReportAnalysisBase::SortByColumn(int columnId) { m_session->SortByColumn(columnId); }

@@ -29,8 +29,8 @@ public:
     virtual LRESULT OnAnalysisMessage(WPARAM wParam, LPARAM lParam);
     virtual void EndCalculation();
     virtual void BuildDefaultColumns();
-    virtual void TakeStockResult(const AnalysisStockResult* result);
-    virtual void ApplyColumns(const CPtrArray* numbered);
+    virtual void TakeStockResult(const CalcResultDetail* result);
+    virtual void ApplyColumns(const ColumnNamingRecord* named);
     virtual CString GetRangeText();
     virtual void Restart();
     virtual int ReservedCheck() { return 1; }

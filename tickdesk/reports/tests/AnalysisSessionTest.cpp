@@ -14,7 +14,8 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/reports/AnalysisRunKeeper.h"
 #include "tickdesk/reports/AnalysisSession.h"
-#include "tickdesk/reports/AnalysisStockResult.h"
+#include "formula/engine/CalcResult.h"
+#include "formula/engine/ColumnTable.h"
 #include "tickdesk/reports/HeadingClickSort.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 
@@ -59,38 +60,39 @@ private:
 
 // One stock's output as the calculation builds it.
 struct StandInResult {
-    AnalysisOutputGroup group;
-    CPtrArray groups;
-    AnalysisStockResult result;
-    std::vector<std::unique_ptr<double>> values;
+    ColumnTable table;
+    CPtrArray tables;
+    CalcResultDetail result;
 
     StandInResult(StockEntry* stock, std::initializer_list<std::pair<int, double>> numbers)
     {
-        for (const auto& [column, value] : numbers) {
-            values.push_back(std::make_unique<double>(value));
-            group.numbers.SetAt(static_cast<WORD>(column), values.back().get());
-        }
-        groups.Add(&group);
-        result.groups = &groups;
-        result.stock = stock;
+        for (const auto& [column, value] : numbers)
+            table.SetValue(column, value);
+        tables.Add(&table);
+        result.columnTables = &tables;
+        result.item = stock;
     }
 };
 
-struct NumberedList {
-    std::vector<std::unique_ptr<NumberedColumn>> items;
-    CPtrArray list;
-    AnalysisProgress record;
-    NumberedList(std::initializer_list<std::pair<int, const char*>> columns)
+// Message 30 as the calculation sends it: every name of the run in the table, the new ones
+// from first id to end id.
+struct NamingRecord {
+    ColumnTable table;
+    ColumnNamingRecord record;
+    NamingRecord(std::initializer_list<std::pair<int, const char*>> columns)
     {
-        for (const auto& [id, caption] : columns) {
-            items.push_back(std::make_unique<NumberedColumn>());
-            items.back()->columnId = static_cast<uint16_t>(id);
-            items.back()->caption = caption;
-            list.Add(items.back().get());
-        }
-        record.item = &list;
+        for (const auto& [id, caption] : columns)
+            table.AddName(id, caption);
+        record.table = &table;
+        record.firstId = columns.size() ? columns.begin()->first : 0;
+        record.endId = columns.size() ? (columns.end() - 1)->first : 0;
     }
 };
+
+const CalcColumnRequest* Columns(const CalcRequest* request)
+{
+    return static_cast<const CalcColumnRequest*>(request->columns);
+}
 
 constexpr int kClose = 101, kGain = 102, kAmount = 103, kHigh = 104;
 
@@ -110,18 +112,16 @@ protected:
     // 30, then 4 for each stock, then 5.
     void RunStandIn(SessionWindow& window, const std::vector<std::vector<std::pair<int, double>>>& perStock)
     {
-        NumberedList columns({{kClose, "收盘价"}, {kGain, "涨幅(%)"}, {kAmount, "成交额"}, {kHigh, "最高价"}});
+        NamingRecord columns({{kClose, "收盘价"}, {kGain, "涨幅(%)"}, {kAmount, "成交额"}, {kHigh, "最高价"}});
         ASSERT_EQ(1, window.Send(kAnalysisColumns, &columns.record));
         for (size_t i = 0; i < perStock.size(); ++i) {
             StandInResult result(stocks[i].get(), {});
-            for (const auto& [column, value] : perStock[i]) {
-                result.values.push_back(std::make_unique<double>(value));
-                result.group.numbers.SetAt(static_cast<WORD>(column), result.values.back().get());
-            }
-            AnalysisProgress progress;
-            progress.total = static_cast<int32_t>(perStock.size());
-            progress.done = static_cast<int32_t>(i + 1);
-            progress.item = &result.result;
+            for (const auto& [column, value] : perStock[i])
+                result.table.SetValue(column, value);
+            CalcResult progress;
+            progress.count = static_cast<int32_t>(perStock.size());
+            progress.index = static_cast<int32_t>(i + 1);
+            progress.detail = &result.result;
             ASSERT_EQ(1, window.Send(kAnalysisProgressCode, &progress));
         }
         ASSERT_EQ(1, window.Send(kAnalysisEnd, nullptr));
@@ -177,11 +177,11 @@ TEST_F(AnalysisSessionTest, StandInCalculationFillsSortsAndEndsTheRun)
 TEST_F(AnalysisSessionTest, EndWithoutResultsMakesNoRowsAndProgressWithoutRecordOnlyUpdatesTheDialog)
 {
     SessionWindow window(&session);
-    NumberedList columns({{kClose, "收盘价"}});
+    NamingRecord columns({{kClose, "收盘价"}});
     window.Send(kAnalysisColumns, &columns.record);
-    AnalysisProgress progress;
-    progress.total = 3;
-    progress.done = 1;
+    CalcResult progress;
+    progress.count = 3;
+    progress.index = 1;
     EXPECT_EQ(1, window.Send(kAnalysisProgressCode, &progress));
     EXPECT_EQ("进行中: 1 / 3", host.progressTexts.back());
     EXPECT_EQ(1, window.Send(kAnalysisEnd, nullptr));
@@ -256,7 +256,7 @@ TEST_F(AnalysisSessionTest, RangeMessagesReplaceTheRangeUnlessARunReadsIt)
     EXPECT_EQ(reinterpret_cast<LRESULT>(&session.GetRange()), window.Send(kAnalysisGetRange, nullptr));
     EXPECT_EQ(0, window.Send(kAnalysisSetRange, nullptr));
 
-    const AnalysisRequest* request = session.HandOutRequest(kAnalysisColumnCalculation, true);
+    const CalcRequest* request = session.HandOutRequest(kAnalysisColumnCalculation, true);
     EXPECT_EQ(&session.GetRange(), request->range);
     AnalysisRangeChoice third{"别的", -1};
     CPtrArray other;
@@ -273,12 +273,69 @@ TEST_F(AnalysisSessionTest, RangeMessagesReplaceTheRangeUnlessARunReadsIt)
 TEST_F(AnalysisSessionTest, HandOutKeepsTheExactExRightsBitAndPointsAtTheOwnRecords)
 {
     session.GetRequest().flags = kAnalysisExactExRights | 0x8000;
-    const AnalysisRequest* request = session.HandOutRequest(kAnalysisIntervalCalculation, false);
+    const CalcRequest* request = session.HandOutRequest(kAnalysisIntervalCalculation, false);
     EXPECT_EQ(kAnalysisIntervalCalculation | kAnalysisExactExRights, request->flags);
     ASSERT_NE(nullptr, request->columns);
-    EXPECT_EQ(&session.GetColumns(), request->columns->columns);
-    EXPECT_EQ(nullptr, request->columns->formulas);
-    EXPECT_EQ(&session.GetFormulas(), session.HandOutRequest(kAnalysisColumnCalculation, true)->columns->formulas);
+    EXPECT_EQ(&session.GetColumns(), Columns(request)->columns);
+    EXPECT_EQ(nullptr, Columns(request)->formulas);
+    EXPECT_EQ(&session.GetFormulas(), Columns(session.HandOutRequest(kAnalysisColumnCalculation, true))->formulas);
+}
+
+TEST_F(AnalysisSessionTest, ColumnNamesComeFromTheTableBetweenFirstAndEndId)
+{
+    SessionWindow window(&session);
+    // Names of an earlier message, this message's three (end id inclusive, as a block report
+    // sends its columns' own last id) and one beyond the end.
+    NamingRecord named({{90, "旧列"}, {kClose, "收盘价"}, {kGain, ""}, {kAmount, "成交额"}, {120, "后列"}});
+    named.record.firstId = kClose;
+    named.record.endId = kAmount;
+    ASSERT_EQ(1, window.Send(kAnalysisColumns, &named.record));
+    ASSERT_EQ(2u, host.columns.size());  // the empty name is skipped
+    EXPECT_EQ(kClose, host.columns[0].id);
+    EXPECT_EQ("收盘价", std::string(host.columns[0].caption));
+    EXPECT_EQ(kAmount, host.columns[1].id);
+    EXPECT_EQ("成交额", std::string(host.columns[1].caption));
+
+    // A new-column message ends one past its last id.
+    host.columns.clear();
+    NamingRecord next({{kClose, "收盘价"}, {130, "指标.线1"}, {131, "指标.线2"}});
+    next.record.firstId = 130;
+    next.record.endId = 132;
+    ASSERT_EQ(1, window.Send(kAnalysisColumns, &next.record));
+    ASSERT_EQ(2u, host.columns.size());
+    EXPECT_EQ(130, host.columns[0].id);
+    EXPECT_EQ("指标.线2", std::string(host.columns[1].caption));
+
+    // Without a record the table's own items are the columns.
+    host.columns.clear();
+    session.BuildDefaultColumns();
+    ASSERT_EQ(1, window.Send(kAnalysisColumns, nullptr));
+    ASSERT_EQ(6u, host.columns.size());
+    EXPECT_EQ("开盘价", std::string(host.columns[0].caption));
+}
+
+TEST_F(AnalysisSessionTest, HandOutWritesTheDaySpanAndKeepsTheBeginDate)
+{
+    const struct {
+        int32_t begin, end, span;
+    } cases[] = {{20261116, 20261216, 30}, {20251216, 20261216, 365}, {0, 20261216, 0}, {20261116, 0, 0}};
+    for (const auto& c : cases) {
+        session.SetBegin(c.begin);
+        session.GetRequest().endDate = c.end;
+        session.GetRequest().daySpan = 777;
+        const CalcRequest* request = session.HandOutRequest(kAnalysisColumnCalculation, true);
+        EXPECT_EQ(c.span, request->daySpan) << c.begin;
+        EXPECT_EQ(c.end, request->endDate);
+        EXPECT_EQ(c.begin, session.GetBegin());
+        session.EndCalculation();
+    }
+    // The period text still shows the begin date.
+    session.SetBegin(20261117);
+    session.GetRequest().endDate = 20261216;
+    session.ShowPeriodText();
+    ASSERT_FALSE(host.infoTexts.empty());
+    EXPECT_EQ(kInfoTextPeriod, host.infoTexts.back().first);
+    EXPECT_EQ(std::string(AnalysisSession::FormatPeriodText(20261117, 20261216)), host.infoTexts.back().second);
 }
 
 TEST_F(AnalysisSessionTest, AddToBlockHandsTheRowStocksToTheNamedBlock)
@@ -325,12 +382,12 @@ TEST_F(AnalysisSessionTest, OwnAddressCarriesAnOpenRequestNamingTheRange)
     auto market = OpenRequest(0x100, 0x1101, "");
     EXPECT_EQ(1, window.Send(own, market.data()));
     ASSERT_EQ(1, session.GetRange().GetSize());
-    EXPECT_EQ(0x1101, static_cast<AnalysisRangeEntry*>(session.GetRange()[0])->code);
+    EXPECT_EQ(0x1101, static_cast<RangeItem*>(session.GetRange()[0])->code);
     auto both = OpenRequest(0x100, 0x1141, "");
     EXPECT_EQ(1, window.Send(own, both.data()));
     ASSERT_EQ(2, session.GetRange().GetSize());
-    EXPECT_EQ(0x1101, static_cast<AnalysisRangeEntry*>(session.GetRange()[0])->code);
-    EXPECT_EQ(0x1201, static_cast<AnalysisRangeEntry*>(session.GetRange()[1])->code);
+    EXPECT_EQ(0x1101, static_cast<RangeItem*>(session.GetRange()[0])->code);
+    EXPECT_EQ(0x1201, static_cast<RangeItem*>(session.GetRange()[1])->code);
 }
 
 TEST_F(AnalysisSessionTest, RandomOpenRequestsNeverReadPastTheRecord)
@@ -348,7 +405,7 @@ TEST_F(AnalysisSessionTest, RandomOpenRequestsNeverReadPastTheRecord)
                                                          reinterpret_cast<LPARAM>(bytes.data()));
         ASSERT_TRUE(answer == 0 || answer == 1);
         for (INT_PTR e = 0; e < session.GetRange().GetSize(); ++e)
-            ASSERT_LE(static_cast<AnalysisRangeEntry*>(session.GetRange()[e])->name.GetLength(), 32);
+            ASSERT_LE(static_cast<RangeItem*>(session.GetRange()[e])->name.GetLength(), 32);
     }
 }
 
@@ -384,13 +441,13 @@ TEST(AnalysisRunKeeperTest, ARunOutlivesItsTableUntilItEnds)
     FakeAnalysisHost host;
     session->SetHost(&host);
     session->BuildDefaultColumns();
-    const AnalysisRequest* request = session->HandOutRequest(kAnalysisColumnCalculation, true);
-    const CPtrArray* columns = request->columns->columns;
+    const CalcRequest* request = session->HandOutRequest(kAnalysisColumnCalculation, true);
+    const CPtrArray* columns = Columns(request)->columns;
     AnalysisRunKeeper::Keep(std::move(session));
     EXPECT_EQ(1, AnalysisRunKeeper::GetKeptCount());
     // What the worker still reads is alive.
     ASSERT_EQ(6, columns->GetSize());
-    EXPECT_EQ(6, request->columns->columns->GetSize());
+    EXPECT_EQ(6, Columns(request)->columns->GetSize());
     EXPECT_TRUE(AnalysisRunKeeper::RunEnded(request));
     EXPECT_EQ(0, AnalysisRunKeeper::GetKeptCount());
     EXPECT_FALSE(AnalysisRunKeeper::RunEnded(request));
@@ -408,7 +465,7 @@ TEST(AnalysisRunKeeperTest, ADestroyedTableAsksTheFrameToStopAndKeepsTheRunWhenI
     frameSide.SetHost(&frameHost);
     SessionWindow frame(&frameSide);
     auto session = std::make_unique<AnalysisSession>();
-    const AnalysisRequest* request = session->HandOutRequest(kAnalysisColumnCalculation, true);
+    const CalcRequest* request = session->HandOutRequest(kAnalysisColumnCalculation, true);
     EXPECT_EQ(0, AnalysisRunKeeper::StopAndKeep(std::move(session), frame.Handle()));
     EXPECT_EQ(1, AnalysisRunKeeper::GetKeptCount());
     EXPECT_TRUE(AnalysisRunKeeper::RunEnded(request));

@@ -10,16 +10,16 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ColumnDictionary.h"
-#include "tickdesk/reports/AnalysisStockResult.h"
+#include "formula/engine/CalcResult.h"
+#include "formula/engine/ColumnTable.h"
 #include "tickdesk/reports/GridReportAnalysisBase.h"
 
 namespace {
 
 struct StockOutput {
-    AnalysisOutputGroup group;
-    CPtrArray groups;
-    AnalysisStockResult result;
-    std::vector<std::unique_ptr<double>> values;
+    ColumnTable table;
+    CPtrArray tables;
+    CalcResultDetail result;
 };
 
 TEST(GridReportAnalysisBaseTest, AStandInRunFillsTheTableSortedByGain)
@@ -49,29 +49,28 @@ TEST(GridReportAnalysisBaseTest, AStandInRunFillsTheTableSortedByGain)
     };
     table->Session().HandOutRequest(kAnalysisColumnCalculation, true);
 
-    NumberedColumn close{1, "收盘价"}, gain{2, "涨幅(%)"};
-    CPtrArray numbered;
-    numbered.Add(&close);
-    numbered.Add(&gain);
-    AnalysisProgress columns;
-    columns.item = &numbered;
+    ColumnTable names;
+    names.AddName(1, "收盘价");
+    names.AddName(2, "涨幅(%)");
+    ColumnNamingRecord columns;
+    columns.firstId = 1;
+    columns.endId = 2;
+    columns.table = &names;
     ASSERT_EQ(1, send(kAnalysisColumns, &columns));
     ASSERT_GE(table->GetColumnIndexById(2), 0);
 
     const double gains[3] = {1.5, -2.0, 3.25};
     for (int i = 0; i < 3; ++i) {
         StockOutput output;
-        output.values.push_back(std::make_unique<double>(11.0));
-        output.values.push_back(std::make_unique<double>(gains[i]));
-        output.group.numbers.SetAt(1, output.values[0].get());
-        output.group.numbers.SetAt(2, output.values[1].get());
-        output.groups.Add(&output.group);
-        output.result.groups = &output.groups;
-        output.result.stock = stocks[static_cast<size_t>(i)].get();
-        AnalysisProgress progress;
-        progress.total = 3;
-        progress.done = i + 1;
-        progress.item = &output.result;
+        output.table.SetValue(1, 11.0);
+        output.table.SetValue(2, gains[i]);
+        output.tables.Add(&output.table);
+        output.result.columnTables = &output.tables;
+        output.result.item = stocks[static_cast<size_t>(i)].get();
+        CalcResult progress;
+        progress.count = 3;
+        progress.index = i + 1;
+        progress.detail = &output.result;
         ASSERT_EQ(1, send(kAnalysisProgressCode, &progress));
     }
     ASSERT_EQ(1, send(kAnalysisEnd, nullptr));
