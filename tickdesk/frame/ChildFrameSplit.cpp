@@ -1,6 +1,6 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
 
-IMPLEMENT_DYNCREATE(CChildFrameSplit, CZqChildFrame)
+IMPLEMENT_DYNCREATE(CChildFrameSplit, CChildFrame)
 
 CChildFrameSplit::CChildFrameSplit() {}
 

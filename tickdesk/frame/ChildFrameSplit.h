@@ -1,8 +1,8 @@
 // CChildFrameSplit: a page frame class of the page templates.
 #pragma once
-#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/ChildFrame.h"
 
-class CChildFrameSplit : public CZqChildFrame {
+class CChildFrameSplit : public CChildFrame {
     DECLARE_DYNCREATE(CChildFrameSplit)
 public:
     CChildFrameSplit();

@@ -1,6 +1,6 @@
 #include "tickdesk/frame/ChildFrameSuperStock.h"
 
-IMPLEMENT_DYNCREATE(CChildFrameSuperStock, CZqChildFrame)
+IMPLEMENT_DYNCREATE(CChildFrameSuperStock, CChildFrameSplit)
 
 CChildFrameSuperStock::CChildFrameSuperStock() {}
 

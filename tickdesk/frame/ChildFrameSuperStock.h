@@ -1,8 +1,8 @@
 // CChildFrameSuperStock: a page frame class of the page templates.
 #pragma once
-#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/ChildFrameSplit.h"
 
-class CChildFrameSuperStock : public CZqChildFrame {
+class CChildFrameSuperStock : public CChildFrameSplit {
     DECLARE_DYNCREATE(CChildFrameSuperStock)
 public:
     CChildFrameSuperStock();

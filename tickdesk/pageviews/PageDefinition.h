@@ -15,6 +15,10 @@ struct PageDefinition {
     int settingsOpen = 0;
     int settingsEditable = 0;
 
-    // GetFolderPath(5) + name + extension.
+    // GetFolderPath(5) + name + extension; empty when the name is not a plain file name.
     CString GetFilePath(LPCSTR extension = ".qte") const;
 };
+
+// A page name becomes the file "<name>.qte" in the program folder: only a plain file name
+// (no separators, no "..", no drive, no device name, no control characters) is one.
+bool IsPlainPageName(LPCSTR lpszPageName);
