@@ -1,6 +1,8 @@
 // The page-name map on real frames, the page name as a file name, the page frame's placement
 // in the page file, stretching over the MDI client, its page-name answer and its going.
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "shared/market/ScreenProbes.h"
 #include "tickdesk/frame/ChildFrame.h"
 #include "tickdesk/frame/ChildFrameSuperStock.h"
+#include "tickdesk/frame/ExpressWindow.h"
+#include "platform/classlib/View.h"
 #include "tickdesk/frame/FramePlacement.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -422,4 +426,194 @@ TEST(ChildFrame, FrameClassesDeriveInOneLine)
     EXPECT_TRUE(frame.IsKindOf(RUNTIME_CLASS(CChildFrameSplit)));
     EXPECT_TRUE(frame.IsKindOf(RUNTIME_CLASS(CChildFrame)));
     EXPECT_TRUE(frame.IsKindOf(RUNTIME_CLASS(CZqChildFrame)));
+}
+
+namespace {
+
+// A view that handles one command and records its activations.
+class CommandView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnActivateView(BOOL bActivate, CView* pActivate, CView* pDeactive) override
+    {
+        if (bActivate)
+            ++activations;
+        CView::OnActivateView(bActivate, pActivate, pDeactive);
+    }
+    void OnViewCommand() { ++viewCommands; }
+    int activations = 0;
+    int viewCommands = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CommandView, CView)
+    ON_COMMAND(41001, OnViewCommand)
+END_MESSAGE_MAP()
+
+class CountingSplitFrame : public CChildFrameSplit {
+public:
+    BOOL LayoutSplitter() override
+    {
+        ++layouts;
+        return CChildFrameSplit::LayoutSplitter();
+    }
+    void OnFrameCommand() { ++frameCommands; }
+    int layouts = 0;
+    int frameCommands = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CountingSplitFrame, CChildFrameSplit)
+    ON_COMMAND(41001, OnFrameCommand)
+    ON_COMMAND(41002, OnFrameCommand)
+END_MESSAGE_MAP()
+
+template <class Frame>
+Frame* MakeFrameOf(const char* pageName)
+{
+    auto* frame = new Frame;
+    PageDefinition definition;
+    definition.name = pageName;
+    definition.pageId = 28497;
+    frame->SetPageDefinition(definition);
+    if (!frame->Create(NULL, "split", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                       World().main))
+        return nullptr;
+    return frame;
+}
+
+CommandView* AddCommandView(CFrameWnd* frame, UINT id)
+{
+    auto* view = new CommandView;
+    if (!view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, id, nullptr))
+        return nullptr;
+    return view;
+}
+
+}  // namespace
+
+TEST(SplitFrame, CommandsGoToTheActiveViewFirst)
+{
+    auto* frame = MakeFrameOf<CountingSplitFrame>("拆分命令");
+    ASSERT_NE(frame, nullptr);
+    CommandView* view = AddCommandView(frame, 0xE900);
+    ASSERT_NE(view, nullptr);
+    frame->SetActiveView(view, FALSE);
+    frame->SendMessage(WM_COMMAND, 41001, 0);
+    EXPECT_EQ(view->viewCommands, 1);
+    EXPECT_EQ(frame->frameCommands, 0) << "a command the view handles does not reach the frame";
+    frame->SendMessage(WM_COMMAND, 41002, 0);
+    EXPECT_EQ(frame->frameCommands, 1);
+    frame->DestroyWindow();
+}
+
+TEST(SplitFrame, OnlyAMaximisedResizeLaysOut)
+{
+    auto* frame = MakeFrameOf<CountingSplitFrame>("拆分布局");
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->layouts = 0;
+    frame->MoveWindow(0, 0, 260, 190);
+    frame->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(250, 150));
+    EXPECT_EQ(frame->layouts, 0);
+    frame->SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(0, 150));
+    EXPECT_EQ(frame->layouts, 0) << "an empty size lays nothing out";
+    frame->SendMessage(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(250, 150));
+    EXPECT_EQ(frame->layouts, 1);
+    EXPECT_TRUE(frame->GetStoredClientRect().IsRectEmpty()) << "no rectangle stored: nothing changes";
+    frame->DestroyWindow();
+}
+
+TEST(SplitFrame, TheHiddenViewIsMadeActiveBeforeTheFrameGoes)
+{
+    auto* frame = MakeFrameOf<CountingSplitFrame>("拆分隐藏");
+    ASSERT_NE(frame, nullptr);
+    CommandView* hidden = AddCommandView(frame, 0xE901);
+    CommandView* shown = AddCommandView(frame, 0xE900);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(shown, nullptr);
+    frame->SetActiveView(shown, FALSE);
+    hidden->ShowWindow(SW_HIDE);
+    frame->SetHiddenView(hidden);
+    const int before = hidden->activations;
+    EXPECT_FALSE(frame->IsSplitFrame() == FALSE);
+    frame->DestroyWindow();
+    EXPECT_EQ(hidden->activations, before + 1);
+}
+
+TEST(BitmapFrame, TypedCharactersOpenTheWizardButNotOperators)
+{
+    auto* frame = MakeFrameOf<CChildFrameSuperStock>("位图键");
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> opened;
+    struct Recorder : ExpressLibrary {
+        std::vector<std::string>* texts;
+        bool IsBound() override { return true; }
+        LRESULT OpenExpress(int, OpenExpressRequest* request) override
+        {
+            if (request->type == kRequestKeyboardWizard)
+                texts->push_back(request->text != nullptr ? request->text : "");
+            return 0;
+        }
+    };
+    auto recorder = std::make_unique<Recorder>();
+    recorder->texts = &opened;
+    auto previous = ReplaceExpressLibrary(std::move(recorder));
+    frame->SendMessage(WM_CHAR, '+', 0);
+    EXPECT_TRUE(opened.empty());
+    frame->SendMessage(WM_CHAR, 'A', 0);
+    ReplaceExpressLibrary(std::move(previous));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "A");
+    frame->DestroyWindow();
+}
+
+TEST(BitmapFrame, PaintsItsPictureAtTheOrigin)
+{
+    auto* frame = MakeFrameOf<CChildFrameSuperStock>("位图");
+    ASSERT_NE(frame, nullptr);
+    // A 4 x 3 picture of one blue colour, written as a ".bmp" file.
+    const std::string base = std::string(GetFolderPath(kFolderSelfDir)) + "背景";
+    {
+        BITMAPFILEHEADER file{};
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof(info);
+        info.biWidth = 4;
+        info.biHeight = 3;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        const int stride = 12;
+        std::vector<uint8_t> pixels(stride * 3);
+        for (int i = 0; i < 12; ++i) {
+            pixels[i * 3] = 0xC0;  // blue
+            pixels[i * 3 + 1] = 0x20;
+            pixels[i * 3 + 2] = 0x10;
+        }
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(file) + sizeof(info);
+        file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+        FILE* out = std::fopen((base + ".bmp").c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(&file, sizeof(file), 1, out);
+        std::fwrite(&info, sizeof(info), 1, out);
+        std::fwrite(pixels.data(), 1, pixels.size(), out);
+        std::fclose(out);
+    }
+    frame->SetBackgroundName(base.c_str());
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 10, 10);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::PatBlt(memory, 0, 0, 10, 10, WHITENESS);
+    EXPECT_EQ(frame->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 1);
+    EXPECT_EQ(::GetPixel(memory, 0, 0), RGB(0x10, 0x20, 0xC0));
+    EXPECT_EQ(::GetPixel(memory, 3, 2), RGB(0x10, 0x20, 0xC0));
+    EXPECT_EQ(::GetPixel(memory, 4, 3), RGB(255, 255, 255)) << "drawn in its own size";
+    frame->SetBackgroundName("没有的图");
+    EXPECT_EQ(frame->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 1);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(NULL, screen);
+    frame->DestroyWindow();
 }
