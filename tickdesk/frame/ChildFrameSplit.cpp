@@ -1,5 +1,4 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
-#include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CChildFrameSplit, CChildFrame)
@@ -17,10 +16,9 @@ BOOL CChildFrameSplit::IsNeverSavedOnClose() const { return TRUE; }
 
 BOOL CChildFrameSplit::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    CView* pView = GetActiveView();
-    if (pView != nullptr && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    // The framework's routing covers the view and the frame; a page frame's commands reach
+    // the application here too, not only through the main frame.
+    if (CChildFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -47,6 +47,19 @@ CZqChildFrame* OpenQuietly(CZqMultiDocTemplate* pTemplate, const PageDefinition&
     return pFrame;
 }
 
+// The stored page through its template; one that the template cannot open is damaged and
+// deleted from the page settings.
+CZqChildFrame* OpenStoredPage(const CPageSettings& settings, const PageDefinition& definition)
+{
+    CZqMultiDocTemplate* pTemplate = TemplateOf(definition);
+    if (pTemplate == nullptr)
+        return nullptr;
+    CZqChildFrame* pFrame = OpenQuietly(pTemplate, definition);
+    if (pFrame == nullptr)
+        settings.DeletePageDefinition(definition);
+    return pFrame;
+}
+
 // The category command of the security's market, -1 when its market is not known.
 int CategoryCommandOf(const StockKey* pStock)
 {
@@ -99,14 +112,9 @@ CZqChildFrame* OpenPageFile(LPCSTR lpszPageName, BOOL bActivate)
     PageDefinition definition;
     if (settings.ReadPageDefinition(name, definition) == 0)
         return nullptr;
-    CZqMultiDocTemplate* pTemplate = TemplateOf(definition);
-    if (pTemplate == nullptr)
+    CZqChildFrame* pFrame = OpenStoredPage(settings, definition);
+    if (pFrame == nullptr)
         return nullptr;
-    CZqChildFrame* pFrame = OpenQuietly(pTemplate, definition);
-    if (pFrame == nullptr) {
-        settings.DeletePageDefinition(definition);  // the page is damaged
-        return nullptr;
-    }
     pFrame->SetPageDefinition(definition, TRUE);
     if (bActivate)
         pFrame->RefreshPageData();
@@ -132,15 +140,8 @@ CZqChildFrame* OpenPageByName(CZqChildFrame* pFrame, LPCSTR lpszPageName, const 
         ShowPageMessage(message, MB_OK | MB_ICONINFORMATION);
         return nullptr;
     }
-    CZqMultiDocTemplate* pTemplate = TemplateOf(definition);
-    if (pTemplate == nullptr)
-        return nullptr;
-    CZqChildFrame* pOpened = OpenQuietly(pTemplate, definition);
-    if (pOpened == nullptr) {
-        settings.DeletePageDefinition(definition);
-        return nullptr;
-    }
-    if (pOpened == pFrame)
+    CZqChildFrame* pOpened = OpenStoredPage(settings, definition);
+    if (pOpened == nullptr || pOpened == pFrame)
         return pOpened;
     const int command = definition.GetOpenType() == kOpenTypeMarketReport ? CategoryCommandOf(pStock) : -1;
     if (command > 0)

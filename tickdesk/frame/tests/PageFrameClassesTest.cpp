@@ -21,17 +21,23 @@
 
 namespace {
 
-CChildFrame* MakeChildFrame(const char* pageName, int pageId = 26201)
+template <class Frame>
+Frame* MakeFrameOf(const char* pageName, int pageId = 28497)
 {
-    auto* frame = new CChildFrame;
+    auto* frame = new Frame;
     PageDefinition definition;
     definition.name = pageName;
     definition.pageId = pageId;
     frame->SetPageDefinition(definition);
-    if (!frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+    if (!frame->Create(NULL, "split", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
                        World().main))
         return nullptr;
     return frame;
+}
+
+CChildFrame* MakeChildFrame(const char* pageName, int pageId = 26201)
+{
+    return MakeFrameOf<CChildFrame>(pageName, pageId);
 }
 
 std::vector<uint8_t> StoreFrame(CChildFrame* frame)
@@ -467,20 +473,6 @@ BEGIN_MESSAGE_MAP(CountingSplitFrame, CChildFrameSplit)
     ON_COMMAND(41001, OnFrameCommand)
     ON_COMMAND(41002, OnFrameCommand)
 END_MESSAGE_MAP()
-
-template <class Frame>
-Frame* MakeFrameOf(const char* pageName)
-{
-    auto* frame = new Frame;
-    PageDefinition definition;
-    definition.name = pageName;
-    definition.pageId = 28497;
-    frame->SetPageDefinition(definition);
-    if (!frame->Create(NULL, "split", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
-                       World().main))
-        return nullptr;
-    return frame;
-}
 
 CommandView* AddCommandView(CFrameWnd* frame, UINT id)
 {
