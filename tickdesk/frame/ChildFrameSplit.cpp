@@ -1,4 +1,5 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
+#include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CChildFrameSplit, CChildFrame)
