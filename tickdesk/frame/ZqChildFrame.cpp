@@ -17,6 +17,7 @@
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
@@ -86,26 +87,7 @@ CZqChildFrame* AsPageFrame(CWnd* pWnd)
                                                                            : nullptr;
 }
 
-CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName)
-{
-    if (lpszPageName == nullptr || lpszPageName[0] == '\0')
-        return nullptr;
-    for (CZqChildFrame* pFrame : LiveFrames())
-        if (pFrame->m_strPageName == lpszPageName && pFrame->IsWindow())
-            return pFrame;
-    return nullptr;
-}
-
 int GetPageFrameCount() { return static_cast<int>(LiveFrames().size()); }
-
-int GetNamedPageCount()
-{
-    std::set<std::string> names;
-    for (CZqChildFrame* pFrame : LiveFrames())
-        if (!pFrame->m_strPageName.IsEmpty())
-            names.insert(pFrame->m_strPageName.GetString());
-    return static_cast<int>(names.size());
-}
 
 BOOL CanCloseChildFrame() { return IsProgramClosing() || g_bClosingAllPages || GetNamedPageCount() > 1; }
 
@@ -148,12 +130,15 @@ CZqChildFrame::~CZqChildFrame()
     m_pMainCutPage = nullptr;
     auto& frames = LiveFrames();
     frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    UnregisterPageFrame(this);  // no name may point at a frame that is gone
     if (g_pCurrentPageFrame == this)
         g_pCurrentPageFrame = nullptr;
 }
 
-void CZqChildFrame::SetPageDefinition(const PageDefinition& definition)
+void CZqChildFrame::SetPageDefinition(const PageDefinition& definition, BOOL bRegister)
 {
+    if (bRegister)
+        RegisterPageName(definition.name, this);
     m_pageDefinition = definition;
     m_strPageName = definition.name;
 }
@@ -216,6 +201,9 @@ int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CMDIChildWnd::OnCreate(lpcs) == -1)
         return -1;
     LiveFrames().push_back(this);
+    // A page named before its window existed enters the name map now.
+    if (!m_strPageName.IsEmpty())
+        RegisterPageName(m_strPageName, this);
     InitOnce(this);
     if (!g_bFirstFrameCreated) {
         static const UINT serviceMessage = AfxRegisterWindowMessage("VEL_GET_VELMAIN");
@@ -244,8 +232,11 @@ void CZqChildFrame::OnDestroy()
     // The page name leaves the name map with the frame; while the program closes the names
     // stay until the frames go with the main window.
     auto& frames = LiveFrames();
-    if (!IsProgramClosing())
+    if (!IsProgramClosing()) {
         frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+        if (FindPageFrameByName(m_strPageName) == this)
+            UnregisterPageName(m_strPageName);
+    }
     ReleaseBars();
     if (m_pPageBox && m_pPageBox->IsWindow())
         m_pPageBox->DestroyWindow();

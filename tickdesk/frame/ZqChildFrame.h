@@ -50,8 +50,9 @@ public:
     CZqChildFrame();
     ~CZqChildFrame() override;
 
-    // Copies the definition (before the window is made) and takes the page name from it.
-    virtual void SetPageDefinition(const PageDefinition& definition);
+    // Copies the definition and takes the page name from it; with bRegister the name first
+    // enters the page-name map (where it stays with a frame that holds it already).
+    virtual void SetPageDefinition(const PageDefinition& definition, BOOL bRegister = FALSE);
     const PageDefinition& GetPageDefinition() const { return m_pageDefinition; }
     // The requester value of the frame's own requests (its id among the live requesters).
     uint32_t GetRequesterId() const { return m_requesterId; }
@@ -319,10 +320,10 @@ CZqChildFrame* GetCurrentPageFrame();
 void SetCurrentPageFrame(CZqChildFrame* pFrame);
 // The window as a page frame, or null when it is none.
 CZqChildFrame* AsPageFrame(CWnd* pWnd);
-// The open page frame showing the page of that name, or null.
+// The page frame registered under the name in the page-name map, or null.
 CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName);
 int GetPageFrameCount();
-// The number of page names shown by open frames (a name counts once).
+// The number of names in the page-name map.
 int GetNamedPageCount();
 // TRUE while the program closes, while all pages are being closed or while more than one
 // named page is open: the last named page stays open otherwise.

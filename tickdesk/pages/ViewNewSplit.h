@@ -1,4 +1,5 @@
-// CViewNewSplit: a page view class of the page templates; its content comes with its page.
+// CViewNewSplit: the view of the split page; it paints red where the page's panes leave room
+// (the lines between them) and can hide itself in its split frame.
 #pragma once
 #include "tickdesk/pageviews/ZqSplitViewBase.h"
 
@@ -6,4 +7,7 @@ class CViewNewSplit : public CZqSplitViewBase {
     DECLARE_DYNCREATE(CViewNewSplit)
 public:
     CViewNewSplit();
+    void OnDraw(CDC* pDC) override;
+    // Hides the view; a split frame holding it remembers it as its hidden view. 0.
+    int HideInFrame();
 };

@@ -227,6 +227,8 @@ BOOL CZqDoc::SavePage(const PageDefinition* pDefinition, int nMode)
     if (pDefinition == nullptr)
         return FALSE;
     const CString path = pDefinition->GetFilePath(".qte");
+    if (path.IsEmpty())
+        return FALSE;  // not a plain page name: nothing is written anywhere
     switch (nMode) {
     case 1:
         return !pDefinition->notOverwritable && DoSave(path, TRUE);

@@ -127,6 +127,8 @@ CZqChildFrame* CZqMultiDocTemplate::OpenPage(const PageDefinition* pDefinition)
         return pShown;
     }
     const CString path = pDefinition->GetFilePath(".qte");
+    if (path.IsEmpty())
+        return nullptr;  // not a plain page name: no file is read
     return OpenPageFile(path, TRUE, pDefinition) != nullptr ? GetActiveChildFrame() : nullptr;
 }
 

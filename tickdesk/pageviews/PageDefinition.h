@@ -1,6 +1,7 @@
 // PageDefinition: one page's entry of the page settings file (页面设置.cfg), the part the
 // page framework reads.
 #pragma once
+#include <vector>
 #include "platform/classlib/String.h"
 
 struct PageDefinition {
@@ -14,7 +15,16 @@ struct PageDefinition {
     // lock key turns both over together.
     int settingsOpen = 0;
     int settingsEditable = 0;
+    // "打开类型": the market-word patterns the page opens for; a first entry of 2 opens the
+    // market report of the security.
+    std::vector<int> openTypes;
 
-    // GetFolderPath(5) + name + extension.
+    int GetOpenType() const { return openTypes.empty() ? 0 : openTypes.front(); }
+
+    // GetFolderPath(5) + name + extension; empty when the name is not a plain file name.
     CString GetFilePath(LPCSTR extension = ".qte") const;
 };
+
+// A page name becomes the file "<name>.qte" in the program folder: only a plain file name
+// (no separators, no "..", no drive, no device name, no control characters) is one.
+bool IsPlainPageName(LPCSTR lpszPageName);

@@ -1,6 +1,8 @@
 #include "tickdesk/pageviews/PageSettings.h"
 #include <cstdio>
+#include <cstdlib>
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
 
 namespace {
 
@@ -84,6 +86,9 @@ int CPageSettings::ReadPageDefinition(LPCSTR name, PageDefinition& definition) c
         definition.pageId = GetSystemPageId(name);
         return -1;
     }
+    // A name that is no plain file name is no stored page (its page file could lie anywhere).
+    if (!IsPlainPageName(definition.name))
+        return 0;
     char probe[4] = "";
     if (::GetPrivateProfileStringA(definition.name, NULL, "", probe, sizeof(probe), m_path) == 0)
         return 0;
@@ -112,4 +117,30 @@ void CPageSettings::LoadPageDefinitions(PageDefinition& definition) const
     definition.noResize = ReadInt(definition.name, "不允许改变窗口大小", definition.noResize, m_path);
     definition.autoScale = ReadInt(definition.name, "自动缩放", definition.autoScale, m_path);
     definition.group = ReadInt(definition.name, "所属组别", definition.group, m_path);
+    char list[512] = "";
+    ::GetPrivateProfileStringA(definition.name, "打开类型", "", list, sizeof(list), m_path);
+    definition.openTypes.clear();
+    for (const char* p = list; *p != '\0';) {
+        char* end = nullptr;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        definition.openTypes.push_back(static_cast<int>(value));
+        p = end;
+    }
+}
+
+BOOL CPageSettings::DeletePageDefinition(const PageDefinition& definition) const
+{
+    if (definition.name.IsEmpty() || (definition.group >= 1 && definition.group <= 20))
+        return FALSE;
+    CString text;
+    text.Format("删除页面:%s", static_cast<LPCSTR>(definition.name));
+    WriteRunLog(FormatErrorLine("Tickdesk", "VelDlgNewPage", 652, text));
+    const CString path = definition.GetFilePath(".qte");
+    if (!path.IsEmpty())
+        ::DeleteFileA(path);
+    return ::WritePrivateProfileStringA(definition.name, NULL, NULL, m_path);
 }

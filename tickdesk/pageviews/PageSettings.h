@@ -13,6 +13,9 @@ public:
     int ReadPageDefinition(LPCSTR name, PageDefinition& definition) const;
     // Writes the editable keys of the definition into its section; FALSE for an empty name.
     BOOL WritePageDefinition(const PageDefinition& definition, int mode) const;
+    // Removes a damaged page: its page file and its section ("删除页面:%s" logged). Pages of
+    // the groups 1..20 are never deleted; FALSE then and for an empty name.
+    BOOL DeletePageDefinition(const PageDefinition& definition) const;
     // Re-reads the definition's keys from the file (nothing when its section is missing).
     void LoadPageDefinitions(PageDefinition& definition) const;
 

@@ -52,8 +52,12 @@ TEST_F(PageFileTest, SavedPageHasTheFileLayoutAndReadsBack)
 {
     const PageDefinition definition = UserPage("测试页");
     const std::string path = SavePageWithUnit(definition, 7);
-    // count 1, version 6, empty content class, no second record, unit 7.
-    EXPECT_EQ(ReadBytes(path), std::string("\x01\x00\x06\x00\x00\x00\x07\x00", 8));
+    // count 1, version 6, empty content class, no second record, unit 7; then the frame's
+    // eleven placement values, the first the placement's length.
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 8u + 44u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x01\x00\x06\x00\x00\x00\x07\x00", 8));
+    EXPECT_EQ(bytes.substr(8, 4), std::string("\x2c\x00\x00\x00", 4));
 
     CDocument* reopened = SplitTemplate()->OpenPageFile(path.c_str(), TRUE, &definition);
     ASSERT_NE(reopened, nullptr);
