@@ -383,6 +383,8 @@ void CChartPainter::DrawOutputIcon(const CalcAttachment* record, POINT second, i
     if (RecordHasText(record)) {
         // The figure's picture number goes after the name; the plain name is the fall-back.
         CString name = *record->text;
+        if (ResolveFormulaPicture(folder, name, true).IsEmpty())
+            return;
         CString numbered = name;
         int dot = name.ReverseFind('.');
         int slash = name.ReverseFind('\\');
@@ -401,7 +403,7 @@ void CChartPainter::DrawOutputIcon(const CalcAttachment* record, POINT second, i
     }
     if (!icons->HasImageList())
         return;
-    const int p1 = static_cast<int8_t>(RecordP1(record));
+    const int p1 = RecordP1(record);
     if (p1 >= 1 && p1 <= 16)
         icons->DrawIcon(m_dc.get(), 134 - p1, second.x - 7, second.y, 1);
     else if (p1 >= 17 && p1 <= 100)
@@ -576,7 +578,7 @@ void CChartPainter::DrawTowerBar(BarContext& context, bool rising, const RECT& b
     // A counter move: the close is the body's top when rising, its bottom when falling.
     int close = rising ? body.top : body.bottom;
     if (close >= context.towerTop && close <= context.towerBottom) {
-        int farEdge = up ? context.towerBottom : context.towerTop;
+        int farEdge = up ? context.towerTop : context.towerBottom;
         ScopedPen pen(m_dc.get(), oldPen);
         int t = std::min(close, farEdge), b = std::max(close, farEdge);
         DrawRectLines(body.left, t, body.right, b);
