@@ -774,3 +774,15 @@ void CChartPainter::DrawColumn(int left, int top, int right, int bottom, const C
         m_dc->FillSolidRect(&side, dark);
     }
 }
+
+bool IsWebHotTextTarget(const CString& target)
+{
+    CString lower = target;
+    lower.MakeLower();
+    for (const char* scheme : {"http://", "https://"}) {
+        int n = lstrlenA(scheme);
+        if (lower.GetLength() > n && lower.Left(n) == scheme)
+            return lower.FindOneOf(" \t\r\n\"<>") < 0;
+    }
+    return false;
+}

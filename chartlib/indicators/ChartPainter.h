@@ -243,3 +243,6 @@ protected:
 
 // Makes a pen of a colour item (its style, width and colour).
 HPEN CreateColorItemPen(const ColorItem* item);
+
+// Hot-text targets come from formula text: whoever opens one accepts only web addresses.
+bool IsWebHotTextTarget(const CString& target);

@@ -325,3 +325,12 @@ TEST(ChartPainterText, StartPointOfTheNineAlignments)
     }
     pp.p.EndPaint(pic.dc());
 }
+
+TEST(ChartPainterText, OnlyWebAddressesOpenAsHotTexts)
+{
+    EXPECT_TRUE(IsWebHotTextTarget("http://a.example/x"));
+    EXPECT_TRUE(IsWebHotTextTarget("HTTPS://a.example/"));
+    for (const char* bad : {"file:///c:/x", "C:\\x.exe", "javascript:alert(1)", "http://", "cmd /c", "",
+                            "\\\\host\\share", "https://a b"})
+        EXPECT_FALSE(IsWebHotTextTarget(bad)) << bad;
+}
