@@ -608,11 +608,8 @@ void CChartPainter::DrawRectLines(int l, int t, int r, int b)
 {
     if (m_dc == nullptr)
         return;
-    m_dc->MoveTo(l, t);
-    m_dc->LineTo(r, t);
-    m_dc->LineTo(r, b);
-    m_dc->LineTo(l, b);
-    m_dc->LineTo(l, t);
+    const POINT corners[5] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+    m_dc->Polyline(corners, 5);
 }
 
 void CChartPainter::DrawMarginText(const CString& text, bool bottomRow)

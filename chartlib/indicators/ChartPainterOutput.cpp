@@ -39,14 +39,18 @@ bool BlackAndWhiteText()
 }
 
 // Selects an object for the scope and puts the previous one back.
+// The previous pen goes back by its handle: no wrapper object is made for it.
 class ScopedPen {
 public:
-    ScopedPen(CPrintColorDC* dc, CPen* pen) : m_dc(dc), m_old(dc->SelectPen(pen)) {}
-    ~ScopedPen() { m_dc->SelectObject(m_old); }
+    ScopedPen(CPrintColorDC* dc, CPen* pen) : m_dc(dc), m_old(::GetCurrentObject(dc->GetSafeHdc(), OBJ_PEN))
+    {
+        dc->SelectPen(pen);
+    }
+    ~ScopedPen() { ::SelectObject(m_dc->GetSafeHdc(), m_old); }
 
 private:
     CPrintColorDC* m_dc;
-    CPen* m_old;
+    HGDIOBJ m_old;
 };
 
 class ScopedBrush {
@@ -193,9 +197,25 @@ int CChartPainter::DrawOutputItem(uint32_t lineFlags, const ColorItem* colour, P
     if (m_dc == nullptr || record == nullptr)
         return -1;
     const COLORREF lineColour = colour != nullptr ? colour->color : RGB(255, 255, 255);
-    CBrush brush(lineColour);
-    ScopedBrush brushScope(m_dc.get(), &brush);
     const int kind = RecordKind(record), p1 = RecordP1(record), p2 = RecordP2(record), p3 = RecordP3(record);
+    // Polylines, lines and texts fill nothing: a brush per point would cost a long series dearly.
+    const bool fills = kind != 4 && kind != 23 && kind != 3 && (kind < 25 || kind > 28);
+    CBrush brush;
+    CBrush* oldBrush = nullptr;
+    if (fills) {
+        brush.CreateSolidBrush(lineColour);
+        oldBrush = SelectBrush(&brush);
+    }
+    struct RestoreBrush {
+        CPrintColorDC* dc;
+        CBrush* old;
+        bool on;
+        ~RestoreBrush()
+        {
+            if (on)
+                dc->SelectObject(old);
+        }
+    } restoreBrush{m_dc.get(), oldBrush, fills};
     const double spacing = std::isfinite(barSpacing) ? std::clamp<double>(barSpacing, -10000.0, 10000.0) : 0;
     switch (kind) {
     case 1: DrawOutputIcon(record, second, barIndex); break;

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 #include "chartlib/indicators/FigurePainter.h"
+#include "chartlib/settings/PrintColorDC.h"
 #include "formula/engine/CalcAttachment.h"
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/DC.h"
@@ -39,10 +40,16 @@ std::vector<DayBar> MakeBars()
     return bars;
 }
 
-double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, const std::vector<double> (&lines)[3])
+// parts: 1 frame, 2 candles, 4 polylines.
+double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, const std::vector<double> (&lines)[3],
+                 int parts)
 {
     auto start = std::chrono::steady_clock::now();
+    uint32_t flags = p.m_flags;
+    if (!(parts & 1))
+        p.m_flags &= ~static_cast<uint32_t>(kPainterFillBackground | kPainterBorder);
     p.BeginPaint(dc);
+    p.m_flags = flags;
     p.DrawFrame();
     CPen risePen(PS_SOLID, 1, RGB(255, 60, 60)), fallPen(PS_SOLID, 1, RGB(0, 230, 230));
     CBrush riseBrush(RGB(0, 0, 0)), fallBrush(RGB(0, 230, 230));
@@ -50,7 +57,7 @@ double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, co
     const RECT plot = p.GetPlotRect();
     const double spacing = static_cast<double>(plot.right - plot.left) / kBars;
     BarMarks marks;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < ((parts & 2) ? kBars : 0); ++i) {
         const DayBar& b = bars[static_cast<size_t>(i)];
         int x = plot.left + static_cast<int>(i * spacing);
         int top = plot.bottom - p.ValueToY(std::max(b.open, b.close));
@@ -59,7 +66,7 @@ double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, co
                   RECT{x - 1, top, x + 1, bottom}, b.close >= b.open, &risePen, &riseBrush, &fallPen, &fallBrush);
     }
     CalcAttachment record;
-    for (int l = 0; l < 3; ++l) {
+    for (int l = 0; l < ((parts & 4) ? 3 : 0); ++l) {
         CPen pen(PS_SOLID, 1, RGB(255, 255, 64 * l));
         CPen* old = p.GetDC()->SelectPen(&pen);
         for (int i = 0; i < kBars; ++i) {
@@ -111,12 +118,21 @@ int main()
     painter.RecalcMargins(&dc);
     painter.Layout(RECT{0, 0, kWidth, kHeight});
 
-    std::vector<double> times;
-    for (int r = 0; r < kRepeats; ++r)
-        times.push_back(PaintOnce(painter, &dc, bars, lines));
-    std::sort(times.begin(), times.end());
-    std::printf("paint pass (frame, %d candles, 3 polylines, %dx%d): median %.2f ms (target < 8 ms)\n", kBars,
-                kWidth, kHeight, times[times.size() / 2]);
+    const struct {
+        int parts;
+        const char* name;
+    } rows[] = {{7, "paint pass (frame, 2,500 candles, 3 polylines), target < 8 ms"},
+                {1, "  frame only"},
+                {2, "  candles only"},
+                {4, "  polylines only"}};
+    std::printf("%d x %d memory picture\n", kWidth, kHeight);
+    for (const auto& row : rows) {
+        std::vector<double> times;
+        for (int r = 0; r < kRepeats; ++r)
+            times.push_back(PaintOnce(painter, &dc, bars, lines, row.parts));
+        std::sort(times.begin(), times.end());
+        std::printf("%-64s median %6.2f ms\n", row.name, times[times.size() / 2]);
+    }
     ::SelectObject(dc.GetSafeHdc(), old);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc.Detach());
