@@ -207,6 +207,11 @@ void CChartPainter::SetTextAlign(int horizontal, int vertical)
     m_alignV = vertical;
 }
 
+ColorItem CChartPainter::GetGridPen() const { return *m_colours[1]; }
+ColorItem CChartPainter::GetBorderPen() const { return *m_colours[3]; }
+ColorItem CChartPainter::GetAxisPen() const { return *m_colours[4]; }
+ColorItem CChartPainter::GetScaleTextColour() const { return *m_colours[5]; }
+
 void CChartPainter::Layout(const RECT& rect)
 {
     m_outer = rect;

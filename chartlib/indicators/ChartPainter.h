@@ -109,6 +109,11 @@ public:
     void SetRect(int left, int top, int right, int bottom, ChartPainterOwner* owner, int kind);
     void ClearRect();
     void SetTextAlign(int horizontal, int vertical);
+    // Copies of the colour entries 2, 4, 5 and 6.
+    ColorItem GetGridPen() const;
+    ColorItem GetBorderPen() const;
+    ColorItem GetAxisPen() const;
+    ColorItem GetScaleTextColour() const;
 
     // Geometry.
     void Layout(const RECT& rect);

@@ -166,7 +166,8 @@ void CChartPainter::DrawLineThrough(POINT a, POINT b, int fromX, int toX)
     double slope = (static_cast<double>(b.y) - a.y) / (static_cast<double>(b.x) - a.x);
     auto yAt = [&](double x) { return a.y + slope * (x - a.x); };
     double x1 = fromX, x2 = toX;
-    double top = m_plotTop, bottom = m_plotBottom;
+    // A plot turned upside down (negative height) keeps the same band.
+    double top = std::min(m_plotTop, m_plotBottom), bottom = std::max(m_plotTop, m_plotBottom);
     for (double* x : {&x1, &x2}) {
         double y = yAt(*x);
         if (y < top && slope != 0)
@@ -183,7 +184,8 @@ void CChartPainter::DrawRay(POINT from, POINT to, double slope)
     double endY = from.y + slope * (static_cast<double>(to.x) - from.x);
     if (std::isnan(endY))
         return;
-    endY = std::clamp(endY, static_cast<double>(m_plotTop), static_cast<double>(m_plotBottom));
+    endY = std::clamp(endY, static_cast<double>(std::min(m_plotTop, m_plotBottom)),
+                      static_cast<double>(std::max(m_plotTop, m_plotBottom)));
     int y = ChartPixel(endY);
     DrawLine(from.x, from.y, to.x, y);
     m_dc->Rectangle(from.x - 2, from.y - 2, from.x + 3, from.y + 3);
@@ -198,6 +200,9 @@ int CChartPainter::DrawOutputItem(uint32_t lineFlags, const ColorItem* colour, P
         return -1;
     const COLORREF lineColour = colour != nullptr ? colour->color : RGB(255, 255, 255);
     const int kind = RecordKind(record), p1 = RecordP1(record), p2 = RecordP2(record), p3 = RecordP3(record);
+    const double* valueList[] = {&value, nullptr};
+    if ((kind == 8 || kind == 10 || kind == 11) && !AreValidChartDoubles(valueList))
+        return -1;
     // Polylines, lines and texts fill nothing: a brush per point would cost a long series dearly.
     const bool fills = kind != 4 && kind != 23 && kind != 3 && (kind < 25 || kind > 28);
     CBrush brush;
@@ -381,8 +386,8 @@ int CChartPainter::DrawOutputItem(uint32_t lineFlags, const ColorItem* colour, P
         break;
     case 26:
         if (RecordHasText(record) && m_plotHeight > 20)
-            DrawFormulaText(*record->text, m_plotLeft + m_plotWidth * p2 * 10 / 1000,
-                            m_plotTop + (m_plotHeight - 15) * p3 * 10 / 1000, colour, true);
+            DrawFormulaText(*record->text, ChartPixel(m_plotLeft + m_plotWidth * p2 * 10.0 / 1000),
+                            ChartPixel(m_plotTop + (m_plotHeight - 15) * p3 * 10.0 / 1000), colour, true);
         break;
     case 27:
         if (RecordHasText(record))
@@ -522,7 +527,8 @@ void CChartPainter::DrawHotText(const CalcAttachment* record, double value)
     font.CreateFontIndirect(&lf);
     CFont* old = m_dc->SelectObject(&font);
     const int p2 = RecordP2(record), p3 = RecordP3(record);
-    int x = m_plotLeft + m_plotWidth * p2 * 10 / 1000, y = m_plotTop + (m_plotHeight - 15) * p3 * 10 / 1000;
+    int x = ChartPixel(m_plotLeft + m_plotWidth * p2 * 10.0 / 1000);
+    int y = ChartPixel(m_plotTop + (m_plotHeight - 15) * p3 * 10.0 / 1000);
     CSize size = m_dc->GetTextExtent(shown);
     if (size.cy < m_plotHeight) {
         SetHotTextRect(target, RECT{x, y, x + size.cx, y + size.cy});

@@ -3,6 +3,8 @@
 #include <limits>
 #include "PainterFixture.h"
 #include "chartlib/indicators/ChartValues.h"
+#include "chartlib/settings/DisplayItems.h"
+#include "chartlib/settings/PublicData.h"
 
 namespace {
 
@@ -333,4 +335,14 @@ TEST(ChartPainterText, OnlyWebAddressesOpenAsHotTexts)
     for (const char* bad : {"file:///c:/x", "C:\\x.exe", "javascript:alert(1)", "http://", "cmd /c", "",
                             "\\\\host\\share", "https://a b"})
         EXPECT_FALSE(IsWebHotTextTarget(bad)) << bad;
+}
+
+TEST(ChartPainterSetup, ColourEntriesComeFromTheDisplaySettings)
+{
+    GetPublicData()->LoadDefaults();
+    CFigurePainter p;
+    EXPECT_EQ(p.GetGridPen().id, 87);
+    EXPECT_EQ(p.GetBorderPen().id, 21);
+    EXPECT_EQ(p.GetAxisPen().id, 22);
+    EXPECT_EQ(p.GetScaleTextColour().id, 24);
 }

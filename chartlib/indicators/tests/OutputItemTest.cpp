@@ -533,7 +533,9 @@ TEST(ChartPainterOutput, RandomRecordsAndScales)
         p.SetScaleType(static_cast<int>(rng() % 9));
         p.SetScale(specials[rng() % 9], specials[rng() % 9], -1, -1, static_cast<int>(rng() % 3), rng() % 5, -1);
         p.SetWorldRect(specials[rng() % 9], specials[rng() % 9], specials[rng() % 9], specials[rng() % 9]);
-        int w = static_cast<int>(rng() % 300), h = static_cast<int>(rng() % 200);
+        const int sizes[] = {0, 1, 20, 300, 100000, -50};
+        int w = round % 3 == 0 ? sizes[rng() % 6] : static_cast<int>(rng() % 300);
+        int h = round % 3 == 0 ? sizes[rng() % 6] : static_cast<int>(rng() % 200);
         p.Layout(RECT{0, 0, w, h});
         p.BeginPaint(pic.dc());
         for (int i = 0; i < 200; ++i) {
