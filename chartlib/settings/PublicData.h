@@ -16,6 +16,7 @@ class CDC;
 class CExpressionMap;
 class CStringArray;
 class CBrush;
+class CImageList;
 class CListCtrl;
 class CPtrArray;
 class StockEntry;
@@ -87,6 +88,10 @@ public:
     ColorItem* GetIndicatorLineColor(int index);
 
     ColorItemArray& GetColorList() { return m_colorList; }
+    // The charts' image list of 16-pixel icons; null while none is loaded (no icon is drawn then).
+    // Borrowed: whoever sets it keeps it alive until it is set back to null.
+    CImageList* GetChartIconList() const { return m_pChartIcons; }
+    void SetChartIconList(CImageList* list) { m_pChartIcons = list; }
     FontItemArray& GetFontList() { return m_fontList; }
     OptionItemArray& GetOptionList() { return m_optionList; }
 
@@ -218,6 +223,7 @@ public:
     CExpressionMap* m_formulaMaps[3] = {};             // owned
     void* m_pEvaluationContext = nullptr;
     CObject* m_pFormulaImageList = nullptr;            // owned
+    CImageList* m_pChartIcons = nullptr;               // borrowed
     SharedFormulaObjects* m_pSharedFormulaObjects = nullptr;  // owned
     CZqDataSource m_dataSource;
     ColorItemArray m_indicatorLineColors;              // owns its items

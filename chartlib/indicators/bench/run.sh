@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the screening benchmark without the test build's traps (build/bench/) and runs it
-# under Wine: chartlib/indicators/bench/run.sh screening
+# Builds the indicator benchmarks without the test build's traps (build/bench/) and runs one
+# under Wine: chartlib/indicators/bench/run.sh screening (the screening run over the demo
+# market and 5,000 securities), or with no argument the chart painter's benchmark.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 build="$root/build/bench"
@@ -8,6 +9,11 @@ bash "$root/scripts/install-deps.sh"
 export ZQ_WINEPREFIX="$build/wineprefix"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
       -DZQ_CHECKED=OFF -DZQ_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "${ZQ_JOBS:-4}" --target screening_bench demodata
+if [ "${1:-}" = screening ]; then
+  cmake --build "$build" -j "${ZQ_JOBS:-4}" --target screening_bench demodata
+  cd "$build/bin"
+  exec "$root/scripts/wine-run.sh" ./screening_bench.exe "$@"
+fi
+cmake --build "$build" -j "${ZQ_JOBS:-4}" --target indicators_bench
 cd "$build/bin"
-exec "$root/scripts/wine-run.sh" ./screening_bench.exe "$@"
+exec "$root/scripts/wine-run.sh" ./indicators_bench.exe "$@"

@@ -1,0 +1,253 @@
+// The value scale and drawing surface of one chart figure: value range and scale type, the cut
+// of the figure into sub-area, margins and plot, value-to-pixel mapping, the frame of a paint
+// pass and the drawing primitives the figures and series draw with.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "platform/classlib/String.h"
+
+class CBrush;
+class CDC;
+class CPen;
+class CPrintColorDC;
+class ChartIcons;
+class ChartPainterOwner;
+struct CalcAttachment;
+struct ColorItem;
+
+// A text block beside the plot: its measured extent and two further sizes.
+struct AxisBlock {
+    int32_t extent = 0;
+    int32_t second = 0;
+    int32_t third = 0;
+};
+
+// The state of one bar pass of the price bars.
+struct BarContext {
+    int32_t barStyle = 28724;  // the bar style's menu command
+    double volumeTotal = 0;    // of the bars in view
+    int32_t closeX = -1, closeY = -1;
+    int32_t towerDirection = -1;  // -1 not yet set, 1 up, 0 down
+    int32_t towerTop = 0, towerBottom = 0;
+    bool valid = true;
+};
+
+// The marks a bar record carries.
+struct BarMarks {
+    uint8_t first = 0;
+    uint8_t second = 0;
+    double volume = 0;
+};
+
+// Bar style ids.
+enum ChartBarStyle : int32_t {
+    kBarCandle = 28724,      // "Ｋ线图"
+    kBarCloseLine = 28725,   // "收盘价线"
+    kBarOhlc = 28726,        // "美国线"
+    kBarTower = 28727,       // "宝塔线"
+    kBarCompressed = 28728,  // "压缩线"
+    kBarCircleCross = 28731, // "圈叉线"
+};
+
+// Flag word bits.
+enum ChartPainterFlag : uint32_t {
+    kPainterLeftScale = 0x10,
+    kPainterRightScale = 0x40,
+    kPainterBottomAxis = 0x80,
+    kPainterTopLabel = 0x100,
+    kPainterMinuteScales = 0x400,
+    kPainterFillBackground = 0x800,
+    kPainterBorder = 0x1000,
+    kPainterLeftMargin = 0x10000,
+    kPainterTopMargin = 0x20000,
+    kPainterRightMargin = 0x40000,
+    kPainterBottomMargin = 0x80000,
+    kPainterSideRect = 0x100000,
+};
+
+class CChartPainter {
+public:
+    CChartPainter();
+    virtual ~CChartPainter();
+    CChartPainter(const CChartPainter&) = delete;
+    CChartPainter& operator=(const CChartPainter&) = delete;
+
+    // The fifteen virtual operations, in order.
+    virtual BOOL SetWorldRect(double xMin, double yMin, double xMax, double yMax) = 0;
+    virtual void DrawXAxis() {}
+    virtual void DrawMainLeftScale() {}
+    virtual void DrawMainRightScale() {}
+    virtual void DrawLeftScale() {}
+    virtual void DrawRightScale() {}
+    virtual void DrawGrid() {}
+    virtual void OnBeforeGrid() {}
+    virtual void OnAfterGrid() {}
+    virtual void DrawGridLine(int x1, int y1, int x2, int y2, int width, int style);
+    virtual int HitTestRect(uint32_t flags, POINT pt, RECT rect, int index);
+    virtual void DrawLegendLine(const ColorItem* colour, int row, const CString& text);
+    virtual void DrawPointIcons() {}
+    virtual void OnSeriesHook(int) {}
+    virtual POINT ValueToPoint(double x, double y);
+
+    // Setup.
+    void Reset();
+    void SetOwner(ChartPainterOwner* owner) { m_owner = owner; }
+    ChartPainterOwner* GetOwner() const { return m_owner; }
+    void SetFigureLists(const std::vector<ChartPainterOwner*>* siblings, void* series);
+    void SetIcons(ChartIcons* icons) { m_icons = icons; }
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    void SetScale(double min, double max, double third, double base, int divisor, int decimals, int seventh);
+    void SetSecondaryScale(double hmin, double hmax, double third, double offset, int divisor, int decimals,
+                           int seventh);
+    void SetScaleType(int type) { m_scaleType = type; }
+    bool IsScaleType(int type) const { return m_scaleType == type; }
+    void SetXUnits(int n);
+    void SetYUnits(int n);
+    void AddLevel(double value, bool clear);
+    void SetRect(int left, int top, int right, int bottom, ChartPainterOwner* owner, int kind);
+    void ClearRect();
+    void SetTextAlign(int horizontal, int vertical);
+    // Copies of the colour entries 2, 4, 5 and 6.
+    ColorItem GetGridPen() const;
+    ColorItem GetBorderPen() const;
+    ColorItem GetAxisPen() const;
+    ColorItem GetScaleTextColour() const;
+
+    // Geometry.
+    void Layout(const RECT& rect);
+    void SetSubArea(int l, int t, int r, int b);
+    void SetMargins(int l, int t, int r, int b);
+    void MeasureAxisBlocks(CDC* dc);
+    RECT CalcMargins(int* out, int mode, CDC* dc);
+    void RecalcMargins(CDC* dc);
+    RECT GetPlotRect() const;
+    RECT GetInnerRect() const;
+    RECT GetTitleStripRect() const;
+    RECT GetEdgeRect(const RECT& figure, uint32_t flag) const;
+    RECT GetSideStripRect() const;
+    const AxisBlock* GetAxisBlock(int which) const;
+    int ValueToY(double value) const;
+
+    // Paint pass.
+    void BeginPaint(CDC* dc);
+    void FillBackground();
+    void DrawBorder(const ColorItem* item, int inset);
+    void DrawFrame();
+    void DrawAxes();
+    void EndPaint(CDC* dc);
+    CPrintColorDC* GetDC() const { return m_dc.get(); }
+
+    // Primitives.
+    POINT DrawTextAt(int x, int y, int angle, const CString& text, int mode);
+    void DrawDottedLine(int x1, int y1, int x2, int y2, int step, const ColorItem* item);
+    void DrawCircle(int x, int y, int r);
+    void DrawCross(POINT pt, int n);
+    void DrawRectLines(int l, int t, int r, int b);
+    void DrawMarginText(const CString& text, bool bottomRow);
+    void DrawAxisNote(const CString& text, int alignment);
+    void DrawMarker(int x, int y, int kind, int size, const CString& text);
+    void DrawColumn(int left, int top, int right, int bottom, const ColorItem* item, uint32_t flags);
+
+    // Fonts: the shared LOGFONT at a kind's height; GetFont makes a font of it.
+    const LOGFONTA& SetFontHeight(int kind);
+    HFONT GetFont(int kind);
+    static LOGFONTA& SharedLogFont();
+
+    // Hot texts.
+    void SetHotTextRect(const CString& text, const RECT& rect);
+    int HitTestHotText(int x, int y);
+    const CString& GetHotText() const { return m_hotText; }
+    size_t GetHotTextCount() const { return m_hotTexts.size(); }
+
+    // Series helpers.
+    int GetExtremeBar(bool lowest) const;
+    int TestFigureFlag(int flag) const;
+    bool GetAxisTimeText(double position, CString& out, bool last) const;
+
+    // Formula output and bars.
+    int DrawOutputItem(uint32_t lineFlags, const ColorItem* colour, POINT first, POINT second, double value,
+                       const CalcAttachment* record, int barIndex, float barSpacing, const POINT* further);
+    void DrawBar(BarContext& context, const BarMarks& bar, int barIndex, int x, int highY, int lowY, const RECT& body,
+                 bool rising, CPen* risePen, CBrush* riseBrush, CPen* fallPen, CBrush* fallBrush);
+    void DrawBarMarks(const BarMarks& bar, int x, int y);
+    void DrawBarInStyle(BarContext& context, const BarMarks& bar, bool rising, int x, int highY, int lowY,
+                        const RECT& body, CPen* risePen, CBrush* riseBrush, CPen* fallPen, CBrush* fallBrush);
+    void DrawCandle(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen, CBrush* riseBrush,
+                    CPen* fallPen, CBrush* fallBrush);
+    void DrawCloseLine(BarContext& context, bool rising, int x, const RECT& body, CPen* risePen, CPen* fallPen);
+    void DrawOhlcBar(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen, CPen* fallPen);
+    void DrawTowerBar(BarContext& context, bool rising, const RECT& body, CPen* risePen, CPen* fallPen);
+    void DrawCompressedBar(const BarContext& context, const BarMarks& bar, bool rising, int x, int highY, int lowY,
+                           const RECT& body, CPen* risePen, CPen* fallPen);
+    void DrawCircleCrossBar(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen, CPen* fallPen);
+    // One extreme mark (highest when high is set) for the bar at (x, y) with its value.
+    void DrawHighLowMarks(int x, int y, double value, bool high);
+
+    // Fields, in the order of the record they come from.
+    RECT m_plotCopy{};
+    bool m_keepDC = false;
+    bool m_printPass = false;
+    int32_t m_savedBkMode = 0;
+    int32_t m_printScale = 8;
+    uint32_t m_flags = 0x50010;
+    int16_t m_selectedId = -1;
+    double m_min = 0, m_max = 0, m_third = 1, m_base = 0;
+    int32_t m_divisor = 1, m_decimals = 0, m_seventh = 0;
+    std::vector<double> m_levels;
+    double m_hMin = 0, m_hMax = 0, m_hThird = 1, m_hOffset = 0;
+    int32_t m_hDivisor = 1, m_hDecimals = 0, m_hSeventh = 0;
+    // 1 background, 2 grid, 3 horizontal grid and levels, 4 border, 5 axis, 6 scale text, 7 spare.
+    const ColorItem* m_colours[7] = {};
+    double m_xPerPixel = 0, m_yPerPixel = 0;
+    double m_worldXMin = 0, m_worldYMin = 0, m_worldXMax = 0, m_worldYMax = 0;
+    double m_fracLeft = 0, m_fracTop = 0, m_fracRight = 1, m_fracBottom = 1;
+    int32_t m_plotSize = 0;
+    int32_t m_alignH = 0, m_alignV = 0;
+    bool m_hideRightScale = false;
+    int32_t m_scaleType = 0;
+    int32_t m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
+    AxisBlock m_blocks[4];
+    const std::vector<ChartPainterOwner*>* m_siblings = nullptr;
+    void* m_series = nullptr;
+    ChartPainterOwner* m_owner = nullptr;
+    RECT m_subArea{};
+    RECT m_outer{};
+    POINT m_lastPoint{};
+    RECT m_sideRect{};
+    // Plot: left, right, top, bottom, width, height.
+    int32_t m_plotLeft = 0, m_plotRight = 0, m_plotTop = 0, m_plotBottom = 0, m_plotWidth = 0, m_plotHeight = 0;
+    int32_t m_xPixels = 50, m_yPixels = 50, m_xUnits = 10, m_yUnits = 10;
+    uint8_t m_tickGaps[4] = {3, 3, 3, 4};
+    int32_t m_ticksPerX = 5, m_ticksPerY = 5;
+    CString m_hotText;
+
+protected:
+    CPen* SelectPen(CPen* pen);
+    CBrush* SelectBrush(CBrush* brush);
+    void DrawLine(int x1, int y1, int x2, int y2);
+    void DrawIcon(int index, int x, int y, int style);
+    void DrawFormulaText(const CString& text, int x, int y, const ColorItem* colour, bool topLeft);
+    void DrawRay(POINT from, POINT to, double slope);
+    void DrawLineThrough(POINT a, POINT b, int fromX, int toX);
+    void DrawOutputIcon(const CalcAttachment* record, POINT second, int barIndex);
+    void DrawOutputStick(uint32_t lineFlags, const ColorItem* colour, POINT first, POINT second,
+                         const CalcAttachment* record, float barSpacing);
+    void DrawOutputKind17(const ColorItem* colour, POINT first, POINT second, const CalcAttachment* record,
+                          float barSpacing, const POINT* further);
+    void DrawHotText(const CalcAttachment* record, double value);
+
+    std::unique_ptr<CPrintColorDC> m_dc;
+    void* m_graphics = nullptr;
+    ChartIcons* m_icons = nullptr;
+    CString m_programFolder;
+    std::vector<std::pair<CString, RECT>> m_hotTexts;
+    HFONT m_fonts[6] = {};
+};
+
+// Makes a pen of a colour item (its style, width and colour).
+HPEN CreateColorItemPen(const ColorItem* item);
+
+// Hot-text targets come from formula text: whoever opens one accepts only web addresses.
+bool IsWebHotTextTarget(const CString& target);
