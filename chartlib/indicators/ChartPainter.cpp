@@ -765,16 +765,9 @@ void CChartPainter::DrawColumn(int left, int top, int right, int bottom, const C
 {
     if (m_dc == nullptr || item == nullptr)
         return;
-    // A front face in the colour and a darker side face.
-    int mode = (flags & 8) ? 2 : 1;
-    RECT face{left, top, right, bottom};
-    m_dc->FillSolidRect(&face, item->color);
-    if (mode == 1 && right - left > 2) {
-        COLORREF c = item->color;
-        COLORREF dark = RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2);
-        RECT side{right - (right - left) / 3, top, right, bottom};
-        m_dc->FillSolidRect(&side, dark);
-    }
+    // The display settings' 3-D column: mode 2 with flag 8, else mode 1.
+    GetPublicData()->Draw3DColumn(m_dc.get(), left, top, right, bottom, (flags & 8) ? 2 : 1,
+                                  static_cast<float>(item->color), 0);
 }
 
 bool IsWebHotTextTarget(const CString& target)

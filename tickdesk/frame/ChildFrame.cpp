@@ -36,7 +36,8 @@ void CChildFrame::Serialize(CArchive& ar)
         return;
     }
     WINDOWPLACEMENT placement{};
-    ReadPlacement(ar, &placement);
+    if (!ReadPlacement(ar, &placement))
+        return;
     CorrectStoredPlacement(placement, IsLowResolutionScreen() != 0);
     if (GetPageDefinition().pageId != -1 && m_hWnd != NULL)
         ::SetWindowPlacement(m_hWnd, &placement);

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/FramePlacement.h"
+#include "platform/classlib/ArchiveException.h"
 #include "platform/classlib/Archive.h"
 
 namespace {
@@ -39,11 +40,14 @@ void WritePlacement(CArchive& ar, const WINDOWPLACEMENT& placement)
        << placement.rcNormalPosition.top << placement.rcNormalPosition.right << placement.rcNormalPosition.bottom;
 }
 
-void ReadPlacement(CArchive& ar, WINDOWPLACEMENT* pOut)
+bool ReadPlacement(CArchive& ar, WINDOWPLACEMENT* pOut)
 {
     LONG values[kPlacementValueCount] = {};
-    for (LONG& value : values)
-        ar >> value;
+    const UINT got = ar.Read(values, sizeof(values));
+    if (got == 0)
+        return false;  // a page file written before frames stored their placement
+    if (got != sizeof(values))
+        AfxThrowArchiveException(CArchiveException::endOfFile);
     WINDOWPLACEMENT placement{};
     placement.length = static_cast<UINT>(values[0]);
     placement.flags = static_cast<UINT>(values[1]);
@@ -52,4 +56,5 @@ void ReadPlacement(CArchive& ar, WINDOWPLACEMENT* pOut)
     placement.ptMaxPosition = {values[5], values[6]};
     placement.rcNormalPosition = {values[7], values[8], values[9], values[10]};
     *pOut = placement;
+    return true;
 }

@@ -13,5 +13,7 @@ constexpr int kPlacementValueCount = 11;
 void CorrectStoredPlacement(WINDOWPLACEMENT& placement, bool bLowResolution);
 
 void WritePlacement(CArchive& ar, const WINDOWPLACEMENT& placement);
-// Reads all eleven values before anything is taken; a short file throws with *pOut unchanged.
-void ReadPlacement(CArchive& ar, WINDOWPLACEMENT* pOut);
+// Reads all eleven values before anything is taken; a file that ends where they would begin
+// (one written before frames stored them) answers false, one that ends among them throws,
+// with *pOut unchanged either way.
+bool ReadPlacement(CArchive& ar, WINDOWPLACEMENT* pOut);

@@ -294,7 +294,7 @@ TEST(FramePlacement, PageFileKeepsTheElevenValues)
         CMemFile in(copy.data(), static_cast<UINT>(copy.size()));
         CArchive load(&in, CArchive::load);
         WINDOWPLACEMENT read{};
-        ReadPlacement(load, &read);
+        ASSERT_TRUE(ReadPlacement(load, &read));
         CMemFile out;
         {
             CArchive store(&out, CArchive::store);
@@ -305,6 +305,33 @@ TEST(FramePlacement, PageFileKeepsTheElevenValues)
         out.SeekToBegin();
         out.Read(bytes.data(), static_cast<UINT>(bytes.size()));
         EXPECT_EQ(bytes, written);
+    }
+
+    // A page file that ends where the placement begins was written before frames stored it:
+    // nothing is read and nothing taken; one that ends among the values is damaged.
+    {
+        CMemFile in;
+        CArchive load(&in, CArchive::load);
+        WINDOWPLACEMENT read{};
+        read.showCmd = 77;
+        EXPECT_FALSE(ReadPlacement(load, &read));
+        EXPECT_EQ(read.showCmd, 77u);
+    }
+    {
+        std::vector<uint8_t> shortCopy(written.begin(), written.begin() + 20);
+        CMemFile in(shortCopy.data(), static_cast<UINT>(shortCopy.size()));
+        CArchive load(&in, CArchive::load);
+        WINDOWPLACEMENT read{};
+        read.showCmd = 77;
+        bool threw = false;
+        try {
+            ReadPlacement(load, &read);
+        } catch (CException* e) {
+            threw = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(threw);
+        EXPECT_EQ(read.showCmd, 77u);
     }
 
     // Off the screen: left 1500 opens at 0 .. 984 (the screen is wider than 800 here).
