@@ -231,7 +231,7 @@ public:
     const StockEntry* GetSelectedStock() override;
     int LookupColumnIndex(int id) override;
     BOOL CanDragOut() override;
-    void ClearSort(int flag) override;
+    BOOL ClearSort(int flag) override;
     void RequestData(int flags) override;
     BOOL CanSortColumn(int row, int col) override;
 
