@@ -24,6 +24,7 @@ class COleDataSource;
 class ColumnDescriptor;
 class GridCell;
 class GridRow;
+class CPrintInfo;
 class StockEntry;
 struct StockKey;
 
@@ -292,6 +293,21 @@ public:
     // A message box on the grid (tests answer it themselves).
     virtual int ShowGridMessage(LPCSTR text, LPCSTR caption, UINT type);
 
+    // Printing: the dialog, then the job on the printer it gives.
+    void Print();
+    BOOL PrintJob(CDC* dc, CPrintInfo* info);
+    // The first row of each printed page for a body of that height.
+    std::vector<int> PrintPageStarts(int bodyHeight) const;
+    // The printer's steps, each its own so that a test can print into a memory DC.
+    virtual BOOL RunPrintDialog(CPrintInfo* info, HDC* printer);
+    virtual int GetPrinterCaps(CDC* dc, int index);
+    virtual int StartJob(CDC* dc, const DOCINFOA* document);
+    virtual int StartJobPage(CDC* dc);
+    virtual int EndJobPage(CDC* dc);
+    virtual int EndJob(CDC* dc);
+    virtual int AbortJob(CDC* dc);
+    virtual void DrawPrintText(CDC* dc, const CString& text, RECT* rect, UINT format);
+
     // Cells and items.
     GridCell* GetCell(int row, int col) const;
     GridRow* GetRowRecord(int row) const;
@@ -311,6 +327,8 @@ public:
     // Exchanges two rows' cell objects and heights (never their contents).
     void ExchangeRows(int a, int b);
     void ReportFileError(LPCSTR file);
+    void PrintRow(CDC* dc, int row, int top, bool heading, bool firstPrinted, int leftMargin, int rightEdge);
+    void DrawPrintedLines(CDC* dc, const RECT& cell, int row, bool firstColumn, bool firstPrinted);
     // Replaces the file with the bytes through a file written aside; false keeps the old one.
     bool WriteGridFile(LPCSTR file, const std::string& bytes);
     // Redraws one cell (and, with the window's drawing on, asks for a repaint).

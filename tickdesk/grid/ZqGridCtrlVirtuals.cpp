@@ -120,13 +120,7 @@ void CZqGridCtrl::OnPageChanged(GridPageRange*) {}
 void CZqGridCtrl::SetRowCountForStocks(int, int) {}
 int CZqGridCtrl::OnColumnDeleted(int) { return 0; }
 
-void CZqGridCtrl::OnBeginPrinting(CDC*, void*) {}
-void CZqGridCtrl::OnPrint(CDC*, void*) {}
-void CZqGridCtrl::OnEndPrinting(CDC*, void*) {}
 
-void CZqGridCtrl::PrintColumnHeadings(CDC*, void*) {}
-void CZqGridCtrl::PrintHeader(CDC*, void*) {}
-void CZqGridCtrl::PrintFooter(CDC*, void*) {}
 int CZqGridCtrl::ReservedHook1(void*) { return 0; }
 
 SIZE CZqGridCtrl::GetTextExtent(int row, int col, LPCSTR text, CDC* dc)
