@@ -169,8 +169,10 @@ public:
     virtual int GetExportKind();
     virtual BOOL ExportText(LPCSTR file, int kind);
     virtual int ReservedTable4() { return 0; }
-    virtual int RemoveSelectedFromBlock();
-    virtual CString DescribeColumnIds();
+    // Deletes the selected rows and stores the rest as the named block.
+    virtual int RemoveSelectedFromBlock(LPCSTR block);
+    // The display names of the first three known ids of the list, joined by ",".
+    virtual CString DescribeColumnIds(LPCSTR list);
     // The row fillers: the market filler of the stock's word, or one named filler.
     virtual int FillRow(const ReportFillArgs& args, const QuoteRecordView& record);
     virtual int FillLevel2Row(int row, int subType, const uint8_t* record, size_t size);
@@ -188,8 +190,9 @@ public:
     virtual void SetTabKey(LPCSTR key);
     virtual CString GetTabKey();
     virtual CString GetTabSettingsSection();
-    virtual void SaveTabHeading();
-    virtual CString GetTabHeading();
+    virtual void SaveTabHeading(LPCSTR name);
+    // The tab's column template: 1 with a saved or set name, else 0 with the market's default.
+    virtual int GetTabHeading(CString* name, LPCSTR fallback);
     virtual void SerializeTab(CArchive& ar);
     virtual uint8_t* RequestSorted(int col, int unused, BOOL fallBack);
     // By bits 8-11 of the request's flags: the number of stocks a page request carries and
@@ -306,6 +309,11 @@ public:
     void RepaintTable() override { InvalidateGrid(); }
 
     const ChartOpenRequest& GetReportRequest() const { return m_reportRequest; }
+    void SetMenuColumn(int col) { m_menuColumn = col; }
+    // A row dragged within a stock list; list scopes store the new order as their block.
+    BOOL MoveRow(int from, int to) override;
+    // Replaces the named block whole by the non-null stocks: the number stored, -1 on failure.
+    int StoreBlock(LPCSTR block, const std::vector<StockEntry*>& stocks);
     int GetDeferredRowCount() const { return m_deferredRowCount; }
     UINT_PTR GetDeferredRowsTimer() const { return m_deferredRowsTimer; }
     UINT_PTR GetRepaintTimer() const { return m_repaintTimer; }
@@ -384,6 +392,7 @@ protected:
     CString m_tabKey;
     CString m_columnListText;
     CString m_templateName;
+    int m_menuColumn = -1;  // the heading column a context menu was opened on
     int m_extraSortColumn = -1;
     int m_reservedFlag = 1;
     CWnd* m_linkedSource = nullptr;
