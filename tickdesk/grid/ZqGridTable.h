@@ -65,6 +65,9 @@ constexpr int kReportMaxInitRows = 65535;
 constexpr UINT kReportRefreshMessage = WM_USER + 100;
 // Command the table sends to the frame for F10 ("个股资料").
 constexpr UINT kStockInfoCommand = 30224;
+constexpr UINT kTradeCommand = 29122;      // "交易委托"
+constexpr WPARAM kKeyDoubleClick = 13;     // a double click that came from Enter or F5
+constexpr int32_t kAutoPageSecondsKey = 26165;
 // Cursors of the drag feedback.
 constexpr UINT kReportDragCursorIds[3] = {28542, 28543, 28545};
 
@@ -322,6 +325,8 @@ public:
     void StartRepaintTimer() override;
     void StartPendingRequestTimer(UINT delay);
     void SetAutoPageCode(int code) { m_autoPageCode = code; }
+    // Starts automatic page turning with the code (-1 stops it).
+    void SetAutoPage(int code);
     uint8_t GetSortDirection() const { return m_sortAscending; }
     void SetSortDirection(uint8_t direction) { m_sortAscending = direction; }
 

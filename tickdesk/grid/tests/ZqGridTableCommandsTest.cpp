@@ -7,6 +7,8 @@
 #include "chartlib/settings/PublicData.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridCell.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/grid/SelfSelectedCodes.h"
 
 namespace {
@@ -130,6 +132,64 @@ TEST_F(ReportCommandTest, RemovingSelectedRowsKeepsTheOthersInOrder)
     EXPECT_EQ(members[0], list[0]->key);
     EXPECT_EQ(members[1], list[2]->key);
     EXPECT_EQ(members[2], list[4]->key);
+}
+
+TEST_F(ReportCommandTest, MinusTogglesPageTurningAndF12AsksForTrading)
+{
+    struct Frame : CWnd {
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND)
+                commands.push_back(wParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+        std::vector<WPARAM> commands;
+    } frame;
+    frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, NULL, NULL);
+    Open("10058,10047", MakeStocks(3));
+    EXPECT_EQ(table.GetAutoPageCode(), -1);
+    table.SendMessage(WM_KEYDOWN, VK_OEM_MINUS, 0);
+    EXPECT_EQ(table.GetAutoPageCode(), 3);
+    EXPECT_TRUE(::KillTimer(table.m_hWnd, kReportAutoPageTimer));  // the timer ran
+    table.SetAutoPage(3);
+    table.SendMessage(WM_KEYDOWN, VK_SUBTRACT, 0);
+    EXPECT_EQ(table.GetAutoPageCode(), -1);
+    EXPECT_FALSE(::KillTimer(table.m_hWnd, kReportAutoPageTimer));  // and is stopped
+
+    activeFrame = &frame;
+    table.SendMessage(WM_KEYDOWN, VK_F12, 0);
+    table.SendMessage(WM_SYSKEYDOWN, VK_F10, 0);
+    activeFrame = &host;
+    EXPECT_EQ(frame.commands, (std::vector<WPARAM>{kTradeCommand, kStockInfoCommand}));
+    frame.DestroyWindow();
+}
+
+TEST_F(ReportCommandTest, SelfSelectedStocksAreKeptWithTheirMarket)
+{
+    RegisterFixtureMarkets();
+    StockEntry* pufa = FindStockByCode("600000", 0x1100, kSearchCode | kSearchNoFallback, false);
+    StockEntry* shenzhen = FindStockByCode("000001", 0x1200, kSearchCode | kSearchNoFallback, false);
+    ASSERT_TRUE(pufa != nullptr && shenzhen != nullptr);
+    const CString selfName = GetPublicData()->GetSelfBlockName();
+    const CString block = selfName.IsEmpty() ? CString("自选板块") : selfName;
+    ASSERT_NE(GetPublicData()->AddStocksToBlock(block, kBlockCreate, nullptr, nullptr, FALSE), 0);
+    CPtrArray held;
+    held.Add(pufa);
+    held.Add(shenzhen);
+    ASSERT_EQ(GetPublicData()->ReplaceBlockStocks(block, held), 2);
+    LoadSelfSelectedCodeMap();
+    EXPECT_TRUE(IsSelfSelectedCode("600000"));
+    EXPECT_TRUE(IsSelfSelectedCode("000001"));  // a code alone matches any market
+    EXPECT_FALSE(IsSelfSelectedCode("600001"));
+    EXPECT_TRUE(IsSelfSelectedStock(shenzhen->key));
+    StockKey shanghaiIndex = shenzhen->key;
+    shanghaiIndex.type = 0x1100;  // Shanghai "000001": another stock with the same code
+    EXPECT_FALSE(IsSelfSelectedStock(shanghaiIndex));
+    CPtrArray none;
+    ASSERT_EQ(GetPublicData()->ReplaceBlockStocks(block, none), 0);
+    LoadSelfSelectedCodeMap();
+    EXPECT_FALSE(IsSelfSelectedCode("600000"));
+    FreeAllMarkets();
 }
 
 }  // namespace
