@@ -313,6 +313,10 @@ public:
 
     const ChartOpenRequest& GetReportRequest() const { return m_reportRequest; }
     void SetMenuColumn(int col) { m_menuColumn = col; }
+    // The grid folder's file named by the title and export kind; empty when no plain name.
+    CString GetExportPath();
+    // One line "market code name" per row stock; false (and a message) when not written.
+    BOOL ExportRowStocks(LPCSTR file);
     // A row dragged within a stock list; list scopes store the new order as their block.
     BOOL MoveRow(int from, int to) override;
     // Replaces the named block whole by the non-null stocks: the number stored, -1 on failure.

@@ -8,7 +8,6 @@ void CZqGridTable::ShowColumnMenu(CPoint, int) {}
 void CZqGridTable::ShowRowMenu(CPoint, int) {}
 BOOL CZqGridTable::DragStockOut(const StockEntry*, CPoint) { return FALSE; }
 int CZqGridTable::GetExportKind() { return 0; }
-BOOL CZqGridTable::ExportText(LPCSTR, int) { return FALSE; }
 void CZqGridTable::SetTemplateName(LPCSTR name) { m_templateName = name != nullptr ? name : ""; }
 void CZqGridTable::SetTabKey(LPCSTR key) { m_tabKey = key != nullptr ? key : ""; }
 CString CZqGridTable::GetTabKey() { return m_tabKey; }
