@@ -106,6 +106,7 @@ END_MESSAGE_MAP()
 CZqGridCtrl::CZqGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
 {
     BuildColumnDictionary();
+    m_listSorter.SetGrid(this);
     m_style |= GetBigFontSetting(0);
     SetRowCount(rows);
     SetColumnCount(cols);
@@ -124,7 +125,7 @@ CZqGridCtrl::~CZqGridCtrl()
     if (m_hWnd != NULL && ::IsWindow(m_hWnd))
         DestroyWindow();
     m_headingOverrides.clear();
-    m_listSorter.keys.clear();
+    m_listSorter.Clear();
     m_pageRanges.clear();
     m_selectedCells.clear();
     m_previousSelection.clear();

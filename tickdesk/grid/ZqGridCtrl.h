@@ -5,6 +5,7 @@
 // only through the virtual operations below, so their names and their order are the grid's
 // contract with its subclasses.
 #pragma once
+#include <string>
 #include <windows.h>
 #include <cstdint>
 #include <unordered_map>
@@ -23,6 +24,7 @@ class COleDataSource;
 class ColumnDescriptor;
 class GridCell;
 class GridRow;
+class CPrintInfo;
 class StockEntry;
 struct StockKey;
 
@@ -234,7 +236,7 @@ public:
     virtual int GetDefaultColumnWidth(int col);
     virtual int GetDefaultRowHeight(int row);
     virtual int CompareItems(const void* a, const void* b);
-    virtual int FindFirstNoValueRow(int col);
+    virtual GridCellId FindFirstNoValueRow(int col);
     virtual void OnSize(UINT type, int cx, int cy);
     virtual void OnLButtonUp(UINT flags, CPoint point);
     virtual void HandleLButtonDown(UINT flags, CPoint point);
@@ -267,7 +269,7 @@ public:
     virtual void OnColumnsMoved();
     virtual BOOL CanDragOut();
     virtual void DrawSection(CDC* dc, int xOffset, int section);
-    virtual void ClearSort(int flag);
+    virtual BOOL ClearSort(int flag);
     virtual CWnd* GetOwnerFrame();
     virtual CWnd* GetOwnerPage();
     virtual void RequestData(int flags);
@@ -286,6 +288,26 @@ public:
     virtual BOOL OnIconClick(UINT flags, CPoint point);
     // --- end of the virtual operations ---
 
+    // Comma-separated text of every row; asks before replacing an existing file.
+    BOOL SaveListCsv(LPCSTR file);
+    // A message box on the grid (tests answer it themselves).
+    virtual int ShowGridMessage(LPCSTR text, LPCSTR caption, UINT type);
+
+    // Printing: the dialog, then the job on the printer it gives.
+    void Print();
+    BOOL PrintJob(CDC* dc, CPrintInfo* info);
+    // The first row of each printed page for a body of that height.
+    std::vector<int> PrintPageStarts(int bodyHeight) const;
+    // The printer's steps, each its own so that a test can print into a memory DC.
+    virtual BOOL RunPrintDialog(CPrintInfo* info, HDC* printer);
+    virtual int GetPrinterCaps(CDC* dc, int index);
+    virtual int StartJob(CDC* dc, const DOCINFOA* document);
+    virtual int StartJobPage(CDC* dc);
+    virtual int EndJobPage(CDC* dc);
+    virtual int EndJob(CDC* dc);
+    virtual int AbortJob(CDC* dc);
+    virtual void DrawPrintText(CDC* dc, const CString& text, RECT* rect, UINT format);
+
     // Cells and items.
     GridCell* GetCell(int row, int col) const;
     GridRow* GetRowRecord(int row) const;
@@ -302,6 +324,13 @@ public:
     COLORREF* GetItemBkColourPtr(int row, int col);
     COLORREF* GetItemTextColourPtr(int row, int col);
     int FindRowOfCell(const GridCell* cell, int col) const;
+    // Exchanges two rows' cell objects and heights (never their contents).
+    void ExchangeRows(int a, int b);
+    void ReportFileError(LPCSTR file);
+    void PrintRow(CDC* dc, int row, int top, bool heading, bool firstPrinted, int leftMargin, int rightEdge);
+    void DrawPrintedLines(CDC* dc, const RECT& cell, int row, bool firstColumn, bool firstPrinted);
+    // Replaces the file with the bytes through a file written aside; false keeps the old one.
+    bool WriteGridFile(LPCSTR file, const std::string& bytes);
     // Redraws one cell (and, with the window's drawing on, asks for a repaint).
     BOOL RedrawCell(int row, int col, CDC* dc = nullptr, int extra = 0);
 
@@ -346,7 +375,7 @@ public:
     GridCellRange GetSelectedCellRange() const;
     void ResetSelection();
     BOOL IsCellEditable(int row, int col);
-    // Sorts by a heading click; the grid's own sorting comes later, so it answers FALSE.
+    // Sorts the rows on a column's texts; keepFocus keeps the focus row's cells focused.
     BOOL SortByColumn(int col, int ascending, int flags);
     // The message that carries the next cell's edit after a navigation key ended one.
     static constexpr UINT kContinueEditMessage = WM_USER + 0x2F0;

@@ -623,10 +623,6 @@ void CZqGridCtrl::OnFixedRowClick(GridCellId& cell, int direction)
     InvalidateGrid();
 }
 
-BOOL CZqGridCtrl::SortByColumn(int, int, int)
-{
-    return FALSE;  // the grid's own sorting comes with the sorting work
-}
 
 BOOL CZqGridCtrl::MoveColumn(int from, int to)
 {

@@ -119,16 +119,8 @@ void* CZqGridCtrl::FindVisibleRowOfStock(const StockKey*, int*) { return nullptr
 void CZqGridCtrl::OnPageChanged(GridPageRange*) {}
 void CZqGridCtrl::SetRowCountForStocks(int, int) {}
 int CZqGridCtrl::OnColumnDeleted(int) { return 0; }
-BOOL CZqGridCtrl::SaveList(LPCSTR, int) { return FALSE; }
 
-void CZqGridCtrl::OnBeginPrinting(CDC*, void*) {}
-void CZqGridCtrl::OnPrint(CDC*, void*) {}
-void CZqGridCtrl::OnEndPrinting(CDC*, void*) {}
 
-BOOL CZqGridCtrl::SortTextItems(int, BOOL, int, int) { return FALSE; }
-void CZqGridCtrl::PrintColumnHeadings(CDC*, void*) {}
-void CZqGridCtrl::PrintHeader(CDC*, void*) {}
-void CZqGridCtrl::PrintFooter(CDC*, void*) {}
 int CZqGridCtrl::ReservedHook1(void*) { return 0; }
 
 SIZE CZqGridCtrl::GetTextExtent(int row, int col, LPCSTR text, CDC* dc)
@@ -242,8 +234,6 @@ void CZqGridCtrl::SaveLineStyleOption(LPCSTR) {}
 int CZqGridCtrl::GetFixedRowDefaultHeight(int) { return m_headerHeight; }
 int CZqGridCtrl::GetDefaultColumnWidth(int) { return m_defaultColWidth; }
 int CZqGridCtrl::GetDefaultRowHeight(int) { return m_defaultRowHeight; }
-int CZqGridCtrl::CompareItems(const void*, const void*) { return 0; }
-int CZqGridCtrl::FindFirstNoValueRow(int) { return -1; }
 
 CString CZqGridCtrl::GetTitle() { return "报价表"; }
 CString CZqGridCtrl::GetSubTitle() { return CString(); }
@@ -284,10 +274,6 @@ BOOL CZqGridCtrl::MoveRow(int, int) { return FALSE; }
 void CZqGridCtrl::OnColumnsMoved() {}
 BOOL CZqGridCtrl::CanDragOut() { return FALSE; }
 
-void CZqGridCtrl::ClearSort(int)
-{
-    m_sortColumn = -1;
-}
 
 CWnd* CZqGridCtrl::GetOwnerFrame()
 {
@@ -315,7 +301,6 @@ void CZqGridCtrl::ActivateInFrame(CWnd* view)
         handler(frame, view);
 }
 
-BOOL CZqGridCtrl::SaveImage(LPCSTR) { return FALSE; }
 BOOL CZqGridCtrl::CanDragColumn(int, int) { return TRUE; }
 
 

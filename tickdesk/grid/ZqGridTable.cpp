@@ -1,4 +1,6 @@
 // The report table's life, its window messages and its timers.
+#include <cstdlib>
+#include "chartlib/settings/PublicData.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
@@ -202,7 +204,51 @@ void CZqGridTable::OnChar(UINT ch, UINT, UINT)
 
 BOOL CZqGridTable::HandleKey(UINT key, UINT repeat, UINT flags)
 {
-    return CZqGridCtrl::HandleKey(key, repeat, flags);
+    const BOOL handled = CZqGridCtrl::HandleKey(key, repeat, flags);
+    switch (key) {
+    case VK_RETURN:
+    case VK_F5:
+        SendMessage(WM_LBUTTONDBLCLK, kKeyDoubleClick, 0);
+        break;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+        if (m_autoPageCode == -1) {
+            SetAutoPage(3);
+        } else {
+            m_autoPageCode = -1;
+            KillTimer(kReportAutoPageTimer);
+        }
+        break;
+    case VK_F12:
+        if (CWnd* frame = GetGridActiveFrame())
+            frame->SendMessage(WM_COMMAND, kTradeCommand, 0);
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void CZqGridTable::SetAutoPage(int code)
+{
+    m_autoPageCode = code;
+    if (m_hWnd == NULL)
+        return;
+    if (code == -1) {
+        KillTimer(kReportAutoPageTimer);
+        return;
+    }
+    UINT interval = 1000;
+    if (code != 0 && code != 1) {
+        OptionItem* option = GetPublicData()->FindOptionByKey(kAutoPageSecondsKey);
+        const int seconds = option != nullptr ? std::atoi(option->value) : 0;
+        if (seconds > 0)
+            interval = static_cast<UINT>(seconds) * 1000;
+        else if (option != nullptr)
+            option->value = "1";
+    }
+    KillTimer(kReportAutoPageTimer);
+    SetTimer(kReportAutoPageTimer, interval, nullptr);
 }
 
 LRESULT CZqGridTable::OnRefreshMessage(WPARAM wParam)

@@ -65,6 +65,9 @@ constexpr int kReportMaxInitRows = 65535;
 constexpr UINT kReportRefreshMessage = WM_USER + 100;
 // Command the table sends to the frame for F10 ("个股资料").
 constexpr UINT kStockInfoCommand = 30224;
+constexpr UINT kTradeCommand = 29122;      // "交易委托"
+constexpr WPARAM kKeyDoubleClick = 13;     // a double click that came from Enter or F5
+constexpr int32_t kAutoPageSecondsKey = 26165;
 // Cursors of the drag feedback.
 constexpr UINT kReportDragCursorIds[3] = {28542, 28543, 28545};
 
@@ -169,8 +172,10 @@ public:
     virtual int GetExportKind();
     virtual BOOL ExportText(LPCSTR file, int kind);
     virtual int ReservedTable4() { return 0; }
-    virtual int RemoveSelectedFromBlock();
-    virtual CString DescribeColumnIds();
+    // Deletes the selected rows and stores the rest as the named block.
+    virtual int RemoveSelectedFromBlock(LPCSTR block);
+    // The display names of the first three known ids of the list, joined by ",".
+    virtual CString DescribeColumnIds(LPCSTR list);
     // The row fillers: the market filler of the stock's word, or one named filler.
     virtual int FillRow(const ReportFillArgs& args, const QuoteRecordView& record);
     virtual int FillLevel2Row(int row, int subType, const uint8_t* record, size_t size);
@@ -188,8 +193,9 @@ public:
     virtual void SetTabKey(LPCSTR key);
     virtual CString GetTabKey();
     virtual CString GetTabSettingsSection();
-    virtual void SaveTabHeading();
-    virtual CString GetTabHeading();
+    virtual void SaveTabHeading(LPCSTR name);
+    // The tab's column template: 1 with a saved or set name, else 0 with the market's default.
+    virtual int GetTabHeading(CString* name, LPCSTR fallback);
     virtual void SerializeTab(CArchive& ar);
     virtual uint8_t* RequestSorted(int col, int unused, BOOL fallBack);
     // By bits 8-11 of the request's flags: the number of stocks a page request carries and
@@ -231,7 +237,7 @@ public:
     const StockEntry* GetSelectedStock() override;
     int LookupColumnIndex(int id) override;
     BOOL CanDragOut() override;
-    void ClearSort(int flag) override;
+    BOOL ClearSort(int flag) override;
     void RequestData(int flags) override;
     BOOL CanSortColumn(int row, int col) override;
 
@@ -306,6 +312,15 @@ public:
     void RepaintTable() override { InvalidateGrid(); }
 
     const ChartOpenRequest& GetReportRequest() const { return m_reportRequest; }
+    void SetMenuColumn(int col) { m_menuColumn = col; }
+    // The grid folder's file named by the title and export kind; empty when no plain name.
+    CString GetExportPath();
+    // One line "market code name" per row stock; false (and a message) when not written.
+    BOOL ExportRowStocks(LPCSTR file);
+    // A row dragged within a stock list; list scopes store the new order as their block.
+    BOOL MoveRow(int from, int to) override;
+    // Replaces the named block whole by the non-null stocks: the number stored, -1 on failure.
+    int StoreBlock(LPCSTR block, const std::vector<StockEntry*>& stocks);
     int GetDeferredRowCount() const { return m_deferredRowCount; }
     UINT_PTR GetDeferredRowsTimer() const { return m_deferredRowsTimer; }
     UINT_PTR GetRepaintTimer() const { return m_repaintTimer; }
@@ -314,6 +329,8 @@ public:
     void StartRepaintTimer() override;
     void StartPendingRequestTimer(UINT delay);
     void SetAutoPageCode(int code) { m_autoPageCode = code; }
+    // Starts automatic page turning with the code (-1 stops it).
+    void SetAutoPage(int code);
     uint8_t GetSortDirection() const { return m_sortAscending; }
     void SetSortDirection(uint8_t direction) { m_sortAscending = direction; }
 
@@ -384,6 +401,7 @@ protected:
     CString m_tabKey;
     CString m_columnListText;
     CString m_templateName;
+    int m_menuColumn = -1;  // the heading column a context menu was opened on
     int m_extraSortColumn = -1;
     int m_reservedFlag = 1;
     CWnd* m_linkedSource = nullptr;

@@ -113,7 +113,7 @@ void CZqGridTable::ClearSortState()
     m_blockEnd = 0;
     m_sortColumn = -1;
     m_extraSortColumn = -1;
-    m_listSorter.keys.clear();
+    m_listSorter.Clear();
     m_listSorter.columnId = -1;
 }
 

@@ -6,18 +6,11 @@
 // Menus, export and report tabs.
 void CZqGridTable::ShowColumnMenu(CPoint, int) {}
 void CZqGridTable::ShowRowMenu(CPoint, int) {}
-void CZqGridTable::OnGridCommand(UINT) {}
 BOOL CZqGridTable::DragStockOut(const StockEntry*, CPoint) { return FALSE; }
 int CZqGridTable::GetExportKind() { return 0; }
-BOOL CZqGridTable::ExportText(LPCSTR, int) { return FALSE; }
-int CZqGridTable::RemoveSelectedFromBlock() { return 0; }
-CString CZqGridTable::DescribeColumnIds() { return CString(); }
 void CZqGridTable::SetTemplateName(LPCSTR name) { m_templateName = name != nullptr ? name : ""; }
 void CZqGridTable::SetTabKey(LPCSTR key) { m_tabKey = key != nullptr ? key : ""; }
 CString CZqGridTable::GetTabKey() { return m_tabKey; }
-CString CZqGridTable::GetTabSettingsSection() { return CString(); }
-void CZqGridTable::SaveTabHeading() {}
-CString CZqGridTable::GetTabHeading() { return CString(); }
 void CZqGridTable::SerializeTab(CArchive&) {}
 void CZqGridTable::BuildTemplateMenu(CMenu*) {}
 int CZqGridTable::ApplyTipValue(int, int, LPCSTR) { return 0; }

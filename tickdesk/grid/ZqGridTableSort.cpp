@@ -1,44 +1,13 @@
 // The report table's sort state: which column the server (or the table itself) sorts by.
-#include <algorithm>
 #include "chartlib/objects/DataRequestDispatch.h"
-#include "shared/market/FinanceFile.h"
 #include "shared/market/StockEntry.h"
-#include "shared/market/ValueItems.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ZqGridTable.h"
 
-namespace {
-double FinanceKey(const StockEntry* stock, int id)
-{
-    const FinanceRecord* record = stock != nullptr ? FindFinanceData(&stock->key) : nullptr;
-    const double v = record != nullptr ? GetFinanceValue(reinterpret_cast<const float*>(record), id) : kInvalidItemValue;
-    return v == kInvalidItemValue ? 0 : v;
-}
-
-// Whether a comes before b in ascending order of the column.
-bool Before(const StockEntry* a, const StockEntry* b, int id)
-{
-    if (a == nullptr || b == nullptr)
-        return a != nullptr && b == nullptr;
-    if (id == kColCode)
-        return a->GetCode().Compare(b->GetCode()) < 0;
-    if (id == kColName)
-        return a->GetName().Compare(b->GetName()) < 0;
-    return FinanceKey(a, id) < FinanceKey(b, id);
-}
-}  // namespace
-
 void CZqGridTable::SortRowStocksLocally(int columnId)
 {
-    const size_t fixed = std::min(m_rowStocks.size(), static_cast<size_t>(std::max(0, m_fixedRowCount)));
-    const bool descending = m_sortAscending != 0;
-    std::stable_sort(m_rowStocks.begin() + static_cast<ptrdiff_t>(fixed), m_rowStocks.end(),
-                     [&](const StockEntry* a, const StockEntry* b) {
-                         return descending ? Before(b, a, columnId) : Before(a, b, columnId);
-                     });
+    m_listSorter.SortStockList(&m_rowStocks, columnId, m_sortAscending);
     // The rows now hold the order themselves: they are bound from the list again.
-    m_listSorter.columnId = columnId;
-    m_listSorter.direction = m_sortAscending;
     if (GridPageRange* range = GetSelectedRowItem())
         OnPageChanged(range);
 }
@@ -67,10 +36,10 @@ void CZqGridTable::SortByFirstDataColumn(int extraColumn)
     RequestSorted(m_sortColumn, -1, TRUE);
 }
 
-void CZqGridTable::ClearSort(int)
+BOOL CZqGridTable::ClearSort(int)
 {
     if (m_sortColumn < 0)
-        return;
+        return FALSE;
     m_sortColumn = -1;
     if (m_extraSortColumn >= 0) {
         m_extraSortColumn = -1;
@@ -78,7 +47,7 @@ void CZqGridTable::ClearSort(int)
         for (int col = 0; col < m_fixedColCount; ++col)
             ApplyColumnWidthAt(col);
     }
-    m_listSorter.keys.clear();
+    m_listSorter.Clear();
     m_listSorter.columnId = -1;
     // A changed first code character makes the report class take it as a new request and
     // load its stocks again.
@@ -89,6 +58,7 @@ void CZqGridTable::ClearSort(int)
     m_sortColumn = GetColumnIndexById(kColCode);
     RequestSorted(m_sortColumn, -1, FALSE);
     m_sortColumn = -1;
+    return TRUE;
 }
 
 BOOL CZqGridTable::CanSortColumn(int row, int col)

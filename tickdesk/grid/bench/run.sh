@@ -8,7 +8,7 @@ bash "$root/scripts/install-deps.sh"
 export ZQ_WINEPREFIX="$build/wineprefix"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
       -DZQ_CHECKED=OFF -DZQ_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-target="${ZQ_BENCH_TARGET:-grid_bench}"  # detail_bench: the detail tables' benchmark
+target="${ZQ_BENCH_TARGET:-grid_bench}"  # detail_bench: the detail tables' benchmark, grid_sort_bench the sorts
 cmake --build "$build" -j "${ZQ_JOBS:-4}" --target "$target"
 cd "$build/bin"
 exec "$root/scripts/wine-run.sh" "./$target.exe" "$@"

@@ -282,7 +282,7 @@ TEST_F(ReportRequestTest, NameAndCodeSortLocallyAndAskForTheVisibleRows)
     auto list = MakeStocks(5);
     std::swap(list[0], list[4]);
     std::swap(list[1], list[3]);
-    OpenSorted("10058,10047,10057", list, kColCode);
+    OpenSorted("10058,10047,10057", list, kColCode, 1);  // a direction of 1 ascends
     table.RequestData(-1);
     const std::vector<uint8_t> sent = OnlySent();
     EXPECT_EQ(U16At(sent, 0), kStockListRequest);
