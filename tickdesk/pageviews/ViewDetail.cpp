@@ -3,6 +3,7 @@
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/reports/GridHisBuySellOrder.h"
+#include "tickdesk/reports/GridMajorIndexDetail.h"
 #include "tickdesk/reports/GridTechDetail.h"
 #include "tickdesk/reports/GridTrendDetail.h"
 
@@ -27,8 +28,11 @@ CGridTableDetailBase* MakeDetailTable(int openType)
         return new CGridTechDetail;
     case kOpenBidAskHistory:
         return new CGridHisBuySellOrder;
+    case kOpenIndexMinuteDetail:
+    case kOpenIndexFiveMinuteDetail:
+        return new CGridMajorIndexDetail;
     default:
-        return nullptr;  // the price and index minute tables are not here yet
+        return nullptr;  // the price table is not here yet
     }
 }
 }  // namespace

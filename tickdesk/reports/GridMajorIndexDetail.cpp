@@ -1,5 +1,6 @@
 #include "tickdesk/reports/GridMajorIndexDetail.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
@@ -38,6 +39,9 @@ CString FormatInt(int32_t value, int64_t reference, int64_t divisor, int decimal
 
 CString FormatDouble(double value, int64_t divisor, int decimals)
 {
+    // A damaged amount (not finite, or past what the formatter's integer part holds) reads as 0.
+    if (!std::isfinite(value) || std::fabs(value) > 1e15)
+        value = 0;
     char text[64];
     FormatQuoteValue(value, 0, divisor, decimals, text, sizeof text, 0);
     return text;
@@ -225,7 +229,8 @@ int CGridMajorIndexDetail::FillDetailRow(int row, int dataRow, CWnd*, int priceU
         minute.value = index > 0 ? m_minutes[static_cast<size_t>(index) - 1].value : previousClose;
     const int unit = std::max(1, priceUnit);
     SetCellString(row, 11041, FormatInt(minute.value, previousClose, unit, priceDecimals), kCellFlags, nullptr);
-    const int32_t change = minute.value != 0 ? minute.value - previousClose : 0;
+    const int64_t wide = minute.value != 0 ? static_cast<int64_t>(minute.value) - previousClose : 0;
+    const int32_t change = static_cast<int32_t>(std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX));
     SetCellString(row, 11042, FormatInt(change, 0, unit, priceDecimals), kCellFlags, nullptr);
     if (minute.value != 0 && previousClose != 0) {
         const double percent = (static_cast<double>(minute.value) - previousClose) * 100.0 / previousClose;

@@ -1,7 +1,9 @@
 // The index minute table over fed answers and pushes.
 #include <gtest/gtest.h>
+#include <random>
 #include "tickdesk/reports/GridMajorIndexDetail.h"
 #include "tickdesk/reports/tests/DetailTablesFixture.h"
+#include "tickdesk/reports/tests/GuardedBytes.h"
 
 namespace {
 
@@ -200,6 +202,45 @@ TEST_F(IndexMinuteTest, ACountBeyondTheBytesReadsOnlyWholeRecords)
     packet.resize(packet.size() - 3);
     EXPECT_EQ(1, Feed(*table, packet));
     EXPECT_EQ(1u, table->GetMinutes().size());
+}
+
+TEST_F(IndexMinuteTest, RandomAndMutatedMinuteAnswersAndPushesNeverReadPastTheirBytes)
+{
+    std::mt19937 random(116);
+    auto table = OpenIndex(103);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> packet;
+        if (round % 3 == 2) {
+            packet = Push(static_cast<int16_t>(random() % 300), static_cast<int32_t>(random()),
+                          static_cast<int32_t>(random()), 1.0f);
+            packet.resize(random() % (packet.size() + 1));
+        } else {
+            std::vector<IndexMinuteAnswerRecord> minutes(random() % 20);
+            for (auto& m : minutes)
+                m = Minute(static_cast<int32_t>(random()), static_cast<int32_t>(random() % 3),
+                           static_cast<float>(random() % 3));
+            packet = Answer(*table, minutes);
+            if (random() % 2)
+                PutValue<int16_t>(packet.data(), 16, static_cast<int16_t>(random()));
+            if (random() % 2)
+                packet.resize(random() % (packet.size() + 1));
+            for (int k = 0; k < 3 && packet.size() > 20; ++k)
+                packet[20 + random() % (packet.size() - 20)] = static_cast<uint8_t>(random());
+        }
+        const size_t before = table->GetMinutes().size();
+        GuardedBytes bytes(packet.size());
+        if (!packet.empty())
+            std::memcpy(bytes.data(), packet.data(), packet.size());
+        CommNotify notify = {};
+        notify.subKind = kCommComplete;
+        notify.total = static_cast<int32_t>(packet.size());
+        notify.data = bytes.data();
+        const int taken = table->OnCommData(&notify);
+        if (round % 3 != 2 && taken == 1)
+            ASSERT_LE(table->GetMinutes().size(), packet.size() / 16) << "round " << round;
+        else if (round % 3 == 2)
+            ASSERT_LE(table->GetMinutes().size(), before + 1) << "round " << round;
+    }
 }
 
 }  // namespace
