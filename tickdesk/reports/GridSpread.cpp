@@ -17,6 +17,13 @@
 #include "tickdesk/reports/DetailPaging.h"
 #include "tickdesk/reports/DetailRecordSort.h"
 #include "tickdesk/reports/GridTrendDetail.h"
+#include "tickdesk/reports/SpreadBars.h"
+#include "tickdesk/grid/GridCell.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
+#include "platform/classlib/DC.h"
+#include "chartlib/settings/NoValueText.h"
+#include "chartlib/settings/PublicData.h"
+#include <cmath>
 
 namespace {
 constexpr int kCellFlags = 0x01;
@@ -37,6 +44,9 @@ constexpr int kBlockAsk = kQuoteStockAsk1 - kQuoteBlockAt;
 constexpr int32_t kBarKindBits = 0x0E000000;
 constexpr int32_t kBarBesideValue = 0x08000000;
 constexpr int kColumns[] = {11066, 11067, 11069, 11070, 11068};
+// Bar colours: the fall colour for sellers' volume, the rise colour for buyers'.
+constexpr COLORREF kFallColour = RGB(0, 192, 0);
+constexpr COLORREF kRiseColour = RGB(255, 0, 0);
 
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
@@ -160,6 +170,7 @@ int CGridSpread::OnCommData(CommNotify* notify)
     if (count > 0)
         std::memcpy(ticks.data(), answer.packet + kTickRecordsAt, ticks.size() * sizeof(DetailTick));
     AddTicks(ticks.data(), count);
+    FitBarColumns();
     InvalidateGrid();
     return 1;
 }
@@ -375,4 +386,76 @@ void CGridSpread::SortByColumn(int columnId)
             return GetSortValue(&m_levels[static_cast<size_t>(index)], nullptr, columnId);
         });
     CGridTableDetailBase::SortByColumn(columnId);
+}
+
+void CGridSpread::OnSize(UINT type, int cx, int cy)
+{
+    CGridTableDetailBase::OnSize(type, cx, cy);
+    FitBarColumns();
+}
+
+void CGridSpread::FitBarColumns()
+{
+    const int inner = LookupColumnIndex(11068);
+    const int outer = LookupColumnIndex(11070);
+    if (inner < 0 || outer < 0 || m_hWnd == NULL)
+        return;
+    int used = 0;
+    for (int col = 0; col < GetColumnCount(); ++col)
+        if (col != inner && col != outer)
+            used += GetColumnWidth(col);
+    const int width = SpreadBarColumnWidth(GetSectionWidth(), used);
+    SetColumnWidth(inner, width);
+    SetColumnWidth(outer, width);
+    if (GetGridStyle() & kGridDrawing)
+        InvalidateGrid();
+}
+
+bool CGridSpread::GetBarScale(double* low, double* high) const
+{
+    PriceLevelRanges ranges = GetLevelRanges();
+    if (ranges.innerMax == 0 && ranges.innerMin == 0 && ranges.outerMax == 0 && ranges.outerMin == 0)
+        return false;
+    ranges.innerMin = std::min(ranges.innerMin, 0);
+    ranges.outerMin = std::min(ranges.outerMin, 0);
+    int64_t top = ranges.innerMax;
+    int64_t bottom = ranges.innerMin;
+    const int64_t innerSpan = static_cast<int64_t>(ranges.innerMax) - ranges.innerMin;
+    const int64_t outerSpan = static_cast<int64_t>(ranges.outerMax) - ranges.outerMin;
+    if (outerSpan > innerSpan) {
+        top = ranges.outerMax;
+        bottom = ranges.outerMin;
+    } else if (innerSpan == 0 && outerSpan == 0 && ranges.innerMax < ranges.outerMax) {
+        top = ranges.outerMax;
+    }
+    const int lot = Lot();
+    *high = static_cast<double>(top / lot);
+    *low = static_cast<double>(bottom / lot);
+    return true;
+}
+
+BOOL CGridSpread::DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark, CFont* font,
+                           const GridFlash* flash)
+{
+    ColumnDescriptor* column = GetColumnObject(col);
+    const int id = column != nullptr ? column->ColumnId() : -1;
+    if ((id != 11068 && id != 11070) || IsFixedRow(row) || dc == nullptr || rect == nullptr)
+        return CGridTableDetailBase::DrawCell(dc, row, col, rect, erase, mark, font, flash);
+    double low = 0, high = 0;
+    if (!GetBarScale(&low, &high))
+        return TRUE;  // no inner or outer volume all day: both columns stay blank
+    const BOOL drawn = CGridTableDetailBase::DrawCell(dc, row, col, rect, erase, mark, font, flash);
+    GridCell* cell = GetCell(row, col);
+    if (cell == nullptr || cell->text.IsEmpty() || cell->text == GetNoValueText())
+        return drawn;
+    const double value = std::fabs(std::atof(cell->text.GetString()));
+    RECT bar;
+    if (SpreadBarRect(*rect, value, low, high, id == 11068, &bar)) {
+        const COLORREF colour = id == 11068 ? kFallColour : kRiseColour;
+        if (CPublicData* data = GetPublicData())
+            data->DrawGradientFill(dc, bar.left, bar.top, bar.right, bar.bottom, 0, 128.0f, colour);
+        else
+            dc->FillSolidRect(&bar, colour);
+    }
+    return drawn;
 }

@@ -29,6 +29,14 @@ public:
     void ClearRecords() override;
     double GetSortValue(const void* record, const void* previous, int columnId) override;
 
+    void OnSize(UINT type, int cx, int cy) override;
+    BOOL DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark = 0, CFont* font = nullptr,
+                  const GridFlash* flash = nullptr) override;
+    // The bar columns share what the other columns leave of the section.
+    void FitBarColumns();
+    // The bar scale of the day, in lots; false when every inner and outer volume is 0.
+    bool GetBarScale(double* low, double* high) const;
+
     // Merges n ticks of an answer or a pushed trade block into the levels.
     void AddTicks(const DetailTick* ticks, int n);
     // The stock's pushed quote record merged into its price's level.

@@ -218,3 +218,52 @@ TEST_F(SpreadTest, ForeignExchangeTakesNothingAndRandomTickAnswersStayInTheirByt
 }
 
 }  // namespace
+
+#include "tickdesk/reports/SpreadBars.h"
+
+namespace {
+
+TEST(SpreadBarsTest, BarsGrowFromTheOuterEdgesAndValuesOutsideTheScaleDrawNone)
+{
+    const RECT cell = {100, 0, 200, 20};
+    RECT bar = {};
+    ASSERT_TRUE(SpreadBarRect(cell, 50, 0, 100, true, &bar));
+    EXPECT_EQ(103, bar.left);
+    EXPECT_EQ(103 + 35, bar.right);
+    EXPECT_EQ(3, bar.top);
+    EXPECT_EQ(17, bar.bottom);
+    ASSERT_TRUE(SpreadBarRect(cell, 100, 0, 100, false, &bar));
+    EXPECT_EQ(197, bar.right);
+    EXPECT_EQ(197 - 64, bar.left);
+    ASSERT_TRUE(SpreadBarRect(cell, 0, 0, 100, false, &bar));
+    EXPECT_EQ(1, bar.right - bar.left);  // at least one pixel
+    EXPECT_FALSE(SpreadBarRect(cell, 101, 0, 100, true, &bar));  // above the scale
+    EXPECT_FALSE(SpreadBarRect(cell, 5, 5, 5, true, &bar));      // an empty scale
+    EXPECT_FALSE(SpreadBarRect(RECT{0, 0, 6, 20}, 5, 0, 10, true, &bar));
+    EXPECT_EQ(149, SpreadBarColumnWidth(500, 200));
+    EXPECT_EQ(0, SpreadBarColumnWidth(100, 200));
+}
+
+TEST_F(SpreadTest, BarScaleFollowsTheWiderRangeAndTheBarColumnsFillTheSection)
+{
+    auto table = Open<CGridSpread>(kShanghaiA, "600000");
+    double low = -1, high = -1;
+    EXPECT_FALSE(table->GetBarScale(&low, &high));  // nothing traded: both columns blank
+    Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1000, 10090, 10100), Tick(2, 10200, 3000, 10190, 10200)}));
+    ASSERT_TRUE(table->GetBarScale(&low, &high));
+    EXPECT_EQ(0.0, low);
+    EXPECT_EQ(20.0, high);  // only outer volume: the largest outer volume in lots
+    const int inner = table->LookupColumnIndex(11068);
+    const int outer = table->LookupColumnIndex(11070);
+    for (int width : {780, 600}) {
+        table->MoveWindow(0, 0, width, 500);
+        EXPECT_EQ(table->GetColumnWidth(inner), table->GetColumnWidth(outer));
+        int used = 0;
+        for (int col = 0; col < table->GetColumnCount(); ++col)
+            if (col != inner && col != outer)
+                used += table->GetColumnWidth(col);
+        EXPECT_EQ((table->GetSectionWidth() - used - 2) / 2, table->GetColumnWidth(inner)) << width;
+    }
+}
+
+}  // namespace
