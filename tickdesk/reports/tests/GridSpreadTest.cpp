@@ -219,6 +219,8 @@ TEST_F(SpreadTest, ForeignExchangeTakesNothingAndRandomTickAnswersStayInTheirByt
 
 }  // namespace
 
+#include <cmath>
+#include "platform/classlib/DC.h"
 #include "tickdesk/reports/SpreadBars.h"
 
 namespace {
@@ -264,6 +266,64 @@ TEST_F(SpreadTest, BarScaleFollowsTheWiderRangeAndTheBarColumnsFillTheSection)
                 used += table->GetColumnWidth(col);
         EXPECT_EQ((table->GetSectionWidth() - used - 2) / 2, table->GetColumnWidth(inner)) << width;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A cell of the table painted into a memory bitmap; the colour at x, y of the cell.
+class CellPainting {
+public:
+    CellPainting(CGridSpread& table, int row, int col) : m_dc(::CreateCompatibleDC(NULL))
+    {
+        table.GetCellRect(row, col, &m_rect);
+        m_bitmap = ::CreateBitmap(m_rect.right + 10, m_rect.bottom + 10, 1, 32, nullptr);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        CDC dc;
+        dc.Attach(m_dc);
+        table.DrawCell(&dc, row, col, &m_rect, TRUE);
+        dc.Detach();
+    }
+    ~CellPainting()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc, m_rect.left + x, m_rect.top + y); }
+    int Width() const { return m_rect.right - m_rect.left; }
+    int Height() const { return m_rect.bottom - m_rect.top; }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap = NULL;
+    HGDIOBJ m_old = NULL;
+    RECT m_rect = {};
+};
+
+TEST_F(SpreadTest, OnlyOuterVolumePaintsOuterBarsAtTheirComputedPlaceAndNoInnerBars)
+{
+    auto table = Open<CGridSpread>(kShanghaiA, "600000", 0, 900, 500);
+    Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1000, 10090, 10100), Tick(2, 10200, 3000, 10190, 10200)}));
+    const int outer = table->LookupColumnIndex(11070);
+    const int inner = table->LookupColumnIndex(11068);
+    // Row 1 is the highest price, 10200 with the largest outer volume: a full-length bar.
+    CellPainting full(*table, 1, outer);
+    ASSERT_GT(full.Width(), 40);
+    const int y = full.Height() / 2;
+    const int barLeft = full.Width() - 3 - static_cast<int>(std::lround(0.7 * full.Width() - 6));
+    EXPECT_NE(full.At(full.Width() - 2, y), full.At(full.Width() - 5, y));  // inside the bar vs the inset
+    EXPECT_EQ(full.At(full.Width() - 5, y), full.At(barLeft + 1, y));
+    // Row 2 holds half of it: the bar starts halfway along.
+    CellPainting half(*table, 2, outer);
+    const int halfLeft = half.Width() - 3 - static_cast<int>(std::lround((0.7 * half.Width() - 6) * 0.5));
+    EXPECT_EQ(full.At(full.Width() - 5, y), half.At(halfLeft + 1, y));
+    EXPECT_NE(full.At(full.Width() - 5, y), half.At(halfLeft - 3, y));
+    // No inner volume: the inner cell has no bar colour anywhere along its middle.
+    CellPainting none(*table, 1, inner);
+    for (int x = 0; x < none.Width(); ++x)
+        ASSERT_NE(full.At(full.Width() - 5, y), none.At(x, y)) << x;
 }
 
 }  // namespace
