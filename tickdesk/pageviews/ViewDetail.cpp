@@ -3,6 +3,8 @@
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/reports/GridHisBuySellOrder.h"
+#include "tickdesk/reports/GridMajorIndexDetail.h"
+#include "tickdesk/reports/GridSpread.h"
 #include "tickdesk/reports/GridTechDetail.h"
 #include "tickdesk/reports/GridTrendDetail.h"
 
@@ -27,8 +29,13 @@ CGridTableDetailBase* MakeDetailTable(int openType)
         return new CGridTechDetail;
     case kOpenBidAskHistory:
         return new CGridHisBuySellOrder;
+    case kOpenPriceTable:
+        return new CGridSpread;
+    case kOpenIndexMinuteDetail:
+    case kOpenIndexFiveMinuteDetail:
+        return new CGridMajorIndexDetail;
     default:
-        return nullptr;  // the price and index minute tables are not here yet
+        return nullptr;
     }
 }
 }  // namespace
