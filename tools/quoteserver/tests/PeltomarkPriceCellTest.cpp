@@ -83,7 +83,11 @@ protected:
     // by the codes the report shows.
     void FindWatchedRows(ReportScreen& screen)
     {
-        // The grid may show a moment after the connect window has gone, and the area that window
+        // The initialisation's progress window opens after the connect window has gone and covers
+        // the top rows until the initialisation is done, which takes a while under load.
+        ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000))
+            << "the program's progress window stays open";
+        // The grid may show a moment after that window has gone, and the area that window
         // covered is drawn again later still under load.
         ASSERT_TRUE(WaitUntil([&] { return screen.Capture(); }, 10000)) << "the grid cannot be captured";
         WaitUntil([&] { return screen.Capture() && screen.FindColumn("现价"); }, 10000);
