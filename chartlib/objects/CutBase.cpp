@@ -202,7 +202,7 @@ void CCutBase::GetTimeTip(CString* out, int index, CString*, int type) const
     if (index < 0 || stock == nullptr || GetMarketInfo(stock->key.type & kMarketMask) == nullptr)
         return;
     CTime time;
-    if (MinuteOffsetToTime(&time, stock->key.type, index, type == 4, 0) == 0)
+    if (MinuteOffsetToTime(&time, stock->key.type, index, type == 4, 2) == 0)
         return;
     char text[32];
     if (type == 3 || type == 4)
