@@ -6,22 +6,13 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
+#include "ArchiveBytes.h"
 
 namespace {
 
 std::vector<uint8_t> Store(ChartOpenRequest& request, int version)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        request.Serialize(ar, version);
-        ar.Close();
-    }
-    const auto size = static_cast<size_t>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::vector<uint8_t> out(bytes, bytes + size);
-    free(bytes);
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { request.Serialize(ar, version); });
 }
 
 // Loads and answers the bytes consumed; -1 when the archive threw.

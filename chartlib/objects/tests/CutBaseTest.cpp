@@ -11,6 +11,7 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "ChartTestHost.h"
+#include "ArchiveBytes.h"
 
 namespace {
 
@@ -59,17 +60,7 @@ protected:
 
 std::vector<uint8_t> Stored(CZqBase& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const auto size = static_cast<size_t>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::vector<uint8_t> out(bytes, bytes + size);
-    free(bytes);
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 bool Load(CZqBase& object, std::vector<uint8_t> bytes)
