@@ -1,32 +1,22 @@
 #include "chartlib/objects/DragLoop.h"
 
+DragCapture::DragCapture(HWND window, const RECT& limits) : m_window(window)
+{
+    ::ClipCursor(&limits);
+    ::SetCapture(window);
+    m_dc = ::GetDC(window);
+}
+
+DragCapture::~DragCapture()
+{
+    if (m_dc != NULL)
+        ::ReleaseDC(m_window, m_dc);
+    if (::GetCapture() == m_window)
+        ::ReleaseCapture();
+    ::ClipCursor(NULL);
+}
+
 namespace {
-
-// Owns what the drag takes from the system, so that every way out gives it back.
-class DragResources {
-public:
-    DragResources(HWND window, const RECT& limits) : m_window(window)
-    {
-        ::ClipCursor(&limits);
-        ::SetCapture(window);
-        m_dc = ::GetDC(window);
-    }
-    ~DragResources()
-    {
-        if (m_dc != NULL)
-            ::ReleaseDC(m_window, m_dc);
-        if (::GetCapture() == m_window)
-            ::ReleaseCapture();
-        ::ClipCursor(NULL);
-    }
-    DragResources(const DragResources&) = delete;
-    DragResources& operator=(const DragResources&) = delete;
-    HDC Dc() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc = NULL;
-};
 
 void InvertFrame(HDC dc, const CRect& rect)
 {
@@ -52,7 +42,7 @@ CRect RunDragLoop(HWND window, const CRect& limits, const CRect& start, CPoint f
 {
     if (window == NULL || !::IsWindow(window))
         return start;
-    DragResources resources(window, limits);
+    DragCapture resources(window, limits);
     CRect frame(start);
     InvertFrame(resources.Dc(), frame);
     bool done = false;

@@ -6,6 +6,21 @@
 #include "platform/classlib/Point.h"
 #include "platform/classlib/Rect.h"
 
+// Owns what a drag takes from the system (cursor clip, capture, device context), so that
+// every way out gives it back.
+class DragCapture {
+public:
+    DragCapture(HWND window, const RECT& limits);
+    ~DragCapture();
+    DragCapture(const DragCapture&) = delete;
+    DragCapture& operator=(const DragCapture&) = delete;
+    HDC Dc() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc = NULL;
+};
+
 // dragMode 0 moves horizontally only, 1 vertically only, 2 both. Left-button up and
 // right-button down end the drag where the frame is; Escape, a lost capture and WM_QUIT
 // (posted again for the outer loop) end it at the start. The cursor clip, the capture and

@@ -15,6 +15,22 @@ MainDataObject* DataObjectOfView(CZqView* view)
 CZqView::CZqView()
 {
     SetViewDataObjectLookup(DataObjectOfView);
+    Reset();
+}
+
+CZqView::~CZqView() { ReleaseAll(); }
+
+void CZqView::Reset()
+{
+    drawTool = kZqMouseNone;
+    pageFlags = kZqInitialPageFlags;
+    mouseState = 0;
+    pagingIndex = -1;
+    displayMode = 0;
+    paneKind = 0;
+    pageType = 0;
+    activePane = nullptr;
+    enabled = 1;
 }
 
 void CZqView::SetFlag(DWORD dwMask, BOOL bRedraw)

@@ -3,7 +3,11 @@
 // conversions and redraw calls that the view implements.
 #pragma once
 #include <windows.h>
+#include <cstdint>
+#include <vector>
+#include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/Point.h"
+#include "platform/classlib/PtrArray.h"
 #include "platform/classlib/PtrList.h"
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/Size.h"
@@ -11,12 +15,49 @@
 class CArchive;
 class CDC;
 class CDocument;
+class CCutBase;
 class CZqBase;
 class MainDataObject;
+class StockEntry;
 
-// Mouse modes of the pane host (other values are the command id of a drawing tool).
+// Mouse modes of the pane host: none, pan, the command id of a drawing tool (30292 to
+// 30310), or a drag state in the high half (0x7667 << 16).
 constexpr int kZqMouseNone = 0;
 constexpr int kZqMousePan = 3;
+constexpr int kZqFirstDrawTool = 30292;
+constexpr int kZqLastDrawTool = 30310;
+constexpr int kZqDragState = 0x76670000;
+// Page flags set by Reset.
+constexpr DWORD kZqInitialPageFlags = 0x30;
+constexpr DWORD kZqFlagSpecialPage = 2;
+constexpr DWORD kZqFlagIndexStaysIndex = 0x10000;
+
+// The pane slots of a host: seven kinds kept in pairs (own and shared) and single slots.
+enum ZqPaneSlot {
+    kPaneKLine,
+    kPaneTrend,
+    kPaneIndexTrend,
+    kPaneAdlBbi,
+    kPaneMulIndex1,
+    kPaneMulIndex2,
+    kPaneShSzIndex,
+    kPanePairCount,
+    kPaneStarField = kPanePairCount,
+    kPaneGann,
+    kPaneRightGroup,
+    kPaneBasicInfo,
+    kPaneSlotCount
+};
+
+// One opened chart: its request (the stock key is the truth, tables may be reloaded), the
+// pane it showed in and whether the entry owns that pane.
+struct ZqHistoryEntry {
+    int32_t key = 0;
+    ChartOpenRequest request;
+    CCutBase* pane = nullptr;
+    bool ownsPane = false;
+};
+using ZqHistory = std::vector<ZqHistoryEntry>;
 // Pane-host flag bits used by the base view.
 constexpr DWORD kZqFlagTabAtTop = 8;
 constexpr DWORD kZqFlagHasTab = 16;
@@ -30,7 +71,7 @@ class CZqView {
 public:
     // Makes the pane hosts' data objects reachable through GetMainDataObject.
     CZqView();
-    virtual ~CZqView() = default;
+    virtual ~CZqView();
     CZqView(const CZqView&) = delete;
     CZqView& operator=(const CZqView&) = delete;
 
@@ -85,13 +126,145 @@ public:
     virtual void SerializeHost(CArchive& ar) {}
     virtual void ReleaseAuxiliary() {}
 
+    // --- state and page flags
+    void Reset();
+    int GetViewState() const { return static_cast<int>(static_cast<uint32_t>(drawTool) >> 16); }
+    DWORD TestPageFlags(DWORD mask) const { return pageFlags & mask; }
+    void SetPageFlags(DWORD bits, BOOL bRedraw) { SetFlag(bits, bRedraw); }
+    void ClearPageFlags(DWORD bits, BOOL bRedraw) { ClearFlag(bits, bRedraw); }
+    virtual int TestViewOption(DWORD) const { return 0; }
+    int IsSpecialPage() const { return TestPageFlags(kZqFlagSpecialPage | 0x1000000) != 0 ? 1 : 0; }
+
+    // --- registrations: the objects that take answers and repaint requests
+    virtual void* GetPageFrame() const { return nullptr; }
+    // Once per object; the object's owner reference becomes the page frame.
+    int Register(CZqBase* object);
+    int Unregister(CZqBase* object);
+    void UnregisterAll();
+    bool IsRegistered(const CZqBase* object) const;
+    // Hands an answer to every registered object once.
+    int DispatchUpdate(void* pNewData);
+
+    // --- pane kinds, periods and the request
+    int PaneKindOf(const ChartOpenRequest* request) const;
+    void SetPaneKind(int kind) { paneKind = kind; }
+    int IsPaneKind(int kind) const { return PaneKindOf(nullptr) == kind ? 1 : 0; }
+    void SetPageType(int type) { pageType = type; }
+    int IsPageType(int type) const { return pageType == type ? 1 : 0; }
+    virtual int IsKLineType(const ChartOpenRequest* request) const;
+    int IsCurrentPane(const CCutBase* pane) const;
+    int IsOneOf(const CCutBase* a, const CCutBase* b, const CCutBase* pane) const;
+    void SetPeriod(int period);
+    int GetPeriod() const { return static_cast<int>(openRequest.subType & 0xFFFF); }
+    static int NextPeriod(int period);
+    static int PreviousPeriod(int period);
+    void SetOpenRequest(const ChartOpenRequest& request) { openRequest = request; }
+    void SetDisplayMode(int mode) { displayMode = mode; }
+    int GetDisplayMode() const { return displayMode; }
+    CCutBase* GetActivePane() const { return activePane; }
+    CCutBase* GetRightGroup() const { return singlePanes[kPaneRightGroup - kPanePairCount]; }
+    CCutBase* GetKLinePane(int kind) const;
+    CCutBase* OwnPane(int slot) const;
+    CCutBase* SharedPane(int slot) const;
+
+    // --- opening charts
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend);
+    virtual void BeforeOpen(const ChartOpenRequest&, int, int, int) {}
+    virtual void OnOpenRequest(const ChartOpenRequest&) {}
+    virtual void OnAfterOpen() {}
+    virtual void AfterOpenChart(int) {}
+    virtual void OnChartOpened() {}
+    virtual int HasEmbeddedWindow() const { return 0; }
+    virtual void* OpenPageWindow(int openType, const ChartOpenRequest&) { return nullptr; }
+    virtual void Relayout(int, int, int, int, int) {}
+    virtual void OnWentBack() {}
+    virtual void OnPanesRemoved(int) {}
+    // Opens (or re-uses) the pane of a slot for the stock and makes it active; 0 when no
+    // pane of that kind can be made.
+    int OpenPane(int slot, StockEntry* stock);
+    void RemovePanes(int keep);
+    // Deletes the panes and tells the hosts sharing them.
+    void ReleaseAll();
+    StockEntry* GetCurrentStock(int mode = 0) const;
+    int SetPaneStock(int a, StockEntry* stock);
+    int CollectStocks(CPtrArray* out) const;
+    int RefreshStockRecords(const StockEntry* rec);
+    void SetPaneMode(int value);
+    void ShowFloatingBox(int show);
+    int RightPageCommand(int n);
+    void AddStyle(uint32_t bits, int activeOnly);
+    void ClearStyle(uint32_t bits, int activeOnly);
+    uint32_t TestActiveStyle(uint32_t mask) const;
+    void SerializeState(CArchive& ar, int pageVersion);
+
+    // --- sharing, history and going back
+    int ShareFrom(CZqView* other);
+    ZqHistoryEntry* FindHistory(ZqHistory* list, int32_t key, const ChartOpenRequest* request);
+    // Removes and returns (in out) the entry after (mode 0), before (1) or at (2) key's.
+    bool TakeHistory(ZqHistory* list, int32_t key, ZqHistoryEntry* out, int mode);
+    int DropActiveHistory();
+    virtual int GoBack();
+    int32_t CurrentHistoryKey() const { return currentHistory; }
+
+    // --- paging
+    std::vector<StockKey>* GetPagingList();
+    int BuildPagingList(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index);
+    virtual int FillPagingList(const ChartOpenRequest&, std::vector<StockKey>&) { return 0; }
+    StockEntry* NextPagingStock(const StockEntry* stock, int forward);
+    void FreePagingList();
+
+    // --- keys: actions 0 to 15 of the hot-key table (8 calls nothing)
+    int32_t OnKeyAction(UINT key, int32_t first, int32_t second);
+    int32_t RunKeyAction(int32_t type, int32_t value, int32_t first, int32_t second);
+    virtual int32_t KeyAction(int32_t type, int32_t value, int32_t first, int32_t second) { return 0; }
+
     CPtrList m_objects;    // CZqDrawObj*, owned by the view
     CPtrList m_selection;  // CZqDrawObj*, members of m_objects
-    int m_nMouseMode = kZqMouseNone;
+    union {
+        int drawTool = kZqMouseNone;
+        int m_nMouseMode;
+    };
     UINT m_nLastMouseMessage = 0;
-    DWORD m_dwFlags = 0;
+    union {
+        DWORD pageFlags = 0;
+        DWORD m_dwFlags;
+    };
     WORD m_wHostWord = 0;
     CZqBase* m_pCurrentFigure = nullptr;
     CZqBase* m_pSpecialFigures[2] = {};
     MainDataObject* m_pDataObject = nullptr;
+
+    ChartOpenRequest openRequest;
+    CPtrArray registered;   // CZqBase*, not owned
+    CPtrArray registered2;  // CZqBase*, not owned
+    int mouseState = 0;
+    std::vector<StockKey>* pagingList = nullptr;
+    int pagingIndex = -1;
+    CCutBase* ownPanes[kPanePairCount] = {};
+    CCutBase* sharedPanes[kPanePairCount] = {};
+    CCutBase* singlePanes[kPaneSlotCount - kPanePairCount] = {};
+    ZqHistory history;
+    ZqHistory* sharedHistory = nullptr;
+    int displayMode = 0;
+    int paneKind = 0;
+    int pageType = 0;
+    CCutBase* activePane = nullptr;
+    ChartOpenRequest lastRequest;
+    int enabled = 1;
+
+private:
+    void OnSharedReleased(CZqView* other);
+    void ForgetPane(CCutBase* pane);
+    void DetachPaneObjects(CCutBase* pane);
+    bool HoldsPane(const CZqBase* object) const;
+    bool HoldsPaneInSlots(const CCutBase* pane) const;
+    void DeletePane(CCutBase* pane);
+    void AddHistory(const ChartOpenRequest& request);
+    int OpenForType(ChartOpenRequest& request, StockEntry* stock);
+
+    CZqView* sharedFrom = nullptr;
+    std::vector<CZqView*> sharers;
+    int32_t currentHistory = 0;
+    int32_t historySerial = 0;
+    bool goingBack = false;
 };

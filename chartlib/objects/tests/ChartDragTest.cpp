@@ -5,40 +5,10 @@
 #include <vector>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/ZqView.h"
+#include "ChartTestHost.h"
 #include "platform/classlib/DC.h"
 
 namespace {
-
-class TestHost : public CZqView {
-public:
-    TestHost()
-    {
-        window = ::CreateWindowExA(0, "STATIC", "drag host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, NULL, NULL,
-                                   ::GetModuleHandleA(nullptr), nullptr);
-    }
-    ~TestHost() override { ::DestroyWindow(window); }
-    void PointToLogical(CPoint&) override {}
-    void RectToLogical(CRect&) override {}
-    void PointToDevice(CPoint&) override {}
-    void RectToDevice(CRect&) override {}
-    void GetDrawRect(CRect& rect) override { ::GetClientRect(window, &rect); }
-    void InvalidateObject(CZqBase* object) override { redraws.push_back(object->repaintRect); }
-    void BlitLastFrame(CDC*) override {}
-    void SetTotalSize(int, int, int) override {}
-    void RedrawHost() override {}
-    CDocument* GetPageDocument() override { return nullptr; }
-    HWND GetHostWindow() const override { return window; }
-
-    HWND window = NULL;
-    std::vector<CRect> redraws;
-};
-
-// One shown window for the suite: showing one costs seconds under the display.
-TestHost& SharedHost()
-{
-    static TestHost* host = new TestHost;
-    return *host;
-}
 
 class RecordingPane : public CCutBase {
 public:

@@ -16,6 +16,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/GuardedBuffer.h"
+#include "ArchiveBytes.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ StockKey Key(MarketType word, const char* code)
 
 std::vector<uint8_t> Stored(CZqBase& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const auto size = static_cast<size_t>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::vector<uint8_t> out(bytes, bytes + size);
-    free(bytes);
-    return out;
+    return ArchiveBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 void Load(CZqBase& object, std::vector<uint8_t> bytes, CDocument* document = nullptr)

@@ -1,0 +1,27 @@
+#include "chartlib/objects/PaneFactory.h"
+
+namespace {
+PaneMaker g_paneMakers[kPaneSlotCount] = {};
+CursorLabelMaker g_labelMaker = nullptr;
+FloatBoxMaker g_floatBoxMaker = nullptr;
+}  // namespace
+
+void SetPaneMaker(int slot, PaneMaker maker)
+{
+    if (slot >= 0 && slot < kPaneSlotCount)
+        g_paneMakers[slot] = maker;
+}
+
+PaneMaker GetPaneMaker(int slot) { return slot >= 0 && slot < kPaneSlotCount ? g_paneMakers[slot] : nullptr; }
+
+CCutBase* MakePane(int slot, CZqView* host, StockEntry* stock, const ChartOpenRequest& request)
+{
+    PaneMaker maker = GetPaneMaker(slot);
+    return maker != nullptr ? maker(slot, host, stock, request) : nullptr;
+}
+
+void SetCursorLabelMaker(CursorLabelMaker maker) { g_labelMaker = maker; }
+CZqDrawObj* MakeCursorLabel(uint32_t style) { return g_labelMaker != nullptr ? g_labelMaker(style) : nullptr; }
+
+void SetFloatBoxMaker(FloatBoxMaker maker) { g_floatBoxMaker = maker; }
+CZqDrawObj* MakeFloatBox(int kind, CZqView* host) { return g_floatBoxMaker != nullptr ? g_floatBoxMaker(kind, host) : nullptr; }

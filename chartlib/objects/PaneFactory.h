@@ -1,0 +1,22 @@
+// Makers of the panes and pane parts that live in higher folders: each pane's own code
+// sets its maker; until then the maker gives null and callers show nothing.
+#pragma once
+#include "chartlib/objects/ZqView.h"
+
+class CZqDrawObj;
+class CCursorLabel;
+
+using PaneMaker = CCutBase* (*)(int slot, CZqView* host, StockEntry* stock, const ChartOpenRequest& request);
+void SetPaneMaker(int slot, PaneMaker maker);
+PaneMaker GetPaneMaker(int slot);
+CCutBase* MakePane(int slot, CZqView* host, StockEntry* stock, const ChartOpenRequest& request);
+
+// The time (style 0x2000) and value (0x4000) cursor labels of a pane.
+using CursorLabelMaker = CZqDrawObj* (*)(uint32_t style);
+void SetCursorLabelMaker(CursorLabelMaker maker);
+CZqDrawObj* MakeCursorLabel(uint32_t style);
+
+// The floating quote box of a pane, a quote table of the given kind.
+using FloatBoxMaker = CZqDrawObj* (*)(int kind, CZqView* host);
+void SetFloatBoxMaker(FloatBoxMaker maker);
+CZqDrawObj* MakeFloatBox(int kind, CZqView* host);

@@ -1,0 +1,23 @@
+// The bytes that a store archive receives from a writer.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/MemFile.h"
+
+template <class Writer>
+std::vector<uint8_t> ArchiveBytes(Writer&& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    const auto size = static_cast<size_t>(file.GetLength());
+    BYTE* bytes = file.Detach();
+    std::vector<uint8_t> out(bytes, bytes + size);
+    free(bytes);
+    return out;
+}

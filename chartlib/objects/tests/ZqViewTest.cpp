@@ -1,0 +1,300 @@
+// The pane host: pane kinds and periods, opening charts over a recording pane factory,
+// history and going back, shared panes, the paging list and the key actions.
+#include <gtest/gtest.h>
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/settings/HotKeys.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "shared/market/StockCompare.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "ChartTestHost.h"
+
+namespace {
+
+StockKey Key(MarketType word, const char* code)
+{
+    StockKey key{};
+    key.type = word;
+    key.SetCode(code);
+    return key;
+}
+
+// Shanghai with the index 000001 and a stock, Shenzhen with a stock of the same code.
+void RegisterPagingMarkets()
+{
+    RegisterMarketInfo(BuildMarket(0x1100, 20240102,
+        {{"指数", 0x1100, 1000, 0, {{"000001", "上证指数", "SZZS", 3000000}}},
+         {"A股", 0x1101, 1000, 0, {{"600000", "浦发银行", "PFYH", 10000}, {"600004", "白云机场", "BYJC", 0}}}}));
+    RegisterMarketInfo(BuildMarket(0x1200, 20240102,
+        {{"指数", 0x1200, 1000, 0, {{"399001", "成份指数", "CFZS", 0}}},
+         {"A股", 0x1201, 1000, 0, {{"000001", "平安银行", "PAYH", 0}}}}));
+}
+
+std::vector<int> g_made;
+
+class StubPane : public CCutBase {};
+
+CCutBase* RecordingMaker(int slot, CZqView* host, StockEntry*, const ChartOpenRequest&)
+{
+    g_made.push_back(slot);
+    auto* pane = new StubPane;
+    pane->SetHost(host);
+    return pane;
+}
+
+// A host as the page views are: every request opens through the pane table.
+class OpenHost : public PlainHost {
+public:
+    OpenHost() { SetDataObject(&data); }
+    ~OpenHost() override { ReleaseAll(); }
+    int IsKLineType(const ChartOpenRequest*) const override { return 1; }
+    int TestViewOption(DWORD bits) const override { return static_cast<int>(viewOptions & bits); }
+    void* OpenPageWindow(int openType, const ChartOpenRequest&) override
+    {
+        windows.push_back(openType);
+        return nullptr;
+    }
+    int32_t KeyAction(int32_t type, int32_t value, int32_t first, int32_t second) override
+    {
+        actions.push_back({type, value, first, second});
+        return type + 100;
+    }
+
+    MainDataObject data;
+    DWORD viewOptions = 0;
+    std::vector<int> windows;
+    std::vector<std::vector<int32_t>> actions;
+};
+
+ChartOpenRequest Request(int type, MarketType word, const char* code, uint32_t subType = 0)
+{
+    ChartOpenRequest r;
+    r.openType = type;
+    r.subType = subType;
+    r.stock = Key(word, code);
+    return r;
+}
+
+class ZqViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPagingMarkets();
+        g_made.clear();
+        for (int slot = 0; slot < kPaneSlotCount; ++slot)
+            SetPaneMaker(slot, RecordingMaker);
+    }
+    void TearDown() override
+    {
+        for (int slot = 0; slot < kPaneSlotCount; ++slot)
+            SetPaneMaker(slot, nullptr);
+        FreeAllMarkets();
+    }
+};
+
+}  // namespace
+
+TEST(ZqViewKinds, PeriodsStepAndWrap)
+{
+    const int next[][2] = {{-1, 1}, {1, 2}, {5, 6}, {9, 10}, {10, 1}};
+    for (auto& c : next)
+        EXPECT_EQ(CZqView::NextPeriod(c[0]), c[1]) << c[0];
+    const int previous[][2] = {{-1, 10}, {1, 10}, {2, 1}, {7, 6}, {10, 9}};
+    for (auto& c : previous)
+        EXPECT_EQ(CZqView::PreviousPeriod(c[0]), c[1]) << c[0];
+}
+
+TEST(ZqViewKinds, PaneKindOfAndKLineTypes)
+{
+    PlainHost host;
+    const int kinds[][2] = {{16, 6}, {18, 9}, {21, 7}, {24, 0}, {33, 0}, {34, 0}, {36, 5},  {40, 0},
+                            {96, 3}, {105, 4}, {114, 15}, {116, 17}, {140, 0}, {300, 0}};
+    for (auto& c : kinds) {
+        ChartOpenRequest r;
+        r.openType = c[0];
+        EXPECT_EQ(host.PaneKindOf(&r), c[1]) << c[0];
+        EXPECT_EQ(host.IsKLineType(&r), c[0] == 36 || c[0] == 105 ? 1 : 0) << c[0];
+    }
+    host.SetPaneKind(7);
+    EXPECT_EQ(host.PaneKindOf(nullptr), 7);
+    EXPECT_EQ(host.IsPaneKind(7), 1);
+    // A fresh host's page flags.
+    EXPECT_EQ(host.pageFlags, kZqInitialPageFlags);
+    EXPECT_EQ(host.drawTool, kZqMouseNone);
+    host.drawTool = kZqDragState | 5;
+    EXPECT_EQ(host.GetViewState(), 0x7667);
+}
+
+TEST_F(ZqViewTest, OpenChartPicksThePaneOfTheAdjustedType)
+{
+    struct Case {
+        const char* what;
+        ChartOpenRequest request;
+        DWORD viewOptions;
+        int forceTrend;
+        int slot;       // -1: no pane made
+        int paneKind;
+        int lastType;   // -2: lastRequest unchanged
+    } cases[] = {
+        {"index K-line", Request(105, 0x1100, "000001"), 0, 0, kPaneKLine, 5, 36},
+        {"stock K-line", Request(36, 0x1101, "600000"), 0, 0, kPaneKLine, 4, 105},
+        {"forced trend", Request(105, 0x1101, "600000"), 0, 1, kPaneTrend, 3, 96},
+        {"view option", Request(105, 0x1101, "600000"), 0x400, 0, kPaneTrend, 3, 96},
+        {"info page 104", Request(80, 0x1101, "600000", 104), 0, 0, -1, 0, 80},
+        {"closing only", Request(112, 0x1101, "600000"), 0, 0, -1, 0, 112},
+        {"unknown type", Request(200, 0x1101, "600000"), 0, 0, -1, 0, -2},
+        {"unknown stock", Request(105, 0x1101, "999999"), 0, 0, -1, 0, -2},
+        {"gann", Request(116, 0x1101, "600000"), 0, 0, kPaneGann, 17, 116},
+    };
+    for (const Case& c : cases) {
+        OpenHost host;
+        host.viewOptions = c.viewOptions;
+        host.lastRequest.openType = -2;
+        g_made.clear();
+        host.OpenChart(c.request, 1, 1, 0, c.forceTrend);
+        if (c.slot < 0) {
+            EXPECT_TRUE(g_made.empty()) << c.what;
+            EXPECT_EQ(host.GetActivePane(), nullptr) << c.what;
+        } else {
+            EXPECT_EQ(g_made, std::vector<int>{c.slot}) << c.what;
+            EXPECT_NE(host.GetActivePane(), nullptr) << c.what;
+            EXPECT_EQ(host.OwnPane(c.slot), host.GetActivePane()) << c.what;
+            EXPECT_TRUE(host.IsRegistered(host.GetActivePane())) << c.what;
+        }
+        EXPECT_EQ(host.paneKind, c.paneKind) << c.what;
+        EXPECT_EQ(host.lastRequest.openType, c.lastType) << c.what;
+        EXPECT_TRUE(host.windows.empty()) << c.what;
+    }
+}
+
+TEST_F(ZqViewTest, AMissingPaneMakerOpensNothingAndTheClosingStepsRun)
+{
+    SetPaneMaker(kPaneKLine, nullptr);
+    OpenHost host;
+    EXPECT_EQ(host.OpenChart(Request(105, 0x1101, "600000"), 1, 0, 0, 0), 1);
+    EXPECT_EQ(host.GetActivePane(), nullptr);
+    EXPECT_EQ(host.lastRequest.openType, 105);
+    // The base host's own rule: a non-K-line type without a pane is stored as 105.
+    PlainHost plain;
+    MainDataObject data;
+    plain.SetDataObject(&data);
+    plain.OpenChart(Request(96, 0x1101, "600000"), 1, 0, 0, 0);
+    EXPECT_EQ(plain.openRequest.openType, 105);
+    EXPECT_EQ(plain.GetActivePane(), nullptr);
+}
+
+TEST_F(ZqViewTest, GoingBackTwiceReturnsToTheFirstChart)
+{
+    OpenHost host;
+    host.OpenChart(Request(105, 0x1101, "600000"), 1, 1, 0, 0);
+    host.OpenChart(Request(105, 0x1201, "000001"), 1, 1, 0, 0);
+    host.OpenChart(Request(105, 0x1100, "000001"), 1, 1, 0, 0);
+    EXPECT_EQ(g_made.size(), 1u);  // one K-line pane for all three
+    EXPECT_EQ(host.GoBack(), 1);
+    EXPECT_TRUE(host.openRequest.stock == Key(0x1201, "000001"));
+    EXPECT_EQ(host.GoBack(), 1);
+    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600000"));
+    EXPECT_EQ(host.GoBack(), 0);  // nothing before the first
+    // A pane that undoes a zoom keeps the chart.
+    host.OpenChart(Request(105, 0x1201, "000001"), 1, 1, 0, 0);
+    host.GetActivePane()->crossHair = 3;
+    EXPECT_EQ(host.GoBack(), 1);
+    EXPECT_TRUE(host.openRequest.stock == Key(0x1201, "000001"));
+    EXPECT_EQ(host.GetActivePane()->crossHair, 0);
+}
+
+TEST_F(ZqViewTest, TakeHistoryModes)
+{
+    OpenHost host;
+    host.OpenChart(Request(105, 0x1101, "600000"), 1, 1, 0, 0);
+    host.OpenChart(Request(105, 0x1101, "600004"), 1, 1, 0, 0);
+    host.OpenChart(Request(105, 0x1201, "000001"), 1, 1, 0, 0);
+    ASSERT_EQ(host.history.size(), 3u);
+    const int32_t k1 = host.history[0].key, k2 = host.history[1].key, k3 = host.history[2].key;
+    ZqHistory copy = host.history;
+    ZqHistoryEntry out;
+    ASSERT_TRUE(host.TakeHistory(&host.history, k2, &out, 0));
+    EXPECT_EQ(out.key, k3);
+    host.history = copy;
+    ASSERT_TRUE(host.TakeHistory(&host.history, k2, &out, 1));
+    EXPECT_EQ(out.key, k1);
+    EXPECT_EQ(host.history.size(), 2u);
+    host.history = copy;
+    ASSERT_TRUE(host.TakeHistory(&host.history, k2, &out, 2));
+    EXPECT_EQ(out.key, k2);
+    EXPECT_TRUE(out.request.stock == Key(0x1101, "600004"));
+    EXPECT_EQ(host.history[1].key, k3);
+    EXPECT_FALSE(host.TakeHistory(&host.history, k3, &out, 0));
+    EXPECT_FALSE(host.TakeHistory(&host.history, k1, &out, 1));
+    EXPECT_NE(host.FindHistory(&host.history, 0, &copy[0].request), nullptr);
+}
+
+TEST_F(ZqViewTest, SharedPanesAreClearedWhenTheirHostReleasesThem)
+{
+    auto first = std::make_unique<OpenHost>();
+    OpenHost second;
+    first->OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    CCutBase* trend = first->OwnPane(kPaneTrend);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(second.ShareFrom(first.get()), 1);
+    EXPECT_EQ(second.ShareFrom(nullptr), 0);
+    g_made.clear();
+    second.OpenChart(Request(96, 0x1101, "600004"), 1, 1, 0, 0);
+    EXPECT_TRUE(g_made.empty());
+    EXPECT_EQ(second.GetActivePane(), trend);
+    EXPECT_EQ(second.sharedHistory, &first->history);
+    first->ReleaseAll();
+    EXPECT_EQ(second.SharedPane(kPaneTrend), nullptr);
+    EXPECT_EQ(second.GetActivePane(), nullptr);
+    EXPECT_EQ(second.sharedHistory, nullptr);
+    EXPECT_FALSE(second.IsRegistered(trend));
+    first.reset();
+    second.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    EXPECT_EQ(g_made, std::vector<int>{kPaneTrend});
+    EXPECT_EQ(second.GetActivePane(), second.OwnPane(kPaneTrend));
+}
+
+TEST_F(ZqViewTest, PagingMatchesTheWholeKeyAndSurvivesAReload)
+{
+    OpenHost host;
+    const std::vector<StockKey> list = {Key(0x1101, "600000"), Key(0x1201, "000001"), Key(0x1100, "000001")};
+    EXPECT_EQ(host.BuildPagingList(Request(105, 0x1100, "000001"), &list, -1), 2);
+    EXPECT_EQ(host.BuildPagingList(Request(105, 0x1201, "000001"), &list, -1), 1);
+    StockEntry* next = host.NextPagingStock(nullptr, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->key == Key(0x1100, "000001"));
+    next = host.NextPagingStock(nullptr, 1);  // wraps to the first
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->key == Key(0x1101, "600000"));
+    // The tables are built again: the list still names the same securities.
+    FreeAllMarkets();
+    RegisterPagingMarkets();
+    std::vector<StockKey> seen;
+    for (int i = 0; i < 3; ++i) {
+        StockEntry* s = host.NextPagingStock(nullptr, 1);
+        ASSERT_NE(s, nullptr);
+        seen.push_back(s->key);
+    }
+    EXPECT_TRUE(seen[0] == list[1] && seen[1] == list[2] && seen[2] == list[0]);
+    StockEntry* back = host.NextPagingStock(nullptr, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->key == list[2]);
+}
+
+TEST_F(ZqViewTest, KeyActionsRunOnlyTheSixteenTypesBut8)
+{
+    ClearHotKeys();
+    const struct {
+        UINT key;
+        int32_t type;
+    } bound[] = {{'A', 0}, {'B', 7}, {'C', 8}, {'D', 15}, {'E', 99}};
+    for (auto& b : bound)
+        SetChordCommand(static_cast<uint32_t>(b.key) << 16, b.type);
+    OpenHost host;
+    for (auto& b : bound)
+        host.OnKeyAction(b.key, 11, 12);
+    ClearHotKeys();
+    const std::vector<std::vector<int32_t>> expected = {{0, 'A', 0, 0}, {7, 'B', 11, 12}, {15, 'D', 0, 0}};
+    EXPECT_EQ(host.actions, expected);
+}
