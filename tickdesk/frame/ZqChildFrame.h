@@ -75,8 +75,10 @@ public:
     virtual void RefreshActiveView();
     // Clears the global current page frame when it is this one.
     void ForgetCurrentFrame();
-    // The page templates' call once a page is shown (OnFirstPageShown).
-    void RunOneTimeStartup() { OnFirstPageShown(); }
+    // The page templates' call once a page is shown: the first frame lays out its bars. The
+    // servers are not started from here, since the frame's own start-up connects them already
+    // and a second start raised another connection attempt beside the live one.
+    void RunOneTimeStartup();
     // The multi-chart operation with a copy of the command word.
     virtual void ShowPage(const int* pCommandWord, int nShowCmd);
     void LayoutAfterActivate();

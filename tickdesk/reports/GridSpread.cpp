@@ -105,22 +105,8 @@ uint8_t* CGridSpread::MakeReportRequest(uint32_t* requester, uint8_t sequence, i
         *length = 0;
     if (requester != nullptr)
         *requester = RequesterId();
-    const StockEntry* stock = GetStock();
-    if (stock == nullptr)
-        return nullptr;
-    auto* packet = new uint8_t[kTickRequestSize];
-    BuildTickRequest(packet, kTickRequest, sequence, RequesterId(), stock->key);
-    if (stocksOut != nullptr)
-        stocksOut->push_back(stock);
-    if (MarketGroup() == 0x2000 && packetsOut != nullptr && lengthsOut != nullptr) {
-        auto* push = new uint8_t[kTickRequestSize];
-        BuildTickRequest(push, kTickPushRequest, sequence, RequesterId(), stock->key);
-        packetsOut->push_back(push);
-        lengthsOut->push_back(kTickRequestSize);
-    }
-    if (length != nullptr)
-        *length = kTickRequestSize;
-    return packet;
+    return MakeTickReportRequest(GetStock(), RequesterId(), MarketGroup() == 0x2000, sequence, length, stocksOut,
+                                 packetsOut, lengthsOut);
 }
 
 void CGridSpread::ClearRecords()

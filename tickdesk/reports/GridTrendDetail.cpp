@@ -100,22 +100,8 @@ uint8_t* CGridTrendDetail::MakeReportRequest(uint32_t* requester, uint8_t sequen
         *length = 0;
     if (requester != nullptr)
         *requester = RequesterId();
-    const StockEntry* stock = GetStock();
-    if (stock == nullptr)
-        return nullptr;
-    auto* packet = new uint8_t[kTickRequestSize];
-    BuildTickRequest(packet, kTickRequest, sequence, RequesterId(), stock->key);
-    if (stocksOut != nullptr)
-        stocksOut->push_back(stock);
-    if (MarketGroup() == 0x2000 && packetsOut != nullptr && lengthsOut != nullptr) {
-        auto* push = new uint8_t[kTickRequestSize];
-        BuildTickRequest(push, kTickPushRequest, sequence, RequesterId(), stock->key);
-        packetsOut->push_back(push);
-        lengthsOut->push_back(kTickRequestSize);
-    }
-    if (length != nullptr)
-        *length = kTickRequestSize;
-    return packet;
+    return MakeTickReportRequest(GetStock(), RequesterId(), MarketGroup() == 0x2000, sequence, length, stocksOut,
+                                 packetsOut, lengthsOut);
 }
 
 int CGridTrendDetail::OnCommData(CommNotify* notify)
@@ -327,3 +313,23 @@ void CGridTrendDetail::SortByColumn(int columnId)
     CGridTableDetailBase::SortByColumn(columnId);
 }
 
+uint8_t* MakeTickReportRequest(const StockEntry* stock, uint32_t requesterId, bool hongKong, uint8_t sequence,
+                               int* length, std::vector<const StockEntry*>* stocksOut,
+                               std::vector<uint8_t*>* packetsOut, std::vector<int>* lengthsOut)
+{
+    if (stock == nullptr)
+        return nullptr;
+    auto* packet = new uint8_t[kTickRequestSize];
+    BuildTickRequest(packet, kTickRequest, sequence, requesterId, stock->key);
+    if (stocksOut != nullptr)
+        stocksOut->push_back(stock);
+    if (hongKong && packetsOut != nullptr && lengthsOut != nullptr) {
+        auto* push = new uint8_t[kTickRequestSize];
+        BuildTickRequest(push, kTickPushRequest, sequence, requesterId, stock->key);
+        packetsOut->push_back(push);
+        lengthsOut->push_back(kTickRequestSize);
+    }
+    if (length != nullptr)
+        *length = kTickRequestSize;
+    return packet;
+}

@@ -57,3 +57,8 @@ private:
 
 // The 28-byte request of a type for one stock.
 void BuildTickRequest(uint8_t* packet, uint16_t type, uint8_t sequence, uint32_t requester, const StockKey& key);
+// A tick table's report request for the stock (null without one), with the tick push request
+// among the extra packets for a Hong Kong stock.
+uint8_t* MakeTickReportRequest(const StockEntry* stock, uint32_t requesterId, bool hongKong, uint8_t sequence,
+                               int* length, std::vector<const StockEntry*>* stocksOut,
+                               std::vector<uint8_t*>* packetsOut, std::vector<int>* lengthsOut);
