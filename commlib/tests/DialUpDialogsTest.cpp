@@ -348,13 +348,20 @@ TEST(DialHangUpDlg, YesHangsUpNoKeepsTheLink)
     SetDialUpPrompt(nullptr);
     for (int answer : {IDOK, IDCANCEL}) {
         std::string text;
-        g_step = [&] {
+        // Under load the timer may fire before the modal loop has shown the dialog: look again.
+        std::function<void()> answerShownDialog = [&] {
             HWND dialog = VisibleDialogOfThisThread();
+            if (dialog == NULL) {
+                g_step = answerShownDialog;
+                RunStepSoon();
+                return;
+            }
             char caption[100] = {};
             ::GetWindowTextA(dialog, caption, sizeof caption);
             text = caption;
             ::PostMessageA(dialog, WM_COMMAND, answer, 0);
         };
+        g_step = answerShownDialog;
         RunStepSoon();
         EXPECT_EQ(GetDialUpPrompt().AskHangUp(), answer == IDOK);
         EXPECT_EQ(text, "拨号网络");

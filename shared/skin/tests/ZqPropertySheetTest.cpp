@@ -165,13 +165,13 @@ TEST(ZqPropertySheetTest, OkMovesEveryPagesValues)
 }
 
 // What a timer does once a modal loop runs.
-std::function<void()> s_step;
+// Answers false while what it looks for is not there yet; the timer then fires again.
+std::function<bool()> s_step;
 
 void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD)
 {
-    ::KillTimer(NULL, id);
-    if (s_step)
-        s_step();
+    if (!s_step || s_step())
+        ::KillTimer(NULL, id);
 }
 
 TEST(ZqPropertySheetTest, ModalSheetRunsAndOkEndsIt)
@@ -185,10 +185,14 @@ TEST(ZqPropertySheetTest, ModalSheetRunsAndOkEndsIt)
     bool shownPage = false, okVisible = false;
     // Once the loop runs: look at the sheet, tick a box and press OK.
     s_step = [&] {
+        // Under load the timer may fire before the modal loop has shown the sheet.
+        if (!sheet.IsWindowVisible())
+            return false;
         shownPage = sheet.GetActiveIndex() == 1 && colours.IsWindowVisible();
         okVisible = ::IsWindowVisible(::GetDlgItem(sheet.m_hWnd, IDOK)) != FALSE;
         colours.CheckDlgButton(IDC_COLOURED, BST_CHECKED);
         ::SendMessageA(::GetDlgItem(sheet.m_hWnd, IDOK), BM_CLICK, 0, 0);
+        return true;
     };
     ::SetTimer(NULL, 0, 300, RunStep);
     EXPECT_EQ(sheet.DoModal(), IDOK);

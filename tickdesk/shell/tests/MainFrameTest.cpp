@@ -759,6 +759,11 @@ CString g_aboutCaption;
 void CALLBACK CloseAbout(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND active = ::GetActiveWindow();
+    // Under load the timer may fire before the modal loop has shown the box: the timer fires again.
+    char className[16] = {};
+    ::GetClassNameA(active, className, sizeof className);
+    if (std::string(className) != "#32770")
+        return;
     char caption[64] = {};
     ::GetWindowTextA(active, caption, sizeof caption);
     g_aboutSeen = active;
