@@ -154,10 +154,13 @@ public:
     virtual int IsKLineType(const ChartOpenRequest* request) const;
     int IsCurrentPane(const CCutBase* pane) const;
     int IsOneOf(const CCutBase* a, const CCutBase* b, const CCutBase* pane) const;
-    void SetPeriod(int period);
-    int GetPeriod() const { return static_cast<int>(openRequest.subType & 0xFFFF); }
-    static int NextPeriod(int period);
-    static int PreviousPeriod(int period);
+    // The period code in the low 16 bits, 1 (special page) or 3 in the byte above.
+    int SetPeriod(int period);
+    int GetPeriod() const { return static_cast<int>(openRequest.subType & 0xFF); }
+    // The period after or before code (-1: the current one); the minute periods 5 and 7
+    // and every unknown code lead to the day period 6.
+    int NextPeriod(int period) const;
+    int PreviousPeriod(int period) const;
     void SetOpenRequest(const ChartOpenRequest& request) { openRequest = request; }
     void SetDisplayMode(int mode) { displayMode = mode; }
     int GetDisplayMode() const { return displayMode; }

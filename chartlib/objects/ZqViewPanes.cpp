@@ -136,23 +136,34 @@ CCutBase* CZqView::GetKLinePane(int kind) const
     return nullptr;
 }
 
-int CZqView::NextPeriod(int period)
+int CZqView::NextPeriod(int period) const
 {
-    if (period < 1 || period >= 10)
-        return 1;
-    return period + 1;
+    if (period == -1)
+        period = GetPeriod();
+    switch (period) {
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: return period + 1;
+    case 9: return 1;
+    default: return 6;
+    }
 }
 
-int CZqView::PreviousPeriod(int period)
+int CZqView::PreviousPeriod(int period) const
 {
-    if (period <= 1 || period > 10)
-        return 10;
-    return period - 1;
+    if (period == -1)
+        period = GetPeriod();
+    switch (period) {
+    case 1: return 9;
+    case 2: case 3: case 4: case 5: case 6: case 8: case 9: return period - 1;
+    default: return 6;
+    }
 }
 
-void CZqView::SetPeriod(int period)
+int CZqView::SetPeriod(int period)
 {
-    openRequest.subType = (openRequest.subType & 0xFFFF0000u) | (static_cast<uint32_t>(period) & 0xFFFF);
+    const uint32_t page = IsSpecialPage() ? 1u : 3u;
+    // Bits 8 to 15 carry the report scope of the page and stay as they are.
+    openRequest.subType = (openRequest.subType & 0xFF00FF00u) | page << 16 | (static_cast<uint32_t>(period) & 0xFF);
+    return 1;
 }
 
 void CZqView::ShowFloatingBox(int show)

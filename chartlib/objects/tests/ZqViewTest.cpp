@@ -95,14 +95,23 @@ protected:
 
 }  // namespace
 
-TEST(ZqViewKinds, PeriodsStepAndWrap)
+TEST(ZqViewKinds, PeriodsStepThroughTheTableAndFallBackToTheDay)
 {
-    const int next[][2] = {{-1, 1}, {1, 2}, {5, 6}, {9, 10}, {10, 1}};
-    for (auto& c : next)
-        EXPECT_EQ(CZqView::NextPeriod(c[0]), c[1]) << c[0];
-    const int previous[][2] = {{-1, 10}, {1, 10}, {2, 1}, {7, 6}, {10, 9}};
-    for (auto& c : previous)
-        EXPECT_EQ(CZqView::PreviousPeriod(c[0]), c[1]) << c[0];
+    PlainHost host;
+    // Index: the code -1 .. 10; -1 is the current period (set to 5 below).
+    const int next[] = {6, 6, 2, 3, 4, 5, 6, 7, 8, 9, 1, 6};
+    const int previous[] = {4, 6, 9, 1, 2, 3, 4, 5, 6, 7, 8, 6};
+    host.openRequest.subType = 0x0000AB00;
+    host.SetPeriod(5);
+    EXPECT_EQ(host.GetPeriod(), 5);
+    EXPECT_EQ(host.openRequest.subType, 0x0003AB05u);  // 3 above the code, the scope bits kept
+    for (int code = -1; code <= 10; ++code) {
+        EXPECT_EQ(host.NextPeriod(code), next[code + 1]) << code;
+        EXPECT_EQ(host.PreviousPeriod(code), previous[code + 1]) << code;
+    }
+    host.SetPageFlags(kZqFlagSpecialPage, FALSE);
+    host.SetPeriod(8);
+    EXPECT_EQ(host.openRequest.subType, 0x0001AB08u);
 }
 
 TEST(ZqViewKinds, PaneKindOfAndKLineTypes)
