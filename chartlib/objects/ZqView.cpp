@@ -18,7 +18,22 @@ CZqView::CZqView()
     Reset();
 }
 
-CZqView::~CZqView() { ReleaseAll(); }
+CZqView::~CZqView()
+{
+    ReleaseAll();
+    SetDataObject(nullptr);
+}
+
+void CZqView::SetDataObject(MainDataObject* pData)
+{
+    if (m_pDataObject == pData)
+        return;
+    if (IsLiveDataObject(m_pDataObject) && m_pDataObject->GetDefaultHost() == this)
+        m_pDataObject->SetDefaultHost(nullptr);
+    m_pDataObject = pData;
+    if (pData != nullptr && pData->GetDefaultHost() == nullptr)
+        pData->SetDefaultHost(this);
+}
 
 void CZqView::Reset()
 {

@@ -19,6 +19,7 @@ class CCutBase;
 class CZqBase;
 class MainDataObject;
 class StockEntry;
+struct PaneOpening;
 
 // Mouse modes of the pane host: none, pan, the command id of a drawing tool (30292 to
 // 30310), or a drag state in the high half (0x7667 << 16).
@@ -31,6 +32,8 @@ constexpr int kZqDragState = 0x76670000;
 constexpr DWORD kZqInitialPageFlags = 0x30;
 constexpr DWORD kZqFlagSpecialPage = 2;
 constexpr DWORD kZqFlagIndexStaysIndex = 0x10000;
+// The lower figure of a futures trend pane: the open interest.
+constexpr int kLowerFigureOpenInterest = 51;
 
 // The pane slots of a host: seven kinds kept in pairs (own and shared) and single slots.
 enum ZqPaneSlot {
@@ -118,9 +121,10 @@ public:
     // Asks for the page's data again and repaints it; the base host has nothing to ask for.
     virtual void Refresh() {}
 
-    // The data object of the page frame the host belongs to; the frame sets it.
+    // The data object of the page frame the host belongs to; the frame sets it. The first
+    // host of a data object becomes its default host until it goes away.
     virtual MainDataObject* GetDataObject() const { return m_pDataObject; }
-    void SetDataObject(MainDataObject* pData) { m_pDataObject = pData; }
+    void SetDataObject(MainDataObject* pData);
 
     // The pane host's record of the page file; the base host has none.
     virtual void SerializeHost(CArchive& ar) {}
@@ -182,9 +186,15 @@ public:
     virtual void Relayout(int, int, int, int, int) {}
     virtual void OnWentBack() {}
     virtual void OnPanesRemoved(int) {}
-    // Opens (or re-uses) the pane of a slot for the stock and makes it active; 0 when no
-    // pane of that kind can be made.
-    int OpenPane(int slot, StockEntry* stock);
+    // The pane openers: each re-uses the own pane of its kind, else the shared one, else
+    // makes one, attaches it, gives it the stock and makes it active; 0 when no pane of
+    // that kind can be made.
+    int OpenTrendPane(StockEntry* stock);
+    int OpenKLinePane(StockEntry* stock, int a);
+    int OpenGannPane(StockEntry* stock);
+    int OpenIndexPane(int slot, StockEntry* stock);
+    // The page's indicator set of a name; null on a host without page.
+    virtual void* GetIndicatorSet(LPCSTR name) { return nullptr; }
     void RemovePanes(int keep);
     // Deletes the panes and tells the hosts sharing them.
     void ReleaseAll();
@@ -212,7 +222,8 @@ public:
     // --- paging
     std::vector<StockKey>* GetPagingList();
     int BuildPagingList(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index);
-    virtual int FillPagingList(const ChartOpenRequest&, std::vector<StockKey>&) { return 0; }
+    // The data object's stock list of the request's market or category; the count.
+    virtual int FillPagingList(const ChartOpenRequest& request, std::vector<StockKey>& out);
     StockEntry* NextPagingStock(const StockEntry* stock, int forward);
     void FreePagingList();
 
@@ -264,6 +275,9 @@ private:
     void DeletePane(CCutBase* pane);
     void AddHistory(const ChartOpenRequest& request);
     int OpenForType(ChartOpenRequest& request, StockEntry* stock);
+    CCutBase* ExistingPane(int slot) const;
+    CCutBase* MakeOwnPane(const PaneOpening& opening);
+    void ActivatePane(CCutBase* pane, StockEntry* stock);
 
     CZqView* sharedFrom = nullptr;
     std::vector<CZqView*> sharers;

@@ -5,6 +5,7 @@
 #include "chartlib/objects/HotKeyTarget.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/HotKeys.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "platform/classlib/Archive.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockCompare.h"
@@ -206,6 +207,27 @@ int CZqView::BuildPagingList(const ChartOpenRequest& request, const std::vector<
         }
     }
     return pagingIndex;
+}
+
+int CZqView::FillPagingList(const ChartOpenRequest& request, std::vector<StockKey>& out)
+{
+    if (m_pDataObject == nullptr)
+        return 0;
+    // The selector has the request's layout.
+    StockSelector selector{};
+    selector.reserved = static_cast<uint32_t>(request.openType);
+    selector.kind = request.subType;
+    selector.key = request.stock;
+    std::memcpy(selector.blockName, request.name, sizeof(selector.blockName));
+    std::memcpy(selector.markets, request.marketList, sizeof(selector.markets));
+    CPtrArray stocks;
+    int count = 0;
+    int index = -1;
+    m_pDataObject->GetStockList(selector, &count, &stocks, &index);
+    for (INT_PTR i = 0; i < stocks.GetSize(); ++i)
+        if (auto* entry = static_cast<StockEntry*>(stocks.GetAt(i)))
+            out.push_back(entry->key);
+    return static_cast<int>(out.size());
 }
 
 StockEntry* CZqView::NextPagingStock(const StockEntry* stock, int forward)

@@ -178,27 +178,101 @@ void CZqView::SetPaneMode(int value)
         activePane->SetMode(value);
 }
 
-int CZqView::OpenPane(int slot, StockEntry* stock)
+CCutBase* CZqView::ExistingPane(int slot) const
 {
     CCutBase* pane = OwnPane(slot);
+    return pane != nullptr ? pane : SharedPane(slot);
+}
+
+CCutBase* CZqView::MakeOwnPane(const PaneOpening& opening)
+{
+    CCutBase* pane = MakePane(opening);
     if (pane == nullptr)
-        pane = SharedPane(slot);
+        return nullptr;
+    if (opening.slot < kPanePairCount)
+        ownPanes[opening.slot] = pane;
+    else
+        singlePanes[opening.slot - kPanePairCount] = pane;
+    return pane;
+}
+
+void CZqView::ActivatePane(CCutBase* pane, StockEntry* stock)
+{
+    pane->AttachHost(this, 1);
+    if (stock != nullptr) {
+        pane->SetStockRecord(stock);
+        pane->SetStock(stock);
+    }
+    activePane = pane;
+}
+
+int CZqView::OpenTrendPane(StockEntry* stock)
+{
+    const bool futures = stock != nullptr && (MarketGroupOf(stock->key.type) == kGroupFutures ||
+                                              MarketGroupOf(stock->key.type) == kGroupOuter);
+    if (CCutBase* pane = ExistingPane(kPaneTrend)) {
+        ActivatePane(pane, stock);
+        pane->SetLowerFigure(static_cast<int>(openRequest.subType & 0xFF));
+        if (CCutBase* group = GetRightGroup())
+            group->SetStock(stock);
+        pane->ClearTickFlag();
+        return 1;
+    }
+    PaneOpening opening{kPaneTrend, this, stock, &openRequest, 0, nullptr, 0x3000};
+    CCutBase* pane = MakeOwnPane(opening);
+    if (pane == nullptr)
+        return 0;
+    ActivatePane(pane, stock);
+    // Futures show the open interest below the trend.
+    if (futures)
+        openRequest.subType = (openRequest.subType & ~0xFFu) | kLowerFigureOpenInterest;
+    pane->SetLowerFigure(static_cast<int>(openRequest.subType & 0xFF));
+    return 1;
+}
+
+int CZqView::OpenKLinePane(StockEntry* stock, int)
+{
+    const int period = GetPeriod();
+    if (CCutBase* pane = ExistingPane(kPaneKLine)) {
+        ActivatePane(pane, stock);
+        pane->SwitchPeriod(period, stock);
+        return 1;
+    }
+    PaneOpening opening{kPaneKLine, this, stock, &openRequest, period, GetIndicatorSet("日线初始指标组合"), 0};
+    CCutBase* pane = MakeOwnPane(opening);
+    if (pane == nullptr)
+        return 0;
+    ActivatePane(pane, stock);
+    return 1;
+}
+
+int CZqView::OpenGannPane(StockEntry* stock)
+{
+    CCutBase* pane = OwnPane(kPaneGann);
     if (pane == nullptr) {
-        pane = MakePane(slot, this, stock, openRequest);
+        PaneOpening opening{kPaneGann, this, stock, &openRequest, 0, nullptr, 0};
+        pane = MakeOwnPane(opening);
         if (pane == nullptr) {
-            if (slot == kPaneGann)
-                WriteErrorLog("DrawBaseLib", "ZqViewObj", 1027, "无可分配内存");
+            WriteErrorLog("DrawBaseLib", "ZqViewObj", 1027, "无可分配内存");
             return 0;
         }
-        if (slot < kPanePairCount)
-            ownPanes[slot] = pane;
-        else
-            singlePanes[slot - kPanePairCount] = pane;
     }
-    pane->AttachHost(this, 1);
-    if (stock != nullptr)
-        pane->SetStockRecord(stock);
-    activePane = pane;
+    ActivatePane(pane, stock);
+    if (CCutBase* group = GetRightGroup())
+        group->SetStock(stock);
+    return 1;
+}
+
+int CZqView::OpenIndexPane(int slot, StockEntry* stock)
+{
+    CCutBase* pane = ExistingPane(slot);
+    if (pane == nullptr) {
+        PaneOpening opening{slot, this, stock, &openRequest, 0, nullptr, slot == kPaneStarField ? 0x3000u : 0u};
+        pane = MakeOwnPane(opening);
+        if (pane == nullptr)
+            return 0;
+    }
+    ActivatePane(pane, stock);
     return 1;
 }
 
@@ -343,7 +417,12 @@ int CZqView::OpenForType(ChartOpenRequest& request, StockEntry* stock)
         if (slot == kPaneKLine || slot == kPaneTrend || slot == kPaneStarField || slot == kPaneGann)
             FreePagingList();
         paneKind = kind;
-        OpenPane(slot, stock);
+        switch (slot) {
+        case kPaneKLine: OpenKLinePane(stock, 0); break;
+        case kPaneTrend: OpenTrendPane(stock); break;
+        case kPaneGann: OpenGannPane(stock); break;
+        default: OpenIndexPane(slot, stock); break;
+        }
         return 1;
     };
     switch (t) {
@@ -420,7 +499,7 @@ int CZqView::OpenChart(const ChartOpenRequest& original, int resolveStock, int n
             OnOpenRequest(request);
             OnAfterOpen();
             FreePagingList();
-            OpenPane(kPaneKLine, stock);
+            OpenKLinePane(stock, 0);
         } else {
             request.openType = 105;
             SetOpenRequest(request);

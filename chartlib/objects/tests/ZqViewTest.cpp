@@ -1,11 +1,15 @@
 // The pane host: pane kinds and periods, opening charts over a recording pane factory,
 // history and going back, shared panes, the paging list and the key actions.
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "platform/classlib/File.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "ChartTestHost.h"
@@ -33,13 +37,36 @@ void RegisterPagingMarkets()
 
 std::vector<int> g_made;
 
-class StubPane : public CCutBase {};
+// Records what the host asks of it.
+class StubPane : public CCutBase {
+public:
+    void SetLowerFigure(int kind) override { lower.push_back(kind); }
+    void ClearTickFlag() override { ++tickCleared; }
+    int SwitchPeriod(int period, StockEntry* stock) override
+    {
+        periods.push_back(period);
+        switchedTo = stock;
+        return 1;
+    }
+    int SetStock(StockEntry* stock) override
+    {
+        stocks.push_back(stock);
+        return 1;
+    }
+    std::vector<int> lower;
+    std::vector<int> periods;
+    std::vector<StockEntry*> stocks;
+    StockEntry* switchedTo = nullptr;
+    int tickCleared = 0;
+};
+PaneOpening g_lastOpening;
 
-CCutBase* RecordingMaker(int slot, CZqView* host, StockEntry*, const ChartOpenRequest&)
+CCutBase* RecordingMaker(const PaneOpening& opening)
 {
-    g_made.push_back(slot);
+    g_made.push_back(opening.slot);
+    g_lastOpening = opening;
     auto* pane = new StubPane;
-    pane->SetHost(host);
+    pane->SetHost(opening.host);
     return pane;
 }
 
@@ -60,11 +87,18 @@ public:
         actions.push_back({type, value, first, second});
         return type + 100;
     }
+    void* GetIndicatorSet(LPCSTR setName) override
+    {
+        indicatorSetName = setName;
+        return &indicatorSet;
+    }
 
     MainDataObject data;
     DWORD viewOptions = 0;
     std::vector<int> windows;
     std::vector<std::vector<int32_t>> actions;
+    CString indicatorSetName;
+    int indicatorSet = 0;
 };
 
 ChartOpenRequest Request(int type, MarketType word, const char* code, uint32_t subType = 0)
@@ -306,4 +340,85 @@ TEST_F(ZqViewTest, KeyActionsRunOnlyTheSixteenTypesBut8)
     ClearHotKeys();
     const std::vector<std::vector<int32_t>> expected = {{0, 'A', 0, 0}, {7, 'B', 11, 12}, {15, 'D', 0, 0}};
     EXPECT_EQ(host.actions, expected);
+}
+
+TEST_F(ZqViewTest, PaneOpenersReuseTheirPaneAndHandItTheRequestsDetail)
+{
+    RegisterMarketInfo(BuildMarket(0x4100, 20240102, {{"期货", 0x4101, 1000, 0, {{"IF2401", "沪深主连", "HSZL", 0}}}}));
+    OpenHost host;
+    // A new K-line pane is made with the period and the page's indicator set.
+    host.OpenChart(Request(105, 0x1101, "600000", 0x00030004), 1, 1, 0, 0);
+    EXPECT_EQ(g_lastOpening.period, 4);
+    EXPECT_EQ(g_lastOpening.indicatorSet, &host.indicatorSet);
+    EXPECT_STREQ(host.indicatorSetName, "日线初始指标组合");
+    auto* kline = static_cast<StubPane*>(host.GetActivePane());
+    ASSERT_NE(kline, nullptr);
+    EXPECT_TRUE(kline->periods.empty());
+    // Re-used, it switches to the request's period for the new stock.
+    host.OpenChart(Request(105, 0x1101, "600004", 0x00030007), 1, 1, 0, 0);
+    EXPECT_EQ(kline->periods, std::vector<int>{7});
+    ASSERT_NE(kline->switchedTo, nullptr);
+    EXPECT_TRUE(kline->switchedTo->key == Key(0x1101, "600004"));
+
+    // A futures trend pane shows the open interest below; a stock's re-used pane the
+    // request's figure, and its "TICK" flag is cleared.
+    host.OpenChart(Request(96, 0x4101, "IF2401", 0x12), 1, 1, 0, 0);
+    EXPECT_EQ(g_lastOpening.style, 0x3000u);
+    auto* trend = static_cast<StubPane*>(host.GetActivePane());
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->lower, std::vector<int>{kLowerFigureOpenInterest});
+    EXPECT_EQ(host.openRequest.subType & 0xFF, static_cast<uint32_t>(kLowerFigureOpenInterest));
+    EXPECT_EQ(trend->tickCleared, 0);
+    host.OpenChart(Request(96, 0x1101, "600000", 0x05), 1, 1, 0, 0);
+    EXPECT_EQ(host.GetActivePane(), trend);
+    EXPECT_EQ(trend->lower, (std::vector<int>{kLowerFigureOpenInterest, 5}));
+    EXPECT_EQ(trend->tickCleared, 1);
+    ASSERT_FALSE(trend->stocks.empty());
+    EXPECT_TRUE(trend->stocks.back()->key == Key(0x1101, "600000"));
+}
+
+TEST_F(ZqViewTest, AGannPaneThatCannotBeMadeIsLogged)
+{
+    SetPaneMaker(kPaneGann, nullptr);
+    ::DeleteFileA(GetRunLogPath());
+    OpenHost host;
+    EXPECT_EQ(host.OpenChart(Request(116, 0x1101, "600000"), 1, 1, 0, 0), 1);
+    EXPECT_EQ(host.GetActivePane(), nullptr);
+    CFile log;
+    ASSERT_TRUE(log.Open(GetRunLogPath(), CFile::modeRead));
+    std::string text(static_cast<size_t>(log.GetLength()), '\0');
+    log.Read(text.data(), static_cast<UINT>(text.size()));
+    EXPECT_NE(text.find("DrawBaseLib"), std::string::npos);
+    EXPECT_NE(text.find("ZqViewObj"), std::string::npos);
+    EXPECT_NE(text.find("无可分配内存"), std::string::npos);
+}
+
+TEST_F(ZqViewTest, WithoutAListTheDataObjectFillsThePagingList)
+{
+    OpenHost host;
+    EXPECT_EQ(host.BuildPagingList(Request(105, 0x1101, "600004"), nullptr, -1), 1);
+    ASSERT_NE(host.pagingList, nullptr);
+    ASSERT_EQ(host.pagingList->size(), 2u);
+    EXPECT_TRUE((*host.pagingList)[0] == Key(0x1101, "600000"));
+    StockEntry* next = host.NextPagingStock(nullptr, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->key == Key(0x1101, "600000"));
+}
+
+TEST(ZqViewDefaultHost, TheFirstHostOfADataObjectIsItsDefaultUntilItGoes)
+{
+    MainDataObject data;
+    auto first = std::make_unique<PlainHost>();
+    PlainHost second;
+    first->SetDataObject(&data);
+    second.SetDataObject(&data);
+    EXPECT_EQ(data.GetDefaultHost(), first.get());
+    first.reset();
+    EXPECT_EQ(data.GetDefaultHost(), nullptr);
+    // A host that outlives its data object does not touch it.
+    auto gone = std::make_unique<MainDataObject>();
+    auto host = std::make_unique<PlainHost>();
+    host->SetDataObject(gone.get());
+    gone.reset();
+    host.reset();
 }
