@@ -19,7 +19,17 @@ class CCutBase;
 class CZqBase;
 class MainDataObject;
 class StockEntry;
+struct DispatchArgs;
 struct PaneOpening;
+
+// The market core's information request (type 0x0502 for an information-path key of
+// "infopath.ini"): a new[] packet and its length, or null. Set where it is built; none
+// yet, and the charts then ask for no information lists.
+using InfoRequestBuilder = uint8_t* (*)(const StockKey* key, uint8_t sequence, int16_t* length, int type,
+                                        LPCSTR pathKey, LPCSTR iniFile);
+void SetInfoRequestBuilder(InfoRequestBuilder builder);
+// The information-path key of a chart's open type (105, 96, 80, 130); null for others.
+LPCSTR InfoPathKeyOf(int openType);
 
 // Mouse modes of the pane host: none, pan, the command id of a drawing tool (30292 to
 // 30310), or a drag state in the high half (0x7667 << 16).
@@ -209,6 +219,9 @@ public:
     void ClearStyle(uint32_t bits, int activeOnly);
     uint32_t TestActiveStyle(uint32_t mask) const;
     void SerializeState(CArchive& ar, int pageVersion);
+    // Appends the information-list request of the chart's kind to the caller's batch; 1
+    // when a packet was appended.
+    int AddInfoListRequest(const StockEntry* source, uint8_t sequence, int openType, DispatchArgs& batch);
 
     // --- sharing, history and going back
     int ShareFrom(CZqView* other);

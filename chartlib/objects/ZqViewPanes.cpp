@@ -1,6 +1,7 @@
 // The pane host's registrations, pane kinds and periods, and the opening of charts.
 #include <algorithm>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -12,6 +13,8 @@
 
 namespace {
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+InfoRequestBuilder g_infoRequestBuilder = nullptr;
 
 bool IsTrendType(int type) { return type == 96 || type == 113 || type == 115; }
 
@@ -523,4 +526,34 @@ int CZqView::OpenChart(const ChartOpenRequest& original, int resolveStock, int n
     lastRequest = request;
     AddHistory(request);
     return 1;
+}
+
+void SetInfoRequestBuilder(InfoRequestBuilder builder) { g_infoRequestBuilder = builder; }
+
+LPCSTR InfoPathKeyOf(int openType)
+{
+    switch (openType) {
+    case 105: return "%s盘后资讯路径";
+    case 96: return "%s分时资讯路径";
+    case 80: return "%sF10资讯路径";
+    case 130: return "%s报表资讯路径";
+    default: return nullptr;
+    }
+}
+
+int CZqView::AddInfoListRequest(const StockEntry* source, uint8_t sequence, int openType, DispatchArgs& batch)
+{
+    LPCSTR pathKey = InfoPathKeyOf(openType);
+    if (pathKey == nullptr || g_infoRequestBuilder == nullptr)
+        return 0;
+    int16_t length = 0;
+    uint8_t* packet =
+        g_infoRequestBuilder(source != nullptr ? &source->key : nullptr, sequence, &length, 0x0502, pathKey, "infopath.ini");
+    if (packet == nullptr)
+        return 0;
+    if (length <= 0) {
+        delete[] packet;
+        return 0;
+    }
+    return batch.AddPacket(packet, length) ? 1 : 0;
 }

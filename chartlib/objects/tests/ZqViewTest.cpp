@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -421,4 +422,44 @@ TEST(ZqViewDefaultHost, TheFirstHostOfADataObjectIsItsDefaultUntilItGoes)
     host->SetDataObject(gone.get());
     gone.reset();
     host.reset();
+}
+
+namespace {
+std::vector<std::string> g_infoKeys;
+int16_t g_infoLength = 0;
+uint8_t* RecordingInfoBuilder(const StockKey* key, uint8_t, int16_t* length, int type, LPCSTR pathKey, LPCSTR ini)
+{
+    g_infoKeys.push_back(std::string(pathKey) + "|" + ini + "|" + std::to_string(type) + "|" +
+                         (key != nullptr ? key->GetCode().GetString() : ""));
+    *length = g_infoLength;
+    return new uint8_t[420]();
+}
+}  // namespace
+
+TEST_F(ZqViewTest, InformationListRequestsJoinTheCallersBatch)
+{
+    OpenHost host;
+    const StockKey key = Key(0x1101, "600000");
+    StockEntry* stock = FindStock(&key, false);
+    ASSERT_NE(stock, nullptr);
+    DispatchArgs batch(1);
+    // Without the market core's builder nothing is asked for.
+    EXPECT_EQ(host.AddInfoListRequest(stock, 1, 105, batch), 0);
+    SetInfoRequestBuilder(RecordingInfoBuilder);
+    g_infoKeys.clear();
+    g_infoLength = 420;
+    for (int type : {105, 96, 80, 130, 200})
+        host.AddInfoListRequest(stock, 1, type, batch);
+    const std::vector<std::string> expected = {"%s盘后资讯路径|infopath.ini|1282|600000",
+                                               "%s分时资讯路径|infopath.ini|1282|600000",
+                                               "%sF10资讯路径|infopath.ini|1282|600000",
+                                               "%s报表资讯路径|infopath.ini|1282|600000"};
+    EXPECT_EQ(g_infoKeys, expected);
+    EXPECT_EQ(batch.packets.size(), 4u);
+    EXPECT_EQ(batch.lengths, std::vector<int16_t>(4, 420));
+    // A packet of length 0 is freed, not appended.
+    g_infoLength = 0;
+    EXPECT_EQ(host.AddInfoListRequest(stock, 1, 96, batch), 0);
+    EXPECT_EQ(batch.packets.size(), 4u);
+    SetInfoRequestBuilder(nullptr);
 }
