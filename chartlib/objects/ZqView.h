@@ -14,7 +14,10 @@
 
 class CArchive;
 class CDC;
+class CPrintInfo;
 class CDocument;
+class CString;
+class CWnd;
 class CCutBase;
 class CZqBase;
 class MainDataObject;
@@ -140,6 +143,29 @@ public:
     virtual void SerializeHost(CArchive& ar) {}
     virtual void ReleaseAuxiliary() {}
 
+    // --- entries the page views override; the base host's answers
+    virtual void RedrawObject(CZqBase* object) {}
+    virtual void PrepareDC(CDC* pDC, CPrintInfo* info) {}
+    virtual void GetLayoutRect(RECT* out);
+    virtual HWND GetWindowHandle() const { return GetHostWindow(); }
+    virtual CWnd* GetWindowObject() { return nullptr; }
+    // Shows menu at the host point (the cursor position when another window is named);
+    // 1, or 0 without a menu.
+    virtual int ShowPopupMenu(HMENU menu, int x, int y, HWND window, UINT flags, int a, int b) { return 0; }
+    virtual int IsEmbeddedView() const { return 0; }
+    virtual int IsActivePage() const { return 0; }
+    virtual int OnCurrentStock(StockEntry*) { return 0; }
+    virtual int RunParamDialog(int code, void* block) { return 0; }
+    virtual void OnOpenedByHost(int) {}
+    virtual int ChartCommand(int command, LPARAM param) { return 0; }
+    virtual int EditLineProperties(void* items) { return 0; }
+    virtual StockEntry* GetEmbeddedStock() const { return nullptr; }
+    virtual int OnEnterFallback(int code) { return 0; }
+    virtual void GetTitleText(CString* out) const;
+    // Stores a rectangle that differs from the stored one and repaints the host.
+    virtual void SetViewRect(const RECT& rect);
+    const CRect& GetViewRect() const { return viewRect; }
+
     // --- state and page flags
     void Reset();
     int GetViewState() const { return static_cast<int>(static_cast<uint32_t>(drawTool) >> 16); }
@@ -156,8 +182,10 @@ public:
     int Unregister(CZqBase* object);
     void UnregisterAll();
     bool IsRegistered(const CZqBase* object) const;
-    // Hands an answer to every registered object once.
+    // Hands an answer to every registered object and to every own object that is not
+    // registered, each once; the count of objects that took it.
     int DispatchUpdate(void* pNewData);
+    bool IsOwnObject(const CZqBase* object) const;
 
     // --- pane kinds, periods and the request
     int PaneKindOf(const ChartOpenRequest* request) const;
@@ -176,6 +204,15 @@ public:
     int NextPeriod(int period) const;
     int PreviousPeriod(int period) const;
     void SetOpenRequest(const ChartOpenRequest& request) { openRequest = request; }
+    ChartOpenRequest* GetOpenRequest() { return &openRequest; }
+    // The current chart's history entry (its key refreshed), else the open request with
+    // the current stock's key.
+    ChartOpenRequest* GetCurrentRequest();
+    const CPtrArray* GetRegistered() const { return &registered; }
+    int IsPageType1(int, int, int) const { return IsPageType(1); }
+    int IsDisplayMode0() const { return displayMode == 0 ? 1 : 0; }
+    int IsDisplayMode1() const { return displayMode == 1 ? 1 : 0; }
+    int IsDisplayMode2() const { return displayMode == 2 ? 1 : 0; }
     void SetDisplayMode(int mode) { displayMode = mode; }
     int GetDisplayMode() const { return displayMode; }
     CCutBase* GetActivePane() const { return activePane; }
@@ -203,12 +240,23 @@ public:
     int OpenKLinePane(StockEntry* stock, int a);
     int OpenGannPane(StockEntry* stock);
     int OpenIndexPane(int slot, StockEntry* stock);
+    int OpenIndexTrendPane(StockEntry* stock) { return OpenIndexPane(kPaneIndexTrend, stock); }
+    int OpenAdlBbiPane(StockEntry* stock) { return OpenIndexPane(kPaneAdlBbi, stock); }
+    int OpenMulIndexPane(int slot, StockEntry* stock) { return OpenIndexPane(slot == 0 ? kPaneMulIndex1 : kPaneMulIndex2, stock); }
+    int OpenShSzIndexPane(StockEntry* stock) { return OpenIndexPane(kPaneShSzIndex, stock); }
+    int OpenStarField(StockEntry* stock) { return OpenIndexPane(kPaneStarField, stock); }
+    int OpenBasicInfoPane(StockEntry* stock) { return OpenIndexPane(kPaneBasicInfo, stock); }
     // The page's indicator set of a name; null on a host without page.
     virtual void* GetIndicatorSet(LPCSTR name) { return nullptr; }
     void RemovePanes(int keep);
     // Deletes the panes and tells the hosts sharing them.
     void ReleaseAll();
     StockEntry* GetCurrentStock(int mode = 0) const;
+    StockEntry* GetCurrentStock0() const { return GetCurrentStock(0); }
+    // The active pane's request packet; without one the out length 0 and null.
+    uint8_t* BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f);
+    // A byte 1 and the active pane's record, or a byte 0.
+    void SerializeActivePane(CArchive& ar);
     int SetPaneStock(int a, StockEntry* stock);
     int CollectStocks(CPtrArray* out) const;
     int RefreshStockRecords(const StockEntry* rec);
@@ -239,6 +287,15 @@ public:
     virtual int FillPagingList(const ChartOpenRequest& request, std::vector<StockKey>& out);
     StockEntry* NextPagingStock(const StockEntry* stock, int forward);
     void FreePagingList();
+
+    // Opens a chart from a list (a report's rows): the list becomes the paging list with
+    // index as the position (-1: the request's stock).
+    int OpenChartWithPaging(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index);
+    // The chart's next (forward) or previous stock of the paging list, else of the market
+    // list, in the active pane; 1 when the pane took it.
+    int PageStock(int forward);
+    // Back goes back in the history, Page Up and Page Down page; 1 when the key was taken.
+    int OnChartNavigationKey(UINT key);
 
     // --- keys: actions 0 to 15 of the hot-key table (8 calls nothing)
     int32_t OnKeyAction(UINT key, int32_t first, int32_t second);
@@ -278,6 +335,7 @@ public:
     CCutBase* activePane = nullptr;
     ChartOpenRequest lastRequest;
     int enabled = 1;
+    CRect viewRect;
 
 private:
     void OnSharedReleased(CZqView* other);
@@ -286,6 +344,7 @@ private:
     bool HoldsPane(const CZqBase* object) const;
     bool HoldsPaneInSlots(const CCutBase* pane) const;
     void DeletePane(CCutBase* pane);
+    void DropPaneReferences(CCutBase* pane);
     void AddHistory(const ChartOpenRequest& request);
     int OpenForType(ChartOpenRequest& request, StockEntry* stock);
     CCutBase* ExistingPane(int slot) const;

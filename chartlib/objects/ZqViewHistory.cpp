@@ -245,6 +245,41 @@ StockEntry* CZqView::NextPagingStock(const StockEntry* stock, int forward)
     return forward ? GetNextStock(code, stock->key.type, kSearchCode) : GetPrevStock(code, stock->key.type, kSearchCode);
 }
 
+int CZqView::OpenChartWithPaging(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index)
+{
+    if (!OpenChart(request, 1, 1, 0, 0))
+        return 0;
+    // After opening: the K-line and trend panes start without a paging list.
+    BuildPagingList(openRequest, list, index);
+    return 1;
+}
+
+int CZqView::PageStock(int forward)
+{
+    if (activePane == nullptr)
+        return 0;
+    StockEntry* current = GetCurrentStock(0);
+    if (pagingList == nullptr || pagingList->empty())
+        BuildPagingList(openRequest, nullptr, -1);
+    StockEntry* next = NextPagingStock(current, forward);
+    if (next == nullptr || next == current)
+        return 0;
+    SetPaneStock(0, next);
+    activePane->SetStock(next);
+    RedrawObject(activePane);
+    return 1;
+}
+
+int CZqView::OnChartNavigationKey(UINT key)
+{
+    switch (key) {
+    case VK_BACK: return GoBack();
+    case VK_PRIOR: return PageStock(0);
+    case VK_NEXT: return PageStock(1);
+    default: return 0;
+    }
+}
+
 int32_t CZqView::OnKeyAction(UINT key, int32_t first, int32_t second)
 {
     const uint32_t packed = (static_cast<uint32_t>(key) & 0xFFFF) << 16 | CurrentHotKeyModifiers();

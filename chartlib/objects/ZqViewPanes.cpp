@@ -63,15 +63,32 @@ bool CZqView::IsRegistered(const CZqBase* object) const
     return false;
 }
 
+bool CZqView::IsOwnObject(const CZqBase* object) const
+{
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;)
+        if (static_cast<CZqBase*>(m_objects.GetNext(pos)) == object)
+            return true;
+    return false;
+}
+
 int CZqView::DispatchUpdate(void* pNewData)
 {
-    // A copy: a receiver may register or unregister objects while it takes the answer.
+    // Copies: a receiver may register, unregister or delete objects while it takes the
+    // answer, so each is asked whether it is still there.
     std::vector<CZqBase*> targets;
     for (INT_PTR i = 0; i < registered.GetSize(); ++i)
         targets.push_back(static_cast<CZqBase*>(registered.GetAt(i)));
+    const size_t registeredCount = targets.size();
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
+        auto* object = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        if (std::find(targets.begin(), targets.end(), object) == targets.end())
+            targets.push_back(object);
+    }
     int count = 0;
-    for (CZqBase* target : targets) {
-        if (!IsRegistered(target))
+    for (size_t i = 0; i < targets.size(); ++i) {
+        CZqBase* target = targets[i];
+        const bool present = i < registeredCount ? IsRegistered(target) : IsOwnObject(target) && !IsRegistered(target);
+        if (!present)
             continue;
         target->OnUpdate(pNewData, this);
         ++count;
@@ -135,7 +152,7 @@ int CZqView::IsOneOf(const CCutBase* a, const CCutBase* b, const CCutBase* pane)
 CCutBase* CZqView::GetKLinePane(int kind) const
 {
     if (kind == 4 || kind == 5)
-        return ownPanes[kPaneKLine];
+        return ExistingPane(kPaneKLine);
     return nullptr;
 }
 
@@ -297,17 +314,33 @@ void CZqView::DetachPaneObjects(CCutBase* pane)
         Unregister(static_cast<CZqBase*>(pane->dividers.GetAt(i)));
 }
 
-void CZqView::DeletePane(CCutBase* pane)
+void CZqView::DropPaneReferences(CCutBase* pane)
 {
-    if (pane == nullptr)
-        return;
     ForgetPane(pane);
     for (CCutBase*& own : ownPanes)
         if (own == pane)
             own = nullptr;
+    for (CCutBase*& shared : sharedPanes)
+        if (shared == pane)
+            shared = nullptr;
     for (CCutBase*& own : singlePanes)
         if (own == pane)
             own = nullptr;
+    for (ZqHistoryEntry& entry : history)
+        if (entry.pane == pane) {
+            entry.pane = nullptr;
+            entry.ownsPane = false;
+        }
+}
+
+void CZqView::DeletePane(CCutBase* pane)
+{
+    if (pane == nullptr)
+        return;
+    // No host keeps the pane: this one, and those sharing it.
+    DropPaneReferences(pane);
+    for (CZqView* sharer : sharers)
+        sharer->DropPaneReferences(pane);
     pane->ReleaseData();
     delete pane;
 }
@@ -354,6 +387,8 @@ StockEntry* CZqView::GetCurrentStock(int) const
 {
     if (activePane != nullptr)
         return activePane->GetStockRecord();
+    if ((paneKind == 1 || paneKind == 2) && HasEmbeddedWindow())
+        return GetEmbeddedStock();
     return FindStock(&openRequest.stock, true);
 }
 

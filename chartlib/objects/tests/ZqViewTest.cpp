@@ -13,6 +13,7 @@
 #include "shared/market/RunLog.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "ArchiveBytes.h"
 #include "ChartTestHost.h"
 
 namespace {
@@ -462,4 +463,91 @@ TEST_F(ZqViewTest, InformationListRequestsJoinTheCallersBatch)
     EXPECT_EQ(host.AddInfoListRequest(stock, 1, 96, batch), 0);
     EXPECT_EQ(batch.packets.size(), 4u);
     SetInfoRequestBuilder(nullptr);
+}
+
+TEST_F(ZqViewTest, BackAndThePageKeysWalkTheHistoryAndThePagingList)
+{
+    OpenHost host;
+    EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 0);  // no chart yet
+    host.OpenChart(Request(96, 0x1101, "600004"), 1, 1, 0, 0);
+    const std::vector<StockKey> rows = {Key(0x1101, "600000"), Key(0x1201, "000001"), Key(0x1100, "000001")};
+    ASSERT_EQ(host.OpenChartWithPaging(Request(96, 0x1101, "600000"), &rows, -1), 1);
+    EXPECT_EQ(host.pagingIndex, 0);
+    auto* pane = static_cast<StubPane*>(host.GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    auto shows = [&](const StockKey& key) {
+        return host.openRequest.stock == key && !pane->stocks.empty() && pane->stocks.back()->key == key;
+    };
+    EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 1);
+    EXPECT_TRUE(shows(rows[1]));
+    EXPECT_EQ(host.OnChartNavigationKey(VK_PRIOR), 1);
+    EXPECT_TRUE(shows(rows[0]));
+    EXPECT_EQ(host.OnChartNavigationKey(VK_PRIOR), 1);  // wraps to the last row
+    EXPECT_TRUE(shows(rows[2]));
+    EXPECT_EQ(host.OnChartNavigationKey('A'), 0);
+    // Back returns to the chart opened before the list.
+    EXPECT_EQ(host.OnChartNavigationKey(VK_BACK), 1);
+    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600004"));
+    // Without a list the pane pages through the stock's category.
+    EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 1);
+    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600000"));
+}
+
+TEST_F(ZqViewTest, TheCurrentRequestAndTheActivePanesRecord)
+{
+    OpenHost host;
+    EXPECT_EQ(host.GetCurrentRequest(), host.GetOpenRequest());
+    host.OpenChart(Request(105, 0x1101, "600000", 6), 1, 1, 0, 0);
+    ChartOpenRequest* current = host.GetCurrentRequest();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current, &host.history.back().request);
+    EXPECT_TRUE(current->stock == Key(0x1101, "600000"));
+    int16_t length = 5;
+    EXPECT_EQ(host.BuildRequest(0, 0, &length, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(length, 0);
+    // A pane's record follows a byte 1; without a pane a byte 0; a stored pane this host
+    // cannot show stops the page with the archive's exception.
+    std::vector<uint8_t> withPane = ArchiveBytes([&](CArchive& ar) { host.SerializeActivePane(ar); });
+    ASSERT_GT(withPane.size(), 1u);
+    EXPECT_EQ(withPane[0], 1);
+    OpenHost empty;
+    EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { empty.SerializeActivePane(ar); }), std::vector<uint8_t>{0});
+    EXPECT_EQ(LoadArchive(withPane, [&](CArchive& ar) { empty.SerializeActivePane(ar); }), CArchiveException::badClass);
+    EXPECT_EQ(LoadArchive(withPane, [&](CArchive& ar) { host.SerializeActivePane(ar); }), 0);
+    EXPECT_EQ(LoadArchive({1}, [&](CArchive& ar) { host.SerializeActivePane(ar); }), CArchiveException::endOfFile);
+    // The view rectangle repaints only when it changes.
+    const int before = host.hostRedraws;
+    host.SetViewRect(CRect(0, 0, 10, 10));
+    host.SetViewRect(CRect(0, 0, 10, 10));
+    EXPECT_EQ(host.hostRedraws, before + 1);
+}
+
+TEST_F(ZqViewTest, APaneDeletedWithItsHistoryEntryLeavesNoHostHoldingIt)
+{
+    OpenHost first;
+    OpenHost second;
+    first.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    CCutBase* trend = first.GetActivePane();
+    ASSERT_NE(trend, nullptr);
+    second.ShareFrom(&first);
+    second.OpenChart(Request(96, 0x1101, "600004"), 1, 1, 0, 0);
+    ASSERT_EQ(second.GetActivePane(), trend);
+    first.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);  // a second entry on the same pane
+    ASSERT_EQ(first.history.size(), 2u);
+    first.history.front().ownsPane = true;  // the entry that DropActiveHistory takes
+    EXPECT_EQ(first.DropActiveHistory(), 1);
+    for (const OpenHost* host : {&first, &second}) {
+        EXPECT_EQ(host->GetActivePane(), nullptr);
+        EXPECT_FALSE(host->IsRegistered(trend));
+        for (int slot = 0; slot < kPaneSlotCount; ++slot) {
+            EXPECT_NE(host->OwnPane(slot), trend);
+            EXPECT_NE(host->SharedPane(slot), trend);
+        }
+        for (const ZqHistoryEntry& entry : host->history)
+            EXPECT_NE(entry.pane, trend);
+    }
+    // Both open a pane of their own again.
+    g_made.clear();
+    second.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    EXPECT_EQ(g_made, std::vector<int>{kPaneTrend});
 }
