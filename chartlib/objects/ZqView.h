@@ -267,6 +267,11 @@ public:
     void ClearStyle(uint32_t bits, int activeOnly);
     uint32_t TestActiveStyle(uint32_t mask) const;
     void SerializeState(CArchive& ar, int pageVersion);
+    // With a data object: value becomes the open type and the key that of the market's
+    // leading index of that number (unchanged when the tables lack it).
+    void SetRequestStock(int value);
+    // The active pane's layout snapshot into the page's layout record.
+    void ForwardToPane(void* record, int a);
     // Appends the information-list request of the chart's kind to the caller's batch; 1
     // when a packet was appended.
     int AddInfoListRequest(const StockEntry* source, uint8_t sequence, int openType, DispatchArgs& batch);

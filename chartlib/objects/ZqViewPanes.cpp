@@ -446,6 +446,21 @@ void CZqView::ClearStyle(uint32_t bits, int activeOnly)
         static_cast<CZqBase*>(registered.GetAt(i))->ClearStyle(bits);
 }
 
+void CZqView::SetRequestStock(int value)
+{
+    if (m_pDataObject == nullptr)
+        return;
+    openRequest.openType = value;
+    if (const StockEntry* index = FindIndexByKind(value))
+        openRequest.stock = index->key;
+}
+
+void CZqView::ForwardToPane(void* record, int a)
+{
+    if (activePane != nullptr)
+        activePane->FillLayoutSnapshot(record, a);
+}
+
 uint32_t CZqView::TestActiveStyle(uint32_t mask) const { return activePane != nullptr ? activePane->TestStyle(mask) : 0; }
 
 int CZqView::OpenForType(ChartOpenRequest& request, StockEntry* stock)

@@ -18,14 +18,6 @@
 
 namespace {
 
-StockKey Key(MarketType word, const char* code)
-{
-    StockKey key{};
-    key.type = word;
-    key.SetCode(code);
-    return key;
-}
-
 // Shanghai with the index 000001 and a stock, Shenzhen with a stock of the same code.
 void RegisterPagingMarkets()
 {
@@ -108,7 +100,7 @@ ChartOpenRequest Request(int type, MarketType word, const char* code, uint32_t s
     ChartOpenRequest r;
     r.openType = type;
     r.subType = subType;
-    r.stock = Key(word, code);
+    r.stock = FixtureKey(word, code);
     return r;
 }
 
@@ -237,15 +229,15 @@ TEST_F(ZqViewTest, GoingBackTwiceReturnsToTheFirstChart)
     host.OpenChart(Request(105, 0x1100, "000001"), 1, 1, 0, 0);
     EXPECT_EQ(g_made.size(), 1u);  // one K-line pane for all three
     EXPECT_EQ(host.GoBack(), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1201, "000001"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1201, "000001"));
     EXPECT_EQ(host.GoBack(), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600000"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1101, "600000"));
     EXPECT_EQ(host.GoBack(), 0);  // nothing before the first
     // A pane that undoes a zoom keeps the chart.
     host.OpenChart(Request(105, 0x1201, "000001"), 1, 1, 0, 0);
     host.GetActivePane()->crossHair = 3;
     EXPECT_EQ(host.GoBack(), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1201, "000001"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1201, "000001"));
     EXPECT_EQ(host.GetActivePane()->crossHair, 0);
 }
 
@@ -268,7 +260,7 @@ TEST_F(ZqViewTest, TakeHistoryModes)
     host.history = copy;
     ASSERT_TRUE(host.TakeHistory(&host.history, k2, &out, 2));
     EXPECT_EQ(out.key, k2);
-    EXPECT_TRUE(out.request.stock == Key(0x1101, "600004"));
+    EXPECT_TRUE(out.request.stock == FixtureKey(0x1101, "600004"));
     EXPECT_EQ(host.history[1].key, k3);
     EXPECT_FALSE(host.TakeHistory(&host.history, k3, &out, 0));
     EXPECT_FALSE(host.TakeHistory(&host.history, k1, &out, 1));
@@ -303,15 +295,15 @@ TEST_F(ZqViewTest, SharedPanesAreClearedWhenTheirHostReleasesThem)
 TEST_F(ZqViewTest, PagingMatchesTheWholeKeyAndSurvivesAReload)
 {
     OpenHost host;
-    const std::vector<StockKey> list = {Key(0x1101, "600000"), Key(0x1201, "000001"), Key(0x1100, "000001")};
+    const std::vector<StockKey> list = {FixtureKey(0x1101, "600000"), FixtureKey(0x1201, "000001"), FixtureKey(0x1100, "000001")};
     EXPECT_EQ(host.BuildPagingList(Request(105, 0x1100, "000001"), &list, -1), 2);
     EXPECT_EQ(host.BuildPagingList(Request(105, 0x1201, "000001"), &list, -1), 1);
     StockEntry* next = host.NextPagingStock(nullptr, 1);
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->key == Key(0x1100, "000001"));
+    EXPECT_TRUE(next->key == FixtureKey(0x1100, "000001"));
     next = host.NextPagingStock(nullptr, 1);  // wraps to the first
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->key == Key(0x1101, "600000"));
+    EXPECT_TRUE(next->key == FixtureKey(0x1101, "600000"));
     // The tables are built again: the list still names the same securities.
     FreeAllMarkets();
     RegisterPagingMarkets();
@@ -360,7 +352,7 @@ TEST_F(ZqViewTest, PaneOpenersReuseTheirPaneAndHandItTheRequestsDetail)
     host.OpenChart(Request(105, 0x1101, "600004", 0x00030007), 1, 1, 0, 0);
     EXPECT_EQ(kline->periods, std::vector<int>{7});
     ASSERT_NE(kline->switchedTo, nullptr);
-    EXPECT_TRUE(kline->switchedTo->key == Key(0x1101, "600004"));
+    EXPECT_TRUE(kline->switchedTo->key == FixtureKey(0x1101, "600004"));
 
     // A futures trend pane shows the open interest below; a stock's re-used pane the
     // request's figure, and its "TICK" flag is cleared.
@@ -376,7 +368,7 @@ TEST_F(ZqViewTest, PaneOpenersReuseTheirPaneAndHandItTheRequestsDetail)
     EXPECT_EQ(trend->lower, (std::vector<int>{kLowerFigureOpenInterest, 5}));
     EXPECT_EQ(trend->tickCleared, 1);
     ASSERT_FALSE(trend->stocks.empty());
-    EXPECT_TRUE(trend->stocks.back()->key == Key(0x1101, "600000"));
+    EXPECT_TRUE(trend->stocks.back()->key == FixtureKey(0x1101, "600000"));
 }
 
 TEST_F(ZqViewTest, AGannPaneThatCannotBeMadeIsLogged)
@@ -401,10 +393,10 @@ TEST_F(ZqViewTest, WithoutAListTheDataObjectFillsThePagingList)
     EXPECT_EQ(host.BuildPagingList(Request(105, 0x1101, "600004"), nullptr, -1), 1);
     ASSERT_NE(host.pagingList, nullptr);
     ASSERT_EQ(host.pagingList->size(), 2u);
-    EXPECT_TRUE((*host.pagingList)[0] == Key(0x1101, "600000"));
+    EXPECT_TRUE((*host.pagingList)[0] == FixtureKey(0x1101, "600000"));
     StockEntry* next = host.NextPagingStock(nullptr, 1);
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->key == Key(0x1101, "600000"));
+    EXPECT_TRUE(next->key == FixtureKey(0x1101, "600000"));
 }
 
 TEST(ZqViewDefaultHost, TheFirstHostOfADataObjectIsItsDefaultUntilItGoes)
@@ -440,7 +432,7 @@ uint8_t* RecordingInfoBuilder(const StockKey* key, uint8_t, int16_t* length, int
 TEST_F(ZqViewTest, InformationListRequestsJoinTheCallersBatch)
 {
     OpenHost host;
-    const StockKey key = Key(0x1101, "600000");
+    const StockKey key = FixtureKey(0x1101, "600000");
     StockEntry* stock = FindStock(&key, false);
     ASSERT_NE(stock, nullptr);
     DispatchArgs batch(1);
@@ -470,7 +462,7 @@ TEST_F(ZqViewTest, BackAndThePageKeysWalkTheHistoryAndThePagingList)
     OpenHost host;
     EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 0);  // no chart yet
     host.OpenChart(Request(96, 0x1101, "600004"), 1, 1, 0, 0);
-    const std::vector<StockKey> rows = {Key(0x1101, "600000"), Key(0x1201, "000001"), Key(0x1100, "000001")};
+    const std::vector<StockKey> rows = {FixtureKey(0x1101, "600000"), FixtureKey(0x1201, "000001"), FixtureKey(0x1100, "000001")};
     ASSERT_EQ(host.OpenChartWithPaging(Request(96, 0x1101, "600000"), &rows, -1), 1);
     EXPECT_EQ(host.pagingIndex, 0);
     auto* pane = static_cast<StubPane*>(host.GetActivePane());
@@ -487,10 +479,10 @@ TEST_F(ZqViewTest, BackAndThePageKeysWalkTheHistoryAndThePagingList)
     EXPECT_EQ(host.OnChartNavigationKey('A'), 0);
     // Back returns to the chart opened before the list.
     EXPECT_EQ(host.OnChartNavigationKey(VK_BACK), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600004"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1101, "600004"));
     // Without a list the pane pages through the stock's category.
     EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600000"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1101, "600000"));
 }
 
 TEST_F(ZqViewTest, TheCurrentRequestAndTheActivePanesRecord)
@@ -501,7 +493,7 @@ TEST_F(ZqViewTest, TheCurrentRequestAndTheActivePanesRecord)
     ChartOpenRequest* current = host.GetCurrentRequest();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current, &host.history.back().request);
-    EXPECT_TRUE(current->stock == Key(0x1101, "600000"));
+    EXPECT_TRUE(current->stock == FixtureKey(0x1101, "600000"));
     int16_t length = 5;
     EXPECT_EQ(host.BuildRequest(0, 0, &length, 0, 0, 0, 0), nullptr);
     EXPECT_EQ(length, 0);
@@ -550,4 +542,24 @@ TEST_F(ZqViewTest, APaneDeletedWithItsHistoryEntryLeavesNoHostHoldingIt)
     g_made.clear();
     second.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
     EXPECT_EQ(g_made, std::vector<int>{kPaneTrend});
+}
+
+TEST(ZqViewRequestStock, TheLeadingIndexOfTheNumbersMarket)
+{
+    RegisterFixtureMarkets();
+    PlainHost host;
+    host.SetRequestStock(17);  // without a data object nothing changes
+    EXPECT_EQ(host.openRequest.openType, 0);
+    MainDataObject data;
+    host.SetDataObject(&data);
+    host.SetRequestStock(17);
+    EXPECT_EQ(host.openRequest.openType, 17);
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1100, "1A0001"));
+    host.SetRequestStock(40);
+    EXPECT_EQ(host.openRequest.openType, 40);
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1200, "2A01  "));
+    FreeAllMarkets();
+    host.SetRequestStock(26);  // tables without the index keep the key
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1200, "2A01  "));
+    host.SetDataObject(nullptr);
 }

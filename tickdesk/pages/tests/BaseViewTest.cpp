@@ -389,13 +389,6 @@ CCutBase* MakeKeyPane(const PaneOpening& opening)
     pane->SetHost(opening.host);
     return pane;
 }
-StockKey KeyOf(MarketType word, const char* code)
-{
-    StockKey key{};
-    key.type = word;
-    key.SetCode(code);
-    return key;
-}
 }  // namespace
 
 TEST_F(BaseViewTest, PageKeysAndBackThatNoObjectTookWalkTheCharts)
@@ -406,19 +399,19 @@ TEST_F(BaseViewTest, PageKeysAndBackThatNoObjectTookWalkTheCharts)
     view->SetDataObject(&data);
     ChartOpenRequest request;
     request.openType = 105;
-    request.stock = KeyOf(0x1201, "000001");
+    request.stock = FixtureKey(0x1201, "000001");
     view->OpenChart(request, 1, 1, 0, 0);
-    request.stock = KeyOf(0x1101, "600000");
+    request.stock = FixtureKey(0x1101, "600000");
     view->OpenChart(request, 1, 1, 0, 0);
     auto* pane = static_cast<KeyPane*>(view->GetActivePane());
     ASSERT_NE(pane, nullptr);
     view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     ASSERT_NE(pane->shown, nullptr);
-    EXPECT_TRUE(pane->shown->key == KeyOf(0x1101, "600001"));
+    EXPECT_TRUE(pane->shown->key == FixtureKey(0x1101, "600001"));
     view->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
-    EXPECT_TRUE(pane->shown->key == KeyOf(0x1101, "600000"));
+    EXPECT_TRUE(pane->shown->key == FixtureKey(0x1101, "600000"));
     view->SendMessage(WM_KEYDOWN, VK_BACK, 0);
-    EXPECT_TRUE(view->openRequest.stock == KeyOf(0x1201, "000001"));
+    EXPECT_TRUE(view->openRequest.stock == FixtureKey(0x1201, "000001"));
     // The page entries the view answers.
     EXPECT_EQ(view->GetWindowObject(), view);
     EXPECT_EQ(view->GetWindowHandle(), view->m_hWnd);
