@@ -66,7 +66,7 @@ bool CZqView::IsRegistered(const CZqBase* object) const
 bool CZqView::IsOwnObject(const CZqBase* object) const
 {
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;)
-        if (static_cast<CZqBase*>(m_objects.GetNext(pos)) == object)
+        if (static_cast<const CZqBase*>(static_cast<CZqDrawObj*>(m_objects.GetNext(pos))) == object)
             return true;
     return false;
 }
@@ -80,7 +80,7 @@ int CZqView::DispatchUpdate(void* pNewData)
         targets.push_back(static_cast<CZqBase*>(registered.GetAt(i)));
     const size_t registeredCount = targets.size();
     for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* object = static_cast<CZqBase*>(m_objects.GetNext(pos));
+        CZqBase* object = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
         if (std::find(targets.begin(), targets.end(), object) == targets.end())
             targets.push_back(object);
     }
