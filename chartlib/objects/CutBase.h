@@ -59,6 +59,11 @@ public:
     virtual CZqBase* GetHoverFigure() const { return nullptr; }
     virtual int GetPointPosition(int, int, int) { return 0; }
     virtual int GetIntervalRecord(int) { return 0; }
+    // Entries of the panes the host opens: the lower figure of a trend pane, its "TICK"
+    // flag, the K-line period of a stock; the pane classes override.
+    virtual void SetLowerFigure(int kind) {}
+    virtual void ClearTickFlag() {}
+    virtual int SwitchPeriod(int period, StockEntry* stock) { return 0; }
     // The painter parts of a figure that the pane resets; the figure classes override.
     virtual int FigureCursorBar(CZqBase*) const { return -1; }
     virtual void ResetFigureCursor(CZqBase*) {}

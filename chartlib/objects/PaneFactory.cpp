@@ -14,10 +14,10 @@ void SetPaneMaker(int slot, PaneMaker maker)
 
 PaneMaker GetPaneMaker(int slot) { return slot >= 0 && slot < kPaneSlotCount ? g_paneMakers[slot] : nullptr; }
 
-CCutBase* MakePane(int slot, CZqView* host, StockEntry* stock, const ChartOpenRequest& request)
+CCutBase* MakePane(const PaneOpening& opening)
 {
-    PaneMaker maker = GetPaneMaker(slot);
-    return maker != nullptr ? maker(slot, host, stock, request) : nullptr;
+    PaneMaker maker = GetPaneMaker(opening.slot);
+    return maker != nullptr ? maker(opening) : nullptr;
 }
 
 void SetCursorLabelMaker(CursorLabelMaker maker) { g_labelMaker = maker; }

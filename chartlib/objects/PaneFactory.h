@@ -6,10 +6,21 @@
 class CZqDrawObj;
 class CCursorLabel;
 
-using PaneMaker = CCutBase* (*)(int slot, CZqView* host, StockEntry* stock, const ChartOpenRequest& request);
+// What a pane is made with: its slot, the host, the stock, the host's request, the K-line
+// period, the page's indicator set of the K-line pane and the pane's style.
+struct PaneOpening {
+    int slot = 0;
+    CZqView* host = nullptr;
+    StockEntry* stock = nullptr;
+    const ChartOpenRequest* request = nullptr;
+    int period = 0;
+    void* indicatorSet = nullptr;
+    uint32_t style = 0;
+};
+using PaneMaker = CCutBase* (*)(const PaneOpening& opening);
 void SetPaneMaker(int slot, PaneMaker maker);
 PaneMaker GetPaneMaker(int slot);
-CCutBase* MakePane(int slot, CZqView* host, StockEntry* stock, const ChartOpenRequest& request);
+CCutBase* MakePane(const PaneOpening& opening);
 
 // The time (style 0x2000) and value (0x4000) cursor labels of a pane.
 using CursorLabelMaker = CZqDrawObj* (*)(uint32_t style);

@@ -70,9 +70,17 @@ int ScanCountedRecords(const void* answer, int length, const StockEntry* stock, 
 
 }  // namespace
 
-CZqBase::CZqBase() : id(static_cast<int32_t>(++s_idCounter)), host(DefaultHost()) {}
+CZqBase::CZqBase() : id(NextObjectId()), host(DefaultHost()) {}
 
-CZqBase::CZqBase(const RECT& rect) : id(static_cast<int32_t>(++s_idCounter)), bounds(rect) {}
+CZqBase::CZqBase(const RECT& rect) : id(NextObjectId()), bounds(rect) {}
+
+int32_t CZqBase::NextObjectId()
+{
+    // 0 is no object's id: a counter that wrapped skips it.
+    if (++s_idCounter == 0)
+        ++s_idCounter;
+    return static_cast<int32_t>(s_idCounter);
+}
 
 CZqBase::~CZqBase() = default;
 
@@ -285,6 +293,8 @@ int CZqBase::AssignId(int32_t newId, uint8_t mode)
         return 0;
     id = newId;
     dragMode = mode;
+    // The counter moves past the id, so that no later object is given it again.
+    s_idCounter = static_cast<uint32_t>(newId);
     return 1;
 }
 

@@ -191,6 +191,8 @@ public:
     int CopyFrom(const CZqBase* other);
     // The value the process's id counter holds now.
     static uint32_t CurrentIdCounter();
+    // The next id of the process-wide counter.
+    static int32_t NextObjectId();
 
     // A host's window, or null.
     HWND HostWindow(CZqView* pHost) const;

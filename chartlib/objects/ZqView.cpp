@@ -3,7 +3,11 @@
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/Archive.h"
 #include "platform/classlib/DC.h"
+#include "chartlib/objects/CutBase.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/StockEntry.h"
 
 namespace {
 MainDataObject* DataObjectOfView(CZqView* view)
@@ -18,7 +22,22 @@ CZqView::CZqView()
     Reset();
 }
 
-CZqView::~CZqView() { ReleaseAll(); }
+CZqView::~CZqView()
+{
+    ReleaseAll();
+    SetDataObject(nullptr);
+}
+
+void CZqView::SetDataObject(MainDataObject* pData)
+{
+    if (m_pDataObject == pData)
+        return;
+    if (IsLiveDataObject(m_pDataObject) && m_pDataObject->GetDefaultHost() == this)
+        m_pDataObject->SetDefaultHost(nullptr);
+    m_pDataObject = pData;
+    if (pData != nullptr && pData->GetDefaultHost() == nullptr)
+        pData->SetDefaultHost(this);
+}
 
 void CZqView::Reset()
 {
@@ -74,4 +93,66 @@ void CZqView::FillBackground(CDC* pDC, LPCRECT lpRect)
     if (pDC == nullptr || lpRect == nullptr || pDC->IsPrinting())
         return;
     pDC->FillSolidRect(lpRect, GetBackgroundColor());
+}
+
+void CZqView::GetLayoutRect(RECT* out)
+{
+    if (out != nullptr)
+        ::SetRectEmpty(out);
+}
+
+void CZqView::GetTitleText(CString* out) const
+{
+    if (out != nullptr)
+        out->Empty();
+}
+
+void CZqView::SetViewRect(const RECT& rect)
+{
+    if (::EqualRect(&viewRect, &rect))
+        return;
+    viewRect = rect;
+    RedrawHost();
+}
+
+ChartOpenRequest* CZqView::GetCurrentRequest()
+{
+    for (ZqHistoryEntry& entry : history) {
+        if (entry.key != currentHistory || currentHistory == 0)
+            continue;
+        if (StockEntry* stock = FindStock(&entry.request.stock, false))
+            entry.request.stock = stock->key;
+        return &entry.request;
+    }
+    if (StockEntry* stock = GetCurrentStock(0))
+        openRequest.stock = stock->key;
+    return &openRequest;
+}
+
+uint8_t* CZqView::BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f)
+{
+    if (activePane != nullptr)
+        return activePane->BuildRequest(a, b, length, c, d, e, f);
+    if (length != nullptr)
+        *length = 0;
+    return nullptr;
+}
+
+void CZqView::SerializeActivePane(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const uint8_t present = activePane != nullptr ? 1 : 0;
+        ar << present;
+        if (present)
+            activePane->Serialize(ar);
+        return;
+    }
+    uint8_t present = 0;
+    ar >> present;
+    // A page that stored a pane this host cannot show stops here rather than misread.
+    if (present != 0) {
+        if (activePane == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass, nullptr);
+        activePane->Serialize(ar);
+    }
 }

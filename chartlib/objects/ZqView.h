@@ -14,11 +14,25 @@
 
 class CArchive;
 class CDC;
+class CPrintInfo;
 class CDocument;
+class CString;
+class CWnd;
 class CCutBase;
 class CZqBase;
 class MainDataObject;
 class StockEntry;
+struct DispatchArgs;
+struct PaneOpening;
+
+// The market core's information request (type 0x0502 for an information-path key of
+// "infopath.ini"): a new[] packet and its length, or null. Set where it is built; none
+// yet, and the charts then ask for no information lists.
+using InfoRequestBuilder = uint8_t* (*)(const StockKey* key, uint8_t sequence, int16_t* length, int type,
+                                        LPCSTR pathKey, LPCSTR iniFile);
+void SetInfoRequestBuilder(InfoRequestBuilder builder);
+// The information-path key of a chart's open type (105, 96, 80, 130); null for others.
+LPCSTR InfoPathKeyOf(int openType);
 
 // Mouse modes of the pane host: none, pan, the command id of a drawing tool (30292 to
 // 30310), or a drag state in the high half (0x7667 << 16).
@@ -31,6 +45,8 @@ constexpr int kZqDragState = 0x76670000;
 constexpr DWORD kZqInitialPageFlags = 0x30;
 constexpr DWORD kZqFlagSpecialPage = 2;
 constexpr DWORD kZqFlagIndexStaysIndex = 0x10000;
+// The lower figure of a futures trend pane: the open interest.
+constexpr int kLowerFigureOpenInterest = 51;
 
 // The pane slots of a host: seven kinds kept in pairs (own and shared) and single slots.
 enum ZqPaneSlot {
@@ -118,13 +134,37 @@ public:
     // Asks for the page's data again and repaints it; the base host has nothing to ask for.
     virtual void Refresh() {}
 
-    // The data object of the page frame the host belongs to; the frame sets it.
+    // The data object of the page frame the host belongs to; the frame sets it. The first
+    // host of a data object becomes its default host until it goes away.
     virtual MainDataObject* GetDataObject() const { return m_pDataObject; }
-    void SetDataObject(MainDataObject* pData) { m_pDataObject = pData; }
+    void SetDataObject(MainDataObject* pData);
 
     // The pane host's record of the page file; the base host has none.
     virtual void SerializeHost(CArchive& ar) {}
     virtual void ReleaseAuxiliary() {}
+
+    // --- entries the page views override; the base host's answers
+    virtual void RedrawObject(CZqBase* object) {}
+    virtual void PrepareDC(CDC* pDC, CPrintInfo* info) {}
+    virtual void GetLayoutRect(RECT* out);
+    virtual HWND GetWindowHandle() const { return GetHostWindow(); }
+    virtual CWnd* GetWindowObject() { return nullptr; }
+    // Shows menu at the host point (the cursor position when another window is named);
+    // 1, or 0 without a menu.
+    virtual int ShowPopupMenu(HMENU menu, int x, int y, HWND window, UINT flags, int a, int b) { return 0; }
+    virtual int IsEmbeddedView() const { return 0; }
+    virtual int IsActivePage() const { return 0; }
+    virtual int OnCurrentStock(StockEntry*) { return 0; }
+    virtual int RunParamDialog(int code, void* block) { return 0; }
+    virtual void OnOpenedByHost(int) {}
+    virtual int ChartCommand(int command, LPARAM param) { return 0; }
+    virtual int EditLineProperties(void* items) { return 0; }
+    virtual StockEntry* GetEmbeddedStock() const { return nullptr; }
+    virtual int OnEnterFallback(int code) { return 0; }
+    virtual void GetTitleText(CString* out) const;
+    // Stores a rectangle that differs from the stored one and repaints the host.
+    virtual void SetViewRect(const RECT& rect);
+    const CRect& GetViewRect() const { return viewRect; }
 
     // --- state and page flags
     void Reset();
@@ -142,8 +182,10 @@ public:
     int Unregister(CZqBase* object);
     void UnregisterAll();
     bool IsRegistered(const CZqBase* object) const;
-    // Hands an answer to every registered object once.
+    // Hands an answer to every registered object and to every own object that is not
+    // registered, each once; the count of objects that took it.
     int DispatchUpdate(void* pNewData);
+    bool IsOwnObject(const CZqBase* object) const;
 
     // --- pane kinds, periods and the request
     int PaneKindOf(const ChartOpenRequest* request) const;
@@ -154,11 +196,23 @@ public:
     virtual int IsKLineType(const ChartOpenRequest* request) const;
     int IsCurrentPane(const CCutBase* pane) const;
     int IsOneOf(const CCutBase* a, const CCutBase* b, const CCutBase* pane) const;
-    void SetPeriod(int period);
-    int GetPeriod() const { return static_cast<int>(openRequest.subType & 0xFFFF); }
-    static int NextPeriod(int period);
-    static int PreviousPeriod(int period);
+    // The period code in the low 16 bits, 1 (special page) or 3 in the byte above.
+    int SetPeriod(int period);
+    int GetPeriod() const { return static_cast<int>(openRequest.subType & 0xFF); }
+    // The period after or before code (-1: the current one); the minute periods 5 and 7
+    // and every unknown code lead to the day period 6.
+    int NextPeriod(int period) const;
+    int PreviousPeriod(int period) const;
     void SetOpenRequest(const ChartOpenRequest& request) { openRequest = request; }
+    ChartOpenRequest* GetOpenRequest() { return &openRequest; }
+    // The current chart's history entry (its key refreshed), else the open request with
+    // the current stock's key.
+    ChartOpenRequest* GetCurrentRequest();
+    const CPtrArray* GetRegistered() const { return &registered; }
+    int IsPageType1(int, int, int) const { return IsPageType(1); }
+    int IsDisplayMode0() const { return displayMode == 0 ? 1 : 0; }
+    int IsDisplayMode1() const { return displayMode == 1 ? 1 : 0; }
+    int IsDisplayMode2() const { return displayMode == 2 ? 1 : 0; }
     void SetDisplayMode(int mode) { displayMode = mode; }
     int GetDisplayMode() const { return displayMode; }
     CCutBase* GetActivePane() const { return activePane; }
@@ -179,13 +233,30 @@ public:
     virtual void Relayout(int, int, int, int, int) {}
     virtual void OnWentBack() {}
     virtual void OnPanesRemoved(int) {}
-    // Opens (or re-uses) the pane of a slot for the stock and makes it active; 0 when no
-    // pane of that kind can be made.
-    int OpenPane(int slot, StockEntry* stock);
+    // The pane openers: each re-uses the own pane of its kind, else the shared one, else
+    // makes one, attaches it, gives it the stock and makes it active; 0 when no pane of
+    // that kind can be made.
+    int OpenTrendPane(StockEntry* stock);
+    int OpenKLinePane(StockEntry* stock, int a);
+    int OpenGannPane(StockEntry* stock);
+    int OpenIndexPane(int slot, StockEntry* stock);
+    int OpenIndexTrendPane(StockEntry* stock) { return OpenIndexPane(kPaneIndexTrend, stock); }
+    int OpenAdlBbiPane(StockEntry* stock) { return OpenIndexPane(kPaneAdlBbi, stock); }
+    int OpenMulIndexPane(int slot, StockEntry* stock) { return OpenIndexPane(slot == 0 ? kPaneMulIndex1 : kPaneMulIndex2, stock); }
+    int OpenShSzIndexPane(StockEntry* stock) { return OpenIndexPane(kPaneShSzIndex, stock); }
+    int OpenStarField(StockEntry* stock) { return OpenIndexPane(kPaneStarField, stock); }
+    int OpenBasicInfoPane(StockEntry* stock) { return OpenIndexPane(kPaneBasicInfo, stock); }
+    // The page's indicator set of a name; null on a host without page.
+    virtual void* GetIndicatorSet(LPCSTR name) { return nullptr; }
     void RemovePanes(int keep);
     // Deletes the panes and tells the hosts sharing them.
     void ReleaseAll();
     StockEntry* GetCurrentStock(int mode = 0) const;
+    StockEntry* GetCurrentStock0() const { return GetCurrentStock(0); }
+    // The active pane's request packet; without one the out length 0 and null.
+    uint8_t* BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f);
+    // A byte 1 and the active pane's record, or a byte 0.
+    void SerializeActivePane(CArchive& ar);
     int SetPaneStock(int a, StockEntry* stock);
     int CollectStocks(CPtrArray* out) const;
     int RefreshStockRecords(const StockEntry* rec);
@@ -196,6 +267,14 @@ public:
     void ClearStyle(uint32_t bits, int activeOnly);
     uint32_t TestActiveStyle(uint32_t mask) const;
     void SerializeState(CArchive& ar, int pageVersion);
+    // With a data object: value becomes the open type and the key that of the market's
+    // leading index of that number (unchanged when the tables lack it).
+    void SetRequestStock(int value);
+    // The active pane's layout snapshot into the page's layout record.
+    void ForwardToPane(void* record, int a);
+    // Appends the information-list request of the chart's kind to the caller's batch; 1
+    // when a packet was appended.
+    int AddInfoListRequest(const StockEntry* source, uint8_t sequence, int openType, DispatchArgs& batch);
 
     // --- sharing, history and going back
     int ShareFrom(CZqView* other);
@@ -209,9 +288,19 @@ public:
     // --- paging
     std::vector<StockKey>* GetPagingList();
     int BuildPagingList(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index);
-    virtual int FillPagingList(const ChartOpenRequest&, std::vector<StockKey>&) { return 0; }
+    // The data object's stock list of the request's market or category; the count.
+    virtual int FillPagingList(const ChartOpenRequest& request, std::vector<StockKey>& out);
     StockEntry* NextPagingStock(const StockEntry* stock, int forward);
     void FreePagingList();
+
+    // Opens a chart from a list (a report's rows): the list becomes the paging list with
+    // index as the position (-1: the request's stock).
+    int OpenChartWithPaging(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index);
+    // The chart's next (forward) or previous stock of the paging list, else of the market
+    // list, in the active pane; 1 when the pane took it.
+    int PageStock(int forward);
+    // Back goes back in the history, Page Up and Page Down page; 1 when the key was taken.
+    int OnChartNavigationKey(UINT key);
 
     // --- keys: actions 0 to 15 of the hot-key table (8 calls nothing)
     int32_t OnKeyAction(UINT key, int32_t first, int32_t second);
@@ -251,6 +340,7 @@ public:
     CCutBase* activePane = nullptr;
     ChartOpenRequest lastRequest;
     int enabled = 1;
+    CRect viewRect;
 
 private:
     void OnSharedReleased(CZqView* other);
@@ -259,8 +349,12 @@ private:
     bool HoldsPane(const CZqBase* object) const;
     bool HoldsPaneInSlots(const CCutBase* pane) const;
     void DeletePane(CCutBase* pane);
+    void DropPaneReferences(CCutBase* pane);
     void AddHistory(const ChartOpenRequest& request);
     int OpenForType(ChartOpenRequest& request, StockEntry* stock);
+    CCutBase* ExistingPane(int slot) const;
+    CCutBase* MakeOwnPane(const PaneOpening& opening);
+    void ActivatePane(CCutBase* pane, StockEntry* stock);
 
     CZqView* sharedFrom = nullptr;
     std::vector<CZqView*> sharers;

@@ -5,6 +5,7 @@
 #include "chartlib/objects/HotKeyTarget.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/HotKeys.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "platform/classlib/Archive.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockCompare.h"
@@ -208,6 +209,27 @@ int CZqView::BuildPagingList(const ChartOpenRequest& request, const std::vector<
     return pagingIndex;
 }
 
+int CZqView::FillPagingList(const ChartOpenRequest& request, std::vector<StockKey>& out)
+{
+    if (m_pDataObject == nullptr)
+        return 0;
+    // The selector has the request's layout.
+    StockSelector selector{};
+    selector.reserved = static_cast<uint32_t>(request.openType);
+    selector.kind = request.subType;
+    selector.key = request.stock;
+    std::memcpy(selector.blockName, request.name, sizeof(selector.blockName));
+    std::memcpy(selector.markets, request.marketList, sizeof(selector.markets));
+    CPtrArray stocks;
+    int count = 0;
+    int index = -1;
+    m_pDataObject->GetStockList(selector, &count, &stocks, &index);
+    for (INT_PTR i = 0; i < stocks.GetSize(); ++i)
+        if (auto* entry = static_cast<StockEntry*>(stocks.GetAt(i)))
+            out.push_back(entry->key);
+    return static_cast<int>(out.size());
+}
+
 StockEntry* CZqView::NextPagingStock(const StockEntry* stock, int forward)
 {
     if (pagingList != nullptr && !pagingList->empty() && pagingIndex >= 0) {
@@ -221,6 +243,41 @@ StockEntry* CZqView::NextPagingStock(const StockEntry* stock, int forward)
         return nullptr;
     const CString code = stock->GetCode();
     return forward ? GetNextStock(code, stock->key.type, kSearchCode) : GetPrevStock(code, stock->key.type, kSearchCode);
+}
+
+int CZqView::OpenChartWithPaging(const ChartOpenRequest& request, const std::vector<StockKey>* list, int index)
+{
+    if (!OpenChart(request, 1, 1, 0, 0))
+        return 0;
+    // After opening: the K-line and trend panes start without a paging list.
+    BuildPagingList(openRequest, list, index);
+    return 1;
+}
+
+int CZqView::PageStock(int forward)
+{
+    if (activePane == nullptr)
+        return 0;
+    StockEntry* current = GetCurrentStock(0);
+    if (pagingList == nullptr || pagingList->empty())
+        BuildPagingList(openRequest, nullptr, -1);
+    StockEntry* next = NextPagingStock(current, forward);
+    if (next == nullptr || next == current)
+        return 0;
+    SetPaneStock(0, next);
+    activePane->SetStock(next);
+    RedrawObject(activePane);
+    return 1;
+}
+
+int CZqView::OnChartNavigationKey(UINT key)
+{
+    switch (key) {
+    case VK_BACK: return GoBack();
+    case VK_PRIOR: return PageStock(0);
+    case VK_NEXT: return PageStock(1);
+    default: return 0;
+    }
 }
 
 int32_t CZqView::OnKeyAction(UINT key, int32_t first, int32_t second)

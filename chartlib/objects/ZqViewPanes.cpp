@@ -1,6 +1,7 @@
 // The pane host's registrations, pane kinds and periods, and the opening of charts.
 #include <algorithm>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -12,6 +13,8 @@
 
 namespace {
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+InfoRequestBuilder g_infoRequestBuilder = nullptr;
 
 bool IsTrendType(int type) { return type == 96 || type == 113 || type == 115; }
 
@@ -60,15 +63,32 @@ bool CZqView::IsRegistered(const CZqBase* object) const
     return false;
 }
 
+bool CZqView::IsOwnObject(const CZqBase* object) const
+{
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;)
+        if (static_cast<const CZqBase*>(static_cast<CZqDrawObj*>(m_objects.GetNext(pos))) == object)
+            return true;
+    return false;
+}
+
 int CZqView::DispatchUpdate(void* pNewData)
 {
-    // A copy: a receiver may register or unregister objects while it takes the answer.
+    // Copies: a receiver may register, unregister or delete objects while it takes the
+    // answer, so each is asked whether it is still there.
     std::vector<CZqBase*> targets;
     for (INT_PTR i = 0; i < registered.GetSize(); ++i)
         targets.push_back(static_cast<CZqBase*>(registered.GetAt(i)));
+    const size_t registeredCount = targets.size();
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
+        CZqBase* object = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
+        if (std::find(targets.begin(), targets.end(), object) == targets.end())
+            targets.push_back(object);
+    }
     int count = 0;
-    for (CZqBase* target : targets) {
-        if (!IsRegistered(target))
+    for (size_t i = 0; i < targets.size(); ++i) {
+        CZqBase* target = targets[i];
+        const bool present = i < registeredCount ? IsRegistered(target) : IsOwnObject(target) && !IsRegistered(target);
+        if (!present)
             continue;
         target->OnUpdate(pNewData, this);
         ++count;
@@ -132,27 +152,38 @@ int CZqView::IsOneOf(const CCutBase* a, const CCutBase* b, const CCutBase* pane)
 CCutBase* CZqView::GetKLinePane(int kind) const
 {
     if (kind == 4 || kind == 5)
-        return ownPanes[kPaneKLine];
+        return ExistingPane(kPaneKLine);
     return nullptr;
 }
 
-int CZqView::NextPeriod(int period)
+int CZqView::NextPeriod(int period) const
 {
-    if (period < 1 || period >= 10)
-        return 1;
-    return period + 1;
+    if (period == -1)
+        period = GetPeriod();
+    switch (period) {
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: return period + 1;
+    case 9: return 1;
+    default: return 6;
+    }
 }
 
-int CZqView::PreviousPeriod(int period)
+int CZqView::PreviousPeriod(int period) const
 {
-    if (period <= 1 || period > 10)
-        return 10;
-    return period - 1;
+    if (period == -1)
+        period = GetPeriod();
+    switch (period) {
+    case 1: return 9;
+    case 2: case 3: case 4: case 5: case 6: case 8: case 9: return period - 1;
+    default: return 6;
+    }
 }
 
-void CZqView::SetPeriod(int period)
+int CZqView::SetPeriod(int period)
 {
-    openRequest.subType = (openRequest.subType & 0xFFFF0000u) | (static_cast<uint32_t>(period) & 0xFFFF);
+    const uint32_t page = IsSpecialPage() ? 1u : 3u;
+    // Bits 8 to 15 carry the report scope of the page and stay as they are.
+    openRequest.subType = (openRequest.subType & 0xFF00FF00u) | page << 16 | (static_cast<uint32_t>(period) & 0xFF);
+    return 1;
 }
 
 void CZqView::ShowFloatingBox(int show)
@@ -167,27 +198,101 @@ void CZqView::SetPaneMode(int value)
         activePane->SetMode(value);
 }
 
-int CZqView::OpenPane(int slot, StockEntry* stock)
+CCutBase* CZqView::ExistingPane(int slot) const
 {
     CCutBase* pane = OwnPane(slot);
+    return pane != nullptr ? pane : SharedPane(slot);
+}
+
+CCutBase* CZqView::MakeOwnPane(const PaneOpening& opening)
+{
+    CCutBase* pane = MakePane(opening);
     if (pane == nullptr)
-        pane = SharedPane(slot);
+        return nullptr;
+    if (opening.slot < kPanePairCount)
+        ownPanes[opening.slot] = pane;
+    else
+        singlePanes[opening.slot - kPanePairCount] = pane;
+    return pane;
+}
+
+void CZqView::ActivatePane(CCutBase* pane, StockEntry* stock)
+{
+    pane->AttachHost(this, 1);
+    if (stock != nullptr) {
+        pane->SetStockRecord(stock);
+        pane->SetStock(stock);
+    }
+    activePane = pane;
+}
+
+int CZqView::OpenTrendPane(StockEntry* stock)
+{
+    const bool futures = stock != nullptr && (MarketGroupOf(stock->key.type) == kGroupFutures ||
+                                              MarketGroupOf(stock->key.type) == kGroupOuter);
+    if (CCutBase* pane = ExistingPane(kPaneTrend)) {
+        ActivatePane(pane, stock);
+        pane->SetLowerFigure(static_cast<int>(openRequest.subType & 0xFF));
+        if (CCutBase* group = GetRightGroup())
+            group->SetStock(stock);
+        pane->ClearTickFlag();
+        return 1;
+    }
+    PaneOpening opening{kPaneTrend, this, stock, &openRequest, 0, nullptr, 0x3000};
+    CCutBase* pane = MakeOwnPane(opening);
+    if (pane == nullptr)
+        return 0;
+    ActivatePane(pane, stock);
+    // Futures show the open interest below the trend.
+    if (futures)
+        openRequest.subType = (openRequest.subType & ~0xFFu) | kLowerFigureOpenInterest;
+    pane->SetLowerFigure(static_cast<int>(openRequest.subType & 0xFF));
+    return 1;
+}
+
+int CZqView::OpenKLinePane(StockEntry* stock, int)
+{
+    const int period = GetPeriod();
+    if (CCutBase* pane = ExistingPane(kPaneKLine)) {
+        ActivatePane(pane, stock);
+        pane->SwitchPeriod(period, stock);
+        return 1;
+    }
+    PaneOpening opening{kPaneKLine, this, stock, &openRequest, period, GetIndicatorSet("日线初始指标组合"), 0};
+    CCutBase* pane = MakeOwnPane(opening);
+    if (pane == nullptr)
+        return 0;
+    ActivatePane(pane, stock);
+    return 1;
+}
+
+int CZqView::OpenGannPane(StockEntry* stock)
+{
+    CCutBase* pane = OwnPane(kPaneGann);
     if (pane == nullptr) {
-        pane = MakePane(slot, this, stock, openRequest);
+        PaneOpening opening{kPaneGann, this, stock, &openRequest, 0, nullptr, 0};
+        pane = MakeOwnPane(opening);
         if (pane == nullptr) {
-            if (slot == kPaneGann)
-                WriteErrorLog("DrawBaseLib", "ZqViewObj", 1027, "无可分配内存");
+            WriteErrorLog("DrawBaseLib", "ZqViewObj", 1027, "无可分配内存");
             return 0;
         }
-        if (slot < kPanePairCount)
-            ownPanes[slot] = pane;
-        else
-            singlePanes[slot - kPanePairCount] = pane;
     }
-    pane->AttachHost(this, 1);
-    if (stock != nullptr)
-        pane->SetStockRecord(stock);
-    activePane = pane;
+    ActivatePane(pane, stock);
+    if (CCutBase* group = GetRightGroup())
+        group->SetStock(stock);
+    return 1;
+}
+
+int CZqView::OpenIndexPane(int slot, StockEntry* stock)
+{
+    CCutBase* pane = ExistingPane(slot);
+    if (pane == nullptr) {
+        PaneOpening opening{slot, this, stock, &openRequest, 0, nullptr, slot == kPaneStarField ? 0x3000u : 0u};
+        pane = MakeOwnPane(opening);
+        if (pane == nullptr)
+            return 0;
+    }
+    ActivatePane(pane, stock);
     return 1;
 }
 
@@ -209,17 +314,33 @@ void CZqView::DetachPaneObjects(CCutBase* pane)
         Unregister(static_cast<CZqBase*>(pane->dividers.GetAt(i)));
 }
 
-void CZqView::DeletePane(CCutBase* pane)
+void CZqView::DropPaneReferences(CCutBase* pane)
 {
-    if (pane == nullptr)
-        return;
     ForgetPane(pane);
     for (CCutBase*& own : ownPanes)
         if (own == pane)
             own = nullptr;
+    for (CCutBase*& shared : sharedPanes)
+        if (shared == pane)
+            shared = nullptr;
     for (CCutBase*& own : singlePanes)
         if (own == pane)
             own = nullptr;
+    for (ZqHistoryEntry& entry : history)
+        if (entry.pane == pane) {
+            entry.pane = nullptr;
+            entry.ownsPane = false;
+        }
+}
+
+void CZqView::DeletePane(CCutBase* pane)
+{
+    if (pane == nullptr)
+        return;
+    // No host keeps the pane: this one, and those sharing it.
+    DropPaneReferences(pane);
+    for (CZqView* sharer : sharers)
+        sharer->DropPaneReferences(pane);
     pane->ReleaseData();
     delete pane;
 }
@@ -266,6 +387,8 @@ StockEntry* CZqView::GetCurrentStock(int) const
 {
     if (activePane != nullptr)
         return activePane->GetStockRecord();
+    if ((paneKind == 1 || paneKind == 2) && HasEmbeddedWindow())
+        return GetEmbeddedStock();
     return FindStock(&openRequest.stock, true);
 }
 
@@ -323,6 +446,21 @@ void CZqView::ClearStyle(uint32_t bits, int activeOnly)
         static_cast<CZqBase*>(registered.GetAt(i))->ClearStyle(bits);
 }
 
+void CZqView::SetRequestStock(int value)
+{
+    if (m_pDataObject == nullptr)
+        return;
+    openRequest.openType = value;
+    if (const StockEntry* index = FindIndexByKind(value))
+        openRequest.stock = index->key;
+}
+
+void CZqView::ForwardToPane(void* record, int a)
+{
+    if (activePane != nullptr)
+        activePane->FillLayoutSnapshot(record, a);
+}
+
 uint32_t CZqView::TestActiveStyle(uint32_t mask) const { return activePane != nullptr ? activePane->TestStyle(mask) : 0; }
 
 int CZqView::OpenForType(ChartOpenRequest& request, StockEntry* stock)
@@ -332,7 +470,12 @@ int CZqView::OpenForType(ChartOpenRequest& request, StockEntry* stock)
         if (slot == kPaneKLine || slot == kPaneTrend || slot == kPaneStarField || slot == kPaneGann)
             FreePagingList();
         paneKind = kind;
-        OpenPane(slot, stock);
+        switch (slot) {
+        case kPaneKLine: OpenKLinePane(stock, 0); break;
+        case kPaneTrend: OpenTrendPane(stock); break;
+        case kPaneGann: OpenGannPane(stock); break;
+        default: OpenIndexPane(slot, stock); break;
+        }
         return 1;
     };
     switch (t) {
@@ -409,7 +552,7 @@ int CZqView::OpenChart(const ChartOpenRequest& original, int resolveStock, int n
             OnOpenRequest(request);
             OnAfterOpen();
             FreePagingList();
-            OpenPane(kPaneKLine, stock);
+            OpenKLinePane(stock, 0);
         } else {
             request.openType = 105;
             SetOpenRequest(request);
@@ -433,4 +576,34 @@ int CZqView::OpenChart(const ChartOpenRequest& original, int resolveStock, int n
     lastRequest = request;
     AddHistory(request);
     return 1;
+}
+
+void SetInfoRequestBuilder(InfoRequestBuilder builder) { g_infoRequestBuilder = builder; }
+
+LPCSTR InfoPathKeyOf(int openType)
+{
+    switch (openType) {
+    case 105: return "%s盘后资讯路径";
+    case 96: return "%s分时资讯路径";
+    case 80: return "%sF10资讯路径";
+    case 130: return "%s报表资讯路径";
+    default: return nullptr;
+    }
+}
+
+int CZqView::AddInfoListRequest(const StockEntry* source, uint8_t sequence, int openType, DispatchArgs& batch)
+{
+    LPCSTR pathKey = InfoPathKeyOf(openType);
+    if (pathKey == nullptr || g_infoRequestBuilder == nullptr)
+        return 0;
+    int16_t length = 0;
+    uint8_t* packet =
+        g_infoRequestBuilder(source != nullptr ? &source->key : nullptr, sequence, &length, 0x0502, pathKey, "infopath.ini");
+    if (packet == nullptr)
+        return 0;
+    if (length <= 0) {
+        delete[] packet;
+        return 0;
+    }
+    return batch.AddPacket(packet, length) ? 1 : 0;
 }

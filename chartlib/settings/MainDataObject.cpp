@@ -1,4 +1,5 @@
 #include "chartlib/settings/MainDataObject.h"
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -43,8 +44,23 @@ StockSelector CategorySelector(const StockSelector& from, MarketType word)
 
 }  // namespace
 
+namespace {
+std::vector<const MainDataObject*>& LiveDataObjects()
+{
+    static std::vector<const MainDataObject*> live;
+    return live;
+}
+}  // namespace
+
+bool IsLiveDataObject(const MainDataObject* data)
+{
+    const auto& live = LiveDataObjects();
+    return data != nullptr && std::find(live.begin(), live.end(), data) != live.end();
+}
+
 MainDataObject::MainDataObject()
 {
+    LiveDataObjects().push_back(this);
     m_self = this;
     g_lastConstructed = this;
     if (g_currentStock == nullptr)
@@ -53,6 +69,8 @@ MainDataObject::MainDataObject()
 
 MainDataObject::~MainDataObject()
 {
+    auto& live = LiveDataObjects();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     m_self = nullptr;
     if (g_lastConstructed == this)
         g_lastConstructed = nullptr;

@@ -72,6 +72,9 @@ private:
     CZqView* m_defaultHost = nullptr;
 };
 
+// Whether the object is constructed and not yet destroyed (hosts may outlive their data
+// object).
+bool IsLiveDataObject(const MainDataObject* data);
 // With a view, the data object its pane host holds; else the active page frame's (asked of
 // the main window with "VEL_GET_VELMAIN"); else the last constructed object still alive.
 MainDataObject* GetMainDataObject(CZqView* view = nullptr);

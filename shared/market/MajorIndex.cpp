@@ -51,3 +51,5 @@ StockEntry* FindMajorIndexEntry(int kind)
         return nullptr;
     return FindStockByCode(code, word, kSearchCode, false);
 }
+
+StockEntry* FindIndexByKind(int kind) { return FindMajorIndexEntry(kind == 17 ? 17 : 26); }

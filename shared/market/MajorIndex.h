@@ -8,3 +8,6 @@ int GetMajorIndexKind(const StockKey* key);
 void GetMajorIndexKey(int kind, CString& code, MarketType& word);
 // The entry of the kind's key in the stock tables, or null (never the default entry).
 StockEntry* FindMajorIndexEntry(int kind);
+// The leading index of a market by a default-index number: 17 Shanghai's, any other
+// number Shenzhen's; null when the tables lack it.
+StockEntry* FindIndexByKind(int kind);

@@ -1,6 +1,7 @@
 #include "tickdesk/pageviews/ZqBaseView.h"
 #include <algorithm>
 #include <vector>
+#include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/ZqDrawObj.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "platform/classlib/ClientDC.h"
@@ -244,6 +245,35 @@ void CZqBaseView::CalcDrawRect(CRect& rect)
     GetDrawRect(rect);
     if (TestFlag(kZqFlagTopBand))
         rect.top += 20;
+}
+
+void CZqBaseView::RedrawObject(CZqBase* pObject)
+{
+    if (pObject == nullptr)
+        pObject = GetActivePane();
+    InvalidateObject(pObject);
+}
+
+void CZqBaseView::GetLayoutRect(RECT* out)
+{
+    if (out == nullptr)
+        return;
+    CRect rect;
+    GetDrawRect(rect);
+    *out = rect;
+}
+
+int CZqBaseView::ShowPopupMenu(HMENU menu, int x, int y, HWND window, UINT flags, int, int)
+{
+    if (menu == NULL || m_hWnd == NULL)
+        return 0;
+    POINT at{x, y};
+    if (window != NULL && window != m_hWnd)
+        ::GetCursorPos(&at);
+    else
+        ::ClientToScreen(m_hWnd, &at);
+    ::TrackPopupMenu(menu, flags, at.x, at.y, 0, m_hWnd, nullptr);
+    return 1;
 }
 
 void CZqBaseView::AddBarsHeight(CRect& rect)
@@ -978,6 +1008,9 @@ int CZqBaseView::KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (HandleObjectKey(nChar, nRepCnt, nFlags) != 0)
         return 0;
+    // Back, Page Up and Page Down that no pane took walk the chart history and paging list.
+    if (OnChartNavigationKey(nChar) != 0)
+        return 1;
     CFrameWnd* pFrame = GetActivePageFrame();
     if (pFrame == nullptr || pFrame->m_hWnd == NULL)
         return 0;
@@ -1018,10 +1051,6 @@ LRESULT CZqBaseView::OnCommDataMessage(WPARAM wParam, LPARAM lParam)
 
 LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
 {
-    // The next element is taken first: an object may remove itself.
-    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
-        pObject->OnUpdate(reinterpret_cast<void*>(lParam), this);
-    }
+    DispatchUpdate(reinterpret_cast<void*>(lParam));
     return 0;
 }

@@ -101,6 +101,13 @@ public:
     void GetDrawRect(CRect& rect) override;
     void InvalidateObject(CZqBase* pObject) override;
     HWND GetHostWindow() const override { return m_hWnd; }
+    // The page entries of the pane host that the view answers.
+    // The object's area, or the active pane's without one.
+    void RedrawObject(CZqBase* pObject) override;
+    void PrepareDC(CDC* pDC, CPrintInfo* pInfo) override { OnPrepareDC(pDC, pInfo); }
+    void GetLayoutRect(RECT* out) override;
+    CWnd* GetWindowObject() override { return this; }
+    int ShowPopupMenu(HMENU menu, int x, int y, HWND window, UINT flags, int a, int b) override;
     void BlitLastFrame(CDC* pDC) override;
     void SetTotalSize(int cx, int cy, int nMode) override;
     void RedrawHost() override;

@@ -21,3 +21,20 @@ std::vector<uint8_t> ArchiveBytes(Writer&& write)
     free(bytes);
     return out;
 }
+
+// Reads the bytes with a load archive; the archive exception's cause, or 0 when none.
+template <class Reader>
+int LoadArchive(std::vector<uint8_t> bytes, Reader&& read)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        read(ar);
+        ar.Close();
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return 0;
+}

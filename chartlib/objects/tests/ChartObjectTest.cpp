@@ -64,10 +64,21 @@ TEST(ChartObjectIds, FirstObjectGetsOneAndAssignIdOnlyAboveTheCounter)
         EXPECT_EQ(probe.id, c.result != 0 ? newId : before) << c.aboveCounter;
         EXPECT_EQ(probe.dragMode, c.result != 0 ? 1 : 2) << c.aboveCounter;
     }
-    // Compared unsigned: -1 is above every counter.
+    // An assigned id moves the counter: the next object and the same id again do not get it.
+    CZqBase fixed{CRect()};
+    const int32_t fixedId = static_cast<int32_t>(CZqBase::CurrentIdCounter() + 0x10000);
+    ASSERT_EQ(fixed.AssignId(fixedId, 1), 1);
+    CZqBase later{CRect()};
+    EXPECT_EQ(later.id, fixedId + 1);
+    CZqBase again{CRect()};
+    EXPECT_EQ(again.AssignId(fixedId, 1), 0);
+    EXPECT_NE(again.id, fixedId);
+    // Compared unsigned: -1 is above every counter; the counter then wraps past 0.
     CZqBase probe{CRect()};
     EXPECT_EQ(probe.AssignId(-1, 0), 1);
     EXPECT_EQ(probe.id, -1);
+    CZqBase wrapped{CRect()};
+    EXPECT_EQ(wrapped.id, 1);
 }
 
 TEST(ChartObjectModel, VisibilityIntersectionAndTags)

@@ -1,24 +1,22 @@
 // The pane host: pane kinds and periods, opening charts over a recording pane factory,
 // history and going back, shared panes, the paging list and the key actions.
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "platform/classlib/File.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "ArchiveBytes.h"
 #include "ChartTestHost.h"
 
 namespace {
-
-StockKey Key(MarketType word, const char* code)
-{
-    StockKey key{};
-    key.type = word;
-    key.SetCode(code);
-    return key;
-}
 
 // Shanghai with the index 000001 and a stock, Shenzhen with a stock of the same code.
 void RegisterPagingMarkets()
@@ -33,13 +31,36 @@ void RegisterPagingMarkets()
 
 std::vector<int> g_made;
 
-class StubPane : public CCutBase {};
+// Records what the host asks of it.
+class StubPane : public CCutBase {
+public:
+    void SetLowerFigure(int kind) override { lower.push_back(kind); }
+    void ClearTickFlag() override { ++tickCleared; }
+    int SwitchPeriod(int period, StockEntry* stock) override
+    {
+        periods.push_back(period);
+        switchedTo = stock;
+        return 1;
+    }
+    int SetStock(StockEntry* stock) override
+    {
+        stocks.push_back(stock);
+        return 1;
+    }
+    std::vector<int> lower;
+    std::vector<int> periods;
+    std::vector<StockEntry*> stocks;
+    StockEntry* switchedTo = nullptr;
+    int tickCleared = 0;
+};
+PaneOpening g_lastOpening;
 
-CCutBase* RecordingMaker(int slot, CZqView* host, StockEntry*, const ChartOpenRequest&)
+CCutBase* RecordingMaker(const PaneOpening& opening)
 {
-    g_made.push_back(slot);
+    g_made.push_back(opening.slot);
+    g_lastOpening = opening;
     auto* pane = new StubPane;
-    pane->SetHost(host);
+    pane->SetHost(opening.host);
     return pane;
 }
 
@@ -60,11 +81,18 @@ public:
         actions.push_back({type, value, first, second});
         return type + 100;
     }
+    void* GetIndicatorSet(LPCSTR setName) override
+    {
+        indicatorSetName = setName;
+        return &indicatorSet;
+    }
 
     MainDataObject data;
     DWORD viewOptions = 0;
     std::vector<int> windows;
     std::vector<std::vector<int32_t>> actions;
+    CString indicatorSetName;
+    int indicatorSet = 0;
 };
 
 ChartOpenRequest Request(int type, MarketType word, const char* code, uint32_t subType = 0)
@@ -72,7 +100,7 @@ ChartOpenRequest Request(int type, MarketType word, const char* code, uint32_t s
     ChartOpenRequest r;
     r.openType = type;
     r.subType = subType;
-    r.stock = Key(word, code);
+    r.stock = FixtureKey(word, code);
     return r;
 }
 
@@ -95,14 +123,23 @@ protected:
 
 }  // namespace
 
-TEST(ZqViewKinds, PeriodsStepAndWrap)
+TEST(ZqViewKinds, PeriodsStepThroughTheTableAndFallBackToTheDay)
 {
-    const int next[][2] = {{-1, 1}, {1, 2}, {5, 6}, {9, 10}, {10, 1}};
-    for (auto& c : next)
-        EXPECT_EQ(CZqView::NextPeriod(c[0]), c[1]) << c[0];
-    const int previous[][2] = {{-1, 10}, {1, 10}, {2, 1}, {7, 6}, {10, 9}};
-    for (auto& c : previous)
-        EXPECT_EQ(CZqView::PreviousPeriod(c[0]), c[1]) << c[0];
+    PlainHost host;
+    // Index: the code -1 .. 10; -1 is the current period (set to 5 below).
+    const int next[] = {6, 6, 2, 3, 4, 5, 6, 7, 8, 9, 1, 6};
+    const int previous[] = {4, 6, 9, 1, 2, 3, 4, 5, 6, 7, 8, 6};
+    host.openRequest.subType = 0x0000AB00;
+    host.SetPeriod(5);
+    EXPECT_EQ(host.GetPeriod(), 5);
+    EXPECT_EQ(host.openRequest.subType, 0x0003AB05u);  // 3 above the code, the scope bits kept
+    for (int code = -1; code <= 10; ++code) {
+        EXPECT_EQ(host.NextPeriod(code), next[code + 1]) << code;
+        EXPECT_EQ(host.PreviousPeriod(code), previous[code + 1]) << code;
+    }
+    host.SetPageFlags(kZqFlagSpecialPage, FALSE);
+    host.SetPeriod(8);
+    EXPECT_EQ(host.openRequest.subType, 0x0001AB08u);
 }
 
 TEST(ZqViewKinds, PaneKindOfAndKLineTypes)
@@ -192,15 +229,15 @@ TEST_F(ZqViewTest, GoingBackTwiceReturnsToTheFirstChart)
     host.OpenChart(Request(105, 0x1100, "000001"), 1, 1, 0, 0);
     EXPECT_EQ(g_made.size(), 1u);  // one K-line pane for all three
     EXPECT_EQ(host.GoBack(), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1201, "000001"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1201, "000001"));
     EXPECT_EQ(host.GoBack(), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1101, "600000"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1101, "600000"));
     EXPECT_EQ(host.GoBack(), 0);  // nothing before the first
     // A pane that undoes a zoom keeps the chart.
     host.OpenChart(Request(105, 0x1201, "000001"), 1, 1, 0, 0);
     host.GetActivePane()->crossHair = 3;
     EXPECT_EQ(host.GoBack(), 1);
-    EXPECT_TRUE(host.openRequest.stock == Key(0x1201, "000001"));
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1201, "000001"));
     EXPECT_EQ(host.GetActivePane()->crossHair, 0);
 }
 
@@ -223,7 +260,7 @@ TEST_F(ZqViewTest, TakeHistoryModes)
     host.history = copy;
     ASSERT_TRUE(host.TakeHistory(&host.history, k2, &out, 2));
     EXPECT_EQ(out.key, k2);
-    EXPECT_TRUE(out.request.stock == Key(0x1101, "600004"));
+    EXPECT_TRUE(out.request.stock == FixtureKey(0x1101, "600004"));
     EXPECT_EQ(host.history[1].key, k3);
     EXPECT_FALSE(host.TakeHistory(&host.history, k3, &out, 0));
     EXPECT_FALSE(host.TakeHistory(&host.history, k1, &out, 1));
@@ -258,15 +295,15 @@ TEST_F(ZqViewTest, SharedPanesAreClearedWhenTheirHostReleasesThem)
 TEST_F(ZqViewTest, PagingMatchesTheWholeKeyAndSurvivesAReload)
 {
     OpenHost host;
-    const std::vector<StockKey> list = {Key(0x1101, "600000"), Key(0x1201, "000001"), Key(0x1100, "000001")};
+    const std::vector<StockKey> list = {FixtureKey(0x1101, "600000"), FixtureKey(0x1201, "000001"), FixtureKey(0x1100, "000001")};
     EXPECT_EQ(host.BuildPagingList(Request(105, 0x1100, "000001"), &list, -1), 2);
     EXPECT_EQ(host.BuildPagingList(Request(105, 0x1201, "000001"), &list, -1), 1);
     StockEntry* next = host.NextPagingStock(nullptr, 1);
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->key == Key(0x1100, "000001"));
+    EXPECT_TRUE(next->key == FixtureKey(0x1100, "000001"));
     next = host.NextPagingStock(nullptr, 1);  // wraps to the first
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->key == Key(0x1101, "600000"));
+    EXPECT_TRUE(next->key == FixtureKey(0x1101, "600000"));
     // The tables are built again: the list still names the same securities.
     FreeAllMarkets();
     RegisterPagingMarkets();
@@ -297,4 +334,232 @@ TEST_F(ZqViewTest, KeyActionsRunOnlyTheSixteenTypesBut8)
     ClearHotKeys();
     const std::vector<std::vector<int32_t>> expected = {{0, 'A', 0, 0}, {7, 'B', 11, 12}, {15, 'D', 0, 0}};
     EXPECT_EQ(host.actions, expected);
+}
+
+TEST_F(ZqViewTest, PaneOpenersReuseTheirPaneAndHandItTheRequestsDetail)
+{
+    RegisterMarketInfo(BuildMarket(0x4100, 20240102, {{"期货", 0x4101, 1000, 0, {{"IF2401", "沪深主连", "HSZL", 0}}}}));
+    OpenHost host;
+    // A new K-line pane is made with the period and the page's indicator set.
+    host.OpenChart(Request(105, 0x1101, "600000", 0x00030004), 1, 1, 0, 0);
+    EXPECT_EQ(g_lastOpening.period, 4);
+    EXPECT_EQ(g_lastOpening.indicatorSet, &host.indicatorSet);
+    EXPECT_STREQ(host.indicatorSetName, "日线初始指标组合");
+    auto* kline = static_cast<StubPane*>(host.GetActivePane());
+    ASSERT_NE(kline, nullptr);
+    EXPECT_TRUE(kline->periods.empty());
+    // Re-used, it switches to the request's period for the new stock.
+    host.OpenChart(Request(105, 0x1101, "600004", 0x00030007), 1, 1, 0, 0);
+    EXPECT_EQ(kline->periods, std::vector<int>{7});
+    ASSERT_NE(kline->switchedTo, nullptr);
+    EXPECT_TRUE(kline->switchedTo->key == FixtureKey(0x1101, "600004"));
+
+    // A futures trend pane shows the open interest below; a stock's re-used pane the
+    // request's figure, and its "TICK" flag is cleared.
+    host.OpenChart(Request(96, 0x4101, "IF2401", 0x12), 1, 1, 0, 0);
+    EXPECT_EQ(g_lastOpening.style, 0x3000u);
+    auto* trend = static_cast<StubPane*>(host.GetActivePane());
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->lower, std::vector<int>{kLowerFigureOpenInterest});
+    EXPECT_EQ(host.openRequest.subType & 0xFF, static_cast<uint32_t>(kLowerFigureOpenInterest));
+    EXPECT_EQ(trend->tickCleared, 0);
+    host.OpenChart(Request(96, 0x1101, "600000", 0x05), 1, 1, 0, 0);
+    EXPECT_EQ(host.GetActivePane(), trend);
+    EXPECT_EQ(trend->lower, (std::vector<int>{kLowerFigureOpenInterest, 5}));
+    EXPECT_EQ(trend->tickCleared, 1);
+    ASSERT_FALSE(trend->stocks.empty());
+    EXPECT_TRUE(trend->stocks.back()->key == FixtureKey(0x1101, "600000"));
+}
+
+TEST_F(ZqViewTest, AGannPaneThatCannotBeMadeIsLogged)
+{
+    SetPaneMaker(kPaneGann, nullptr);
+    ::DeleteFileA(GetRunLogPath());
+    OpenHost host;
+    EXPECT_EQ(host.OpenChart(Request(116, 0x1101, "600000"), 1, 1, 0, 0), 1);
+    EXPECT_EQ(host.GetActivePane(), nullptr);
+    CFile log;
+    ASSERT_TRUE(log.Open(GetRunLogPath(), CFile::modeRead));
+    std::string text(static_cast<size_t>(log.GetLength()), '\0');
+    log.Read(text.data(), static_cast<UINT>(text.size()));
+    EXPECT_NE(text.find("DrawBaseLib"), std::string::npos);
+    EXPECT_NE(text.find("ZqViewObj"), std::string::npos);
+    EXPECT_NE(text.find("无可分配内存"), std::string::npos);
+}
+
+TEST_F(ZqViewTest, WithoutAListTheDataObjectFillsThePagingList)
+{
+    OpenHost host;
+    EXPECT_EQ(host.BuildPagingList(Request(105, 0x1101, "600004"), nullptr, -1), 1);
+    ASSERT_NE(host.pagingList, nullptr);
+    ASSERT_EQ(host.pagingList->size(), 2u);
+    EXPECT_TRUE((*host.pagingList)[0] == FixtureKey(0x1101, "600000"));
+    StockEntry* next = host.NextPagingStock(nullptr, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->key == FixtureKey(0x1101, "600000"));
+}
+
+TEST(ZqViewDefaultHost, TheFirstHostOfADataObjectIsItsDefaultUntilItGoes)
+{
+    MainDataObject data;
+    auto first = std::make_unique<PlainHost>();
+    PlainHost second;
+    first->SetDataObject(&data);
+    second.SetDataObject(&data);
+    EXPECT_EQ(data.GetDefaultHost(), first.get());
+    first.reset();
+    EXPECT_EQ(data.GetDefaultHost(), nullptr);
+    // A host that outlives its data object does not touch it.
+    auto gone = std::make_unique<MainDataObject>();
+    auto host = std::make_unique<PlainHost>();
+    host->SetDataObject(gone.get());
+    gone.reset();
+    host.reset();
+}
+
+namespace {
+std::vector<std::string> g_infoKeys;
+int16_t g_infoLength = 0;
+uint8_t* RecordingInfoBuilder(const StockKey* key, uint8_t, int16_t* length, int type, LPCSTR pathKey, LPCSTR ini)
+{
+    g_infoKeys.push_back(std::string(pathKey) + "|" + ini + "|" + std::to_string(type) + "|" +
+                         (key != nullptr ? key->GetCode().GetString() : ""));
+    *length = g_infoLength;
+    return new uint8_t[420]();
+}
+}  // namespace
+
+TEST_F(ZqViewTest, InformationListRequestsJoinTheCallersBatch)
+{
+    OpenHost host;
+    const StockKey key = FixtureKey(0x1101, "600000");
+    StockEntry* stock = FindStock(&key, false);
+    ASSERT_NE(stock, nullptr);
+    DispatchArgs batch(1);
+    // Without the market core's builder nothing is asked for.
+    EXPECT_EQ(host.AddInfoListRequest(stock, 1, 105, batch), 0);
+    SetInfoRequestBuilder(RecordingInfoBuilder);
+    g_infoKeys.clear();
+    g_infoLength = 420;
+    for (int type : {105, 96, 80, 130, 200})
+        host.AddInfoListRequest(stock, 1, type, batch);
+    const std::vector<std::string> expected = {"%s盘后资讯路径|infopath.ini|1282|600000",
+                                               "%s分时资讯路径|infopath.ini|1282|600000",
+                                               "%sF10资讯路径|infopath.ini|1282|600000",
+                                               "%s报表资讯路径|infopath.ini|1282|600000"};
+    EXPECT_EQ(g_infoKeys, expected);
+    EXPECT_EQ(batch.packets.size(), 4u);
+    EXPECT_EQ(batch.lengths, std::vector<int16_t>(4, 420));
+    // A packet of length 0 is freed, not appended.
+    g_infoLength = 0;
+    EXPECT_EQ(host.AddInfoListRequest(stock, 1, 96, batch), 0);
+    EXPECT_EQ(batch.packets.size(), 4u);
+    SetInfoRequestBuilder(nullptr);
+}
+
+TEST_F(ZqViewTest, BackAndThePageKeysWalkTheHistoryAndThePagingList)
+{
+    OpenHost host;
+    EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 0);  // no chart yet
+    host.OpenChart(Request(96, 0x1101, "600004"), 1, 1, 0, 0);
+    const std::vector<StockKey> rows = {FixtureKey(0x1101, "600000"), FixtureKey(0x1201, "000001"), FixtureKey(0x1100, "000001")};
+    ASSERT_EQ(host.OpenChartWithPaging(Request(96, 0x1101, "600000"), &rows, -1), 1);
+    EXPECT_EQ(host.pagingIndex, 0);
+    auto* pane = static_cast<StubPane*>(host.GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    auto shows = [&](const StockKey& key) {
+        return host.openRequest.stock == key && !pane->stocks.empty() && pane->stocks.back()->key == key;
+    };
+    EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 1);
+    EXPECT_TRUE(shows(rows[1]));
+    EXPECT_EQ(host.OnChartNavigationKey(VK_PRIOR), 1);
+    EXPECT_TRUE(shows(rows[0]));
+    EXPECT_EQ(host.OnChartNavigationKey(VK_PRIOR), 1);  // wraps to the last row
+    EXPECT_TRUE(shows(rows[2]));
+    EXPECT_EQ(host.OnChartNavigationKey('A'), 0);
+    // Back returns to the chart opened before the list.
+    EXPECT_EQ(host.OnChartNavigationKey(VK_BACK), 1);
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1101, "600004"));
+    // Without a list the pane pages through the stock's category.
+    EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 1);
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1101, "600000"));
+}
+
+TEST_F(ZqViewTest, TheCurrentRequestAndTheActivePanesRecord)
+{
+    OpenHost host;
+    EXPECT_EQ(host.GetCurrentRequest(), host.GetOpenRequest());
+    host.OpenChart(Request(105, 0x1101, "600000", 6), 1, 1, 0, 0);
+    ChartOpenRequest* current = host.GetCurrentRequest();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current, &host.history.back().request);
+    EXPECT_TRUE(current->stock == FixtureKey(0x1101, "600000"));
+    int16_t length = 5;
+    EXPECT_EQ(host.BuildRequest(0, 0, &length, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(length, 0);
+    // A pane's record follows a byte 1; without a pane a byte 0; a stored pane this host
+    // cannot show stops the page with the archive's exception.
+    std::vector<uint8_t> withPane = ArchiveBytes([&](CArchive& ar) { host.SerializeActivePane(ar); });
+    ASSERT_GT(withPane.size(), 1u);
+    EXPECT_EQ(withPane[0], 1);
+    OpenHost empty;
+    EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { empty.SerializeActivePane(ar); }), std::vector<uint8_t>{0});
+    EXPECT_EQ(LoadArchive(withPane, [&](CArchive& ar) { empty.SerializeActivePane(ar); }), CArchiveException::badClass);
+    EXPECT_EQ(LoadArchive(withPane, [&](CArchive& ar) { host.SerializeActivePane(ar); }), 0);
+    EXPECT_EQ(LoadArchive({1}, [&](CArchive& ar) { host.SerializeActivePane(ar); }), CArchiveException::endOfFile);
+    // The view rectangle repaints only when it changes.
+    const int before = host.hostRedraws;
+    host.SetViewRect(CRect(0, 0, 10, 10));
+    host.SetViewRect(CRect(0, 0, 10, 10));
+    EXPECT_EQ(host.hostRedraws, before + 1);
+}
+
+TEST_F(ZqViewTest, APaneDeletedWithItsHistoryEntryLeavesNoHostHoldingIt)
+{
+    OpenHost first;
+    OpenHost second;
+    first.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    CCutBase* trend = first.GetActivePane();
+    ASSERT_NE(trend, nullptr);
+    second.ShareFrom(&first);
+    second.OpenChart(Request(96, 0x1101, "600004"), 1, 1, 0, 0);
+    ASSERT_EQ(second.GetActivePane(), trend);
+    first.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);  // a second entry on the same pane
+    ASSERT_EQ(first.history.size(), 2u);
+    first.history.front().ownsPane = true;  // the entry that DropActiveHistory takes
+    EXPECT_EQ(first.DropActiveHistory(), 1);
+    for (const OpenHost* host : {&first, &second}) {
+        EXPECT_EQ(host->GetActivePane(), nullptr);
+        EXPECT_FALSE(host->IsRegistered(trend));
+        for (int slot = 0; slot < kPaneSlotCount; ++slot) {
+            EXPECT_NE(host->OwnPane(slot), trend);
+            EXPECT_NE(host->SharedPane(slot), trend);
+        }
+        for (const ZqHistoryEntry& entry : host->history)
+            EXPECT_NE(entry.pane, trend);
+    }
+    // Both open a pane of their own again.
+    g_made.clear();
+    second.OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    EXPECT_EQ(g_made, std::vector<int>{kPaneTrend});
+}
+
+TEST(ZqViewRequestStock, TheLeadingIndexOfTheNumbersMarket)
+{
+    RegisterFixtureMarkets();
+    PlainHost host;
+    host.SetRequestStock(17);  // without a data object nothing changes
+    EXPECT_EQ(host.openRequest.openType, 0);
+    MainDataObject data;
+    host.SetDataObject(&data);
+    host.SetRequestStock(17);
+    EXPECT_EQ(host.openRequest.openType, 17);
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1100, "1A0001"));
+    host.SetRequestStock(40);
+    EXPECT_EQ(host.openRequest.openType, 40);
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1200, "2A01  "));
+    FreeAllMarkets();
+    host.SetRequestStock(26);  // tables without the index keep the key
+    EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1200, "2A01  "));
+    host.SetDataObject(nullptr);
 }

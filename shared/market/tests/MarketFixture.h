@@ -7,6 +7,15 @@
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 
+// The key of a market word and code.
+inline StockKey FixtureKey(MarketType word, const char* code)
+{
+    StockKey key{};
+    key.type = word;
+    key.SetCode(code);
+    return key;
+}
+
 struct FixtureStock {
     const char* code;
     const char* name;

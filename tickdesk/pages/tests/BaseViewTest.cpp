@@ -5,7 +5,13 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqDrawObj.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
@@ -219,12 +225,18 @@ TEST_F(BaseViewTest, CharactersReachTheObjectsExceptPlusAndLowerCase)
     EXPECT_TRUE(a->keys.empty());
 }
 
-TEST_F(BaseViewTest, EveryObjectReceivesTheAnswer)
+TEST_F(BaseViewTest, EveryObjectReceivesTheAnswerOnce)
 {
+    // a is both an own object and registered; c is registered only (a pane's figure).
+    StubObject c(CRect(0, 0, 10, 10), 0);
+    view->Register(a);
+    view->Register(&c);
     int record = 0;
     view->SendMessage(::RegisterWindowMessageA("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(a->answers, std::vector<void*>{&record});
     EXPECT_EQ(b->answers, std::vector<void*>{&record});
+    EXPECT_EQ(c.answers, std::vector<void*>{&record});
+    view->UnregisterAll();
 }
 
 TEST_F(BaseViewTest, InvalidatingTheSameObjectTwiceCoversTheSameArea)
@@ -360,3 +372,57 @@ TEST_F(BaseViewTest, ExportWritesABitmapFileOfTheDrawingArea)
 }
 
 }  // namespace
+
+namespace {
+class KeyPane : public CCutBase {
+public:
+    int SetStock(StockEntry* stock) override
+    {
+        shown = stock;
+        return 1;
+    }
+    StockEntry* shown = nullptr;
+};
+CCutBase* MakeKeyPane(const PaneOpening& opening)
+{
+    auto* pane = new KeyPane;
+    pane->SetHost(opening.host);
+    return pane;
+}
+}  // namespace
+
+TEST_F(BaseViewTest, PageKeysAndBackThatNoObjectTookWalkTheCharts)
+{
+    RegisterFixtureMarkets();
+    SetPaneMaker(kPaneKLine, MakeKeyPane);
+    MainDataObject data;
+    view->SetDataObject(&data);
+    ChartOpenRequest request;
+    request.openType = 105;
+    request.stock = FixtureKey(0x1201, "000001");
+    view->OpenChart(request, 1, 1, 0, 0);
+    request.stock = FixtureKey(0x1101, "600000");
+    view->OpenChart(request, 1, 1, 0, 0);
+    auto* pane = static_cast<KeyPane*>(view->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    ASSERT_NE(pane->shown, nullptr);
+    EXPECT_TRUE(pane->shown->key == FixtureKey(0x1101, "600001"));
+    view->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_TRUE(pane->shown->key == FixtureKey(0x1101, "600000"));
+    view->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_TRUE(view->openRequest.stock == FixtureKey(0x1201, "000001"));
+    // The page entries the view answers.
+    EXPECT_EQ(view->GetWindowObject(), view);
+    EXPECT_EQ(view->GetWindowHandle(), view->m_hWnd);
+    EXPECT_EQ(view->ShowPopupMenu(NULL, 0, 0, NULL, 0, 0, 0), 0);
+    CRect layout;
+    view->GetLayoutRect(&layout);
+    CRect draw;
+    view->GetDrawRect(draw);
+    EXPECT_EQ(layout, draw);
+    view->ReleaseAll();
+    view->SetDataObject(nullptr);
+    SetPaneMaker(kPaneKLine, nullptr);
+    FreeAllMarkets();
+}
