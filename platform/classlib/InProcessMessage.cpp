@@ -7,6 +7,7 @@ struct HostEntries {
     ZqSendInProcessFn send = nullptr;
     ZqPostInProcessFn post = nullptr;
     ZqCameFromThisProcessFn check = nullptr;
+    ZqNotifyInProcessFn notify = nullptr;  // optional
 };
 
 // Looked up once in the program file of the process; all three or none.
@@ -24,7 +25,9 @@ const HostEntries& Host()
         found.check = reinterpret_cast<ZqCameFromThisProcessFn>(
             reinterpret_cast<void*>(::GetProcAddress(program, ZQ_CAME_FROM_THIS_PROCESS_EXPORT)));
         if (found.send == nullptr || found.post == nullptr || found.check == nullptr)
-            found = HostEntries();
+            return HostEntries();
+        found.notify = reinterpret_cast<ZqNotifyInProcessFn>(
+            reinterpret_cast<void*>(::GetProcAddress(program, ZQ_NOTIFY_IN_PROCESS_EXPORT)));
         return found;
     }();
     return entries;
@@ -64,6 +67,17 @@ BOOL AfxPostInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+BOOL AfxNotifyInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Entered as a post is: it stays until the receiver's check takes it out.
+    CInFlightMessages& inFlight = CInFlightMessages::Instance();
+    const uint64_t token = inFlight.Enter({hWnd, message, wParam, lParam}, true);
+    if (::SendNotifyMessageA(hWnd, message, wParam, lParam))
+        return TRUE;
+    inFlight.Leave(token);
+    return FALSE;
+}
+
 bool AfxCameFromThisProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return CInFlightMessages::Instance().Check({hWnd, message, wParam, lParam});
@@ -91,4 +105,16 @@ bool AfxCameFromThisProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     if (host.check != nullptr)
         return host.check(hWnd, message, wParam, lParam) != FALSE;
     return AfxCameFromThisProcessHere(hWnd, message, wParam, lParam);
+}
+
+BOOL AfxNotifyInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HostEntries& host = Host();
+    if (host.notify != nullptr)
+        return host.notify(hWnd, message, wParam, lParam);
+    if (host.send != nullptr) {
+        host.send(hWnd, message, wParam, lParam);
+        return TRUE;
+    }
+    return AfxNotifyInProcessHere(hWnd, message, wParam, lParam);
 }
