@@ -48,6 +48,19 @@ private:
     uint64_t m_token;
 };
 
+// A message handed on without waiting stays in the register until its receiver checks it. It
+// is entered before the call (the receiver's thread may take it at once) and taken out again
+// when the call fails.
+BOOL DeliverUntilChecked(const CInFlightMessages::Message& message, BOOL(WINAPI* deliver)(HWND, UINT, WPARAM, LPARAM))
+{
+    CInFlightMessages& inFlight = CInFlightMessages::Instance();
+    const uint64_t token = inFlight.Enter(message, true);
+    if (deliver(message.hWnd, message.message, message.wParam, message.lParam))
+        return TRUE;
+    inFlight.Leave(token);
+    return FALSE;
+}
+
 }  // namespace
 
 LRESULT AfxSendInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -58,24 +71,12 @@ LRESULT AfxSendInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 
 BOOL AfxPostInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Entered before the post: the receiver's thread may take it at once.
-    CInFlightMessages& inFlight = CInFlightMessages::Instance();
-    const uint64_t token = inFlight.Enter({hWnd, message, wParam, lParam}, true);
-    if (::PostMessageA(hWnd, message, wParam, lParam))
-        return TRUE;
-    inFlight.Leave(token);
-    return FALSE;
+    return DeliverUntilChecked({hWnd, message, wParam, lParam}, &::PostMessageA);
 }
 
 BOOL AfxNotifyInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Entered as a post is: it stays until the receiver's check takes it out.
-    CInFlightMessages& inFlight = CInFlightMessages::Instance();
-    const uint64_t token = inFlight.Enter({hWnd, message, wParam, lParam}, true);
-    if (::SendNotifyMessageA(hWnd, message, wParam, lParam))
-        return TRUE;
-    inFlight.Leave(token);
-    return FALSE;
+    return DeliverUntilChecked({hWnd, message, wParam, lParam}, &::SendNotifyMessageA);
 }
 
 bool AfxCameFromThisProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
