@@ -1,10 +1,11 @@
 // Reading bar files, ex-rights preparation and the history-bar answer.
+#include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "datastore/AnswerHeader.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
-#include "platform/classlib/FileException.h"
 #include "shared/market/ExRightBars.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/Periods.h"
@@ -22,37 +23,69 @@ bool CountShowsBody(const void* packet)
     return true;
 }
 
-// Reads count records from the byte offset; fewer when the file ends sooner.
-std::vector<BarRecord> ReadRecords(CFile& file, uint64_t offset, uint64_t count)
-{
-    std::vector<BarRecord> bars(static_cast<size_t>(count));
-    if (count == 0)
-        return bars;
-    file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
-    const UINT bytes = file.Read(bars.data(), static_cast<UINT>(count * sizeof(BarRecord)));
-    bars.resize(bytes / sizeof(BarRecord));
-    return bars;
-}
-
-std::vector<BarRecord> ReadWindow(const CString& path, uint64_t size, const BarRequest& body, int mode)
-{
-    std::unique_ptr<CFile> file = OpenLocalFile(path, true);
-    if (!file)
-        return {};
-    const uint64_t total = size / sizeof(BarRecord);
-    try {
-        if (mode != kBarsOlder)
-            return ReadRecords(*file, 0, total);
-        if (body.wanted <= 0)
-            return {};
-        const uint64_t span = (static_cast<uint64_t>(body.held) + static_cast<uint64_t>(body.wanted)) * sizeof(BarRecord);
-        if (size < span)
-            return ReadRecords(*file, 0, total - body.held);
-        return ReadRecords(*file, size - span, static_cast<uint64_t>(body.wanted));
-    } catch (CFileException* e) {
-        e->Delete();
-        return {};
+// A bar file opened for reading only and shared with its writers: one open, positioned reads,
+// no seeks (a screening run reads thousands of them).
+class BarFile {
+public:
+    explicit BarFile(const char* path)
+        : handle_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr))
+    {
     }
+    ~BarFile()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    BarFile(const BarFile&) = delete;
+    BarFile& operator=(const BarFile&) = delete;
+
+    // 0 when the file is missing or its size unknown.
+    uint64_t Size() const
+    {
+        LARGE_INTEGER size;
+        if (handle_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle_, &size) || size.QuadPart < 0)
+            return 0;
+        return static_cast<uint64_t>(size.QuadPart);
+    }
+
+    // count records from the byte offset; fewer when the file ends sooner or a read fails.
+    BarBlock Read(uint64_t offset, uint64_t count) const
+    {
+        BarBlock bars(static_cast<size_t>(count));
+        uint64_t done = 0;
+        const uint64_t wanted = count * sizeof(BarRecord);
+        auto* bytes = reinterpret_cast<uint8_t*>(bars.data());
+        while (done < wanted) {
+            OVERLAPPED at = {};
+            const uint64_t from = offset + done;
+            at.Offset = static_cast<DWORD>(from);
+            at.OffsetHigh = static_cast<DWORD>(from >> 32);
+            const DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(wanted - done, 1u << 30));
+            DWORD read = 0;
+            if (!ReadFile(handle_, bytes + done, chunk, &read, &at) || read == 0)
+                break;
+            done += read;
+        }
+        bars.resize(static_cast<size_t>(done / sizeof(BarRecord)));
+        return bars;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+BarBlock ReadWindow(const BarFile& file, uint64_t size, const BarRequest& body, int mode)
+{
+    const uint64_t total = size / sizeof(BarRecord);
+    if (mode != kBarsOlder)
+        return file.Read(0, total);
+    if (body.wanted <= 0)
+        return {};
+    const uint64_t span = (static_cast<uint64_t>(body.held) + static_cast<uint64_t>(body.wanted)) * sizeof(BarRecord);
+    if (size < span)
+        return file.Read(0, total - body.held);
+    return file.Read(size - span, static_cast<uint64_t>(body.wanted));
 }
 
 }  // namespace
@@ -78,17 +111,23 @@ BarBlock LocalDataSource::ReadBars(const void* packet, const BarRequest* body, i
     std::memcpy(&request, body, sizeof(request));
     if (mode == kBarsWholeUnheld && request.held != 0)
         return {};
+    if (mode < kBarsOlder || mode > kBarsWholeUnheld)
+        return {};
     CString path;
-    GetLocalDataFileName(path, &request.key, request.kind, 0, "", &request.period);
-    const uint64_t size = GetLocalFileSize(path);
+    GetLocalDataFilePath(path, &request.key, request.kind, 0, "", &request.period);
+    const BarFile file(path);
+    const uint64_t size = file.Size();
     if (size == 0 || size % sizeof(BarRecord) != 0)
         return {};
     if (mode != kBarsWholeFile && static_cast<uint64_t>(request.held) * sizeof(BarRecord) >= size)
         return {};
-    const std::vector<BarRecord> bars = ReadWindow(path, size, request, mode);
-    if (bars.empty())
-        return {};
-    return PrepareBarsWithExRights(bars.data(), static_cast<int>(bars.size()), &request, mode, exRightsMode);
+    BarBlock bars = ReadWindow(file, size, request, mode);
+    // Adjusted in place: the block read is the block handed out.
+    if (!bars.empty() && exRightsMode != 0 && request.kind == kDataDayBars) {
+        const StockKey key = request.key;
+        ApplyExRightsToBars(bars.data(), static_cast<int>(bars.size()), &key, exRightsMode);
+    }
+    return bars;
 }
 
 void LocalDataSource::AnswerHistoryBars(const void* packet, int length)

@@ -196,8 +196,10 @@ CString GetMarketFolder(MarketType word)
     return GetAfterHoursRoot() + GetMarketTypeName(word) + "\\";
 }
 
-CString GetLocalDataFileName(CString& out, const StockKey* key, int16_t kind, int form, const char* folder,
-                             const int16_t* period)
+namespace {
+
+CString ComposeLocalDataFileName(CString& out, const StockKey* key, int16_t kind, int form, const char* folder,
+                                 const int16_t* period, bool createSubFolder)
 {
     const bool noFolder = folder == nullptr || *folder == '\0';
     if (const char* fixed = FixedName(kind)) {
@@ -209,7 +211,8 @@ CString GetLocalDataFileName(CString& out, const StockKey* key, int16_t kind, in
     const bool withSubFolder = form == 2 || noFolder;
     if (part.folder != nullptr && withSubFolder) {
         path += part.folder;
-        CreateFolderPath(path, true);
+        if (createSubFolder)
+            CreateFolderPath(path, true);
     }
     const bool named = kind != kDataMassFolder && kind != kDataMassFolder2;
     if (key != nullptr && named)
@@ -219,6 +222,20 @@ CString GetLocalDataFileName(CString& out, const StockKey* key, int16_t kind, in
         path += part.extension;
     out = path;
     return out;
+}
+
+}  // namespace
+
+CString GetLocalDataFileName(CString& out, const StockKey* key, int16_t kind, int form, const char* folder,
+                             const int16_t* period)
+{
+    return ComposeLocalDataFileName(out, key, kind, form, folder, period, true);
+}
+
+CString GetLocalDataFilePath(CString& out, const StockKey* key, int16_t kind, int form, const char* folder,
+                             const int16_t* period)
+{
+    return ComposeLocalDataFileName(out, key, kind, form, folder, period, false);
 }
 
 std::unique_ptr<CFile> OpenLocalFile(const char* path, bool existing)

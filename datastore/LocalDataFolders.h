@@ -46,6 +46,10 @@ CString GetMarketFolder(MarketType word);
 // sub-folder (created on the way) is used with form 2 or an empty folder.
 CString GetLocalDataFileName(CString& out, const StockKey* key, int16_t kind, int form, const char* folder,
                              const int16_t* period);
+// The same path without creating the sub-folder: for readers, to whom a missing folder only
+// means a missing file (creating it costs a look-up per level of the path).
+CString GetLocalDataFilePath(CString& out, const StockKey* key, int16_t kind, int form, const char* folder,
+                             const int16_t* period);
 // Opens an existing file for reading and writing (existing set) or creates it empty, shared
 // with everyone; null for an empty path or a file that cannot be opened.
 std::unique_ptr<CFile> OpenLocalFile(const char* path, bool existing);

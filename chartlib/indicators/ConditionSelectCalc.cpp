@@ -4,6 +4,7 @@
 #include <mutex>
 #include "chartlib/indicators/CalcConditions.h"
 #include "chartlib/indicators/CalcGroup.h"
+#include "chartlib/indicators/CalcNotices.h"
 #include "chartlib/indicators/CalcStockItems.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/CodeMatches.h"
@@ -84,6 +85,12 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
     detail.value = kInvalidValue;
     detail.columnTables = tables;
     detail.matchedStocks = &result.matchedStocks;
+    // The column tables change with every stock: results that name them wait for the window.
+    std::unique_ptr<CalcNotices> notices(tables == nullptr ? new CalcNotices : nullptr);
+    const auto report = [&](WPARAM code, const BarSnapshot* snapshot) {
+        if (notices != nullptr) notices->Send(code, result, detail, snapshot);
+        else SendCalcMessage(code, reinterpret_cast<LPARAM>(&result));
+    };
     int matched = 0;
     for (int s = 0; s < total && CalcKeepsRunning(); ++s) {
         auto* stock = static_cast<StockEntry*>(calc.range.GetAt(s));
@@ -108,10 +115,10 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
             result.matchedSoFar = ++matched;
             result.stock = stock;
             if (snapshot != nullptr) result.matchedStocks.Add(stock);
-            SendCalcMessage(kCalcResultMessage, reinterpret_cast<LPARAM>(&result));
+            report(kCalcResultMessage, snapshot);
         } else {
             result.stock = nullptr;
-            SendCalcMessage(kCalcNoMatchMessage, reinterpret_cast<LPARAM>(&result));
+            report(kCalcNoMatchMessage, snapshot);
         }
         detail.snapshot = nullptr;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "StoreFixture.h"
 #include "datastore/DataBuffer.h"
+#include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "shared/market/ExRightBars.h"
 #include "shared/market/ExRightFile.h"
@@ -73,6 +74,29 @@ TEST_F(BarFilesTest, EachReadHasItsOwnBars)
     t1.join();
     EXPECT_TRUE(good[0]);
     EXPECT_TRUE(good[1]);
+}
+
+// Reading only reads: a read-only file is read, and a period without a file leaves no
+// folder behind (a screening run looks up thousands of files).
+TEST_F(BarFilesTest, ReadsOpenForReadingOnlyAndCreateNoFolder)
+{
+    const std::vector<BarRecord> bars = MakeBars(5);
+    const std::string path = folders_.WriteDayBars(key_, bars);
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ExpectSame(bars.data(), Read(key_, 1, 0, 0), 5);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    CString week;
+    const int16_t period = 7;
+    GetLocalDataFilePath(week, &key_, 16, 0, "", &period);
+    const std::string folder = std::string(week).substr(0, std::string(week).find_last_of('\\'));
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.c_str()));
+    const std::vector<uint8_t> packet = HistoryRequest(key_, 0, 100, 16, period);
+    BarRequest body;
+    std::memcpy(&body, packet.data() + 20, sizeof(body));
+    EXPECT_TRUE(source_.ReadBars(packet.data(), &body, 1, 0).empty());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.c_str())) << folder;
+    EXPECT_EQ(std::string(week), folders_.DayFile(key_, 16, period)) << "the same path as the writers'";
 }
 
 TEST_F(BarFilesTest, ExRightsAdjustDayBarsOnly)

@@ -1,6 +1,6 @@
 // CInFlightMessages: a register of the messages that senders have sent or posted and the
 // receiver has not yet checked (see InProcessMessage.h for whose register is used). A sent message stays in it for the
-// length of the SendMessage call; a posted one until its receiver checks it, or until the
+// length of the SendMessage call; a posted one (or a notice) until its receiver checks it, or until the
 // register makes room for newer posts (a window that dies with posts in its queue never
 // checks them).
 #pragma once

@@ -7,6 +7,7 @@ struct HostEntries {
     ZqSendInProcessFn send = nullptr;
     ZqPostInProcessFn post = nullptr;
     ZqCameFromThisProcessFn check = nullptr;
+    ZqNotifyInProcessFn notify = nullptr;  // optional
 };
 
 // Looked up once in the program file of the process; all three or none.
@@ -24,7 +25,9 @@ const HostEntries& Host()
         found.check = reinterpret_cast<ZqCameFromThisProcessFn>(
             reinterpret_cast<void*>(::GetProcAddress(program, ZQ_CAME_FROM_THIS_PROCESS_EXPORT)));
         if (found.send == nullptr || found.post == nullptr || found.check == nullptr)
-            found = HostEntries();
+            return HostEntries();
+        found.notify = reinterpret_cast<ZqNotifyInProcessFn>(
+            reinterpret_cast<void*>(::GetProcAddress(program, ZQ_NOTIFY_IN_PROCESS_EXPORT)));
         return found;
     }();
     return entries;
@@ -45,6 +48,19 @@ private:
     uint64_t m_token;
 };
 
+// A message handed on without waiting stays in the register until its receiver checks it. It
+// is entered before the call (the receiver's thread may take it at once) and taken out again
+// when the call fails.
+BOOL DeliverUntilChecked(const CInFlightMessages::Message& message, BOOL(WINAPI* deliver)(HWND, UINT, WPARAM, LPARAM))
+{
+    CInFlightMessages& inFlight = CInFlightMessages::Instance();
+    const uint64_t token = inFlight.Enter(message, true);
+    if (deliver(message.hWnd, message.message, message.wParam, message.lParam))
+        return TRUE;
+    inFlight.Leave(token);
+    return FALSE;
+}
+
 }  // namespace
 
 LRESULT AfxSendInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -55,13 +71,12 @@ LRESULT AfxSendInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 
 BOOL AfxPostInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Entered before the post: the receiver's thread may take it at once.
-    CInFlightMessages& inFlight = CInFlightMessages::Instance();
-    const uint64_t token = inFlight.Enter({hWnd, message, wParam, lParam}, true);
-    if (::PostMessageA(hWnd, message, wParam, lParam))
-        return TRUE;
-    inFlight.Leave(token);
-    return FALSE;
+    return DeliverUntilChecked({hWnd, message, wParam, lParam}, &::PostMessageA);
+}
+
+BOOL AfxNotifyInProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DeliverUntilChecked({hWnd, message, wParam, lParam}, &::SendNotifyMessageA);
 }
 
 bool AfxCameFromThisProcessHere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -91,4 +106,16 @@ bool AfxCameFromThisProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     if (host.check != nullptr)
         return host.check(hWnd, message, wParam, lParam) != FALSE;
     return AfxCameFromThisProcessHere(hWnd, message, wParam, lParam);
+}
+
+BOOL AfxNotifyInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HostEntries& host = Host();
+    if (host.notify != nullptr)
+        return host.notify(hWnd, message, wParam, lParam);
+    if (host.send != nullptr) {
+        host.send(hWnd, message, wParam, lParam);
+        return TRUE;
+    }
+    return AfxNotifyInProcessHere(hWnd, message, wParam, lParam);
 }

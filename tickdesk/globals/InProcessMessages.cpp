@@ -12,6 +12,11 @@ BOOL PostInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return AfxPostInProcessHere(hWnd, message, wParam, lParam);
 }
 
+BOOL NotifyInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return AfxNotifyInProcessHere(hWnd, message, wParam, lParam);
+}
+
 bool CameFromThisProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return AfxCameFromThisProcessHere(hWnd, message, wParam, lParam);
@@ -41,6 +46,15 @@ extern "C" __declspec(dllexport) BOOL WINAPI ZqCameFromThisProcess(HWND hWnd, UI
 {
     try {
         return CameFromThisProcess(hWnd, message, wParam, lParam) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" __declspec(dllexport) BOOL WINAPI ZqNotifyInProcess(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        return NotifyInProcess(hWnd, message, wParam, lParam);
     } catch (...) {
         return FALSE;
     }

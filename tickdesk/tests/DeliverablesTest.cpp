@@ -199,7 +199,7 @@ TEST(Deliverables, MainProgramExportsTheRegisterOfMessagesInFlight)
 {
     HMODULE program = LoadLibraryExA((BinFolder() + "Peltomark.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(program, nullptr);
-    for (const char* name : {"ZqSendInProcess", "ZqPostInProcess", "ZqCameFromThisProcess"})
+    for (const char* name : {"ZqSendInProcess", "ZqPostInProcess", "ZqNotifyInProcess", "ZqCameFromThisProcess"})
         EXPECT_NE(GetProcAddress(program, name), nullptr) << name;
     FreeLibrary(program);
 }

@@ -35,6 +35,7 @@ struct SeenMessage {
     float snapshotDate = 0;
     double value = 0;
     bool hasDetail = false;
+    int matchedStocks = -1;          // the result's matched-stocks array, when the detail names it
     int firstId = 0, endId = 0;
     std::vector<CString> columnNames;
 };
@@ -91,6 +92,8 @@ private:
                 seen.item = result->detail->item;
                 seen.value = result->detail->value;
                 if (result->detail->snapshot != nullptr) seen.snapshotDate = result->detail->snapshot->date;
+                if (result->detail->matchedStocks == &result->matchedStocks)
+                    seen.matchedStocks = static_cast<int>(result->matchedStocks.GetSize());
             }
         } else if (wParam == 30 && lParam != 0) {
             const auto* record = reinterpret_cast<const ColumnNamingRecord*>(lParam);

@@ -95,6 +95,8 @@ protected:
     CalcRequest request;
 };
 
+// With a column request every result waits for the window; without, results go ahead as
+// notices, each with records of its own.
 TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation) {
     auto condition = Condition("SEL1", 2, 8);
     request.flags = kCalcSingle;
@@ -107,46 +109,55 @@ TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation
     columnList.Add(&volume);
     CalcColumnRequest columns;
     columns.columns = &columnList;
-    request.columns = &columns;
-    GetCalcState().columnCounter = 11400;
-    CalcWindow window;
-    Run(window);
-
-    const int n = static_cast<int>(Stocks().size());
-    ASSERT_EQ(static_cast<size_t>(n + 2), window.messages.size());
-    const SeenMessage& named = window.messages.front();
-    EXPECT_EQ(30u, named.code);
-    EXPECT_EQ(11400, named.firstId);
-    EXPECT_EQ(11402, named.endId);
-    EXPECT_EQ((std::vector<CString>{"收盘", "成交量"}), named.columnNames);
-    EXPECT_EQ(kResetColumnId, GetCalcState().columnCounter);
-    EXPECT_EQ(5u, window.messages.back().code);
-    std::set<StockEntry*> matched;
-    int matchedSoFar = 0;
-    for (int i = 0; i < n; ++i) {
-        const SeenMessage& m = window.messages[static_cast<size_t>(i + 1)];
-        ASSERT_TRUE(m.code == 4 || m.code == 99) << i;
-        EXPECT_TRUE(m.inProcess);
-        EXPECT_EQ(i, m.index);
-        EXPECT_EQ(n, m.count);
-        EXPECT_EQ(Stocks()[static_cast<size_t>(i)], m.item);
-        if (m.code == 4) {
-            EXPECT_EQ(++matchedSoFar, m.matchedSoFar);
-            EXPECT_EQ(m.item, m.stock);
-            matched.insert(m.stock);
-            const BarBlock bars = DayBars(m.stock);
-            EXPECT_FLOAT_EQ(static_cast<float>(bars.back().date), m.snapshotDate);
-        } else {
-            EXPECT_EQ(matchedSoFar, m.matchedSoFar);
-        }
-    }
     std::set<StockEntry*> direct;
     for (StockEntry* stock : Stocks()) {
         const BarBlock bars = DayBars(stock);
         if (!bars.empty() && HoldsDirect(screening, bars, static_cast<int>(bars.size()))) direct.insert(stock);
     }
     EXPECT_FALSE(direct.empty());
-    EXPECT_EQ(direct, matched);
+    for (const bool withColumns : {true, false}) {
+        SCOPED_TRACE(withColumns ? "with columns" : "without columns");
+        request.columns = withColumns ? &columns : nullptr;
+        GetCalcState().columnCounter = 11400;
+        CalcWindow window;
+        Run(window);
+
+        const int n = static_cast<int>(Stocks().size());
+        const size_t first = withColumns ? 1 : 0;
+        ASSERT_EQ(static_cast<size_t>(n) + first + 1, window.messages.size());
+        if (withColumns) {
+            const SeenMessage& named = window.messages.front();
+            EXPECT_EQ(30u, named.code);
+            EXPECT_EQ(11400, named.firstId);
+            EXPECT_EQ(11402, named.endId);
+            EXPECT_EQ((std::vector<CString>{"收盘", "成交量"}), named.columnNames);
+        }
+        EXPECT_EQ(kResetColumnId, GetCalcState().columnCounter);
+        EXPECT_EQ(5u, window.messages.back().code);
+        std::set<StockEntry*> matched;
+        int matchedSoFar = 0;
+        for (int i = 0; i < n; ++i) {
+            const SeenMessage& m = window.messages[static_cast<size_t>(i) + first];
+            ASSERT_TRUE(m.code == 4 || m.code == 99) << i;
+            EXPECT_TRUE(m.inProcess);
+            EXPECT_EQ(i, m.index);
+            EXPECT_EQ(n, m.count);
+            EXPECT_EQ(Stocks()[static_cast<size_t>(i)], m.item);
+            if (m.code == 4) {
+                EXPECT_EQ(++matchedSoFar, m.matchedSoFar);
+                EXPECT_EQ(m.item, m.stock);
+                matched.insert(m.stock);
+                const BarBlock bars = DayBars(m.stock);
+                EXPECT_FLOAT_EQ(static_cast<float>(bars.back().date), m.snapshotDate);
+            } else {
+                EXPECT_EQ(matchedSoFar, m.matchedSoFar);
+            }
+            // Every match of one group has a snapshot: the array holds the matches so far.
+            EXPECT_EQ(matchedSoFar, m.matchedStocks) << i;
+        }
+        EXPECT_EQ(direct, matched);
+    }
+    CalcWindow window;
     // A sender of another process is not read: the window's gate answers 0.
     CalcResult fake;
     EXPECT_EQ(0, SendMessageA(window.Handle(), g_msgCompileData, 4, reinterpret_cast<LPARAM>(&fake)));

@@ -1,6 +1,7 @@
 // A host that exports no register of messages in flight: each module keeps its own, so a
 // module's own senders and receivers still meet and a plain sender never counts.
 #include <gtest/gtest.h>
+#include <vector>
 #include "platform/classlib/InFlightMessages.h"
 #include "platform/classlib/InProcessMessage.h"
 
@@ -44,6 +45,59 @@ TEST(InProcessMessage, WithoutTheProgramsExportsTheModulesOwnRegisterIsUsed)
     EXPECT_EQ(1, accepted) << "the entry of one post accepts one message";
     EXPECT_EQ(0u, CInFlightMessages::Instance().Count());
     ::DestroyWindow(hWnd);
+}
+
+// Notices from another thread are handled in the order sent, each accepted once, and a plain
+// SendNotifyMessage is refused; a send after them returns only once they have been handled.
+TEST(InProcessMessage, NoticesAreAcceptedOnceInOrderOnTheReceiversThread)
+{
+    g_checked = ::RegisterWindowMessageA("ClasslibTest InProcess");
+    struct Receiver {
+        static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == g_checked) {
+                auto* order = reinterpret_cast<std::vector<int>*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+                order->push_back(AfxCameFromThisProcess(hWnd, message, wParam, lParam) ? static_cast<int>(wParam) : -1);
+                return 1;
+            }
+            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        }
+        static DWORD WINAPI Thread(LPVOID argument)
+        {
+            auto* self = static_cast<Receiver*>(argument);
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = ::GetModuleHandleA(nullptr);
+            wc.lpszClassName = "ClasslibTestNotices";
+            ::RegisterClassA(&wc);
+            self->hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, wc.hInstance,
+                                           nullptr);
+            ::SetWindowLongPtrA(self->hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&self->order));
+            ::SetEvent(self->ready);
+            MSG msg;
+            while (::GetMessageA(&msg, nullptr, 0, 0) > 0)
+                ::DispatchMessageA(&msg);
+            ::DestroyWindow(self->hWnd);
+            return 0;
+        }
+        HWND hWnd = nullptr;
+        HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::vector<int> order;
+    } receiver;
+    DWORD id = 0;
+    HANDLE thread = ::CreateThread(nullptr, 0, &Receiver::Thread, &receiver, 0, &id);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(receiver.ready, 5000));
+    int records[3] = {};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(AfxNotifyInProcess(receiver.hWnd, g_checked, i + 1, reinterpret_cast<LPARAM>(&records[i])));
+    ASSERT_TRUE(::SendNotifyMessageA(receiver.hWnd, g_checked, 9, reinterpret_cast<LPARAM>(&records[0])));
+    ::SendMessageA(receiver.hWnd, WM_NULL, 0, 0);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, -1}), receiver.order);
+    EXPECT_EQ(0u, CInFlightMessages::Instance().Count());
+    ::PostThreadMessageA(id, WM_QUIT, 0, 0);
+    ::WaitForSingleObject(thread, 5000);
+    ::CloseHandle(thread);
+    ::CloseHandle(receiver.ready);
 }
 
 }  // namespace
