@@ -226,6 +226,12 @@ public:
     RECT GetButtonArea(int kind) const;
     void DrawTitleButtons(uint32_t flags);
     int HitTestTitleButtons(int x, int y, uint32_t flags) const;
+    // A skin picture (skin >= 1: from that skin's images folder) at (x, y); mode low word 1
+    // stretches it by the high word and centres it on x. 1 when drawn. Not the stretching
+    // helper of the skin library, which fits a picture into a rectangle.
+    static int DrawSkinBitmap(CDC* dc, int x, int y, const char* name, int skin, int mode);
+    // The same for the picture "%i.bmp" of the number.
+    static int DrawNumberedBitmap(CDC* dc, int x, int y, int number, int skin, int mode);
     // The width of the strip beside the plot that the title strips leave free (shared).
     static int& SideStripWidth();
     // The origin of the add and remove buttons last drawn (shared, for the owner's hit test).

@@ -119,8 +119,9 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
         if (!title.ownFirstSeries && (figureStyle & kFigureNoTitleButtons) == 0) {
             POINT origin{m_plotRight - (50 + SideStripWidth()) + title.extra + 8, m_subArea.top};
             TitleButtonOrigin() = origin;
-            DrawSkinBitmap(dc, origin.x + 10, origin.y, 15, 15, "jia1.bmp", kTitleSkin);
-            DrawSkinBitmap(dc, origin.x + 28, origin.y, 15, 15, "TechCancle1.bmp", kTitleSkin);
+            // The skin library's stretching helper: each button fitted into 15 x 15.
+            ::DrawSkinBitmap(dc, origin.x + 10, origin.y, 15, 15, "jia1.bmp", kTitleSkin);
+            ::DrawSkinBitmap(dc, origin.x + 28, origin.y, 15, 15, "TechCancle1.bmp", kTitleSkin);
         }
         for (const IndicatorLine* line : title.lines) {
             if (!fits)
