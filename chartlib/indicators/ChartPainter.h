@@ -236,6 +236,10 @@ public:
     static int& SideStripWidth();
     // The origin of the add and remove buttons last drawn (shared, for the owner's hit test).
     static POINT& TitleButtonOrigin();
+    // Between these the bar drawings keep their pens selected from bar to bar (a long series
+    // would otherwise select two pens per bar); the end puts the previous pen back.
+    void BeginBarBatch();
+    void EndBarBatch();
     // One extreme mark (highest when high is set) for the bar at (x, y) with its value.
     void DrawHighLowMarks(int x, int y, double value, bool high);
 
@@ -292,6 +296,10 @@ protected:
                           float barSpacing, const POINT* further);
     void DrawHotText(const CalcAttachment* record, double value);
     void DrawOrderPanel(const CalcAttachment* record);
+    CPen** BarBatch() { return m_barBatch ? &m_batchPen : nullptr; }
+    bool m_barBatch = false;
+    CPen* m_batchPen = nullptr;
+    HGDIOBJ m_batchSaved = nullptr;
 
     std::unique_ptr<CPrintColorDC> m_dc;
     void* m_graphics = nullptr;

@@ -145,6 +145,7 @@ void CFigurePainter::DrawPriceBars(const BarRecord* bars, int start, int count, 
     context.barStyle = style > 0 ? style : kBarCandle;
     const double spacing = BarSpacing(count);
     const int half = std::max(0, ChartPixel(spacing * 0.4) - 1);
+    BeginBarBatch();
     for (int k = 0; k < count; ++k) {
         const BarRecord& b = bars[start + k];
         const int x = BarX(k, count);
@@ -157,6 +158,7 @@ void CFigurePainter::DrawPriceBars(const BarRecord* bars, int start, int count, 
                 RECT{x - half, top, x + half, std::max(bottom, top + 1)}, rising, risePen, &riseBrush, fallPen,
                 &fallBrush);
     }
+    EndBarBatch();
     if (m_owner != nullptr && (m_owner->GetFigureStyle() & kFigureNoHighLowMarks) != 0)
         return;
     if (highestBar >= start && highestBar < start + count)
