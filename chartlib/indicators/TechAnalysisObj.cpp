@@ -31,6 +31,7 @@ constexpr uint32_t kFormulaOverMainChart = 8;          // the formula's "主图�
 constexpr uint32_t kFormulaFinanceOutput = 0x10000000;  // "设置公式为财务数据输出"
 
 const CTechAnalysisObj::LineStyleList* g_lineStyles = nullptr;
+constexpr int16_t kSeriesStyleColourId = 4;
 
 bool IsAcceptedType(int type) { return type == 1 || type == 2 || type == 4 || type == 8; }
 bool IsCountedValue(double x) { return !IsInvalidValue(x) && std::isfinite(x); }
@@ -121,8 +122,8 @@ void Fold(double& max, double& min, double value)
 
 CTechAnalysisObj::CTechAnalysisObj()
 {
-    // The default style: a fixed colour of the display settings, complemented.
-    if (const ColorItem* base = GetPublicData()->GetIndicatorLineColor(0)) {
+    // The default style: the display settings' background colour, complemented.
+    if (const ColorItem* base = GetPublicData()->GetColorMember(kSeriesStyleColourId)) {
         m_formulaRef.style = *base;
         const COLORREF c = base->color;
         m_formulaRef.style.color = RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c));

@@ -41,7 +41,17 @@ const GdiPlusFlat* GetGdiPlusFlat()
                            Bind(module, g.drawImageI, "GdipDrawImageI") &&
                            Bind(module, g.drawImageRectI, "GdipDrawImageRectI") &&
                            Bind(module, g.disposeImage, "GdipDisposeImage") &&
-                           Bind(module, g.loadImageFromFile, "GdipLoadImageFromFile");
+                           Bind(module, g.loadImageFromFile, "GdipLoadImageFromFile") &&
+                           Bind(module, g.createFamily, "GdipCreateFontFamilyFromName") &&
+                           Bind(module, g.deleteFamily, "GdipDeleteFontFamily") &&
+                           Bind(module, g.createFont, "GdipCreateFont") && Bind(module, g.deleteFont, "GdipDeleteFont") &&
+                           Bind(module, g.createSolidFill, "GdipCreateSolidFill") &&
+                           Bind(module, g.createLineBrush, "GdipCreateLineBrush") &&
+                           Bind(module, g.deleteBrush, "GdipDeleteBrush") &&
+                           Bind(module, g.createFormat, "GdipCreateStringFormat") &&
+                           Bind(module, g.setAlign, "GdipSetStringFormatAlign") &&
+                           Bind(module, g.deleteFormat, "GdipDeleteStringFormat") &&
+                           Bind(module, g.drawString, "GdipDrawString");
         if (!bound)
             return nullptr;
         ULONG_PTR token = 0;

@@ -17,6 +17,18 @@ struct GdipBitmapData {
     UINT_PTR reserved;
 };
 
+struct GdipPointF {
+    float x, y;
+};
+
+struct GdipRectF {
+    float x, y, width, height;
+};
+
+inline constexpr int kGdipUnitPoint = 3;
+inline constexpr int kGdipWrapModeTile = 0;
+inline constexpr int kGdipAlignNear = 0;
+inline constexpr int kGdipAlignCenter = 1;
 inline constexpr INT kGdipPixelFormat32bppArgb = 0x26200A;
 inline constexpr UINT kGdipLockRead = 1;
 inline constexpr UINT kGdipLockWrite = 2;
@@ -35,6 +47,19 @@ struct GdiPlusFlat {
     Status(WINAPI* drawImageRectI)(void*, void*, INT, INT, INT, INT) = nullptr;
     Status(WINAPI* disposeImage)(void*) = nullptr;
     Status(WINAPI* loadImageFromFile)(const WCHAR*, void**) = nullptr;
+    // Texts.
+    Status(WINAPI* createFamily)(const WCHAR*, void*, void**) = nullptr;
+    Status(WINAPI* deleteFamily)(void*) = nullptr;
+    Status(WINAPI* createFont)(const void*, float, int, int, void**) = nullptr;
+    Status(WINAPI* deleteFont)(void*) = nullptr;
+    Status(WINAPI* createSolidFill)(DWORD, void**) = nullptr;
+    Status(WINAPI* createLineBrush)(const GdipPointF*, const GdipPointF*, DWORD, DWORD, int, void**) = nullptr;
+    Status(WINAPI* deleteBrush)(void*) = nullptr;
+    Status(WINAPI* createFormat)(int, WORD, void**) = nullptr;
+    Status(WINAPI* setAlign)(void*, int) = nullptr;
+    Status(WINAPI* deleteFormat)(void*) = nullptr;
+    Status(WINAPI* drawString)(void*, const WCHAR*, int, const void*, const GdipRectF*, const void*,
+                               const void*) = nullptr;
 };
 
 // The bound functions, or null when gdiplus.dll, one of them, or the start is missing (or the

@@ -287,3 +287,80 @@ TEST(ChartPainterTitle, StripShowsNameParametersAndLineValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FigurePainterSeries, PolylineThroughValidElementsAndSticksAboutZero)
+{
+    PanelScene scene(400, 300);  // plot (50, 20)-(350, 220), scale 0..100
+    ColorItem style;
+    style.color = RGB(255, 255, 255);
+    style.penStyle = PS_SOLID;
+    style.penWidth = 1;
+    std::vector<CalcValue> values;
+    for (double v : {10.0, 20.0, kInvalidValue, 40.0, 50.0, 60.0})
+        values.emplace_back(v);
+    scene.p.DrawSeriesLine(0, style, values.data(), 0, 6, nullptr);
+    const RECT b = scene.pic.Bounds();
+    EXPECT_EQ(scene.p.BarX(0, 6), b.left);
+    EXPECT_EQ(scene.p.ValueRow(60), b.top);
+    EXPECT_EQ(scene.p.ValueRow(10), b.bottom);
+    // Nothing between the bars around the invalid one.
+    const int gapX = (scene.p.BarX(1, 6) + scene.p.BarX(3, 6)) / 2;
+    bool gap = false;
+    for (int y = 0; y < 300; ++y)
+        gap = gap || scene.pic.Set(gapX, y);
+    EXPECT_FALSE(gap);
+
+    scene.pic.Clear();
+    scene.p.SetScale(-50, 50, -1, -1, -1, 2, -1);
+    std::vector<CalcValue> sticks;
+    for (double v : {20.0, -30.0})
+        sticks.emplace_back(v);
+    scene.p.DrawSeriesLine(kSeriesColorStick, style, sticks.data(), 0, 2, nullptr);
+    const int x0 = scene.p.BarX(0, 2), x1 = scene.p.BarX(1, 2);
+    EXPECT_TRUE(scene.pic.Set(x0, scene.p.ValueRow(10)));
+    EXPECT_FALSE(scene.pic.Set(x0, scene.p.ValueRow(-10)));
+    EXPECT_TRUE(scene.pic.Set(x1, scene.p.ValueRow(-20)));
+    EXPECT_FALSE(scene.pic.Set(x1, scene.p.ValueRow(10)));
+}
+
+}  // namespace
+
+#include "chartlib/indicators/bench/ChartFigureStandIn.h"
+
+namespace {
+
+TEST(FigurePainterSeries, AFigurePaintsItsSeriesLinesAndCandles)
+{
+    SeriesFormulas formulas;
+    formulas.Add("X", 1, "X:C;");
+    std::vector<BarRecord> bars(50, BarRecord{});
+    for (int i = 0; i < 50; ++i) {
+        bars[i].open = 10000 + 20 * i;
+        bars[i].close = bars[i].open + (i % 2 ? 50 : -50);
+        bars[i].high = bars[i].open + 100;
+        bars[i].low = bars[i].open - 100;
+    }
+    CZqDataSource source;
+    source.SetBars(bars.data(), 50, 1, 1, 0, 1000, 2, 0, false);
+    CTechAnalysisObj line;
+    ASSERT_EQ(1, line.SetFormula("X", 1));
+    std::unique_ptr<CTechAnalysisObj> kline(CreateTechAnalysisObj("KLINE", true));
+    for (CTechAnalysisObj* main : {&line, kline.get()}) {
+        MemoryPicture pic(400, 300);
+        ChartFigureStandIn figure(main, &bars, &source);
+        figure.SetRect(RECT{0, 0, 400, 300}, pic.dc());
+        figure.ShowLast(30);
+        figure.Recalculate();
+        const RECT plot = figure.GetFigurePainter()->GetPlotRect();
+        pic.Clear();
+        figure.Paint(pic.dc());
+        int inside = 0;
+        for (auto [x, y] : pic.Pixels())
+            inside += x > plot.left + 2 && x < plot.right - 2 && y > plot.top + 2 && y < plot.bottom - 2;
+        EXPECT_GT(inside, 30) << main->IsPriceSeries();
+    }
+}
+
+}  // namespace
