@@ -69,8 +69,12 @@ public:
         for (CTechAnalysisObj* s : AllSeries())
             s->DrawLines(dc, plot, this, firstVisible, GetVisibleEnd() - firstVisible);
         m_painter.EndPaint(dc);
+        // The title's own pass draws over the figure: no second background.
         CTechAnalysisObj* titled = m_overlays.empty() ? m_series : m_overlays.front().get();
+        const uint32_t flags = m_painter.m_flags;
+        m_painter.m_flags &= ~static_cast<uint32_t>(kPainterFillBackground | kPainterBorder);
         titled->DrawTitle(dc, this, GetVisibleEnd() - 1, 2, 0, 0, 0, 0);
+        m_painter.m_flags = flags;
     }
 
     CFigurePainter* GetFigurePainter() override { return &m_painter; }

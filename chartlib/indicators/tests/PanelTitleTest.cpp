@@ -333,6 +333,8 @@ namespace {
 
 TEST(FigurePainterSeries, AFigurePaintsItsSeriesLinesAndCandles)
 {
+    // The display settings' colours: the figure's background is filled.
+    GetPublicData()->LoadDefaults();
     SeriesFormulas formulas;
     formulas.Add("X", 1, "X:C;");
     std::vector<BarRecord> bars(50, BarRecord{});
