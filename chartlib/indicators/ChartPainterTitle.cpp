@@ -34,12 +34,7 @@ CString TrimmedNumber(double x)
 {
     CString text;
     text.Format("%f", x);
-    int end = text.GetLength();
-    while (end > 0 && text[end - 1] == '0')
-        --end;
-    if (end > 0 && text[end - 1] == '.')
-        --end;
-    return text.Left(end);
+    return StripTrailingZeros(text);
 }
 
 // The line name with a titled parameter's name at its end replaced by the parameter's value.

@@ -13,18 +13,9 @@ CTechAnalysisKLine::~CTechAnalysisKLine()
 
 int CTechAnalysisKLine::CalcRange(TechAnalysisFigure* figure, int start, int end, int mode)
 {
-    m_drawnLineCount = 0;
-    if (m_dataCount == 0) {
-        m_max = kNoMaximum;
-        m_min = kNoMinimum;
-        return 0;
-    }
-    if (!(start >= 0 && start < end && end <= m_dataCount))
-        return m_dataCount;
-    if (mode != 0) {
-        m_max = kNoMaximum;
-        m_min = kNoMinimum;
-    }
+    int result = 0;
+    if (!BeginRange(start, end, mode, &result))
+        return result;
     TechAnalysisFigure* target = figure != nullptr ? figure : m_owner;
     if (target == nullptr)
         return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include "chartlib/indicators/ChartValues.h"
 #include "chartlib/indicators/FigurePainter.h"
 #include "chartlib/indicators/TechAnalysisFigure.h"
 #include "chartlib/indicators/TechAnalysisKLine.h"
@@ -89,12 +90,7 @@ CString ParamValueText(double x)
 {
     CString text;
     text.Format("%.3f", x);
-    int end = text.GetLength();
-    while (end > 0 && text[end - 1] == '0')
-        --end;
-    if (end > 0 && text[end - 1] == '.')
-        --end;
-    return text.Left(end);
+    return StripTrailingZeros(text);
 }
 
 int DrawnLineCount(CExpressionMap* body)
@@ -479,20 +475,31 @@ int CTechAnalysisObj::Evaluate(const uint8_t* bars, int start, int end, int* sta
 
 // Value range -----------------------------------------------------------------------------
 
-int CTechAnalysisObj::CalcRange(TechAnalysisFigure* figure, int start, int end, int mode)
+bool CTechAnalysisObj::BeginRange(int start, int end, int mode, int* result)
 {
     m_drawnLineCount = 0;
     if (m_dataCount == 0) {
         m_max = kNoMaximum;
         m_min = kNoMinimum;
-        return 0;
+        *result = 0;
+        return false;
     }
-    if (!(start >= 0 && start < end && end <= m_dataCount))
-        return m_dataCount;
+    if (!(start >= 0 && start < end && end <= m_dataCount)) {
+        *result = m_dataCount;
+        return false;
+    }
     if (mode != 0) {
         m_max = kNoMaximum;
         m_min = kNoMinimum;
     }
+    return true;
+}
+
+int CTechAnalysisObj::CalcRange(TechAnalysisFigure* figure, int start, int end, int mode)
+{
+    int result = 0;
+    if (!BeginRange(start, end, mode, &result))
+        return result;
     TechAnalysisFigure* target = figure != nullptr ? figure : m_owner;
     if (!m_lines.empty()) {
         CChartPainter* painter = target != nullptr ? target->GetFigurePainter() : nullptr;

@@ -146,6 +146,9 @@ public:
 protected:
     static void CopyText(char* buffer, size_t size, LPCSTR text);
     void FreeIntBuffers();
+    // The first steps of a value range: false, with the result, for an empty series or a range
+    // outside it; marks reset for a mode other than 0.
+    bool BeginRange(int start, int end, int mode, int* result);
     void ResizeIntBuffers(int n);
     // Binding steps.
     void BuildLine(CExpressionMap* body, CExpression* formula, int index, int* colourCounter);

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <memory>
 #include "chartlib/indicators/TechAnalysisObj.h"
-#include "chartlib/indicators/bench/ChartFigureStandIn.h"
+#include "chartlib/indicators/bench/IndicatorCharts.h"
 #include "chartlib/indicators/bench/DemoDayBars.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/settings/PublicData.h"
@@ -15,39 +15,19 @@ namespace {
 
 constexpr int kShownBars = 120;
 
-struct DemoCharts {
-    std::vector<BarRecord> bars;
-    CZqDataSource source;
-    std::unique_ptr<CTechAnalysisObj> kline{CreateTechAnalysisObj("KLINE", true)};
-    CTechAnalysisObj macd, kdj;
-    ChartFigureStandIn priceFigure{kline.get(), &bars, &source};
-    ChartFigureStandIn macdFigure{&macd, &bars, &source};
-    ChartFigureStandIn kdjFigure{&kdj, &bars, &source};
+struct DemoCharts : IndicatorCharts {
     CString title;
 
-    explicit DemoCharts(const DemoDayBars& demo) : bars(demo.bars)
+    explicit DemoCharts(const DemoDayBars& demo)
     {
+        SetBars(demo.bars, demo.bars.size());
         title.Format("%s %s", (LPCSTR)demo.code, (LPCSTR)demo.name);
-        auto* ma = new CTechAnalysisObj;
-        ma->SetFormula("MA", 1);
-        priceFigure.AddOverlay(ma);
-        macd.SetFormula("MACD", 1);
-        kdj.SetFormula("KDJ", 1);
-        source.SetBars(bars.data(), static_cast<int32_t>(bars.size()), 1, 1, 0, 1000, 2, 0, false);
     }
     void Paint(CDC* dc, const RECT& client)
     {
-        const int h = client.bottom - client.top;
-        const int priceBottom = h * 55 / 100, macdBottom = h * 78 / 100;
-        priceFigure.SetRect(RECT{0, 0, client.right, priceBottom}, dc);
-        macdFigure.SetRect(RECT{0, priceBottom, client.right, macdBottom}, dc);
-        kdjFigure.SetRect(RECT{0, macdBottom, client.right, h}, dc);
+        Layout(client, dc);
         ElementPoolScope pool;
-        for (ChartFigureStandIn* f : {&priceFigure, &macdFigure, &kdjFigure}) {
-            f->ShowLast(kShownBars);
-            f->Recalculate();
-            f->Paint(dc);
-        }
+        RecalculateAndPaint(dc, kShownBars);
     }
 };
 
