@@ -3,39 +3,14 @@
 #include <commctrl.h>
 #include <cctype>
 #include <cstring>
+#include "chartlib/indicators/ImageCache.h"
 #include "chartlib/settings/DrawingHelpers.h"
+#include "chartlib/settings/GdiPlusFlat.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/ImageList.h"
 
-extern "C" {
-struct ChartGdipStartupInput {
-    UINT32 version;
-    void* debugCallback;
-    BOOL suppressBackgroundThread;
-    BOOL suppressExternalCodecs;
-};
-int WINAPI GdiplusStartup(ULONG_PTR*, const ChartGdipStartupInput*, void*);
-int WINAPI GdipCreateFromHDC(HDC, void**);
-int WINAPI GdipDeleteGraphics(void*);
-int WINAPI GdipLoadImageFromFile(const WCHAR*, void**);
-int WINAPI GdipDisposeImage(void*);
-int WINAPI GdipDrawImageRectI(void*, void*, INT, INT, INT, INT);
-int WINAPI GdipGetImageWidth(void*, UINT*);
-int WINAPI GdipGetImageHeight(void*, UINT*);
-}
-
 namespace {
-
-bool StartGdiPlus()
-{
-    static int started = [] {
-        ULONG_PTR token = 0;
-        ChartGdipStartupInput input{1, nullptr, FALSE, FALSE};
-        return GdiplusStartup(&token, &input, nullptr) == 0 ? 1 : 0;
-    }();
-    return started == 1;
-}
 
 class DefaultChartIcons : public ChartIcons {
 public:
@@ -47,27 +22,23 @@ public:
             return;
         DrawImageListIcon(list, dc, index, x, y, style == 3 ? ILD_BLEND50 : ILD_TRANSPARENT, nullptr);
     }
+    // Through the picture cache: a formula that draws one icon at many bars reads it once.
     bool DrawPicture(CDC* dc, const CString& path, int x, int y, int width, int height) override
     {
-        if (path.IsEmpty() || !StartGdiPlus())
-            return false;
-        WCHAR wide[MAX_PATH] = {};
-        if (::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH) == 0)
-            return false;
-        void* image = nullptr;
-        if (GdipLoadImageFromFile(wide, &image) != 0 || image == nullptr)
+        const GdiPlusFlat* gdip = GetGdiPlusFlat();
+        void* image = LoadCachedImage(path, kNoTransparentColour);
+        if (gdip == nullptr || image == nullptr)
             return false;
         UINT w = 0, h = 0;
-        GdipGetImageWidth(image, &w);
-        GdipGetImageHeight(image, &h);
+        gdip->getImageWidth(image, &w);
+        gdip->getImageHeight(image, &h);
         void* graphics = nullptr;
         bool drawn = false;
-        if (GdipCreateFromHDC(dc->GetSafeHdc(), &graphics) == 0 && graphics != nullptr) {
-            drawn = GdipDrawImageRectI(graphics, image, x, y, width > 0 ? width : static_cast<INT>(w),
-                                       height > 0 ? height : static_cast<INT>(h)) == 0;
-            GdipDeleteGraphics(graphics);
+        if (gdip->createFromHdc(dc->GetSafeHdc(), &graphics) == 0 && graphics != nullptr) {
+            drawn = gdip->drawImageRectI(graphics, image, x, y, width > 0 ? width : static_cast<INT>(w),
+                                         height > 0 ? height : static_cast<INT>(h)) == 0;
+            gdip->deleteGraphics(graphics);
         }
-        GdipDisposeImage(image);
         return drawn;
     }
 };

@@ -5,16 +5,12 @@
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/ChartValues.h"
 #include "chartlib/settings/DisplayItems.h"
+#include "chartlib/settings/GdiPlusFlat.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/Pen.h"
-
-extern "C" {
-int WINAPI GdipCreateFromHDC(HDC, void**);
-int WINAPI GdipDeleteGraphics(void*);
-}
 
 namespace {
 
@@ -442,8 +438,8 @@ void CChartPainter::BeginPaint(CDC* dc)
         m_dc = std::make_unique<CPrintColorDC>(dc);
         m_savedBkMode = m_dc->SetBkMode(TRANSPARENT);
     }
-    if (m_graphics == nullptr)
-        GdipCreateFromHDC(m_dc->GetSafeHdc(), &m_graphics);
+    if (m_graphics == nullptr && GetGdiPlusFlat() != nullptr)
+        GetGdiPlusFlat()->createFromHdc(m_dc->GetSafeHdc(), &m_graphics);
     FillBackground();
     DrawBorder(m_colours[3], 0);
 }
@@ -508,8 +504,8 @@ void CChartPainter::DrawAxes()
 
 void CChartPainter::EndPaint(CDC*)
 {
-    if (m_graphics != nullptr) {
-        GdipDeleteGraphics(m_graphics);
+    if (m_graphics != nullptr && GetGdiPlusFlat() != nullptr) {
+        GetGdiPlusFlat()->deleteGraphics(m_graphics);
         m_graphics = nullptr;
     }
     if (m_dc != nullptr)

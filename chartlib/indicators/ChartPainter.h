@@ -14,8 +14,39 @@ class CPen;
 class CPrintColorDC;
 class ChartIcons;
 class ChartPainterOwner;
+class CExpression;
 struct CalcAttachment;
 struct ColorItem;
+struct FormulaRef;
+struct IndicatorLine;
+
+// What the title strip of an indicator figure shows.
+struct IndicatorTitle {
+    const FormulaRef* formula = nullptr;
+    CExpression* expression = nullptr;  // for the parameters named in line names; may be null
+    std::vector<IndicatorLine*> lines;
+    int barIndex = -1;
+    int decimals = 2;
+    uint32_t flags = 0;  // 1 arrows before values, 0x800 a 3-D frame
+    int formulaType = 0;
+    int extra = 0;       // the title offset
+    bool ownFirstSeries = true;  // the add and remove buttons are drawn only without
+};
+
+// One drawn item of a title strip, for its hit test and tip.
+struct TitleItem {
+    RECT rect{};
+    CString text;
+};
+
+// Result bits of the title buttons' hit test.
+enum TitleButtonHit : int {
+    kTitleButtonClose = 32,
+    kTitleButtonParams = 256,
+    kTitleButtonNotes = 512,
+    kTitleButtonSwitch = 128,
+    kTitleButtonMenu = 64,
+};
 
 // A text block beside the plot: its measured extent and two further sizes.
 struct AxisBlock {
@@ -87,7 +118,8 @@ public:
     virtual void DrawGridLine(int x1, int y1, int x2, int y2, int width, int style);
     virtual int HitTestRect(uint32_t flags, POINT pt, RECT rect, int index);
     virtual void DrawLegendLine(const ColorItem* colour, int row, const CString& text);
-    virtual void DrawPointIcons() {}
+    // Icons at value pairs: x from the secondary range, y from the primary one.
+    virtual void DrawPointIcons(const struct PointIconItem* items, int count, const ColorItem* colour);
     virtual void OnSeriesHook(int) {}
     virtual POINT ValueToPoint(double x, double y);
 
@@ -182,6 +214,32 @@ public:
     void DrawCompressedBar(const BarContext& context, const BarMarks& bar, bool rising, int x, int highY, int lowY,
                            const RECT& body, CPen* risePen, CPen* fallPen);
     void DrawCircleCrossBar(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen, CPen* fallPen);
+    // The panel kinds of the drawing records (9, 10, 13, 14, 18, 20): 1 when handled (also
+    // with nothing drawn), 0 when the figure painter is to go on.
+    int DrawOutputPanel(const IndicatorLine* line, const ColorItem* colour, POINT first, POINT second, double value,
+                        const CalcAttachment* record, int barIndex);
+    // The title strip of an indicator figure: the x after the last item, 0 on an exception.
+    int DrawIndicatorTitle(const IndicatorTitle& title);
+    int HitTestTitleItem(POINT point) const;
+    CString GetTitleItemText(int index) const;
+    const std::vector<TitleItem>& GetTitleItems() const { return m_titleItems; }
+    RECT GetButtonArea(int kind) const;
+    void DrawTitleButtons(uint32_t flags);
+    int HitTestTitleButtons(int x, int y, uint32_t flags) const;
+    // A skin picture (skin >= 1: from that skin's images folder) at (x, y); mode low word 1
+    // stretches it by the high word and centres it on x. 1 when drawn. Not the stretching
+    // helper of the skin library, which fits a picture into a rectangle.
+    static int DrawSkinBitmap(CDC* dc, int x, int y, const char* name, int skin, int mode);
+    // The same for the picture "%i.bmp" of the number.
+    static int DrawNumberedBitmap(CDC* dc, int x, int y, int number, int skin, int mode);
+    // The width of the strip beside the plot that the title strips leave free (shared).
+    static int& SideStripWidth();
+    // The origin of the add and remove buttons last drawn (shared, for the owner's hit test).
+    static POINT& TitleButtonOrigin();
+    // Between these the bar drawings keep their pens selected from bar to bar (a long series
+    // would otherwise select two pens per bar); the end puts the previous pen back.
+    void BeginBarBatch();
+    void EndBarBatch();
     // One extreme mark (highest when high is set) for the bar at (x, y) with its value.
     void DrawHighLowMarks(int x, int y, double value, bool high);
 
@@ -237,13 +295,26 @@ protected:
     void DrawOutputKind17(const ColorItem* colour, POINT first, POINT second, const CalcAttachment* record,
                           float barSpacing, const POINT* further);
     void DrawHotText(const CalcAttachment* record, double value);
+    void DrawOrderPanel(const CalcAttachment* record);
+    CPen** BarBatch() { return m_barBatch ? &m_batchPen : nullptr; }
+    bool m_barBatch = false;
+    CPen* m_batchPen = nullptr;
+    HGDIOBJ m_batchSaved = nullptr;
 
     std::unique_ptr<CPrintColorDC> m_dc;
     void* m_graphics = nullptr;
     ChartIcons* m_icons = nullptr;
     CString m_programFolder;
     std::vector<std::pair<CString, RECT>> m_hotTexts;
+    std::vector<TitleItem> m_titleItems;
     HFONT m_fonts[6] = {};
+};
+
+// One icon at a value pair.
+struct PointIconItem {
+    double horizontal = 0;
+    const double* vertical = nullptr;
+    int icon = 0;
 };
 
 // Makes a pen of a colour item (its style, width and colour).

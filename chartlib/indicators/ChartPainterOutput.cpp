@@ -46,7 +46,23 @@ public:
     {
         dc->SelectPen(pen);
     }
-    ~ScopedPen() { ::SelectObject(m_dc->GetSafeHdc(), m_old); }
+    // Within a batch of bars the pen stays selected from bar to bar; the batch's end puts the
+    // previous one back.
+    ScopedPen(CPen** batch, CPrintColorDC* dc, CPen* pen) : m_dc(dc), m_old(nullptr)
+    {
+        if (batch == nullptr) {
+            m_old = ::GetCurrentObject(dc->GetSafeHdc(), OBJ_PEN);
+            dc->SelectPen(pen);
+        } else if (*batch != pen) {
+            dc->SelectPen(pen);
+            *batch = pen;
+        }
+    }
+    ~ScopedPen()
+    {
+        if (m_old != nullptr)
+            ::SelectObject(m_dc->GetSafeHdc(), m_old);
+    }
 
 private:
     CPrintColorDC* m_dc;
@@ -540,7 +556,7 @@ void CChartPainter::DrawHotText(const CalcAttachment* record, double value)
 void CChartPainter::DrawCandle(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen,
                                CBrush* riseBrush, CPen* fallPen, CBrush* fallBrush)
 {
-    ScopedPen pen(m_dc.get(), rising ? risePen : fallPen);
+    ScopedPen pen(BarBatch(), m_dc.get(), rising ? risePen : fallPen);
     DrawLine(x, highY, x, lowY);
     RECT inner{body.left + 1, body.top + 1, body.right, body.bottom};
     if (inner.right > inner.left && inner.bottom > inner.top)
@@ -560,7 +576,7 @@ void CChartPainter::DrawCloseLine(BarContext& context, bool rising, int x, const
     }
     if (x == context.closeX)
         return;
-    ScopedPen pen(m_dc.get(), rising ? risePen : fallPen);
+    ScopedPen pen(BarBatch(), m_dc.get(), rising ? risePen : fallPen);
     m_dc->MoveTo(context.closeX, context.closeY);
     m_dc->LineTo(x, y);
     context.closeX = x;
@@ -570,7 +586,7 @@ void CChartPainter::DrawCloseLine(BarContext& context, bool rising, int x, const
 void CChartPainter::DrawOhlcBar(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen,
                                 CPen* fallPen)
 {
-    ScopedPen pen(m_dc.get(), rising ? risePen : fallPen);
+    ScopedPen pen(BarBatch(), m_dc.get(), rising ? risePen : fallPen);
     DrawLine(x, highY, x, lowY);
     if (rising) {
         DrawLine(x, body.top, body.right, body.top);
@@ -587,7 +603,7 @@ void CChartPainter::DrawTowerBar(BarContext& context, bool rising, const RECT& b
         context.towerDirection = rising ? 1 : 0;
         context.towerTop = body.top;
         context.towerBottom = body.bottom;
-        ScopedPen pen(m_dc.get(), rising ? risePen : fallPen);
+        ScopedPen pen(BarBatch(), m_dc.get(), rising ? risePen : fallPen);
         DrawRectLines(body.left, body.top, body.right, body.bottom);
         return;
     }
@@ -595,7 +611,7 @@ void CChartPainter::DrawTowerBar(BarContext& context, bool rising, const RECT& b
     CPen* oldPen = up ? risePen : fallPen;
     CPen* newPen = up ? fallPen : risePen;
     if (rising == up) {
-        ScopedPen pen(m_dc.get(), oldPen);
+        ScopedPen pen(BarBatch(), m_dc.get(), oldPen);
         DrawRectLines(body.left, body.top, body.right, body.bottom);
         context.towerTop = body.top;
         context.towerBottom = body.bottom;
@@ -605,7 +621,7 @@ void CChartPainter::DrawTowerBar(BarContext& context, bool rising, const RECT& b
     int close = rising ? body.top : body.bottom;
     if (close >= context.towerTop && close <= context.towerBottom) {
         int farEdge = up ? context.towerTop : context.towerBottom;
-        ScopedPen pen(m_dc.get(), oldPen);
+        ScopedPen pen(BarBatch(), m_dc.get(), oldPen);
         int t = std::min(close, farEdge), b = std::max(close, farEdge);
         DrawRectLines(body.left, t, body.right, b);
         context.towerTop = t;
@@ -613,10 +629,10 @@ void CChartPainter::DrawTowerBar(BarContext& context, bool rising, const RECT& b
         return;
     }
     {
-        ScopedPen pen(m_dc.get(), oldPen);
+        ScopedPen pen(BarBatch(), m_dc.get(), oldPen);
         DrawRectLines(body.left, context.towerTop, body.right, context.towerBottom);
     }
-    ScopedPen pen(m_dc.get(), newPen);
+    ScopedPen pen(BarBatch(), m_dc.get(), newPen);
     if (close < context.towerTop) {
         DrawRectLines(body.left, close, body.right, context.towerTop);
         context.towerTop = close;
@@ -633,7 +649,7 @@ void CChartPainter::DrawCompressedBar(const BarContext& context, const BarMarks&
     int half = 0;
     if (context.volumeTotal > 0 && std::isfinite(bar.volume))
         half = ChartPixel(bar.volume * m_plotWidth / context.volumeTotal * 0.5);
-    ScopedPen pen(m_dc.get(), rising ? risePen : fallPen);
+    ScopedPen pen(BarBatch(), m_dc.get(), rising ? risePen : fallPen);
     DrawLine(x, highY, x, body.top);
     DrawLine(x, body.bottom, x, lowY);
     DrawRectLines(x - half, body.top, x + half, body.bottom);
@@ -642,7 +658,7 @@ void CChartPainter::DrawCompressedBar(const BarContext& context, const BarMarks&
 void CChartPainter::DrawCircleCrossBar(bool rising, int x, int highY, int lowY, const RECT& body, CPen* risePen,
                                        CPen* fallPen)
 {
-    ScopedPen pen(m_dc.get(), rising ? risePen : fallPen);
+    ScopedPen pen(BarBatch(), m_dc.get(), rising ? risePen : fallPen);
     int w = body.right - body.left;
     if (w < 2) {
         DrawLine(x, highY, x, lowY);
@@ -785,4 +801,24 @@ void CChartPainter::DrawHighLowMarks(int x, int y, double value, bool high)
     SetTextAlign(h, v);
     m_dc->SetTextColor(oldText);
     m_dc->SelectObject(oldFont);
+}
+
+void CChartPainter::BeginBarBatch()
+{
+    if (m_dc == nullptr || m_barBatch)
+        return;
+    m_barBatch = true;
+    m_batchPen = nullptr;
+    m_batchSaved = ::GetCurrentObject(m_dc->GetSafeHdc(), OBJ_PEN);
+}
+
+void CChartPainter::EndBarBatch()
+{
+    if (!m_barBatch)
+        return;
+    if (m_dc != nullptr)
+        ::SelectObject(m_dc->GetSafeHdc(), m_batchSaved);
+    m_barBatch = false;
+    m_batchPen = nullptr;
+    m_batchSaved = nullptr;
 }

@@ -38,3 +38,15 @@ int ChartPixel(double value)
         return -static_cast<int>(kLimit);
     return static_cast<int>(value);
 }
+
+CString StripTrailingZeros(const CString& text)
+{
+    if (text.Find('.') < 0)
+        return text;
+    int end = text.GetLength();
+    while (end > 0 && text[end - 1] == '0')
+        --end;
+    if (end > 0 && text[end - 1] == '.')
+        --end;
+    return text.Left(end);
+}

@@ -10,6 +10,7 @@
 
 class CPtrArray;
 class CZqView;
+struct FormulaRef;
 class LocalDataSource;
 class StockEntry;
 
@@ -62,6 +63,10 @@ public:
     // The pane host that chart objects made without one fall back to; null when none.
     virtual CZqView* GetDefaultHost() const { return m_defaultHost; }
     void SetDefaultHost(CZqView* host) { m_defaultHost = host; }
+    // Whether the object is a chart view's; only such an object takes indicator commands.
+    virtual bool IsChartViewObject() const { return false; }
+    // An indicator menu command for the series bound to formula; the handler's result.
+    virtual int OnIndicatorCommand(int /*id*/, const FormulaRef* /*formula*/) { return 0; }
 
 private:
     void ListCategory(MarketType word, const StockKey& find, CPtrArray* out, int* count, int* index, StockEntry** first);

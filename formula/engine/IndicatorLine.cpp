@@ -92,6 +92,6 @@ int32_t IndicatorLine::ValueAt(int32_t index) const {
 }
 
 void IndicatorLine::ResetExtremes() {
-    highest.value = 2147483647.0;
-    lowest.value = -2147483648.0;
+    min.value = 2147483647.0;
+    max.value = -2147483648.0;
 }

@@ -10,15 +10,16 @@ struct IndicatorLine {
     CString name;
     CalcValue* elements = nullptr;  // kind 4
     int32_t count = 0;
-    int16_t short20 = 0;
-    uint32_t style = 0;             // the calculated series' drawing flag 0x100 is ORed in
-    int16_t short26 = -1;
-    uint32_t colour = 0x00FFFFFF;
-    int32_t int32_32 = 0;
-    int32_t int32_36 = 0;
-    CString secondText;
-    CalcValue highest;              // invalid at construction
-    CalcValue lowest;
+    int16_t attribute4 = 0;         // bit 0: drawn in pixels of the plot rectangle
+    uint32_t flags = 0;             // the calculated series' drawing flag 0x100 is ORed in
+    // The line's colour item: id, colour, pen style, pen width, name.
+    int16_t styleId = -1;
+    uint32_t color = 0x00FFFFFF;
+    int32_t penStyle = 0;
+    int32_t penWidth = 0;
+    CString styleName;
+    CalcValue min;                  // of the last range; invalid at construction
+    CalcValue max;
     int32_t int32_68 = 0;
     int32_t int32_72 = 0;
     int32_t int32_76 = -1;
@@ -37,10 +38,9 @@ struct IndicatorLine {
     // count <= 0 releases the array; a count other than the known one (or no array) gets a new
     // array; then every double becomes the invalid value.
     void SetElements(int32_t newCount, int32_t knownCount);
-    uint32_t TestStyle(uint32_t bits) const { return style & bits; }
-    void AddStyle(uint32_t bits) { style |= bits; }
-    void RemoveStyle(uint32_t bits) { style &= ~bits; }
-    void SetStyle(uint32_t word) { style = word; }
+    uint32_t TestFlags(uint32_t bits) const { return flags & bits; }
+    void AddFlags(uint32_t bits) { flags |= bits; }
+    void RemoveFlags(uint32_t bits) { flags &= ~bits; }
     void ReleaseElements();
     // For a line the engine made and never handed over: only this library wrote its elements, so
     // their attachments are searched for only while it holds any.
@@ -49,6 +49,7 @@ struct IndicatorLine {
     void SetText(LPCSTR value);
     // The element truncated toward zero; 0 without an array or for the invalid value.
     int32_t ValueAt(int32_t index) const;
+    // min to the no-minimum mark, max to the no-maximum mark.
     void ResetExtremes();
 };
 

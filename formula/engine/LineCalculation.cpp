@@ -120,14 +120,14 @@ int CalculateFormulaLineLastBars(CExpression* formula, int32_t tail, IndicatorLi
     if (plan.Abandoned()) return -1;
     // As a full calculation into a fresh line; the bars before the planned ones are whatever the
     // arrays held, and no reader reads them.
-    line->style |= result.TestFlags(kSeriesDrawing);
+    line->flags |= result.TestFlags(kSeriesDrawing);
     if (result.HasElements()) FullCalculation(line, result, nullptr, last);
     return 1;
 }
 
 int TakeCalculatedLine(IndicatorLine* line, FormulaSeries& result, LastCalculation* last) {
     if (line == nullptr || line->elements != nullptr || !result.HasElements()) return 0;
-    line->style |= result.TestFlags(kSeriesDrawing);
+    line->flags |= result.TestFlags(kSeriesDrawing);
     FullCalculation(line, result, nullptr, last);
     return 1;
 }
@@ -141,7 +141,7 @@ int CalculateFormulaLine(CExpression* formula, IndicatorLine* line, int firstBar
     if (follow != nullptr) follow->Arm(&result);
     double number = formula->Evaluate(formula->GetTree(), &result);
     if (follow != nullptr) follow->Arm(nullptr);
-    line->style |= result.TestFlags(kSeriesDrawing);
+    line->flags |= result.TestFlags(kSeriesDrawing);
     bool update = line->elements != nullptr || firstBar != 0 || endBar != 0;
     if (!result.HasElements()) {
         if (update) FillNumber(line, firstBar, endBar, number);

@@ -57,6 +57,7 @@ double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, co
     const RECT plot = p.GetPlotRect();
     const double spacing = static_cast<double>(plot.right - plot.left) / kBars;
     BarMarks marks;
+    p.BeginBarBatch();
     for (int i = 0; i < ((parts & 2) ? kBars : 0); ++i) {
         const DayBar& b = bars[static_cast<size_t>(i)];
         int x = plot.left + static_cast<int>(i * spacing);
@@ -65,6 +66,7 @@ double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, co
         p.DrawBar(context, marks, i, x, plot.bottom - p.ValueToY(b.high), plot.bottom - p.ValueToY(b.low),
                   RECT{x - 1, top, x + 1, bottom}, b.close >= b.open, &risePen, &riseBrush, &fallPen, &fallBrush);
     }
+    p.EndBarBatch();
     CalcAttachment record;
     for (int l = 0; l < ((parts & 4) ? 3 : 0); ++l) {
         CPen pen(PS_SOLID, 1, RGB(255, 255, 64 * l));

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the indicator benchmarks without the test build's traps (build/bench/) and runs one
 # under Wine: chartlib/indicators/bench/run.sh screening (the screening run over the demo
-# market and 5,000 securities), or with no argument the chart painter's benchmark.
+# market and 5,000 securities), chartlib/indicators/bench/run.sh series (the indicator series
+# over a demo stock's 2,500 day bars), or with no argument the chart painter's benchmark and
+# then the series'.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 build="$root/build/bench"
@@ -14,6 +16,12 @@ if [ "${1:-}" = screening ]; then
   cd "$build/bin"
   exec "$root/scripts/wine-run.sh" ./screening_bench.exe "$@"
 fi
-cmake --build "$build" -j "${ZQ_JOBS:-4}" --target indicators_bench
+if [ "${1:-}" = series ]; then
+  cmake --build "$build" -j "${ZQ_JOBS:-4}" --target series_bench demodata
+  cd "$build/bin"
+  exec "$root/scripts/wine-run.sh" ./series_bench.exe
+fi
+cmake --build "$build" -j "${ZQ_JOBS:-4}" --target indicators_bench series_bench demodata
 cd "$build/bin"
-exec "$root/scripts/wine-run.sh" ./indicators_bench.exe "$@"
+"$root/scripts/wine-run.sh" ./indicators_bench.exe "$@"
+exec "$root/scripts/wine-run.sh" ./series_bench.exe

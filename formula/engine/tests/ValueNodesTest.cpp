@@ -311,7 +311,7 @@ TEST(LineCalculation, FullCalculationCopiesOnlyValidElements) {
         EXPECT_EQ(1, node->Calculate(&line, 0, 0, &copy));
         ASSERT_EQ(250, line.count);
         ASSERT_EQ(250, copy.count);
-        EXPECT_TRUE(line.TestStyle(kSeriesDrawing));
+        EXPECT_TRUE(line.TestFlags(kSeriesDrawing));
         EXPECT_TRUE(node->GetLastCalculation()->HasElements());
         EXPECT_EQ(250, node->GetLastCalculation()->endBar);
         for (int i = 0; i < 250; ++i) {
@@ -328,8 +328,8 @@ TEST(LineCalculation, FullCalculationCopiesOnlyValidElements) {
         ASSERT_NE(nullptr, line.text);
         EXPECT_STREQ("abc", *line.text);
         line.ResetExtremes();
-        EXPECT_EQ(2147483647.0, line.highest.value);
-        EXPECT_EQ(-2147483648.0, line.lowest.value);
+        EXPECT_EQ(2147483647.0, line.min.value);
+        EXPECT_EQ(-2147483648.0, line.max.value);
     }
     allocator.ExpectBalanced();
 }

@@ -169,7 +169,7 @@ protected:
         }
         for (size_t l = 0; l < lines.size(); ++l) {
             const IndicatorLine& line = *lines[l];
-            out << text << " |" << sourceIndex << "|" << l << "|" << line.count << "|" << line.style;
+            out << text << " |" << sourceIndex << "|" << l << "|" << line.count << "|" << line.flags;
             for (int32_t i = 0; i < line.count; ++i) out << ' ' << Hex(line.elements[i].value);
             out << '\n';
         }
