@@ -106,8 +106,7 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
         if (pRow->extra == PageKindExtra::SearchSplitter)
             return CreateSearchSplitter(pContext);
     }
-    LoadPageDefinitionForKind(m_pageDefinition);
-    m_strPageName = m_pageDefinition.name;
+    LoadDefinitionOfKind();
     if (m_nPageType != -1 && m_nPageType != kLevel2QuoteKind)
         return CZqChildFrame::OnCreateClient(lpcs, pContext);
     return CreateOwnView(pContext);
@@ -126,9 +125,17 @@ BOOL CChildFrame::CreateSearchSplitter(CCreateContext* pContext)
     }
     pSplitter->SetActivePane(0, 0);
     m_pSearchSplitter = std::move(pSplitter);
+    LoadDefinitionOfKind();
+    return TRUE;
+}
+
+void CChildFrame::LoadDefinitionOfKind()
+{
+    // A stored page's own definition came with it; only a page of no name is the kind's.
+    if (m_bDefinitionGiven)
+        return;
     LoadPageDefinitionForKind(m_pageDefinition);
     m_strPageName = m_pageDefinition.name;
-    return TRUE;
 }
 
 BOOL CChildFrame::CreateOwnView(CCreateContext* pContext)
@@ -148,6 +155,7 @@ BOOL CChildFrame::CreateOwnView(CCreateContext* pContext)
 
 int CChildFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
+    m_bDefinitionGiven = !m_pageDefinition.name.IsEmpty();
     if (CZqChildFrame::OnCreate(lpcs) == -1)
         return -1;
     // Skinned menus mark the frame here once they exist.

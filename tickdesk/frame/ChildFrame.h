@@ -67,8 +67,10 @@ protected:
     void CreateDialogBar();
     BOOL CreateSearchSplitter(CCreateContext* pContext);
     BOOL CreateOwnView(CCreateContext* pContext);
+    void LoadDefinitionOfKind();
 
     CMenu m_pageMenu;
+    bool m_bDefinitionGiven = false;  // a named page's definition came before the window
     BYTE m_bFilled = 0;
     CRect m_savedRect;
     CDialogBarBase* m_pDialogBar = nullptr;  // a bar frees itself with its window

@@ -37,7 +37,8 @@ void AddTabFor(CZqChildFrame* pFrame, const CString& name)
 // security the page asks for its data again.
 void ShowStockOnPage(CZqChildFrame* pFrame, const StockKey* pStock)
 {
-    CWnd* pFirst = pFrame->GetWindow(GW_CHILD);
+    const HWND hFirst = ::GetWindow(pFrame->GetSafeHwnd(), GW_CHILD);
+    CWnd* pFirst = hFirst != NULL ? CWnd::FromHandlePermanent(hFirst) : nullptr;
     if (pStock != nullptr && pFirst != nullptr && pFirst->IsKindOf(RUNTIME_CLASS(CViewCutPage))) {
         if (StockEntry* pEntry = FindStockOrDefaultEntry(pStock)) {
             static_cast<CViewCutPage*>(pFirst)->SetLastShownStock(pEntry->key);
