@@ -1,5 +1,7 @@
 // Opening stored and system pages by name with the program's own page templates.
 #include "PageTestApp.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "shared/market/RunLog.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageNameMap.h"
@@ -45,13 +47,13 @@ protected:
         return ::GetPrivateProfileStringA(name, NULL, "", probe, sizeof(probe), settings.c_str()) != 0;
     }
     // A stored split page with its page file, closed again.
-    void StorePage(const char* name)
+    void StorePage(const char* name, int pageId = 26043)
     {
-        WriteSection(name, 26043);
+        WriteSection(name, pageId);
         PageDefinition user;
         user.name = name;
-        user.pageId = 26043;
-        auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(26043));
+        user.pageId = pageId;
+        auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(pageId));
         CDocument* doc = split->OpenPageFile(nullptr, TRUE, &user);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(static_cast<CZqDoc*>(doc)->SavePage(&user, 2));
@@ -310,4 +312,84 @@ TEST_F(PageDialogTest, OpeningWithTheDialogKeepsAPageThatDoesNotOpen)
     EXPECT_TRUE(HasSection("无文件页")) << "the dialog's open deletes no page";
     EXPECT_TRUE(shell.tabs.empty());
     EXPECT_FALSE(shell.busy);
+}
+
+namespace {
+
+// The WM_COMMANDs sent to windows of this thread while it lives.
+class SentCommands {
+public:
+    SentCommands() : m_hook(::SetWindowsHookExA(WH_CALLWNDPROC, &Record, NULL, ::GetCurrentThreadId()))
+    {
+        s_commands.clear();
+    }
+    ~SentCommands() { ::UnhookWindowsHookEx(m_hook); }
+    static std::vector<std::pair<HWND, WPARAM>> s_commands;
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_COMMAND)
+            s_commands.emplace_back(message->hwnd, message->wParam);
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+std::vector<std::pair<HWND, WPARAM>> SentCommands::s_commands;
+
+std::vector<WPARAM> CommandsTo(CWnd* window)
+{
+    std::vector<WPARAM> commands;
+    for (const auto& [hWnd, command] : SentCommands::s_commands)
+        if (hWnd == window->GetSafeHwnd())
+            commands.push_back(command);
+    return commands;
+}
+
+StockKey ShanghaiA()
+{
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    return key;
+}
+
+}  // namespace
+
+TEST_F(PagesByNameTest, MarketPagesGetTheCategoryCommandOfTheStock)
+{
+    RegisterFixtureMarkets();
+    NumberMarketCategories(0x1000);
+    const StockKey stock = ShanghaiA();
+    const int category = GetCategoryCommandId(0x1100, 1);
+    ASSERT_GT(category, 0);
+    {
+        SentCommands sent;
+        CZqChildFrame* report = OpenPageByName(nullptr, "动态显示牌", &stock);
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->m_nPageType, 26201);
+        EXPECT_EQ(CommandsTo(report), std::vector<WPARAM>{static_cast<WPARAM>(category)});
+    }
+    // A stored page of open type 2 gets the category's market report command.
+    StorePage("类型二页");
+    ::WritePrivateProfileStringA("类型二页", "打开类型", "2", settings.c_str());
+    {
+        SentCommands sent;
+        CZqChildFrame* page = OpenPageByName(nullptr, "类型二页", &stock);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(CommandsTo(page), std::vector<WPARAM>{static_cast<WPARAM>(category + 10000)});
+    }
+    // A stored page whose view is a page view is told to show the stock.
+    StorePage("报价存页", 26201);
+    CZqChildFrame* shown = OpenPageByName(nullptr, "报价存页", &stock);
+    ASSERT_NE(shown, nullptr);
+    CWnd* first = CWnd::FromHandlePermanent(::GetWindow(shown->GetSafeHwnd(), GW_CHILD));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->IsKindOf(RUNTIME_CLASS(CViewCutPage)));
+    const StockKey* last = static_cast<CViewCutPage*>(first)->GetLastShownStock();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->type, stock.type);
+    EXPECT_EQ(std::memcmp(last->code, stock.code, sizeof stock.code), 0);
+    FreeAllMarkets();
 }
