@@ -258,7 +258,10 @@ TEST(ChildFrameClient, PageMenusTitleAndIcons)
     const int before = scope.shell.titles;
     frame->MDIActivate();
     EXPECT_GT(scope.shell.titles, before);
+    // The page that stays active brings its menus back when another page goes.
+    const size_t menus = scope.shell.menus.size();
     Close(other);
+    EXPECT_EQ(scope.shell.menus.size(), menus + 1);
     Close(frame);
 }
 
@@ -307,4 +310,27 @@ TEST(SplitFrame, PageDataComesOnlyFromTheAnswerViewList)
     EXPECT_EQ(frame->RefreshPageData(), 0) << "a gone view is skipped";
     Close(frame);
     ReplacePageOperations(std::move(previous));
+}
+
+TEST(SplitFrame, AnswersGoOnlyToTheAnswerViewList)
+{
+    auto* frame = MakeFrameWithView<CChildFrameSplit>(nullptr);
+    ASSERT_NE(frame, nullptr);
+    RecordingView* page = AddRecordingView(frame);  // the split page view, the frame's first child
+    ASSERT_NE(page, nullptr);
+    const std::vector<uint8_t> answer = MakeAnswer(0x0301, 24, 0);  // alive while the record is sent
+    CommNotify record = DataNotice(kQuotesSession, answer);
+    SendToFrame(frame, record);
+    EXPECT_TRUE(page->answers.empty()) << "with no answer view nothing reaches a view";
+
+    auto* listed = new RecordingView;
+    ASSERT_TRUE(listed->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), frame, 0xE9F1, nullptr));
+    frame->AddAnswerView(listed);
+    record = DataNotice(kQuotesSession, answer);
+    SendToFrame(frame, record);
+    ASSERT_EQ(listed->answers.size(), 1u) << listed->unregistered;
+    EXPECT_EQ(TypeOf(listed->answers[0]), 0x0301);
+    EXPECT_EQ(listed->unregistered, 0);
+    EXPECT_TRUE(page->answers.empty()) << "never the split page view";
+    Close(frame);
 }
