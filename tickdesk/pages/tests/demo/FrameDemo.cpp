@@ -95,13 +95,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                        &context))
         return 1;
     CWnd* view = split->GetDlgItem(0xE900);
-    RECT client{};
-    split->GetClientRect(&client);
-    if (view != nullptr)
-        view->MoveWindow(0, 0, client.right, client.bottom);
     StandInPage upper("页面一"), lower("页面二");
-    const int half = client.bottom / 2;
     if (view != nullptr) {
+        MSG pending;  // the frames settle their sizes first
+        while (::PeekMessageA(&pending, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&pending);
+        RECT client{};
+        split->GetClientRect(&client);
+        view->MoveWindow(0, 0, client.right, client.bottom);
+        view->GetClientRect(&client);
+        const int half = client.bottom / 2;
         upper.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 6, 6, client.right - 12, half - 9, view->GetSafeHwnd(), NULL);
         lower.CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE, 6, half + 3, client.right - 12, client.bottom - half - 9,
                        view->GetSafeHwnd(), NULL);
