@@ -1,12 +1,26 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "platform/classlib/PaintDC.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/RequestSequence.h"
+#include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 
 IMPLEMENT_DYNCREATE(CChildFrameSplit, CChildFrame)
 
 BEGIN_MESSAGE_MAP(CChildFrameSplit, CChildFrame)
+    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SETFOCUS()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_CONTEXTMENU, OnIgnoredMessage)
+    ON_MESSAGE(WM_RBUTTONDOWN, OnIgnoredMessage)
 END_MESSAGE_MAP()
 
 CChildFrameSplit::CChildFrameSplit() {}
@@ -51,4 +65,69 @@ void CChildFrameSplit::OnDestroy()
     if (m_pHiddenView != nullptr && m_pHiddenView->IsWindow())
         ActivateView(m_pHiddenView, TRUE);
     CChildFrame::OnDestroy();
+}
+
+int CChildFrameSplit::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CChildFrame::OnCreate(lpcs) == -1)
+        return -1;
+    OnFrameCreated();
+    return 0;
+}
+
+int CChildFrameSplit::OnFrameCreated() { return 1; }
+
+void CChildFrameSplit::OnLayoutAnswerViews(int, int, int, int) {}
+
+void CChildFrameSplit::OnLayoutCells(int, int, int, int) {}
+
+CChildFrameSplit* CChildFrameSplit::OpenStockPool(LPCSTR, int, int, int) { return this; }
+
+void CChildFrameSplit::OnSetFocus(CWnd* pOldWnd)
+{
+    CView* pView = GetActiveView();
+    if (pView != nullptr && pView->IsWindow())
+        pView->SetFocus();
+    else
+        CChildFrame::OnSetFocus(pOldWnd);
+}
+
+BOOL CChildFrameSplit::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CChildFrameSplit::OnPaint() { CPaintDC dc(this); }
+
+LRESULT CChildFrameSplit::OnIgnoredMessage(WPARAM, LPARAM) { return 0; }
+
+int CChildFrameSplit::RefreshPageData()
+{
+    if (PageOpenMode == 0)
+        return 0;  // a page file is being read
+    const uint8_t sequence = AdvanceRequestSequence(1);
+    std::vector<void*> owners;
+    std::vector<uint8_t*> packets;
+    std::vector<int> lengths;
+    const auto views = m_answerViews;  // a copy: a page may change the list while asked
+    for (const auto& [pView, hView] : views) {
+        if (pView == nullptr || !::IsWindow(hView) || CWnd::FromHandlePermanent(hView) != pView ||
+            !pView->IsKindOf(RUNTIME_CLASS(CViewCutPage)))
+            continue;
+        GetPageOperations().CollectRequests(static_cast<CViewCutPage*>(pView), sequence, owners, packets, lengths);
+    }
+    DispatchArgs args(sequence, kDispatchUnsorted);
+    for (size_t i = 0; i < packets.size(); ++i)
+        if (lengths[i] > 0)
+            args.AddPacket(packets[i], lengths[i]);  // the dispatcher takes them over
+        else
+            delete[] packets[i];
+    if (args.packets.empty())
+        return 0;
+    // The requesters of the frame's pages go with the batch; their own packets are not sent.
+    std::vector<void*> requesters;
+    std::vector<uint8_t*> gathered;
+    std::vector<int> gatheredLengths;
+    CollectPageRequests(requesters, 0xFF, gathered, gatheredLengths);
+    for (uint8_t* packet : gathered)
+        delete[] packet;
+    DispatchDataRequests(args);
+    return 1;
 }

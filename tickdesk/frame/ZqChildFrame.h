@@ -54,6 +54,9 @@ public:
     // enters the page-name map (where it stays with a frame that holds it already).
     virtual void SetPageDefinition(const PageDefinition& definition, BOOL bRegister = FALSE);
     const PageDefinition& GetPageDefinition() const { return m_pageDefinition; }
+    // The definition of the frame's page kind: the kind's page name, the kind as page id,
+    // the rest read by that name from the page settings. 1.
+    int LoadPageDefinitionForKind(PageDefinition& definition) const;
     // The requester value of the frame's own requests (its id among the live requesters).
     uint32_t GetRequesterId() const { return m_requesterId; }
 

@@ -2,6 +2,7 @@
 // logging in and connecting again, the page queries.
 #include "shared/market/CommDataManager.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/PageSettings.h"
 
 void CZqChildFrame::TogglePageSettingsMode()
 {
@@ -29,3 +30,13 @@ void CZqChildFrame::QueryActivePage(WPARAM, LPARAM, LRESULT* pOut, WPARAM, LPARA
 }
 
 void CZqChildFrame::PassToPageSink(WPARAM, LPARAM, WPARAM, LPARAM) {}
+
+int CZqChildFrame::LoadPageDefinitionForKind(PageDefinition& definition) const
+{
+    const CString name = GetSystemPageName(m_nPageType);
+    const CPageSettings settings;
+    settings.ReadPageDefinition(name, definition);
+    definition.name = name;
+    definition.pageId = m_nPageType;
+    return 1;
+}

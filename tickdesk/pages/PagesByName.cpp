@@ -3,11 +3,14 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockKey.h"
+#include "shared/market/StockKeyEntry.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
 
@@ -16,6 +19,34 @@ constexpr int kMultiChartCommand = 26203;
 constexpr int kOpenTypeMarketReport = 2;
 
 PageMessageBox g_messageBox = nullptr;
+NewPageDialog g_newPageDialog = nullptr;
+
+int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen)
+{
+    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen) : IDCANCEL;
+}
+
+void AddTabFor(CZqChildFrame* pFrame, const CString& name)
+{
+    PageFrameShell* pShell = GetPageFrameShell();
+    if (pShell != nullptr && pShell->HasPageTabs())
+        pShell->AddPageTab(name, name, pFrame);
+}
+
+// The security shown on the frame's page (its open operation 34); without a page or a
+// security the page asks for its data again.
+void ShowStockOnPage(CZqChildFrame* pFrame, const StockKey* pStock)
+{
+    const HWND hFirst = ::GetWindow(pFrame->GetSafeHwnd(), GW_CHILD);
+    CWnd* pFirst = hFirst != NULL ? CWnd::FromHandlePermanent(hFirst) : nullptr;
+    if (pStock != nullptr && pFirst != nullptr && pFirst->IsKindOf(RUNTIME_CLASS(CViewCutPage))) {
+        if (StockEntry* pEntry = FindStockOrDefaultEntry(pStock)) {
+            static_cast<CViewCutPage*>(pFirst)->SetLastShownStock(pEntry->key);
+            return;
+        }
+    }
+    pFrame->RefreshPageData();
+}
 
 int ShowPageMessage(LPCSTR lpszText, UINT nType)
 {
@@ -102,6 +133,8 @@ CZqChildFrame* OpenSystemPage(CZqChildFrame* pCaller, int nKind, const StockKey*
 
 void SetPageMessageBox(PageMessageBox box) { g_messageBox = box; }
 
+void SetNewPageDialog(NewPageDialog dialog) { g_newPageDialog = dialog; }
+
 CZqChildFrame* OpenPageFile(LPCSTR lpszPageName, BOOL bActivate)
 {
     const CString name = lpszPageName != nullptr ? lpszPageName : "";
@@ -149,6 +182,65 @@ CZqChildFrame* OpenPageByName(CZqChildFrame* pFrame, LPCSTR lpszPageName, const 
     else
         pOpened->ShowPage(nullptr, 0);
     pOpened->SetPageDefinition(definition, TRUE);
-    pOpened->RefreshPageData();
+    ShowStockOnPage(pOpened, pStock);
     return pOpened;
+}
+
+CZqChildFrame* OpenPageWithDialog(LPCSTR lpszPageName, BOOL bActivate)
+{
+    const PageTabsBusy busy;
+    CString name = lpszPageName != nullptr ? lpszPageName : "";
+    if (name.IsEmpty()) {
+        PageDefinition chosen;
+        if (RunNewPageDialog(kNewPageChoose, "打开页面", "", &chosen) != IDOK)
+            return nullptr;
+        name = chosen.name;
+    }
+    const CPageSettings settings;
+    PageDefinition definition;
+    if (settings.ReadPageDefinition(name, definition) == 0)
+        return nullptr;
+    CZqMultiDocTemplate* pTemplate = TemplateOf(definition);
+    if (pTemplate == nullptr)
+        return nullptr;
+    CZqChildFrame* pFrame = pTemplate->OpenPage(&definition);
+    if (pFrame == nullptr)
+        return nullptr;  // the definition stays: the user may try again
+    pFrame->SetPageDefinition(definition, TRUE);
+    if (bActivate)
+        pFrame->RefreshPageData();
+    AddTabFor(pFrame, name);
+    return pFrame;
+}
+
+CZqChildFrame* SavePageFile(LPCSTR lpszDefaultName, CString* pNameOut)
+{
+    const PageTabsBusy busy;
+    PageDefinition chosen;
+    if (RunNewPageDialog(kNewPageDefine, "", lpszDefaultName != nullptr ? lpszDefaultName : "", &chosen) != IDOK)
+        return nullptr;
+    const PageDefinition definition = chosen;
+    // The name becomes the page's file name: anything but a plain file name is no page.
+    if (!IsPlainPageName(definition.name))
+        return nullptr;
+    CZqMultiDocTemplate* pTemplate = TemplateOf(definition);
+    if (pTemplate == nullptr)
+        return nullptr;
+    PageDefinition stored;
+    if (CPageSettings().ReadPageDefinition(definition.name, stored) != 0) {
+        CString question;
+        question.Format("页面\" %s \"已经存在，是否覆盖？", static_cast<LPCSTR>(definition.name));
+        if (ShowPageMessage(question, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+            return nullptr;
+    }
+    CZqChildFrame* pFrame = pTemplate->OpenNewPage(nullptr);
+    if (pFrame == nullptr)
+        return nullptr;
+    pFrame->SetPageDefinition(definition, TRUE);
+    if (PageFrameShell* pShell = GetPageFrameShell())
+        pShell->AddToPageGroupList(definition.name);
+    AddTabFor(pFrame, definition.name);
+    if (pNameOut != nullptr)
+        *pNameOut = definition.name;
+    return pFrame;
 }

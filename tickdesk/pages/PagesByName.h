@@ -3,7 +3,10 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/classlib/String.h"
+
 class CZqChildFrame;
+struct PageDefinition;
 struct StockKey;
 
 // Opens the stored page of that name without a dialog; with bActivate its data is asked
@@ -17,3 +20,18 @@ CZqChildFrame* OpenPageByName(CZqChildFrame* pFrame, LPCSTR lpszPageName, const 
 // The message box of a missing page; tests put a recorder in place (null: the real one).
 using PageMessageBox = int (*)(LPCSTR lpszText, UINT nType);
 void SetPageMessageBox(PageMessageBox box);
+
+// Lets the user choose a stored page (an empty name) and opens it without deleting one that
+// does not open; a tab is added for it. Null when cancelled or nothing opens.
+CZqChildFrame* OpenPageWithDialog(LPCSTR lpszPageName, BOOL bActivate);
+// Lets the user define a new named page and opens it in a new frame; an existing or system
+// name is overwritten only when the user says yes. The chosen name goes to *pNameOut.
+CZqChildFrame* SavePageFile(LPCSTR lpszDefaultName, CString* pNameOut);
+
+// The new-page dialog: mode 0 defines a page with the default name filled in, mode 2 chooses
+// one. IDOK with the chosen definition; the page settings' dialogs put theirs in place (none:
+// the user cancelled).
+constexpr int kNewPageDefine = 0;
+constexpr int kNewPageChoose = 2;
+using NewPageDialog = int (*)(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen);
+void SetNewPageDialog(NewPageDialog dialog);

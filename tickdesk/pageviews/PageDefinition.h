@@ -15,6 +15,7 @@ struct PageDefinition {
     // lock key turns both over together.
     int settingsOpen = 0;
     int settingsEditable = 0;
+    int mainMenuId = 0;        // the main menu the page brings, 0 for the pages' default
     // "打开类型": the market-word patterns the page opens for; a first entry of 2 opens the
     // market report of the security.
     std::vector<int> openTypes;

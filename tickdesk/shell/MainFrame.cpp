@@ -138,10 +138,12 @@ CMainFrame::CMainFrame()
     g_pTabManager = nullptr;
     // Keys a page frame does not keep go to the active page view.
     SetActiveViewKeySender(SendKeyToActiveView);
+    ConnectPageFrameShell(true);
 }
 
 CMainFrame::~CMainFrame()
 {
+    ConnectPageFrameShell(false);
     delete m_pDrawToolBar;
     delete m_pTopTitle;
     if (g_pMainToolBar != nullptr && g_pMainToolBar->GetOwnerFrame() == this) {

@@ -184,6 +184,8 @@ WORD TestMainFrameShellFlags(WORD wMask);
 // Shows the text as the active page's caption (its page name first); with bKeep 0 an empty
 // text is the active page view's title. Nothing without an active page frame.
 void UpdateMainFrameTitle(LPCSTR lpszText, BOOL bKeep);
+// Puts the main frame's side of the page frames in place, or takes it away.
+void ConnectPageFrameShell(bool bConnect);
 // The key goes to the active page view (made the frame's active view first): 1, else 0.
 int SendKeyToActiveView(UINT nChar, UINT nRepCnt);
 // nCmdShow SW_HIDE on a hidden window or SW_SHOW on a visible one is answered without a

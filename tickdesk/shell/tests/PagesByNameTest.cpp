@@ -1,6 +1,9 @@
 // Opening stored and system pages by name with the program's own page templates.
 #include "PageTestApp.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PagesByName.h"
@@ -44,13 +47,13 @@ protected:
         return ::GetPrivateProfileStringA(name, NULL, "", probe, sizeof(probe), settings.c_str()) != 0;
     }
     // A stored split page with its page file, closed again.
-    void StorePage(const char* name)
+    void StorePage(const char* name, int pageId = 26043)
     {
-        WriteSection(name, 26043);
+        WriteSection(name, pageId);
         PageDefinition user;
         user.name = name;
-        user.pageId = 26043;
-        auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(26043));
+        user.pageId = pageId;
+        auto* split = static_cast<CZqMultiDocTemplate*>(FindPageTemplate(pageId));
         CDocument* doc = split->OpenPageFile(nullptr, TRUE, &user);
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(static_cast<CZqDoc*>(doc)->SavePage(&user, 2));
@@ -135,4 +138,258 @@ TEST_F(PagesByNameTest, OpenByNameShowsAStoredPage)
     EXPECT_NE(page, report);
     EXPECT_EQ(FindPageFrameByName("乙存页"), page);
     EXPECT_EQ(OpenPageByName(page, "乙存页", nullptr), page);
+}
+
+namespace {
+
+// The main frame's side with a page-tab window: its busy mark, tabs and page group.
+class TabShell : public PageFrameShell {
+public:
+    WORD GetLayoutFlags() override { return kLayoutNativeFrame; }
+    CWnd* MakeFrameBar(CZqChildFrame*, UINT) override { return nullptr; }
+    BOOL SetMainMenu(UINT) override { return FALSE; }
+    void UpdateMainTitle() override {}
+    bool HasPageTabs() override { return true; }
+    void SetPageTabsBusy(bool busy) override
+    {
+        this->busy = busy;
+        wasBusy = wasBusy || busy;
+    }
+    void RestartPageTabTimer() override {}
+    void AddPageTab(LPCSTR name, LPCSTR, CWnd* frame) override { tabs.emplace_back(name, frame); }
+    void AddToPageGroupList(LPCSTR name) override { group.emplace_back(name); }
+    void WriteClientCaption(LPCSTR) override {}
+
+    bool busy = false;
+    bool wasBusy = false;
+    std::vector<std::pair<std::string, CWnd*>> tabs;
+    std::vector<std::string> group;
+};
+
+// The new-page dialog's stand-in: what it was asked, what it answers.
+struct DialogStandIn {
+    int answer = IDCANCEL;
+    PageDefinition chosen;
+    std::vector<std::pair<int, std::string>> runs;  // mode, title
+    std::string defaultName;
+    bool busyWhileShown = false;
+};
+DialogStandIn g_dialog;
+TabShell* g_shell = nullptr;
+int g_questionAnswer = IDNO;
+std::vector<UINT> g_questionTypes;
+
+int RunStandIn(int mode, LPCSTR title, LPCSTR defaultName, PageDefinition* chosen)
+{
+    g_dialog.runs.emplace_back(mode, title);
+    g_dialog.defaultName = defaultName;
+    g_dialog.busyWhileShown = g_shell != nullptr && g_shell->busy;
+    if (g_dialog.answer == IDOK)
+        *chosen = g_dialog.chosen;
+    return g_dialog.answer;
+}
+
+int AnswerQuestion(LPCSTR text, UINT type)
+{
+    g_messages.emplace_back(text);
+    g_questionTypes.push_back(type);
+    return g_questionAnswer;
+}
+
+class PageDialogTest : public PagesByNameTest {
+protected:
+    void SetUp() override
+    {
+        PagesByNameTest::SetUp();
+        g_dialog = DialogStandIn();
+        g_questionAnswer = IDNO;
+        g_questionTypes.clear();
+        g_shell = &shell;
+        previous = SetPageFrameShell(&shell);
+        SetNewPageDialog(&RunStandIn);
+        SetPageMessageBox(&AnswerQuestion);
+    }
+    void TearDown() override
+    {
+        SetNewPageDialog(nullptr);
+        SetPageFrameShell(previous);
+        g_shell = nullptr;
+        PagesByNameTest::TearDown();
+    }
+    void Choose(const char* name, int pageId)
+    {
+        g_dialog.answer = IDOK;
+        g_dialog.chosen = PageDefinition();
+        g_dialog.chosen.name = name;
+        g_dialog.chosen.pageId = pageId;
+    }
+    // Nothing was made and the busy mark went again.
+    void ExpectNothingLeft(const char* name, int frames)
+    {
+        EXPECT_EQ(GetPageFrameCount(), frames);
+        EXPECT_EQ(FindPageFrameByName(name), nullptr);
+        EXPECT_TRUE(shell.tabs.empty());
+        EXPECT_TRUE(shell.group.empty());
+        EXPECT_TRUE(shell.wasBusy);
+        EXPECT_FALSE(shell.busy);
+    }
+
+    TabShell shell;
+    PageFrameShell* previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PageDialogTest, SavingOverAnExistingOrSystemPageAsksAndNoLeavesNothing)
+{
+    StorePage("已有页");
+    const int frames = GetPageFrameCount();
+    for (const char* name : {"已有页", "动态显示牌"}) {
+        g_messages.clear();
+        Choose(name, 26043);
+        CString out = "untouched";
+        EXPECT_EQ(SavePageFile("默认名", &out), nullptr) << name;
+        ASSERT_EQ(g_messages.size(), 1u) << name;
+        EXPECT_EQ(g_messages[0], std::string("页面\" ") + name + " \"已经存在，是否覆盖？");
+        EXPECT_EQ(g_questionTypes.back(), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION));
+        EXPECT_STREQ(out, "untouched");
+        EXPECT_EQ(g_dialog.runs.back().first, kNewPageDefine);
+        EXPECT_EQ(g_dialog.defaultName, "默认名");
+        EXPECT_TRUE(g_dialog.busyWhileShown);
+        ExpectNothingLeft("已有页", frames);
+    }
+}
+
+TEST_F(PageDialogTest, CancellingEitherDialogLeavesNothing)
+{
+    const int frames = GetPageFrameCount();
+    EXPECT_EQ(SavePageFile("甲", nullptr), nullptr);
+    EXPECT_EQ(OpenPageWithDialog("", TRUE), nullptr);
+    ASSERT_EQ(g_dialog.runs.size(), 2u);
+    EXPECT_EQ(g_dialog.runs[1], (std::pair<int, std::string>(kNewPageChoose, "打开页面")));
+    EXPECT_TRUE(g_messages.empty());
+    ExpectNothingLeft("甲", frames);
+
+    // A name that is no plain file name is no page: no question, no file.
+    Choose("..\\外面", 26043);
+    EXPECT_EQ(SavePageFile("", nullptr), nullptr);
+    EXPECT_TRUE(g_messages.empty());
+    ExpectNothingLeft("..\\外面", frames);
+}
+
+TEST_F(PageDialogTest, ANewPageOpensRegisteredWithItsTabAndGroup)
+{
+    Choose("新定义页", 26043);
+    CString out;
+    CZqChildFrame* frame = SavePageFile("新定义页", &out);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(g_messages.empty()) << "a new name is not asked about";
+    EXPECT_EQ(FindPageFrameByName("新定义页"), frame);
+    EXPECT_STREQ(out, "新定义页");
+    ASSERT_EQ(shell.tabs.size(), 1u);
+    EXPECT_EQ(shell.tabs[0], (std::pair<std::string, CWnd*>("新定义页", frame)));
+    EXPECT_EQ(shell.group, std::vector<std::string>{"新定义页"});
+    EXPECT_FALSE(shell.busy);
+    SetProgramClosing(true);
+    frame->DestroyWindow();
+    SetProgramClosing(false);
+}
+
+TEST_F(PageDialogTest, OpeningWithTheDialogKeepsAPageThatDoesNotOpen)
+{
+    StorePage("选中页");
+    Choose("选中页", 26043);
+    CZqChildFrame* frame = OpenPageWithDialog("", TRUE);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FindPageFrameByName("选中页"), frame);
+    ASSERT_EQ(shell.tabs.size(), 1u);
+    EXPECT_EQ(shell.tabs[0].second, frame);
+    EXPECT_FALSE(shell.busy);
+
+    WriteSection("无文件页", 26043);
+    shell.tabs.clear();
+    EXPECT_EQ(OpenPageWithDialog("无文件页", TRUE), nullptr);
+    EXPECT_TRUE(HasSection("无文件页")) << "the dialog's open deletes no page";
+    EXPECT_TRUE(shell.tabs.empty());
+    EXPECT_FALSE(shell.busy);
+}
+
+namespace {
+
+// The WM_COMMANDs sent to windows of this thread while it lives.
+class SentCommands {
+public:
+    SentCommands() : m_hook(::SetWindowsHookExA(WH_CALLWNDPROC, &Record, NULL, ::GetCurrentThreadId()))
+    {
+        s_commands.clear();
+    }
+    ~SentCommands() { ::UnhookWindowsHookEx(m_hook); }
+    static std::vector<std::pair<HWND, WPARAM>> s_commands;
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->message == WM_COMMAND)
+            s_commands.emplace_back(message->hwnd, message->wParam);
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+std::vector<std::pair<HWND, WPARAM>> SentCommands::s_commands;
+
+std::vector<WPARAM> CommandsTo(CWnd* window)
+{
+    std::vector<WPARAM> commands;
+    for (const auto& [hWnd, command] : SentCommands::s_commands)
+        if (hWnd == window->GetSafeHwnd())
+            commands.push_back(command);
+    return commands;
+}
+
+StockKey ShanghaiA()
+{
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    return key;
+}
+
+}  // namespace
+
+TEST_F(PagesByNameTest, MarketPagesGetTheCategoryCommandOfTheStock)
+{
+    RegisterFixtureMarkets();
+    NumberMarketCategories(0x1000);
+    const StockKey stock = ShanghaiA();
+    const int category = GetCategoryCommandId(0x1100, 1);
+    ASSERT_GT(category, 0);
+    {
+        SentCommands sent;
+        CZqChildFrame* report = OpenPageByName(nullptr, "动态显示牌", &stock);
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->m_nPageType, 26201);
+        EXPECT_EQ(CommandsTo(report), std::vector<WPARAM>{static_cast<WPARAM>(category)});
+    }
+    // A stored page of open type 2 gets the category's market report command.
+    StorePage("类型二页");
+    ::WritePrivateProfileStringA("类型二页", "打开类型", "2", settings.c_str());
+    {
+        SentCommands sent;
+        CZqChildFrame* page = OpenPageByName(nullptr, "类型二页", &stock);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(CommandsTo(page), std::vector<WPARAM>{static_cast<WPARAM>(category + 10000)});
+    }
+    // A stored page whose view is a page view is told to show the stock.
+    StorePage("报价存页", 26201);
+    CZqChildFrame* shown = OpenPageByName(nullptr, "报价存页", &stock);
+    ASSERT_NE(shown, nullptr);
+    CWnd* first = CWnd::FromHandlePermanent(::GetWindow(shown->GetSafeHwnd(), GW_CHILD));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->IsKindOf(RUNTIME_CLASS(CViewCutPage)));
+    const StockKey* last = static_cast<CViewCutPage*>(first)->GetLastShownStock();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->type, stock.type);
+    EXPECT_EQ(std::memcmp(last->code, stock.code, sizeof stock.code), 0);
+    FreeAllMarkets();
 }

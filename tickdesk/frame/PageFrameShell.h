@@ -1,0 +1,47 @@
+// What the page frames ask of the main frame: its layout flags, the bars of a page frame, the
+// main menu a page brings, the title, and the page-tab window. The main frame puts itself in
+// place here; without it a frame keeps to the framework's defaults and no tab is made.
+#pragma once
+#include <windows.h>
+
+class CWnd;
+class CZqChildFrame;
+
+// Layout flags of the main frame as the page frames read them.
+constexpr WORD kLayoutNativeFrame = 0x2;  // page frames keep caption and border
+constexpr WORD kLayoutDialogBar = 0x10;   // page frames carry the empty top dialog bar
+// The main menu a page brings when its definition names none.
+constexpr UINT kDefaultPageMainMenu = 26028;
+
+class PageFrameShell {
+public:
+    virtual ~PageFrameShell() = default;
+    virtual WORD GetLayoutFlags() = 0;
+    // A bar of the page frame's bar map made by the bar factory; null for none.
+    virtual CWnd* MakeFrameBar(CZqChildFrame* pFrame, UINT nBarId) = 0;
+    // The main frame's menu from the resource; FALSE (menu kept) when it is missing.
+    virtual BOOL SetMainMenu(UINT nMenuId) = 0;
+    virtual void UpdateMainTitle() = 0;
+    // The page-tab window: whether it exists, its busy mark, its timer and its tabs.
+    virtual bool HasPageTabs() = 0;
+    virtual void SetPageTabsBusy(bool bBusy) = 0;
+    virtual void RestartPageTabTimer() = 0;
+    virtual void AddPageTab(LPCSTR lpszName, LPCSTR lpszTitle, CWnd* pFrame) = 0;
+    // Enters the page in the profile's current page group ("TAB页面分组").
+    virtual void AddToPageGroupList(LPCSTR lpszName) = 0;
+    // Records the main window's caption for outside trading clients.
+    virtual void WriteClientCaption(LPCSTR lpszCaption) = 0;
+};
+
+PageFrameShell* GetPageFrameShell();
+// Puts the main frame's side in place (null: none); the previous one is returned.
+PageFrameShell* SetPageFrameShell(PageFrameShell* pShell);
+
+// Marks the page-tab window busy for a scope; the mark goes on every way out.
+class PageTabsBusy {
+public:
+    PageTabsBusy();
+    ~PageTabsBusy();
+    PageTabsBusy(const PageTabsBusy&) = delete;
+    PageTabsBusy& operator=(const PageTabsBusy&) = delete;
+};

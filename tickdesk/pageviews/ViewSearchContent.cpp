@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewSearchContent.h"
+
+IMPLEMENT_DYNCREATE(CViewSearchContent, CViewCutPage)
+
+CViewSearchContent::CViewSearchContent() {}

@@ -1,0 +1,5 @@
+#include "tickdesk/pageviews/ViewSearchIndex.h"
+
+IMPLEMENT_DYNCREATE(CViewSearchIndex, CViewCutPage)
+
+CViewSearchIndex::CViewSearchIndex() {}

@@ -1,0 +1,62 @@
+// The main frame's side of the page frames: its layout flags, the page frame's bars from the
+// bar factory, the page's main menu, the title. The page-tab window has no tabs to add yet.
+#include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/PageFrameShell.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/settings/ClientRegistryInfo.h"
+#include "tickdesk/shell/DlgToolBarBase.h"
+#include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/MainFrame.h"
+
+namespace {
+
+class MainFramePageShell : public PageFrameShell {
+public:
+    WORD GetLayoutFlags() override
+    {
+        CMainFrame* pMain = GetMainFrame();
+        return pMain != nullptr ? pMain->GetShellFlags() : kLayoutNativeFrame;
+    }
+    CWnd* MakeFrameBar(CZqChildFrame* pFrame, UINT nBarId) override
+    {
+        return pFrame != nullptr ? static_cast<CWnd*>(GetOrCreateDockBar(&pFrame->m_barMap, pFrame, pFrame, nBarId))
+                                 : nullptr;
+    }
+    BOOL SetMainMenu(UINT nMenuId) override
+    {
+        CMainFrame* pMain = GetMainFrame();
+        HINSTANCE hInstance = AfxGetResourceHandle();
+        if (pMain == nullptr || ::FindResourceA(hInstance, MAKEINTRESOURCEA(nMenuId), MAKEINTRESOURCEA(4)) == NULL)
+            return FALSE;  // the main frame keeps its menu
+        HMENU hMenu = ::LoadMenuA(hInstance, MAKEINTRESOURCEA(nMenuId));
+        if (hMenu == NULL)
+            return FALSE;
+        pMain->GetMenuBar().SetMenu(hMenu);
+        if (m_hPageMenu != NULL)
+            ::DestroyMenu(m_hPageMenu);
+        m_hPageMenu = hMenu;
+        return TRUE;
+    }
+    void UpdateMainTitle() override { UpdateMainFrameTitle("", FALSE); }
+    bool HasPageTabs() override { return false; }
+    void SetPageTabsBusy(bool) override {}
+    void RestartPageTabTimer() override {}
+    void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
+    void AddToPageGroupList(LPCSTR) override {}
+    void WriteClientCaption(LPCSTR lpszCaption) override { WriteClientRegistryInfo(lpszCaption); }
+
+private:
+    HMENU m_hPageMenu = NULL;
+};
+
+MainFramePageShell g_pageShell;
+
+}  // namespace
+
+void ConnectPageFrameShell(bool bConnect)
+{
+    if (bConnect)
+        SetPageFrameShell(&g_pageShell);
+    else if (GetPageFrameShell() == &g_pageShell)
+        SetPageFrameShell(nullptr);
+}
