@@ -79,15 +79,13 @@ int CRectTracker::HitTest(CPoint point) const
     CRect rect = m_rect;
     rect.NormalizeRect();
     if (m_nStyle & (resizeInside | resizeOutside)) {
-        const UINT mask = GetHandleMask();
-        for (int i = 0; i < 8; ++i) {
-            if (!(mask & (1u << i)))
-                continue;
-            CRect handle;
-            GetHandleRect(i, &handle);
-            if (handle.PtInRect(point))
-                return NormalizeHit(i);
-        }
+        int hit = hitNothing;
+        ForEachHandle([&](int i, const CRect& handle) {
+            if (hit == hitNothing && handle.PtInRect(point))
+                hit = NormalizeHit(i);
+        });
+        if (hit != hitNothing)
+            return hit;
     }
     CRect outer;
     GetTrueRect(&outer);
@@ -141,16 +139,8 @@ void CRectTracker::Draw(CDC* pDC) const
         ::SelectObject(*pDC, oldPen);
         ::DeleteObject(pen);
     }
-    if (m_nStyle & (resizeInside | resizeOutside)) {
-        const UINT mask = GetHandleMask();
-        for (int i = 0; i < 8; ++i) {
-            if (!(mask & (1u << i)))
-                continue;
-            CRect handle;
-            GetHandleRect(i, &handle);
-            pDC->FillSolidRect(&handle, RGB(0, 0, 0));
-        }
-    }
+    if (m_nStyle & (resizeInside | resizeOutside))
+        ForEachHandle([&](int, const CRect& handle) { pDC->FillSolidRect(&handle, RGB(0, 0, 0)); });
     pDC->RestoreDC(saved);
 }
 

@@ -40,6 +40,19 @@ public:
     // The rectangle of one handle (0 to 7), in the tracker's coordinates.
     void GetHandleRect(int nHandle, CRect* pHandleRect) const;
     static HCURSOR GetHandleCursor(int nHandle);
+    // Calls f(number, rectangle) for each handle shown.
+    template <class F>
+    void ForEachHandle(F f) const
+    {
+        const UINT mask = GetHandleMask();
+        for (int i = 0; i < 8; ++i) {
+            if (!(mask & (1u << i)))
+                continue;
+            CRect handle;
+            GetHandleRect(i, &handle);
+            f(i, handle);
+        }
+    }
 
     CRect m_rect;
     UINT m_nStyle = 0;

@@ -94,15 +94,10 @@ void CCaptureTracker::Draw(CDC* pDC) const
     CRect frame = rect;
     frame.InflateRect(1, 1);
     pDC->Rectangle(&frame);
-    const UINT mask = GetHandleMask();
-    for (int i = 0; i < 8; ++i) {
-        if (!(mask & (1u << i)))
-            continue;
-        CRect handle;
-        GetHandleRect(i, &handle);
+    ForEachHandle([&](int, const CRect& handle) {
         pDC->FillSolidRect(&handle, RGB(0, 0, 0));
         pDC->Rectangle(&handle);
-    }
+    });
     ::SelectObject(*pDC, oldBrush);
     ::SelectObject(*pDC, oldPen);
     pDC->SetROP2(rop);

@@ -74,6 +74,13 @@ HBITMAP ClipboardBitmap()
     return copy;
 }
 
+void WriteOld(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("old", f);
+    std::fclose(f);
+}
+
 void ClearClipboard()
 {
     if (::OpenClipboard(NULL)) {
@@ -174,11 +181,7 @@ TEST(CatchScreenDlg, TheSavedFileReadsBackWithTheSamePixels)
 {
     MarketTempFolder folder;
     const std::string path = folder.Path() + "shot.bmp";
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("old", f);
-        std::fclose(f);
-    }
+    WriteOld(path);
     ClearClipboard();
     OpenDialog open;
     open.dlg.savePath = path.c_str();
@@ -231,11 +234,7 @@ TEST(CatchScreenDlg, AFailedSaveKeepsTheOldFile)
 {
     MarketTempFolder folder;
     const std::string path = folder.Path() + "kept.bmp";
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("old", f);
-        std::fclose(f);
-    }
+    WriteOld(path);
     HDC hDC = ::GetDC(NULL);
     HBITMAP bitmap = ::CreateCompatibleBitmap(hDC, 10, 10);
     ::ReleaseDC(NULL, hDC);

@@ -3,38 +3,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "platform/classlib/Bitmap.h"
-#include "platform/classlib/DC.h"
+#include "SkinCanvas.h"
 #include "shared/skin/ColorStatic.h"
 #include "shared/skin/PercentBar.h"
 #include "shared/skin/Text.h"
 
 namespace {
 
-struct Canvas {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    Canvas(int w, int h)
-    {
-        CDC screen;
-        screen.Attach(::GetDC(NULL));
-        dc.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, w, h);
-        ::ReleaseDC(NULL, screen.Detach());
-        old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, w, h, RGB(1, 2, 3));
-    }
-    ~Canvas() { dc.SelectObject(old); }
-    int Count(int x0, int x1, int y0, int y1, COLORREF c) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += dc.GetPixel(x, y) == c;
-        return n;
-    }
-};
 
 class ParentWindow : public CWnd {
 public:
@@ -81,7 +56,7 @@ TEST(PercentBar, HalfOf200PixelsFillsHundredWithTheTextSplitAtTheEdge)
     bar.SetRange(0, 100);
     EXPECT_EQ(bar.SetPos(50), 0);
     EXPECT_EQ(bar.SetPos(50), 50);
-    Canvas canvas(200, 20);
+    SkinCanvas canvas(200, 20);
     bar.DrawBar(&canvas.dc, CRect(0, 0, 200, 20));
     // No colour of the rest left of 100, none of the bar right of it.
     EXPECT_EQ(canvas.Count(0, 100, 0, 20, kBack) + canvas.Count(0, 100, 0, 20, kTextOverBack), 0);
@@ -130,11 +105,11 @@ TEST(PercentBar, ItsOwnTextReplacesThePercentageAndAnEmptyRangeDrawsNothing)
     bar.SetRange(0, 100);
     bar.SetPos(0);
     bar.SetWindowText("");
-    Canvas plain(200, 20);
+    SkinCanvas plain(200, 20);
     bar.DrawBar(&plain.dc, CRect(0, 0, 200, 20));
     const int percentPixels = plain.Count(0, 200, 0, 20, kTextOverBack);
     bar.SetWindowText("WWWWWWWWWW");
-    Canvas own(200, 20);
+    SkinCanvas own(200, 20);
     bar.DrawBar(&own.dc, CRect(0, 0, 200, 20));
     EXPECT_GT(own.Count(0, 200, 0, 20, kTextOverBack), percentPixels) << "ten letters, not '0%'";
 
@@ -142,7 +117,7 @@ TEST(PercentBar, ItsOwnTextReplacesThePercentageAndAnEmptyRangeDrawsNothing)
     for (const Case c : {Case{5, 5, 5, -1}, Case{0, 100, -50, 0}, Case{0, 100, 300, 200}}) {
         bar.SetRange(c.lower, c.upper);
         bar.SetPos(c.pos);
-        Canvas canvas(200, 20);
+        SkinCanvas canvas(200, 20);
         bar.DrawBar(&canvas.dc, CRect(0, 0, 200, 20));
         if (c.barPixels < 0)
             EXPECT_EQ(canvas.Count(0, 200, 0, 20, RGB(1, 2, 3)), 200 * 20) << "range 5-5 draws no bar";

@@ -1,43 +1,17 @@
 // The gradient progress bar painted into a memory DC: stripes, the background past the done
 // part, the centred percentage, and positions outside 0 to 1.
 #include <gtest/gtest.h>
-#include "platform/classlib/Bitmap.h"
-#include "platform/classlib/DC.h"
+#include "SkinCanvas.h"
 #include "shared/skin/GradientProgressBar.h"
 
 namespace {
 
-struct Canvas {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* old = nullptr;
-    Canvas(int w, int h)
-    {
-        CDC screen;
-        screen.Attach(::GetDC(NULL));
-        dc.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, w, h);
-        ::ReleaseDC(NULL, screen.Detach());
-        old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, w, h, RGB(1, 2, 3));
-    }
-    ~Canvas() { dc.SelectObject(old); }
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
-    int Count(int x0, int x1, int y0, int y1, COLORREF c) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += At(x, y) == c;
-        return n;
-    }
-};
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 TEST(GradientProgressBar, ZeroIsAPlainButtonFaceBarWithoutText)
 {
-    Canvas canvas(510, 20);
+    SkinCanvas canvas(510, 20);
     CGradientProgressBar bar;
     bar.DrawBar(&canvas.dc, CRect(0, 0, 510, 20));
     EXPECT_EQ(canvas.Count(0, 510, 0, 20, ::GetSysColor(COLOR_BTNFACE)), 510 * 20);
@@ -45,7 +19,7 @@ TEST(GradientProgressBar, ZeroIsAPlainButtonFaceBarWithoutText)
 
 TEST(GradientProgressBar, HalfOn510PixelsStripesThroughTheMiddleThenBackground)
 {
-    Canvas canvas(510, 20);
+    SkinCanvas canvas(510, 20);
     CGradientProgressBar bar;
     bar.SetBkColor(RGB(0, 255, 0));
     bar.SetPosition(0.5f);
@@ -69,7 +43,7 @@ TEST(GradientProgressBar, OneRunsRedToBlueAndPositionsOutsideClamp)
 {
     struct Case { float position; bool empty; };
     for (const Case c : {Case{1.0f, false}, Case{7.0f, false}, Case{-0.5f, true}}) {
-        Canvas canvas(510, 20);
+        SkinCanvas canvas(510, 20);
         CGradientProgressBar bar;
         bar.SetPosition(c.position);
         bar.DrawBar(&canvas.dc, CRect(0, 0, 510, 20));

@@ -82,7 +82,7 @@ private:
 
     void ShowProgressAndLabels()
     {
-        CRect area(8, 290, 410, 326);
+        CRect area(8, 232, 410, 272);
         ::MapDialogRect(m_hWnd, &area);
         const int row = area.top, second = area.top + 26;
         m_gradient.Create(WS_CHILD | WS_VISIBLE, CRect(area.left, row, area.left + 255, row + 20), this, 2101);
@@ -112,7 +112,7 @@ private:
 
     void OpenFolderPage()
     {
-        CRect area(8, 194, 400, 272);
+        CRect area(8, 164, 400, 226);
         ::MapDialogRect(m_hWnd, &area);
         m_folders.Create(WS_VISIBLE, CRect(area.left, area.top, area.left + 190, area.bottom), this, 2001, 0x1FC);
         const char* names[3] = {"自选股", "板块", "指标"};
