@@ -436,6 +436,13 @@ HBITMAP CCatchScreenDlg::CaptureRect(const CRect& rectIn, BOOL bAnnotate)
     return hBitmap;
 }
 
+uint64_t CCatchScreenDlg::BitmapFileBytes(int nWidth, int nHeight, int nBits)
+{
+    const uint64_t paletteEntries = nBits <= 8 ? (1ull << nBits) : 0;
+    const uint64_t rowBytes = (static_cast<uint64_t>(nBits) * static_cast<uint64_t>(nWidth) + 31) / 32 * 4;
+    return 54 + paletteEntries * 4 + rowBytes * static_cast<uint64_t>(nHeight);
+}
+
 BOOL CCatchScreenDlg::SaveBitmapFile(HBITMAP hBitmap, LPCSTR lpszPath)
 {
     if (hBitmap == NULL || lpszPath == nullptr || *lpszPath == '\0')
@@ -449,9 +456,8 @@ BOOL CCatchScreenDlg::SaveBitmapFile(HBITMAP hBitmap, LPCSTR lpszPath)
     const int depth = ::GetDeviceCaps(hScreen, PLANES) * ::GetDeviceCaps(hScreen, BITSPIXEL);
     const WORD bits = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : 24;
     const uint64_t paletteEntries = bits <= 8 ? (1ull << bits) : 0;
-    const uint64_t rowBytes = (static_cast<uint64_t>(bits) * static_cast<uint64_t>(info.bmWidth) + 31) / 32 * 4;
-    const uint64_t pixelBytes = rowBytes * static_cast<uint64_t>(info.bmHeight);
-    const uint64_t total = 54 + paletteEntries * 4 + pixelBytes;
+    const uint64_t total = BitmapFileBytes(info.bmWidth, info.bmHeight, bits);
+    const uint64_t pixelBytes = total - 54 - paletteEntries * 4;
     if (total > 0xFFFFFFFFull) {  // the file header's sizes are 32 bits
         ::DeleteDC(hScreen);
         return FALSE;

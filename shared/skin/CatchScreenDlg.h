@@ -2,6 +2,7 @@
 // a title and a source line; the picture goes to the clipboard and, when the user chooses a
 // file, into a ".bmp" file.
 #pragma once
+#include <cstdint>
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/RectTracker.h"
 #include "platform/classlib/String.h"
@@ -56,6 +57,8 @@ public:
     HBITMAP CaptureRect(const CRect& rect, BOOL bAnnotate);
     // Writes a ".bmp" file in the display's colour depth (24 bits above 8); 1 written, 0 not.
     static BOOL SaveBitmapFile(HBITMAP hBitmap, LPCSTR lpszPath);
+    // The size of such a file; one past 4 GB cannot be described by its header.
+    static uint64_t BitmapFileBytes(int nWidth, int nHeight, int nBits);
     // The height of a title or source band for a text of nLength bytes over nWidth pixels.
     static int BandHeight(int nLength, int nWidth) { return 25 * (1 + nLength / nWidth); }
 

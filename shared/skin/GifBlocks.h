@@ -25,7 +25,7 @@ struct GifLayout {
 };
 
 // Limits applied before anything is allocated for a file's pictures.
-constexpr int kGifMaxSide = 8192;
+constexpr int kGifMaxSide = 4096;
 constexpr size_t kGifMaxFrames = 2048;
 constexpr uint64_t kGifMaxFramePixels = 1ull << 27;  // summed over the frames
 

@@ -230,6 +230,16 @@ TEST(CatchScreenDlg, TheSavedFileReadsBackWithTheSamePixels)
     EXPECT_EQ(::GetFileAttributesA((path + ".part").c_str()), INVALID_FILE_ATTRIBUTES) << "nothing left aside";
 }
 
+TEST(CatchScreenDlg, FileSizesAreComputedWithoutOverflow)
+{
+    struct Case { int width, height, bits; uint64_t bytes; };
+    for (const Case c : {Case{63, 41, 24, 54 + 192ull * 41}, Case{1, 1, 1, 54 + 8 + 4}, Case{3, 2, 4, 54 + 64 + 8},
+                         Case{5, 1, 8, 54 + 1024 + 8},
+                         Case{70000, 70000, 24, 54 + 210000ull * 70000}})  // past 4 GB: refused by the save
+        EXPECT_EQ(CCatchScreenDlg::BitmapFileBytes(c.width, c.height, c.bits), c.bytes) << c.width;
+    EXPECT_GT(CCatchScreenDlg::BitmapFileBytes(70000, 70000, 24), 0xFFFFFFFFull);
+}
+
 TEST(CatchScreenDlg, AFailedSaveKeepsTheOldFile)
 {
     MarketTempFolder folder;
