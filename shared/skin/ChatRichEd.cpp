@@ -3,6 +3,7 @@
 #include <cstring>
 #include "platform/classlib/WaitCursor.h"
 #include "shared/market/Dates.h"
+#include "shared/skin/ShellLink.h"
 
 IMPLEMENT_DYNAMIC(CChatRichEd, CRichEditCtrl)
 
@@ -29,31 +30,21 @@ private:
 
 RichEditLibrary g_richEdit;
 
-void ShellOpen(const char* text)
-{
-    ::ShellExecuteA(NULL, "open", text, NULL, NULL, SW_SHOWNORMAL);
-}
 
-CChatRichEd::LinkOpener g_opener = ShellOpen;
-
-bool StartsWithNoCase(const char* text, const char* prefix)
-{
-    return ::_strnicmp(text, prefix, std::strlen(prefix)) == 0;
-}
+CChatRichEd::LinkOpener g_opener = ShellOpenLink;
 
 } // namespace
 
 CChatRichEd::LinkOpener CChatRichEd::SetLinkOpener(LinkOpener opener)
 {
     const LinkOpener old = g_opener;
-    g_opener = opener != nullptr ? opener : ShellOpen;
+    g_opener = opener != nullptr ? opener : ShellOpenLink;
     return old;
 }
 
 bool CChatRichEd::IsOpenableLink(const char* text)
 {
-    return StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://")
-        || StartsWithNoCase(text, "mailto:");
+    return ::IsOpenableLink(text);
 }
 
 CChatRichEd::CChatRichEd() : m_bTimeStamps(TRUE), m_format{}

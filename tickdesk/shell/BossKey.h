@@ -12,9 +12,3 @@ struct BossKey {
 BossKey BossKeyFromOption(int value);
 // Ctrl+F11, when the option is missing.
 BossKey DefaultBossKey();
-
-// A message box that counts down and closes itself after nTimeout milliseconds with
-// nTimeoutResult; the countdown line (a format with one %i, the seconds left) follows the
-// text. The button's result when the user closes it first.
-int TimedMessageBox(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCountdown, LPCSTR lpszCaption, UINT nType,
-                    UINT nTimeout, int nTimeoutResult);

@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "shared/skin/TimedMessageBox.h"
 #include "shared/skin/ZqDataTip.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -290,8 +291,8 @@ LRESULT CMainFrame::OnHotKey(WPARAM wParam, LPARAM)
     if (IsWindowVisible()) {
         OptionItem* pOption = GetPublicData()->FindOptionByKey(kOptionBossKeyPrompt);
         if (pOption != nullptr && std::atoi(pOption->value) == 1)
-            TimedMessageBox(m_hWnd, "系统快速隐藏，您可以按下相同的快捷键还原窗口", "\n等待时间: %i 秒", "等待",
-                            MB_ICONQUESTION, 5000, IDYES);
+            TimedMessageBox(MB_ICONQUESTION, "系统快速隐藏，您可以按下相同的快捷键还原窗口", "等待", 5000, IDYES,
+                            "\n等待时间: %i 秒", m_hWnd, nullptr);
         ShowWindow(SW_HIDE);
         return 0;
     }

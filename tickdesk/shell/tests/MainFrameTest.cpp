@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "shared/skin/TimedMessageBox.h"
 #include "shared/skin/ZqDataTip.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/MarketCommands.h"
@@ -575,7 +576,7 @@ TEST(TimedMessageBox, ClosesItselfAfterTheTimeout)
         },
         hDone, 0, NULL);
     const DWORD start = ::GetTickCount();
-    const int result = TimedMessageBox(NULL, "text", "\n等待时间: %i 秒", "计时", MB_ICONQUESTION, 1000, IDYES);
+    const int result = TimedMessageBox(MB_ICONQUESTION, "text", "计时", 1000, IDYES, "\n等待时间: %i 秒", NULL, nullptr);
     const DWORD elapsed = ::GetTickCount() - start;
     ::SetEvent(hDone);
     ::WaitForSingleObject(hWatch, 10000);

@@ -1,24 +1,32 @@
 // A sample skinned dialog, run modal, for looking at the caption strip and the buttons, a
 // ticking list of kind 19, a report grid with both skinned scroll bars beside it, and the
 // message box in show mode over it; beside it a window with the folder bar over three tree
-// folders and the rich-text log.
+// folders and the rich-text log; below them the gradient and percent bars, a blinking link
+// label, a coloured edit and the status bar's home picture playing.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include "platform/classlib/Bitmap.h"
 #include "platform/classlib/TreeCtrl.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/skin/AnimatedPicture.h"
 #include "shared/skin/ChatRichEd.h"
+#include "shared/skin/ColorStatic.h"
+#include "shared/skin/GradientProgressBar.h"
+#include "shared/skin/PercentBar.h"
+#include "shared/skin/Text.h"
 #include "shared/skin/DwrCoolOutBarCtrl.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
 #include "shared/skin/SkinScrollBarEx.h"
 #include "shared/skin/VelBaseDialog.h"
 #include "shared/skin/VelListCtrlBase.h"
+#include "../GifSamples.h"
 
 namespace {
 
 constexpr UINT kDemoDialog = 29604;
 constexpr int kTickList = 1010, kGrid = 1011, kVertBar = 1012, kHorzBar = 1013;
-constexpr UINT_PTR kNoticeTimer = 1;
+constexpr UINT_PTR kNoticeTimer = 1, kProgressTimer = 2;
 
 class CSkinDemoDialog : public CVelBaseDialog {
 public:
@@ -31,6 +39,7 @@ public:
         FillGrid();
         PlaceBars();
         OpenFolderPage();
+        ShowProgressAndLabels();
         SetTimer(kNoticeTimer, 1000);
         return result;
     }
@@ -38,6 +47,12 @@ public:
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent)
     {
+        if (nIDEvent == kProgressTimer) {
+            m_nStep = (m_nStep + 1) % 101;
+            m_gradient.SetPosition(static_cast<float>(m_nStep) / 100.0f);
+            m_percent.SetPos(m_nStep);
+            return;
+        }
         KillTimer(nIDEvent);
         // Over the dialog, as the page frame's one-time notices; no section: shown every run.
         MessageBoxDontAskAgain(m_hWnd, "切换到全屏状态后，按ESC键可以退出全屏。", "提示",
@@ -48,9 +63,56 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The home picture of the status bar: Setting\home.gif, written here when missing.
+    static CString HomePicturePath()
+    {
+        const CString path = GetFolderPath(4, 0) + "home.gif";
+        if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+            std::vector<gifsample::FrameSpec> frames;
+            for (int i = 0; i < 6; ++i)
+                frames.push_back({i % 3, 25, 2, i * 16, 0, 16, 16});
+            const auto gif = gifsample::MakeGif(96, 16, frames);
+            if (FILE* f = std::fopen(path, "wb")) {
+                std::fwrite(gif.data(), 1, gif.size(), f);
+                std::fclose(f);
+            }
+        }
+        return path;
+    }
+
+    void ShowProgressAndLabels()
+    {
+        CRect area(8, 232, 410, 272);
+        ::MapDialogRect(m_hWnd, &area);
+        const int row = area.top, second = area.top + 26;
+        m_gradient.Create(WS_CHILD | WS_VISIBLE, CRect(area.left, row, area.left + 255, row + 20), this, 2101);
+        m_gradient.SetPosition(0.62f);
+        m_percent.Create(WS_CHILD | WS_VISIBLE, CRect(area.left + 265, row, area.left + 465, row + 20), this, 2102);
+        m_percent.SetRange(0, 100);
+        m_percent.SetPos(45);
+        m_status.Create("附件阅读器缺失，点击下载", WS_CHILD | WS_VISIBLE | SS_NOTIFY,
+                        CRect(area.left, second, area.left + 200, second + 18), this, 2103);
+        m_status.SetLabelColorAndRedraw(RGB(200, 0, 0));
+        m_status.SetLinkTarget("http://127.0.0.1/reader.htm");
+        m_status.SetLinkCursor(::LoadCursorA(NULL, IDC_HAND));
+        m_status.SetBlinkMode(CColorStatic::kColorBlink);
+        m_status.SetBlinkBackColor(RGB(255, 255, 160));
+        m_status.SetTimer(1, 700, nullptr);
+        m_text.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(area.left + 210, second, area.left + 330, second + 20),
+                      this, 2104);
+        m_text.SetWindowText("资讯标题");
+        m_text.SetCtrlColorAndRedraw(RGB(0, 0, 200));
+        m_text.SetBackColor(RGB(230, 240, 255));
+        m_home.Create("", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, CRect(area.left + 340, second, area.left + 436, second + 16),
+                      this, 2105);
+        if (m_home.Load(HomePicturePath()))
+            m_home.Draw();
+        SetTimer(kProgressTimer, 200);
+    }
+
     void OpenFolderPage()
     {
-        CRect area(8, 194, 400, 272);
+        CRect area(8, 164, 400, 226);
         ::MapDialogRect(m_hWnd, &area);
         m_folders.Create(WS_VISIBLE, CRect(area.left, area.top, area.left + 190, area.bottom), this, 2001, 0x1FC);
         const char* names[3] = {"自选股", "板块", "指标"};
@@ -183,6 +245,12 @@ private:
     CDwrCoolOutBarCtrl m_folders;
     CTreeCtrl m_trees[3];
     CChatRichEd m_log;
+    CGradientProgressBar m_gradient;
+    CPercentBar m_percent;
+    CColorStatic m_status;
+    CText m_text;
+    CAnimatedPicture m_home;
+    int m_nStep = 62;
 };
 
 BEGIN_MESSAGE_MAP(CSkinDemoDialog, CVelBaseDialog)
@@ -195,8 +263,9 @@ END_MESSAGE_MAP()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&icc);
+    ::OleInitialize(nullptr);
     CSkinDemoDialog dlg;
     return static_cast<int>(dlg.DoModal());
 }
