@@ -1,6 +1,7 @@
 // The price distribution table over fed answers and pushes.
 #include <gtest/gtest.h>
 #include <random>
+#include "chartlib/settings/PublicData.h"
 #include "tickdesk/reports/GridSpread.h"
 #include "tickdesk/reports/tests/DetailTablesFixture.h"
 #include "tickdesk/reports/tests/GuardedBytes.h"
@@ -324,6 +325,62 @@ TEST_F(SpreadTest, OnlyOuterVolumePaintsOuterBarsAtTheirComputedPlaceAndNoInnerB
     CellPainting none(*table, 1, inner);
     for (int x = 0; x < none.Width(); ++x)
         ASSERT_NE(full.At(full.Width() - 5, y), none.At(x, y)) << x;
+}
+
+}  // namespace
+
+namespace {
+
+COLORREF DisplayColour(int16_t id)
+{
+    static const bool loaded = GetPublicData()->LoadDefaults() != 0;
+    (void)loaded;
+    ColorItem* item = GetPublicData()->GetColorMember(id);
+    return item != nullptr ? item->color : RGB(1, 2, 3);
+}
+
+// Whether the colour appears in the columns [from, to) of the painted cell.
+bool HasColour(const CellPainting& painting, COLORREF colour, int from, int to)
+{
+    for (int x = std::max(0, from); x < std::min(to, painting.Width()); ++x)
+        for (int y = 0; y < painting.Height(); ++y)
+            if (painting.At(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST_F(SpreadTest, BarValuesSitInTheOuterThirtyPercentAndTextColumnsTakeTheirColours)
+{
+    const COLORREF rise = DisplayColour(9), fall = DisplayColour(10), volume = DisplayColour(12);
+    ASSERT_NE(rise, fall);
+    auto table = Open<CGridSpread>(kShanghaiA, "600000", 0, 900, 500);
+    Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1000, 10100, 10110), Tick(2, 10200, 3000, 10190, 10200)}));
+    // Row 2, 10100: 1000 shares at the bid, a full inner bar; its value in the fall colour on the right.
+    CellPainting inner(*table, 2, table->LookupColumnIndex(11068));
+    const int w = inner.Width();
+    EXPECT_TRUE(HasColour(inner, fall, static_cast<int>(0.7 * w) + 4, w));  // past the bar's end
+    // Row 1, 10200: only outer volume; its value in the rise colour on the left, nothing in the middle.
+    CellPainting outer(*table, 1, table->LookupColumnIndex(11070));
+    EXPECT_TRUE(HasColour(outer, rise, 0, static_cast<int>(0.3 * outer.Width())));
+    for (int id : {11067, 11069}) {
+        CellPainting text(*table, 1, table->LookupColumnIndex(id));
+        EXPECT_TRUE(HasColour(text, volume, 0, text.Width())) << id;
+    }
+    for (int id : {11066, 11067, 11068, 11069, 11070})
+        EXPECT_FALSE(table->IsColumnResizable(table->LookupColumnIndex(id))) << id;
+}
+
+TEST_F(SpreadTest, WithNoSplitVolumeBothBarColumnsStayBlank)
+{
+    auto table = Open<CGridSpread>(kShanghaiA, "600000", 0, 900, 500);
+    // One share midway between bid and ask: volume at the price, nothing inner or outer.
+    Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1, 10000, 10200)}));
+    ASSERT_EQ(1, table->GetLevels()[0].volume);
+    for (int id : {11068, 11070}) {
+        CellPainting cell(*table, 1, table->LookupColumnIndex(id));
+        for (int x = 0; x < cell.Width(); ++x)
+            ASSERT_EQ(RGB(0, 0, 0), cell.At(x, cell.Height() / 2)) << id << " at " << x;  // not painted at all
+    }
 }
 
 }  // namespace
