@@ -194,6 +194,18 @@ TEST(QuoteServer, AnswersTheFinanceRequestsWithLimitsAndTheDaysFigures)
         EXPECT_GT(ValueAt<int32_t>(figures.data(), static_cast<size_t>(at)), 0) << at;
     EXPECT_GE(ValueAt<int32_t>(figures.data(), 56), ValueAt<int32_t>(figures.data(), 48));  // year high >= month high
     EXPECT_LE(ValueAt<int32_t>(figures.data(), 60), ValueAt<int32_t>(figures.data(), 52));
+
+    // The index minute table's request: the Shanghai index's day, one record a minute.
+    Bytes minutes = request(0x0605, 54);
+    const StockKey index = Key(0x1100, "1A0001");
+    std::memcpy(&minutes[8], &index, 8);
+    std::memcpy(&minutes[20], &index, 8);
+    ASSERT_TRUE(c.Send(minutes));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0605).empty(); }));
+    const Bytes day = c.OfType(0x0605)[0];
+    ASSERT_EQ(20u + 241 * 16, day.size());
+    EXPECT_EQ(241, ValueAt<int16_t>(day.data(), 16));
+    EXPECT_GT(ValueAt<int32_t>(day.data(), 20 + 240 * 16), 0);
 }
 
 TEST(QuoteServer, InitialisationSendsTheMarketsWhoseCheckWordDiffers)
