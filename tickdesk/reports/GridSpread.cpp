@@ -481,7 +481,8 @@ void CGridSpread::DrawCellBar(CDC* dc, int row, int col, const RECT& rect, BOOL 
     if (!shown.IsEmpty() && (shown[0] == '+' || shown[0] == '-' || shown[0] == ' '))
         shown = shown.Mid(1);
     const int width = rect.right - rect.left;
-    RECT place = rect;
+    // The cell margin keeps the value off the separator and the cell's edge.
+    RECT place = {rect.left + 2, rect.top, rect.right - 2, rect.bottom};
     if (inner)
         place.left = rect.left + static_cast<int>(0.7 * width);
     else

@@ -88,17 +88,7 @@ protected:
     }
     static std::vector<uint8_t> Push(const StockKey& key, int32_t price, int32_t volume, float amount)
     {
-        std::vector<uint8_t> packet(20 + 192 + 112);
-        WriteU16(packet.data(), 0x0A01);
-        PutValue<int32_t>(packet.data(), 16, 1);
-        uint8_t* record = packet.data() + 20;
-        std::memcpy(record, &key, sizeof key);
-        PutValue<int16_t>(record, 8, 30);
-        PutValue<uint32_t>(record, 12, 1);
-        PutValue<int32_t>(record, 204, price);
-        PutValue<int32_t>(record, 208, volume);
-        PutValue<float>(record, 212, amount);
-        return packet;
+        return QuotePush(key, price, volume, price - 10, price + 10, amount);
     }
     CString Value(int row) { return CellText(*table, table->GetFixedRowCount() + row, 11081); }
     CString Caption(int row) { return CellText(*table, table->GetFixedRowCount() + row, 11080); }
@@ -273,13 +263,7 @@ TEST_F(FinanceTest, RandomAndMutatedAnswersAreReadWithinTheirBytes)
             packet[random() % packet.size()] = static_cast<uint8_t>(random());
         GuardedBytes guarded(packet.size());
         std::memcpy(guarded.data(), packet.data(), packet.size());
-        CommNotify notify = {};
-        notify.size = sizeof notify;
-        notify.subKind = kCommComplete;
-        notify.total = static_cast<int32_t>(packet.size());
-        notify.done = notify.total;
-        notify.data = guarded.data();
-        grid.OnCommData(&notify);
+        Feed(grid, guarded.data(), packet.size());
         ASSERT_LE(grid.GetRowCount() - grid.GetFixedRowCount(), kFinanceRowCount);
     }
 }

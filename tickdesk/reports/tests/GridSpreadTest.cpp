@@ -37,21 +37,6 @@ protected:
             std::memcpy(packet.data() + 20, ticks.data(), 24 * ticks.size());
         return packet;
     }
-    static std::vector<uint8_t> Push(const StockKey& key, int32_t price, int32_t volume, int32_t bid, int32_t ask)
-    {
-        std::vector<uint8_t> packet(20 + 192 + 112);
-        WriteU16(packet.data(), 0x0A01);
-        PutValue<int32_t>(packet.data(), 16, 1);
-        uint8_t* record = packet.data() + 20;
-        std::memcpy(record, &key, sizeof key);
-        PutValue<int16_t>(record, 8, 30);
-        PutValue<uint32_t>(record, 12, 1);
-        PutValue<int32_t>(record, 204, price);
-        PutValue<int32_t>(record, 208, volume);
-        PutValue<int32_t>(record, 216, bid);
-        PutValue<int32_t>(record, 256, ask);
-        return packet;
-    }
     static std::vector<int32_t> Prices(const CGridSpread& table)
     {
         std::vector<int32_t> prices;
@@ -131,7 +116,7 @@ TEST_F(SpreadTest, AMidpointPushGivesTheOddUnitToOuterAndAnIndexPushIsNotSplit)
     auto table = Open<CGridSpread>(kShanghaiA, "600000");
     Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1000, 10090, 10100)}));
     const int rows = table->GetRowCount();
-    ASSERT_EQ(1, Feed(*table, Push(stock, 10050, 1301, 10000, 10100)));
+    ASSERT_EQ(1, Feed(*table, QuotePush(stock, 10050, 1301, 10000, 10100)));
     ASSERT_EQ(2u, table->GetLevels().size());
     const PriceLevel mid = table->GetLevels()[1];
     EXPECT_EQ(301, mid.volume);
@@ -139,13 +124,13 @@ TEST_F(SpreadTest, AMidpointPushGivesTheOddUnitToOuterAndAnIndexPushIsNotSplit)
     EXPECT_EQ(151, mid.outer);
     EXPECT_EQ(rows + 1, table->GetRowCount());
     // No new volume at a new price adds no level.
-    Feed(*table, Push(stock, 9000, 1301, 8990, 9010));
+    Feed(*table, QuotePush(stock, 9000, 1301, 8990, 9010));
     EXPECT_EQ(2u, table->GetLevels().size());
 
     auto index = Open<CGridSpread>(kIndexMarket, "1A0001");
     const StockKey indexKey = Key(kIndexMarket, "1A0001");
     Feed(*index, TickAnswer(*index, indexKey, {Tick(1, 3000000, 1000, 0, 0)}));
-    Feed(*index, Push(indexKey, 3000000, 1500, 2999000, 3000000));
+    Feed(*index, QuotePush(indexKey, 3000000, 1500, 2999000, 3000000));
     ASSERT_EQ(1u, index->GetLevels().size());
     EXPECT_EQ(1500, index->GetLevels()[0].volume);
     EXPECT_EQ(1000, index->GetLevels()[0].inner + index->GetLevels()[0].outer);  // the push added no split
@@ -174,11 +159,11 @@ TEST_F(SpreadTest, ShareColumnUsesTheLevelSumAndSortingKeepsMergesOnTheirPrice)
     EXPECT_EQ((std::vector<int>{2, 1, 0}), table->GetRowOrder());
     EXPECT_EQ((std::vector<int32_t>{10300, 10200, 10100}), Prices(*table));
     // A push at a new price while sorted by volume still lands between its neighbours in price.
-    Feed(*table, Push(stock, 10250, 1200, 10240, 10250));
+    Feed(*table, QuotePush(stock, 10250, 1200, 10240, 10250));
     EXPECT_EQ((std::vector<int32_t>{10300, 10250, 10200, 10100}), Prices(*table));
     EXPECT_EQ(200, table->GetLevels()[1].volume);
     // and a push at an existing price adds to that price's level.
-    Feed(*table, Push(stock, 10200, 1250, 10190, 10200));
+    Feed(*table, QuotePush(stock, 10200, 1250, 10190, 10200));
     EXPECT_EQ(350, table->GetLevels()[2].volume);
     EXPECT_EQ(10250, table->LevelAtRow(3)->price);
     EXPECT_EQ(100.0 * 350 / 1250, table->GetSortValue(&table->GetLevels()[2], nullptr, 11069));

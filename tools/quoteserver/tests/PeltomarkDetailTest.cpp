@@ -161,6 +161,15 @@ int CountBarPixels(const ScreenPixels& pixels, int left, int right, int top, boo
     return count;
 }
 
+std::vector<uint32_t> AllPixels(const ScreenPixels& pixels)
+{
+    std::vector<uint32_t> all;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            all.push_back(pixels.At(x, y));
+    return all;
+}
+
 TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
 {
     HWND detail = OpenDetail(VK_F2);
@@ -176,20 +185,10 @@ TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
     ASSERT_TRUE(shown) << "no 外 盘 column with bars (see PeltomarkEndToEndPriceTable.ppm)";
     EXPECT_TRUE(screen.FindColumn("分手"));
     // The levels change as the server's pushes come in.
-    std::vector<uint32_t> before;
-    for (int y = 0; y < screen.Pixels().Height(); ++y)
-        for (int x = 0; x < screen.Pixels().Width(); ++x)
-            before.push_back(screen.Pixels().At(x, y));
-    const bool moved = WaitUntil([&] {
-        if (!screen.Capture())
-            return false;
-        size_t i = 0;
-        for (int y = 0; y < screen.Pixels().Height(); ++y)
-            for (int x = 0; x < screen.Pixels().Width(); ++x, ++i)
-                if (i >= before.size() || before[i] != screen.Pixels().At(x, y))
-                    return true;
-        return false;
-    }, 20000);
+    const std::vector<uint32_t> before = AllPixels(screen.Pixels());
+    const int pushesBefore = server.Server().Pushes();
+    const bool moved = WaitUntil([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 20000);
+    EXPECT_GT(server.Server().Pushes(), pushesBefore) << "the server pushed nothing meanwhile";
     if (!moved)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndPriceTable.ppm");
     EXPECT_TRUE(moved) << "the price table did not change with the pushes";
