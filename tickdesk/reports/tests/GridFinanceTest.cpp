@@ -4,6 +4,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FinanceFile.h"
 #include "shared/market/ValueItems.h"
+#include "tickdesk/reports/DetailHostHooks.h"
 #include "tickdesk/reports/GridFinance.h"
 #include "tickdesk/reports/tests/DetailTablesFixture.h"
 #include "tickdesk/reports/tests/GuardedBytes.h"
@@ -141,6 +142,23 @@ TEST_F(FinanceTest, BothRequestsCarryTheStockAndTheTablesRequesterId)
     EXPECT_EQ(nullptr, grid.MakeReportRequest(nullptr, 1, &length, 0, nullptr, &packets, &lengths));
     EXPECT_EQ(0, length);
     EXPECT_TRUE(packets.empty());
+}
+
+TEST_F(FinanceTest, TheTableHearsEveryBroadcastWhileItLives)
+{
+    static std::vector<std::pair<CWnd*, bool>> calls;
+    calls.clear();
+    SetDetailNotifyRegistrar([](CWnd* window, bool add) { calls.emplace_back(window, add); });
+    CGridFinance& grid = Show(chartValue, "600100");
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(&grid, calls[0].first);
+    EXPECT_TRUE(calls[0].second);
+    grid.DestroyWindow();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_FALSE(calls[1].second);
+    table.reset();
+    EXPECT_EQ(2u, calls.size());  // removed once
+    SetDetailNotifyRegistrar(nullptr);
 }
 
 TEST_F(FinanceTest, LimitPricesByNameAndPreviousClose)
