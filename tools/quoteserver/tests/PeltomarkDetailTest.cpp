@@ -184,11 +184,15 @@ TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndPriceTable.ppm");
     ASSERT_TRUE(shown) << "no 外 盘 column with bars (see PeltomarkEndToEndPriceTable.ppm)";
     EXPECT_TRUE(screen.FindColumn("分手"));
-    // The levels change as the server's pushes come in.
+    // The levels change as the server's pushes come in: once the table has settled, what it
+    // shows after two more pushes differs.
+    Sleep(1500);
+    ASSERT_TRUE(screen.Capture());
     const std::vector<uint32_t> before = AllPixels(screen.Pixels());
     const int pushesBefore = server.Server().Pushes();
-    const bool moved = WaitUntil([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 20000);
-    EXPECT_GT(server.Server().Pushes(), pushesBefore) << "the server pushed nothing meanwhile";
+    ASSERT_TRUE(WaitUntil([&] { return server.Server().Pushes() >= pushesBefore + 2; }, 15000))
+        << "the server pushed nothing meanwhile";
+    const bool moved = WaitUntil([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 5000);
     if (!moved)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndPriceTable.ppm");
     EXPECT_TRUE(moved) << "the price table did not change with the pushes";
