@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds one windowed target, starts it inside Wine's desktop window under Xvfb and writes a
 # screenshot, for a person to look at what a window shows.
-#   scripts/screenshot.sh TARGET [seconds]   e.g. scripts/screenshot.sh skin_demo
+#   scripts/screenshot.sh TARGET [seconds [arguments...]]   e.g. scripts/screenshot.sh skin_demo
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 TARGET [seconds]" >&2; exit 2; }
 target=$1 delay=${2:-6}
@@ -18,9 +18,10 @@ trap '"$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
 zq_start_xvfb
 zq_init_prefix
 cd "$build/bin"
-"$WINE" explorer /desktop=Shot,800x600 "$target.exe" &
+"$WINE" explorer /desktop=Shot,800x600 "$target.exe" "${@:3}" &
 sleep "$delay"
-xwd -root -display "$DISPLAY" -out "$build/$target.xwd"
-convert "$build/$target.xwd" "$build/$target.png"
-rm -f "$build/$target.xwd"
-echo "screenshot: $build/$target.png"
+shot="$target${3:+_$3}"
+xwd -root -display "$DISPLAY" -out "$build/$shot.xwd"
+convert "$build/$shot.xwd" "$build/$shot.png"
+rm -f "$build/$shot.xwd"
+echo "screenshot: $build/$shot.png"

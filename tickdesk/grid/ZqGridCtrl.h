@@ -292,6 +292,8 @@ public:
     BOOL SaveListCsv(LPCSTR file);
     // A message box on the grid (tests answer it themselves).
     virtual int ShowGridMessage(LPCSTR text, LPCSTR caption, UINT type);
+    // Whether the user may size the column by dragging its border.
+    virtual BOOL IsColumnResizable(int col) { (void)col; return TRUE; }
 
     // Printing: the dialog, then the job on the printer it gives.
     void Print();

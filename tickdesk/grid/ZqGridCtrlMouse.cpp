@@ -394,12 +394,12 @@ BOOL CZqGridCtrl::HitColumnBorder(CPoint point, int* col)
         return FALSE;
     if (rect.right + 1 - point.x <= m_resizeZone) {
         *col = cell.col;
-        return TRUE;
+        return IsColumnResizable(*col);
     }
     if (point.x - rect.left < m_resizeZone && cell.col > 0) {
         const int first = GetTopLeftNonFixedCell().col;
         *col = cell.col == first ? m_fixedColCount - 1 : cell.col - 1;
-        return *col >= 0;
+        return *col >= 0 && IsColumnResizable(*col);
     }
     return FALSE;
 }

@@ -21,6 +21,8 @@
 #include "tickdesk/grid/GridCell.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/Font.h"
+#include "tickdesk/grid/GridCellItem.h"
 #include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/PublicData.h"
 #include <cmath>
@@ -44,9 +46,18 @@ constexpr int kBlockAsk = kQuoteStockAsk1 - kQuoteBlockAt;
 constexpr int32_t kBarKindBits = 0x0E000000;
 constexpr int32_t kBarBesideValue = 0x08000000;
 constexpr int kColumns[] = {11066, 11067, 11069, 11070, 11068};
-// Bar colours: the fall colour for sellers' volume, the rise colour for buyers'.
-constexpr COLORREF kFallColour = RGB(0, 192, 0);
-constexpr COLORREF kRiseColour = RGB(255, 0, 0);
+// Display colours: rise for buyers' volume, fall for sellers', the volume colour, the table line.
+constexpr int16_t kRiseColourId = 9;
+constexpr int16_t kFallColourId = 10;
+constexpr int16_t kVolumeColourId = 12;
+constexpr int16_t kTableLineId = 78;
+
+COLORREF SettingsColour(int16_t id)
+{
+    CPublicData* data = GetPublicData();
+    ColorItem* item = data != nullptr ? data->GetColorMember(id) : nullptr;
+    return item != nullptr ? item->color : 0;
+}
 
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
@@ -428,20 +439,121 @@ BOOL CGridSpread::DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, in
     if ((id != 11068 && id != 11070) || IsFixedRow(row) || dc == nullptr || rect == nullptr)
         return CGridTableDetailBase::DrawCell(dc, row, col, rect, erase, mark, font, flash);
     double low = 0, high = 0;
-    if (!GetBarScale(&low, &high))
+    const bool scaled = m_painting ? m_paintHasScale : GetBarScale(&low, &high);
+    if (m_painting) {
+        low = m_paintLow;
+        high = m_paintHigh;
+    }
+    if (!scaled)
         return TRUE;  // no inner or outer volume all day: both columns stay blank
-    const BOOL drawn = CGridTableDetailBase::DrawCell(dc, row, col, rect, erase, mark, font, flash);
+    DrawCellBar(dc, row, col, *rect, erase, low, high);
+    return TRUE;
+}
+
+void CGridSpread::DrawCellBar(CDC* dc, int row, int col, const RECT& rect, BOOL erase, double low, double high)
+{
     GridCell* cell = GetCell(row, col);
-    if (cell == nullptr || cell->text.IsEmpty() || cell->text == GetNoValueText())
-        return drawn;
-    const double value = std::fabs(std::atof(cell->text.GetString()));
+    if (cell == nullptr)
+        return;
+    const bool inner = GetColumnObject(col)->ColumnId() == 11068;
+    // Background, selection and focus frame as the text painter draws them, without the text.
+    const CString text = cell->text;
+    const CString alt = cell->altText;
+    cell->text = " ";
+    cell->altText = " ";
+    RECT area = rect;
+    CGridTableDetailBase::DrawCell(dc, row, col, &area, erase);
+    cell->text = text;
+    cell->altText = alt;
+    if (text.IsEmpty() || text == GetNoValueText())
+        return;
+    const double value = std::fabs(std::atof(text.GetString()));
+    const COLORREF colour = SettingsColour(inner ? kFallColourId : kRiseColourId);
     RECT bar;
-    if (SpreadBarRect(*rect, value, low, high, id == 11068, &bar)) {
-        const COLORREF colour = id == 11068 ? kFallColour : kRiseColour;
+    if (SpreadBarRect(rect, value, low, high, inner, &bar)) {
         if (CPublicData* data = GetPublicData())
             data->DrawGradientFill(dc, bar.left, bar.top, bar.right, bar.bottom, 0, 128.0f, colour);
         else
             dc->FillSolidRect(&bar, colour);
     }
-    return drawn;
+    // The value in the outer 30% of the cell: right-aligned beside an inner bar, left beside an outer one.
+    CString shown = text;
+    if (!shown.IsEmpty() && (shown[0] == '+' || shown[0] == '-' || shown[0] == ' '))
+        shown = shown.Mid(1);
+    const int width = rect.right - rect.left;
+    // The cell margin keeps the value off the separator and the cell's edge.
+    RECT place = {rect.left + 2, rect.top, rect.right - 2, rect.bottom};
+    if (inner)
+        place.left = rect.left + static_cast<int>(0.7 * width);
+    else
+        place.right = rect.left + static_cast<int>(0.3 * width);
+    HDC hdc = dc->GetSafeHdc();
+    CFont* cellFont = GetCellFont(row, col);
+    HGDIOBJ oldFont = cellFont != nullptr ? ::SelectObject(hdc, cellFont->m_hObject) : nullptr;
+    const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    const COLORREF oldColour = ::SetTextColor(hdc, IsPrinting() ? RGB(0, 0, 0) : colour);
+    ::DrawTextA(hdc, shown.GetString(), shown.GetLength(), &place,
+                (inner ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SetTextColor(hdc, oldColour);
+    ::SetBkMode(hdc, oldMode);
+    if (oldFont != nullptr)
+        ::SelectObject(hdc, oldFont);
 }
+
+int CGridSpread::DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescriptor* column, RECT* rect, BOOL erase,
+                              int mark, CFont* font, const GridFlash* flash)
+{
+    const int id = column != nullptr ? column->ColumnId() : -1;
+    if (IsFixedRow(item.row) || !IsDefaultColour(item.textColour) || IsPrinting() ||
+        (id != 11067 && id != 11068 && id != 11069 && id != 11070))
+        return CGridTableDetailBase::DrawCellText(dc, item, column, rect, erase, mark, font, flash);
+    // Fixed colours by column: volume and share in the volume colour, the split in rise and fall.
+    COLORREF colour = SettingsColour(id == 11068 ? kFallColourId : id == 11070 ? kRiseColourId : kVolumeColourId);
+    GridCellItem coloured = item;
+    coloured.textColour = &colour;
+    return CGridTableDetailBase::DrawCellText(dc, coloured, column, rect, erase, mark, font, flash);
+}
+
+BOOL CGridSpread::IsColumnResizable(int col)
+{
+    ColumnDescriptor* column = GetColumnObject(col);
+    const int id = column != nullptr ? column->ColumnId() : -1;
+    return id < 11066 || id > 11070;
+}
+
+void CGridSpread::DrawSection(CDC* dc, int xOffset, int section) { PaintBody(dc, xOffset, section); }
+
+void CGridSpread::PaintBody(CDC* dc, int xOffset, int section)
+{
+    if (dc == nullptr)
+        return;
+    m_paintHasScale = GetBarScale(&m_paintLow, &m_paintHigh);
+    m_painting = true;
+    CGridTableDetailBase::DrawSection(dc, xOffset, section);
+    m_painting = false;
+    if (GetGridStyle() & 0x4)
+        return;
+    // The border between the bar columns, over the whole data area.
+    RECT section_ = {};
+    GetSectionRect(&section_);
+    const int top = GetFixedRowHeight();
+    const int bottom = section_.bottom;
+    HDC hdc = dc->GetSafeHdc();
+    ColorItem* line = GetPublicData() != nullptr ? GetPublicData()->GetColorMember(kTableLineId) : nullptr;
+    HPEN pen = ::CreatePen(line != nullptr && line->penStyle >= 0 ? line->penStyle : PS_SOLID,
+                           line != nullptr && line->penWidth > 0 ? line->penWidth : 1, line != nullptr ? line->color : 0);
+    HGDIOBJ old = ::SelectObject(hdc, pen);
+    const int row = GetTopLeftNonFixedCell().row;
+    for (int id : {11070, 11068}) {
+        const int col = LookupColumnIndex(id);
+        RECT cell;
+        if (col < 0 || row < 0 || !GetCellRect(row, col, &cell))
+            continue;
+        const int x = xOffset + (id == 11070 ? cell.left : cell.right + 1);
+        ::MoveToEx(hdc, x, top, nullptr);
+        ::LineTo(hdc, x, bottom);
+    }
+    ::SelectObject(hdc, old);
+    ::DeleteObject(pen);
+}
+

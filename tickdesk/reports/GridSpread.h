@@ -32,6 +32,17 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     BOOL DrawCell(CDC* dc, int row, int col, RECT* rect, BOOL erase, int mark = 0, CFont* font = nullptr,
                   const GridFlash* flash = nullptr) override;
+    int DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescriptor* column, RECT* rect, BOOL erase, int mark,
+                     CFont* font, const GridFlash* flash) override;
+    void DrawSection(CDC* dc, int xOffset, int section) override;
+    BOOL IsColumnResizable(int col) override;
+    // Cell texts keep their width: the bar columns share what the others leave.
+    void RequestColumnWidth(int, int) override {}
+    // One section: the bar scale is worked out once for the pass, then the engine's painters
+    // and the separators of the bar columns.
+    void PaintBody(CDC* dc, int xOffset, int section);
+    // A bar cell: background, the bar scaled to [low, high] and the value beside it.
+    void DrawCellBar(CDC* dc, int row, int col, const RECT& rect, BOOL erase, double low, double high);
     // The bar columns share what the other columns leave of the section.
     void FitBarColumns();
     // The bar scale of the day, in lots; false when every inner and outer volume is 0.
@@ -70,4 +81,9 @@ private:
     int32_t m_dayVolume = 0;
     uint8_t m_quoteBlock[kQuoteBlockSize] = {};
     DetailTick m_lastTick = {};
+    // The bar scale of the paint pass under way.
+    bool m_painting = false;
+    bool m_paintHasScale = false;
+    double m_paintLow = 0;
+    double m_paintHigh = 0;
 };

@@ -133,8 +133,12 @@ void CGridTableDetailBase::OnPageChanged(GridPageRange* range)
         if (slot.gridRow >= m_rowCount)
             break;
         for (int col = 0; col < m_colCount; ++col)
-            if (GridCell* cell = GetCell(slot.gridRow, col))
+            if (GridCell* cell = GetCell(slot.gridRow, col)) {
                 ResetCell(cell, slot.gridRow, col);
+                // The writer skips a text equal to the last one written: a refill must write
+                // every cell again, the same record's texts included.
+                cell->altText.Empty();
+            }
         FillDetailRow(slot.gridRow, slot.dataRow, frame, unit, decimals, stock->previousClose);
     }
     CalcAllColumnWidths();

@@ -185,8 +185,11 @@ bool CGridTableReport::OpenSelectedDetail(int openType, int key)
 
 BOOL CGridTableReport::HandleKey(UINT key, UINT repeat, UINT flags)
 {
-    // F1 the stock's trades, Ctrl+P its bid/ask history, each on the detail page.
+    // F1 the stock's trades (an index's minutes), F2 its price distribution (an index's
+    // five-minute list), Ctrl+P its bid/ask history, each on the detail page.
     if (key == VK_F1 && OpenSelectedDetail(kOpenTickDetail, kDetailKeyF1))
+        return TRUE;
+    if (key == VK_F2 && OpenSelectedDetail(kOpenPriceTable, kDetailKeyF2))
         return TRUE;
     if (key == 'P' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 && OpenSelectedDetail(kOpenBidAskHistory, 0))
         return TRUE;

@@ -43,6 +43,15 @@ struct Tick {
 };
 static_assert(sizeof(Tick) == kTickSize);
 
+// A minute of an index as its tick-record file keeps it: value, the day's volume and amount so
+// far, and the numbers of rising and falling stocks. The record's place is its minute.
+struct IndexMinute {
+    int32_t value, volume;
+    float amount;
+    int16_t rising, falling;
+};
+static_assert(sizeof(IndexMinute) == 16);
+
 // The last day's minutes, drawn from its five-minute bars (or flat at the close).
 std::vector<Minute> MinutesOf(const DemoSecurity& s)
 {
@@ -85,6 +94,20 @@ std::vector<Tick> TicksOf(const std::vector<Minute>& minutes)
         ticks.push_back({static_cast<int16_t>(m), 0, 0, minute.price, minute.volume, minute.price - 10, minute.price + 10, 0});
     }
     return ticks;
+}
+
+std::vector<IndexMinute> IndexMinutesOf(const std::vector<Minute>& minutes, int32_t previousClose)
+{
+    std::vector<IndexMinute> out;
+    for (size_t m = 0; m < minutes.size(); ++m) {
+        const Minute& minute = minutes[m];
+        // More stocks rise while the index stands above the previous close.
+        const int lead = previousClose > 0 ? static_cast<int>((minute.price - previousClose) * 400LL / previousClose) : 0;
+        const int16_t rising = static_cast<int16_t>(std::clamp(200 + lead + static_cast<int>(m % 7), 0, 400));
+        out.push_back({minute.price, minute.volume, static_cast<float>(minute.amount), rising,
+                       static_cast<int16_t>(400 - rising)});
+    }
+    return out;
 }
 
 // The record part from its minute state on: six state words, then the quote.
@@ -174,12 +197,20 @@ bool WriteSecurity(IntradayStore& store, const DemoSecurity& s, int date)
     std::memcpy(block.data() + kTickHeadSize, minutes.data(), minutes.size() * kMinuteRecordSize);
     if (!store.WriteDataBlock(s.key, block.data(), static_cast<int>(block.size()), static_cast<int>(block.size())))
         return false;
+    // An index keeps its minute records where a stock keeps its trades, under the same name.
     CString path;
     GetLocalDataFileName(path, &s.key, kKindTicks, 0, "", nullptr);
     DeleteFileA(path);
-    CHisDataBaseFile file(path, kHisTickType);
+    const bool index = s.kind == DemoKind::Index;
+    CHisDataBaseFile file(path, index ? kHisTickRecordType : kHisTickType);
     file.StampCreation(static_cast<int32_t>(DateToTime(date)));
-    return file.Load() && file.WriteBlock(ticks.data(), static_cast<int>(ticks.size()), nullptr, date);
+    if (!file.Load())
+        return false;
+    if (!index)
+        return file.WriteBlock(ticks.data(), static_cast<int>(ticks.size()), nullptr, date);
+    const int32_t previousClose = s.days.size() >= 2 ? s.days[s.days.size() - 2].close : 0;
+    const std::vector<IndexMinute> records = IndexMinutesOf(minutes, previousClose);
+    return file.WriteBlock(records.data(), static_cast<int>(records.size()), nullptr, date);
 }
 
 }  // namespace

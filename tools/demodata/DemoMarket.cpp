@@ -14,6 +14,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
+#include "shared/market/FinanceFile.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketInfo.h"
 
@@ -377,6 +378,27 @@ std::vector<uint8_t> ExRightFile(const std::vector<DemoSecurity>& securities)
     return out;
 }
 
+// curfinance.fin: an 8-byte head, then per share and fund its code and 39 items, made up
+// from its code: earnings per share (11195) and circulating A shares in 10,000s (11157).
+std::vector<uint8_t> FinanceFile(const std::vector<DemoSecurity>& securities)
+{
+    std::vector<uint8_t> out(kFinanceFileHeadSize, 0);
+    for (const DemoSecurity& s : securities) {
+        if (s.kind == DemoKind::Index)
+            continue;
+        FinanceFileRecord record{};
+        std::memcpy(record.code, s.key.code, sizeof(record.code));
+        const int seed = std::atoi(s.key.GetCode()) % 997;
+        for (int k = 0; k < kFinanceItemCount; ++k)
+            record.items[k] = static_cast<float>(seed + 10 * k) / 10.0f;
+        record.items[6] = 0;                                        // no B shares
+        record.items[8] = static_cast<float>(20000 + seed * 50);    // circulating A
+        record.items[34] = 0.05f + static_cast<float>(seed % 97) / 100.0f;
+        Append(out, record);
+    }
+    return out;
+}
+
 }  // namespace
 
 DemoMarket::DemoMarket(const DemoMarketOptions& options)
@@ -457,5 +479,8 @@ int DemoMarket::Write(const std::string& programFolder) const
     const std::vector<uint8_t> exRights = ExRightFile(securities_);
     if (!WriteAside(std::string(GetFolderPath(kFolderSetting)) + "default.PWR", exRights.data(), exRights.size()))
         return -1;
-    return written + 1;
+    const std::vector<uint8_t> finance = FinanceFile(securities_);
+    if (!WriteAside(std::string(GetFinanceFilePath()), finance.data(), finance.size()))
+        return -1;
+    return written + 2;
 }

@@ -11,6 +11,9 @@
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketHeader.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
+#include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/QuoteSession.h"
 #include "tools/quoteserver/ServerFiles.h"
 #include "tools/quoteserver/ServerLogin.h"
@@ -459,10 +462,34 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
+    case kLimitRequest:
+    case kFiguresRequest:
+        AnswerFinance(session, packet, length);
+        return;
     default:
         break;
     }
     AnswerFromStore(session, packet, length);
+}
+
+void QuoteServer::AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    if (length < 28)
+        return;
+    const StockKey key = ValueAt<StockKey>(packet, 20);
+    const StockEntry* stock = FindStock(&key, false);
+    if (stock == nullptr) {
+        LogOnce("finance-unknown", "a finance request named a stock the market does not list");
+        return;
+    }
+    if (ReadU16(packet) == kLimitRequest) {
+        session.SendPacket(BuildLimitAnswer(packet, length, stock->previousClose));
+        return;
+    }
+    FiguresQuote quote;
+    shared_->market.CurrentFigures(key, &quote.price, &quote.volume, &quote.amount);
+    const std::vector<BarRecord> days = LoadHistoryRecords(*shared_->source, packet);
+    session.SendPacket(BuildFiguresAnswer(packet, length, quote, days));
 }
 
 void QuoteServer::AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length)

@@ -74,6 +74,7 @@ private:
     void HandleLogin(QuoteSession& session, const std::vector<uint8_t>& frame);
     void HandlePacket(QuoteSession& session, const uint8_t* packet, size_t length);
     void HandleRequest(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length);
     void ServeControl(ControlClient& client);
     std::string RunCommand(const std::string& line);

@@ -243,6 +243,17 @@ std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, 
     return out;
 }
 
+bool ServerMarket::CurrentFigures(const StockKey& key, int32_t* price, int32_t* volume, float* amount) const
+{
+    uint8_t record[kRecordSize];
+    if (!ReadStockRecord(key, record))
+        return false;
+    *price = ReadI32(record + kQuoteOffset + 12);
+    *volume = ReadI32(record + kQuoteOffset + 16);
+    std::memcpy(amount, record + kQuoteOffset + 20, sizeof *amount);
+    return true;
+}
+
 int32_t ServerMarket::CurrentPrice(const StockKey& key) const
 {
     uint8_t record[kRecordSize];

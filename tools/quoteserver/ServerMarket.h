@@ -38,6 +38,8 @@ public:
     std::vector<uint8_t> BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const;
     // The current price (quote word 3) of the stock; 0 when it has no record.
     int32_t CurrentPrice(const StockKey& key) const;
+    // The current price, the day's volume and amount (quote words 3 to 5); false without a record.
+    bool CurrentFigures(const StockKey& key, int32_t* price, int32_t* volume, float* amount) const;
 
 private:
     void WalkOne(const StockKey& key);

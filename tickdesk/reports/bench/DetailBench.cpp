@@ -1,6 +1,8 @@
 // The detail tables' benchmark: sorting a day of 5,000 ticks and refilling the page shown,
 // refilling alone, and merging 2,500 older bars into 2,500 received ones with the layout that
-// follows; prints the medians. Target: under 20 ms each.
+// follows; prints the medians. Target: under 20 ms each. Then the price distribution table of
+// 1,000 price levels on a full screen: a repaint, and a pushed trade at a new price merged and
+// repainted. Target: under 16 ms a repaint.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "platform/classlib/DC.h"
+#include "tickdesk/reports/GridSpread.h"
 #include "tickdesk/reports/GridTechDetail.h"
 #include "tickdesk/reports/GridTrendDetail.h"
 
@@ -19,6 +23,7 @@ namespace {
 constexpr int kTicks = 5000;
 constexpr int kBars = 2500;
 constexpr int kRepeats = 21;
+constexpr int kLevels = 1000;
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
 {
@@ -90,6 +95,91 @@ std::vector<BarRecord> Bars(int firstDay)
     }
     return bars;
 }
+// A day of ticks at kLevels distinct prices, alternately at the bid and at the ask.
+std::vector<uint8_t> LevelAnswer(uint32_t requester)
+{
+    std::vector<uint8_t> packet(20 + 24 * kLevels);
+    WriteU16(packet.data(), 0x0601);
+    packet[2] = AdvanceRequestSequence(0);
+    WriteU32(packet.data() + 4, requester);
+    const ChartOpenRequest request = Request(0);
+    std::memcpy(packet.data() + 8, &request.key, 8);
+    PutValue<int32_t>(packet.data(), 16, kLevels);
+    int32_t volume = 0;
+    for (int i = 0; i < kLevels; ++i) {
+        uint8_t* tick = packet.data() + 20 + 24 * i;
+        const int32_t price = 9000 + 2 * ((i * 379) % kLevels);
+        PutValue<int16_t>(tick, 0, static_cast<int16_t>(1 + i * 239 / kLevels));
+        PutValue<int32_t>(tick, 4, price);
+        volume += 100 * (1 + (i * 13) % 50);
+        PutValue<int32_t>(tick, 8, volume);
+        PutValue<int32_t>(tick, 12, i % 2 ? price : price - 1);
+        PutValue<int32_t>(tick, 16, i % 2 ? price + 1 : price);
+    }
+    return packet;
+}
+
+std::vector<uint8_t> QuotePush(int32_t price, int32_t volume)
+{
+    std::vector<uint8_t> packet(20 + 192 + 112);
+    WriteU16(packet.data(), 0x0A01);
+    PutValue<int32_t>(packet.data(), 16, 1);
+    uint8_t* record = packet.data() + 20;
+    const ChartOpenRequest request = Request(0);
+    std::memcpy(record, &request.key, 8);
+    PutValue<int32_t>(record, 204, price);
+    PutValue<int32_t>(record, 208, volume);
+    PutValue<int32_t>(record, 216, price - 1);
+    PutValue<int32_t>(record, 256, price);
+    return packet;
+}
+
+int Feed(CZqGridTable& table, const std::vector<uint8_t>& packet)
+{
+    CommNotify notify = {};
+    notify.subKind = kCommComplete;
+    notify.total = static_cast<int32_t>(packet.size());
+    notify.done = notify.total;
+    notify.data = const_cast<uint8_t*>(packet.data());
+    return table.OnCommData(&notify);
+}
+
+void PriceTableBench(CWnd& host)
+{
+    const int width = 1920, height = 1080;
+    CGridSpread spread;
+    spread.SetAutoDelete(false);
+    spread.Create(RECT{0, 0, width, height}, &host, 0);
+    const ChartOpenRequest request = Request(0);
+    spread.SetReportRequest(&request);
+    spread.SetColumns(nullptr);
+    Feed(spread, LevelAnswer(spread.RequesterId()));
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc;
+    dc.Attach(memory);
+    std::vector<double> paints, merges;
+    int32_t volume = 100 * 26 * kLevels;
+    for (int i = 0; i < kRepeats; ++i) {
+        paints.push_back(Time([&] { spread.OnDraw(&dc); }));
+        volume += 300;
+        const std::vector<uint8_t> push = QuotePush(20001 + 2 * i, volume);  // a new price each time
+        merges.push_back(Time([&] {
+            Feed(spread, push);
+            spread.OnDraw(&dc);
+        }));
+    }
+    dc.Detach();
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(NULL, screen);
+    std::printf("%zu price levels on %dx%d: repaint median %.2f ms, push merged and repainted median %.2f ms "
+                "(target 16 ms)\n",
+                spread.GetLevels().size(), width, height, Median(paints), Median(merges));
+}
 }  // namespace
 
 int main()
@@ -136,5 +226,6 @@ int main()
             std::printf("merge kept %zu bars\n", bars.GetDisplayBars().size());
     }
     std::printf("merging %d bars into %d: median %.2f ms (target 20 ms)\n", kBars, kBars, Median(merges));
+    PriceTableBench(host);
     return 0;
 }

@@ -120,13 +120,38 @@ protected:
     template <class T>
     static int Feed(T& table, const std::vector<uint8_t>& packet)
     {
+        return Feed(table, packet.data(), packet.size());
+    }
+    template <class T>
+    static int Feed(T& table, const uint8_t* data, size_t size)
+    {
         CommNotify notify = {};
         notify.size = sizeof notify;
         notify.subKind = kCommComplete;
-        notify.total = static_cast<int32_t>(packet.size());
+        notify.total = static_cast<int32_t>(size);
         notify.done = notify.total;
-        notify.data = packet.data();
+        notify.data = const_cast<uint8_t*>(data);
         return table.OnCommData(&notify);
+    }
+
+    // A pushed real-time quote (0x0A01) of one stock: price, the day's volume and amount, bid 1
+    // and ask 1 of a share.
+    static std::vector<uint8_t> QuotePush(const StockKey& key, int32_t price, int32_t volume, int32_t bid, int32_t ask,
+                                          float amount = 0)
+    {
+        std::vector<uint8_t> packet(20 + 192 + 112);
+        WriteU16(packet.data(), 0x0A01);
+        PutValue<int32_t>(packet.data(), 16, 1);
+        uint8_t* record = packet.data() + 20;
+        std::memcpy(record, &key, sizeof key);
+        PutValue<int16_t>(record, 8, 30);
+        PutValue<uint32_t>(record, 12, 1);
+        PutValue<int32_t>(record, 204, price);
+        PutValue<int32_t>(record, 208, volume);
+        PutValue<float>(record, 212, amount);
+        PutValue<int32_t>(record, 216, bid);
+        PutValue<int32_t>(record, 256, ask);
+        return packet;
     }
 
     static CString CellText(CZqGridCtrl& grid, int row, int columnId)

@@ -26,8 +26,8 @@ protected:
     }
     std::unique_ptr<CGridMajorIndexDetail> OpenIndex(int openType, const char* code = "1A0001")
     {
-        // Wide enough for all ten columns without a horizontal scroll bar.
-        auto table = Open<CGridMajorIndexDetail>(kIndexMarket, code, 0, 1600, 560);
+        // Narrower than its ten columns: every refill must still fill the cells of its page.
+        auto table = Open<CGridMajorIndexDetail>(kIndexMarket, code, 0, 500, 560);
         ChartOpenRequest request = table->GetReportRequest();
         request.openType = openType;
         table->SetReportRequest(&request);

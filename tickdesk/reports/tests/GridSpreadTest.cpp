@@ -1,6 +1,7 @@
 // The price distribution table over fed answers and pushes.
 #include <gtest/gtest.h>
 #include <random>
+#include "chartlib/settings/PublicData.h"
 #include "tickdesk/reports/GridSpread.h"
 #include "tickdesk/reports/tests/DetailTablesFixture.h"
 #include "tickdesk/reports/tests/GuardedBytes.h"
@@ -34,21 +35,6 @@ protected:
         PutValue<int32_t>(packet.data(), 16, static_cast<int32_t>(ticks.size()));
         if (!ticks.empty())
             std::memcpy(packet.data() + 20, ticks.data(), 24 * ticks.size());
-        return packet;
-    }
-    static std::vector<uint8_t> Push(const StockKey& key, int32_t price, int32_t volume, int32_t bid, int32_t ask)
-    {
-        std::vector<uint8_t> packet(20 + 192 + 112);
-        WriteU16(packet.data(), 0x0A01);
-        PutValue<int32_t>(packet.data(), 16, 1);
-        uint8_t* record = packet.data() + 20;
-        std::memcpy(record, &key, sizeof key);
-        PutValue<int16_t>(record, 8, 30);
-        PutValue<uint32_t>(record, 12, 1);
-        PutValue<int32_t>(record, 204, price);
-        PutValue<int32_t>(record, 208, volume);
-        PutValue<int32_t>(record, 216, bid);
-        PutValue<int32_t>(record, 256, ask);
         return packet;
     }
     static std::vector<int32_t> Prices(const CGridSpread& table)
@@ -130,7 +116,7 @@ TEST_F(SpreadTest, AMidpointPushGivesTheOddUnitToOuterAndAnIndexPushIsNotSplit)
     auto table = Open<CGridSpread>(kShanghaiA, "600000");
     Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1000, 10090, 10100)}));
     const int rows = table->GetRowCount();
-    ASSERT_EQ(1, Feed(*table, Push(stock, 10050, 1301, 10000, 10100)));
+    ASSERT_EQ(1, Feed(*table, QuotePush(stock, 10050, 1301, 10000, 10100)));
     ASSERT_EQ(2u, table->GetLevels().size());
     const PriceLevel mid = table->GetLevels()[1];
     EXPECT_EQ(301, mid.volume);
@@ -138,13 +124,13 @@ TEST_F(SpreadTest, AMidpointPushGivesTheOddUnitToOuterAndAnIndexPushIsNotSplit)
     EXPECT_EQ(151, mid.outer);
     EXPECT_EQ(rows + 1, table->GetRowCount());
     // No new volume at a new price adds no level.
-    Feed(*table, Push(stock, 9000, 1301, 8990, 9010));
+    Feed(*table, QuotePush(stock, 9000, 1301, 8990, 9010));
     EXPECT_EQ(2u, table->GetLevels().size());
 
     auto index = Open<CGridSpread>(kIndexMarket, "1A0001");
     const StockKey indexKey = Key(kIndexMarket, "1A0001");
     Feed(*index, TickAnswer(*index, indexKey, {Tick(1, 3000000, 1000, 0, 0)}));
-    Feed(*index, Push(indexKey, 3000000, 1500, 2999000, 3000000));
+    Feed(*index, QuotePush(indexKey, 3000000, 1500, 2999000, 3000000));
     ASSERT_EQ(1u, index->GetLevels().size());
     EXPECT_EQ(1500, index->GetLevels()[0].volume);
     EXPECT_EQ(1000, index->GetLevels()[0].inner + index->GetLevels()[0].outer);  // the push added no split
@@ -173,11 +159,11 @@ TEST_F(SpreadTest, ShareColumnUsesTheLevelSumAndSortingKeepsMergesOnTheirPrice)
     EXPECT_EQ((std::vector<int>{2, 1, 0}), table->GetRowOrder());
     EXPECT_EQ((std::vector<int32_t>{10300, 10200, 10100}), Prices(*table));
     // A push at a new price while sorted by volume still lands between its neighbours in price.
-    Feed(*table, Push(stock, 10250, 1200, 10240, 10250));
+    Feed(*table, QuotePush(stock, 10250, 1200, 10240, 10250));
     EXPECT_EQ((std::vector<int32_t>{10300, 10250, 10200, 10100}), Prices(*table));
     EXPECT_EQ(200, table->GetLevels()[1].volume);
     // and a push at an existing price adds to that price's level.
-    Feed(*table, Push(stock, 10200, 1250, 10190, 10200));
+    Feed(*table, QuotePush(stock, 10200, 1250, 10190, 10200));
     EXPECT_EQ(350, table->GetLevels()[2].volume);
     EXPECT_EQ(10250, table->LevelAtRow(3)->price);
     EXPECT_EQ(100.0 * 350 / 1250, table->GetSortValue(&table->GetLevels()[2], nullptr, 11069));
@@ -324,6 +310,62 @@ TEST_F(SpreadTest, OnlyOuterVolumePaintsOuterBarsAtTheirComputedPlaceAndNoInnerB
     CellPainting none(*table, 1, inner);
     for (int x = 0; x < none.Width(); ++x)
         ASSERT_NE(full.At(full.Width() - 5, y), none.At(x, y)) << x;
+}
+
+}  // namespace
+
+namespace {
+
+COLORREF DisplayColour(int16_t id)
+{
+    static const bool loaded = GetPublicData()->LoadDefaults() != 0;
+    (void)loaded;
+    ColorItem* item = GetPublicData()->GetColorMember(id);
+    return item != nullptr ? item->color : RGB(1, 2, 3);
+}
+
+// Whether the colour appears in the columns [from, to) of the painted cell.
+bool HasColour(const CellPainting& painting, COLORREF colour, int from, int to)
+{
+    for (int x = std::max(0, from); x < std::min(to, painting.Width()); ++x)
+        for (int y = 0; y < painting.Height(); ++y)
+            if (painting.At(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST_F(SpreadTest, BarValuesSitInTheOuterThirtyPercentAndTextColumnsTakeTheirColours)
+{
+    const COLORREF rise = DisplayColour(9), fall = DisplayColour(10), volume = DisplayColour(12);
+    ASSERT_NE(rise, fall);
+    auto table = Open<CGridSpread>(kShanghaiA, "600000", 0, 900, 500);
+    Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1000, 10100, 10110), Tick(2, 10200, 3000, 10190, 10200)}));
+    // Row 2, 10100: 1000 shares at the bid, a full inner bar; its value in the fall colour on the right.
+    CellPainting inner(*table, 2, table->LookupColumnIndex(11068));
+    const int w = inner.Width();
+    EXPECT_TRUE(HasColour(inner, fall, static_cast<int>(0.7 * w) + 4, w));  // past the bar's end
+    // Row 1, 10200: only outer volume; its value in the rise colour on the left, nothing in the middle.
+    CellPainting outer(*table, 1, table->LookupColumnIndex(11070));
+    EXPECT_TRUE(HasColour(outer, rise, 0, static_cast<int>(0.3 * outer.Width())));
+    for (int id : {11067, 11069}) {
+        CellPainting text(*table, 1, table->LookupColumnIndex(id));
+        EXPECT_TRUE(HasColour(text, volume, 0, text.Width())) << id;
+    }
+    for (int id : {11066, 11067, 11068, 11069, 11070})
+        EXPECT_FALSE(table->IsColumnResizable(table->LookupColumnIndex(id))) << id;
+}
+
+TEST_F(SpreadTest, WithNoSplitVolumeBothBarColumnsStayBlank)
+{
+    auto table = Open<CGridSpread>(kShanghaiA, "600000", 0, 900, 500);
+    // One share midway between bid and ask: volume at the price, nothing inner or outer.
+    Feed(*table, TickAnswer(*table, stock, {Tick(1, 10100, 1, 10000, 10200)}));
+    ASSERT_EQ(1, table->GetLevels()[0].volume);
+    for (int id : {11068, 11070}) {
+        CellPainting cell(*table, 1, table->LookupColumnIndex(id));
+        for (int x = 0; x < cell.Width(); ++x)
+            ASSERT_EQ(RGB(0, 0, 0), cell.At(x, cell.Height() / 2)) << id << " at " << x;  // not painted at all
+    }
 }
 
 }  // namespace

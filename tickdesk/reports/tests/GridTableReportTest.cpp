@@ -108,7 +108,7 @@ TEST_F(ReportTableTest, ARankingCommandSortsByItsColumnInTheDirectionItFound)
 
 namespace {
 
-TEST_F(ReportTableTest, F1OpensTheFirstRowsTicksAndCtrlPItsBidAskHistoryOnTheDetailPage)
+TEST_F(ReportTableTest, F1OpensTheFirstRowsTicksF2ItsPriceTableAndCtrlPItsBidAskHistoryOnTheDetailPage)
 {
     static std::vector<ChartOpenRequest> opened;
     opened.clear();
@@ -132,6 +132,10 @@ TEST_F(ReportTableTest, F1OpensTheFirstRowsTicksAndCtrlPItsBidAskHistoryOnTheDet
     ::SetKeyboardState(keys);
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ(kOpenBidAskHistory, opened[1].openType);
+    EXPECT_TRUE(table->HandleKey(VK_F2, 1, 0));
+    ASSERT_EQ(3u, opened.size());
+    EXPECT_EQ(kOpenPriceTable, opened[2].openType);
+    EXPECT_EQ("600000", std::string(opened[2].key.GetCode()));
     SetDetailPageOpener(nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 #include <gtest/gtest.h>
+#include "shared/market/FinanceFile.h"
+#include "shared/market/ValueItems.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataSource.h"
@@ -147,6 +149,20 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         ASSERT_EQ(241u * 8 + 312, trend.size()) << s.name;
         std::memcpy(&price, trend.data() + 312 + 240 * 8, 4);
         EXPECT_EQ(s.days.back().close, price) << s.name;
+        if (s.kind == DemoKind::Index) {
+            // An index lists its minutes: one 16-byte record a minute, the close in the last.
+            const auto minutes = ask(0x0605, s.key);
+            ASSERT_EQ(241u * 16 + 20, minutes.size()) << s.name;
+            int16_t count = 0;
+            int32_t lastValue = 0, lastVolume = 0;
+            std::memcpy(&count, minutes.data() + 16, 2);
+            std::memcpy(&lastValue, minutes.data() + 20 + 240 * 16, 4);
+            std::memcpy(&lastVolume, minutes.data() + 20 + 240 * 16 + 4, 4);
+            EXPECT_EQ(241, count) << s.name;
+            EXPECT_EQ(s.days.back().close, lastValue) << s.name;
+            EXPECT_EQ(dayVolume, lastVolume) << s.name;
+            continue;
+        }
         const auto ticks = ask(0x0601, s.key);
         ASSERT_EQ(240u * 24 + 20, ticks.size()) << s.name;
         // Trades as the tick table reads them: minute offsets from 1, the day's volume so far.
@@ -162,6 +178,26 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
     FreeIntradayStores();
     RemoveMarketInfo(0x1100);
     RemoveMarketInfo(0x1200);
+}
+
+TEST(DemoMarket, SharesAndFundsHaveFinanceFiguresAndIndicesNone)
+{
+    TempFolder folder;
+    const DemoMarket market(SmallMarket(13));
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    ASSERT_GT(LoadFinanceFile(""), 0);
+    for (const DemoSecurity& s : market.Securities()) {
+        const FinanceRecord* record = FindFinanceData(&s.key);
+        if (s.kind == DemoKind::Index) {
+            EXPECT_EQ(nullptr, record) << s.name;
+            continue;
+        }
+        ASSERT_NE(nullptr, record) << s.name;
+        const float* block = reinterpret_cast<const float*>(record);
+        EXPECT_GT(GetFinanceValue(block, kFinanceEarningsPerShare), 0.0) << s.name;
+        EXPECT_GT(GetCirculatingHands(block, &s.key), 10000.0) << s.name;
+    }
+    FreeFinanceMap(false);
 }
 
 TEST(DemoMarket, StocksKeepSeveralDaysOfBidAskSnapshots)

@@ -155,6 +155,59 @@ TEST(QuoteServer, AnswersQuotesReportsAndCompositesCompressedWhenThatIsShorter)
     EXPECT_EQ(1u, server.LogCount("0x0E77"));
 }
 
+// The finance table's two requests: the head comes back with the requester; the figures agree
+// with the quote and with the day bars.
+TEST(QuoteServer, AnswersTheFinanceRequestsWithLimitsAndTheDaysFigures)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    auto request = [](uint16_t type, uint8_t sequence) {
+        Bytes p(28, 0);
+        WriteU16(&p[0], type);
+        p[2] = sequence;
+        WriteU32(&p[4], 0x00C0FFEE);
+        const StockKey key = ShareA();
+        std::memcpy(&p[8], &key, 8);
+        WriteU16(&p[16], 1);
+        std::memcpy(&p[20], &key, 8);
+        return p;
+    };
+    ASSERT_TRUE(c.Send(Composite({request(0x0207, 51), request(0x0606, 52), QuoteListRequest({ShareA()}, 53)})));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0207).empty() && !c.OfType(0x0606).empty() && !c.OfType(0x0201).empty(); }));
+    const Bytes limits = c.OfType(0x0207)[0];
+    ASSERT_EQ(36u, limits.size());
+    EXPECT_EQ(51, limits[2]);
+    EXPECT_EQ(0x00C0FFEEu, ReadU32(&limits[4]));
+    const StockKey key = ShareA();
+    EXPECT_EQ(0, std::memcmp(&limits[8], &key, 8));
+    const Bytes figures = c.OfType(0x0606)[0];
+    ASSERT_EQ(68u, figures.size());
+    EXPECT_EQ(0x00C0FFEEu, ReadU32(&figures[4]));
+    EXPECT_EQ(0, std::memcmp(&figures[8], &key, 8));
+    EXPECT_EQ(PriceIn(c.OfType(0x0201)[0], key), ValueAt<int32_t>(figures.data(), 28));
+    EXPECT_GT(ValueAt<int32_t>(figures.data(), 20), 0);   // volume
+    EXPECT_GT(ValueAt<int32_t>(figures.data(), 32), 0);   // trades
+    for (int at = 36; at <= 60; at += 4)
+        EXPECT_GT(ValueAt<int32_t>(figures.data(), static_cast<size_t>(at)), 0) << at;
+    EXPECT_GE(ValueAt<int32_t>(figures.data(), 56), ValueAt<int32_t>(figures.data(), 48));  // year high >= month high
+    EXPECT_LE(ValueAt<int32_t>(figures.data(), 60), ValueAt<int32_t>(figures.data(), 52));
+
+    // The index minute table's request: the Shanghai index's day, one record a minute.
+    Bytes minutes = request(0x0605, 54);
+    const StockKey index = Key(0x1100, "1A0001");
+    std::memcpy(&minutes[8], &index, 8);
+    std::memcpy(&minutes[20], &index, 8);
+    ASSERT_TRUE(c.Send(minutes));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0605).empty(); }));
+    const Bytes day = c.OfType(0x0605)[0];
+    ASSERT_EQ(20u + 241 * 16, day.size());
+    EXPECT_EQ(241, ValueAt<int16_t>(day.data(), 16));
+    EXPECT_GT(ValueAt<int32_t>(day.data(), 20 + 240 * 16), 0);
+}
+
 TEST(QuoteServer, InitialisationSendsTheMarketsWhoseCheckWordDiffers)
 {
     InProcessServer server;

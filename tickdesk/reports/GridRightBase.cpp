@@ -1,0 +1,32 @@
+#include "tickdesk/reports/GridRightBase.h"
+#include <cstring>
+#include "tickdesk/reports/RightPaneHost.h"
+
+IMPLEMENT_DYNAMIC(CGridRightBase, CZqGridTable)
+
+RightPaneHost* CGridRightBase::GetPaneHost() const
+{
+    if (m_hWnd == NULL)
+        return nullptr;
+    return dynamic_cast<RightPaneHost*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+}
+
+StockEntry* CGridRightBase::GetCurrentStock()
+{
+    RightPaneHost* host = GetPaneHost();
+    return host != nullptr ? const_cast<StockEntry*>(host->GetPaneStock()) : nullptr;
+}
+
+bool CGridRightBase::IsParentOfClass(LPCSTR className) const
+{
+    if (m_hWnd == NULL)
+        return false;
+    const CWnd* parent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    if (parent == nullptr)
+        return false;
+    // By name: the pane classes are defined above this folder.
+    for (const CRuntimeClass* c = parent->GetRuntimeClass(); c != nullptr; c = c->m_pBaseClass)
+        if (std::strcmp(c->m_lpszClassName, className) == 0)
+            return true;
+    return false;
+}
