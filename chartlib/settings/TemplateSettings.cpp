@@ -37,9 +37,9 @@ int WriteTemplateSetting(LPCSTR key, LPCSTR value, int kind)
             return 0;
         ::CloseHandle(file);
     }
-    if (!::WritePrivateProfileStringA(section, key, value, aside) ||
-        !::WritePrivateProfileStringA(nullptr, nullptr, nullptr, aside) ||
-        !::MoveFileExA(aside, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const bool written = ::WritePrivateProfileStringA(section, key, value, aside) != FALSE;
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, aside);  // flushed before the move
+    if (!written || !::MoveFileExA(aside, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileA(aside);
         return 0;
     }

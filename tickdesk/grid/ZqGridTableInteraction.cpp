@@ -192,7 +192,8 @@ void CZqGridTable::BuildTemplateMenu(CMenu* menu)
         return;
     GridTemplateSource& source = GetGridTemplateSource();
     CStringArray names;
-    const int count = std::min({source.LoadTemplateNames(names), static_cast<int>(names.GetSize()), kMaxTemplateItems});
+    const int loaded = source.LoadTemplateNames(names);
+    const int count = std::min({loaded, static_cast<int>(names.GetSize()), kMaxTemplateItems});
     CString current;
     GetTabHeading(&current, kDefaultTemplate);
     int checked = -1;
@@ -213,7 +214,8 @@ void CZqGridTable::BuildTemplateMenu(CMenu* menu)
 void CZqGridTable::ApplyTemplateCommand(UINT id)
 {
     CStringArray names;
-    const int count = std::min(GetGridTemplateSource().LoadTemplateNames(names), static_cast<int>(names.GetSize()));
+    const int loaded = GetGridTemplateSource().LoadTemplateNames(names);
+    const int count = std::min(loaded, static_cast<int>(names.GetSize()));
     const int index = static_cast<int>(id - kFirstTemplateCommand);
     if (index >= 0 && index < count)
         SetDisplayMode(names[index]);
