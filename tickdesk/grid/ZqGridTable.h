@@ -175,7 +175,8 @@ public:
     virtual void ShowColumnMenu(CPoint point, int col);
     virtual void ShowRowMenu(CPoint point, int row);
     virtual void OnGridCommand(UINT id);
-    virtual BOOL DragStockOut(const StockEntry* stock, CPoint point);
+    // Drags the selected stock out to the host view: TRUE when a drop was sent.
+    virtual BOOL DragStockOut(UINT flags, CPoint point);
     virtual void SetReportRequest(const ChartOpenRequest* request);
     virtual int GetExportKind();
     virtual BOOL ExportText(LPCSTR file, int kind);

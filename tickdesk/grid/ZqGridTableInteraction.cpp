@@ -165,19 +165,14 @@ void CZqGridTable::ShowColumnMenu(CPoint point, int)
 
 void CZqGridTable::ShowRowMenu(CPoint point, int)
 {
+    // Detail tables show the row menu of the program's resources.
     if (!IsWindowOfClass(this, "CGridTableDetailBase"))
         return;
-    CMenu bar;
-    CMenu popup;
-    if (!bar.CreateMenu() || !popup.CreatePopupMenu())
+    CMenu menu;
+    if (!menu.LoadMenu(kRowMenuId))
         return;
-    popup.AppendMenu(MF_STRING, 27433, "降序排列");
-    popup.AppendMenu(MF_STRING, 27434, "升序排列");
-    popup.AppendMenu(MF_STRING, kPrintCommand, "打印");
-    HMENU popupHandle = popup.Detach();
-    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popupHandle), "");
     ClientToScreen(&point);
-    TrackGridMenu(kRowMenuId, bar.GetSubMenu(0), point);
+    TrackGridMenu(kRowMenuId, menu.GetSubMenu(0), point);
 }
 
 void CZqGridTable::TrackGridMenu(UINT, CMenu* popup, CPoint screenPoint)
@@ -268,4 +263,59 @@ void CZqGridTable::SerializeTab(CArchive& ar)
     m_tabKey = key;
     if (!m_templateName.IsEmpty())
         SetDisplayMode(m_templateName);
+}
+
+BOOL CZqGridTable::DragStockOut(UINT, CPoint point)
+{
+    if (m_hWnd == NULL)
+        return FALSE;
+    const GridCellId cell = GetCellFromPoint(point.x, point.y, TRUE);
+    CRect inner;
+    if (!IsInside(cell.row, cell.col) || IsFixedRow(cell.row) || !GetCellRect(cell.row, cell.col, &inner))
+        return FALSE;
+    inner.DeflateRect(2, 2);
+    if (!inner.PtInRect(point))
+        return FALSE;
+    ::SetCapture(m_hWnd);
+    if (m_autoScrollTimer != 0) {
+        KillTimer(m_autoScrollTimer);
+        m_autoScrollTimer = 0;
+    }
+    bool moved = false;
+    bool dropped = false;
+    while (::GetCapture() == m_hWnd) {
+        MSG msg;
+        if (!::GetMessageA(&msg, NULL, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == m_hWnd) {
+            moved = true;
+            CRect client;
+            GetClientRect(&client);
+            const CPoint at(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            if (HCURSOR cursor = GetDragCursor(client.PtInRect(at) ? 0 : 1))
+                ::SetCursor(cursor);
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            dropped = true;
+            break;
+        }
+        if (msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    const StockEntry* stock = GetSelectedStock();
+    CWnd* hostView = GetOwnerPage();
+    if (!dropped || !moved || stock == nullptr || hostView == nullptr || hostView->m_hWnd == NULL)
+        return FALSE;
+    GridDropRecord record = {1, this, stock};
+    // The record is an address: the host view checks that it came from this process.
+    SendInProcess(hostView->m_hWnd, kGridDropMessage, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&record));
+    return TRUE;
 }

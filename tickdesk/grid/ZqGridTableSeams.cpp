@@ -4,7 +4,6 @@
 #include "tickdesk/grid/ZqGridTable.h"
 
 // Menus, export and report tabs.
-BOOL CZqGridTable::DragStockOut(const StockEntry*, CPoint) { return FALSE; }
 int CZqGridTable::GetExportKind() { return 0; }
 void CZqGridTable::SetTemplateName(LPCSTR name) { m_templateName = name != nullptr ? name : ""; }
 void CZqGridTable::SetTabKey(LPCSTR key) { m_tabKey = key != nullptr ? key : ""; }

@@ -9,6 +9,7 @@
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/skin/VelTabCtrl.h"
+#include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridPageServices.h"
@@ -278,6 +279,91 @@ TEST_F(ReportInteractionTest, TheGridLineChoiceGoesIntoTheChosenColourTemplate)
     EXPECT_EQ(ReadValue(file, "经典", "其他"), "1;1;0;0;255");  // the rest of the file stays
     EXPECT_EQ(::GetFileAttributesA((file + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
     option->value = before;
+}
+
+// The page a table lies in, as the grid finds it by class name; it takes dropped stocks.
+class CViewCutPage : public CWnd {
+    DECLARE_DYNAMIC(CViewCutPage)
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kGridDropMessage && CameFromThisProcess(m_hWnd, message, wParam, lParam))
+            drops.push_back(*reinterpret_cast<const GridDropRecord*>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<GridDropRecord> drops;
+};
+IMPLEMENT_DYNAMIC(CViewCutPage, CWnd)
+
+TEST_F(ReportInteractionTest, AStockDraggedOutDropsOnItsPage)
+{
+    CViewCutPage page;
+    page.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 600, 400, NULL, NULL);
+    ListTable inPage;
+    inPage.SetAutoDelete(false);
+    ASSERT_NE(inPage.Create(CRect(0, 0, 500, 300), &page, 4), 0);
+    ReportTabSetting setting;
+    setting.rows = 1;
+    setting.fixedRows = 1;
+    setting.columnList = "10058,10047";
+    ASSERT_EQ(inPage.InitTable(&setting), 0);
+    const auto list = MakeStocks(3);
+    inPage.SetRowStocksFromList(list, 3);
+    setting.flags = kInitRows;
+    ASSERT_EQ(inPage.InitTable(&setting), 0);
+    const int row = inPage.GetFixedRowCount() + 1;
+    inPage.SetFocusCell(row, 1);
+    RECT cell;
+    ASSERT_TRUE(inPage.GetCellRect(row, 1, &cell));
+    const CPoint inside((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+
+    const struct {
+        UINT end;      // the message that ends the drag
+        bool move;     // whether the mouse moved first
+        bool dropped;
+    } cases[] = {{WM_LBUTTONUP, true, true}, {WM_LBUTTONUP, false, false}, {WM_KEYDOWN, true, false},
+                 {WM_RBUTTONDOWN, true, false}};
+    for (const auto& c : cases) {
+        page.drops.clear();
+        Pump();
+        if (c.move)
+            inPage.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inside.x + 30, inside.y));
+        inPage.PostMessage(c.end, c.end == WM_KEYDOWN ? VK_ESCAPE : 0, MAKELPARAM(inside.x + 30, inside.y));
+        EXPECT_EQ(inPage.DragStockOut(MK_LBUTTON, inside), c.dropped ? TRUE : FALSE) << c.end << c.move;
+        EXPECT_EQ(::GetCapture(), (HWND)NULL);
+        ASSERT_EQ(page.drops.size(), c.dropped ? 1u : 0u);
+        if (c.dropped) {
+            EXPECT_EQ(page.drops[0].kind, 1);
+            EXPECT_EQ(page.drops[0].grid, &inPage);
+            EXPECT_EQ(page.drops[0].stock, list[1]);
+        }
+    }
+    // A press on a cell's border or on the heading starts no drag.
+    EXPECT_EQ(inPage.DragStockOut(MK_LBUTTON, CPoint(cell.left + 1, inside.y)), FALSE);
+    EXPECT_EQ(inPage.DragStockOut(MK_LBUTTON, CPoint(inside.x, 2)), FALSE);
+    inPage.DestroyWindow();
+    page.DestroyWindow();
+}
+
+// A table whose message boxes the test answers.
+class AnsweredTable : public ListTable {
+public:
+    int ShowGridMessage(LPCSTR text, LPCSTR, UINT) override
+    {
+        messages.emplace_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+};
+
+TEST_F(ReportInteractionTest, WithoutAPrinterPrintingSaysSo)
+{
+    AnsweredTable printing;
+    printing.SetAutoDelete(false);
+    ASSERT_NE(printing.Create(CRect(0, 0, 300, 200), &host, 5), 0);
+    printing.OnGridCommand(kPrintCommand);
+    EXPECT_EQ(printing.messages, (std::vector<std::string>{"装入打印机失败！"}));
+    printing.DestroyWindow();
 }
 
 }  // namespace
