@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include "GridTableFixtures.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/MemFile.h"
 #include "platform/classlib/Menu.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ProgramFolders.h"
@@ -248,6 +250,28 @@ TEST_F(ReportInteractionTest, AHeadingRightClickShowsTheFieldGroupsWithTheTempla
     report.SetDisplayMode("丙");
     EXPECT_EQ(report.GetColumnCount(), 2);
     EXPECT_EQ(std::string(report.GetDisplayMode()), "甲");
+
+    // The tab's template and key travel with the page; a loaded template is applied.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.SetTemplateName("乙");
+        report.SerializeTab(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CGridTableReport loaded;
+    loaded.SetAutoDelete(false);
+    ASSERT_NE(loaded.Create(CRect(0, 0, 500, 300), &host, 6), 0);
+    setting.columnList = "10058";
+    ASSERT_EQ(loaded.InitTable(&setting), 0);
+    {
+        CArchive ar(&file, CArchive::load);
+        loaded.SerializeTab(ar);
+    }
+    EXPECT_EQ(std::string(loaded.GetTabKey()), "tab1");
+    EXPECT_EQ(loaded.GetColumnCount(), 5);
+    loaded.DestroyWindow();
     report.DestroyWindow();
     ReplaceGridTemplateSource(std::move(previousTemplates));
 }
