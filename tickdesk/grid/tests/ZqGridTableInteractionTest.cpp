@@ -80,6 +80,18 @@ protected:
         view.DestroyWindow();
         GridTableTest::TearDown();
     }
+    // A table window under parent with one heading row and the columns of the list.
+    static void MakeTable(CZqGridTable& made, CWnd* parent, UINT id, const char* columns)
+    {
+        made.SetAutoDelete(false);
+        ASSERT_NE(made.Create(CRect(0, 0, 500, 300), parent, id), 0);
+        ReportTabSetting setting;
+        setting.rows = 1;
+        setting.fixedRows = 1;
+        setting.columnList = columns;
+        ASSERT_EQ(made.InitTable(&setting), 0);
+    }
+
     RecordingPages* pages = nullptr;
     std::unique_ptr<GridPageServices> previous;
     Recorder frame;
@@ -108,6 +120,16 @@ TEST_F(ReportInteractionTest, EnterOpensTheFocusRowsStockOrAsksForTechnicalAnaly
     EXPECT_EQ(pages->opened.size(), 1u);
     EXPECT_EQ(frame.seen, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 30222}}));
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, filterMenu.c_str());
+
+    // A press on a row makes its stock the current one of the display settings.
+    RECT cell;
+    ASSERT_TRUE(table.GetCellRect(first + 2, 1, &cell));
+    table.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 3, cell.top + 3));  // ends a drag the press may start
+    table.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 3, cell.top + 3));
+    Pump();
+    EXPECT_EQ(std::string(GetPublicData()->m_researchStockCode), "600002");
+    EXPECT_EQ(std::string(GetPublicData()->m_researchStockName), "S600002");
+    EXPECT_EQ(GetPublicData()->m_researchStockMarket, list[2]->key.type);
 
     // A double click on the heading opens nothing.
     ::WritePrivateProfileStringA("选项", "是否优先打开技术分析图", "0", filterMenu.c_str());
@@ -219,13 +241,7 @@ TEST_F(ReportInteractionTest, AHeadingRightClickShowsTheFieldGroupsWithTheTempla
 {
     auto previousTemplates = ReplaceGridTemplateSource(std::make_unique<TwoTemplates>());
     CGridTableReport report;
-    report.SetAutoDelete(false);
-    ASSERT_NE(report.Create(CRect(0, 0, 500, 300), &host, 3), 0);
-    ReportTabSetting setting;
-    setting.rows = 1;
-    setting.fixedRows = 1;
-    setting.columnList = "10058,10047,10049";
-    ASSERT_EQ(report.InitTable(&setting), 0);
+    MakeTable(report, &host, 3, "10058,10047,10049");
     report.SetTabKey("tab1");
     report.SetTemplateName("乙");
 
@@ -261,10 +277,7 @@ TEST_F(ReportInteractionTest, AHeadingRightClickShowsTheFieldGroupsWithTheTempla
     }
     file.SeekToBegin();
     CGridTableReport loaded;
-    loaded.SetAutoDelete(false);
-    ASSERT_NE(loaded.Create(CRect(0, 0, 500, 300), &host, 6), 0);
-    setting.columnList = "10058";
-    ASSERT_EQ(loaded.InitTable(&setting), 0);
+    MakeTable(loaded, &host, 6, "10058");
     {
         CArchive ar(&file, CArchive::load);
         loaded.SerializeTab(ar);
@@ -324,16 +337,13 @@ TEST_F(ReportInteractionTest, AStockDraggedOutDropsOnItsPage)
     CViewCutPage page;
     page.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 600, 400, NULL, NULL);
     ListTable inPage;
-    inPage.SetAutoDelete(false);
-    ASSERT_NE(inPage.Create(CRect(0, 0, 500, 300), &page, 4), 0);
-    ReportTabSetting setting;
-    setting.rows = 1;
-    setting.fixedRows = 1;
-    setting.columnList = "10058,10047";
-    ASSERT_EQ(inPage.InitTable(&setting), 0);
+    MakeTable(inPage, &page, 4, "10058,10047");
     const auto list = MakeStocks(3);
     inPage.SetRowStocksFromList(list, 3);
+    ReportTabSetting setting;
     setting.flags = kInitRows;
+    setting.rows = 1;
+    setting.fixedRows = 1;
     ASSERT_EQ(inPage.InitTable(&setting), 0);
     const int row = inPage.GetFixedRowCount() + 1;
     inPage.SetFocusCell(row, 1);
