@@ -75,6 +75,22 @@ bool FileWriteAside::Write(const void* data, size_t size)
     return true;
 }
 
+namespace {
+// A reader holding the target open makes the replace fail for a moment: it is tried again
+// for up to half a second before the write counts as failed.
+bool ReplaceTarget(const char* from, const char* to)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt >= 50)
+            return false;
+        ::Sleep(10);
+    }
+}
+}  // namespace
+
 bool FileWriteAside::Commit()
 {
     if (m_failed || !IsOpen())
@@ -85,8 +101,7 @@ bool FileWriteAside::Commit()
     }
     const bool closed = ::CloseHandle(m_file) != 0;
     m_file = INVALID_HANDLE_VALUE;
-    if (!closed || !Step() ||
-        !::MoveFileExA(m_temporary, m_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!closed || !Step() || !ReplaceTarget(m_temporary, m_path)) {
         ::DeleteFileA(m_temporary);
         m_failed = true;
         return false;

@@ -15,6 +15,11 @@ bool IsOfClass(const CObject* object, LPCSTR className)
 }
 }  // namespace
 
+bool IsWindowOfClass(const CWnd* wnd, LPCSTR className)
+{
+    return wnd != nullptr && className != nullptr && IsOfClass(wnd, className);
+}
+
 CWnd* FindParentOfClass(const CWnd* wnd, LPCSTR className)
 {
     if (wnd == nullptr || className == nullptr || wnd->m_hWnd == NULL)

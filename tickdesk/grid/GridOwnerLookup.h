@@ -10,6 +10,9 @@ class CWnd;
 // from it); null when none is.
 CWnd* FindParentOfClass(const CWnd* wnd, LPCSTR className);
 
+// Whether the window's object is of the named class (or derives from it).
+bool IsWindowOfClass(const CWnd* wnd, LPCSTR className);
+
 // Makes view the focus view of frame; set by the page frame.
 using GridFocusViewHandler = void (*)(CWnd* frame, CWnd* view);
 void SetGridFocusViewHandler(GridFocusViewHandler handler);

@@ -6,6 +6,7 @@
 #include "platform/classlib/ImageList.h"
 #include "platform/classlib/OleDataSource.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/GridDragWnd.h"
 #include "tickdesk/grid/ZqGridCtrl.h"
@@ -255,6 +256,6 @@ void CZqGridCtrl::DeliverDrop(CPoint screenPoint)
         return;
     m_dropTarget = CWnd::FromHandle(target);
     GridDropRecord record = {1, this, stock};
-    ::SendMessageA(target, kGridDropMessage, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&record));
+    SendInProcess(target, kGridDropMessage, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&record));
     m_dropTarget = nullptr;
 }

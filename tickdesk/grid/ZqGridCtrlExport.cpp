@@ -1,6 +1,9 @@
 // The grid written to a file: tab-separated text, comma-separated text or a picture. Every
 // file is written aside and replaces the old one only when complete.
 #include <string>
+#include "chartlib/settings/DisplayItems.h"
+#include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/TemplateSettings.h"
 #include "platform/classlib/Bitmap.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
@@ -114,4 +117,27 @@ BOOL CZqGridCtrl::SaveImage(LPCSTR file)
     memory.SelectObject(old);
     // The system palette goes with the picture only on a palette display.
     return SaveBitmapFile(file, &bitmap, window.GetSafeHdc()) != 0 ? TRUE : FALSE;
+}
+
+void CZqGridCtrl::SaveLineStyleOption(LPCSTR text)
+{
+    const int key = GetLineStyleOptionKey();
+    CPublicData* data = GetPublicData();
+    OptionItem* option = key != 0 && data != nullptr ? data->FindOptionByKey(key) : nullptr;
+    if (option == nullptr)
+        return;
+    CString name;
+    name.Format("%s-%i", static_cast<LPCSTR>(option->name), static_cast<int>(option->id));
+    CString value;
+    if (option->type == kOptionBit) {
+        value.Format("%i;%i;%i;%i", 8, static_cast<int>(option->id), static_cast<int>(option->type),
+                     static_cast<int>(static_cast<uint32_t>(option->key) & data->m_displayFlags[0]));
+    } else {
+        const CString chosen = text != nullptr ? text : "";
+        value.Format("%i;%i;%i;%s", 8, static_cast<int>(option->id), static_cast<int>(option->type),
+                     static_cast<LPCSTR>(chosen));
+        // The grids refresh their lines from the option: it holds the choice from now on.
+        option->value = chosen;
+    }
+    WriteTemplateSetting(name, value, kColourTemplateKind);
 }

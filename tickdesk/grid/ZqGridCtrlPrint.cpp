@@ -1,5 +1,7 @@
 // The grid's own print job: the visible columns of every row, page by page, with a header,
 // the column headings and a footer on each page.
+#include <windows.h>
+#include <winspool.h>
 #include <algorithm>
 #include <vector>
 #include "chartlib/settings/PublicData.h"
@@ -100,6 +102,14 @@ void CZqGridCtrl::Print()
 
 BOOL CZqGridCtrl::RunPrintDialog(CPrintInfo* info, HDC* printer)
 {
+    // Without any printer the dialog has nothing to offer: the printer cannot be loaded.
+    DWORD needed = 0;
+    DWORD count = 0;
+    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &count);
+    if (needed == 0) {
+        *printer = NULL;
+        return TRUE;
+    }
     info->m_pd.hwndOwner = m_hWnd;
     if (!::PrintDlgA(&info->m_pd)) {
         // A dialog that could not open (no printer at all) is a failure to load the printer,

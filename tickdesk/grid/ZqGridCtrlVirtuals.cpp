@@ -230,7 +230,6 @@ uint32_t CZqGridCtrl::GetGridLineStyle()
     }
 }
 
-void CZqGridCtrl::SaveLineStyleOption(LPCSTR) {}
 int CZqGridCtrl::GetFixedRowDefaultHeight(int) { return m_headerHeight; }
 int CZqGridCtrl::GetDefaultColumnWidth(int) { return m_defaultColWidth; }
 int CZqGridCtrl::GetDefaultRowHeight(int) { return m_defaultRowHeight; }

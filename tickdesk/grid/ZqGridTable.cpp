@@ -204,6 +204,8 @@ void CZqGridTable::OnChar(UINT ch, UINT, UINT)
 
 BOOL CZqGridTable::HandleKey(UINT key, UINT repeat, UINT flags)
 {
+    if (OfferKeyToParent(key))
+        return TRUE;
     const BOOL handled = CZqGridCtrl::HandleKey(key, repeat, flags);
     switch (key) {
     case VK_RETURN:
@@ -218,6 +220,11 @@ BOOL CZqGridTable::HandleKey(UINT key, UINT repeat, UINT flags)
             m_autoPageCode = -1;
             KillTimer(kReportAutoPageTimer);
         }
+        break;
+    case VK_F3:
+    case VK_F4:
+    case VK_F6:
+        PassKeyToPages(key);
         break;
     case VK_F12:
         if (CWnd* frame = GetGridActiveFrame())

@@ -68,6 +68,14 @@ constexpr UINT kStockInfoCommand = 30224;
 constexpr UINT kTradeCommand = 29122;      // "交易委托"
 constexpr WPARAM kKeyDoubleClick = 13;     // a double click that came from Enter or F5
 constexpr int32_t kAutoPageSecondsKey = 26165;
+// Menus and commands of the table.
+constexpr UINT kColumnMenuId = 26016;       // "字段分组选择"
+constexpr UINT kRowMenuId = 26017;
+constexpr UINT kFieldsCommand = 27442;      // "设置显示字段"
+constexpr UINT kColumnFormatCommand = 27443;
+constexpr UINT kFirstTemplateCommand = 27448;
+constexpr UINT kLastTemplateCommand = 27467;
+constexpr UINT kPrintCommand = 27470;
 // Cursors of the drag feedback.
 constexpr UINT kReportDragCursorIds[3] = {28542, 28543, 28545};
 
@@ -167,7 +175,8 @@ public:
     virtual void ShowColumnMenu(CPoint point, int col);
     virtual void ShowRowMenu(CPoint point, int row);
     virtual void OnGridCommand(UINT id);
-    virtual BOOL DragStockOut(const StockEntry* stock, CPoint point);
+    // Drags the selected stock out to the host view: TRUE when a drop was sent.
+    virtual BOOL DragStockOut(UINT flags, CPoint point);
     virtual void SetReportRequest(const ChartOpenRequest* request);
     virtual int GetExportKind();
     virtual BOOL ExportText(LPCSTR file, int kind);
@@ -240,6 +249,21 @@ public:
     BOOL ClearSort(int flag) override;
     void RequestData(int flags) override;
     BOOL CanSortColumn(int row, int col) override;
+    void HandleLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    CString GetDisplayMode() override;
+    // Applies a named column template (empty: the tab's heading).
+    void SetDisplayMode(LPCSTR mode) override;
+
+    // Opens the chart page of the stock with the table's stocks (flags of the double click).
+    static int OpenStockAnalysisPage(const StockEntry* stock, CZqGridTable* table, CWnd* ownerPage, int flags);
+    // The owner page's stock, else the selected one.
+    const StockEntry* GetActiveStock();
+    // 0 when no linked source took the stock.
+    int SyncLinkedSource(int flag);
+    // Shows a menu built for the table at a screen point (tests read it instead).
+    virtual void TrackGridMenu(UINT menuId, CMenu* popup, CPoint screenPoint);
 
     // Rows.
     void ResetRowStocks();
@@ -376,6 +400,10 @@ protected:
     void PutShownRowKeys(uint8_t* packet, int first, int n, std::vector<const StockEntry*>* stocksOut);
     BOOL IsOwnFrameActive();
     void OnDeferredRowsTimer();
+    // A key offered first to a parent that takes keys; TRUE when it took it.
+    BOOL OfferKeyToParent(UINT key);
+    void PassKeyToPages(UINT key);
+    void ApplyTemplateCommand(UINT id);
     void OnAutoPageTimer();
     void FillFinanceCell(GridCell* cell, int columnId, const StockEntry* stock);
     void WriteNameCells(int from);

@@ -91,12 +91,14 @@ void CZqGridTable::OnGridCommand(UINT id)
         InvalidateGrid();
         return;
     }
-    case 27470:
+    case kPrintCommand:
         Print();
         return;
     default:
-        // The field and column-format dialogs and the column templates come with the
-        // template files; until then those commands change nothing.
+        if (id >= kFirstTemplateCommand && id <= kLastTemplateCommand)
+            ApplyTemplateCommand(id);
+        // The field (27442) and column-format (27443) dialogs come with the settings
+        // dialogs; until then those commands change nothing.
         return;
     }
 }

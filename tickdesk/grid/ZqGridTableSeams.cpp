@@ -4,13 +4,8 @@
 #include "tickdesk/grid/ZqGridTable.h"
 
 // Menus, export and report tabs.
-void CZqGridTable::ShowColumnMenu(CPoint, int) {}
-void CZqGridTable::ShowRowMenu(CPoint, int) {}
-BOOL CZqGridTable::DragStockOut(const StockEntry*, CPoint) { return FALSE; }
 int CZqGridTable::GetExportKind() { return 0; }
 void CZqGridTable::SetTemplateName(LPCSTR name) { m_templateName = name != nullptr ? name : ""; }
 void CZqGridTable::SetTabKey(LPCSTR key) { m_tabKey = key != nullptr ? key : ""; }
 CString CZqGridTable::GetTabKey() { return m_tabKey; }
-void CZqGridTable::SerializeTab(CArchive&) {}
-void CZqGridTable::BuildTemplateMenu(CMenu*) {}
 int CZqGridTable::ApplyTipValue(int, int, LPCSTR) { return 0; }

@@ -1,6 +1,8 @@
 // CViewCutPage: the page view. So far its record in the page file and the queries the page
 // document and the templates ask of it.
 #pragma once
+#include <utility>
+#include <vector>
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -26,6 +28,9 @@ public:
     // The stock the page last showed (its ShowStock records it); null before any.
     const StockKey* GetLastShownStock() const { return m_bHasShownStock ? &m_lastShownStock : nullptr; }
     void SetLastShownStock(const StockKey& key);
+    // The stocks handed with it (a report's list), for stepping through them.
+    void SetStepStocks(std::vector<StockKey> stocks) { m_stepStocks = std::move(stocks); }
+    const std::vector<StockKey>& GetStepStocks() const { return m_stepStocks; }
     // The text of the page's title: its window text unless a page names itself otherwise.
     virtual CString GetPageTitle() const;
     // The page's data asked for again and repainted; a page with contents of its own asks
@@ -40,4 +45,5 @@ private:
     int m_nUnitNumber;
     StockKey m_lastShownStock;
     bool m_bHasShownStock;
+    std::vector<StockKey> m_stepStocks;
 };

@@ -21,6 +21,7 @@
 #include "tickdesk/info/ZqHtmlView.h"
 #include "tickdesk/pages/FLHomeView.h"
 #include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pages/StockAnalysisPages.h"
 #include "tickdesk/pages/TickdeskDoc.h"
 #include "tickdesk/pages/ViewNewSplit.h"
 #include "tickdesk/pages/ZqDocManager.h"
@@ -167,6 +168,7 @@ void CTickdeskApp::RegisterPageTemplates()
         if (entry.pageType == -1)
             m_pQuoteTemplate = pTemplate;
     }
+    InstallStockAnalysisPages();  // report tables reach the chart pages through it
 }
 
 void CTickdeskApp::ConnectDetailPage()

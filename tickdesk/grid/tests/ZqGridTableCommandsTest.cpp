@@ -78,8 +78,7 @@ std::vector<StockKey> Members(const char* block)
     return members;
 }
 
-// Disabled: the moved order is not yet the one stored (open work).
-TEST_F(ReportCommandTest, DISABLED_BlockEditsReplaceTheBlockWhole)
+TEST_F(ReportCommandTest, BlockEditsReplaceTheBlockWhole)
 {
     const char block[] = "排序板块";
     const auto list = MakeStocks(5);
