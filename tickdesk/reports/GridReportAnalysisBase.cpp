@@ -197,6 +197,18 @@ int32_t CGridReportAnalysisBase::GetCaptionFormat(const CString& caption)
     return kColumnDefaultMask | kCaptionDefaultStyle;
 }
 
+int32_t CGridReportAnalysisBase::ReferenceFormat(int columnId, int32_t fallback)
+{
+    const ColumnProperty* property = columnId != -1 ? GetColProperty(columnId) : nullptr;
+    return property != nullptr ? property->styleWord : fallback;
+}
+
+int32_t CGridReportAnalysisBase::ReferenceWord(int columnId, int32_t fallback)
+{
+    const ColumnProperty* property = columnId != -1 ? GetColProperty(columnId) : nullptr;
+    return property != nullptr ? property->colourId : fallback;
+}
+
 int32_t CGridReportAnalysisBase::GetCaptionWord(const CString& caption)
 {
     const int reference = AnalysisSession::GetCaptionReferenceColumn(caption);

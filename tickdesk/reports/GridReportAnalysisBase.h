@@ -86,8 +86,11 @@ protected:
 
     // The format of a result column's caption: its reference column's dictionary style with the
     // absolute-sort bit, else the default style with 0x60100.
-    static int32_t GetCaptionFormat(const CString& caption);
-    static int32_t GetCaptionWord(const CString& caption);
+    virtual int32_t GetCaptionFormat(const CString& caption);
+    virtual int32_t GetCaptionWord(const CString& caption);
+    // The dictionary style and word of a reference column; fallback style without an entry.
+    static int32_t ReferenceFormat(int columnId, int32_t fallback);
+    static int32_t ReferenceWord(int columnId, int32_t fallback);
 
 private:
     std::unique_ptr<AnalysisSession> m_session;
