@@ -43,6 +43,7 @@ constexpr DWORD kThreadStartWaitMs = 10000 * 20;
 constexpr UINT kRefreshProgressMessage = WM_APP + 0x2106;
 
 std::atomic<int> g_refreshRunning{0};
+std::atomic<int> g_refreshesEnded{0};
 
 const struct {
     int id;
@@ -102,6 +103,24 @@ bool ProgressWindowShown()
     return dialog != nullptr && dialog->GetSafeHwnd() != NULL && ::IsWindow(dialog->GetSafeHwnd());
 }
 
+// The progress window goes at once for the table and the worker; its window is destroyed
+// when the user-interface thread is next idle (destroying it inside the worker's sent
+// message stalls the window manager).
+void DismissRefreshProgress()
+{
+    CDlgWaitProgress*& pointer = AnalysisProgressPointer();
+    CDlgWaitProgress* dialog = pointer;
+    pointer = nullptr;
+    if (dialog == nullptr)
+        return;
+    if (dialog->GetSafeHwnd() == NULL || !::PostMessageA(dialog->GetSafeHwnd(), WM_CLOSE, 0, 0)) {
+        if (dialog->GetSafeHwnd() != NULL)
+            dialog->DestroyWindow();
+        else
+            delete dialog;
+    }
+}
+
 LRESULT SendCompileData(HWND window, WPARAM code, LPARAM lParam)
 {
     return window != NULL ? SendInProcess(window, GetRegisteredMessageId(kMsgCompileData), code, lParam) : 0;
@@ -148,6 +167,7 @@ CGridBlockReport::~CGridBlockReport()
 }
 
 bool CGridBlockReport::IsRefreshRunning() { return g_refreshRunning.load() != 0; }
+int CGridBlockReport::GetEndedRefreshCount() { return g_refreshesEnded.load(); }
 
 bool CGridBlockReport::IsOnline() const
 {
@@ -463,7 +483,7 @@ LRESULT CGridBlockReport::OnAnalysisMessage(WPARAM wParam, LPARAM lParam)
         SaveAs(nullptr);
         return 1;
     case kBlockRefreshStop:
-        CloseAnalysisProgress();
+        DismissRefreshProgress();
         g_refreshRunning.store(0);
         return CGridReportAnalysisBase::OnAnalysisMessage(wParam, lParam);
     case kAnalysisRestart:
@@ -565,7 +585,9 @@ void CGridBlockReport::StartRefreshThread()
         g_refreshRunning.store(1);
         ::SetEvent(own->started);
         ::Sleep(40);
-        return static_cast<DWORD>(own->table->RunRefresh());
+        const DWORD code = static_cast<DWORD>(own->table->RunRefresh());
+        g_refreshesEnded.fetch_add(1);
+        return code;
     }, args, 0, &id) : NULL;
     bool ok = thread != NULL;
     if (thread == NULL)

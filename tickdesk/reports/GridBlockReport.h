@@ -102,6 +102,8 @@ public:
     bool IsSnapshotLoaded() const { return m_snapshotLoaded != 0; }
     // Whether a refresh worker runs (one at most in the program).
     static bool IsRefreshRunning();
+    // Refresh workers that have ended so far.
+    static int GetEndedRefreshCount();
     // The worker's body, run on the calling thread (tests).
     int RunRefresh();
 

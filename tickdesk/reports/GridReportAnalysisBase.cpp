@@ -1,4 +1,5 @@
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WaitCursor.h"
@@ -15,12 +16,14 @@
 namespace {
 AnalysisInfoTextHandler g_infoTextHandler = nullptr;
 AnalysisFrameQuery g_frameQuery = nullptr;
+AnalysisWarningHandler g_warningHandler = nullptr;
 constexpr int32_t kAbsoluteSortStyle = 0x800000;
 constexpr int32_t kCaptionDefaultStyle = 0x60100;
 }  // namespace
 
 void SetAnalysisInfoTextHandler(AnalysisInfoTextHandler handler) { g_infoTextHandler = handler; }
 void SetAnalysisFrameQuery(AnalysisFrameQuery query) { g_frameQuery = query; }
+void SetAnalysisWarningHandler(AnalysisWarningHandler handler) { g_warningHandler = handler; }
 
 IMPLEMENT_DYNCREATE(CGridReportAnalysisBase, CZqGridTable)
 
@@ -58,8 +61,11 @@ CGridReportAnalysisBase::~CGridReportAnalysisBase()
 
 LRESULT CGridReportAnalysisBase::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
 {
+    // Through the table's own handling, once the sender is known to be of this process.
     const MSG* current = GetCurrentMessage();
-    return m_session ? m_session->OnCompileData(m_hWnd, current ? current->message : 0, wParam, lParam) : 0;
+    if (!m_session || !AcceptRegisteredMessage(m_hWnd, current ? current->message : 0, wParam, lParam))
+        return 0;
+    return OnAnalysisMessage(wParam, lParam);
 }
 
 LRESULT CGridReportAnalysisBase::OnHostCommandEntry(WPARAM wParam, LPARAM lParam) { return OnHostCommand(wParam, lParam); }
@@ -308,5 +314,9 @@ void CGridReportAnalysisBase::CloseProgress() { CloseAnalysisProgress(); }
 
 void CGridReportAnalysisBase::ShowWarning(const CString& text)
 {
+    if (g_warningHandler != nullptr) {
+        g_warningHandler(this, text);
+        return;
+    }
     ::MessageBoxA(m_hWnd, text, kAnalysisBoxTitle, MB_OK | MB_ICONWARNING);
 }

@@ -15,6 +15,9 @@ constexpr UINT kAnalysisHostCommand = WM_USER + 10;
 // the page views.
 using AnalysisInfoTextHandler = void (*)(CWnd* table, int number, LPCSTR text);
 void SetAnalysisInfoTextHandler(AnalysisInfoTextHandler handler);
+// Where the tables' warnings go in place of a message box (tests); null for the box.
+using AnalysisWarningHandler = void (*)(CWnd* table, LPCSTR text);
+void SetAnalysisWarningHandler(AnalysisWarningHandler handler);
 // The active page frame's window, to which a table going away sends its stop; set by the frame.
 using AnalysisFrameQuery = HWND (*)();
 void SetAnalysisFrameQuery(AnalysisFrameQuery query);
