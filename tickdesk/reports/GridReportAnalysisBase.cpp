@@ -72,6 +72,11 @@ LRESULT CGridReportAnalysisBase::OnHostCommandEntry(WPARAM wParam, LPARAM lParam
 
 LRESULT CGridReportAnalysisBase::OnAnalysisMessage(WPARAM wParam, LPARAM lParam)
 {
+    // The column naming goes through the table, whose kinds follow its own columns.
+    if (wParam == kAnalysisColumns) {
+        ApplyColumns(reinterpret_cast<const ColumnNamingRecord*>(lParam));
+        return 1;
+    }
     return m_session->OnAnalysisMessage(wParam, lParam);
 }
 

@@ -147,6 +147,9 @@ protected:
     }
     void TearDown() override
     {
+        // A run left going would be kept past its table.
+        if (table)
+            table->Session().EndCalculation();
         table.reset();
         CloseAnalysisProgress();
         GetBlockReportServices() = saved;
