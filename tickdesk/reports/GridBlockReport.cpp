@@ -3,6 +3,7 @@
 #include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/BlockMarket.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/BlockColumn.h"
 #include "formula/engine/CalcResult.h"
@@ -685,6 +686,8 @@ void CGridBlockReport::SwapInRefresh()
         return;
     GetHotBlockList().blocks = std::move(result->blocks);
     m_groups = std::move(result->groups);
+    // The rows are the blocks' index records: the block market is made when missing.
+    BuildBlockMarket(0);
     CZqGridCtrl::InvalidateGrid();
 }
 

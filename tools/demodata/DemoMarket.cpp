@@ -14,6 +14,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
+#include "tools/demodata/DemoBlocks.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketInfo.h"
 
@@ -457,5 +458,8 @@ int DemoMarket::Write(const std::string& programFolder) const
     const std::vector<uint8_t> exRights = ExRightFile(securities_);
     if (!WriteAside(std::string(GetFolderPath(kFolderSetting)) + "default.PWR", exRights.data(), exRights.size()))
         return -1;
-    return written + 1;
+    const int blocks = WriteDemoBlocks(securities_);
+    if (blocks < 0)
+        return -1;
+    return written + 1 + blocks;
 }
