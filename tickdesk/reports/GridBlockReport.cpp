@@ -73,17 +73,6 @@ int DefaultMessageBox(HWND owner, const char* text, const char* title)
     return ::MessageBoxA(owner, text, title, MB_OK | MB_ICONWARNING);
 }
 
-ReportTabSetting DefaultTabSetting()
-{
-    ReportTabSetting setting;
-    setting.flags = kInitColumns;
-    setting.rows = 1;
-    setting.columns = 1;
-    setting.fixedRows = 1;
-    setting.value1 = 3;
-    return setting;
-}
-
 void SetRefreshProgress(double fraction)
 {
     CDlgWaitProgress* dialog = AnalysisProgressPointer();
@@ -163,6 +152,21 @@ CGridBlockReport::CGridBlockReport()
 
 CGridBlockReport::~CGridBlockReport()
 {
+    if (m_refreshThread != NULL) {
+        // The worker goes on only with messages to this window: once it is gone they fail at
+        // once, so the wait ends as soon as the worker has seen it.
+        g_refreshRunning.store(0);
+        if (m_hWnd != NULL)
+            DestroyWindow();
+        const DWORD end = ::GetTickCount() + 10000;
+        while (::WaitForSingleObject(m_refreshThread, 0) == WAIT_TIMEOUT &&
+               static_cast<int>(end - ::GetTickCount()) > 0) {
+            ::MsgWaitForMultipleObjects(1, &m_refreshThread, FALSE, 50, QS_SENDMESSAGE);
+            MSG msg;
+            ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        ::CloseHandle(m_refreshThread);
+    }
     m_snapshot.Clear();
     m_snapshot.SetOwner(nullptr);
 }
@@ -197,7 +201,7 @@ void CGridBlockReport::SetColumns(LPCSTR)
     AddColumnById(kColRowNumber);
     AddColumnById(kColName);
     RebuildColumnIndex();
-    ReportTabSetting setting = DefaultTabSetting();
+    ReportTabSetting setting = TabSetting(kInitColumns, 1);
     CZqGridTable::InitTable(&setting);
 }
 
@@ -334,7 +338,7 @@ int CGridBlockReport::InitTable(ReportTabSetting* setting)
         return 1;
     }
     SetRowStocks(list);
-    ReportTabSetting own = setting != nullptr ? *setting : DefaultTabSetting();
+    ReportTabSetting own = setting != nullptr ? *setting : TabSetting(kInitColumns, 1);
     own.flags = 0x200000;
     own.rows = static_cast<int32_t>(list.size());
     return CZqGridTable::InitTable(&own);
@@ -342,7 +346,7 @@ int CGridBlockReport::InitTable(ReportTabSetting* setting)
 
 int CGridBlockReport::InitEmptyTable()
 {
-    ReportTabSetting setting = DefaultTabSetting();
+    ReportTabSetting setting = TabSetting(kInitColumns, 1);
     return InitTable(&setting);
 }
 
@@ -595,8 +599,11 @@ void CGridBlockReport::StartRefreshThread()
         delete args;
     else
         ok = ::WaitForSingleObject(started, kThreadStartWaitMs) == WAIT_OBJECT_0;
-    if (thread != NULL)
-        ::CloseHandle(thread);
+    if (thread != NULL) {
+        if (m_refreshThread != NULL)
+            ::CloseHandle(m_refreshThread);
+        m_refreshThread = thread;  // waited for when the table goes
+    }
     if (started != NULL)
         ::CloseHandle(started);
     if (!ok) {
@@ -698,7 +705,7 @@ void CGridBlockReport::Restart()
     SetRefreshProgress(0.8666667);
     DeleteNonFixedRows();
     SetRefreshProgress(0.8833333);
-    ReportTabSetting setting = DefaultTabSetting();
+    ReportTabSetting setting = TabSetting(kInitColumns, 1);
     CZqGridTable::InitTable(&setting);
     SetRefreshProgress(0.9);
     ApplyColumns(nullptr);

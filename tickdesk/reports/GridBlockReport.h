@@ -140,4 +140,5 @@ private:
     // What a refresh built on the side, until the user-interface thread takes it.
     std::mutex m_refreshLock;
     std::unique_ptr<RefreshResult> m_refreshed;
+    HANDLE m_refreshThread = NULL;
 };

@@ -32,9 +32,7 @@ BEGIN_MESSAGE_MAP(CGridReportAnalysisBase, CZqGridTable)
     ON_REGISTERED_MESSAGE_NAME("Compile Data", OnCompileDataEntry)
 END_MESSAGE_MAP()
 
-namespace {
-// The table's standard set-up record: one heading row.
-ReportTabSetting TabSetting(uint32_t flags, int rows)
+ReportTabSetting CGridReportAnalysisBase::TabSetting(uint32_t flags, int rows)
 {
     ReportTabSetting setting;
     setting.flags = flags;
@@ -44,7 +42,6 @@ ReportTabSetting TabSetting(uint32_t flags, int rows)
     setting.value1 = 3;
     return setting;
 }
-}  // namespace
 
 CGridReportAnalysisBase::CGridReportAnalysisBase() : m_session(std::make_unique<AnalysisSession>())
 {

@@ -91,6 +91,8 @@ protected:
     // absolute-sort bit, else the default style with 0x60100.
     virtual int32_t GetCaptionFormat(const CString& caption);
     virtual int32_t GetCaptionWord(const CString& caption);
+    // The table's standard set-up record: one heading row.
+    static ReportTabSetting TabSetting(uint32_t flags, int rows);
     // The dictionary style and word of a reference column; fallback style without an entry.
     static int32_t ReferenceFormat(int columnId, int32_t fallback);
     static int32_t ReferenceWord(int columnId, int32_t fallback);
