@@ -18,13 +18,14 @@ int ShowDontAskAgain(HWND owner, const char* text, const char* caption, UINT typ
 
 AnalysisPageWarning g_warning = &ShowDontAskAgain;
 
-const char* TableClassOf(int openType)
+// The table class of an open type; its run-time class record makes it.
+CRuntimeClass* TableClassOf(int openType)
 {
     switch (openType) {
     case kOpenTypeStrength:
-        return "CGridIntensityReport";
+        return RUNTIME_CLASS(CGridIntensityReport);
     case kOpenTypeBlockReport:
-        return "CGridBlockReport";
+        return RUNTIME_CLASS(CGridBlockReport);
     default:
         return nullptr;
     }
@@ -49,8 +50,7 @@ CViewReportAnalysis::~CViewReportAnalysis() = default;
 
 BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
 {
-    const char* className = TableClassOf(request.openType);
-    CRuntimeClass* runtime = className != nullptr ? CRuntimeClass::FromName(className) : nullptr;
+    CRuntimeClass* runtime = TableClassOf(request.openType);
     CObject* object = runtime != nullptr ? runtime->CreateObject() : nullptr;
     auto* table = dynamic_cast<CGridReportAnalysisBase*>(object);
     if (table == nullptr) {
