@@ -1,5 +1,111 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "shared/skin/MessageBoxDontAskAgain.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/reports/GridBlockReport.h"
+#include "tickdesk/reports/GridIntensityReport.h"
+
+namespace {
+constexpr char kHistoryWarning[] =
+    "为保证计算结果的正确，请确保历史数据的完整。\n如无完整历史数据，则先用数据下载功能下载历史数据!";
+constexpr UINT kHistoryWarningStyle = 0x2000030;
+
+int ShowDontAskAgain(HWND owner, const char* text, const char* caption, UINT type, const char* section)
+{
+    return MessageBoxDontAskAgain(owner, text, caption, type, 0, FALSE, section);
+}
+
+AnalysisPageWarning g_warning = &ShowDontAskAgain;
+
+// The table class of an open type; its run-time class record makes it.
+CRuntimeClass* TableClassOf(int openType)
+{
+    switch (openType) {
+    case kOpenTypeStrength:
+        return RUNTIME_CLASS(CGridIntensityReport);
+    case kOpenTypeBlockReport:
+        return RUNTIME_CLASS(CGridBlockReport);
+    default:
+        return nullptr;
+    }
+}
+}  // namespace
+
+void SetAnalysisPageWarning(AnalysisPageWarning warning) { g_warning = warning != nullptr ? warning : &ShowDontAskAgain; }
 
 IMPLEMENT_DYNCREATE(CViewReportAnalysis, CViewCutPage)
 
-CViewReportAnalysis::CViewReportAnalysis() {}
+BEGIN_MESSAGE_MAP(CViewReportAnalysis, CViewCutPage)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CViewReportAnalysis::CViewReportAnalysis()
+{
+    // The page lays out the block report's menu; the table hands it the click.
+    GetBlockReportServices().showContextMenu = &CViewReportAnalysis::ShowBlockReportMenu;
+}
+
+CViewReportAnalysis::~CViewReportAnalysis() = default;
+
+BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
+{
+    CRuntimeClass* runtime = TableClassOf(request.openType);
+    CObject* object = runtime != nullptr ? runtime->CreateObject() : nullptr;
+    auto* table = dynamic_cast<CGridReportAnalysisBase*>(object);
+    if (table == nullptr) {
+        delete object;
+        return FALSE;
+    }
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
+        m_pTable->DestroyWindow();
+    m_pTable.reset(table);
+    m_pTable->SetAutoDelete(false);  // the view owns the table
+    CRect client;
+    GetClientRect(&client);
+    if (m_pTable->Create(client, this, 0) == 0) {
+        m_pTable.reset();
+        return FALSE;
+    }
+    m_pTable->SetReportRequest(&request);
+    m_pTable->SetColumns(nullptr);
+    if (request.openType == kOpenTypeStrength) {
+        g_warning(m_hWnd, kHistoryWarning, "提示", kHistoryWarningStyle, "强弱排序报价分析");
+    } else if (request.openType == kOpenTypeBlockReport) {
+        // The refresh worker of the report's command.
+        SendInProcess(m_pTable->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileData), kBlockReportCommand, -1);
+    }
+    return TRUE;
+}
+
+void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
+        m_pTable->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CViewReportAnalysis::ShowBlockReportMenu(CWnd* table, CPoint screen)
+{
+    auto* report = dynamic_cast<CGridBlockReport*>(table);
+    if (report == nullptr || report->GetSafeHwnd() == NULL)
+        return;
+    HMENU menu = ::CreatePopupMenu();
+    if (menu == NULL)
+        return;
+    ::AppendMenuA(menu, MF_STRING, kBlockChooseGroup, "选择股票分类");
+    ::AppendMenuA(menu, MF_STRING, kBlockRecalculate, "重新计算");
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, kBlockOpenLaggard, "打开领跌股票");
+    ::AppendMenuA(menu, MF_STRING, kBlockOpenLeader, "打开领涨股票");
+    const int command = static_cast<int>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, report->GetSafeHwnd(), nullptr));
+    ::DestroyMenu(menu);
+    if (command == kBlockRecalculate) {
+        // What the page frame hands back for the command: a new refresh.
+        if (report->OnReportCommand(command) != -1)
+            SendInProcess(report->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileData), kBlockRecalculate, -1);
+    } else if (command != 0) {
+        report->OnReportCommand(command);
+    }
+}

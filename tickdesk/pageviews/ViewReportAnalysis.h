@@ -1,9 +1,39 @@
-// CViewReportAnalysis: a page view class of the page templates; its content comes with its page.
+// CViewReportAnalysis: the report analysis page. It makes the analysis table of its open type
+// by class name (135 the strength report, 144 the hot-block report) and fills the page with it.
 #pragma once
+#include <memory>
 #include "tickdesk/pageviews/ViewCutPage.h"
+
+class CGridReportAnalysisBase;
+struct ChartOpenRequest;
+
+constexpr int kOpenTypeStrength = 135;
+constexpr int kOpenTypeBlockReport = 144;
+
+// The page's warning before a calculation that needs complete history (a box that can be
+// told not to come again); tests replace it.
+using AnalysisPageWarning = int (*)(HWND owner, const char* text, const char* caption, UINT type,
+                                    const char* section);
+void SetAnalysisPageWarning(AnalysisPageWarning warning);
 
 class CViewReportAnalysis : public CViewCutPage {
     DECLARE_DYNCREATE(CViewReportAnalysis)
 public:
     CViewReportAnalysis();
+    ~CViewReportAnalysis() override;
+
+    // Replaces the page's table by the one of the request's open type; FALSE for a type this
+    // page has no table for.
+    BOOL OpenAnalysis(const ChartOpenRequest& request);
+    CGridReportAnalysisBase* GetTable() { return m_pTable.get(); }
+
+    // The hot-block report's pop-up menu: 选择股票分类, 重新计算, 打开领跌股票, 打开领涨股票.
+    static void ShowBlockReportMenu(CWnd* table, CPoint screen);
+
+protected:
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::unique_ptr<CGridReportAnalysisBase> m_pTable;
 };

@@ -225,10 +225,14 @@ void AnalysisSession::BuildDefaultColumns()
         AddColumn(column.caption, column.key);
 }
 
-void AnalysisSession::AddColumn(const CString& caption, const char* fieldKey)
+BlockColumn* AnalysisSession::AddColumn(const CString& caption, const char* fieldKey)
 {
-    m_columns.Add(new BlockColumn(caption, fieldKey));
+    auto* item = new BlockColumn(caption, fieldKey);
+    m_columns.Add(item);
+    return item;
 }
+
+void AnalysisSession::ClearColumns() { DeleteAll<BlockColumn>(m_columns); }
 
 void AnalysisSession::AddFormulaItem(const CString& name, int type)
 {

@@ -16,6 +16,7 @@
 class AnalysisHost;
 struct CalcResultDetail;
 struct ColumnNamingRecord;
+struct BlockColumn;
 
 // Codes of "Compile Data" that an analysis table answers.
 enum AnalysisMessageCode : int {
@@ -69,6 +70,7 @@ public:
     CalcRequest* HandOutRequest(uint16_t kindFlags, bool withFormulas);
     void EndCalculation() { m_running = 0; }
     bool IsRunning() const { return m_running != 0; }
+    void SetRunning(bool running) { m_running = running ? 1 : 0; }
     // Refuses settings while running (warning, -1); else 1.
     int OnReportCommand(int command);
 
@@ -76,7 +78,9 @@ public:
     // category words; ended by kAnalysisListEnd.
     void SetDefaultRangeAndPeriod(std::initializer_list<int32_t> args);
     void BuildDefaultColumns();
-    void AddColumn(const CString& caption, const char* fieldKey);
+    // The new item (owned by the session).
+    BlockColumn* AddColumn(const CString& caption, const char* fieldKey);
+    void ClearColumns();
     // An item per formula name (case-insensitive, once) with its type byte.
     void AddFormulaItem(const CString& name, int type);
     void ClearFormulaItems();

@@ -1,4 +1,5 @@
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WaitCursor.h"
@@ -15,12 +16,14 @@
 namespace {
 AnalysisInfoTextHandler g_infoTextHandler = nullptr;
 AnalysisFrameQuery g_frameQuery = nullptr;
+AnalysisWarningHandler g_warningHandler = nullptr;
 constexpr int32_t kAbsoluteSortStyle = 0x800000;
 constexpr int32_t kCaptionDefaultStyle = 0x60100;
 }  // namespace
 
 void SetAnalysisInfoTextHandler(AnalysisInfoTextHandler handler) { g_infoTextHandler = handler; }
 void SetAnalysisFrameQuery(AnalysisFrameQuery query) { g_frameQuery = query; }
+void SetAnalysisWarningHandler(AnalysisWarningHandler handler) { g_warningHandler = handler; }
 
 IMPLEMENT_DYNCREATE(CGridReportAnalysisBase, CZqGridTable)
 
@@ -29,9 +32,7 @@ BEGIN_MESSAGE_MAP(CGridReportAnalysisBase, CZqGridTable)
     ON_REGISTERED_MESSAGE_NAME("Compile Data", OnCompileDataEntry)
 END_MESSAGE_MAP()
 
-namespace {
-// The table's standard set-up record: one heading row.
-ReportTabSetting TabSetting(uint32_t flags, int rows)
+ReportTabSetting CGridReportAnalysisBase::TabSetting(uint32_t flags, int rows)
 {
     ReportTabSetting setting;
     setting.flags = flags;
@@ -41,7 +42,6 @@ ReportTabSetting TabSetting(uint32_t flags, int rows)
     setting.value1 = 3;
     return setting;
 }
-}  // namespace
 
 CGridReportAnalysisBase::CGridReportAnalysisBase() : m_session(std::make_unique<AnalysisSession>())
 {
@@ -58,14 +58,22 @@ CGridReportAnalysisBase::~CGridReportAnalysisBase()
 
 LRESULT CGridReportAnalysisBase::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
 {
+    // Through the table's own handling, once the sender is known to be of this process.
     const MSG* current = GetCurrentMessage();
-    return m_session ? m_session->OnCompileData(m_hWnd, current ? current->message : 0, wParam, lParam) : 0;
+    if (!m_session || !AcceptRegisteredMessage(m_hWnd, current ? current->message : 0, wParam, lParam))
+        return 0;
+    return OnAnalysisMessage(wParam, lParam);
 }
 
 LRESULT CGridReportAnalysisBase::OnHostCommandEntry(WPARAM wParam, LPARAM lParam) { return OnHostCommand(wParam, lParam); }
 
 LRESULT CGridReportAnalysisBase::OnAnalysisMessage(WPARAM wParam, LPARAM lParam)
 {
+    // The column naming goes through the table, whose kinds follow its own columns.
+    if (wParam == kAnalysisColumns) {
+        ApplyColumns(reinterpret_cast<const ColumnNamingRecord*>(lParam));
+        return 1;
+    }
     return m_session->OnAnalysisMessage(wParam, lParam);
 }
 
@@ -197,6 +205,18 @@ int32_t CGridReportAnalysisBase::GetCaptionFormat(const CString& caption)
     return kColumnDefaultMask | kCaptionDefaultStyle;
 }
 
+int32_t CGridReportAnalysisBase::ReferenceFormat(int columnId, int32_t fallback)
+{
+    const ColumnProperty* property = columnId != -1 ? GetColProperty(columnId) : nullptr;
+    return property != nullptr ? property->styleWord : fallback;
+}
+
+int32_t CGridReportAnalysisBase::ReferenceWord(int columnId, int32_t fallback)
+{
+    const ColumnProperty* property = columnId != -1 ? GetColProperty(columnId) : nullptr;
+    return property != nullptr ? property->colourId : fallback;
+}
+
 int32_t CGridReportAnalysisBase::GetCaptionWord(const CString& caption)
 {
     const int reference = AnalysisSession::GetCaptionReferenceColumn(caption);
@@ -296,5 +316,9 @@ void CGridReportAnalysisBase::CloseProgress() { CloseAnalysisProgress(); }
 
 void CGridReportAnalysisBase::ShowWarning(const CString& text)
 {
+    if (g_warningHandler != nullptr) {
+        g_warningHandler(this, text);
+        return;
+    }
     ::MessageBoxA(m_hWnd, text, kAnalysisBoxTitle, MB_OK | MB_ICONWARNING);
 }

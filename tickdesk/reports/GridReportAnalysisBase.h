@@ -15,6 +15,9 @@ constexpr UINT kAnalysisHostCommand = WM_USER + 10;
 // the page views.
 using AnalysisInfoTextHandler = void (*)(CWnd* table, int number, LPCSTR text);
 void SetAnalysisInfoTextHandler(AnalysisInfoTextHandler handler);
+// Where the tables' warnings go in place of a message box (tests); null for the box.
+using AnalysisWarningHandler = void (*)(CWnd* table, LPCSTR text);
+void SetAnalysisWarningHandler(AnalysisWarningHandler handler);
 // The active page frame's window, to which a table going away sends its stop; set by the frame.
 using AnalysisFrameQuery = HWND (*)();
 void SetAnalysisFrameQuery(AnalysisFrameQuery query);
@@ -86,8 +89,13 @@ protected:
 
     // The format of a result column's caption: its reference column's dictionary style with the
     // absolute-sort bit, else the default style with 0x60100.
-    static int32_t GetCaptionFormat(const CString& caption);
-    static int32_t GetCaptionWord(const CString& caption);
+    virtual int32_t GetCaptionFormat(const CString& caption);
+    virtual int32_t GetCaptionWord(const CString& caption);
+    // The table's standard set-up record: one heading row.
+    static ReportTabSetting TabSetting(uint32_t flags, int rows);
+    // The dictionary style and word of a reference column; fallback style without an entry.
+    static int32_t ReferenceFormat(int columnId, int32_t fallback);
+    static int32_t ReferenceWord(int columnId, int32_t fallback);
 
 private:
     std::unique_ptr<AnalysisSession> m_session;

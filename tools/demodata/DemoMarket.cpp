@@ -15,6 +15,7 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FinanceFile.h"
+#include "tools/demodata/DemoBlocks.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketInfo.h"
 
@@ -482,5 +483,8 @@ int DemoMarket::Write(const std::string& programFolder) const
     const std::vector<uint8_t> finance = FinanceFile(securities_);
     if (!WriteAside(std::string(GetFinanceFilePath()), finance.data(), finance.size()))
         return -1;
-    return written + 2;
+    const int blocks = WriteDemoBlocks(securities_);
+    if (blocks < 0)
+        return -1;
+    return written + 2 + blocks;
 }

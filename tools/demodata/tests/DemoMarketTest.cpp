@@ -359,3 +359,23 @@ TEST(DemoMarket, MarketFilesListEverySecurity)
 }
 
 }  // namespace
+
+namespace {
+TEST(DemoMarket, WritesHotBlocksAndTheirBlockFiles)
+{
+    TempFolder folder;
+    ASSERT_GT(DemoMarket(SmallMarket(7)).Write(folder.Path()), 0);
+    const auto files = folder.Files();
+    ASSERT_TRUE(files.count("Block\\UsrDefHot.def"));
+    EXPECT_EQ("[热门板块定义]\n演示钢铁=\n演示银行=\n演示科技=\n", files.at("Block\\UsrDefHot.def"));
+    EXPECT_TRUE(files.count("Block\\block.def"));
+    EXPECT_TRUE(files.count("Block\\UsrDefblock.def"));
+    for (const char* name : {"Block\\演示钢铁.blk", "Block\\演示银行.blk", "Block\\演示科技.blk"}) {
+        ASSERT_TRUE(files.count(name)) << name;
+        const std::string& blk = files.at(name);
+        ASSERT_GE(blk.size(), 4u + 8u);
+        EXPECT_EQ(888, ValueInside<int32_t>(blk.data(), blk.size(), 0));
+        EXPECT_EQ(0u, (blk.size() - 4) % 8) << name;
+    }
+}
+}  // namespace

@@ -1,0 +1,84 @@
+// The report analysis page makes the table of its open type and starts it as the page would.
+#include <gtest/gtest.h>
+#include <string>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridBlockReport.h"
+#include "tickdesk/reports/GridIntensityReport.h"
+
+namespace {
+
+struct Shown {
+    std::string text, caption, section;
+    UINT type = 0;
+    int boxes = 0;
+};
+Shown& Last()
+{
+    static Shown shown;
+    return shown;
+}
+
+TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
+{
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    BuildColumnDictionary();
+    Last() = Shown();
+    SetAnalysisPageWarning([](HWND, const char* text, const char* caption, UINT type, const char* section) {
+        Last().text = text;
+        Last().caption = caption;
+        Last().type = type;
+        Last().section = section;
+        return IDOK;
+    });
+    const BlockReportServices saved = GetBlockReportServices();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "page frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL));
+    auto* view = new CViewReportAnalysis;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &host, 0xE900, nullptr));
+    GetBlockReportServices().messageBox = [](HWND, const char*, const char*) {
+        ++Last().boxes;
+        return IDOK;
+    };
+    GetBlockReportServices().isOnline = []() { return false; };
+
+    ChartOpenRequest request = {};
+    request.openType = kOpenTypeStrength;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    EXPECT_NE(nullptr, dynamic_cast<CGridIntensityReport*>(view->GetTable()));
+    EXPECT_EQ("强弱排序报价分析", Last().section);
+    EXPECT_EQ("提示", Last().caption);
+    EXPECT_EQ(0x2000030u, Last().type);
+    EXPECT_EQ(0, std::string(Last().text).find("为保证计算结果的正确"));
+    EXPECT_EQ(CRect(0, 0, 700, 500), [&] {
+        CRect rect;
+        view->GetTable()->GetClientRect(&rect);
+        return rect;
+    }());
+
+    // The hot-block report starts its refresh: without hot blocks it says so.
+    const int ended = CGridBlockReport::GetEndedRefreshCount();
+    request.openType = kOpenTypeBlockReport;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    EXPECT_NE(nullptr, dynamic_cast<CGridBlockReport*>(view->GetTable()));
+    for (int i = 0; i < 300 && CGridBlockReport::GetEndedRefreshCount() == ended; ++i) {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(10);
+    }
+    EXPECT_EQ(ended + 1, CGridBlockReport::GetEndedRefreshCount());
+    EXPECT_EQ(1, Last().boxes);
+
+    request.openType = 137;
+    EXPECT_FALSE(view->OpenAnalysis(request));
+    host.DestroyWindow();
+    GetBlockReportServices() = saved;
+    SetAnalysisPageWarning(nullptr);
+}
+
+}  // namespace
