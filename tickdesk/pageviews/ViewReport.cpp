@@ -11,6 +11,7 @@ namespace {
 constexpr UINT_PTR kOpenRetryTimer = 26201;
 constexpr UINT kOpenRetryDelay = 500;
 constexpr int kOpenRetryLimit = 120;
+constexpr UINT kMinuteChartCommand = 30223;  // "分时走势图"
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CViewReport, CViewCutPage)
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CViewReport, CViewCutPage)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_TIMER()
+    ON_COMMAND(kMinuteChartCommand, OnMinuteChart)
 END_MESSAGE_MAP()
 
 CViewReport::CViewReport() {}
@@ -39,6 +41,16 @@ int CViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     m_pTable->SetColumns(nullptr);
     return 0;
+}
+
+// The report page has no chart of its own: Enter on a row (or the command from the menu) shows
+// the selected stock on its chart page, with the report's stocks to step through.
+void CViewReport::OnMinuteChart()
+{
+    CGridTableReport* table = m_pTable.get();
+    const StockEntry* stock = table != nullptr ? table->GetSelectedStock() : nullptr;
+    if (stock != nullptr)
+        CZqGridTable::OpenStockAnalysisPage(stock, table, nullptr, 0);
 }
 
 void CViewReport::OnSize(UINT nType, int cx, int cy)
