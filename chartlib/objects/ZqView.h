@@ -145,6 +145,8 @@ public:
 
     // --- entries the page views override; the base host's answers
     virtual void RedrawObject(CZqBase* object) {}
+    // Scrolls a scrolling page so that the rectangle (page units) is in view.
+    virtual void ScrollToRect(const RECT&) {}
     virtual void PrepareDC(CDC* pDC, CPrintInfo* info) {}
     virtual void GetLayoutRect(RECT* out);
     virtual HWND GetWindowHandle() const { return GetHostWindow(); }
