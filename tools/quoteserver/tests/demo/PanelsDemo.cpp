@@ -52,9 +52,9 @@ struct Demo {
 
 Demo* g_demo = nullptr;
 
-const CRect kFinanceRect(10, 10, 470, 300);
-const CRect kListRect(10, 320, 780, 440);
-const CRect kBoxRect(480, 10, 780, 300);
+const CRect kFinanceRect(10, 10, 770, 270);
+const CRect kListRect(10, 290, 420, 400);
+const CRect kBoxRect(430, 280, 770, 530);
 
 void BuildObjects(Demo& demo)
 {
@@ -162,7 +162,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 
     Demo demo;
     g_demo = &demo;
-    if (const StockEntry* found = FindStockByCode("600000", 0x1101, 0, false))
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    if (const StockEntry* found = FindStock(&key, false))
         demo.stock.CopyFrom(found);
     demo.host.SetDataObject(&demo.data);
     demo.answerMessage = ::RegisterWindowMessageA("VEL Comm Data");
@@ -173,8 +176,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = "PanelsDemo";
     ::RegisterClassA(&wc);
-    HWND window = ::CreateWindowExA(0, "PanelsDemo", "财务图示 / 主菜单 / 大字报价", WS_OVERLAPPEDWINDOW, 0, 0, 800,
-                                    490, nullptr, nullptr, instance, nullptr);
+    HWND window = ::CreateWindowExA(0, "PanelsDemo", "财务图示 / 主菜单 / 大字报价", WS_OVERLAPPEDWINDOW, 0, 0, 790,
+                                    575, nullptr, nullptr, instance, nullptr);
     demo.host.window = window;
     BuildObjects(demo);
 
