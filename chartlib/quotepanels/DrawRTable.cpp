@@ -22,9 +22,9 @@ CFont* FontOf(const FontItem* item) { return item != nullptr ? item->font : null
 
 CDrawRTable::CDrawRTable() = default;
 
-CDrawRTable::CDrawRTable(CZqView* pOwnerHost)
+CDrawRTable::CDrawRTable(CCutBase* pOwnerPane)
 {
-    host = pOwnerHost;
+    owner = pOwnerPane;
     style = 0;
     groups = 1;
     hoveredCell = -1;

@@ -12,6 +12,7 @@
 #include "chartlib/quotepanels/RTableLineDef.h"
 #include "platform/classlib/StringArray.h"
 
+class CCutBase;
 struct FontItem;
 struct StockKey;
 
@@ -40,7 +41,8 @@ class CDrawRTable : public CZqDrawObj {
     DECLARE_DYNCREATE(CDrawRTable)
 public:
     CDrawRTable();
-    explicit CDrawRTable(CZqView* pOwnerHost);
+    // The panes make their tables with themselves as owner and set the host afterwards.
+    explicit CDrawRTable(CCutBase* pOwnerPane);
     ~CDrawRTable() override;
 
     // --- layout and painting

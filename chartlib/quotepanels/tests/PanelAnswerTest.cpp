@@ -84,6 +84,7 @@ protected:
         other = FixtureKey(0x1101, "600001");
         StockEntry* entry = FindStockOrDefault(&own, false);
         ASSERT_NE(nullptr, entry);
+        panel.SetHost(&host);
         panel.SetStocks(entry, 1, &host);
         sequence = AdvanceRequestSequence(1);
     }
@@ -101,7 +102,7 @@ protected:
     }
 
     PlainHost host;
-    AnswerPanel panel{&host};
+    AnswerPanel panel{nullptr};
     StockKey own{};
     StockKey other{};
     uint8_t sequence = 0;
@@ -120,7 +121,9 @@ TEST_F(PanelAnswers, OnlyCompletedAnswersOfTheRequestAndTheStockAreTaken)
     EXPECT_FALSE(Takes(Notice(Head(0x0201, sequence, other, 1))));
     EXPECT_FALSE(Takes(Notice(mine, kCommComplete, 19)));  // shorter than a head
 
-    AnswerPanel stockless(&host);
+    AnswerPanel stockless(nullptr);
+
+    stockless.SetHost(&host);
     CommNotify notice = Notice(mine);
     EXPECT_EQ(0, stockless.OnUpdate(&notice, &host));
 }
@@ -161,30 +164,6 @@ TEST_F(PanelAnswers, TrendAnswersCountInHistoryModeForTheShownDayOnly)
     host.activePane = nullptr;
     EXPECT_TRUE(Takes(Notice(otherDay)));
 }
-
-// Answers placed against an inaccessible page, so a read past their end faults.
-class GuardedBytes {
-public:
-    GuardedBytes()
-    {
-        SYSTEM_INFO info;
-        ::GetSystemInfo(&info);
-        page = info.dwPageSize;
-        base = static_cast<uint8_t*>(::VirtualAlloc(nullptr, page * 2, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old = 0;
-        ::VirtualProtect(base + page, page, PAGE_NOACCESS, &old);
-    }
-    ~GuardedBytes() { ::VirtualFree(base, 0, MEM_RELEASE); }
-    // The bytes copied so that they end at the guard page.
-    const uint8_t* Place(const uint8_t* bytes, size_t length)
-    {
-        uint8_t* at = base + page - length;
-        std::memcpy(at, bytes, length);
-        return at;
-    }
-    size_t page = 0;
-    uint8_t* base = nullptr;
-};
 
 TEST_F(PanelAnswers, RandomAndCutAnswersNeverReadPastTheirEnd)
 {

@@ -117,3 +117,28 @@ public:
     HBITMAP bitmap = NULL;
     HGDIOBJ old = NULL;
 };
+
+// Answers placed against an inaccessible page, so a read past their end faults.
+class GuardedBytes {
+public:
+    GuardedBytes()
+    {
+        SYSTEM_INFO info;
+        ::GetSystemInfo(&info);
+        page = info.dwPageSize;
+        base = static_cast<uint8_t*>(::VirtualAlloc(nullptr, page * 2, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        ::VirtualProtect(base + page, page, PAGE_NOACCESS, &old);
+    }
+    ~GuardedBytes() { ::VirtualFree(base, 0, MEM_RELEASE); }
+    // The bytes copied so that they end at the guard page.
+    const uint8_t* Place(const uint8_t* bytes, size_t length)
+    {
+        uint8_t* at = base + page - length;
+        if (length > 0)
+            std::memcpy(at, bytes, length);
+        return at;
+    }
+    size_t page = 0;
+    uint8_t* base = nullptr;
+};

@@ -59,7 +59,8 @@ protected:
 
 TEST_F(TableInput, TheQuoteRequestOfTheTablesStockIsTwentyEightBytes)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 2, 1);
     int16_t length = -1;
     EXPECT_EQ(nullptr, table.BuildRequest(static_cast<const StockEntry**>(nullptr), 7, &length));
@@ -94,7 +95,8 @@ TEST_F(TableInput, TheQuoteRequestOfTheTablesStockIsTwentyEightBytes)
 
 TEST_F(TableInput, AHitReportsTheZeroBasedCellAndAMissMinusOne)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 3, 1);
     for (int i = 0; i < table.CellCount(); ++i)
         table.SetCellText(i % 2, i / 2, "+1.25", nullptr);
@@ -117,7 +119,8 @@ TEST_F(TableInput, AHitReportsTheZeroBasedCellAndAMissMinusOne)
 
 TEST_F(TableInput, HoverSetsTheHandCursorAndTheHoveredCell)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 2, 1);
     table.SetCellText(1, 1, "-3", nullptr);
     const POINT on = OnText(table, 1, 1);
@@ -143,7 +146,8 @@ TEST_F(TableInput, AnOrderCommandSendsTheCellsPriceWithTheStock)
 {
     OrderRecorder data;
     host.SetDataObject(&data);
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 2, 1);
     const Stock stock(0x1101, "600000", "Bank");
     table.SetStocks(&stock, 1, &host);
@@ -212,7 +216,8 @@ TEST_F(TableInput, KeysMoveTheFocusWithinTheGroupsAndFilledRows)
         {1, 10, 4, VK_RETURN, 0, 4},
     };
     for (const Case& c : cases) {
-        CDrawRTable table(&host);
+        CDrawRTable table(nullptr);
+        table.SetHost(&host);
         Setup(table, c.groups == 1 ? 10 : 36, c.groups);
         table.filledRows = c.filled;
         table.focusColumn = 1;
@@ -224,7 +229,8 @@ TEST_F(TableInput, KeysMoveTheFocusWithinTheGroupsAndFilledRows)
 
 TEST_F(TableInput, DownStopsWhereTheNextCellLeavesTheTable)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 10, 1);
     table.bounds.bottom = table.bounds.top + 90;  // rows 0 to 3 inside
     table.focusRow = 2;
@@ -233,18 +239,23 @@ TEST_F(TableInput, DownStopsWhereTheNextCellLeavesTheTable)
     EXPECT_EQ(0, table.OnKey(VK_DOWN, 1, 0, &host));
     EXPECT_EQ(3, table.focusRow);
 
-    CDrawRTable empty(&host);
+    CDrawRTable empty(nullptr);
+
+    empty.SetHost(&host);
     EXPECT_EQ(0, empty.OnKey(VK_DOWN, 1, 0, &host));
 }
 
 TEST_F(TableInput, SelectingAndClickingCellsOfASelectableTable)
 {
-    CDrawRTable plain(&host);
+    CDrawRTable plain(nullptr);
+    plain.SetHost(&host);
     Setup(plain, 4, 1);
     EXPECT_EQ(-1, plain.SelectCell(2, &host));
     EXPECT_EQ(0, plain.OnClickCell(0, 0, &host, 1));
 
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+
+    table.SetHost(&host);
     Setup(table, 4, 1, kTableSelectable);
     EXPECT_EQ(5, table.SelectCell(5, &host));
     EXPECT_EQ(1, table.focusColumn);
@@ -269,7 +280,8 @@ TEST_F(TableInput, SelectingAndClickingCellsOfASelectableTable)
 
 TEST_F(TableInput, EnterReachesTheHostWindowAndTheBasicInfoTableRegisters)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     EXPECT_EQ(0, table.NotifyEnter(1, &host));  // no window
     EXPECT_EQ(0, table.NotifyEnter(0, &SharedHost()));
     EXPECT_EQ(1, table.NotifyEnter(1, &SharedHost()));

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(TableLayout, RowDefinitionsOverTwoGroupsFillTheLeftStripThenTheRight)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 300, 800}, 0, 1, 2, font12.get(), {Line(50, 0x0200)}, Lines(36, 20, 0));
     EXPECT_NE(0u, table.TestStyle(kTableFixedRows));
     EXPECT_EQ(18, table.rowsPerGroup);
@@ -47,7 +48,8 @@ TEST_F(TableLayout, RowDefinitionsOverTwoGroupsFillTheLeftStripThenTheRight)
 
 TEST_F(TableLayout, ListRowsFollowTheHeightAndTheCellArrayGrows)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 100, 200}, 0, 2, 1, font12.get(), {Line(40, 0x0200), Line(40, 0x0200)}, {Line(18, 0)});
     EXPECT_EQ(0u, table.TestStyle(kTableFixedRows));
     EXPECT_EQ(11, table.rowsPerGroup);  // (200 + 10) / 18
@@ -66,7 +68,8 @@ TEST_F(TableLayout, ListRowsFollowTheHeightAndTheCellArrayGrows)
 
 TEST_F(TableLayout, ATinyTemplateOverATallPaneKeepsTheCellArrayBounded)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 100, 100}, 0, 3, 1, font12.get(), Lines(3, 20, 0x0200), {Line(30, 0)});
     table.rowDefs[0]->size = 1;
     const RECT tall{0, 0, 100, 2000000};
@@ -82,7 +85,9 @@ TEST_F(TableLayout, ARowBelowTheLineHeightTakesTheTextHeightAndTwoFifths)
     const int textHeight = TextHeightOf(font16->font);
     ASSERT_EQ(16, textHeight);
 
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+
+    table.SetHost(&host);
     Setup(table, {0, 0, 200, 200}, 0, 1, 1, font16.get(), {Line(50, 0x0200)}, {Line(0, 0), Line(30, 0)});
     EXPECT_EQ(22, table.rowDefs[0]->size);  // 16 + 2 x (16 / 5)
     EXPECT_EQ(17, table.rowDefs[0]->minimum);
@@ -91,7 +96,8 @@ TEST_F(TableLayout, ARowBelowTheLineHeightTakesTheTextHeightAndTwoFifths)
 
 TEST_F(TableLayout, TheFirstColumnIsWidenedAndTheFifthNarrowed)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 400, 100}, 0, 5, 1, font12.get(), Lines(5, 30, 0x0200), {Line(20, 0)});
     table.columnDefs[4]->size = 70;
     RECT first, second, fifth;
@@ -105,7 +111,8 @@ TEST_F(TableLayout, TheFirstColumnIsWidenedAndTheFifthNarrowed)
 
 TEST_F(TableLayout, FittingSizesColumnsByPercentShareAndFill)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     std::vector<RTableLineDef> cols = {Line(10, 0x0400 | 25), Line(10, 0x0800), Line(10, 0x0100), Line(5, 0x0400 | 150)};
     Setup(table, {0, 0, 200, 100}, 0, 4, 1, font12.get(), cols, {Line(20, 0)});
     EXPECT_EQ(50, table.columnDefs[0]->size);      // 25 % of 200
@@ -117,7 +124,8 @@ TEST_F(TableLayout, FittingSizesColumnsByPercentShareAndFill)
 
 TEST_F(TableLayout, MarginsDeflateAndInflateBackAndGroupsSplitTheWidth)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     table.bounds = CRect(10, 20, 210, 220);
     table.SetupTable(kTableBorders | kTableHeader | kTableLabelColumn, 1, 0, 2, font12.get(), PS_SOLID, 3, 4, nullptr,
                      nullptr, std::vector<RTableLineDef>{Line(20, 0x0200)}, Lines(4, 20, 0x0200), &host);
@@ -148,7 +156,8 @@ TEST_F(TableLayout, ALongLabelKeepsSixtyThreeCharacters)
 
 TEST_F(TableLayout, ABuilderWithNoGroupsOrColumnsDividesByNothing)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 100, 100}, 0, 0, 0, font12.get(), {}, Lines(3, 20, 0));
     EXPECT_EQ(1, table.groups);
     EXPECT_EQ(1, table.columns);
@@ -162,7 +171,8 @@ TEST_F(TableLayout, ABuilderWithNoGroupsOrColumnsDividesByNothing)
 
 TEST_F(TableLayout, CellTextsOutsideTheTableAreRefusedAndNothingIsStored)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 200, 100}, 0, 2, 1, font12.get(), Lines(2, 40, 0x0200), Lines(3, 20, 0));
     EXPECT_EQ(1, table.SetCellText(1, 2, "+5", nullptr));
     EXPECT_EQ(0, table.SetCellText(2, 0, "beyond", nullptr));  // a column beyond the last
@@ -187,7 +197,8 @@ TEST_F(TableLayout, StockNamesFillTheNameColumnAndBecomeTheFilledRows)
         std::strncpy(stocks[i].name, names[i], sizeof stocks[i].name);
     }
     const COLORREF* nameColor = &GetPublicData()->FindColorItem(6)->color;
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     table.bounds = CRect(0, 0, 200, 60);
     table.SetupTable(kTableHeader, 2, 0, 1, font12.get(), PS_SOLID, 0, 0, nullptr, nullptr,
                      std::vector<RTableLineDef>{Line(60, 0x8200, DT_LEFT, "名称", nameColor), Line(60, 0x0200)},
@@ -213,7 +224,8 @@ TEST_F(TableLayout, StockNamesFillTheNameColumnAndBecomeTheFilledRows)
 
 TEST_F(TableLayout, ScrollPositionsAreClampedAndTheDesiredHeightFollowsTheRows)
 {
-    CDrawRTable table(&host);
+    CDrawRTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, {0, 0, 200, 100}, 0, 2, 1, font12.get(), Lines(2, 40, 0x0200), Lines(5, 20, 0));
     table.filledRows = 3;
     table.SetScrollPos(&host, 9, 9);
@@ -234,6 +246,7 @@ TEST_F(TableLayout, ScrollPositionsAreClampedAndTheDesiredHeightFollowsTheRows)
     table.GetDesiredRect(&desired);
     EXPECT_EQ(table.bounds.top + 5 * metrics.tmHeight, desired.bottom);
     CDrawRTable hostless(nullptr);
+    hostless.SetHost(nullptr);
     hostless.rowsPerGroup = 4;
     hostless.GetDesiredRect(&desired);
     EXPECT_EQ(80, desired.bottom - desired.top);

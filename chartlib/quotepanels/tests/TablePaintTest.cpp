@@ -63,7 +63,8 @@ TEST_F(TablePaint, TheSignCharacterChoosesTheColourAndIsNormallyNotShown)
         {"^C", 0x0200, "C", 138},      {" 5", 0x0200, "5", 11},
     };
     for (const Case& c : cases) {
-        RecordingTable table(&host);
+        RecordingTable table(nullptr);
+        table.SetHost(&host);
         Setup(table, c.flags, 1);
         table.SetCellText(0, 0, c.text, nullptr);
         table.Draw(&canvas.dc, CRect(0, 0, 0, 0));
@@ -76,7 +77,8 @@ TEST_F(TablePaint, TheSignCharacterChoosesTheColourAndIsNormallyNotShown)
 
 TEST_F(TablePaint, ARiseValueLeavesRisePixelsInItsCell)
 {
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 0x0200, 2);
     table.SetCellText(0, 0, "+12.3", nullptr);
     table.SetCellText(0, 1, "-0.5", nullptr);
@@ -91,13 +93,16 @@ TEST_F(TablePaint, ARiseValueLeavesRisePixelsInItsCell)
 
 TEST_F(TablePaint, OnlyValueLinesAndFilledRowsArePainted)
 {
-    RecordingTable plain(&host);
+    RecordingTable plain(nullptr);
+    plain.SetHost(&host);
     Setup(plain, 0x0000, 2);
     plain.SetCellText(0, 0, "+1", nullptr);
     plain.Draw(&canvas.dc, CRect(0, 0, 0, 0));
     EXPECT_TRUE(plain.drawn.empty());
 
-    RecordingTable partly(&host);
+    RecordingTable partly(nullptr);
+
+    partly.SetHost(&host);
     Setup(partly, 0x0200, 3);
     partly.filledRows = 2;
     for (int row = 0; row < 3; ++row)
@@ -105,7 +110,9 @@ TEST_F(TablePaint, OnlyValueLinesAndFilledRowsArePainted)
     partly.Draw(&canvas.dc, CRect(0, 0, 0, 0));
     EXPECT_EQ(2u, partly.drawn.size());
 
-    RecordingTable none(&host);
+    RecordingTable none(nullptr);
+
+    none.SetHost(&host);
     Setup(none, 0x0200, 2);
     none.filledRows = 0;
     none.SetCellText(0, 0, "+1", nullptr);
@@ -115,7 +122,8 @@ TEST_F(TablePaint, OnlyValueLinesAndFilledRowsArePainted)
 
 TEST_F(TablePaint, AnEmptyCellShowsTheNoValueText)
 {
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 0x0200, 1);
     table.Draw(&canvas.dc, CRect(0, 0, 0, 0));
     ASSERT_EQ(1u, table.drawn.size());
@@ -128,7 +136,8 @@ TEST_F(TablePaint, AnEmptyCellShowsTheNoValueText)
 TEST_F(TablePaint, RowLabelsStopAtTheFilledRows)
 {
     const COLORREF white = RGB(255, 255, 255);
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     std::vector<RTableLineDef> rows = Lines(3, 24, 0x0200);
     for (auto& row : rows) {
         row.SetLabel("WWWW");
@@ -148,7 +157,8 @@ TEST_F(TablePaint, RowLabelsStopAtTheFilledRows)
 TEST_F(TablePaint, TheMarkMarkerStandsTenPixelsLeftOfTheText)
 {
     const COLORREF green = RGB(0, 255, 0);
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     table.bounds = CRect(10, 10, 210, 34);
     table.SetupTable(0, 1, 0, 1, font.get(), PS_SOLID, 0, 0, nullptr, nullptr,
                      std::vector<RTableLineDef>{Line(200, 0x2200, DT_CENTER, "", &green)}, Lines(1, 24, 0), &host);
@@ -163,7 +173,8 @@ TEST_F(TablePaint, TheMarkMarkerStandsTenPixelsLeftOfTheText)
 
     // The no-value text gets no marker.
     MemoryCanvas clean(260, 60);
-    RecordingTable empty(&host);
+    RecordingTable empty(nullptr);
+    empty.SetHost(&host);
     empty.bounds = table.bounds;
     empty.SetupTable(0, 1, 0, 1, font.get(), PS_SOLID, 0, 0, nullptr, nullptr,
                      std::vector<RTableLineDef>{Line(200, 0x2200, DT_CENTER, "", &green)}, Lines(1, 24, 0), &host);
@@ -175,7 +186,8 @@ TEST_F(TablePaint, TheMarkMarkerStandsTenPixelsLeftOfTheText)
 
 TEST_F(TablePaint, TheHoveredCellIsFilledBlueAndTheFocusCellFramedRed)
 {
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 0x0200, 2, kTableSelectable);
     table.SetCellText(0, 0, "+12.3", nullptr);
     table.SetCellText(0, 1, "-1", nullptr);
@@ -198,7 +210,8 @@ TEST_F(TablePaint, TheHoveredCellIsFilledBlueAndTheFocusCellFramedRed)
 
 TEST_F(TablePaint, ArrowsFollowTheValueInTheRoomKeptForThem)
 {
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 0x1200, 2);
     table.SetCellText(0, 0, "+3", nullptr);
     table.SetCellText(0, 1, "-3", nullptr);
@@ -217,7 +230,8 @@ TEST_F(TablePaint, ArrowsFollowTheValueInTheRoomKeptForThem)
 
 TEST_F(TablePaint, CellsOutsideTheUpdateRectangleAreSkipped)
 {
-    RecordingTable table(&host);
+    RecordingTable table(nullptr);
+    table.SetHost(&host);
     Setup(table, 0x0200, 3);
     for (int row = 0; row < 3; ++row)
         table.SetCellText(0, row, "+1", nullptr);
