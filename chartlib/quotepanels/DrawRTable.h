@@ -134,6 +134,8 @@ protected:
     void RepaintCell(int column, int row, CZqView* pHost);
     int FocusIndex() const;
     bool IsValidCell(int index) const { return index >= 0 && index < CellCount(); }
+    // A 28-byte request of the type for the table's stock; null without a stock.
+    uint8_t* BuildStockRequest(uint16_t type, uint8_t sequence, int16_t* length) const;
     void ResizeCells(int64_t count);
     // As many rows as the cell array can hold over the groups and columns.
     int MaxRowsPerGroup() const;

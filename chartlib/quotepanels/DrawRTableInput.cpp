@@ -47,13 +47,21 @@ uint8_t* CDrawRTable::BuildRequest(int, int sequence, int16_t* length, int, int,
 
 uint8_t* CDrawRTable::BuildRequest(const StockEntry** outStock, uint8_t sequence, int16_t* length)
 {
+    uint8_t* packet = BuildStockRequest(kQuoteRequestType, sequence, length);
+    if (packet != nullptr && outStock != nullptr)
+        *outStock = GetStockRecord();
+    return packet;
+}
+
+uint8_t* CDrawRTable::BuildStockRequest(uint16_t type, uint8_t sequence, int16_t* length) const
+{
     if (length != nullptr)
         *length = 0;
     const StockEntry* mine = GetStockRecord();
     if (mine == nullptr)
         return nullptr;
     auto* packet = new uint8_t[kQuoteRequestSize]();
-    PutValue<uint16_t>(packet, 0, kQuoteRequestType);
+    PutValue<uint16_t>(packet, 0, type);
     packet[2] = sequence;
     packet[3] = 0;
     // The requester is the table's id: answers name it, never an address.
@@ -62,8 +70,6 @@ uint8_t* CDrawRTable::BuildRequest(const StockEntry** outStock, uint8_t sequence
     PutValue<uint16_t>(packet, 16, 1);
     PutValue<uint16_t>(packet, 18, 0);
     PutValue<StockKey>(packet, 20, mine->key);
-    if (outStock != nullptr)
-        *outStock = mine;
     if (length != nullptr)
         *length = kQuoteRequestSize;
     return packet;

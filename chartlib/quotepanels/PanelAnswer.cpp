@@ -23,9 +23,9 @@ bool IsShownTrendDay(const PanelAnswer& answer, CZqView* pHost)
 
 }  // namespace
 
-int TakePanelAnswer(const CDrawRTable& table, const void* notice, CZqView* pHost, PanelAnswer* out)
+int ReadPanelNotice(const void* notice, PanelAnswer* out)
 {
-    if (notice == nullptr || out == nullptr || table.GetStockRecord() == nullptr)
+    if (notice == nullptr || out == nullptr)
         return 0;
     const auto* received = static_cast<const CommNotify*>(notice);
     if (received->subKind != kCommComplete)
@@ -36,6 +36,15 @@ int TakePanelAnswer(const CDrawRTable& table, const void* notice, CZqView* pHost
     if (answer.packet == nullptr || answer.length < kAnswerRecordsAt || IsAnswerForCurrentRequest(answer.packet) == 0)
         return 0;
     answer.type = ValueAt<uint16_t>(answer.packet, 0);
+    *out = answer;
+    return 1;
+}
+
+int TakePanelAnswer(const CDrawRTable& table, const void* notice, CZqView* pHost, PanelAnswer* out)
+{
+    PanelAnswer answer;
+    if (out == nullptr || table.GetStockRecord() == nullptr || ReadPanelNotice(notice, &answer) == 0)
+        return 0;
 
     if (IsAnswerOfType(answer.packet, 0) != 0) {
         if (table.IsHistoryMode())

@@ -20,6 +20,9 @@ struct PanelAnswer {
     int entryLength = 0;
 };
 
+// The answer of a "VEL Comm Data" notice when it is a completed receipt of a packet with a
+// whole head that is pushed data or answers the current request; 0 otherwise.
+int ReadPanelNotice(const void* notice, PanelAnswer* out);
 // 1 with out filled when the table takes the answer of the "VEL Comm Data" notice; 0 when
 // it must change nothing.
 int TakePanelAnswer(const CDrawRTable& table, const void* notice, CZqView* pHost, PanelAnswer* out);

@@ -121,10 +121,8 @@ TEST_F(MoneyFlowSnapshot, AFailedWriteLeavesTheOldBlockWhole)
         FileWriteAside::SetFailureHook(nullptr);
         const std::string bytes = ReadAll(GetMoneyFlowSnapshotPath());
         ASSERT_EQ(156u, bytes.size()) << failAt;
-        if (written == 0)
-            EXPECT_EQ(0, std::memcmp(bytes.data(), &old, sizeof old)) << failAt;
-        else
-            EXPECT_EQ(0, std::memcmp(bytes.data(), &next, sizeof next)) << failAt;
+        const MoneyFlowBlock& expected = written == 0 ? old : next;
+        EXPECT_EQ(0, std::memcmp(bytes.data(), &expected, sizeof expected)) << failAt;
         ASSERT_EQ(1, SaveMoneyFlowSnapshot(old));
     }
 }
@@ -163,8 +161,9 @@ TEST(MoneyFlowBlocks, CutAndRandomSourcesNeverReadPastTheirEnd)
         const uint8_t* placed = guard.Place(bytes.data(), bytes.size());
         MoneyFlowBlock block;
         const int claimed = static_cast<int>(bytes.size()) - static_cast<int>(random() % 3);
-        if (MoneyFlowFromAnswer(placed, claimed, &block))
+        if (MoneyFlowFromAnswer(placed, claimed, &block)) {
             EXPECT_EQ(0, std::memcmp(&block, placed + 20, sizeof block));
+        }
         MoneyFlowFromEntry(placed, claimed, &block);
     }
 }

@@ -96,8 +96,9 @@ protected:
         const int before = panel.taken;
         host.redraws.clear();
         panel.OnUpdate(const_cast<CommNotify*>(&notice), &host);
-        if (panel.taken != before)
+        if (panel.taken != before) {
             EXPECT_FALSE(host.redraws.empty());
+        }
         return panel.taken != before;
     }
 

@@ -1,0 +1,45 @@
+// The quote tables of futures-type instruments and their kin: one value column of labelled
+// rows in two strips, filled from the real-time, snapshot, history and depth answers in one
+// order that every such table shares.
+#pragma once
+#include <span>
+#include "chartlib/quotepanels/DrawRTable.h"
+#include "chartlib/quotepanels/QuoteBlocks.h"
+
+struct PanelAnswer;
+
+class CDrawRQuoteTable : public CDrawRTable {
+public:
+    using CDrawRTable::CDrawRTable;
+
+    // The answers in their order; 1 when cells changed (the table is then repainted).
+    int OnUpdate(void* pNewData, CZqView* pView) override;
+    virtual void FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC* pDC) {}
+    virtual void FillDepth(const DepthBlock&) {}
+    // Whether the table takes depth answers (0x0A0A pushed, 0x0209).
+    virtual bool TakesDepth() const { return false; }
+
+    // The label colour of the rows and the value colour "现手".
+    static const COLORREF* FixedTextColor();
+    static const COLORREF* VolumeColor();
+    // A right-aligned row; a line adds the ruled separator after it.
+    static RTableLineDef Row(const char* label, uint16_t flagsWord = 0x0A00, const COLORREF* valueColor = nullptr,
+                             bool line = false);
+
+protected:
+    // The construction style of the basic tables: with display option 1 the top and bottom
+    // borders too.
+    void ApplyOptionStyle();
+    // One value column sized by the sample over two strips of the rows, in the ruled
+    // border of the settings.
+    int SetupRows(const char* widthSample, std::span<const RTableLineDef> rows, CZqView* pHost);
+    // The cell's text from the signed or the unsigned formatter.
+    void PutNumber(int cell, int64_t value, int64_t reference, int64_t divisor, int16_t decimals, uint8_t flags = 0);
+    void PutUnsigned(int cell, int32_t value, int32_t reference, int32_t divisor, int16_t decimals);
+    int PriceUnit() const;
+    int PriceDecimals() const;
+
+private:
+    bool TakeDepthPush(const PanelAnswer& answer);
+    bool TakeQuote(const PanelAnswer& answer);
+};
