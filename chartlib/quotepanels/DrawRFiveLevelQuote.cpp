@@ -40,8 +40,10 @@ int CDrawRFiveLevelQuote::BuildRows(CZqView* pHost, const StockEntry*)
     return SetupRows("1234.7890", rows, pHost);
 }
 
-void CDrawRFiveLevelQuote::FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC*)
+void CDrawRFiveLevelQuote::FillQuote(const QuoteFill& fill)
 {
+    const QuoteMarketBlock& market = fill.market;
+    const QuoteCommonBlock& common = fill.common;
     const StockEntry* mine = GetStockRecord();
     if (mine == nullptr)
         return;

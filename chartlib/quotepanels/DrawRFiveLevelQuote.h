@@ -8,5 +8,5 @@ public:
     explicit CDrawRFiveLevelQuote(const RECT& rect);
 
     int BuildRows(CZqView* pHost, const StockEntry* stock);
-    void FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC* pDC) override;
+    void FillQuote(const QuoteFill& fill) override;
 };

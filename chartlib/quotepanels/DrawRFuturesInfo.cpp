@@ -75,8 +75,10 @@ uint8_t* CDrawRFuturesInfo::BuildRequest(const StockEntry** outStock, uint8_t se
     return packet;
 }
 
-void CDrawRFuturesInfo::FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC*)
+void CDrawRFuturesInfo::FillQuote(const QuoteFill& fill)
 {
+    const QuoteMarketBlock& market = fill.market;
+    const QuoteCommonBlock& common = fill.common;
     const StockEntry* mine = GetStockRecord();
     if (mine == nullptr)
         return;

@@ -17,7 +17,7 @@ public:
     {
         return BuildRequest(outStock, sequence, length, nullptr);
     }
-    void FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC* pDC) override;
+    void FillQuote(const QuoteFill& fill) override;
     void FillDepth(const DepthBlock& depth) override;
     bool TakesDepth() const override { return DepthLevels() > 0; }
     // 5 for market 0x4500 category 1, 3 for 0x4400 category 1, else 0.

@@ -28,8 +28,10 @@ int CDrawRFuturesPosition::SetStocks(const StockEntry* stocks, int count, CZqVie
     return CDrawRQuoteTable::SetStocks(stocks, count, pHost);
 }
 
-void CDrawRFuturesPosition::FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC*)
+void CDrawRFuturesPosition::FillQuote(const QuoteFill& fill)
 {
+    const QuoteMarketBlock& market = fill.market;
+    const QuoteCommonBlock& common = fill.common;
     const StockEntry* mine = GetStockRecord();
     if (mine == nullptr)
         return;

@@ -10,7 +10,7 @@ public:
     int BuildRows(CZqView* pHost);
     // A new stock forgets the open interest, so its first 增仓 is 0.
     int SetStocks(const StockEntry* stocks, int count, CZqView* pHost) override;
-    void FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC* pDC) override;
+    void FillQuote(const QuoteFill& fill) override;
 
     int32_t lastOpenInterest = 0;  // of the previous update, 0 for none
 };

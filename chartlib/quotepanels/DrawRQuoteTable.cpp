@@ -1,4 +1,5 @@
 #include "chartlib/quotepanels/DrawRQuoteTable.h"
+#include "chartlib/quotepanels/MoneyFlowBlock.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/PanelAnswer.h"
 #include "chartlib/quotepanels/PanelGlobals.h"
@@ -131,27 +132,31 @@ bool CDrawRQuoteTable::TakeDepthPush(const PanelAnswer& answer)
 bool CDrawRQuoteTable::TakeQuote(const PanelAnswer& answer)
 {
     const uint8_t* p = answer.packet;
+    const int needed = MarketBytesRead();
     QuoteMarketBlock market;
     QuoteCommonBlock common{};
-    auto fill = [&](size_t marketAt, size_t commonAt) {
-        if (!LoadMarketBlock(p + marketAt, Available(answer, marketAt), &market) ||
+    MoneyFlowBlock flow;
+    auto fill = [&](size_t marketAt, size_t commonAt, const MoneyFlowBlock* source) {
+        if (!LoadMarketBlock(p + marketAt, Available(answer, marketAt), &market, needed) ||
             !LoadCommonBlock(p + commonAt, Available(answer, commonAt), &common))
             return false;
-        FillQuote(market, common, nullptr);
+        FillQuote(QuoteFill{market, common, 0, source});
         return true;
     };
     switch (answer.type) {
-    case 0x0A01:
-        if (!LoadMarketBlock(answer.entry + 192, answer.entryLength - 192, &market) ||
+    case 0x0A01: {
+        if (!LoadMarketBlock(answer.entry + 192, answer.entryLength - 192, &market, needed) ||
             !LoadCommonBlock(answer.entry + 8, answer.entryLength - 8, &common))
             return false;
-        FillQuote(market, common, nullptr);
+        const bool hasFlow = MoneyFlowFromEntry(answer.entry, answer.entryLength, &flow);
+        FillQuote(QuoteFill{market, common, 0, hasFlow ? &flow : nullptr});
         return true;
+    }
     case 0x0201:
         if (IsHistoryMode() || ValueAt<uint16_t>(p, 16) == 0 || answer.length < kAnswerRecordsAt + 2 ||
-            GetMarketSpecificPart(p + kAnswerRecordsAt, 0) != kFuturesMarketPart)
+            (RequiredMarketPart() != 0 && GetMarketSpecificPart(p + kAnswerRecordsAt, 0) != RequiredMarketPart()))
             return false;
-        return fill(212, 28);
+        return fill(212, 28, nullptr);
     case 0x0209: {
         DepthBlock depth;
         if (IsHistoryMode() || !TakesDepth() || ValueAt<uint16_t>(p, 16) == 0 ||
@@ -160,17 +165,20 @@ bool CDrawRQuoteTable::TakeQuote(const PanelAnswer& answer)
         FillDepth(depth);
         return true;
     }
-    case 0x0301: return !IsHistoryMode() && fill(200, 176);
-    case 0x0305: return !IsHistoryMode() && fill(40, 16);
+    case 0x0301:
+        return !IsHistoryMode() && fill(200, 176, MoneyFlowFromAnswer(p, answer.length, &flow) ? &flow : nullptr);
+    case 0x0305: return !IsHistoryMode() && fill(40, 16, nullptr);
     case 0x0304:
-    case 0x0309:
+    case 0x0309: {
         // The history answer carries the day's previous close and a minute index only.
-        if (answer.length < 138 || !LoadMarketBlock(p + 24, Available(answer, 24), &market))
+        if (answer.length < 138 || !LoadMarketBlock(p + 24, Available(answer, 24), &market, needed))
             return false;
-        HistoryPrevClose = ValueAt<int32_t>(p, 20);
+        const int32_t previousClose = ValueAt<int32_t>(p, 20);
+        HistoryPrevClose = previousClose;
         common.minute = ValueAt<uint16_t>(p, 136);
-        FillQuote(market, common, nullptr);
+        FillQuote(QuoteFill{market, common, previousClose, nullptr});
         return true;
+    }
     default: return false;
     }
 }

@@ -6,7 +6,16 @@
 #include "chartlib/quotepanels/DrawRTable.h"
 #include "chartlib/quotepanels/QuoteBlocks.h"
 
+struct MoneyFlowBlock;
 struct PanelAnswer;
+
+// What an answer gives a table's filler.
+struct QuoteFill {
+    const QuoteMarketBlock& market;
+    const QuoteCommonBlock& common;
+    int32_t reference;            // the history answers' previous close, else 0
+    const MoneyFlowBlock* flow;   // the money-flow block the answer carries, or null
+};
 
 class CDrawRQuoteTable : public CDrawRTable {
 public:
@@ -14,10 +23,15 @@ public:
 
     // The answers in their order; 1 when cells changed (the table is then repainted).
     int OnUpdate(void* pNewData, CZqView* pView) override;
-    virtual void FillQuote(const QuoteMarketBlock& market, const QuoteCommonBlock& common, CDC* pDC) {}
+    virtual void FillQuote(const QuoteFill&) {}
     virtual void FillDepth(const DepthBlock&) {}
     // Whether the table takes depth answers (0x0A0A pushed, 0x0209).
     virtual bool TakesDepth() const { return false; }
+    // The market-block bytes the filler reads; a shorter block is not taken.
+    virtual int MarketBytesRead() const { return QuoteMarketBlock::kRead; }
+    // The market part a 0x0201 answer's entry must have (futures and outer markets: 104);
+    // 0 takes any.
+    virtual int RequiredMarketPart() const { return 104; }
 
     // The label colour of the rows and the value colour "现手".
     static const COLORREF* FixedTextColor();

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-bool LoadMarketBlock(const uint8_t* at, int64_t available, QuoteMarketBlock* out)
+bool LoadMarketBlock(const uint8_t* at, int64_t available, QuoteMarketBlock* out, int needed)
 {
-    if (at == nullptr || out == nullptr || available < QuoteMarketBlock::kRead)
+    if (at == nullptr || out == nullptr || available < needed || needed > QuoteMarketBlock::kSize)
         return false;
     *out = QuoteMarketBlock{};
     std::memcpy(out->bytes, at, static_cast<size_t>(std::min<int64_t>(available, QuoteMarketBlock::kSize)));

@@ -43,6 +43,6 @@ struct QuoteMarketBlock {
 };
 
 // Each is false, leaving out as it was, when fewer bytes than the block's are available.
-bool LoadMarketBlock(const uint8_t* at, int64_t available, QuoteMarketBlock* out);
+bool LoadMarketBlock(const uint8_t* at, int64_t available, QuoteMarketBlock* out, int needed = QuoteMarketBlock::kRead);
 bool LoadCommonBlock(const uint8_t* at, int64_t available, QuoteCommonBlock* out);
 bool LoadDepthBlock(const uint8_t* at, int64_t available, DepthBlock* out);
