@@ -44,11 +44,9 @@ void CDrawRFiveLevelQuote::FillQuote(const QuoteFill& fill)
 {
     const QuoteMarketBlock& market = fill.market;
     const QuoteCommonBlock& common = fill.common;
-    const StockEntry* mine = GetStockRecord();
-    if (mine == nullptr)
-        return;
-    const int64_t P = PriceUnit();
-    const int16_t D = static_cast<int16_t>(PriceDecimals());
+    const StockEntry* mine = &fill.stock;
+    const int64_t P = fill.unit;
+    const int16_t D = fill.decimals;
     const int32_t open = market.At(0), high = market.At(4), low = market.At(8), latest = market.At(12);
     const int32_t settlement = market.At(40);
     FiveLevelPrevSettlement = settlement;

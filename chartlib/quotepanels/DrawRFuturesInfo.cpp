@@ -79,11 +79,9 @@ void CDrawRFuturesInfo::FillQuote(const QuoteFill& fill)
 {
     const QuoteMarketBlock& market = fill.market;
     const QuoteCommonBlock& common = fill.common;
-    const StockEntry* mine = GetStockRecord();
-    if (mine == nullptr)
-        return;
-    const int64_t P = PriceUnit();
-    const int16_t D = static_cast<int16_t>(PriceDecimals());
+    const StockEntry* mine = &fill.stock;
+    const int64_t P = fill.unit;
+    const int16_t D = fill.decimals;
     const int32_t open = market.At(0), high = market.At(4), low = market.At(8), latest = market.At(12);
     const int32_t total = market.At(16), interest = market.At(20);
     const int32_t buy1 = market.At(24), b = market.At(28), sell1 = market.At(32), s = market.At(36);

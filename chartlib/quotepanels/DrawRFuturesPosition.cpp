@@ -32,11 +32,9 @@ void CDrawRFuturesPosition::FillQuote(const QuoteFill& fill)
 {
     const QuoteMarketBlock& market = fill.market;
     const QuoteCommonBlock& common = fill.common;
-    const StockEntry* mine = GetStockRecord();
-    if (mine == nullptr)
-        return;
-    const int64_t P = PriceUnit();
-    const int16_t D = static_cast<int16_t>(PriceDecimals());
+    const StockEntry* mine = &fill.stock;
+    const int64_t P = fill.unit;
+    const int16_t D = fill.decimals;
     const int V = std::max(GetSharesPerHand(mine->key.type, market.WordAt(96)), 1);
     const int32_t interest = market.At(20), settlement = market.At(40);
     PutUnsigned(0, market.At(16), 0, V, 0);

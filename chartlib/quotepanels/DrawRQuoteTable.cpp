@@ -109,6 +109,15 @@ int CDrawRQuoteTable::OnUpdate(void* pNewData, CZqView* pView)
     return changed ? 1 : 0;
 }
 
+void CDrawRQuoteTable::Fill(const QuoteMarketBlock& market, const QuoteCommonBlock& common, int32_t reference,
+                            const MoneyFlowBlock* flow)
+{
+    const StockEntry* mine = GetStockRecord();
+    if (mine == nullptr)
+        return;
+    FillQuote(QuoteFill{market, common, reference, flow, *mine, PriceUnit(), static_cast<int16_t>(PriceDecimals())});
+}
+
 bool CDrawRQuoteTable::TakeDepthPush(const PanelAnswer& answer)
 {
     const StockEntry* mine = GetStockRecord();
@@ -140,7 +149,7 @@ bool CDrawRQuoteTable::TakeQuote(const PanelAnswer& answer)
         if (!LoadMarketBlock(p + marketAt, Available(answer, marketAt), &market, needed) ||
             !LoadCommonBlock(p + commonAt, Available(answer, commonAt), &common))
             return false;
-        FillQuote(QuoteFill{market, common, 0, source});
+        Fill(market, common, 0, source);
         return true;
     };
     switch (answer.type) {
@@ -149,7 +158,7 @@ bool CDrawRQuoteTable::TakeQuote(const PanelAnswer& answer)
             !LoadCommonBlock(answer.entry + 8, answer.entryLength - 8, &common))
             return false;
         const bool hasFlow = MoneyFlowFromEntry(answer.entry, answer.entryLength, &flow);
-        FillQuote(QuoteFill{market, common, 0, hasFlow ? &flow : nullptr});
+        Fill(market, common, 0, hasFlow ? &flow : nullptr);
         return true;
     }
     case 0x0201:
@@ -176,7 +185,7 @@ bool CDrawRQuoteTable::TakeQuote(const PanelAnswer& answer)
         const int32_t previousClose = ValueAt<int32_t>(p, 20);
         HistoryPrevClose = previousClose;
         common.minute = ValueAt<uint16_t>(p, 136);
-        FillQuote(QuoteFill{market, common, previousClose, nullptr});
+        Fill(market, common, previousClose, nullptr);
         return true;
     }
     default: return false;

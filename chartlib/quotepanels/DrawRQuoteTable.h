@@ -15,6 +15,9 @@ struct QuoteFill {
     const QuoteCommonBlock& common;
     int32_t reference;            // the history answers' previous close, else 0
     const MoneyFlowBlock* flow;   // the money-flow block the answer carries, or null
+    const StockEntry& stock;      // the table's stock
+    int64_t unit;                 // its price unit
+    int16_t decimals;             // and price decimals
 };
 
 class CDrawRQuoteTable : public CDrawRTable {
@@ -54,6 +57,9 @@ protected:
     int PriceDecimals() const;
 
 private:
+    // Hands the blocks with the stock's price scale to FillQuote.
+    void Fill(const QuoteMarketBlock& market, const QuoteCommonBlock& common, int32_t reference,
+              const MoneyFlowBlock* flow);
     bool TakeDepthPush(const PanelAnswer& answer);
     bool TakeQuote(const PanelAnswer& answer);
 };

@@ -128,9 +128,7 @@ void CDrawRStockInfo::PutLarge(int cell, int64_t value, int volumeUnit)
 
 void CDrawRStockInfo::FillQuote(const QuoteFill& fill)
 {
-    const StockEntry* mine = GetStockRecord();
-    if (mine == nullptr)
-        return;
+    const StockEntry* mine = &fill.stock;
     if (fill.flow != nullptr)
         SaveMoneyFlowSnapshot(*fill.flow);
     if (mine->key.type == kFiveLevelMarket) {
@@ -139,8 +137,8 @@ void CDrawRStockInfo::FillQuote(const QuoteFill& fill)
     }
     const QuoteMarketBlock& q = fill.market;
     const QuoteCommonBlock& c = fill.common;
-    const int64_t P = PriceUnit();
-    const int16_t D = static_cast<int16_t>(PriceDecimals());
+    const int64_t P = fill.unit;
+    const int16_t D = fill.decimals;
     int V = GetVolumeUnit(&mine->key, q.At(104));
     if (V < 1)
         V = 100;
@@ -247,10 +245,10 @@ void CDrawRStockInfo::FillQuote(const QuoteFill& fill)
 
 void CDrawRStockInfo::FillFiveLevel(const QuoteFill& fill)
 {
-    const StockEntry* mine = GetStockRecord();
+    const StockEntry* mine = &fill.stock;
     const QuoteMarketBlock& q = fill.market;
-    const int64_t P = PriceUnit();
-    const int16_t D = static_cast<int16_t>(PriceDecimals());
+    const int64_t P = fill.unit;
+    const int16_t D = fill.decimals;
     int V = GetVolumeUnit(&mine->key, 0);
     if (V < 1)
         V = 100;
