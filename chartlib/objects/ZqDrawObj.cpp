@@ -188,7 +188,8 @@ void CZqDrawObj::FormatNumber(int32_t value, int32_t reference, int32_t scale, i
 void CZqDrawObj::FormatUnsignedNumber(int32_t value, int32_t reference, int32_t scale, int16_t digits, char* out,
                                       size_t size, uint8_t flags)
 {
-    FormatSignedDouble(static_cast<double>(static_cast<uint32_t>(value)), reference, scale, digits, out, size, flags);
+    // The integer formatter, so that whole numbers round as FormatNumber's do.
+    FormatSignedLong(static_cast<int64_t>(static_cast<uint32_t>(value)), reference, scale, digits, out, size, flags);
 }
 
 void CZqDrawObj::FormatDouble(double value, int32_t reference, int32_t scale, int16_t digits, char* out, size_t size,

@@ -57,6 +57,11 @@ public:
                                      size_t size, uint8_t flags);
     static void FormatDouble(double value, int32_t reference, int32_t scale, int16_t digits, char* out, size_t size,
                              uint8_t flags);
+    static void FormatDoubleNumber(double value, int32_t reference, int32_t scale, int16_t digits, char* out,
+                                   size_t size, uint8_t flags)
+    {
+        FormatDouble(value, reference, scale, digits, out, size, flags);
+    }
 
     uint8_t inReplay = 0;
     int32_t replayFirst = 0;

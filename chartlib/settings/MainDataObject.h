@@ -67,6 +67,9 @@ public:
     virtual bool IsChartViewObject() const { return false; }
     // An indicator menu command for the series bound to formula; the handler's result.
     virtual int OnIndicatorCommand(int /*id*/, const FormulaRef* /*formula*/) { return 0; }
+    // An application command (3344: an order request for the order bar); the handler's
+    // result, 0 where nothing takes it.
+    virtual int OnAppCommand(int /*code*/, void* /*parameter*/) { return 0; }
 
 private:
     void ListCategory(MarketType word, const StockKey& find, CPtrArray* out, int* count, int* index, StockEntry** first);

@@ -29,6 +29,8 @@ constexpr int kColorMemberCount = 115;   // the colours other than the indicator
 constexpr int kFontMemberCount = 33;
 constexpr int kIndicatorLineColorCount = 23;
 constexpr int kCursorSlotCount = 17;
+// "右边小图表格字体": the values of the quote tables beside the charts.
+constexpr int16_t kTableValueFontId = 2023;
 
 // Rows of the font members that have no id of their own (ids -1 and 0).
 enum FontMemberRow : int {
@@ -194,6 +196,10 @@ public:
     CBrush* GetSolidBrush(COLORREF colour);
     // "~", "`" or "^" by n modulo 3.
     char CycleMarkChar(int n) const;
+    // The broker mark character of a kind: the quote tables colour '~', '`' and '^' apart.
+    char GetMarkChar(int kind) const { return CycleMarkChar(kind); }
+    // The font every value of the quote tables is drawn in; null before the defaults load.
+    FontItem* GetTableValueFont() { return FindFontItem(kTableValueFontId); }
     // The runs of text between delimiter characters (no empty ones) into array, emptied first;
     // the count.
     int SplitString(LPCSTR text, LPCSTR delimiters, CStringArray& array) const;

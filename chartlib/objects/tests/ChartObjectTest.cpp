@@ -455,4 +455,11 @@ TEST(ChartObjectModel, UnsignedNumbersTakeTheTopBitAsValue)
     EXPECT_STREQ(text, "-1");
     CZqDrawObj::FormatDouble(2.5, 0, 1, 1, text, sizeof text, 0);
     EXPECT_STREQ(text, "+2.5");
+    // Whole numbers round alike in the signed and the unsigned form.
+    CZqDrawObj::FormatNumber(2600, 0, 1000, 0, text, sizeof text, 0);
+    EXPECT_STREQ(text, "+3");
+    CZqDrawObj::FormatUnsignedNumber(2600, 0, 1000, 0, text, sizeof text, 0);
+    EXPECT_STREQ(text, "+3");
+    CZqDrawObj::FormatDoubleNumber(-0.25, 0, 1, 2, text, sizeof text, kSignPercent);
+    EXPECT_STREQ(text, "-0.25%");
 }

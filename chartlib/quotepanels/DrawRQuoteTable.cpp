@@ -1,0 +1,193 @@
+#include "chartlib/quotepanels/DrawRQuoteTable.h"
+#include "chartlib/quotepanels/MoneyFlowBlock.h"
+#include "chartlib/objects/ZqView.h"
+#include "chartlib/quotepanels/PanelAnswer.h"
+#include "chartlib/quotepanels/PanelGlobals.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/QuoteFormat.h"
+#include "datastore/QuoteSize.h"
+#include "shared/market/StockCompare.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/StockUnits.h"
+
+namespace {
+
+constexpr int16_t kFixedTextColor = 5;  // "固定文本"
+constexpr int16_t kVolumeColor = 13;    // "现手"
+constexpr int16_t kLineColor = 17;      // "横线"
+constexpr int16_t kColumnColor = 18;    // "竖线"
+constexpr int16_t kLabelFont = 2003;    // "固定文本"
+constexpr int kDepthEntrySize = 88;
+constexpr int kFuturesMarketPart = 104;
+
+const COLORREF* ColorPointer(int16_t id)
+{
+    const ColorItem* item = GetPublicData()->FindColorItem(id);
+    return item != nullptr ? &item->color : nullptr;
+}
+
+int64_t Available(const PanelAnswer& answer, size_t offset) { return static_cast<int64_t>(answer.length) - offset; }
+
+}  // namespace
+
+const COLORREF* CDrawRQuoteTable::FixedTextColor() { return ColorPointer(kFixedTextColor); }
+
+const COLORREF* CDrawRQuoteTable::VolumeColor() { return ColorPointer(kVolumeColor); }
+
+RTableLineDef CDrawRQuoteTable::Row(const char* label, uint16_t flagsWord, const COLORREF* valueColor, bool line)
+{
+    RTableLineDef row;
+    row.Init(0, label, flagsWord, DT_RIGHT, FixedTextColor(), valueColor, 0);
+    if (line)
+        row.SetSolidSeparator();
+    return row;
+}
+
+void CDrawRQuoteTable::ApplyOptionStyle()
+{
+    if (GetPublicData()->TestStyleFlags(1) != 0) {
+        ClearStyle(0x0300);
+        AddStyle(0x9C00);
+    } else {
+        ClearStyle(0x0B00);
+        AddStyle(0x9000);
+    }
+}
+
+int CDrawRQuoteTable::SetupRows(const char* widthSample, std::span<const RTableLineDef> rows, CZqView* pHost)
+{
+    RTableLineDef column;
+    column.Init(0, widthSample, 0x0300, DT_CENTER, nullptr, nullptr, 0);
+    const RTableLineDef columns[] = {column};
+    return SetupTable(0, 1, 0, 2, GetPublicData()->FindFontItem(kLabelFont), PS_INSIDEFRAME, 1, 1,
+                      ColorPointer(kLineColor), ColorPointer(kColumnColor), columns, rows, pHost);
+}
+
+void CDrawRQuoteTable::PutNumber(int cell, int64_t value, int64_t reference, int64_t divisor, int16_t decimals,
+                                 uint8_t flags)
+{
+    char text[48];
+    FormatSignedLong(value, reference, divisor, decimals, text, sizeof text, flags);
+    SetCellText(0, cell, text, nullptr);
+}
+
+void CDrawRQuoteTable::PutUnsigned(int cell, int32_t value, int32_t reference, int32_t divisor, int16_t decimals)
+{
+    char text[48];
+    FormatUnsignedNumber(value, reference, divisor, decimals, text, sizeof text, 0);
+    SetCellText(0, cell, text, nullptr);
+}
+
+int CDrawRQuoteTable::PriceUnit() const
+{
+    const StockEntry* mine = GetStockRecord();
+    return mine != nullptr ? GetPriceUnit(&mine->key) : 1;
+}
+
+int CDrawRQuoteTable::PriceDecimals() const
+{
+    const StockEntry* mine = GetStockRecord();
+    return mine != nullptr ? GetPriceDecimals(&mine->key) : 2;
+}
+
+int CDrawRQuoteTable::OnUpdate(void* pNewData, CZqView* pView)
+{
+    CZqView* known = pView != nullptr ? pView : host;
+    if (GetStockRecord() == nullptr || GetMainDataObject(known) == nullptr)
+        return 0;
+    PanelAnswer answer;
+    bool changed = false;
+    if (ReadPanelNotice(pNewData, &answer) != 0 && answer.type == 0x0A0A) {
+        if (TakesDepth() && !IsHistoryMode())
+            changed = TakeDepthPush(answer);
+    } else if (TakePanelAnswer(*this, pNewData, known, &answer) != 0) {
+        changed = TakeQuote(answer);
+    }
+    if (changed)
+        RepaintTable(known);
+    return changed ? 1 : 0;
+}
+
+void CDrawRQuoteTable::Fill(const QuoteMarketBlock& market, const QuoteCommonBlock& common, int32_t reference,
+                            const MoneyFlowBlock* flow)
+{
+    const StockEntry* mine = GetStockRecord();
+    if (mine == nullptr)
+        return;
+    FillQuote(QuoteFill{market, common, reference, flow, *mine, PriceUnit(), static_cast<int16_t>(PriceDecimals())});
+}
+
+bool CDrawRQuoteTable::TakeDepthPush(const PanelAnswer& answer)
+{
+    const StockEntry* mine = GetStockRecord();
+    const int count = ValueAt<uint16_t>(answer.packet, 16);
+    for (int i = 0; i < count; ++i) {
+        const int64_t at = kAnswerRecordsAt + static_cast<int64_t>(i) * kDepthEntrySize;
+        if (at + kDepthEntrySize > answer.length)
+            return false;
+        const StockKey key = ValueAt<StockKey>(answer.packet, static_cast<size_t>(at));
+        if (!IsSameStock(&key, &mine->key))
+            continue;
+        DepthBlock depth;
+        if (!LoadDepthBlock(answer.packet + at + sizeof(StockKey), kDepthEntrySize - sizeof(StockKey), &depth))
+            return false;
+        FillDepth(depth);
+        return true;
+    }
+    return false;
+}
+
+bool CDrawRQuoteTable::TakeQuote(const PanelAnswer& answer)
+{
+    const uint8_t* p = answer.packet;
+    const int needed = MarketBytesRead();
+    QuoteMarketBlock market;
+    QuoteCommonBlock common{};
+    MoneyFlowBlock flow;
+    auto fill = [&](size_t marketAt, size_t commonAt, const MoneyFlowBlock* source) {
+        if (!LoadMarketBlock(p + marketAt, Available(answer, marketAt), &market, needed) ||
+            !LoadCommonBlock(p + commonAt, Available(answer, commonAt), &common))
+            return false;
+        Fill(market, common, 0, source);
+        return true;
+    };
+    switch (answer.type) {
+    case 0x0A01: {
+        if (!LoadMarketBlock(answer.entry + 192, answer.entryLength - 192, &market, needed) ||
+            !LoadCommonBlock(answer.entry + 8, answer.entryLength - 8, &common))
+            return false;
+        const bool hasFlow = MoneyFlowFromEntry(answer.entry, answer.entryLength, &flow);
+        Fill(market, common, 0, hasFlow ? &flow : nullptr);
+        return true;
+    }
+    case 0x0201:
+        if (IsHistoryMode() || ValueAt<uint16_t>(p, 16) == 0 || answer.length < kAnswerRecordsAt + 2 ||
+            (RequiredMarketPart() != 0 && GetMarketSpecificPart(p + kAnswerRecordsAt, 0) != RequiredMarketPart()))
+            return false;
+        return fill(212, 28, nullptr);
+    case 0x0209: {
+        DepthBlock depth;
+        if (IsHistoryMode() || !TakesDepth() || ValueAt<uint16_t>(p, 16) == 0 ||
+            !LoadDepthBlock(p + 28, Available(answer, 28), &depth))
+            return false;
+        FillDepth(depth);
+        return true;
+    }
+    case 0x0301:
+        return !IsHistoryMode() && fill(200, 176, MoneyFlowFromAnswer(p, answer.length, &flow) ? &flow : nullptr);
+    case 0x0305: return !IsHistoryMode() && fill(40, 16, nullptr);
+    case 0x0304:
+    case 0x0309: {
+        // The history answer carries the day's previous close and a minute index only.
+        if (answer.length < 138 || !LoadMarketBlock(p + 24, Available(answer, 24), &market, needed))
+            return false;
+        const int32_t previousClose = ValueAt<int32_t>(p, 20);
+        HistoryPrevClose = previousClose;
+        common.minute = ValueAt<uint16_t>(p, 136);
+        Fill(market, common, previousClose, nullptr);
+        return true;
+    }
+    default: return false;
+    }
+}
