@@ -133,10 +133,6 @@ public:
 
     // Asks for the page's data again and repaints it; the base host has nothing to ask for.
     virtual void Refresh() {}
-    // Brings a rectangle of the host into view (a table's new focus cell); page views do not
-    // scroll.
-    virtual void ScrollIntoView(const RECT&) {}
-
     // The data object of the page frame the host belongs to; the frame sets it. The first
     // host of a data object becomes its default host until it goes away.
     virtual MainDataObject* GetDataObject() const { return m_pDataObject; }

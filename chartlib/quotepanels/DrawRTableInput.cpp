@@ -197,7 +197,7 @@ int CDrawRTable::OnKey(UINT key, UINT, UINT, CZqView* pHost)
     focusRow = row;
     RECT cell;
     if (known != nullptr && GetCellRect(focusColumn, focusRow, &cell) != 0)
-        known->ScrollIntoView(cell);
+        known->ScrollToRect(cell);
     // Scrolled only as far as keeps the focus row in view.
     const int visible = std::max(rowsPerGroup, 1) * std::max(groups, 1);
     int top = firstRow;
