@@ -53,7 +53,7 @@ void CDrawTechKLine::Layout()
         plotRect = ClampPlot(painter->MeasurePlot(bounds, hdc != NULL ? &dc : nullptr, figureStyle));
         if (hdc != NULL)
             ::ReleaseDC(window, dc.Detach());
-        if (series == nullptr || !series->IsBarSeries())
+        if (!IsMinuteMode() && (series == nullptr || !series->IsBarSeries()))
             rowHeight = painter->GetTitleRowHeight();
     }
     if (IsMinuteMode())
