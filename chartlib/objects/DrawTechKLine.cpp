@@ -151,11 +151,9 @@ void CDrawTechKLine::ApplyStepRule()
         valueStep = 0;
         return;
     }
-    // Price scales are whole units; a range below one unit (small indicator values) is
-    // kept as it is rather than collapsed to nothing.
-    double range = scaleMax - scaleMin;
-    if (range >= 1)
-        range = std::trunc(range);
+    // The range stays a double: cut to whole units it would lower the top of a fractional
+    // scale below values on screen, and a price scale's range is whole already.
+    const double range = scaleMax - scaleMin;
     scaleMax = scaleMin + StepRule(range, &valueStep);
 }
 
