@@ -113,9 +113,9 @@ int CZqMinuteFigure::GetDataWindowText(void* record, int a, int b)
     if (selectedLine != nullptr)
         return selectedLine->GetDataWindowText(record, a, b);
     if (record != nullptr) {
-        auto* texts = static_cast<CString*>(record);
-        texts[0].Empty();
-        texts[1].Empty();
+        auto* texts = static_cast<DataWindowTexts*>(record);
+        texts->first.Empty();
+        texts->second.Empty();
     }
     return 0;
 }

@@ -60,6 +60,12 @@ struct BarSlot {
     int32_t index = 0;
 };
 
+// The two texts of the data window for a point.
+struct DataWindowTexts {
+    CString first;
+    CString second;
+};
+
 // A double as a device coordinate: clamped to the range GDI takes; false for NaN.
 bool ToDeviceCoordinate(double value, int* out);
 constexpr int kGdiCoordinateLimit = 134217727;
@@ -75,6 +81,7 @@ public:
     int SetBounds(const RECT* rect, CZqView* pHost) override;
     int GetDragLimits(RECT* out, int x, int y) override;
     void Draw(CDC* pDC, const CRect& clip) override;
+    // record: a DataWindowTexts.
     int GetDataWindowText(void* record, int a, int b) override;
 
     // --- added entries

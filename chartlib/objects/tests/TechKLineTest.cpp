@@ -451,3 +451,59 @@ TEST(TechKLineSeries, CreatedByNameAndWithoutServices)
     EXPECT_EQ(k.series, nullptr);
     EXPECT_EQ(k.visibleCount, (400 - 2) / 6);
 }
+
+// Bars as files and answers deliver them: random dates (the invalid markers among them),
+// prices and counts, pushed and answered, over random zooms and sizes. Nothing traps, the
+// scale is empty or ordered, and a date found is the date asked for.
+TEST(TechKLineRandom, RandomBarsKeepTheFigureSound)
+{
+    uint32_t seed = 20261219;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    FakeServices services;
+    CountingHost host;
+    FakeDataSet data;
+    for (int round = 0; round < 400; ++round) {
+        const int width = static_cast<int>(next() % 2000) - 100;
+        CDrawTechKLine k(CRect(0, 0, width, 300), &host, "KLINE", static_cast<int>(next() % 20) - 2, nullptr,
+                         nullptr);
+        k.dataSet = &data;
+        const int count = static_cast<int>(next() % 600);
+        data.bars.assign(static_cast<size_t>(count), BarRecord{});
+        uint32_t date = next() % 3000000000u;
+        for (BarRecord& b : data.bars) {
+            date += next() % 3;
+            const uint32_t r = next() % 50;
+            b.date = static_cast<int32_t>(r == 0 ? kInvalidBarDateHigh : r == 1 ? kInvalidBarDateLow : date);
+            b.open = static_cast<int32_t>(next());
+            b.high = static_cast<int32_t>(next());
+            b.low = static_cast<int32_t>(next());
+            b.close = static_cast<int32_t>(next());
+            b.volume = next();
+        }
+        for (int delivery = 0; delivery < 3; ++delivery) {
+            BarDelivery d{static_cast<uint16_t>(delivery == 2 ? kPushedBarsAnswer : 0x0402), count,
+                          count > 0 ? static_cast<int>(next() % static_cast<uint32_t>(count)) : 0, data.GetBars()};
+            k.SetBarData(d, &host, static_cast<int>(next() % 2));
+            k.SetCursor(static_cast<int>(next() % 700) - 50, &host, nullptr);
+            k.PageBars(static_cast<int>(next() % 5) - 2, static_cast<int>(next() % 4 == 0));
+        }
+        EXPECT_TRUE(k.scaleMax >= k.scaleMin || k.valueStep == 0);
+        if (count > 0) {
+            const int probe = static_cast<int>(next() % static_cast<uint32_t>(count));
+            const uint32_t want = static_cast<uint32_t>(data.bars[static_cast<size_t>(probe)].date);
+            int nearest = 0;
+            const int found = k.FindBarByDate(want, &nearest);
+            if (found >= 0) {
+                EXPECT_EQ(static_cast<uint32_t>(data.bars[static_cast<size_t>(found)].date), want);
+            }
+        }
+        const POINT p = k.AnchorToPoint(static_cast<double>(static_cast<int32_t>(next())) * 1e6,
+                                        static_cast<double>(static_cast<int32_t>(next())) * 1e200);
+        EXPECT_TRUE((p.x >= -kGdiCoordinateLimit && p.x <= kGdiCoordinateLimit) || p.x == -1);
+        k.PointToBar(static_cast<int>(next() % 4000) - 2000, 100, static_cast<int>(next() % 2));
+        k.GetPercentOfFirst(nullptr, nullptr);
+    }
+}
