@@ -1,6 +1,7 @@
 #include "chartlib/indicators/ChartFigureServices.h"
 #include <algorithm>
 #include <memory>
+#include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/FigurePainter.h"
 #include "chartlib/indicators/TechAnalysisFigure.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
@@ -18,9 +19,27 @@
 
 namespace {
 
-// A figure's painter: the figure painter's margins, flags, scale and paint pass.
-class ChartFigurePainter : public FigurePainterPort {
+// A figure's painter: the figure painter's margins, flags, scale and paint pass, with the
+// figure as the painter's owner.
+class ChartFigurePainter : public FigurePainterPort, public ChartPainterOwner {
 public:
+    explicit ChartFigurePainter(CZqMinuteFigure* figure) : m_figure(figure) { painter.SetOwner(this); }
+
+    // --- the owner as the painter sees it
+    CChartPainter* GetPainter() override { return &painter; }
+    const CZqBase* GetOwnerObject() const override { return m_figure; }
+    int TestFigureFlag(int flag) override { return m_figure != nullptr ? m_figure->figureStyle & flag : 0; }
+    bool IsModeBit1Set() override { return m_figure != nullptr && (m_figure->figureStyle & kFigureMinute) != 0; }
+    uint32_t GetFigureStyle() override { return m_figure != nullptr ? m_figure->GetStyle() : 0; }
+    bool GetTimeText(double, int, CString&) override { return false; }  // the time axis comes with the panes
+    int GetPictureNumber() override { return -1; }
+    int GetTitleMarkKind() override { return 0; }
+    int GetTitleMarkIndex() override { return 0; }
+    void OrTitleMarkState(uint32_t) override {}
+    int GetExtremeBar(bool lowest) override;
+    int GetSignalSeriesCount() override { return 0; }
+    const ChartSignalSeries* GetSignalSeries(int) override { return nullptr; }
+
     RECT MeasurePlot(const RECT& figure, CDC* dc, uint32_t) override
     {
         if (dc != nullptr)
@@ -69,6 +88,9 @@ public:
     }
 
     CFigurePainter painter;
+
+private:
+    CZqMinuteFigure* m_figure;
 };
 
 // A figure's indicator series, and the figure as the series sees it.
@@ -241,9 +263,18 @@ private:
     StockEntry* m_stock = nullptr;
 };
 
+int ChartFigurePainter::GetExtremeBar(bool lowest)
+{
+    auto* figure = dynamic_cast<CDrawTechKLine*>(m_figure);
+    auto* series = figure != nullptr ? dynamic_cast<ChartFigureSeries*>(figure->series) : nullptr;
+    CTechAnalysisObj* own = series != nullptr ? series->GetSeries() : nullptr;
+    BarMark* mark = own == nullptr ? nullptr : lowest ? own->GetLowestBar() : own->GetHighestBar();
+    return mark != nullptr ? mark->bar : -1;
+}
+
 class PaintingServices : public FigureServices {
 public:
-    FigurePainterPort* CreatePainter(CZqMinuteFigure*) override { return new ChartFigurePainter; }
+    FigurePainterPort* CreatePainter(CZqMinuteFigure* owner) override { return new ChartFigurePainter(owner); }
     FigureSeriesPort* CreateSeries(LPCSTR name, bool kindOnly, CDrawTechKLine* owner) override
     {
         if (owner == nullptr)

@@ -204,14 +204,7 @@ int CDrawTechKLine::CheckZoomFits(int level)
     if (level != 0 || (unit != kFitAllUnit && unit != kZoomUnitsWide[0]))
         return 1;
     if (painter != nullptr) {
-        HWND window = HostWindow(host);
-        HDC hdc = window != NULL ? ::GetDC(window) : NULL;
-        CDC dc;
-        if (hdc != NULL)
-            dc.Attach(hdc);
-        plotRect = ClampPlot(painter->MeasurePlot(bounds, hdc != NULL ? &dc : nullptr, figureStyle));
-        if (hdc != NULL)
-            ::ReleaseDC(window, dc.Detach());
+        MeasurePlot(HostWindow(host));
         if (series == nullptr || !series->IsBarSeries())
             rowHeight = painter->GetTitleRowHeight();
     }
@@ -609,14 +602,8 @@ void CDrawTechKLine::OnFormulaNotify(int flag, UINT message, CExpression* formul
 {
     const bool keepsFormula = message == g_msgCompileUpdateData || message == g_msgCompileUpdateData - 1;
     if (!keepsFormula && flag != 0 && host != nullptr && painter != nullptr) {
-        HWND window = HostWindow(host);
-        HDC hdc = window != NULL ? ::GetDC(window) : NULL;
-        CDC dc;
-        if (hdc != NULL)
-            dc.Attach(hdc);
-        painter->OnMessage(hdc != NULL ? &dc : nullptr, message);
-        if (hdc != NULL)
-            ::ReleaseDC(window, dc.Detach());
+        WindowClientDC dc(HostWindow(host));
+        painter->OnMessage(dc.Get(), message);
     }
     if (series != nullptr && formulaObject != nullptr) {
         if (!keepsFormula) {

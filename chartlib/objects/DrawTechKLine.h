@@ -137,6 +137,8 @@ private:
     bool PaneHas(CZqView* pHost, uint32_t bits) const;
     void LayoutMinute();
     void LayoutSlots();
-    CDC* MeasureDC(HDC* owned) const;
+    // The plot from the painter's margins, measured in the window's client context (none: the
+    // stored measures).
+    void MeasurePlot(HWND window);
     int m_titleEnd = 0;
 };

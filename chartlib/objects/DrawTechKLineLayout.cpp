@@ -34,6 +34,12 @@ int CDrawTechKLine::SetBounds(const RECT* rect, CZqView* pHost)
     return result;
 }
 
+void CDrawTechKLine::MeasurePlot(HWND window)
+{
+    WindowClientDC dc(window);
+    plotRect = ClampPlot(painter->MeasurePlot(bounds, dc.Get(), figureStyle));
+}
+
 void CDrawTechKLine::Layout()
 {
     barSlots.clear();
@@ -45,14 +51,7 @@ void CDrawTechKLine::Layout()
         painter->SetFlags(flags);
     }
     if (painter != nullptr) {
-        HWND window = outsideDraw == 0 ? HostWindow(host) : NULL;
-        HDC hdc = window != NULL ? ::GetDC(window) : NULL;
-        CDC dc;
-        if (hdc != NULL)
-            dc.Attach(hdc);
-        plotRect = ClampPlot(painter->MeasurePlot(bounds, hdc != NULL ? &dc : nullptr, figureStyle));
-        if (hdc != NULL)
-            ::ReleaseDC(window, dc.Detach());
+        MeasurePlot(outsideDraw == 0 ? HostWindow(host) : NULL);
         if (!IsMinuteMode() && (series == nullptr || !series->IsBarSeries()))
             rowHeight = painter->GetTitleRowHeight();
     }

@@ -27,6 +27,21 @@ FigurePainterPort* NewPainter(CZqMinuteFigure* owner)
 
 }  // namespace
 
+WindowClientDC::WindowClientDC(HWND window) : m_window(NULL)
+{
+    HDC hdc = window != NULL ? ::GetDC(window) : NULL;
+    if (hdc != NULL) {
+        m_window = window;
+        m_dc.Attach(hdc);
+    }
+}
+
+WindowClientDC::~WindowClientDC()
+{
+    if (m_window != NULL)
+        ::ReleaseDC(m_window, m_dc.Detach());
+}
+
 bool ToDeviceCoordinate(double value, int* out)
 {
     if (std::isnan(value))

@@ -10,6 +10,7 @@
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/objects/ZqDrawObj.h"
 #include "chartlib/settings/FormulaRef.h"
+#include "platform/classlib/DC.h"
 #include "platform/classlib/PtrList.h"
 
 struct BarRecord;
@@ -69,6 +70,20 @@ struct DataWindowTexts {
 // A double as a device coordinate: clamped to the range GDI takes; false for NaN.
 bool ToDeviceCoordinate(double value, int* out);
 constexpr int kGdiCoordinateLimit = 134217727;
+
+// A client device context of a window for the time it lives; Get() is null without one.
+class WindowClientDC {
+public:
+    explicit WindowClientDC(HWND window);
+    ~WindowClientDC();
+    WindowClientDC(const WindowClientDC&) = delete;
+    WindowClientDC& operator=(const WindowClientDC&) = delete;
+    CDC* Get() { return m_window != NULL ? &m_dc : nullptr; }
+
+private:
+    HWND m_window;
+    CDC m_dc;
+};
 
 class CZqMinuteFigure : public CZqDrawObj {
     DECLARE_DYNCREATE(CZqMinuteFigure)

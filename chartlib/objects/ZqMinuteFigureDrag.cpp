@@ -84,18 +84,8 @@ int CZqMinuteFigure::TrackDrag(int mode, int x, int y, FigureSelection* record)
         CRect shown;
         bool done = false;
         while (!done) {
-            if (::GetCapture() != window) {
-                cancelled = true;
-                break;
-            }
             MSG msg;
-            const BOOL got = ::GetMessageA(&msg, NULL, 0, 0);
-            if (got == 0) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-                cancelled = true;
-                break;
-            }
-            if (got == -1) {
+            if (!NextDragMessage(window, &msg)) {
                 cancelled = true;
                 break;
             }

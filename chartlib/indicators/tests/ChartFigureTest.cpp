@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "chartlib/indicators/ChartFigureServices.h"
+#include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/bench/DemoDayBars.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
 #include "chartlib/objects/DrawTechKLine.h"
@@ -70,6 +71,14 @@ TEST(ChartFigures, DemoSecurityLaysOutAndScrollsToItsLastBar)
     EXPECT_EQ(CRect(plot), CRect(figure.plotRect));
     EXPECT_GE(plot.left, 0);
     EXPECT_LE(plot.right, 1024);
+    // The figure is its painter's owner: the extreme bars of its series, its id in the groups.
+    FigurePainterPort* port = figure.GetPainter();
+    auto* owner = dynamic_cast<ChartPainterOwner*>(port);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetOwnerObject(), &figure);
+    const int highest = owner->GetExtremeBar(false);
+    ASSERT_GE(highest, figure.firstVisible);
+    EXPECT_EQ(data.bars[static_cast<size_t>(highest)].high, high);
 }
 
 TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)

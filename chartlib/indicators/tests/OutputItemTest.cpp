@@ -160,6 +160,48 @@ TEST(ChartPainterOutput, LineThroughBothPlotEdgesCutAtTheTop)
     EXPECT_TRUE(t.pic.Pixels().empty());
 }
 
+// Column kind 5 in the 3-D column modes of its line's style flags.
+TEST(ChartPainterOutput, StickColumnModes)
+{
+    auto interiorSet = [](const Scene& s) {
+        int n = 0;
+        for (int x = 95; x <= 105; ++x)
+            n += s.pic.Set(x, 100) ? 1 : 0;
+        return n;
+    };
+    auto rightOfBody = [](const Scene& s) {
+        for (auto [x, y] : s.pic.Pixels())
+            if (x > 111)
+                return true;
+        return false;
+    };
+    Record hollow(5, 80, 1);
+    {
+        Scene s;  // plain: an outline
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20);
+        EXPECT_EQ(interiorSet(s), 0);
+        EXPECT_FALSE(rightOfBody(s));
+    }
+    {
+        Scene s;  // 0x400: the column of mode 3 in place of the outline
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x400);
+        EXPECT_GT(interiorSet(s), 0);
+        EXPECT_FALSE(rightOfBody(s));
+    }
+    {
+        Scene s;  // 0x200 adds the column of mode 1 with its side face
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x200);
+        EXPECT_GT(interiorSet(s), 0);
+        EXPECT_TRUE(rightOfBody(s));
+    }
+    for (uint32_t flag : {0x10000000u, 0x8000000u}) {
+        Scene s;  // modes 0 and 2 add a filled column over the outline
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, flag);
+        EXPECT_GT(interiorSet(s), 0) << flag;
+        EXPECT_FALSE(rightOfBody(s)) << flag;
+    }
+}
+
 TEST(ChartPainterOutput, SticksTextsAndLines)
 {
     {

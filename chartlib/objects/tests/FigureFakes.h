@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 #include "ChartTestHost.h"
 #include "chartlib/objects/ChartDates.h"
@@ -53,6 +54,8 @@ public:
     int Recalculate(int first, int count) override
     {
         recalculated.push_back({first, count});
+        if (throwOnRecalculate)
+            throw std::runtime_error("recalculation failed");
         return recalcAnswer;
     }
     void Resize(int count) override { size = count; }
@@ -91,6 +94,7 @@ public:
     int type = 0;
     CExpression* expression = nullptr;
     bool failBinding = false;
+    bool throwOnRecalculate = false;
     bool noValues = false;
     bool barSeries = true;
     bool filled = true;

@@ -294,6 +294,11 @@ TEST(TechKLineData, MinuteDataKeepsTheCurrentStockForTheCall)
     f.figure->SetMinuteData(shown, BarDelivery{0x0A01, 0, 0, nullptr}, &f.host, 1);
     EXPECT_FALSE(s.filled);
     EXPECT_EQ(s.current, before);
+    // A failing recalculation still gives the data source its stock back.
+    s.throwOnRecalculate = true;
+    EXPECT_THROW(f.figure->SetMinuteData(shown, BarDelivery{0x0402, 300, 0, f.data.GetBars()}, &f.host, 0),
+                 std::runtime_error);
+    EXPECT_EQ(s.current, before);
 }
 
 TEST(TechKLineDates, FindBarByDateOverDaysAndMinuteKeys)
