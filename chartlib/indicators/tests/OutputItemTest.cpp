@@ -183,10 +183,10 @@ TEST(ChartPainterOutput, StickColumnModes)
         EXPECT_FALSE(rightOfBody(s));
     }
     {
-        Scene s;  // 0x400: the column of mode 3 in place of the outline
+        Scene s;  // 0x400: the column of mode 3 in place of the outline, a gradient mode the
+                  // display settings do not draw
         s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x400);
-        EXPECT_GT(interiorSet(s), 0);
-        EXPECT_FALSE(rightOfBody(s));
+        EXPECT_TRUE(s.pic.Pixels().empty());
     }
     {
         Scene s;  // 0x200 adds the column of mode 1 with its side face
@@ -194,11 +194,17 @@ TEST(ChartPainterOutput, StickColumnModes)
         EXPECT_GT(interiorSet(s), 0);
         EXPECT_TRUE(rightOfBody(s));
     }
-    for (uint32_t flag : {0x10000000u, 0x8000000u}) {
-        Scene s;  // modes 0 and 2 add a filled column over the outline
-        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, flag);
-        EXPECT_GT(interiorSet(s), 0) << flag;
-        EXPECT_FALSE(rightOfBody(s)) << flag;
+    {
+        Scene s;  // 0x10000000 adds the column of mode 0, a vertical gradient over the body
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x10000000);
+        EXPECT_GT(interiorSet(s), 0);
+        EXPECT_FALSE(rightOfBody(s));
+    }
+    {
+        Scene s;  // 0x8000000 adds mode 2, which draws nothing: the outline alone
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x8000000);
+        EXPECT_EQ(interiorSet(s), 0);
+        EXPECT_FALSE(s.pic.Pixels().empty());
     }
 }
 
