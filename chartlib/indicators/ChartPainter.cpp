@@ -110,7 +110,8 @@ void CChartPainter::Reset()
     }
 }
 
-void CChartPainter::SetFigureLists(const std::vector<ChartPainterOwner*>* siblings, void* series)
+void CChartPainter::SetFigureLists(const std::vector<ChartPainterOwner*>* siblings,
+                                   const std::vector<CFigureGroup*>* series)
 {
     m_siblings = siblings;
     m_series = series;

@@ -15,6 +15,8 @@ class CPrintColorDC;
 class ChartIcons;
 class ChartPainterOwner;
 class CExpression;
+class CFigureGroup;
+class CZqBase;
 struct CalcAttachment;
 struct ColorItem;
 struct FormulaRef;
@@ -127,7 +129,8 @@ public:
     void Reset();
     void SetOwner(ChartPainterOwner* owner) { m_owner = owner; }
     ChartPainterOwner* GetOwner() const { return m_owner; }
-    void SetFigureLists(const std::vector<ChartPainterOwner*>* siblings, void* series);
+    // series: the scale groups drawn in this figure, each listing the ids of its figures.
+    void SetFigureLists(const std::vector<ChartPainterOwner*>* siblings, const std::vector<CFigureGroup*>* series);
     void SetIcons(ChartIcons* icons) { m_icons = icons; }
     void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
     void SetScale(double min, double max, double third, double base, int divisor, int decimals, int seventh);
@@ -194,6 +197,14 @@ public:
     size_t GetHotTextCount() const { return m_hotTexts.size(); }
 
     // Series helpers.
+    // The first scale group of the series list that lists figure (the owner's figure when
+    // null); null when none.
+    CFigureGroup* FindSeriesOf(const CZqBase* figure) const;
+    // Whether the first scale group of the list is led by the owner's figure.
+    bool OwnsFirstSeries() const;
+    // In the first group listing item, the next (forward) or previous visible member; null
+    // when there is none.
+    CZqBase* FindAdjacentItem(const CZqBase* item, bool forward) const;
     int GetExtremeBar(bool lowest) const;
     int TestFigureFlag(int flag) const;
     bool GetAxisTimeText(double position, CString& out, bool last) const;
@@ -268,7 +279,7 @@ public:
     int32_t m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
     AxisBlock m_blocks[4];
     const std::vector<ChartPainterOwner*>* m_siblings = nullptr;
-    void* m_series = nullptr;
+    const std::vector<CFigureGroup*>* m_series = nullptr;
     ChartPainterOwner* m_owner = nullptr;
     RECT m_subArea{};
     RECT m_outer{};

@@ -474,14 +474,24 @@ void CChartPainter::DrawOutputStick(uint32_t lineFlags, const ColorItem* colour,
         DrawLine(left, top, right, top);
         return;
     }
-    if (lineFlags & (0x200 | 0x10000000 | 0x8000000 | 0x400)) {
-        DrawColumn(left, top, right, bottom, colour, (lineFlags & 0x8000000) ? 8 : 0);
-        return;
-    }
-    if (RecordP2(record) != 0)
+    // The display settings' 3-D column in one of its modes, in the line's colour.
+    auto column = [&](int mode) {
+        if (colour != nullptr)
+            GetPublicData()->Draw3DColumn(m_dc.get(), left, top, right, bottom, mode,
+                                          static_cast<float>(colour->color), 0);
+    };
+    if (lineFlags & 0x400)
+        column(3);  // in place of the outline or the filled body
+    else if (RecordP2(record) != 0)
         DrawRectLines(left, top, right, bottom);
     else
         m_dc->Rectangle(left, top, right + 1, bottom + 1);
+    if (lineFlags & 0x200)
+        column(1);
+    if (lineFlags & 0x10000000)
+        column(0);
+    if (lineFlags & 0x8000000)
+        column(2);
 }
 
 void CChartPainter::DrawOutputKind17(const ColorItem* colour, POINT first, POINT second,

@@ -5,6 +5,7 @@
 #include "platform/classlib/String.h"
 
 class CChartPainter;
+class CZqBase;
 struct CalcValue;
 struct ColorItem;
 
@@ -31,6 +32,8 @@ class ChartPainterOwner {
 public:
     virtual ~ChartPainterOwner() = default;
     virtual CChartPainter* GetPainter() = 0;
+    // The owner as a chart object (its id names it in the scale groups); null when it is none.
+    virtual const CZqBase* GetOwnerObject() const { return nullptr; }
     virtual int TestFigureFlag(int flag) = 0;
     virtual bool IsModeBit1Set() = 0;
     virtual uint32_t GetFigureStyle() = 0;

@@ -38,6 +38,16 @@ CRect Moved(const CRect& start, int dx, int dy, uint8_t dragMode)
 
 }  // namespace
 
+bool NextDragMessage(HWND window, MSG* msg)
+{
+    if (::GetCapture() != window)
+        return false;
+    const BOOL got = ::GetMessageA(msg, NULL, 0, 0);
+    if (got == 0)
+        ::PostQuitMessage(static_cast<int>(msg->wParam));
+    return got != 0 && got != -1;
+}
+
 CRect RunDragLoop(HWND window, const CRect& limits, const CRect& start, CPoint from, uint8_t dragMode)
 {
     if (window == NULL || !::IsWindow(window))
@@ -48,18 +58,8 @@ CRect RunDragLoop(HWND window, const CRect& limits, const CRect& start, CPoint f
     bool done = false;
     bool cancelled = false;
     while (!done) {
-        if (::GetCapture() != window) {
-            cancelled = true;
-            break;
-        }
         MSG msg;
-        const BOOL got = ::GetMessageA(&msg, NULL, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            cancelled = true;
-            break;
-        }
-        if (got == -1) {
+        if (!NextDragMessage(window, &msg)) {
             cancelled = true;
             break;
         }

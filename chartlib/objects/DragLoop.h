@@ -21,6 +21,10 @@ private:
     HDC m_dc = NULL;
 };
 
+// The next message of a drag loop into msg; false when the loop must end: the capture left
+// window, WM_QUIT arrived (posted again for the outer loop) or the queue failed.
+bool NextDragMessage(HWND window, MSG* msg);
+
 // dragMode 0 moves horizontally only, 1 vertically only, 2 both. Left-button up and
 // right-button down end the drag where the frame is; Escape, a lost capture and WM_QUIT
 // (posted again for the outer loop) end it at the start. The cursor clip, the capture and

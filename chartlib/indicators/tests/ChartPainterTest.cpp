@@ -3,6 +3,8 @@
 #include <limits>
 #include "PainterFixture.h"
 #include "chartlib/indicators/ChartValues.h"
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/FigureGroup.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
 
@@ -345,4 +347,46 @@ TEST(ChartPainterSetup, ColourEntriesComeFromTheDisplaySettings)
     EXPECT_EQ(p.GetBorderPen().id, 21);
     EXPECT_EQ(p.GetAxisPen().id, 22);
     EXPECT_EQ(p.GetScaleTextColour().id, 24);
+}
+
+// The series list: scale groups of the figures of one pane, found by the figures' ids.
+TEST(ChartPainterSeries, GroupLookUpsByFigureId)
+{
+    CCutBase pane;
+    CZqBase a, b, c, d;
+    for (CZqBase* f : {&a, &b, &c, &d})
+        pane.children.Add(f);
+    CFigureGroup first(RECT{}, nullptr, &pane), second(RECT{}, nullptr, &pane);
+    for (CZqBase* f : {&a, &b, &c})
+        first.AddMember(f->id, false);
+    second.AddMember(d.id, false);
+    second.AddMember(b.id, false);
+    const std::vector<CFigureGroup*> list{&first, &second};
+    CFigurePainter p;
+    StubOwner owner;
+    owner.painter = &p;
+    p.SetOwner(&owner);
+    EXPECT_EQ(p.FindSeriesOf(&b), nullptr);  // no list yet
+    p.SetFigureLists(nullptr, &list);
+
+    EXPECT_EQ(p.FindSeriesOf(&b), &first);  // the first that lists it
+    EXPECT_EQ(p.FindSeriesOf(&d), &second);
+    EXPECT_EQ(p.FindSeriesOf(nullptr), nullptr);  // an owner that is no chart object
+    owner.ownerObject = &d;
+    EXPECT_EQ(p.FindSeriesOf(nullptr), &second);
+    EXPECT_FALSE(p.OwnsFirstSeries());
+    owner.ownerObject = &a;
+    EXPECT_TRUE(p.OwnsFirstSeries());
+
+    EXPECT_EQ(p.FindAdjacentItem(&a, true), &b);
+    EXPECT_EQ(p.FindAdjacentItem(&b, false), &a);
+    EXPECT_EQ(p.FindAdjacentItem(&c, true), nullptr);
+    EXPECT_EQ(p.FindAdjacentItem(&a, false), nullptr);
+    b.SetVisible(false, nullptr);  // hidden members are stepped over
+    EXPECT_EQ(p.FindAdjacentItem(&a, true), &c);
+    EXPECT_EQ(p.FindAdjacentItem(&c, false), &a);
+    CZqBase stranger;
+    EXPECT_EQ(p.FindAdjacentItem(&stranger, true), nullptr);
+    for (int i = pane.children.GetSize() - 1; i >= 0; --i)
+        pane.children.RemoveAt(i);
 }

@@ -160,6 +160,54 @@ TEST(ChartPainterOutput, LineThroughBothPlotEdgesCutAtTheTop)
     EXPECT_TRUE(t.pic.Pixels().empty());
 }
 
+// Column kind 5 in the 3-D column modes of its line's style flags.
+TEST(ChartPainterOutput, StickColumnModes)
+{
+    auto interiorSet = [](const Scene& s) {
+        int n = 0;
+        for (int x = 95; x <= 105; ++x)
+            n += s.pic.Set(x, 100) ? 1 : 0;
+        return n;
+    };
+    auto rightOfBody = [](const Scene& s) {
+        for (auto [x, y] : s.pic.Pixels())
+            if (x > 111)
+                return true;
+        return false;
+    };
+    Record hollow(5, 80, 1);
+    {
+        Scene s;  // plain: an outline
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20);
+        EXPECT_EQ(interiorSet(s), 0);
+        EXPECT_FALSE(rightOfBody(s));
+    }
+    {
+        Scene s;  // 0x400: the column of mode 3 in place of the outline, a gradient mode the
+                  // display settings do not draw
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x400);
+        EXPECT_TRUE(s.pic.Pixels().empty());
+    }
+    {
+        Scene s;  // 0x200 adds the column of mode 1 with its side face
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x200);
+        EXPECT_GT(interiorSet(s), 0);
+        EXPECT_TRUE(rightOfBody(s));
+    }
+    {
+        Scene s;  // 0x10000000 adds the column of mode 0, a vertical gradient over the body
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x10000000);
+        EXPECT_GT(interiorSet(s), 0);
+        EXPECT_FALSE(rightOfBody(s));
+    }
+    {
+        Scene s;  // 0x8000000 adds mode 2, which draws nothing: the outline alone
+        s.Draw(hollow, POINT{100, 50}, POINT{100, 150}, 0, 20, 1, nullptr, 0x8000000);
+        EXPECT_EQ(interiorSet(s), 0);
+        EXPECT_FALSE(s.pic.Pixels().empty());
+    }
+}
+
 TEST(ChartPainterOutput, SticksTextsAndLines)
 {
     {

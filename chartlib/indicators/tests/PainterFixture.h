@@ -79,7 +79,9 @@ public:
     uint32_t markState = 0;
     int pictureNumber = -1;
     std::vector<ChartSignalSeries> series;
+    const CZqBase* ownerObject = nullptr;
     CChartPainter* GetPainter() override { return painter; }
+    const CZqBase* GetOwnerObject() const override { return ownerObject; }
     int TestFigureFlag(int flag) override { return static_cast<int>(style) & flag; }
     bool IsModeBit1Set() override { return modeBit1; }
     uint32_t GetFigureStyle() override { return style; }

@@ -1,0 +1,298 @@
+#include "chartlib/indicators/ChartFigureServices.h"
+#include <algorithm>
+#include <memory>
+#include "chartlib/indicators/ChartPainterOwner.h"
+#include "chartlib/indicators/FigurePainter.h"
+#include "chartlib/indicators/TechAnalysisFigure.h"
+#include "chartlib/indicators/TechAnalysisObj.h"
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/objects/FigurePorts.h"
+#include "chartlib/settings/PublicData.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/Value.h"
+#include "formula/engine/FormulaMarkers.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/ZqDataSource.h"
+#include "shared/market/BarRecord.h"
+#include "shared/market/StockEntry.h"
+
+namespace {
+
+// A figure's painter: the figure painter's margins, flags, scale and paint pass, with the
+// figure as the painter's owner.
+class ChartFigurePainter : public FigurePainterPort, public ChartPainterOwner {
+public:
+    explicit ChartFigurePainter(CZqMinuteFigure* figure) : m_figure(figure) { painter.SetOwner(this); }
+
+    // --- the owner as the painter sees it
+    CChartPainter* GetPainter() override { return &painter; }
+    const CZqBase* GetOwnerObject() const override { return m_figure; }
+    int TestFigureFlag(int flag) override { return m_figure != nullptr ? m_figure->figureStyle & flag : 0; }
+    bool IsModeBit1Set() override { return m_figure != nullptr && (m_figure->figureStyle & kFigureMinute) != 0; }
+    uint32_t GetFigureStyle() override { return m_figure != nullptr ? m_figure->GetStyle() : 0; }
+    bool GetTimeText(double, int, CString&) override { return false; }  // the time axis comes with the panes
+    int GetPictureNumber() override { return -1; }
+    int GetTitleMarkKind() override { return 0; }
+    int GetTitleMarkIndex() override { return 0; }
+    void OrTitleMarkState(uint32_t) override {}
+    int GetExtremeBar(bool lowest) override;
+    int GetSignalSeriesCount() override { return 0; }
+    const ChartSignalSeries* GetSignalSeries(int) override { return nullptr; }
+
+    RECT MeasurePlot(const RECT& figure, CDC* dc, uint32_t) override
+    {
+        if (dc != nullptr)
+            painter.RecalcMargins(dc);
+        else
+            painter.CalcMargins(nullptr, 0, nullptr);
+        painter.Layout(figure);
+        m_plot = painter.GetPlotRect();
+        m_margins = RECT{painter.m_marginLeft, painter.m_marginTop, painter.m_marginRight, painter.m_marginBottom};
+        return m_plot;
+    }
+    RECT GetPlotRect() const override { return painter.GetPlotRect(); }
+    int GetBottomMargin() const override { return painter.m_marginBottom; }
+    uint32_t GetFlags() const override { return painter.m_flags; }
+    void SetFlags(uint32_t flags) override { painter.m_flags = flags; }
+    void SetScale(double min, double max, double step, double reference, int divisor, int decimals,
+                  int extra) override
+    {
+        FigurePainterPort::SetScale(min, max, step, reference, divisor, decimals, extra);
+        painter.SetScale(min, max, step, reference, divisor, decimals, extra);
+    }
+    void SetWorld(double xMin, double yMin, double xMax, double yMax) override
+    {
+        FigurePainterPort::SetWorld(xMin, yMin, xMax, yMax);
+        painter.SetWorldRect(xMin, yMin, xMax, yMax);
+    }
+    void SetGrid(const RECT& plot, int columns, int rows, int firstBar) override
+    {
+        FigurePainterPort::SetGrid(plot, columns, rows, firstBar);
+        painter.SetXUnits(std::max(1, columns));
+        painter.SetYUnits(std::max(1, rows));
+    }
+    void BeginPaint(CDC* dc) override
+    {
+        if (dc != nullptr)
+            painter.BeginPaint(dc);
+    }
+    void EndPaint(CDC* dc) override
+    {
+        if (dc != nullptr)
+            painter.EndPaint(dc);
+    }
+    void DrawBars(CDC*, const BarRecord* bars, int first, int count, const float*, float) override
+    {
+        painter.DrawPriceBars(bars, first, count, kBarCandle, -1, -1, 1.0);
+    }
+
+    CFigurePainter painter;
+
+private:
+    CZqMinuteFigure* m_figure;
+};
+
+// A figure's indicator series, and the figure as the series sees it.
+class ChartFigureSeries : public FigureSeriesPort, public TechAnalysisFigure {
+public:
+    ChartFigureSeries(CTechAnalysisObj* series, CDrawTechKLine* figure) : m_series(series), m_figure(figure)
+    {
+        m_series->SetOwner(this);
+    }
+
+    // --- the port
+    CString GetName() const override { return m_series->m_formulaRef.name; }
+    int GetFormulaType() const override { return m_series->m_formulaType; }
+    CExpression* GetFormula() const override { return m_series->GetFormula(); }
+    int BindFormula(LPCSTR name, int type) override { return m_series->SetFormula(name, type); }
+    int BindExpression(CExpression* formula) override { return m_series->SetFormulaFromExpression(formula); }
+    void Evaluate(int first, int end) override { m_series->CalcRange(this, first, end, 1); }
+    double GetMin() const override { return m_series->m_min; }
+    double GetMax() const override { return m_series->m_max; }
+    int Recalculate(int first, int count) override
+    {
+        SyncSource();
+        int status = 0;
+        return m_series->Evaluate(GetBars(), std::max(0, first), count, &status, this);
+    }
+    void Resize(int count) override { m_series->SetDataCount(count); }
+    int GetSize() const override { return m_series->m_dataCount; }
+    bool IsBarSeries() const override { return m_series->IsPriceSeries() != 0; }
+    // Of the bound formula's numeric parameters.
+    int GetLargestParameterBelow(int limit) const override
+    {
+        int best = 0;
+        CExpression* formula = m_series->GetFormula();
+        CExpressionMap* params = formula != nullptr ? formula->GetParamMap() : nullptr;
+        for (int i = 0; params != nullptr && i < params->GetOrderCount(); ++i) {
+            auto* value = static_cast<CValue*>(params->GetOrderAt(i));
+            if (value == nullptr)
+                continue;
+            const double v = value->GetNumber(nullptr);
+            if (v < limit && v > best)
+                best = static_cast<int>(v);
+        }
+        return best;
+    }
+    bool IsFilled() const override { return m_series->m_hasData != 0; }
+    void SetFilled(bool filled) override { m_series->m_hasData = filled ? 1 : 0; }
+    bool IsSelectedMark() const override { return m_series->m_titleSelected != 0; }
+    void SetSelectedMark(bool on) override { m_series->m_titleSelected = on ? 1 : 0; }
+    int DrawTitle(CDC* dc, int cursor, int, int decimals, int offset) override
+    {
+        return m_series->DrawTitle(dc, this, cursor, decimals, 0, 0, m_series->m_titleSelected, offset);
+    }
+    void SetTitle(LPCSTR text) override
+    {
+        m_series->m_formulaRef.displayName = text;
+        m_series->m_formulaRef.typeFlags |= kFormulaRefDisplayName;
+    }
+    void ResetLineColours() override
+    {
+        for (int i = 0; i < m_series->GetLineCount(); ++i) {
+            IndicatorLine* line = m_series->GetLine(i);
+            const ColorItem* colour = GetPublicData()->GetIndicatorLineColor(i);
+            if (line != nullptr && colour != nullptr)
+                line->styleId = colour->id;
+        }
+    }
+    StockEntry* SetCurrentStock(StockEntry* stock) override
+    {
+        StockEntry* previous = m_stock;
+        m_stock = stock;
+        if (stock != nullptr)
+            m_source.SetStock(&stock->key);
+        return previous;
+    }
+
+    // --- the figure as the series sees it
+    CFigurePainter* GetFigurePainter() override
+    {
+        auto* port = dynamic_cast<ChartFigurePainter*>(m_figure->GetPainter());
+        return port != nullptr ? &port->painter : nullptr;
+    }
+    CTechAnalysisObj* GetSeries() override { return m_series.get(); }
+    CZqDataSource* GetDataSource() override { return &m_source; }
+    int GetBarCount() override { return m_figure->bars != nullptr ? m_figure->barCount : 0; }
+    const uint8_t* GetBars() override { return reinterpret_cast<const uint8_t*>(m_figure->bars); }
+    int GetFirstVisibleBar() override { return m_figure->firstVisible; }
+    int GetVisibleCount() override { return m_figure->visibleCount; }
+    int GetVisibleEnd() override { return m_figure->VisibleEnd(); }
+    uint32_t GetDisplayUnitWord() override { return 0; }
+    double GetCursorBarValue() override { return m_figure->GetFirstVisibleOpen(); }
+    int GetPriceUnit() override { return m_figure->priceDivisor; }
+    std::vector<TechAnalysisFigure*> GetScaleGroup() override { return {}; }
+    // Prices in the figure's own units: its scale is in price units.
+    double GetHighestPrice(int start, int end) override
+    {
+        double r = kNoMaximum;
+        ForValidBars(start, end, [&r](const BarRecord& b, int) { r = std::max<double>(r, b.high); });
+        return r;
+    }
+    double GetLowestPrice(int start, int end) override
+    {
+        double r = kNoMinimum;
+        ForValidBars(start, end, [&r](const BarRecord& b, int) { r = std::min<double>(r, b.low); });
+        return r;
+    }
+    int FindExtremeBars(int start, int end, BarMark* highest, BarMark* lowest) override
+    {
+        ForValidBars(start, end, [&](const BarRecord& b, int i) {
+            if (highest->bar < 0 || b.high > highest->value)
+                *highest = BarMark{i, static_cast<double>(b.high)};
+            if (lowest->bar < 0 || b.low < lowest->value)
+                *lowest = BarMark{i, static_cast<double>(b.low)};
+        });
+        return 1;
+    }
+    int DrawSeriesLine(uint32_t flags, CDC*, const RECT&, const ColorItem& style, const CalcValue* first, double,
+                       double, int start, int count, int, int16_t*, IndicatorLine* line) override
+    {
+        if (CFigurePainter* painter = GetFigurePainter())
+            painter->DrawSeriesLine(flags, style, first, start, count, line);
+        return 1;
+    }
+    int HitTestSeriesLine(int, int, uint32_t, const CalcValue*, double, double, int, int, int, int16_t*,
+                          IndicatorLine*) override
+    {
+        return -1;
+    }
+    int DrawCandles(CDC*, const RECT&, int start, int count, int style) override
+    {
+        CFigurePainter* painter = GetFigurePainter();
+        if (painter == nullptr || m_figure->bars == nullptr)
+            return 0;
+        BarMark* high = m_series->GetHighestBar();
+        BarMark* low = m_series->GetLowestBar();
+        painter->DrawPriceBars(m_figure->bars, start, count, style, high != nullptr ? high->bar : -1,
+                               low != nullptr ? low->bar : -1, 1.0);
+        return 1;
+    }
+    int HitTestCandles(int, int, int, int) override { return -1; }
+    bool SkipsCandleTest() override { return true; }
+
+private:
+    template <class F>
+    void ForValidBars(int start, int end, F f) const
+    {
+        const BarRecord* bars = m_figure->bars;
+        if (bars == nullptr)
+            return;
+        end = std::min(end, m_figure->barCount);
+        for (int i = std::max(0, start); i < end; ++i)
+            if (bars[i].date != static_cast<int32_t>(0x7FFFFFFF) && bars[i].date != static_cast<int32_t>(0x80000000))
+                f(bars[i], i);
+    }
+    // The formulas see the figure's bars in display units of its price divisor.
+    void SyncSource()
+    {
+        if (m_figure->bars == m_sourceBars && m_figure->barCount == m_sourceCount)
+            return;
+        m_sourceBars = m_figure->bars;
+        m_sourceCount = m_figure->barCount;
+        m_source.SetBars(m_sourceBars, m_sourceBars != nullptr ? m_sourceCount : 0, 1, 1, 0,
+                         m_figure->priceDivisor, static_cast<int16_t>(m_figure->priceDecimals), 0, false);
+    }
+
+    std::unique_ptr<CTechAnalysisObj> m_series;
+    CDrawTechKLine* m_figure;
+    CZqDataSource m_source;
+    const BarRecord* m_sourceBars = nullptr;
+    int m_sourceCount = -1;
+    StockEntry* m_stock = nullptr;
+};
+
+int ChartFigurePainter::GetExtremeBar(bool lowest)
+{
+    auto* figure = dynamic_cast<CDrawTechKLine*>(m_figure);
+    auto* series = figure != nullptr ? dynamic_cast<ChartFigureSeries*>(figure->series) : nullptr;
+    CTechAnalysisObj* own = series != nullptr ? series->GetSeries() : nullptr;
+    BarMark* mark = own == nullptr ? nullptr : lowest ? own->GetLowestBar() : own->GetHighestBar();
+    return mark != nullptr ? mark->bar : -1;
+}
+
+class PaintingServices : public FigureServices {
+public:
+    FigurePainterPort* CreatePainter(CZqMinuteFigure* owner) override { return new ChartFigurePainter(owner); }
+    FigureSeriesPort* CreateSeries(LPCSTR name, bool kindOnly, CDrawTechKLine* owner) override
+    {
+        if (owner == nullptr)
+            return nullptr;
+        CTechAnalysisObj* series = CreateTechAnalysisObj(name != nullptr ? name : "", kindOnly);
+        return series != nullptr ? new ChartFigureSeries(series, owner) : nullptr;
+    }
+};
+
+}  // namespace
+
+FigureServices* ChartFigureServices()
+{
+    static PaintingServices services;
+    return &services;
+}
+
+void InstallChartFigureServices()
+{
+    SetFigureServices(ChartFigureServices());
+}

@@ -1,0 +1,107 @@
+// The chart figures over this library's painter and series: a K-line figure over a demo
+// security's day bars, and a formula figure's extra bars.
+#include <gtest/gtest.h>
+#include <vector>
+#include "chartlib/indicators/ChartFigureServices.h"
+#include "chartlib/indicators/ChartPainterOwner.h"
+#include "chartlib/indicators/bench/DemoDayBars.h"
+#include "chartlib/indicators/tests/SeriesFixture.h"
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/objects/ZqView.h"
+#include "formula/engine/ElementPool.h"
+
+namespace {
+
+class FigureHost : public CZqView {
+public:
+    void PointToLogical(CPoint&) override {}
+    void RectToLogical(CRect&) override {}
+    void PointToDevice(CPoint&) override {}
+    void RectToDevice(CRect&) override {}
+    void GetDrawRect(CRect& rect) override { rect = CRect(0, 0, 1024, 600); }
+    void InvalidateObject(CZqBase*) override {}
+    void BlitLastFrame(CDC*) override {}
+    void SetTotalSize(int, int, int) override {}
+    void RedrawHost() override {}
+    CDocument* GetPageDocument() override { return nullptr; }
+};
+
+class DayBars : public FigureDataSet {
+public:
+    int GetBarCount() const override { return static_cast<int>(bars.size()); }
+    BarRecord* GetBars() const override { return const_cast<BarRecord*>(bars.data()); }
+    FigureHostPane* GetHostPane() const override { return nullptr; }
+    std::vector<BarRecord> bars;
+};
+
+struct ServicesScope {
+    ServicesScope() { InstallChartFigureServices(); }
+    ~ServicesScope() { SetFigureServices(nullptr); }
+};
+
+}  // namespace
+
+TEST(ChartFigures, DemoSecurityLaysOutAndScrollsToItsLastBar)
+{
+    DemoDayBars demo = LoadDemoDayBars("figuredemo");
+    ASSERT_GT(demo.bars.size(), 300u);
+    ServicesScope services;
+    ElementPoolScope pool;
+    FigureHost host;
+    DayBars data;
+    data.bars = demo.bars;
+    CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 6, nullptr, nullptr);
+    ASSERT_NE(figure.series, nullptr);
+    EXPECT_TRUE(figure.series->IsBarSeries());
+    figure.dataSet = &data;
+    const int n = data.GetBarCount();
+    figure.SetBarData(BarDelivery{0x0402, n, 0, data.GetBars()}, &host, 0);
+    ASSERT_GT(figure.visibleCount, 10);
+    EXPECT_EQ(figure.firstVisible, n - figure.visibleCount);
+    EXPECT_EQ(figure.VisibleEnd(), n);
+    // The price series' range: the visible extremes with its 5% of room above and below.
+    int low = 0;
+    const int high = figure.GetHighLow(figure.firstVisible, n, &low);
+    const double top = high + (high - low) * 0.05;
+    EXPECT_DOUBLE_EQ(figure.scaleMax, top);
+    EXPECT_DOUBLE_EQ(figure.scaleMin, low - (top - low) * 0.05);
+    EXPECT_GT(figure.valueStep, 0);
+    // The painter laid the plot out inside the figure.
+    const RECT plot = figure.GetPainter()->GetPlotRect();
+    EXPECT_EQ(CRect(plot), CRect(figure.plotRect));
+    EXPECT_GE(plot.left, 0);
+    EXPECT_LE(plot.right, 1024);
+    // The figure is its painter's owner: the extreme bars of its series, its id in the groups.
+    FigurePainterPort* port = figure.GetPainter();
+    auto* owner = dynamic_cast<ChartPainterOwner*>(port);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetOwnerObject(), &figure);
+    const int highest = owner->GetExtremeBar(false);
+    ASSERT_GE(highest, figure.firstVisible);
+    EXPECT_EQ(data.bars[static_cast<size_t>(highest)].high, high);
+}
+
+TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)
+{
+    SeriesFormulas formulas;
+    formulas.Add("MA2", 1, "A:MA(CLOSE,P1);B:MA(CLOSE,P2);", {{"P1", 20}, {"P2", 400}});
+    ServicesScope services;
+    ElementPoolScope pool;
+    FigureHost host;
+    DayBars data;
+    data.bars.assign(100, BarRecord{});
+    for (size_t i = 0; i < data.bars.size(); ++i) {
+        BarRecord& b = data.bars[i];
+        b.date = 20200101 + static_cast<int32_t>(i);
+        b.open = b.close = 10000 + static_cast<int32_t>(i);
+        b.high = b.close + 50;
+        b.low = b.close - 50;
+        b.volume = 100;
+    }
+    CDrawTechKLine figure(CRect(0, 0, 1024, 300), &host, "MA2", 6, nullptr, nullptr);
+    ASSERT_NE(figure.series, nullptr);
+    EXPECT_FALSE(figure.series->IsBarSeries());
+    figure.dataSet = &data;
+    figure.SetBarData(BarDelivery{0x0402, 100, 0, data.GetBars()}, &host, 0);
+    EXPECT_EQ(figure.RequestedExtraBars(), 20 + figure.visibleCount - 100);
+}

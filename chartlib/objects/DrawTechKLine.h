@@ -1,0 +1,144 @@
+// CDrawTechKLine: one band of a K-line chart, the price bars of a security or the lines of one
+// indicator formula. It lays its pane's bars out into slots, keeps the visible range, the zoom
+// and the cursor and takes its value scale from the series bound to it. In minute mode it is
+// the base of the minute-chart figures: even time slots, no series of its own, no zoom table.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "chartlib/objects/ChartDates.h"
+#include "chartlib/objects/ZqMinuteFigure.h"
+
+class CExpression;
+class StockEntry;
+
+// The unit widths of the zoom levels 0 to 16, normal and in the analysis mode.
+extern const float kZoomUnitsNormal[17];
+extern const float kZoomUnitsWide[17];
+constexpr int kZoomLevels = 17;
+constexpr float kFitAllUnit = 0.01f;
+
+// The answer type of pushed bars.
+constexpr uint16_t kPushedBarsAnswer = 0x0A01;
+
+// What a pane hands with new bars.
+struct BarDelivery {
+    uint16_t answerType = 0;
+    int32_t count = 0;
+    int32_t firstChanged = 0;
+    BarRecord* bars = nullptr;
+};
+
+// Highest high, lowest low and volume of a bar range.
+struct BarRangeStats {
+    int32_t highIndex = -1, lowIndex = -1;
+    double volume = 0;
+    double other1 = -1, other2 = 0;
+};
+
+// The body width for a unit width: the wide table's rule or the normal one's, which depends
+// on the current body.
+float BodyForUnit(float unit, bool wide, float currentBody);
+
+class CDrawTechKLine : public CZqMinuteFigure {
+    DECLARE_DYNCREATE(CDrawTechKLine)
+public:
+    CDrawTechKLine();  // the cost-distribution figure
+    CDrawTechKLine(const RECT& rect, CZqView* pHost, LPCSTR indicatorName, int zoomLevel,
+                   const CDrawTechKLine* copyFrom, CExpression* formulaObject);
+    CDrawTechKLine(const RECT& rect, CZqView* pHost, int mode, int zoomLevel);
+    ~CDrawTechKLine() override;
+
+    void Init(LPCSTR indicatorName, int zoomLevel, const CDrawTechKLine* copyFrom, CExpression* formulaObject);
+
+    // --- host pane operations
+    void SetBarData(const BarDelivery& delivery, CZqView* pHost, int keepTail);
+    void SetMinuteData(StockEntry* stock, const BarDelivery& delivery, CZqView* pHost, int mode);
+    int SetZoom(int level, CZqView* pHost, const CDrawTechKLine* copyFrom, int slotCount);
+    int CheckZoomFits(int level);
+    void ScrollTo(CZqView* pHost, int first);
+    void SetCursor(int index, CZqView* pHost, CDC* pDC);
+    int PageBars(int steps, int reset);
+    void ReplaceSeries(FigureSeriesPort* newSeries, CZqView* pHost);
+    void RebindFormula(LPCSTR formulaName, CExpression* formulaObject);
+    void RecalculateAll(CZqView* pHost);
+    int RequestedExtraBars() const;
+    void DrawTitleValues(CDC* pDC, int offset);
+    double GetFirstVisibleOpen() const;
+    int GetHighLow(int first, int end, int* low) const;
+    void GetRangeStats(int first, int end, double* low, double* high, BarRangeStats* stats) const;
+    int FindBarByDate(uint32_t date, int* nearest) const;
+    double GetBarXByIndex(int index) const;
+    bool GetBarDate(int index, ChartDate* date) const;
+    bool IsInAnalysisMode() const;
+    int DrawSeriesScaled(CDC* pDC, int rows, const CZqMinuteFigure* unitSource, int external, int count, double max,
+                         double min, double base);
+    void DrawBars(CDC* pDC);
+    void SetSelected(bool on);
+    bool IsSelected() const;
+
+    // Formula updates for the registered messages; flag set: the painter takes the message too.
+    void OnFormulaNotify(int flag, UINT message, CExpression* formulaObject);
+
+    // --- overrides, in slot order
+    int IsChartObject() const override { return 1; }
+    int SetBounds(const RECT* rect, CZqView* pHost) override;
+    void OnNotify(CZqView* pHost, int message, LPARAM formulaObject) override;
+    void AfterHitTest(int code, CZqView* pHost) override;
+    void SetBarCount(int count) override;
+    double GetBarX(int index) const override;
+    POINT AnchorToPoint(double bar, double value) override;
+    int PointToBar(int x, int y, int exact) override;
+    void Layout() override;
+    RECT IndexRangeRect(int a, int b) override;
+    int OnZoomRequest(const FigureSelection* request) override;
+    int SetTitleText(LPCSTR text);
+    int CountBarsBetween(const uint32_t range[2]) const;
+    void* GetSeries() const override { return series; }
+
+    // --- new slots, in order (drawing, marks, scrolling and interval statistics answer
+    // neutrally here)
+    virtual void DrawMarkIcons(CDC*) {}
+    virtual void DrawCostDistribution(CDC*) {}
+    virtual void PlaceSideFigure(const RECT&) {}
+    virtual double GetVisibleMin() const { return scaleMin; }
+    virtual double GetVisibleMax() const { return scaleMax; }
+    virtual double GetScaleTop() const { return scaleMax; }
+    virtual double GetScaleBottom() const { return scaleMin; }
+    virtual void DrawPeriodLines(CDC*) {}
+    virtual void OnScrollNotify(int) {}
+    virtual int IntervalStatsText(CString*) { return 0; }
+    virtual int IntervalStats(void*) { return 0; }
+    virtual int FillIntervalRecord(void*) { return 0; }
+    virtual int GetPercentOfFirst(double* high, double* low) const;
+
+    FigureSeriesPort* GetSeriesPort() const { return series; }
+    int VisibleEnd() const;
+    bool IsMinuteMode() const { return (figureStyle & kFigureMinute) != 0; }
+
+    // Fields, in order.
+    BarRecord* bars = nullptr;          // not owned
+    FigureSeriesPort* series = nullptr;  // owned
+    int32_t firstVisible = 0;
+    float unitWidth = 0;
+    float bodyWidth = 0;
+    int32_t pendingFirst = -1;
+    int32_t titleOffset = 0;
+    int32_t pageOffset = 0;
+    FigureDataSet* dataSet = nullptr;  // not owned
+    int32_t clickAction = -1;
+    CString clickFile;
+    uint8_t outsideDraw = 0;
+
+private:
+    explicit CDrawTechKLine(int);  // empty, for restoring by class name
+    void TakeScaleFromSeries();
+    // step and maximum from the range maximum - minimum; an empty scale gets step 0.
+    void ApplyStepRule();
+    bool PaneHas(CZqView* pHost, uint32_t bits) const;
+    void LayoutMinute();
+    void LayoutSlots();
+    // The plot from the painter's margins, measured in the window's client context (none: the
+    // stored measures).
+    void MeasurePlot(HWND window);
+    int m_titleEnd = 0;
+};
