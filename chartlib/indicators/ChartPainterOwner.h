@@ -45,4 +45,7 @@ public:
     virtual int GetExtremeBar(bool lowest) = 0;
     virtual int GetSignalSeriesCount() = 0;
     virtual const ChartSignalSeries* GetSignalSeries(int index) = 0;
+    // Whether the first series of the chart belongs to this figure: only then do the K-line
+    // scales show distances and percentages from the base value.
+    virtual bool FirstSeriesIsOwn() { return true; }
 };
