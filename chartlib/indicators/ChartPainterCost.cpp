@@ -22,9 +22,10 @@ namespace {
 constexpr int16_t kBackgroundColourId = 4;
 constexpr int kFiveLayerTop = 4;
 
+// Either marker, also as the finance record's float holds it (2147483647 rounds up there).
 bool IsUnavailable(double value)
 {
-    return !std::isfinite(value) || value == kInvalidValue || value == kLowSentinel;
+    return !std::isfinite(value) || std::fabs(value) >= kInvalidValue;
 }
 
 // The number of layers the mode fills (the all-chips layer included).

@@ -148,23 +148,18 @@ int CTechAnalysisObj::CopyRangeToClipboard(TechAnalysisFigure* figure)
     const BarRecord* bars = BarsOf(figure);
     if (bars == nullptr)
         return 0;
+    // The selection holds the n bars before last; it is cut to bar 0 and to the view.
     const int n = static_cast<int>(figure->GetSelectedBarCount());
-    int last = static_cast<int>(figure->GetLastSelectedPosition() + 2.0f);
+    const int last = static_cast<int>(figure->GetLastSelectedPosition() + 2.0f);
     const int barCount = figure->GetBarCount();
     const int visibleEnd = std::min(barCount, figure->GetFirstVisibleBar() + figure->GetVisibleCount());
     if (n - 1 < 0)
         return 0;
-    int first = last - n;
-    if (first >= visibleEnd)
+    const int first = std::max(last - n, 0);
+    if (last - n >= visibleEnd)
         return 0;
-    first = std::max(first, 0);
-    if (last >= visibleEnd)
-        last = visibleEnd - 1;
-    int rows = n;
-    if (n > last - first + 1)
-        rows = std::min(last - first + 1, figure->GetVisibleEnd());
-    // Bars and line values both have to be there.
-    int end = std::min(first + rows, barCount);
+    int end = std::min({last, visibleEnd, figure->GetVisibleEnd()});
+    // Line values have to be there too.
     if (!m_lines.empty())
         end = std::min(end, m_dataCount);
     if (end <= first)
