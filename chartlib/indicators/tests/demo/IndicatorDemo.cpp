@@ -1,5 +1,6 @@
-// A window with a K-line figure over a demo stock's day bars with three moving averages, and
-// MACD and KDJ figures below, each with its title strip: for a person to look at
+// A window with a K-line figure over a demo stock's day bars with three moving averages and the
+// cost distribution of the last bar over its right third, and MACD and KDJ figures below, each
+// with its scale, grid and title strip, the dates under the last: for a person to look at
 // (scripts/screenshot.sh indicator_demo).
 #include <windows.h>
 #include <memory>
@@ -22,6 +23,7 @@ struct DemoCharts : IndicatorCharts {
     {
         SetBars(demo.bars, demo.bars.size());
         title.Format("%s %s", (LPCSTR)demo.code, (LPCSTR)demo.name);
+        stockTitle = title;
     }
     void Paint(CDC* dc, const RECT& client)
     {
