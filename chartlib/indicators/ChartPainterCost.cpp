@@ -337,8 +337,15 @@ void CChartPainter::DrawCostLegend(const std::vector<CostLegendLine>& lines, con
     SIZE a{};
     ::GetTextExtentPoint32A(m_dc->GetSafeHdc(), "A", 1, &a);
     const int lineHeight = a.cy + 2;
+    // Sixteen letters wide, or wider when a line needs it (a date in a wide font).
+    int width = 16 * a.cx;
+    for (const CostLegendLine& line : lines) {
+        SIZE size{};
+        ::GetTextExtentPoint32A(m_dc->GetSafeHdc(), line.text, line.text.GetLength(), &size);
+        width = std::max<int>(width, size.cx + 4);
+    }
     const int right = textRect.right - 5;
-    const int left = right - 16 * a.cx;
+    const int left = right - width;
     const COLORREF oldColour = m_dc->GetTextColor();
     int y = textRect.bottom - static_cast<int>(lines.size()) * lineHeight;
     CPen frame(PS_SOLID, 1, inverse);

@@ -31,8 +31,11 @@ public:
         m_painter.SetXUnits(kTimeUnits);
         m_painter.SetYUnits(4);
     }
-    // The dates of the bars under the plot.
-    void ShowTimeAxis() { m_painter.m_flags |= kPainterBottomAxis | kPainterTimeAxis | kPainterBottomMargin; }
+    // The dates of the bars under the plot (the last one would stand half outside the figure).
+    void ShowTimeAxis()
+    {
+        m_painter.m_flags |= kPainterBottomAxis | kPainterTimeAxis | kPainterBottomMargin | kPainterNoLastX;
+    }
     // Values on the scale instead of distances from 0.
     void ShowValues() { m_painter.m_flags |= kPainterValueScale; }
     // The cost distribution of the last bar in view, over a window of days when the float is
@@ -98,7 +101,10 @@ public:
             s->DrawLines(dc, plot, this, firstVisible, GetVisibleEnd() - firstVisible);
         if (m_cost) {
             BuildColourSteps();
-            m_painter.DrawCostDistribution(m_costState, GetColourStepTable(), plot, m_source);
+            // The legend beside the chips over the K-line's right third.
+            RECT legend = plot;
+            legend.right -= (plot.right - plot.left) / 3;
+            m_painter.DrawCostDistribution(m_costState, GetColourStepTable(), legend, m_source);
         }
         m_painter.EndPaint(dc);
         // The title's own pass draws over the figure: no second background.

@@ -4,6 +4,7 @@
 // (scripts/screenshot.sh indicator_demo).
 #include <windows.h>
 #include <memory>
+#include "chartlib/indicators/ColourSteps.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/indicators/bench/IndicatorCharts.h"
 #include "chartlib/indicators/bench/DemoDayBars.h"
@@ -72,6 +73,8 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
     GetPublicData()->LoadDefaults();
+    // The chips over the K-line rather than in a figure of their own.
+    GetPublicData()->m_displayFlags[0] |= kCostOverKLine;
     IndicatorShelf shelf;
     DemoDayBars demo = LoadDemoDayBars("indicatordemo");
     if (demo.bars.empty()) {
