@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "platform/classlib/String.h"
@@ -335,6 +336,11 @@ protected:
     COLORREF PlaceColour(int majorIndex) const;
     COLORREF SignColour(double difference) const;
     void DrawLinearScale(int style, double multiplier);
+    void WithScaleText(int fontKind, int alignH, const std::function<void()>& draw);
+    void DrawRightLevelsOrRows();
+    CString PercentText(double v) const;
+    // A K-line style label: the value, or the distance (left) or percentage (right) from the base.
+    CString KLineLabel(double v, bool right, double multiplier, COLORREF& colour) const;
     void DrawLogLabels(int x);
     void DrawFractionLevels(int x);
     void DrawHorizontalGrid(uint32_t displayFlags);

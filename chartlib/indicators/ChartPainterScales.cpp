@@ -2,6 +2,7 @@
 // wide labels, the bottom axis and the scale value at a cursor row.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "chartlib/indicators/ChartPainter.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/ChartValues.h"
@@ -161,8 +162,6 @@ void CChartPainter::DrawLinearScale(int style, double multiplier)
     const int minorLength = style == 3 ? 2 : 1;
     const int labelX = style == 1 ? m_subArea.right - 2 : right ? m_plotRight + m_tickGaps[2] : m_plotLeft - m_tickGaps[0];
     const int lastMajor = m_yPixels - m_yPixels % m_ticksPerY;
-    const bool values = ScaleShowsValues();
-    const COLORREF textColour = m_colours[5]->color;
     for (int i = 0; i <= m_yPixels; ++i) {
         const int y = m_plotTop + static_cast<int>(static_cast<int64_t>(m_plotHeight) * i / m_yPixels);
         const bool major = i % m_ticksPerY == 0;
@@ -182,27 +181,38 @@ void CChartPainter::DrawLinearScale(int style, double multiplier)
             continue;
         }
         const double v = m_max - i * (m_max - m_min) / m_yPixels;
-        const double divided = m_divisor != 0 ? v / m_divisor : v;
         CString text;
-        COLORREF colour = textColour;
-        if (style == 2 || (style == 3 && (m_flags & kPainterValueScale))) {
-            text = FormatScaleValue(m_decimals, divided);
+        COLORREF colour;
+        if (style >= 2) {
+            const bool percent = style == 3 && !(m_flags & kPainterValueScale);
+            text = percent ? PercentText(v) : FormatScaleValue(m_decimals, m_divisor != 0 ? v / m_divisor : v);
             colour = PlaceColour(i / m_ticksPerY);
-        } else if (style == 3) {
-            text.Format("%.2f%%", m_base != 0 ? std::fabs(v - m_base) / m_base * 100 : 0.0);
-            colour = PlaceColour(i / m_ticksPerY);
-        } else if (values) {
-            text = FormatScaleValue(m_decimals, divided / multiplier);
-        } else if (style == 0) {
-            const double d = v - m_base;
-            text.Format(d < 0 ? "-%.2f" : "%.2f", std::fabs(d));
-            colour = SignColour(d);
         } else {
-            text.Format("%.2f%%", m_base != 0 ? std::fabs(v - m_base) / m_base * 100 : 0.0);
-            colour = SignColour(v - m_base);
+            text = KLineLabel(v, right, multiplier, colour);
         }
         AddScaleLabel(right ? kSideRight : kSideLeft, labelX, y, text, colour);
     }
+}
+
+CString CChartPainter::PercentText(double v) const
+{
+    CString text;
+    text.Format("%.2f%%", m_base != 0 ? std::fabs(v - m_base) / m_base * 100 : 0.0);
+    return text;
+}
+
+CString CChartPainter::KLineLabel(double v, bool right, double multiplier, COLORREF& colour) const
+{
+    colour = m_colours[5]->color;
+    if (ScaleShowsValues())
+        return FormatScaleValue(m_decimals, (m_divisor != 0 ? v / m_divisor : v) / multiplier);
+    const double d = v - m_base;
+    colour = SignColour(d);
+    if (right)
+        return PercentText(v);
+    CString text;
+    text.Format(d < 0 ? "-%.2f" : "%.2f", std::fabs(d));
+    return text;
 }
 
 int CChartPainter::LogRow(double value)
@@ -230,22 +240,14 @@ void CChartPainter::DrawLogLabels(int x)
     const double step = LogStep(m_scaleType, m_min, m_max, m_yUnits);
     if (!(step > 0) || !std::isfinite(step))
         return;
-    const bool values = ScaleShowsValues();
     for (int k = 0; k < m_yUnits; ++k) {
         const double v = m_max / RaiseToPower(step, m_yUnits - k - 1);
         const int y = LogRow(v);
         DrawLine(m_plotLeft - m_tickGaps[0], y, m_plotLeft, y);
         if (k == m_yUnits - 1 && !(m_flags & kPainterTopLabel))
             continue;
-        CString text;
-        COLORREF colour = m_colours[5]->color;
-        if (values) {
-            text = FormatScaleValue(m_decimals, m_divisor != 0 ? v / m_divisor : v);
-        } else {
-            const double d = v - m_base;
-            text.Format(d < 0 ? "-%.2f" : "%.2f", std::fabs(d));
-            colour = SignColour(d);
-        }
+        COLORREF colour;
+        const CString text = KLineLabel(v, false, 1, colour);
         AddScaleLabel(kSideLeft, x, y, text, colour);
     }
 }
@@ -256,20 +258,12 @@ void CChartPainter::DrawFractionLevels(int x)
         m_levels.insert(m_levels.end(), std::begin(kGoldenFractions), std::end(kGoldenFractions));
     else
         m_levels.insert(m_levels.end(), std::begin(kQuarterFractions), std::end(kQuarterFractions));
-    const bool values = ScaleShowsValues();
     for (double f : m_levels) {
         const int y = ChartPixel(m_plotTop + m_plotHeight * f);
         const double v = m_max - (m_max - m_min) * f;
         DrawLine(m_plotLeft - m_tickGaps[0], y, m_plotLeft, y);
-        CString text;
-        COLORREF colour = m_colours[5]->color;
-        if (values) {
-            text = FormatScaleValue(m_decimals, m_divisor != 0 ? v / m_divisor : v);
-        } else {
-            const double d = v - m_base;
-            text.Format(d < 0 ? "-%.2f" : "%.2f", std::fabs(d));
-            colour = SignColour(d);
-        }
+        COLORREF colour;
+        const CString text = KLineLabel(v, false, 1, colour);
         AddScaleLabel(kSideLeft, x, y, text, colour);
     }
     m_levels.clear();
@@ -286,30 +280,27 @@ bool CanDrawVerticalScale(const CChartPainter& p)
 
 }  // namespace
 
-void CChartPainter::DrawLeftScale()
+void CChartPainter::WithScaleText(int fontKind, int alignH, const std::function<void()>& draw)
 {
-    if (!CanDrawVerticalScale(*this))
-        return;
     CFont font;
-    HGDIOBJ old = SelectKindFont(6, font);
+    HGDIOBJ old = SelectKindFont(fontKind, font);
     const int h = m_alignH, v = m_alignV;
-    SetTextAlign(2, 4);
-    DrawLinearScale(2, 1);
+    SetTextAlign(alignH, 4);
+    draw();
     SetTextAlign(h, v);
     ::SelectObject(m_dc->GetSafeHdc(), old);
 }
 
+void CChartPainter::DrawLeftScale()
+{
+    if (CanDrawVerticalScale(*this))
+        WithScaleText(6, 2, [this] { DrawLinearScale(2, 1); });
+}
+
 void CChartPainter::DrawRightScale()
 {
-    if (!CanDrawVerticalScale(*this) || (m_scaleType != 0 && m_scaleType != 1))
-        return;
-    CFont font;
-    HGDIOBJ old = SelectKindFont(9, font);
-    const int h = m_alignH, v = m_alignV;
-    SetTextAlign(0, 4);
-    DrawLinearScale(3, 1);
-    SetTextAlign(h, v);
-    ::SelectObject(m_dc->GetSafeHdc(), old);
+    if (CanDrawVerticalScale(*this) && (m_scaleType == 0 || m_scaleType == 1))
+        WithScaleText(9, 0, [this] { DrawLinearScale(3, 1); });
 }
 
 void CChartPainter::DrawMainLeftScale()
@@ -317,29 +308,26 @@ void CChartPainter::DrawMainLeftScale()
     if (!CanDrawVerticalScale(*this))
         return;
     const double multiplier = ScaleShowsValues() ? GetUnitMultiplier(m_dc.get(), m_blocks[0].extent) : 1;
-    CFont font;
-    HGDIOBJ old = SelectKindFont(5, font);
-    const int h = m_alignH, v = m_alignV;
-    SetTextAlign(2, 4);
-    const int x = m_plotLeft - m_tickGaps[0];
-    if (m_scaleType == 4 || m_scaleType == 5)
-        DrawLogLabels(x);
-    else if (m_scaleType == 7 || m_scaleType == 8)
-        DrawFractionLevels(x);
-    else
-        DrawLinearScale(0, multiplier);
-    SetTextAlign(h, v);
-    ::SelectObject(m_dc->GetSafeHdc(), old);
+    WithScaleText(5, 2, [&] {
+        const int x = m_plotLeft - m_tickGaps[0];
+        if (m_scaleType == 4 || m_scaleType == 5)
+            DrawLogLabels(x);
+        else if (m_scaleType == 7 || m_scaleType == 8)
+            DrawFractionLevels(x);
+        else
+            DrawLinearScale(0, multiplier);
+    });
 }
 
 void CChartPainter::DrawMainRightScale()
 {
     if (!CanDrawVerticalScale(*this))
         return;
-    CFont font;
-    HGDIOBJ old = SelectKindFont(5, font);
-    const int h = m_alignH, v = m_alignV;
-    SetTextAlign(2, 4);
+    WithScaleText(5, 2, [this] { DrawRightLevelsOrRows(); });
+}
+
+void CChartPainter::DrawRightLevelsOrRows()
+{
     if (!m_levels.empty()) {
         for (double level : m_levels) {
             if (level == m_min)
@@ -356,8 +344,6 @@ void CChartPainter::DrawMainRightScale()
         const double multiplier = ScaleShowsValues() ? GetUnitMultiplier(m_dc.get(), m_marginRight) : 1;
         DrawLinearScale(1, multiplier);
     }
-    SetTextAlign(h, v);
-    ::SelectObject(m_dc->GetSafeHdc(), old);
 }
 
 void CChartPainter::DrawXAxis()

@@ -108,6 +108,17 @@ CString CTechAnalysisObj::GetValuesText(int bar, LPCSTR separator) const
     return text;
 }
 
+void CTechAnalysisObj::AppendLineValues(std::string& text, int bar) const
+{
+    for (const auto& line : m_lines) {
+        if (HasValue(line.get(), bar))
+            Append(text, "%f\t", line->elements[bar].value);
+        else
+            text += "\t";
+    }
+    text += "\r\n";
+}
+
 int CTechAnalysisObj::CopyAllToClipboard()
 {
     const BarRecord* bars = BarsOf(m_owner);
@@ -121,13 +132,7 @@ int CTechAnalysisObj::CopyAllToClipboard()
         text += "\r\n";
         for (int i = 0; i < rows; ++i) {
             Append(text, "%d\t", bars[i].date);
-            for (const auto& line : m_lines) {
-                if (HasValue(line.get(), i))
-                    Append(text, "%f\t", line->elements[i].value);
-                else
-                    text += "\t";
-            }
-            text += "\r\n";
+            AppendLineValues(text, i);
         }
     } else {
         text += "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t\r\n";
@@ -181,13 +186,7 @@ int CTechAnalysisObj::CopyRangeToClipboard(TechAnalysisFigure* figure)
             text += "\t";
         }
         Append(text, "%d\t%d\t", static_cast<int32_t>(b.volume), b.amount);
-        for (const auto& line : m_lines) {
-            if (HasValue(line.get(), i))
-                Append(text, "%f\t", line->elements[i].value);
-            else
-                text += "\t";
-        }
-        text += "\r\n";
+        AppendLineValues(text, i);
     }
     if (!PutOnClipboard(text))
         return 0;

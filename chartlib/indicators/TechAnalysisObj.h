@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 #include "chartlib/settings/FormulaRef.h"
 #include "formula/engine/CalcValue.h"
@@ -166,6 +167,10 @@ protected:
     void BuildLine(CExpressionMap* body, CExpression* formula, int index, int* colourCounter);
     void BuildParamText(CExpressionMap* body);
     int m_lastTitleHit = -1;
+
+private:
+    // Each line's value at the bar with "%f\t" (a tab alone for an unset one), then "\r\n".
+    void AppendLineValues(std::string& text, int bar) const;
 };
 
 // The series for a kind text: the seven K-line drawings give a price series, anything else a
