@@ -9,6 +9,7 @@
 #include "chartlib/indicators/MoveCostSettings.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ZqDataSource.h"
+#include "platform/classlib/WinApp.h"
 #include "shared/market/BarRecord.h"
 
 namespace {
@@ -393,4 +394,34 @@ TEST(CostDistribution, RandomSettingsAndBarsStayInsideTheTable)
     }
     *GetMoveCostSettings() = saved;
     GetPublicData()->m_displayFlags[0] = savedFlags;
+}
+
+TEST(MoveCostSettingsBlock, ProfileValueOfExactly148Bytes)
+{
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "zq_movecost_test.ini";
+    ::DeleteFileA(path.c_str());
+    const MoveCostSettings saved = *GetMoveCostSettings();
+    MoveCostSettings& s = *GetMoveCostSettings();
+    {
+        CWinApp app("movecost");
+        ASSERT_TRUE(app.SetProfileNameOnce(path.c_str()));
+        EXPECT_EQ(0, LoadMoveCostSettings()) << "no value yet";
+        s.SetDefaults();
+        s.daysB[0] = 3;
+        ASSERT_EQ(1, SaveMoveCostSettings());
+        char text[400] = {};
+        EXPECT_EQ(296u, ::GetPrivateProfileStringA("UserData", "MoveCostData", "", text, sizeof(text), path.c_str()));
+        s.SetDefaults();
+        EXPECT_EQ(1, LoadMoveCostSettings());
+        EXPECT_EQ(3, s.daysB[0]);
+        uint8_t bytes[147] = {};
+        ASSERT_TRUE(app.WriteProfileBinary("UserData", "MoveCostData", bytes, sizeof(bytes)));
+        EXPECT_EQ(0, LoadMoveCostSettings());
+        EXPECT_EQ(3, s.daysB[0]) << "a value of another size is ignored";
+    }
+    EXPECT_EQ(0, LoadMoveCostSettings()) << "no application, no profile";
+    *GetMoveCostSettings() = saved;
+    ::DeleteFileA(path.c_str());
 }

@@ -355,3 +355,29 @@ TEST(TitleStrip, AnItemOfValueZeroShowsItsTextOnly)
     s.Paint([&] { x = s.p.DrawTitleItems(&name, nullptr); });
     EXPECT_EQ(s.p.m_plotLeft + 1, x);
 }
+
+TEST(ScaleDrawing, PlotBorderByTheOwnersModeAndTheRightMargin)
+{
+    ScalePainter s(0, true);
+    s.p.m_flags &= ~static_cast<uint32_t>(kPainterRightMargin);
+    const RECT plot = s.p.GetPlotRect();
+    s.Paint([&] { s.p.DrawPlotBorder(); });
+    EXPECT_TRUE(s.picture.Set(plot.left, (plot.top + plot.bottom) / 2)) << "left edge";
+    EXPECT_TRUE(s.picture.Set(s.p.m_subArea.left + 1, plot.bottom)) << "bottom from the sub-area's left";
+    EXPECT_FALSE(s.picture.Set(plot.right, (plot.top + plot.bottom) / 2));
+
+    ScalePainter right(kPainterRightMargin, true);
+    right.Paint([&] { right.p.DrawPlotBorder(); });
+    EXPECT_TRUE(right.picture.Set(plot.right, (plot.top + plot.bottom) / 2)) << "right edge";
+    EXPECT_TRUE(right.picture.Set(plot.left + 3, plot.top)) << "dotted top";
+    EXPECT_FALSE(right.picture.Set(plot.left + 1, plot.top));
+
+    ScalePainter plain(kPainterMinuteScales, true);
+    plain.owner.modeBit1 = true;
+    plain.Paint([&] { plain.p.DrawPlotBorder(); });
+    EXPECT_TRUE(plain.picture.Set(plot.right, (plot.top + plot.bottom) / 2)) << "a rectangle on the plot";
+
+    ScalePainter orphan(kPainterRightMargin);
+    orphan.Paint([&] { orphan.p.DrawPlotBorder(); });
+    EXPECT_TRUE(orphan.picture.Pixels().empty()) << "only with an owner figure";
+}
