@@ -471,6 +471,8 @@ void CChartPainter::DrawFrame()
 {
     if (m_dc == nullptr)
         return;
+    m_scaleLabels.clear();
+    DrawPlotBorder();
     CPen pen;
     pen.Attach(CreateColorItemPen(m_colours[4]));
     CPen* old = SelectPen(&pen);
@@ -688,7 +690,10 @@ const LOGFONTA& CChartPainter::SetFontHeight(int kind)
         height = std::min(ChartPixel(s * 0.04), m_marginBottom - m_tickGaps[3] - 1);
         lf.lfWeight = FW_MEDIUM;
         break;
-    case 5: height = 15; lf.lfWeight = FW_MEDIUM; floor = false; break;
+    case 5:
+    case 6:
+    case 8:
+    case 9: height = 15; lf.lfWeight = FW_MEDIUM; floor = false; break;  // the scales' one font
     case 10: height = 12; floor = false; break;
     case 11:
     case 12:

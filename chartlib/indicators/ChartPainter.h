@@ -4,12 +4,14 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "platform/classlib/String.h"
 
 class CBrush;
 class CDC;
+class CFont;
 class CPen;
 class CPrintColorDC;
 class ChartIcons;
@@ -17,7 +19,13 @@ class ChartPainterOwner;
 class CExpression;
 class CFigureGroup;
 class CZqBase;
+class CZqDataSource;
+struct BarRecord;
 struct CalcAttachment;
+struct ColoredText;
+struct ColourStepTable;
+struct CostDistributionState;
+struct CostLegendLine;
 struct ColorItem;
 struct FormulaRef;
 struct IndicatorLine;
@@ -98,6 +106,21 @@ enum ChartPainterFlag : uint32_t {
     kPainterRightMargin = 0x40000,
     kPainterBottomMargin = 0x80000,
     kPainterSideRect = 0x100000,
+    kPainterBottomLabel = 0x200,
+    kPainterDenseGrid = 0x4000,
+    kPainterTimeAxis = 0x8000,
+    kPainterZeroLine = 0x2000,
+    kPainterNoFirstX = 0x800000,
+    kPainterNoLastX = 0x1000000,
+    kPainterValueScale = 0x2000000,
+};
+
+// One label a scale drew in the last paint pass, for the cursor and for checks.
+struct ScaleLabel {
+    int side = 0;  // 0 left, 1 right, 2 bottom, 3 the unit text
+    POINT at{};    // the anchor given to the text
+    CString text;
+    COLORREF colour = 0;
 };
 
 class CChartPainter {
@@ -109,12 +132,12 @@ public:
 
     // The fifteen virtual operations, in order.
     virtual BOOL SetWorldRect(double xMin, double yMin, double xMax, double yMax) = 0;
-    virtual void DrawXAxis() {}
-    virtual void DrawMainLeftScale() {}
-    virtual void DrawMainRightScale() {}
-    virtual void DrawLeftScale() {}
-    virtual void DrawRightScale() {}
-    virtual void DrawGrid() {}
+    virtual void DrawXAxis();
+    virtual void DrawMainLeftScale();
+    virtual void DrawMainRightScale();
+    virtual void DrawLeftScale();
+    virtual void DrawRightScale();
+    virtual void DrawGrid();
     virtual void OnBeforeGrid() {}
     virtual void OnAfterGrid() {}
     virtual void DrawGridLine(int x1, int y1, int x2, int y2, int width, int style);
@@ -195,6 +218,26 @@ public:
     int HitTestHotText(int x, int y);
     const CString& GetHotText() const { return m_hotText; }
     size_t GetHotTextCount() const { return m_hotTexts.size(); }
+
+    // Scales, grid and title strip.
+    void DrawPlotBorder();
+    int DrawTitleItems(ColoredText* item, ...);
+    int DrawTitleList(ColoredText* const* items);
+    int GetValueTextAt(CString& out, POINT pt);
+    static CString FormatScaleValue(int decimals, double value);
+    static void FormatScaleValue(int decimals, CString& out, double value) { out = FormatScaleValue(decimals, value); }
+    // The width of the scale maximum's label in font kind 6 and its length in characters.
+    int MeasureTopLabel(CDC* dc, int* length);
+    // The multiplier that fits the maximum's label into room pixels (1 when it fits).
+    double GetUnitMultiplier(CDC* dc, int room);
+    static CString GetUnitText(double multiplier);
+    const std::vector<ScaleLabel>& GetScaleLabels() const { return m_scaleLabels; }
+
+    // Cost distribution over the painter's value scale.
+    int ComputeCostDistribution(CostDistributionState& state, const BarRecord* bars, int count, int barIndex,
+                                CZqDataSource* source);
+    int DrawCostDistribution(const CostDistributionState& state, const ColourStepTable& steps, const RECT& textRect,
+                             CZqDataSource* source);
 
     // Series helpers.
     // The first scale group of the series list that lists figure (the owner's figure when
@@ -291,8 +334,33 @@ public:
     uint8_t m_tickGaps[4] = {3, 3, 3, 4};
     int32_t m_ticksPerX = 5, m_ticksPerY = 5;
     CString m_hotText;
+    // Bar prices divided by this are values of the scale (the cost distribution's bars).
+    double m_barPriceUnit = 1;
 
 protected:
+    // Makes font a font of the kind and selects it; the previous font to put back.
+    HGDIOBJ SelectKindFont(int kind, CFont& font);
+    // Scale helpers.
+    bool ScaleShowsValues() const;
+    void AddScaleLabel(int side, int x, int y, const CString& text, COLORREF colour);
+    void DrawUnitText(int x, int y, double multiplier);
+    COLORREF PlaceColour(int majorIndex) const;
+    COLORREF SignColour(double difference) const;
+    void DrawLinearScale(int style, double multiplier);
+    void WithScaleText(int fontKind, int alignH, const std::function<void()>& draw);
+    void DrawRightLevelsOrRows();
+    CString PercentText(double v) const;
+    // A K-line style label: the value, or the distance (left) or percentage (right) from the base.
+    CString KLineLabel(double v, bool right, double multiplier, COLORREF& colour) const;
+    void DrawLogLabels(int x);
+    void DrawFractionLevels(int x);
+    void DrawHorizontalGrid(uint32_t displayFlags);
+    int LogRow(double value);
+    void DrawTitleArrow(int x, int y, bool up, COLORREF colour);
+    void DrawCostLegend(const std::vector<CostLegendLine>& lines, const ColourStepTable& steps, const RECT& textRect,
+                        COLORREF inverse);
+    std::vector<ScaleLabel> m_scaleLabels;
+
     CPen* SelectPen(CPen* pen);
     CBrush* SelectBrush(CBrush* brush);
     void DrawLine(int x1, int y1, int x2, int y2);
@@ -327,6 +395,12 @@ struct PointIconItem {
     const double* vertical = nullptr;
     int icon = 0;
 };
+
+// base to a whole power by repeated squaring; a negative power gives 1 / base^-power.
+double RaiseToPower(double base, int power);
+
+// The colour of a display-settings colour member; white when there is none.
+COLORREF GetMemberColour(int16_t id);
 
 // Makes a pen of a colour item (its style, width and colour).
 HPEN CreateColorItemPen(const ColorItem* item);

@@ -63,4 +63,11 @@ public:
     virtual int DrawCandles(CDC* dc, const RECT& rect, int start, int count, int style) = 0;
     virtual int HitTestCandles(int x, int y, int start, int count) = 0;
     virtual bool SkipsCandleTest() = 0;
+
+    // The selected interval: its number of bars and the position of its last bar, as the
+    // figure keeps them; none by default.
+    virtual float GetSelectedBarCount() { return 0; }
+    virtual float GetLastSelectedPosition() { return 0; }
+    // The price decimals of the figure's stock.
+    virtual int GetPriceDecimals() { return 2; }
 };

@@ -784,13 +784,16 @@ void CTechAnalysisObj::ApplyScale(CChartPainter* painter, double min, double max
 
 // Commands --------------------------------------------------------------------------------
 
-int CTechAnalysisObj::OnCommand(int id, void*)
+int CTechAnalysisObj::OnCommand(int id, void* param)
 {
+    // The copies need only the series and its figure (param: the figure of the interval).
+    if (id == kCmdCopySeriesData)
+        return CopyAllToClipboard();
+    if (id == kCmdCopyRangeData)
+        return CopyRangeToClipboard(param != nullptr ? static_cast<TechAnalysisFigure*>(param) : m_owner);
     MainDataObject* view = GetMainDataObject();
     if (view == nullptr || !view->IsChartViewObject())
         return 0;
-    if (id == kCmdCopySeriesData)
-        return CopyAllToClipboard();
     return view->OnIndicatorCommand(id, &m_formulaRef);
 }
 

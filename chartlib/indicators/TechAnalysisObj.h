@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 #include "chartlib/settings/FormulaRef.h"
 #include "formula/engine/CalcValue.h"
@@ -39,6 +40,7 @@ enum SeriesCommand : int {
     kCmdDeleteIndicator = 28722,  // "删除"
     kCmdEditIndicator = 28723,    // "修改指标公式"
     kCmdNewFormula = 28735,       // "快速新建公式"
+    kCmdCopyRangeData = 28739,    // "区间数据复制" of the interval menu 26005
 };
 
 // HitTest's answer with mode bit 0x4000: the result and the line hit. The caller deletes it.
@@ -68,7 +70,8 @@ public:
     virtual int GetMaxParameter();
     virtual int Evaluate(const uint8_t* bars, int start, int end, int* status, TechAnalysisFigure* figure);
     virtual void DrawLines(CDC* dc, const RECT& rect, TechAnalysisFigure* figure, int start, int count);
-    virtual int CopyAllToClipboard() { return 0; }
+    // The lines' values of every bar on the clipboard: 1 when the text is there, else 0.
+    virtual int CopyAllToClipboard();
     virtual void ApplyScale(CChartPainter* painter, double min, double max, double third, double base, int divisor,
                             int decimals, int seventh, void* object);
     virtual BarMark* GetHighestBar() { return nullptr; }
@@ -83,9 +86,19 @@ public:
     virtual int HitTestTitle(TechAnalysisFigure* figure, POINT point);
     virtual CString GetTitleTip(TechAnalysisFigure* figure);
     virtual int OnCommand(int id, void* param);
-    virtual int CopyRangeToClipboard(TechAnalysisFigure*) { return 0; }
+    // The bars of the figure's selected interval with their prices and the lines' values: 1
+    // when the text is on the clipboard, else 0.
+    virtual int CopyRangeToClipboard(TechAnalysisFigure* figure);
     virtual int UsesIntBuffers() { return 0; }
     virtual int IsPriceSeries() { return 0; }
+
+    // Texts of the chart's text export: the line names, and the lines' values at one bar (empty
+    // outside the data), each followed by the separator.
+    CString GetLineNamesText(LPCSTR separator) const;
+    CString GetValuesText(int bar, LPCSTR separator) const;
+    // What a finished copy shows; tests hand a function of their own (null: the message box).
+    using CopyNotice = void (*)(LPCSTR text);
+    static void SetCopyNotice(CopyNotice notice);
 
     // Binding.
     int SetFormula(LPCSTR name, int type);
@@ -154,6 +167,10 @@ protected:
     void BuildLine(CExpressionMap* body, CExpression* formula, int index, int* colourCounter);
     void BuildParamText(CExpressionMap* body);
     int m_lastTitleHit = -1;
+
+private:
+    // Each line's value at the bar with "%f\t" (a tab alone for an unset one), then "\r\n".
+    void AppendLineValues(std::string& text, int bar) const;
 };
 
 // The series for a kind text: the seven K-line drawings give a price series, anything else a

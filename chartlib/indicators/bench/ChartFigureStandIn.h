@@ -1,10 +1,15 @@
 // A chart figure for the benchmark and the demo, until the chart figures land: one painter,
-// a main series (the price series or a formula's) and overlay series drawn on its scale.
+// a main series (the price series or a formula's) and overlay series drawn on its scale, with
+// the painter's frame, scales, grid and title strip, and on request the time axis and the cost
+// distribution of the last bar in view.
 #pragma once
 #include <windows.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include "chartlib/indicators/ChartPainterOwner.h"
+#include "chartlib/indicators/ColoredText.h"
+#include "chartlib/indicators/CostDistribution.h"
 #include "chartlib/indicators/FigurePainter.h"
 #include "chartlib/indicators/TechAnalysisFigure.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
@@ -12,14 +17,33 @@
 #include "formula/engine/ZqDataSource.h"
 #include "shared/market/BarRecord.h"
 
-class ChartFigureStandIn : public TechAnalysisFigure {
+class ChartFigureStandIn : public TechAnalysisFigure, public ChartPainterOwner {
 public:
+    static constexpr int kTimeUnits = 6;
+
     ChartFigureStandIn(CTechAnalysisObj* series, const std::vector<BarRecord>* bars, CZqDataSource* source)
         : m_series(series), m_bars(bars), m_source(source)
     {
         m_series->SetOwner(this);
+        m_painter.SetOwner(this);
         m_painter.m_flags = kPainterFillBackground | kPainterBorder | kPainterLeftScale | kPainterRightMargin |
-                            kPainterTopMargin | kPainterLeftMargin;
+                            kPainterTopMargin | kPainterLeftMargin | kPainterTopLabel;
+        m_painter.SetXUnits(kTimeUnits);
+        m_painter.SetYUnits(4);
+    }
+    // The dates of the bars under the plot (the last one would stand half outside the figure).
+    void ShowTimeAxis()
+    {
+        m_painter.m_flags |= kPainterBottomAxis | kPainterTimeAxis | kPainterBottomMargin | kPainterNoLastX;
+    }
+    // Values on the scale instead of distances from 0.
+    void ShowValues() { m_painter.m_flags |= kPainterValueScale; }
+    // The cost distribution of the last bar in view, over a window of days when the float is
+    // not known.
+    void ShowCostDistribution(int fallbackDays)
+    {
+        m_cost = true;
+        m_costState.fallbackDays = fallbackDays;
     }
     void AddOverlay(CTechAnalysisObj* series)
     {
@@ -60,22 +84,75 @@ public:
         }
         m_painter.SetScale(min, max, -1, -1, -1, 2, -1);
         m_painter.SetWorldRect(firstVisible, min, end, max);
+        const int perUnit = std::max(1, visibleCount / kTimeUnits);
+        m_painter.SetSecondaryScale(firstVisible, end, -1, firstVisible, perUnit, 0, -1);
+        if (m_cost && end > 0) {
+            m_painter.m_barPriceUnit = Unit();
+            m_painter.ComputeCostDistribution(m_costState, m_bars->data(), GetBarCount(), end - 1, m_source);
+        }
     }
     void Paint(CDC* dc)
     {
         m_painter.BeginPaint(dc);
+        m_painter.DrawGrid();
         m_painter.DrawFrame();
         const RECT plot = m_painter.GetPlotRect();
         for (CTechAnalysisObj* s : AllSeries())
             s->DrawLines(dc, plot, this, firstVisible, GetVisibleEnd() - firstVisible);
+        if (m_cost) {
+            BuildColourSteps();
+            // The legend beside the chips over the K-line's right third.
+            RECT legend = plot;
+            legend.right -= (plot.right - plot.left) / 3;
+            m_painter.DrawCostDistribution(m_costState, GetColourStepTable(), legend, m_source);
+        }
         m_painter.EndPaint(dc);
         // The title's own pass draws over the figure: no second background.
-        CTechAnalysisObj* titled = m_overlays.empty() ? m_series : m_overlays.front().get();
         const uint32_t flags = m_painter.m_flags;
         m_painter.m_flags &= ~static_cast<uint32_t>(kPainterFillBackground | kPainterBorder);
-        titled->DrawTitle(dc, this, GetVisibleEnd() - 1, 2, 0, 0, 0, 0);
+        if (!titleItems.empty()) {
+            std::vector<ColoredText*> items;
+            for (ColoredText& item : titleItems)
+                items.push_back(&item);
+            items.push_back(nullptr);
+            m_painter.BeginPaint(dc);
+            m_painter.DrawTitleList(items.data());
+            m_painter.EndPaint(dc);
+        } else {
+            CTechAnalysisObj* titled = m_overlays.empty() ? m_series : m_overlays.front().get();
+            titled->DrawTitle(dc, this, GetVisibleEnd() - 1, 2, 0, 0, 0, 0);
+        }
         m_painter.m_flags = flags;
     }
+
+    // The painter's owner.
+    CChartPainter* GetPainter() override { return &m_painter; }
+    int TestFigureFlag(int) override { return 0; }
+    bool IsModeBit1Set() override { return false; }
+    uint32_t GetFigureStyle() override { return 0; }
+    bool GetTimeText(double position, int format, CString& out) override
+    {
+        if (GetBarCount() == 0)
+            return false;
+        const int bar = std::clamp(static_cast<int>(position), 0, GetBarCount() - 1);
+        const int date = Bar(bar).date;
+        if (format == 4 || bar == firstVisible)
+            out.Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+        else
+            out.Format("%02d/%02d", date / 100 % 100, date % 100);
+        return true;
+    }
+    int GetPictureNumber() override { return -1; }
+    int GetTitleMarkKind() override { return 0; }
+    int GetTitleMarkIndex() override { return 0; }
+    void OrTitleMarkState(uint32_t) override {}
+    int GetExtremeBar(bool lowest) override
+    {
+        BarMark* mark = lowest ? m_series->GetLowestBar() : m_series->GetHighestBar();
+        return mark != nullptr ? mark->bar : -1;
+    }
+    int GetSignalSeriesCount() override { return 0; }
+    const ChartSignalSeries* GetSignalSeries(int) override { return nullptr; }
 
     CFigurePainter* GetFigurePainter() override { return &m_painter; }
     CTechAnalysisObj* GetSeries() override { return m_series; }
@@ -141,6 +218,8 @@ public:
     int firstVisible = 0;
     int visibleCount = 0;
     int priceUnit = 1000;
+    // A title strip of items of the figure's own in place of the series' title.
+    std::vector<ColoredText> titleItems;
 
 private:
     const BarRecord& Bar(int i) const { return (*m_bars)[static_cast<size_t>(i)]; }
@@ -157,4 +236,6 @@ private:
     std::vector<std::unique_ptr<CTechAnalysisObj>> m_overlays;
     const std::vector<BarRecord>* m_bars;
     CZqDataSource* m_source;
+    bool m_cost = false;
+    CostDistributionState m_costState;
 };

@@ -27,7 +27,12 @@ struct IndicatorCharts {
         priceFigure.AddOverlay(ma);
         macd.SetFormula("MACD", 1);
         kdj.SetFormula("KDJ", 1);
+        priceFigure.ShowValues();
+        priceFigure.ShowCostDistribution(kCostWindowDays);
+        kdjFigure.ShowTimeAxis();
     }
+    // The cost distribution's window while the float is not known.
+    static constexpr int kCostWindowDays = 120;
     std::vector<ChartFigureStandIn*> Figures() { return {&priceFigure, &macdFigure, &kdjFigure}; }
     // The first count bars of all become the figures' bars and the data of the formulas.
     void SetBars(const std::vector<BarRecord>& all, size_t count)
@@ -49,7 +54,31 @@ struct IndicatorCharts {
         for (ChartFigureStandIn* f : Figures()) {
             f->ShowLast(shown);
             f->Recalculate();
+            if (f == &priceFigure)
+                SetPriceTitle();
             f->Paint(dc);
         }
+    }
+    // The price figure's title: the stock and the last bar in view.
+    CString stockTitle;
+    void SetPriceTitle()
+    {
+        priceFigure.titleItems.clear();
+        const int last = priceFigure.GetVisibleEnd() - 1;
+        if (last < 0)
+            return;
+        const BarRecord& b = bars[static_cast<size_t>(last)];
+        const BarRecord& before = bars[static_cast<size_t>(std::max(0, last - 1))];
+        const double unit = priceFigure.priceUnit > 0 ? priceFigure.priceUnit : 1;
+        const COLORREF text = RGB(192, 192, 192), rise = RGB(255, 60, 60), fall = RGB(0, 230, 0);
+        const COLORREF change = b.close >= before.close ? rise : fall;
+        priceFigure.titleItems = {
+            ColoredText{stockTitle, 0, RGB(255, 255, 0), 0, kColoredTextHighlight, 0},
+            ColoredText{"开", b.open / unit, text, 2, 0, 0},
+            ColoredText{"高", b.high / unit, text, 2, 0, 0},
+            ColoredText{"低", b.low / unit, text, 2, 0, 0},
+            ColoredText{"收", b.close / unit, change, 2, 0, 0},
+            ColoredText{"涨跌", (b.close - before.close) / unit, change, 2, kColoredTextArrow, 0},
+        };
     }
 };

@@ -1,12 +1,17 @@
 // The chart painter's benchmark: one paint pass of a day chart (frame, 2,500 candles and three
 // polylines) into a 1,200 x 700 memory picture, repeated; prints the median. Target: under 8 ms.
+// Then the cost distribution of the last of the 2,500 bars over all of them on a 600-pixel plot,
+// computed and drawn. Target: under 5 ms.
 #include <windows.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
+#include "chartlib/indicators/CostDistribution.h"
 #include "chartlib/indicators/FigurePainter.h"
+#include "chartlib/settings/PublicData.h"
+#include "shared/market/BarRecord.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "formula/engine/CalcAttachment.h"
 #include "platform/classlib/Brush.h"
@@ -85,6 +90,21 @@ double PaintOnce(CFigurePainter& p, CDC* dc, const std::vector<DayBar>& bars, co
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The cost distribution over every bar, computed and drawn once.
+double CostOnce(CFigurePainter& p, CDC* dc, const std::vector<BarRecord>& bars)
+{
+    auto start = std::chrono::steady_clock::now();
+    CostDistributionState state;
+    state.fallbackDays = kBars;
+    p.ComputeCostDistribution(state, bars.data(), kBars, kBars - 1, nullptr);
+    p.BeginPaint(dc);
+    BuildColourSteps();
+    p.DrawCostDistribution(state, GetColourStepTable(), p.GetPlotRect(), nullptr);
+    p.EndPaint(dc);
+    ::GdiFlush();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int main()
@@ -135,8 +155,33 @@ int main()
         std::sort(times.begin(), times.end());
         std::printf("%-64s median %6.2f ms\n", row.name, times[times.size() / 2]);
     }
+
+    GetPublicData()->LoadDefaults();
+    GetPublicData()->m_displayFlags[0] |= kCostOverKLine | kCostOlderLayers;
+    std::vector<BarRecord> records;
+    for (const DayBar& b : bars) {
+        BarRecord r{};
+        r.date = 20200101;
+        r.open = static_cast<int32_t>(b.open * 1000);
+        r.high = static_cast<int32_t>(b.high * 1000);
+        r.low = static_cast<int32_t>(b.low * 1000);
+        r.close = static_cast<int32_t>(b.close * 1000);
+        r.volume = static_cast<uint32_t>(b.volume);
+        records.push_back(r);
+    }
+    CFigurePainter cost;
+    cost.m_marginTop = cost.m_marginBottom = 0;
+    cost.SetScale(lo, hi, -1, -1, -1, 2, -1);
+    cost.m_barPriceUnit = 1000;
+    cost.Layout(RECT{0, 50, kWidth, 650});
+    std::vector<double> times;
+    for (int r = 0; r < kRepeats; ++r)
+        times.push_back(CostOnce(cost, &dc, records));
+    std::sort(times.begin(), times.end());
+    const double costMedian = times[times.size() / 2];
+    std::printf("%-64s median %6.2f ms\n", "cost distribution of 2,500 bars on 600 rows, target < 5 ms", costMedian);
     ::SelectObject(dc.GetSafeHdc(), old);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc.Detach());
-    return 0;
+    return costMedian < 5 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "chartlib/indicators/ChartIcons.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/FigurePainter.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 
 class MemoryPicture {
@@ -69,6 +70,13 @@ private:
     HGDIOBJ m_old = nullptr;
     uint32_t* m_bits = nullptr;
 };
+
+// The display settings' default colours, loaded once for the tests that read them.
+inline void EnsureDisplayDefaults()
+{
+    static const bool loaded = (GetPublicData()->LoadDefaults(), true);
+    (void)loaded;
+}
 
 class StubOwner : public ChartPainterOwner {
 public:

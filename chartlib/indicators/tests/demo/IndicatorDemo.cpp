@@ -1,8 +1,10 @@
-// A window with a K-line figure over a demo stock's day bars with three moving averages, and
-// MACD and KDJ figures below, each with its title strip: for a person to look at
+// A window with a K-line figure over a demo stock's day bars with three moving averages and the
+// cost distribution of the last bar over its right third, and MACD and KDJ figures below, each
+// with its scale, grid and title strip, the dates under the last: for a person to look at
 // (scripts/screenshot.sh indicator_demo).
 #include <windows.h>
 #include <memory>
+#include "chartlib/indicators/ColourSteps.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/indicators/bench/IndicatorCharts.h"
 #include "chartlib/indicators/bench/DemoDayBars.h"
@@ -22,6 +24,7 @@ struct DemoCharts : IndicatorCharts {
     {
         SetBars(demo.bars, demo.bars.size());
         title.Format("%s %s", (LPCSTR)demo.code, (LPCSTR)demo.name);
+        stockTitle = title;
     }
     void Paint(CDC* dc, const RECT& client)
     {
@@ -70,6 +73,8 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
     GetPublicData()->LoadDefaults();
+    // The chips over the K-line rather than in a figure of their own.
+    GetPublicData()->m_displayFlags[0] |= kCostOverKLine;
     IndicatorShelf shelf;
     DemoDayBars demo = LoadDemoDayBars("indicatordemo");
     if (demo.bars.empty()) {
