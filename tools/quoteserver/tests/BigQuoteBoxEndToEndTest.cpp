@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "chartlib/objects/DataRequestDispatch.h"
-#include "chartlib/objects/DrawBigQuoteBox.h"
+#include "chartlib/quotepanels/DrawBigQuoteBox.h"
 #include "chartlib/objects/ZqView.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/RequestSequence.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "chartlib/objects/DrawBigQuoteBox.h"
+#include "chartlib/quotepanels/DrawBigQuoteBox.h"
 #include "chartlib/objects/DrawList.h"
 #include "chartlib/objects/ZqGraphicFinanceFigure.h"
 #include "chartlib/objects/ZqView.h"

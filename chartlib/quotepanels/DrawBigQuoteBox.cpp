@@ -1,4 +1,4 @@
-#include "chartlib/objects/DrawBigQuoteBox.h"
+#include "chartlib/quotepanels/DrawBigQuoteBox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,8 +62,9 @@ void Put(HDC dc, const std::unique_ptr<CFont>& font, const CString& text, int x,
 
 }  // namespace
 
-CDrawBigQuoteBox::CDrawBigQuoteBox(const CRect& rect) : CZqDrawObj(rect)
+CDrawBigQuoteBox::CDrawBigQuoteBox(const CRect& rect)
 {
+    bounds = rect;
     titleFont = MakeFont("楷体_GB2312", 24, kFontBold);
     priceFontA = MakeFont("Arial Black", 22, 0);
     priceFontB = MakeFont("Arial Black", 24, 0);
@@ -80,22 +81,17 @@ int CDrawBigQuoteBox::SetBounds(const RECT* rect, CZqView* pHost) { return CZqDr
 
 const StockEntry* CDrawBigQuoteBox::ShownStock() const
 {
-    return !stocks.empty() ? stocks.front().get() : GetStockRecord();
+    const StockEntry* first = StockAt(0);
+    return first != nullptr ? first : GetStockRecord();
 }
 
-void CDrawBigQuoteBox::SetStocks(const StockEntry* records, int count, CZqView* pHost)
+int CDrawBigQuoteBox::SetStocks(const StockEntry* records, int count, CZqView* pHost)
 {
-    count = records != nullptr ? std::max(count, 0) : 0;
-    if (static_cast<int>(stocks.size()) != count) {
-        stocks.clear();
-        for (int i = 0; i < count; ++i)
-            stocks.push_back(std::make_unique<StockEntry>());
-    }
-    for (int i = 0; i < count; ++i)
-        stocks[static_cast<size_t>(i)]->CopyFrom(&records[i]);
+    CDrawRTable::SetStocks(records, records != nullptr ? std::max(count, 0) : 0, nullptr);
     repaintRect = bounds;
     if (CZqView* target = pHost != nullptr ? pHost : host)
         target->InvalidateObject(this);
+    return 1;
 }
 
 uint8_t* CDrawBigQuoteBox::BuildRequest(int, int, int16_t* length, int, int, int, int)

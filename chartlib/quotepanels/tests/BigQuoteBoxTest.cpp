@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 #include <vector>
-#include "chartlib/objects/DrawBigQuoteBox.h"
+#include "chartlib/quotepanels/DrawBigQuoteBox.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
@@ -15,7 +15,7 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/GuardedBuffer.h"
 #include "shared/market/tests/MarketFixture.h"
-#include "ChartTestHost.h"
+#include "chartlib/objects/tests/ChartTestHost.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(QuoteBoxFixture, StyleAndStocks)
     two[0].CopyFrom(&other);
     two[1].CopyFrom(&mine);
     box.SetStocks(two, 2, &host);
-    ASSERT_EQ(2u, box.stocks.size());
+    ASSERT_EQ(2, box.stockCount);
     EXPECT_TRUE(box.ShownStock()->key == other.key);
     ASSERT_EQ(1u, host.redraws.size());
     EXPECT_EQ(box.bounds, host.redraws[0]);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "chartlib/objects/ZqDrawObj.h"
+#include "chartlib/quotepanels/DrawRTable.h"
 
 class CFont;
 
@@ -23,7 +23,7 @@ constexpr int kQuoteLatestAt = 204;
 constexpr int kQuotePriceAAt = 208;
 constexpr int kQuotePriceBAt = 212;
 
-class CDrawBigQuoteBox : public CZqDrawObj {
+class CDrawBigQuoteBox : public CDrawRTable {
 public:
     explicit CDrawBigQuoteBox(const CRect& rect);
     ~CDrawBigQuoteBox() override;
@@ -31,10 +31,11 @@ public:
     // The plain object's bounds, without a table's layout.
     int SetBounds(const RECT* rect, CZqView* pHost) override;
     // The 28-byte 0x0201 request for the shown security (new[]); null without one.
+    using CDrawRTable::BuildRequest;
     uint8_t* BuildRequest(int, int, int16_t* length, int, int, int, int) override;
     void Draw(CDC* pDC, const CRect& rcDraw) override;
     // Copies count stock records; the first is the one shown. Repaints through the host.
-    virtual void SetStocks(const StockEntry* records, int count, CZqView* pHost);
+    int SetStocks(const StockEntry* records, int count, CZqView* pHost) override;
     // Completed data notices: the own record of a pushed quote or of a 0x0201 answer.
     int OnUpdate(void* pNewData, CZqView* pView) override;
 
@@ -48,7 +49,6 @@ public:
     int TakeRecord(const uint8_t* record, int available);
 
     std::array<uint8_t, kBigQuoteBufferSize> buffer{};
-    std::vector<std::unique_ptr<StockEntry>> stocks;
     std::unique_ptr<CFont> titleFont;
     std::unique_ptr<CFont> priceFontA;
     std::unique_ptr<CFont> priceFontB;
