@@ -283,8 +283,8 @@ TEST_F(GridBlockReportTest, AStandInRunListsTheHotBlocksAndSortsThem)
     auto* request = reinterpret_cast<CalcRequest*>(Send(kBlockReportCommand, 0));
     ASSERT_NE(nullptr, request);
     EXPECT_EQ(kCalcBlockReport, request->flags & kCalcBlockReport);
-    EXPECT_EQ(&GetHotBlockList(), request->blocks);
-    EXPECT_EQ(&GetHotBlockList().quotes, request->blockQuotes);
+    EXPECT_EQ(static_cast<CalcBlockList*>(&GetHotBlockList()), request->blocks);
+    EXPECT_EQ(static_cast<CalcMemberMap*>(&GetHotBlockList()), request->blockQuotes);
     EXPECT_EQ(-1, table->OnReportCommand(kBlockChooseGroup)) << "refused while calculating";
     Rec().boxes.clear();
 
