@@ -4,10 +4,13 @@
 #pragma once
 #include <windows.h>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "chartlib/indicators/FormulaCalc.h"
+#include "formula/engine/AlertHit.h"
 #include "formula/engine/BarSnapshot.h"
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/CalcResult.h"
@@ -38,6 +41,16 @@ struct SeenMessage {
     int matchedStocks = -1;          // the result's matched-stocks array, when the detail names it
     int firstId = 0, endId = 0;
     std::vector<CString> columnNames;
+    // A result's column tables as they stood during the handler.
+    std::vector<std::map<int32_t, double>> tableValues;
+    std::vector<std::map<int32_t, CString>> tableTexts;
+    bool hasTables = false;
+    std::vector<double> values;  // 15: the stock's values
+    int alertIndex = -1;         // 27
+    int32_t hitTime = 0;
+    CString description;
+    StockKey hitStock{};
+    bool endMark = false;        // 27 with lParam 0
 };
 
 class CalcWindow {
@@ -63,6 +76,9 @@ public:
     // Destroys itself when it gets this many results (4 or 99); 0: never.
     int destroyAfter = 0;
     int results = 0;
+    // What a hit (27) is answered with; called on every message after it was recorded.
+    LRESULT hitAnswer = 1;
+    std::function<void(const SeenMessage&)> onMessage;
 
     int Count(WPARAM code) const {
         int n = 0;
@@ -89,11 +105,31 @@ private:
             seen.stock = result->stock;
             if (result->detail != nullptr) {
                 seen.hasDetail = true;
+                if (const CPtrArray* tables = result->detail->columnTables) {
+                    seen.hasTables = true;
+                    for (INT_PTR t = 0; t < tables->GetSize(); ++t) {
+                        const auto* table = static_cast<const ColumnTable*>(tables->GetAt(t));
+                        seen.tableValues.push_back(table->Values());
+                        seen.tableTexts.push_back(table->Texts());
+                    }
+                }
                 seen.item = result->detail->item;
                 seen.value = result->detail->value;
                 if (result->detail->snapshot != nullptr) seen.snapshotDate = result->detail->snapshot->date;
                 if (result->detail->matchedStocks == &result->matchedStocks)
                     seen.matchedStocks = static_cast<int>(result->matchedStocks.GetSize());
+            }
+        } else if (wParam == 15 && lParam != 0) {
+            const auto* result = reinterpret_cast<const UserBlockResult*>(lParam);
+            seen.index = result->index;
+            seen.values.assign(result->values, result->values + result->count);
+        } else if (wParam == 27) {
+            seen.endMark = lParam == 0;
+            if (const auto* hit = reinterpret_cast<const AlertHit*>(lParam)) {
+                seen.alertIndex = hit->alertIndex;
+                seen.hitTime = hit->time;
+                seen.description = hit->description;
+                seen.hitStock = hit->stock;
             }
         } else if (wParam == 30 && lParam != 0) {
             const auto* record = reinterpret_cast<const ColumnNamingRecord*>(lParam);
@@ -103,6 +139,8 @@ private:
                 for (const ColumnName& name : record->table->Names()) seen.columnNames.push_back(name.name);
         }
         self->messages.push_back(seen);
+        if (self->onMessage) self->onMessage(seen);
+        if (wParam == 27) return self->hitAnswer;
         if (wParam == 4 || wParam == 99) {
             ++self->results;
             if (self->destroyAfter > 0 && self->results == self->destroyAfter) {
