@@ -3,6 +3,7 @@
 // the demo market written by the demo data program into a folder of the test's own.
 #pragma once
 #include <windows.h>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/BarRecord.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 
 // One message the window got.
@@ -167,6 +169,36 @@ inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     return true;
 }
+
+// The run-log text written after it was made.
+class RunLogWatch {
+public:
+    RunLogWatch() : start_(Size()) {}
+    std::string Since() const {
+        std::string all;
+        if (FILE* f = std::fopen(GetRunLogPath(), "rb")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
+            std::fclose(f);
+        }
+        return all.size() > start_ ? all.substr(start_) : std::string();
+    }
+    int Count(const char* text) const {
+        const std::string since = Since();
+        int n = 0;
+        for (size_t at = since.find(text); at != std::string::npos; at = since.find(text, at + 1)) ++n;
+        return n;
+    }
+
+private:
+    static size_t Size() {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(GetRunLogPath(), GetFileExInfoStandard, &data)) return 0;
+        return data.nFileSizeLow;
+    }
+    size_t start_;
+};
 
 // Formulas compiled into a map of their own, which the calculation reads as its formula map.
 class FormulaBook {
