@@ -2,6 +2,8 @@
 // user-defined block calculation's messages.
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
+#include "shared/market/MarketTables.h"
 #include "CalcTestSupport.h"
 #include "chartlib/indicators/CalcColumns.h"
 #include "chartlib/indicators/CalcWorkers.h"
@@ -289,6 +291,84 @@ TEST_F(UserBlockRun, EndsWithCountPlusTwoUnlessStopped) {
         EXPECT_EQ(15u, window.messages[3].code);
         EXPECT_EQ(5, window.messages[3].index);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Block report requests of random blocks, members, quotes, columns and answers, run on this
+// thread: every usable block is reported once and a member's name comes only from a valid member.
+TEST(BlockReportRandom, RandomRequestsReportEveryUsableBlock) {
+    ASSERT_TRUE(DemoEnvironment::Get().Ready());
+    const auto& stocks = DemoEnvironment::Get().Stocks();
+    std::mt19937 random(109);
+    CFunExpresion sum(65535, "BKSUM", 0, &SumRoutine), leader(65535, "BKLEAD", 0, &LeaderRoutine);
+    CalcWindow window;
+    for (int round = 0; round < 600; ++round) {
+        TestBlocks blocks;
+        int usable = 0;
+        const int count = static_cast<int>(random() % 6);
+        for (int b = 0; b < count; ++b) {
+            TestBlocks::Block block;
+            block.present = random() % 5 != 0;
+            const int members = static_cast<int>(random() % 6);
+            for (int m = 0; m < members; ++m) {
+                StockKey key = stocks[random() % stocks.size()]->key;
+                if (random() % 4 == 0) key.code[5] = static_cast<char>('A' + random() % 26);
+                block.keys.push_back(key);
+                if (random() % 3 != 0) {
+                    BlockMemberQuote q{};
+                    q.key = key;
+                    q.latestPrice = static_cast<int32_t>(random() % 5000);
+                    blocks.quotes[key] = q;
+                }
+            }
+            usable += block.present && !block.keys.empty();
+            blocks.blocks.push_back(block);
+        }
+        BlockColumn columns[3];
+        CPtrArray list;
+        for (int c = 0; c < 3; ++c) {
+            columns[c].id = 100 + c;
+            columns[c].routine = random() % 4 == 0 ? nullptr : (c == 1 ? &leader : &sum);
+            list.Add(&columns[c]);
+        }
+        CalcColumnRequest columnRequest;
+        columnRequest.columns = random() % 8 == 0 ? nullptr : &list;
+        g_leaderIndex = static_cast<int32_t>(random() % 12) - 3;
+        CalcRequest request;
+        request.flags = kCalcBlockReport;
+        request.columns = &columnRequest;
+        request.blocks = random() % 10 == 0 ? nullptr : &blocks;
+        request.blockQuotes = random() % 10 == 0 ? nullptr : &blocks;
+        window.messages.clear();
+        g_seen.clear();
+        GetCalcState().request = &request;
+        GetCalcState().window = window.Handle();
+        BlockReportCalc(nullptr);
+        ASSERT_EQ(kCalcIdle, GetCalcState().state.load());
+        const bool runs = columnRequest.columns != nullptr && request.blocks != nullptr && request.blockQuotes != nullptr;
+        ASSERT_EQ(runs ? usable : 0, window.Count(4)) << round;
+        ASSERT_EQ(5u, window.messages.back().code);
+        for (const SeenMessage& m : window.messages) {
+            if (m.code != 4) continue;
+            const auto& texts = m.tableTexts[0];
+            const auto found = texts.find(101);
+            if (found == texts.end() || found->second.IsEmpty()) continue;
+            // The named member is one of the block's members with a quote.
+            bool valid = false;
+            for (const StockKey& key : blocks.blocks[static_cast<size_t>(m.index)].keys) {
+                const StockEntry* stock = FindStock(&key, true);
+                const CString name = stock != nullptr ? CString(stock->name, static_cast<int>(strnlen(stock->name, 16)))
+                                                      : key.GetCode();
+                valid |= blocks.quotes.count(key) != 0 && (name == found->second || key.GetCode() == found->second);
+            }
+            ASSERT_TRUE(valid) << round;
+        }
+    }
+    GetCalcState().request = nullptr;
+    GetCalcState().window = nullptr;
 }
 
 }  // namespace

@@ -132,6 +132,37 @@ TEST_F(ExchangeCalc, ShortOutputLineIsACopyFailureWithoutWritingPastIt) {
     EXPECT_EQ(kExchCalcCopyFailed, ExchangeCalcForStock(&request)) << "no output set";
 }
 
+// Requests of random periods, dates, texts, stocks and output room: a known code, and nothing
+// written past any line.
+TEST_F(ExchangeCalc, RandomRequestsAnswerKnownCodes) {
+    std::mt19937 random(66);
+    const int periods[] = {6, 1, 2, 7, 30, -1, 999, 0};
+    const char* texts[] = {"A", "B", "D", "", nullptr, "NOSUCH"};
+    StockKey unknown;
+    unknown.type = 0x1101;
+    unknown.SetCode("999997");
+    for (int round = 0; round < 400; ++round) {
+        ExchCalcRequest r = request;
+        r.period = periods[random() % 8];
+        r.stock = random() % 6 == 0 ? nullptr : (random() % 5 == 0 ? &unknown : &key);
+        r.formula = random() % 8 == 0 ? nullptr : formula;
+        for (auto& t : r.texts) t = texts[random() % 6];
+        const size_t a = random() % bars.size(), b = random() % bars.size();
+        r.endDate = random() % 6 == 0 ? static_cast<int32_t>(random()) : bars[a].date;
+        r.beginDate = random() % 6 == 0 ? static_cast<int32_t>(random()) : bars[b].date;
+        r.readOption = static_cast<int32_t>(random() % 3);
+        Outputs out(static_cast<int>(random() % (bars.size() + 10)));
+        r.outputs = random() % 9 == 0 ? nullptr : &out.set;
+        const int code = ExchangeCalcForStock(&r);
+        ASSERT_TRUE(code == 0 || code == 1 || code == 100 || code == 101 || code == 103) << round << " " << code;
+        ASSERT_TRUE(out.GuardsIntact()) << round;
+        if (code == 0) {
+            ASSERT_NE(nullptr, r.firstBar);
+            ASSERT_GE(out.counts[0], 0);
+        }
+    }
+}
+
 // Output sets of random room, missing pointers and counts: never a write past the room.
 TEST(OutputLineCopy, RandomSetsNeverWritePastTheirRoom) {
     std::mt19937 random(85);
