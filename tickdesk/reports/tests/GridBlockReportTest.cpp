@@ -360,7 +360,9 @@ TEST_F(GridBlockReportTest, OnlineTheRefreshRequestsEachMemberOnceAndFilesTheCom
     EXPECT_FALSE(table->IsWaitingForQuotes());
     EXPECT_EQ(nullptr, AnalysisProgressPointer());
     ASSERT_EQ(3u, GetHotBlockList().quotes.size());
-    EXPECT_EQ(520, GetHotBlockList().quotes.at("600001")->latestPrice);
+    StockKey asked;
+    std::memcpy(&asked, KeyBytes(0x1101, "600001").data(), sizeof asked);
+    EXPECT_EQ(520, GetHotBlockList().quotes.at(asked)->latestPrice);
     std::vector<uint8_t> log;
     ASSERT_TRUE(ReadWholeFile(GetFolderPath(kFolderSetting) + kBlockQuoteLogName, log));
     EXPECT_EQ(0, std::memcmp(log.data(), "代码:600000 \t最新价: 1010", std::strlen("代码:600000 \t最新价: 1010")));
