@@ -8,6 +8,7 @@
 #include "chartlib/indicators/CalcColumns.h"
 #include "chartlib/indicators/CalcConditions.h"
 #include "chartlib/indicators/CalcGroup.h"
+#include "chartlib/indicators/CalcNotices.h"
 #include "chartlib/indicators/CalcStockItems.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/FormulaCalc.h"
@@ -157,6 +158,8 @@ void SortOverRange(const CalcRequest* request, SortRun& run) {
     result.detail = &detail;
     detail.value = kInvalidValue;
     detail.columnTables = &run.tables;
+    // Each result goes with copies of the tables, without waiting for the window each time.
+    CalcNotices notices;
     for (int s = 0; s < total && CalcKeepsRunning(); ++s) {
         StockEntry* stock = run.stocks[static_cast<size_t>(s)];
         if (request != nullptr) ComputeStock(*request, run, stock);
@@ -167,7 +170,7 @@ void SortOverRange(const CalcRequest* request, SortRun& run) {
         }
         result.index = s;
         detail.item = stock;
-        SendCalcMessage(kCalcResultMessage, reinterpret_cast<LPARAM>(&result));
+        notices.Send(kCalcResultMessage, result, detail, nullptr, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "CalcTestSupport.h"
+#include "chartlib/indicators/CalcNotices.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "datastore/LocalDataSource.h"
 #include "formula/engine/BlockColumn.h"
@@ -252,7 +253,10 @@ TEST_F(TechSortRun, StopEndsTheRunWithItsEndMessage) {
     };
     Run(window, stocks);
     const std::vector<SeenMessage> results = Results(window);
-    EXPECT_EQ(3u, results.size());
+    // Results go ahead of the window by at most one batch of notices.
+    EXPECT_GE(results.size(), 3u);
+    EXPECT_LT(results.size(), stocks.size());
+    EXPECT_LE(results.size(), 3u + CalcNotices::kBatch);
     EXPECT_EQ(5u, window.messages.back().code);
 }
 
