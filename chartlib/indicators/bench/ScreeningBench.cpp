@@ -248,6 +248,32 @@ struct Bench {
     }
 };
 
+// The two costs that bound the 5,000-security run under Wine: reading every bar file, and
+// 5,000 sends to the counting window's thread.
+void PrintPhases() {
+    UseProgramFolder(ProgramFolder() + "benchsynthetic\\");
+    std::vector<std::unique_ptr<StockEntry>> stocks = SyntheticStocks();
+    CountingWindow window;
+    EnsureCalcDataSources();
+    const double t0 = NowMs();
+    size_t total = 0;
+    for (auto& st : stocks) {
+        BarRequest body{};
+        body.period = 1;
+        body.kind = kDataDayBars;
+        body.key = st->key;
+        uint8_t packet[40] = {};
+        const int16_t count = 3;
+        std::memcpy(packet + 16, &count, 2);
+        std::memcpy(packet + 20, &body, sizeof body);
+        total += GetCalcLocalSource()->ReadBars(packet, &body, kBarsWholeFile, 0).size();
+    }
+    const double t1 = NowMs();
+    for (int i = 0; i < kSynthetic; ++i) AfxSendInProcess(window.Handle(), g_msgCompileData, 99, 0);
+    const double t2 = NowMs();
+    std::printf("reading %zu bars: %.1f ms; 5000 sends: %.1f ms\n", total, t1 - t0, t2 - t1);
+}
+
 struct Targets {
     double demoMs, syntheticMs;
 };
@@ -378,64 +404,12 @@ int main(int argc, char** argv) {
     condition.m_period = 6;
     condition.m_comparison = 8;
 
-    int failures = 0;
-    {
-        const std::string demo = ProgramFolder() + "benchdemo\\";
-        CreateDirectoryA(demo.c_str(), nullptr);
-        if (!RunDemoData(demo)) {
-            std::printf("the demo market could not be written\n");
-            return 1;
-        }
-        UseProgramFolder(demo);
-        std::vector<StockEntry*> stocks = DemoStocks();
-        Bench bench;
-        bench.request.flags = kCalcSingle;
-        bench.request.range = &bench.blocks;
-        bench.request.condition = &condition;
-        bench.request.endDate = 20261216;
-        for (StockEntry* s : stocks) GetCalcState().range.Add(s);
-        const double ms = bench.Median(static_cast<int>(stocks.size()));
-        std::printf("demo market, %zu securities: %.1f ms (target 300 ms)\n", stocks.size(), ms);
-        if (ms < 0 || ms >= 300) ++failures;
-        GetCalcState().range.RemoveAll();
-    }
-    {
-        UseProgramFolder(ProgramFolder() + "benchsynthetic\\");
-        std::vector<std::unique_ptr<StockEntry>> stocks = SyntheticStocks();
-        Bench bench;
-        bench.request.flags = kCalcSingle;
-        bench.request.range = &bench.blocks;
-        bench.request.condition = &condition;
-        bench.request.endDate = 20251231;
-        for (auto& s : stocks) GetCalcState().range.Add(s.get());
-        if (std::getenv("ZQ_BENCH_PHASES") != nullptr) {
-            EnsureCalcDataSources();
-            double t0 = NowMs();
-            size_t total = 0;
-            for (auto& st : stocks) {
-                BarRequest body{};
-                body.period = 1;
-                body.kind = kDataDayBars;
-                body.key = st->key;
-                uint8_t packet[40] = {};
-                const int16_t count = 3;
-                std::memcpy(packet + 16, &count, 2);
-                std::memcpy(packet + 20, &body, sizeof body);
-                total += GetCalcLocalSource()->ReadBars(packet, &body, kBarsWholeFile, 0).size();
-            }
-            double t1 = NowMs();
-            for (int i = 0; i < kSynthetic; ++i) AfxSendInProcess(bench.window.Handle(), g_msgCompileData, 99, 0);
-            double t2 = NowMs();
-            std::printf("reading %zu bars: %.1f ms; 5000 sends: %.1f ms\n", total, t1 - t0, t2 - t1);
-        }
-        const double ms = bench.Median(kSynthetic);
-        std::printf("%d securities of %d bars: %.1f ms (target 1000 ms)\n", kSynthetic, kSyntheticBars, ms);
-        if (ms < 0 || ms >= 1000) ++failures;
-        const double stop = bench.Stop();
-        std::printf("stop request to message 5: %.1f ms (target 100 ms)\n", stop);
-        if (stop < 0 || stop >= 100) ++failures;
-        GetCalcState().range.RemoveAll();
-    }
+    if (std::getenv("ZQ_BENCH_PHASES") != nullptr) PrintPhases();
+    const int failures = RunAll("screening", Targets{300, 1000}, [&](CalcRequest& request, int32_t endDate) {
+        request.flags = kCalcSingle;
+        request.condition = &condition;
+        request.endDate = endDate;
+    });
     GetCalcState().formulaMaps[0] = nullptr;
     return failures == 0 ? 0 : 1;
 }

@@ -27,19 +27,7 @@ void FakeSleep(DWORD ms) {
     if (g_stopAtSleep != 0 && g_sleeps.size() == g_stopAtSleep) GetAlertScanState().state.store(kCalcStopRequested);
 }
 
-// Handles this thread's messages until the scan is idle.
-bool WaitForScanIdle(DWORD timeoutMs = 30000) {
-    const DWORD start = GetTickCount();
-    while (GetAlertScanState().state.load() != kCalcIdle) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    return true;
-}
+bool WaitForScanIdle() { return WaitForStateIdle(GetAlertScanState().state, 30000); }
 
 struct CountedAlert : AlertRecord {
     static int destroyed;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "chartlib/indicators/FormulaCalc.h"
+#include "datastore/LocalDataSource.h"
 #include "formula/engine/AlertHit.h"
 #include "formula/engine/BarSnapshot.h"
 #include "formula/engine/CalcRequest.h"
@@ -156,10 +157,10 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-// Handles this thread's messages until the calculation is idle; false after the timeout.
-inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) {
+// Handles this thread's messages until the state word is idle; false after the timeout.
+inline bool WaitForStateIdle(const std::atomic<int>& state, DWORD timeoutMs = 60000) {
     const DWORD start = GetTickCount();
-    while (GetCalcState().state.load() != kCalcIdle) {
+    while (state.load() != kCalcIdle) {
         if (GetTickCount() - start > timeoutMs) return false;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -168,6 +169,17 @@ inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     return true;
+}
+
+// The same for the calculation.
+inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) { return WaitForStateIdle(GetCalcState().state, timeoutMs); }
+
+// A demo stock's day bars as the local store holds them.
+inline BarBlock DemoDayBars(const StockEntry* stock) {
+    static LocalDataSource source;
+    uint8_t packet[28] = {};
+    std::memcpy(packet + 20, &stock->key, sizeof(StockKey));
+    return LoadHistoryRecords(source, packet);
 }
 
 // The run-log text written after it was made.

@@ -8,13 +8,6 @@
 
 namespace {
 
-BarBlock DayBarsOf(const StockEntry* stock) {
-    static LocalDataSource source;
-    uint8_t packet[28] = {};
-    std::memcpy(packet + 20, &stock->key, sizeof(StockKey));
-    return LoadHistoryRecords(source, packet);
-}
-
 constexpr double kGuard = -777.0;
 
 // Three output lines with room for capacity elements and a guard element after each.
@@ -42,12 +35,12 @@ protected:
         formula = book.Add("TS1", 4, "A:C;B:O;D:H;");
         ASSERT_NE(nullptr, formula);
         for (StockEntry* s : DemoEnvironment::Get().Stocks())
-            if (DayBarsOf(s).size() >= 30) {
+            if (DemoDayBars(s).size() >= 30) {
                 stock = s;
                 break;
             }
         ASSERT_NE(nullptr, stock);
-        bars = DayBarsOf(stock);
+        bars = DemoDayBars(stock);
         key = stock->key;
         request.stock = &key;
         request.formula = formula;

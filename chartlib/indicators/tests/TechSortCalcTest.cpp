@@ -17,13 +17,6 @@
 
 namespace {
 
-BarBlock DayBarsOf(const StockEntry* stock) {
-    static LocalDataSource source;
-    uint8_t packet[28] = {};
-    std::memcpy(packet + 20, &stock->key, sizeof(StockKey));
-    return LoadHistoryRecords(source, packet);
-}
-
 // What the probe column saw at each call: its first argument and the bar it was asked for.
 struct ProbeCall {
     double firstArgument = 0;
@@ -87,7 +80,7 @@ protected:
     }
     StockEntry* StockWithBars(size_t minimum) {
         for (StockEntry* stock : DemoEnvironment::Get().Stocks())
-            if (DayBarsOf(stock).size() >= minimum) return stock;
+            if (DemoDayBars(stock).size() >= minimum) return stock;
         return nullptr;
     }
 
@@ -103,7 +96,7 @@ protected:
 TEST_F(TechSortRun, DaySpanSetsTheFirstArgumentToTheWindowLength) {
     StockEntry* stock = StockWithBars(20);
     ASSERT_NE(nullptr, stock);
-    const BarBlock bars = DayBarsOf(stock);
+    const BarBlock bars = DemoDayBars(stock);
     const int n = static_cast<int>(bars.size());
     const int end = FindBarByDate(request.endDate, 0, bars.data(), n, 0);
     ASSERT_GT(end, 5);
@@ -146,7 +139,7 @@ TEST_F(TechSortRun, DaySpanSetsTheFirstArgumentToTheWindowLength) {
 TEST_F(TechSortRun, EndDateAfterTheLastBarNeedsTheOnOrAfterFlag) {
     StockEntry* stock = StockWithBars(10);
     ASSERT_NE(nullptr, stock);
-    const BarBlock bars = DayBarsOf(stock);
+    const BarBlock bars = DemoDayBars(stock);
     request.endDate = PackedDateLessDays(bars.back().date, -10);
     for (const bool onOrAfter : {true, false}) {
         SCOPED_TRACE(onOrAfter);
