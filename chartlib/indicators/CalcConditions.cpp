@@ -382,6 +382,20 @@ bool IsMatchInGroupWindow(const CalcGroup& group, const CalcMatch& m0, const Cal
     return m.date >= from && m.date <= group.endDate;
 }
 
+void DescribeConditionItem(CString& out, UnionItem* condition) {
+    out.Empty();
+    if (condition == nullptr) return;
+    LPCSTR label = "";
+    switch (condition->m_formulaKind & 0xFF) {
+    case 1: label = "技术指标"; break;
+    case 2: label = "条件选股"; break;
+    case 4: label = "交易系统"; break;
+    case 8: label = "五彩Ｋ线"; break;
+    default: break;
+    }
+    condition->Describe(out, label);
+}
+
 void DescribeConditions(CString& out, const CPtrArray& groups) {
     out.Empty();
     for (INT_PTR g = 0; g < groups.GetSize(); ++g) {
@@ -391,19 +405,8 @@ void DescribeConditions(CString& out, const CPtrArray& groups) {
         line.Format("%i.%s\r\n", static_cast<int>(g + 1), group->allFlag ? "下列条件同时成立" : "下列条件之一成立");
         out += line;
         for (size_t j = 0; j < group->items.size(); ++j) {
-            UnionItem* condition = group->items[j]->condition;
             CString text;
-            if (condition != nullptr) {
-                LPCSTR label = "";
-                switch (condition->m_formulaKind & 0xFF) {
-                case 1: label = "技术指标"; break;
-                case 2: label = "条件选股"; break;
-                case 4: label = "交易系统"; break;
-                case 8: label = "五彩Ｋ线"; break;
-                default: break;
-                }
-                condition->Describe(text, label);
-            }
+            DescribeConditionItem(text, group->items[j]->condition);
             line.Format("%i.%i%s\r\n", static_cast<int>(g + 1), static_cast<int>(j + 1), (LPCSTR)text);
             out += line;
         }

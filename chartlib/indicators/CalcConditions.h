@@ -48,5 +48,7 @@ void CombineGroupMatches(CalcGroup& group);
 bool IsMatchInGroupWindow(const CalcGroup& group, const CalcMatch& m0, const CalcMatch& m);
 // The match of the same date in the list, or a data field's {-1, -1}; null when there is none.
 const CalcMatch* FindMatchByDate(const CalcMatch& match, const std::vector<CalcMatch>& list);
+// An item's own description under the label of its formula type; empty for null.
+void DescribeConditionItem(CString& out, class UnionItem* condition);
 // The text of the conditions of every group.
 void DescribeConditions(CString& out, const CPtrArray& groups);

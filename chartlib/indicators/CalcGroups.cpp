@@ -14,19 +14,24 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
 
-void ClearCalcGroups() {
-    CalcState& calc = GetCalcState();
+void DeleteCalcGroups(CPtrArray& groups) {
     if (CZqDataSource* source = GetCalcDataSource()) {
         // The source points at the items' bars: it lets go of them before they go.
         std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
         source->SetBars(nullptr, 0, 0, 0, -1, 0, -1, 0, false);
     }
-    for (INT_PTR i = 0; i < calc.groups.GetSize(); ++i) delete static_cast<CalcGroup*>(calc.groups.GetAt(i));
-    calc.groups.RemoveAll();
+    for (INT_PTR i = 0; i < groups.GetSize(); ++i) delete static_cast<CalcGroup*>(groups.GetAt(i));
+    groups.RemoveAll();
 }
 
-void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool itemPeriods) {
-    CalcState& calc = GetCalcState();
+void ClearCalcGroups() { DeleteCalcGroups(GetCalcState().groups); }
+
+void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool itemPeriods, bool noPeriods) {
+    BuildCalcGroupsInto(GetCalcState().groups, request, singleCondition, itemPeriods, noPeriods);
+}
+
+void BuildCalcGroupsInto(CPtrArray& groups, const CalcRequest& request, bool singleCondition, bool itemPeriods,
+                         bool noPeriods) {
     if (singleCondition) {
         if (request.condition == nullptr) return;
         auto group = std::make_unique<CalcGroup>();
@@ -34,9 +39,9 @@ void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool item
         group->endDate = request.endDate;
         group->allFlag = 0;
         auto item = std::make_unique<CalcItem>(request.condition, false);
-        item->SetPeriod(itemPeriods ? request.condition->m_period : -1);
+        item->SetPeriod(itemPeriods && !noPeriods ? request.condition->m_period : -1);
         group->items.push_back(std::move(item));
-        calc.groups.Add(group.release());
+        groups.Add(group.release());
         return;
     }
     const UnionCondition* combined = request.combined;
@@ -58,18 +63,23 @@ void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool item
             UnionItem* condition = source->GetItem(i);
             if (condition == nullptr) continue;
             auto item = std::make_unique<CalcItem>(condition, false);
-            item->SetPeriod(condition->m_period);
+            item->SetPeriod(noPeriods ? -1 : condition->m_period);
             group->items.push_back(std::move(item));
         }
-        calc.groups.Add(group.release());
+        groups.Add(group.release());
     }
 }
 
 void LoadStockIntoSource(CalcItem& item, const StockEntry* stock, const float* stockRecord, const BarRecord* bars,
                          int count) {
+    if (stock != nullptr) LoadStockIntoSource(item, stock->key, stockRecord, bars, count);
+}
+
+void LoadStockIntoSource(CalcItem& item, const StockKey& stockKey, const float* stockRecord, const BarRecord* bars,
+                         int count) {
     CZqDataSource* source = GetCalcDataSource();
-    if (source == nullptr || stock == nullptr) return;
-    const StockKey key = stock->key;
+    if (source == nullptr) return;
+    const StockKey key = stockKey;
     source->SetRequest(&item.periodBlock, 0);
     source->SetStockRecord(&key, stockRecord);
     source->SetBars(bars, count, item.volumeUnit, 0, 0, GetPriceUnit(&key), static_cast<int16_t>(GetPriceDecimals(&key)),

@@ -8,7 +8,7 @@
 CalcNotices::~CalcNotices() { Flush(); }
 
 void CalcNotices::Send(WPARAM code, const CalcResult& result, const CalcResultDetail& detail,
-                       const BarSnapshot* snapshot) {
+                       const BarSnapshot* snapshot, bool copyTables) {
     if (!CalcWindowExists()) return;
     auto notice = std::make_unique<Notice>();
     CalcResult& copy = notice->result;
@@ -25,6 +25,13 @@ void CalcNotices::Send(WPARAM code, const CalcResult& result, const CalcResultDe
     if (snapshot != nullptr) {
         notice->snapshot = *snapshot;
         notice->detail.snapshot = &notice->snapshot;
+    }
+    if (copyTables && detail.columnTables != nullptr) {
+        const CPtrArray& tables = *detail.columnTables;
+        notice->tables.reserve(static_cast<size_t>(tables.GetSize()));
+        for (INT_PTR t = 0; t < tables.GetSize(); ++t) notice->tables.push_back(*static_cast<const ColumnTable*>(tables.GetAt(t)));
+        for (ColumnTable& table : notice->tables) notice->tableList.Add(&table);
+        notice->detail.columnTables = &notice->tableList;
     }
     const LPARAM argument = reinterpret_cast<LPARAM>(&copy);
     if (pending_.size() + 1 >= kBatch) {

@@ -10,6 +10,7 @@
 #include <vector>
 #include "formula/engine/BarSnapshot.h"
 #include "formula/engine/CalcResult.h"
+#include "formula/engine/ColumnTable.h"
 
 class CalcNotices {
 public:
@@ -21,9 +22,10 @@ public:
     CalcNotices(const CalcNotices&) = delete;
     CalcNotices& operator=(const CalcNotices&) = delete;
 
-    // "Compile Data" code with copies of result, its detail and snapshot; nothing when the
-    // requesting window is gone.
-    void Send(WPARAM code, const CalcResult& result, const CalcResultDetail& detail, const BarSnapshot* snapshot);
+    // "Compile Data" code with copies of result, its detail and snapshot, and of the detail's
+    // column tables when copyTables is set; nothing when the requesting window is gone.
+    void Send(WPARAM code, const CalcResult& result, const CalcResultDetail& detail, const BarSnapshot* snapshot,
+              bool copyTables = false);
     // Returns once the window has handled every notice sent, and frees their copies.
     void Flush();
     size_t Pending() const { return pending_.size(); }
@@ -33,6 +35,8 @@ private:
         CalcResult result;
         CalcResultDetail detail;
         BarSnapshot snapshot;
+        std::vector<ColumnTable> tables;
+        CPtrArray tableList;
     };
     // Called after a send to the window has returned.
     void ReleaseHandled();

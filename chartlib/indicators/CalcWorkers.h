@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <cstdint>
 #include <vector>
+#include "platform/classlib/PtrArray.h"
 #include "shared/market/BarRecord.h"
+#include "shared/market/StockKey.h"
 
 class CalcGroup;
 class CalcItem;
@@ -12,17 +14,28 @@ struct CalcRequest;
 
 DWORD WINAPI ConditionSelectCalc(LPVOID stateWord);
 DWORD WINAPI HistoryScanCalc(LPVOID stateWord);
+DWORD WINAPI BlockReportCalc(LPVOID stateWord);
+DWORD WINAPI UserBlockCalc(LPVOID stateWord);
+DWORD WINAPI TechSortCalc(LPVOID stateWord);
 
 // Releases every group of the shared list with its items.
 void ClearCalcGroups();
 // The run's groups from the request's single (singleFlags) or combined condition; the
 // selection's items take their period from the item, the history scan's none.
-void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool itemPeriods);
+// With noPeriods every item's period block stays empty (the period table has no type -1).
+void BuildCalcGroups(const CalcRequest& request, bool singleCondition, bool itemPeriods, bool noPeriods = false);
+// The same into a list of the caller's (the alert scan's).
+void BuildCalcGroupsInto(CPtrArray& groups, const CalcRequest& request, bool singleCondition, bool itemPeriods,
+                         bool noPeriods);
+// Deletes the groups of the list with their items, once the calculation data source has let
+// go of their bars.
+void DeleteCalcGroups(CPtrArray& groups);
 
 // Loads the stock's bars [first, first + count) into the calculation data source with the item's
 // period block; the caller holds the evaluation lock. The stock record is fetched before.
 void LoadStockIntoSource(CalcItem& item, const StockEntry* stock, const float* stockRecord, const BarRecord* bars,
                          int count);
+void LoadStockIntoSource(CalcItem& item, const StockKey& key, const float* stockRecord, const BarRecord* bars, int count);
 
 // Writes "key=" into the section of IntelligentSelect.ini (an empty key deletes the section):
 // 1, or 0 when the file was missing and has only been created.

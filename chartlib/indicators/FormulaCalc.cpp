@@ -1,4 +1,5 @@
 #include "chartlib/indicators/FormulaCalc.h"
+#include <cstring>
 #include <memory>
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/CodeMatches.h"
@@ -34,19 +35,11 @@ constexpr DWORD kStopGraceMs = 100;
 constexpr DWORD kStartPollMs = 20;
 constexpr DWORD kExitWaitMs = 3000;
 
-// The frame of a kind whose routine is not installed: it starts, ends and reports its end.
-DWORD WINAPI EmptyCalcRun(LPVOID) {
-    CalcState& calc = GetCalcState();
-    BeginCalcRun();
-    EnsureCalcDataSources();
-    const bool userBlock = calc.request != nullptr && (calc.request->flags & kCalcUserBlock) != 0;
-    EndCalcRun(!userBlock && calc.request != nullptr);
-    return 0;
-}
-
+// The routine of each kind; a test may put another in its place.
 LPTHREAD_START_ROUTINE RoutineOr(CalcRoutineKind kind) {
+    static const LPTHREAD_START_ROUTINE kDefaults[3] = {&BlockReportCalc, &UserBlockCalc, &TechSortCalc};
     LPTHREAD_START_ROUTINE routine = g_routines[static_cast<int>(kind)];
-    return routine != nullptr ? routine : &EmptyCalcRun;
+    return routine != nullptr ? routine : kDefaults[static_cast<int>(kind)];
 }
 
 // Compiling into the shared formula maps is refused while a run reads them.
@@ -283,6 +276,12 @@ void WriteCalcRunLog(int line, LPCSTR description) {
     text.Format("模块：%s  文件：%s 行：%d \r\n\t\t\t描述：%s", "FormulaCalcl", ".\\FormulaCalc", line,
                 description != nullptr ? description : "");
     WriteRunLog(text);
+}
+
+void WriteCalcExceptionLog(int line, LPCSTR format) {
+    CString text;
+    text.Format(format, std::strerror(static_cast<int>(GetLastError())));
+    WriteCalcRunLog(line, text);
 }
 
 void SendColumnNames(ColumnTable* table, int32_t firstId, int32_t endId) {

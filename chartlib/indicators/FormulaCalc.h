@@ -75,8 +75,8 @@ bool IsCalcActive();
 // thread's messages meanwhile (the worker sends to it); true when it ended.
 bool StopCalcAndWait(DWORD timeoutMs);
 
-// The routines of the kinds built elsewhere (block report, user-defined block, technical
-// sort); without one such a request runs the empty frame.
+// In place of the routine of a kind (block report, user-defined block, technical sort): a
+// test's; null gives the kind its own back.
 enum class CalcRoutineKind { BlockReport, UserBlock, TechSort };
 void SetCalcRoutine(CalcRoutineKind kind, LPTHREAD_START_ROUTINE routine);
 
@@ -114,6 +114,9 @@ LRESULT SendCalcMessage(WPARAM code, LPARAM argument);
 bool CalcWindowExists();
 // One run-log line of the calculation with its source line and description.
 void WriteCalcRunLog(int line, LPCSTR description);
+// The run-log line of an exception other than a memory one: format holds one "%s", which gets
+// the run-time library's text of the last system error.
+void WriteCalcExceptionLog(int line, LPCSTR format);
 
 // Names the columns in the table with their own ids (message 30: first id, last id), or with
 // ids of the column counter (first id, one past the last). 1 when the list has columns.

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+class CalcBlockList;
+class CalcMemberMap;
 class UnionCondition;
 class UnionItem;
 
@@ -31,8 +33,10 @@ struct CalcRequest {
     int32_t daySpan = 0;                   // days before the end date looked at; 0: no limit
     void* columns = nullptr;               // column request: its first field is the column list
     uint8_t options = 0;                   // bit 0: no message for an empty range
-    void* blocks = nullptr;                // block report: the hot-block list
-    void* blockQuotes = nullptr;           // block report: its members' quote map
+    // Block report: its blocks and the code map of their members. The map has a field of its
+    // own (not the end date), so the end date stays a date.
+    CalcBlockList* blocks = nullptr;
+    CalcMemberMap* blockQuotes = nullptr;
 };
 
 // The column request of the block report and the selection; the technical sort's pair adds

@@ -26,3 +26,12 @@ struct CalcResult {
     CalcResultDetail* detail = nullptr;
     CPtrArray matchedStocks;            // selection: StockEntry* of matches with a snapshot
 };
+
+// lParam of "Compile Data" 15 from the user-defined block calculation: one stock's values (the
+// last value of each item's line 1, then the circulating shares times 100); an index of the
+// stock count + 2 marks the end.
+struct UserBlockResult {
+    int32_t index = 0;
+    const double* values = nullptr;
+    int32_t count = 0;
+};

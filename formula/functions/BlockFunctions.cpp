@@ -118,7 +118,7 @@ CalcValue OverCapital(CExpression* formula, FormulaArgs* args, FormulaSeries* se
 }
 
 CalcValue Leader(FormulaArgs* args, int* status, bool rise) {
-    const BlockMemberList* list = EnterBlock(args, status, kBlockStatus);
+    const BlockMemberList* list = EnterBlock(args, status, kBlockPositionStatus);
     if (list == nullptr) return CalcValue(kInvalidValue);
     int32_t best = -1;
     double bestChange = 0;

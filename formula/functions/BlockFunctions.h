@@ -6,6 +6,8 @@
 // The status the block functions leave, so that the engine always uses their result.
 inline constexpr int kBlockStatus = -10000;
 inline constexpr int kBlockCountStatus = -20000;
+// BK_LINGZHANG and BK_LINGDIE answer a member's position: the block report names that member.
+inline constexpr int kBlockPositionStatus = 0;
 
 CalcValue BkVolRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue BkAmountRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);

@@ -15,6 +15,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ExpressWindow.h"
+#include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/PageNameMap.h"
@@ -22,7 +23,10 @@
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridReportAnalysisBase.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 IMPLEMENT_DYNCREATE(CZqChildFrame, CMDIChildWnd)
@@ -37,6 +41,7 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
     ON_REGISTERED_MESSAGE_NAME("VEL Init Data", OnInitDataEntry)
     ON_REGISTERED_MESSAGE_NAME("Compile Update Data", OnCompileUpdateDataEntry)
+    ON_REGISTERED_MESSAGE_NAME("Compile Data", OnCompileDataEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL_GET_VELMAIN", OnServiceMessageEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL Init Apply", OnDataInitApply)
     ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_Other_MSG", OnReturnZero)
@@ -183,6 +188,8 @@ void CZqChildFrame::ActivateFrame(int nCmdShow)
 
 int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
+    // The statistic columns of the frame's tables name their built-in functions when made.
+    EnsureMainFunctionMap();
     // The frame takes its template's page type; a frame opened without a definition shows
     // the system page of that type.
     const auto* pTypeSource = m_pPendingContext != nullptr
@@ -293,6 +300,20 @@ LRESULT CZqChildFrame::OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZqChildFrame::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
+{
+    // Its parameters are addresses: only a sender of this process is heard.
+    const MSG* current = GetCurrentMessage();
+    if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+        return 0;
+    CWnd* table = nullptr;
+    if (auto* analysis = dynamic_cast<CViewReportAnalysis*>(GetActiveCutPage()))
+        table = analysis->GetTable();
+    LRESULT result = 0;
+    HandleFrameCalcService(this, table, wParam, lParam, &result);
+    return result;
+}
 
 CZqBaseView* CZqChildFrame::GetFrameActiveView()
 {

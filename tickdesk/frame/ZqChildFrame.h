@@ -272,6 +272,8 @@ public:
     afx_msg LRESULT OnServiceMessageEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInitDataEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam);
+    // The calculation services (see FrameCalcServices.h).
+    afx_msg LRESULT OnCompileDataEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReturnZero(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnClosePage(WPARAM wParam, LPARAM lParam);
     // Posted by the server's close-page notice; the frame destroys itself when it comes.

@@ -72,7 +72,7 @@ int FileBlockQuotes(const uint8_t* packet, size_t length, const std::vector<Stoc
         line.Format("代码:%s \t最新价: %d \t开盘价: %d \t金额: %.3f \t总手: %d\r\n", (LPCSTR)code, quote->latestPrice,
                     quote->openPrice, static_cast<double>(quote->amount), quote->volume);
         text += line;
-        quotes[static_cast<LPCSTR>(code)] = std::move(quote);
+        quotes[key] = std::move(quote);
         ++filed;
     }
     return filed;

@@ -508,7 +508,7 @@ LRESULT CGridBlockReport::HandOutRequest()
     request->range = nullptr;
     HotBlockList& hot = GetHotBlockList();
     request->blocks = &hot;
-    request->blockQuotes = &hot.quotes;
+    request->blockQuotes = &hot;
     return reinterpret_cast<LRESULT>(request);
 }
 

@@ -1,6 +1,7 @@
 #include "tickdesk/reports/HotBlockList.h"
 #include <cstring>
 #include <set>
+#include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
@@ -30,6 +31,36 @@ std::vector<const StockEntry*> HotBlockList::CollectExclusiveStocks() const
             if (stock != nullptr && seen.insert(stock->key).second)
                 stocks.push_back(stock);
     return stocks;
+}
+
+bool HotBlockList::GetBlock(int index, CString& indexCode, std::vector<StockKey>& members) const
+{
+    members.clear();
+    if (index < 0 || index >= GetBlockCount() || !blocks[static_cast<size_t>(index)])
+        return false;
+    const HotBlockRecord& block = *blocks[static_cast<size_t>(index)];
+    indexCode = block.name;
+    for (const StockEntry* stock : block.stocks)
+        if (stock != nullptr)
+            members.push_back(stock->key);
+    return true;
+}
+
+bool HotBlockList::FindMember(const StockKey& key, BlockMemberQuote& quote) const
+{
+    const auto found = quotes.find(key);
+    if (found == quotes.end() || !found->second)
+        return false;
+    const BlockNowQuote& now = *found->second;
+    std::memset(&quote, 0, sizeof quote);
+    quote.key = key;
+    quote.latestPrice = now.latestPrice;
+    quote.volume = static_cast<uint32_t>(now.volume);
+    quote.amount = now.amount;
+    quote.volumeUnit = 1;  // the answer counts the volume in lots
+    if (const StockEntry* stock = FindStock(&key, false))
+        quote.previousClose = stock->previousClose;
+    return true;
 }
 
 HotBlockList& GetHotBlockList()

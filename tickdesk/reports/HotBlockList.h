@@ -4,10 +4,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include "formula/engine/CalcBlockList.h"
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 
@@ -28,8 +30,13 @@ static_assert(offsetof(BlockNowQuote, openPrice) == 32 && offsetof(BlockNowQuote
               offsetof(BlockNowQuote, volume) == 48 && offsetof(BlockNowQuote, amount) == 52 &&
               sizeof(BlockNowQuote) == 144);
 
-// Code text -> quote.
-using BlockQuoteMap = std::map<std::string, std::unique_ptr<BlockNowQuote>>;
+// All eight bytes of the key, so that equal codes of two markets stay apart.
+struct StockKeyOrder {
+    bool operator()(const StockKey& a, const StockKey& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
+};
+
+// Whole key -> quote.
+using BlockQuoteMap = std::map<StockKey, std::unique_ptr<BlockNowQuote>, StockKeyOrder>;
 
 struct HotBlockRecord {
     CString name;
@@ -37,9 +44,16 @@ struct HotBlockRecord {
     std::vector<const StockEntry*> stocks;  // the members found in the stock tables
 };
 
-struct HotBlockList {
+// The block calculation reads it as its block list and code map.
+struct HotBlockList : CalcBlockList, CalcMemberMap {
     std::vector<std::unique_ptr<HotBlockRecord>> blocks;
     BlockQuoteMap quotes;
+
+    int GetBlockCount() const override { return static_cast<int>(blocks.size()); }
+    // A block's index code is its name.
+    bool GetBlock(int index, CString& indexCode, std::vector<StockKey>& members) const override;
+    // The member's latest quote with its previous close from the stock tables.
+    bool FindMember(const StockKey& key, BlockMemberQuote& quote) const override;
 
     // The first block of that name (letter case aside); -1 for none.
     int Find(const CString& name) const;

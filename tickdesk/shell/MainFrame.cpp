@@ -13,6 +13,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/MarketCommands.h"
+#include "tickdesk/pages/ReportAnalysisCommand.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/RegisteredMessages.h"
@@ -42,6 +43,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdContextHelp, OnContextHelp)
     ON_COMMAND(kCmdHelpFile, OnHelpFile)
     ON_COMMAND(kCmdAppAbout, OnAppAbout)
+    ON_COMMAND_RANGE(30106, 30107, OnReportAnalysis)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCommData), OnCommDataRelay)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgWindowDataExchange), OnWindowDataExchange)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileData), OnCompileData)
@@ -646,3 +648,5 @@ void CMainFrame::OnDestroy()
         m_pDrawToolBar->DestroyWindow();
     CMDIFrameWnd::OnDestroy();
 }
+
+void CMainFrame::OnReportAnalysis(UINT nID) { OpenReportAnalysisCommand(static_cast<int>(nID)); }

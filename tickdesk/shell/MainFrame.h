@@ -134,6 +134,8 @@ public:
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // 热门板块分析 and 强弱分析报表 of the 分析 menu.
+    afx_msg void OnReportAnalysis(UINT nID);
     afx_msg void OnPaint();
     afx_msg void OnNcPaint();
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);

@@ -1,5 +1,5 @@
-// Times the condition selection over the demo market and over 5,000 synthetic securities, and
-// how soon a stop request ends a run (see README.md).
+// Times the condition selection (screening) or the technical sort (sort) over the demo market
+// and over 5,000 synthetic securities, and how soon a stop request ends a run (see README.md).
 #include <windows.h>
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,10 @@
 #include <vector>
 #include "chartlib/indicators/FormulaCalc.h"
 #include "datastore/LocalDataFolders.h"
+#include "formula/engine/BlockColumn.h"
 #include "formula/engine/CalcRequest.h"
+#include "formula/engine/ExprNode.h"
+#include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
@@ -245,11 +248,134 @@ struct Bench {
     }
 };
 
+// The two costs that bound the 5,000-security run under Wine: reading every bar file, and
+// 5,000 sends to the counting window's thread.
+void PrintPhases() {
+    UseProgramFolder(ProgramFolder() + "benchsynthetic\\");
+    std::vector<std::unique_ptr<StockEntry>> stocks = SyntheticStocks();
+    CountingWindow window;
+    EnsureCalcDataSources();
+    const double t0 = NowMs();
+    size_t total = 0;
+    for (auto& st : stocks) {
+        BarRequest body{};
+        body.period = 1;
+        body.kind = kDataDayBars;
+        body.key = st->key;
+        uint8_t packet[40] = {};
+        const int16_t count = 3;
+        std::memcpy(packet + 16, &count, 2);
+        std::memcpy(packet + 20, &body, sizeof body);
+        total += GetCalcLocalSource()->ReadBars(packet, &body, kBarsWholeFile, 0).size();
+    }
+    const double t1 = NowMs();
+    for (int i = 0; i < kSynthetic; ++i) AfxSendInProcess(window.Handle(), g_msgCompileData, 99, 0);
+    const double t2 = NowMs();
+    std::printf("reading %zu bars: %.1f ms; 5000 sends: %.1f ms\n", total, t1 - t0, t2 - t1);
+}
+
+struct Targets {
+    double demoMs, syntheticMs;
+};
+
+// The demo market, then the 5,000 synthetic securities, then a stop, with the request made for
+// each by prepare (end date given); the number of missed targets.
+template <typename Prepare>
+int RunAll(const char* what, Targets targets, Prepare prepare) {
+    int failures = 0;
+    {
+        const std::string demo = ProgramFolder() + "benchdemo\\";
+        CreateDirectoryA(demo.c_str(), nullptr);
+        if (!RunDemoData(demo)) {
+            std::printf("the demo market could not be written\n");
+            return 1;
+        }
+        UseProgramFolder(demo);
+        std::vector<StockEntry*> stocks = DemoStocks();
+        Bench bench;
+        bench.request.range = &bench.blocks;
+        prepare(bench.request, 20261216);
+        for (StockEntry* s : stocks) GetCalcState().range.Add(s);
+        const double ms = bench.Median(static_cast<int>(stocks.size()));
+        std::printf("%s, demo market, %zu securities: %.1f ms (target %.0f ms)\n", what, stocks.size(), ms,
+                    targets.demoMs);
+        if (ms < 0 || ms >= targets.demoMs) ++failures;
+        GetCalcState().range.RemoveAll();
+    }
+    {
+        UseProgramFolder(ProgramFolder() + "benchsynthetic\\");
+        std::vector<std::unique_ptr<StockEntry>> stocks = SyntheticStocks();
+        Bench bench;
+        bench.request.range = &bench.blocks;
+        prepare(bench.request, 20251231);
+        for (auto& s : stocks) GetCalcState().range.Add(s.get());
+        const double ms = bench.Median(kSynthetic);
+        std::printf("%s, %d securities of %d bars: %.1f ms (target %.0f ms)\n", what, kSynthetic, kSyntheticBars, ms,
+                    targets.syntheticMs);
+        if (ms < 0 || ms >= targets.syntheticMs) ++failures;
+        const double stop = bench.Stop();
+        std::printf("%s, stop request to message 5: %.1f ms (target 100 ms)\n", what, stop);
+        if (stop < 0 || stop >= 100) ++failures;
+        GetCalcState().range.RemoveAll();
+    }
+    return failures;
+}
+
+// Two statistic columns (the change and the turnover over the window) and MACD's lines.
+int RunSort(CExpressionMap& formulas) {
+    auto* macd = new CExpression;
+    macd->SetName("MACD");
+    macd->m_kind = 1;
+    macd->SetSource("DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
+    auto* value = new CExpValue;
+    value->SetFormula(macd);
+    formulas.SetAt(MakeFormulaKey("MACD", 1), value);
+    if (macd->Compile() != -1) {
+        std::printf("MACD does not compile\n");
+        return 1;
+    }
+    ExprNode arguments[4];
+    for (ExprNode& node : arguments) {
+        node.operation = kOpConstant;
+        node.number = 0;
+    }
+    BlockColumn change(CString("涨幅(%)"), "ZHANGDIEFUDU"), turnover(CString("换手率(%)"), "HUANSHOULV");
+    if (change.routine == nullptr || turnover.routine == nullptr) {
+        std::printf("the statistic functions are missing\n");
+        return 1;
+    }
+    CPtrArray changeArguments, turnoverArguments, columnList, indicators;
+    changeArguments.Add(&arguments[0]);
+    changeArguments.Add(&arguments[1]);
+    turnoverArguments.Add(&arguments[2]);
+    turnoverArguments.Add(&arguments[3]);
+    change.arguments = new CPtrArray;
+    change.arguments->Append(changeArguments);
+    turnover.arguments = new CPtrArray;
+    turnover.arguments->Append(turnoverArguments);
+    columnList.Add(&change);
+    columnList.Add(&turnover);
+    UnionItem item;
+    item.m_formulaName = "MACD";
+    item.m_formulaKind = 1;
+    indicators.Add(&item);
+    CalcColumnRequest columns;
+    columns.columns = &columnList;
+    columns.formulas = &indicators;
+    return RunAll("sort", Targets{500, 2000}, [&](CalcRequest& request, int32_t endDate) {
+        request.flags = kCalcTechSort;
+        request.endDate = endDate;
+        request.daySpan = 20;
+        request.columns = &columns;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "screening") != 0) {
-        std::fprintf(stderr, "usage: screening_bench screening\n");
+    const bool sort = argc >= 2 && std::strcmp(argv[1], "sort") == 0;
+    if (argc < 2 || (!sort && std::strcmp(argv[1], "screening") != 0)) {
+        std::fprintf(stderr, "usage: screening_bench screening|sort\n");
         return 2;
     }
     CExpressionMap functions, formulas;
@@ -267,70 +393,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     GetCalcState().formulaMaps[0] = &formulas;
+    if (sort) {
+        const int failures = RunSort(formulas);
+        GetCalcState().formulaMaps[0] = nullptr;
+        return failures == 0 ? 0 : 1;
+    }
     UnionItem condition;
     condition.m_formulaName = "BENCHSEL";
     condition.m_formulaKind = 2;
     condition.m_period = 6;
     condition.m_comparison = 8;
 
-    int failures = 0;
-    {
-        const std::string demo = ProgramFolder() + "benchdemo\\";
-        CreateDirectoryA(demo.c_str(), nullptr);
-        if (!RunDemoData(demo)) {
-            std::printf("the demo market could not be written\n");
-            return 1;
-        }
-        UseProgramFolder(demo);
-        std::vector<StockEntry*> stocks = DemoStocks();
-        Bench bench;
-        bench.request.flags = kCalcSingle;
-        bench.request.range = &bench.blocks;
-        bench.request.condition = &condition;
-        bench.request.endDate = 20261216;
-        for (StockEntry* s : stocks) GetCalcState().range.Add(s);
-        const double ms = bench.Median(static_cast<int>(stocks.size()));
-        std::printf("demo market, %zu securities: %.1f ms (target 300 ms)\n", stocks.size(), ms);
-        if (ms < 0 || ms >= 300) ++failures;
-        GetCalcState().range.RemoveAll();
-    }
-    {
-        UseProgramFolder(ProgramFolder() + "benchsynthetic\\");
-        std::vector<std::unique_ptr<StockEntry>> stocks = SyntheticStocks();
-        Bench bench;
-        bench.request.flags = kCalcSingle;
-        bench.request.range = &bench.blocks;
-        bench.request.condition = &condition;
-        bench.request.endDate = 20251231;
-        for (auto& s : stocks) GetCalcState().range.Add(s.get());
-        if (std::getenv("ZQ_BENCH_PHASES") != nullptr) {
-            EnsureCalcDataSources();
-            double t0 = NowMs();
-            size_t total = 0;
-            for (auto& st : stocks) {
-                BarRequest body{};
-                body.period = 1;
-                body.kind = kDataDayBars;
-                body.key = st->key;
-                uint8_t packet[40] = {};
-                const int16_t count = 3;
-                std::memcpy(packet + 16, &count, 2);
-                std::memcpy(packet + 20, &body, sizeof body);
-                total += GetCalcLocalSource()->ReadBars(packet, &body, kBarsWholeFile, 0).size();
-            }
-            double t1 = NowMs();
-            for (int i = 0; i < kSynthetic; ++i) AfxSendInProcess(bench.window.Handle(), g_msgCompileData, 99, 0);
-            double t2 = NowMs();
-            std::printf("reading %zu bars: %.1f ms; 5000 sends: %.1f ms\n", total, t1 - t0, t2 - t1);
-        }
-        const double ms = bench.Median(kSynthetic);
-        std::printf("%d securities of %d bars: %.1f ms (target 1000 ms)\n", kSynthetic, kSyntheticBars, ms);
-        if (ms < 0 || ms >= 1000) ++failures;
-        const double stop = bench.Stop();
-        std::printf("stop request to message 5: %.1f ms (target 100 ms)\n", stop);
-        if (stop < 0 || stop >= 100) ++failures;
-        GetCalcState().range.RemoveAll();
-    }
+    if (std::getenv("ZQ_BENCH_PHASES") != nullptr) PrintPhases();
+    const int failures = RunAll("screening", Targets{300, 1000}, [&](CalcRequest& request, int32_t endDate) {
+        request.flags = kCalcSingle;
+        request.condition = &condition;
+        request.endDate = endDate;
+    });
     GetCalcState().formulaMaps[0] = nullptr;
     return failures == 0 ? 0 : 1;
 }

@@ -3,11 +3,16 @@
 // the demo market written by the demo data program into a folder of the test's own.
 #pragma once
 #include <windows.h>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "chartlib/indicators/FormulaCalc.h"
+#include "datastore/LocalDataSource.h"
+#include "formula/engine/AlertHit.h"
 #include "formula/engine/BarSnapshot.h"
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/CalcResult.h"
@@ -21,6 +26,7 @@
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/BarRecord.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 
 // One message the window got.
@@ -38,6 +44,16 @@ struct SeenMessage {
     int matchedStocks = -1;          // the result's matched-stocks array, when the detail names it
     int firstId = 0, endId = 0;
     std::vector<CString> columnNames;
+    // A result's column tables as they stood during the handler.
+    std::vector<std::map<int32_t, double>> tableValues;
+    std::vector<std::map<int32_t, CString>> tableTexts;
+    bool hasTables = false;
+    std::vector<double> values;  // 15: the stock's values
+    int alertIndex = -1;         // 27
+    int32_t hitTime = 0;
+    CString description;
+    StockKey hitStock{};
+    bool endMark = false;        // 27 with lParam 0
 };
 
 class CalcWindow {
@@ -63,6 +79,9 @@ public:
     // Destroys itself when it gets this many results (4 or 99); 0: never.
     int destroyAfter = 0;
     int results = 0;
+    // What a hit (27) is answered with; called on every message after it was recorded.
+    LRESULT hitAnswer = 1;
+    std::function<void(const SeenMessage&)> onMessage;
 
     int Count(WPARAM code) const {
         int n = 0;
@@ -89,11 +108,31 @@ private:
             seen.stock = result->stock;
             if (result->detail != nullptr) {
                 seen.hasDetail = true;
+                if (const CPtrArray* tables = result->detail->columnTables) {
+                    seen.hasTables = true;
+                    for (INT_PTR t = 0; t < tables->GetSize(); ++t) {
+                        const auto* table = static_cast<const ColumnTable*>(tables->GetAt(t));
+                        seen.tableValues.push_back(table->Values());
+                        seen.tableTexts.push_back(table->Texts());
+                    }
+                }
                 seen.item = result->detail->item;
                 seen.value = result->detail->value;
                 if (result->detail->snapshot != nullptr) seen.snapshotDate = result->detail->snapshot->date;
                 if (result->detail->matchedStocks == &result->matchedStocks)
                     seen.matchedStocks = static_cast<int>(result->matchedStocks.GetSize());
+            }
+        } else if (wParam == 15 && lParam != 0) {
+            const auto* result = reinterpret_cast<const UserBlockResult*>(lParam);
+            seen.index = result->index;
+            seen.values.assign(result->values, result->values + result->count);
+        } else if (wParam == 27) {
+            seen.endMark = lParam == 0;
+            if (const auto* hit = reinterpret_cast<const AlertHit*>(lParam)) {
+                seen.alertIndex = hit->alertIndex;
+                seen.hitTime = hit->time;
+                seen.description = hit->description;
+                seen.hitStock = hit->stock;
             }
         } else if (wParam == 30 && lParam != 0) {
             const auto* record = reinterpret_cast<const ColumnNamingRecord*>(lParam);
@@ -103,6 +142,8 @@ private:
                 for (const ColumnName& name : record->table->Names()) seen.columnNames.push_back(name.name);
         }
         self->messages.push_back(seen);
+        if (self->onMessage) self->onMessage(seen);
+        if (wParam == 27) return self->hitAnswer;
         if (wParam == 4 || wParam == 99) {
             ++self->results;
             if (self->destroyAfter > 0 && self->results == self->destroyAfter) {
@@ -116,10 +157,10 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-// Handles this thread's messages until the calculation is idle; false after the timeout.
-inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) {
+// Handles this thread's messages until the state word is idle; false after the timeout.
+inline bool WaitForStateIdle(const std::atomic<int>& state, DWORD timeoutMs = 60000) {
     const DWORD start = GetTickCount();
-    while (GetCalcState().state.load() != kCalcIdle) {
+    while (state.load() != kCalcIdle) {
         if (GetTickCount() - start > timeoutMs) return false;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -129,6 +170,47 @@ inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     return true;
 }
+
+// The same for the calculation.
+inline bool WaitForCalcIdle(DWORD timeoutMs = 60000) { return WaitForStateIdle(GetCalcState().state, timeoutMs); }
+
+// A demo stock's day bars as the local store holds them.
+inline BarBlock DemoDayBars(const StockEntry* stock) {
+    static LocalDataSource source;
+    uint8_t packet[28] = {};
+    std::memcpy(packet + 20, &stock->key, sizeof(StockKey));
+    return LoadHistoryRecords(source, packet);
+}
+
+// The run-log text written after it was made.
+class RunLogWatch {
+public:
+    RunLogWatch() : start_(Size()) {}
+    std::string Since() const {
+        std::string all;
+        if (FILE* f = std::fopen(GetRunLogPath(), "rb")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
+            std::fclose(f);
+        }
+        return all.size() > start_ ? all.substr(start_) : std::string();
+    }
+    int Count(const char* text) const {
+        const std::string since = Since();
+        int n = 0;
+        for (size_t at = since.find(text); at != std::string::npos; at = since.find(text, at + 1)) ++n;
+        return n;
+    }
+
+private:
+    static size_t Size() {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(GetRunLogPath(), GetFileExInfoStandard, &data)) return 0;
+        return data.nFileSizeLow;
+    }
+    size_t start_;
+};
 
 // Formulas compiled into a map of their own, which the calculation reads as its formula map.
 class FormulaBook {

@@ -23,13 +23,6 @@ constexpr int kDayPeriod = 6;
 const char* const kScreening =
     "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);";
 
-BarBlock DayBars(const StockEntry* stock) {
-    static LocalDataSource source;
-    uint8_t packet[28] = {};
-    std::memcpy(packet + 20, &stock->key, sizeof(StockKey));
-    return LoadHistoryRecords(source, packet);
-}
-
 // The formula's last line over the first count bars: its value at the last bar.
 double LastValueDirect(CExpression* formula, const BarBlock& bars, int count) {
     CZqDataSource source(nullptr, 0);
@@ -111,7 +104,7 @@ TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation
     columns.columns = &columnList;
     std::set<StockEntry*> direct;
     for (StockEntry* stock : Stocks()) {
-        const BarBlock bars = DayBars(stock);
+        const BarBlock bars = DemoDayBars(stock);
         if (!bars.empty() && HoldsDirect(screening, bars, static_cast<int>(bars.size()))) direct.insert(stock);
     }
     EXPECT_FALSE(direct.empty());
@@ -147,7 +140,7 @@ TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation
                 EXPECT_EQ(++matchedSoFar, m.matchedSoFar);
                 EXPECT_EQ(m.item, m.stock);
                 matched.insert(m.stock);
-                const BarBlock bars = DayBars(m.stock);
+                const BarBlock bars = DemoDayBars(m.stock);
                 EXPECT_FLOAT_EQ(static_cast<float>(bars.back().date), m.snapshotDate);
             } else {
                 EXPECT_EQ(matchedSoFar, m.matchedSoFar);
@@ -289,7 +282,7 @@ TEST_F(ScreeningRun, HistoryScanWritesOneSectionPerFormulaWithTheHitCodes) {
         }
         std::set<std::string> expected;
         for (StockEntry* stock : Stocks()) {
-            const BarBlock bars = DayBars(stock);
+            const BarBlock bars = DemoDayBars(stock);
             const int used = FindBarAtOrAfter(request.endDate, 0, bars.data(), static_cast<int>(bars.size()));
             if (used >= 1 && HoldsDirect(formula, bars, used)) expected.insert(std::string(stock->key.code, 6));
         }

@@ -140,7 +140,8 @@ TEST_F(QuoteRoutines, BlockSumsCountsAndChanges) {
     EXPECT_EQ(4.5, Call(&BkAmountRoutine, {block.Node()}));
     EXPECT_NEAR((10.0 + 200.0 - 5.0) / 3, Call(&BkZhangDieFuDuRoutine, {block.Node()}), 1e-9) << "a base of 0 counts as 1";
     EXPECT_EQ(0, Call(&BkLingZhangRoutine, {block.Node()})) << "the member with a base of 0 is skipped";
-    EXPECT_EQ(3, Call(&BkLingDieRoutine, {block.Node()}));
+    EXPECT_EQ(3, Call(&BkLingDieRoutine, {block.Node()}, &status));
+    EXPECT_EQ(0, status) << "a member's position, which the block report names";
     EXPECT_EQ(4, Call(&BkNumRoutine, {block.Node()}, &status));
     EXPECT_EQ(-20000, status);
 

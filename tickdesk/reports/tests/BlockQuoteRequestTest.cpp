@@ -79,7 +79,7 @@ TEST(BlockQuoteRequestTest, AnswersFileOnlyWholeRecordsOfAskedStocks)
     EXPECT_EQ(2u, CountBlockQuoteRecords(packet.data(), packet.size()));
     EXPECT_EQ(1, FileBlockQuotes(packet.data(), packet.size(), asked, quotes, text));
     ASSERT_EQ(1u, quotes.size());
-    const BlockNowQuote& quote = *quotes.at("600000");
+    const BlockNowQuote& quote = *quotes.at(a->key);
     EXPECT_EQ(1010, quote.latestPrice);
     EXPECT_EQ(1000, quote.openPrice);
     EXPECT_EQ(77, quote.volume);
@@ -92,6 +92,12 @@ TEST(BlockQuoteRequestTest, AnswersFileOnlyWholeRecordsOfAskedStocks)
     EXPECT_EQ(2, FileBlockQuotes(packet.data(), packet.size(), asked, quotes, text));
     EXPECT_EQ(2u, quotes.size());
     EXPECT_EQ(0u, CountBlockQuoteRecords(packet.data(), 27));
+
+    // One code in two markets: two members, each with its own quote.
+    packet = Answer(1, {{a->key, 1010}, {other->key, 999}}, 24 * 2);
+    EXPECT_EQ(2, FileBlockQuotes(packet.data(), packet.size(), {a->key, other->key}, quotes, text));
+    EXPECT_EQ(1010, quotes.at(a->key)->latestPrice);
+    EXPECT_EQ(999, quotes.at(other->key)->latestPrice);
 }
 
 TEST(BlockQuoteRequestTest, RandomAnswersNeitherCrashNorReadPast)

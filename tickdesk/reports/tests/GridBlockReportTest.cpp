@@ -2,6 +2,7 @@
 // its worker, a stand-in calculation reports the blocks, the quote request goes to a recording
 // sender and its answer comes back as the comm notices would bring it.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -10,7 +11,11 @@
 #include <vector>
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/indicators/FormulaCalc.h"
 #include "formula/engine/CalcResult.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/functions/BuiltinFunctionTable.h"
 #include "formula/engine/ColumnTable.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/Dates.h"
@@ -283,8 +288,8 @@ TEST_F(GridBlockReportTest, AStandInRunListsTheHotBlocksAndSortsThem)
     auto* request = reinterpret_cast<CalcRequest*>(Send(kBlockReportCommand, 0));
     ASSERT_NE(nullptr, request);
     EXPECT_EQ(kCalcBlockReport, request->flags & kCalcBlockReport);
-    EXPECT_EQ(&GetHotBlockList(), request->blocks);
-    EXPECT_EQ(&GetHotBlockList().quotes, request->blockQuotes);
+    EXPECT_EQ(static_cast<CalcBlockList*>(&GetHotBlockList()), request->blocks);
+    EXPECT_EQ(static_cast<CalcMemberMap*>(&GetHotBlockList()), request->blockQuotes);
     EXPECT_EQ(-1, table->OnReportCommand(kBlockChooseGroup)) << "refused while calculating";
     Rec().boxes.clear();
 
@@ -325,6 +330,59 @@ TEST_F(GridBlockReportTest, AStandInRunListsTheHotBlocksAndSortsThem)
     EXPECT_FALSE(::PeekMessageA(&msg, host.GetSafeHwnd(), 0, 0, PM_NOREMOVE));
 }
 
+// The request the table hands out, started as the page frame's service starts it, runs the real
+// block calculation: every hot block gets its statistic columns from its members' quotes.
+TEST_F(GridBlockReportTest, TheBlockCalculationFillsTheStatisticColumns)
+{
+    CExpressionMap functions;
+    RegisterBuiltinFunctions(&functions);
+    SetSharedNameMaps(nullptr, &functions);
+    Open();
+    Refresh();
+    ASSERT_EQ((std::vector<std::string>{"银行", "钢铁"}), RowNames());
+    const std::pair<const char*, int32_t> latest[] = {{"600000", 11000}, {"600001", 4000}};
+    for (const auto& [code, price] : latest) {
+        auto quote = std::make_unique<BlockNowQuote>();
+        std::memset(quote.get(), 0, sizeof(BlockNowQuote));
+        std::memcpy(&quote->key, KeyBytes(0x1101, code).data(), 8);
+        quote->latestPrice = price;
+        quote->volume = 100;
+        quote->amount = 1000.0f;
+        const StockKey key = quote->key;
+        GetHotBlockList().quotes[key] = std::move(quote);
+    }
+    // 000001 of 银行 has no quote: 银行 counts one member.
+    auto* request = reinterpret_cast<CalcRequest*>(Send(kBlockReportCommand, 0));
+    ASSERT_NE(nullptr, request);
+    GetCalcState().request = request;
+    GetCalcState().window = table->GetSafeHwnd();
+    ASSERT_EQ(1, StartFormulaCalc());
+    for (int i = 0; i < 3000 && GetCalcState().state.load() != kCalcIdle; ++i)
+        Pump(5);
+    Pump(10);
+    ASSERT_EQ(kCalcIdle, GetCalcState().state.load());
+    GetCalcState().request = nullptr;
+    GetCalcState().window = nullptr;
+    EXPECT_FALSE(table->Session().IsRunning()) << "message 5 ended the run";
+
+    const auto& entries = table->Snapshot().Entries();
+    ASSERT_EQ(2u, entries.size());
+    const StockCellMap& steel = *entries.at("880001")->cells;
+    const StockCellMap& banks = *entries.at("880002")->cells;
+    EXPECT_EQ(2.0, std::atof(steel.at(11373).GetText()));
+    EXPECT_EQ(1.0, std::atof(banks.at(11373).GetText()));
+    EXPECT_EQ("浦发银行", std::string(steel.at(11371).GetText())) << "the member that rose";
+    EXPECT_EQ("邯郸钢铁", std::string(steel.at(11372).GetText())) << "the member that fell";
+    EXPECT_EQ("邯郸钢铁", std::string(banks.at(11372).GetText()));
+    EXPECT_TRUE(banks.count(11371) == 0 || std::string(banks.at(11371).GetText()).empty()) << "no member rose";
+    EXPECT_FALSE(std::string(steel.at(11366).GetText()).empty()) << "the volume";
+
+    table->Session().EndCalculation();
+    table.reset();
+    SetSharedNameMaps(nullptr, nullptr);
+    DestroyMap(&functions, false);
+}
+
 TEST_F(GridBlockReportTest, OnlineTheRefreshRequestsEachMemberOnceAndFilesTheCompleteAnswer)
 {
     Rec().online = true;
@@ -360,7 +418,9 @@ TEST_F(GridBlockReportTest, OnlineTheRefreshRequestsEachMemberOnceAndFilesTheCom
     EXPECT_FALSE(table->IsWaitingForQuotes());
     EXPECT_EQ(nullptr, AnalysisProgressPointer());
     ASSERT_EQ(3u, GetHotBlockList().quotes.size());
-    EXPECT_EQ(520, GetHotBlockList().quotes.at("600001")->latestPrice);
+    StockKey asked;
+    std::memcpy(&asked, KeyBytes(0x1101, "600001").data(), sizeof asked);
+    EXPECT_EQ(520, GetHotBlockList().quotes.at(asked)->latestPrice);
     std::vector<uint8_t> log;
     ASSERT_TRUE(ReadWholeFile(GetFolderPath(kFolderSetting) + kBlockQuoteLogName, log));
     EXPECT_EQ(0, std::memcmp(log.data(), "代码:600000 \t最新价: 1010", std::strlen("代码:600000 \t最新价: 1010")));

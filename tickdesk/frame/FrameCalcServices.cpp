@@ -1,0 +1,96 @@
+#include "tickdesk/frame/FrameCalcServices.h"
+#include "chartlib/indicators/AlertScan.h"
+#include "chartlib/indicators/ExchangeCalc.h"
+#include "chartlib/indicators/FormulaCalc.h"
+#include "chartlib/settings/PublicData.h"
+#include "formula/engine/CalcRequest.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/Wnd.h"
+#include "tickdesk/tools/RangeStocks.h"
+
+namespace {
+
+// The table codes: the frame forwards them to the report-analysis table and starts what it
+// hands back, with that table as the requesting window.
+bool IsTableCode(WPARAM code)
+{
+    return code == 30080 || code == 30081 || code == 30106 || code == 30107 || (code >= 30123 && code <= 30127);
+}
+
+}  // namespace
+
+void EnsureMainFunctionMap()
+{
+    if (GetSharedFunctionMap() != nullptr)
+        return;
+    static CExpressionMap* functions = [] {
+        auto* map = new CExpressionMap;
+        RegisterBuiltinFunctions(map);
+        return map;
+    }();
+    SetSharedNameMaps(nullptr, functions);
+}
+
+int StartCalcFor(CalcRequest* request, HWND window)
+{
+    if (request == nullptr)
+        return -1;
+    CalcState& calc = GetCalcState();
+    // The running calculation still reads the shared state: it is asked to stop first.
+    if (IsCalcActive())
+        RequestCalcStop();
+    if (IsCalcActive())
+        return -1;
+    EnsureMainFunctionMap();
+    if (CPublicData* data = GetPublicData())
+        for (int i = 0; i < 3; ++i)
+            calc.formulaMaps[i] = data->m_formulaMaps[i];
+    if (request->range != nullptr && (request->flags & kCalcBlockReport) == 0) {
+        CollectBlockStocks(static_cast<const CPtrArray*>(request->range));
+        calc.range.RemoveAll();
+        calc.range.Append(RangeStockArray());
+    }
+    calc.request = request;
+    calc.window = window;
+    return StartFormulaCalc();
+}
+
+bool HandleFrameCalcService(CWnd* frame, CWnd* table, WPARAM code, LPARAM lParam, LRESULT* result)
+{
+    LRESULT answer = 0;
+    if (code == kFrameCalcStop || code == kFrameAnalysisStop) {
+        RequestCalcStop();
+        answer = 1;
+    } else if (code == kFrameCalcStart) {
+        answer = StartCalcFor(reinterpret_cast<CalcRequest*>(lParam), frame != nullptr ? frame->GetSafeHwnd() : nullptr);
+    } else if (code == kFrameAlertStart) {
+        AlertScanState& scan = GetAlertScanState();
+        // The list is replaced only while no scan reads it.
+        if (scan.state.load() != kCalcIdle)
+            return *result = 0, true;
+        scan.alerts = reinterpret_cast<CPtrArray*>(lParam);
+        scan.window = frame != nullptr ? frame->GetSafeHwnd() : nullptr;
+        answer = StartAlertScanThread();
+    } else if (code == kFrameAlertStop) {
+        if (lParam == 0)
+            RequestAlertScanStop();
+        answer = 1;
+    } else if (code == kFrameExchangeCalc) {
+        answer = ExchangeCalcForStock(reinterpret_cast<ExchCalcRequest*>(lParam));
+    } else if (IsTableCode(code)) {
+        if (table == nullptr || table->GetSafeHwnd() == nullptr)
+            return *result = 0, true;
+        const HWND window = table->GetSafeHwnd();
+        const UINT message = g_msgCompileData;
+        auto* request = reinterpret_cast<CalcRequest*>(AfxSendInProcess(window, message, code, 0));
+        answer = request != nullptr ? StartCalcFor(request, window) : 0;
+    } else {
+        return false;
+    }
+    *result = answer;
+    return true;
+}
