@@ -62,6 +62,8 @@ public:
     void SetReportRequest(const ChartOpenRequest* request) override;
 
     AnalysisSession& Session() { return *m_session; }
+    // The grid's columns with the captions the table shows.
+    std::vector<AnalysisGridColumn> GetShownColumns() { return GetGridColumns(); }
     AnalysisHost& Host() { return *this; }
 
 protected:
