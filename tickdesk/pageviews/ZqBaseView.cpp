@@ -12,6 +12,7 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/BitmapFiles.h"
 #include "shared/skin/PrintOptions.h"
+#include "tickdesk/pageviews/MassDataWindow.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ZqSplitViewBase.h"
 
@@ -35,6 +36,7 @@ BEGIN_MESSAGE_MAP(CZqBaseView, CScrollView)
     ON_REGISTERED_MESSAGE_NAME("VEL PRINT ONPRINT", OnPrintMessageEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
     ON_COMMAND_RANGE(kCmdDrawToolFirst, kCmdDrawingLast, OnDrawingToolCommand)
+    ON_COMMAND(kMassDataCommand, OnMassDataCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1054,3 +1056,5 @@ LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
     DispatchUpdate(reinterpret_cast<void*>(lParam));
     return 0;
 }
+
+void CZqBaseView::OnMassDataCommand() { CMassDataWindow::Open(GetTopLevelParent()); }
