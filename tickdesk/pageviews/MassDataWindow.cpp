@@ -21,7 +21,7 @@ CMassDataWindow::~CMassDataWindow()
 
 CMassDataWindow* CMassDataWindow::Find() { return g_window; }
 
-CMassDataWindow* CMassDataWindow::Open(CWnd* owner)
+CMassDataWindow* CMassDataWindow::Open(CWnd* owner, const StockKey* stock)
 {
     if (g_window == nullptr) {
         auto* window = new CMassDataWindow;
@@ -42,6 +42,7 @@ CMassDataWindow* CMassDataWindow::Open(CWnd* owner)
         window->m_table->SetColumns(nullptr);
         g_window = window;
     }
+    g_window->m_table->SetStockHint(stock);
     g_window->ShowWindow(SW_SHOW);
     g_window->SetForegroundWindow();
     // The list of the current stock's market at once, not only after the first refresh.

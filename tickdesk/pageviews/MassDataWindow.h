@@ -4,6 +4,7 @@
 #include "platform/classlib/Wnd.h"
 
 class CGridMassData;
+struct StockKey;
 
 constexpr UINT kMassDataCommand = 28408;
 
@@ -14,7 +15,7 @@ public:
 
     // The one window, made on the first call and shown with a fresh request; null when it
     // cannot be made.
-    static CMassDataWindow* Open(CWnd* owner);
+    static CMassDataWindow* Open(CWnd* owner, const StockKey* stock = nullptr);
     // The window while it exists.
     static CMassDataWindow* Find();
     CGridMassData* GetTable() { return m_table; }

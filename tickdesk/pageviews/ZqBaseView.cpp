@@ -13,6 +13,7 @@
 #include "shared/market/BitmapFiles.h"
 #include "shared/skin/PrintOptions.h"
 #include "tickdesk/pageviews/MassDataWindow.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ZqSplitViewBase.h"
 
@@ -1057,4 +1058,8 @@ LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void CZqBaseView::OnMassDataCommand() { CMassDataWindow::Open(GetTopLevelParent()); }
+void CZqBaseView::OnMassDataCommand()
+{
+    const auto* page = dynamic_cast<CViewCutPage*>(this);
+    CMassDataWindow::Open(GetTopLevelParent(), page != nullptr ? page->GetLastShownStock() : nullptr);
+}

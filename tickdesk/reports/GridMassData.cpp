@@ -105,7 +105,15 @@ const StockEntry* CGridMassData::GetCurrentStockOfPage()
     GridPageServices& services = GetGridPageServices();
     CWnd* frame = services.FindPageFrame(-1, FALSE);
     CWnd* page = frame != nullptr ? services.GetFrameActiveView(frame) : nullptr;
-    return page != nullptr ? services.GetPageStock(page) : nullptr;
+    const StockEntry* stock = page != nullptr ? services.GetPageStock(page) : nullptr;
+    return stock != nullptr || !m_hasStockHint ? stock : FindStock(&m_stockHint, false);
+}
+
+void CGridMassData::SetStockHint(const StockKey* key)
+{
+    m_hasStockHint = key != nullptr;
+    if (key != nullptr)
+        m_stockHint = *key;
 }
 
 void CGridMassData::RequestData(int)

@@ -52,6 +52,8 @@ public:
     // The open request of a block index row; false for another stock.
     static bool MakeBlockOpenRequest(const StockEntry& stock, ChartOpenRequest* request);
 
+    // The stock of the page that opened the list, asked for when the active page names none.
+    void SetStockHint(const StockKey* key);
     int16_t GetClassBegin() const { return m_classBegin; }
     int16_t GetClassEnd() const { return m_classEnd; }
     void SetClasses(int16_t begin, int16_t end);
@@ -79,4 +81,6 @@ private:
     UINT_PTR m_refreshTimer = 0;
     bool m_registered = false;
     std::vector<Trade> m_trades;
+    StockKey m_stockHint = {};
+    bool m_hasStockHint = false;
 };
