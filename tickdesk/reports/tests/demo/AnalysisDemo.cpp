@@ -10,6 +10,7 @@
 #include <string>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/PublicData.h"
+#include "datastore/IntradayStore.h"
 #include "datastore/LocalDataSource.h"
 #include "formula/engine/BlockColumn.h"
 #include "formula/engine/CalcResult.h"
