@@ -83,7 +83,9 @@ void FillInterval(CGridPhaseReport& table, const DemoMarket& market)
             amount += bar->amount;
         }
         ColumnTable values;
-        const double values14[] = {double(first->open), double(last.close), low, high, volume / 100.0, amount,
+        // Prices in yuan, as the calculation gives them.
+        const double unit = 1000.0;
+        const double values14[] = {first->open / unit, last.close / unit, low / unit, high / unit, volume / 100.0, amount,
                                    (last.close - before.close) * 100.0 / before.close,
                                    volume / 1e7, (high - low) * 100.0 / low, 0.05, 0, volume / 3e6};
         for (int i = 0; i < 12; ++i)
