@@ -59,15 +59,6 @@ int DrawnPixels(const ScreenPixels& pixels, int top)
     return drawn;
 }
 
-std::vector<uint32_t> AllPixels(const ScreenPixels& pixels)
-{
-    std::vector<uint32_t> all;
-    for (int y = 0; y < pixels.Height(); ++y)
-        for (int x = 0; x < pixels.Width(); ++x)
-            all.push_back(pixels.At(x, y));
-    return all;
-}
-
 class PeltomarkEndToEndMassData : public ::testing::Test {
 protected:
     std::vector<uint16_t> RequestTypes()
