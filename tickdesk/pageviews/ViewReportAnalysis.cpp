@@ -5,6 +5,8 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/GridIntensityReport.h"
+#include "tickdesk/reports/GridPhaseReport.h"
+#include "tickdesk/reports/GridTechSortResult.h"
 
 namespace {
 constexpr char kHistoryWarning[] =
@@ -18,12 +20,31 @@ int ShowDontAskAgain(HWND owner, const char* text, const char* caption, UINT typ
 
 AnalysisPageWarning g_warning = &ShowDontAskAgain;
 
+// The key under which the history warning can be told not to come again.
+const char* HistoryWarningSection(int openType)
+{
+    switch (openType) {
+    case kOpenTypeTechSort:
+        return "指标排序报价分析";
+    case kOpenTypeStrength:
+        return "强弱排序报价分析";
+    case kOpenTypeInterval:
+        return "阶段排序报价分析";
+    default:
+        return nullptr;
+    }
+}
+
 // The table class of an open type; its run-time class record makes it.
 CRuntimeClass* TableClassOf(int openType)
 {
     switch (openType) {
+    case kOpenTypeTechSort:
+        return RUNTIME_CLASS(CGridTechSortResult);
     case kOpenTypeStrength:
         return RUNTIME_CLASS(CGridIntensityReport);
+    case kOpenTypeInterval:
+        return RUNTIME_CLASS(CGridPhaseReport);
     case kOpenTypeBlockReport:
         return RUNTIME_CLASS(CGridBlockReport);
     default:
@@ -69,8 +90,8 @@ BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
     }
     m_pTable->SetReportRequest(&request);
     m_pTable->SetColumns(nullptr);
-    if (request.openType == kOpenTypeStrength) {
-        g_warning(m_hWnd, kHistoryWarning, "提示", kHistoryWarningStyle, "强弱排序报价分析");
+    if (const char* section = HistoryWarningSection(request.openType)) {
+        g_warning(m_hWnd, kHistoryWarning, "提示", kHistoryWarningStyle, section);
     } else if (request.openType == kOpenTypeBlockReport) {
         // The refresh worker of the report's command.
         SendInProcess(m_pTable->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileData), kBlockReportCommand, -1);

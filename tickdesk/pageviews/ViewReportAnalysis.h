@@ -1,5 +1,6 @@
 // CViewReportAnalysis: the report analysis page. It makes the analysis table of its open type
-// by class name (135 the strength report, 144 the hot-block report) and fills the page with it.
+// by class name (134 the indicator ranking, 135 the strength report, 136 the interval report,
+// 144 the hot-block report) and fills the page with it.
 #pragma once
 #include <memory>
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -7,7 +8,9 @@
 class CGridReportAnalysisBase;
 struct ChartOpenRequest;
 
+constexpr int kOpenTypeTechSort = 134;
 constexpr int kOpenTypeStrength = 135;
+constexpr int kOpenTypeInterval = 136;
 constexpr int kOpenTypeBlockReport = 144;
 
 // The page's warning before a calculation that needs complete history (a box that can be

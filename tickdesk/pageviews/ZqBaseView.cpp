@@ -12,6 +12,8 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/BitmapFiles.h"
 #include "shared/skin/PrintOptions.h"
+#include "tickdesk/pageviews/MassDataWindow.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ZqSplitViewBase.h"
 
@@ -35,6 +37,7 @@ BEGIN_MESSAGE_MAP(CZqBaseView, CScrollView)
     ON_REGISTERED_MESSAGE_NAME("VEL PRINT ONPRINT", OnPrintMessageEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
     ON_COMMAND_RANGE(kCmdDrawToolFirst, kCmdDrawingLast, OnDrawingToolCommand)
+    ON_COMMAND(kMassDataCommand, OnMassDataCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1053,4 +1056,10 @@ LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
 {
     DispatchUpdate(reinterpret_cast<void*>(lParam));
     return 0;
+}
+
+void CZqBaseView::OnMassDataCommand()
+{
+    const auto* page = dynamic_cast<CViewCutPage*>(this);
+    CMassDataWindow::Open(GetTopLevelParent(), page != nullptr ? page->GetLastShownStock() : nullptr);
 }

@@ -46,6 +46,8 @@ public:
     // Sets the cursor of the mouse mode; non-zero ends the mouse-move handling.
     virtual int SetToolCursor(UINT nFlags, CPoint point);
 
+    // "大单...": the big-order window.
+    afx_msg void OnMassDataCommand();
     afx_msg virtual void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg virtual void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg virtual void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -346,6 +346,11 @@ void AnalysisSession::ReplaceRange(const CPtrArray& choices)
 
 void AnalysisSession::SetRangeEntries(std::initializer_list<RangeItem> entries)
 {
+    SetRangeEntries(std::vector<RangeItem>(entries));
+}
+
+void AnalysisSession::SetRangeEntries(const std::vector<RangeItem>& entries)
+{
     ClearRange();
     for (const auto& entry : entries)
         AddRangeEntry(entry.name, entry.code);

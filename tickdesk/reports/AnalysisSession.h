@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <vector>
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "formula/engine/CalcRequest.h"
@@ -95,6 +96,7 @@ public:
     // Replaces the range by copies of the entries (null entries skipped).
     void ReplaceRange(const CPtrArray& choices);
     void SetRangeEntries(std::initializer_list<RangeItem> entries);
+    void SetRangeEntries(const std::vector<RangeItem>& entries);
     void ShowRangeText();
     void ShowPeriodText();
     void ShowSummaryText();

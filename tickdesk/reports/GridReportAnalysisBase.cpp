@@ -74,8 +74,22 @@ LRESULT CGridReportAnalysisBase::OnAnalysisMessage(WPARAM wParam, LPARAM lParam)
         ApplyColumns(reinterpret_cast<const ColumnNamingRecord*>(lParam));
         return 1;
     }
+    if (wParam == kAnalysisEnd)
+        return OnRunEnd();
     return m_session->OnAnalysisMessage(wParam, lParam);
 }
+
+LRESULT CGridReportAnalysisBase::OnRunEnd()
+{
+    LayOutResultRows(m_session->GetResults().GetCount());
+    CloseProgress();
+    ShowSummaryText();
+    ApplyDefaultSort(0);
+    EndCalculation();
+    return 1;
+}
+
+void CGridReportAnalysisBase::ShowSummaryText() { m_session->ShowSummaryText(); }
 
 void CGridReportAnalysisBase::EndCalculation() { m_session->EndCalculation(); }
 void CGridReportAnalysisBase::BuildDefaultColumns() { m_session->BuildDefaultColumns(); }
@@ -314,11 +328,13 @@ void CGridReportAnalysisBase::AddStocksToBlock(const CString& block, CPtrArray& 
 void CGridReportAnalysisBase::ShowProgress(const CString& text, double fraction) { ShowAnalysisProgress(text, fraction); }
 void CGridReportAnalysisBase::CloseProgress() { CloseAnalysisProgress(); }
 
-void CGridReportAnalysisBase::ShowWarning(const CString& text)
+void CGridReportAnalysisBase::ShowWarning(const CString& text) { ShowWarningBox(text, kAnalysisBoxTitle); }
+
+void CGridReportAnalysisBase::ShowWarningBox(const CString& text, LPCSTR title)
 {
     if (g_warningHandler != nullptr) {
         g_warningHandler(this, text);
         return;
     }
-    ::MessageBoxA(m_hWnd, text, kAnalysisBoxTitle, MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(m_hWnd, text, title, MB_OK | MB_ICONWARNING);
 }

@@ -45,6 +45,8 @@ public:
     virtual void SortByColumn(int columnId);
     virtual void ApplyDefaultSort(int flag);
     virtual int OnReportCommand(int command);
+    // The page's summary text (10225); empty unless the table says more.
+    virtual void ShowSummaryText();
 
     // The leading columns 序, 雷, 代码 and 名称; the result columns come with the run.
     virtual void SetColumns(LPCSTR name);
@@ -60,6 +62,8 @@ public:
     void SetReportRequest(const ChartOpenRequest* request) override;
 
     AnalysisSession& Session() { return *m_session; }
+    // The grid's columns with the captions the table shows.
+    std::vector<AnalysisGridColumn> GetShownColumns() { return GetGridColumns(); }
     AnalysisHost& Host() { return *this; }
 
 protected:
@@ -86,6 +90,11 @@ protected:
     void ShowProgress(const CString& text, double fraction) override;
     void CloseProgress() override;
     void ShowWarning(const CString& text) override;
+    // The same warning under another title.
+    void ShowWarningBox(const CString& text, LPCSTR title);
+    // The end of a run through the table's own operations: rows laid out, progress closed,
+    // summary, default sort, then the end of the calculation.
+    LRESULT OnRunEnd();
 
     // The format of a result column's caption: its reference column's dictionary style with the
     // absolute-sort bit, else the default style with 0x60100.

@@ -5,6 +5,7 @@
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataFolders.h"
+#include "datastore/MassDataFile.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProfileDates.h"
@@ -213,6 +214,43 @@ bool WriteSecurity(IntradayStore& store, const DemoSecurity& s, int date)
     return file.WriteBlock(records.data(), static_cast<int>(records.size()), nullptr, date);
 }
 
+// A big trade of the day as the mass-trade file keeps it.
+#pragma pack(push, 1)
+struct MassTrade {
+    int32_t minute;
+    StockKey key;
+    int32_t price, lots, trades;
+};
+#pragma pack(pop)
+static_assert(sizeof(MassTrade) == kMassRecordSize);
+
+constexpr int kBigTradeLots = 100;        // the smallest size class
+constexpr size_t kBigTradesPerSecurity = 40;
+
+// The day's trades of at least one size class, the largest of each security, in time order.
+bool WriteMassTrades(const std::vector<const DemoSecurity*>& list)
+{
+    std::vector<MassTrade> all;
+    for (const DemoSecurity* s : list) {
+        if (s->kind == DemoKind::Index || s->days.empty())
+            continue;
+        const std::vector<Minute> minutes = MinutesOf(*s);
+        std::vector<MassTrade> own;
+        for (int m = 1; m < kMinutes; ++m) {
+            const Minute& minute = minutes[static_cast<size_t>(m)];
+            const int32_t lots = minute.minuteVolume / 100;
+            if (lots >= kBigTradeLots)
+                own.push_back({m, s->key, minute.price, lots, lots / 5 + 1});
+        }
+        std::stable_sort(own.begin(), own.end(), [](const MassTrade& a, const MassTrade& b) { return a.lots > b.lots; });
+        own.resize(std::min(own.size(), kBigTradesPerSecurity));
+        all.insert(all.end(), own.begin(), own.end());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const MassTrade& a, const MassTrade& b) { return a.minute < b.minute; });
+    all.resize(std::min<size_t>(all.size(), INT16_MAX));
+    return all.empty() || CMassDataFile().WriteMassRecords(all.data(), static_cast<int16_t>(all.size()));
+}
+
 }  // namespace
 
 int WriteDemoIntraday(std::unique_ptr<MarketInfo> market, const std::vector<const DemoSecurity*>& list)
@@ -236,6 +274,8 @@ int WriteDemoIntraday(std::unique_ptr<MarketInfo> market, const std::vector<cons
             }
             ++written;
         }
+        if (written > 0 && WriteMassTrades(list))
+            ++written;
     }
     // The stores and the market belong to the program that reads the files, not to the writer.
     FreeIntradayStores();

@@ -574,6 +574,14 @@ void QuoteServer::PushAll()
         if (push.empty())
             continue;
         s->SendPacket(push);
+        // A session that asked for the big-order list also gets the pushed trades.
+        if (std::find(s->requestTypes.begin(), s->requestTypes.end(), uint16_t{0x0901}) != s->requestTypes.end()) {
+            const int16_t minute = static_cast<int16_t>(std::min<int>(240, 1 + pushes_ % 240));
+            const std::vector<uint8_t> trades =
+                shared_->market.BuildTradePush(s->PushStocks(), minute, static_cast<uint32_t>(pushes_));
+            if (!trades.empty())
+                s->SendPacket(trades);
+        }
         if (!s->Flush())
             s->CloseSocket();
         ++pushes_;

@@ -243,6 +243,40 @@ std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, 
     return out;
 }
 
+std::vector<uint8_t> ServerMarket::BuildTradePush(const std::vector<StockKey>& keys, int16_t minute,
+                                                  uint32_t round) const
+{
+    constexpr size_t kTradeRecord = 20, kTradesAt = 18;
+    std::vector<uint8_t> out(kTradesAt, 0);
+    uint16_t count = 0;
+    for (const StockKey& key : keys) {
+        if (count >= kMaxPushStocks || (key.type & 0xF000) != 0x1000)
+            continue;
+        const int32_t price = CurrentPrice(key);
+        if (price <= 0)
+            continue;
+        uint32_t spread = round;
+        for (size_t i = 0; i < sizeof key.code; ++i)
+            spread = spread * 31 + static_cast<uint8_t>(key.code[i]);
+        const uint32_t shares = (400 + spread % 400) * 100;
+        const size_t at = out.size();
+        out.resize(at + kTradeRecord, 0);
+        std::memcpy(&out[at], &key, sizeof key);
+        std::memcpy(&out[at + 10], &minute, 2);
+        std::memcpy(&out[at + 12], &price, 4);
+        std::memcpy(&out[at + 16], &shares, 4);
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    const uint16_t type = 0x0A01;
+    const int32_t again = 0x0A01;
+    std::memcpy(&out[0], &type, 2);
+    std::memcpy(&out[4], &again, 4);
+    std::memcpy(&out[16], &count, 2);
+    return out;
+}
+
 bool ServerMarket::CurrentFigures(const StockKey& key, int32_t* price, int32_t* volume, float* amount) const
 {
     uint8_t record[kRecordSize];

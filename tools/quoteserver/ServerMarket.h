@@ -36,6 +36,10 @@ public:
     // The push 0x0A01 of the stocks: 32-bit count at +16, then per stock the 192-byte common
     // part and the market part, as quote answers lay them out. Empty when none is found.
     std::vector<uint8_t> BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const;
+    // The market-wide trade push 0x0A01 (0x0A01 again at +4, 16-bit count at +16, 20-byte
+    // records from +18: key, minute offset at +10, price, volume in shares): one big trade of
+    // 400 to 799 lots per stock at its current price. Empty when none is found.
+    std::vector<uint8_t> BuildTradePush(const std::vector<StockKey>& keys, int16_t minute, uint32_t round) const;
     // The current price (quote word 3) of the stock; 0 when it has no record.
     int32_t CurrentPrice(const StockKey& key) const;
     // The current price, the day's volume and amount (quote words 3 to 5); false without a record.

@@ -1,5 +1,6 @@
 // The report analysis page makes the table of its open type and starts it as the page would.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "shared/market/ProgramFolders.h"
@@ -8,6 +9,8 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/GridIntensityReport.h"
+#include "tickdesk/reports/GridPhaseReport.h"
+#include "tickdesk/reports/GridTechSortResult.h"
 
 namespace {
 
@@ -59,6 +62,21 @@ TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
         view->GetTable()->GetClientRect(&rect);
         return rect;
     }());
+
+    // The indicator ranking and the interval report warn under their own keys.
+    request.openType = kOpenTypeTechSort;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    EXPECT_NE(nullptr, dynamic_cast<CGridTechSortResult*>(view->GetTable()));
+    EXPECT_EQ("指标排序报价分析", Last().section);
+    request.openType = kOpenTypeInterval;
+    const int32_t command = kIntervalTurnoverKind;  // the command rides in the third word
+    std::memcpy(&request.stock, &command, sizeof command);
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    EXPECT_EQ(kIntervalTurnoverKind, view->GetTable()->Session().GetKind());
+    std::memset(&request.stock, 0, sizeof request.stock);
+    EXPECT_NE(nullptr, dynamic_cast<CGridPhaseReport*>(view->GetTable()));
+    EXPECT_EQ("阶段排序报价分析", Last().section);
+    EXPECT_EQ(0x2000030u, Last().type);
 
     // The hot-block report starts its refresh: without hot blocks it says so.
     const int ended = CGridBlockReport::GetEndedRefreshCount();

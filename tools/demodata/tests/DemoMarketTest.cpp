@@ -378,4 +378,50 @@ TEST(DemoMarket, WritesHotBlocksAndTheirBlockFiles)
         EXPECT_EQ(0u, (blk.size() - 4) % 8) << name;
     }
 }
+
+TEST(DemoMarket, TheBigTradesOfTheLastDayAnswerFromTheMassTradeFile)
+{
+    TempFolder folder;
+    const DemoMarket market(SmallMarket(12));
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    for (MarketType word : {MarketType(0x1100), MarketType(0x1200)}) {
+        auto* info = new MarketInfo(word);
+        ASSERT_EQ(1, ReadMarketFile(info, GetMarketFilePath(word)));
+        ASSERT_EQ(1, RegisterMarketInfo(info));
+    }
+    BuildAllMarketIndexes();
+    NoticeWindow window;
+    LocalDataSource source(window.Handle(), window.Message());
+    // The big-order list's request for one market.
+    std::vector<uint8_t> packet(164, 0);
+    PutValue<uint16_t>(packet.data(), 0, 0x0901);
+    PutValue<uint16_t>(packet.data(), 16, 18);
+    PutValue<int32_t>(packet.data(), 152, 1);
+    PutValue<uint16_t>(packet.data(), 156, 0x1101);
+    source.HandleRequest(packet.data(), static_cast<int>(packet.size()), 1);
+    ASSERT_EQ(2u, window.Notices().size());
+    const std::vector<uint8_t> answer = window.Notices()[1].bytes;
+    ASSERT_GE(answer.size(), 148u + 24u);
+    int32_t count = 0;
+    std::memcpy(&count, answer.data() + 144, 4);
+    ASSERT_EQ(static_cast<size_t>(count) * 24 + 148, answer.size());
+    int32_t previousMinute = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* record = answer.data() + 148 + 24 * static_cast<size_t>(i);
+        int32_t minute = 0, lots = 0;
+        MarketType word = 0;
+        std::memcpy(&minute, record, 4);
+        std::memcpy(&word, record + 4, 2);
+        std::memcpy(&lots, record + 16, 4);
+        EXPECT_EQ(0x1100, word & 0xFF00);
+        EXPECT_GE(lots, 100);
+        EXPECT_GE(minute, previousMinute) << "in time order";
+        EXPECT_LE(minute, 240);
+        previousMinute = minute;
+    }
+    FreeIntradayStores();
+    RemoveMarketInfo(0x1100);
+    RemoveMarketInfo(0x1200);
+}
+
 }  // namespace

@@ -161,15 +161,6 @@ int CountBarPixels(const ScreenPixels& pixels, int left, int right, int top, boo
     return count;
 }
 
-std::vector<uint32_t> AllPixels(const ScreenPixels& pixels)
-{
-    std::vector<uint32_t> all;
-    for (int y = 0; y < pixels.Height(); ++y)
-        for (int x = 0; x < pixels.Width(); ++x)
-            all.push_back(pixels.At(x, y));
-    return all;
-}
-
 TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
 {
     HWND detail = OpenDetail(VK_F2);

@@ -69,3 +69,13 @@ private:
     int height_ = 0;
     std::vector<uint32_t> pixels_;
 };
+
+// Every pixel, row by row: two captures compare whole.
+inline std::vector<uint32_t> AllPixels(const ScreenPixels& pixels)
+{
+    std::vector<uint32_t> all;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            all.push_back(pixels.At(x, y));
+    return all;
+}
