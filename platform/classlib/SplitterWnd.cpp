@@ -60,6 +60,7 @@ BOOL CSplitterWnd::Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE siz
     m_pRowInfo[0].nMinSize = sizeMin.cy;
     m_pColInfo[0].nMinSize = sizeMin.cx;
     m_pDynamicViewClass = pContext->m_pNewViewClass;
+    m_sizeMin = CSize(sizeMin.cx, sizeMin.cy);
     RECT rc{};
     pParentWnd->GetClientRect(&rc);
     if (!CWnd::Create(nullptr, nullptr, dwStyle | WS_CLIPCHILDREN, rc, pParentWnd, nID))
@@ -319,91 +320,113 @@ void CSplitterWnd::StopTracking(BOOL bAccept)
     RecalcLayout();
 }
 
-void CSplitterWnd::TrackColumnSize(int x, int col)
+void CSplitterWnd::TrackColumnSize(int x, int col) { TrackSide(true, x, col); }
+
+void CSplitterWnd::TrackRowSize(int y, int row) { TrackSide(false, y, row); }
+
+void CSplitterWnd::TrackSide(bool columns, int pos, int index)
 {
-    if (col < 0 || col >= m_nCols)
+    std::vector<CRowColInfo>& side = Side(columns);
+    if (index < 0 || index >= static_cast<int>(side.size()))
         return;
-    int left = GetInsideRect().left;
-    for (int c = 0; c < col; ++c)
-        left += std::max(0, m_pColInfo[static_cast<size_t>(c)].nCurSize) + m_cxSplitterGap;
-    const int size = std::max(0, x - left);
-    CRowColInfo& info = m_pColInfo[static_cast<size_t>(col)];
+    const CRect inside = GetInsideRect();
+    int start = columns ? inside.left : inside.top;
+    for (int i = 0; i < index; ++i)
+        start += std::max(0, side[static_cast<size_t>(i)].nCurSize) + Gap(columns);
+    const int size = std::max(0, pos - start);
+    CRowColInfo& info = side[static_cast<size_t>(index)];
     const BOOL dynamic = (GetStyle() & SPLS_DYNAMIC_SPLIT) != 0;
     if (size < info.nMinSize) {
         info.nIdealSize = 0;
         if (dynamic)
-            DeleteColumn(col);
+            columns ? DeleteColumn(index) : DeleteRow(index);
         return;
     }
     info.nIdealSize = size;
-    if (col + 1 < m_nCols) {
-        const CRowColInfo& next = m_pColInfo[static_cast<size_t>(col + 1)];
+    if (index + 1 < static_cast<int>(side.size())) {
+        const CRowColInfo& next = side[static_cast<size_t>(index + 1)];
         if (dynamic && info.nCurSize + next.nCurSize < size + next.nMinSize)
-            DeleteColumn(col + 1);
+            columns ? DeleteColumn(index + 1) : DeleteRow(index + 1);
     }
 }
 
-void CSplitterWnd::TrackRowSize(int y, int row)
-{
-    if (row < 0 || row >= m_nRows)
-        return;
-    int top = GetInsideRect().top;
-    for (int r = 0; r < row; ++r)
-        top += std::max(0, m_pRowInfo[static_cast<size_t>(r)].nCurSize) + m_cySplitterGap;
-    const int size = std::max(0, y - top);
-    CRowColInfo& info = m_pRowInfo[static_cast<size_t>(row)];
-    const BOOL dynamic = (GetStyle() & SPLS_DYNAMIC_SPLIT) != 0;
-    if (size < info.nMinSize) {
-        info.nIdealSize = 0;
-        if (dynamic)
-            DeleteRow(row);
-        return;
-    }
-    info.nIdealSize = size;
-    if (row + 1 < m_nRows) {
-        const CRowColInfo& next = m_pRowInfo[static_cast<size_t>(row + 1)];
-        if (dynamic && info.nCurSize + next.nCurSize < size + next.nMinSize)
-            DeleteRow(row + 1);
-    }
-}
+void CSplitterWnd::DeleteRow(int row) { DeleteSide(false, row); }
 
-void CSplitterWnd::DeleteRow(int row)
+void CSplitterWnd::DeleteColumn(int col) { DeleteSide(true, col); }
+
+void CSplitterWnd::DeleteSide(bool columns, int index)
 {
-    if (m_nRows <= 1 || row < 0 || row >= m_nRows)
+    const int count = columns ? m_nCols : m_nRows;
+    const int across = columns ? m_nRows : m_nCols;
+    if (count <= 1 || index < 0 || index >= count)
         return;
-    for (int col = 0; col < m_nCols; ++col) {
-        if (CWnd* pPane = GetPane(row, col))
+    for (int a = 0; a < across; ++a) {
+        if (CWnd* pPane = PaneAt(columns, index, a))
             pPane->DestroyWindow();
     }
-    // The panes below move up one row and take its ids.
-    for (int r = row + 1; r < m_nRows; ++r) {
-        for (int col = 0; col < m_nCols; ++col) {
-            if (CWnd* pPane = GetPane(r, col))
-                ::SetWindowLongPtrA(pPane->m_hWnd, GWLP_ID, IdFromRowCol(r - 1, col));
+    // The panes after it move up one place and take its ids.
+    for (int i = index + 1; i < count; ++i) {
+        for (int a = 0; a < across; ++a) {
+            if (CWnd* pPane = PaneAt(columns, i, a))
+                ::SetWindowLongPtrA(pPane->m_hWnd, GWLP_ID, columns ? IdFromRowCol(a, i - 1) : IdFromRowCol(i - 1, a));
         }
     }
-    m_pRowInfo.erase(m_pRowInfo.begin() + row);
-    --m_nRows;
+    std::vector<CRowColInfo>& side = Side(columns);
+    side.erase(side.begin() + index);
+    (columns ? m_nCols : m_nRows) -= 1;
     RecalcLayout();
 }
 
-void CSplitterWnd::DeleteColumn(int col)
+namespace {
+
+// A context for a new pane beside an existing one: the same document and frame.
+CCreateContext ContextBeside(CWnd* pPane, CRuntimeClass* pClass, CWnd* pSplitter)
 {
-    if (m_nCols <= 1 || col < 0 || col >= m_nCols)
-        return;
-    for (int row = 0; row < m_nRows; ++row) {
-        if (CWnd* pPane = GetPane(row, col))
-            pPane->DestroyWindow();
-    }
-    for (int c = col + 1; c < m_nCols; ++c) {
-        for (int row = 0; row < m_nRows; ++row) {
-            if (CWnd* pPane = GetPane(row, c))
-                ::SetWindowLongPtrA(pPane->m_hWnd, GWLP_ID, IdFromRowCol(row, c - 1));
+    CCreateContext context;
+    context.m_pNewViewClass = pClass;
+    if (pPane != nullptr && pPane->IsKindOf(RUNTIME_CLASS(CView)))
+        context.m_pCurrentDoc = static_cast<CView*>(pPane)->GetDocument();
+    context.m_pCurrentFrame = AfxGetParentFrame(pSplitter);
+    return context;
+}
+
+}  // namespace
+
+BOOL CSplitterWnd::SplitRow(int cyBefore) { return SplitSide(false, cyBefore); }
+
+BOOL CSplitterWnd::SplitColumn(int cxBefore) { return SplitSide(true, cxBefore); }
+
+BOOL CSplitterWnd::SplitSide(bool columns, int before)
+{
+    int& count = columns ? m_nCols : m_nRows;
+    const int maximum = columns ? m_nMaxCols : m_nMaxRows;
+    if ((GetStyle() & SPLS_DYNAMIC_SPLIT) == 0 || count >= maximum || m_pDynamicViewClass == nullptr)
+        return FALSE;
+    std::vector<CRowColInfo>& side = Side(columns);
+    const std::vector<CRowColInfo>& other = Side(!columns);
+    const int index = count;
+    side[static_cast<size_t>(index - 1)].nIdealSize = before;
+    side.push_back(CRowColInfo{columns ? m_sizeMin.cx : m_sizeMin.cy, 0, -1});
+    ++count;
+    const int across = static_cast<int>(other.size());
+    for (int a = 0; a < across; ++a) {
+        CCreateContext context = ContextBeside(PaneAt(columns, index - 1, a), m_pDynamicViewClass, this);
+        const int otherIdeal = other[static_cast<size_t>(a)].nIdealSize;
+        const SIZE size = columns ? SIZE{0, otherIdeal} : SIZE{otherIdeal, 0};
+        const BOOL made = columns ? CreateView(a, index, m_pDynamicViewClass, size, &context)
+                                  : CreateView(index, a, m_pDynamicViewClass, size, &context);
+        if (!made) {
+            for (int b = 0; b < a; ++b)
+                if (CWnd* pPane = PaneAt(columns, index, b))
+                    pPane->DestroyWindow();
+            side.pop_back();
+            --count;
+            RecalcLayout();
+            return FALSE;
         }
     }
-    m_pColInfo.erase(m_pColInfo.begin() + col);
-    --m_nCols;
     RecalcLayout();
+    return TRUE;
 }
 
 void CSplitterWnd::OnMouseMove(UINT, CPoint point)

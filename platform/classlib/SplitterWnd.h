@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 #include "platform/classlib/Rect.h"
+#include "platform/classlib/Size.h"
 #include "platform/classlib/Wnd.h"
 
 class CDC;
@@ -62,6 +63,11 @@ public:
     virtual void TrackColumnSize(int x, int col);
     virtual void DeleteRow(int row);
     virtual void DeleteColumn(int col);
+    // Dynamic splitters: a new last row (column) of panes of the first pane's class, the row
+    // (column) before it cyBefore (cxBefore) high (wide). FALSE at the maximum or when a pane
+    // cannot be made (nothing is added then).
+    virtual BOOL SplitRow(int cyBefore);
+    virtual BOOL SplitColumn(int cxBefore);
     BOOL IsTracking() const { return m_bTracking; }
 
     // Default width of the bars between panes.
@@ -76,6 +82,16 @@ protected:
     CRect GetInsideRect() const;
     virtual void StartTracking(int ht);
     virtual void StopTracking(BOOL bAccept);
+    // One side's sizes (columns or rows) and what runs along it.
+    std::vector<CRowColInfo>& Side(bool columns) { return columns ? m_pColInfo : m_pRowInfo; }
+    int Gap(bool columns) const { return columns ? m_cxSplitterGap : m_cySplitterGap; }
+    CWnd* PaneAt(bool columns, int along, int across) const
+    {
+        return columns ? GetPane(across, along) : GetPane(along, across);
+    }
+    void TrackSide(bool columns, int pos, int index);
+    void DeleteSide(bool columns, int index);
+    BOOL SplitSide(bool columns, int before);
     // Draws every bar, intersection and the border onto the DC.
     void DrawAllSplitBars(CDC* pDC);
 
@@ -108,6 +124,7 @@ protected:
     int m_nTrackPos = 0;    // the bar's leading edge while dragging, client coordinates
     int m_nTrackOffset = 0; // where the bar was grabbed, from its leading edge
     CRuntimeClass* m_pDynamicViewClass = nullptr;
+    CSize m_sizeMin;
 
     DECLARE_MESSAGE_MAP()
 };

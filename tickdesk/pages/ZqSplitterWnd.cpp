@@ -37,12 +37,6 @@ constexpr uint32_t kFlagRightPanelShown = 0x80;
 // Keys passed on to a page: repeat word 0, high word 0xFFFF.
 constexpr LPARAM kPassedKeyParam = static_cast<LPARAM>(0xFFFF0000u);
 
-COLORREF ColorOf(int16_t id, COLORREF fallback)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? item->color : fallback;
-}
-
 COLORREF* DefaultBarColor()
 {
     if (ColorItem* item = GetPublicData()->FindColorItem(kColorSplitBorder))
@@ -206,8 +200,8 @@ void CZqSplitterWnd::OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rec
         ::RedrawWindow(m_hWnd, &rect, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
         return;
     }
-    const COLORREF background = ColorOf(kColorBackground, 0);
-    COLORREF fill = ColorOf(kColorSplitBorder, 0x000080);
+    const COLORREF background = FindColorOr(kColorBackground, 0);
+    COLORREF fill = FindColorOr(kColorSplitBorder, 0x000080);
     if (m_nStyle == 4)
         fill = m_cxSplitterGap == 3 ? background : *m_pBarColor;
     CRect inner = rect;

@@ -170,7 +170,8 @@ protected:
     afx_msg void OnMouseLeave();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent) {}
-    afx_msg void OnButtonCommand(UINT nID);
+    // The buttons' commands 1200-1210.
+    afx_msg virtual void OnButtonCommand(UINT nID);
     afx_msg void OnItemCommandRange(UINT nID) { OnItemCommand(nID); }
 
     std::vector<TabItem*> m_categoryTabs;

@@ -99,8 +99,7 @@ void CVelCoolTab::DrawTabs(CDC* pDC)
         if (i == 0 && m_currentStock.type != 0) {
             const int height = pTab->rect.Height();
             CRect codeRect(pTab->rect.left, height + 3, pTab->rect.right, 2 * height + 3);
-            const ColorItem* codeColour = GetPublicData()->FindColorItem(7);
-            const COLORREF oldColour = pDC->SetTextColor(codeColour != nullptr ? codeColour->color : 0x00FFFF);
+            const COLORREF oldColour = pDC->SetTextColor(FindColorOr(7, 0x00FFFF));
             CString code = m_currentStock.GetCode();
             pDC->DrawText(code, &codeRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             pDC->SetTextColor(oldColour);

@@ -26,12 +26,6 @@ constexpr int16_t kColorInfoText = 84;
 constexpr int16_t kColorHighlight = 89;
 constexpr int16_t kFontInfo = 2009;
 
-COLORREF ColorOf(int16_t id, COLORREF fallback)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? item->color : fallback;
-}
-
 void FillWith(HDC hdc, const RECT& rc, COLORREF colour)
 {
     HBRUSH brush = ::CreateSolidBrush(colour);
@@ -115,16 +109,16 @@ void CZqListBoxIndex::DrawItem(LPDRAWITEMSTRUCT lpDraw)
     const CRect row(lpDraw->rcItem);
     CRect strip(row.left, row.top, row.left + 2, row.bottom);
     strip.DeflateRect(1, 1);
-    FillWith(hdc, strip, ColorOf(kColorInfoBack, 0));
+    FillWith(hdc, strip, FindColorOr(kColorInfoBack, 0));
     const bool selected = (lpDraw->itemState & ODS_SELECTED) != 0;
     const bool drawn = (lpDraw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0;
     if (selected && drawn)
-        FillWith(hdc, row, ColorOf(kColorHighlight, 0));
+        FillWith(hdc, row, FindColorOr(kColorHighlight, 0));
     else if (!selected && (lpDraw->itemAction & ODA_SELECT) != 0)
-        FillWith(hdc, row, ColorOf(kColorInfoBack, 0));
+        FillWith(hdc, row, FindColorOr(kColorInfoBack, 0));
     const FontItem* font = GetPublicData()->FindFontItem(kFontInfo);
     HGDIOBJ oldFont = font != nullptr && font->font != nullptr ? ::SelectObject(hdc, font->font->GetSafeHandle()) : NULL;
-    const COLORREF oldColour = ::SetTextColor(hdc, selected ? 0xFFFFFF : ColorOf(kColorInfoText, 0));
+    const COLORREF oldColour = ::SetTextColor(hdc, selected ? 0xFFFFFF : FindColorOr(kColorInfoText, 0));
     CRect textRect = row;
     textRect.left += 2;
     const CString text = TextOf(*record);
@@ -160,7 +154,7 @@ void CZqListBoxIndex::FillClient(HDC hdc)
 {
     CRect client;
     GetClientRect(&client);
-    FillWith(hdc, client, ColorOf(kColorInfoBack, 0));
+    FillWith(hdc, client, FindColorOr(kColorInfoBack, 0));
 }
 
 void CZqListBoxIndex::OnPaint()

@@ -553,6 +553,165 @@ TEST(ZqListBoxIndexTest, RecordsAreCopiedWithinTheirLength)
     GetPublicData()->LoadDefaults();
 }
 
+// A strip whose command handlers are recorded.
+class CommandStrip : public CVelCoolTab {
+public:
+    CommandStrip() : CVelCoolTab(kTabAtBottom) {}
+    std::vector<UINT> buttons;
+    std::vector<UINT> items;
+    void OnButtonCommand(UINT nID) override { buttons.push_back(nID); }
+    void OnItemCommand(UINT nID) override { items.push_back(nID); }
+};
+
+TEST_F(TabStripTest, ButtonAndCategoryCommandsReachTheirHandlers)
+{
+    CommandStrip commands;
+    ASSERT_TRUE(commands.Create(&parent, WS_CHILD, 5));
+    for (UINT id : {1199u, 1200u, 1208u, 1210u, 1211u, 27869u, 27870u, 27881u, 27882u})
+        commands.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    EXPECT_EQ(commands.buttons, (std::vector<UINT>{1200, 1208, 1210}));
+    EXPECT_EQ(commands.items, (std::vector<UINT>{27870, 27881}));
+    commands.DestroyWindow();
+}
+
+TEST_F(TabStripTest, TwoRowsSplitTheTabsIntoCells)
+{
+    Make(kTabTwoRows | kTabAtBottom, 700, 60);
+    AddPages(13);
+    SIZE size{};
+    strip->CalcTextSize(size);
+    ASSERT_EQ(strip->GetRows(), 2);
+    Canvas canvas(700, 60);
+    strip->DrawTabs(&canvas.dc);
+    const CRect& first = strip->GetItemPtr(0)->rect;
+    const CRect& secondRow = strip->GetItemPtr(7)->rect;  // (13 + 1) / 2 cells a row
+    EXPECT_EQ(secondRow.left, first.left);
+    EXPECT_EQ(secondRow.top, first.bottom);
+    EXPECT_LT(strip->GetItemPtr(6)->rect.top, secondRow.top);
+    EXPECT_EQ(strip->GetItemPtr(12)->rect.top, secondRow.top);
+}
+
+TEST_F(TabStripTest, TheSelectionIsKeptInView)
+{
+    Make(kTabAtBottom, 300);
+    AddPages(30);
+    EXPECT_EQ(strip->EnsureVisible(-1), -1);
+    EXPECT_EQ(strip->EnsureVisible(30), -1);
+    strip->SetCurSel(29);
+    EXPECT_GT(strip->GetFirstVisible(), 0);
+    Paint(300);
+    const CRect& last = strip->GetItemPtr(29)->rect;
+    EXPECT_FALSE(last.IsRectEmpty());
+    EXPECT_LE(last.right, 300);
+    strip->SetCurSel(0);
+    EXPECT_EQ(strip->GetFirstVisible(), 0);
+}
+
+// A report-tab owner as the data of a drop-down tab.
+class DropDownOwner : public TabDropDownSource {
+public:
+    int subItems = 0;
+    CString blockFile;
+    int GetSubItemCount() const override { return subItems; }
+    CString GetBlockFileName() const override { return blockFile; }
+};
+
+TEST_F(TabStripTest, DropDownTabsCarryTheirMarker)
+{
+    Make(kTabAtBottom);
+    DropDownOwner owner;
+    strip->InsertItem(0, -1, "板块", 256, &owner);
+    strip->InsertItem(0, -1, "自选", 1024, &owner);
+    Paint();
+    EXPECT_EQ(strip->GetItemPtr(0)->markerWidth, 0);
+    owner.subItems = 2;
+    owner.blockFile = "自选股.blk";
+    Paint();
+    EXPECT_GT(strip->GetItemPtr(0)->markerWidth, 0);
+    EXPECT_GT(strip->GetItemPtr(1)->markerWidth, 0);
+    Canvas canvas(600, 24);
+    strip->DrawTabs(&canvas.dc);
+    const int withMarker = strip->GetItemPtr(0)->rect.Width();
+    owner.subItems = 0;
+    strip->DrawTabs(&canvas.dc);
+    EXPECT_EQ(strip->GetItemPtr(0)->rect.Width(), withMarker - strip->GetItemPtr(1)->markerWidth);
+}
+
+// The tabbed page view's part of a page tab's record.
+class RecordingHook : public TabViewDataHook {
+public:
+    std::vector<CString> read;
+    BOOL HasViewData(TabItem* item) override { return item->key == 1; }
+    void WriteViewData(CArchive& ar, TabItem* item) override { ar.WriteCString(item->text + "-视图"); }
+    void ReadViewData(CArchive& ar) override
+    {
+        CString text;
+        ar.ReadCString(text);
+        read.push_back(text);
+    }
+};
+
+TEST_F(TabStripTest, ThePageViewWritesItsOwnDataBehindItsTab)
+{
+    Make(kTabAtBottom);
+    RecordingHook hook;
+    strip->SetViewDataHook(&hook);
+    strip->InsertItem(0, -1, "a", 1, nullptr);
+    strip->InsertItem(0, -1, "b", 2, nullptr);
+    strip->InsertItem(0, -1, "c", 1, nullptr);
+    strip->SetCurSel(-1);
+    const std::vector<BYTE> bytes = Store(strip);
+    // Header 5; "a" 3 and its view data 7; "b" 3; "c" 3 and 7.
+    ASSERT_EQ(bytes.size(), 28u);
+    EXPECT_EQ(bytes[1], 3) << "no selection: every tab";
+    EXPECT_TRUE(Load(strip, bytes));
+    EXPECT_EQ(hook.read, (std::vector<CString>{"a-视图", "c-视图"}));
+    strip->SetViewDataHook(nullptr);
+}
+
+// Chooses the second item of the next pop-up menu once it is open, after noting its items.
+struct MenuPick {
+    static inline std::vector<std::string> texts;
+    static inline std::vector<bool> checked;
+    static void CALLBACK Pick(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND menuWindow = ::FindWindowA("#32768", nullptr);
+        if (menuWindow == NULL)
+            return;
+        ::KillTimer(NULL, id);
+        HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+        texts.clear();
+        checked.clear();
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+            texts.push_back(text);
+            checked.push_back((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
+        }
+        ::PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+    }
+};
+
+TEST_F(TabStripTest, TheTabMenuListsTheTabsAndSelectsTheChosenOne)
+{
+    parent.ShowWindow(SW_SHOWNA);
+    Make(kTabAtBottom);
+    AddPages(4);
+    strip->SetCurSel(3);
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 50, &MenuPick::Pick);
+    const int command = strip->TrackItemMenu(nullptr, 1, -1);
+    ::KillTimer(NULL, timer);
+    ASSERT_EQ(MenuPick::texts.size(), 3u);
+    EXPECT_EQ(MenuPick::texts[0], "2、页面1");
+    EXPECT_EQ(MenuPick::texts[2], "4、页面3");
+    EXPECT_EQ(MenuPick::checked, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(command, 3);
+    EXPECT_EQ(strip->GetCurSel(), 2);
+    EXPECT_TRUE(parent.heard.empty()) << "the menu does not notify";
+}
+
 // The base view shows its strip only with a choice of tabs, and stacks a linked strip above.
 class StripView : public CZqBaseView {
 public:
