@@ -96,11 +96,14 @@ int TabItem::Draw(CDC* pDC, CRect& position, uint32_t drawFlags, int maxWidth, C
         if (marker)
             shown += topPlaced ? kMarkerDown : kMarkerUp;
         const int offset = (rc.Width() - textWidth - markerWidth) / 2;
-        CRect textRect = rc;
-        if (offset > 0)
-            textRect.left += offset;
+        // One line, centred as DT_VCENTER would, clipped to the tab (the text was measured
+        // already, so it is not laid out again).
+        const int textHeight = pDC->GetTextExtent("A", 1).cy;
+        const int x = rc.left + (offset > 0 ? offset : 0);
+        const int y = rc.top + (rc.Height() - textHeight) / 2;
         const COLORREF old = pDC->SetTextColor(textColour);
-        pDC->DrawText(shown, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        ::ExtTextOutA(pDC->GetSafeHdc(), x, y, ETO_CLIPPED, &rc, shown.GetString(), static_cast<UINT>(shown.GetLength()),
+                      nullptr);
         pDC->SetTextColor(old);
     }
     if (!emphasised)

@@ -14,9 +14,10 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/TabButton.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 #include "tickdesk/pageviews/ZqListBoxIndex.h"
 
-IMPLEMENT_DYNAMIC(CVelCoolTab, CWnd)
+IMPLEMENT_DYNCREATE(CVelCoolTab, CWnd)
 
 BEGIN_MESSAGE_MAP(CVelCoolTab, CWnd)
     ON_WM_CREATE()
@@ -291,8 +292,9 @@ void CVelCoolTab::ShowLinkedStrip(BOOL bShow, CWnd* pPage)
             m_pLinked->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
         m_pLinked->EnableWindow(bShow);
     }
-    if (pPage != nullptr && pPage->m_hWnd != NULL)
-        pPage->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+    // The page lays its panes out again around the strips (no rectangle: its own).
+    if (pPage != nullptr && pPage->IsKindOf(RUNTIME_CLASS(CZqBaseView)))
+        static_cast<CZqBaseView*>(pPage)->Relayout(0, 0, 0, 0, -1);
 }
 
 // --- Items
@@ -488,7 +490,6 @@ BOOL CVelCoolTab::HasTabKeyText(int32_t key, LPCSTR text) const
 
 void CVelCoolTab::AddMarketTabs(uint32_t flags, CObject* pObject)
 {
-    std::unique_ptr<CObject> offered(pObject);
     for (const MarketTabRow& row : kMarketTabs) {
         const auto key = static_cast<int32_t>(row.flag);
         if ((flags & row.flag) == 0 || HasTabKey(key))
@@ -502,10 +503,12 @@ void CVelCoolTab::AddMarketTabs(uint32_t flags, CObject* pObject)
         (row.category ? m_categoryTabs : m_buttonTabs).push_back(pTab);
         const bool registers = row.flag == 0x400000 || row.flag == 0x200000;
         const auto slot = static_cast<uint16_t>(key & 0xFFFF);
-        if (registers && offered != nullptr && m_ownedObjects.find(slot) == m_ownedObjects.end())
-            m_ownedObjects[slot] = std::move(offered);
+        if (registers && pObject != nullptr && m_ownedObjects.find(slot) == m_ownedObjects.end()) {
+            m_ownedObjects[slot].reset(pObject);
+            pObject = nullptr;
+        }
     }
-    // An object no tab took is not kept.
+    // An object that no tab registered stays its giver's.
 }
 
 void CVelCoolTab::AddLinkTab(uint32_t flags, LPCSTR text, LPCSTR link)
@@ -733,14 +736,17 @@ void CVelCoolTab::OnMouseMove(UINT, CPoint point)
     ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
     const int category = TabFromPoint(0, point);
     const int page = TabFromPoint(1, point);
+    const int16_t before = m_nHover;
     if (category >= 0 || page < 0) {
         m_nHover = -1;
     } else {
         m_nHover = static_cast<int16_t>(page);
-        Notify(GetRegisteredMessageId(kMsgTabChangeActive), reinterpret_cast<WPARAM>(m_pageTabs[static_cast<size_t>(page)]),
-               -6);
+        Notify(GetRegisteredMessageId(kMsgTabChangeActive),
+               reinterpret_cast<WPARAM>(m_pageTabs[static_cast<size_t>(page)]), -6);
     }
-    Invalidate(FALSE);
+    // The whole strip is repainted on every change of the hovered tab.
+    if (m_nHover != before)
+        Invalidate(FALSE);
     if (!m_bTrackingLeave) {
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
         m_bTrackingLeave = ::TrackMouseEvent(&track) != FALSE;
@@ -750,8 +756,10 @@ void CVelCoolTab::OnMouseMove(UINT, CPoint point)
 void CVelCoolTab::OnMouseLeave()
 {
     m_bTrackingLeave = false;
-    m_nHover = -1;
-    Invalidate(FALSE);
+    if (m_nHover != -1) {
+        m_nHover = -1;
+        Invalidate(FALSE);
+    }
 }
 
 void CVelCoolTab::OnLButtonDown(UINT, CPoint point)

@@ -62,7 +62,7 @@ enum CoolTabStyle : uint32_t {
 };
 
 class CVelCoolTab : public CWnd {
-    DECLARE_DYNAMIC(CVelCoolTab)
+    DECLARE_DYNCREATE(CVelCoolTab)
 public:
     static constexpr UINT kListBoxId = 1001;
     static constexpr int32_t kLinkTabKey = 0x40000000;
@@ -109,8 +109,9 @@ public:
     int FindItemByText(LPCSTR text) const;
     BOOL HasTabKey(int32_t key) const;
     BOOL HasTabKeyText(int32_t key, LPCSTR text) const;
-    // The standard category and button tabs of the flags; the object is owned from here on
-    // when a "原" or "大" tab registers it.
+    // The standard category and button tabs of the flags. The object becomes the strip's (and
+    // is deleted with it) when a "原" or "大" tab is added and none was registered before;
+    // otherwise it stays the caller's.
     void AddMarketTabs(uint32_t flags, CObject* pObject = nullptr);
     void AddLinkTab(uint32_t flags, LPCSTR text, LPCSTR link);
     BOOL SetTabTextByKey(int32_t key, LPCSTR text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/DC.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
@@ -53,6 +54,52 @@ int main()
         ::QueryPerformanceCounter(&end);
         perPaint.push_back(Milliseconds(start, end) / kMoves);
     }
+    // The move alone and the repaint alone.
+    for (int part = 0; part < 2; ++part) {
+        std::vector<double> times;
+        for (int r = 0; r < kRepeats; ++r) {
+            LARGE_INTEGER start;
+            LARGE_INTEGER end;
+            ::QueryPerformanceCounter(&start);
+            for (int m = 0; m < kMoves; ++m) {
+                if (part == 0) {
+                    const TabItem* tab = strip->GetItemPtr(m % kTabs);
+                    const POINT at = tab->rect.CenterPoint();
+                    strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+                    ::ValidateRect(strip->m_hWnd, nullptr);
+                } else {
+                    strip->Invalidate(FALSE);
+                    strip->UpdateWindow();
+                }
+            }
+            ::QueryPerformanceCounter(&end);
+            times.push_back(Milliseconds(start, end) / kMoves);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s: %.3f ms\n", part == 0 ? "move alone" : "repaint alone", times[times.size() / 2]);
+    }
+    // The drawing alone, into a memory DC of the strip's size.
+    std::vector<double> drawOnly;
+    HDC screen = ::GetDC(NULL);
+    CDC memory;
+    memory.Attach(::CreateCompatibleDC(screen));
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1600, 26);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), bitmap);
+    for (int r = 0; r < kRepeats; ++r) {
+        LARGE_INTEGER start;
+        LARGE_INTEGER end;
+        ::QueryPerformanceCounter(&start);
+        for (int m = 0; m < kMoves; ++m)
+            strip->DrawTabs(&memory);
+        ::QueryPerformanceCounter(&end);
+        drawOnly.push_back(Milliseconds(start, end) / kMoves);
+    }
+    ::SelectObject(memory.GetSafeHdc(), old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory.Detach());
+    std::sort(drawOnly.begin(), drawOnly.end());
+    std::printf("drawing alone: %.3f ms\n", drawOnly[drawOnly.size() / 2]);
     std::sort(perPaint.begin(), perPaint.end());
     std::printf("tab strip, %d page tabs: hover repaint %.3f ms (median of %d x %d; target < 1 ms)\n", kTabs,
                 perPaint[perPaint.size() / 2], kRepeats, kMoves);

@@ -119,6 +119,12 @@ protected:
 
 TEST_F(TabStripTest, SizesFollowTheTabCountAndTheScreen)
 {
+    CObject* made = RUNTIME_CLASS(CVelCoolTab)->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<CVelCoolTab*>(made)->GetTabStyle(), 0x80000u) << "made by class name: bottom placement";
+    EXPECT_EQ(static_cast<CVelCoolTab*>(made)->GetCurSel(), -1);
+    delete made;
+
     Make(kTabAtBottom);
     CRect bar(1, 1, 5, 5);
     EXPECT_FALSE(strip->CalcBarRect(bar));
@@ -212,6 +218,32 @@ TEST_F(TabStripTest, ItemCallsAnswerAsTheirCallersExpect)
     EXPECT_EQ(strip->GetButtonTabs().size(), 1u);
 }
 
+// An object whose end is counted.
+class Counted : public CObject {
+public:
+    explicit Counted(int& ends) : m_ends(ends) {}
+    ~Counted() override { ++m_ends; }
+
+private:
+    int& m_ends;
+};
+
+TEST_F(TabStripTest, TheMarketTabsObjectIsOwnedOnceItIsRegistered)
+{
+    int ends = 0;
+    Counted kept(ends);  // no 原 or 大 tab: it stays the caller's
+    Make(kTabAtBottom);
+    strip->AddMarketTabs(0x1, &kept);
+    auto* owned = new Counted(ends);
+    strip->AddMarketTabs(0x400000 | 0x200000, owned);
+    strip->AddMarketTabs(0x400000 | 0x200000, owned);  // the same again: nothing new
+    EXPECT_EQ(strip->GetButtonTabs().size(), 2u);
+    EXPECT_EQ(ends, 0);
+    delete strip;
+    strip = nullptr;
+    EXPECT_EQ(ends, 1) << "the registered object goes with the strip, once";
+}
+
 TEST_F(TabStripTest, DeletingATabKeepsTheSelectionOnItsTab)
 {
     Make(kTabAtBottom);
@@ -293,6 +325,12 @@ TEST_F(TabStripTest, TheParentHearsEveryGestureInTheTable)
     EXPECT_EQ(parent.heard[0].wParam, reinterpret_cast<WPARAM>(strip->GetItemPtr(0)));
     EXPECT_EQ(strip->GetHover(), 0);
 
+    strip->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(strip->GetHover(), -1);
+    Click(WM_MOUSEMOVE, Centre(strip->GetCategoryTabs()[0]), 0);
+    EXPECT_EQ(strip->GetHover(), -1) << "a category tab is no page tab";
+    EXPECT_EQ(parent.heard.size(), 1u);
+
     parent.heard.clear();
     Click(WM_RBUTTONDOWN, Centre(strip->GetItemPtr(0)), MK_RBUTTON);
     ASSERT_EQ(parent.heard.size(), 1u);
@@ -349,6 +387,33 @@ TEST_F(TabStripTest, PaintsItsFrameByPlacementAndStyle)
     const CRect& other = strip->GetItemPtr(2)->rect;
     EXPECT_EQ(canvas.At(other.left + 1, other.top + 1), 0xFFFFFFu);
     EXPECT_EQ(canvas.At(other.right - 1, other.top + 5), 0x808080u) << "the separator";
+}
+
+TEST_F(TabStripTest, TheCurrentSecurityShowsUnderTheFirstCategoryTab)
+{
+    ColorItem* code = GetPublicData()->FindColorItem(7);
+    ASSERT_NE(code, nullptr);
+    code->color = RGB(0, 0, 250);
+    // Two rows: the category tab fills the first, the code is drawn in the second below it.
+    Make(kTabTwoRows | kTabDark, 600, 60);
+    strip->AddMarketTabs(0x1 | 0x2);
+    auto countCodePixels = [&]() {
+        Canvas canvas(600, 60);
+        strip->DrawTabs(&canvas.dc);
+        const CRect& first = strip->GetCategoryTabs()[0]->rect;
+        int n = 0;
+        for (int y = first.Height() + 3; y < 2 * first.Height() + 3; ++y)
+            for (int x = first.left; x < first.right; ++x)
+                n += canvas.At(x, y) == RGB(0, 0, 250) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(countCodePixels(), 0);
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    strip->SetCurrentStock(key);
+    EXPECT_GT(countCodePixels(), 0);
+    GetPublicData()->LoadDefaults();
 }
 
 TEST_F(TabStripTest, TheAdvancedLookPaintsItsGradients)
