@@ -73,6 +73,12 @@ CPublicData* GetPublicData()
     return g_builtAtStart != nullptr ? g_builtAtStart : &Instance();
 }
 
+COLORREF FindColorOr(int16_t id, COLORREF fallback)
+{
+    const ColorItem* item = GetPublicData()->FindColorItem(id);
+    return item != nullptr ? item->color : fallback;
+}
+
 uint32_t* GetDefaultDisplayFlags()
 {
     return g_defaultDisplayFlags;

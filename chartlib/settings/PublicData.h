@@ -259,6 +259,9 @@ private:
 // The one object, built during static initialisation.
 CPublicData* GetPublicData();
 
+// The colour of a listed colour item, or the fallback when there is none.
+COLORREF FindColorOr(int16_t id, COLORREF fallback);
+
 // The process-wide default display-option flag pair (zero until the defaults are loaded).
 uint32_t* GetDefaultDisplayFlags();
 

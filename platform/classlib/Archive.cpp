@@ -565,3 +565,13 @@ CArchive& operator>>(CArchive& ar, const CObject*& pOb)
     pOb = ar.ReadObject(nullptr);
     return ar;
 }
+
+ULONGLONG CArchive::GetBytesLeft() const
+{
+    const ULONGLONG buffered = m_buffer.size() - m_nBufPos;
+    if (m_pFile == nullptr)
+        return buffered;
+    const ULONGLONG length = m_pFile->GetLength();
+    const ULONGLONG position = m_pFile->GetPosition();
+    return buffered + (length > position ? length - position : 0);
+}

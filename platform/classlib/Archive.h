@@ -29,6 +29,9 @@ public:
     BOOL IsByteSwapping() const { return FALSE; }
     // Loading: no bytes are waiting in the archive's buffer.
     BOOL IsBufferEmpty() const { return m_nBufPos == m_buffer.size(); }
+    // Loading: the bytes still to be read (buffered and left in the file), for bounding a
+    // count read from the data before anything is allocated for it.
+    ULONGLONG GetBytesLeft() const;
     CFile* GetFile() const { return m_pFile; }
 
     // The schema of the object being loaded; reset to (UINT)-1 by each call.

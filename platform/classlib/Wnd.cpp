@@ -658,10 +658,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // --- Reflection to the control's own object.
 namespace {
-HWND ReflectedChild(UINT message, LPARAM lParam)
+HWND ReflectedChild(HWND hParent, UINT message, LPARAM lParam)
 {
     if (message == WM_DRAWITEM && lParam != 0)
         return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    // A control names itself by its id only (menus measure through their owner).
+    if (message == WM_MEASUREITEM && lParam != 0) {
+        const auto* pMeasure = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        return pMeasure->CtlType == ODT_MENU ? NULL : ::GetDlgItem(hParent, static_cast<int>(pMeasure->CtlID));
+    }
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
         return reinterpret_cast<HWND>(lParam);
     // A scroll bar control names itself in lParam (window scroll bars send 0).
@@ -682,7 +687,7 @@ BOOL AfxUnhookWindowCreate() { return UnhookWindowCreate() ? TRUE : FALSE; }
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
-    if (HWND hChild = ReflectedChild(message, lParam)) {
+    if (HWND hChild = ReflectedChild(m_hWnd, message, lParam)) {
         CWnd* pChild = FromHandlePermanent(hChild);
         if (pChild != nullptr && pChild != this && pChild->OnChildNotify(message, wParam, lParam, &lResult)) {
             if (pResult != nullptr)

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ZqBaseView.h"
+#include "tickdesk/pageviews/VelCoolTab.h"
 #include <algorithm>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
@@ -111,10 +112,8 @@ void CZqBaseView::ReleasePaneObjects()
     while (!m_objects.IsEmpty())
         delete static_cast<CZqDrawObj*>(m_objects.RemoveHead());
     if (m_pCoolTab != nullptr) {
-        CWnd* pTab = m_pCoolTab;
+        CVelCoolTab* pTab = m_pCoolTab;
         m_pCoolTab = nullptr;
-        if (pTab->IsWindow())
-            pTab->DestroyWindow();
         delete pTab;
     }
     ReleaseAuxiliary();
@@ -322,23 +321,49 @@ void CZqBaseView::LayoutBars(int& nPos, const CRect& rcClient)
     }
 }
 
+void CZqBaseView::SetCoolTab(CVelCoolTab* pTab)
+{
+    if (pTab == m_pCoolTab)
+        return;
+    delete m_pCoolTab;
+    m_pCoolTab = pTab;
+}
+
 void CZqBaseView::RecalcTabLayout()
 {
     CRect client;
     GetClientRect(&client);
     int nPos = -1;
     LayoutBars(nPos, client);
-    CWnd* pTab = GetCoolTab();
+    CVelCoolTab* pTab = GetCoolTab();
     if (pTab == nullptr || pTab->m_hWnd == NULL) {
         ClearFlag(kZqFlagHasTab, FALSE);
         return;
     }
     if (!TestFlag(kZqFlagHasTab))
         return;
-    CRect rc;
-    pTab->GetWindowRect(&rc);
-    const int top = TestFlag(kZqFlagTabAtTop) ? (nPos < 0 ? 0 : nPos) : client.bottom - rc.Height();
-    pTab->MoveWindow(0, top, client.Width(), rc.Height());
+    // A strip is worth its room only with a choice of tabs.
+    const BOOL bShown = pTab->GetItemCount() > 1;
+    pTab->EnableWindow(bShown);
+    pTab->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
+    CRect bar;
+    if (!pTab->CalcBarRect(bar)) {
+        pTab->GetWindowRect(&bar);
+    }
+    const int height = bar.Height();
+    if (TestFlag(kZqFlagTabAtTop)) {
+        pTab->MoveWindow(0, nPos < 0 ? 0 : nPos, client.Width(), height);
+        return;
+    }
+    const int top = client.bottom - height;
+    CVelCoolTab* pLinked = pTab->GetLinkedStrip();
+    if (pLinked != nullptr && pLinked->m_hWnd != NULL) {
+        const int upper = height / 2;
+        pLinked->MoveWindow(0, top, client.Width(), upper);
+        pTab->MoveWindow(0, top + upper, client.Width(), height - upper);
+        return;
+    }
+    pTab->MoveWindow(0, top, client.Width(), height);
 }
 
 void CZqBaseView::SetTotalSize(int cx, int cy, int nMode)

@@ -12,6 +12,7 @@
 class CArchive;
 class CZqDrawObj;
 class CZqSplitViewBase;
+class CVelCoolTab;
 
 // Drag states of the mouse model.
 enum ZqDragState : int { kDragNone = 0, kDragRubberBand = 1, kDragMove = 2, kDragByObject = 3 };
@@ -75,7 +76,9 @@ public:
     virtual void AddBarsHeight(CRect& rect);
     // Places the caption bar and the tab strip; nPos ends at the strip's edge.
     virtual void LayoutBars(int& nPos, const CRect& rcClient);
-    virtual CWnd* GetCoolTab() { return m_pCoolTab; }
+    virtual CVelCoolTab* GetCoolTab() { return m_pCoolTab; }
+    // Takes the strip over (the old one is deleted).
+    void SetCoolTab(CVelCoolTab* pTab);
     // Writes the drawing area as a BMP file; 1 on success, 0 otherwise.
     virtual int SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int nKind);
     // Top margin of the printed page, in printer pixels.
@@ -159,7 +162,7 @@ public:
     BYTE m_bCaptionShown;
     int m_printMetrics[7];
     CWnd* m_pPrintWnd;  // the preview window while it exists (owned)
-    CWnd* m_pCoolTab;   // the view's tab strip (owned)
+    CVelCoolTab* m_pCoolTab;   // the view's tab strip (owned)
     int m_nPrintLeftMargin = 0;  // left margin of the printed page, printer pixels
 
 protected:
