@@ -1,4 +1,4 @@
-#include "updater/UpdateSignature.h"
+#include "shared/market/UpdateSignature.h"
 #include <windows.h>
 #include <bcrypt.h>
 #include <wincrypt.h>
