@@ -31,6 +31,9 @@ public:
     virtual void AddToPageGroupList(LPCSTR lpszName) = 0;
     // Records the main window's caption for outside trading clients.
     virtual void WriteClientCaption(LPCSTR lpszCaption) = 0;
+    // The shell's opening prompt and tip of the day (nothing without the shell).
+    virtual void ShowOpeningPrompt(LPCSTR) {}
+    virtual void ShowTipOfTheDay() {}
 };
 
 PageFrameShell* GetPageFrameShell();

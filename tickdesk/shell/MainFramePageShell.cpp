@@ -7,6 +7,8 @@
 #include "tickdesk/shell/DlgToolBarBase.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/TipOfTheDayDlg.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ public:
     void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
     void AddToPageGroupList(LPCSTR) override {}
     void WriteClientCaption(LPCSTR lpszCaption) override { WriteClientRegistryInfo(lpszCaption); }
+    void ShowOpeningPrompt(LPCSTR lpszText) override { ::ShowOpeningPrompt(lpszText); }
+    void ShowTipOfTheDay() override { ::ShowTipOfTheDay(); }
 
 private:
     HMENU m_hPageMenu = NULL;

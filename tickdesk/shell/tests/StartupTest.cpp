@@ -126,7 +126,8 @@ TEST(Startup, StepsRunInOrderAndLeaveTheirState)
                                            "program folder", "profile",                 "skin",
                                            "display settings", "ex-rights",             "registry",
                                            "main frame",    "page templates",          "shell command",
-                                           "shown",         "client registry",         "auto screening"};
+                                           "shown",         "client registry",         "tip of the day",
+                                           "auto screening"};
     EXPECT_EQ(s.app->GetStartSteps(), expected);
 
     EXPECT_EQ(CString(s.app->m_pszProfileName), GetFolderPath(kFolderSetting) + "Peltomark.ini");

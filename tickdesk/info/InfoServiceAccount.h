@@ -1,0 +1,13 @@
+// The account the information pages keep for the information server. The password is kept
+// for the information server's own login only: it never goes into an address.
+#pragma once
+#include "platform/classlib/String.h"
+
+struct InfoServiceAccount {
+    char user[64] = {};
+    char password[64] = {};
+};
+
+InfoServiceAccount& GetInfoServiceAccount();
+// The user name, at most 63 characters.
+CString GetInfoServiceUser();
