@@ -112,10 +112,12 @@ BOOL CDlgPrompt::OnInitDialog()
 
 CString CDlgPrompt::GetBoxText() const
 {
-    CString text;
-    if (m_text.m_hWnd)
-        m_text.GetWindowText(text);
-    return text;
+    if (!m_text.m_hWnd)
+        return CString();
+    // The box's length may count more bytes than its text has: read up to the terminator.
+    std::string buffer(static_cast<size_t>(::GetWindowTextLengthA(m_text.m_hWnd)) * 2 + 2, '\0');
+    ::GetWindowTextA(m_text.m_hWnd, buffer.data(), static_cast<int>(buffer.size()));
+    return CString(buffer.c_str());
 }
 
 BOOL CDlgPrompt::ShowPrompt(int nCmdShow)
