@@ -38,6 +38,15 @@ const char kSystemSection[] = "_系统信息_";
 constexpr int kRingDefault = 20;
 constexpr int kRingMost = 100;
 
+CString QuotesUserName()
+{
+    CString user;
+    GetLoginUserName(user, nullptr);
+    return user;
+}
+
+CDlgAutoInfoPrompt::UserNameSource g_userName = QuotesUserName;
+
 CString TitleText(const InfoNoticeRecord& r)
 {
     return CString(r.title, static_cast<int>(strnlen(r.title, sizeof r.title)));
@@ -173,8 +182,11 @@ LRESULT CDlgAutoInfoPrompt::OnCommData(WPARAM, LPARAM lParam)
     }
     m_bHasRecord = TRUE;
     m_record = record;
-    if (!m_bSystemMessage && TitleText(m_record).CompareNoCase(m_shown) != 0)
+    if (!m_bSystemMessage && TitleText(m_record).CompareNoCase(m_shown) != 0) {
         AppendToPromptList();
+        // Shown from now on, painted or not: the same notice again is not kept twice.
+        m_shown = TitleText(m_record);
+    }
     SetLastNotifiedInfoId(m_record.infoId);
     Invalidate();
     return 0;
@@ -182,8 +194,7 @@ LRESULT CDlgAutoInfoPrompt::OnCommData(WPARAM, LPARAM lParam)
 
 CString CDlgAutoInfoPrompt::PromptListFolder()
 {
-    CString user;
-    GetLoginUserName(user, nullptr);
+    CString user = g_userName();
     // The user's name is a folder of the path.
     if (user.IsEmpty() || !IsPlainFileName(user))
         return CString();
@@ -194,6 +205,11 @@ CString CDlgAutoInfoPrompt::PromptListFolder()
     folder += "2\\";
     ::CreateDirectoryA(folder, nullptr);
     return folder;
+}
+
+void CDlgAutoInfoPrompt::SetUserNameSource(UserNameSource source)
+{
+    g_userName = source ? source : QuotesUserName;
 }
 
 int CDlgAutoInfoPrompt::AppendToPromptList()

@@ -38,6 +38,10 @@ public:
     // The folder of PrompList.dat for the quotes channel's user; empty when the name is no
     // plain folder name.
     static CString PromptListFolder();
+    // Where the user's name comes from (the quotes channel's login unless replaced; null
+    // puts it back).
+    using UserNameSource = CString (*)();
+    static void SetUserNameSource(UserNameSource source);
     // The caption and the body of a title as painted.
     static void SplitTitle(const CString& title, CString& caption, CString& body);
     // The InfoTree.ini item of a notice's file path: its plain name, or empty.
