@@ -15,6 +15,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/info/InfoServiceAccount.h"
 #include "tickdesk/shell/MainFrame.h"
 
@@ -160,8 +161,11 @@ int CDlgAutoInfoPrompt::ShowSystemMessage(const CString& text, const CString& li
     return 1;
 }
 
-LRESULT CDlgAutoInfoPrompt::OnCommData(WPARAM, LPARAM lParam)
+LRESULT CDlgAutoInfoPrompt::OnCommData(WPARAM wParam, LPARAM lParam)
 {
+    // The record is an address: only a sender of this process may hand one over.
+    if (!AcceptRegisteredMessage(m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), wParam, lParam))
+        return 0;
     const auto* notify = reinterpret_cast<const CommNotify*>(lParam);
     if (!notify || notify->size < kCommNotifyDataSize || notify->subKind != kCommComplete || !notify->data)
         return 0;

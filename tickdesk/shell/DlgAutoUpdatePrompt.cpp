@@ -14,6 +14,7 @@
 #include "shared/market/SignedUpdate.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/DecompressPacket.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 
 IMPLEMENT_DYNAMIC(CDlgAutoUpdatePrompt, CVelBaseDialog)
 
@@ -201,6 +202,9 @@ CString CDlgAutoUpdatePrompt::StatusText() const
 
 LRESULT CDlgAutoUpdatePrompt::OnCommData(WPARAM wParam, LPARAM lParam)
 {
+    // The record is an address: only a sender of this process may hand one over.
+    if (!AcceptRegisteredMessage(m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), wParam, lParam))
+        return 0;
     auto* notify = reinterpret_cast<CommNotify*>(lParam);
     // The closed notice is posted with a record of its own, released by its receiver.
     struct PostedRelease {

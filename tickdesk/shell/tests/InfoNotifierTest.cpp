@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
 #include <cstring>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include "chartlib/settings/InfoGradeRights.h"
@@ -9,6 +10,7 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/LetterPairs.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/info/InfoServiceAccount.h"
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
 
@@ -72,7 +74,7 @@ protected:
         notify.subKind = kCommComplete;
         notify.total = notify.done = length;
         notify.data = data;
-        return n->SendMessageA(AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+        return SendInProcess(n->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
     }
     std::string Ring() const { return folder + "Temp\\trader01\\2\\PrompList.dat"; }
     std::string RingValue(const char* key) const
@@ -252,6 +254,68 @@ TEST_F(InfoNotifier, MutatedNoticesAndRingFilesNeverReadPast)
             n->UpdateWindow();
     }
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+// Pumps messages for the milliseconds in ZQ_SCREENSHOT_PAUSE, so that a person can take a
+// picture of the screen; nothing without it.
+void PauseForScreenshot()
+{
+    const char* pause = std::getenv("ZQ_SCREENSHOT_PAUSE");
+    DWORD until = ::GetTickCount() + static_cast<DWORD>(pause ? std::atoi(pause) : 0);
+    while (pause && static_cast<int>(until - ::GetTickCount()) > 0) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(20);
+    }
+}
+
+using NotifierOnTheMainFrame = PageTestApp;
+
+TEST_F(NotifierOnTheMainFrame, ANoticeSitsAtTheMainWindowsBottomRight)
+{
+    app->m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+    app->m_pMainWnd->MoveWindow(20, 10, 900, 640);
+    GetInfoGradeRights().SetGradeNumber(3);
+    CDlgAutoInfoPrompt* n = ShowAutoInfoPrompt(nullptr, TRUE);
+    ASSERT_NE(n, nullptr);
+    InfoNoticeRecord r{};
+    r.type = kInfoNoticeAnswer;
+    r.target = 3;
+    std::strncpy(r.title, "[重要公告]今晚二十二点起系统维护，请提前保存页面", sizeof r.title);
+    CommNotify notify = {};
+    notify.size = sizeof notify;
+    notify.event = kCommReceived;
+    notify.subKind = kCommComplete;
+    notify.total = notify.done = sizeof r;
+    notify.data = &r;
+    SendInProcess(n->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+    ASSERT_EQ(ShowAutoInfoPrompt(nullptr, FALSE), n);
+    EXPECT_TRUE(n->IsWindowVisible());
+    CRect main, client, w;
+    app->m_pMainWnd->GetWindowRect(&main);
+    n->GetClientRect(&client);
+    n->GetWindowRect(&w);
+    EXPECT_EQ(w.left, main.right - client.Width() - 4);
+    EXPECT_EQ(w.top, main.bottom - client.Height() - 26);
+    n->UpdateWindow();
+    // The caption line is painted in black on the caption strip.
+    HDC dc = ::GetDC(n->m_hWnd);
+    bool ink = false;
+    for (int x = 10; x < 120 && !ink; ++x)
+        for (int y = 8; y < 28 && !ink; ++y)
+            ink = ::GetPixel(dc, x, y) == RGB(0, 0, 0);
+    ::ReleaseDC(n->m_hWnd, dc);
+    EXPECT_TRUE(ink);
+    PauseForScreenshot();
+    n->DestroyWindow();
+    GetInfoGradeRights().SetGradeNumber(0);
 }
 
 } // namespace

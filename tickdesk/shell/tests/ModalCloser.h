@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -53,6 +54,9 @@ private:
             Search s{&m_caption, nullptr};
             ::EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
             if (s.found) {
+                // ZQ_SCREENSHOT_PAUSE (ms) leaves the dialog up for a picture of the screen.
+                if (const char* pause = std::getenv("ZQ_SCREENSHOT_PAUSE"))
+                    ::Sleep(static_cast<DWORD>(std::atoi(pause)));
                 m_action(s.found);
                 m_acted = true;
                 return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "shared/market/PacketBytes.h"
+#include "tickdesk/globals/InProcessMessages.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/SignedUpdate.h"
 #include "shared/market/UpdateSignature.h"
@@ -86,7 +87,7 @@ protected:
         n.total = length;
         n.done = length;
         n.data = data;
-        return prompt->SendMessageA(AfxRegisterWindowMessage("VEL Comm Data"), wParam, reinterpret_cast<LPARAM>(&n));
+        return SendInProcess(prompt->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), wParam, reinterpret_cast<LPARAM>(&n));
     }
     // Chooses to update now and answers the login: the prompt sends its requests.
     void StartDownload()
@@ -218,6 +219,12 @@ TEST_F(UpdatePrompt, EventsCountOnlyWhileDownloadingAndFromTheLibrary)
     prompt->OnOK();
     ASSERT_TRUE(prompt->IsDownloading());
     EXPECT_EQ(Notify(kCommConnecting, 1), 0);
+    EXPECT_EQ(prompt->StatusText(), before);
+    // A plain send (any process can make one) is not read.
+    CommNotify plain = {};
+    plain.size = sizeof plain;
+    plain.event = kCommConnecting;
+    EXPECT_EQ(prompt->SendMessageA(AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&plain)), 0);
     EXPECT_EQ(prompt->StatusText(), before);
     Notify(kCommConnecting);
     EXPECT_EQ(prompt->StatusText(), "正在尝试连接...");
