@@ -311,8 +311,12 @@ TEST_F(NotifierOnTheMainFrame, ANoticeSitsAtTheMainWindowsBottomRight)
     for (int x = 10; x < 120 && !ink; ++x)
         for (int y = 8; y < 28 && !ink; ++y)
             ink = ::GetPixel(dc, x, y) == RGB(0, 0, 0);
+    // The background picture's pale body below the caption strip.
+    COLORREF body = ::GetPixel(dc, client.Width() / 2, client.Height() - 6);
     ::ReleaseDC(n->m_hWnd, dc);
     EXPECT_TRUE(ink);
+    EXPECT_GT(GetBValue(body), 200) << std::hex << body;
+    EXPECT_GT(GetRValue(body), 200) << std::hex << body;
     PauseForScreenshot();
     n->DestroyWindow();
     GetInfoGradeRights().SetGradeNumber(0);
