@@ -10,6 +10,7 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/LetterPairs.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/info/InfoServiceAccount.h"
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
@@ -295,8 +296,12 @@ TEST_F(NotifierOnTheMainFrame, ANoticeSitsAtTheMainWindowsBottomRight)
     notify.subKind = kCommComplete;
     notify.total = notify.done = sizeof r;
     notify.data = &r;
-    SendInProcess(n->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
-    ASSERT_EQ(ShowAutoInfoPrompt(nullptr, FALSE), n);
+    // The page frame hands the notice to the shell, which makes the notifier.
+    ASSERT_NE(GetPageFrameShell(), nullptr);
+    GetPageFrameShell()->ShowInfoNotice(&notify);
+    n = ShowAutoInfoPrompt(nullptr, FALSE);
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(n->HasRecord());
     EXPECT_TRUE(n->IsWindowVisible());
     CRect main, client, w;
     app->m_pMainWnd->GetWindowRect(&main);
