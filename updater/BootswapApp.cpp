@@ -4,7 +4,7 @@
 #include "updater/ProgramWait.h"
 #include "updater/StagedUpdate.h"
 #include "updater/UpdateCommandLine.h"
-#include "updater/UpdatePaths.h"
+#include "shared/market/UpdatePaths.h"
 #include "updater/UpdateProgressDlg.h"
 
 CBootswapApp::CBootswapApp() : CWinApp("Bootswap")

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include "platform/classlib/StringArray.h"
 #include "shared/market/WriteReadStandardConfig.h"
-#include "updater/UpdatePaths.h"
+#include "shared/market/UpdatePaths.h"
 
 void ExtraTargets::Load(const CString& versionFile)
 {

@@ -4,8 +4,9 @@
 #include "platform/classlib/FileFind.h"
 #include "platform/classlib/WinApp.h"
 #include "updater/ExtraTargets.h"
-#include "updater/UpdateManifest.h"
-#include "updater/UpdatePaths.h"
+#include "shared/market/SignedUpdate.h"
+#include "shared/market/UpdateManifest.h"
+#include "shared/market/UpdatePaths.h"
 
 const char kCopyFailedText[] = "文件复制失败，请到到安装目录运行\"Bootswap.Exe\"程序。";
 
@@ -47,35 +48,13 @@ std::vector<StagedFile> ListStaged(const CString& folder, const ExtraTargets& ex
     return staged;
 }
 
-CString PublicKey(const CString& folder)
-{
-    char key[4096] = {};
-    GetPrivateProfileStringA("Update", "PublicKey", "", key, sizeof key, folder + "Setting\\Bootswap.ini");
-    return CString(key).Trim();
-}
-
-// The checks: a key, a manifest signed by it, and every listed file staged with the listed
+// The checks: a manifest signed by the key, and every listed file staged with the listed
 // target and digest. Fills plan with the listed files in listing order; false with why.
 bool PlanUpdate(const CString& folder, const std::vector<StagedFile>& staged, std::vector<PlannedCopy>& plan,
                 CString& why)
 {
-    CString key = PublicKey(folder);
-    if (key.IsEmpty()) {
-        why = "没有设置更新公钥";
-        return false;
-    }
-    ByteVector manifestBytes, signature;
-    if (!ReadWholeFile(folder + "SelfTemp\\update.manifest", manifestBytes, 1 << 20) ||
-        !ReadWholeFile(folder + "SelfTemp\\update.sig", signature, 1 << 16)) {
-        why = "缺少更新清单或签名";
-        return false;
-    }
-    if (!VerifyRsaSha256(manifestBytes, signature, key)) {
-        why = "更新清单的签名不正确";
-        return false;
-    }
     UpdateManifest manifest;
-    if (!manifest.Parse(manifestBytes, why))
+    if (!LoadSignedManifest(folder, manifest, why))
         return false;
     for (const ManifestEntry& e : manifest.Entries()) {
         bool found = false;

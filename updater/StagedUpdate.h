@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 #include "platform/classlib/String.h"
-#include "updater/UpdateSignature.h"
+#include "shared/market/UpdateSignature.h"
 
 struct UpdateHooks {
     // Writes the bytes as the file at path; false on failure. The default writes the file

@@ -1,5 +1,5 @@
 #include "updater/UpdateCommandLine.h"
-#include "updater/UpdatePaths.h"
+#include "shared/market/UpdatePaths.h"
 
 const char kDefaultProgram[] = "Peltomark.exe";
 

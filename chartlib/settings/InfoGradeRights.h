@@ -26,6 +26,9 @@ public:
     // 0 only when the rights are delivered and the column is listed open; else 1.
     int IsColumnDenied(int columnId) const;
     int IsSameGrade(int number) const { return number == m_gradeNumber ? 1 : 0; }
+    // The second number a notice's target may match instead of the grade.
+    int32_t GetSecondNumber() const { return m_secondNumber; }
+    void SetSecondNumber(int32_t number) { m_secondNumber = number; }
     int HasRights() const { return static_cast<int8_t>(m_rightsFlag); }
     // The user's class: the top four bits of the class word.
     uint32_t GetClassBits() const { return ClassWord() & 0xF0000000u; }
@@ -60,6 +63,7 @@ private:
     CMapPtrToPtr m_columns{10};       // column id -> right value
     CMapStringToPtr m_groups{10};     // group name -> RightRecord*, owned
     int32_t m_gradeNumber = 0;
+    int32_t m_secondNumber = 0;
     CMapStringToString m_textPairs{10};
 };
 

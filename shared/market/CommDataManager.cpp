@@ -627,3 +627,14 @@ int GetMainLoginChannel()
     SecureZeroMemory(&record, sizeof record);
     return sum;
 }
+
+int CountConfiguredChannels()
+{
+    CString ini = CommDataManager::ProgramIniPath();
+    if (ini.IsEmpty() || ::GetFileAttributesA(ini) == INVALID_FILE_ATTRIBUTES)
+        return 1;
+    int count = 1;
+    for (const char* key : {"资讯", "期货", "外汇", "港股", "外盘"})
+        count += ReadProfileInt(kSwitchSection, key, 1, ini) != 0 ? 1 : 0;
+    return count;
+}

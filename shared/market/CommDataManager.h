@@ -105,3 +105,6 @@ int ConnectChannel(int channel, int unused, int disconnectAllFirst);
 int ConnectConnectionWithLogin(CommDataManager* manager, CommConnection* connection, const LoginRecord* login);
 // The channel of the main login server from Communication.ini; 1 when it cannot be read.
 int GetMainLoginChannel();
+// The server kinds switched on in the program profile's market switches (quotes always);
+// 1 when the profile cannot be read.
+int CountConfiguredChannels();

@@ -6,6 +6,7 @@
 
 class CWnd;
 class CZqChildFrame;
+struct CommNotify;
 
 // Layout flags of the main frame as the page frames read them.
 constexpr WORD kLayoutNativeFrame = 0x2;  // page frames keep caption and border
@@ -31,6 +32,11 @@ public:
     virtual void AddToPageGroupList(LPCSTR lpszName) = 0;
     // Records the main window's caption for outside trading clients.
     virtual void WriteClientCaption(LPCSTR lpszCaption) = 0;
+    // The shell's opening prompt and tip of the day (nothing without the shell).
+    virtual void ShowOpeningPrompt(LPCSTR) {}
+    virtual void ShowTipOfTheDay() {}
+    // An information notice (answer 0x0906) for the shell's notifier.
+    virtual void ShowInfoNotice(CommNotify*) {}
 };
 
 PageFrameShell* GetPageFrameShell();

@@ -17,6 +17,7 @@
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/DecompressPacket.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -49,6 +50,8 @@ bool IsLoginReplyType(uint16_t type)
 {
     return type == 0x0102 || (type >= 0x0107 && type <= 0x010A);
 }
+
+constexpr uint16_t kInfoNoticeType = 0x0906;
 
 bool IsNoticeType(uint16_t type) { return type == 0x0103 || type == 0x0104 || type == 0x010E; }
 
@@ -326,6 +329,10 @@ void CZqChildFrame::HandleAnswer(CommNotify* pNotify, int nDepth)
     if (type == kCompositeType) {
         SplitComposite(packet, length, pNotify, nDepth);
         return;
+    }
+    if (type == kInfoNoticeType) {
+        if (PageFrameShell* shell = GetPageFrameShell())
+            shell->ShowInfoNotice(pNotify);
     }
     if (IsLoginReplyType(type)) {
         OnLoginReply(pNotify);

@@ -23,6 +23,7 @@
 #include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/SyncRequests.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/pageviews/PageFile.h"
@@ -255,7 +256,12 @@ LRESULT CZqChildFrame::OnDataInitApply(WPARAM wParam, LPARAM)
     return 1;
 }
 
-void CZqChildFrame::ShowOpenPrompt(const CString& text) { WriteRunLog(text); }
+void CZqChildFrame::ShowOpenPrompt(const CString& text)
+{
+    WriteRunLog(text);
+    if (PageFrameShell* shell = GetPageFrameShell())
+        shell->ShowOpeningPrompt(text);
+}
 
 void CZqChildFrame::OnInitJobDone(MarketInitJob* pJob)
 {

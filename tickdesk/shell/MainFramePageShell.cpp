@@ -1,12 +1,17 @@
 // The main frame's side of the page frames: its layout flags, the page frame's bars from the
 // bar factory, the page's main menu, the title. The page-tab window has no tabs to add yet.
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
+#include "tickdesk/shell/DlgAutoInfoPrompt.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/TipOfTheDayDlg.h"
 
 namespace {
 
@@ -44,6 +49,14 @@ public:
     void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
     void AddToPageGroupList(LPCSTR) override {}
     void WriteClientCaption(LPCSTR lpszCaption) override { WriteClientRegistryInfo(lpszCaption); }
+    void ShowOpeningPrompt(LPCSTR lpszText) override { ::ShowOpeningPrompt(lpszText); }
+    void ShowTipOfTheDay() override { ::ShowTipOfTheDay(); }
+    void ShowInfoNotice(CommNotify* pNotify) override
+    {
+        if (CDlgAutoInfoPrompt* pNotifier = ::ShowAutoInfoPrompt(nullptr, TRUE))
+            AfxSendInProcess(pNotifier->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), 0,
+                             reinterpret_cast<LPARAM>(pNotify));
+    }
 
 private:
     HMENU m_hPageMenu = NULL;

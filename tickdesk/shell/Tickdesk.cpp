@@ -45,6 +45,7 @@
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MachineRegistry.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/TipOfTheDayDlg.h"
 
 IMPLEMENT_DYNAMIC(CTickdeskApp, CZqControlApp)
 
@@ -233,6 +234,9 @@ BOOL CTickdeskApp::InitInstance()
     m_pMainWnd->GetWindowText(caption);
     WriteClientRegistryInfo(caption);
     RecordStep("client registry");
+
+    ShowTipAtStartup();
+    RecordStep("tip of the day");
 
     StartAutoScreening(GetActiveChildFrame());
     RecordStep("auto screening");

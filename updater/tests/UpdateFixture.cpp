@@ -30,17 +30,10 @@ UpdateFixture::UpdateFixture(const std::string& leaf)
     }
     CreateDirectoryA((m_folder + "SelfTemp").c_str(), nullptr);
     CreateDirectoryA((m_folder + "Setting").c_str(), nullptr);
-    BCryptOpenAlgorithmProvider(&m_alg, BCRYPT_RSA_ALGORITHM, nullptr, 0);
-    BCryptGenerateKeyPair(m_alg, &m_key, 2048, 0);
-    BCryptFinalizeKeyPair(m_key, 0);
 }
 
 UpdateFixture::~UpdateFixture()
 {
-    if (m_key)
-        BCryptDestroyKey(m_key);
-    if (m_alg)
-        BCryptCloseAlgorithmProvider(m_alg, 0);
     std::string top = m_folder.substr(0, m_folder.find("\\", m_folder.find("bootswap")) + 1);
     MarketTempFolder::RemoveTree(top);
 }
@@ -86,36 +79,12 @@ void UpdateFixture::SetExtra(const std::vector<std::pair<std::string, std::strin
 
 void UpdateFixture::WritePublicKey() const
 {
-    ULONG n = 0;
-    BCryptExportKey(m_key, nullptr, BCRYPT_RSAPUBLIC_BLOB, nullptr, 0, &n, 0);
-    ByteVector blob(n);
-    BCryptExportKey(m_key, nullptr, BCRYPT_RSAPUBLIC_BLOB, blob.data(), n, &n, 0);
-    DWORD chars = 0;
-    CryptBinaryToStringA(blob.data(), n, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, nullptr, &chars);
-    std::string text(chars, '\0');
-    CryptBinaryToStringA(blob.data(), n, CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF, text.data(), &chars);
-    text.resize(chars);
-    Write("Setting\\Bootswap.ini", "[Update]\r\nPublicKey=" + text + "\r\n");
+    Write("Setting\\Bootswap.ini", "[Update]\r\nPublicKey=" + m_signer.PublicKeyBase64() + "\r\n");
 }
 
 ByteVector UpdateFixture::Sign(const ByteVector& data) const
 {
-    BCRYPT_ALG_HANDLE sha = nullptr;
-    BCryptOpenAlgorithmProvider(&sha, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-    UCHAR digest[32];
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    BCryptCreateHash(sha, &hash, nullptr, 0, nullptr, 0, 0);
-    BCryptHashData(hash, const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0);
-    BCryptFinishHash(hash, digest, 32, 0);
-    BCryptDestroyHash(hash);
-    BCryptCloseAlgorithmProvider(sha, 0);
-    BCRYPT_PKCS1_PADDING_INFO pad = {BCRYPT_SHA256_ALGORITHM};
-    ULONG n = 0;
-    BCryptSignHash(m_key, &pad, digest, 32, nullptr, 0, &n, BCRYPT_PAD_PKCS1);
-    ByteVector sig(n);
-    BCryptSignHash(m_key, &pad, digest, 32, sig.data(), n, &n, BCRYPT_PAD_PKCS1);
-    sig.resize(n);
-    return sig;
+    return m_signer.Sign(data);
 }
 
 void UpdateFixture::WriteSignedManifestText(const std::string& text) const

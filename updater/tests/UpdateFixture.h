@@ -6,7 +6,8 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "updater/UpdateSignature.h"
+#include "shared/market/UpdateSignature.h"
+#include "shared/market/tests/UpdateSigner.h"
 
 class UpdateFixture {
 public:
@@ -32,6 +33,5 @@ public:
 
 private:
     std::string m_folder;
-    BCRYPT_ALG_HANDLE m_alg = nullptr;
-    BCRYPT_KEY_HANDLE m_key = nullptr;
+    UpdateSigner m_signer;
 };

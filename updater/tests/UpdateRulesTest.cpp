@@ -2,8 +2,8 @@
 // manifest's lines.
 #include <gtest/gtest.h>
 #include "updater/UpdateCommandLine.h"
-#include "updater/UpdateManifest.h"
-#include "updater/UpdatePaths.h"
+#include "shared/market/UpdateManifest.h"
+#include "shared/market/UpdatePaths.h"
 
 TEST(UpdateRules, ProgramToStartTakesOnlyAPlainExeFromTheFirstArgument)
 {

@@ -1,5 +1,6 @@
 // The application's start-up and close, run in this process on a program folder of its own.
 #include <gtest/gtest.h>
+#include "ModalCloser.h"
 #include "PageTestApp.h"
 #include <windows.h>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/Tickdesk.h"
+#include "tickdesk/shell/TipOfTheDayDlg.h"
 
 namespace {
 
@@ -50,10 +52,12 @@ std::string ReadUserValue(const char* key, const char* name)
 // One start of the application with [system] "除权设置" preset (or absent).
 class StartedApp {
 public:
-    explicit StartedApp(const char* exRights)
+    explicit StartedApp(const char* exRights, const char* tips = nullptr)
     {
         folder = MakeTempFolder("startup");
         SetModuleFolder(folder.c_str());
+        if (tips != nullptr)
+            WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "tips.txt", tips);
         SetProgramClosing(false);
         profile = std::string(GetFolderPath(kFolderSetting)) + "Peltomark.ini";
         if (exRights != nullptr)
@@ -126,7 +130,8 @@ TEST(Startup, StepsRunInOrderAndLeaveTheirState)
                                            "program folder", "profile",                 "skin",
                                            "display settings", "ex-rights",             "registry",
                                            "main frame",    "page templates",          "shell command",
-                                           "shown",         "client registry",         "auto screening"};
+                                           "shown",         "client registry",         "tip of the day",
+                                           "auto screening"};
     EXPECT_EQ(s.app->GetStartSteps(), expected);
 
     EXPECT_EQ(CString(s.app->m_pszProfileName), GetFolderPath(kFolderSetting) + "Peltomark.ini");
@@ -236,4 +241,23 @@ TEST(ExRightsMode, BitsFollowTheStoredValue)
     EXPECT_EQ(ExRightsFromStored(1).sourceFlags, kSourceBackward);
     EXPECT_EQ(ExRightsFromStored(2).optionBits, 0u);
     EXPECT_EQ(StoredFromExRights(kSourceForward | kSourceBackward), -1);
+}
+
+TEST(Startup, TheTipOfTheDayFollowsTheShownMainWindow)
+{
+    bool ownerShown = false;
+    std::string tip;
+    ModalCloser closer("每日提示", [&](HWND h) {
+        HWND owner = ::GetWindow(h, GW_OWNER);
+        ownerShown = owner != nullptr && ::IsWindowVisible(owner) && ::IsZoomed(owner);
+        char text[64] = "";
+        ::GetDlgItemTextA(h, kTipText, text, sizeof text);
+        tip = text;
+        ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+    });
+    StartedApp s(nullptr, "先看走势\t提示\r\n");
+    ASSERT_TRUE(s.started);
+    EXPECT_TRUE(closer.Acted());
+    EXPECT_TRUE(ownerShown);
+    EXPECT_EQ(tip, "先看走势");
 }

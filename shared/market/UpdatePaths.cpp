@@ -1,4 +1,4 @@
-#include "updater/UpdatePaths.h"
+#include "shared/market/UpdatePaths.h"
 #include <windows.h>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "updater/UpdateManifest.h"
-#include "updater/UpdatePaths.h"
+#include "shared/market/UpdateManifest.h"
+#include "shared/market/UpdatePaths.h"
 
 namespace {
 

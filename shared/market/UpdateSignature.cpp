@@ -1,7 +1,8 @@
-#include "updater/UpdateSignature.h"
+#include "shared/market/UpdateSignature.h"
 #include <windows.h>
 #include <bcrypt.h>
 #include <wincrypt.h>
+#include <cstring>
 
 namespace {
 
@@ -16,18 +17,31 @@ struct Key {
     ~Key() { if (h) BCryptDestroyKey(h); }
 };
 
-bool Sha256(const ByteVector& data, uint8_t digest[32])
+bool Digest(LPCWSTR algorithm, const uint8_t* data, size_t size, uint8_t* digest, ULONG digestSize)
 {
-    Algorithm alg(BCRYPT_SHA256_ALGORITHM);
+    Algorithm alg(algorithm);
     if (!alg.h)
         return false;
     BCRYPT_HASH_HANDLE hash = nullptr;
     if (BCryptCreateHash(alg.h, &hash, nullptr, 0, nullptr, 0, 0) != 0)
         return false;
-    bool ok = BCryptHashData(hash, const_cast<PUCHAR>(data.data()), static_cast<ULONG>(data.size()), 0) == 0 &&
-              BCryptFinishHash(hash, digest, 32, 0) == 0;
+    bool ok = BCryptHashData(hash, const_cast<PUCHAR>(data), static_cast<ULONG>(size), 0) == 0 &&
+              BCryptFinishHash(hash, digest, digestSize, 0) == 0;
     BCryptDestroyHash(hash);
     return ok;
+}
+
+bool Sha256(const ByteVector& data, uint8_t digest[32])
+{
+    return Digest(BCRYPT_SHA256_ALGORITHM, data.data(), data.size(), digest, 32);
+}
+
+CString HexText(const uint8_t* digest, size_t size)
+{
+    CString hex;
+    for (size_t i = 0; i < size; ++i)
+        hex.AppendFormat("%02x", digest[i]);
+    return hex;
 }
 
 bool DecodeBase64(const CString& text, ByteVector& out)
@@ -49,10 +63,16 @@ CString Sha256Hex(const ByteVector& data)
     uint8_t digest[32];
     if (!Sha256(data, digest))
         return CString();
-    CString hex;
-    for (uint8_t b : digest)
-        hex.AppendFormat("%02x", b);
-    return hex;
+    return HexText(digest, sizeof digest);
+}
+
+CString Md5HexDigest(const char* text)
+{
+    uint8_t digest[16];
+    const char* t = text ? text : "";
+    if (!Digest(BCRYPT_MD5_ALGORITHM, reinterpret_cast<const uint8_t*>(t), strlen(t), digest, sizeof digest))
+        return CString();
+    return HexText(digest, sizeof digest);
 }
 
 bool VerifyRsaSha256(const ByteVector& data, const ByteVector& signature, const CString& publicKeyBase64)

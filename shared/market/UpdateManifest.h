@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 #include "platform/classlib/String.h"
-#include "updater/UpdateSignature.h"
+#include "shared/market/UpdateSignature.h"
 
 struct ManifestEntry {
     CString name;

@@ -10,6 +10,10 @@ using ByteVector = std::vector<uint8_t>;
 // The SHA-256 digest of data as 64 lower-case hexadecimal digits; empty when the API fails.
 CString Sha256Hex(const ByteVector& data);
 
+// The MD5 digest of the text's bytes as 32 lower-case hexadecimal digits; empty when the API
+// fails. For identifiers only (an address's user part), never for checks.
+CString Md5HexDigest(const char* text);
+
 // TRUE when signature is a valid signature of data under the public key, given as the
 // Base64 text of an RSA public key blob (BCRYPT_RSAPUBLIC_BLOB).
 bool VerifyRsaSha256(const ByteVector& data, const ByteVector& signature, const CString& publicKeyBase64);
