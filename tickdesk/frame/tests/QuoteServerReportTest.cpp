@@ -338,9 +338,13 @@ TEST_F(QuoteServerReport, AChartObjectsBatchIsOneCompositeAndItsAnswersAndPushes
 TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithItsPushes)
 {
     World().main->MDIActivate(frame);
+    // A panel of a hidden page asks no repaint: the page is shown, as the program shows it.
+    World().main->ShowWindow(SW_SHOWNA);
+    frame->ShowWindow(SW_SHOWNA);
     auto* view = new CountingView;
     ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr));
     frame->SetActiveView(view);
+    ASSERT_TRUE(view->IsWindowVisible());
     MainDataObject data;
     if (view->GetDataObject() == nullptr)
         view->SetDataObject(&data);
@@ -404,6 +408,7 @@ TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithIts
     EXPECT_EQ(PriceText("600000", pushes.prices["600000"].price), PanelCell(*panel, kPanelLastCell));
     EXPECT_GT(view->repaints, repaints);
     view->DestroyWindow();
+    World().main->ShowWindow(SW_HIDE);
 }
 
 }  // namespace
