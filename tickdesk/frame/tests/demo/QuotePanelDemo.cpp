@@ -2,9 +2,7 @@
 // quote_panel_demo): a base view hosts the panel of the first Shanghai share of the demo
 // market; its request goes through the dispatcher and the local data store answers it, as a
 // server would, into the view's answer road.
-#include <winsock2.h>  // before windows.h: the server market pulls in sockets
-#include <windows.h>
-#include <string>
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "commlib/LinkwireMessages.h"
 #include "chartlib/quotepanels/DrawRStockInfo.h"
@@ -17,7 +15,6 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
-#include "tools/quoteserver/ServerMarket.h"
 
 namespace {
 
@@ -27,15 +24,6 @@ void AnswerLocally(const void* composite, int length, uint32_t, int)
 {
     if (g_source != nullptr)
         g_source->AnswerRequest(composite, length, 1);
-}
-
-std::string DemoFolder()
-{
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::string folder = std::string(temp) + "zq_quote_panel_demo\\";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
 }
 
 // The demo market's first Shanghai A share.
@@ -52,20 +40,9 @@ const StockEntry* FirstShanghaiShare()
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     GetPublicData()->LoadDefaults();
-    DemoMarketOptions options;
-    options.seed = 4242;
-    options.endDate = 20261216;
-    options.years = 1;
-    options.minuteDays = 2;
-    options.indicesPerMarket = 2;
-    options.sharesPerMarket = 12;
-    options.fundsPerMarket = 2;
     ServerMarket market;
-    std::string error;
-    if (!market.Open(DemoFolder(), options, error)) {
-        ::MessageBoxA(nullptr, error.c_str(), "quote_panel_demo", MB_OK);
+    if (!OpenDemoWindowMarket(market, "quote_panel_demo"))
         return 1;
-    }
     const StockEntry* share = FirstShanghaiShare();
     if (share == nullptr) {
         ::MessageBoxA(nullptr, "no Shanghai share", "quote_panel_demo", MB_OK);
