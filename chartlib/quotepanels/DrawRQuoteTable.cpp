@@ -91,6 +91,17 @@ int CDrawRQuoteTable::PriceDecimals() const
     return mine != nullptr ? GetPriceDecimals(&mine->key) : 2;
 }
 
+namespace {
+
+// A host without a window of its own (a print or test host) counts as shown.
+bool IsHostShown(const CZqView* pHost)
+{
+    const HWND window = pHost != nullptr ? pHost->GetHostWindow() : NULL;
+    return window == NULL || ::IsWindowVisible(window) != FALSE;
+}
+
+}  // namespace
+
 int CDrawRQuoteTable::OnUpdate(void* pNewData, CZqView* pView)
 {
     CZqView* known = pView != nullptr ? pView : host;
@@ -104,7 +115,8 @@ int CDrawRQuoteTable::OnUpdate(void* pNewData, CZqView* pView)
     } else if (TakePanelAnswer(*this, pNewData, known, &answer) != 0) {
         changed = TakeQuote(answer);
     }
-    if (changed)
+    // A hidden page's panel keeps its cells but asks no repaint: showing it paints them.
+    if (changed && IsHostShown(known))
         RepaintTable(known);
     return changed ? 1 : 0;
 }

@@ -127,7 +127,8 @@ std::vector<uint8_t> RecordPart(const DemoSecurity& s, const std::vector<Minute>
     quote[2] = day.low;
     quote[3] = minutes.back().price;
     quote[4] = static_cast<int32_t>(day.volume);
-    const float amount = static_cast<float>(day.amount);
+    // The bar keeps thousands of yuan; the quote, as the server walks it, yuan.
+    const float amount = static_cast<float>(day.amount) * 1000.0f;
     std::memcpy(&quote[5], &amount, 4);
     for (int level = 0; level < 5; ++level) {
         quote[6 + 2 * level] = quote[3] - 10 * (level + 1);                       // bid price

@@ -287,3 +287,45 @@ TEST_F(StockInfo, RandomAndMutatedAnswersNeverReadPastTheirEnd)
 }
 
 }  // namespace
+
+// A panel whose host window is hidden takes the quote into its cells but asks no repaint;
+// once the window shows, the next quote repaints it.
+TEST_F(StockInfo, AHiddenHostsPanelFillsItsCellsWithoutARepaint)
+{
+    class WindowHost : public PlainHost {
+    public:
+        WindowHost()
+        {
+            window = ::CreateWindowExA(0, "STATIC", "hidden host", WS_POPUP, 0, 0, 300, 500, NULL, NULL,
+                                       ::GetModuleHandleA(nullptr), nullptr);
+        }
+        ~WindowHost() override { ::DestroyWindow(window); }
+        HWND GetHostWindow() const override { return window; }
+        HWND window = NULL;
+    } hidden;
+    hidden.SetDataObject(host.GetDataObject());
+    auto table = std::make_unique<CDrawRStockInfo>(nullptr, kStockInfoStock);
+    table->SetHost(&hidden);
+    ASSERT_EQ(1, table->BuildRows(&hidden));
+    table->SetStocks(share, 1, &hidden);
+    ShareQuote q;
+    q.last = 10500;
+    CommNotify n{};
+    n.subKind = kCommComplete;
+    std::vector<uint8_t> packet = q.Answer(share->key, sequence);
+    n.total = static_cast<int32_t>(packet.size());
+    n.data = packet.data();
+    hidden.redraws.clear();
+    EXPECT_EQ(1, table->OnUpdate(&n, &hidden));
+    EXPECT_STREQ("+10.50", Cell(*table, 11));
+    EXPECT_TRUE(hidden.redraws.empty());
+
+    ::ShowWindow(hidden.window, SW_SHOWNA);
+    q.last = 10600;
+    packet = q.Answer(share->key, sequence);
+    n.data = packet.data();
+    EXPECT_EQ(1, table->OnUpdate(&n, &hidden));
+    EXPECT_STREQ("+10.60", Cell(*table, 11));
+    EXPECT_FALSE(hidden.redraws.empty());
+    hidden.SetDataObject(nullptr);
+}

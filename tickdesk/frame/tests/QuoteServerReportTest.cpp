@@ -10,6 +10,8 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqDrawObj.h"
+#include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "commlib/PacketCompression.h"
 #include "datastore/BarRequest.h"
 #include "shared/market/MarketTables.h"
@@ -117,6 +119,30 @@ public:
     std::vector<int32_t> pushed;
     int dropped = 0;
 };
+
+// A base view that counts the repaints its objects ask for.
+class CountingView : public CZqBaseView {
+public:
+    void InvalidateObject(CZqBase* object) override
+    {
+        ++repaints;
+        CZqBaseView::InvalidateObject(object);
+    }
+    int repaints = 0;
+};
+
+// The panel's cells: "成交" and the five asks above the five bids, less the colour mark.
+constexpr int kPanelLastCell = 11;
+constexpr int kPanelFirstAskCell = 1;
+constexpr int kPanelLastBidCell = 10;
+
+std::string PanelCell(const CDrawRTable& panel, int index)
+{
+    CString text;
+    panel.GetCellText(index, text);
+    const std::string cell = text.GetString();
+    return cell.empty() ? cell : cell.substr(1);
+}
 
 class QuoteServerReport : public loopback::LibraryFixture {
 protected:
@@ -303,6 +329,86 @@ TEST_F(QuoteServerReport, AChartObjectsBatchIsOneCompositeAndItsAnswersAndPushes
     // The server pushes the registered stock after its next move.
     ASSERT_TRUE(Pump([&] { return !object->pushed.empty(); }, 10000)) << "no push carried the chart's stock";
     view->DestroyWindow();
+}
+
+
+// The stock quote panel of a chart page: its request goes through the dispatcher and the
+// page frame to the server, the answer fills the last price and the five levels, and the
+// server's next push of the share moves the last price and repaints the panel.
+TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithItsPushes)
+{
+    World().main->MDIActivate(frame);
+    // A panel of a hidden page asks no repaint: the page is shown, as the program shows it.
+    World().main->ShowWindow(SW_SHOWNA);
+    frame->ShowWindow(SW_SHOWNA);
+    auto* view = new CountingView;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr));
+    frame->SetActiveView(view);
+    ASSERT_TRUE(view->IsWindowVisible());
+    MainDataObject data;
+    if (view->GetDataObject() == nullptr)
+        view->SetDataObject(&data);
+    AddNotifyWindow(&pushes);
+    frame->ConnectToServers();
+    const StockKey key = PushRecorder::KeyOf("600000");
+    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
+    pushes.prices["600000"] = {};
+    Pump([] { return false; }, 500);
+
+    auto* panel = new CDrawRStockInfo(nullptr, kStockInfoStock);
+    view->m_objects.AddTail(panel);  // the view deletes it
+    panel->SetHost(view);
+    ASSERT_EQ(1, panel->BuildRows(view));
+    panel->SetStocks(FindStock(&key, false), 1, view);
+    CRect area(0, 0, 300, 560);
+    panel->SetBounds(&area, view);
+
+    DispatchArgs batch(AdvanceRequestSequence(1), 0);
+    int16_t length = 0;
+    uint8_t* request = panel->BuildRequest(0, batch.sequence, &length, 0, 0, 0, 0);
+    ASSERT_NE(nullptr, request);
+    ASSERT_EQ(28, length);
+    batch.AddPacket(request, length);
+    batch.stocks = {panel->GetStockRecord()};
+    DispatchDataRequests(batch);
+
+    ASSERT_TRUE(Pump([&] { return !PanelCell(*panel, kPanelLastCell).empty(); }, 10000))
+        << "the answer never filled 成交: " << server->Output();
+    std::string log;
+    Pump([&] { return (log += server->Output()).find("0x0201") != std::string::npos; }, 5000);
+    EXPECT_NE(log.find(" composite: 0x0201"), std::string::npos) << log;
+
+    // The answer's last price of the share, from the server's store, is the panel's 成交.
+    int32_t answered = 0;
+    for (const ReceivedAnswer& answer : pushes.answers) {
+        std::vector<uint8_t> packet;
+        if (InflatePacket(answer.bytes.data(), answer.bytes.size(), packet) != InflateResult::Inflated)
+            packet = answer.bytes;
+        if (packet.size() >= 20 && ValueInside<uint16_t>(packet.data(), packet.size(), 0) == 0x0201)
+            answered = PriceIn(packet, key);
+    }
+    ASSERT_GT(answered, 0) << "no 0x0201 answer carried the share";
+    const std::string afterAnswer = PanelCell(*panel, kPanelLastCell);
+    if (pushes.prices["600000"].price == 0)
+        EXPECT_EQ(PriceText("600000", answered), afterAnswer);
+    for (int cell = kPanelFirstAskCell; cell <= kPanelLastBidCell; ++cell) {
+        const std::string level = PanelCell(*panel, cell);
+        EXPECT_FALSE(level.empty()) << "level " << cell;
+        EXPECT_NE(std::string::npos, level.find_first_of("123456789")) << "level " << cell << ": " << level;
+    }
+
+    // The next push of a new price moves 成交 and repaints the panel.
+    const int32_t before = pushes.prices["600000"].price != 0 ? pushes.prices["600000"].price : answered;
+    const int repaints = view->repaints;
+    ASSERT_TRUE(Pump([&] { return pushes.prices["600000"].price != 0 && pushes.prices["600000"].price != before; },
+                     20000))
+        << "no push moved the share";
+    Pump([&] { return PanelCell(*panel, kPanelLastCell) == PriceText("600000", pushes.prices["600000"].price); },
+         4000);
+    EXPECT_EQ(PriceText("600000", pushes.prices["600000"].price), PanelCell(*panel, kPanelLastCell));
+    EXPECT_GT(view->repaints, repaints);
+    view->DestroyWindow();
+    World().main->ShowWindow(SW_HIDE);
 }
 
 }  // namespace

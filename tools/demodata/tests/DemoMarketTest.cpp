@@ -145,6 +145,14 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         std::memcpy(&dayVolume, quote.data() + 20 + 192 + 16, 4);
         EXPECT_GT(lastTrade, 0) << s.name;
         EXPECT_LE(lastTrade, dayVolume) << s.name;
+        if (s.kind != DemoKind::Index && dayVolume > 0) {
+            // The amount is in yuan: over the shares it is a price of the day's range.
+            float amount = 0;
+            std::memcpy(&amount, quote.data() + 20 + 192 + 20, 4);
+            const double mean = amount / dayVolume * kDemoPriceUnit;
+            EXPECT_GE(mean, s.days.back().low * 0.99) << s.name;
+            EXPECT_LE(mean, s.days.back().high * 1.01) << s.name;
+        }
         const auto trend = ask(0x0301, s.key);
         ASSERT_EQ(241u * 8 + 312, trend.size()) << s.name;
         std::memcpy(&price, trend.data() + 312 + 240 * 8, 4);

@@ -1,6 +1,7 @@
 // The finance bar chart, the keyboard menu's text list and the big-font quote box side by
 // side, for a person to look at (scripts/screenshot.sh panels_demo). The quote box shows a
 // demo stock filled from the local data store's 0x0201 answer.
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include <windows.h>
 #include <cstring>
 #include <string>
@@ -19,7 +20,6 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
-#include "tools/quoteserver/ServerMarket.h"
 
 namespace {
 
@@ -131,34 +131,14 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-std::string DemoFolder()
-{
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::string folder = std::string(temp) + "zq_panels_demo\\";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     GetPublicData()->LoadDefaults();
-    DemoMarketOptions options;
-    options.seed = 4242;
-    options.endDate = 20261216;
-    options.years = 1;
-    options.minuteDays = 2;
-    options.indicesPerMarket = 2;
-    options.sharesPerMarket = 12;
-    options.fundsPerMarket = 2;
     ServerMarket market;
-    std::string error;
-    if (!market.Open(DemoFolder(), options, error)) {
-        ::MessageBoxA(nullptr, error.c_str(), "panels_demo", MB_OK);
+    if (!OpenDemoWindowMarket(market, "panels_demo"))
         return 1;
-    }
 
     Demo demo;
     g_demo = &demo;

@@ -1,0 +1,88 @@
+// The stock quote panel beside a chart, for a person to look at (scripts/screenshot.sh
+// quote_panel_demo): a base view hosts the panel of the first Shanghai share of the demo
+// market; its request goes through the dispatcher and the local data store answers it, as a
+// server would, into the view's answer road.
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "commlib/LinkwireMessages.h"
+#include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/PublicData.h"
+#include "datastore/LocalDataSource.h"
+#include "platform/classlib/Wnd.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/RequestSequence.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
+
+namespace {
+
+LocalDataSource* g_source = nullptr;
+
+void AnswerLocally(const void* composite, int length, uint32_t, int)
+{
+    if (g_source != nullptr)
+        g_source->AnswerRequest(composite, length, 1);
+}
+
+// The demo market's first Shanghai A share.
+const StockEntry* FirstShanghaiShare()
+{
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    return FindStock(&key, false);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    GetPublicData()->LoadDefaults();
+    ServerMarket market;
+    if (!OpenDemoWindowMarket(market, "quote_panel_demo"))
+        return 1;
+    const StockEntry* share = FirstShanghaiShare();
+    if (share == nullptr) {
+        ::MessageBoxA(nullptr, "no Shanghai share", "quote_panel_demo", MB_OK);
+        return 1;
+    }
+
+    CWnd frame;
+    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 590, NULL, NULL);
+    auto* view = new CZqBaseView;  // deletes itself with its window
+    CRect client;
+    frame.GetClientRect(&client);
+    view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
+    MainDataObject data;
+    view->SetDataObject(&data);
+    view->OnInitialUpdate();
+
+    auto* panel = new CDrawRStockInfo(nullptr, kStockInfoStock);  // the view deletes it
+    panel->SetHost(view);
+    panel->BuildRows(view);
+    panel->SetStocks(share, 1, view);
+    CRect area;
+    view->GetDrawRect(area);
+    panel->SetBounds(&area, view);
+    view->m_objects.AddTail(panel);
+
+    LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
+    g_source = &source;
+    SetDataRequestSender(AnswerLocally);
+    DispatchArgs batch(AdvanceRequestSequence(1), kDispatchAtOnce);
+    int16_t length = 0;
+    if (uint8_t* request = panel->BuildRequest(0, batch.sequence, &length, 0, 0, 0, 0))
+        batch.AddPacket(request, length);
+    DispatchDataRequests(batch);
+
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    SetDataRequestSender(nullptr);
+    g_source = nullptr;
+    return 0;
+}
