@@ -3,7 +3,8 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridPhaseReport.h"
@@ -22,7 +23,7 @@ CGridPhaseReport* ShownPhaseReport(CViewReportAnalysis* page)
 // own kind, or opens it on its first kind.
 int IntervalCommandOf(CViewReportAnalysis* page)
 {
-    const CGridPhaseReport* shown = ShownPhaseReport(page);
+    CGridPhaseReport* shown = ShownPhaseReport(page);
     const int kind = shown != nullptr ? shown->Session().GetKind() : -1;
     return kind >= kIntervalGainKind && kind <= kIntervalSwingKind ? kind : kIntervalGainKind;
 }
