@@ -252,10 +252,11 @@ TEST(AnalysisCalcEndToEnd, IntervalReportOverTheDemoMarketMatchesTheBars)
         ASSERT_NE(nullptr, cells);
         const double shown = table->Session().GetCellNumber(cells, gainId);
         EXPECT_NEAR(gain, shown, 0.01);
-        const double unit = static_cast<double>(bars[to].close) / table->Session().GetCellNumber(
-                                                                         cells, table->Session().FindColumnByCaption("收盘价"));
-        EXPECT_NEAR(high / unit, table->Session().GetCellNumber(cells, highId), 0.01);
-        EXPECT_NEAR(low / unit, table->Session().GetCellNumber(cells, lowId), 0.01);
+        // Prices are kept signed by their move against the previous close: compared by size.
+        auto price = [&](int id) { return std::fabs(table->Session().GetCellNumber(cells, id)); };
+        const double unit = bars[to].close / price(table->Session().FindColumnByCaption("收盘价"));
+        EXPECT_NEAR(high / unit, price(highId), 0.01);
+        EXPECT_NEAR(low / unit, price(lowId), 0.01);
         EXPECT_LE(shown, previous) << "sorted by 涨跌(%) descending";
         previous = shown;
         ++checked;
