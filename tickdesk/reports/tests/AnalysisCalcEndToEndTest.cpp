@@ -88,6 +88,8 @@ public:
     explicit DemoAnalysisMarket(const DemoMarket& market) : m_market(market) {}
     ~DemoAnalysisMarket()
     {
+        if (m_host.GetSafeHwnd() != NULL)
+            m_host.DestroyWindow();
         SetRangeStockSource(nullptr);
         SetSharedNameMaps(nullptr, nullptr);
         DestroyMap(&m_functions, false);
@@ -115,8 +117,22 @@ public:
         BuildColumnDictionary();
     }
 
+    // A table of the class in a host window of its own, destroyed before the host.
+    template <class Table>
+    std::unique_ptr<Table> MakeTable()
+    {
+        if (m_host.GetSafeHwnd() == NULL)
+            m_host.CreateEx(0, nullptr, "analysis host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL);
+        auto table = std::make_unique<Table>();
+        table->SetAutoDelete(false);
+        if (table->Create(CRect(0, 0, 780, 560), &m_host, 0) == 0)
+            return nullptr;
+        return table;
+    }
+
 private:
     const DemoMarket& m_market;
+    CWnd m_host;
     CExpressionMap m_functions;
 };
 
@@ -140,11 +156,8 @@ TEST(AnalysisCalcEndToEnd, ColumnCalculationOverTheDemoMarketFillsASortableTable
     const DemoMarket market(SmallDemo());
     DemoAnalysisMarket demo(market);
     ASSERT_NO_FATAL_FAILURE(demo.Load(folder.Path()));
-    CWnd host;
-    host.CreateEx(0, nullptr, "analysis host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL);
-    auto table = std::make_unique<CGridReportAnalysisBase>();
-    table->SetAutoDelete(false);
-    ASSERT_NE(0, table->Create(CRect(0, 0, 780, 560), &host, 0));
+    auto table = demo.MakeTable<CGridReportAnalysisBase>();
+    ASSERT_NE(nullptr, table);
     table->SetColumns(nullptr);
     ASSERT_EQ(6, table->Session().GetColumns().GetSize());
     table->Session().SetRangeEntries({RangeItem{"演示A股", 0x1101}});
@@ -185,8 +198,6 @@ TEST(AnalysisCalcEndToEnd, ColumnCalculationOverTheDemoMarketFillsASortableTable
     EXPECT_TRUE(bySign || bySize) << "the rows are not sorted by the computed close";
     EXPECT_EQ(static_cast<int>(g_categoryStocks.size()), valued) << "every stock has its close";
 
-    table.reset();
-    host.DestroyWindow();
 }
 
 // The interval report asks for its run as the page frame's relay does, and the real calculation
@@ -197,11 +208,8 @@ TEST(AnalysisCalcEndToEnd, IntervalReportOverTheDemoMarketMatchesTheBars)
     const DemoMarket market(SmallDemo());
     DemoAnalysisMarket demo(market);
     ASSERT_NO_FATAL_FAILURE(demo.Load(folder.Path()));
-    CWnd host;
-    host.CreateEx(0, nullptr, "analysis host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL);
-    auto table = std::make_unique<CGridPhaseReport>();
-    table->SetAutoDelete(false);
-    ASSERT_NE(0, table->Create(CRect(0, 0, 780, 560), &host, 0));
+    auto table = demo.MakeTable<CGridPhaseReport>();
+    ASSERT_NE(nullptr, table);
     ChartOpenRequest open;
     open.openType = 136;
     const int32_t kind = kIntervalGainKind;
@@ -262,8 +270,6 @@ TEST(AnalysisCalcEndToEnd, IntervalReportOverTheDemoMarketMatchesTheBars)
         ++checked;
     }
     EXPECT_EQ(static_cast<int>(g_categoryStocks.size()), checked);
-    table.reset();
-    host.DestroyWindow();
 }
 
 }  // namespace
