@@ -1,4 +1,5 @@
 #include "tickdesk/reports/AnalysisCell.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +23,20 @@ UnitStep StepOf(double v)
     return {1, ""};
 }
 
+// Cut to whole hundredths; a value a hair below a whole one (a price carried as a float, 37.23
+// as 37.2299995) is that whole one, not the hundredth below.
+double CutToWhole(double value)
+{
+    const double nearest = std::round(value);
+    if (std::fabs(value - nearest) <= 1e-6 * std::max(1.0, std::fabs(value)))
+        return nearest;
+    return std::trunc(value);
+}
+
 CString FormatSigned(double value, int32_t reference, int32_t divisor, int16_t decimals)
 {
     char text[64] = {};
-    FormatSignedDouble(std::trunc(value), reference, divisor, decimals, text, sizeof text, 0);
+    FormatSignedDouble(CutToWhole(value), reference, divisor, decimals, text, sizeof text, 0);
     return text;
 }
 

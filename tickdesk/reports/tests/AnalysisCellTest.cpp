@@ -21,6 +21,10 @@ TEST(AnalysisCellFormat, UnitStepsAndMarkers)
         {"rise at unit 1000", AnalysisCell::MakePrice(12.34, 12000, 1000), "+12.34", ""},
         {"fall at unit 100", AnalysisCell::MakePrice(12.34, 1300, 100), "-12.34", ""},
         {"flat", AnalysisCell::MakePrice(12.0, 12000, 1000), " 12.00", ""},
+        // A whole cent carried as a float is that cent; a true half cent is cut.
+        {"float price", AnalysisCell::MakePrice(static_cast<double>(37.23f), 0, 1000), "+37.23", ""},
+        {"half cent", AnalysisCell::MakePrice(37.225, 0, 1000), "+37.22", ""},
+        {"float percent", AnalysisCell::MakeScaled(static_cast<double>(-2.07f)), "-2.07", ""},
         {"negative percent", AnalysisCell::MakeScaled(-3.456), "-3.45", ""},
         {"amount", AnalysisCell::MakeScaled(123456789.0), "+1.23", "亿"},
         {"plain", AnalysisCell::MakePlain(42.9), "+42", ""},
