@@ -95,6 +95,8 @@ TEST_F(PeltomarkEndToEndHotBlock, TheMenuCommandAsksOnceComputesTheRowsAndReopen
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(0u, server.LogCount(kAnswerLog));
 
+    // Wide enough for the last column, 股票数.
+    ShowWindowAsync(main, SW_MAXIMIZE);
     ASSERT_TRUE(PostMessageA(main, WM_COMMAND, kHotBlockCommand, 0));
     ASSERT_TRUE(WaitUntil([&] { return server.LogCount(kAnswerLog) >= 1; }, 30000))
         << "no 0x0202 request reached the server";
