@@ -117,8 +117,10 @@ void CGridReportAnalysisBase::FillRowCells(const StockEntry* stock, int row)
 
 void CGridReportAnalysisBase::FillAllRows()
 {
-    if (GetSelectedRowItem() != nullptr)
-        return;  // a paged grid fills its page as it changes
+    if (GridPageRange* range = GetSelectedRowItem()) {
+        OnPageChanged(range);
+        return;
+    }
     for (int row = m_fixedRowCount; row < m_rowCount; ++row)
         if (const StockEntry* stock = GetRowStock(row))
             FillRow(stock, row);
@@ -288,10 +290,7 @@ void CGridReportAnalysisBase::SetRowOrder(const std::vector<StockEntry*>& stocks
     ResetRowStocks();
     for (StockEntry* stock : stocks)
         AddRowStock(stock);
-    if (GridPageRange* range = GetSelectedRowItem())
-        OnPageChanged(range);
-    else
-        FillAllRows();
+    FillAllRows();
     InvalidateGrid();
 }
 

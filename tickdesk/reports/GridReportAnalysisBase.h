@@ -42,8 +42,8 @@ public:
     virtual LRESULT OnHostCommand(WPARAM id, LPARAM lParam);
     virtual void ShowInfoText(int number, LPCSTR text);
     virtual void FillRowCells(const StockEntry* stock, int row);
-    // Without a page of its own (every row on the grid at once), each row's fixed cells and
-    // results written into the grid's cells.
+    // Each row's fixed cells and results written into the grid's cells: the current page's,
+    // or every row when the grid has no pages.
     void FillAllRows();
     void FillRow(const StockEntry* stock, int row);
     virtual void SortByColumn(int columnId);
