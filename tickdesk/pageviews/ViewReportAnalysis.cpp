@@ -99,6 +99,13 @@ BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
     return TRUE;
 }
 
+LRESULT CViewReportAnalysis::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
+        m_pTable->OnCommMessage(wParam, lParam);
+    return CViewCutPage::OnCommData(wParam, lParam);
+}
+
 void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);

@@ -34,6 +34,8 @@ public:
     static void ShowBlockReportMenu(CWnd* table, CPoint screen);
 
 protected:
+    // The table's answers (the block report's quotes) arrive through the page.
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

@@ -341,7 +341,9 @@ int CGridBlockReport::InitTable(ReportTabSetting* setting)
     ReportTabSetting own = setting != nullptr ? *setting : TabSetting(kInitColumns, 1);
     own.flags = 0x200000;
     own.rows = static_cast<int32_t>(list.size());
-    return CZqGridTable::InitTable(&own);
+    const int laidOut = CZqGridTable::InitTable(&own);
+    FillAllRows();
+    return laidOut;
 }
 
 int CGridBlockReport::InitEmptyTable()

@@ -129,6 +129,25 @@ void CGridReportAnalysisBase::FillRowCells(const StockEntry* stock, int row)
     }
 }
 
+void CGridReportAnalysisBase::FillAllRows()
+{
+    if (GridPageRange* range = GetSelectedRowItem()) {
+        OnPageChanged(range);
+        return;
+    }
+    for (int row = m_fixedRowCount; row < m_rowCount; ++row)
+        if (const StockEntry* stock = GetRowStock(row))
+            FillRow(stock, row);
+}
+
+void CGridReportAnalysisBase::FillRow(const StockEntry* stock, int row)
+{
+    // The fixed cells (序, 名称) come from the stock: the row has no quote record to fill them.
+    for (int col = 0; col < m_fixedColCount; ++col)
+        FillCell(row, col, stock, nullptr);
+    FillRowCells(stock, row);
+}
+
 int CGridReportAnalysisBase::OnCreateGrid(LPCREATESTRUCT createStruct)
 {
     if (CZqGridTable::OnCreateGrid(createStruct) == -1)
@@ -181,7 +200,7 @@ void CGridReportAnalysisBase::OnPageChanged(GridPageRange* range)
     int number = range->first;
     for (int row = m_fixedRowCount; row < m_rowCount && number <= range->last; ++row, ++number)
         if (const StockEntry* stock = GetRowStock(number))
-            FillRowCells(stock, row);
+            FillRow(stock, row);
     InvalidateGrid();
 }
 
@@ -266,6 +285,8 @@ void CGridReportAnalysisBase::LayOutResultRows(int count)
 {
     ReportTabSetting setting = TabSetting(0x200000, count);
     InitTable(&setting);
+    FillAllRows();
+    InvalidateGrid();
 }
 
 void CGridReportAnalysisBase::SetColumns(LPCSTR)
@@ -283,8 +304,7 @@ void CGridReportAnalysisBase::SetRowOrder(const std::vector<StockEntry*>& stocks
     ResetRowStocks();
     for (StockEntry* stock : stocks)
         AddRowStock(stock);
-    if (GridPageRange* range = GetSelectedRowItem())
-        OnPageChanged(range);
+    FillAllRows();
     InvalidateGrid();
 }
 

@@ -42,6 +42,10 @@ public:
     virtual LRESULT OnHostCommand(WPARAM id, LPARAM lParam);
     virtual void ShowInfoText(int number, LPCSTR text);
     virtual void FillRowCells(const StockEntry* stock, int row);
+    // Each row's fixed cells and results written into the grid's cells: the current page's,
+    // or every row when the grid has no pages.
+    void FillAllRows();
+    void FillRow(const StockEntry* stock, int row);
     virtual void SortByColumn(int columnId);
     virtual void ApplyDefaultSort(int flag);
     virtual int OnReportCommand(int command);

@@ -466,6 +466,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFiguresRequest:
         AnswerFinance(session, packet, length);
         return;
+    case kBlockMembersRequest:
+        AnswerBlockMembers(session, packet, length);
+        return;
     default:
         break;
     }
@@ -490,6 +493,18 @@ void QuoteServer::AnswerFinance(QuoteSession& session, const uint8_t* packet, si
     shared_->market.CurrentFigures(key, &quote.price, &quote.volume, &quote.amount);
     const std::vector<BarRecord> days = LoadHistoryRecords(*shared_->source, packet);
     session.SendPacket(BuildFiguresAnswer(packet, length, quote, days));
+}
+
+void QuoteServer::AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    const ServerMarket& market = shared_->market;
+    const std::vector<uint8_t> answer = BuildBlockMembersAnswer(
+        packet, length, [&market](const StockKey& key, MemberQuote& quote) { return market.MemberFigures(key, quote); });
+    Log("session " + std::to_string(session.Id()) + " block members " +
+        std::to_string(answer.empty() ? 0 : ValueAt<uint16_t>(answer.data(), 16)) + " of " +
+        std::to_string(length >= kBlockMembersKeysAt ? ValueAt<uint16_t>(packet, 30) : 0));
+    if (!answer.empty())
+        session.SendPacket(answer);
 }
 
 void QuoteServer::AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length)

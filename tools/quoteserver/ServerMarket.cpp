@@ -279,12 +279,24 @@ std::vector<uint8_t> ServerMarket::BuildTradePush(const std::vector<StockKey>& k
 
 bool ServerMarket::CurrentFigures(const StockKey& key, int32_t* price, int32_t* volume, float* amount) const
 {
+    MemberQuote quote;
+    if (!MemberFigures(key, quote))
+        return false;
+    *price = quote.latest;
+    *volume = quote.volume;
+    *amount = quote.amount;
+    return true;
+}
+
+bool ServerMarket::MemberFigures(const StockKey& key, MemberQuote& quote) const
+{
     uint8_t record[kRecordSize];
     if (!ReadStockRecord(key, record))
         return false;
-    *price = ReadI32(record + kQuoteOffset + 12);
-    *volume = ReadI32(record + kQuoteOffset + 16);
-    std::memcpy(amount, record + kQuoteOffset + 20, sizeof *amount);
+    quote.open = ReadI32(record + kQuoteOffset);
+    quote.latest = ReadI32(record + kQuoteOffset + 12);
+    quote.volume = ReadI32(record + kQuoteOffset + 16);
+    std::memcpy(&quote.amount, record + kQuoteOffset + 20, sizeof quote.amount);
     return true;
 }
 

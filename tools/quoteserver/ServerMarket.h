@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "shared/market/StockKey.h"
+#include "tools/quoteserver/BlockQuoteAnswer.h"
 #include "tools/demodata/DemoMarket.h"
 
 class ServerMarket {
@@ -44,6 +45,8 @@ public:
     int32_t CurrentPrice(const StockKey& key) const;
     // The current price, the day's volume and amount (quote words 3 to 5); false without a record.
     bool CurrentFigures(const StockKey& key, int32_t* price, int32_t* volume, float* amount) const;
+    // The open (quote word 0) and the current figures, as the block members' answer takes them.
+    bool MemberFigures(const StockKey& key, MemberQuote& quote) const;
 
 private:
     void WalkOne(const StockKey& key);

@@ -3,14 +3,18 @@
 #include <cstring>
 #include <string>
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
+#include "tickdesk/reports/AnalysisProgressWindow.h"
 #include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/reports/GridPhaseReport.h"
 #include "tickdesk/reports/GridTechSortResult.h"
+#include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
 
@@ -91,6 +95,26 @@ TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
     }
     EXPECT_EQ(ended + 1, CGridBlockReport::GetEndedRefreshCount());
     EXPECT_EQ(1, Last().boxes);
+
+    // The page hands the quote answers it receives to its table: a complete answer of the
+    // table's own closes the table's progress window, another owner's leaves it.
+    const UINT commData = ::RegisterWindowMessageA("VEL Comm Data");
+    std::vector<uint8_t> answer(28, 0);
+    PutValue<uint16_t>(answer.data(), 0, 0x0202);
+    CommNotify notify = {};
+    notify.size = sizeof notify;
+    notify.event = kCommReceived;
+    notify.subKind = kCommComplete;
+    notify.total = notify.done = static_cast<int32_t>(answer.size());
+    notify.data = answer.data();
+    for (const uint32_t owner : {view->GetTable()->RequesterId() + 1, view->GetTable()->RequesterId()}) {
+        PutValue<uint32_t>(answer.data(), 4, owner);
+        if (AnalysisProgressPointer() == nullptr)
+            AnalysisProgressPointer() = new CDlgWaitProgress(&AnalysisProgressPointer());
+        ::SendMessageA(view->GetSafeHwnd(), commData, 0, reinterpret_cast<LPARAM>(&notify));
+        EXPECT_EQ(owner == view->GetTable()->RequesterId(), AnalysisProgressPointer() == nullptr) << owner;
+    }
+    CloseAnalysisProgress();
 
     request.openType = 137;
     EXPECT_FALSE(view->OpenAnalysis(request));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +28,7 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/GridCell.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/AnalysisProgressWindow.h"
@@ -376,6 +378,20 @@ TEST_F(GridBlockReportTest, TheBlockCalculationFillsTheStatisticColumns)
     EXPECT_EQ("邯郸钢铁", std::string(banks.at(11372).GetText()));
     EXPECT_TRUE(banks.count(11371) == 0 || std::string(banks.at(11371).GetText()).empty()) << "no member rose";
     EXPECT_FALSE(std::string(steel.at(11366).GetText()).empty()) << "the volume";
+
+    // The grid's own cells show each block's name and results.
+    const int nameCol = table->GetColumnIndexById(kColName), countCol = table->GetColumnIndexById(11373);
+    ASSERT_GE(nameCol, 0);
+    ASSERT_GE(countCol, 0);
+    std::map<std::string, std::string> shown;
+    for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row)
+        if (GridCell* name = table->GetCell(row, nameCol))
+            if (GridCell* count = table->GetCell(row, countCol))
+                shown[std::string(name->text)] = std::string(count->text);
+    ASSERT_EQ(1u, shown.count("钢铁"));
+    ASSERT_EQ(1u, shown.count("银行"));
+    EXPECT_EQ(2.0, std::atof(shown["钢铁"].c_str()));
+    EXPECT_EQ(1.0, std::atof(shown["银行"].c_str()));
 
     table->Session().EndCalculation();
     table.reset();

@@ -70,6 +70,34 @@ public:
                SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != 0;
     }
 
+    // The program's largest visible top-level window: its main window once it has started.
+    HWND MainWindow() const
+    {
+        Search search{pi_.dwProcessId, nullptr};
+        EnumWindows(LargestTopLevel, reinterpret_cast<LPARAM>(&search));
+        return search.best;
+    }
+
+    // Copies the folder's files and subfolders (both ending in a backslash).
+    static void CopyTree(const std::string& from, const std::string& to)
+    {
+        CreateDirectoryA(to.c_str(), nullptr);
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((from + "*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                CopyTree(from + name + "\\", to + name + "\\");
+            else
+                CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+
 private:
     struct Search {
         DWORD process;
@@ -102,6 +130,21 @@ private:
         return TRUE;
     }
 
+    static BOOL CALLBACK LargestTopLevel(HWND window, LPARAM data)
+    {
+        Search& search = *reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        const LONG area = (rect.right - rect.left) * (rect.bottom - rect.top);
+        if (process == search.process && IsWindowVisible(window) && area > search.bestArea) {
+            search.best = window;
+            search.bestArea = area;
+        }
+        return TRUE;
+    }
+
     static BOOL CALLBACK Child(HWND window, LPARAM data)
     {
         Search& search = *reinterpret_cast<Search*>(data);
@@ -123,25 +166,6 @@ private:
         GetModuleFileNameA(nullptr, path, MAX_PATH);
         std::string s = path;
         return s.substr(0, s.find_last_of("\\/") + 1);
-    }
-
-    static void CopyTree(const std::string& from, const std::string& to)
-    {
-        CreateDirectoryA(to.c_str(), nullptr);
-        WIN32_FIND_DATAA found;
-        HANDLE find = FindFirstFileA((from + "*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                CopyTree(from + name + "\\", to + name + "\\");
-            else
-                CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
     }
 
     PROCESS_INFORMATION pi_ = {};
