@@ -379,14 +379,18 @@ TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithIts
     EXPECT_NE(log.find(" composite: 0x0201"), std::string::npos) << log;
 
     // The answer's last price of the share, from the server's store, is the panel's 成交.
+    // The recorder hears the answer after the panel took it: wait for it there too.
     int32_t answered = 0;
-    for (const ReceivedAnswer& answer : pushes.answers) {
-        std::vector<uint8_t> packet;
-        if (InflatePacket(answer.bytes.data(), answer.bytes.size(), packet) != InflateResult::Inflated)
-            packet = answer.bytes;
-        if (packet.size() >= 20 && ValueInside<uint16_t>(packet.data(), packet.size(), 0) == 0x0201)
-            answered = PriceIn(packet, key);
-    }
+    Pump([&] {
+        for (const ReceivedAnswer& answer : pushes.answers) {
+            std::vector<uint8_t> packet;
+            if (InflatePacket(answer.bytes.data(), answer.bytes.size(), packet) != InflateResult::Inflated)
+                packet = answer.bytes;
+            if (packet.size() >= 20 && ValueInside<uint16_t>(packet.data(), packet.size(), 0) == 0x0201)
+                answered = PriceIn(packet, key);
+        }
+        return answered > 0;
+    }, 10000);
     ASSERT_GT(answered, 0) << "no 0x0201 answer carried the share";
     const std::string afterAnswer = PanelCell(*panel, kPanelLastCell);
     if (pushes.prices["600000"].price == 0)
