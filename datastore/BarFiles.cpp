@@ -80,12 +80,12 @@ BarBlock ReadWindow(const BarFile& file, uint64_t size, const BarRequest& body, 
     const uint64_t total = size / sizeof(BarRecord);
     if (mode != kBarsOlder)
         return file.Read(0, total);
-    if (body.wanted <= 0)
+    if (body.count <= 0)
         return {};
-    const uint64_t span = (static_cast<uint64_t>(body.held) + static_cast<uint64_t>(body.wanted)) * sizeof(BarRecord);
+    const uint64_t span = (static_cast<uint64_t>(body.held) + static_cast<uint64_t>(body.count)) * sizeof(BarRecord);
     if (size < span)
         return file.Read(0, total - body.held);
-    return file.Read(size - span, static_cast<uint64_t>(body.wanted));
+    return file.Read(size - span, static_cast<uint64_t>(body.count));
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ BarBlock LocalDataSource::ReadBars(const void* packet, const BarRequest* body, i
     if (mode < kBarsOlder || mode > kBarsWholeUnheld)
         return {};
     CString path;
-    GetLocalDataFilePath(path, &request.key, request.kind, 0, "", &request.period);
+    GetLocalDataFilePath(path, &request.key, request.kind, 0, "", &request.multiplier);
     const BarFile file(path);
     const uint64_t size = file.Size();
     if (size == 0 || size % sizeof(BarRecord) != 0)
@@ -137,9 +137,9 @@ void LocalDataSource::AnswerHistoryBars(const void* packet, int length)
         return;
     BarRequest body;
     std::memcpy(&body, static_cast<const uint8_t*>(packet) + kBarRequestOffset, sizeof(body));
-    if (body.wanted == 0 || body.kind == kDataMinuteBars || body.kind == kDataOneMinuteBars)
+    if (body.count == 0 || body.kind == kDataMinuteBars || body.kind == kDataOneMinuteBars)
         return;
-    if ((GetQuoteServerOptions() & kServerComputesPeriods) != 0 && !IsServerPeriodMultiplier(body.period))
+    if ((GetQuoteServerOptions() & kServerComputesPeriods) != 0 && !IsServerPeriodMultiplier(body.multiplier))
         return;
     const BarBlock bars = ReadBars(packet, &body, kBarsWholeUnheld, 0);
     if (bars.empty())
@@ -165,7 +165,7 @@ BarBlock LoadHistoryRecords(LocalDataSource& source, const void* packet)
     std::memcpy(request, &type, sizeof(type));
     std::memcpy(request + offsetof(PacketHeader, count), &count, sizeof(count));
     BarRequest body{};
-    body.period = 1;
+    body.multiplier = 1;
     body.kind = kDataDayBars;
     std::memcpy(&body.key, static_cast<const uint8_t*>(packet) + kBarRequestOffset, sizeof(StockKey));
     std::memcpy(request + kBarRequestOffset, &body, sizeof(body));

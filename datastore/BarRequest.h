@@ -4,22 +4,13 @@
 #include <cstdint>
 #include <vector>
 #include "shared/market/BarRecord.h"
+#include "shared/market/KLineRequestBody.h"
 #include "shared/market/StockKey.h"
 
-#pragma pack(push, 1)
-struct BarRequest {
-    int16_t period;     // 1 day, 7 week, 30 month, 90 season, 360 year; kind 48: five-minute steps
-    uint16_t held;      // bars the caller already holds (the newest ones)
-    uint8_t unread[4];
-    int16_t wanted;     // older bars wanted
-    int16_t kind;       // 16, 48 or 192
-    StockKey key;
-};
-#pragma pack(pop)
-static_assert(sizeof(BarRequest) == 20, "BarRequest is 20 bytes");
-static_assert(offsetof(BarRequest, wanted) == 8 && offsetof(BarRequest, key) == 12);
+// The store reads the K-line request body as it comes.
+using BarRequest = KLineRequestBody;
 
-constexpr int kBarRequestOffset = 20;
+constexpr int kBarRequestOffset = kKLineRequestBodyOffset;
 constexpr uint16_t kHistoryBarAnswer = 0x0402;
 
 // Reading modes of the bar files.

@@ -41,6 +41,6 @@ BarBlock LocalDataSource::ReadSharedMemoryBars(const void* packet, const BarRequ
     }
     // The slot holds day bars whatever period was asked (mode 1 keeps the request's own).
     if (mode != kBarsWholeFile)
-        request.period = 1;
+        request.multiplier = 1;
     return PrepareBarsWithExRights(bars.data(), count, &request, mode, exRightsMode);
 }

@@ -23,7 +23,7 @@ CalcItem::~CalcItem() {
 void CalcItem::SetPeriod(int type) {
     int16_t multiplier = 1, base = 0;
     if (GetPeriodInfo(type, &multiplier, &base, nullptr) != 1) return;
-    body.period = multiplier;
+    body.multiplier = multiplier;
     body.kind = base;
     periodBlock.header.type = kHistoryBarAnswer;
     periodBlock.header.sequence = 0;

@@ -101,7 +101,7 @@ bool SetUpRun(const CalcRequest& request, const CalcColumnRequest& columns, Sort
         // Only reads the bars.
         auto item = std::make_unique<CalcItem>(nullptr, false);
         item->SetPeriod(kDailyPeriod);
-        item->body.period = 1;
+        item->body.multiplier = 1;
         item->body.kind = kDayBaseUnit;
         group->items.push_back(std::move(item));
         run.indicators = false;

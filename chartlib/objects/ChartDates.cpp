@@ -13,6 +13,13 @@ uint32_t StoredMinuteKeyToChart(uint32_t stored)
     return stored - kChartBaseShift;
 }
 
+uint32_t ChartMinuteKeyToStored(uint32_t chart)
+{
+    if (IsInvalidBarDate(chart) || chart > 0xFFFFFFFFu - kChartBaseShift)
+        return kInvalidBarDateHigh;
+    return chart + kChartBaseShift;
+}
+
 void ConvertStoredMinuteBars(BarRecord* bars, int count)
 {
     if (bars == nullptr)

@@ -17,6 +17,9 @@ inline bool IsInvalidBarDate(uint32_t date)
 // A stored (1990-based) minute key as the chart's (2010-based) key; minutes before 2010, which
 // the chart's key cannot hold, and the invalid markers become the invalid marker 2147483647.
 uint32_t StoredMinuteKeyToChart(uint32_t stored);
+// The inverse, where bars leave the chart for the store; keys past 2032, which the store's
+// unsigned key cannot hold, and the invalid markers become the invalid marker.
+uint32_t ChartMinuteKeyToStored(uint32_t chart);
 // The dates of count stored minute bars converted in place.
 void ConvertStoredMinuteBars(BarRecord* bars, int count);
 

@@ -277,3 +277,8 @@ void InstallBlockStockReader()
 {
     SetBlockStockReader(BlockMembers);
 }
+
+LocalDataSource* MainDataObject::GetPaneDataService() const
+{
+    return GetDataService();
+}

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "shared/market/CodeHashTable.h"
 #include "shared/market/StockKey.h"
 
@@ -70,6 +71,20 @@ public:
     // An application command (3344: an order request for the order bar); the handler's
     // result, 0 where nothing takes it.
     virtual int OnAppCommand(int /*code*/, void* /*parameter*/) { return 0; }
+
+    // --- what the chart panes ask of the page's data
+    // The local data service the panes file their bars with; null when there is none.
+    virtual LocalDataSource* GetPaneDataService() const;
+    // Appends the object's own requests (new[] packets) to a pane's batch; the count appended.
+    virtual int AddPaneRequests(std::vector<uint8_t*>& /*packets*/, std::vector<int16_t>& /*lengths*/,
+                                uint8_t /*sequence*/)
+    {
+        return 0;
+    }
+    // Whether the object has taken ("received") this answer already.
+    virtual int IsAnswerReceived(const void* /*answer*/, int /*length*/) const { return 0; }
+    // A pane goes away: a pointer the object keeps to it is cleared.
+    virtual void ClearPaneReference(const void* /*pane*/) {}
 
 private:
     void ListCategory(MarketType word, const StockKey& find, CPtrArray* out, int* count, int* index, StockEntry** first);

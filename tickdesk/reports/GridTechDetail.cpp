@@ -65,12 +65,10 @@ CGridTechDetail::CGridTechDetail()
 
 int32_t CGridTechDetail::GetServerCount() const
 {
-    int32_t count = 0;
-    std::memcpy(&count, m_block.unread, sizeof count);
-    return count;
+    return m_block.startOffset;
 }
 
-void CGridTechDetail::SetServerCount(int32_t count) { std::memcpy(m_block.unread, &count, sizeof count); }
+void CGridTechDetail::SetServerCount(int32_t count) { m_block.startOffset = count; }
 
 void CGridTechDetail::SetColumns(LPCSTR)
 {
@@ -122,9 +120,9 @@ uint8_t* CGridTechDetail::MakeReportRequest(uint32_t* requester, uint8_t sequenc
         return nullptr;
     int16_t multiplier = 1, kind = kPeriodUnitDay;
     GetPeriodInfo(m_period, &multiplier, &kind, &m_periodName);
-    m_block.period = multiplier;
+    m_block.multiplier = multiplier;
     m_block.kind = kind;
-    m_block.wanted = static_cast<int16_t>(WantedCount());
+    m_block.count = static_cast<int16_t>(WantedCount());
     m_block.key = stock->key;
     auto* p = new uint8_t[kBarDetailRequestSize]();
     WriteU16(p, kBarDetailRequest);

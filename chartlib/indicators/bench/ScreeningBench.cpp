@@ -259,7 +259,7 @@ void PrintPhases() {
     size_t total = 0;
     for (auto& st : stocks) {
         BarRequest body{};
-        body.period = 1;
+        body.multiplier = 1;
         body.kind = kDataDayBars;
         body.key = st->key;
         uint8_t packet[40] = {};

@@ -106,8 +106,8 @@ public:
         std::memcpy(p + 8, &stock->key, 8);
         WriteU16(p + 16, 3);
         BarRequest body{};
-        body.period = 1;
-        body.wanted = 30;
+        body.multiplier = 1;
+        body.count = 30;
         body.kind = 16;
         body.key = stock->key;
         std::memcpy(p + kBarRequestOffset, &body, sizeof body);

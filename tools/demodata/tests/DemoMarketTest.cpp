@@ -95,7 +95,7 @@ TEST(DemoMarket, BarsReadBackThroughTheStore)
         EXPECT_EQ(0, std::memcmp(s.days.data(), days.data(), days.size() * sizeof(BarRecord))) << s.name;
 
         BarRequest body{};
-        body.period = 1;
+        body.multiplier = 1;
         body.kind = kDataMinuteBars;
         body.key = s.key;
         uint8_t request[44] = {};

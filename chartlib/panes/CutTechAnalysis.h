@@ -1,0 +1,210 @@
+// CCutTechAnalysis: the K-line pane of a chart page. A vertical stack of figure groups (the
+// price chart with its overlays on top, one indicator per further group), the bars of the main
+// and overlaid securities, their requests, the period and the live merging of pushed quotes.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/FigurePorts.h"
+#include "platform/classlib/PtrArray.h"
+#include "platform/classlib/StringArray.h"
+#include "platform/classlib/TypedPtrArray.h"
+#include "shared/market/KLineRequestBody.h"
+
+class CDrawTechKLine;
+class CFigureGroup;
+class CTime;
+class KLineDataSet;
+struct DispatchArgs;
+struct BarRecord;
+
+// Figure ids of the pane.
+constexpr int32_t kFigureMainKLine = 0x20000;
+constexpr int32_t kFigureVolume = 0x20001;
+constexpr int32_t kFigureMacd = 0x20002;
+constexpr int32_t kFigureNetValue = 0x20003;
+constexpr int32_t kFigureCompare = 0x20004;
+
+// Painter style of the figures that draw the time axis at their bottom.
+constexpr uint32_t kPainterTimeAxis = 0x80000;
+constexpr int kDividerHeight = 5;
+
+constexpr uint16_t kKLineRequestType = 0x0402;
+constexpr int kKLineRequestLength = 44;
+constexpr uint16_t kMoneyFlowRequestType = 2829;
+constexpr int kMoneyFlowRequestLength = 28;
+constexpr int kMagnifierWidth = 150;
+constexpr int kMagnifierHeight = 120;
+
+constexpr int kBarMergeNormal = 28748;
+constexpr int kBarMergeByDirection = 28749;
+
+constexpr char kIndicatorSetFile[] = "AdvanceFile.cfg";
+constexpr char kIndicatorSetSection[] = "日线初始指标组合";
+
+// The magnifier box (a small quote-box chart object); set where it is built.
+using MagnifierBoxMaker = CZqDrawObj* (*)(const RECT& rect, CZqView* host);
+void SetMagnifierBoxMaker(MagnifierBoxMaker maker);
+// The report grid's stock-list request for one stock: a new[] packet and its length, or null.
+using StockListRequestMaker = uint8_t* (*)(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester);
+void SetStockListRequestMaker(StockListRequestMaker maker);
+StockListRequestMaker GetStockListRequestMaker();
+// The data-edit window told about the pane (null when it goes away).
+using EditWindowNotifier = void (*)(CCutBase* pane);
+void SetEditWindowNotifier(EditWindowNotifier notifier);
+
+// A pushed quote as it came, bounded by the bytes received.
+struct PushedQuote {
+    const uint8_t* bytes = nullptr;
+    int length = 0;
+};
+
+class CCutTechAnalysis : public CCutBase, public FigureHostPane {
+    DECLARE_DYNCREATE(CCutTechAnalysis)
+public:
+    CCutTechAnalysis();
+    ~CCutTechAnalysis() override;
+
+    // --- overrides, in slot order
+    void Serialize(CArchive& ar) override;
+    int IsChartObject() const override;
+    int SetBounds(const RECT* rect, CZqView* pHost) override;
+    void OnNotify(CZqView* pHost, int code, LPARAM param) override;
+    int OnLButtonUp(UINT flags, int x, int y, int extra) override;
+    int AttachHost(CZqView* pHost, int withSelf) override;
+    void RequestData() override;
+    uint8_t* BuildRequest(int stockSlot, int sequence, int16_t* length, int, int, int, int) override;
+    int IsOwnStockAnswer(const void* answer, int length, const StockEntry* stock) const override;
+    int OnPaneCommand(int code, int a, int b) override;
+    void SetContext(void* value) override { context = value; }
+    void PlaceFloating(int show, RECT rect) override;
+    CString* GetBackMenuText(LPARAM) override;
+    void* GetSourceObject() const override { return nullptr; }
+    int RecalcPercentRange() override { return 0; }
+    double GetMaxPercent() const override { return maxPercent; }
+    double GetMinPercent() const override { return minPercent; }
+    int SetStock(StockEntry* record) override;
+    int Layout(const RECT* rect, CZqView* pHost, int keepProportions) override;
+    int HasOverlays() const override { return dataSets.GetSize() > 1 ? 1 : 0; }
+    int GetCursorIndex() const override { return cursorBar; }
+    CZqBase* GetMainFigure() const override;
+    CZqBase* GetTimeAxisFigure() const override;
+    CZqBase* GetHoverFigure() const override;
+    int SwitchPeriod(int period, StockEntry* stock) override;
+    uint32_t* FigurePainterStyle(CZqBase* figure) const override;
+
+    // --- figure host pane
+    int GetPeriodType() const override { return periodType; }
+    CString GetPeriodName() const override { return periodName; }
+    uint8_t GetModeByte() const override { return modeByte; }
+    RECT GetPeriodLabelRect() const override { return RECT{}; }
+    uint8_t GetInvertedRate() const override { return reciprocal; }
+    int GetMemoCount() const override { return 0; }
+    CString GetMemoEntry(int) const override { return CString(); }
+    double GetLowestPercent() const override { return minPercent; }
+    double GetHighestPercent() const override { return maxPercent; }
+    uint32_t GetNextPeriodBoundary(uint32_t date) const override { return date; }
+    int GetBarsPerDivision() const override { return 0; }
+    int GetGridType() const override { return 0; }
+    void DeleteFigure(CDrawTechKLine*) override {}
+
+    // --- requests
+    // The money-flow request (type 2829) of the current security; null with length 0 without one.
+    virtual uint8_t* BuildMoneyFlowRequest(int* length, uint8_t sequence);
+    uint8_t* BuildKLineRequest(int* length, const StockKey* key, uint8_t sequence, int isMain);
+    // Appends the pane's requests to batch; the count appended.
+    int BuildRequest(DispatchArgs& batch, const StockEntry* slotStock, uint8_t sequence);
+    void SendRequests(const StockKey* key, int period, int sequence, int onlyOwn);
+    // Asks for older bars after the key at the first bar.
+    void RequestOlderBars();
+
+    // --- periods
+    int SetPeriod(int type, StockEntry* security, CZqView* pHost, int changing);
+    // The period key: with equal non-zero carried values that type, else the next of the cycle.
+    int CyclePeriod(int carried1, int carried2);
+    int GetMoreHistoryCount();
+    uint32_t TimeToBarDate(const CTime& time) const;
+    void SetDataSetTimeRange(const StockKey* key, KLineDataSet* set);
+    int FindNearestBar(const KLineDataSet* set, uint32_t date) const;
+    uint64_t GetTimeDistance(uint32_t d1, uint32_t d2) const;
+    // 1 when the quote started a new bar.
+    int MergeQuoteIntoBar(BarRecord* bar, const PushedQuote& quote, int minuteIndex, int timeOfDay, KLineDataSet* set);
+    int ApplyPushedQuote(KLineDataSet* set, const PushedQuote& quote, int minuteIndex, CZqView* pHost, int timeOfDay);
+
+    // --- figures and data sets
+    CZqBase* FindFigure(int32_t figureId) const;
+    CDrawTechKLine* GetFigure(int32_t figureId) const;
+    KLineDataSet* FindDataSet(const StockKey& key) const;
+    int HasStock(const StockEntry* entry) const;
+    int IsFund() const;
+    int IsBond() const;
+    // A new bottom group of the figures (owned from now on), with a divider above it.
+    CFigureGroup* AddFigureGroup(const std::vector<CDrawTechKLine*>& members);
+    KLineDataSet* AddDataSet(const StockKey& key);
+
+    // Entries the pane's later parts fill; neutral here.
+    virtual int ProcessDataSet(KLineDataSet* set, CZqView* pHost, int reprocess, void* spare, const BarRecord* bar);
+    virtual int ApplyZoom(int level, CZqView* pHost, int force);
+    virtual void RemoveOverlayFigures() {}
+
+    // The text of the default indicator set written with the page: "A,B;C;".
+    CString IndicatorSetText() const;
+
+    // --- fields, in order
+    CZqDrawObj* magnifierBox = nullptr;
+    int periodType = 6;
+    int volumeDivisor = 1;
+    int priceUnit = 1000;
+    short priceDecimals = 2;
+    int cursorBar = -1;
+    int zoomLevel = -1;
+    CPtrArray zoomStack;
+    CString periodName;
+    int multiPeriodKind = 0;
+    CDrawTechKLine* focusFigure = nullptr;
+    CDrawTechKLine* hoverFigure = nullptr;
+    CDrawTechKLine* seriesTarget = nullptr;
+    int followDate = -1;
+    int requestPending = 0;
+    int periodChanging = 0;
+    int liveUpdate = 0;
+    KLineRequestBody periodBlock{};
+    uint8_t paneKind = 0;
+    int moreHistoryPending = 0;
+    short childCount = 0;
+    uint8_t clickPending = 0;
+    CTypedPtrArray<CPtrArray, CFigureGroup*> figureGroups;
+    int crossHairX = -1, crossHairY = -1;
+    int labelBoxes[4] = {};
+    struct HintTexts {
+        int word = 0;
+        CString title, formula, date, value;
+    } hintTexts;
+    int barMergeMode = kBarMergeNormal;
+    CTypedPtrArray<CPtrArray, KLineDataSet*> dataSets;
+    KLineDataSet* mainDataSet = nullptr;
+    int lastCursorDate = -1;
+    CDrawTechKLine* topFigure = nullptr;
+    CDrawTechKLine* bottomFigure = nullptr;
+    uint8_t skipRightPane = 0;
+    struct BarMarks {
+        CPtrArray markers, mines, exRights, memos, notes;
+    } barMarks;
+    double maxPercent = 50.0, minPercent = -50.0;
+    uint8_t modeByte = 0;
+    uint8_t reciprocal = 0;
+    uint8_t compareMode = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    CStringArray indicatorNames;
+
+private:
+    void CommonInit();
+    void FreeDataSets();
+    void FreeGroups();
+    void SaveRawBars();
+    void PlaceGroups(const RECT& rect, int keepProportions);
+    void LinkDividers(const RECT& rect);
+    void WriteIndicatorSet(const CString& text) const;
+    std::vector<CDrawTechKLine*> GroupFigures(const CFigureGroup* group) const;
+    CString m_backText;
+};

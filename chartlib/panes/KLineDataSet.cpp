@@ -1,0 +1,55 @@
+#include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+
+KLineDataSet::KLineDataSet(CCutTechAnalysis* pane, uint16_t slot) : overlaySlot(slot), ownerPane(pane) {}
+
+FigureHostPane* KLineDataSet::GetHostPane() const
+{
+    return ownerPane;
+}
+
+void KLineDataSet::Reset()
+{
+    bars.clear();
+    rawBars.clear();
+    barCount = rawBarCount = 0;
+    lastPushVolume = 0;
+    lastPushAmount = 0;
+    lastBarTime = 0;
+    if (figure != nullptr) {
+        figure->bars = nullptr;
+        figure->SetBarCount(0);
+    }
+}
+
+void KLineDataSet::SetRawBars(const BarRecord* records, int count)
+{
+    if (records == nullptr || count <= 0) {
+        rawBars.clear();
+        rawBarCount = 0;
+        return;
+    }
+    rawBars.assign(records, records + count);
+    rawBarCount = count;
+}
+
+void KLineDataSet::SetWorkingBars(const BarRecord* records, int count)
+{
+    if (records == nullptr || count <= 0) {
+        bars.clear();
+        barCount = 0;
+    } else {
+        bars.assign(records, records + count);
+        barCount = count;
+    }
+    // The figure reads the table through its pointer: hand it over after every change.
+    if (figure != nullptr)
+        figure->bars = GetBars();
+}
+
+void KLineDataSet::AppendRawBar(const BarRecord& bar)
+{
+    rawBars.push_back(bar);
+    rawBarCount = static_cast<int32_t>(rawBars.size());
+}
