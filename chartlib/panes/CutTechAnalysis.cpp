@@ -161,7 +161,7 @@ int CCutTechAnalysis::AttachHost(CZqView* pHost, int withSelf)
 
 int CCutTechAnalysis::IsOwnStockAnswer(const void* answer, int length, const StockEntry*) const
 {
-    if (answer == nullptr || length < kPacketHeaderSize)
+    if (answer == nullptr || length < static_cast<int>(kPacketHeaderSize))
         return 0;
     StockKey key;
     std::memcpy(&key, static_cast<const uint8_t*>(answer) + 8, sizeof(key));
@@ -371,6 +371,7 @@ int CCutTechAnalysis::SetStock(StockEntry* record)
     moreHistoryPending = 0;
 
     ApplyZoom(0, host, 1);
-    RequestData();
+    if (!m_cycling)
+        RequestData();
     return 1;
 }

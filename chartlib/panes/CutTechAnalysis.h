@@ -207,4 +207,5 @@ private:
     void WriteIndicatorSet(const CString& text) const;
     std::vector<CDrawTechKLine*> GroupFigures(const CFigureGroup* group) const;
     CString m_backText;
+    bool m_cycling = false;
 };

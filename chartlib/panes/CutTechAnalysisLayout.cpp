@@ -132,8 +132,9 @@ void CCutTechAnalysis::LinkDividers(const RECT& rect)
     for (int i = 0; i + 1 < n && i < dividers.GetSize(); ++i) {
         auto* divider = static_cast<CZqBase*>(dividers.GetAt(i));
         const int bottom = figureGroups.GetAt(i)->bounds.bottom;
-        divider->MoveTo(RECT{rect.left, bottom, rect.right, bottom + kDividerHeight});
-        divider->ResetLinks();
+        divider->ResetLinks();  // also empties its rectangle
+        const RECT place{rect.left, bottom, rect.right, bottom + kDividerHeight};
+        divider->SetBounds(&place, host);
         for (CDrawTechKLine* figure : GroupFigures(figureGroups.GetAt(i)))
             divider->AddLinkedA(figure);
         for (CDrawTechKLine* figure : GroupFigures(figureGroups.GetAt(i + 1)))

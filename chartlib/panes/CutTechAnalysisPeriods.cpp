@@ -79,7 +79,10 @@ int CCutTechAnalysis::CyclePeriod(int carried1, int carried2)
     if (dataSets.GetSize() > 0)
         mainDataSet = dataSets.GetAt(0);
     const int type = carried1 == carried2 && carried1 != 0 ? carried1 : NextCyclePeriod(periodType);
+    // The security change inside asks for nothing: the cycle decides below.
+    m_cycling = true;
     const int result = SetPeriod(type, stock, host, 0);
+    m_cycling = false;
     periodBlock.count = static_cast<int16_t>(result);
     if (host != nullptr && host->IsSpecialPage() == 1)
         return result;
@@ -199,7 +202,7 @@ int CCutTechAnalysis::MergeQuoteIntoBar(BarRecord* bar, const PushedQuote& quote
         ok = MinuteOffsetToTime(&time, market, 0, false, 0);
         time += CTimeSpan(rounded);
     } else {
-        ok = MinuteOffsetToTime(&time, market, minuteIndex, false, 1);
+        ok = MinuteOffsetToTime(&time, market, minuteIndex, true, 0);  // only the day is read
     }
     if (ok == 0)
         return 0;
