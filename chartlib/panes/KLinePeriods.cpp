@@ -69,9 +69,12 @@ KeyParts SecondKey(uint32_t key)
     return p;
 }
 
+// Keys from outside bytes may name any year: years are held to 1601 to 9999, so that no
+// product overflows.
 int64_t Ticks(const KeyParts& p)
 {
-    return DaysSinceFileTimeEpoch(p.year, p.month, p.day) * kTicksPerDay +
+    const int year = p.year < 1601 ? 1601 : p.year > 9999 ? 9999 : p.year;
+    return DaysSinceFileTimeEpoch(year, p.month, p.day) * kTicksPerDay +
            (static_cast<int64_t>(p.hour) * 3600 + p.minute * 60 + p.second) * kTicksPerSecond;
 }
 

@@ -38,9 +38,13 @@ uint32_t VolumeStep(uint32_t quote, int32_t last, int o)
 
 // Whether the quote at when belongs to the bar dated barDate; sameDay is set where the bar
 // covers the whole trading day.
-bool SameBar(uint32_t barDate, const BarMoment& when, const LiveMergeRules& r, bool* sameDay)
+bool SameBar(uint32_t barDate, const BarMoment& at, const LiveMergeRules& r, bool* sameDay)
 {
+    // Both sides read back from their keys, so that they are measured alike.
     const BarMoment bar = BarDateToMoment(r.periodType, r.multiPeriodKind, barDate);
+    const BarMoment when = BarDateToMoment(
+        r.periodType, r.multiPeriodKind,
+        TimeToBarDate(r.periodType, r.multiPeriodKind, at.year, at.month, at.day, at.hour, at.minute, at.second));
     const int64_t seconds = MomentSeconds(when) - MomentSeconds(bar);
     const int64_t days = DayOf(when) - DayOf(bar);
     const int type = r.periodType;

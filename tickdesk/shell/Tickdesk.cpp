@@ -42,6 +42,7 @@
 #include "tickdesk/pageviews/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
+#include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MachineRegistry.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -194,6 +195,7 @@ void CTickdeskApp::ConnectDetailPage()
 BOOL CTickdeskApp::InitInstance()
 {
     StartLibraries();
+    InstallChartServices();
 
     ForceExitProcess(0);
     RecordStep("other copy ended");

@@ -14,6 +14,7 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/TechAnalysisPane.h"
+#include "datastore/tests/StoreFixture.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
@@ -435,6 +436,7 @@ TEST_F(RecordTest, PageRecordBytesAndTheDefaultSet)
     pane->zoomLevel = 4;
     EXPECT_EQ(CString("KLINE,MA;VOL;MACD;"), pane->IndicatorSetText());
 
+    StoreFolders folders;  // a program folder of the test's own
     const CString folder = GetFolderPath(kFolderSetting);
     ::CreateDirectoryA(folder, NULL);
     const CString file = folder + "AdvanceFile.cfg";

@@ -1,0 +1,21 @@
+#include "tickdesk/shell/ChartServices.h"
+#include <vector>
+#include "chartlib/indicators/ChartFigureServices.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/TechAnalysisPane.h"
+#include "tickdesk/grid/ZqGridTable.h"
+
+namespace {
+uint8_t* PaneStockListRequest(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester)
+{
+    const std::vector<const StockEntry*> stocks{stock};
+    return BuildStockListRequest(stocks, sequence, length, requester, nullptr);
+}
+}  // namespace
+
+void InstallChartServices()
+{
+    InstallChartFigureServices();
+    InstallTechAnalysisPane();
+    SetStockListRequestMaker(PaneStockListRequest);
+}
