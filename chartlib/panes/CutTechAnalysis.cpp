@@ -1,5 +1,6 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include <cstring>
+#include "chartlib/objects/DividerBar.h"
 #include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigureGroup.h"
@@ -134,6 +135,27 @@ int CCutTechAnalysis::OnLButtonUp(UINT, int, int, int)
     if (::GetCursorPos(&cursor))
         ::SetCursorPos(cursor.x, cursor.y - 1);
     return 1;
+}
+
+int CCutTechAnalysis::HoverTest(UINT flags, int x, int y)
+{
+    FigurePainterPort* painter = bottomFigure != nullptr ? bottomFigure->GetPainter() : nullptr;
+    if (painter != nullptr) {
+        const CRect& r = bottomFigure->bounds;
+        if (x >= r.left && x < r.right - kTimeAxisCursorSpare && y >= r.bottom - painter->GetBottomMargin() &&
+            y < r.bottom) {
+            ::SetCursor(LoadDividerCursor(kTimeAxisCursorId, IDC_SIZEWE));
+            return 1;
+        }
+    }
+    return CCutBase::HoverTest(flags, x, y);
+}
+
+HCURSOR CCutTechAnalysis::GetHandleCursor(int i) const
+{
+    if (i < 0 && focusFigure != nullptr)
+        return focusFigure->GetHandleCursor(i);
+    return ::LoadCursor(nullptr, IDC_CROSS);
 }
 
 int CCutTechAnalysis::AttachHost(CZqView* pHost, int withSelf)

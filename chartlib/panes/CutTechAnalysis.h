@@ -36,6 +36,10 @@ constexpr int kMoneyFlowRequestLength = 28;
 constexpr int kMagnifierWidth = 150;
 constexpr int kMagnifierHeight = 120;
 
+// The program's cursor over the time-axis strip.
+constexpr int kTimeAxisCursorId = 28563;
+constexpr int kTimeAxisCursorSpare = 100;
+
 constexpr int kBarMergeNormal = 28748;
 constexpr int kBarMergeByDirection = 28749;
 
@@ -71,6 +75,7 @@ public:
     int SetBounds(const RECT* rect, CZqView* pHost) override;
     void OnNotify(CZqView* pHost, int code, LPARAM param) override;
     int OnLButtonUp(UINT flags, int x, int y, int extra) override;
+    int HoverTest(UINT flags, int x, int y) override;
     int AttachHost(CZqView* pHost, int withSelf) override;
     void RequestData() override;
     uint8_t* BuildRequest(int stockSlot, int sequence, int16_t* length, int, int, int, int) override;
@@ -83,6 +88,7 @@ public:
     int RecalcPercentRange() override { return 0; }
     double GetMaxPercent() const override { return maxPercent; }
     double GetMinPercent() const override { return minPercent; }
+    HCURSOR GetHandleCursor(int i) const override;
     int SetStock(StockEntry* record) override;
     int Layout(const RECT* rect, CZqView* pHost, int keepProportions) override;
     int HasOverlays() const override { return dataSets.GetSize() > 1 ? 1 : 0; }

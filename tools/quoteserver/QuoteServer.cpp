@@ -472,6 +472,16 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     default:
         break;
     }
+    if (type == 0x0402 && length >= kPacketHeaderSize + 20) {
+        // What a chart asked for: the period block of its bar request.
+        const int16_t multiplier = ValueAt<int16_t>(packet, 20);
+        const int16_t kind = ValueAt<int16_t>(packet, 30);
+        const StockKey key = ValueAt<StockKey>(packet, 32);
+        char text[96];
+        std::snprintf(text, sizeof text, " bars: multiplier %d kind %d key %04X:%s", multiplier, kind, key.type,
+                      key.GetCode().GetString());
+        Log("session " + std::to_string(session.Id()) + text);
+    }
     AnswerFromStore(session, packet, length);
 }
 

@@ -14,6 +14,7 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/TechAnalysisPane.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "datastore/tests/StoreFixture.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
@@ -501,4 +502,59 @@ TEST_F(PaneTest, MakerBuildsTheDefaultGroups)
     InstallTechAnalysisPane();
     EXPECT_EQ(&MakeTechAnalysisPane, GetPaneMaker(kPaneKLine));
     SetPaneMaker(kPaneKLine, nullptr);
+}
+
+namespace {
+CZqDrawObj* MakeBox(const RECT& rect, CZqView*)
+{
+    return new CZqDrawObj(rect);
+}
+
+std::vector<CCutBase*>& EditNotices()
+{
+    static std::vector<CCutBase*> notices;
+    return notices;
+}
+
+class RecordingData : public MainDataObject {
+public:
+    void ClearPaneReference(const void* pane) override { cleared.push_back(pane); }
+    std::vector<const void*> cleared;
+};
+}  // namespace
+
+TEST_F(PaneTest, MagnifierBoxIsMadeOnceAtItsPlace)
+{
+    SetMagnifierBoxMaker(MakeBox);
+    auto pane = MakePane({{"KLINE"}});
+    ASSERT_EQ(1, pane->AttachHost(&host, 1));
+    ASSERT_NE(nullptr, pane->magnifierBox);
+    EXPECT_EQ(CRect(77, 21, 227, 141), pane->magnifierBox->bounds) << "(left + 77, top + 21), 150 x 120";
+    EXPECT_TRUE(host.IsRegistered(pane->magnifierBox));
+    CZqDrawObj* first = pane->magnifierBox;
+    pane->AttachHost(&host, 1);
+    EXPECT_EQ(first, pane->magnifierBox) << "re-attached, not made again";
+    auto without = MakePane({{"KLINE"}});
+    without->floatBoxKind = 0;
+    without->AttachHost(&host, 1);
+    EXPECT_EQ(nullptr, without->magnifierBox);
+    host.UnregisterAll();
+    SetMagnifierBoxMaker(nullptr);
+}
+
+TEST_F(PaneTest, GoingAwayTellsTheEditWindowAndTheDataObject)
+{
+    RecordingData data;
+    host.SetDataObject(&data);
+    SetEditWindowNotifier([](CCutBase* pane) { EditNotices().push_back(pane); });
+    EditNotices().clear();
+    auto pane = MakePane({{"KLINE"}});
+    const void* address = pane.get();
+    pane.reset();
+    ASSERT_EQ(1u, EditNotices().size());
+    EXPECT_EQ(nullptr, EditNotices().front()) << "told with a null pane";
+    ASSERT_EQ(1u, data.cleared.size());
+    EXPECT_EQ(address, data.cleared.front());
+    SetEditWindowNotifier(nullptr);
+    host.SetDataObject(nullptr);
 }
