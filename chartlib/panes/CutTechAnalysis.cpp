@@ -324,7 +324,10 @@ int CCutTechAnalysis::SetStock(StockEntry* record)
 {
     if (record == nullptr)
         return 0;
-    if (periodChanging == 0 && stock != nullptr && SameRecord(*record, *stock)) {
+    // The host copies the record in before it opens the pane: the security counts as shown once
+    // the main data set holds it.
+    if (periodChanging == 0 && stock != nullptr && SameRecord(*record, *stock) && mainDataSet != nullptr &&
+        mainDataSet->stockKey == record->key) {
         if (host != nullptr)
             host->OnCurrentStock(stock);
         return 0;
