@@ -183,10 +183,11 @@ int CCutTechAnalysis::AttachHost(CZqView* pHost, int withSelf)
 
 int CCutTechAnalysis::IsOwnStockAnswer(const void* answer, int length, const StockEntry*) const
 {
-    if (answer == nullptr || length < static_cast<int>(kPacketHeaderSize))
+    // The answer's security follows its header.
+    if (answer == nullptr || length < static_cast<int>(kPacketHeaderSize + sizeof(StockKey)))
         return 0;
     StockKey key;
-    std::memcpy(&key, static_cast<const uint8_t*>(answer) + 8, sizeof(key));
+    std::memcpy(&key, static_cast<const uint8_t*>(answer) + kPacketHeaderSize, sizeof(key));
     return FindDataSet(key) != nullptr ? 1 : 0;
 }
 

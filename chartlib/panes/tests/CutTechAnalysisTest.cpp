@@ -558,3 +558,17 @@ TEST_F(PaneTest, GoingAwayTellsTheEditWindowAndTheDataObject)
     SetEditWindowNotifier(nullptr);
     host.SetDataObject(nullptr);
 }
+
+TEST_F(PaneTest, OwnAnswersNameADataSetsSecurity)
+{
+    auto pane = MakePane({{"KLINE"}});
+    auto a = Stock(0x1101, "600000");
+    pane->mainDataSet->stockKey = a->key;
+    pane->AddDataSet(Stock(0x1100, "1A0001")->key);
+    std::vector<uint8_t> answer(40, 0);
+    std::memcpy(answer.data() + 20, &pane->dataSets.GetAt(1)->stockKey, 8);
+    EXPECT_EQ(1, pane->IsOwnStockAnswer(answer.data(), 40, nullptr)) << "an overlay's security";
+    EXPECT_EQ(0, pane->IsOwnStockAnswer(answer.data(), 27, nullptr)) << "the key is cut";
+    std::memcpy(answer.data() + 20, &Stock(0x1201, "600000")->key, 8);
+    EXPECT_EQ(0, pane->IsOwnStockAnswer(answer.data(), 40, nullptr)) << "the whole key, not the code";
+}
