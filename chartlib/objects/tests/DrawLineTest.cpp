@@ -521,3 +521,31 @@ TEST_F(RegressionTest, RightToLeftCollapsesToTheFirstAnchor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawToolMenuTest, NineteenToolsInCommandOrderThenDeleteAll)
+{
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(26150));
+    ASSERT_NE(menu, nullptr);
+    HMENU tools = ::GetSubMenu(menu, 0);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(::GetMenuItemCount(tools), 20);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(::GetMenuItemID(tools, i), static_cast<UINT>(30292 + i));
+    EXPECT_EQ(::GetMenuItemID(tools, 19), 30312u);
+    char text[64] = "";
+    ::GetMenuStringA(tools, 15, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "半圆弧");
+    ::GetMenuStringA(tools, 19, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "清除所有画线");
+    ::DestroyMenu(menu);
+    // The tools' names in the lines are their own: the half arcs take the arc's name.
+    LPCSTR name = nullptr;
+    ASSERT_TRUE(CFigureLines::ToolOf(30307, &name, nullptr, 0, 0, nullptr));
+    EXPECT_STREQ(name, "圆弧");
+    EXPECT_NE(::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(28552)), nullptr);
+    EXPECT_NE(::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(28557)), nullptr);
+}
+
+}  // namespace
