@@ -66,12 +66,7 @@ void CDrawGannLines::GetSegment(PixelSegment* out, int i)
 
 void CDrawGannLines::DrawShape(CDC* pDC)
 {
-    const int n = GetHandleCount();
-    for (int i = 1; i <= n; ++i) {
-        PixelSegment segment;
-        GetSegment(&segment, i);
-        StrokeSegment(pDC, segment);
-    }
+    StrokeSegments(pDC, 1, GetHandleCount());
 }
 
 CDrawSpeedLines::CDrawSpeedLines(const RECT& rect, CZqMinuteFigure* figure)
@@ -96,10 +91,5 @@ void CDrawSpeedLines::GetSegment(PixelSegment* out, int i)
 
 void CDrawSpeedLines::DrawShape(CDC* pDC)
 {
-    const int n = GetHandleCount();
-    for (int i = 0; i <= n; ++i) {
-        PixelSegment segment;
-        GetSegment(&segment, i);
-        StrokeSegment(pDC, segment);
-    }
+    StrokeSegments(pDC, 0, GetHandleCount());
 }

@@ -98,20 +98,14 @@ void CDrawLevelLines::GetSegment(PixelSegment* out, int i)
 
 void CDrawLevelLines::DrawShape(CDC* pDC)
 {
-    const int n = GetHandleCount();
-    for (int i = 1; i <= n; ++i) {
-        PixelSegment segment;
-        GetSegment(&segment, i);
-        if (segment.IsEmpty())
-            continue;
-        StrokeSegment(pDC, segment);
+    StrokeSegments(pDC, 1, GetHandleCount(), [&](int i, const PixelSegment& segment) {
         if (i <= 2)
-            continue;
+            return;
         char text[64];
         LabelOf(i, text, sizeof(text));
         const long x = std::min(segment.x1, segment.x2);
         DrawLabel(pDC, text, RECT{x, segment.y1 - 20, x + 60, segment.y1});
-    }
+    });
 }
 
 CDrawGoldenLines::CDrawGoldenLines(const RECT& rect, CZqMinuteFigure* figure)

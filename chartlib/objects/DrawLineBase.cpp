@@ -588,6 +588,20 @@ void CDrawLineBase::StrokeSegment(CDC* pDC, const PixelSegment& segment)
     pDC->LineTo(static_cast<int>(segment.x2), static_cast<int>(segment.y2));
 }
 
+void CDrawLineBase::StrokeSegments(CDC* pDC, int first, int last,
+                                   const std::function<void(int, const PixelSegment&)>& label)
+{
+    for (int i = first; i <= last; ++i) {
+        PixelSegment segment;
+        GetSegment(&segment, i);
+        if (segment.IsEmpty())
+            continue;
+        StrokeSegment(pDC, segment);
+        if (label)
+            label(i, segment);
+    }
+}
+
 void CDrawLineBase::DrawLabel(CDC* pDC, LPCSTR text, RECT box) const
 {
     const CZqMinuteFigure* figure = Figure();

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include "chartlib/objects/PixelSegment.h"
 #include "chartlib/objects/ZqDrawObj.h"
@@ -136,6 +137,10 @@ protected:
     int SetBoundsQuietly(const RECT* rect, CZqView* pHost, bool snap);
     static ChartAnchor At(double bar, double value) { return ChartAnchor{bar, value}; }
     static void StrokeSegment(CDC* pDC, const PixelSegment& segment);
+    // Draws the non-empty segments first to last; after each, label (when given) with its
+    // number and segment.
+    void StrokeSegments(CDC* pDC, int first, int last,
+                        const std::function<void(int, const PixelSegment&)>& label = nullptr);
     // A label in the pen colour, unless the host's page flags hide labels.
     void DrawLabel(CDC* pDC, LPCSTR text, RECT box) const;
     // Zeroes the twelve ratios, then stores the defaults in front.

@@ -63,12 +63,7 @@ void CDrawParallelLines::GetSegment(PixelSegment* out, int i)
 
 void CDrawParallelLines::DrawShape(CDC* pDC)
 {
-    const int n = GetHandleCount();
-    for (int i = 1; i <= n; ++i) {
-        PixelSegment segment;
-        GetSegment(&segment, i);
-        StrokeSegment(pDC, segment);
-    }
+    StrokeSegments(pDC, 1, GetHandleCount());
 }
 
 int CDrawParallelLines::MoveHandle(int i, int x, int y, CZqView* pHost)

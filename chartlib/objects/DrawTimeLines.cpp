@@ -33,21 +33,14 @@ void CDrawTimeLines::GetSegment(PixelSegment* out, int i)
 
 void CDrawTimeLines::DrawShape(CDC* pDC)
 {
-    const int n = GetHandleCount();
-    for (int i = 1; i <= n; ++i) {
-        PixelSegment segment;
-        GetSegment(&segment, i);
-        if (segment.IsEmpty())
-            continue;
-        StrokeSegment(pDC, segment);
+    StrokeSegments(pDC, 1, GetHandleCount(), [&](int i, const PixelSegment& segment) {
         char text[32] = "";
         Label(i, text, sizeof(text));
         if (text[0] == '\0')
-            continue;
-        const long x = segment.x1;
+            return;
         const long bottom = std::max(segment.y1, segment.y2);
-        DrawLabel(pDC, text, RECT{x, bottom - 20, x + 60, bottom});
-    }
+        DrawLabel(pDC, text, RECT{segment.x1, bottom - 20, segment.x1 + 60, bottom});
+    });
 }
 
 CDrawCycleLines::CDrawCycleLines(const RECT& rect, CZqMinuteFigure* figure) : CDrawTimeLines(rect, figure)
