@@ -53,6 +53,8 @@ public:
     }
     RECT GetPlotRect() const override { return painter.GetPlotRect(); }
     int GetBottomMargin() const override { return painter.m_marginBottom; }
+    // The default text font (kinds without a font of their own), the painter's to keep.
+    HFONT GetTextFont() const override { return const_cast<CFigurePainter&>(painter).GetFont(0); }
     uint32_t GetFlags() const override { return painter.m_flags; }
     void SetFlags(uint32_t flags) override { painter.m_flags = flags; }
     void SetScale(double min, double max, double step, double reference, int divisor, int decimals,

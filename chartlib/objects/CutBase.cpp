@@ -1,5 +1,6 @@
 #include "chartlib/objects/CutBase.h"
 #include <cstdio>
+#include "chartlib/objects/FigureLines.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
@@ -396,3 +397,5 @@ void CCutBase::Serialize(CArchive& ar)
     read.Serialize(ar);
     SetStockRecord(FindStock(&read.key, true));
 }
+
+int CCutBase::OnPaneCommand(int, int code, int force) { return OfferLineCommand(this, code, force); }

@@ -35,6 +35,8 @@ public:
     void GetTimeTip(CString* out, int index, CString* work, int type) const override;
     int OnUpdate(void* pNewData, CZqView* pView) override;
     int OnNotifyData(WPARAM a, LPARAM b) override;
+    // The line commands (codes 0 to 6), offered to the visible figures.
+    int OnPaneCommand(int, int code, int force) override;
 
     // --- pane entries
     virtual int Layout(const RECT* rect, CZqView* pHost, int flag);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include "chartlib/objects/ChartDates.h"
+#include "chartlib/objects/FigureLines.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/ZqView.h"
 #include "formula/engine/Expression.h"
@@ -632,7 +633,7 @@ void CDrawTechKLine::OnFormulaNotify(int flag, UINT message, CExpression* formul
 void CDrawTechKLine::AfterHitTest(int code, CZqView* pHost)
 {
     if (code == -32000 && selectedLine != nullptr) {
-        selectedLine->AfterHitTest(code, pHost);
+        CFigureLines(*this).AfterHitTest(code, pHost);
         if (pHost != nullptr)
             pHost->RedrawObject(this);
         return;

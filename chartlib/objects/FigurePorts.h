@@ -32,6 +32,8 @@ public:
     virtual int GetBottomMargin() const { return m_margins.bottom; }
     // The height of the title row; a figure without bar series takes its row height from it.
     virtual int GetTitleRowHeight() const { return m_titleRowHeight; }
+    // The default text font of drawn lines and labels; NULL keeps the context's font.
+    virtual HFONT GetTextFont() const { return NULL; }
 
     virtual uint32_t GetFlags() const { return m_flags; }
     virtual void SetFlags(uint32_t flags) { m_flags = flags; }

@@ -99,6 +99,15 @@ public:
     // record: a DataWindowTexts.
     int GetDataWindowText(void* record, int a, int b) override;
 
+    // --- the drawn lines (CFigureLines)
+    void Serialize(CArchive& ar) override;
+    int HitTestHandles(int x, int y, CZqView* pHost, int click, int extra) override;
+    int OnKeyDown(UINT key, UINT b, UINT c, CZqView* pHost) override;
+    HCURSOR GetHandleCursor(int code) const override;
+    void MoveHandleTo(int code, int x, int y, CZqView* pHost) override;
+    void AfterHitTest(int code, CZqView* pHost) override;
+    int OnPaneCommand(int, int code, int force) override;
+
     // --- added entries
     virtual int PlaceInPane(const RECT& rect, CZqView* pHost, int mode);
     virtual void SetBarCount(int n);

@@ -1,58 +1,8 @@
 #include "tickdesk/pages/ObjectFiles.h"
 #include <cstring>
-#include <memory>
-#include "platform/classlib/Archive.h"
-#include "platform/classlib/Exception.h"
-#include "platform/classlib/File.h"
-#include "platform/classlib/MemFile.h"
-#include "platform/classlib/Object.h"
-#include "shared/market/FileWriteAside.h"
-#include "tickdesk/pages/SerialFileHeader.h"
+#include "chartlib/objects/ObjectFile.h"
 
 namespace {
-
-int LoadObjectFile(CObject* pObject, LPCSTR lpszPath)
-{
-    bool opened = false;
-    {
-        CFile file;
-        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-            return 0;
-        opened = true;
-        try {
-            CArchive ar(&file, CArchive::load, 4096);
-            SerialFileHeader header;
-            header.Serialize(ar);
-            pObject->Serialize(ar);
-            ar.Close();
-            return 1;
-        } catch (CException* e) {
-            e->Delete();
-        } catch (...) {
-        }
-    }
-    if (opened)
-        ::DeleteFileA(lpszPath);
-    return 0;
-}
-
-int StoreObjectFile(CObject* pObject, LPCSTR lpszPath)
-{
-    CMemFile memory;
-    try {
-        CArchive ar(&memory, CArchive::store, 4096);
-        SerialFileHeader header;
-        header.Serialize(ar);
-        pObject->Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
-    } catch (...) {
-        return 0;
-    }
-    return WriteFileAside(lpszPath, memory.GetBuffer(), static_cast<size_t>(memory.GetLength())) ? 1 : 0;
-}
 
 bool NamesFutures(const char* text) { return std::strstr(text, "期货") != nullptr; }
 
@@ -60,9 +10,7 @@ bool NamesFutures(const char* text) { return std::strstr(text, "期货") != null
 
 int SaveObjectFile(CObject* pObject, LPCSTR lpszPath, BOOL bLoad)
 {
-    if (pObject == nullptr || lpszPath == nullptr || *lpszPath == '\0')
-        return 0;
-    return bLoad ? LoadObjectFile(pObject, lpszPath) : StoreObjectFile(pObject, lpszPath);
+    return SaveLoadObjectFile(pObject, lpszPath, bLoad);
 }
 
 int CopyMenuItems(HMENU hDest, HMENU hSource, int nPosition, BOOL bAllItems)

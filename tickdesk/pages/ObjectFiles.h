@@ -1,13 +1,12 @@
-// Object files: a serialisable object kept in a file of its own behind a SerialFileHeader,
-// and the copy of one menu's items into another.
+// Object files (the routine lives with the chart objects, which keep their drawn lines in
+// such files), and the copy of one menu's items into another.
 #pragma once
 #include <windows.h>
 
 class CObject;
 
-// bLoad non-zero: reads the object from the file; a file that cannot be read whole is
-// deleted (the next start works with defaults). Otherwise writes the object beside the
-// file and replaces the file only once the new one is complete. 1 on success, else 0.
+// The page framework's name of the object-file routine (SaveLoadObjectFile): a file that
+// cannot be read is set aside as "<file>.bad"; a save replaces the file only once complete.
 int SaveObjectFile(CObject* pObject, LPCSTR lpszPath, BOOL bLoad);
 
 // Appends the items of the source menu to the destination (emptied first when nPosition is

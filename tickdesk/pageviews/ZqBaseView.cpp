@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/FigureLines.h"
 #include "chartlib/objects/ZqDrawObj.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "platform/classlib/ClientDC.h"
@@ -957,13 +958,17 @@ void CZqBaseView::OnDrawingToolCommand(UINT nID)
         m_nMouseMode = static_cast<int>(nID);
         return;
     }
+    // The line commands go through the active pane to its figures' line lists: properties,
+    // duplicate, delete, delete all and the line list (the last two forced).
     switch (nID) {
-    case 30311: ListDrawnLines(); break;
-    case 30312: DeleteAllDrawnLines(); break;
-    case 30313: EditDrawnLine(); break;
-    case 30314: DrawnLineOperation(); break;
-    case 30315: DeleteDrawnLine(); break;
-    default: break;  // 30316..30321 belong to the chart pages
+    case 30313: RightPageCommand(0); break;
+    case 30314: RightPageCommand(1); break;
+    case 30315: RightPageCommand(2); break;
+    case 30312: RightPageCommand(3); break;
+    case 30311: RightPageCommand(4); break;
+    case 30316: SaveOrReloadMainFigureLines(this, false); break;
+    case 30317: SaveOrReloadMainFigureLines(this, true); break;
+    default: break;  // 30318..30321 belong to the chart pages
     }
 }
 

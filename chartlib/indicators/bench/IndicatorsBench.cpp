@@ -1,5 +1,6 @@
 // The chart painter's benchmark: one paint pass of a day chart (frame, 2,500 candles and three
 // polylines) into a 1,200 x 700 memory picture, repeated; prints the median. Target: under 8 ms.
+// Then 100 drawn lines of mixed tools over the same plot: under 3 ms more.
 // Then the cost distribution of the last of the 2,500 bars over all of them on a 600-pixel plot,
 // computed and drawn. Target: under 5 ms.
 #include <windows.h>
@@ -10,6 +11,9 @@
 #include <vector>
 #include "chartlib/indicators/CostDistribution.h"
 #include "chartlib/indicators/FigurePainter.h"
+#include "chartlib/objects/DrawLineBase.h"
+#include "chartlib/objects/FigureLines.h"
+#include "chartlib/objects/ZqMinuteFigure.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/BarRecord.h"
 #include "chartlib/settings/PrintColorDC.h"
@@ -105,6 +109,33 @@ double CostOnce(CFigurePainter& p, CDC* dc, const std::vector<BarRecord>& bars)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// 100 drawn lines of the thirteen line tools in turn over a figure of the chart's plot and
+// scale, drawn once.
+double LinesOnce(CZqMinuteFigure& figure, CDC* dc)
+{
+    auto start = std::chrono::steady_clock::now();
+    figure.DrawLines(dc, CRect(0, 0, kWidth, kHeight));
+    ::GdiFlush();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AddMixedLines(CZqMinuteFigure& figure)
+{
+    std::mt19937 rng(67);
+    for (int i = 0; i < 100; ++i) {
+        const int command = 30292 + i % 13;
+        const RECT plot = figure.plotRect;
+        const int w = plot.right - plot.left, h = plot.bottom - plot.top;
+        const int x = plot.left + static_cast<int>(rng() % static_cast<unsigned>(w * 3 / 4));
+        const int y = plot.top + static_cast<int>(rng() % static_cast<unsigned>(h * 3 / 4));
+        CDrawLineBase* line = CFigureLines::CreateLine(command, RECT{x, y, x + 20 + static_cast<int>(rng() % 200),
+                                                                     y + 10 + static_cast<int>(rng() % 150)},
+                                                       &figure);
+        if (line != nullptr)
+            figure.lines.AddTail(line);
+    }
+}
+
 }  // namespace
 
 int main()
@@ -154,6 +185,22 @@ int main()
             times.push_back(PaintOnce(painter, &dc, bars, lines, row.parts));
         std::sort(times.begin(), times.end());
         std::printf("%-64s median %6.2f ms\n", row.name, times[times.size() / 2]);
+    }
+
+    {
+        CZqMinuteFigure figure;
+        figure.plotRect = painter.GetPlotRect();
+        figure.scaleMin = lo;
+        figure.scaleMax = hi;
+        figure.barCount = kBars;
+        figure.barSlots.push_back(BarSlot{static_cast<float>(figure.plotRect.left), 0});
+        AddMixedLines(figure);
+        std::vector<double> lineTimes;
+        for (int r = 0; r < kRepeats; ++r)
+            lineTimes.push_back(LinesOnce(figure, &dc));
+        std::sort(lineTimes.begin(), lineTimes.end());
+        std::printf("%-64s median %6.2f ms\n", "  100 drawn lines of mixed tools added, target < 3 ms",
+                    lineTimes[lineTimes.size() / 2]);
     }
 
     GetPublicData()->LoadDefaults();

@@ -1,4 +1,4 @@
-// Object files: the header bytes, a round trip, an unreadable file deleted, a failed write
+// Object files: the header bytes, a round trip, an unreadable file set aside, a failed write
 // that leaves the old file whole; and the menu copy.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -51,17 +51,20 @@ TEST_F(ObjectFileTest, RoundTripBehindTheHeader)
     EXPECT_EQ(in.value, 0x01020304);
 }
 
-TEST_F(ObjectFileTest, UnreadableFileIsDeletedAndNotLoaded)
+TEST_F(ObjectFileTest, UnreadableFileIsSetAsideAndNotLoaded)
 {
     NamedValue out;
     out.name = "abc";
     ASSERT_EQ(SaveObjectFile(&out, path.c_str(), FALSE), 1);
     const std::string whole = ReadBytes(path);
+    WriteBytes(path + ".bad", "older");
     WriteBytes(path, whole.substr(0, whole.size() - 2));  // the value cut short
     NamedValue in;
     EXPECT_EQ(SaveObjectFile(&in, path.c_str(), TRUE), 0);
     EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(ReadBytes(path + ".bad"), whole.substr(0, whole.size() - 2));  // replaces the older one
     EXPECT_EQ(SaveObjectFile(&in, path.c_str(), TRUE), 0);  // missing: nothing to load
+    ::DeleteFileA((path + ".bad").c_str());
 }
 
 TEST_F(ObjectFileTest, FailedWriteLeavesTheOldFile)

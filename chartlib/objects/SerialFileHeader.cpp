@@ -1,4 +1,4 @@
-#include "tickdesk/pages/SerialFileHeader.h"
+#include "chartlib/objects/SerialFileHeader.h"
 #include "platform/classlib/Archive.h"
 
 void SerialFileHeader::Serialize(CArchive& ar)
