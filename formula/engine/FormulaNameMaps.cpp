@@ -24,6 +24,7 @@ void SetSharedNameMaps(CExpressionMap* second, CExpressionMap* functions) {
 
 CExpressionMap* GetSharedSecondMap() { return g_secondMap != nullptr ? g_secondMap : &OwnEmptyMap(0); }
 CExpressionMap* GetSharedFunctionMap() { return g_functionMap != nullptr ? g_functionMap : &OwnEmptyMap(1); }
+bool HasSharedFunctionMap() { return g_functionMap != nullptr; }
 
 CExpressionMap* GetResolvingFormulaMap() {
     CExpressionMap* map = GetSharedFormulaMap();

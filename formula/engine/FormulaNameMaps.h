@@ -9,5 +9,7 @@ class CExpressionMap;
 void SetSharedNameMaps(CExpressionMap* second, CExpressionMap* functions);
 CExpressionMap* GetSharedSecondMap();
 CExpressionMap* GetSharedFunctionMap();
+// Whether a function map was handed over (the getter never answers null).
+bool HasSharedFunctionMap();
 // The shared formula map, or the library's own empty one.
 CExpressionMap* GetResolvingFormulaMap();

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/FrameCalcServices.h"
+#include <algorithm>
 #include "chartlib/indicators/AlertScan.h"
 #include "chartlib/indicators/ExchangeCalc.h"
 #include "chartlib/indicators/FormulaCalc.h"
@@ -10,6 +11,9 @@
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/Wnd.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/MarketType.h"
+#include "tickdesk/tools/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {
@@ -25,7 +29,8 @@ bool IsTableCode(WPARAM code)
 
 void EnsureMainFunctionMap()
 {
-    if (GetSharedFunctionMap() != nullptr)
+    // The getter stands in an empty map until one is handed over: ask whether one was.
+    if (HasSharedFunctionMap())
         return;
     static CExpressionMap* functions = [] {
         auto* map = new CExpressionMap;
@@ -34,6 +39,30 @@ void EnsureMainFunctionMap()
     }();
     SetSharedNameMaps(nullptr, functions);
 }
+
+void FrameRangeStocks(const RangeItem& item, CPtrArray& stocks)
+{
+    if (item.code == kRangeItemStockCode)
+        return;
+    if (item.code == kRangeItemBlock) {
+        // The block reader reads plain block names only.
+        if (CPublicData* data = GetPublicData())
+            data->ReadBlockFile(&stocks, item.name, FALSE, nullptr, nullptr, nullptr);
+        return;
+    }
+    const auto word = static_cast<MarketType>(item.code & 0xFFFF);
+    MarketInfo* market = GetMarketInfo(word);
+    if (market == nullptr)
+        return;
+    const int first = GetCategoryFirstIndex(word);
+    const int count = GetCategoryStockCount(word);
+    const int end = std::min(first + std::max(count, 0), market->GetStockCount());
+    for (int i = std::max(first, 0); i < end; ++i)
+        if (StockEntry* stock = market->GetStock(i))
+            stocks.Add(stock);
+}
+
+void InstallFrameRangeSource() { SetRangeStockSource(&FrameRangeStocks); }
 
 int StartCalcFor(CalcRequest* request, HWND window)
 {

@@ -4,8 +4,10 @@
 #pragma once
 #include <windows.h>
 
+class CPtrArray;
 class CWnd;
 struct CalcRequest;
+struct RangeItem;
 
 // Codes of the services.
 enum FrameCalcService : int {
@@ -25,3 +27,8 @@ bool HandleFrameCalcService(CWnd* frame, CWnd* table, WPARAM code, LPARAM lParam
 int StartCalcFor(CalcRequest* request, HWND window);
 // The program's own built-in function table, registered once, which statistic columns name.
 void EnsureMainFunctionMap();
+// The securities of a range entry: a market category's stocks in list order, or a block's
+// members read from its block file. The range lists of the tables are resolved with it.
+void FrameRangeStocks(const RangeItem& item, CPtrArray& stocks);
+// Makes FrameRangeStocks the program's range source.
+void InstallFrameRangeSource();

@@ -37,6 +37,9 @@ public:
     virtual void ShowTipOfTheDay() {}
     // An information notice (answer 0x0906) for the shell's notifier.
     virtual void ShowInfoNotice(CommNotify*) {}
+    // The update prompt on its own thread, over the update lists; whether one still runs.
+    virtual void StartUpdatePrompt() {}
+    virtual bool IsUpdatePromptRunning() { return false; }
 };
 
 PageFrameShell* GetPageFrameShell();

@@ -190,6 +190,8 @@ int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
     // The statistic columns of the frame's tables name their built-in functions when made.
     EnsureMainFunctionMap();
+    // Their range lists name market categories and blocks.
+    InstallFrameRangeSource();
     // The frame takes its template's page type; a frame opened without a definition shows
     // the system page of that type.
     const auto* pTypeSource = m_pPendingContext != nullptr

@@ -417,8 +417,13 @@ BOOL CZqGridCtrl::DrawFixedCell(CDC* dc, int row, int col, RECT* rect, BOOL eras
 
     COLORREF textColour = kHeadingTextColour;
     const bool sortHeading = heading && col == m_sortColumn && (m_style & kGridHeadingSort);
-    if (sortHeading)
+    if (sortHeading) {
         textColour = SettingsColour(m_sortAscending == 1 ? kAscendingColour : kDescendingColour);
+        // A sort colour that the heading's background hides (both default to black) would
+        // blank the heading: it keeps the heading colour then.
+        if (textColour == (!IsDefaultColour(item.backColour) ? *item.backColour : GetGridBackgroundColour()))
+            textColour = kHeadingTextColour;
+    }
     if (m_printing)
         textColour = 0;
 

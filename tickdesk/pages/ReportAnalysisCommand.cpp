@@ -72,7 +72,7 @@ int OpenReportAnalysisCommand(int command)
     if (!page->OpenAnalysis(request))
         return FALSE;
     // The block report starts its own refresh; the others are started as the page frame would.
-    if (kind == kOpenTypeTechSort || kind == kOpenTypeInterval)
+    if (kind == kOpenTypeTechSort || kind == kOpenTypeInterval || kind == kOpenTypeStrength)
         SendToTable(page->GetTable(), command, -1);
     return TRUE;
 }

@@ -92,8 +92,10 @@ AnalysisCell AnalysisCell::MakeScaled(double v)
 
 AnalysisCell AnalysisCell::MakePlain(double v)
 {
+    // A count or other plain figure: its whole part as it is, no "+" before it.
     AnalysisCell cell;
-    cell.value = FormatSigned(v, 0, 1, 0);
+    if (std::isfinite(v))
+        cell.value.Format("%.0f", CutToWhole(v) + 0.0);  // + 0.0: never "-0"
     return cell;
 }
 

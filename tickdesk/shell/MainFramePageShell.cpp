@@ -12,6 +12,7 @@
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/OpeningPrompt.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
+#include "tickdesk/shell/UpdateProgramThread.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ public:
             AfxSendInProcess(pNotifier->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), 0,
                              reinterpret_cast<LPARAM>(pNotify));
     }
+    void StartUpdatePrompt() override { ::StartUpdateProgramThread(); }
+    bool IsUpdatePromptRunning() override { return ::IsUpdatePromptRunning(); }
 
 private:
     HMENU m_hPageMenu = NULL;

@@ -1,8 +1,21 @@
 #include "tickdesk/shell/UpdateProgramThread.h"
+#include <atomic>
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/shell/DlgAutoUpdatePrompt.h"
 
 IMPLEMENT_DYNCREATE(CUpdateProgramThread, CWinThread)
+
+namespace {
+std::atomic<int> g_promptThreads{0};
+}
+
+bool IsUpdatePromptRunning() { return g_promptThreads.load() > 0; }
+
+int CUpdateProgramThread::ExitInstance()
+{
+    g_promptThreads.fetch_sub(1);
+    return CWinThread::ExitInstance();
+}
 
 BOOL CUpdateProgramThread::InitInstance()
 {
@@ -24,5 +37,10 @@ CWinThread* StartUpdateProgramThread()
         StoreUpdateLaunchTargets(main ? main->m_hWnd : nullptr, AfxGetInstanceHandle());
         stored = true;
     }
-    return AfxBeginThread(RUNTIME_CLASS(CUpdateProgramThread), THREAD_PRIORITY_HIGHEST);
+    // Counted from the start: ExitInstance runs also when InitInstance fails.
+    g_promptThreads.fetch_add(1);
+    CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CUpdateProgramThread), THREAD_PRIORITY_HIGHEST);
+    if (thread == nullptr)
+        g_promptThreads.fetch_sub(1);
+    return thread;
 }

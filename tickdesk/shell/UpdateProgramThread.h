@@ -7,8 +7,11 @@ class CUpdateProgramThread : public CWinThread {
 public:
     CUpdateProgramThread() = default;
     BOOL InitInstance() override;
+    int ExitInstance() override;
 };
 
 // Stores the main window and the instance once, then starts a prompt thread at the highest
 // priority (each call a new one).
 CWinThread* StartUpdateProgramThread();
+// Whether a prompt thread runs: its lists must not be replaced meanwhile.
+bool IsUpdatePromptRunning();

@@ -6,6 +6,7 @@
 #include "chartlib/indicators/AlertScan.h"
 #include "chartlib/indicators/FormulaCalc.h"
 #include "formula/engine/AlertRecord.h"
+#include "formula/engine/BlockColumn.h"
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/ExchCalcRequest.h"
 #include "formula/engine/FormulaMessages.h"
@@ -97,3 +98,16 @@ TEST(FrameCalcServices, AlertAndExchangeCodes) {
 }
 
 }  // namespace
+
+// Before any map is handed over the columns of a table made now find their built-in functions.
+TEST(FrameCalcServices, TheMainFunctionMapNamesTheBlockFunctions) {
+    SetSharedNameMaps(nullptr, nullptr);
+    ASSERT_EQ(nullptr, LookupFieldRoutine("BK_NUM")) << "no map yet";
+    EnsureMainFunctionMap();
+    for (const char* key : {"BK_ZHANGDIEFUDU", "BK_Vol", "BK_Num", "QIANGDU", "ZHANGDIEFUDU", "HUANSHOULV"})
+        EXPECT_NE(nullptr, LookupFieldRoutine(key)) << key;
+    CExpressionMap* made = GetSharedFunctionMap();
+    EnsureMainFunctionMap();
+    EXPECT_EQ(made, GetSharedFunctionMap()) << "made once";
+    SetSharedNameMaps(nullptr, nullptr);
+}

@@ -289,6 +289,12 @@ TEST_F(ZqGridPaintTest, TheSortHeadingSwapsColourWithTheDirection)
     PixelDC painted;
     grid.OnDraw(&painted.dc);
     EXPECT_GT(painted.Count(other, 0x99FFFF), 0);
+    // The default sort colours are the background's: the heading is still drawn.
+    GetPublicData()->GetColorMember(95)->color = grid.GetGridBackgroundColour();
+    grid.SetSortAscending(false);
+    PixelDC hidden;
+    grid.OnDraw(&hidden.dc);
+    EXPECT_GT(hidden.Count(heading, 0x99FFFF), 0) << "a sort colour like the background";
 }
 
 TEST_F(ZqGridPaintTest, ABarStaysInsideItsCellAndFillsItAtTheMaximum)

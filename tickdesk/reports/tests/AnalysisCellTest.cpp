@@ -27,7 +27,11 @@ TEST(AnalysisCellFormat, UnitStepsAndMarkers)
         {"float percent", AnalysisCell::MakeScaled(static_cast<double>(-2.07f)), "-2.07", ""},
         {"negative percent", AnalysisCell::MakeScaled(-3.456), "-3.45", ""},
         {"amount", AnalysisCell::MakeScaled(123456789.0), "+1.23", "亿"},
-        {"plain", AnalysisCell::MakePlain(42.9), "+42", ""},
+        // A count: no sign before it, and a zero is "0".
+        {"plain", AnalysisCell::MakePlain(42.9), "42", ""},
+        {"plain zero", AnalysisCell::MakePlain(0), "0", ""},
+        {"plain negative", AnalysisCell::MakePlain(-3.5), "-3", ""},
+        {"plain negative fraction", AnalysisCell::MakePlain(-0.4), "0", ""},
         {"unit number", AnalysisCell::MakeUnitNumber(-15000), "-1.50", "万"},
         {"small unit number", AnalysisCell::MakeUnitNumber(3.14159), "3.14", ""},
         {"invalid", AnalysisCell::MakeUnitNumber(kAnalysisInvalidValue), "", ""},
