@@ -82,6 +82,13 @@ public:
         if (dc != nullptr)
             painter.EndPaint(dc);
     }
+    void DrawGridFrame(CDC* dc) override
+    {
+        if (dc == nullptr)
+            return;
+        painter.DrawGrid();
+        painter.DrawFrame();
+    }
     void DrawBars(CDC*, const BarRecord* bars, int first, int count, const float*, float) override
     {
         painter.DrawPriceBars(bars, first, count, kBarCandle, -1, -1, 1.0);

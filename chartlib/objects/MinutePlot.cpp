@@ -1,0 +1,224 @@
+#include "chartlib/objects/MinutePlot.h"
+#include <algorithm>
+#include <cmath>
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/DC.h"
+#include "platform/classlib/Font.h"
+
+namespace {
+
+constexpr int16_t kTitleFontId = 2004;
+constexpr int kTitleStripHeight = 16;
+
+// A pen selected for the time it lives.
+class ScopedPen {
+public:
+    ScopedPen(HDC dc, COLORREF colour, int width) : m_dc(dc), m_pen(::CreatePen(PS_SOLID, width, colour))
+    {
+        m_old = ::SelectObject(m_dc, m_pen);
+    }
+    ~ScopedPen()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_pen);
+    }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    HDC m_dc;
+    HPEN m_pen;
+    HGDIOBJ m_old;
+};
+
+}  // namespace
+
+COLORREF ItemColour(int16_t id, COLORREF fallback)
+{
+    return FindColorOr(id, fallback);
+}
+
+int MinuteDrawCount(int visibleCount, int barCount, int pointCount, int first)
+{
+    const int64_t n = std::min<int64_t>({visibleCount, int64_t{barCount} - first, int64_t{pointCount} - first});
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+MinutePlot::MinutePlot(CDC* dc, const RECT& plot, double min, double max, const std::vector<BarSlot>& slots)
+    : m_dc(dc != nullptr ? dc->GetSafeHdc() : NULL), m_plot(plot), m_min(min), m_max(max), m_slots(slots)
+{
+}
+
+int MinutePlot::Y(double value) const
+{
+    const double y = m_plot.bottom - (value - m_min) * (m_plot.bottom - m_plot.top) / (m_max - m_min);
+    int out = m_plot.bottom;
+    ToDeviceCoordinate(std::round(y), &out);
+    return out;
+}
+
+int MinutePlot::X(int k) const
+{
+    return static_cast<int>(m_slots[static_cast<size_t>(k)].x);
+}
+
+void MinutePlot::Segment(int x1, int y1, int x2, int y2) const
+{
+    ::MoveToEx(m_dc, x1, y1, nullptr);
+    ::LineTo(m_dc, x2, y2);
+}
+
+void MinutePlot::PriceLine(const MinutePricePoint* points, int first, int count, COLORREF colour,
+                           bool highlight) const
+{
+    if (!Usable() || points == nullptr)
+        return;
+    count = std::min<int>(count, static_cast<int>(m_slots.size()));
+    ScopedPen pen(m_dc, colour, highlight ? 2 : 1);
+    bool open = false;
+    POINT last{};
+    for (int k = 0; k < count; ++k) {
+        const int32_t price = PointPrice(points, first + k);
+        if (price == kMinuteInvalid || price <= 0) {
+            open = false;
+            continue;
+        }
+        const POINT at{X(k), Y(price)};
+        if (open)
+            Segment(last.x, last.y, at.x, at.y);
+        // A line leaves its end pixel out; every point is on the line.
+        ::SetPixel(m_dc, at.x, at.y, colour);
+        if (highlight)
+            ::SetPixel(m_dc, at.x + 1, at.y, colour);
+        if ((PointFlags(points, first + k) & kPricePointMark) != 0) {
+            const RECT mark{at.x - 1, at.y - 1, at.x + 2, at.y + 2};
+            HBRUSH brush = ::CreateSolidBrush(colour);
+            ::FillRect(m_dc, &mark, brush);
+            ::DeleteObject(brush);
+        }
+        last = at;
+        open = true;
+    }
+}
+
+void MinutePlot::ValueLine(const int32_t* values, int first, int count, COLORREF colour) const
+{
+    if (!Usable() || values == nullptr)
+        return;
+    count = std::min<int>(count, static_cast<int>(m_slots.size()));
+    ScopedPen pen(m_dc, colour, 1);
+    bool open = false;
+    POINT last{};
+    for (int k = 0; k < count; ++k) {
+        const int32_t v = values[first + k];
+        if (v == kMinuteInvalid) {
+            open = false;
+            continue;
+        }
+        const POINT at{X(k), Y(v)};
+        if (open)
+            Segment(last.x, last.y, at.x, at.y);
+        ::SetPixel(m_dc, at.x, at.y, colour);
+        last = at;
+        open = true;
+    }
+}
+
+void MinutePlot::VolumeSticks(const int32_t* volumes, const MinutePricePoint* prices, int first, int count,
+                              COLORREF up, COLORREF down) const
+{
+    if (!Usable() || volumes == nullptr)
+        return;
+    count = std::min<int>(count, static_cast<int>(m_slots.size()));
+    for (int k = 0; k < count; ++k) {
+        const int i = first + k;
+        const int32_t v = volumes[i];
+        if (v == kMinuteInvalid || v <= m_min)
+            continue;
+        bool falls = false;
+        if (prices != nullptr && i > 0) {
+            const int32_t now = PointPrice(prices, i);
+            const int32_t before = PointPrice(prices, i - 1);
+            falls = now != kMinuteInvalid && before != kMinuteInvalid && now < before;
+        }
+        ScopedPen pen(m_dc, falls ? down : up, 1);
+        const int x = X(k);
+        Segment(x, m_plot.bottom - 1, x, std::min(Y(v), static_cast<int>(m_plot.bottom) - 1) - 1);
+    }
+}
+
+void MinutePlot::SignedSticks(const int32_t* values, int first, int count, int baseY, double pixelsPerUnit,
+                              COLORREF up, COLORREF down) const
+{
+    if (m_dc == NULL || values == nullptr || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
+        return;
+    count = std::min<int>(count, static_cast<int>(m_slots.size()));
+    for (int k = 0; k < count; ++k) {
+        const int32_t v = values[first + k];
+        if (v == 0 || v == kMinuteInvalid)
+            continue;
+        int length = 0;
+        ToDeviceCoordinate(std::round(std::fabs(static_cast<double>(v)) * pixelsPerUnit), &length);
+        if (length < 1)
+            length = 1;
+        ScopedPen pen(m_dc, v > 0 ? up : down, 1);
+        const int x = X(k);
+        if (v > 0)
+            Segment(x, baseY, x, std::max<int>(m_plot.top, baseY - length) - 1);
+        else
+            Segment(x, baseY, x, std::min<int>(m_plot.bottom, baseY + length) + 1);
+    }
+}
+
+RECT MinuteTitleStrip(const CZqMinuteFigure& figure)
+{
+    RECT strip = figure.plotRect;
+    strip.left += 1;
+    strip.right -= 1;
+    strip.top = figure.bounds.top;
+    strip.bottom = std::max<LONG>(figure.plotRect.top, figure.bounds.top + kTitleStripHeight);
+    return strip;
+}
+
+int DrawMinuteTitleItems(CDC* dc, const RECT& strip, int x, const std::vector<MinuteTitleItem>& items)
+{
+    if (dc == nullptr || dc->GetSafeHdc() == NULL)
+        return x;
+    HDC hdc = dc->GetSafeHdc();
+    const FontItem* font = GetPublicData()->FindFontItem(kTitleFontId);
+    HGDIOBJ oldFont = font != nullptr && font->font != nullptr ? ::SelectObject(hdc, font->font->GetSafeHandle())
+                                                                 : nullptr;
+    const int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    const COLORREF oldColour = ::GetTextColor(hdc);
+    for (const MinuteTitleItem& item : items) {
+        if (x >= strip.right)
+            break;
+        SIZE size{};
+        ::GetTextExtentPoint32A(hdc, item.text, item.text.GetLength(), &size);
+        RECT cell{x, strip.top, std::min<LONG>(strip.right, x + size.cx), strip.bottom};
+        ::SetTextColor(hdc, item.colour);
+        ::DrawTextA(hdc, item.text, item.text.GetLength(), &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        x += size.cx;
+    }
+    ::SetTextColor(hdc, oldColour);
+    ::SetBkMode(hdc, oldMode);
+    if (oldFont != nullptr)
+        ::SelectObject(hdc, oldFont);
+    return x;
+}
+
+void FillMinuteRect(CDC* dc, const RECT& rect, COLORREF colour)
+{
+    if (dc == nullptr || dc->GetSafeHdc() == NULL || ::IsRectEmpty(&rect))
+        return;
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    ::FillRect(dc->GetSafeHdc(), &rect, brush);
+    ::DeleteObject(brush);
+}
+
+CString MinuteValueText(double value, int decimals)
+{
+    CString text;
+    text.Format("%.*f", std::clamp(decimals, 0, 6), value);
+    return text;
+}
