@@ -62,11 +62,52 @@ int MinutePlot::X(int k) const
     return static_cast<int>(m_slots[static_cast<size_t>(k)].x);
 }
 
-void MinutePlot::Segment(int x1, int y1, int x2, int y2) const
-{
-    ::MoveToEx(m_dc, x1, y1, nullptr);
-    ::LineTo(m_dc, x2, y2);
-}
+namespace {
+
+// Runs of points drawn as polylines, each with its end pixel (a line leaves it out).
+class RunDrawer {
+public:
+    RunDrawer(HDC dc, COLORREF colour) : m_dc(dc), m_colour(colour) {}
+    ~RunDrawer() { Break(); }
+    void Add(POINT at) { m_run.push_back(at); }
+    void Break()
+    {
+        if (m_run.empty())
+            return;
+        if (m_run.size() > 1)
+            ::Polyline(m_dc, m_run.data(), static_cast<int>(m_run.size()));
+        ::SetPixel(m_dc, m_run.back().x, m_run.back().y, m_colour);
+        m_run.clear();
+    }
+
+private:
+    HDC m_dc;
+    COLORREF m_colour;
+    std::vector<POINT> m_run;
+};
+
+// Vertical segments of one colour, drawn at once.
+class StickBatch {
+public:
+    void Add(int x, int from, int to)
+    {
+        m_points.push_back(POINT{x, from});
+        m_points.push_back(POINT{x, to});
+    }
+    void Draw(HDC dc, COLORREF colour)
+    {
+        if (m_points.empty())
+            return;
+        ScopedPen pen(dc, colour, 1);
+        std::vector<DWORD> counts(m_points.size() / 2, 2);
+        ::PolyPolyline(dc, m_points.data(), counts.data(), static_cast<DWORD>(counts.size()));
+    }
+
+private:
+    std::vector<POINT> m_points;
+};
+
+}  // namespace
 
 void MinutePlot::PriceLine(const MinutePricePoint* points, int first, int count, COLORREF colour,
                            bool highlight) const
@@ -75,30 +116,27 @@ void MinutePlot::PriceLine(const MinutePricePoint* points, int first, int count,
         return;
     count = std::min<int>(count, static_cast<int>(m_slots.size()));
     ScopedPen pen(m_dc, colour, highlight ? 2 : 1);
-    bool open = false;
-    POINT last{};
-    for (int k = 0; k < count; ++k) {
-        const int32_t price = PointPrice(points, first + k);
-        if (price == kMinuteInvalid || price <= 0) {
-            open = false;
-            continue;
+    std::vector<RECT> marks;
+    {
+        RunDrawer line(m_dc, colour);
+        for (int k = 0; k < count; ++k) {
+            const int32_t price = PointPrice(points, first + k);
+            if (price == kMinuteInvalid || price <= 0) {
+                line.Break();
+                continue;
+            }
+            const POINT at{X(k), Y(price)};
+            line.Add(at);
+            if ((PointFlags(points, first + k) & kPricePointMark) != 0)
+                marks.push_back(RECT{at.x - 1, at.y - 1, at.x + 2, at.y + 2});
         }
-        const POINT at{X(k), Y(price)};
-        if (open)
-            Segment(last.x, last.y, at.x, at.y);
-        // A line leaves its end pixel out; every point is on the line.
-        ::SetPixel(m_dc, at.x, at.y, colour);
-        if (highlight)
-            ::SetPixel(m_dc, at.x + 1, at.y, colour);
-        if ((PointFlags(points, first + k) & kPricePointMark) != 0) {
-            const RECT mark{at.x - 1, at.y - 1, at.x + 2, at.y + 2};
-            HBRUSH brush = ::CreateSolidBrush(colour);
-            ::FillRect(m_dc, &mark, brush);
-            ::DeleteObject(brush);
-        }
-        last = at;
-        open = true;
     }
+    if (marks.empty())
+        return;
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    for (const RECT& mark : marks)
+        ::FillRect(m_dc, &mark, brush);
+    ::DeleteObject(brush);
 }
 
 void MinutePlot::ValueLine(const int32_t* values, int first, int count, COLORREF colour) const
@@ -107,20 +145,14 @@ void MinutePlot::ValueLine(const int32_t* values, int first, int count, COLORREF
         return;
     count = std::min<int>(count, static_cast<int>(m_slots.size()));
     ScopedPen pen(m_dc, colour, 1);
-    bool open = false;
-    POINT last{};
+    RunDrawer line(m_dc, colour);
     for (int k = 0; k < count; ++k) {
         const int32_t v = values[first + k];
         if (v == kMinuteInvalid) {
-            open = false;
+            line.Break();
             continue;
         }
-        const POINT at{X(k), Y(v)};
-        if (open)
-            Segment(last.x, last.y, at.x, at.y);
-        ::SetPixel(m_dc, at.x, at.y, colour);
-        last = at;
-        open = true;
+        line.Add(POINT{X(k), Y(v)});
     }
 }
 
@@ -130,6 +162,7 @@ void MinutePlot::VolumeSticks(const int32_t* volumes, const MinutePricePoint* pr
     if (!Usable() || volumes == nullptr)
         return;
     count = std::min<int>(count, static_cast<int>(m_slots.size()));
+    StickBatch rising, falling;
     for (int k = 0; k < count; ++k) {
         const int i = first + k;
         const int32_t v = volumes[i];
@@ -141,10 +174,11 @@ void MinutePlot::VolumeSticks(const int32_t* volumes, const MinutePricePoint* pr
             const int32_t before = PointPrice(prices, i - 1);
             falls = now != kMinuteInvalid && before != kMinuteInvalid && now < before;
         }
-        ScopedPen pen(m_dc, falls ? down : up, 1);
         const int x = X(k);
-        Segment(x, m_plot.bottom - 1, x, std::min(Y(v), static_cast<int>(m_plot.bottom) - 1) - 1);
+        (falls ? falling : rising).Add(x, m_plot.bottom - 1, std::min(Y(v), static_cast<int>(m_plot.bottom) - 1) - 1);
     }
+    rising.Draw(m_dc, up);
+    falling.Draw(m_dc, down);
 }
 
 void MinutePlot::SignedSticks(const int32_t* values, int first, int count, int baseY, double pixelsPerUnit,
@@ -153,6 +187,7 @@ void MinutePlot::SignedSticks(const int32_t* values, int first, int count, int b
     if (m_dc == NULL || values == nullptr || !(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
         return;
     count = std::min<int>(count, static_cast<int>(m_slots.size()));
+    StickBatch above, below;
     for (int k = 0; k < count; ++k) {
         const int32_t v = values[first + k];
         if (v == 0 || v == kMinuteInvalid)
@@ -161,13 +196,14 @@ void MinutePlot::SignedSticks(const int32_t* values, int first, int count, int b
         ToDeviceCoordinate(std::round(std::fabs(static_cast<double>(v)) * pixelsPerUnit), &length);
         if (length < 1)
             length = 1;
-        ScopedPen pen(m_dc, v > 0 ? up : down, 1);
         const int x = X(k);
         if (v > 0)
-            Segment(x, baseY, x, std::max<int>(m_plot.top, baseY - length) - 1);
+            above.Add(x, baseY, std::max<int>(m_plot.top, baseY - length) - 1);
         else
-            Segment(x, baseY, x, std::min<int>(m_plot.bottom, baseY + length) + 1);
+            below.Add(x, baseY, std::min<int>(m_plot.bottom, baseY + length) + 1);
     }
+    above.Draw(m_dc, up);
+    below.Draw(m_dc, down);
 }
 
 RECT MinuteTitleStrip(const CZqMinuteFigure& figure)

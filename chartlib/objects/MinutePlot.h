@@ -37,7 +37,6 @@ public:
                       COLORREF down) const;
 
 private:
-    void Segment(int x1, int y1, int x2, int y2) const;
     HDC m_dc;
     RECT m_plot;
     double m_min, m_max;
