@@ -150,9 +150,12 @@ struct DemoDay {
             volumes[static_cast<size_t>(i)] = Word(minuteVolumes, 20 + 4 * static_cast<size_t>(i));
             total += std::max(0, volumes[static_cast<size_t>(i)]);
             ratios[static_cast<size_t>(i)] = static_cast<int32_t>(total / (i + 1) / perMinute * 100);
-            // The demo has no advance and decline counts: the strength follows the minute's move.
+            // The demo has no advance and decline counts: the strength follows the minute's move,
+            // full scale (200) at a move of 0.2 % of the previous close.
             const int32_t before = i > 0 ? PointPrice(reinterpret_cast<MinutePricePoint*>(prices.data()), i - 1) : price;
-            strength[static_cast<size_t>(i)] = std::clamp((price - before) * 4, -200, 200);
+            const double fullMove = std::max(1, entry->previousClose) / 500.0;
+            strength[static_cast<size_t>(i)] =
+                static_cast<int32_t>(std::clamp((price - before) * 200.0 / fullMove, -200.0, 200.0));
             line += strength[static_cast<size_t>(i)];
             adl[static_cast<size_t>(i)] = line;
         }
