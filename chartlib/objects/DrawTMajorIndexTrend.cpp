@@ -20,17 +20,6 @@ void LogFailure(int line, const char* where)
     WriteErrorLog("DrawBaseLib", "DrawTMajorIndexTrend", line, where);
 }
 
-int64_t LargestDeviation(const MinutePricePoint* points, int from, int to, int32_t reference, int64_t start)
-{
-    int64_t largest = start;
-    for (int i = from; points != nullptr && i < to; ++i) {
-        const int32_t price = PointPrice(points, i);
-        if (price > 0 && price != kMinuteInvalid)
-            largest = std::max<int64_t>(largest, std::llabs(int64_t{price} - reference));
-    }
-    return largest;
-}
-
 }  // namespace
 
 double RoundHalfRangeToPercent(int32_t halfRange, int32_t reference)
@@ -84,17 +73,9 @@ void CDrawTMajorIndexTrend::TakeSeries(const MinuteSeries& series, CZqView* pVie
     reference = series.reference;
     const int first = series.First();
 
-    int64_t range = LargestDeviation(prices, first, pointCount, reference, halfRange);
-    if (secondLine != nullptr) {
-        const bool fromZero = range == 0;
-        for (int i = first; i < pointCount; ++i) {
-            if (secondLine[i] == kMinuteInvalid)
-                continue;
-            const int64_t away = fromZero ? int64_t{secondLine[i]} - reference
-                                          : std::llabs(int64_t{secondLine[i]} - reference);
-            range = std::max(range, away);
-        }
-    }
+    int64_t range = PriceDeviation(prices, first, pointCount, reference, halfRange);
+    if (secondLine != nullptr)
+        range = WidenByValues(secondLine, first, pointCount, reference, range);
     halfRange = static_cast<int32_t>(std::clamp<int64_t>(range, 0, INT32_MAX));
     repaintRect.SetRectEmpty();
     if (halfRange == oldRange && reference == oldReference) {
@@ -165,8 +146,7 @@ void CDrawTMajorIndexTrend::DrawReplay(CDC* pDC, UINT)
 {
     if (rowCount < 1 || barCount < 1 || painter == nullptr)
         return;
-    const int first = std::clamp(GetReplayFirst(), 0, std::max(0, pointCount));
-    const int64_t reached = int64_t{GetReplayLast()} - first + 1;
-    Paint(pDC, first,
-          static_cast<int>(std::clamp<int64_t>(reached, 0, MinuteDrawCount(visibleCount, barCount, pointCount, first))));
+    int first = 0;
+    const int count = MinuteReplayCount(*this, pointCount, &first);
+    Paint(pDC, first, count);
 }

@@ -30,18 +30,6 @@ int32_t ClampInt(int64_t v)
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// The largest |price - reference| over the valid prices of [from, to); 0 when none.
-int64_t PriceDeviation(const MinutePricePoint* points, int from, int to, int32_t reference)
-{
-    int64_t largest = 0;
-    for (int i = from; points != nullptr && i < to; ++i) {
-        const int32_t price = PointPrice(points, i);
-        if (price > 0 && price != kMinuteInvalid)
-            largest = std::max<int64_t>(largest, std::llabs(int64_t{price} - reference));
-    }
-    return largest;
-}
-
 }  // namespace
 
 CDrawTStockTrend::CDrawTStockTrend(const RECT& rect, CZqView* pHost, uint32_t paintFlags)
@@ -93,7 +81,7 @@ void CDrawTStockTrend::SetTrendSeries(const MinuteSeries& series, double* fracti
     const int first = series.First();
 
     const int32_t m = MinimumHalfRange();
-    const int64_t p = PriceDeviation(prices, first, pointCount, reference);
+    const int64_t p = PriceDeviation(prices, first, pointCount, reference, 0);
     const int64_t d = std::max(int64_t{series.high} - reference, int64_t{reference} - series.low);
     int64_t range = halfRange;
     if (extraLines != nullptr) {
@@ -117,24 +105,12 @@ void CDrawTStockTrend::SetTrendSeries(const MinuteSeries& series, double* fracti
             range = std::max<int64_t>(range, p);
         else
             range = std::max<int64_t>({range, d, p});
-        if ((reset || partial) && averageCounts && averages != nullptr) {
-            const bool fromZero = range == 0;
-            int64_t largest = 0;
-            bool any = false;
-            for (int i = first; i < pointCount; ++i) {
-                if (averages[i] == kMinuteInvalid)
-                    continue;
-                const int64_t away = fromZero ? int64_t{averages[i]} - reference
-                                              : std::llabs(int64_t{averages[i]} - reference);
-                largest = any ? std::max(largest, away) : away;
-                any = true;
-            }
-            if (any)
-                range = fromZero ? largest : std::max(range, largest);
-        }
+        if ((reset || partial) && averageCounts && averages != nullptr)
+            range = WidenByValues(averages, first, pointCount, reference, range);
     }
     repaintRect.SetRectEmpty();
-    halfRange = std::max(ClampInt(range), m);
+    // Values all below the reference widen nothing: the half-range is never negative.
+    halfRange = std::max({ClampInt(range), m, int32_t{0}});
     valueStep = rowCount > 0 ? 2.0 * halfRange / rowCount : 0.0;
 
     RECT area = painter != nullptr ? painter->GetPlotRect() : plotRect;
@@ -247,10 +223,8 @@ void CDrawTStockTrend::DrawReplay(CDC* pDC, UINT)
 {
     if (hasData == 0 || rowCount < 1 || barCount < 1 || painter == nullptr)
         return;
-    const int first = std::clamp(GetReplayFirst(), 0, std::max(0, pointCount));
-    const int64_t reached = int64_t{GetReplayLast()} - first + 1;
-    const int count = static_cast<int>(
-        std::clamp<int64_t>(reached, 0, MinuteDrawCount(visibleCount, barCount, pointCount, first)));
+    int first = 0;
+    const int count = MinuteReplayCount(*this, pointCount, &first);
     painter->BeginPaint(pDC);
     PaintLines(pDC, first, count, GetSymmetricScale(), true);
     if (owner != nullptr) {

@@ -116,10 +116,8 @@ void CDrawTVolume::DrawReplay(CDC* pDC, UINT)
 {
     if (hasData == 0 || rowCount < 1 || barCount < 1 || painter == nullptr)
         return;
-    const int first = std::clamp(GetReplayFirst(), 0, std::max(0, pointCount));
-    const int64_t reached = int64_t{GetReplayLast()} - first + 1;
-    const int count = static_cast<int>(
-        std::clamp<int64_t>(reached, 0, MinuteDrawCount(visibleCount, barCount, pointCount, first)));
+    int first = 0;
+    const int count = MinuteReplayCount(*this, pointCount, &first);
     Paint(pDC, first, count, true, true);
 }
 

@@ -27,13 +27,7 @@ IndexBandFigure::IndexBandFigure(const RECT& rect, CZqView* pHost, const IndexBa
 
 void IndexBandFigure::RenewScale()
 {
-    const double range = std::trunc(scaleMax - scaleMin);
-    if (!std::isfinite(range) || range < 0) {
-        valueStep = 0;
-        return;
-    }
-    StepRule(range, &valueStep);
-    scaleMax = scaleMin + range;
+    RenewWholeScale(*this);
 }
 
 void IndexBandFigure::SetIndicatorSeries(const MinuteSeries& series, CZqView* pHost)

@@ -44,6 +44,51 @@ int MinuteDrawCount(int visibleCount, int barCount, int pointCount, int first)
     return n > 0 ? static_cast<int>(n) : 0;
 }
 
+int MinuteReplayCount(const CZqMinuteFigure& figure, int pointCount, int* first)
+{
+    *first = std::clamp(figure.GetReplayFirst(), 0, std::max(0, pointCount));
+    const int64_t reached = int64_t{figure.GetReplayLast()} - *first + 1;
+    return static_cast<int>(std::clamp<int64_t>(
+        reached, 0, MinuteDrawCount(figure.visibleCount, figure.barCount, pointCount, *first)));
+}
+
+int64_t PriceDeviation(const MinutePricePoint* points, int from, int to, int32_t reference, int64_t start)
+{
+    int64_t largest = start;
+    for (int i = from; points != nullptr && i < to; ++i) {
+        const int32_t price = PointPrice(points, i);
+        if (price > 0 && price != kMinuteInvalid)
+            largest = std::max<int64_t>(largest, std::llabs(int64_t{price} - reference));
+    }
+    return largest;
+}
+
+int64_t WidenByValues(const int32_t* values, int from, int to, int32_t reference, int64_t range)
+{
+    const bool fromZero = range == 0;
+    bool any = false;
+    int64_t largest = range;
+    for (int i = from; values != nullptr && i < to; ++i) {
+        if (values[i] == kMinuteInvalid)
+            continue;
+        const int64_t away = fromZero ? int64_t{values[i]} - reference : std::llabs(int64_t{values[i]} - reference);
+        largest = any || !fromZero ? std::max(largest, away) : away;
+        any = true;
+    }
+    return largest;
+}
+
+void RenewWholeScale(CZqMinuteFigure& figure)
+{
+    const double range = std::trunc(figure.scaleMax - figure.scaleMin);
+    if (!std::isfinite(range) || range < 0) {
+        figure.valueStep = 0;
+        return;
+    }
+    figure.StepRule(range, &figure.valueStep);
+    figure.scaleMax = figure.scaleMin + range;
+}
+
 MinutePlot::MinutePlot(CDC* dc, const RECT& plot, double min, double max, const std::vector<BarSlot>& slots)
     : m_dc(dc != nullptr ? dc->GetSafeHdc() : NULL), m_plot(plot), m_min(min), m_max(max), m_slots(slots)
 {

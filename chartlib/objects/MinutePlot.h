@@ -14,6 +14,16 @@ COLORREF ItemColour(int16_t id, COLORREF fallback = RGB(255, 255, 255));
 // Points of a walk: the number of points from first that a series of pointCount points
 // draws on a figure of barCount slots with visibleCount in view; never negative.
 int MinuteDrawCount(int visibleCount, int barCount, int pointCount, int first);
+// The points a history replay has reached: its first point (into *first) and the count drawn.
+int MinuteReplayCount(const CZqMinuteFigure& figure, int pointCount, int* first);
+
+// The largest |price - reference| over the valid prices of [from, to), from start.
+int64_t PriceDeviation(const MinutePricePoint* points, int from, int to, int32_t reference, int64_t start);
+// range widened by the values of [from, to) away from the reference; from a range of 0 the
+// largest value less the reference (which may lie below it) is taken instead.
+int64_t WidenByValues(const int32_t* values, int from, int to, int32_t reference, int64_t range);
+// max = min + trunc(max - min) and the step of that range over the rows (0 without rows).
+void RenewWholeScale(CZqMinuteFigure& figure);
 
 class MinutePlot {
 public:

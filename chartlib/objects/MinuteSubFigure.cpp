@@ -42,13 +42,7 @@ void MinuteSubFigure::Widen(const int32_t* values, int from, int to)
 
 void MinuteSubFigure::RenewScale()
 {
-    const double range = std::trunc(scaleMax - scaleMin);
-    if (!std::isfinite(range) || range < 0) {
-        valueStep = 0;
-        return;
-    }
-    StepRule(range, &valueStep);
-    scaleMax = scaleMin + range;
+    RenewWholeScale(*this);
 }
 
 void MinuteSubFigure::Repaint(bool whole, CZqView* pHost)

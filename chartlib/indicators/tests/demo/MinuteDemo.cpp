@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "DemoWindow.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/DemoDayBars.h"
 #include "chartlib/objects/CursorLabel.h"
@@ -254,40 +255,6 @@ struct DemoCharts {
     }
 };
 
-DemoCharts* g_charts = nullptr;
-
-LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC target = ::BeginPaint(hwnd, &ps);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        CDC dc;
-        dc.Attach(::CreateCompatibleDC(target));
-        HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        ::FillRect(dc.GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        if (g_charts != nullptr)
-            g_charts->Paint(&dc);
-        ::BitBlt(target, 0, 0, client.right, client.bottom, dc.GetSafeHdc(), 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc.Detach());
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    default:
-        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
 bool Fail(const char* text)
 {
     ::MessageBoxA(nullptr, text, "minute_demo", MB_OK);
@@ -341,27 +308,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     DemoCharts charts;
     if (!LoadDemoDays(charts, source, answers))
         return 1;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DemoProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "MinuteDemo";
-    ::RegisterClassA(&wc);
     CString caption;
     caption.Format("分时走势 - %s", (LPCSTR)charts.stockPane.text);
-    HWND hwnd = ::CreateWindowA("MinuteDemo", caption, WS_OVERLAPPEDWINDOW, 0, 0, 790, 580, nullptr, nullptr,
-                                instance, nullptr);
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    charts.Build(client);
-    g_charts = &charts;
-    ::ShowWindow(hwnd, show);
-    ::UpdateWindow(hwnd);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    g_charts = nullptr;
+    bool built = false;
+    RunDemoWindow(instance, show, "MinuteDemo", caption, [&](CDC* dc, const RECT& client) {
+        if (!built)
+            charts.Build(client);
+        built = true;
+        charts.Paint(dc);
+    });
     return 0;
 }
