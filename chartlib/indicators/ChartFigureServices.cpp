@@ -82,6 +82,12 @@ public:
         if (dc != nullptr)
             painter.EndPaint(dc);
     }
+    void SetAxisTextItem(int16_t item) override
+    {
+        FigurePainterPort::SetAxisTextItem(item);
+        if (const ColorItem* colour = GetPublicData()->FindColorItem(item))
+            painter.m_colours[5] = colour;
+    }
     void DrawGridFrame(CDC* dc) override
     {
         if (dc == nullptr)
