@@ -84,6 +84,19 @@ public:
         if (dc != nullptr)
             painter.EndPaint(dc);
     }
+    void SetAxisTextItem(int16_t item) override
+    {
+        FigurePainterPort::SetAxisTextItem(item);
+        if (const ColorItem* colour = GetPublicData()->FindColorItem(item))
+            painter.m_colours[5] = colour;
+    }
+    void DrawGridFrame(CDC* dc) override
+    {
+        if (dc == nullptr)
+            return;
+        painter.DrawGrid();
+        painter.DrawFrame();
+    }
     void DrawBars(CDC*, const BarRecord* bars, int first, int count, const float*, float) override
     {
         painter.DrawPriceBars(bars, first, count, kBarCandle, -1, -1, 1.0);

@@ -147,7 +147,7 @@ void CDrawTechKLine::LayoutMinute()
         rowHeight = height / rowCount;
     else
         rowCount = rowHeight > 0 ? height / rowHeight : 1;
-    if (pane != nullptr && pane->GetGridType() == 2 && rowCount % 2 != 0) {
+    if (((pane != nullptr && pane->GetGridType() == 2) || gridType == 2) && rowCount % 2 != 0) {
         --rowCount;
         if (rowCount > 0)
             rowHeight = height / rowCount;

@@ -59,6 +59,11 @@ public:
     // The figures that share this painter's time axis; empty: the owner alone.
     virtual std::vector<CDrawTechKLine*> GroupFigures() const { return {}; }
 
+    // Minute figures: the grid and the frame with the axis texts around the scale set, and the
+    // colour item of the axis texts.
+    virtual void DrawGridFrame(CDC*) {}
+    virtual void SetAxisTextItem(int16_t item) { m_axisTextItem = item; }
+
     // State the base keeps (tests and the default painting read it).
     RECT m_margins{0, 0, 0, 0};
     RECT m_plot{0, 0, 0, 0};
@@ -69,6 +74,7 @@ public:
     double m_world[4] = {};
     int m_columns = 0, m_rows = 0, m_firstBar = 0;
     int m_cursorMarks[2] = {-1, -1};
+    int16_t m_axisTextItem = -1;
 };
 
 // The indicator series bound to a K-line figure.

@@ -1,4 +1,5 @@
 #include "chartlib/objects/PaneFactory.h"
+#include "chartlib/objects/CursorLabel.h"
 
 namespace {
 PaneMaker g_paneMakers[kPaneSlotCount] = {};
@@ -21,7 +22,14 @@ CCutBase* MakePane(const PaneOpening& opening)
 }
 
 void SetCursorLabelMaker(CursorLabelMaker maker) { g_labelMaker = maker; }
-CZqDrawObj* MakeCursorLabel(uint32_t style) { return g_labelMaker != nullptr ? g_labelMaker(style) : nullptr; }
+CZqDrawObj* MakeCursorLabel(uint32_t style)
+{
+    if (g_labelMaker != nullptr)
+        return g_labelMaker(style);
+    auto* label = new CCursorLabel(CRect());
+    label->AddStyle(style);
+    return label;
+}
 
 void SetFloatBoxMaker(FloatBoxMaker maker) { g_floatBoxMaker = maker; }
 CZqDrawObj* MakeFloatBox(int kind, CZqView* host) { return g_floatBoxMaker != nullptr ? g_floatBoxMaker(kind, host) : nullptr; }

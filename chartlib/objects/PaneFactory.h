@@ -22,7 +22,8 @@ void SetPaneMaker(int slot, PaneMaker maker);
 PaneMaker GetPaneMaker(int slot);
 CCutBase* MakePane(const PaneOpening& opening);
 
-// The time (style 0x2000) and value (0x4000) cursor labels of a pane.
+// The time (style 0x2000) and value (0x4000) cursor labels of a pane; a CCursorLabel unless
+// a maker is set.
 using CursorLabelMaker = CZqDrawObj* (*)(uint32_t style);
 void SetCursorLabelMaker(CursorLabelMaker maker);
 CZqDrawObj* MakeCursorLabel(uint32_t style);

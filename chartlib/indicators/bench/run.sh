@@ -3,7 +3,8 @@
 # under Wine: chartlib/indicators/bench/run.sh screening (the screening run over the demo
 # market and 5,000 securities), chartlib/indicators/bench/run.sh sort (the technical sort of two
 # statistic columns and MACD over the same), chartlib/indicators/bench/run.sh series (the indicator series
-# over a demo stock's 2,500 day bars), or with no argument the chart painter's benchmark and
+# over a demo stock's 2,500 day bars), chartlib/indicators/bench/run.sh minute (the minute trend
+# and volume figures), or with no argument the chart painter's benchmark and
 # then the series'.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
@@ -16,6 +17,11 @@ if [ "${1:-}" = screening ] || [ "${1:-}" = sort ]; then
   cmake --build "$build" -j "${ZQ_JOBS:-4}" --target screening_bench demodata
   cd "$build/bin"
   exec "$root/scripts/wine-run.sh" ./screening_bench.exe "$@"
+fi
+if [ "${1:-}" = minute ]; then
+  cmake --build "$build" -j "${ZQ_JOBS:-4}" --target minute_bench
+  cd "$build/bin"
+  exec "$root/scripts/wine-run.sh" ./minute_bench.exe
 fi
 if [ "${1:-}" = series ]; then
   cmake --build "$build" -j "${ZQ_JOBS:-4}" --target series_bench demodata

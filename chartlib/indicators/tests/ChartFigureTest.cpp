@@ -6,8 +6,11 @@
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/bench/DemoDayBars.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
+#include "chartlib/objects/DrawTVolume.h"
+#include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/settings/PublicData.h"
 #include "formula/engine/ElementPool.h"
 
 namespace {
@@ -104,4 +107,48 @@ TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)
     figure.dataSet = &data;
     figure.SetBarData(BarDelivery{0x0402, 100, 0, data.GetBars()}, &host, 0);
     EXPECT_EQ(figure.RequestedExtraBars(), 20 + figure.visibleCount - 100);
+}
+
+TEST(ChartFigures, MinuteFiguresDrawWithThePainterAndItsAxisColours)
+{
+    ServicesScope services;
+    GetPublicData()->LoadDefaults();
+    FigureHost host;
+    CDrawTVolume volume(CRect(0, 0, 400, 120), &host, 0);
+    CDrawTVolumeRatio ratio(CRect(0, 120, 400, 240), &host);
+    auto* painter = dynamic_cast<ChartPainterOwner*>(volume.GetPainter());
+    ASSERT_NE(painter, nullptr);
+    ASSERT_NE(painter->GetPainter()->m_colours[5], nullptr);
+    EXPECT_EQ(painter->GetPainter()->m_colours[5]->id, 25) << "the volume axis texts";
+    auto* ratioPainter = dynamic_cast<ChartPainterOwner*>(ratio.GetPainter());
+    ASSERT_NE(ratioPainter, nullptr);
+    EXPECT_EQ(ratioPainter->GetPainter()->m_colours[5]->id, 26);
+
+    // The painter's grid and frame draw into the picture with the sticks.
+    std::vector<int32_t> volumes{10, 20, 30, 40};
+    std::vector<void*> entries{volumes.data()};
+    MinuteSeries series;
+    series.count = 4;
+    series.entryCount = 1;
+    series.entries = entries.data();
+    volume.SetBarCount(4);
+    volume.SetVolumeSeries(series, &host);
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 120);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::PatBlt(memory, 0, 0, 400, 120, BLACKNESS);
+    CDC dc;
+    dc.Attach(memory);
+    volume.Draw(&dc, CRect());
+    const COLORREF stick = GetPublicData()->FindColorItem(34)->color;
+    int sticks = 0;
+    for (int y = 0; y < 120; ++y)
+        sticks += ::GetPixel(memory, static_cast<int>(volume.barSlots[3].x), y) == stick ? 1 : 0;
+    EXPECT_GT(sticks, 10);
+    dc.Detach();
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
 }

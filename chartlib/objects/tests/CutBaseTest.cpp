@@ -131,15 +131,18 @@ TEST_F(CutBaseTest, AttachHostRegistersEachFigureOnce)
     EXPECT_EQ(host.registered.GetSize(), 4);
     for (CZqBase* f : {static_cast<CZqBase*>(hidden), static_cast<CZqBase*>(plain), static_cast<CZqBase*>(clicks)})
         EXPECT_EQ(f->host, &host);
-    // No cursor labels or box can be made yet: nothing else registers.
+    // The two cursor labels are made and registered; no box can be made yet.
     pane.hasCursorLabels = 1;
     pane.floatBoxKind = 1;
     pane.AttachHost(&host, 1);
-    EXPECT_EQ(pane.timeLabel, nullptr);
+    ASSERT_NE(pane.timeLabel, nullptr);
+    ASSERT_NE(pane.valueLabel, nullptr);
+    EXPECT_NE(pane.timeLabel->TestStyle(kCutTimeLabelStyle), 0u);
+    EXPECT_NE(pane.valueLabel->TestStyle(kCutValueLabelStyle), 0u);
     EXPECT_EQ(pane.floatBox, nullptr);
-    EXPECT_EQ(host.registered.GetSize(), 4);
+    EXPECT_EQ(host.registered.GetSize(), 6);
     EXPECT_EQ(pane.DetachFromHost(nullptr, 1), nullptr);
-    EXPECT_EQ(host.registered.GetSize(), 0);
+    EXPECT_EQ(host.registered.GetSize(), 2) << "the labels are no figures: they stay until the pane drops them";
 }
 
 TEST_F(CutBaseTest, RestoreStateAnswersTheOldCrossHairButTwo)

@@ -4,6 +4,7 @@
 // (scripts/screenshot.sh indicator_demo).
 #include <windows.h>
 #include <memory>
+#include "DemoWindow.h"
 #include "chartlib/indicators/ColourSteps.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/indicators/bench/IndicatorCharts.h"
@@ -34,40 +35,6 @@ struct DemoCharts : IndicatorCharts {
     }
 };
 
-DemoCharts* g_charts = nullptr;
-
-LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC target = ::BeginPaint(hwnd, &ps);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        CDC dc;
-        dc.Attach(::CreateCompatibleDC(target));
-        HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        ::FillRect(dc.GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        if (g_charts != nullptr)
-            g_charts->Paint(&dc, client);
-        ::BitBlt(target, 0, 0, client.right, client.bottom, dc.GetSafeHdc(), 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc.Detach());
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    default:
-        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
@@ -82,24 +49,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
         return 1;
     }
     DemoCharts charts(demo);
-    g_charts = &charts;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DemoProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "IndicatorDemo";
-    ::RegisterClassA(&wc);
     CString caption;
     caption.Format("指标 - %s", (LPCSTR)charts.title);
-    HWND hwnd = ::CreateWindowA("IndicatorDemo", caption, WS_OVERLAPPEDWINDOW, 0, 0, 790, 580, nullptr, nullptr,
-                                instance, nullptr);
-    ::ShowWindow(hwnd, show);
-    ::UpdateWindow(hwnd);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    g_charts = nullptr;
+    RunDemoWindow(instance, show, "IndicatorDemo", caption,
+                  [&charts](CDC* dc, const RECT& client) { charts.Paint(dc, client); });
     return 0;
 }
