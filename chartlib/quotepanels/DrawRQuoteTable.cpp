@@ -57,10 +57,16 @@ void CDrawRQuoteTable::ApplyOptionStyle()
 
 int CDrawRQuoteTable::SetupRows(const char* widthSample, std::span<const RTableLineDef> rows, CZqView* pHost)
 {
+    return SetupOneColumn(widthSample, DT_CENTER, 2, rows, pHost);
+}
+
+int CDrawRQuoteTable::SetupOneColumn(const char* widthSample, uint16_t format, int groupCount,
+                                     std::span<const RTableLineDef> rows, CZqView* pHost)
+{
     RTableLineDef column;
-    column.Init(0, widthSample, 0x0300, DT_CENTER, nullptr, nullptr, 0);
+    column.Init(0, widthSample, 0x0300, format, nullptr, nullptr, 0);
     const RTableLineDef columns[] = {column};
-    return SetupTable(0, 1, 0, 2, GetPublicData()->FindFontItem(kLabelFont), PS_INSIDEFRAME, 1, 1,
+    return SetupTable(0, 1, 0, groupCount, GetPublicData()->FindFontItem(kLabelFont), PS_INSIDEFRAME, 1, 1,
                       ColorPointer(kLineColor), ColorPointer(kColumnColor), columns, rows, pHost);
 }
 
