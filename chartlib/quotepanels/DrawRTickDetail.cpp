@@ -13,6 +13,7 @@
 #include "platform/classlib/Time.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
+#include "shared/market/StockCompare.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
 #include "shared/market/TradeLabels.h"
@@ -110,6 +111,7 @@ int CDrawRTickDetail::SetStocks(const StockEntry* stocks, int count, CZqView* pH
 {
     const int result = CDrawRTable::SetStocks(stocks, count, pHost);
     filledRows = 0;
+    indexRowKeys.clear();
     ResetLast(nullptr);
     const StockEntry* mine = GetStockRecord();
     if (mine != nullptr && GetMainDataObject(pHost != nullptr ? pHost : host) != nullptr) {
@@ -178,6 +180,8 @@ int CDrawRTickDetail::PrepareRow(int row)
             if (row == 0)
                 return -1;
             cellTexts.RemoveAt(0, width);
+            if (!indexRowKeys.empty())
+                indexRowKeys.erase(indexRowKeys.begin());
             --filledRows;
             --row;
             firstRow = std::max(0, firstRow - 1);
@@ -343,15 +347,17 @@ int CDrawRTickDetail::UpdateIndexRow(const uint8_t* block, int64_t blockLength, 
         name = CutName(code, kIndexNameBytes);
     }
     if (row < 0) {
-        for (int r = 0; r < filledRows && row < 0; ++r) {
-            const INT_PTR index = static_cast<INT_PTR>(r) * std::max(columns, 1);
-            if (index < CellCount() && cellTexts[index].CompareNoCase(name) == 0)
+        const int known = std::min<int>(filledRows, static_cast<int>(indexRowKeys.size()));
+        for (int r = 0; r < known && row < 0; ++r)
+            if (IsSameStock(&indexRowKeys[r], &stock->key))
                 row = r;
-        }
     }
     const int at = row >= 0 && row < filledRows ? row : PrepareRow(-1);
     if (at < 0)
         return 0;
+    if (indexRowKeys.size() < static_cast<size_t>(filledRows))
+        indexRowKeys.resize(static_cast<size_t>(filledRows));
+    indexRowKeys[static_cast<size_t>(at)] = stock->key;
     const int64_t P = GetPriceUnit(&stock->key);
     const int16_t D = static_cast<int16_t>(GetPriceDecimals(&stock->key));
     const int32_t latest = ValueAt<int32_t>(block, 12);

@@ -3,7 +3,9 @@
 // index one row per related index of its exchange (list kind 5).
 #pragma once
 #include "chartlib/quotepanels/DrawRTable.h"
+#include <vector>
 #include "chartlib/quotepanels/TickRecord.h"
+#include "shared/market/StockKey.h"
 
 constexpr int kTickListIndexes = 5;
 
@@ -42,6 +44,9 @@ public:
     int32_t listKind = -1;
 
 private:
+    // The stock of each index row: rows are found by key, since cut names repeat.
+    std::vector<StockKey> indexRowKeys;
+
     // Forgets the previous trade; the first tick of a list sets bid and ask.
     void ResetLast(const TickRecord* first);
     // A row of the cells for a new or given row; -1 when there is none.

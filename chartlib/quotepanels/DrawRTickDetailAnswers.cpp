@@ -148,6 +148,7 @@ int CDrawRTickDetail::OnUpdate(void* pNewData, CZqView* pView)
             cellTexts[i].Empty();
         filledRows = 0;
         firstRow = 0;
+        indexRowKeys.clear();
         TickRecord first{};
         if (available >= static_cast<int64_t>(sizeof(TickRecord)))
             first = ReadTick(records);

@@ -263,6 +263,25 @@ TEST_F(TickList, IndexRowsAreKeptOnePerIndexAndUpdatedInPlace)
     EXPECT_EQ("A股指数|+1.60|+1.60", Row(*table, 1));
 }
 
+TEST_F(TickList, IndexesWhoseCutNamesAgreeKeepRowsOfTheirOwn)
+{
+    RegisterMarketInfo(BuildMarket(0x1300, 20070305, {{"指数", 0x1300, 1000, 0,
+        {{"3A0001", "演示上证综指", "A", 3000000}, {"3A0002", "演示上证A股", "B", 2000000}, {"3A0003", "演示上证B股", "C", 0}}}}));
+    StockEntry* index = Find(0x1300, "3A0001");
+    auto table = Make(index, kTickListIndexes);
+    for (int32_t step : {0, 10000}) {
+        std::vector<uint8_t> p = AnswerHead(0x0201, sequence, index->key, 0, 20);
+        for (const char* code : {"3A0002", "3A0003"}) {
+            const size_t at = AppendQuoteEntry(p, Find(0x1300, code)->key);
+            PutValue<int32_t>(p.data(), at + 204, (code[5] == '2' ? 2100000 : 300000) + step);
+        }
+        ASSERT_TRUE(TakeAnswer(*table, &host, p));
+    }
+    ASSERT_EQ(2, table->filledRows);
+    EXPECT_EQ("演示上证|+2110.00|+110.00", Row(*table, 0));  // names cut to 8 bytes
+    EXPECT_EQ("演示上证|+310.00|+310.00", Row(*table, 1));
+}
+
 TEST_F(TickList, TheListScrollsSoThatTheNewestRowIsTheLastVisible)
 {
     StockEntry* share = Find(0x1101, "600000");
