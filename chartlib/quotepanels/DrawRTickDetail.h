@@ -8,6 +8,7 @@
 #include "shared/market/StockKey.h"
 
 constexpr int kTickListIndexes = 5;
+constexpr uint16_t kDayTicksRequest = 0x0601;
 
 class CDrawRTickDetail : public CDrawRTable {
 public:
@@ -28,6 +29,12 @@ public:
     using CDrawRTable::BuildRequest;
     // Indexes only: one 0x0201 request for the related indexes of the index's list.
     uint8_t* BuildRequest(const StockEntry** outStock, uint8_t sequence, int16_t* length) override;
+    // The 28-byte request of the day's ticks (0x0601) of the list's stock, that the pane sends
+    // beside its own; null without a stock.
+    uint8_t* BuildTickRequest(uint8_t sequence, int16_t* length) const
+    {
+        return BuildStockRequest(kDayTicksRequest, sequence, length);
+    }
     int OnUpdate(void* pNewData, CZqView* pView) override;
     void ScrollToEnd(CZqView* pHost);
 

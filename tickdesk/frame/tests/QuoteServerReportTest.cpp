@@ -5,6 +5,7 @@
 // back by itself, the login's home page asks for the page's data again, and the report shows
 // the new server's pushes.
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -490,6 +491,63 @@ TEST_F(QuoteServerReport, TheIndexPanelAndTheIndexListFillFromTheServerAndMoveWi
     const int repaints = view->repaints;
     EXPECT_TRUE(Pump([&] { return PanelCell(*panel, 0) != before; }, 20000)) << "no push moved 成交";
     EXPECT_GT(view->repaints, repaints);
+    view->DestroyWindow();
+    World().main->ShowWindow(SW_HIDE);
+}
+
+// The trades under a share's panel: the day's ticks (0x0601) come from the server's store,
+// in time order with the newest at the bottom.
+TEST_F(QuoteServerReport, TheTickListShowsTheDaysTradesFromTheServersStore)
+{
+    World().main->MDIActivate(frame);
+    World().main->ShowWindow(SW_SHOWNA);
+    frame->ShowWindow(SW_SHOWNA);
+    auto* view = new CountingView;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr));
+    frame->SetActiveView(view);
+    MainDataObject data;
+    if (view->GetDataObject() == nullptr)
+        view->SetDataObject(&data);
+    AddNotifyWindow(&pushes);
+    frame->ConnectToServers();
+    const StockKey key = PushRecorder::KeyOf("600000");
+    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
+    Pump([] { return false; }, 500);
+
+    auto* list = new CDrawRTickDetail(nullptr);
+    view->m_objects.AddTail(list);  // the view deletes it
+    list->SetHost(view);
+    list->SetListKind(view, 0);
+    list->SetStocks(FindStock(&key, false), 1, view);
+    CRect area(0, 0, 300, 400);
+    list->SetBounds(&area, view);
+
+    DispatchArgs batch(AdvanceRequestSequence(1), 0);
+    int16_t length = 0;
+    uint8_t* ticks = list->BuildTickRequest(static_cast<uint8_t>(batch.sequence), &length);
+    ASSERT_NE(nullptr, ticks);
+    batch.AddPacket(ticks, length);
+    batch.stocks = {list->GetStockRecord()};
+    DispatchDataRequests(batch);
+
+    ASSERT_TRUE(Pump([&] { return list->filledRows > 2; }, 10000)) << "the day's ticks never came: " << server->Output();
+    const int rows = list->filledRows;
+    for (int row = 0; row < rows; ++row) {
+        const std::string time = static_cast<const char*>(CellOf(*list, row * list->columns));
+        ASSERT_EQ(8u, time.size()) << row << ": " << time;
+        EXPECT_EQ(':', time[2]);
+        EXPECT_NE(std::string::npos, PanelCell(*list, row * list->columns + 1).find_first_of("123456789")) << row;
+        const std::string volume = static_cast<const char*>(CellOf(*list, row * list->columns + 2));
+        ASSERT_FALSE(volume.empty()) << row;
+        EXPECT_NE(std::string::npos, std::string("+- ").find(volume[0])) << "bought, sold or between: " << volume;
+        EXPECT_NE(std::string::npos, volume.find_first_of("123456789")) << row;
+        if (row > 0) {
+            EXPECT_LE(static_cast<const char*>(CellOf(*list, (row - 1) * list->columns)), time) << row;
+        }
+    }
+    EXPECT_EQ(std::max(0, rows - list->rowsPerGroup), list->firstRow) << "the newest row is the last visible";
+    // Pushes are not looked at here: the demo server walks its prices after the close too,
+    // with minute 241, outside the sessions, which a tick list does not show.
     view->DestroyWindow();
     World().main->ShowWindow(SW_HIDE);
 }

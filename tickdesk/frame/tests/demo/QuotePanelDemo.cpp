@@ -1,11 +1,12 @@
 // The stock quote panel beside a chart, for a person to look at (scripts/screenshot.sh
 // quote_panel_demo): a base view hosts the panel of the first Shanghai share of the demo
-// market; its request goes through the dispatcher and the local data store answers it, as a
-// server would, into the view's answer road.
+// market and the list of its trades below it; their requests go through the dispatcher and
+// the local data store answers them, as a server would, into the view's answer road.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "commlib/LinkwireMessages.h"
 #include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/quotepanels/DrawRTickDetail.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalDataSource.h"
@@ -50,7 +51,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 590, NULL, NULL);
+    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 860, NULL, NULL);
     auto* view = new CZqBaseView;  // deletes itself with its window
     CRect client;
     frame.GetClientRect(&client);
@@ -67,6 +68,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     view->GetDrawRect(area);
     panel->SetBounds(&area, view);
     view->m_objects.AddTail(panel);
+    // The day's trades fill the rest, newest at the bottom.
+    auto* ticks = new CDrawRTickDetail(nullptr);
+    ticks->SetHost(view);
+    ticks->SetListKind(view, 0);
+    ticks->SetStocks(share, 1, view);
+    CRect below(area.left, panel->bounds.bottom + 2, area.right, area.bottom);
+    ticks->SetBounds(&below, view);
+    view->m_objects.AddTail(ticks);
 
     LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
     g_source = &source;
@@ -74,6 +83,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     DispatchArgs batch(AdvanceRequestSequence(1), kDispatchAtOnce);
     int16_t length = 0;
     if (uint8_t* request = panel->BuildRequest(0, batch.sequence, &length, 0, 0, 0, 0))
+        batch.AddPacket(request, length);
+    if (uint8_t* request = ticks->BuildTickRequest(static_cast<uint8_t>(batch.sequence), &length))
         batch.AddPacket(request, length);
     DispatchDataRequests(batch);
 
