@@ -22,12 +22,6 @@ constexpr int16_t kFlatColor = 11;  // "平盘"
 constexpr int kStrip = 11;
 constexpr int kIndexBlockAnswerAt = 16;
 
-const COLORREF* Color(int16_t id)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? &item->color : nullptr;
-}
-
 void PutCount(char* text, size_t size, int value)
 {
     if (value == 0)
@@ -68,9 +62,9 @@ bool CDrawRIndexInfo::LoadIndexBlock(const uint8_t* at, int64_t available, Index
 
 int CDrawRIndexInfo::BuildRows(CZqView* pHost)
 {
-    const COLORREF* rise = Color(kRiseColor);
-    const COLORREF* fall = Color(kFallColor);
-    const COLORREF* flat = Color(kFlatColor);
+    const COLORREF* rise = DisplayColor(kRiseColor);
+    const COLORREF* fall = DisplayColor(kFallColor);
+    const COLORREF* flat = DisplayColor(kFlatColor);
     std::vector<RTableLineDef> rows = {
         Row("成交"), Row("涨跌", 0x2A00), Row("涨幅"), Row("总手"), Row("金额", 0x0A00, nullptr, true),
         Row("委比", 0x0A00, nullptr, true), Row("委买手数", 0x0A00, rise), Row("委卖手数", 0x0A00, fall, true),
@@ -100,7 +94,7 @@ void CDrawRIndexInfo::Fill(const IndexQuoteBlock& b, CDC*, int32_t reference)
         PutNumber(1, static_cast<int64_t>(b.last) - R, 0, P, D);
     else
         SetCellText(0, 1, noValue, nullptr);
-    if (R != 0)
+    if (R > 0)
         PutNumber(2, (static_cast<int64_t>(b.last) - R) * 100, 0, R, D, kSignPercent);
     else
         SetCellText(0, 2, noValue, nullptr);

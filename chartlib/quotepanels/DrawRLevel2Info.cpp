@@ -34,14 +34,7 @@ int CDrawRLevel2Info::BuildRows(CZqView* pHost)
         rows.push_back(Row(label, 0x4A00, nullptr, std::strcmp(label, "总笔") == 0));
     for (const char* label : {"均价", "换手", "今开", "最高", "最低", "量比", "跌停", "每笔", "外盘"})
         rows.push_back(Row(label, 0x4A00, nullptr, std::strcmp(label, "每笔") == 0));
-    RTableLineDef column;
-    column.Init(0, "买卖", 0x0300, DT_CENTER, nullptr, nullptr, 0);
-    const RTableLineDef columns[] = {column};
-    const ColorItem* horizontal = GetPublicData()->FindColorItem(17);
-    const ColorItem* vertical = GetPublicData()->FindColorItem(18);
-    const int result = SetupTable(0, 1, kPerGroup, 2, GetPublicData()->FindFontItem(2003), PS_INSIDEFRAME, 1, 1,
-                                  horizontal != nullptr ? &horizontal->color : nullptr,
-                                  vertical != nullptr ? &vertical->color : nullptr, columns, rows, pHost);
+    const int result = SetupOneColumn("买卖", DT_CENTER, 2, rows, pHost);
     filledRows = static_cast<int32_t>(rows.size());
     return result;
 }

@@ -56,14 +56,8 @@ int CDrawRStockBSTen::BuildRows(CZqView* pHost)
         rows.push_back(Row((std::string("卖") + kNumerals[level - 1]).c_str(), 0x4A00, nullptr, lines && level == 1));
     for (int level = 1; level <= 10; ++level)
         rows.push_back(Row((std::string("买") + kNumerals[level - 1]).c_str(), 0x4A00, nullptr, lines && level == 10));
-    const COLORREF* horizontal = nullptr;
-    const COLORREF* vertical = nullptr;
-    if (const ColorItem* item = GetPublicData()->FindColorItem(17))
-        horizontal = &item->color;
-    if (const ColorItem* item = GetPublicData()->FindColorItem(18))
-        vertical = &item->color;
-    const int result = SetupTable(0, 2, 20, 1, GetPublicData()->FindFontItem(2003), PS_INSIDEFRAME, 1, 1, horizontal,
-                                  vertical, columnLines, rows, pHost);
+    const int result = SetupTable(0, 2, 20, 1, GetPublicData()->FindFontItem(2003), PS_INSIDEFRAME, 1, 1,
+                                  DisplayColor(17), DisplayColor(18), columnLines, rows, pHost);
     filledRows = static_cast<int32_t>(rows.size());
     return result;
 }

@@ -29,12 +29,6 @@ constexpr int16_t kLabelFont = 2003;    // "固定文本"
 constexpr int kIndexRequestKeys = 20;
 constexpr int kIndexNameBytes = 8;
 
-const COLORREF* Color(int16_t id)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? &item->color : nullptr;
-}
-
 struct ColumnSpec {
     const char* header;
     uint16_t flags;
@@ -90,13 +84,13 @@ void CDrawRTickDetail::SetListKind(CZqView* pHost, int kind)
     if (kind == listKind)
         return;
     listKind = kind;
-    const COLORREF* fixed = Color(kFixedTextColor);
+    const COLORREF* fixed = DisplayColor(kFixedTextColor);
     std::vector<RTableLineDef> columnLines;
     bool first = true;
     for (const ColumnSpec& spec : ColumnsOf(kind)) {
         RTableLineDef line;
         line.Init(0, spec.header, spec.flags, first ? DT_LEFT : DT_RIGHT, fixed,
-                  spec.color != 0 ? Color(spec.color) : nullptr, 0);
+                  spec.color != 0 ? DisplayColor(spec.color) : nullptr, 0);
         columnLines.push_back(line);
         first = false;
     }
@@ -104,7 +98,7 @@ void CDrawRTickDetail::SetListKind(CZqView* pHost, int kind)
     row.Init(0, "", 0, DT_RIGHT, nullptr, nullptr, 0);
     const RTableLineDef rows[] = {row};
     SetupTable(kTableKeepStyle, static_cast<int>(columnLines.size()), 1, 1, GetPublicData()->FindFontItem(kLabelFont),
-               PS_INSIDEFRAME, 1, 1, Color(kLineColor), Color(kColumnColor), columnLines, rows, pHost);
+               PS_INSIDEFRAME, 1, 1, DisplayColor(kLineColor), DisplayColor(kColumnColor), columnLines, rows, pHost);
 }
 
 int CDrawRTickDetail::SetStocks(const StockEntry* stocks, int count, CZqView* pHost)

@@ -211,7 +211,6 @@ TEST_F(SideTables, RandomAndMutatedAnswersNeverReadPastTheirEnd)
     auto index = Make<CDrawRIndexQuote>(hsi, hsi);
     auto forex = Make<CDrawRForexInfo>(pair, int16_t{1});
     auto stats = Make<CDrawRPriceStats>(share);
-    CDrawRTable* tables[] = {index.get(), forex.get(), stats.get()};
     std::vector<std::vector<uint8_t>> seeds = {Stats(share->key, sequence, 1, 2)};
     for (StockEntry* stock : {hsi, pair})
         for (uint16_t type : {0x0201, 0x0A01, 0x0301, 0x0305, 0x0304}) {
@@ -219,26 +218,9 @@ TEST_F(SideTables, RandomAndMutatedAnswersNeverReadPastTheirEnd)
             PutValue<uint16_t>(p.data(), 0, type);
             seeds.push_back(p);
         }
-    std::mt19937 random(111);
-    auto run = [&](const std::vector<uint8_t>& bytes, size_t length) {
-        const uint8_t* placed = guard.Place(bytes.data(), length);
-        CommNotify n = NoticeOf(placed, length);
-        for (CDrawRTable* table : tables) {
-            const int cells = table->CellCount();
-            table->OnUpdate(&n, &host);
-            ASSERT_EQ(cells, table->CellCount());
-        }
-    };
-    for (const auto& seed : seeds)
-        for (size_t cut = 0; cut <= seed.size(); cut += 3)
-            run(seed, cut);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
-        for (int k = 0, n = 1 + static_cast<int>(random() % 6); k < n; ++k)
-            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-        bytes.resize(20 + random() % (bytes.size() - 19));
-        run(bytes, bytes.size());
-    }
+    FeedMutatedAnswers(guard, seeds, 111, [&](CommNotify& n, std::mt19937& random) {
+        TakeInEveryMode({index.get(), forex.get(), stats.get()}, &host, n, random);
+    });
 }
 
 }  // namespace

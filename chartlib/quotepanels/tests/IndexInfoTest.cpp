@@ -248,28 +248,9 @@ TEST_F(IndexPanel, RandomAndMutatedAnswersNeverReadPastTheirEnd)
     AppendQuoteEntry(push, Find("1A0002")->key);
     AppendQuoteEntry(push, index->key);
     seeds.push_back(push);
-    std::mt19937 random(106);
-    auto run = [&](const std::vector<uint8_t>& bytes, size_t length) {
-        const uint8_t* placed = guard.Place(bytes.data(), length);
-        CommNotify n = NoticeOf(placed, length);
-        if (random() % 2 == 0)
-            table->AddStyle(kTableHistoryMode);
-        else
-            table->ClearStyle(kTableHistoryMode);
-        const int cells = table->CellCount();
-        table->OnUpdate(&n, &host);
-        ASSERT_EQ(cells, table->CellCount());
-    };
-    for (const auto& seed : seeds)
-        for (size_t cut = 0; cut <= seed.size(); cut += 3)
-            run(seed, cut);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
-        for (int k = 0, n = 1 + static_cast<int>(random() % 6); k < n; ++k)
-            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-        bytes.resize(20 + random() % (bytes.size() - 19));
-        run(bytes, bytes.size());
-    }
+    FeedMutatedAnswers(guard, seeds, 106, [&](CommNotify& n, std::mt19937& random) {
+        TakeInEveryMode({table.get()}, &host, n, random);
+    });
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <random>
 #include <vector>
+#include "TableFixture.h"
 #include "chartlib/quotepanels/DrawRTable.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
@@ -53,4 +56,48 @@ inline size_t AppendQuoteEntry(std::vector<uint8_t>& p, const StockKey& key)
     PutValue<StockKey>(p.data(), at, key);
     PutValue<uint16_t>(p.data(), 16, static_cast<uint16_t>(ValueAt<uint16_t>(p.data(), 16) + 1));
     return at;
+}
+
+// Every cut of each seed, then thousands of mutated copies (bytes changed, a count word
+// replaced, the end cut), each placed against the guard page and handed to take(notice,
+// random) as a received answer.
+template <typename Take>
+void FeedMutatedAnswers(GuardedBytes& guard, const std::vector<std::vector<uint8_t>>& seeds, uint32_t seed, Take take,
+                        std::initializer_list<size_t> countsAt = {16}, size_t cutStep = 3)
+{
+    std::mt19937 random(seed);
+    auto run = [&](const std::vector<uint8_t>& bytes, size_t length) {
+        CommNotify n = NoticeOf(guard.Place(bytes.data(), length), length);
+        take(n, random);
+    };
+    for (const auto& one : seeds)
+        for (size_t cut = 0; cut <= one.size(); cut += cutStep)
+            run(one, cut);
+    const std::vector<size_t> counts(countsAt);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
+        for (int k = 0, n = 1 + static_cast<int>(random() % 6); k < n; ++k)
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        const size_t countAt = counts[random() % counts.size()];
+        if (random() % 3 == 0 && countAt + 2 <= bytes.size())
+            PutValue<uint16_t>(bytes.data(), countAt, static_cast<uint16_t>(random()));
+        bytes.resize(20 + random() % (bytes.size() - 19));
+        run(bytes, bytes.size());
+    }
+}
+
+// Each table takes the answer in or out of history mode at random; none grows or shrinks
+// its cells.
+inline void TakeInEveryMode(std::initializer_list<CDrawRTable*> tables, CZqView* host, CommNotify& n,
+                            std::mt19937& random)
+{
+    for (CDrawRTable* table : tables) {
+        if (random() % 2 == 0)
+            table->AddStyle(kTableHistoryMode);
+        else
+            table->ClearStyle(kTableHistoryMode);
+        const int cells = table->CellCount();
+        table->OnUpdate(&n, host);
+        ASSERT_EQ(cells, table->CellCount());
+    }
 }

@@ -243,7 +243,6 @@ TEST_F(TenLevel, RandomAndMutatedAnswersNeverReadPastTheirEnd)
     GuardedBytes guard;
     auto book = Make<CDrawRStockBSTen>(share);
     auto info = Make<CDrawRLevel2Info>(share);
-    CDrawRTable* tables[] = {book.get(), info.get()};
     std::vector<std::vector<uint8_t>> seeds = {
         TenLevels(kTenLevelRequest, sequence, {Share("600001")->key, share->key}, 10000, 3, 4, 5),
         TenLevels(kTenLevelPush, 0, {share->key}, 10000, 3, 4, 5), ShareQuote(share->key, sequence, 10000, 500)};
@@ -252,32 +251,9 @@ TEST_F(TenLevel, RandomAndMutatedAnswersNeverReadPastTheirEnd)
         PutValue<uint16_t>(p.data(), 0, type);
         seeds.push_back(p);
     }
-    std::mt19937 random(114);
-    auto run = [&](const std::vector<uint8_t>& bytes, size_t length) {
-        const uint8_t* placed = guard.Place(bytes.data(), length);
-        CommNotify n = NoticeOf(placed, length);
-        for (CDrawRTable* table : tables) {
-            if (random() % 2 == 0)
-                table->AddStyle(kTableHistoryMode);
-            else
-                table->ClearStyle(kTableHistoryMode);
-            const int cells = table->CellCount();
-            table->OnUpdate(&n, &host);
-            ASSERT_EQ(cells, table->CellCount());
-        }
-    };
-    for (const auto& seed : seeds)
-        for (size_t cut = 0; cut <= seed.size(); cut += 4)
-            run(seed, cut);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
-        for (int k = 0, n = 1 + static_cast<int>(random() % 6); k < n; ++k)
-            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-        if (random() % 3 == 0)
-            PutValue<uint16_t>(bytes.data(), 16, static_cast<uint16_t>(random()));
-        bytes.resize(20 + random() % (bytes.size() - 19));
-        run(bytes, bytes.size());
-    }
+    FeedMutatedAnswers(guard, seeds, 114, [&](CommNotify& n, std::mt19937& random) {
+        TakeInEveryMode({book.get(), info.get()}, &host, n, random);
+    }, {16}, 4);
 }
 
 }  // namespace

@@ -417,10 +417,7 @@ TEST_F(TickList, RandomAndMutatedAnswersNeverReadPastTheirEnd)
     PutValue<int32_t>(pushed.data(), 28, 3);
     seeds.push_back(pushed);
 
-    std::mt19937 random(107);
-    auto run = [&](const std::vector<uint8_t>& bytes, size_t length) {
-        const uint8_t* placed = guard.Place(bytes.data(), length);
-        CommNotify n = NoticeOf(placed, length);
+    FeedMutatedAnswers(guard, seeds, 107, [&](CommNotify& n, std::mt19937& random) {
         for (auto& table : tables) {
             if (random() % 2 == 0)
                 table->AddStyle(kTableHistoryMode);
@@ -430,20 +427,7 @@ TEST_F(TickList, RandomAndMutatedAnswersNeverReadPastTheirEnd)
             ASSERT_LE(table->filledRows * table->columns, table->CellCount());
             ASSERT_GE(table->firstRow, 0);
         }
-    };
-    for (const auto& seed : seeds)
-        for (size_t cut = 0; cut <= seed.size(); cut += 5)
-            run(seed, cut);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
-        const int mutations = 1 + static_cast<int>(random() % 6);
-        for (int k = 0; k < mutations; ++k)
-            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-        if (random() % 3 == 0)
-            PutValue<uint16_t>(bytes.data(), random() % 2 ? 16 : 152, static_cast<uint16_t>(random()));
-        bytes.resize(20 + random() % (bytes.size() - 19));
-        run(bytes, bytes.size());
-    }
+    }, {16, 152}, 5);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // The day's trades fill the rest, newest at the bottom.
     auto* ticks = new CDrawRTickDetail(nullptr);
     ticks->SetHost(view);
+    ticks->AddStyle(kTableHeader);  // the pane's style: column titles over the list
     ticks->SetListKind(view, 0);
     ticks->SetStocks(share, 1, view);
     CRect below(area.left, panel->bounds.bottom + 2, area.right, area.bottom);
