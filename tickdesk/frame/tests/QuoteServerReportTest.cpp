@@ -220,6 +220,30 @@ protected:
             pushes.prices[Code(row)] = {};
     }
 
+    // A shown base view as the active frame's page, logged in with the key's market loaded;
+    // null after a failure.
+    CountingView* OpenPanelView(MainDataObject& dataObject, const StockKey& key)
+    {
+        World().main->MDIActivate(frame);
+        World().main->ShowWindow(SW_SHOWNA);
+        frame->ShowWindow(SW_SHOWNA);
+        auto* view = new CountingView;
+        if (!view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr)) {
+            ADD_FAILURE() << "the view was not made";
+            return nullptr;
+        }
+        frame->SetActiveView(view);
+        if (view->GetDataObject() == nullptr)
+            view->SetDataObject(&dataObject);
+        AddNotifyWindow(&pushes);
+        frame->ConnectToServers();
+        if (!Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) {
+            ADD_FAILURE() << "the login never brought the market";
+            return nullptr;
+        }
+        Pump([] { return false; }, 500);
+        return view;
+    }
     CGridTableReport* Table() { return page != nullptr ? page->GetReportTable() : nullptr; }
 
     std::string Code(int row) const
@@ -429,22 +453,12 @@ TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithIts
 // in one batch; the server's store answers both and its pushes move the composite's 成交.
 TEST_F(QuoteServerReport, TheIndexPanelAndTheIndexListFillFromTheServerAndMoveWithItsPushes)
 {
-    World().main->MDIActivate(frame);
-    World().main->ShowWindow(SW_SHOWNA);
-    frame->ShowWindow(SW_SHOWNA);
-    auto* view = new CountingView;
-    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr));
-    frame->SetActiveView(view);
-    MainDataObject data;
-    if (view->GetDataObject() == nullptr)
-        view->SetDataObject(&data);
-    AddNotifyWindow(&pushes);
-    frame->ConnectToServers();
     StockKey key{};
     key.type = 0x1100;
     key.SetCode("1A0001");
-    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
-    Pump([] { return false; }, 500);
+    MainDataObject data;
+    CountingView* view = OpenPanelView(data, key);
+    ASSERT_NE(nullptr, view);
 
     auto* panel = new CDrawRIndexInfo(nullptr);
     view->m_objects.AddTail(panel);  // the view deletes them
@@ -499,20 +513,10 @@ TEST_F(QuoteServerReport, TheIndexPanelAndTheIndexListFillFromTheServerAndMoveWi
 // in time order with the newest at the bottom.
 TEST_F(QuoteServerReport, TheTickListShowsTheDaysTradesFromTheServersStore)
 {
-    World().main->MDIActivate(frame);
-    World().main->ShowWindow(SW_SHOWNA);
-    frame->ShowWindow(SW_SHOWNA);
-    auto* view = new CountingView;
-    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr));
-    frame->SetActiveView(view);
-    MainDataObject data;
-    if (view->GetDataObject() == nullptr)
-        view->SetDataObject(&data);
-    AddNotifyWindow(&pushes);
-    frame->ConnectToServers();
     const StockKey key = PushRecorder::KeyOf("600000");
-    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
-    Pump([] { return false; }, 500);
+    MainDataObject data;
+    CountingView* view = OpenPanelView(data, key);
+    ASSERT_NE(nullptr, view);
 
     auto* list = new CDrawRTickDetail(nullptr);
     view->m_objects.AddTail(list);  // the view deletes it
