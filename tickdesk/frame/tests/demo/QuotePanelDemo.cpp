@@ -51,7 +51,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 860, NULL, NULL);
+    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 590, NULL, NULL);
     auto* view = new CZqBaseView;  // deletes itself with its window
     CRect client;
     frame.GetClientRect(&client);
@@ -66,16 +66,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     panel->SetStocks(share, 1, view);
     CRect area;
     view->GetDrawRect(area);
-    panel->SetBounds(&area, view);
+    CRect left(area.left, area.top, area.left + 300, area.bottom);
+    panel->SetBounds(&left, view);
     view->m_objects.AddTail(panel);
-    // The day's trades fill the rest, newest at the bottom.
+    // The day's trades, newest at the bottom: under the panel in a pane, beside it here so
+    // that both fit the demo's screen.
     auto* ticks = new CDrawRTickDetail(nullptr);
     ticks->SetHost(view);
     ticks->AddStyle(kTableHeader);  // the pane's style: column titles over the list
     ticks->SetListKind(view, 0);
     ticks->SetStocks(share, 1, view);
-    CRect below(area.left, panel->bounds.bottom + 2, area.right, area.bottom);
-    ticks->SetBounds(&below, view);
+    CRect right(area.left + 304, area.top, area.right, area.bottom);
+    ticks->SetBounds(&right, view);
     view->m_objects.AddTail(ticks);
 
     LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
