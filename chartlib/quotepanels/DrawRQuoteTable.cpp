@@ -21,19 +21,13 @@ constexpr int16_t kLabelFont = 2003;    // "固定文本"
 constexpr int kDepthEntrySize = 88;
 constexpr int kFuturesMarketPart = 104;
 
-const COLORREF* ColorPointer(int16_t id)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? &item->color : nullptr;
-}
-
 int64_t Available(const PanelAnswer& answer, size_t offset) { return static_cast<int64_t>(answer.length) - offset; }
 
 }  // namespace
 
-const COLORREF* CDrawRQuoteTable::FixedTextColor() { return ColorPointer(kFixedTextColor); }
+const COLORREF* CDrawRQuoteTable::FixedTextColor() { return DisplayColor(kFixedTextColor); }
 
-const COLORREF* CDrawRQuoteTable::VolumeColor() { return ColorPointer(kVolumeColor); }
+const COLORREF* CDrawRQuoteTable::VolumeColor() { return DisplayColor(kVolumeColor); }
 
 RTableLineDef CDrawRQuoteTable::Row(const char* label, uint16_t flagsWord, const COLORREF* valueColor, bool line)
 {
@@ -57,11 +51,17 @@ void CDrawRQuoteTable::ApplyOptionStyle()
 
 int CDrawRQuoteTable::SetupRows(const char* widthSample, std::span<const RTableLineDef> rows, CZqView* pHost)
 {
+    return SetupOneColumn(widthSample, DT_CENTER, 2, rows, pHost);
+}
+
+int CDrawRQuoteTable::SetupOneColumn(const char* widthSample, uint16_t format, int groupCount,
+                                     std::span<const RTableLineDef> rows, CZqView* pHost)
+{
     RTableLineDef column;
-    column.Init(0, widthSample, 0x0300, DT_CENTER, nullptr, nullptr, 0);
+    column.Init(0, widthSample, 0x0300, format, nullptr, nullptr, 0);
     const RTableLineDef columns[] = {column};
-    return SetupTable(0, 1, 0, 2, GetPublicData()->FindFontItem(kLabelFont), PS_INSIDEFRAME, 1, 1,
-                      ColorPointer(kLineColor), ColorPointer(kColumnColor), columns, rows, pHost);
+    return SetupTable(0, 1, 0, groupCount, GetPublicData()->FindFontItem(kLabelFont), PS_INSIDEFRAME, 1, 1,
+                      DisplayColor(kLineColor), DisplayColor(kColumnColor), columns, rows, pHost);
 }
 
 void CDrawRQuoteTable::PutNumber(int cell, int64_t value, int64_t reference, int64_t divisor, int16_t decimals,

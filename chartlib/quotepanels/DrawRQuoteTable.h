@@ -50,6 +50,9 @@ protected:
     // One value column sized by the sample over two strips of the rows, in the ruled
     // border of the settings.
     int SetupRows(const char* widthSample, std::span<const RTableLineDef> rows, CZqView* pHost);
+    // One value column over the groups, in the same ruled border.
+    int SetupOneColumn(const char* widthSample, uint16_t format, int groupCount, std::span<const RTableLineDef> rows,
+                       CZqView* pHost);
     // The cell's text from the signed or the unsigned formatter.
     void PutNumber(int cell, int64_t value, int64_t reference, int64_t divisor, int16_t decimals, uint8_t flags = 0);
     void PutUnsigned(int cell, int32_t value, int32_t reference, int32_t divisor, int16_t decimals);

@@ -20,12 +20,6 @@ constexpr int16_t kRiseColor = 9;          // "上涨"
 constexpr int16_t kFallColor = 10;         // "下跌"
 constexpr MarketType kFiveLevelMarket = 0x5900;
 
-const COLORREF* Color(int16_t id)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? &item->color : nullptr;
-}
-
 int64_t RoundHalfAway(double value) { return static_cast<int64_t>(value < 0 ? value - 0.5 : value + 0.5); }
 
 // The row separator drawn black.
@@ -74,16 +68,16 @@ int CDrawRStockInfo::BuildRows(CZqView* pHost)
     left.push_back(Row("成交"));
     left.push_back(Row("涨跌", 0x2A00));
     left.push_back(Row("幅度", 0x8A00));
-    left.push_back(Row("总手", 0x0A00, Color(kTotalVolumeColor)));
+    left.push_back(Row("总手", 0x0A00, DisplayColor(kTotalVolumeColor)));
     left.push_back(Row(kind == kStockInfoFund ? "净值" : "换手", 0x0A00, volume, plain));
     if (kind == kStockInfoStock) {
         left.push_back(Row("现手", 0x0A00, volume, plain));
         left[left.size() - 2].separatorPenStyle = kLineNoSeparator;
-        left.push_back(Row("外盘", 0x0A00, Color(kRiseColor)));
+        left.push_back(Row("外盘", 0x0A00, DisplayColor(kRiseColor)));
     } else if (kind == kStockInfoBond) {
         left.push_back(Row("利息", 0x0A00, fixed));
     } else {
-        left.push_back(Row("外盘", 0x0A00, Color(kRiseColor)));
+        left.push_back(Row("外盘", 0x0A00, DisplayColor(kRiseColor)));
         left.push_back(Row("累计净值", 0x0A00, volume));
     }
     for (RTableLineDef& row : left)
@@ -102,7 +96,7 @@ int CDrawRStockInfo::BuildRows(CZqView* pHost)
     else if (kind == kStockInfoBond)
         right.push_back(Row(" 全价", 0x0A00, fixed));
     if (kind != kStockInfoBond)
-        right.push_back(Row(" 内盘", 0x0A00, Color(kFallColor), plain));
+        right.push_back(Row(" 内盘", 0x0A00, DisplayColor(kFallColor), plain));
     if (kind == kStockInfoFund)
         right.push_back(Row(" ", 0x0A00, volume));
 

@@ -9,6 +9,12 @@ constexpr int16_t kRowLineColor = 17;     // "横线"
 constexpr int16_t kColumnLineColor = 18;  // "竖线"
 }  // namespace
 
+const COLORREF* DisplayColor(int16_t id)
+{
+    const ColorItem* item = GetPublicData()->FindColorItem(id);
+    return item != nullptr ? &item->color : nullptr;
+}
+
 void RTableLineDef::Init(int32_t newSize, const char* text, uint16_t flagsWord, uint16_t format,
                          const COLORREF* newLabelColor, const COLORREF* newValueColor, uint8_t newExtra)
 {

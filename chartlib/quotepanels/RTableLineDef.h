@@ -20,6 +20,9 @@ constexpr int kLineNoSeparator = 5;  // PS_NULL
 // A black that colour pointers may point at.
 extern const COLORREF kTableBlack;
 
+// The colour of a display setting, which the lines keep pointing at; null when unknown.
+const COLORREF* DisplayColor(int16_t id);
+
 struct RTableLineDef {
     // Percent (low byte) and flags (high byte) from flagsWord; minimum 0; no separator line.
     void Init(int32_t newSize, const char* text, uint16_t flagsWord, uint16_t format, const COLORREF* newLabelColor,

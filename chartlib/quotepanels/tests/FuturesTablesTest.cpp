@@ -1,5 +1,6 @@
 #include <cstring>
 #include <random>
+#include "QuoteAnswers.h"
 #include "TableFixture.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -291,7 +292,6 @@ TEST_F(FuturesTables, RandomAndMutatedAnswersNeverReadPastTheirEnd)
     Place(five, Find(0x5900, "DJI"));
     CDrawRFuturesPosition position(CRect(0, 0, 0, 0));
     Place(position, Find(0x4100, "CU0703"));
-    CDrawRTable* tables[] = {&deep, &five, &position};
 
     std::vector<std::vector<uint8_t>> seeds;
     const uint16_t types[] = {0x0A01, 0x0201, 0x0301, 0x0305, 0x0304, 0x0309, 0x0209, 0x0A0A};
@@ -304,36 +304,9 @@ TEST_F(FuturesTables, RandomAndMutatedAnswersNeverReadPastTheirEnd)
         }
         seeds.push_back(p);
     }
-    std::mt19937 random(110);
-    auto run = [&](const std::vector<uint8_t>& bytes, size_t length) {
-        const uint8_t* placed = guard.Place(bytes.data(), length);
-        CommNotify n{};
-        n.subKind = kCommComplete;
-        n.total = static_cast<int32_t>(length);
-        n.data = placed;
-        for (CDrawRTable* table : tables) {
-            if (random() % 2 == 0)
-                table->AddStyle(kTableHistoryMode);
-            else
-                table->ClearStyle(kTableHistoryMode);
-            const int cells = table->CellCount();
-            table->OnUpdate(&n, &host);
-            EXPECT_EQ(cells, table->CellCount());
-        }
-    };
-    for (const auto& seed : seeds)
-        for (size_t cut = 0; cut <= seed.size(); cut += 3)
-            run(seed, cut);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
-        const int mutations = 1 + static_cast<int>(random() % 6);
-        for (int k = 0; k < mutations; ++k)
-            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
-        if (random() % 3 == 0)
-            PutValue<uint16_t>(bytes.data(), 16, static_cast<uint16_t>(random()));
-        bytes.resize(20 + random() % (bytes.size() - 19));
-        run(bytes, bytes.size());
-    }
+    FeedMutatedAnswers(guard, seeds, 110, [&](CommNotify& n, std::mt19937& random) {
+        TakeInEveryMode({&deep, &five, &position}, &host, n, random);
+    });
 }
 
 }  // namespace

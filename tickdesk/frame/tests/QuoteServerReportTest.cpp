@@ -5,12 +5,15 @@
 // back by itself, the login's home page asks for the page's data again, and the report shows
 // the new server's pushes.
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqDrawObj.h"
+#include "chartlib/quotepanels/DrawRIndexInfo.h"
 #include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/quotepanels/DrawRTickDetail.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "commlib/PacketCompression.h"
 #include "datastore/BarRequest.h"
@@ -136,6 +139,13 @@ constexpr int kPanelLastCell = 11;
 constexpr int kPanelFirstAskCell = 1;
 constexpr int kPanelLastBidCell = 10;
 
+CString CellOf(const CDrawRTable& panel, int index)
+{
+    CString text;
+    panel.GetCellText(index, text);
+    return text;
+}
+
 std::string PanelCell(const CDrawRTable& panel, int index)
 {
     CString text;
@@ -210,6 +220,30 @@ protected:
             pushes.prices[Code(row)] = {};
     }
 
+    // A shown base view as the active frame's page, logged in with the key's market loaded;
+    // null after a failure.
+    CountingView* OpenPanelView(MainDataObject& dataObject, const StockKey& key)
+    {
+        World().main->MDIActivate(frame);
+        World().main->ShowWindow(SW_SHOWNA);
+        frame->ShowWindow(SW_SHOWNA);
+        auto* view = new CountingView;
+        if (!view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 560), frame, 0xE900, nullptr)) {
+            ADD_FAILURE() << "the view was not made";
+            return nullptr;
+        }
+        frame->SetActiveView(view);
+        if (view->GetDataObject() == nullptr)
+            view->SetDataObject(&dataObject);
+        AddNotifyWindow(&pushes);
+        frame->ConnectToServers();
+        if (!Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) {
+            ADD_FAILURE() << "the login never brought the market";
+            return nullptr;
+        }
+        Pump([] { return false; }, 500);
+        return view;
+    }
     CGridTableReport* Table() { return page != nullptr ? page->GetReportTable() : nullptr; }
 
     std::string Code(int row) const
@@ -411,6 +445,113 @@ TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithIts
          4000);
     EXPECT_EQ(PriceText("600000", pushes.prices["600000"].price), PanelCell(*panel, kPanelLastCell));
     EXPECT_GT(view->repaints, repaints);
+    view->DestroyWindow();
+    World().main->ShowWindow(SW_HIDE);
+}
+
+// The index page's panels: the index panel and the list of the exchange's other indexes ask
+// in one batch; the server's store answers both and its pushes move the composite's 成交.
+TEST_F(QuoteServerReport, TheIndexPanelAndTheIndexListFillFromTheServerAndMoveWithItsPushes)
+{
+    StockKey key{};
+    key.type = 0x1100;
+    key.SetCode("1A0001");
+    MainDataObject data;
+    CountingView* view = OpenPanelView(data, key);
+    ASSERT_NE(nullptr, view);
+
+    auto* panel = new CDrawRIndexInfo(nullptr);
+    view->m_objects.AddTail(panel);  // the view deletes them
+    panel->SetHost(view);
+    ASSERT_EQ(1, panel->BuildRows(view));
+    panel->SetStocks(FindStock(&key, false), 1, view);
+    CRect top(0, 0, 300, 300);
+    panel->SetBounds(&top, view);
+    auto* list = new CDrawRTickDetail(nullptr);
+    view->m_objects.AddTail(list);
+    list->SetHost(view);
+    list->SetListKind(view, kTickListIndexes);
+    list->SetStocks(FindStock(&key, false), 1, view);
+    CRect bottom(0, 300, 300, 560);
+    list->SetBounds(&bottom, view);
+
+    DispatchArgs batch(AdvanceRequestSequence(1), 0);
+    for (CDrawRTable* table : {static_cast<CDrawRTable*>(panel), static_cast<CDrawRTable*>(list)}) {
+        int16_t length = 0;
+        uint8_t* request = table->BuildRequest(nullptr, static_cast<uint8_t>(batch.sequence), &length);
+        ASSERT_NE(nullptr, request);
+        batch.AddPacket(request, length);
+        batch.stocks.push_back(table->GetStockRecord());
+    }
+    EXPECT_EQ(20 + 8 * 4, batch.lengths[1]) << "the four other indexes of the exchange";
+    DispatchDataRequests(batch);
+
+    ASSERT_TRUE(Pump([&] { return !PanelCell(*panel, 0).empty() && list->filledRows >= 4; }, 10000))
+        << "成交 and the index rows never filled: " << server->Output();
+    std::string log;
+    Pump([&] { return (log += server->Output()).find("0x0201") != std::string::npos; }, 5000);
+    EXPECT_NE(log.find("0x0201"), std::string::npos) << log;
+    EXPECT_NE(std::string::npos, PanelCell(*panel, 0).find_first_of("123456789")) << PanelCell(*panel, 0);
+    const std::string rising = static_cast<const char*>(CellOf(*panel, 19));
+    const std::string falling = static_cast<const char*>(CellOf(*panel, 21));
+    EXPECT_FALSE(rising.empty());
+    EXPECT_FALSE(falling.empty());
+    EXPECT_TRUE(rising != " -- " || falling != " -- ") << "the store's index carries its counts";
+    for (int row = 0; row < list->filledRows; ++row)
+        EXPECT_NE(std::string::npos, PanelCell(*list, row * list->columns + 1).find_first_of("123456789")) << row;
+
+    // The server's walk moves the composite: a push changes 成交 and repaints.
+    const std::string before = PanelCell(*panel, 0);
+    const int repaints = view->repaints;
+    EXPECT_TRUE(Pump([&] { return PanelCell(*panel, 0) != before; }, 20000)) << "no push moved 成交";
+    EXPECT_GT(view->repaints, repaints);
+    view->DestroyWindow();
+    World().main->ShowWindow(SW_HIDE);
+}
+
+// The trades under a share's panel: the day's ticks (0x0601) come from the server's store,
+// in time order with the newest at the bottom.
+TEST_F(QuoteServerReport, TheTickListShowsTheDaysTradesFromTheServersStore)
+{
+    const StockKey key = PushRecorder::KeyOf("600000");
+    MainDataObject data;
+    CountingView* view = OpenPanelView(data, key);
+    ASSERT_NE(nullptr, view);
+
+    auto* list = new CDrawRTickDetail(nullptr);
+    view->m_objects.AddTail(list);  // the view deletes it
+    list->SetHost(view);
+    list->SetListKind(view, 0);
+    list->SetStocks(FindStock(&key, false), 1, view);
+    CRect area(0, 0, 300, 400);
+    list->SetBounds(&area, view);
+
+    DispatchArgs batch(AdvanceRequestSequence(1), 0);
+    int16_t length = 0;
+    uint8_t* ticks = list->BuildTickRequest(static_cast<uint8_t>(batch.sequence), &length);
+    ASSERT_NE(nullptr, ticks);
+    batch.AddPacket(ticks, length);
+    batch.stocks = {list->GetStockRecord()};
+    DispatchDataRequests(batch);
+
+    ASSERT_TRUE(Pump([&] { return list->filledRows > 2; }, 10000)) << "the day's ticks never came: " << server->Output();
+    const int rows = list->filledRows;
+    for (int row = 0; row < rows; ++row) {
+        const std::string time = static_cast<const char*>(CellOf(*list, row * list->columns));
+        ASSERT_EQ(8u, time.size()) << row << ": " << time;
+        EXPECT_EQ(':', time[2]);
+        EXPECT_NE(std::string::npos, PanelCell(*list, row * list->columns + 1).find_first_of("123456789")) << row;
+        const std::string volume = static_cast<const char*>(CellOf(*list, row * list->columns + 2));
+        ASSERT_FALSE(volume.empty()) << row;
+        EXPECT_NE(std::string::npos, std::string("+- ").find(volume[0])) << "bought, sold or between: " << volume;
+        EXPECT_NE(std::string::npos, volume.find_first_of("123456789")) << row;
+        if (row > 0) {
+            EXPECT_LE(static_cast<const char*>(CellOf(*list, (row - 1) * list->columns)), time) << row;
+        }
+    }
+    EXPECT_EQ(std::max(0, rows - list->rowsPerGroup), list->firstRow) << "the newest row is the last visible";
+    // Pushes are not looked at here: the demo server walks its prices after the close too,
+    // with minute 241, outside the sessions, which a tick list does not show.
     view->DestroyWindow();
     World().main->ShowWindow(SW_HIDE);
 }

@@ -1,11 +1,12 @@
 // The stock quote panel beside a chart, for a person to look at (scripts/screenshot.sh
 // quote_panel_demo): a base view hosts the panel of the first Shanghai share of the demo
-// market; its request goes through the dispatcher and the local data store answers it, as a
-// server would, into the view's answer road.
+// market and the list of its trades below it; their requests go through the dispatcher and
+// the local data store answers them, as a server would, into the view's answer road.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "commlib/LinkwireMessages.h"
 #include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/quotepanels/DrawRTickDetail.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalDataSource.h"
@@ -50,7 +51,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 590, NULL, NULL);
+    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 590, NULL, NULL);
     auto* view = new CZqBaseView;  // deletes itself with its window
     CRect client;
     frame.GetClientRect(&client);
@@ -65,8 +66,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     panel->SetStocks(share, 1, view);
     CRect area;
     view->GetDrawRect(area);
-    panel->SetBounds(&area, view);
+    CRect left(area.left, area.top, area.left + 300, area.bottom);
+    panel->SetBounds(&left, view);
     view->m_objects.AddTail(panel);
+    // The day's trades, newest at the bottom: under the panel in a pane, beside it here so
+    // that both fit the demo's screen.
+    auto* ticks = new CDrawRTickDetail(nullptr);
+    ticks->SetHost(view);
+    ticks->AddStyle(kTableHeader);  // the pane's style: column titles over the list
+    ticks->SetListKind(view, 0);
+    ticks->SetStocks(share, 1, view);
+    CRect right(area.left + 304, area.top, area.right, area.bottom);
+    ticks->SetBounds(&right, view);
+    view->m_objects.AddTail(ticks);
 
     LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
     g_source = &source;
@@ -74,6 +86,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     DispatchArgs batch(AdvanceRequestSequence(1), kDispatchAtOnce);
     int16_t length = 0;
     if (uint8_t* request = panel->BuildRequest(0, batch.sequence, &length, 0, 0, 0, 0))
+        batch.AddPacket(request, length);
+    if (uint8_t* request = ticks->BuildTickRequest(static_cast<uint8_t>(batch.sequence), &length))
         batch.AddPacket(request, length);
     DispatchDataRequests(batch);
 
