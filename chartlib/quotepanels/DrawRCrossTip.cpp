@@ -4,6 +4,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/FloatingValueWindow.h"
 #include "chartlib/quotepanels/TableMeasureDC.h"
+#include "chartlib/quotepanels/SettingColor.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -16,12 +17,6 @@ constexpr int16_t kLineColor = 17;    // "横线"
 constexpr int16_t kColumnColor = 18;  // "竖线"
 constexpr int16_t kBoxFont = 2011;    // "纵向坐标"
 constexpr int kWidthPadding = 8;
-
-const COLORREF* ColorPointer(int16_t id)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? &item->color : nullptr;
-}
 
 UINT CompileDataMessage()
 {
@@ -36,7 +31,7 @@ struct PairBuilder {
     void Add(const char* label, uint16_t valueFlags = 0x0a00, const COLORREF* valueColor = nullptr)
     {
         RTableLineDef labelRow;
-        labelRow.Init(0, label, 0x0800, DT_RIGHT, ColorPointer(kCodeColor), nullptr, 0);
+        labelRow.Init(0, label, 0x0800, DT_RIGHT, SettingColorPointer(kCodeColor), nullptr, 0);
         RTableLineDef valueRow;
         valueRow.Init(0, "", valueFlags, DT_RIGHT, nullptr, valueColor, 0);
         rows.push_back(labelRow);
@@ -64,7 +59,7 @@ int CDrawRCrossTip::BuildRows(CZqView* pHost, int32_t flags)
     const bool n = (flags & kCrossTipIndexLatest) == 0;
     const bool b = (flags & kCrossTipNetValueChart) == 0;
     const bool intraday = (flags & kCrossTipIntraday) != 0;
-    const COLORREF* code = ColorPointer(kCodeColor);
+    const COLORREF* code = SettingColorPointer(kCodeColor);
     PairBuilder pairs{{}, labels};
 
     pairs.Add("日期", 0x0a00, code);
@@ -84,7 +79,7 @@ int CDrawRCrossTip::BuildRows(CZqView* pHost, int32_t flags)
     if (!((flags & kCrossTipKLine) != 0 && (flags & kCrossTipIndexLatest) != 0))
         pairs.Add(k ? "成交" : !b ? "利率" : !n ? "跳动量" : (flags & kCrossTipVolumeDeal) != 0 ? "成交" : "手数");
     if (intraday && (flags & kCrossTipFutures) != 0)
-        pairs.Add("总持", 0x0a00, ColorPointer(kVolumeRatioColor));
+        pairs.Add("总持", 0x0a00, SettingColorPointer(kVolumeRatioColor));
     if (k) {
         if ((flags & kCrossTipIndexLatest) == 0)
             pairs.Add((flags & kCrossTipFutures) != 0 ? "总持" : "金额");
@@ -104,7 +99,7 @@ int CDrawRCrossTip::BuildRows(CZqView* pHost, int32_t flags)
     const RTableLineDef columns[] = {column};
     const int rowCount = static_cast<int>(pairs.rows.size());
     const int result = SetupTable(0, 1, rowCount, 1, GetPublicData()->FindFontItem(kBoxFont), PS_INSIDEFRAME, 1, 1,
-                                  ColorPointer(kLineColor), ColorPointer(kColumnColor), columns, pairs.rows, pHost);
+                                  SettingColorPointer(kLineColor), SettingColorPointer(kColumnColor), columns, pairs.rows, pHost);
     filledRows = rowCount;
     return result;
 }

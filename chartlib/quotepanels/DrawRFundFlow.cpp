@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/PanelRequest.h"
+#include "chartlib/quotepanels/SelectedFont.h"
 #include "chartlib/settings/GdiPlusFlat.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
@@ -35,26 +38,6 @@ CFont* RowFont(bool bold)
     static std::unique_ptr<CFont> heavy(CPublicData::CreateFontByName("宋体", 16, 2));
     return bold ? heavy.get() : normal.get();
 }
-
-class FontIn {
-public:
-    FontIn(HDC dc, CFont* font) : m_dc(dc)
-    {
-        if (font != nullptr && font->GetSafeHandle() != NULL)
-            m_old = ::SelectObject(dc, font->GetSafeHandle());
-    }
-    ~FontIn()
-    {
-        if (m_old != NULL)
-            ::SelectObject(m_dc, m_old);
-    }
-    FontIn(const FontIn&) = delete;
-    FontIn& operator=(const FontIn&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old = NULL;
-};
 
 void Text(HDC dc, const char* text, RECT rect, UINT format, COLORREF color)
 {
@@ -116,7 +99,7 @@ int CDrawRFundFlow::OnUpdate(void* pNewData, CZqView* pView)
     if (length < kAnswerRecordsAt + kFundFlowAnswerRead)
         return 0;
     const uint16_t type = ValueAt<uint16_t>(p, 0);
-    if ((type != kFundFlowRequest && type != kFundFlowRequestAlt) || ValueAt<int32_t>(p, 16) <= 0)
+    if ((type != kFundFlowRequest && type != kFundFlowRequestAlt) || ValueAt<int16_t>(p, 16) <= 0)
         return 0;
     const uint8_t* entry = p + kAnswerRecordsAt;
     const StockKey key = ValueAt<StockKey>(entry, 0);
@@ -250,17 +233,33 @@ void CDrawRFundFlow::DrawPanel(CDC* pDC, const RECT& rect, const char* title, co
     ::Polyline(dc, frame, 5);
 
     {
-        CFont* vertical = TitleFont(pDC);
-        FontIn font(dc, vertical);
-        SIZE size{};
-        ::GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &size);
+        SelectedFont font(dc, TitleFont(pDC));
         TEXTMETRICA metrics{};
         ::GetTextMetricsA(dc, &metrics);
+        // The advance of each character along the turned line; a renderer that measures a
+        // turned font across the line gives its height, which a square character shares.
+        const int length = static_cast<int>(std::strlen(title));
+        std::vector<std::pair<int, int>> characters;  // (bytes, advance)
+        int total = 0;
+        for (int i = 0; i < length;) {
+            const int n = ::IsDBCSLeadByte(static_cast<BYTE>(title[i])) && i + 1 < length ? 2 : 1;
+            SIZE one{};
+            ::GetTextExtentPoint32A(dc, title + i, n, &one);
+            const int advance = one.cx > 0 ? one.cx : one.cy;
+            characters.emplace_back(n, advance);
+            total += advance;
+            i += n;
+        }
         // Turned a quarter clockwise: the text runs down from its start, its top to the right.
         const int x = left + (kTitleStrip + metrics.tmHeight) / 2;
-        const int y = top + (bottom - top - size.cx) / 2;
-        RECT at{x, y, x + 1, y + 1};
-        Text(dc, title, at, DT_NOCLIP, kWhite);
+        int y = top + (bottom - top - total) / 2;
+        ::SetTextColor(dc, kWhite);
+        int at = 0;
+        for (const auto& [n, advance] : characters) {
+            ::TextOutA(dc, x, y, title + at, n);
+            y += advance;
+            at += n;
+        }
     }
     ::MoveToEx(dc, left + kTitleStrip, top, nullptr);
     ::LineTo(dc, left + kTitleStrip, bottom);
@@ -272,7 +271,7 @@ void CDrawRFundFlow::DrawPanel(CDC* pDC, const RECT& rect, const char* title, co
     for (int i = 0; i < kFundFlowCategories; ++i)
         sum += amounts[i];
     {
-        FontIn font(dc, RowFont(false));
+        SelectedFont font(dc, RowFont(false));
         Text(dc, MainText(sum), RECT{left + kTitleStrip, top, right, top + h}, DT_LEFT | DT_VCENTER, kWhite);
     }
     for (int k = 1; k <= kFundFlowCategories; ++k) {
@@ -282,11 +281,11 @@ void CDrawRFundFlow::DrawPanel(CDC* pDC, const RECT& rect, const char* title, co
         ::FillRect(dc, &square, brush);
         ::DeleteObject(brush);
         {
-            FontIn font(dc, RowFont(false));
+            SelectedFont font(dc, RowFont(false));
             Text(dc, kCategoryNames[k - 1], RECT{left + 41, rowTop, left + 79, rowTop + h}, DT_CENTER | DT_VCENTER,
                  kWhite);
         }
-        FontIn font(dc, RowFont(true));
+        SelectedFont font(dc, RowFont(true));
         Text(dc, RowText(amounts[k - 1], shares[k - 1]), RECT{left + 79, rowTop + 3, right, rowTop + h - 3},
              DT_RIGHT | DT_VCENTER, kFundAmountColor);
     }

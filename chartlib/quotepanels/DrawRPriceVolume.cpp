@@ -11,6 +11,7 @@
 #include "chartlib/quotepanels/PanelAnswer.h"
 #include "chartlib/quotepanels/PanelGlobals.h"
 #include "chartlib/quotepanels/PanelRequest.h"
+#include "chartlib/quotepanels/SelectedFont.h"
 #include "chartlib/quotepanels/TickListEntry.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -66,26 +67,6 @@ CFont* FontOf(int16_t id)
     const FontItem* item = GetPublicData()->FindFontItem(id);
     return item != nullptr ? item->font : nullptr;
 }
-
-class SelectedFont {
-public:
-    SelectedFont(HDC dc, CFont* font) : m_dc(dc)
-    {
-        if (font != nullptr)
-            m_old = ::SelectObject(dc, font->GetSafeHandle());
-    }
-    ~SelectedFont()
-    {
-        if (m_old != NULL)
-            ::SelectObject(m_dc, m_old);
-    }
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old = NULL;
-};
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
 {
@@ -219,7 +200,7 @@ int CDrawRPriceVolume::OnUpdate(void* pNewData, CZqView* pView)
     const uint8_t* p = answer.packet;
 
     if (IsAnswerOfType(p, 0) != 0) {
-        if (history || IsHongKong() || ValueAt<int32_t>(p, 16) < 1)
+        if (history || IsHongKong() || ValueAt<uint16_t>(p, 16) < 1)
             return 0;
         const void* found = nullptr;
         if (FindOwnRecordRT(p, answer.length, &found, nullptr, nullptr, nullptr) < 0 || found == nullptr)
@@ -244,7 +225,7 @@ int CDrawRPriceVolume::OnUpdate(void* pNewData, CZqView* pView)
         if (GetMainDataObject(known) == nullptr || (history && answer.type != kHistoryTickRequest))
             return 0;
         const int32_t reference = history ? HistoryPrevClose : 0;
-        const int64_t stated = ValueAt<int32_t>(p, 16);
+        const int64_t stated = ValueAt<uint16_t>(p, 16);
         const int64_t room = (answer.length - kAnswerRecordsAt) / kTickSize;
         const int count = static_cast<int>(std::clamp<int64_t>(stated, 0, room));
         std::vector<PriceVolumeTick> ticks(static_cast<size_t>(count));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/PanelAnswer.h"
+#include "chartlib/quotepanels/SettingColor.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/MainWndTip.h"
@@ -27,12 +28,6 @@ constexpr COLORREF kMarkColor = RGB(0, 0, 255);
 constexpr int kBandInset = 4;
 constexpr int kDescriptionSize = 512;
 constexpr const char* kPositionSections[4] = {"第一位", "第二位", "第三位", "第四位"};
-
-const COLORREF* ColorPointer(int16_t id)
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(id);
-    return item != nullptr ? &item->color : nullptr;
-}
 
 CFont* FontOf(const FontItem* item) { return item != nullptr ? item->font : nullptr; }
 
@@ -60,13 +55,13 @@ CDrawRStockTitle::CDrawRStockTitle(CCutBase* pOwnerPane) : CDrawRTable(pOwnerPan
 int CDrawRStockTitle::BuildRows(CZqView* pHost)
 {
     RTableLineDef column;
-    column.Init(0, "股票名称", 0x0900, DT_RIGHT, ColorPointer(kNameColor), nullptr, 0);
+    column.Init(0, "股票名称", 0x0900, DT_RIGHT, SettingColorPointer(kNameColor), nullptr, 0);
     RTableLineDef row;
-    row.Init(0, "股票代码", 0x8a00, DT_LEFT, ColorPointer(kNameColor), ColorPointer(kCodeColor), 0);
+    row.Init(0, "股票代码", 0x8a00, DT_LEFT, SettingColorPointer(kNameColor), SettingColorPointer(kCodeColor), 0);
     const RTableLineDef columnDefs[] = {column};
     const RTableLineDef rowDefs[] = {row};
-    SetupTable(0, 1, 1, 1, GetPublicData()->FindFontItem(kNameFont), PS_INSIDEFRAME, 1, 1, ColorPointer(kLineColor),
-               ColorPointer(kColumnColor), columnDefs, rowDefs, pHost);
+    SetupTable(0, 1, 1, 1, GetPublicData()->FindFontItem(kNameFont), PS_INSIDEFRAME, 1, 1, SettingColorPointer(kLineColor),
+               SettingColorPointer(kColumnColor), columnDefs, rowDefs, pHost);
     filledRows = 1;
     CZqView* known = pHost != nullptr ? pHost : host;
     if (known != nullptr) {
@@ -232,7 +227,7 @@ int CDrawRStockTitle::OnUpdate(void* pNewData, CZqView* pView)
             RepaintTable(known);
         return 1;
     case 0x0201:
-        taken = !IsHistoryMode() && answer.length >= 20 && ValueAt<int32_t>(answer.packet, 16) > 0 &&
+        taken = !IsHistoryMode() && answer.length >= 20 && ValueAt<uint16_t>(answer.packet, 16) > 0 &&
                 MarksAt(answer, 48, &marks);
         break;
     case 0x0301: taken = !IsHistoryMode() && MarksAt(answer, 196, &marks); break;
