@@ -46,11 +46,7 @@ protected:
     }
     bool Update(const std::vector<uint8_t>& packet)
     {
-        CommNotify n{};
-        n.subKind = kCommComplete;
-        n.total = static_cast<int32_t>(packet.size());
-        n.data = packet.data();
-        return figure.OnUpdate(&n, &host) != 0;
+        return TakeAnswer(figure, packet, &host);
     }
     // The pie's pixel at the angle (GDI+ degrees, clockwise from the right) and radius.
     COLORREF PieAt(MemoryCanvas& canvas, double degrees, double radius = 40)

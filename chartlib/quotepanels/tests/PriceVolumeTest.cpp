@@ -72,11 +72,7 @@ protected:
     }
     bool Update(const std::vector<uint8_t>& packet)
     {
-        CommNotify n{};
-        n.subKind = kCommComplete;
-        n.total = static_cast<int32_t>(packet.size());
-        n.data = packet.data();
-        return chart.OnUpdate(&n, &host) != 0;
+        return TakeAnswer(chart, packet, &host);
     }
     std::vector<uint8_t> Head(uint16_t type, int32_t count)
     {

@@ -155,10 +155,7 @@ TEST(SidePanelFuzz, MutatedAnswersNeverReadPastTheirEndAndRefusalsChangeNothing)
             chart.AddStyle(kPriceVolumeHistory);
         else
             chart.ClearStyle(kPriceVolumeHistory);
-        CommNotify n{};
-        n.subKind = kCommComplete;
-        n.total = static_cast<int32_t>(packet.size());
-        n.data = guard.Place(packet.data(), packet.size());
+        CommNotify n = AnswerNotice(guard.Place(packet.data(), packet.size()), packet.size());
 
         const int32_t marks = title.hintMarks;
         if (title.OnUpdate(&n, &host) != 0) {

@@ -61,11 +61,7 @@ protected:
     }
     bool Update(const std::vector<uint8_t>& packet)
     {
-        CommNotify n{};
-        n.subKind = kCommComplete;
-        n.total = static_cast<int32_t>(packet.size());
-        n.data = packet.data();
-        return title.OnUpdate(&n, &host) != 0;
+        return TakeAnswer(title, packet, &host);
     }
     // An answer of the type for the shown stock, marks at the offset.
     std::vector<uint8_t> Answer(uint16_t type, size_t length, size_t marksAt, int32_t marks)

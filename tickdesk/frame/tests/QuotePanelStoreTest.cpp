@@ -1,7 +1,6 @@
 // The stock title bar and the price-volume chart in a base view, filled from the local data
 // store's answers for a share of the demo market, as a server would answer them.
-#include <winsock2.h>  // before windows.h: the server market pulls in sockets
-#include "tools/quoteserver/ServerMarket.h"
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include <gtest/gtest.h>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/quotepanels/DrawRPriceVolume.h"
@@ -43,19 +42,9 @@ TEST(QuotePanelStore, TheTitleAndThePriceVolumeChartFillFromTheStoresAnswers)
 {
     GetPublicData()->LoadDefaults();
     const CString savedFolder = GetModuleFolder();
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    DemoMarketOptions options;
-    options.seed = 4242;
-    options.endDate = 20261216;
-    options.years = 1;
-    options.minuteDays = 2;
-    options.indicesPerMarket = 2;
-    options.sharesPerMarket = 12;
-    options.fundsPerMarket = 2;
     ServerMarket market;
     std::string error;
-    ASSERT_TRUE(market.Open(std::string(temp) + "zq_qp_store_test\\", options, error)) << error;
+    ASSERT_TRUE(market.Open(DemoWindowMarketFolder("qp_store_test"), DemoWindowMarketOptions(), error)) << error;
     StockKey key{};
     key.type = 0x1101;
     key.SetCode("600000");
