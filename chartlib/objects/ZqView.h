@@ -307,6 +307,8 @@ public:
     int32_t OnKeyAction(UINT key, int32_t first, int32_t second);
     int32_t RunKeyAction(int32_t type, int32_t value, int32_t first, int32_t second);
     virtual int32_t KeyAction(int32_t type, int32_t value, int32_t first, int32_t second) { return 0; }
+    // Told after the price-volume chart built its tick-list request; pages give it no work yet.
+    virtual void AfterTickListRequest() {}
 
     CPtrList m_objects;    // CZqDrawObj*, owned by the view
     CPtrList m_selection;  // CZqDrawObj*, members of m_objects

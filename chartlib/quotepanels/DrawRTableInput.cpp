@@ -4,6 +4,7 @@
 #include <cstring>
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/DrawRTable.h"
+#include "chartlib/quotepanels/PanelRequest.h"
 #include "chartlib/quotepanels/OrderRequest.h"
 #include "chartlib/quotepanels/TableMeasureDC.h"
 #include "chartlib/settings/DisplayItems.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr uint16_t kQuoteRequestType = 0x0201;
-constexpr int kQuoteRequestSize = 28;
 
 // The price a cell shows: its number without the sign character.
 float CellPrice(const CString& text)
@@ -60,19 +60,7 @@ uint8_t* CDrawRTable::BuildStockRequest(uint16_t type, uint8_t sequence, int16_t
     const StockEntry* mine = GetStockRecord();
     if (mine == nullptr)
         return nullptr;
-    auto* packet = new uint8_t[kQuoteRequestSize]();
-    PutValue<uint16_t>(packet, 0, type);
-    packet[2] = sequence;
-    packet[3] = 0;
-    // The requester is the table's id: answers name it, never an address.
-    PutValue<int32_t>(packet, 4, id);
-    PutValue<StockKey>(packet, 8, mine->key);
-    PutValue<uint16_t>(packet, 16, 1);
-    PutValue<uint16_t>(packet, 18, 0);
-    PutValue<StockKey>(packet, 20, mine->key);
-    if (length != nullptr)
-        *length = kQuoteRequestSize;
-    return packet;
+    return BuildPanelRequest(type, sequence, id, mine->key, length);
 }
 
 int CDrawRTable::HitTest(int x, int y, CZqView* pHost, const RTableLineDef** outDef, CString* outText)

@@ -51,7 +51,8 @@ const GdiPlusFlat* GetGdiPlusFlat()
                            Bind(module, g.createFormat, "GdipCreateStringFormat") &&
                            Bind(module, g.setAlign, "GdipSetStringFormatAlign") &&
                            Bind(module, g.deleteFormat, "GdipDeleteStringFormat") &&
-                           Bind(module, g.drawString, "GdipDrawString");
+                           Bind(module, g.drawString, "GdipDrawString") &&
+                           Bind(module, g.fillPie, "GdipFillPie");
         if (!bound)
             return nullptr;
         ULONG_PTR token = 0;

@@ -60,6 +60,8 @@ struct GdiPlusFlat {
     Status(WINAPI* deleteFormat)(void*) = nullptr;
     Status(WINAPI* drawString)(void*, const WCHAR*, int, const void*, const GdipRectF*, const void*,
                                const void*) = nullptr;
+    // Shapes.
+    Status(WINAPI* fillPie)(void*, void*, float, float, float, float, float, float) = nullptr;
 };
 
 // The bound functions, or null when gdiplus.dll, one of them, or the start is missing (or the

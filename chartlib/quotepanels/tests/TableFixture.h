@@ -12,12 +12,31 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
+#include "shared/market/CommNotify.h"
 #include "shared/market/StockEntry.h"
 
 inline void LoadSettingsOnce()
 {
     static const bool loaded = GetPublicData()->LoadDefaults() != 0;
     (void)loaded;
+}
+
+// The completed-receipt notice of an answer of length bytes at data.
+inline CommNotify AnswerNotice(const void* data, size_t length)
+{
+    CommNotify n{};
+    n.subKind = kCommComplete;
+    n.total = static_cast<int32_t>(length);
+    n.data = data;
+    return n;
+}
+
+// Hands the packet to the object's answer entry; true when it was taken.
+template <typename Object>
+bool TakeAnswer(Object& object, const std::vector<uint8_t>& packet, CZqView* host)
+{
+    CommNotify n = AnswerNotice(packet.data(), packet.size());
+    return object.OnUpdate(&n, host) != 0;
 }
 
 inline COLORREF SettingColor(int16_t id)

@@ -1,11 +1,18 @@
-// The stock quote panel beside a chart, for a person to look at (scripts/screenshot.sh
-// quote_panel_demo): a base view hosts the panel of the first Shanghai share of the demo
-// market and the list of its trades below it; their requests go through the dispatcher and
-// the local data store answers them, as a server would, into the view's answer road.
+// The stock quote panels beside a chart, for a person to look at (scripts/screenshot.sh
+// quote_panel_demo): a base view hosts the title bar and the quote panel of the first
+// Shanghai share of the demo market, its price-volume chart, its fund-flow figure and the
+// list of its trades. The
+// requests go through the dispatcher and the local data store answers them, as a server
+// would, into the view's answer road; the fund flow, which the store does not keep, comes
+// from an answer made here.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
+#include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "commlib/LinkwireMessages.h"
+#include "chartlib/quotepanels/DrawRFundFlow.h"
+#include "chartlib/quotepanels/DrawRPriceVolume.h"
 #include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/quotepanels/DrawRStockTitle.h"
 #include "chartlib/quotepanels/DrawRTickDetail.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -13,6 +20,7 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -36,6 +44,29 @@ const StockEntry* FirstShanghaiShare()
     return FindStock(&key, false);
 }
 
+// A fund-flow answer for the share: inflow and outflow in yuan of the four order sizes.
+void FeedFundFlow(CDrawRFundFlow& flow, const StockEntry& share, CZqView* view)
+{
+    const float in[4] = {3.2e7f, 1.8e7f, 2.6e7f, 1.1e7f};
+    const float out[4] = {2.1e7f, 2.4e7f, 1.9e7f, 1.5e7f};
+    std::vector<uint8_t> answer(20 + 10 + 4 * 30, 0);
+    PutValue<uint16_t>(answer.data(), 0, kFundFlowRequest);
+    PutValue(answer.data(), 8, share.key);
+    PutValue<uint16_t>(answer.data(), 16, 1);
+    PutValue(answer.data(), 20, share.key);
+    for (int i = 0; i < 4; ++i) {
+        PutValue<float>(answer.data(), 30 + 30 * static_cast<size_t>(i) + 8, in[i]);
+        PutValue<float>(answer.data(), 30 + 30 * static_cast<size_t>(i) + 12, out[i]);
+    }
+    CommNotify notice{};
+    notice.size = sizeof notice;
+    notice.event = kCommReceived;
+    notice.subKind = kCommComplete;
+    notice.total = static_cast<int32_t>(answer.size());
+    notice.data = answer.data();
+    flow.OnUpdate(&notice, view);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -51,7 +82,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "个股-右小图基本信息", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 590, NULL, NULL);
+    frame.CreateEx(0, nullptr, "个股-右小图", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 620, NULL, NULL);
     auto* view = new CZqBaseView;  // deletes itself with its window
     CRect client;
     frame.GetClientRect(&client);
@@ -59,36 +90,65 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     MainDataObject data;
     view->SetDataObject(&data);
     view->OnInitialUpdate();
+    CRect area;
+    view->GetDrawRect(area);
+    const int column = 300;
 
-    auto* panel = new CDrawRStockInfo(nullptr, kStockInfoStock);  // the view deletes it
+    // The view deletes the objects it holds.
+    auto* title = new CDrawRStockTitle(nullptr);
+    title->SetHost(view);
+    title->BuildRows(view);
+    title->SetStocks(share, 1, view);
+    const CRect titleArea(area.left, area.top, area.left + column, area.top + 24);
+    title->SetBounds(&titleArea, view);
+    view->m_objects.AddTail(title);
+
+    auto* panel = new CDrawRStockInfo(nullptr, kStockInfoStock);
     panel->SetHost(view);
     panel->BuildRows(view);
     panel->SetStocks(share, 1, view);
-    CRect area;
-    view->GetDrawRect(area);
-    CRect left(area.left, area.top, area.left + 300, area.bottom);
-    panel->SetBounds(&left, view);
+    const CRect panelArea(area.left, titleArea.bottom, area.left + column, area.bottom);
+    panel->SetBounds(&panelArea, view);
     view->m_objects.AddTail(panel);
-    // The day's trades, newest at the bottom: under the panel in a pane, beside it here so
-    // that both fit the demo's screen.
+
+    auto* chart = new CDrawRPriceVolume(CRect(), 60, 30, 30, 40);
+    chart->SetHost(view);
+    chart->AddStyle(kPriceVolumeShortCaptions);
+    chart->SetStock(share, 1, view);
+    const CRect chartArea(area.left + column, area.top, area.left + 2 * column, area.top + area.Height() / 2);
+    chart->SetBounds(&chartArea, view);
+    view->m_objects.AddTail(chart);
+
+    auto* flow = new CDrawRFundFlow(CRect(area.left + column, chartArea.bottom, area.left + 2 * column, area.bottom));
+    flow->SetHost(view);
+    flow->SetStock(share);
+    view->m_objects.AddTail(flow);
+    FeedFundFlow(*flow, *share, view);
+
+    // The day's trades, newest at the bottom: under the panel in a pane, in a column of its
+    // own here so that everything fits the demo's screen.
     auto* ticks = new CDrawRTickDetail(nullptr);
     ticks->SetHost(view);
     ticks->AddStyle(kTableHeader);  // the pane's style: column titles over the list
     ticks->SetListKind(view, 0);
     ticks->SetStocks(share, 1, view);
-    CRect right(area.left + 304, area.top, area.right, area.bottom);
-    ticks->SetBounds(&right, view);
+    const CRect tickArea(area.left + 2 * column + 4, area.top, area.right, area.bottom);
+    ticks->SetBounds(&tickArea, view);
     view->m_objects.AddTail(ticks);
 
     LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
     g_source = &source;
     SetDataRequestSender(AnswerLocally);
     DispatchArgs batch(AdvanceRequestSequence(1), kDispatchAtOnce);
-    int16_t length = 0;
-    if (uint8_t* request = panel->BuildRequest(0, batch.sequence, &length, 0, 0, 0, 0))
-        batch.AddPacket(request, length);
-    if (uint8_t* request = ticks->BuildTickRequest(static_cast<uint8_t>(batch.sequence), &length))
-        batch.AddPacket(request, length);
+    for (CZqDrawObj* object : {static_cast<CZqDrawObj*>(title), static_cast<CZqDrawObj*>(panel),
+                               static_cast<CZqDrawObj*>(chart)}) {
+        int16_t length = 0;
+        if (uint8_t* request = object->BuildRequest(0, batch.sequence, &length, 0, 0, 0, 0))
+            batch.AddPacket(request, length);
+    }
+    int16_t tickLength = 0;
+    if (uint8_t* request = ticks->BuildTickRequest(static_cast<uint8_t>(batch.sequence), &tickLength))
+        batch.AddPacket(request, tickLength);
     DispatchDataRequests(batch);
 
     MSG msg;

@@ -6,13 +6,9 @@
 #include <string>
 #include "tools/quoteserver/ServerMarket.h"
 
-// A message box names the demo when the market cannot be opened.
-inline bool OpenDemoWindowMarket(ServerMarket& market, const char* demo)
+// What the windowed demos' market holds.
+inline DemoMarketOptions DemoWindowMarketOptions()
 {
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "zq_" + demo + "\\";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
     DemoMarketOptions options;
     options.seed = 4242;
     options.endDate = 20261216;
@@ -21,8 +17,24 @@ inline bool OpenDemoWindowMarket(ServerMarket& market, const char* demo)
     options.indicesPerMarket = 2;
     options.sharesPerMarket = 12;
     options.fundsPerMarket = 2;
+    return options;
+}
+
+// The folder of the demo's market in the temp folder, ending in a backslash.
+inline std::string DemoWindowMarketFolder(const char* demo)
+{
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    return std::string(temp) + "zq_" + demo + "\\";
+}
+
+// A message box names the demo when the market cannot be opened.
+inline bool OpenDemoWindowMarket(ServerMarket& market, const char* demo)
+{
+    const std::string folder = DemoWindowMarketFolder(demo);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
     std::string error;
-    if (market.Open(folder, options, error))
+    if (market.Open(folder, DemoWindowMarketOptions(), error))
         return true;
     ::MessageBoxA(nullptr, error.c_str(), demo, MB_OK);
     return false;
