@@ -150,7 +150,9 @@ public:
     bool HasFormulaFlag(uint32_t flag) const override { return (formulaFlags & flag) != 0; }
     void Draw(CDC* dc, int first, int count) override
     {
-        if (barSeries)
+        if (throwOnDraw)
+            throw std::runtime_error("draw failed");
+        if (barSeries && drawBars)
             figure->DrawPriceBars(dc, first, first + count, 0);
         drawn.push_back({first, count});
     }
@@ -176,6 +178,7 @@ public:
     double GetCirculatingShares() const override { return shares; }
     CString GetLastScreeningName() const override { return "放量突破"; }
 
+    bool throwOnDraw = false, drawBars = true;
     int lineKind = 0, clickAnswer = -1, clicks = 0, lineAt = -1, action = -1;
     uint32_t formulaFlags = 0;
     std::vector<UINT> commands;
