@@ -185,7 +185,7 @@ int CDrawTechKLine::OnLButtonDblClk(int kind, POINT pt, uint8_t* hitCode)
                 }
     }
     if (band == Band::Memo && (bars[index].flags & kMarkMemo) != 0) {
-        MainDataObject* main = GetMainDataObject(host);
+        MainDataObject* main = GetMainDataObject(host) != nullptr ? GetMainDataObject(host) : GetMainDataObject();
         if (main != nullptr && main->GetDataWindow() != NULL) {
             ::SendMessageA(main->GetDataWindow(), WM_COMMAND, 30014, 0);
             return 1;
@@ -209,7 +209,7 @@ int CDrawTechKLine::OnLButtonDblClk(int kind, POINT pt, uint8_t* hitCode)
     if (handled == 2)
         return 1;  // the figure was deleted
     if (handled != 0) {
-        MainDataObject* main = GetMainDataObject(host);
+        MainDataObject* main = GetMainDataObject(host) != nullptr ? GetMainDataObject(host) : GetMainDataObject();
         if (main != nullptr && main->OnIndicatorCommand(28721, &formula) != 0)
             return 1;
         if (PaneHas(host, kPaneIntervalMode)) {

@@ -9,7 +9,6 @@
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/IntervalRecord.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "chartlib/settings/QuoteFormat.h"
 #include "shared/market/BarRecord.h"
 #include "shared/market/StockEntry.h"
 
@@ -68,9 +67,9 @@ void SetControlText(const std::vector<HWND>& controls, size_t index, LPCSTR text
 
 CString Price(double value, int divisor, int decimals)
 {
-    char buffer[64] = {};
-    FormatSignedDouble(value, 0, divisor != 0 ? divisor : 1, static_cast<int16_t>(decimals), buffer, sizeof(buffer), 0);
-    return buffer;
+    CString text;
+    text.Format("%.*f", std::clamp(decimals, 0, 9), value / (divisor != 0 ? divisor : 1));
+    return text;
 }
 
 CString DateText(int32_t date)
@@ -226,7 +225,7 @@ int CDrawTechKLine::IntervalStats(const std::vector<HWND>& controls)
     CString count;
     count.Format("共%d组数据", last - first + 1);
     SetControlText(controls, 19, count);
-    if (GetMainDataObject(host) == nullptr)
+    if (GetMainDataObject(host) == nullptr && GetMainDataObject() == nullptr)
         return 0;
     FillControls(*this, controls, Compute(bars, first, last), priceDecimals,
                  series != nullptr ? series->GetCirculatingShares() : 0);
