@@ -166,6 +166,33 @@ public:
         return previous;
     }
 
+    // --- drawing and the data window
+    void Draw(CDC* dc, int first, int count) override
+    {
+        if (dc == nullptr || count <= 0)
+            return;
+        SyncSource();
+        const RECT plot = m_figure->plotRect;
+        m_series->DrawLines(dc, plot, this, first, count);
+    }
+    int GetLineKindCommand() const override { return m_series->IsPriceSeries() != 0 ? m_series->GetStyle() : 0; }
+    void SetPeriodName(LPCSTR) override {}
+    int GetLineCount() const override { return m_series->GetLineCount(); }
+    CString GetLineName(int i) const override
+    {
+        IndicatorLine* line = m_series->GetLine(i);
+        return line != nullptr ? line->name : CString();
+    }
+    bool GetLineValue(int i, int bar, double* v) const override
+    {
+        IndicatorLine* line = m_series->GetLine(i);
+        if (line == nullptr || line->IsEmpty() || bar < 0 || bar >= line->count)
+            return false;
+        *v = line->elements[bar].value;
+        return *v != kInvalidValue;
+    }
+    int GetLineAt(POINT, int, int, int, int) const override { return GetLineCount() > 0 ? 0 : -1; }
+
     // --- the figure as the series sees it
     CFigurePainter* GetFigurePainter() override
     {
@@ -218,8 +245,13 @@ public:
     {
         return -1;
     }
-    int DrawCandles(CDC*, const RECT&, int start, int count, int style) override
+    int DrawCandles(CDC* dc, const RECT&, int start, int count, int style) override
     {
+        // Candles in the figure's own slots and bar colours.
+        if ((style <= 0 || style == kBarCandle) && dc != nullptr && m_figure->bars != nullptr) {
+            m_figure->DrawPriceBars(dc, start, start + count, 0);
+            return 1;
+        }
         CFigurePainter* painter = GetFigurePainter();
         if (painter == nullptr || m_figure->bars == nullptr)
             return 0;
