@@ -4,7 +4,7 @@
 #include <vector>
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
-#include "chartlib/indicators/bench/DemoDayBars.h"
+#include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
