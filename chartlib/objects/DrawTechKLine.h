@@ -152,6 +152,9 @@ public:
     int OnDrag(int mode, int x1, int y1, int x2, int y2, FigureSelection* request) override;
     int DragZoom(const FigureSelection* request);
     void DrawSnapshot(CDC* pDC, int index, const RECT& rect);
+    // Opens the painter's pass with the scale of the visible range (bounds swapped for an
+    // inverted axis); needs a painter.
+    void OpenScalePass(CDC* pDC);
     // The x of the snapshot's marker line after the last DrawSnapshot.
     int lastSnapshotMarkerX = -1;
 

@@ -38,30 +38,51 @@ bool Option(uint32_t bit)
 
 }  // namespace
 
+namespace {
+
+// A system or condition series takes the bound of the pane's main K-line figure.
+const CDrawTechKLine* BoundSource(const CDrawTechKLine& f)
+{
+    FigureHostPane* pane = f.dataSet != nullptr ? f.dataSet->GetHostPane() : nullptr;
+    if (f.series == nullptr || (f.series->GetFormulaType() & 0x0E) == 0 || pane == nullptr)
+        return nullptr;
+    const CDrawTechKLine* main = pane->GetMainFigure();
+    return main != &f ? main : nullptr;
+}
+
+}  // namespace
+
 double CDrawTechKLine::GetVisibleMin() const
 {
     if (series == nullptr)
         return 0;
-    FigureHostPane* pane = dataSet != nullptr ? dataSet->GetHostPane() : nullptr;
-    if ((series->GetFormulaType() & 0x0E) != 0 && pane != nullptr) {
-        CDrawTechKLine* main = pane->GetMainFigure();
-        if (main != nullptr && main != this)
-            return main->GetVisibleMin();
-    }
-    return series->GetMin();
+    const CDrawTechKLine* main = BoundSource(*this);
+    return main != nullptr ? main->GetVisibleMin() : series->GetMin();
 }
 
 double CDrawTechKLine::GetVisibleMax() const
 {
     if (series == nullptr)
         return 0;
-    FigureHostPane* pane = dataSet != nullptr ? dataSet->GetHostPane() : nullptr;
-    if ((series->GetFormulaType() & 0x0E) != 0 && pane != nullptr) {
-        CDrawTechKLine* main = pane->GetMainFigure();
-        if (main != nullptr && main != this)
-            return main->GetVisibleMax();
-    }
-    return series->GetMax();
+    const CDrawTechKLine* main = BoundSource(*this);
+    return main != nullptr ? main->GetVisibleMax() : series->GetMax();
+}
+
+void CDrawTechKLine::OpenScalePass(CDC* pDC)
+{
+    painter->BeginPaint(pDC);
+    double min = GetVisibleMin();
+    double max = GetVisibleMax();
+    if ((figureStyle & kFigureInverted) != 0)
+        std::swap(min, max);
+    scaleMin = min;
+    scaleMax = max;
+    if (series != nullptr && series->IsBarSeries())
+        painter->SetScale(min, max, valueStep, GetFirstVisibleOpen(), priceDivisor, priceDecimals, -1);
+    else if (series != nullptr)
+        painter->SetScale(min, max, valueStep, 0, 1, priceDecimals, -1);
+    else
+        painter->SetScale(0, 0, 0, 0, 1, 0, -1);
 }
 
 bool CDrawTechKLine::IsRisingBar(int index) const
@@ -233,15 +254,9 @@ void CDrawTechKLine::Draw(CDC* pDC, const CRect& clip)
     }
     if (painter == nullptr)
         return;
-    painter->BeginPaint(pDC);
-    double min = GetVisibleMin();
-    double max = GetVisibleMax();
-    if ((figureStyle & kFigureInverted) != 0)
-        std::swap(min, max);
-    scaleMin = min;
-    scaleMax = max;
+    OpenScalePass(pDC);
+    const double min = scaleMin, max = scaleMax;
     if (series != nullptr && series->IsBarSeries()) {
-        painter->SetScale(min, max, valueStep, GetFirstVisibleOpen(), priceDivisor, priceDecimals, -1);
         if (host != nullptr && host->IsSpecialPage() == 0 && pane != nullptr && pane->GetPeriodType() == 6 &&
             Option(0x400000)) {
             if (Option(0x200000)) {
@@ -262,10 +277,6 @@ void CDrawTechKLine::Draw(CDC* pDC, const CRect& clip)
                 }
             }
         }
-    } else if (series != nullptr) {
-        painter->SetScale(min, max, valueStep, 0, 1, priceDecimals, -1);
-    } else {
-        painter->SetScale(0, 0, 0, 0, 1, 0, -1);
     }
     if (overlaid == 0 && outsideDraw == 0) {
         if (Option(0x4))
@@ -372,15 +383,7 @@ void CDrawTechKLine::DrawSnapshot(CDC* pDC, int index, const RECT& rect)
     const uint8_t code = 17;
     OnScrollNotify(host, index - (visibleCount - 1) / 2, &code);
     if (painter != nullptr) {
-        painter->BeginPaint(pDC);
-        double min = GetVisibleMin(), max = GetVisibleMax();
-        if ((figureStyle & kFigureInverted) != 0)
-            std::swap(min, max);
-        scaleMin = min;
-        scaleMax = max;
-        const bool barSeries = series != nullptr && series->IsBarSeries();
-        painter->SetScale(min, max, valueStep, barSeries ? GetFirstVisibleOpen() : 0, barSeries ? priceDivisor : 1,
-                          priceDecimals, -1);
+        OpenScalePass(pDC);
         painter->EndPaint(pDC);
     }
     if (series != nullptr && series->HasSomethingToDraw())

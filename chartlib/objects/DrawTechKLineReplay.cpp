@@ -137,15 +137,7 @@ void CDrawTechKLine::DrawReplay(CDC* pDC, UINT)
         return;
     }
     painter->SetSecondScale(0, 0, 1, 0);
-    painter->BeginPaint(pDC);
-    double min = GetVisibleMin(), max = GetVisibleMax();
-    if ((figureStyle & kFigureInverted) != 0)
-        std::swap(min, max);
-    scaleMin = min;
-    scaleMax = max;
-    const bool barSeries = series != nullptr && series->IsBarSeries();
-    painter->SetScale(min, max, valueStep, barSeries ? GetFirstVisibleOpen() : 0, barSeries ? priceDivisor : 1,
-                      priceDecimals, -1);
+    OpenScalePass(pDC);
     if (overlaid == 0) {
         painter->DrawGrid(pDC);
         painter->DrawFrame(pDC);
