@@ -67,11 +67,14 @@ public:
         : CDrawTechKLine(rect, host, "MA", 8, nullptr, nullptr), m_under(under)
     {
         overlaid = 1;
+        titleOffset = 70;  // its values after the price figure's title
     }
-    double GetVisibleMin() const override { return m_under->GetVisibleMin(); }
-    double GetVisibleMax() const override { return m_under->GetVisibleMax(); }
+    // The price figure's scale is in price units, the formulas' values in yuan.
+    double GetVisibleMin() const override { return m_under->GetVisibleMin() / Divisor(); }
+    double GetVisibleMax() const override { return m_under->GetVisibleMax() / Divisor(); }
 
 private:
+    double Divisor() const { return m_under->priceDivisor != 0 ? m_under->priceDivisor : 1; }
     const CDrawTechKLine* m_under;
 };
 
