@@ -11,6 +11,7 @@
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ElementPool.h"
+#include "chartlib/indicators/tests/demo/DemoWindow.h"
 #include "platform/classlib/DC.h"
 
 namespace {
@@ -36,38 +37,6 @@ struct DemoCharts : IndicatorCharts {
 
 DemoCharts* g_charts = nullptr;
 
-LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC target = ::BeginPaint(hwnd, &ps);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        CDC dc;
-        dc.Attach(::CreateCompatibleDC(target));
-        HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        ::FillRect(dc.GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        if (g_charts != nullptr)
-            g_charts->Paint(&dc, client);
-        ::BitBlt(target, 0, 0, client.right, client.bottom, dc.GetSafeHdc(), 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc.Detach());
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    default:
-        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
@@ -83,23 +52,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     }
     DemoCharts charts(demo);
     g_charts = &charts;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DemoProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "IndicatorDemo";
-    ::RegisterClassA(&wc);
     CString caption;
     caption.Format("指标 - %s", (LPCSTR)charts.title);
-    HWND hwnd = ::CreateWindowA("IndicatorDemo", caption, WS_OVERLAPPEDWINDOW, 0, 0, 790, 580, nullptr, nullptr,
-                                instance, nullptr);
-    ::ShowWindow(hwnd, show);
-    ::UpdateWindow(hwnd);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    RunDemoWindow(instance, show, "IndicatorDemo", caption, [](CDC* dc, const RECT& client) {
+        if (g_charts != nullptr)
+            g_charts->Paint(dc, client);
+    });
     g_charts = nullptr;
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ElementPool.h"
+#include "chartlib/indicators/tests/demo/DemoWindow.h"
 #include "platform/classlib/DC.h"
 
 namespace {
@@ -121,40 +122,6 @@ struct DemoGroup {
 
 DemoGroup* g_group = nullptr;
 
-LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC target = ::BeginPaint(hwnd, &ps);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        CDC dc;
-        dc.Attach(::CreateCompatibleDC(target));
-        HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        ::FillRect(dc.GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        if (g_group != nullptr) {
-            ElementPoolScope pool;
-            g_group->Paint(&dc, client);
-        }
-        ::BitBlt(target, 0, 0, client.right, client.bottom, dc.GetSafeHdc(), 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc.Detach());
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    default:
-        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
@@ -172,23 +139,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     DemoGroup group;
     group.data.bars = demo.bars;
     g_group = &group;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DemoProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "KLineDemo";
-    ::RegisterClassA(&wc);
     CString caption;
     caption.Format("K线 - %s %s", static_cast<LPCSTR>(demo.code), static_cast<LPCSTR>(demo.name));
-    HWND hwnd = ::CreateWindowA("KLineDemo", caption, WS_OVERLAPPEDWINDOW, 0, 0, 790, 580, nullptr, nullptr,
-                                instance, nullptr);
-    ::ShowWindow(hwnd, show);
-    ::UpdateWindow(hwnd);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    RunDemoWindow(instance, show, "KLineDemo", caption, [](CDC* dc, const RECT& client) {
+        if (g_group != nullptr) {
+            ElementPoolScope pool;
+            g_group->Paint(dc, client);
+        }
+    });
     g_group = nullptr;
     SetFigureServices(nullptr);
     return 0;

@@ -1,0 +1,69 @@
+// The window of the chart demos: paints through a memory picture on a black ground and runs
+// the message loop until it closes.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include "platform/classlib/DC.h"
+
+using DemoPainter = std::function<void(CDC* dc, const RECT& client)>;
+
+inline DemoPainter& CurrentDemoPainter()
+{
+    static DemoPainter painter;
+    return painter;
+}
+
+inline LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC target = ::BeginPaint(hwnd, &ps);
+        RECT client;
+        ::GetClientRect(hwnd, &client);
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(target));
+        HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, client.bottom);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        ::FillRect(dc.GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        if (CurrentDemoPainter())
+            CurrentDemoPainter()(&dc, client);
+        ::BitBlt(target, 0, 0, client.right, client.bottom, dc.GetSafeHdc(), 0, 0, SRCCOPY);
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc.Detach());
+        ::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+// Shows a 790 x 580 window of the class with the caption, painted by painter, until it closes.
+inline int RunDemoWindow(HINSTANCE instance, int show, LPCSTR className, LPCSTR caption, DemoPainter painter)
+{
+    CurrentDemoPainter() = std::move(painter);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DemoWindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    ::RegisterClassA(&wc);
+    HWND hwnd = ::CreateWindowA(className, caption, WS_OVERLAPPEDWINDOW, 0, 0, 790, 580, nullptr, nullptr, instance,
+                                nullptr);
+    ::ShowWindow(hwnd, show);
+    ::UpdateWindow(hwnd);
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    CurrentDemoPainter() = nullptr;
+    return 0;
+}
