@@ -1,5 +1,6 @@
 #include "chartlib/indicators/ChartFigureServices.h"
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/FigurePainter.h"
@@ -90,13 +91,9 @@ public:
         if (const ColorItem* colour = GetPublicData()->FindColorItem(item))
             painter.m_colours[5] = colour;
     }
-    void DrawGridFrame(CDC* dc) override
-    {
-        if (dc == nullptr)
-            return;
-        painter.DrawGrid();
-        painter.DrawFrame();
-    }
+    // Inside the figure's paint pass.
+    void DrawGrid(CDC*) override { painter.DrawGrid(); }
+    void DrawFrame(CDC*) override { painter.DrawFrame(); }
     void DrawBars(CDC*, const BarRecord* bars, int first, int count, const float*, float) override
     {
         painter.DrawPriceBars(bars, first, count, kBarCandle, -1, -1, 1.0);
@@ -181,6 +178,33 @@ public:
         return previous;
     }
 
+    // --- drawing and the data window
+    void Draw(CDC* dc, int first, int count) override
+    {
+        if (dc == nullptr || count <= 0)
+            return;
+        SyncSource();
+        const RECT plot = m_figure->plotRect;
+        m_series->DrawLines(dc, plot, this, first, count);
+    }
+    int GetLineKindCommand() const override { return m_series->IsPriceSeries() != 0 ? m_series->GetStyle() : 0; }
+    void SetPeriodName(LPCSTR) override {}
+    int GetLineCount() const override { return m_series->GetLineCount(); }
+    CString GetLineName(int i) const override
+    {
+        IndicatorLine* line = m_series->GetLine(i);
+        return line != nullptr ? line->name : CString();
+    }
+    bool GetLineValue(int i, int bar, double* v) const override
+    {
+        IndicatorLine* line = m_series->GetLine(i);
+        if (line == nullptr || line->IsEmpty() || bar < 0 || bar >= line->count)
+            return false;
+        *v = line->elements[bar].value;
+        return *v != kInvalidValue;
+    }
+    int GetLineAt(POINT, int, int, int, int) const override { return GetLineCount() > 0 ? 0 : -1; }
+
     // --- the figure as the series sees it
     CFigurePainter* GetFigurePainter() override
     {
@@ -221,11 +245,51 @@ public:
         });
         return 1;
     }
-    int DrawSeriesLine(uint32_t flags, CDC*, const RECT&, const ColorItem& style, const CalcValue* first, double,
-                       double, int start, int count, int, int16_t*, IndicatorLine* line) override
+    // The line in the figure's bar slots on the figure's scale: sticks for the stick styles,
+    // else runs of valid values as polylines.
+    int DrawSeriesLine(uint32_t flags, CDC* dc, const RECT&, const ColorItem& style, const CalcValue* first, double,
+                       double, int start, int count, int, int16_t*, IndicatorLine*) override
     {
-        if (CFigurePainter* painter = GetFigurePainter())
-            painter->DrawSeriesLine(flags, style, first, start, count, line);
+        const FigurePainterPort* port = m_figure->GetPainter();
+        if (dc == nullptr || first == nullptr || port == nullptr || count <= 0 || !(port->m_max > port->m_min))
+            return 0;
+        const RECT& plot = port->m_plot;
+        const double range = port->m_max - port->m_min;
+        auto row = [&](double v) {
+            return static_cast<int>(std::clamp(plot.bottom - (v - port->m_min) / range * (plot.bottom - plot.top),
+                                               -1.0e6, 1.0e6));
+        };
+        HDC hdc = dc->GetSafeHdc();
+        const int penStyle = style.penStyle >= 0 && style.penStyle <= 5 ? style.penStyle : PS_SOLID;
+        HPEN pen = ::CreatePen(penStyle, std::clamp(style.penWidth, 1, 10), style.color);
+        HGDIOBJ old = ::SelectObject(hdc, pen);
+        const bool sticks = (flags & (kSeriesStick | kSeriesColorStick | kSeriesVolStick | kSeriesLineSticks)) != 0;
+        const int base = (flags & kSeriesVolStick) != 0 ? plot.bottom : row(0);
+        std::vector<POINT> run;
+        auto flush = [&] {
+            if (run.size() > 1)
+                ::Polyline(hdc, run.data(), static_cast<int>(run.size()));
+            run.clear();
+        };
+        const int slots = static_cast<int>(m_figure->barSlots.size()) - 1;
+        for (int k = 0; k < count; ++k) {
+            const int slot = start + k - m_figure->firstVisible;
+            const double v = first[k].value;
+            if (slot < 0 || slot >= slots || v == kInvalidValue || !std::isfinite(v)) {
+                flush();
+                continue;
+            }
+            const int x = static_cast<int>(m_figure->barSlots[static_cast<size_t>(slot)].x);
+            if (sticks) {
+                ::MoveToEx(hdc, x, base, nullptr);
+                ::LineTo(hdc, x, row(v));
+            }
+            if (!sticks || (flags & kSeriesLineSticks) != 0)
+                run.push_back(POINT{x, row(v)});
+        }
+        flush();
+        ::SelectObject(hdc, old);
+        ::DeleteObject(pen);
         return 1;
     }
     int HitTestSeriesLine(int, int, uint32_t, const CalcValue*, double, double, int, int, int, int16_t*,
@@ -233,8 +297,13 @@ public:
     {
         return -1;
     }
-    int DrawCandles(CDC*, const RECT&, int start, int count, int style) override
+    int DrawCandles(CDC* dc, const RECT&, int start, int count, int style) override
     {
+        // Candles in the figure's own slots and bar colours.
+        if ((style <= 0 || style == kBarCandle) && dc != nullptr && m_figure->bars != nullptr) {
+            m_figure->DrawPriceBars(dc, start, start + count, 0);
+            return 1;
+        }
         CFigurePainter* painter = GetFigurePainter();
         if (painter == nullptr || m_figure->bars == nullptr)
             return 0;

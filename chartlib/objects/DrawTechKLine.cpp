@@ -257,7 +257,8 @@ int CDrawTechKLine::PageBars(int steps, int reset)
 {
     auto scroll = [this](int first) {
         ScrollTo(host, first);
-        OnScrollNotify(17);
+        const uint8_t code = 17;
+        OnScrollNotify(host, firstVisible, &code);
     };
     if (reset != 0) {
         if (pageOffset == 0)
@@ -535,19 +536,6 @@ int CDrawTechKLine::DrawSeriesScaled(CDC* pDC, int, const CZqMinuteFigure* unitS
     return 1;
 }
 
-void CDrawTechKLine::DrawBars(CDC* pDC)
-{
-    if (painter == nullptr || bars == nullptr || visibleCount <= 0 || barSlots.empty())
-        return;
-    const int count = std::min<int>(VisibleEnd() - firstVisible, static_cast<int>(barSlots.size()));
-    if (count <= 0)
-        return;
-    std::vector<float> xs(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        xs[static_cast<size_t>(i)] = barSlots[static_cast<size_t>(i)].x;
-    painter->DrawBars(pDC, bars, firstVisible, count, xs.data(), bodyWidth);
-}
-
 void CDrawTechKLine::SetSelected(bool on)
 {
     if (series == nullptr)
@@ -662,7 +650,10 @@ int CDrawTechKLine::OnZoomRequest(const FigureSelection* request)
         bodyWidth = std::min(body, unitWidth);
         cursorIndex = static_cast<int>(request->index);
     } else if (request->kind == 3 || request->kind == 4) {
-        return 0;  // the drag zoom comes with the figure's drawing
+        const int zoomed = DragZoom(request);
+        if (zoomed != 0 && host != nullptr)
+            host->RedrawObject(this);
+        return zoomed;
     }
     Layout();
     if (host != nullptr)

@@ -5,11 +5,13 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
 #include "chartlib/objects/ChartDates.h"
 #include "chartlib/objects/ZqMinuteFigure.h"
 
 class CExpression;
 class StockEntry;
+struct IntervalRecord;
 
 // The unit widths of the zoom levels 0 to 16, normal and in the analysis mode.
 extern const float kZoomUnitsNormal[17];
@@ -97,19 +99,72 @@ public:
 
     // --- new slots, in order (drawing, marks, scrolling and interval statistics answer
     // neutrally here)
-    virtual void DrawMarkIcons(CDC*) {}
-    virtual void DrawCostDistribution(CDC*) {}
+    virtual void DrawMarkIcons(CDC* pDC);
+    virtual void DrawCostDistribution(CDC* pDC);
     virtual void PlaceSideFigure(const RECT&) {}
-    virtual double GetVisibleMin() const { return scaleMin; }
-    virtual double GetVisibleMax() const { return scaleMax; }
-    virtual double GetScaleTop() const { return scaleMax; }
-    virtual double GetScaleBottom() const { return scaleMin; }
-    virtual void DrawPeriodLines(CDC*) {}
-    virtual void OnScrollNotify(int) {}
-    virtual int IntervalStatsText(CString*) { return 0; }
-    virtual int IntervalStats(void*) { return 0; }
-    virtual int FillIntervalRecord(void*) { return 0; }
+    virtual double GetVisibleMin() const;
+    virtual double GetVisibleMax() const;
+    virtual double GetScaleTop() const { return scaleTop; }
+    virtual double GetScaleBottom() const { return scaleBottom; }
+    virtual void DrawPeriodLines(CDC* pDC);
+    // request: the gesture code, or null.
+    virtual void OnScrollNotify(CZqView* pHost, int amount, const uint8_t* request);
+    virtual int IntervalStatsText(const std::vector<HWND>& controls);
+    virtual int IntervalStats(const std::vector<HWND>& controls);
+    virtual int FillIntervalRecord(IntervalRecord* record);
     virtual int GetPercentOfFirst(double* high, double* low) const;
+
+    // --- clicks, menus, selection and the data window
+    using CZqBase::OnLButtonDown;
+    using CZqBase::OnLButtonDblClk;
+    using CZqBase::OnMouseMove;
+    using CZqBase::OnRButtonDown;
+    using CZqBase::OnRButtonUp;
+    // 0 not handled, 1 handled, 2 handled by deleting the figure (it is gone on return).
+    int HandleAreaClick(int kind, POINT pt, uint8_t* hitCode);
+    int OnLButtonDown(int kind, POINT pt, uint8_t* hitCode);
+    int OnLButtonDblClk(int kind, POINT pt, uint8_t* hitCode);
+    int OnMouseMove(int kind, POINT pt, uint8_t* hitCode);
+    int OnRButtonDown(int kind, POINT pt, CZqView* pHost, uint8_t* hitCode);
+    int OnRButtonUp(int kind, POINT pt, CZqView* pHost, uint8_t* hitCode);
+    int OnCommand(UINT id, LPARAM arg) override;
+    int OnSelection(int x1, int y1, int x2, int y2, int request) override;
+    int GetDataWindowText(void* record, int index, int point) override;
+    int GetMarkTip(DataWindowTexts* texts, int index, POINT pt);
+    // The click point packed as the data window's point word.
+    static int PackPoint(POINT pt) { return static_cast<int>(MAKELONG(pt.x, pt.y)); }
+    // The menu of an id with the figure's removals and checks, or null; the caller destroys it.
+    HMENU LoadFigureMenu(int menuId);
+    POINT scalePoint{};  // the point of the last scale-menu click
+
+    // --- drawing, marks, scrolling and zoom
+    void Draw(CDC* pDC, const CRect& clip) override;
+    void DrawPriceBars(CDC* pDC, int first, int end, uint32_t flags);
+    void DrawSeriesLines(CDC* pDC);
+    int HitTestBars(int kind, int x, int y, int first, int extra, uint32_t flags);
+    bool IsRisingBar(int index) const;
+    void GetValueFactor(double* factor) const { *factor = 1.0; }
+    void SetSeriesPeriodName(LPCSTR name);
+    // A signal marker's image by its kind byte and flag word.
+    static int GetSignalMarkImage(uint8_t kind, const uint16_t* flags);
+    int SetScaleFromDrag(int code) override;
+    int SetScaleFromRange(double min, double max, int code);
+    int OnDrag(int mode, int x1, int y1, int x2, int y2, FigureSelection* request) override;
+    int DragZoom(const FigureSelection* request);
+    void DrawSnapshot(CDC* pDC, int index, const RECT& rect);
+    // Opens the painter's pass with the scale of the visible range (bounds swapped for an
+    // inverted axis); needs a painter.
+    void OpenScalePass(CDC* pDC);
+    // The x of the snapshot's marker line after the last DrawSnapshot.
+    int lastSnapshotMarkerX = -1;
+
+    // --- history replay
+    void BeginReplay() override;
+    void EndReplay() override;
+    void ReplayStep(int count) override;
+    bool GetReplayBarDate(int index, ChartDate* date) const;
+    int FindNearestByDate(int date) const override;
+    void DrawReplay(CDC* pDC, UINT clip) override;
 
     FigureSeriesPort* GetSeriesPort() const { return series; }
     int VisibleEnd() const;

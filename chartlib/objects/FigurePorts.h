@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "platform/classlib/String.h"
+#include "shared/market/StockKey.h"
 
 class CDC;
 class CExpression;
@@ -13,6 +14,21 @@ class CZqMinuteFigure;
 class CDrawTechKLine;
 class StockEntry;
 struct BarRecord;
+
+// The four colours of the price bars, and the painter's bar flags (0x2000 overlay form,
+// 0x80000000 in a snapshot).
+struct PriceBarColours {
+    COLORREF riseLine = 0, fallLine = 0, riseFill = 0, fallFill = 0;
+    uint32_t flags = 0;
+    const uint8_t* rising = nullptr;  // per bar drawn: 1 rising
+};
+
+// A mark item of a bar: kind 1 ex-rights record, 2 screening hint, 3 information title.
+struct BarMarkItem {
+    int kind = 0;
+    std::vector<uint8_t> record;
+    CString text;
+};
 
 // The painter's axis flags the layout sets and clears.
 constexpr uint32_t kPainterAxisMask = 0x50050;
@@ -61,8 +77,59 @@ public:
 
     // Minute figures: the grid and the frame with the axis texts around the scale set, and the
     // colour item of the axis texts.
-    virtual void DrawGridFrame(CDC*) {}
+    void DrawGridFrame(CDC* dc)
+    {
+        if (dc == nullptr)
+            return;
+        DrawGrid(dc);
+        DrawFrame(dc);
+    }
     virtual void SetAxisTextItem(int16_t item) { m_axisTextItem = item; }
+    // --- drawing of the K-line figure
+    // The price bars in the four colours; the base draws plain candles in the slot x positions
+    // on its value scale.
+    virtual void DrawPriceBars(CDC* dc, const BarRecord* bars, int first, int count, const float* xs, float body,
+                               const PriceBarColours& colours);
+    virtual void DrawGrid(CDC*) {}
+    virtual void DrawFrame(CDC*) {}
+    virtual void DrawAxisTexts(CDC*, uint32_t) {}
+    virtual void DrawOverlayPass(CDC*) {}
+    // The moving cost distribution of bars [0, cursor] into rect.
+    virtual void DrawCostDistribution(CDC*, const BarRecord*, int, int, const RECT&) {}
+    // The line series over the slots: xs of count bars from first.
+    virtual void DrawSeriesLines(CDC*, const float*, int, int, float) {}
+    // The bar under (x, y) over count slots; -1 none.
+    virtual int HitTestBars(int, int x, int, const float* xs, int count, float body, uint32_t)
+    {
+        for (int i = 0; i < count; ++i)
+            if (x >= xs[i] - body / 2 - 1 && x <= xs[i] + body / 2 + 1)
+                return i;
+        return -1;
+    }
+    // The second scale (of the replay).
+    virtual void SetSecondScale(double a, double b, double c, double d)
+    {
+        m_second[0] = a, m_second[1] = b, m_second[2] = c, m_second[3] = d;
+    }
+    // The title item under a point: its index (-1 none) and its code.
+    virtual int HitTestTitleItem(POINT, int* code)
+    {
+        *code = 0;
+        return -1;
+    }
+    // A click on the title values; 1 when taken.
+    virtual int OnTitleValueClick(POINT) { return 0; }
+    // The scale type (4 ratio, 5 logarithmic, 7 golden section, 8 equal parts; others plain).
+    virtual int GetScaleType() const { return m_scaleType; }
+    // -1 without a percent base figure.
+    virtual int GetPercentBase() const { return m_percentBase; }
+    // The figures of the painter's figure groups that hold figure (the pane's groups).
+    virtual std::vector<std::vector<CDrawTechKLine*>> FigureGroupsOf(const CDrawTechKLine*) const { return {}; }
+    // The data window is completed in a client context.
+    virtual void CompleteDataWindow(CDC*, void*) {}
+    int m_scaleType = 0;
+    int m_percentBase = -1;
+    double m_second[4] = {0, 0, 1, 0};
 
     // State the base keeps (tests and the default painting read it).
     RECT m_margins{0, 0, 0, 0};
@@ -117,6 +184,43 @@ public:
     virtual void ResetLineColours() = 0;
     // Makes stock the current security of the series' data source; the previous one.
     virtual StockEntry* SetCurrentStock(StockEntry* stock) = 0;
+
+    // --- drawing and the pointer
+    // The line kind command (28724 to 28728) of a bar series; 0 for others.
+    virtual int GetLineKindCommand() const { return 0; }
+    // The series' click handler: -1 not taken.
+    virtual int OnClick(POINT, int, int, int) { return -1; }
+    // A menu command; 0 not taken.
+    virtual int OnSeriesCommand(UINT, LPARAM) { return 0; }
+    virtual void CopyIntervalData(int, int) {}
+    // The formula's flag word test (0x10000000: shown with its lines in the data window).
+    virtual bool HasFormulaFlag(uint32_t) const { return false; }
+    virtual bool HasSomethingToDraw() const { return true; }
+    virtual void Draw(CDC*, int, int) {}
+    virtual void PrepareDraw(int, int) {}
+    // The line colour of an overlay; false without one.
+    virtual bool GetLineColour(COLORREF*) const { return false; }
+    virtual void SetPeriodName(LPCSTR) {}
+    // The output line under a point (-1 none), the action and file of a click there.
+    virtual int GetLineAt(POINT, int, int, int, int) const { return -1; }
+    virtual int GetClickAction(POINT) const { return -1; }
+    virtual CString GetClickFile(POINT) const { return CString(); }
+    virtual int GetLineCount() const { return 0; }
+    virtual CString GetLineName(int) const { return CString(); }
+    virtual bool IsLineShown(int) const { return true; }
+    // The value of a line at a bar; false when it has none.
+    virtual bool GetLineValue(int, int, double*) const { return false; }
+    virtual bool LineSignalsAt(int line, int bar) const
+    {
+        double v = 0;
+        return GetLineValue(line, bar, &v) && v != 0;
+    }
+    virtual CString GetFormulaText() const { return CString(); }
+    virtual CString GetFormulaName() const { return GetName(); }
+    // The circulating shares of the data source; 0 unknown.
+    virtual double GetCirculatingShares() const { return 0; }
+    // The name of the last screening run.
+    virtual CString GetLastScreeningName() const { return CString(); }
 };
 
 class FigureHostPane;
@@ -128,6 +232,14 @@ public:
     virtual int GetBarCount() const = 0;
     virtual BarRecord* GetBars() const = 0;
     virtual FigureHostPane* GetHostPane() const = 0;
+    // The mark items of a bar's attachment id (offset 36); empty when none.
+    virtual std::vector<BarMarkItem> GetMarkItems(uint32_t) const { return {}; }
+    // The security, its market word and its price format.
+    virtual StockKey GetStockKey() const
+    {
+        StockKey k{};
+        return k;
+    }
 };
 
 // What the figure asks of the pane that hosts its data set.
@@ -151,6 +263,13 @@ public:
     virtual int GetBarsPerDivision() const = 0;
     virtual int GetGridType() const = 0;
     virtual void DeleteFigure(CDrawTechKLine* figure) = 0;
+    // Memo entries carry their date; 0 when the pane keeps none.
+    virtual uint32_t GetMemoDate(int) const { return 0; }
+    // The cost-distribution page's rectangle (empty when not shown) and its figure (id 40008).
+    virtual RECT GetCostPageRect() const { return RECT{}; }
+    virtual CDrawTechKLine* GetCostFigure() const { return nullptr; }
+    // The pane's main K-line figure (child id 0x20000), or null.
+    virtual CDrawTechKLine* GetMainFigure() const { return nullptr; }
 };
 
 // The makers of painters and series, set by the painting library.

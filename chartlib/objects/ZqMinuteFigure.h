@@ -65,6 +65,7 @@ struct BarSlot {
 struct DataWindowTexts {
     CString first;
     CString second;
+    CString date;  // the K-line figure's date text
 };
 
 // A double as a device coordinate: clamped to the range GDI takes; false for NaN.

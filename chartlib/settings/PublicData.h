@@ -99,6 +99,8 @@ public:
 
     // The current page style's id ANDed with mask.
     int TestStyleFlags(int32_t mask) const { return m_currentPageStyle.id & mask; }
+    // The current style's flag word, as the display dialog sets it (not written to windowstyle.ini).
+    void SetStyleFlags(int32_t flags) { m_currentPageStyle.id = flags; }
 
     // 1 when one more zoom step up (up non-zero) or down would reach or pass the limit.
     int IsFontZoomAtLimit(int up) const;

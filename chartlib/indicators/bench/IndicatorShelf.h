@@ -34,11 +34,11 @@ public:
     IndicatorShelf(const IndicatorShelf&) = delete;
     IndicatorShelf& operator=(const IndicatorShelf&) = delete;
 
-private:
     struct Param {
         const char* name;
         double value;
     };
+    // A formula of kind 1 compiled into the map.
     void Add(const char* name, const char* source, std::initializer_list<Param> params)
     {
         auto* formula = new CExpression;
@@ -57,6 +57,8 @@ private:
         m_formulas.SetAt(MakeFormulaKey(name, 1), value);
         formula->Compile();
     }
+
+private:
     CExpressionMap m_formulas;
     CExpressionMap m_functions;
 };

@@ -10,7 +10,7 @@
 #include <vector>
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/indicators/bench/IndicatorCharts.h"
-#include "chartlib/indicators/bench/DemoDayBars.h"
+#include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "formula/engine/ElementPool.h"
 #include "platform/classlib/DC.h"

@@ -4,13 +4,16 @@
 #include <vector>
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
-#include "chartlib/indicators/bench/DemoDayBars.h"
+#include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
 #include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/DC.h"
+#include "shared/market/BarRecord.h"
 #include "formula/engine/ElementPool.h"
 
 namespace {
@@ -151,4 +154,53 @@ TEST(ChartFigures, MinuteFiguresDrawWithThePainterAndItsAxisColours)
     ::SelectObject(memory, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
+}
+
+TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
+{
+    GetPublicData()->LoadDefaults();
+    DemoDayBars demo = LoadDemoDayBars("figuredemo");
+    ASSERT_GT(demo.bars.size(), 300u);
+    ServicesScope services;
+    ElementPoolScope pool;
+    FigureHost host;
+    DayBars data;
+    data.bars = demo.bars;
+    CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 10, nullptr, nullptr);
+    figure.dataSet = &data;
+    const int n = data.GetBarCount();
+    figure.SetBarData(BarDelivery{0x0402, n, 0, data.GetBars()}, &host, 0);
+    HDC screen = ::GetDC(NULL);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1024, 600);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    ::PatBlt(mem, 0, 0, 1024, 600, BLACKNESS);
+    CDC dc;
+    dc.Attach(mem);
+    figure.Draw(&dc, CRect(0, 0, 1024, 600));
+    const COLORREF rise = GetPublicData()->GetColorMember(41)->color;
+    const COLORREF fall = GetPublicData()->GetColorMember(42)->color;
+    const FigurePainterPort* port = figure.GetPainter();
+    const int height = port->m_plot.bottom - port->m_plot.top;
+    int checked = 0;
+    for (int i = n - 12; i < n; ++i) {
+        const BarRecord& b = data.bars[static_cast<size_t>(i)];
+        const double top = std::max(b.open, b.close), bottom = std::min(b.open, b.close);
+        const int yTop = static_cast<int>(port->m_plot.bottom - (top - port->m_min) / (port->m_max - port->m_min) * height);
+        const int yBottom =
+            static_cast<int>(port->m_plot.bottom - (bottom - port->m_min) / (port->m_max - port->m_min) * height);
+        if (yBottom - yTop < 4)
+            continue;  // too flat to find its outline
+        const int x = static_cast<int>(figure.GetBarXByIndex(i));
+        const int edge = x - static_cast<int>(figure.bodyWidth) / 2;
+        const bool rising = b.close > b.open;
+        EXPECT_EQ(::GetPixel(mem, edge, (yTop + yBottom) / 2), rising ? rise : fall) << "bar " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+    dc.Detach();
+    ::SelectObject(mem, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(mem);
 }
