@@ -46,7 +46,6 @@ public:
     void Draw(CDC* pDC, const CRect& clip) override;
     int PointToBar(int x, int y, int exact) override;
     void Layout() override;
-    int FillIntervalRecord(void* record) override { return GetRangeRecord(static_cast<TrendRangeRecord*>(record)); }
     // The conversions follow the symmetric scale, so that drawn lines keep their minute and price.
     ChartAnchor PointToAnchor(int x, int y) override;
     POINT AnchorToPoint(double bar, double value) override;

@@ -214,7 +214,7 @@ CString* CCutTechAnalysis::GetBackMenuText(LPARAM)
     return &m_backText;
 }
 
-CZqBase* CCutTechAnalysis::GetMainFigure() const { return topFigure; }
+CDrawTechKLine* CCutTechAnalysis::GetMainFigure() const { return topFigure; }
 CZqBase* CCutTechAnalysis::GetTimeAxisFigure() const { return bottomFigure; }
 CZqBase* CCutTechAnalysis::GetHoverFigure() const { return focusFigure; }
 

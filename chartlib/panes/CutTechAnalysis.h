@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
@@ -93,7 +94,7 @@ public:
     int Layout(const RECT* rect, CZqView* pHost, int keepProportions) override;
     int HasOverlays() const override { return dataSets.GetSize() > 1 ? 1 : 0; }
     int GetCursorIndex() const override { return cursorBar; }
-    CZqBase* GetMainFigure() const override;
+    CDrawTechKLine* GetMainFigure() const override;  // the pane's and the figures' question alike
     CZqBase* GetTimeAxisFigure() const override;
     CZqBase* GetHoverFigure() const override;
     int SwitchPeriod(int period, StockEntry* stock) override;

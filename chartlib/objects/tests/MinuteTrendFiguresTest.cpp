@@ -332,7 +332,7 @@ TEST_F(MinuteTrendTest, IntervalRecordOfATrend)
     TrendRangeRecord record;
     record.from = 1;
     record.to = 3;
-    ASSERT_EQ(trend->FillIntervalRecord(&record), 1);
+    ASSERT_EQ(trend->GetRangeRecord(&record), 1);
     EXPECT_EQ(record.count, 3);
     EXPECT_EQ(record.previous, 10000);
     EXPECT_EQ(record.open, 10500);
@@ -341,8 +341,8 @@ TEST_F(MinuteTrendTest, IntervalRecordOfATrend)
     EXPECT_EQ(record.low, 9800);
     record.from = 3;
     record.to = 2;
-    EXPECT_EQ(trend->FillIntervalRecord(&record), 0);
-    EXPECT_EQ(trend->FillIntervalRecord(nullptr), 0);
+    EXPECT_EQ(trend->GetRangeRecord(&record), 0);
+    EXPECT_EQ(trend->GetRangeRecord(nullptr), 0);
 }
 
 class OverlayTest : public MinuteTrendTest {

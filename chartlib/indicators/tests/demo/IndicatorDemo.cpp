@@ -8,7 +8,7 @@
 #include "chartlib/indicators/ColourSteps.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/indicators/bench/IndicatorCharts.h"
-#include "chartlib/indicators/bench/DemoDayBars.h"
+#include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ElementPool.h"

@@ -9,7 +9,7 @@
 #include <vector>
 #include "DemoWindow.h"
 #include "chartlib/indicators/ChartFigureServices.h"
-#include "chartlib/indicators/bench/DemoDayBars.h"
+#include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/objects/CursorLabel.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DrawTIndexADL.h"
