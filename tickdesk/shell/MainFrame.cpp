@@ -23,6 +23,7 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/VelControl.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
@@ -77,7 +78,7 @@ bool g_bStartupTimerSet = false;
 CDockToolBar* g_pMainToolBar = nullptr;
 CWnd* g_pStatusWindow = nullptr;
 CWnd* g_pTabManager = nullptr;
-TabManagerFactory g_tabManagerFactory = nullptr;
+TabManagerFactory g_tabManagerFactory = [](CMainFrame* pFrame) { return CreateTabManagerForFrame(pFrame); };
 int g_nNcActiveState = -1;
 
 UINT_PTR StartupTimerId(const CMainFrame* pFrame)
@@ -91,7 +92,10 @@ void DestroyTabManager()
     g_pTabManager = nullptr;
     if (pTabs == nullptr)
         return;
-    if (pTabs->m_hWnd != NULL)
+    // The page-tab manager's window is the frame's MDI client: it is given back, not destroyed.
+    if (pTabs->IsKindOf(RUNTIME_CLASS(CTabManagerWnd)))
+        static_cast<CTabManagerWnd*>(pTabs)->Detach();
+    else if (pTabs->m_hWnd != NULL)
         pTabs->DestroyWindow();
     delete pTabs;
 }
@@ -413,6 +417,8 @@ void CMainFrame::RecalcLayout(BOOL)
         pBar->MoveWindow(&rc, TRUE);
     }
     rest = m_dockLayout.Layout(rest);
+    if (CTabManagerWnd* pTabs = GetTabManagerWnd())
+        pTabs->CalcWindowRect(rest);
     if (m_hWndMDIClient != NULL)
         ::MoveWindow(m_hWndMDIClient, rest.left, rest.top, rest.Width() > 0 ? rest.Width() : 0,
                      rest.Height() > 0 ? rest.Height() : 0, TRUE);

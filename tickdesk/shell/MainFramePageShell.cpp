@@ -1,5 +1,5 @@
 // The main frame's side of the page frames: its layout flags, the page frame's bars from the
-// bar factory, the page's main menu, the title. The page-tab window has no tabs to add yet.
+// bar factory, the page's main menu, the title, the page-tab manager's tabs and busy mark.
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinThread.h"
@@ -11,6 +11,7 @@
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
 
 namespace {
@@ -43,11 +44,23 @@ public:
         return TRUE;
     }
     void UpdateMainTitle() override { UpdateMainFrameTitle("", FALSE); }
-    bool HasPageTabs() override { return false; }
-    void SetPageTabsBusy(bool) override {}
-    void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
-    void AddToPageGroupList(LPCSTR) override {}
+    bool HasPageTabs() override
+    {
+        CTabManagerWnd* pTabs = GetTabManagerWnd();
+        return pTabs != nullptr && pTabs->GetStrip() != nullptr;
+    }
+    void SetPageTabsBusy(bool bBusy) override { bBusy ? CTabManagerWnd::SetBusy() : CTabManagerWnd::ClearBusy(); }
+    void RestartPageTabTimer() override
+    {
+        if (CTabManagerWnd* pTabs = GetTabManagerWnd())
+            pTabs->StartSyncTimer();
+    }
+    void AddPageTab(LPCSTR lpszName, LPCSTR lpszTitle, CWnd* pFrame, int nUserValue) override
+    {
+        if (CTabManagerWnd* pTabs = GetTabManagerWnd())
+            pTabs->AddPageTab(lpszName, lpszTitle, pFrame != nullptr ? pFrame->GetSafeHwnd() : NULL, nUserValue);
+    }
+    void AddToPageGroupList(LPCSTR lpszName) override { AddPageToCurrentGroup(lpszName); }
     void WriteClientCaption(LPCSTR lpszCaption) override { WriteClientRegistryInfo(lpszCaption); }
     void ShowOpeningPrompt(LPCSTR lpszText) override { ::ShowOpeningPrompt(lpszText); }
     void ShowTipOfTheDay() override { ::ShowTipOfTheDay(); }
