@@ -21,10 +21,6 @@ constexpr int kOpenTypeMarketReport = 2;
 PageMessageBox g_messageBox = nullptr;
 NewPageDialog g_newPageDialog = nullptr;
 
-int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen)
-{
-    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen) : IDCANCEL;
-}
 
 // User value 1 for a page opened on its own, 0 for a new page of the group.
 void AddTabFor(CZqChildFrame* pFrame, const CString& name, int nUserValue)
@@ -131,6 +127,12 @@ CZqChildFrame* OpenSystemPage(CZqChildFrame* pCaller, int nKind, const StockKey*
 }
 
 }  // namespace
+
+int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen)
+{
+    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen) : IDCANCEL;
+}
+
 
 void SetPageMessageBox(PageMessageBox box) { g_messageBox = box; }
 

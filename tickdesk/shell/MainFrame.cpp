@@ -4,6 +4,7 @@
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "platform/bars/DockToolBar.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CmdUI.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/File.h"
 #include "platform/classlib/MDIChildWnd.h"
@@ -23,6 +24,7 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/VelControl.h"
 
@@ -48,6 +50,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_RANGE(30106, 30107, OnReportAnalysis)
     ON_COMMAND_RANGE(30123, 30126, OnReportAnalysis)
     ON_COMMAND_RANGE(30128, 30128, OnReportAnalysis)
+    ON_UPDATE_COMMAND_UI(kColourTemplatePlaceholder, OnUpdateTemplates)
+    ON_UPDATE_COMMAND_UI(kFontTemplatePlaceholder, OnUpdateTemplates)
+    ON_UPDATE_COMMAND_UI(kFirstOutsideProgram, OnUpdateOutsidePrograms)
+    ON_UPDATE_COMMAND_UI(kWindowListPlaceholder, OnUpdateWindowList)
+    ON_UPDATE_COMMAND_UI(kInfoMenuPlaceholder, OnUpdateInfoTree)
+    ON_UPDATE_COMMAND_UI(kCustomMenuPlaceholder, OnUpdateInfoMain)
+    ON_UPDATE_COMMAND_UI(kServiceMenuNotice, OnUpdateServiceNotice)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstColourTemplate, kFirstColourTemplate + kMaxColourTemplates - 1, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstFontTemplate, kFirstFontTemplate + kMaxFontTemplates - 1, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstOutsideProgram + 1, kLastOutsideProgram, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstInfoItem, kLastInfoItem, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstCustomItem, kLastCustomItem, OnUpdateGenerated)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCommData), OnCommDataRelay)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgWindowDataExchange), OnWindowDataExchange)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileData), OnCompileData)
@@ -610,11 +624,25 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     PrepareDownloadDialogs(-1);
 }
 
-LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
-    ApplyExRightsChecks(reinterpret_cast<HMENU>(wParam), GetExRightsSourceFlags());
+    HMENU hMenu = reinterpret_cast<HMENU>(wParam);
+    ApplyExRightsChecks(hMenu, GetExRightsSourceFlags());
+    // The system menu keeps its own states; every other pop-up is brought up to date
+    // through the command routing, an item without a handler disabled.
+    if (HIWORD(lParam) == 0)
+        UpdateMenuItems(this, hMenu, TRUE);
     return Default();
 }
+
+void CMainFrame::OnUpdateTemplates(CCmdUI* pCmdUI) { FillTemplateMenu(pCmdUI); }
+void CMainFrame::OnUpdateOutsidePrograms(CCmdUI* pCmdUI) { FillOutsideProgramMenu(pCmdUI); }
+void CMainFrame::OnUpdateWindowList(CCmdUI* pCmdUI) { ClearWindowListItems(pCmdUI); }
+void CMainFrame::OnUpdateInfoTree(CCmdUI* pCmdUI) { BuildInfoTreeMenus(pCmdUI); }
+void CMainFrame::OnUpdateInfoMain(CCmdUI* pCmdUI) { BuildInfoMainMenus(pCmdUI); }
+void CMainFrame::OnUpdateServiceNotice(CCmdUI* pCmdUI) { ShowServiceMenuNotice(pCmdUI); }
+// The generated items' commands are the page frames' to carry out.
+void CMainFrame::OnUpdateGenerated(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 LRESULT CMainFrame::OnInitMenu(WPARAM wParam, LPARAM)
 {

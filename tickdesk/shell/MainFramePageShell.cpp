@@ -10,6 +10,7 @@
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/OpeningPrompt.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
@@ -32,8 +33,11 @@ public:
     {
         CMainFrame* pMain = GetMainFrame();
         HINSTANCE hInstance = AfxGetResourceHandle();
-        if (pMain == nullptr || ::FindResourceA(hInstance, MAKEINTRESOURCEA(nMenuId), MAKEINTRESOURCEA(4)) == NULL)
-            return FALSE;  // the main frame keeps its menu
+        if (pMain == nullptr)
+            return FALSE;
+        // A page without a menu of its own shows the main menu of its market group.
+        if (::FindResourceA(hInstance, MAKEINTRESOURCEA(nMenuId), MAKEINTRESOURCEA(4)) == NULL)
+            return BuildMainMenu() != 0;
         HMENU hMenu = ::LoadMenuA(hInstance, MAKEINTRESOURCEA(nMenuId));
         if (hMenu == NULL)
             return FALSE;
