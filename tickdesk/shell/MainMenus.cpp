@@ -425,8 +425,9 @@ void BuildInfoMainMenus(CCmdUI* pCmdUI)
                 hCurrent = hSub;
                 continue;
             }
-            // The first missing part takes the keys, at the top of the last pop-up reached.
-            HMENU hPopup = NewPopup(hCurrent, 0, parts[p]);
+            // The first missing part takes the keys, at the top of the last pop-up reached (in
+            // the custom menu the top of what is built here, so that a rebuild replaces it).
+            HMENU hPopup = NewPopup(hCurrent, hCurrent == hCustom ? index + 1 : 0, parts[p]);
             AppendSectionKeys(hPopup, section, file, ids);
             placed = true;
             break;
