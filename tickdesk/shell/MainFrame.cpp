@@ -162,11 +162,13 @@ CMainFrame::CMainFrame()
     // Keys a page frame does not keep go to the active page view.
     SetActiveViewKeySender(SendKeyToActiveView);
     ConnectPageFrameShell(true);
+    ConnectTabStripServices(true);
 }
 
 CMainFrame::~CMainFrame()
 {
     ConnectPageFrameShell(false);
+    ConnectTabStripServices(false);
     delete m_pDrawToolBar;
     delete m_pTopTitle;
     if (g_pMainToolBar != nullptr && g_pMainToolBar->GetOwnerFrame() == this) {

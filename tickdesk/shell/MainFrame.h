@@ -201,6 +201,8 @@ WORD TestMainFrameShellFlags(WORD wMask);
 void UpdateMainFrameTitle(LPCSTR lpszText, BOOL bKeep);
 // Puts the main frame's side of the page frames in place, or takes it away.
 void ConnectPageFrameShell(bool bConnect);
+// Puts the main frame's side of the tab strips' actions in place, or takes it away.
+void ConnectTabStripServices(bool bConnect);
 // The key goes to the active page view (made the frame's active view first): 1, else 0.
 int SendKeyToActiveView(UINT nChar, UINT nRepCnt);
 // nCmdShow SW_HIDE on a hidden window or SW_SHOW on a visible one is answered without a
