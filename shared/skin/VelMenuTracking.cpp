@@ -1,5 +1,6 @@
 #include "shared/skin/VelMenuTracking.h"
 #include "platform/classlib/CmdTarget.h"
+#include "platform/bars/MenuDropDown.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/skin/VelMenu.h"
@@ -21,11 +22,10 @@ int TrackVelMenuPopup(CWnd* pOwner, HMENU hMenu, int x, int y, UINT nFlags)
     if (g_chooser) {
         command = g_chooser(hMenu, nFlags);
     } else {
-        CVelMenu menu;
-        menu.Attach(hMenu);
-        command = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                      x, y, pOwner);
-        menu.Detach();
+        // Our own drop-down window: the system's pop-up menus stay black under the program's
+        // usual display. Without the return-only bit the owner brings the items up to date.
+        CMenuDropDown dropDown(hMenu, static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        command = static_cast<int>(dropDown.Track(hOwner, CPoint(x, y), nullptr, (nFlags & kVelTrackReturnOnly) == 0));
     }
     if (command != 0 && (nFlags & kVelTrackReturnOnly) == 0 && hOwner != NULL)
         ::SendMessageA(hOwner, WM_COMMAND, static_cast<WPARAM>(command & 0xFFFF), 0);
