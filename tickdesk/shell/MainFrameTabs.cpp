@@ -116,15 +116,7 @@ LRESULT CMainFrame::OnTabChanged(WPARAM wParam, LPARAM lParam)
             ~Busy() { CTabManagerWnd::ClearBusy(); }
         } const busy;
         StockKey kept{};
-        bool bKept = false;
-        if (CZqChildFrame* pActive = GetActiveChildFrame()) {
-            if (CZqBaseView* pView = pActive->GetFrameActiveView()) {
-                if (StockEntry* pEntry = pView->GetCurrentStock(0)) {
-                    kept = pEntry->key;
-                    bKept = true;
-                }
-            }
-        }
+        const bool bKept = GetActivePageStock(kept);
         const CString name = pTab->text;
         CZqChildFrame* pOpened = OpenPageByName(nullptr, name, bKept ? &kept : nullptr);
         pTab = pStrip->GetItemPtr(pStrip->FindItemByText(name));

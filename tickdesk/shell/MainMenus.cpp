@@ -54,6 +54,18 @@ void DeleteToEnd(HMENU hMenu, int position)
         ::DeleteMenu(hMenu, static_cast<UINT>(position), MF_BYPOSITION);
 }
 
+// The placeholder and what an earlier opening built after it go; a separator that keeps the
+// placeholder's id heads the new list, so the list is built again each time the pop-up opens.
+void StartGeneratedList(HMENU hMenu, int index, UINT placeholder)
+{
+    DeleteToEnd(hMenu, index);
+    MENUITEMINFOA marker = {sizeof(marker)};
+    marker.fMask = MIIM_FTYPE | MIIM_ID;
+    marker.fType = MFT_SEPARATOR;
+    marker.wID = placeholder;
+    ::InsertMenuItemA(hMenu, static_cast<UINT>(index), TRUE, &marker);
+}
+
 void SetWalk(CCmdUI* pCmdUI, int index)
 {
     pCmdUI->m_nIndexMax = static_cast<UINT>(::GetMenuItemCount(pCmdUI->m_hMenu));
@@ -345,14 +357,7 @@ void BuildInfoTreeMenus(CCmdUI* pCmdUI)
         return;  // the placeholder stays
     HMENU hInfo = pCmdUI->m_hMenu;
     int index = static_cast<int>(pCmdUI->m_nIndex);
-    DeleteToEnd(hInfo, index);
-    // The separator above the list keeps the placeholder's id, so the list is built again
-    // each time the pop-up opens.
-    MENUITEMINFOA marker = {sizeof(marker)};
-    marker.fMask = MIIM_FTYPE | MIIM_ID;
-    marker.fType = MFT_SEPARATOR;
-    marker.wID = kInfoMenuPlaceholder;
-    ::InsertMenuItemA(hInfo, static_cast<UINT>(index), TRUE, &marker);
+    StartGeneratedList(hInfo, index, kInfoMenuPlaceholder);
     ItemIds ids(kFirstInfoItem, kLastInfoItem, "InfoTree.ini 资讯菜单");
     for (INT_PTR s = 0; s < sections.GetSize(); ++s) {
         const CString& section = sections[s];
@@ -399,13 +404,8 @@ void BuildInfoMainMenus(CCmdUI* pCmdUI)
     if (chosen.GetSize() == 0)
         return;
     HMENU hCustom = pCmdUI->m_hMenu;
-    int index = static_cast<int>(pCmdUI->m_nIndex);
-    DeleteToEnd(hCustom, index);
-    MENUITEMINFOA marker = {sizeof(marker)};
-    marker.fMask = MIIM_FTYPE | MIIM_ID;
-    marker.fType = MFT_SEPARATOR;
-    marker.wID = kCustomMenuPlaceholder;
-    ::InsertMenuItemA(hCustom, static_cast<UINT>(index), TRUE, &marker);
+    const int index = static_cast<int>(pCmdUI->m_nIndex);
+    StartGeneratedList(hCustom, index, kCustomMenuPlaceholder);
     ItemIds ids(kFirstCustomItem, kLastCustomItem, "InfoTree.ini 自定义菜单");
     for (INT_PTR s = 0; s < chosen.GetSize(); ++s) {
         const CString& section = chosen[s];

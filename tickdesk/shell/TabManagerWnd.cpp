@@ -87,6 +87,17 @@ CWnd* CreateTabManagerForFrame(CWnd* pFrame)
     return pManager;
 }
 
+bool GetActivePageStock(StockKey& key)
+{
+    CZqChildFrame* pActive = GetActiveChildFrame();
+    CZqBaseView* pView = pActive != nullptr ? pActive->GetFrameActiveView() : nullptr;
+    StockEntry* pEntry = pView != nullptr ? pView->GetCurrentStock(0) : nullptr;
+    if (pEntry == nullptr)
+        return false;
+    key = pEntry->key;
+    return true;
+}
+
 CString GetWindowTabIniPath() { return GetFolderPath(kFolderSetting) + "WindowTab.ini"; }
 
 CString GetCurrentTabGroup() { return ProfileString(kGroupSection, kGroupSection); }
@@ -280,15 +291,7 @@ int CTabManagerWnd::LoadGroup(LPCSTR lpszGroup, BOOL bOpenFirst)
     }
     // The security of the active page goes on to the group's first page.
     StockKey kept{};
-    bool bKept = false;
-    if (CZqChildFrame* pActive = GetActiveChildFrame()) {
-        if (CZqBaseView* pView = pActive->GetFrameActiveView()) {
-            if (StockEntry* pEntry = pView->GetCurrentStock(0)) {
-                kept = pEntry->key;
-                bKept = true;
-            }
-        }
-    }
+    const bool bKept = GetActivePageStock(kept);
     if (bOpenFirst) {
         if (m_pFrame->IsKindOf(RUNTIME_CLASS(CMainFrame)))
             static_cast<CMainFrame*>(m_pFrame)->CloseOtherWindows(nullptr);

@@ -11,6 +11,7 @@
 
 class CMDIFrameWnd;
 class CVelCoolTab;
+struct StockKey;
 
 // Strip bits that are always on: button 1203, top placement, dark background.
 constexpr uint32_t kTabManagerFixedStyle = 0x828000;
@@ -69,6 +70,9 @@ private:
 CTabManagerWnd* GetTabManagerWnd();
 // What RecreateTabManager makes: an attached manager with tabs, or null.
 CWnd* CreateTabManagerForFrame(CWnd* pFrame);
+
+// The security the active page's active view shows; false when none.
+bool GetActivePageStock(StockKey& key);
 
 CString GetWindowTabIniPath();
 // The profile's current tab group ("TAB页面分组"); empty when none.
