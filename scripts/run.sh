@@ -10,6 +10,9 @@
 #                         build/run/screenshot-click.png a moment later. Several points,
 #                         separated by blanks, are clicked in turn a second apart (a menu,
 #                         then one of its items).
+#   ZQ_SHOT_BUTTON=3      clicks those points with the right button instead (right of the page
+#                         tabs, 418,117, opens the tab-group menu); ZQ_SHOT_WAIT=N waits N
+#                         seconds before the second screenshot.
 set -euo pipefail
 quoteserver=0
 if [ "${1:-}" = "--quoteserver" ]; then quoteserver=1; shift; fi
@@ -66,10 +69,10 @@ rm -f "$build/screenshot.xwd"
 echo "screenshot: $build/screenshot.png"
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
-    xdotool mousemove --sync "${point%,*}" "${point#*,}" click 1
+    xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"
     sleep 1
   done
-  sleep 1
+  sleep "${ZQ_SHOT_WAIT:-1}"
   xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
   convert "$build/screenshot.xwd" -crop 1024x768+0+0 +repage "$build/screenshot-click.png"
   rm -f "$build/screenshot.xwd"

@@ -132,14 +132,15 @@ CSize CMenuDropDown::Layout()
     return CSize(width + 2 * kBorder, std::max(y, 2 * kBorder + itemHeight / 2) + kBorder);
 }
 
-UINT CMenuDropDown::Track(HWND hOwner, CPoint topLeft, Move* pMove)
+UINT CMenuDropDown::Track(HWND hOwner, CPoint topLeft, Move* pMove, bool bNotify)
 {
     m_hOwner = hOwner;
+    m_bNotify = bNotify;
     m_done = false;
     m_command = 0;
     m_move = kStay;
     // The owner's update handlers check, gray and fill the items first.
-    if (hOwner != NULL)
+    if (hOwner != NULL && bNotify)
         ::SendMessageA(hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m_hMenu), 0);
     ReadItems();
     const CSize client = Layout();
@@ -292,7 +293,7 @@ void CMenuDropDown::Choose(int index)
     POINT corner = {item.rect.right, item.rect.top};
     ::ClientToScreen(m_hWnd, &corner);
     CMenuDropDown inner(item.subMenu, m_hFont);
-    const UINT command = inner.Track(m_hOwner, CPoint(corner.x, corner.y));
+    const UINT command = inner.Track(m_hOwner, CPoint(corner.x, corner.y), nullptr, m_bNotify);
     if (command != 0)
         End(command, kStay);
     else if (!m_done)

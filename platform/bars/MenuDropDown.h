@@ -30,9 +30,9 @@ public:
     CMenuDropDown& operator=(const CMenuDropDown&) = delete;
 
     // Shows the menu with its top left corner at the screen point (kept on the screen) and
-    // tracks it; the owner gets WM_INITMENUPOPUP first. The chosen command (0 when closed
-    // without one); *pMove says whether Left or Right closed it.
-    UINT Track(HWND hOwner, CPoint topLeft, Move* pMove = nullptr);
+    // tracks it; the owner gets WM_INITMENUPOPUP first unless bNotify is false. The chosen
+    // command (0 when closed without one); *pMove says whether Left or Right closed it.
+    UINT Track(HWND hOwner, CPoint topLeft, Move* pMove = nullptr, bool bNotify = true);
 
     // The open drop-down of this thread (the innermost), or null.
     static CMenuDropDown* Current();
@@ -62,6 +62,7 @@ private:
     HFONT m_hFont;
     HWND m_hWnd;
     HWND m_hOwner;
+    bool m_bNotify = true;
     std::vector<Item> m_items;
     int m_highlight;
     bool m_done;

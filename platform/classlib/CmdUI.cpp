@@ -29,8 +29,11 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
 {
     m_bEnableChanged = FALSE;
     const BOOL handled = target != nullptr && target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
-    if (!handled && disableIfNoHandler && !m_bEnableChanged)
-        Enable(FALSE);
+    if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+        // An item whose command has a handler stays enabled; the probe runs nothing.
+        AFX_CMDHANDLERINFO info = {};
+        Enable(target != nullptr && target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
+    }
     return handled;
 }
 
@@ -38,16 +41,19 @@ void UpdateMenuItems(CCmdTarget* target, HMENU menu, BOOL disableIfNoHandler)
 {
     if (menu == NULL)
         return;
-    const int count = ::GetMenuItemCount(menu);
     CCmdUI state;
     state.m_hMenu = menu;
-    for (int index = 0; index < count; ++index) {
-        const UINT id = ::GetMenuItemID(menu, index);
+    state.m_nIndexMax = static_cast<UINT>(::GetMenuItemCount(menu));
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        const UINT id = ::GetMenuItemID(menu, static_cast<int>(state.m_nIndex));
         // 0 is a separator, -1 a sub-menu.
         if (id == 0 || id == static_cast<UINT>(-1))
             continue;
-        state.m_nIndex = static_cast<UINT>(index);
         state.m_nID = id;
         state.DoUpdate(target, disableIfNoHandler);
+        // A handler may have taken items away: never walk past the menu's end.
+        const UINT count = static_cast<UINT>(::GetMenuItemCount(menu));
+        if (state.m_nIndexMax > count)
+            state.m_nIndexMax = count;
     }
 }

@@ -25,13 +25,16 @@ public:
 
     UINT m_nID = 0;
     UINT m_nIndex = 0;
+    // The item count of the walk; a handler that changes the menu sets index and count anew.
+    UINT m_nIndexMax = 0;
     HMENU m_hMenu = NULL;
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bEnabled = TRUE;  // what the handler last set
 };
 
 // Runs the update handlers of target for every command item of menu (separators and
-// sub-menus are left alone).
+// sub-menus are left alone). Handlers may fill the menu: the walk goes on from the index and
+// count they leave.
 void UpdateMenuItems(CCmdTarget* target, HMENU menu, BOOL disableIfNoHandler);
 
 // void memberFxn(CCmdUI* pCmdUI)

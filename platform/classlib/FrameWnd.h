@@ -65,9 +65,10 @@ public:
     CView* m_pViewActive;
     int m_nWindow;         // the window number in the caption, -1 for none
 
-protected:
     // The view pane fills the client area; derived frames move it aside for their bars.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
+
+protected:
     CCreateContext* m_pPendingContext;  // the context of Create, for OnCreate
 
     DECLARE_MESSAGE_MAP()

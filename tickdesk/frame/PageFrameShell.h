@@ -27,7 +27,8 @@ public:
     virtual bool HasPageTabs() = 0;
     virtual void SetPageTabsBusy(bool bBusy) = 0;
     virtual void RestartPageTabTimer() = 0;
-    virtual void AddPageTab(LPCSTR lpszName, LPCSTR lpszTitle, CWnd* pFrame) = 0;
+    // User value 1: the tab goes when its page closes (a page opened on its own); 0 keeps it.
+    virtual void AddPageTab(LPCSTR lpszName, LPCSTR lpszTitle, CWnd* pFrame, int nUserValue) = 0;
     // Enters the page in the profile's current page group ("TAB页面分组").
     virtual void AddToPageGroupList(LPCSTR lpszName) = 0;
     // Records the main window's caption for outside trading clients.

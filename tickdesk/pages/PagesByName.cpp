@@ -21,16 +21,13 @@ constexpr int kOpenTypeMarketReport = 2;
 PageMessageBox g_messageBox = nullptr;
 NewPageDialog g_newPageDialog = nullptr;
 
-int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen)
-{
-    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen) : IDCANCEL;
-}
 
-void AddTabFor(CZqChildFrame* pFrame, const CString& name)
+// User value 1 for a page opened on its own, 0 for a new page of the group.
+void AddTabFor(CZqChildFrame* pFrame, const CString& name, int nUserValue)
 {
     PageFrameShell* pShell = GetPageFrameShell();
     if (pShell != nullptr && pShell->HasPageTabs())
-        pShell->AddPageTab(name, name, pFrame);
+        pShell->AddPageTab(name, name, pFrame, nUserValue);
 }
 
 // The security shown on the frame's page (its open operation 34); without a page or a
@@ -131,6 +128,12 @@ CZqChildFrame* OpenSystemPage(CZqChildFrame* pCaller, int nKind, const StockKey*
 
 }  // namespace
 
+int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen)
+{
+    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen) : IDCANCEL;
+}
+
+
 void SetPageMessageBox(PageMessageBox box) { g_messageBox = box; }
 
 void SetNewPageDialog(NewPageDialog dialog) { g_newPageDialog = dialog; }
@@ -209,7 +212,7 @@ CZqChildFrame* OpenPageWithDialog(LPCSTR lpszPageName, BOOL bActivate)
     pFrame->SetPageDefinition(definition, TRUE);
     if (bActivate)
         pFrame->RefreshPageData();
-    AddTabFor(pFrame, name);
+    AddTabFor(pFrame, name, 1);
     return pFrame;
 }
 
@@ -239,7 +242,7 @@ CZqChildFrame* SavePageFile(LPCSTR lpszDefaultName, CString* pNameOut)
     pFrame->SetPageDefinition(definition, TRUE);
     if (PageFrameShell* pShell = GetPageFrameShell())
         pShell->AddToPageGroupList(definition.name);
-    AddTabFor(pFrame, definition.name);
+    AddTabFor(pFrame, definition.name, 0);
     if (pNameOut != nullptr)
         *pNameOut = definition.name;
     return pFrame;

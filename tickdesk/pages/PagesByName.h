@@ -33,5 +33,8 @@ CZqChildFrame* SavePageFile(LPCSTR lpszDefaultName, CString* pNameOut);
 // the user cancelled).
 constexpr int kNewPageDefine = 0;
 constexpr int kNewPageChoose = 2;
+constexpr int kNewPageProperties = 3;  // edits the properties of *pChosen as given
 using NewPageDialog = int (*)(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen);
 void SetNewPageDialog(NewPageDialog dialog);
+// Runs the dialog put in place; IDCANCEL without one.
+int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen);

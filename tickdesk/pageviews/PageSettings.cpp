@@ -1,6 +1,7 @@
 #include "tickdesk/pageviews/PageSettings.h"
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 
@@ -105,6 +106,37 @@ BOOL CPageSettings::WritePageDefinition(const PageDefinition& definition, int) c
     WriteInt(definition.name, "不允许改变窗口大小", definition.noResize, m_path);
     WriteInt(definition.name, "自动缩放", definition.autoScale, m_path);
     WriteInt(definition.name, "所属组别", definition.group, m_path);
+    return TRUE;
+}
+
+BOOL CPageSettings::RenamePageDefinition(PageDefinition& definition, LPCSTR lpszNewName) const
+{
+    const CString name = lpszNewName != nullptr ? lpszNewName : "";
+    if (definition.name.IsEmpty() || !IsPlainPageName(name) || name.FindOneOf("=[]") >= 0 || IsSystemPageName(name))
+        return FALSE;
+    PageDefinition probe;
+    if (ReadPageDefinition(name, probe) != 0)
+        return FALSE;
+    PageDefinition renamed = definition;
+    renamed.name = name;
+    const CString oldFile = definition.GetFilePath(".qte");
+    const CString newFile = renamed.GetFilePath(".qte");
+    if (newFile.IsEmpty() || ::GetFileAttributesA(newFile) != INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    if (!oldFile.IsEmpty() && ::GetFileAttributesA(oldFile) != INVALID_FILE_ATTRIBUTES &&
+        !::MoveFileExA(oldFile, newFile, 0))
+        return FALSE;
+    // The whole section goes over, so keys this program does not read stay with the page.
+    std::vector<char> section(32768, '\0');
+    const DWORD length = ::GetPrivateProfileSectionA(definition.name, section.data(),
+                                                     static_cast<DWORD>(section.size()), m_path);
+    if (length > 0 && !::WritePrivateProfileSectionA(name, section.data(), m_path)) {
+        if (!oldFile.IsEmpty())
+            ::MoveFileExA(newFile, oldFile, 0);
+        return FALSE;
+    }
+    ::WritePrivateProfileStringA(definition.name, NULL, NULL, m_path);
+    definition.name = name;
     return TRUE;
 }
 

@@ -16,6 +16,10 @@ public:
     // Removes a damaged page: its page file and its section ("删除页面:%s" logged). Pages of
     // the groups 1..20 are never deleted; FALSE then and for an empty name.
     BOOL DeletePageDefinition(const PageDefinition& definition) const;
+    // Gives the page a new name: its section and its page file move to the new name. FALSE,
+    // with nothing changed, when the new name is no plain page name, holds "=", "[" or "]",
+    // or is taken already.
+    BOOL RenamePageDefinition(PageDefinition& definition, LPCSTR lpszNewName) const;
     // Re-reads the definition's keys from the file (nothing when its section is missing).
     void LoadPageDefinitions(PageDefinition& definition) const;
 

@@ -7,7 +7,17 @@
 
 class TabButton : public CButton {
 public:
-    TabButton(UINT id, LPCSTR caption, CSize desired) : m_nId(id), m_strCaption(caption), m_desired(desired) {}
+    // The configured action of the id is read at once ("TAB添加按钮" of the profile).
+    TabButton(UINT id, LPCSTR caption, CSize desired) : m_nId(id), m_strCaption(caption), m_desired(desired)
+    {
+        LoadAction(id);
+    }
+
+    // "caption;command;kind": with fewer than three pieces the kind stays -1.
+    void LoadAction(UINT id);
+    // By kind: 0 an information page URL, 1 a file or program, 2 a command to the main
+    // window, any other a program line (an empty one starts nothing).
+    void RunAction();
 
     // A hidden child of the strip; an icon button shows the icon instead of the caption.
     BOOL Create(CWnd* pStrip, HICON hIcon);
@@ -16,6 +26,7 @@ public:
     const CString& GetCaption() const { return m_strCaption; }
 
     int m_nActionKind = -1;
+    CString m_strActionCaption;
     CString m_strCommandText;
 
 private:

@@ -17,6 +17,14 @@ public:
     virtual ~TabDropDownSource() = default;
     virtual int GetSubItemCount() const = 0;
     virtual CString GetBlockFileName() const = 0;
+    // The sub-item menu at the screen point: what the owner's open answered, 0 when cancelled.
+    virtual int ShowSubItemMenu(CPoint) { return 0; }
+    // The market word of a one-market tab (key 512).
+    virtual uint16_t GetMarketWord() const { return 0; }
+    // Key 1024 with no sub-items yet: the block file's sections become the sub-items.
+    virtual void LoadBlockSubItems() {}
+    // Refreshes the owner when it is a table window, after a sub-item was opened.
+    virtual void RefreshOwner() {}
 };
 
 // Drawing flags of TabItem::Draw.
@@ -41,6 +49,12 @@ public:
     int16_t markerWidth = 0;
 
     bool HasMarker() const;
+    // The click of a category or button tab (code -3 left, -5 right): its action, then the
+    // parent is told unless the tab is a link or sub-item tab. 1 when handled.
+    int OnClick(CWnd* pParent, int nCode, CVelCoolTab* pStrip = nullptr);
+    // 1 when the point (client coordinates of the strip) fell on the drop-down marker and
+    // the sub-item menu ran; 0 leaves the click to the ordinary selection.
+    int HandleDropDown(CVelCoolTab* pStrip, CPoint point);
     // Draws the tab at the running position (advancing it unless emphasised); always 1.
     int Draw(CDC* pDC, CRect& position, uint32_t drawFlags, int maxWidth, CVelCoolTab* pStrip, BOOL bCategory);
     // The text as an archive string, then a byte: 1 with the page view's own data when the

@@ -32,7 +32,7 @@ BEGIN_MESSAGE_MAP(CVelCoolTab, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_TIMER()
     ON_COMMAND_RANGE(1200, 1210, OnButtonCommand)
-    ON_COMMAND_RANGE(27870, 27881, OnItemCommandRange)
+    ON_COMMAND_RANGE(27870, 27882, OnItemCommandRange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -767,7 +767,7 @@ void CVelCoolTab::OnLButtonDown(UINT, CPoint point)
     const UINT change = GetRegisteredMessageId(kMsgTabChangeActive);
     const int category = TabFromPoint(0, point);
     if (category >= 0) {
-        Notify(change, reinterpret_cast<WPARAM>(m_categoryTabs[static_cast<size_t>(category)]), -3);
+        m_categoryTabs[static_cast<size_t>(category)]->OnClick(GetParent(), -3, this);
         return;
     }
     const int button = TabFromPoint(2, point);
@@ -775,11 +775,13 @@ void CVelCoolTab::OnLButtonDown(UINT, CPoint point)
         TabItem* pTab = m_buttonTabs[static_cast<size_t>(button)];
         if (pTab->key == 0x200000)
             RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        Notify(change, reinterpret_cast<WPARAM>(pTab), -3);
+        pTab->OnClick(GetParent(), -3, this);
         return;
     }
     const int page = TabFromPoint(1, point);
     if (page < 0)
+        return;
+    if (m_pageTabs[static_cast<size_t>(page)]->HandleDropDown(this, point) != 0)
         return;
     if (page == m_nSelection && (m_pageTabs[static_cast<size_t>(page)]->flags & kReselectable) == 0)
         return;
@@ -824,8 +826,7 @@ void CVelCoolTab::OnRButtonDown(UINT, CPoint point)
 {
     const int category = TabFromPoint(0, point);
     if (category >= 0) {
-        Notify(GetRegisteredMessageId(kMsgTabChangeActive),
-               reinterpret_cast<WPARAM>(m_categoryTabs[static_cast<size_t>(category)]), -5);
+        m_categoryTabs[static_cast<size_t>(category)]->OnClick(GetParent(), -5, this);
         return;
     }
     CRect client;
@@ -854,10 +855,7 @@ void CVelCoolTab::OnRButtonDown(UINT, CPoint point)
     Notify(rbup, static_cast<WPARAM>(page), previous);
 }
 
-// The buttons' commands and the report-category commands act through the strip's menus.
-void CVelCoolTab::OnButtonCommand(UINT) {}
 
-void CVelCoolTab::OnItemCommand(UINT) {}
 
 // --- Page file
 

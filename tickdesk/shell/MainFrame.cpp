@@ -4,6 +4,7 @@
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "platform/bars/DockToolBar.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/CmdUI.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/File.h"
 #include "platform/classlib/MDIChildWnd.h"
@@ -23,6 +24,8 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/MainMenus.h"
+#include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/VelControl.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
@@ -47,6 +50,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_RANGE(30106, 30107, OnReportAnalysis)
     ON_COMMAND_RANGE(30123, 30126, OnReportAnalysis)
     ON_COMMAND_RANGE(30128, 30128, OnReportAnalysis)
+    ON_UPDATE_COMMAND_UI(kColourTemplatePlaceholder, OnUpdateTemplates)
+    ON_UPDATE_COMMAND_UI(kFontTemplatePlaceholder, OnUpdateTemplates)
+    ON_UPDATE_COMMAND_UI(kFirstOutsideProgram, OnUpdateOutsidePrograms)
+    ON_UPDATE_COMMAND_UI(kWindowListPlaceholder, OnUpdateWindowList)
+    ON_UPDATE_COMMAND_UI(kInfoMenuPlaceholder, OnUpdateInfoTree)
+    ON_UPDATE_COMMAND_UI(kCustomMenuPlaceholder, OnUpdateInfoMain)
+    ON_UPDATE_COMMAND_UI(kServiceMenuNotice, OnUpdateServiceNotice)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstColourTemplate, kFirstColourTemplate + kMaxColourTemplates - 1, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstFontTemplate, kFirstFontTemplate + kMaxFontTemplates - 1, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstOutsideProgram + 1, kLastOutsideProgram, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstInfoItem, kLastInfoItem, OnUpdateGenerated)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstCustomItem, kLastCustomItem, OnUpdateGenerated)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCommData), OnCommDataRelay)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgWindowDataExchange), OnWindowDataExchange)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgCompileData), OnCompileData)
@@ -77,7 +92,7 @@ bool g_bStartupTimerSet = false;
 CDockToolBar* g_pMainToolBar = nullptr;
 CWnd* g_pStatusWindow = nullptr;
 CWnd* g_pTabManager = nullptr;
-TabManagerFactory g_tabManagerFactory = nullptr;
+TabManagerFactory g_tabManagerFactory = [](CMainFrame* pFrame) { return CreateTabManagerForFrame(pFrame); };
 int g_nNcActiveState = -1;
 
 UINT_PTR StartupTimerId(const CMainFrame* pFrame)
@@ -91,7 +106,10 @@ void DestroyTabManager()
     g_pTabManager = nullptr;
     if (pTabs == nullptr)
         return;
-    if (pTabs->m_hWnd != NULL)
+    // The page-tab manager's window is the frame's MDI client: it is given back, not destroyed.
+    if (pTabs->IsKindOf(RUNTIME_CLASS(CTabManagerWnd)))
+        static_cast<CTabManagerWnd*>(pTabs)->Detach();
+    else if (pTabs->m_hWnd != NULL)
         pTabs->DestroyWindow();
     delete pTabs;
 }
@@ -144,11 +162,13 @@ CMainFrame::CMainFrame()
     // Keys a page frame does not keep go to the active page view.
     SetActiveViewKeySender(SendKeyToActiveView);
     ConnectPageFrameShell(true);
+    ConnectTabStripServices(true);
 }
 
 CMainFrame::~CMainFrame()
 {
     ConnectPageFrameShell(false);
+    ConnectTabStripServices(false);
     delete m_pDrawToolBar;
     delete m_pTopTitle;
     if (g_pMainToolBar != nullptr && g_pMainToolBar->GetOwnerFrame() == this) {
@@ -413,6 +433,8 @@ void CMainFrame::RecalcLayout(BOOL)
         pBar->MoveWindow(&rc, TRUE);
     }
     rest = m_dockLayout.Layout(rest);
+    if (CTabManagerWnd* pTabs = GetTabManagerWnd())
+        pTabs->CalcWindowRect(rest);
     if (m_hWndMDIClient != NULL)
         ::MoveWindow(m_hWndMDIClient, rest.left, rest.top, rest.Width() > 0 ? rest.Width() : 0,
                      rest.Height() > 0 ? rest.Height() : 0, TRUE);
@@ -604,11 +626,25 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     PrepareDownloadDialogs(-1);
 }
 
-LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
-    ApplyExRightsChecks(reinterpret_cast<HMENU>(wParam), GetExRightsSourceFlags());
+    HMENU hMenu = reinterpret_cast<HMENU>(wParam);
+    ApplyExRightsChecks(hMenu, GetExRightsSourceFlags());
+    // The system menu keeps its own states; every other pop-up is brought up to date
+    // through the command routing, an item without a handler disabled.
+    if (HIWORD(lParam) == 0)
+        UpdateMenuItems(this, hMenu, TRUE);
     return Default();
 }
+
+void CMainFrame::OnUpdateTemplates(CCmdUI* pCmdUI) { FillTemplateMenu(pCmdUI); }
+void CMainFrame::OnUpdateOutsidePrograms(CCmdUI* pCmdUI) { FillOutsideProgramMenu(pCmdUI); }
+void CMainFrame::OnUpdateWindowList(CCmdUI* pCmdUI) { ClearWindowListItems(pCmdUI); }
+void CMainFrame::OnUpdateInfoTree(CCmdUI* pCmdUI) { BuildInfoTreeMenus(pCmdUI); }
+void CMainFrame::OnUpdateInfoMain(CCmdUI* pCmdUI) { BuildInfoMainMenus(pCmdUI); }
+void CMainFrame::OnUpdateServiceNotice(CCmdUI* pCmdUI) { ShowServiceMenuNotice(pCmdUI); }
+// The generated items' commands are the page frames' to carry out.
+void CMainFrame::OnUpdateGenerated(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 LRESULT CMainFrame::OnInitMenu(WPARAM wParam, LPARAM)
 {

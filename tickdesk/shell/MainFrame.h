@@ -10,6 +10,7 @@
 #include "platform/classlib/MapWordToPtr.h"
 #include "tickdesk/shell/Maindialogbar.h"
 
+class CCmdUI;
 class CDockToolBar;
 class CMainFrmTopTitle;
 class CMDIChildWnd;
@@ -141,6 +142,14 @@ public:
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     afx_msg LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
+    // The pop-ups filled when they open.
+    afx_msg void OnUpdateTemplates(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateOutsidePrograms(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateWindowList(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInfoTree(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateInfoMain(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateServiceNotice(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGenerated(CCmdUI* pCmdUI);
     afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
     afx_msg void OnContextHelp();
     afx_msg void OnHelpFile();
@@ -178,6 +187,10 @@ CWnd* GetMainStatusWindow();
 using TabManagerFactory = CWnd* (*)(CMainFrame* pFrame);
 void SetTabManagerFactory(TabManagerFactory factory);
 CWnd* GetTabManager();
+// The workspace manager dialog of the tab-group menu (modal); the pages' dialogs put theirs
+// in place (none: the entry does nothing).
+using WorkspaceManagerDialog = int (*)(CWnd* pParent);
+void SetWorkspaceManagerDialog(WorkspaceManagerDialog dialog);
 
 // The main window's shell flag word (and a new page-tab manager); nothing without it.
 void SetMainFrameShellFlags(WORD wFlags);
@@ -188,6 +201,8 @@ WORD TestMainFrameShellFlags(WORD wMask);
 void UpdateMainFrameTitle(LPCSTR lpszText, BOOL bKeep);
 // Puts the main frame's side of the page frames in place, or takes it away.
 void ConnectPageFrameShell(bool bConnect);
+// Puts the main frame's side of the tab strips' actions in place, or takes it away.
+void ConnectTabStripServices(bool bConnect);
 // The key goes to the active page view (made the frame's active view first): 1, else 0.
 int SendKeyToActiveView(UINT nChar, UINT nRepCnt);
 // nCmdShow SW_HIDE on a hidden window or SW_SHOW on a visible one is answered without a

@@ -1,5 +1,5 @@
 // The main frame's side of the page frames: its layout flags, the page frame's bars from the
-// bar factory, the page's main menu, the title. The page-tab window has no tabs to add yet.
+// bar factory, the page's main menu, the title, the page-tab manager's tabs and busy mark.
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinThread.h"
@@ -10,7 +10,9 @@
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
 #include "tickdesk/shell/UpdateProgramThread.h"
 
@@ -32,8 +34,11 @@ public:
     {
         CMainFrame* pMain = GetMainFrame();
         HINSTANCE hInstance = AfxGetResourceHandle();
-        if (pMain == nullptr || ::FindResourceA(hInstance, MAKEINTRESOURCEA(nMenuId), MAKEINTRESOURCEA(4)) == NULL)
-            return FALSE;  // the main frame keeps its menu
+        if (pMain == nullptr)
+            return FALSE;
+        // A page without a menu of its own shows the main menu of its market group.
+        if (::FindResourceA(hInstance, MAKEINTRESOURCEA(nMenuId), MAKEINTRESOURCEA(4)) == NULL)
+            return BuildMainMenu() != 0;
         HMENU hMenu = ::LoadMenuA(hInstance, MAKEINTRESOURCEA(nMenuId));
         if (hMenu == NULL)
             return FALSE;
@@ -44,11 +49,23 @@ public:
         return TRUE;
     }
     void UpdateMainTitle() override { UpdateMainFrameTitle("", FALSE); }
-    bool HasPageTabs() override { return false; }
-    void SetPageTabsBusy(bool) override {}
-    void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
-    void AddToPageGroupList(LPCSTR) override {}
+    bool HasPageTabs() override
+    {
+        CTabManagerWnd* pTabs = GetTabManagerWnd();
+        return pTabs != nullptr && pTabs->GetStrip() != nullptr;
+    }
+    void SetPageTabsBusy(bool bBusy) override { bBusy ? CTabManagerWnd::SetBusy() : CTabManagerWnd::ClearBusy(); }
+    void RestartPageTabTimer() override
+    {
+        if (CTabManagerWnd* pTabs = GetTabManagerWnd())
+            pTabs->StartSyncTimer();
+    }
+    void AddPageTab(LPCSTR lpszName, LPCSTR lpszTitle, CWnd* pFrame, int nUserValue) override
+    {
+        if (CTabManagerWnd* pTabs = GetTabManagerWnd())
+            pTabs->AddPageTab(lpszName, lpszTitle, pFrame != nullptr ? pFrame->GetSafeHwnd() : NULL, nUserValue);
+    }
+    void AddToPageGroupList(LPCSTR lpszName) override { AddPageToCurrentGroup(lpszName); }
     void WriteClientCaption(LPCSTR lpszCaption) override { WriteClientRegistryInfo(lpszCaption); }
     void ShowOpeningPrompt(LPCSTR lpszText) override { ::ShowOpeningPrompt(lpszText); }
     void ShowTipOfTheDay() override { ::ShowTipOfTheDay(); }

@@ -153,19 +153,6 @@ LRESULT CMainFrame::OnShowStockMessage(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnTabChanged(WPARAM wParam, LPARAM lParam)
-{
-    // lParam points to the notification code of a tab strip of this program.
-    if (!AcceptRegisteredMessage(m_hWnd, GetCurrentMessage()->message, wParam, lParam) || lParam == 0)
-        return 0;
-    const int code = *reinterpret_cast<const int*>(lParam);
-    if (code == -6 || GetTabManager() == nullptr)
-        return 0;
-    return 0;  // the tab strip's gestures are the page-tab manager's to answer
-}
-
-LRESULT CMainFrame::OnTabRightButtonUp(WPARAM, LPARAM) { return 0; }
-
 BOOL CMainFrame::CloseOtherWindows(CWnd* pKeep)
 {
     // The page frames' close guard lets a frame go while this flag is set.

@@ -1,5 +1,6 @@
 #include "platform/classlib/AsyncSocket.h"  // first: winsock2.h before windows.h
 #include "tickdesk/shell/Tickdesk.h"
+#include "tickdesk/shell/TabManagerWnd.h"
 #include <objbase.h>
 #include <cstring>
 #include <ole2.h>
@@ -215,6 +216,11 @@ BOOL CTickdeskApp::InitInstance()
         return FALSE;  // the failed frame has freed itself
     m_pMainWnd = pMainFrame;
     RecordStep("main frame");
+    // The page tabs follow the pages only once start-up is over, whichever way it ends.
+    struct StartupTabsBusy {
+        StartupTabsBusy() { CTabManagerWnd::SetBusy(); }
+        ~StartupTabsBusy() { CTabManagerWnd::ClearBusy(); }
+    } const tabsBusy;
 
     RegisterPageTemplates();
     ConnectDetailPage();

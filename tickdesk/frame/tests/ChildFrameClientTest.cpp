@@ -43,7 +43,7 @@ public:
     bool HasPageTabs() override { return false; }
     void SetPageTabsBusy(bool) override {}
     void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
+    void AddPageTab(LPCSTR, LPCSTR, CWnd*, int) override {}
     void AddToPageGroupList(LPCSTR) override {}
     void WriteClientCaption(LPCSTR caption) override { captions.emplace_back(caption); }
 

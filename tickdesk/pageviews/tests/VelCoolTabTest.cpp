@@ -635,7 +635,7 @@ TEST_F(TabStripTest, ButtonAndCategoryCommandsReachTheirHandlers)
     for (UINT id : {1199u, 1200u, 1208u, 1210u, 1211u, 27869u, 27870u, 27881u, 27882u})
         commands.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     EXPECT_EQ(commands.buttons, (std::vector<UINT>{1200, 1208, 1210}));
-    EXPECT_EQ(commands.items, (std::vector<UINT>{27870, 27881}));
+    EXPECT_EQ(commands.items, (std::vector<UINT>{27870, 27881, 27882}));
     commands.DestroyWindow();
 }
 

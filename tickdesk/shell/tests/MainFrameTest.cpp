@@ -206,9 +206,9 @@ TEST_F(MainFrameTest, BarsComeInTheirOrderAroundThePages)
 
     CMenuBar& menu = frame->GetMenuBar();
     ASSERT_NE(menu.m_hWnd, nullptr);
-    ASSERT_EQ(menu.GetButtonCount(), 4);
-    EXPECT_EQ(menu.GetButtonText(0), CString("系统(&S)"));
-    EXPECT_EQ(menu.GetButtonText(3), CString("帮助(&H)"));
+    ASSERT_EQ(menu.GetButtonCount(), 8);
+    EXPECT_EQ(menu.GetButtonText(0), CString("行情(&Q)")) << "the quotes menu comes first";
+    EXPECT_EQ(menu.GetButtonText(7), CString("帮助(&H)"));
 
     CDockToolBar* tools = GetMainToolBar();
     ASSERT_NE(tools, nullptr);

@@ -156,7 +156,12 @@ public:
         wasBusy = wasBusy || busy;
     }
     void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR name, LPCSTR, CWnd* frame) override { tabs.emplace_back(name, frame); }
+    void AddPageTab(LPCSTR name, LPCSTR, CWnd* frame, int value) override
+    {
+        tabs.emplace_back(name, frame);
+        values.push_back(value);
+    }
+    std::vector<int> values;
     void AddToPageGroupList(LPCSTR name) override { group.emplace_back(name); }
     void WriteClientCaption(LPCSTR) override {}
 
@@ -288,6 +293,7 @@ TEST_F(PageDialogTest, ANewPageOpensRegisteredWithItsTabAndGroup)
     EXPECT_STREQ(out, "新定义页");
     ASSERT_EQ(shell.tabs.size(), 1u);
     EXPECT_EQ(shell.tabs[0], (std::pair<std::string, CWnd*>("新定义页", frame)));
+    EXPECT_EQ(shell.values, std::vector<int>{0}) << "a new page's tab stays with the group";
     EXPECT_EQ(shell.group, std::vector<std::string>{"新定义页"});
     EXPECT_FALSE(shell.busy);
     SetProgramClosing(true);
@@ -304,6 +310,7 @@ TEST_F(PageDialogTest, OpeningWithTheDialogKeepsAPageThatDoesNotOpen)
     EXPECT_EQ(FindPageFrameByName("选中页"), frame);
     ASSERT_EQ(shell.tabs.size(), 1u);
     EXPECT_EQ(shell.tabs[0].second, frame);
+    EXPECT_EQ(shell.values, std::vector<int>{1}) << "a page opened on its own has a transient tab";
     EXPECT_FALSE(shell.busy);
 
     WriteSection("无文件页", 26043);
