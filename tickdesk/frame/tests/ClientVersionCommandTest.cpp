@@ -18,7 +18,7 @@ public:
     bool HasPageTabs() override { return false; }
     void SetPageTabsBusy(bool) override {}
     void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR, LPCSTR, CWnd*) override {}
+    void AddPageTab(LPCSTR, LPCSTR, CWnd*, int) override {}
     void AddToPageGroupList(LPCSTR) override {}
     void WriteClientCaption(LPCSTR) override {}
     void StartUpdatePrompt() override { ++started; }
