@@ -1,4 +1,5 @@
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/quotepanels/ChartThumbnail.h"
 #include <cstring>
 #include "chartlib/objects/DividerBar.h"
 #include "chartlib/objects/DrawHDivider.h"
@@ -43,6 +44,14 @@ bool IsFundKey(const StockKey& key)
 }  // namespace
 
 void SetMagnifierBoxMaker(MagnifierBoxMaker maker) { g_magnifierMaker = maker; }
+MagnifierBoxMaker GetMagnifierBoxMaker() { return g_magnifierMaker; }
+
+CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host)
+{
+    auto* box = new CChartThumbnail(nullptr, rect);
+    box->CreateBitmap(host, 0);
+    return box;
+}
 void SetStockListRequestMaker(StockListRequestMaker maker) { g_stockListMaker = maker; }
 void SetEditWindowNotifier(EditWindowNotifier notifier) { g_editNotifier = notifier; }
 StockListRequestMaker GetStockListRequestMaker() { return g_stockListMaker; }

@@ -50,6 +50,9 @@ constexpr char kIndicatorSetSection[] = "日线初始指标组合";
 // The magnifier box (a small quote-box chart object); set where it is built.
 using MagnifierBoxMaker = CZqDrawObj* (*)(const RECT& rect, CZqView* host);
 void SetMagnifierBoxMaker(MagnifierBoxMaker maker);
+MagnifierBoxMaker GetMagnifierBoxMaker();
+// The chart thumbnail of the pane, with its picture made for the host's screen.
+CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host);
 // The report grid's stock-list request for one stock: a new[] packet and its length, or null.
 using StockListRequestMaker = uint8_t* (*)(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester);
 void SetStockListRequestMaker(StockListRequestMaker maker);

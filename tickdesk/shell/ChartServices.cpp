@@ -18,4 +18,5 @@ void InstallChartServices()
     InstallChartFigureServices();
     InstallTechAnalysisPane();
     SetStockListRequestMaker(PaneStockListRequest);
+    SetMagnifierBoxMaker(MakeChartThumbnailBox);
 }

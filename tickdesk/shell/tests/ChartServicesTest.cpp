@@ -5,6 +5,8 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/TechAnalysisPane.h"
+#include "chartlib/quotepanels/ChartThumbnail.h"
+#include "platform/classlib/Bitmap.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/shell/ChartServices.h"
@@ -30,6 +32,19 @@ TEST(ChartServices, StartUpInstallsTheChartMakers)
     EXPECT_EQ(0x0201, ValueAt<uint16_t>(packet.get(), 0));
     EXPECT_EQ(9, packet[2]);
     EXPECT_EQ(0x1234u, ValueAt<uint32_t>(packet.get(), 4));
+    // The pane's magnifier box is the chart thumbnail, its picture the box's size.
+    const MagnifierBoxMaker boxMaker = GetMagnifierBoxMaker();
+    ASSERT_NE(nullptr, boxMaker);
+    std::unique_ptr<CZqDrawObj> box(boxMaker(RECT{77, 21, 227, 141}, nullptr));
+    auto* thumbnail = dynamic_cast<CChartThumbnail*>(box.get());
+    ASSERT_NE(nullptr, thumbnail);
+    EXPECT_EQ(CRect(77, 21, 227, 141), thumbnail->bounds);
+    ASSERT_NE(nullptr, thumbnail->GetBitmap());
+    BITMAP info{};
+    ASSERT_NE(0, ::GetObjectA(thumbnail->GetBitmap()->GetSafeHandle(), sizeof info, &info));
+    EXPECT_EQ(150, info.bmWidth);
+    EXPECT_EQ(120, info.bmHeight);
+    SetMagnifierBoxMaker(nullptr);
     SetPaneMaker(kPaneKLine, nullptr);
     SetStockListRequestMaker(nullptr);
     SetFigureServices(nullptr);
