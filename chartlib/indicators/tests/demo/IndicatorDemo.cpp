@@ -4,7 +4,7 @@
 // (scripts/screenshot.sh indicator_demo).
 #include <windows.h>
 #include <memory>
-#include "DemoWindow.h"
+#include "chartlib/objects/tests/demo/DemoWindow.h"
 #include "chartlib/indicators/ColourSteps.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/indicators/bench/IndicatorCharts.h"

@@ -11,7 +11,7 @@
 #include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ElementPool.h"
-#include "chartlib/indicators/tests/demo/DemoWindow.h"
+#include "chartlib/objects/tests/demo/DemoWindow.h"
 #include "platform/classlib/DC.h"
 
 namespace {

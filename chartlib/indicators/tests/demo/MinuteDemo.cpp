@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include "DemoWindow.h"
+#include "chartlib/objects/tests/demo/DemoWindow.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/objects/CursorLabel.h"

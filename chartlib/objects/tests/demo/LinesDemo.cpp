@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include "DemoWindow.h"
 #include "FigureFakes.h"
 #include "chartlib/objects/DrawLineBase.h"
 #include "chartlib/objects/FigureLines.h"
@@ -144,62 +145,12 @@ struct Demo {
     }
 };
 
-Demo* g_demo = nullptr;
-
-LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC target = ::BeginPaint(hwnd, &ps);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        CDC dc;
-        dc.Attach(::CreateCompatibleDC(target));
-        HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.right, client.bottom);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        ::FillRect(dc.GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        if (g_demo != nullptr)
-            g_demo->Paint(&dc);
-        ::BitBlt(target, 0, 0, client.right, client.bottom, dc.GetSafeHdc(), 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc.Detach());
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    default:
-        return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
     GetPublicData()->LoadDefaults();
     Demo demo;
-    g_demo = &demo;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DemoProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "LinesDemo";
-    ::RegisterClassA(&wc);
-    HWND hwnd = ::CreateWindowA("LinesDemo", "画线工具", WS_OVERLAPPEDWINDOW, 0, 0, 800, 590, nullptr, nullptr,
-                                instance, nullptr);
-    ::ShowWindow(hwnd, show);
-    ::UpdateWindow(hwnd);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    g_demo = nullptr;
-    return 0;
+    return RunDemoWindow(instance, show, "LinesDemo", "画线工具", [&demo](CDC* dc, const RECT&) { demo.Paint(dc); },
+                         800, 590);
 }

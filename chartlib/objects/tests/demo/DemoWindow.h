@@ -45,8 +45,9 @@ inline LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     }
 }
 
-// Shows a 790 x 580 window with the caption and runs its messages; 0 when it was closed.
-inline int RunDemoWindow(HINSTANCE instance, int show, LPCSTR className, LPCSTR caption, DemoPaint paint)
+// Shows a window of that size with the caption and runs its messages; 0 when it was closed.
+inline int RunDemoWindow(HINSTANCE instance, int show, LPCSTR className, LPCSTR caption, DemoPaint paint,
+                         int width = 790, int height = 580)
 {
     CurrentDemoPaint() = std::move(paint);
     WNDCLASSA wc{};
@@ -55,8 +56,8 @@ inline int RunDemoWindow(HINSTANCE instance, int show, LPCSTR className, LPCSTR 
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = className;
     ::RegisterClassA(&wc);
-    HWND hwnd = ::CreateWindowA(className, caption, WS_OVERLAPPEDWINDOW, 0, 0, 790, 580, nullptr, nullptr, instance,
-                                nullptr);
+    HWND hwnd = ::CreateWindowA(className, caption, WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
+                                instance, nullptr);
     ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);
     MSG msg;
