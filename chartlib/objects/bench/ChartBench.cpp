@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/objects/ZqView.h"
@@ -23,20 +24,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kRuns = 50, kBars = 2500;
-
-class BenchHost : public CZqView {
-public:
-    void PointToLogical(CPoint&) override {}
-    void RectToLogical(CRect&) override {}
-    void PointToDevice(CPoint&) override {}
-    void RectToDevice(CRect&) override {}
-    void GetDrawRect(CRect& rect) override { rect = CRect(0, 0, kWidth, kHeight); }
-    void InvalidateObject(CZqBase*) override {}
-    void BlitLastFrame(CDC*) override {}
-    void SetTotalSize(int, int, int) override {}
-    void RedrawHost() override {}
-    CDocument* GetPageDocument() override { return nullptr; }
-};
 
 class BenchData : public FigureDataSet {
 public:
@@ -178,7 +165,7 @@ public:
 
 // The price figure with the averages over it and the volume figure under a divider.
 struct FigureGroup {
-    BenchHost host;
+    PlainHost host{CRect(0, 0, kWidth, kHeight)};
     BenchData data;
     std::unique_ptr<CDrawTechKLine> price, averages, volume;
     int zoom = 6;

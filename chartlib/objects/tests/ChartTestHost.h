@@ -1,4 +1,5 @@
-// Pane hosts for the tests: one without a window and one with a shown pop-up window.
+// Pane hosts for the tests, demos and benchmarks: one without a window (its drawing area set
+// by its user) and one with a shown pop-up window.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -11,13 +12,16 @@ public:
     void RectToLogical(CRect&) override {}
     void PointToDevice(CPoint&) override {}
     void RectToDevice(CRect&) override {}
-    void GetDrawRect(CRect& rect) override { rect = CRect(0, 0, 400, 400); }
+    PlainHost() = default;
+    explicit PlainHost(const CRect& area) : drawRect(area) {}
+    void GetDrawRect(CRect& rect) override { rect = drawRect; }
     void InvalidateObject(CZqBase* object) override { redraws.push_back(object->repaintRect); }
     void BlitLastFrame(CDC*) override {}
     void SetTotalSize(int, int, int) override {}
     void RedrawHost() override { ++hostRedraws; }
     CDocument* GetPageDocument() override { return nullptr; }
 
+    CRect drawRect{0, 0, 400, 400};
     std::vector<CRect> redraws;
     int hostRedraws = 0;
 };

@@ -3,6 +3,7 @@
 // divider bar, painted by the chart figures themselves (scripts/screenshot.sh kline_demo).
 #include <windows.h>
 #include <memory>
+#include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/objects/DrawHDivider.h"
@@ -15,20 +16,6 @@
 #include "platform/classlib/DC.h"
 
 namespace {
-
-class DemoHost : public CZqView {
-public:
-    void PointToLogical(CPoint&) override {}
-    void RectToLogical(CRect&) override {}
-    void PointToDevice(CPoint&) override {}
-    void RectToDevice(CRect&) override {}
-    void GetDrawRect(CRect& rect) override { rect = CRect(0, 0, 790, 560); }
-    void InvalidateObject(CZqBase*) override {}
-    void BlitLastFrame(CDC*) override {}
-    void SetTotalSize(int, int, int) override {}
-    void RedrawHost() override {}
-    CDocument* GetPageDocument() override { return nullptr; }
-};
 
 // Months start new periods.
 class DemoPane : public FigureHostPane {
@@ -80,7 +67,7 @@ private:
 };
 
 struct DemoGroup {
-    DemoHost host;
+    PlainHost host{CRect(0, 0, 790, 560)};
     DemoData data;
     std::unique_ptr<CDrawTechKLine> price, averages, volume;
     std::unique_ptr<CDrawHDivider> divider;

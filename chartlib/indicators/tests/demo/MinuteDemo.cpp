@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/objects/tests/demo/DemoWindow.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/objects/bench/DemoDayBars.h"
@@ -29,20 +30,6 @@ namespace {
 
 constexpr int kDayMinutes = 241;
 constexpr int kCursorMinute = 96;
-
-class DemoHost : public CZqView {
-public:
-    void PointToLogical(CPoint&) override {}
-    void RectToLogical(CRect&) override {}
-    void PointToDevice(CPoint&) override {}
-    void RectToDevice(CRect&) override {}
-    void GetDrawRect(CRect& rect) override { rect = CRect(0, 0, 800, 600); }
-    void InvalidateObject(CZqBase*) override {}
-    void BlitLastFrame(CDC*) override {}
-    void SetTotalSize(int, int, int) override {}
-    void RedrawHost() override {}
-    CDocument* GetPageDocument() override { return nullptr; }
-};
 
 // The pane as the figures see it: automatic scale, and the security's name in the title strip.
 class DemoPane : public CCutBase, public MinuteTrendOwner {
@@ -179,7 +166,7 @@ struct DemoDay {
 };
 
 struct DemoCharts {
-    DemoHost host;
+    PlainHost host{CRect(0, 0, 800, 600)};
     DemoPane stockPane, indexPane;
     std::unique_ptr<CDrawTStockTrend> trend;
     std::unique_ptr<CDrawTVolume> volume;
