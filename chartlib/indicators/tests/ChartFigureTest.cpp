@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "chartlib/indicators/ChartFigureServices.h"
+#include "chartlib/indicators/tests/CandleColours.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
@@ -179,26 +180,8 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     CDC dc;
     dc.Attach(mem);
     figure.Draw(&dc, CRect(0, 0, 1024, 600));
-    const COLORREF rise = GetPublicData()->GetColorMember(41)->color;
-    const COLORREF fall = GetPublicData()->GetColorMember(42)->color;
-    const FigurePainterPort* port = figure.GetPainter();
-    const int height = port->m_plot.bottom - port->m_plot.top;
-    int checked = 0;
-    for (int i = n - 12; i < n; ++i) {
-        const BarRecord& b = data.bars[static_cast<size_t>(i)];
-        const double top = std::max(b.open, b.close), bottom = std::min(b.open, b.close);
-        const int yTop = static_cast<int>(port->m_plot.bottom - (top - port->m_min) / (port->m_max - port->m_min) * height);
-        const int yBottom =
-            static_cast<int>(port->m_plot.bottom - (bottom - port->m_min) / (port->m_max - port->m_min) * height);
-        if (yBottom - yTop < 4)
-            continue;  // too flat to find its outline
-        const int x = static_cast<int>(figure.GetBarXByIndex(i));
-        const int edge = x - static_cast<int>(figure.bodyWidth) / 2;
-        const bool rising = b.close > b.open;
-        EXPECT_EQ(::GetPixel(mem, edge, (yTop + yBottom) / 2), rising ? rise : fall) << "bar " << i;
-        ++checked;
-    }
-    EXPECT_GT(checked, 3);
+    const CandleCount candles = ExpectCandleColours(figure, data.bars, mem, 12);
+    EXPECT_GT(candles.rising + candles.falling, 3);
     dc.Detach();
     ::SelectObject(mem, old);
     ::DeleteObject(bitmap);
