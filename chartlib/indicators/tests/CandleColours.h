@@ -1,13 +1,30 @@
-// The candles a K-line figure drew in a memory DC: each of the last bars tall enough to find
-// its outline has the rising (41) or falling (42) colour at its left edge, by its close.
+// What the K-line figure tests share: day bars as a data set, the figure services for a
+// scope, and the check of the candles a figure drew in a memory DC: each of the last bars tall
+// enough to find its outline has the rising (41) or falling (42) colour at its left edge.
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
 #include <vector>
+#include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/BarRecord.h"
+
+// Day bars as a figure's data set.
+class DayBarSet : public FigureDataSet {
+public:
+    int GetBarCount() const override { return static_cast<int>(bars.size()); }
+    BarRecord* GetBars() const override { return const_cast<BarRecord*>(bars.data()); }
+    FigureHostPane* GetHostPane() const override { return nullptr; }
+    std::vector<BarRecord> bars;
+};
+
+// The program's figure services for the test's time.
+struct FigureServicesScope {
+    FigureServicesScope() { InstallChartFigureServices(); }
+    ~FigureServicesScope() { SetFigureServices(nullptr); }
+};
 
 struct CandleCount {
     int rising = 0;

@@ -33,29 +33,16 @@ public:
     CDocument* GetPageDocument() override { return nullptr; }
 };
 
-class DayBars : public FigureDataSet {
-public:
-    int GetBarCount() const override { return static_cast<int>(bars.size()); }
-    BarRecord* GetBars() const override { return const_cast<BarRecord*>(bars.data()); }
-    FigureHostPane* GetHostPane() const override { return nullptr; }
-    std::vector<BarRecord> bars;
-};
-
-struct ServicesScope {
-    ServicesScope() { InstallChartFigureServices(); }
-    ~ServicesScope() { SetFigureServices(nullptr); }
-};
-
 }  // namespace
 
 TEST(ChartFigures, DemoSecurityLaysOutAndScrollsToItsLastBar)
 {
     DemoDayBars demo = LoadDemoDayBars("figuredemo");
     ASSERT_GT(demo.bars.size(), 300u);
-    ServicesScope services;
+    FigureServicesScope services;
     ElementPoolScope pool;
     FigureHost host;
-    DayBars data;
+    DayBarSet data;
     data.bars = demo.bars;
     CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 6, nullptr, nullptr);
     ASSERT_NE(figure.series, nullptr);
@@ -92,10 +79,10 @@ TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)
 {
     SeriesFormulas formulas;
     formulas.Add("MA2", 1, "A:MA(CLOSE,P1);B:MA(CLOSE,P2);", {{"P1", 20}, {"P2", 400}});
-    ServicesScope services;
+    FigureServicesScope services;
     ElementPoolScope pool;
     FigureHost host;
-    DayBars data;
+    DayBarSet data;
     data.bars.assign(100, BarRecord{});
     for (size_t i = 0; i < data.bars.size(); ++i) {
         BarRecord& b = data.bars[i];
@@ -115,7 +102,7 @@ TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)
 
 TEST(ChartFigures, MinuteFiguresDrawWithThePainterAndItsAxisColours)
 {
-    ServicesScope services;
+    FigureServicesScope services;
     GetPublicData()->LoadDefaults();
     FigureHost host;
     CDrawTVolume volume(CRect(0, 0, 400, 120), &host, 0);
@@ -162,10 +149,10 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     GetPublicData()->LoadDefaults();
     DemoDayBars demo = LoadDemoDayBars("figuredemo");
     ASSERT_GT(demo.bars.size(), 300u);
-    ServicesScope services;
+    FigureServicesScope services;
     ElementPoolScope pool;
     FigureHost host;
-    DayBars data;
+    DayBarSet data;
     data.bars = demo.bars;
     CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 10, nullptr, nullptr);
     figure.dataSet = &data;

@@ -50,17 +50,37 @@ struct MinuteAnswerSeries {
     MinuteSeries series;
 };
 
-// How many of the prices lie on the trend's price line: the pixel at each minute's slot and
-// the row its price gives on the figure's scale, for a figure that starts at the canvas top.
-inline int MinutesOnPriceLine(const CDrawTStockTrend& trend, const Canvas& canvas, const std::vector<int32_t>& prices,
-                              int height, COLORREF colour)
-{
-    const SymmetricScale scale = trend.GetSymmetricScale();
-    int on = 0;
-    for (size_t m = 0; m < prices.size(); ++m) {
-        const int x = static_cast<int>(trend.barSlots[m].x);
-        const double y = height - (prices[m] - scale.bottom) * static_cast<double>(height) / (scale.top - scale.bottom);
-        on += canvas.At(x, static_cast<int>(std::round(y))) == colour ? 1 : 0;
+// A trend figure of 241 minutes, 200 pixels high, drawn with the series into a canvas; it
+// starts at the canvas top.
+struct TrendOnCanvas {
+    static constexpr int kWidth = 482;
+    static constexpr int kHeight = 200;
+
+    explicit TrendOnCanvas(const MinuteSeries& series) : trend(RECT{0, 0, kWidth, kHeight}, &host, 0)
+    {
+        trend.priceDivisor = 1000;
+        trend.priceDecimals = 2;
+        trend.SetBarCount(241);
+        trend.SetRows(4, 1);
+        trend.SetTrendSeries(series, nullptr, &host);
+        trend.Draw(&canvas.cdc, CRect());
     }
-    return on;
-}
+
+    // How many of the prices lie on the price line: the pixel at each minute's slot and the
+    // row its price gives on the figure's scale.
+    int MinutesOnPriceLine(const std::vector<int32_t>& prices, COLORREF colour) const
+    {
+        const SymmetricScale scale = trend.GetSymmetricScale();
+        int on = 0;
+        for (size_t m = 0; m < prices.size(); ++m) {
+            const int x = static_cast<int>(trend.barSlots[m].x);
+            const double y = kHeight - (prices[m] - scale.bottom) * static_cast<double>(kHeight) / (scale.top - scale.bottom);
+            on += canvas.At(x, static_cast<int>(std::round(y))) == colour ? 1 : 0;
+        }
+        return on;
+    }
+
+    PlainHost host;
+    CDrawTStockTrend trend;
+    Canvas canvas{kWidth, kHeight + 20};
+};

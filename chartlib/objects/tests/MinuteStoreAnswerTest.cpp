@@ -41,23 +41,14 @@ TEST_F(MinuteStoreAnswerTest, TrendDrawsTheAnswersPrices)
     ASSERT_EQ(answer.size(), 312u + 8 * minutes);
 
     MinuteAnswerSeries fed(answer, 1000);
-    PlainHost host;
-    CDrawTStockTrend trend(RECT{0, 0, 482, 200}, &host, 0);
-    trend.priceDivisor = 1000;
-    trend.priceDecimals = 2;
-    trend.SetBarCount(241);
-    trend.SetRows(4, 1);
-    trend.SetTrendSeries(fed.series, nullptr, &host);
-    Canvas canvas(482, 220);
-    trend.Draw(&canvas.cdc, CRect());
-
-    const SymmetricScale scale = trend.GetSymmetricScale();
+    TrendOnCanvas drawn(fed.series);
+    const SymmetricScale scale = drawn.trend.GetSymmetricScale();
     ASSERT_TRUE(scale.Drawable());
     EXPECT_EQ(scale.top - 1000, 1000 - scale.bottom) << "symmetric about the previous close";
-    const int on = MinutesOnPriceLine(trend, canvas, expected, 200, kPrice);
+    const int on = drawn.MinutesOnPriceLine(expected, kPrice);
     EXPECT_EQ(on, minutes) << "every minute's price is on the line";
-    EXPECT_GT(canvas.Count(kAverage), 0);
-    EXPECT_EQ(canvas.Count(kPrice, RECT{static_cast<int>(trend.barSlots[minutes].x) + 1, 0, 482, 220}), 0)
+    EXPECT_GT(drawn.canvas.Count(kAverage), 0);
+    EXPECT_EQ(drawn.canvas.Count(kPrice, RECT{static_cast<int>(drawn.trend.barSlots[minutes].x) + 1, 0, 482, 220}), 0)
         << "nothing past the last minute";
 }
 

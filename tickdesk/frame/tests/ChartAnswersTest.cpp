@@ -1,26 +1,20 @@
 // A chart pane's own requests through the dispatcher, answered offline by the local data store
 // and online by the loopback quote server: the day bars (0x0402) draw as candles in a K-line
 // figure, and the minute answer (0x0301) as the price line of a trend figure.
-#include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include "tickdesk/frame/tests/QuoteServerProgramFixture.h"
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
-#include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/tests/CandleColours.h"
 #include "chartlib/objects/DataRequestDispatch.h"
-#include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqDrawObj.h"
-#include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/objects/tests/MinuteAnswerSeries.h"
-#include "chartlib/objects/tests/MinuteTestKit.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
-#include "commlib/PacketCompression.h"
 #include "datastore/BarRequest.h"
 #include "datastore/LocalDataSource.h"
 #include "formula/engine/ElementPool.h"
@@ -28,13 +22,11 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
-#include "shared/market/tests/QuoteServerProcess.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
 
 constexpr DWORD kAnswerWait = 10000;
-constexpr DWORD kServerStart = 60000;
 constexpr COLORREF kPrice = RGB(240, 240, 20);
 constexpr COLORREF kAverage = RGB(20, 200, 240);
 
@@ -52,14 +44,10 @@ class TestPane : public CZqDrawObj {
 public:
     int OnUpdate(void* data, CZqView*) override
     {
-        const auto* notify = static_cast<const CommNotify*>(data);
-        if (notify == nullptr || notify->data == nullptr || notify->done < 20)
+        const std::vector<uint8_t> packet = loopback::OpenedNotice(data);
+        if (packet.empty())
             return 0;
-        const auto* bytes = static_cast<const uint8_t*>(notify->data);
-        std::vector<uint8_t> packet;
-        if (InflatePacket(bytes, static_cast<size_t>(notify->done), packet) != InflateResult::Inflated)
-            packet.assign(bytes, bytes + notify->done);
-        if (packet.size() >= 20 && IsTargetOf(packet.data()) != 0)
+        if (IsTargetOf(packet.data()) != 0)
             answers[ReadU16(packet.data())] = packet;
         return 0;
     }
@@ -119,19 +107,6 @@ std::vector<BarRecord> AnsweredBars(const std::vector<uint8_t>& answer)
     return bars;
 }
 
-class AnsweredDays : public FigureDataSet {
-public:
-    int GetBarCount() const override { return static_cast<int>(bars.size()); }
-    BarRecord* GetBars() const override { return const_cast<BarRecord*>(bars.data()); }
-    FigureHostPane* GetHostPane() const override { return nullptr; }
-    std::vector<BarRecord> bars;
-};
-
-struct FigureServicesScope {
-    FigureServicesScope() { InstallChartFigureServices(); }
-    ~FigureServicesScope() { SetFigureServices(nullptr); }
-};
-
 // The answer's bars handed to a K-line figure and drawn: the last bars' candles stand at
 // their slots in the rising and falling colours of their closes.
 void ExpectAnsweredCandles(const std::vector<uint8_t>& answer)
@@ -139,7 +114,7 @@ void ExpectAnsweredCandles(const std::vector<uint8_t>& answer)
     FigureServicesScope services;
     ElementPoolScope pool;
     PlainHost host;
-    AnsweredDays days;
+    DayBarSet days;
     days.bars = AnsweredBars(answer);
     ASSERT_GT(days.bars.size(), 20u) << "the answer brought the demo's days";
     for (size_t i = 1; i < days.bars.size(); ++i)
@@ -163,19 +138,10 @@ void ExpectAnsweredTrend(const std::vector<uint8_t>& answer, int32_t previousClo
     FixedColours colours{{{30, kPrice}, {32, kAverage}}};
     MinuteAnswerSeries fed(answer, previousClose);
     ASSERT_GT(fed.series.count, 10) << "the answer brought the day's minutes";
-    PlainHost host;
-    CDrawTStockTrend trend(RECT{0, 0, 482, 200}, &host, 0);
-    trend.priceDivisor = 1000;
-    trend.priceDecimals = 2;
-    trend.SetBarCount(241);
-    trend.SetRows(4, 1);
-    trend.SetTrendSeries(fed.series, nullptr, &host);
-    Canvas canvas(482, 220);
-    trend.Draw(&canvas.cdc, CRect());
-    ASSERT_TRUE(trend.GetSymmetricScale().Drawable());
-    EXPECT_EQ(fed.series.count, MinutesOnPriceLine(trend, canvas, fed.priceWords, 200, kPrice))
-        << "every minute's price is on the line";
-    EXPECT_GT(canvas.Count(kAverage), 0);
+    TrendOnCanvas drawn(fed.series);
+    ASSERT_TRUE(drawn.trend.GetSymmetricScale().Drawable());
+    EXPECT_EQ(fed.series.count, drawn.MinutesOnPriceLine(fed.priceWords, kPrice)) << "every minute's price is on the line";
+    EXPECT_GT(drawn.canvas.Count(kAverage), 0);
 }
 
 // Messages pumped until the condition holds or the time is up.
@@ -253,32 +219,13 @@ TEST(ChartAnswers, DayBarsOfTheLocalStoreReachTheKLineFigureAsCandles)
 }
 
 // The chart pane on a page of the frame logged in to quoteserver.exe over the real library.
-class ChartAnswersOnline : public loopback::LibraryFixture {
+class ChartAnswersOnline : public loopback::ServerProgramFixture {
 protected:
-    ChartAnswersOnline() : loopback::LibraryFixture("行情-本机演示") {}
-
-    void SetUp() override
-    {
-        server = std::make_unique<QuoteServerProcess>();
-        std::string folder = data.Path();
-        folder.pop_back();  // a backslash before the closing quote would escape it
-        ASSERT_TRUE(server->Start("--accept-any --seed 11 --port 0 --data \"" + folder + "\""));
-        port = server->WaitForPort(kServerStart);
-        ASSERT_NE(port, 0) << server->Output();
-        loopback::LibraryFixture::SetUp();
-    }
     void TearDown() override
     {
         if (view != nullptr && view->IsWindow())
             view->DestroyWindow();  // deletes the view and its pane
-        loopback::LibraryFixture::TearDown();
-        server.reset();
-    }
-    uint16_t ServerPort() override { return port; }
-    void PollServer() override
-    {
-        if (server)
-            log += server->Output();
+        loopback::ServerProgramFixture::TearDown();
     }
 
     // The pane on the active page, with 600000 once the login brought the market.
@@ -297,10 +244,6 @@ protected:
         pane->SetStockRecord(FindStock(&key, false));
     }
 
-    MarketTempFolder data;
-    std::unique_ptr<QuoteServerProcess> server;
-    uint16_t port = 0;
-    std::string log;
     CZqBaseView* view = nullptr;
     TestPane* pane = nullptr;
 };
