@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "chartlib/indicators/ChartFigureServices.h"
+#include "chartlib/indicators/tests/CandleColours.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/objects/bench/DemoDayBars.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
@@ -32,29 +33,16 @@ public:
     CDocument* GetPageDocument() override { return nullptr; }
 };
 
-class DayBars : public FigureDataSet {
-public:
-    int GetBarCount() const override { return static_cast<int>(bars.size()); }
-    BarRecord* GetBars() const override { return const_cast<BarRecord*>(bars.data()); }
-    FigureHostPane* GetHostPane() const override { return nullptr; }
-    std::vector<BarRecord> bars;
-};
-
-struct ServicesScope {
-    ServicesScope() { InstallChartFigureServices(); }
-    ~ServicesScope() { SetFigureServices(nullptr); }
-};
-
 }  // namespace
 
 TEST(ChartFigures, DemoSecurityLaysOutAndScrollsToItsLastBar)
 {
     DemoDayBars demo = LoadDemoDayBars("figuredemo");
     ASSERT_GT(demo.bars.size(), 300u);
-    ServicesScope services;
+    FigureServicesScope services;
     ElementPoolScope pool;
     FigureHost host;
-    DayBars data;
+    DayBarSet data;
     data.bars = demo.bars;
     CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 6, nullptr, nullptr);
     ASSERT_NE(figure.series, nullptr);
@@ -91,10 +79,10 @@ TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)
 {
     SeriesFormulas formulas;
     formulas.Add("MA2", 1, "A:MA(CLOSE,P1);B:MA(CLOSE,P2);", {{"P1", 20}, {"P2", 400}});
-    ServicesScope services;
+    FigureServicesScope services;
     ElementPoolScope pool;
     FigureHost host;
-    DayBars data;
+    DayBarSet data;
     data.bars.assign(100, BarRecord{});
     for (size_t i = 0; i < data.bars.size(); ++i) {
         BarRecord& b = data.bars[i];
@@ -114,7 +102,7 @@ TEST(ChartFigures, FormulaFigureAsksForItsLongestParameterBelow360)
 
 TEST(ChartFigures, MinuteFiguresDrawWithThePainterAndItsAxisColours)
 {
-    ServicesScope services;
+    FigureServicesScope services;
     GetPublicData()->LoadDefaults();
     FigureHost host;
     CDrawTVolume volume(CRect(0, 0, 400, 120), &host, 0);
@@ -161,10 +149,10 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     GetPublicData()->LoadDefaults();
     DemoDayBars demo = LoadDemoDayBars("figuredemo");
     ASSERT_GT(demo.bars.size(), 300u);
-    ServicesScope services;
+    FigureServicesScope services;
     ElementPoolScope pool;
     FigureHost host;
-    DayBars data;
+    DayBarSet data;
     data.bars = demo.bars;
     CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 10, nullptr, nullptr);
     figure.dataSet = &data;
@@ -179,26 +167,8 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     CDC dc;
     dc.Attach(mem);
     figure.Draw(&dc, CRect(0, 0, 1024, 600));
-    const COLORREF rise = GetPublicData()->GetColorMember(41)->color;
-    const COLORREF fall = GetPublicData()->GetColorMember(42)->color;
-    const FigurePainterPort* port = figure.GetPainter();
-    const int height = port->m_plot.bottom - port->m_plot.top;
-    int checked = 0;
-    for (int i = n - 12; i < n; ++i) {
-        const BarRecord& b = data.bars[static_cast<size_t>(i)];
-        const double top = std::max(b.open, b.close), bottom = std::min(b.open, b.close);
-        const int yTop = static_cast<int>(port->m_plot.bottom - (top - port->m_min) / (port->m_max - port->m_min) * height);
-        const int yBottom =
-            static_cast<int>(port->m_plot.bottom - (bottom - port->m_min) / (port->m_max - port->m_min) * height);
-        if (yBottom - yTop < 4)
-            continue;  // too flat to find its outline
-        const int x = static_cast<int>(figure.GetBarXByIndex(i));
-        const int edge = x - static_cast<int>(figure.bodyWidth) / 2;
-        const bool rising = b.close > b.open;
-        EXPECT_EQ(::GetPixel(mem, edge, (yTop + yBottom) / 2), rising ? rise : fall) << "bar " << i;
-        ++checked;
-    }
-    EXPECT_GT(checked, 3);
+    const CandleCount candles = ExpectCandleColours(figure, data.bars, mem, 12);
+    EXPECT_GT(candles.rising + candles.falling, 3);
     dc.Detach();
     ::SelectObject(mem, old);
     ::DeleteObject(bitmap);

@@ -2,6 +2,7 @@
 // it into a series: its price line passes through the pixels the answer's prices give.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "MinuteAnswerSeries.h"
 #include "MinuteTestKit.h"
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "datastore/tests/IntradayFixture.h"
@@ -10,33 +11,6 @@ namespace {
 
 constexpr COLORREF kPrice = RGB(240, 240, 20);
 constexpr COLORREF kAverage = RGB(20, 200, 240);
-
-// What the pane keeps of a trend answer: one price point and one average per minute.
-struct MinuteAnswerSeries {
-    explicit MinuteAnswerSeries(const std::vector<uint8_t>& answer, int32_t reference)
-    {
-        const int count = std::max<int>(0, At<int16_t>(answer, 16));
-        const int whole = static_cast<int>((answer.size() > 312 ? answer.size() - 312 : 0) / 8);
-        const int minutes = std::min(count, whole);
-        prices = PricePoints({});
-        prices.resize(static_cast<size_t>(minutes) * sizeof(MinutePricePoint));
-        averages.resize(static_cast<size_t>(minutes));
-        for (int i = 0; i < minutes; ++i) {
-            SetPointPrice(reinterpret_cast<MinutePricePoint*>(prices.data()), i, At<int32_t>(answer, 312 + 8 * i));
-            averages[static_cast<size_t>(i)] = At<int32_t>(answer, 316 + 8 * i);
-        }
-        entries = {prices.data(), averages.data()};
-        series.count = minutes;
-        series.reference = reference;
-        series.high = series.low = reference;
-        series.entryCount = 2;
-        series.entries = entries.data();
-    }
-    std::vector<unsigned char> prices;
-    std::vector<int32_t> averages;
-    std::vector<void*> entries;
-    MinuteSeries series;
-};
 
 class MinuteStoreAnswerTest : public IntradayFixture {
 protected:
@@ -67,28 +41,14 @@ TEST_F(MinuteStoreAnswerTest, TrendDrawsTheAnswersPrices)
     ASSERT_EQ(answer.size(), 312u + 8 * minutes);
 
     MinuteAnswerSeries fed(answer, 1000);
-    PlainHost host;
-    CDrawTStockTrend trend(RECT{0, 0, 482, 200}, &host, 0);
-    trend.priceDivisor = 1000;
-    trend.priceDecimals = 2;
-    trend.SetBarCount(241);
-    trend.SetRows(4, 1);
-    trend.SetTrendSeries(fed.series, nullptr, &host);
-    Canvas canvas(482, 220);
-    trend.Draw(&canvas.cdc, CRect());
-
-    const SymmetricScale scale = trend.GetSymmetricScale();
+    TrendOnCanvas drawn(fed.series);
+    const SymmetricScale scale = drawn.trend.GetSymmetricScale();
     ASSERT_TRUE(scale.Drawable());
     EXPECT_EQ(scale.top - 1000, 1000 - scale.bottom) << "symmetric about the previous close";
-    int on = 0;
-    for (int m = 0; m < minutes; ++m) {
-        const int x = static_cast<int>(trend.barSlots[m].x);
-        const double y = 200 - (expected[m] - scale.bottom) * 200.0 / (scale.top - scale.bottom);
-        on += canvas.At(x, static_cast<int>(std::round(y))) == kPrice ? 1 : 0;
-    }
+    const int on = drawn.MinutesOnPriceLine(expected, kPrice);
     EXPECT_EQ(on, minutes) << "every minute's price is on the line";
-    EXPECT_GT(canvas.Count(kAverage), 0);
-    EXPECT_EQ(canvas.Count(kPrice, RECT{static_cast<int>(trend.barSlots[minutes].x) + 1, 0, 482, 220}), 0)
+    EXPECT_GT(drawn.canvas.Count(kAverage), 0);
+    EXPECT_EQ(drawn.canvas.Count(kPrice, RECT{static_cast<int>(drawn.trend.barSlots[minutes].x) + 1, 0, 482, 220}), 0)
         << "nothing past the last minute";
 }
 

@@ -2,56 +2,34 @@
 // the pane's requests go through the page frame's road, and the server logs the period block
 // of each bar request: the day request with the money-flow request, then the week request the
 // period key brings, then the five-minute request of the carried period 2.
-#include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include "tickdesk/frame/tests/QuoteServerProgramFixture.h"
 #include <string>
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
-#include "shared/market/tests/QuoteServerProcess.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
-constexpr DWORD kServerStart = 60000;
-
-class KLinePaneRoad : public loopback::LibraryFixture {
+class KLinePaneRoad : public loopback::ServerProgramFixture {
 protected:
-    KLinePaneRoad() : loopback::LibraryFixture("行情-本机演示") {}
-
     void SetUp() override
     {
-        server = std::make_unique<QuoteServerProcess>();
-        std::string folder = data.Path();
-        folder.pop_back();  // a backslash before the closing quote would escape it
-        ASSERT_TRUE(server->Start("--accept-any --seed 11 --port 0 --data \"" + folder + "\""));
-        port = server->WaitForPort(kServerStart);
-        ASSERT_NE(port, 0) << server->Output();
-        loopback::LibraryFixture::SetUp();
-        InstallTechAnalysisPane();
+        loopback::ServerProgramFixture::SetUp();
+        if (!HasFatalFailure())
+            InstallTechAnalysisPane();
     }
     void TearDown() override
     {
         SetPaneMaker(kPaneKLine, nullptr);
-        loopback::LibraryFixture::TearDown();
-        server.reset();
-    }
-    uint16_t ServerPort() override { return port; }
-    void PollServer() override
-    {
-        if (server)
-            log += server->Output();
+        loopback::ServerProgramFixture::TearDown();
     }
     // Waits for the server to log the text after what was logged so far.
     bool Logged(const std::string& text, size_t from)
     {
         return Pump([&] { return log.find(text, from) != std::string::npos; }, 10000);
     }
-
-    MarketTempFolder data;
-    std::unique_ptr<QuoteServerProcess> server;
-    uint16_t port = 0;
-    std::string log;
 };
 }  // namespace
 

@@ -4,7 +4,7 @@
 // server is then killed by its process id and started again on its port: the channel comes
 // back by itself, the login's home page asks for the page's data again, and the report shows
 // the new server's pushes.
-#include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include "tickdesk/frame/tests/QuoteServerProgramFixture.h"
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -45,10 +45,7 @@ public:
     {
         for (; taken_ < answers.size(); ++taken_) {
             const std::vector<uint8_t>& bytes = answers[taken_].bytes;
-            std::vector<uint8_t> packet;
-            // The road hands the windows what arrived; deflated answers are opened here.
-            if (InflatePacket(bytes.data(), bytes.size(), packet) != InflateResult::Inflated)
-                packet = bytes;
+            const std::vector<uint8_t> packet = loopback::OpenedPacket(bytes.data(), bytes.size());
             if (packet.size() < 20 || ReadType(packet) != 0x0A01)
                 continue;
             ++pushes;
@@ -80,13 +77,9 @@ class BarsObject : public CZqDrawObj {
 public:
     int OnUpdate(void* data, CZqView*) override
     {
-        const auto* notify = static_cast<const CommNotify*>(data);
-        if (notify == nullptr || notify->data == nullptr || notify->done < 20)
+        const std::vector<uint8_t> packet = loopback::OpenedNotice(data);
+        if (packet.empty())
             return 0;
-        const auto* bytes = static_cast<const uint8_t*>(notify->data);
-        std::vector<uint8_t> packet;
-        if (InflatePacket(bytes, static_cast<size_t>(notify->done), packet) != InflateResult::Inflated)
-            packet.assign(bytes, bytes + notify->done);
         if (IsAnswerSequenceChecked() != 0 && IsAnswerForCurrentRequest(packet.data()) == 0) {
             ++dropped;
             return 0;
@@ -417,9 +410,7 @@ TEST_F(QuoteServerReport, TheStockPanelIsFilledByTheServersAnswerAndMovesWithIts
     int32_t answered = 0;
     Pump([&] {
         for (const ReceivedAnswer& answer : pushes.answers) {
-            std::vector<uint8_t> packet;
-            if (InflatePacket(answer.bytes.data(), answer.bytes.size(), packet) != InflateResult::Inflated)
-                packet = answer.bytes;
+            const std::vector<uint8_t> packet = loopback::OpenedPacket(answer.bytes.data(), answer.bytes.size());
             if (packet.size() >= 20 && ValueInside<uint16_t>(packet.data(), packet.size(), 0) == 0x0201)
                 answered = PriceIn(packet, key);
         }
