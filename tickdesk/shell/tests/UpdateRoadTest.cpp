@@ -7,10 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include "shared/market/Channels.h"
 #include "shared/market/CommDataManager.h"
-#include "shared/market/CommLibrary.h"
-#include "shared/market/CommSiteSettings.h"
+#include "shared/market/FolderTree.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/SignedUpdate.h"
 #include "shared/market/UpdateSignature.h"
@@ -22,7 +20,6 @@ namespace {
 
 constexpr DWORD kServerStart = 60000;
 constexpr DWORD kRoadWait = 15000;
-const char kSite[] = "行情-本机演示";
 
 class KeptPrompt : public CDlgAutoUpdatePrompt {
 public:
@@ -49,47 +46,42 @@ std::string WithoutBackslash(std::string folder)
 
 class UpdateRoad : public ::testing::Test {
 protected:
+    // One server for the suite: its update folder is rewritten by each case, and it points
+    // the quotes site of the suite's program folder at itself.
     static void SetUpTestSuite()
     {
         data = new std::string(MakeTempFolder("updserverdata"));
         served = new std::string(MakeTempFolder("updserved"));
+        program = new std::string(MakeTempFolder("updroad"));
         server = new QuoteServerProcess;
         ASSERT_TRUE(server->Start("--accept-any --seed 5 --data \"" + WithoutBackslash(*data) + "\" --updates \"" +
-                                  WithoutBackslash(*served) + "\""));
+                                  WithoutBackslash(*served) + "\" --client-folder \"" + WithoutBackslash(*program) + "\""));
         port = server->WaitForPort(kServerStart);
         ASSERT_NE(port, 0) << server->Output();
+        ASSERT_TRUE(PumpWhile([] { return server->Output().find("points at") != std::string::npos; }, kRoadWait))
+            << server->Output();
     }
     static void TearDownTestSuite()
     {
         delete server;
         server = nullptr;
-        delete data;
-        delete served;
+        for (std::string** folder : {&data, &served, &program}) {
+            DeleteFolderTree((*folder)->c_str());
+            delete *folder;
+            *folder = nullptr;
+        }
     }
 
     void SetUp() override
     {
         ASSERT_NE(port, 0);
-        folder = MakeTempFolder("updroad");
+        folder = *program;
         SetModuleFolder(folder.c_str());
         selfTemp = GetFolderPath(kFolderSelfTemp);
+        DeleteFolderTree(selfTemp.c_str());  // what an earlier case received
+        ::CreateDirectoryA(selfTemp.c_str(), nullptr);
         const std::string setting(GetFolderPath(kFolderSetting));
-        ::CreateDirectoryA(setting.c_str(), nullptr);
-        const std::string commIni = setting + "Communication.ini";
-        CommDataManager::SetSettingsPaths(commIni.c_str(), (setting + "Peltomark.ini").c_str());
-        ConnectInfo site = {};
-        lstrcpynA(site.siteName, kSite, sizeof site.siteName);
-        lstrcpynA(site.host, "127.0.0.1", sizeof site.host);
-        lstrcpynA(site.userId, "demo", sizeof site.userId);
-        site.port = port;
-        site.serverKind = kServerQuotes;
-        SiteCommonInfo common = {};
-        lstrcpynA(common.currentSite[0], kSite, sizeof common.currentSite[0]);
-        CommSiteSettings settings;
-        ASSERT_TRUE(settings.WriteSiteRecord(site.siteName, &site, commIni.c_str()));
-        ASSERT_TRUE(settings.WriteSiteCommonInfo(&common, commIni.c_str()));
-        savedRecord = GetCommSettingsRecord();
-        GetCommSettingsRecord() = common;
+        CommDataManager::SetSettingsPaths((setting + "Communication.ini").c_str(), (setting + "Peltomark.ini").c_str());
         WriteBytes(setting + "Bootswap.ini", "[Update]\r\nPublicKey=" + signer.PublicKeyBase64() + "\r\n");
 
         WNDCLASSA wc = {};
@@ -113,7 +105,6 @@ protected:
         SetSetupLauncher(previousLauncher);
         StoreUpdateLaunchTargets(nullptr, nullptr);
         ::DestroyWindow(main);
-        GetCommSettingsRecord() = savedRecord;
         CommDataManager::SetSettingsPaths(nullptr, nullptr);
         SetModuleFolder("");
     }
@@ -167,6 +158,7 @@ protected:
 
     static std::string* data;
     static std::string* served;
+    static std::string* program;
     static QuoteServerProcess* server;
     static uint16_t port;
 
@@ -177,17 +169,17 @@ protected:
     std::unique_ptr<KeptPrompt> prompt;
     std::vector<std::string> launches;
     SetupLauncher previousLauncher;
-    SiteCommonInfo savedRecord = {};
 };
 
 std::string* UpdateRoad::data = nullptr;
 std::string* UpdateRoad::served = nullptr;
+std::string* UpdateRoad::program = nullptr;
 QuoteServerProcess* UpdateRoad::server = nullptr;
 uint16_t UpdateRoad::port = 0;
 
 TEST_F(UpdateRoad, ASignedUpdateIsFetchedOverTheChannelAndStartsTheInstaller)
 {
-    // A long file: the server sends it deflated; the short ones go plain.
+    // A long file among short ones (the server deflates what gets shorter for it).
     std::string program = "MZ program ";
     for (int i = 0; i < 4000; ++i)
         program += "block " + std::to_string(i % 7) + ";";
