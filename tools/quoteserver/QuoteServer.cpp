@@ -463,7 +463,7 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
-    case kUpdateFileRequest:
+    case kUpdateFileType:
         AnswerUpdate(session, packet, length);
         return;
     case kLimitRequest:
@@ -574,7 +574,7 @@ void QuoteServer::AnswerUpdate(QuoteSession& session, const uint8_t* packet, siz
     switch (outcome) {
     case UpdateFileOutcome::kAnswered:
         session.SendPacket(answer);
-        Log(who + " answered, " + std::to_string(answer.size() - kUpdateAnswerHead) + " bytes");
+        Log(who + " answered, " + std::to_string(answer.size() - kUpdateAnswerDataAt) + " bytes");
         break;
     case UpdateFileOutcome::kBadRequest:
         Log(who + " refused: no plain file name or no update folder");

@@ -8,24 +8,15 @@
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ReferenceFileBytes.h"
 
-namespace {
-
-constexpr size_t kTagAt = 4;
-constexpr size_t kNameAt = 32;
-constexpr size_t kNameBytes = 256;
-constexpr size_t kDataLengthAt = 276;
-
-}  // namespace
-
 UpdateFileOutcome AnswerUpdateFile(const std::string& folder, const uint8_t* request, size_t length,
                                    std::vector<uint8_t>& answer, std::string& name)
 {
     name.clear();
     answer.clear();
-    if (request == nullptr || length <= kNameAt || folder.empty())
+    if (request == nullptr || length <= kUpdateFileNameAt || folder.empty())
         return UpdateFileOutcome::kBadRequest;
-    const size_t room = std::min(length - kNameAt, kNameBytes);
-    name = FixedFieldText(reinterpret_cast<const char*>(request) + kNameAt, room).GetString();
+    const size_t room = std::min(length - kUpdateFileNameAt, kUpdateFileNameBytes);
+    name = FixedFieldText(reinterpret_cast<const char*>(request) + kUpdateFileNameAt, room).GetString();
     // The name becomes folder + name: a path of any kind is refused.
     if (name.empty() || !IsPlainFileName(name.c_str()))
         return UpdateFileOutcome::kBadRequest;
@@ -36,11 +27,12 @@ UpdateFileOutcome AnswerUpdateFile(const std::string& folder, const uint8_t* req
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || info.nFileSizeHigh != 0 ||
         info.nFileSizeLow > kUpdateFileLimit || !ReadWholeFile(path.c_str(), bytes) || bytes.size() > kUpdateFileLimit)
         return UpdateFileOutcome::kNotHeld;
-    answer.assign(kUpdateAnswerHead, 0);
-    PutValue<uint16_t>(answer.data(), 0, kUpdateFileRequest);
-    std::memcpy(answer.data() + kTagAt, request + kTagAt, 4);
-    std::memcpy(answer.data() + kNameAt, name.data(), std::min(name.size(), kNameBytes - 1));
-    PutValue<int32_t>(answer.data(), kDataLengthAt, static_cast<int32_t>(bytes.size()));
+    answer.assign(kUpdateAnswerDataAt, 0);
+    PutValue<uint16_t>(answer.data(), 0, kUpdateFileType);
+    std::memcpy(answer.data() + kUpdateFileTagAt, request + kUpdateFileTagAt, 4);
+    std::memcpy(answer.data() + kUpdateFileNameAt, name.data(),
+                std::min(name.size(), kUpdateAnswerLengthAt - kUpdateFileNameAt - 1));
+    PutValue<int32_t>(answer.data(), kUpdateAnswerLengthAt, static_cast<int32_t>(bytes.size()));
     answer.insert(answer.end(), bytes.begin(), bytes.end());
     return UpdateFileOutcome::kAnswered;
 }

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "shared/market/UpdateFileRecord.h"
 
-constexpr uint16_t kUpdateFileRequest = 0x0401;
-constexpr size_t kUpdateAnswerHead = 280;
 constexpr size_t kUpdateFileLimit = 8u << 20;  // under the server's per-client output bound
 
 enum class UpdateFileOutcome { kAnswered, kBadRequest, kNotHeld };

@@ -12,7 +12,7 @@ namespace {
 Bytes UpdateRequest(const std::string& name, uint32_t tag)
 {
     Bytes p(288, 0);
-    WriteU16(&p[0], kUpdateFileRequest);
+    WriteU16(&p[0], kUpdateFileType);
     WriteU32(&p[4], tag);
     WriteU16(&p[16], 268);
     std::memcpy(&p[32], name.data(), std::min<size_t>(name.size(), 256));
@@ -42,7 +42,7 @@ TEST_F(UpdateFiles, AnswersAPlainNameWithTheFileAndTheTag)
               UpdateFileOutcome::kAnswered);
     EXPECT_EQ(name, "a.exe");
     ASSERT_EQ(answer.size(), 280u + 10);
-    EXPECT_EQ(ReadU16(&answer[0]), kUpdateFileRequest);
+    EXPECT_EQ(ReadU16(&answer[0]), kUpdateFileType);
     EXPECT_EQ(ReadU32(&answer[4]), 0x1234u);
     EXPECT_EQ(ReadU32(&answer[276]), 10u);
     EXPECT_STREQ(reinterpret_cast<const char*>(&answer[32]), "a.exe");
