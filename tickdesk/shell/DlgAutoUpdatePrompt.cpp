@@ -28,12 +28,11 @@ namespace {
 const char kUpdateSection[] = "更新设置";
 const char kAskKey[] = "是否更新";
 const char kRemindKey[] = "下次更新提示时间";
-constexpr int kTagAt = 4;
-constexpr int kLengthAt = 16;
-constexpr int kNameAt = 32;
-constexpr int kNameBytes = 256;
-constexpr int kDataLengthAt = 276;
-constexpr uint16_t kRequestBodyLength = 268;
+constexpr int kTagAt = static_cast<int>(kUpdateFileTagAt);
+constexpr int kLengthAt = static_cast<int>(kUpdateFileBodyLengthAt);
+constexpr int kNameAt = static_cast<int>(kUpdateFileNameAt);
+constexpr int kNameBytes = static_cast<int>(kUpdateFileNameBytes);
+constexpr int kDataLengthAt = static_cast<int>(kUpdateAnswerLengthAt);
 
 int g_today = 0;
 HWND g_mainWindow = nullptr;
@@ -293,7 +292,7 @@ std::vector<uint8_t> CDlgAutoUpdatePrompt::BuildFileRequest(const CString& name)
     m_pending.push_back({tag, name});
     PutValue<uint16_t>(request.data(), 0, kFileRequestType);
     PutValue<uint32_t>(request.data(), kTagAt, tag);
-    PutValue<uint16_t>(request.data(), kLengthAt, kRequestBodyLength);
+    PutValue<uint16_t>(request.data(), kLengthAt, kUpdateFileBodyLength);
     std::memcpy(request.data() + kNameAt, name.GetString(), std::min(name.GetLength(), kNameBytes));
     return request;
 }

@@ -11,6 +11,7 @@
 #include "platform/classlib/String.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/UpdateFileLists.h"
+#include "shared/market/UpdateFileRecord.h"
 #include "shared/skin/VelBaseDialog.h"
 #include "shared/skin/VelEdit.h"
 
@@ -19,9 +20,9 @@ constexpr UINT kUpdateChoiceCombo = 10042;
 constexpr UINT kUpdateFileList = 10158;
 constexpr UINT kUpdateStatusBox = 1011;
 constexpr UINT kUpdateProgressBar = 1010;
-constexpr uint16_t kFileRequestType = 0x0401;
-constexpr int kFileRequestSize = 288;
-constexpr int kFileAnswerDataAt = 280;
+constexpr uint16_t kFileRequestType = kUpdateFileType;
+constexpr int kFileRequestSize = static_cast<int>(kUpdateFileRequestSize);
+constexpr int kFileAnswerDataAt = static_cast<int>(kUpdateAnswerDataAt);
 constexpr int32_t kCommConnectingNow = 256;
 constexpr int32_t kCommIdle = 512;
 constexpr UINT kAppExitCommand = 57665;

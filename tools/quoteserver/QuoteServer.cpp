@@ -19,6 +19,7 @@
 #include "tools/quoteserver/ServerLogin.h"
 #include "tools/quoteserver/ServerMarket.h"
 #include "tools/quoteserver/ServerRequests.h"
+#include "tools/quoteserver/UpdateFiles.h"
 
 namespace {
 
@@ -462,6 +463,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
+    case kUpdateFileType:
+        AnswerUpdate(session, packet, length);
+        return;
     case kLimitRequest:
     case kFiguresRequest:
         AnswerFinance(session, packet, length);
@@ -556,6 +560,26 @@ void QuoteServer::AnswerFile(QuoteSession& session, const uint8_t* packet, size_
         Log(who + " unchanged: not sent again");
         break;
     case ServerFiles::Outcome::kUnknown:
+        Log(who + " not held: no answer");
+        break;
+    }
+}
+
+void QuoteServer::AnswerUpdate(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    std::vector<uint8_t> answer;
+    std::string name;
+    const UpdateFileOutcome outcome = AnswerUpdateFile(config_.updateFolder, packet, length, answer, name);
+    const std::string who = "session " + std::to_string(session.Id()) + " update file \"" + name + "\"";
+    switch (outcome) {
+    case UpdateFileOutcome::kAnswered:
+        session.SendPacket(answer);
+        Log(who + " answered, " + std::to_string(answer.size() - kUpdateAnswerDataAt) + " bytes");
+        break;
+    case UpdateFileOutcome::kBadRequest:
+        Log(who + " refused: no plain file name or no update folder");
+        break;
+    case UpdateFileOutcome::kNotHeld:
         Log(who + " not held: no answer");
         break;
     }

@@ -24,6 +24,7 @@ struct QuoteServerConfig {
     uint16_t port = 0;         // 0: a free port
     uint16_t controlPort = 0;  // 0: a free port
     std::string dataFolder;    // the server's own copy of the market (ending in a backslash)
+    std::string updateFolder;  // the update files the prompt fetches (ending in a backslash; empty: none)
     DemoMarketOptions demo;    // written there when it has no market
     UserTable users;
     bool acceptAny = false;
@@ -82,6 +83,7 @@ private:
     void PushAll();
     void PushCommentary();
     void AnswerFile(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerUpdate(QuoteSession& session, const uint8_t* packet, size_t length);
     void Publish();
     void Log(const std::string& line);
     void LogOnce(const std::string& key, const std::string& line);

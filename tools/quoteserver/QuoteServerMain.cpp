@@ -1,6 +1,7 @@
 // The loopback quote server:
 //   quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)
 //               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]
+//               [--updates PATH]
 // Prints "port N" first, then "control N", then its log. --client-folder points the quotes
 // site of that program folder's Communication.ini at the server.
 #include "tools/quoteserver/QuoteServer.h"
@@ -18,7 +19,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
-                 "                   [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]\n");
+                 "                   [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]\n"
+                 "                   [--updates PATH]\n");
     return 2;
 }
 
@@ -83,6 +85,8 @@ int main(int argc, char** argv)
             config.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--poll") {
             config.pollMode = true;
+        } else if (arg == "--updates" && hasValue) {
+            config.updateFolder = WithBackslash(FullPath(argv[++i]));
         } else if (arg == "--client-folder" && hasValue) {
             clientFolder = WithBackslash(FullPath(argv[++i]));
         } else {
