@@ -11,6 +11,7 @@
 #include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
@@ -124,24 +125,10 @@ TEST(ChartFigures, MinuteFiguresDrawWithThePainterAndItsAxisColours)
     series.entries = entries.data();
     volume.SetBarCount(4);
     volume.SetVolumeSeries(series, &host);
-    HDC screen = ::GetDC(NULL);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 120);
-    ::ReleaseDC(NULL, screen);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::PatBlt(memory, 0, 0, 400, 120, BLACKNESS);
-    CDC dc;
-    dc.Attach(memory);
-    volume.Draw(&dc, CRect());
+    MemoryDC memory(400, 120);
+    volume.Draw(&memory.cdc, CRect());
     const COLORREF stick = GetPublicData()->FindColorItem(34)->color;
-    int sticks = 0;
-    for (int y = 0; y < 120; ++y)
-        sticks += ::GetPixel(memory, static_cast<int>(volume.barSlots[3].x), y) == stick ? 1 : 0;
-    EXPECT_GT(sticks, 10);
-    dc.Detach();
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
+    EXPECT_GT(memory.CountInColumn(static_cast<int>(volume.barSlots[3].x), 0, 120, stick), 10);
 }
 
 TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
@@ -158,19 +145,8 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     figure.dataSet = &data;
     const int n = data.GetBarCount();
     figure.SetBarData(BarDelivery{0x0402, n, 0, data.GetBars()}, &host, 0);
-    HDC screen = ::GetDC(NULL);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1024, 600);
-    ::ReleaseDC(NULL, screen);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
-    ::PatBlt(mem, 0, 0, 1024, 600, BLACKNESS);
-    CDC dc;
-    dc.Attach(mem);
-    figure.Draw(&dc, CRect(0, 0, 1024, 600));
-    const CandleCount candles = ExpectCandleColours(figure, data.bars, mem, 12);
+    MemoryDC memory(1024, 600);
+    figure.Draw(&memory.cdc, CRect(0, 0, 1024, 600));
+    const CandleCount candles = ExpectCandleColours(figure, data.bars, memory.Handle(), 12);
     EXPECT_GT(candles.rising + candles.falling, 3);
-    dc.Detach();
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "FigureFakes.h"
+#include "MemoryDC.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
@@ -250,46 +251,4 @@ struct FigureRig {
         figure->SetBarData(d, &host, 0);
     }
     int SlotX(int bar) const { return static_cast<int>(figure->GetBarXByIndex(bar)); }
-};
-
-// A 32-bit memory device context whose pixels the tests read.
-class MemoryDC {
-public:
-    MemoryDC(int w, int h, COLORREF fill = RGB(0, 0, 0))
-    {
-        HDC screen = ::GetDC(NULL);
-        m_dc = ::CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        m_bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-        ::ReleaseDC(NULL, screen);
-        m_old = ::SelectObject(m_dc, m_bitmap);
-        HBRUSH brush = ::CreateSolidBrush(fill);
-        RECT all{0, 0, w, h};
-        ::FillRect(m_dc, &all, brush);
-        ::DeleteObject(brush);
-        cdc.Attach(m_dc);
-    }
-    ~MemoryDC()
-    {
-        cdc.Detach();
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    COLORREF At(int x, int y) const { return ::GetPixel(m_dc, x, y); }
-    int CountInColumn(int x, int y0, int y1, COLORREF c) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            n += At(x, y) == c ? 1 : 0;
-        return n;
-    }
-    CDC cdc;
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "FigureFakes.h"
+#include "MemoryDC.h"
 #include "chartlib/objects/DrawLineBase.h"
 #include "chartlib/objects/FigureLines.h"
 #include "platform/classlib/DC.h"
@@ -28,29 +29,6 @@ public:
     int edits = 0;
     std::vector<LinePropertyItem> last;
     std::vector<std::pair<int, LPARAM>> commands;
-};
-
-// A memory device context of the figure's size to draw into.
-class MemoryDC {
-public:
-    MemoryDC(int width = 1280, int height = 720)
-    {
-        HDC screen = ::GetDC(NULL);
-        m_bitmap = ::CreateCompatibleBitmap(screen, width, height);
-        ::ReleaseDC(NULL, screen);
-        dc.Attach(::CreateCompatibleDC(NULL));
-        m_old = ::SelectObject(dc.GetSafeHdc(), m_bitmap);
-    }
-    ~MemoryDC()
-    {
-        ::SelectObject(dc.GetSafeHdc(), m_old);
-        ::DeleteObject(m_bitmap);
-    }
-    CDC dc;
-
-private:
-    HBITMAP m_bitmap = NULL;
-    HGDIOBJ m_old = NULL;
 };
 
 struct LineFixture {
@@ -93,8 +71,8 @@ struct LineFixture {
     }
     void DrawAll()
     {
-        MemoryDC memory;
-        figure->DrawLines(&memory.dc, CRect(0, 0, 1280, 720));
+        MemoryDC memory(1280, 720);
+        figure->DrawLines(&memory.cdc, CRect(0, 0, 1280, 720));
     }
 };
 

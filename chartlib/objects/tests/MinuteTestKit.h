@@ -6,72 +6,14 @@
 #include <map>
 #include <vector>
 #include "ChartTestHost.h"
+#include "MemoryDC.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/MinuteSeries.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 
 // A black 32-bit canvas with a CDC on it.
-class Canvas {
-public:
-    Canvas(int width, int height) : w(width), h(height)
-    {
-        HDC screen = ::GetDC(NULL);
-        dc = ::CreateCompatibleDC(screen);
-        bitmap = ::CreateCompatibleBitmap(screen, w, h);
-        ::ReleaseDC(NULL, screen);
-        old = ::SelectObject(dc, bitmap);
-        Clear();
-        cdc.Attach(dc);
-    }
-    ~Canvas()
-    {
-        cdc.Detach();
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-    }
-    void Clear() { ::PatBlt(dc, 0, 0, w, h, BLACKNESS); }
-    COLORREF At(int x, int y) const { return ::GetPixel(dc, x, y); }
-    int Count(COLORREF colour, RECT r) const
-    {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += At(x, y) == colour ? 1 : 0;
-        return n;
-    }
-    int Count(COLORREF colour) const { return Count(colour, RECT{0, 0, w, h}); }
-    // The rows of column x in the colour: topmost and bottommost, -1 when none.
-    int Top(int x, COLORREF colour) const
-    {
-        for (int y = 0; y < h; ++y)
-            if (At(x, y) == colour)
-                return y;
-        return -1;
-    }
-    int Bottom(int x, COLORREF colour) const
-    {
-        for (int y = h - 1; y >= 0; --y)
-            if (At(x, y) == colour)
-                return y;
-        return -1;
-    }
-    int NonBlack() const
-    {
-        int n = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                n += At(x, y) != 0 ? 1 : 0;
-        return n;
-    }
-
-    int w, h;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    CDC cdc;
-};
+using Canvas = MemoryDC;
 
 // Colour items set to known values for the test's time.
 class FixedColours {
