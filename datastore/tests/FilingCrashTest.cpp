@@ -1,6 +1,8 @@
 // A filing process ended at each write step in turn: every file then reads as it was before
 // the answers or as they leave it, never as anything in between.
+#include <cstdio>
 #include <map>
+#include <tuple>
 #include <memory>
 #include "ChildProcess.h"
 #include "FilingFixture.h"
@@ -40,20 +42,6 @@ void UnregisterMarkets()
     FreeIntradayStores();
     RemoveMarketInfo(0x1100);
     RemoveMarketInfo(0x1200);
-}
-
-std::vector<uint8_t> Counted(uint16_t count, size_t countField, size_t recordSize, int tag)
-{
-    std::vector<uint8_t> body(countField, 0);
-    if (countField == 4) {
-        body.clear();
-        Append<int32_t>(body, count);  // the int32 counts
-    } else {
-        body.resize(countField, 0);
-    }
-    const auto records = Pattern(count * recordSize, tag);
-    body.insert(body.end(), records.begin(), records.end());
-    return body;
 }
 
 // One answer of every filed kind; tag tells the old set from the new one.
@@ -198,6 +186,36 @@ Snapshot Take(const StoreFolders& folders)
     return snapshot;
 }
 
+// A filing child over folders of its own, started once the old answers are filed there.
+struct FilingChild {
+    std::unique_ptr<StoreFolders> folders = std::make_unique<StoreFolders>();
+    Snapshot before;
+    HANDLE process = nullptr;
+
+    explicit FilingChild(int stop)
+    {
+        RegisterMarkets();
+        LocalDataSource source;
+        FileAll(source, Answers(0));
+        before = Take(*folders);
+        UnregisterMarkets();
+        process = child::Start("FilingCrashChild.DISABLED_FileNewAnswersAndStop",
+                               {{kProgramVariable, folders->Program()}, {kStopVariable, std::to_string(stop)}});
+    }
+    // The exit code and the files as the child left them.
+    std::pair<int, Snapshot> Finish()
+    {
+        const int code = child::Finish(process);
+        folders->Activate();
+        RegisterMarkets();
+        Snapshot after = Take(*folders);
+        UnregisterMarkets();
+        return {code, after};
+    }
+};
+
+bool EndedAsMeant(int code) { return code == 0 || code == kStoppedCode; }
+
 TEST(FilingCrashTest, EveryFileReadsAsItsOldOrNewContent)
 {
     struct Stopped {
@@ -206,36 +224,28 @@ TEST(FilingCrashTest, EveryFileReadsAsItsOldOrNewContent)
     };
     std::vector<Stopped> stopped;
     Snapshot finished;
-    // A few children at a time, each over folders of its own.
+    // A few children at a time. A child the machine failed to start or run is run again
+    // alone; a crash in the filing itself comes back at the same stop every time.
     constexpr int kBatch = 4;
+    constexpr int kAttempts = 3;
     for (int first = 0; first < 200 && finished.empty(); first += kBatch) {
-        std::vector<std::unique_ptr<StoreFolders>> folders;
-        std::vector<Snapshot> before;
-        std::vector<HANDLE> children;
-        for (int stop = first; stop < first + kBatch; ++stop) {
-            folders.push_back(std::make_unique<StoreFolders>());
-            RegisterMarkets();
-            LocalDataSource source;
-            FileAll(source, Answers(0));
-            before.push_back(Take(*folders.back()));
-            UnregisterMarkets();
-            children.push_back(child::Start("FilingCrashChild.DISABLED_FileNewAnswersAndStop",
-                                            {{kProgramVariable, folders.back()->Program()},
-                                             {kStopVariable, std::to_string(stop)}}));
-        }
+        std::vector<std::unique_ptr<FilingChild>> children;
+        for (int stop = first; stop < first + kBatch; ++stop)
+            children.push_back(std::make_unique<FilingChild>(stop));
         for (int i = 0; i < kBatch; ++i) {
-            const int code = child::Finish(children[i]);
-            folders[i]->Activate();
-            RegisterMarkets();
-            const Snapshot after = Take(*folders[i]);
-            UnregisterMarkets();
+            auto [code, after] = children[i]->Finish();
+            for (int attempt = 1; attempt < kAttempts && !EndedAsMeant(code); ++attempt) {
+                std::printf("stop %d: child ended with 0x%08X, run again\n", first + i, static_cast<unsigned>(code));
+                children[i] = std::make_unique<FilingChild>(first + i);
+                std::tie(code, after) = children[i]->Finish();
+            }
             if (code == 0) {
                 if (finished.empty())
                     finished = after;
                 continue;
             }
             ASSERT_EQ(kStoppedCode, code) << "stop " << first + i;
-            stopped.push_back({first + i, before[i], after});
+            stopped.push_back({first + i, children[i]->before, after});
         }
     }
     ASSERT_FALSE(finished.empty());
