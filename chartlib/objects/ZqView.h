@@ -204,8 +204,9 @@ public:
     // and every unknown code lead to the day period 6.
     int NextPeriod(int period) const;
     int PreviousPeriod(int period) const;
-    void SetOpenRequest(const ChartOpenRequest& request) { openRequest = request; }
-    ChartOpenRequest* GetOpenRequest() { return &openRequest; }
+    // Pages may answer with another request (a table window's).
+    virtual void SetOpenRequest(const ChartOpenRequest& request) { openRequest = request; }
+    virtual ChartOpenRequest* GetOpenRequest() { return &openRequest; }
     // The current chart's history entry (its key refreshed), else the open request with
     // the current stock's key.
     ChartOpenRequest* GetCurrentRequest();

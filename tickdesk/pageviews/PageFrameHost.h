@@ -2,15 +2,39 @@
 // implements PageFrameHost and, as it is made, puts in place how the active one is found.
 #pragma once
 #include <windows.h>
+#include <vector>
 
 class CFrameWnd;
 class CWnd;
+class CViewCutPage;
+class MainDataObject;
+struct ChartOpenRequest;
 
 class PageFrameHost {
 public:
     // The frame keeps several views, each of which receives every answer.
     virtual ~PageFrameHost() = default;
     virtual BOOL IsSplitFrame() const = 0;
+
+    // What a page asks of its frame: the pages linked to it (in registration order), its
+    // active and main page, making a page active, forgetting a page that goes away, asking
+    // for the active page's data again, the frame's settings commands, and opening a request
+    // in the frame of another page type.
+    virtual const std::vector<CViewCutPage*>* GetFramePages() const { return nullptr; }
+    virtual CViewCutPage* GetActiveFramePage() { return nullptr; }
+    virtual CViewCutPage* GetMainFramePage() const { return nullptr; }
+    virtual void ActivateFramePage(CViewCutPage* pPage) {}
+    // A page's initial update: it becomes the main page (and enters the list) when the
+    // frame has none.
+    virtual void RegisterMainPage(CViewCutPage* pPage) {}
+    // The page leaves the page list, the main page and the active view of the frame.
+    virtual void ForgetFramePage(CViewCutPage* pPage) {}
+    virtual int RefreshFrameRequests() { return 0; }
+    // The data object the frame's pages chart with.
+    virtual MainDataObject* GetFrameDataObject() { return nullptr; }
+    virtual void RunSettingsCommand(int nCommand) {}
+    // 1 when a frame of the page type opened (or was activated) and its page took the request.
+    virtual int OpenRequestInPageType(int nPageType, const ChartOpenRequest& request, BOOL bRequestData) { return 0; }
 };
 
 // The window as a page frame, or null when it is none.

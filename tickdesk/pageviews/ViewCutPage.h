@@ -1,16 +1,83 @@
-// CViewCutPage: the page view. So far its record in the page file and the queries the page
-// document and the templates ask of it.
+// CViewCutPage: the page view. Every chart and every table is shown in one: a page is in
+// table mode (it owns a live table window), in chart mode (its pane host has a current pane)
+// or empty. It routes mouse, wheel and keys to whichever is active, hands every answer to its
+// chart objects and to the other pages of its frame, runs the automatic paging timer and
+// keeps its record in the page file.
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
+class CFrameWnd;
+class CTableBaseWnd;
+class StockEntry;
+struct CommNotify;
+
+// Timer of the automatic paging.
+constexpr UINT_PTR kAutoSwitchTimer = 30013;
+// Option "自动换页时间" (seconds, a decimal text).
+constexpr int32_t kAutoSwitchOptionKey = 26165;
+// A wheel message the page re-posted itself carries this in the high bits of its flags.
+constexpr UINT kWheelRepostMarker = 0xF000;
+// Page messages (WM_USER based).
+constexpr UINT kPageAlarmKindMessage = WM_USER + 100;
+constexpr UINT kPageStockDropMessage = WM_USER + 101;
+constexpr UINT kPagePaneMessage = WM_USER + 102;
+constexpr UINT kPageCollapseMessage = WM_USER + 103;
+constexpr UINT kPageRequestDataMessage = WM_USER + 104;
+constexpr UINT kPageIsActiveFrameMessage = WM_USER + 105;
+// The record a page hands a pane for a dragged item: {size, 0, data, 0}. The original's
+// 14 bytes keep the address in 32 bits; inside the process it is a whole pointer.
+#pragma pack(push, 1)
+struct PageDragRecord {
+    int32_t size;
+    int32_t reserved;
+    void* data;
+    int16_t tail;
+};
+#pragma pack(pop)
+// The drop record of WM_USER+101: {1, table, stock}.
+struct PageStockDrop {
+    int32_t kind;
+    CWnd* table;
+    const StockEntry* stock;
+};
+
+// The repaired automatic paging period of an option text (seconds): in milliseconds, with
+// the text to store back when it had to be repaired (empty when it stays).
+struct AutoSwitchPeriod {
+    UINT milliseconds;
+    CString repairedText;
+};
+AutoSwitchPeriod AutoSwitchPeriodOf(LPCSTR text);
+
+// The page last clicked (or dropped onto); null when none or when it went away.
+class CViewCutPage;
+CViewCutPage* GetLastClickedPage();
+void SetLastClickedPage(CViewCutPage* pPage);
+
+// Where a page's title goes (the main frame's caption); nothing until the shell sets it.
+using PageTitleSink = void (*)(CViewCutPage* pPage, const CString& title);
+void SetPageTitleSink(PageTitleSink sink);
+
+// The pane kind of an open type (1 quote table, 2 ranking table, 3 minute trend, 4 K-line,
+// 5 index K-line, 6 and 9 index trends, 7 index ADM trend, 15 star field, 17 Gann; 0 else).
+int PaneKindOfOpenType(int openType);
+// Pane kinds shown as charts: 3 to 7, 9, 15 and 17.
+bool IsChartPaneKind(int kind);
+// The return command of an open type: 30863, 30864, 30862 or -1.
+int ReturnCommandOf(int openType);
+// The settings command of an alarm kind, -1 for an unknown kind.
+int AlarmKindCommand(WPARAM kind);
+
 class CViewCutPage : public CZqBaseView {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
     CViewCutPage();
+    ~CViewCutPage() override;
 
     // The base view's record; the content view's class name (archive string, empty for
     // none); from page-file version 6 a byte (1: a second pane-host record follows); the
@@ -33,15 +100,212 @@ public:
     const std::vector<StockKey>& GetStepStocks() const { return m_stepStocks; }
     // The text of the page's title: its window text unless a page names itself otherwise.
     virtual CString GetPageTitle() const;
-    // The page's data asked for again and repainted; a page with contents of its own asks
-    // for them.
+    // The page asks for its data again and repaints.
     void Refresh() override;
+
+    // --- message handlers and the page's virtual operations, in slot order
+    afx_msg virtual int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg virtual void OnDestroy();
+    afx_msg virtual void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg virtual void OnSize(UINT nType, int cx, int cy);
+    afx_msg virtual void OnTimer(UINT_PTR nId);
+    afx_msg virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    virtual int OnSysKey(UINT nChar, UINT nRepCnt, UINT nFlags) { return 0; }
+    virtual int OnMouseActivate(CWnd* pTopWnd, UINT nHitTest, UINT message);
+    afx_msg LRESULT OnMouseActivateEntry(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileDragData(WPARAM code, LPARAM data);
+    virtual void OnUpdateDetailCommand(void* pCmdUI) {}
+    virtual void OnDetailCommand(UINT nId) {}
+    virtual void OnUpdateBottomPaneCommand(void* pCmdUI) {}
+    virtual void OnBottomPaneCommand(UINT nId) {}
+    virtual int SyncLinkedPages(int nCode) { return 0; }
+    virtual int BroadcastToLinkedPages(UINT nCommand, LPARAM lParam) { return 0; }
+    virtual int OnLinkedCommand(UINT nCommand, LPARAM lParam) { return 0; }
+    virtual BOOL IsUnitIndex(int nIndex) const { return FALSE; }
+    virtual int GetUnitIndex() const { return -1; }
+    virtual void SetUnitIndex(int nIndex) {}
+    virtual CViewCutPage* GetContentPage() { return nullptr; }
+    virtual int FollowMasterPage(CViewCutPage* pMaster) { return 0; }
+    virtual int ShowStockInChildPages(const StockEntry* pStock, int nFlags) { return 0; }
+    virtual int SplitWithSideColumn(int nMode) { return 0; }
+    // Opens the stored request again through the pane host, relays out and repaints.
+    virtual int ReopenChart();
+    virtual int SplitUnitColumns(int nCount) { return 0; }
+    virtual int SplitUnitRows(int nCount) { return 0; }
+    virtual int RemoveUnit(CViewCutPage* pUnit) { return 0; }
+    virtual void EmptySlot29() {}
+    virtual int PageFamilySlot(int nCode) { return 0; }
+    // The parent frame when it is a page frame, or null.
+    virtual CFrameWnd* GetChildFrame() const;
+    void* GetPageFrame() const override;
+    // One server answer: the table window's, else every chart object's of the answer list.
+    virtual int ProcessAnswer(int nReserved, CommNotify* pNotify);
+    virtual BOOL IsChartKind() const;
+    virtual BOOL IsChartKindAlt() const { return IsChartKind(); }
+    virtual BOOL IsIndependentPage();
+    virtual BOOL HasNoContent();
+    virtual BOOL AreAllPagesIndependent();
+    // The splitter exists as a window; one whose window is gone is deleted and forgotten.
+    virtual BOOL HasLiveSplitter();
+    virtual BOOL IsCellAtMinimum() { return FALSE; }
+    // Shows a stock on the page (flags: low 16 bits request data, high 16 bits mode; mode 1
+    // keeps the open type when the stock does not fit it); 1 when shown.
+    virtual int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList);
+    virtual int ShowTableContextMenu(CPoint point) { return 0; }
+    virtual int ShowChartContextMenu(CPoint point, int nAnswer) { return 0; }
+    virtual int RedrawPage(int x, int y);
+    virtual void OnUpdatePageCommand(void* pCmdUI) {}
+    virtual void OnUpdatePageCommand2(void* pCmdUI) {}
+    // Removes the page whose self field is pPage from the array; the page, or null.
+    virtual CViewCutPage* RemovePageFromList(std::vector<CViewCutPage*>& pages, CViewCutPage* pPage);
+    virtual void SerializeUnit(CArchive& ar) {}
+    virtual CViewCutPage* CreateUnitFromArchive(CArchive& ar) { return nullptr; }
+    virtual int Slot50() { return 0; }
+    virtual void Slot51() {}
+    virtual void UpdateFrameTitle();
+    virtual void Slot53(int, int, int, int) {}
+    virtual int Slot54() { return -1; }
+    // The table window's grid while the page is its frame's active page.
+    virtual CWnd* GetTableGrid();
+    virtual int Slot56() { return 0; }
+    virtual void Slot57() {}
+    virtual int Slot58() { return 0; }
+    virtual int Slot59() { return 0; }
+    virtual int Slot60() { return 0; }
+    virtual int OnTabItemClick(int nItem) { return 0; }
+    virtual int OnTabItemRightClick(int nItem) { return 0; }
+    virtual int AddTabItem(LPCSTR lpszName) { return 0; }
+    virtual int Slot64() { return 0; }
+    virtual int Slot65() { return 0; }
+    virtual int Slot66() { return 0; }
+    virtual void Slot67() {}
+    virtual int GetContextMenuItems(void* pItems) { return 0; }
+    virtual void Slot69() {}
+    // Four values to the current pane (else the table grid); 0 when the last is 0 or nobody
+    // takes them.
+    virtual LRESULT ForwardToPane(WPARAM a, LPARAM b, WPARAM c, LPARAM d);
+    virtual void Slot71() {}
+    virtual int GetReturnCommand();
+    virtual int Slot73() { return 0; }
+    virtual int Slot74() { return 0; }
+
+    // --- base-view overrides
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
+    // The page-key slot of the base view: Escape to OnKeyEscape, other keys to the chart
+    // objects; non-zero when taken.
+    int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Keys for the chart objects: the key list first, then the current pane.
+    virtual int OnChartKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The wheel of the frames and views; 1 when re-posted to another page.
+    virtual int RouteMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    CViewCutPage* GetTopPage();
+
+    // --- pane-host overrides
+    void InitPaneHost();
+    void ReleasePaneHost();
+    void SetOpenRequest(const ChartOpenRequest& request) override;
+    ChartOpenRequest* GetOpenRequest() override;
+    int IsKLineType(const ChartOpenRequest* request) const override { return 1; }
+    virtual int ActivateTableWindow();
+    void Relayout(int left, int top, int right, int bottom, int flags) override;
+    void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }
+    // The current pane sends its requests; in table mode the table refreshes; else a
+    // request stays pending.
+    virtual void RequestData();
+    // The current pane's requests, else the table grid's, appended with their owners.
+    virtual void CollectRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
+                                 std::vector<int>& lengths);
+    virtual void CollectChildRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
+                                      std::vector<int>& lengths);
+    virtual int GetPaneKind();
+    virtual BOOL IsRightPane() const { return FALSE; }
+    virtual BOOL IsActiveFramePage() const;
+    // Escape: the first step that takes it; 1 when taken.
+    virtual int OnKeyEscape();
+    virtual void DetachTableWindow();
+    virtual BOOL IsTableMode() const;
+    virtual void* FindLinkedItem(int nId);
+    virtual void ShowPaneWindow(int nShow);
+    void InvalidateObject(CZqBase* pObject) override;
+    void GetTitleText(CString* out) const override;
+    virtual BOOL IsNotViewMode2() const { return GetViewMode() != 2; }
+    // Linked pages: adding a child sets its owner; the master page is the owner, else null.
+    void AddChildPage(CViewCutPage* pChild);
+    virtual CViewCutPage* GetMasterPage() const;
+    // The table window becomes the page's own (table mode while it is a live child).
+    void AttachTableWindow(CTableBaseWnd* pTable, CObject* pAux = nullptr);
+    CTableBaseWnd* GetTableWnd() const;
+
+    // --- further page operations
+    int OpenDailyChart(const StockEntry* pStock);
+    int ShowFinanceChart();
+    int MaximiseUnit(CWnd* pChild, BOOL bMaximise);
+    void MaximiseInParents();
+    int EnableAutoSwitch(BOOL bOn);
+    // Asks the worker to stop and waits for it to leave, pumping sent messages.
+    void StopWorker();
+    const std::vector<CViewCutPage*>* GetFramePageList() const;
+    CWnd* GetMainFrame() const;
+    int GetViewMode() const { return m_nViewMode; }
+    // A data request waits for a pane or table to take it.
+    bool IsRequestPending() const { return m_bRequestPending; }
+    // The period the automatic paging timer was last started with (ms).
+    UINT GetAutoSwitchPeriod() const { return m_nAutoSwitchPeriod; }
+    void SetViewMode(int mode) { m_nViewMode = mode; }
+
+    afx_msg LRESULT OnAlarmKindMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStockDropEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPaneMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCollapseMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRequestDataMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIsActiveFrameMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam);
+    // The stock dropped onto the page (Part of the page archive's work); 0 so far.
+    virtual LRESULT OnStockDropMessage(const PageStockDrop* pDrop) { return 0; }
 
     CString m_strContentClass;
 
+    // The page's fields, in their order.
+    int32_t splitSizes[4] = {};
+    CWnd* splitter = nullptr;  // owned
+    CViewCutPage* self = nullptr;
+    CViewCutPage* firstUnit = nullptr;
+    CViewCutPage* secondUnit = nullptr;
+    CViewCutPage* ownerPage = nullptr;
+    CTableBaseWnd* tableWnd = nullptr;
+    std::vector<CViewCutPage*> childPages;
+    volatile LONG workerState = 0;  // 3, 4, -2 running; 2 stop requested; 0 idle
+    HANDLE workerThread = NULL;
+    CWnd* pageBox = nullptr;  // owned
+    CObject* tableAux = nullptr;  // owned
+    BYTE autoSwitch = 0;
+    int32_t pageId = -1;
+
     DECLARE_MESSAGE_MAP()
 
+protected:
+    // The pane's coordinates of a client point.
+    CPoint ToPanePoint(CPoint point);
+    // A page of the frame's list is reached only while its window is still that object.
+    static bool IsLivePage(const CViewCutPage* pPage, HWND hWnd);
+    void ActivateInFrame();
+
+    bool m_bRequestPending = false;
+    bool m_bFirstClickSeen = false;
+    CPoint m_ptLastMove{-1, -1};
+    int m_nViewMode = 0;
+    UINT m_nAutoSwitchPeriod = 0;
+
 private:
+    void LeavePageLists();
+
     int m_nUnitNumber;
     StockKey m_lastShownStock;
     bool m_bHasShownStock;

@@ -1019,6 +1019,8 @@ void CZqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CZqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (OnPageKey(nChar, nRepCnt, nFlags) != 0)
+        return;
     if (KeyDownDefault(nChar, nRepCnt, nFlags) != 0)
         return;
     if (::GetFocus() != m_hWnd)

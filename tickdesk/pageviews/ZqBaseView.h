@@ -59,6 +59,9 @@ public:
     // "VEL PRINT ONPRINT"; printing runs through the print loop, so 0.
     virtual LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) { return 0; }
     virtual void OnContextMenuHook(CWnd* pWnd, CPoint point) {}
+    // The page's own key handling, offered every key before the default step; non-zero
+    // when the page took it.
+    virtual int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) { return 0; }
     // The key step after the view: activates the frame's page view; 0 when an object took it.
     virtual int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Hands a key that no view took to the page frame's keyboard wizard.

@@ -1,0 +1,367 @@
+// The page view's charts: showing a stock, layout, data requests, automatic paging,
+// redrawing and the title.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/settings/PublicData.h"
+#include "shared/market/MajorIndex.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/MarketType.h"
+#include "shared/market/StockEntry.h"
+#include "platform/classlib/FrameWnd.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+constexpr uint32_t kTrendCode = 48;
+constexpr DWORD kStyleFundamentalPage = 0x20000;
+constexpr UINT kMinSwitchMs = 1000;
+constexpr UINT kMaxSwitchMs = 3600 * 1000;
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Bits 8-15 of the sub-type pass through every command.
+uint32_t TrendSubType(uint32_t old) { return (old & 0xFF00u) | kTrendCode; }
+uint32_t TrendLowHalf(uint32_t old) { return (old & 0xFFFFFF00u) | kTrendCode; }
+
+PageTitleSink g_titleSink = nullptr;
+
+void InvalidateIfVisible(CWnd* pWnd)
+{
+    if (pWnd != nullptr && pWnd->IsWindow() && pWnd->IsWindowVisible())
+        pWnd->Invalidate(FALSE);
+}
+}  // namespace
+
+void SetPageTitleSink(PageTitleSink sink) { g_titleSink = sink; }
+
+AutoSwitchPeriod AutoSwitchPeriodOf(LPCSTR text)
+{
+    const double seconds = text != nullptr ? std::strtod(text, nullptr) : 0.0;
+    const double ms = seconds * 1000.0;
+    // Not a number, infinite, zero or below a millisecond: one second, stored back.
+    if (!std::isfinite(ms) || ms < 1.0)
+        return {kMinSwitchMs, "1"};
+    if (ms >= kMaxSwitchMs)
+        return {kMaxSwitchMs, CString()};
+    const UINT truncated = static_cast<UINT>(ms);
+    return {truncated < kMinSwitchMs ? kMinSwitchMs : truncated, CString()};
+}
+
+// --- showing a stock
+
+int CViewCutPage::ShowStock(const StockEntry* pStock, int nFlags, int, const std::vector<StockKey>* pStockList)
+{
+    if (IsTableMode() || pStock == nullptr)
+        return 0;
+    SetLastShownStock(pStock->key);
+    const bool index = IsIndexMarketType(pStock->key.type);
+    if (IsRightPane()) {
+        if (!index)
+            if (CCutBase* pPane = GetActivePane())
+                pPane->SetStock(const_cast<StockEntry*>(pStock));
+        return 0;
+    }
+    ChartOpenRequest request = *GetOpenRequest();
+    const int mode = static_cast<int>(static_cast<uint32_t>(nFlags) >> 16);
+    const bool highFlags = static_cast<uint32_t>(nFlags) > 0xFFFF;
+    const int trendType = GetMajorIndexKind(&pStock->key);
+    const int type = request.openType;
+    bool untouched = false;
+    if (type == 36 || type == 105 || type == 117) {
+    } else if (type == 96) {
+        if (index) {
+            if (mode == 1) {
+                untouched = true;
+            } else {
+                request.openType = trendType;
+                request.subType = TrendLowHalf(request.subType);
+            }
+        }
+    } else if (InRange(type, 16, 34) || type == 40) {
+        if (mode == 1 && !index) {
+            untouched = true;
+        } else {
+            request.openType = index ? trendType : 96;
+            request.subType = TrendLowHalf(request.subType);
+        }
+    } else if (InRange(type, 160, 163)) {
+        untouched = highFlags;
+    } else if (type == 0) {
+        request.openType = trendType;
+        request.subType = TrendSubType(request.subType);
+    } else if (type > 0) {
+        request.openType = 96;
+        request.subType = TrendSubType(request.subType);
+    } else {
+        untouched = highFlags;
+    }
+    if (!untouched)
+        request.stock = pStock->key;
+    OpenChart(request, 1, 1, 0, 0);
+    RelayoutAll();
+    if ((nFlags & 0xFFFF) != 0)
+        RequestData();
+    if (pStockList != nullptr) {
+        SetStepStocks(*pStockList);
+        BuildPagingList(*GetOpenRequest(), pStockList, -1);
+    }
+    if (IsWindow())
+        Invalidate(FALSE);
+    return 1;
+}
+
+int CViewCutPage::ReopenChart()
+{
+    const ChartOpenRequest request = *GetOpenRequest();
+    OpenChart(request, 1, 1, 0, 0);
+    RelayoutAll();
+    if (IsWindow())
+        Invalidate(FALSE);
+    return 1;
+}
+
+int CViewCutPage::OpenDailyChart(const StockEntry* pStock)
+{
+    if (pStock == nullptr)
+        return 0;
+    ChartOpenRequest request = *GetOpenRequest();
+    request.openType = 105;
+    request.subType = 0x30006;
+    request.stock = pStock->key;
+    OpenChart(request, 1, 1, 0, 0);
+    RelayoutAll();
+    return 1;
+}
+
+int CViewCutPage::ShowFinanceChart()
+{
+    // This page shows the finance chart itself when it is the finance view.
+    if (std::strcmp(GetRuntimeClass()->m_lpszClassName, "CZqGraphicFinanceView") != 0)
+        return 0;
+    const StockKey* pKey = GetLastShownStock();
+    const StockEntry* pStock = pKey != nullptr ? FindStock(pKey, false) : nullptr;
+    if (pStock == nullptr)
+        return 0;
+    ShowStock(pStock, 1, 0, nullptr);
+    RequestData();
+    return 1;
+}
+
+int CViewCutPage::GetReturnCommand() { return ReturnCommandOf(GetOpenRequest()->openType); }
+
+// --- layout
+
+void CViewCutPage::Relayout(int left, int top, int right, int bottom, int flags)
+{
+    CRect rect(left, top, right, bottom);
+    const auto fill = [&]() {
+        if (rect.IsRectEmpty() && m_hWnd != NULL)
+            GetClientRect(&rect);
+    };
+    if (CCutBase* pPane = GetActivePane()) {
+        fill();
+        if (!rect.IsRectEmpty())
+            pPane->Layout(&rect, this, flags);
+    } else if (IsTableMode()) {
+        fill();
+        viewRect = rect;
+        CRect current;
+        tableWnd->GetWindowRect(&current);
+        ScreenToClient(&current);
+        const bool resized = current.right != rect.right || current.bottom != rect.bottom;
+        tableWnd->MoveWindow(&rect, FALSE);
+        if (resized)
+            tableWnd->RelayoutTable();
+    }
+    RecalcTabLayout();
+}
+
+void CViewCutPage::OnSize(UINT nType, int cx, int cy)
+{
+    CZqBaseView::OnSize(nType, cx, cy);
+    if (std::abs(cx) + std::abs(cy) > 0 && HasScrollSizes())
+        RelayoutAll();
+}
+
+void CViewCutPage::OnDraw(CDC* pDC)
+{
+    if (IsTableMode())
+        return;
+    if (firstUnit != nullptr && secondUnit != nullptr && GetActivePane() == nullptr)
+        return;
+    CZqBaseView::OnDraw(pDC);
+}
+
+// --- data requests
+
+void CViewCutPage::RequestData()
+{
+    if (CCutBase* pPane = GetActivePane()) {
+        m_bRequestPending = false;
+        pPane->RequestData();
+    } else if (IsTableMode()) {
+        m_bRequestPending = false;
+        tableWnd->RefreshData();
+    } else {
+        m_bRequestPending = true;
+    }
+}
+
+void CViewCutPage::CollectRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
+                                   std::vector<int>& lengths)
+{
+    if (CCutBase* pPane = GetActivePane()) {
+        int16_t length = 0;
+        uint8_t* pPacket = BuildRequest(0, sequence, &length, 0, 0, 0, 0);
+        if (pPacket == nullptr)
+            return;
+        if (length <= 0) {
+            delete[] pPacket;
+            return;
+        }
+        owners.push_back(pPane);
+        packets.push_back(pPacket);
+        lengths.push_back(length);
+    } else if (IsTableMode()) {
+        tableWnd->CollectRequests(sequence, owners, packets, lengths);
+    }
+}
+
+void CViewCutPage::CollectChildRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
+                                        std::vector<int>& lengths)
+{
+    const std::vector<CViewCutPage*> children = childPages;
+    for (CViewCutPage* pChild : children)
+        if (pChild != nullptr && pChild->self == pChild && pChild->IsWindow())
+            pChild->CollectRequests(sequence, owners, packets, lengths);
+}
+
+LRESULT CViewCutPage::ForwardToPane(WPARAM a, LPARAM b, WPARAM c, LPARAM d)
+{
+    if (d == 0)
+        return 0;
+    if (CCutBase* pPane = GetActivePane())
+        return pPane->OnPaneCommand(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
+    if (CWnd* pGrid = GetTableGrid())
+        return pGrid->SendMessage(static_cast<UINT>(a), static_cast<WPARAM>(b), static_cast<LPARAM>(c));
+    return 0;
+}
+
+// --- automatic paging
+
+int CViewCutPage::EnableAutoSwitch(BOOL bOn)
+{
+    if (GetActivePane() == nullptr)
+        return 0;
+    autoSwitch = bOn ? 1 : 0;
+    if (!bOn) {
+        KillTimer(kAutoSwitchTimer);
+        return 1;
+    }
+    UINT period = kMinSwitchMs;
+    if (OptionItem* pOption = GetPublicData()->FindOptionByKey(kAutoSwitchOptionKey)) {
+        const AutoSwitchPeriod repaired = AutoSwitchPeriodOf(pOption->value);
+        period = repaired.milliseconds;
+        if (!repaired.repairedText.IsEmpty())
+            pOption->value = repaired.repairedText;
+    }
+    m_nAutoSwitchPeriod = period;
+    SetTimer(kAutoSwitchTimer, period);
+    return 1;
+}
+
+void CViewCutPage::OnTimer(UINT_PTR nId)
+{
+    if (nId != kAutoSwitchTimer) {
+        Default();
+        return;
+    }
+    if (GetActivePane() == nullptr)
+        return;
+    autoSwitch = 0;
+    KillTimer(kAutoSwitchTimer);
+    OnChartKey(VK_NEXT, 1, 0);
+    EnableAutoSwitch(TRUE);
+}
+
+// --- redrawing and the title
+
+int CViewCutPage::RedrawPage(int x, int y)
+{
+    if (IsTableMode()) {
+        tableWnd->RelayoutTable();
+        tableWnd->ResetGridView();
+    } else if (CCutBase* pPane = GetActivePane()) {
+        pPane->Redraw(this);
+    }
+    InvalidateIfVisible(GetCoolTab());
+    InvalidateIfVisible(splitter);
+    InvalidateIfVisible(pageBox);
+    return 1;
+}
+
+void CViewCutPage::UpdateFrameTitle()
+{
+    CString title;
+    if (TestFlag(kStyleFundamentalPage) != 0)
+        title = "基本面分析";
+    else
+        GetTitleText(&title);
+    if (g_titleSink != nullptr)
+        g_titleSink(this, title);
+}
+
+// --- pane-host entries
+
+void CViewCutPage::InvalidateObject(CZqBase* pObject)
+{
+    if (pObject == nullptr)
+        pObject = GetActivePane();
+    CZqBaseView::InvalidateObject(pObject);
+}
+
+void CViewCutPage::ShowPaneWindow(int nShow)
+{
+    if (nShow != 0 && nShow != 1)
+        return;
+    CCutBase* pPane = GetActivePane();
+    if (pPane == nullptr)
+        return;
+    pPane->SetVisible(nShow == 1, this);
+    if (nShow == 0)
+        pPane->SetMode(0);
+}
+
+void* CViewCutPage::FindLinkedItem(int nId)
+{
+    CViewCutPage* pMaster = ownerPage;
+    if (pMaster == nullptr && !IsRightPane())
+        if (PageFrameHost* pHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(GetChildFrame())))
+            pMaster = pHost->GetMainFramePage();
+    if (pMaster != nullptr && pMaster != this && pMaster->IsWindow() && pMaster->GetActivePane() != nullptr)
+        return pMaster->GetActivePane()->LookupItem(static_cast<WPARAM>(nId), 0);
+    if (IsRightPane() && GetActivePane() != nullptr)
+        return GetActivePane()->LookupItem(static_cast<WPARAM>(nId), 0);
+    return nullptr;
+}
+
+int CViewCutPage::MaximiseUnit(CWnd*, BOOL)
+{
+    // The page splitter's rows and columns are the splitter's own; without one nothing changes.
+    return HasLiveSplitter() ? 1 : 0;
+}
+
+void CViewCutPage::MaximiseInParents()
+{
+    CWnd* pPrevious = this;
+    for (CWnd* pWnd = GetParent(); pWnd != nullptr && pWnd->GetSafeHwnd() != NULL; pWnd = pWnd->GetParent()) {
+        if (!pWnd->IsKindOf(RUNTIME_CLASS(CViewCutPage)))
+            break;
+        static_cast<CViewCutPage*>(pWnd)->MaximiseUnit(pPrevious, TRUE);
+        pPrevious = pWnd;
+    }
+}

@@ -1,0 +1,417 @@
+// The page view's routes: answers to its chart objects and the other pages of its frame,
+// the page messages, the mouse, the wheel, keys and Escape between the table window and the
+// current pane.
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/Exception.h"
+#include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/MDIChildWnd.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/MDIFrameWnd.h"
+#include "shared/market/CommConnection.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/Channels.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+constexpr uint32_t kHelpCursorMode = 0x10000000;
+constexpr DWORD kStyleUnitPage = 2;
+constexpr DWORD kStyleNoMouseMenus = 0x10000;
+constexpr LPARAM kDragFormula = 4103;
+constexpr LPARAM kDragFormulaAsPane = 4096;
+constexpr LPARAM kDragPassed = 4117;
+constexpr WPARAM kDragIgnored = 4111;
+constexpr int kWheelStep = 120;
+
+bool InHelpCursorMode() { return (GetPublicData()->m_displayFlags[0] & kHelpCursorMode) != 0; }
+
+bool FromInformationChannel(const CommNotify* pNotify)
+{
+    CommConnection* pInfo = GetCommDataManager().GetCommConnection(kChannelInfo);
+    return pInfo != nullptr && pInfo->IsSession(pNotify->session);
+}
+
+// Copies of the answer list: a receiver may register or drop objects while it takes one.
+std::vector<CZqBase*> AnswerList(const CZqView& host)
+{
+    std::vector<CZqBase*> list;
+    const CPtrArray* pRegistered = host.GetRegistered();
+    for (INT_PTR i = 0; i < pRegistered->GetSize(); ++i)
+        list.push_back(static_cast<CZqBase*>(pRegistered->GetAt(i)));
+    return list;
+}
+
+PageFrameHost* FrameHostOf(CFrameWnd* pFrame) { return dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(pFrame)); }
+
+CViewCutPage* AsPage(CWnd* pWnd)
+{
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CViewCutPage)) ? static_cast<CViewCutPage*>(pWnd) : nullptr;
+}
+
+// A page's process of one answer, whatever a chart object throws.
+void ProcessGuarded(CViewCutPage* pPage, CommNotify* pNotify)
+{
+    try {
+        pPage->ProcessAnswer(0, pNotify);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+}
+}  // namespace
+
+// --- answers
+
+int CViewCutPage::ProcessAnswer(int, CommNotify* pNotify)
+{
+    if (pNotify != nullptr && FromInformationChannel(pNotify)) {
+        if (pNotify->event != kCommLoggedIn)
+            return 0;
+        if (GetActivePane() != nullptr) {
+            for (CZqBase* pObject : AnswerList(*this))
+                if (IsRegistered(pObject))
+                    pObject->OnNotifyData(reinterpret_cast<WPARAM>(pNotify), reinterpret_cast<LPARAM>(static_cast<CZqView*>(this)));
+        }
+        CViewCutPage* pMaster = GetMasterPage();
+        if (pMaster != nullptr && pMaster != this && pMaster->GetActivePane() != nullptr)
+            pMaster->GetActivePane()->OnNotifyData(reinterpret_cast<WPARAM>(pNotify),
+                                                   reinterpret_cast<LPARAM>(static_cast<CZqView*>(pMaster)));
+        return 0;
+    }
+    if (IsTableMode())
+        return tableWnd->ProcessAnswer(pNotify);
+    if (GetActivePane() == nullptr)
+        return -2;
+    for (CZqBase* pObject : AnswerList(*this))
+        if (IsRegistered(pObject))
+            pObject->OnUpdate(pNotify, this);
+    CViewCutPage* pMaster = GetMasterPage();
+    if (IsChartKind() && pMaster != nullptr && pMaster != this && pMaster->GetActivePane() != nullptr)
+        pMaster->GetActivePane()->OnUpdate(pNotify, pMaster);
+    return -2;
+}
+
+LRESULT CViewCutPage::OnCommData(WPARAM, LPARAM lParam)
+{
+    auto* pNotify = reinterpret_cast<CommNotify*>(lParam);
+    // The other pages first as windows: a page may be destroyed while this one processes.
+    std::vector<std::pair<CViewCutPage*, HWND>> others;
+    if (const std::vector<CViewCutPage*>* pPages = GetFramePageList())
+        for (CViewCutPage* pPage : *pPages)
+            if (pPage != nullptr && pPage != this)
+                others.emplace_back(pPage, pPage->GetSafeHwnd());
+    ProcessGuarded(this, pNotify);
+    for (const auto& [pPage, hWnd] : others)
+        if (IsLivePage(pPage, hWnd))
+            ProcessGuarded(pPage, pNotify);
+    return -2;
+}
+
+// --- page messages
+
+LRESULT CViewCutPage::OnAlarmKindMessage(WPARAM wParam, LPARAM)
+{
+    const int command = AlarmKindCommand(wParam);
+    if (command < 0)
+        return -1;
+    if (PageFrameHost* pHost = FrameHostOf(GetChildFrame()))
+        pHost->RunSettingsCommand(command);
+    return command;
+}
+
+LRESULT CViewCutPage::OnStockDropEntry(WPARAM wParam, LPARAM lParam)
+{
+    // The record is an address: only a sender of this process is heard.
+    if (!AfxCameFromThisProcess(m_hWnd, kPageStockDropMessage, wParam, lParam))
+        return 0;
+    return OnStockDropMessage(reinterpret_cast<const PageStockDrop*>(lParam));
+}
+
+LRESULT CViewCutPage::OnPaneMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (!AfxCameFromThisProcess(m_hWnd, kPagePaneMessage, wParam, lParam))
+        return -1;
+    CCutBase* pPane = GetActivePane();
+    return pPane != nullptr ? pPane->OnNotifyData(wParam, lParam) : -1;
+}
+
+LRESULT CViewCutPage::OnCollapseMessage(WPARAM, LPARAM) { return 0; }
+
+LRESULT CViewCutPage::OnRequestDataMessage(WPARAM, LPARAM)
+{
+    RequestData();
+    return 0;
+}
+
+LRESULT CViewCutPage::OnIsActiveFrameMessage(WPARAM, LPARAM)
+{
+    CFrameWnd* pFrame = GetChildFrame();
+    auto* pMain = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
+    if (pFrame == nullptr || pMain == nullptr)
+        return 0;
+    return static_cast<CWnd*>(pMain->MDIGetActive()) == static_cast<CWnd*>(pFrame) ? 1 : 0;
+}
+
+LRESULT CViewCutPage::OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pMsg = GetCurrentMessage();
+    if (!AcceptRegisteredMessage(m_hWnd, pMsg != nullptr ? pMsg->message : 0, wParam, lParam))
+        return 0;
+    return OnCompileDragData(wParam, lParam);
+}
+
+LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
+{
+    if (code == kDragIgnored)
+        return 0;
+    if (data == 0) {
+        RedrawPage(0, 0);
+        return 0;
+    }
+    CCutBase* pPane = GetActivePane();
+    if (!IsActiveFramePage() || pPane == nullptr)
+        return 0;
+    if (static_cast<LPARAM>(code) == kDragFormula) {
+        pPane->OnDropData(kDragFormulaAsPane, data);
+    } else if (static_cast<LPARAM>(code) == kDragPassed) {
+        pPane->OnDropData(code, data);
+    } else {
+        PageDragRecord record{sizeof(PageDragRecord), 0, reinterpret_cast<void*>(data), 0};
+        pPane->OnDropData(code, reinterpret_cast<LPARAM>(&record));
+    }
+    return 0;
+}
+
+// --- mouse
+
+CPoint CViewCutPage::ToPanePoint(CPoint point)
+{
+    PointToLogical(point);
+    return point;
+}
+
+void CViewCutPage::ActivateInFrame()
+{
+    if (PageFrameHost* pHost = FrameHostOf(GetChildFrame()))
+        pHost->ActivateFramePage(this);
+    SetLastClickedPage(this);
+}
+
+void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (GetChildFrame() == nullptr || InHelpCursorMode())
+        return;
+    if (IsTableMode()) {
+        if (CWnd* pGrid = tableWnd->GetGrid())
+            pGrid->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    CZqBaseView::OnLButtonDown(nFlags, point);
+    if (!m_bFirstClickSeen) {
+        m_bFirstClickSeen = true;  // the activating click
+        return;
+    }
+    const CPoint pane = ToPanePoint(point);
+    CCutBase* pPane = GetActivePane();
+    if (IsRightPane() || GetViewMode() == 2) {
+        if (TestFlag(kStyleUnitPage))
+            ActivateInFrame();
+        if (pPane == nullptr || pPane->OnLButtonDown(nFlags, pane.x, pane.y, 0) == 0)
+            SetFocus();
+        return;
+    }
+    ActivateInFrame();
+    int taken = 0;
+    if (pPane != nullptr && GetViewState() == 0)
+        taken = pPane->OnLButtonDown(nFlags, pane.x, pane.y, 0);
+    if (taken == 0)
+        ActivateAfterClick();
+}
+
+void CViewCutPage::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    CCutBase* pPane = GetActivePane();
+    if (InHelpCursorMode() && pPane != nullptr) {
+        GetPublicData()->m_displayFlags[0] &= ~kHelpCursorMode;
+        return;
+    }
+    CZqBaseView::OnLButtonUp(nFlags, point);
+    if (pPane != nullptr) {
+        const CPoint pane = ToPanePoint(point);
+        pPane->OnLButtonUp(nFlags, pane.x, pane.y, 0);
+    }
+}
+
+void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (IsTableMode()) {
+        if (CWnd* pGrid = tableWnd->GetGrid())
+            pGrid->SendMessage(WM_LBUTTONDBLCLK, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    if (CCutBase* pPane = GetActivePane()) {
+        const CPoint pane = ToPanePoint(point);
+        pPane->OnLButtonDblClk(nFlags, pane.x, pane.y, 0);
+    }
+}
+
+void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (point == m_ptLastMove)
+        return;
+    m_ptLastMove = point;
+    CZqBaseView::OnMouseMove(nFlags, point);
+    const CPoint pane = ToPanePoint(point);
+    CCutBase* pPane = GetActivePane();
+    const bool onlyLeft = (nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_LBUTTON;
+    if (!onlyLeft) {
+        if (InHelpCursorMode()) {
+            ::SetCursor(::LoadCursor(NULL, IDC_HELP));
+            return;
+        }
+        if (pPane != nullptr) {
+            pPane->HoverTest(nFlags, pane.x, pane.y);
+            pPane->OnMouseMove(nFlags, pane.x, pane.y, 0);
+        }
+    }
+    if (registered2.GetSize() > 0 && pPane != nullptr) {
+        if (IsActiveFramePage() && onlyLeft)
+            pPane->OnMouseMove(nFlags, pane.x, pane.y, 0);
+        pPane->OnMouseMoveAfter(nFlags, pane.x, pane.y, 0, 0);
+    }
+}
+
+void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (GetChildFrame() == nullptr || InHelpCursorMode() || TestFlag(kStyleNoMouseMenus))
+        return;
+    const CPoint pane = ToPanePoint(point);
+    if (!(IsRightPane() || GetViewMode() == 2) || TestFlag(kStyleUnitPage))
+        ActivateInFrame();
+    else
+        SetLastClickedPage(this);
+    if (CCutBase* pPane = GetActivePane())
+        pPane->OnRButtonDown(nFlags, pane.x, pane.y, 0, 0);
+}
+
+int CViewCutPage::OnMouseActivate(CWnd* pTopWnd, UINT, UINT)
+{
+    if (pTopWnd == nullptr || !pTopWnd->IsKindOf(RUNTIME_CLASS(CView)))
+        return 0;
+    if (CFrameWnd* pFrame = AfxGetParentFrame(this))
+        pFrame->SetActiveView(this);
+    return MA_ACTIVATE;
+}
+
+LRESULT CViewCutPage::OnMouseActivateEntry(WPARAM wParam, LPARAM lParam)
+{
+    return OnMouseActivate(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+}
+
+// --- wheel
+
+BOOL CViewCutPage::OnMouseWheel(UINT nFlags, short zDelta, CPoint point)
+{
+    return RouteMouseWheel(nFlags, zDelta, point) != 0;
+}
+
+int CViewCutPage::RouteMouseWheel(UINT nFlags, short zDelta, CPoint point)
+{
+    const auto repost = [&](CWnd* pTarget) {
+        const WPARAM flags = MAKEWPARAM((nFlags | kWheelRepostMarker) & 0xFFFF, static_cast<WORD>(zDelta));
+        pTarget->PostMessage(WM_MOUSEWHEEL, flags, MAKELPARAM(point.x, point.y));
+        return 1;
+    };
+    if ((nFlags & kWheelRepostMarker) == 0) {
+        CWnd* pUnder = CWnd::FromHandlePermanent(::WindowFromPoint(point));
+        if (CViewCutPage* pOther = AsPage(pUnder); pOther != nullptr && pOther != this)
+            return repost(pOther);
+    }
+    nFlags &= ~kWheelRepostMarker;
+    if (IsRightPane() && ownerPage != nullptr && ownerPage->IsWindow())
+        return repost(ownerPage);
+    const int steps = zDelta / kWheelStep;
+    const int kind = GetPaneKind();
+    const bool chartKind = (kind >= 3 && kind <= 9) || kind == 17;
+    if (GetViewMode() != 2 && chartKind) {
+        for (int i = 0; i < (steps < 0 ? -steps : steps); ++i)
+            PostMessage(WM_KEYDOWN, steps > 0 ? VK_PRIOR : VK_NEXT, 1);
+    } else if (IsTableMode()) {
+        if (CWnd* pGrid = tableWnd->GetGrid())
+            pGrid->SetFocus();
+        for (int i = 0; i < (steps < 0 ? -steps : steps); ++i)
+            PostMessage(WM_KEYDOWN, steps > 0 ? VK_UP : VK_DOWN, 1);
+    }
+    return 0;
+}
+
+// --- keys
+
+int CViewCutPage::OnChartKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CCutBase* pPane = GetActivePane();
+    if (pPane == nullptr)
+        return 0;
+    for (INT_PTR i = 0; i < registered2.GetSize(); ++i)
+        if (auto* pObject = dynamic_cast<CZqDrawObj*>(static_cast<CZqBase*>(registered2.GetAt(i))))
+            if (pObject->OnKeyDown(nChar, nRepCnt, nFlags, this) != 0)
+                return 1;
+    return pPane->OnKeyDown(nChar, nRepCnt, nFlags, this) != 0 ? 1 : 0;
+}
+
+int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_ESCAPE)
+        return OnKeyEscape();
+    return OnChartKey(nChar, nRepCnt, nFlags);
+}
+
+int CViewCutPage::OnKeyEscape()
+{
+    // The pane host's own state first (a zoom the pane undoes).
+    if (CCutBase* pPane = GetActivePane(); pPane != nullptr && pPane->RestoreState() != 0)
+        return 1;
+    CWnd* pBox = pageBox;
+    if (pBox != nullptr && pBox->IsWindow() && pBox->IsWindowVisible()) {
+        pBox->ShowWindow(SW_HIDE);
+        return 1;
+    }
+    if (TestFlag(kStyleUnitPage) && IsUnitNumber()) {
+        if (FollowMasterPage(nullptr) != 0)
+            return 1;
+    }
+    if (IsTableMode() && tableWnd->OnKeyEscape() != 0)
+        return 1;
+    CFrameWnd* pFrame = GetChildFrame();
+    auto* pMain = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
+    if (pFrame == nullptr || pMain == nullptr)
+        return 0;
+    const ChartOpenRequest* pRequest = GetOpenRequest();
+    const HWND hNext = ::GetWindow(pFrame->GetSafeHwnd(), GW_HWNDNEXT);
+    if (hNext == NULL && pRequest->openType == 80 && (pRequest->subType & 0xFFFF) == 96) {
+        ChartOpenRequest report = *pRequest;
+        report.openType = 130;
+        report.subType = 0x8100;
+        if (const StockEntry* pStock = GetCurrentStock(0))
+            report.stock.type = pStock->key.type;
+        if (PageFrameHost* pHost = FrameHostOf(pFrame))
+            pHost->OpenRequestInPageType(26201, report, TRUE);
+        return 1;
+    }
+    HWND hClient = ::GetParent(pFrame->GetSafeHwnd());
+    ::SendMessage(hClient, WM_MDINEXT, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()), 0);
+    if (CWnd* pActive = pMain->MDIGetActive()) {
+        if (PageFrameHost* pHost = FrameHostOf(static_cast<CFrameWnd*>(pActive))) {
+            if (CViewCutPage* pPage = pHost->GetMainFramePage(); pPage != nullptr && pPage->IsWindow())
+                pPage->RelayoutAll();
+            pHost->RefreshFrameRequests();
+        }
+    }
+    return 1;
+}
