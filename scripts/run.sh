@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (without the test traps) and starts it.
 # Without a display it runs under Xvfb inside Wine's desktop window and writes
-# build/run/screenshot.png after a few seconds.
+# build/run/screenshot.png after a few seconds, then walks to the chart page of the report's
+# second row and back (Down, Enter, Escape) for build/run/screenshot-chart.png and
+# build/run/screenshot-back.png.
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
@@ -67,6 +69,21 @@ xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
 convert "$build/screenshot.xwd" "$build/screenshot.png"
 rm -f "$build/screenshot.xwd"
 echo "screenshot: $build/screenshot.png"
+# The road to a chart page and back: shotkeys.exe (tools/shotkeys), in the same Wine desktop,
+# posts Down and Enter to the report's grid, then Escape to the chart page.
+shot() {
+  xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
+  convert "$build/screenshot.xwd" -crop 1024x768+0+0 +repage "$build/$1"
+  rm -f "$build/screenshot.xwd"
+  echo "screenshot: $build/$1"
+}
+keys() { timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe "$@" || echo "run.sh: shotkeys $* failed" >&2; }
+keys grid down return
+sleep "${ZQ_SHOT_CHART_DELAY:-4}"
+shot screenshot-chart.png
+keys page escape
+sleep 2
+shot screenshot-back.png
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"

@@ -1,9 +1,13 @@
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
-void PageOperations::CollectRequests(CViewCutPage*, uint8_t, std::vector<void*>&, std::vector<uint8_t*>&,
-                                     std::vector<int>&)
+void PageOperations::CollectRequests(CViewCutPage* pPage, uint8_t sequence, std::vector<void*>& owners,
+                                     std::vector<uint8_t*>& packets, std::vector<int>& lengths)
 {
+    if (pPage == nullptr || !pPage->IsWindow())
+        return;
+    pPage->CollectRequests(sequence, owners, packets, lengths);
+    pPage->CollectChildRequests(sequence, owners, packets, lengths);
 }
 
 void PageOperations::CollectSideRequests(CViewCutPage*, uint8_t, std::vector<void*>&, std::vector<uint8_t*>&,
@@ -11,8 +15,19 @@ void PageOperations::CollectSideRequests(CViewCutPage*, uint8_t, std::vector<voi
 {
 }
 
-bool PageOperations::GetOpenRequest(CViewCutPage*, ChartOpenRequest*) { return false; }
-void PageOperations::SetOpenRequest(CViewCutPage*, const ChartOpenRequest&) {}
+bool PageOperations::GetOpenRequest(CViewCutPage* pPage, ChartOpenRequest* pOut)
+{
+    if (pPage == nullptr || pOut == nullptr)
+        return false;
+    *pOut = *pPage->GetOpenRequest();
+    return true;
+}
+
+void PageOperations::SetOpenRequest(CViewCutPage* pPage, const ChartOpenRequest& request)
+{
+    if (pPage != nullptr)
+        pPage->SetOpenRequest(request);
+}
 void PageOperations::FocusNotice(CViewCutPage*, int) {}
 void PageOperations::MultiChartCommand(CViewCutPage*, int, int) {}
 void PageOperations::ShowFundamentals(CViewCutPage*, int) {}

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include <algorithm>
 #include <set>

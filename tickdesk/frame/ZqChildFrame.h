@@ -29,6 +29,7 @@ class CViewCutPage;
 class CZqBaseView;
 class CZqSplitViewBase;
 class CommConnection;
+class MainDataObject;
 struct MarketInitJob;
 
 // The state word's bit of a page switch in progress.
@@ -62,6 +63,18 @@ public:
 
     // The split frames keep several views, each of which receives every answer.
     BOOL IsSplitFrame() const override;
+    // What the pages ask of their frame.
+    const std::vector<CViewCutPage*>* GetFramePages() const override { return &m_pageList; }
+    CViewCutPage* GetActiveFramePage() override { return GetActiveCutPage(); }
+    CViewCutPage* GetMainFramePage() const override { return m_pMainCutPage; }
+    void ActivateFramePage(CViewCutPage* pPage) override;
+    void RegisterMainPage(CViewCutPage* pPage) override { SetMainCutPage(pPage, FALSE); }
+    void ForgetFramePage(CViewCutPage* pPage) override;
+    int RefreshFrameRequests() override { return RefreshPageData(); }
+    // Made on the first request, kept for the frame's life.
+    MainDataObject* GetFrameDataObject() override;
+    void RunSettingsCommand(int nCommand) override;
+    int OpenRequestInPageType(int nPageType, const ChartOpenRequest& request, BOOL bRequestData) override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 
@@ -318,6 +331,7 @@ protected:
     std::deque<MarketInitJob*> m_initJobs;  // handed to the worker, in hand-over order
     uint32_t m_lastInitJobTag = 0;
     uint32_t m_requesterId;
+    std::unique_ptr<MainDataObject> m_pDataObject;
 
     DECLARE_MESSAGE_MAP()
 };

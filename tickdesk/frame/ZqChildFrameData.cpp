@@ -233,3 +233,16 @@ void CZqChildFrame::OnFirstPageShown()
     else
         PostMessage(WM_COMMAND, kReconnectCommand, 0);
 }
+
+int CZqChildFrame::OpenRequestInPageType(int nPageType, const ChartOpenRequest& request, BOOL bRequestData)
+{
+    CZqChildFrame* pFrame = g_pageOpener != nullptr ? g_pageOpener(nPageType) : nullptr;
+    CViewCutPage* pPage = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+    if (pPage == nullptr || !pPage->IsWindow())
+        return 0;
+    pPage->OpenChart(request, 1, 1, 0, 0);
+    pPage->RelayoutAll();
+    if (bRequestData)
+        pPage->RequestData();
+    return 1;
+}

@@ -3,6 +3,7 @@
 #include "shared/market/CommDataManager.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 
 void CZqChildFrame::TogglePageSettingsMode()
 {
@@ -29,7 +30,11 @@ void CZqChildFrame::QueryActivePage(WPARAM, LPARAM, LRESULT* pOut, WPARAM, LPARA
         *pOut = 0;
 }
 
-void CZqChildFrame::PassToPageSink(WPARAM, LPARAM, WPARAM, LPARAM) {}
+void CZqChildFrame::PassToPageSink(WPARAM a, LPARAM b, WPARAM c, LPARAM d)
+{
+    if (CViewCutPage* pPage = GetActiveCutPage(); pPage != nullptr && pPage->IsWindow())
+        pPage->ForwardToPane(a, b, c, d);
+}
 
 int CZqChildFrame::LoadPageDefinitionForKind(PageDefinition& definition) const
 {

@@ -28,7 +28,7 @@ CZqChildFrame* AsFrame(CWnd* wnd)
     return wnd != nullptr && wnd->IsKindOf(RUNTIME_CLASS(CZqChildFrame)) ? static_cast<CZqChildFrame*>(wnd) : nullptr;
 }
 
-// The frame's active page takes the stock and the table's stocks, and repaints.
+// The frame's active page shows the stock with the table's stocks to step through.
 int ShowInFrame(CZqChildFrame* frame, const StockEntry* stock, CZqGridTable* table)
 {
     CViewCutPage* page = frame != nullptr ? frame->GetActiveCutPage() : nullptr;
@@ -41,9 +41,9 @@ int ShowInFrame(CZqChildFrame* frame, const StockEntry* stock, CZqGridTable* tab
         for (const StockEntry* entry : list)
             keys.push_back(entry->key);
     }
-    page->SetStepStocks(keys);
-    page->SetLastShownStock(stock->key);
-    page->Refresh();
+    // The page shows the stock (with its data asked for) and steps through the table's stocks.
+    page->ShowStock(stock, 1, 0, keys.empty() ? nullptr : &keys);
+    frame->ActivateFramePage(page);
     return 1;
 }
 

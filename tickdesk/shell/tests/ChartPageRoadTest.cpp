@@ -1,0 +1,219 @@
+// The road a user walks on the demo market: the program opens on the quote report, the arrow
+// keys pick a row, Enter opens the chart page of that row's stock, Page Down shows the next
+// row's stock and Escape brings the report back with the same row selected. Pages and
+// pointer messages from another process change nothing.
+#include <gtest/gtest.h>
+#include "PageTestApp.h"
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/MDIFrameWnd.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewReport.h"
+#include "tickdesk/reports/GridTableReport.h"
+#include "tools/demodata/DemoMarket.h"
+
+namespace {
+
+constexpr DWORD kWait = 10000;
+
+int g_trendRequests = 0;
+
+// The minute pane as far as the road needs one: it takes its stock and asks for data.
+class RoadTrendPane : public CCutBase {
+public:
+    void RequestData() override { ++g_trendRequests; }
+};
+
+CCutBase* MakeRoadTrendPane(const PaneOpening& opening)
+{
+    auto* pane = new RoadTrendPane;
+    pane->SetHost(opening.host);
+    return pane;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+template <class Done>
+bool PumpUntil(Done done)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > kWait)
+            return false;
+        Pump();
+        ::Sleep(10);
+    }
+    return true;
+}
+
+class ChartPageRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = MakeTempFolder("road");
+        SetModuleFolder(folder.c_str());
+        DemoMarketOptions options;
+        options.seed = 4242;
+        options.endDate = 20261216;
+        options.years = 1;
+        options.minuteDays = 2;
+        options.indicesPerMarket = 2;
+        options.sharesPerMarket = 12;
+        options.fundsPerMarket = 2;
+        ASSERT_GT(DemoMarket(options).Write(folder), 0);
+        SetProgramClosing(false);
+        app = new CTickdeskApp;
+        app->SetCurrentHandles(AfxGetModuleInstance());
+        ASSERT_TRUE(app->InitInstance());
+        previousMaker = GetPaneMaker(kPaneTrend);
+        SetPaneMaker(kPaneTrend, MakeRoadTrendPane);
+    }
+    void TearDown() override
+    {
+        SetPaneMaker(kPaneTrend, previousMaker);
+        if (app == nullptr)
+            return;
+        if (OptionItem* option = GetPublicData()->FindOptionByKey(26211))
+            option->value = "0";  // no question at close
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        ClearPageTemplates();
+        delete app;
+        SetModuleFolder("");
+        SetProgramClosing(false);
+    }
+
+    std::string folder;
+    CTickdeskApp* app = nullptr;
+    PaneMaker previousMaker = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
+{
+    CZqChildFrame* report = GetActiveChildFrame();
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->m_nPageType, 26201);
+    auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
+    ASSERT_NE(reportPage, nullptr);
+    CGridTableReport* grid = reportPage->GetReportTable();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) << "the demo market's rows";
+
+    // The arrow keys pick the third row.
+    grid->SetFocus();
+    grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
+    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    const int row = grid->GetFocusCell().row;
+    ASSERT_EQ(row, grid->GetFixedRowCount() + 2);
+    const StockEntry* third = grid->GetSelectedStock();
+    const StockEntry* fourth = grid->GetRowStock(row + 1);
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_FALSE(third->key == fourth->key);
+
+    // Enter: the default chart page frame shows the row's minute trend.
+    const int requestsBefore = g_trendRequests;
+    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    CZqChildFrame* chart = GetActiveChildFrame();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart, report);
+    EXPECT_EQ(chart->m_nPageType, -1);
+    CViewCutPage* page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    const ChartOpenRequest* request = page->GetOpenRequest();
+    EXPECT_EQ(request->openType, 96);
+    EXPECT_EQ(request->subType, 48u);
+    EXPECT_TRUE(request->stock == third->key) << "the row's whole key";
+    EXPECT_EQ(page->GetPaneKind(), 3);
+    ASSERT_NE(page->GetActivePane(), nullptr) << "the minute pane the installed maker gives";
+    EXPECT_GT(g_trendRequests, requestsBefore) << "the page asked for the minute data";
+
+    // Page Down: the report's next row.
+    page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_TRUE(page->GetOpenRequest()->stock == fourth->key);
+
+    // Escape: the pane host has nothing to close, so the next page frame, the report, comes back.
+    page->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    EXPECT_EQ(GetActiveChildFrame(), report);
+    EXPECT_EQ(grid->GetFocusCell().row, row) << "the same row stays selected";
+    EXPECT_TRUE(grid->GetSelectedStock()->key == third->key);
+}
+
+namespace {
+
+// A page that records what reaches its handlers of address-carrying messages.
+class DropRecordingPage : public CViewCutPage {
+public:
+    LRESULT OnCompileDragData(WPARAM code, LPARAM data) override
+    {
+        ++dragData;
+        return CViewCutPage::OnCompileDragData(code, data);
+    }
+    LRESULT OnStockDropMessage(const PageStockDrop*) override { return ++drops; }
+    int dragData = 0;
+    int drops = 0;
+};
+
+}  // namespace
+
+TEST(PageMessages, DragDataAndDropsFromAnotherProcessChangeNothing)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, NULL, "host", WS_POPUP, 0, 0, 200, 200, NULL, NULL));
+    auto* page = new DropRecordingPage;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host, 0xE900, nullptr));
+
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, self, MAX_PATH);
+    std::string sender = self;
+    sender = sender.substr(0, sender.find_last_of('\\') + 1) + "tickdesk_shell_sender.exe";
+    std::string command = "\"" + sender + "\" " + std::to_string(reinterpret_cast<INT_PTR>(page->GetSafeHwnd())) +
+                          " \"Compile Drag Data\" #" + std::to_string(kPageStockDropMessage) + " #" +
+                          std::to_string(kPagePaneMessage);
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(::CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) << sender;
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 15000) {
+        if (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
+            break;
+        Pump();
+    }
+    Pump();
+    DWORD exitCode = 1000;
+    ::GetExitCodeProcess(pi.hProcess, &exitCode);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    EXPECT_EQ(exitCode, 0u) << "every send was answered";
+    EXPECT_EQ(page->dragData, 0) << "the bogus address was never read";
+    EXPECT_EQ(page->drops, 0);
+
+    // The same messages from this process are heard.
+    PageStockDrop drop{1, nullptr, nullptr};
+    EXPECT_EQ(AfxSendInProcess(page->GetSafeHwnd(), kPageStockDropMessage, 0, reinterpret_cast<LPARAM>(&drop)), 1);
+    AfxSendInProcess(page->GetSafeHwnd(), ::RegisterWindowMessageA("Compile Drag Data"), 4111, 0);
+    EXPECT_EQ(page->dragData, 1);
+    host.DestroyWindow();
+}

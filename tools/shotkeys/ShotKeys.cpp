@@ -1,0 +1,94 @@
+// Keys for the screenshots of run.sh: waits for the program's main window in the same Wine
+// desktop and posts keys to its active page, as a user would type them.
+//   shotkeys.exe grid down down return   the report's grid of the active page frame
+//   shotkeys.exe page escape             the active page frame's page
+// Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
+#include <windows.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr DWORD kMainWindowWait = 60000;
+constexpr UINT kFirstPaneId = 0xE900;
+
+HWND WaitForMainWindow()
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        HWND hMain = ::FindWindowA("CZqMainFrame", nullptr);
+        if (hMain != NULL && ::IsWindowVisible(hMain))
+            return hMain;
+        if (::GetTickCount() - start > kMainWindowWait)
+            return NULL;
+        ::Sleep(200);
+    }
+}
+
+HWND ActivePageFrame(HWND hMain)
+{
+    HWND hClient = ::FindWindowExA(hMain, NULL, "MDIClient", nullptr);
+    return hClient != NULL ? reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)) : NULL;
+}
+
+struct ClassSearch {
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindByClass(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<ClassSearch*>(lParam);
+    char name[64] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    if (std::strcmp(name, search->className) == 0 && ::IsWindowVisible(hWnd)) {
+        search->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+UINT KeyOf(const std::string& name)
+{
+    if (name == "down") return VK_DOWN;
+    if (name == "up") return VK_UP;
+    if (name == "return") return VK_RETURN;
+    if (name == "escape") return VK_ESCAPE;
+    if (name == "next") return VK_NEXT;
+    if (name == "prior") return VK_PRIOR;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    HWND hMain = WaitForMainWindow();
+    if (hMain == NULL)
+        return 1;
+    HWND hFrame = ActivePageFrame(hMain);
+    if (hFrame == NULL)
+        return 2;
+    HWND hTarget = NULL;
+    if (std::strcmp(argv[1], "grid") == 0) {
+        ClassSearch search{"VELGridCtrl", NULL};
+        ::EnumChildWindows(hFrame, FindByClass, reinterpret_cast<LPARAM>(&search));
+        hTarget = search.found;
+    } else {
+        hTarget = ::GetDlgItem(hFrame, kFirstPaneId);
+    }
+    if (hTarget == NULL)
+        return 2;
+    for (int i = 2; i < argc; ++i) {
+        const UINT key = KeyOf(argv[i]);
+        if (key == 0)
+            continue;
+        ::PostMessageA(hTarget, WM_KEYDOWN, key, 1);
+        ::PostMessageA(hTarget, WM_KEYUP, key, 0xC0000001);
+        // Each key as its own step: Enter opens a frame that the next key may need.
+        ::Sleep(300);
+    }
+    return 0;
+}
