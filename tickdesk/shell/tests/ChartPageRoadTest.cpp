@@ -12,6 +12,9 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MDIFrameWnd.h"
+#include "datastore/IntradayStore.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -81,6 +84,9 @@ protected:
         app = new CTickdeskApp;
         app->SetCurrentHandles(AfxGetModuleInstance());
         ASSERT_TRUE(app->InitInstance());
+        // The first frame of the process read the market files once; this folder's are read here.
+        ReadStockFiles("");
+        BuildAllMarketIndexes();
         previousMaker = GetPaneMaker(kPaneTrend);
         SetPaneMaker(kPaneTrend, MakeRoadTrendPane);
     }
@@ -96,6 +102,7 @@ protected:
         app->ExitInstance();
         ClearPageTemplates();
         delete app;
+        FreeAllMarkets();
         SetModuleFolder("");
         SetProgramClosing(false);
     }
@@ -131,10 +138,14 @@ TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
     ASSERT_NE(fourth, nullptr);
     ASSERT_FALSE(third->key == fourth->key);
 
-    // Enter: the default chart page frame shows the row's minute trend.
+    // Enter: the default chart page frame shows the row's minute trend. (With display style
+    // bit 1, on by default, Shanghai and Shenzhen stocks open their Level-2 page instead.)
+    const uint32_t flags = GetPublicData()->m_displayFlags[0];
+    GetPublicData()->m_displayFlags[0] &= ~0x2u;
     const int requestsBefore = g_trendRequests;
     grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
     Pump();
+    GetPublicData()->m_displayFlags[0] = flags;
     CZqChildFrame* chart = GetActiveChildFrame();
     ASSERT_NE(chart, nullptr);
     ASSERT_NE(chart, report);
