@@ -2,7 +2,9 @@
 // keys pick a row, Enter opens the chart page of that row's stock, Page Down shows the next
 // row's stock and Escape brings the report back with the same row selected. Pages and
 // pointer messages from another process change nothing.
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
+#include "OutsideSenderRun.h"
 #include "PageTestApp.h"
 #include <windows.h>
 #include <string>
@@ -71,15 +73,7 @@ protected:
     {
         folder = MakeTempFolder("road");
         SetModuleFolder(folder.c_str());
-        DemoMarketOptions options;
-        options.seed = 4242;
-        options.endDate = 20261216;
-        options.years = 1;
-        options.minuteDays = 2;
-        options.indicesPerMarket = 2;
-        options.sharesPerMarket = 12;
-        options.fundsPerMarket = 2;
-        ASSERT_GT(DemoMarket(options).Write(folder), 0);
+        ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
         SetProgramClosing(false);
         app = new CTickdeskApp;
         app->SetCurrentHandles(AfxGetModuleInstance());
@@ -196,27 +190,9 @@ TEST(PageMessages, DragDataAndDropsFromAnotherProcessChangeNothing)
     auto* page = new DropRecordingPage;
     ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host, 0xE900, nullptr));
 
-    char self[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, self, MAX_PATH);
-    std::string sender = self;
-    sender = sender.substr(0, sender.find_last_of('\\') + 1) + "tickdesk_shell_sender.exe";
-    std::string command = "\"" + sender + "\" " + std::to_string(reinterpret_cast<INT_PTR>(page->GetSafeHwnd())) +
-                          " \"Compile Drag Data\" #" + std::to_string(kPageStockDropMessage) + " #" +
-                          std::to_string(kPagePaneMessage);
-    STARTUPINFOA si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(::CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) << sender;
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 15000) {
-        if (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
-            break;
-        Pump();
-    }
-    Pump();
-    DWORD exitCode = 1000;
-    ::GetExitCodeProcess(pi.hProcess, &exitCode);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+    const std::string names = " \"Compile Drag Data\" #" + std::to_string(kPageStockDropMessage) + " #" +
+                              std::to_string(kPagePaneMessage);
+    const DWORD exitCode = RunOutsideSender(page->GetSafeHwnd(), names, Pump);
     EXPECT_EQ(exitCode, 0u) << "every send was answered";
     EXPECT_EQ(page->dragData, 0) << "the bogus address was never read";
     EXPECT_EQ(page->drops, 0);

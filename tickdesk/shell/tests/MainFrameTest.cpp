@@ -1,6 +1,7 @@
 // The main frame made under the virtual display with a stub page frame as its active page.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include "OutsideSenderRun.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -323,29 +324,12 @@ TEST_F(MainFrameTest, CompileUpdateDataGoesToEveryOtherFrame)
 TEST_F(MainFrameTest, PointerMessagesFromAnotherProcessAreNotActedOn)
 {
     OpenPage();
-    char self[MAX_PATH] = "";
-    ::GetModuleFileNameA(NULL, self, MAX_PATH);
-    std::string sender = self;
-    sender = sender.substr(0, sender.find_last_of('\\') + 1) + "tickdesk_shell_sender.exe";
-    std::string command = "\"" + sender + "\" " + std::to_string(reinterpret_cast<INT_PTR>(frame->m_hWnd));
+    page->received.clear();  // the first page frame of the process asks for its start-up
+    std::string names;
     for (const RelayCase& c : kRelays)
-        command += std::string(" \"") + c.name + "\"";
-    command += " \"Compile Update Data\" \"BCGM_ONCHANGE_ACTIVE_TAB\"";
-    STARTUPINFOA si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(::CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) << sender;
-    // Its sends are served by this thread's message loop.
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 15000) {
-        if (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
-            break;
-        Pump();
-    }
-    Pump();
-    DWORD exitCode = 1000;
-    ::GetExitCodeProcess(pi.hProcess, &exitCode);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+        names += std::string(" \"") + c.name + "\"";
+    names += " \"Compile Update Data\" \"BCGM_ONCHANGE_ACTIVE_TAB\"";
+    const DWORD exitCode = RunOutsideSender(frame->m_hWnd, names, Pump);
     EXPECT_EQ(exitCode, 0u) << "every send was answered";
     // Only names whose handlers read nothing through lParam may pass (the table's marks).
     size_t marked = 0;
