@@ -97,9 +97,9 @@ void CDrawRHKTextQuote::FillHKQuote(const HKQuoteBlock& b, const QuoteCommonBloc
         const float strike = GetHKStaticRecord(&mine->key, &record) ? record.strikePrice : 0.0f;
         PutDouble(14, strike, 0, 1, D, kSignNoPlus | kSignNoMinus);
     }
-    // Turnover per share, its colour set against the reference in price units.
+    // Turnover per share.
     if (b.volume != 0)
-        PutDouble(15, static_cast<double>(b.turnover) * static_cast<double>(P) / b.volume, R, P, D);
+        PutDouble(15, b.turnover, R, b.volume, D);
     else
         PutNumber(15, b.nominal, R, P, D);
     PutUnsigned(16, HKBidSpread(c), static_cast<int32_t>(R), static_cast<int32_t>(P), D);

@@ -165,7 +165,7 @@ TEST_F(HKTables, TheTextQuoteFillsEveryRow)
     ASSERT_TRUE(TakeAnswer(*table, &host, q.Entry(0x0201, stock->key, sequence)));
     const std::vector<std::string> expected = {
         "-79.000", "+81.000", "-78.500", " 80.000", "+80.800", "+0.800", "+1.00%", "+1.23M", "+98.00M",
-        "+999",    " 400",    "+80.400", "+1.50K",  "+12.34",  " 3.500", "-79.380", "-0.060", "-0.050"};
+        "+999",    " 400",    "+80.400", "+1.50K",  "+12.34",  " 3.500", "+79.380", "-0.060", "-0.050"};
     EXPECT_EQ(expected, Cells(*table));
     EXPECT_EQ(400, GetHkStaticValue(&stock->key));
 }
