@@ -26,6 +26,8 @@ uint8_t* CDrawRHKStaticData::BuildRequest(const StockEntry** outStock, uint8_t s
 
 void CDrawRHKStaticData::FillHKQuote(const HKQuoteBlock& b, const QuoteCommonBlock& c)
 {
+    if (!HasMainData())
+        return;
     PutNumber(0, (static_cast<int64_t>(b.high) - b.low) * 100, 0, b.low, 3);
     PutUnsigned(4, b.volume, 0, HKTradeCount(c), 0);
     PutDouble(9, b.turnover, 0, HKTradeCount(c), 0);

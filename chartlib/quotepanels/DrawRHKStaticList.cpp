@@ -64,6 +64,8 @@ int CDrawRHKStaticList::OnMouseWheel(UINT, short delta, int x, int y)
 
 void CDrawRHKStaticList::FillHKQuote(const HKQuoteBlock& b, const QuoteCommonBlock& c)
 {
+    if (!HasMainData())
+        return;
     const int64_t P = PriceUnit();
     const int16_t D = static_cast<int16_t>(PriceDecimals());
     const int32_t trades = HKTradeCount(c);

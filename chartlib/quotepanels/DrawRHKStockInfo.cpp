@@ -109,21 +109,12 @@ void CDrawRHKStockInfo::Fill(const HKQuoteBlock& b, const QuoteCommonBlock& c, c
         PutNumber(12, 0, R, P, D);
         SetCellText(0, 13, noValue, nullptr);
     }
-    char text[48];
-    if (b.volume > 100000000) {
-        FormatSignedLong(b.volume, 0, 100000000, 2, text, sizeof text - 4, 0);
-        std::strcat(text, "亿");
-    } else if (b.volume > 10000) {
-        FormatSignedLong(b.volume, 0, 10000, 2, text, sizeof text - 4, 0);
-        std::strcat(text, "万");
-    } else {
-        FormatSignedLong(b.volume, 0, 1, 0, text, sizeof text, 0);
-    }
-    SetCellText(0, 14, text, nullptr);
+    PutSuffixed(14, b.volume, 100000000.0, "亿", 10000.0, "万");
     PutUnsigned(15, c.current, 0, 1, 0);
     PutNumber(16, b.equilibriumPrice, R, P, D, kSignNoPlus | kSignNoMinus);
     PutNumber(17, difference, 0, 1, 0);
 
+    char text[48];
     for (int k = 4; k >= 0; --k) {
         std::snprintf(text, sizeof text, "+%d(%3d)", b.askVolumes[k], b.askOrders[k]);
         SetCellText(0, 22 - k, text, nullptr);

@@ -53,8 +53,7 @@ bool CDrawRHKTable::FillFrom(const uint8_t* packet, int length, size_t blockAt, 
     if (!LoadHKQuoteBlock(packet + blockAt, Available(length, blockAt), &block) ||
         !LoadCommonBlock(packet + commonAt, Available(length, commonAt), &common))
         return false;
-    if (GetMainDataObject(host) != nullptr)
-        FillHKQuote(block, common);
+    FillHKQuote(block, common);
     return true;
 }
 
@@ -78,47 +77,22 @@ bool CDrawRHKTable::Route(const PanelAnswer& answer)
             return true;
         if (IsHistoryMode() || answer.length < static_cast<int>(sizeof(HKStaticAnswer)))
             return false;
-        if (GetMainDataObject(host) != nullptr)
+        if (HasMainData())
             FillHKStatic(ValueAt<HKStaticAnswer>(p, 0));
         return true;
     default: return true;
     }
 }
 
+bool CDrawRHKTable::HasMainData() const
+{
+    return GetStockRecord() != nullptr && GetMainDataObject(host) != nullptr;
+}
+
 int32_t CDrawRHKTable::ReferenceOr(int32_t reference) const
 {
     const StockEntry* mine = GetStockRecord();
     return reference >= 1 || mine == nullptr ? reference : mine->previousClose;
-}
-
-void CDrawRHKTable::PutScaled(int cell, int64_t value)
-{
-    char text[48];
-    if (value > 1000000) {
-        FormatSignedLong(value, 0, 1000000, 2, text, sizeof text - 1, 0);
-        std::strcat(text, "M");
-    } else if (value > 1000) {
-        FormatSignedLong(value, 0, 1000, 2, text, sizeof text - 1, 0);
-        std::strcat(text, "K");
-    } else {
-        FormatSignedLong(value, 0, 1, 0, text, sizeof text, 0);
-    }
-    PutText(cell, text);
-}
-
-void CDrawRHKTable::PutScaledDouble(int cell, double value)
-{
-    char text[48];
-    if (value > 1000000.0) {
-        FormatSignedDouble(value, 0, 1000000, 2, text, sizeof text - 1, 0);
-        std::strcat(text, "M");
-    } else if (value > 1000.0) {
-        FormatSignedDouble(value, 0, 1000, 2, text, sizeof text - 1, 0);
-        std::strcat(text, "K");
-    } else {
-        FormatSignedDouble(value, 0, 1, 0, text, sizeof text, 0);
-    }
-    PutText(cell, text);
 }
 
 void CDrawRHKTable::PutDouble(int cell, double value, int64_t reference, int64_t divisor, int16_t decimals,

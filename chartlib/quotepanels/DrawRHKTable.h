@@ -13,6 +13,8 @@ public:
     // 1 when the table was repainted: after a fill and after any answer naming the stock that
     // was not skipped (history mode, no entries, no block of the stock).
     int OnUpdate(void* pNewData, CZqView* pView) override;
+    // Every block of the stock that the routing takes; the fillers write cells only with
+    // a main data object (HasMainData).
     virtual void FillHKQuote(const HKQuoteBlock&, const QuoteCommonBlock&) {}
     // Whether the table takes the static answer 0x0609.
     virtual bool TakesStatic() const { return false; }
@@ -22,11 +24,11 @@ public:
     int SetupHKRows(uint16_t format, int groupCount, std::span<const RTableLineDef> rows, CZqView* pHost);
 
 protected:
+    bool HasMainData() const;
     // The stock's previous close when the reference is below 1.
     int32_t ReferenceOr(int32_t reference) const;
     // v, v / 1000 + "K" above 1000, v / 1000000 + "M" above 1000000.
-    void PutScaled(int cell, int64_t value);
-    void PutScaledDouble(int cell, double value);
+    void PutScaled(int cell, double value) { PutSuffixed(cell, value, 1000000.0, "M", 1000.0, "K"); }
     void PutDouble(int cell, double value, int64_t reference, int64_t divisor, int16_t decimals, uint8_t flags = 0);
     void PutText(int cell, const char* text);
     // " %d"

@@ -62,6 +62,8 @@ int CDrawRHKTextQuote::SetStocks(const StockEntry* stocks, int count, CZqView* p
 
 void CDrawRHKTextQuote::FillHKQuote(const HKQuoteBlock& b, const QuoteCommonBlock& c)
 {
+    if (!HasMainData())
+        return;
     const StockEntry* mine = GetStockRecord();
     if (mine == nullptr)
         return;
@@ -83,7 +85,7 @@ void CDrawRHKTextQuote::FillHKQuote(const HKQuoteBlock& b, const QuoteCommonBloc
         PutNumber(6, 0, R, P, D);
     }
     PutScaled(7, b.volume);
-    PutScaledDouble(8, b.turnover);
+    PutScaled(8, b.turnover);
     PutScaled(9, HKTradeCount(c));
     PutWhole(kLotRow, lot);
     PutNumber(11, b.equilibriumPrice, R, P, D);

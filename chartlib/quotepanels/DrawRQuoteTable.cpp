@@ -1,5 +1,6 @@
 #include "chartlib/quotepanels/DrawRQuoteTable.h"
 #include <algorithm>
+#include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/quotepanels/MoneyFlowBlock.h"
 #include "chartlib/objects/ZqView.h"
@@ -78,6 +79,18 @@ void CDrawRQuoteTable::PutUnsigned(int cell, int32_t value, int32_t reference, i
 {
     char text[48];
     FormatUnsignedNumber(value, reference, divisor, decimals, text, sizeof text, 0);
+    SetCellText(0, cell, text, nullptr);
+}
+
+void CDrawRQuoteTable::PutSuffixed(int cell, double value, double upper, const char* upperSuffix, double lower,
+                                   const char* lowerSuffix)
+{
+    // Volumes and counts are 32-bit, so a double holds them exactly.
+    char text[48];
+    const char* suffix = value > upper ? upperSuffix : (value > lower ? lowerSuffix : "");
+    const double divisor = value > upper ? upper : (value > lower ? lower : 1.0);
+    FormatSignedDouble(value, 0, static_cast<int64_t>(divisor), divisor > 1.0 ? 2 : 0, text, sizeof text - 8, 0);
+    std::strncat(text, suffix, 7);
     SetCellText(0, cell, text, nullptr);
 }
 

@@ -58,6 +58,10 @@ protected:
     // The cell's text from the signed or the unsigned formatter.
     void PutNumber(int cell, int64_t value, int64_t reference, int64_t divisor, int16_t decimals, uint8_t flags = 0);
     void PutUnsigned(int cell, int32_t value, int32_t reference, int32_t divisor, int16_t decimals);
+    // Above upper: value / upper with two decimals and the upper suffix; above lower likewise;
+    // else the whole value.
+    void PutSuffixed(int cell, double value, double upper, const char* upperSuffix, double lower,
+                     const char* lowerSuffix);
     int PriceUnit() const;
     int PriceDecimals() const;
     // The 28-byte request of the type; the stock goes to the lists' stocks when lists are given.
