@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 #include "HKFixture.h"
+#include "chartlib/quotepanels/DrawRHKBrokerQueue.h"
+#include "chartlib/quotepanels/DrawRHKBuySell.h"
+#include "chartlib/quotepanels/DrawRHKRelated.h"
 #include "chartlib/quotepanels/DrawRHKStaticData.h"
+#include "chartlib/quotepanels/HKBrokerBlock.h"
 #include "chartlib/quotepanels/DrawRHKStaticList.h"
 #include "chartlib/quotepanels/DrawRHKStockInfo.h"
 #include "chartlib/quotepanels/DrawRHKTextQuote.h"
@@ -60,6 +64,9 @@ TEST(HKFuzz, MutatedHongKongAnswersNeverReadPastTheirEndAndRefusalsChangeNothing
         auto book = std::make_unique<CDrawRHKStockInfo>(none);
         book->BuildRows(&host);
         add(std::move(book), on);
+        auto queue = std::make_unique<CDrawRHKBuySell>(none);
+        queue->BuildRows(&host);
+        add(std::move(queue), on);
     }
 
     std::vector<std::vector<uint8_t>> seeds;
@@ -100,8 +107,67 @@ TEST(HKFuzz, MutatedHongKongAnswersNeverReadPastTheirEndAndRefusalsChangeNothing
     host.SetDataObject(nullptr);
 }
 
+TEST(HKFuzz, MutatedBrokerAnswersKeepAtMostEightyWholeEntries)
+{
+    LoadSettingsOnce();
+    RegisterHKMarket();
+    PlainHost host;
+    const uint8_t sequence = AdvanceRequestSequence(1);
+    const StockKey key = FixtureKey(kHKStock, "00005");
+    StockEntry* stock = FindStockOrDefault(&key, false);
+    ASSERT_NE(nullptr, stock);
+    std::vector<std::unique_ptr<CDrawRHKBrokerQueue>> queues;
+    for (int side = 0; side < 2; ++side)
+        for (int16_t layout = 0; layout < 2; ++layout) {
+            auto queue = std::make_unique<CDrawRHKBrokerQueue>(RECT{0, 0, 0, 0}, static_cast<int16_t>(side));
+            queue->SetHost(&host);
+            queue->BuildRows(&host, layout);
+            queue->SetStocks(stock, 1, &host);
+            queues.push_back(std::move(queue));
+        }
+    // Two blocks, the stock's second, of mixed sides and levels.
+    std::vector<uint8_t> seed = AnswerHead(kHKBrokerType, sequence, key, 0, 20);
+    PutValue<int32_t>(seed.data(), 16, 2);
+    const StockKey other = FixtureKey(kHKStock, "00011");
+    for (const StockKey& k : {other, key}) {
+        const size_t at = seed.size();
+        const int n = k.type == other.type && std::memcmp(&k, &other, 8) == 0 ? 3 : 12;
+        seed.resize(at + 20 + 8 * static_cast<size_t>(n), 0);
+        PutValue<StockKey>(seed.data(), at, k);
+        PutValue<int32_t>(seed.data(), at + 16, n);
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(seed.data() + at + 20 + 8 * i, "1234", 4);
+            PutValue<uint16_t>(seed.data(), at + 24 + 8 * i, static_cast<uint16_t>(i % 2));
+            PutValue<int16_t>(seed.data(), at + 26 + 8 * i, static_cast<int16_t>(i / 3));
+        }
+    }
+    GuardedBytes guard;
+    int kept = 0;
+    FeedMutatedAnswers(guard, {seed}, 9503, [&](CommNotify& n, std::mt19937&) {
+        for (auto& queue : queues) {
+            const std::vector<std::string> before = CellsOf(*queue);
+            if (queue->OnUpdate(&n, &host) == 0)
+                ASSERT_EQ(before, CellsOf(*queue));
+            const size_t size = queue->brokerBlock.size();
+            if (size > 0) {
+                ++kept;
+                const int32_t count = ValueAt<int32_t>(queue->brokerBlock.data(), 16);
+                ASSERT_TRUE(count >= 1 && count <= 80);
+                ASSERT_EQ(20u + 8u * static_cast<size_t>(count), size);
+            }
+            ASSERT_LE(queue->items.size(), static_cast<size_t>(queue->itemsPerPage) * 3);
+        }
+    }, {16, 36, 20 + 20 + 24 + 16});
+    EXPECT_GT(kept, 100);
+}
+
 TEST(HKFuzz, StaticRecordsCutAtEveryOffsetHoldOnlyTheKeysTheyCarry)
 {
+    LoadSettingsOnce();
+    PlainHost host;
+    CDrawRHKRelated related(RECT{0, 0, 0, 0});
+    related.SetHost(&host);
+    related.BuildRows(&host, 3);
     GuardedBytes guard;
     std::mt19937 random(9502);
     const int16_t countChoices[] = {0, 1, 2, 3, 32767, -1, -32768, 100};
@@ -124,6 +190,8 @@ TEST(HKFuzz, StaticRecordsCutAtEveryOffsetHoldOnlyTheKeysTheyCarry)
             ASSERT_LE(held, cut >= 152 ? (cut - 152) / 8 : 0) << cut;
             ASSERT_EQ(cut >= 132 ? 2.5f : 0.0f, parsed.strikePrice) << cut;
             ASSERT_LE(parsed.note.size(), 40u);
+            related.Fill(&parsed);
+            ASSERT_EQ(related.items.size(), static_cast<size_t>(related.itemsPerPage) * std::max(related.pageCount, 1));
             // Each key is the one at its place after the counts, related first.
             size_t offset = 152;
             for (const auto* list : {&parsed.related, &parsed.calls, &parsed.puts})

@@ -7,3 +7,5 @@
 class CZqView;
 
 void AddHongKongPanels(CZqView* view, const RECT& area);
+// "hkqueue": the buy and sell queue, the broker queues of both sides and the related list.
+void AddHongKongQueues(CZqView* view, const RECT& area);

@@ -5,7 +5,7 @@
 // requests go through the dispatcher and the local data store answers them, as a server
 // would, into the view's answer road; the fund flow, which the store does not keep, comes
 // from an answer made here. With "hk" on the command line it shows the Hong Kong panels of a
-// fixture stock instead.
+// fixture stock instead, with "hkqueue" its queues and related securities.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include <string_view>
 #include <vector>
@@ -106,8 +106,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     CRect area;
     view->GetDrawRect(area);
     const int column = 300;
-    if (commandLine != nullptr && std::string_view(commandLine) == "hk") {
-        AddHongKongPanels(view, area);
+    const std::string_view mode = commandLine != nullptr ? commandLine : "";
+    if (mode == "hk" || mode == "hkqueue") {
+        if (mode == "hk")
+            AddHongKongPanels(view, area);
+        else
+            AddHongKongQueues(view, area);
         return RunMessages(frame);
     }
 
