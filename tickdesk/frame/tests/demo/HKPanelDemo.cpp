@@ -184,14 +184,14 @@ void AddHongKongQueues(CZqView* view, const RECT& area)
         queue->BuildRows(view, 0);
         queue->SetStocks(stock, 1, view);
         const int left = area.left + width + 4 + (1 - side) * (width + 4);
-        Place(queue, view, CRect(left, area.top, left + width, area.top + 190));
+        Place(queue, view, CRect(left, area.top, left + width, area.bottom));
         Hand(*queue, brokers, view);
     }
     auto* related = new CDrawRHKRelated(CRect());
     related->SetHost(view);
     related->BuildRows(view, 3);
     related->SetStocks(stock, 1, view);
-    Place(related, view, CRect(area.left + width + 4, area.top + 200, area.left + 3 * width + 8, area.top + 340));
+    Place(related, view, CRect(area.left, area.top + 320, area.left + width, area.top + 480));
 }
 
 void AddHongKongPanels(CZqView* view, const RECT& area)
