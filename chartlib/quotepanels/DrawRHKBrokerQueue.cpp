@@ -28,6 +28,9 @@ constexpr int16_t kColumnColor = 18;   // "竖线"
 constexpr COLORREF kQueueTitleBackground = RGB(206, 206, 255);
 constexpr WPARAM kOpenBrokerList = 4109;
 constexpr DWORD kTipFlags = 0x1010000;
+// The lines the run log has always named for a failed copy of the broker block.
+constexpr int kFillLogLine = 1975;
+constexpr int kCopyLogLine = 1487;
 
 // The seat code posted to the main window: kept for the run, so that it outlives the post.
 char g_postedSeat[kBrokerSeatSize + 1] = {};
@@ -98,14 +101,14 @@ int CDrawRHKBrokerQueue::OnUpdate(void* pNewData, CZqView* pView)
     return Fill(answer.packet, answer.length);
 }
 
-bool CDrawRHKBrokerQueue::KeepBlock(const uint8_t* block, size_t size)
+bool CDrawRHKBrokerQueue::KeepBlock(const uint8_t* block, size_t size, int logLine)
 {
     try {
         brokerBlock.assign(block, block + size);
         return true;
     } catch (const std::bad_alloc&) {
         brokerBlock.clear();
-        WriteErrorLog("DrawBaseLib", ".\\DrawRHKTable.cpp", __LINE__, "Memory Error");
+        WriteErrorLog("DrawBaseLib", ".\\DrawRHKTable.cpp", logLine, "Memory Error");
         return false;
     }
 }
@@ -122,7 +125,7 @@ int CDrawRHKBrokerQueue::Fill(const uint8_t* answer, int length)
     const uint8_t* block = answer + 20 + offset;
     const int32_t n = ValueAt<int32_t>(block, 16);
     if (n >= 1 && n <= kHKBrokerMaxEntries &&
-        !KeepBlock(block, sizeof(BrokerBlockHead) + static_cast<size_t>(n) * sizeof(BrokerEntry)))
+        !KeepBlock(block, sizeof(BrokerBlockHead) + static_cast<size_t>(n) * sizeof(BrokerEntry), kFillLogLine))
         return 1;
     BuildItems();
     return 1;
@@ -192,7 +195,7 @@ void CDrawRHKBrokerQueue::CopyFrom(const CDrawRHKBrokerQueue* other)
     if (mine == nullptr || std::memcmp(&key, &mine->key, sizeof key) != 0)
         return;
     if (ValueAt<int32_t>(other->brokerBlock.data(), 16) >= 1 &&
-        !KeepBlock(other->brokerBlock.data(), other->brokerBlock.size()))
+        !KeepBlock(other->brokerBlock.data(), other->brokerBlock.size(), kCopyLogLine))
         return;
     BuildItems();
 }

@@ -46,6 +46,6 @@ public:
     std::vector<uint8_t> brokerBlock;  // the kept BrokerBlock; empty for none
 
 private:
-    bool KeepBlock(const uint8_t* block, size_t size);
+    bool KeepBlock(const uint8_t* block, size_t size, int logLine);
     bool capturing = false;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 #include "QuoteAnswers.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "shared/market/RequestSequence.h"
 #include "chartlib/quotepanels/HKQuoteBlock.h"
 #include "chartlib/quotepanels/HKStaticAnswer.h"
 #include "shared/market/HkStaticTable.h"
@@ -119,3 +121,38 @@ inline std::string HKRecordBytes(size_t length, int32_t lot, float strike, float
     r.resize(length);
     return r;
 }
+
+// The fixture of the Hong Kong panel tests: settings, markets and a hkstatic.dat of the
+// test's own, the wide display options off, a host with a main data object and the stock.
+class HKPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadSettingsOnce();
+        RegisterFixtureMarkets();
+        RegisterHKMarket();
+        GetPublicData()->m_currentPageStyle.id = savedStyle & ~0x84;
+        host.SetDataObject(&data);
+        sequence = AdvanceRequestSequence(1);
+        stock = Find(kHKStock, "00005");
+        ASSERT_NE(nullptr, stock);
+    }
+    void TearDown() override
+    {
+        GetPublicData()->m_currentPageStyle.id = savedStyle;
+        host.SetDataObject(nullptr);
+    }
+    static StockEntry* Find(MarketType type, const char* code)
+    {
+        const StockKey key = FixtureKey(type, code);
+        return FindStockOrDefault(&key, false);
+    }
+    static std::string Cell(const CDrawRTable& t, int i) { return static_cast<const char*>(CellOf(t, i)); }
+
+    HKStaticFolder folder;
+    PlainHost host;
+    MainDataObject data;
+    uint8_t sequence = 0;
+    StockEntry* stock = nullptr;
+    int32_t savedStyle = GetPublicData()->m_currentPageStyle.id;
+};

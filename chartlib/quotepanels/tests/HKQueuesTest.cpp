@@ -48,19 +48,11 @@ std::vector<uint8_t> BrokerAnswer(const StockKey& key, uint8_t sequence, const s
     return p;
 }
 
-class HKQueues : public ::testing::Test {
+class HKQueues : public HKPanelTest {
 protected:
     void SetUp() override
     {
-        LoadSettingsOnce();
-        RegisterFixtureMarkets();
-        RegisterHKMarket();
-        GetPublicData()->m_currentPageStyle.id = savedStyle & ~0x84;
-        host.SetDataObject(&data);
-        sequence = AdvanceRequestSequence(1);
-        const StockKey key = FixtureKey(kHKStock, "00005");
-        stock = FindStockOrDefault(&key, false);
-        ASSERT_NE(nullptr, stock);
+        HKPanelTest::SetUp();
         // broker.ini of the test's folder: one broker of three seats.
         const CString ini = GetFolderPath(kFolderSetting) + "broker.ini";
         ::WritePrivateProfileStringA("BROKER", "NUM", "1", ini);
@@ -74,9 +66,8 @@ protected:
     {
         FreeBrokerTable(true);
         ::DeleteFileA(GetFolderPath(kFolderSetting) + "broker.ini");
-        GetPublicData()->m_currentPageStyle.id = savedStyle;
-        host.SetDataObject(nullptr);
         HKQuoteDelay = 0;
+        HKPanelTest::TearDown();
     }
     std::unique_ptr<CDrawRHKBrokerQueue> MakeQueue(int16_t side, int16_t layout)
     {
@@ -86,19 +77,11 @@ protected:
         queue->SetStocks(stock, 1, &host);
         return queue;
     }
-    static std::string Cell(const CDrawRTable& t, int i) { return static_cast<const char*>(CellOf(t, i)); }
     // The shown item of a column and row of the page (cells start after the title row).
     static std::string Item(const CDrawRTable& t, int column, int row)
     {
         return Cell(t, t.columns + row * t.columns + column);
     }
-
-    HKStaticFolder folder;
-    PlainHost host;
-    MainDataObject data;
-    uint8_t sequence = 0;
-    StockEntry* stock = nullptr;
-    int32_t savedStyle = GetPublicData()->m_currentPageStyle.id;
 };
 
 TEST_F(HKQueues, BrokerLevelsGetTheirMarkersInTheBrokerColours)

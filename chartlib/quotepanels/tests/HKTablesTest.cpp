@@ -14,32 +14,15 @@
 
 namespace {
 
-class HKTables : public ::testing::Test {
+class HKTables : public HKPanelTest {
 protected:
     void SetUp() override
     {
-        LoadSettingsOnce();
-        RegisterFixtureMarkets();
-        RegisterHKMarket();
-        GetPublicData()->m_currentPageStyle.id = savedStyle & ~0x84;
-        host.SetDataObject(&data);
-        sequence = AdvanceRequestSequence(1);
-        stock = Find(kHKStock, "00005");
+        HKPanelTest::SetUp();
         warrant = Find(kHKWarrant, "12345");
-        ASSERT_NE(nullptr, stock);
         ASSERT_NE(nullptr, warrant);
         // The warrant has a static record; the stock none.
         folder.Write({{warrant->key, HKRecordBytes(160, 10000, 85.5f, 25500.0f)}});
-    }
-    void TearDown() override
-    {
-        GetPublicData()->m_currentPageStyle.id = savedStyle;
-        host.SetDataObject(nullptr);
-    }
-    static StockEntry* Find(MarketType type, const char* code)
-    {
-        const StockKey key = FixtureKey(type, code);
-        return FindStockOrDefault(&key, false);
     }
     template <typename Table, typename... Args>
     std::unique_ptr<Table> Make(StockEntry* on, Args... args)
@@ -66,7 +49,6 @@ protected:
         table->SetStocks(on, 1, &host);
         return table;
     }
-    static std::string Cell(const CDrawRTable& t, int i) { return static_cast<const char*>(CellOf(t, i)); }
     static std::vector<std::string> Cells(const CDrawRTable& t)
     {
         std::vector<std::string> out;
@@ -123,13 +105,7 @@ protected:
         return a;
     }
 
-    PlainHost host;
-    MainDataObject data;
-    uint8_t sequence = 0;
-    StockEntry* stock = nullptr;
     StockEntry* warrant = nullptr;
-    HKStaticFolder folder;
-    int32_t savedStyle = GetPublicData()->m_currentPageStyle.id;
 };
 
 TEST_F(HKTables, TheTextQuoteRowsOfBothFlavoursAndItsStyle)
