@@ -1,6 +1,5 @@
 #include "chartlib/quotepanels/DrawRPriceStats.h"
 #include <vector>
-#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/PanelAnswer.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -41,60 +40,17 @@ int CDrawRPriceStats::BuildRows(CZqView* pHost)
 uint8_t* CDrawRPriceStats::BuildRequest(const StockEntry** outStock, uint8_t sequence, int16_t* length,
                                         DispatchArgs* lists)
 {
-    uint8_t* packet = BuildStockRequest(kPriceStatsType, sequence, length);
-    if (packet == nullptr)
-        return nullptr;
-    if (outStock != nullptr)
-        *outStock = GetStockRecord();
-    if (lists != nullptr)
-        lists->stocks.push_back(GetStockRecord());
-    return packet;
+    return BuildListedRequest(kPriceStatsType, outStock, sequence, length, lists);
 }
 
 int CDrawRPriceStats::OnKey(UINT key, UINT, UINT, CZqView* pHost)
 {
-    CZqView* known = pHost != nullptr ? pHost : host;
-    if (CellCount() == 0 || filledRows <= 0 || firstRow < 0 || firstRow * columns >= CellCount())
-        return 0;
-    const int h = std::max(rowsPerGroup, 1);
-    int row = firstRow;
-    switch (key) {
-    case VK_LEFT:
-        if (groups >= 2 && row - h >= 0)
-            row -= h;
-        break;
-    case VK_UP:
-        if (row > 0)
-            --row;
-        break;
-    case VK_RIGHT:
-        if (groups >= 2) {
-            row += h;
-            if (row >= filledRows)
-                row %= h;
-        }
-        break;
-    case VK_DOWN:
-        if (row + 1 < filledRows)
-            ++row;
-        break;
-    default: return 0;
-    }
-    SetScrollPos(known, firstColumn, row);
-    return 1;
+    return ScrollByKey(key, pHost);
 }
 
 int CDrawRPriceStats::OnMouseWheel(UINT, short delta, int x, int y)
 {
-    const POINT point{x, y};
-    if (!bounds.PtInRect(point))
-        return 0;
-    const int steps = delta / 120;
-    for (int i = 0; i < steps; ++i)
-        OnKey(VK_UP, 1, 0, host);
-    for (int i = 0; i > steps; --i)
-        OnKey(VK_DOWN, 1, 0, host);
-    return 1;
+    return ScrollByWheel(delta, x, y);
 }
 
 int CDrawRPriceStats::FillStats(const uint8_t* answer, int length)

@@ -1,4 +1,7 @@
 #include "chartlib/quotepanels/DrawRQuoteTable.h"
+#include <algorithm>
+#include <cstring>
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/quotepanels/MoneyFlowBlock.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/PanelAnswer.h"
@@ -79,6 +82,18 @@ void CDrawRQuoteTable::PutUnsigned(int cell, int32_t value, int32_t reference, i
     SetCellText(0, cell, text, nullptr);
 }
 
+void CDrawRQuoteTable::PutSuffixed(int cell, double value, double upper, const char* upperSuffix, double lower,
+                                   const char* lowerSuffix)
+{
+    // Volumes and counts are 32-bit, so a double holds them exactly.
+    char text[48];
+    const char* suffix = value > upper ? upperSuffix : (value > lower ? lowerSuffix : "");
+    const double divisor = value > upper ? upper : (value > lower ? lower : 1.0);
+    FormatSignedDouble(value, 0, static_cast<int64_t>(divisor), divisor > 1.0 ? 2 : 0, text, sizeof text - 8, 0);
+    std::strncat(text, suffix, 7);
+    SetCellText(0, cell, text, nullptr);
+}
+
 int CDrawRQuoteTable::PriceUnit() const
 {
     const StockEntry* mine = GetStockRecord();
@@ -89,6 +104,65 @@ int CDrawRQuoteTable::PriceDecimals() const
 {
     const StockEntry* mine = GetStockRecord();
     return mine != nullptr ? GetPriceDecimals(&mine->key) : 2;
+}
+
+uint8_t* CDrawRQuoteTable::BuildListedRequest(uint16_t type, const StockEntry** outStock, uint8_t sequence,
+                                              int16_t* length, DispatchArgs* lists)
+{
+    uint8_t* packet = BuildStockRequest(type, sequence, length);
+    if (packet == nullptr)
+        return nullptr;
+    if (outStock != nullptr)
+        *outStock = GetStockRecord();
+    if (lists != nullptr)
+        lists->stocks.push_back(GetStockRecord());
+    return packet;
+}
+
+int CDrawRQuoteTable::ScrollByKey(UINT key, CZqView* pHost)
+{
+    CZqView* known = pHost != nullptr ? pHost : host;
+    if (CellCount() == 0 || filledRows <= 0 || firstRow < 0 || firstRow * columns >= CellCount())
+        return 0;
+    const int h = std::max(rowsPerGroup, 1);
+    int row = firstRow;
+    switch (key) {
+    case VK_LEFT:
+        if (groups >= 2 && row - h >= 0)
+            row -= h;
+        break;
+    case VK_UP:
+        if (row > 0)
+            --row;
+        break;
+    case VK_RIGHT:
+        if (groups >= 2) {
+            row += h;
+            if (row >= filledRows)
+                row %= h;
+        }
+        break;
+    case VK_DOWN:
+        if (row + 1 < filledRows)
+            ++row;
+        break;
+    default: return 0;
+    }
+    SetScrollPos(known, firstColumn, row);
+    return 1;
+}
+
+int CDrawRQuoteTable::ScrollByWheel(short delta, int x, int y)
+{
+    const POINT point{x, y};
+    if (!bounds.PtInRect(point))
+        return 0;
+    const int steps = delta / 120;
+    for (int i = 0; i < steps; ++i)
+        OnKey(VK_UP, 1, 0, host);
+    for (int i = 0; i > steps; --i)
+        OnKey(VK_DOWN, 1, 0, host);
+    return 1;
 }
 
 namespace {

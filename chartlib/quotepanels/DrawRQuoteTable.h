@@ -6,6 +6,7 @@
 #include "chartlib/quotepanels/DrawRTable.h"
 #include "chartlib/quotepanels/QuoteBlocks.h"
 
+struct DispatchArgs;
 struct MoneyFlowBlock;
 struct PanelAnswer;
 
@@ -44,6 +45,7 @@ public:
                              bool line = false);
 
 protected:
+    static int64_t RoundHalfAway(double value) { return static_cast<int64_t>(value < 0 ? value - 0.5 : value + 0.5); }
     // The construction style of the basic tables: with display option 1 the top and bottom
     // borders too.
     void ApplyOptionStyle();
@@ -56,8 +58,19 @@ protected:
     // The cell's text from the signed or the unsigned formatter.
     void PutNumber(int cell, int64_t value, int64_t reference, int64_t divisor, int16_t decimals, uint8_t flags = 0);
     void PutUnsigned(int cell, int32_t value, int32_t reference, int32_t divisor, int16_t decimals);
+    // Above upper: value / upper with two decimals and the upper suffix; above lower likewise;
+    // else the whole value.
+    void PutSuffixed(int cell, double value, double upper, const char* upperSuffix, double lower,
+                     const char* lowerSuffix);
     int PriceUnit() const;
     int PriceDecimals() const;
+    // The 28-byte request of the type; the stock goes to the lists' stocks when lists are given.
+    uint8_t* BuildListedRequest(uint16_t type, const StockEntry** outStock, uint8_t sequence, int16_t* length,
+                                DispatchArgs* lists);
+    // The arrows move the first visible row (left and right by a group); 0 for other keys.
+    int ScrollByKey(UINT key, CZqView* pHost);
+    // One up or down key per 120 of the delta; 0 when the point is outside the table.
+    int ScrollByWheel(short delta, int x, int y);
 
 private:
     // Hands the blocks with the stock's price scale to FillQuote.

@@ -20,8 +20,6 @@ constexpr int16_t kRiseColor = 9;          // "上涨"
 constexpr int16_t kFallColor = 10;         // "下跌"
 constexpr MarketType kFiveLevelMarket = 0x5900;
 
-int64_t RoundHalfAway(double value) { return static_cast<int64_t>(value < 0 ? value - 0.5 : value + 0.5); }
-
 // The row separator drawn black.
 RTableLineDef& Black(RTableLineDef& row)
 {

@@ -110,24 +110,35 @@ const uint8_t* HkStaticTable::ReadRecord(const StockKey* key, int* length)
     if (!::SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) || !ReadExactly(m_file, m_buffer.data(), m_buffer.size()))
         return nullptr;
     int32_t value = 0;
+    // A value set since (a lot size learnt from an answer) stays: the record only fills a gap.
     if (ReadValueInside(m_buffer.data(), m_buffer.size(), kHkStaticValueOffset, value))
-        m_values[code] = value;
+        m_values.emplace(code, value);
     if (length)
         *length = entry.length;
     return m_buffer.data();
 }
 
-int HkStaticTable::GetValue(const StockKey* key)
+bool HkStaticTable::FindValue(const StockKey* key, int* value)
 {
     if (!key)
-        return 1;
+        return false;
     const std::string code = CodeOf(*key);
     auto cached = m_values.find(code);
-    if (cached != m_values.end())
-        return cached->second;
-    ReadRecord(key);
-    cached = m_values.find(code);
-    return cached != m_values.end() ? cached->second : 1;
+    if (cached == m_values.end()) {
+        ReadRecord(key);
+        cached = m_values.find(code);
+    }
+    if (cached == m_values.end())
+        return false;
+    if (value)
+        *value = cached->second;
+    return true;
+}
+
+int HkStaticTable::GetValue(const StockKey* key)
+{
+    int value = 1;
+    return FindValue(key, &value) ? value : 1;
 }
 
 int HkStaticTable::SetValue(const StockKey* key, int value)
@@ -163,4 +174,9 @@ int GetHkStaticValue(const StockKey* key)
 int SetHkStaticValue(const StockKey* key, int value)
 {
     return GetHkStaticTable()->SetValue(key, value);
+}
+
+bool FindHkStaticValue(const StockKey* key, int* value)
+{
+    return GetHkStaticTable()->FindValue(key, value);
 }

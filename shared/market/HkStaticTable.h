@@ -43,6 +43,8 @@ public:
     const uint8_t* ReadRecord(const StockKey* key, int* length = nullptr);
     int GetValue(const StockKey* key);
     int SetValue(const StockKey* key, int value);
+    // The value set for the code, else the record's; false when there is neither.
+    bool FindValue(const StockKey* key, int* value);
 
 private:
     void Close();
@@ -65,3 +67,5 @@ const uint8_t* GetHkStaticRecord(const StockKey* key);
 // is missing or shorter than 128 bytes.
 int GetHkStaticValue(const StockKey* key);
 int SetHkStaticValue(const StockKey* key, int value);
+// The set or recorded value without the fallback of 1; false when the code has none.
+bool FindHkStaticValue(const StockKey* key, int* value);

@@ -4,8 +4,10 @@
 // list of its trades. The
 // requests go through the dispatcher and the local data store answers them, as a server
 // would, into the view's answer road; the fund flow, which the store does not keep, comes
-// from an answer made here.
+// from an answer made here. With "hk" on the command line it shows the Hong Kong panels of a
+// fixture stock instead, with "hkqueue" its queues and related securities.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
+#include <string_view>
 #include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "commlib/LinkwireMessages.h"
@@ -23,6 +25,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/frame/tests/demo/HKPanelDemo.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
@@ -67,9 +70,19 @@ void FeedFundFlow(CDrawRFundFlow& flow, const StockEntry& share, CZqView* view)
     flow.OnUpdate(&notice, view);
 }
 
+int RunMessages(CWnd& frame)
+{
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     GetPublicData()->LoadDefaults();
     ServerMarket market;
@@ -93,6 +106,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     CRect area;
     view->GetDrawRect(area);
     const int column = 300;
+    const std::string_view mode = commandLine != nullptr ? commandLine : "";
+    if (mode == "hk" || mode == "hkqueue") {
+        if (mode == "hk")
+            AddHongKongPanels(view, area);
+        else
+            AddHongKongQueues(view, area);
+        return RunMessages(frame);
+    }
 
     // The view deletes the objects it holds.
     auto* title = new CDrawRStockTitle(nullptr);
@@ -151,11 +172,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         batch.AddPacket(request, tickLength);
     DispatchDataRequests(batch);
 
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+    RunMessages(frame);
     SetDataRequestSender(nullptr);
     g_source = nullptr;
     return 0;
