@@ -53,8 +53,6 @@ public:
     void ExecuteInfoItem(CWnd*, int, LPCSTR, LPCSTR) override {}
     void OpenInfoUrl(LPCSTR) override {}
     void OpenLinkFile(LPCSTR) override {}
-    CString GetReportTabKey(CWnd*) override { return CString(); }
-    void ShowReportCategory(CWnd*, LPCSTR) override {}
 };
 
 MainFrameTabStripServices g_services;
