@@ -434,17 +434,21 @@ bool COrnTabManageSet::WriteGroup()
     // Keys and values one after another, each ended by a NUL, the block by a second one; an
     // empty list keeps the section without keys.
     std::vector<char> block;
+    bool any = false;
     for (const auto& row : GetRows()) {
         if (row.second.IsEmpty())
             continue;
         const CString line = IniSafeName(row.first) + "=" + IniSafeName(row.second);
         block.insert(block.end(), static_cast<LPCSTR>(line), static_cast<LPCSTR>(line) + line.GetLength());
         block.push_back('\0');
+        any = true;
     }
     block.push_back('\0');
     block.push_back('\0');
     const bool written = ::WritePrivateProfileSectionA(section, block.data(), aside) != FALSE;
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, aside);  // flush the profile cache
+    if (!any && ::GetFileAttributesA(aside) == INVALID_FILE_ATTRIBUTES)
+        return true;  // no file and nothing to keep in it
     if (!written || !::MoveFileExA(aside, user, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileA(aside);
         return false;
