@@ -6,7 +6,6 @@
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
-#include "shared/market/LetterPairs.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
@@ -25,28 +24,13 @@ constexpr int kBlockColumn = 20;
 constexpr char kUserBlockSection[] = "自定义板块";
 constexpr UINT kTrackFlags = 0x801;
 
-// A ranking item as the menu reads it: the column, two commands and their captions.
-struct RankingMenuItem {
-    int32_t columnId = 0;
-    int32_t firstCommand = 0;
-    int32_t secondCommand = 0;
-    char firstCaption[33] = {};
-    char secondCaption[33] = {};
-};
-
-bool ReadRankingItem(LPCSTR lpszKey, LPCSTR lpszProfile, RankingMenuItem& item)
+bool ReadRankingItem(LPCSTR lpszKey, LPCSTR lpszProfile, RankingItem& item)
 {
-    uint8_t record[kRankingRecordSize + 1] = {};
-    CString value;
-    ReadProfileString(kRankingMenuSection, lpszKey, value, lpszProfile);
-    if (DecodeLetterPairs(value, value.GetLength(), record, kRankingRecordSize) < kRankingRecordSize)
-        return false;
-    std::memcpy(&item.columnId, record, 4);
-    std::memcpy(&item.firstCommand, record + 4, 4);
-    std::memcpy(&item.secondCommand, record + 8, 4);
-    std::memcpy(item.firstCaption, record + 12, 32);
-    std::memcpy(item.secondCaption, record + 44, 32);
-    return true;
+    const std::optional<RankingItem> read =
+        RankingMenu::DecodeItem(ReadProfileValue(kRankingMenuSection, lpszKey, "", lpszProfile));
+    if (read)
+        item = *read;
+    return read.has_value();
 }
 
 CString ProfileFile()
@@ -224,12 +208,12 @@ int FindRankingCommand(int nColumnId, LPCSTR lpszProfile)
     CStringArray keys;
     ReadProfileKeys(kRankingMenuSection, keys, lpszProfile);
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
-        RankingMenuItem item;
+        RankingItem item;
         if (!ReadRankingItem(keys[i], lpszProfile, item) || item.columnId != nColumnId)
             continue;
-        if (item.firstCommand != 0)
-            return item.firstCommand;
-        return item.secondCommand != 0 ? item.secondCommand : -1;
+        if (item.descendingCommand != 0)
+            return item.descendingCommand;
+        return item.ascendingCommand != 0 ? item.ascendingCommand : -1;
     }
     return -1;
 }
@@ -272,23 +256,23 @@ int BuildRankingMenu(int x, int y, CWnd* pOwner, RankingMenuInsertion* pInsert, 
         bool any = false;
         const int start = pInsert->position;
         for (INT_PTR j = 0; j < keys.GetSize(); ++j) {
-            RankingMenuItem item;
+            RankingItem item;
             if (!ReadRankingItem(keys[j], profile, item))
                 continue;
             any = true;
             const UINT breakFlag = j > 0 && j % 15 == 0 ? MF_MENUBREAK : 0;
             CString text;
-            if (item.firstCommand != 0) {
-                text.Format("%i、%s", ++number, item.firstCaption);
+            if (item.descendingCommand != 0) {
+                text.Format("%i、%s", ++number, item.descendingCaption);
                 const bool on = item.columnId == currentColumn && currentDirection == 0;
                 target.InsertMenu(static_cast<UINT>(pInsert->position++), MF_BYPOSITION | MF_STRING | breakFlag |
-                                      (on ? MF_CHECKED : 0), static_cast<UINT>(item.firstCommand), text);
+                                      (on ? MF_CHECKED : 0), static_cast<UINT>(item.descendingCommand), text);
             }
-            if (item.secondCommand != 0) {
-                text.Format("%i、%s", ++number, item.secondCaption);
+            if (item.ascendingCommand != 0) {
+                text.Format("%i、%s", ++number, item.ascendingCaption);
                 const bool on = item.columnId == currentColumn && currentDirection == 1;
                 target.InsertMenu(static_cast<UINT>(pInsert->position++), MF_BYPOSITION | MF_STRING | (on ? MF_CHECKED : 0),
-                                  static_cast<UINT>(item.secondCommand), text);
+                                  static_cast<UINT>(item.ascendingCommand), text);
             }
         }
         // The separator goes before the ranking items, not between the last two of them.
@@ -305,21 +289,21 @@ int BuildRankingMenu(int x, int y, CWnd* pOwner, RankingMenuInsertion* pInsert, 
     menu.CreatePopupMenu();
     int number = 0;
     for (INT_PTR j = 0; j < keys.GetSize(); ++j) {
-        RankingMenuItem item;
+        RankingItem item;
         if (!ReadRankingItem(keys[j], profile, item))
             continue;
         CString text;
-        if (item.firstCommand != 0) {
-            text.Format("%i、%s", ++number, item.firstCaption);
+        if (item.descendingCommand != 0) {
+            text.Format("%i、%s", ++number, item.descendingCaption);
             const UINT breakFlag = j > 0 && j % 20 == 0 ? MF_MENUBREAK | MF_MENUBARBREAK : 0;
             menu.AppendMenu(MF_STRING | breakFlag | (item.columnId == currentColumn && currentDirection == 0 ? MF_CHECKED : 0),
-                            static_cast<UINT>(item.firstCommand), text);
+                            static_cast<UINT>(item.descendingCommand), text);
         }
-        if (item.secondCommand != 0) {
-            text.Format("%i、%s", ++number, item.secondCaption);
+        if (item.ascendingCommand != 0) {
+            text.Format("%i、%s", ++number, item.ascendingCaption);
             const UINT breakFlag = j > 0 && j % 15 == 0 ? MF_MENUBREAK : 0;
             menu.AppendMenu(MF_STRING | breakFlag | (item.columnId == currentColumn && currentDirection == 1 ? MF_CHECKED : 0),
-                            static_cast<UINT>(item.secondCommand), text);
+                            static_cast<UINT>(item.ascendingCommand), text);
         }
     }
     if (menu.GetMenuItemCount() == 0)

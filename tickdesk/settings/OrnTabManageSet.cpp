@@ -2,6 +2,8 @@
 #include <commctrl.h>
 #include <cstdlib>
 #include "platform/classlib/StringArray.h"
+#include "shared/market/MarketInfo.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 
@@ -93,6 +95,80 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM item, const CString& text)
     return NULL;
 }
 
+// A category that can become a tab: its display name and word.
+struct OfferedCategory {
+    CString name;
+    MarketType word;
+};
+
+CString DisplayName(const MarketBlock& block, int index)
+{
+    CString name(block.categoryNames[index], static_cast<int>(strnlen(block.categoryNames[index], kCategoryNameSize)));
+    return name.Trim();
+}
+
+bool IsOffered(const MarketBlock& block, int index)
+{
+    return !DisplayName(block, index).IsEmpty() && block.categories[index].totalTradeMinutes > 0 &&
+           block.commandNumbers[index] > 0;
+}
+
+// The offered categories of the market table (iteration order, the placeholder markets left
+// out), then the extended slots of 0x1140 from 30 on; of one group when group is not 0.
+std::vector<OfferedCategory> OfferedCategories(MarketType group)
+{
+    std::vector<OfferedCategory> offered;
+    ForEachMarket([&](MarketType word, MarketInfo* pMarket) {
+        if (word == 0x1400 || word == 0xF000 || pMarket == nullptr)
+            return true;
+        const MarketBlock& block = pMarket->block;
+        const int count = UsedCategoryCount(block);
+        for (int i = 0; i < count && i < 30; ++i) {
+            const MarketType type = block.categories[i].type;
+            if (IsOffered(block, i) && (group == 0 || (type & 0xF000) == group))
+                offered.push_back({DisplayName(block, i), type});
+        }
+        return true;
+    });
+    if (MarketInfo* pShSz = GetMarketInfo(0x1100)) {
+        const MarketBlock& block = pShSz->block;
+        for (int i = 30; i < UsedCategoryCount(block); ++i) {
+            const MarketType type = block.categories[i].type;
+            if (IsOffered(block, i) && (group == 0 || (type & 0xF000) == group))
+                offered.push_back({DisplayName(block, i), type});
+        }
+    }
+    return offered;
+}
+
+// The category display name a "市场名" tab takes; empty when the category is unknown.
+CString CategoryNameOf(int32_t code)
+{
+    MarketInfo* pMarket = FindMarketInfo(static_cast<MarketType>(code & 0xFFF0));
+    const int index = GetMarketCategoryIndex(static_cast<MarketType>(code));
+    if (pMarket == nullptr || index >= UsedCategoryCount(pMarket->block))
+        return CString();
+    return DisplayName(pMarket->block, index);
+}
+
+// 自选板块 and every block file's title.
+std::vector<CString> BlockFileNames(const CString& folder)
+{
+    std::vector<CString> names{kOwnStocks};
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA(folder + "*.blk", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        CString title = found.cFileName;
+        title = title.Left(title.GetLength() - 4);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !title.IsEmpty() && title != kOwnStocks)
+            names.push_back(title);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
 }  // namespace
 
 CString ReportCategoryName(const CString& key)
@@ -180,17 +256,25 @@ void COrnTabManageSet::FillTree()
     const CString blockFolder = GetFolderPath(kFolderBlock);
     CStringArray userBlocks;
     ReadProfileKeys(kUserBlockSection, userBlocks, blockFolder + "UsrDefblock.def");
+    const std::vector<CString> blockFiles = BlockFileNames(blockFolder);
     HTREEITEM all = InsertTreeItem(tree, TVI_ROOT, "全部", -1);
     HTREEITEM blocks = InsertTreeItem(tree, TVI_ROOT, "所有板块", -1);
     HTREEITEM system = InsertTreeItem(tree, TVI_ROOT, kSystemBlocks, -1);
     HTREEITEM own = InsertTreeItem(tree, TVI_ROOT, kOwnStocks, -1);
-    for (const auto& group : kMarketGroups)
-        InsertTreeItem(tree, TVI_ROOT, group.text, group.word);
+    for (const auto& group : kMarketGroups) {
+        HTREEITEM root = InsertTreeItem(tree, TVI_ROOT, group.text, group.word);
+        for (const OfferedCategory& category : OfferedCategories(static_cast<MarketType>(group.word)))
+            InsertTreeItem(tree, root, category.name, category.word);
+    }
     for (HTREEITEM parent : {all, blocks}) {
         InsertTreeItem(tree, parent, kOwnStocks, -1);
         InsertTreeItem(tree, parent, kSystemBlocks, -1);
-        for (INT_PTR i = 0; i < userBlocks.GetSize(); ++i)
-            InsertTreeItem(tree, parent, userBlocks[i], -1);
+        if (parent == all) {
+            for (const OfferedCategory& category : OfferedCategories(0))
+                InsertTreeItem(tree, parent, category.name, category.word);
+        }
+        for (const CString& name : blockFiles)
+            InsertTreeItem(tree, parent, name, -1);
     }
     CStringArray sections;
     ReadProfileKeys(nullptr, sections, blockFolder + "block.def");
@@ -219,10 +303,16 @@ void COrnTabManageSet::AddRow(const CString& name, const CString& definition)
         return;  // too short to be shown
     const int kind = std::atoi(fields[1]);
     int32_t code = Split(fields[2], ',').size() > 1 ? 0 : static_cast<int32_t>(std::strtoul(fields[2], nullptr, 16));
+    CString text = name;
+    if (name.Find("市场名") >= 0) {
+        const CString category = CategoryNameOf(code);
+        if (!category.IsEmpty())
+            text = category;
+    }
     if (kind == 200 || kind == 300)
         code = -1;
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
-    const LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    const LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
     if (row < 0)
         return;
     m_entries.push_back(std::make_unique<TabEntry>(TabEntry{code, definition}));

@@ -496,3 +496,30 @@ TEST_F(TabStripActionsTest, TheBlockWizardReplacesOrAppendsTheBlocksTab)
     strip->OnItemCommand(27882);
     EXPECT_TRUE(parent.calls.empty());
 }
+
+TEST_F(TabStripActionsTest, RandomBlockNamesFitTheirFieldWholeCharactersOnly)
+{
+    std::mt19937 rng(1024);
+    const char* pieces[] = {"a", "甲", "\xB0", "板块", "[", "]", "=", " ", "\x81\x40"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string name;
+        const int parts = static_cast<int>(rng() % 30);
+        for (int i = 0; i < parts; ++i)
+            name += pieces[rng() % std::size(pieces)];
+        char field[32];
+        std::memset(field, 'x', sizeof field);
+        CopyToNameField(field, sizeof field, name.c_str());
+        const size_t length = strnlen(field, sizeof field);
+        ASSERT_LT(length, sizeof field) << name;
+        EXPECT_EQ(std::string(field, length), name.substr(0, length)) << name;
+        for (size_t i = length; i < sizeof field; ++i)
+            EXPECT_EQ(field[i], '\0');
+        // Never half a character at the end.
+        size_t at = 0;
+        while (at < length)
+            at += ::IsDBCSLeadByte(static_cast<BYTE>(field[at])) && name[at + 1] != '\0' ? 2 : 1;
+        EXPECT_EQ(at, length) << name;
+        if (name.size() < sizeof field)
+            EXPECT_EQ(length, name.size()) << name;
+    }
+}

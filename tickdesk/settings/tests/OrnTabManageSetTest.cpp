@@ -2,11 +2,14 @@
 // adding, moving and deleting rows, and OK writing the group through a copy of the file.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 
@@ -188,4 +191,52 @@ TEST_F(OrnTabManageSetTest, RandomTabFilesListOnlyWholeDefinitions)
         again.DestroyWindow();
         dialog.DestroyWindow();
     }
+}
+
+TEST_F(OrnTabManageSetTest, MarketCategoriesBecomeTabsByTheirNames)
+{
+    // Slot i holds category 0x110i.
+    MarketInfo* market = BuildMarket(0x1100, 20240102, {{"指数", 0x1100, 100, 2, {}}, {"A股", 0x1101, 100, 2, {}},
+                                                        {"B股", 0x1102, 100, 2, {}}, {"停", 0x1103, 100, 2, {}}});
+    for (int i = 0; i < 4; ++i) {
+        market->block.categories[i].totalTradeMinutes = i == 3 ? 0 : 240;  // a category that never trades
+        market->block.commandNumbers[i] = 27300 + i;
+    }
+    RegisterMarketInfo(market);
+    RegisterMarketInfo(BuildMarket(0x2100, 20240102, {{"主板", 0x2101, 1000, 3, {}}}));
+    GetMarketInfo(0x2100)->block.categories[0].totalTradeMinutes = 300;
+    GetMarketInfo(0x2100)->block.commandNumbers[0] = 27401;
+    Write(Setting("ReportTab.ini"), "[1000]\r\n市场名1=82;8100;1102;股票\r\n市场名2=82;8100;1109;股票\r\n");
+    COrnTabManageSet dialog(&owner);
+    dialog.m_strGroup = "沪深股票";
+    Open(dialog);
+    EXPECT_EQ(Names(dialog), (std::vector<std::string>{"B股", "市场名2"})) << "an unknown category keeps the key";
+    HWND tree = ::GetDlgItem(dialog.m_hWnd, kTabManageTree);
+    auto children = [&](const char* root) {
+        std::vector<std::string> names;
+        EXPECT_TRUE(dialog.SelectTreeItem(root));
+        HTREEITEM item = TreeView_GetChild(tree, TreeView_GetSelection(tree));
+        for (; item != NULL; item = TreeView_GetNextSibling(tree, item)) {
+            char text[64] = "";
+            TVITEMA tv = {};
+            tv.mask = TVIF_TEXT;
+            tv.hItem = item;
+            tv.pszText = text;
+            tv.cchTextMax = sizeof text;
+            TreeView_GetItem(tree, &tv);
+            names.emplace_back(text);
+        }
+        return names;
+    };
+    EXPECT_EQ(children("股票"), (std::vector<std::string>{"指数", "A股", "B股"})) << "offered categories of the group";
+    EXPECT_EQ(children("港股"), std::vector<std::string>{"主板"});
+    ASSERT_TRUE(dialog.SelectTreeItem("A股"));
+    dialog.OnAdd();
+    const auto rows = dialog.GetRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_STREQ(rows[2].first, "A股");
+    EXPECT_STREQ(rows[2].second, "82;8100;1101;股票");
+    dialog.OnOK();
+    EXPECT_EQ(Value(Setting("ReportTabUsr.ini"), "1000", "B股"), "82;8100;1102;股票") << "kept under the shown name";
+    FreeAllMarkets();
 }
