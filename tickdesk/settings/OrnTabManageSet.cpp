@@ -73,6 +73,17 @@ CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
     return text;
 }
 
+CString ListText(HWND list, int row)
+{
+    CString text;
+    const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, row, 0));
+    if (length < 0)
+        return text;
+    ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
+    text.ReleaseBuffer();
+    return text;
+}
+
 HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, LPCSTR text, LPARAM value)
 {
     TVINSERTSTRUCTA insert = {};
@@ -403,11 +414,7 @@ void COrnTabManageSet::OnAdd()
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
     const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < rows; ++i) {
-        CString row;
-        const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, i, 0));
-        ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.GetBuffer(length + 1)));
-        row.ReleaseBuffer();
-        if (row.Find(text) == 0) {
+        if (ListText(list, i).Find(text) == 0) {
             SelectRow(i);
             return;
         }
@@ -489,10 +496,7 @@ std::vector<std::pair<CString, CString>> COrnTabManageSet::GetRows() const
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
     const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        CString text;
-        const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, i, 0));
-        ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
-        text.ReleaseBuffer();
+        const CString text = ListText(list, i);
         auto* pEntry = reinterpret_cast<TabEntry*>(::SendMessageA(list, LB_GETITEMDATA, i, 0));
         rows.emplace_back(text, pEntry != nullptr && pEntry != reinterpret_cast<TabEntry*>(LB_ERR) ? pEntry->definition
                                                                                                    : CString());

@@ -28,6 +28,13 @@ CString ListText(HWND list, int row)
     return text;
 }
 
+// The selected row's text; empty without a selection.
+CString SelectedText(HWND list)
+{
+    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? CString() : ListText(list, static_cast<int>(row));
+}
+
 void AddText(HWND list, const CString& text)
 {
     ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
@@ -115,9 +122,7 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
 
 void ORNBlockWIZDlg::OnCategoryChanged()
 {
-    HWND list = ::GetDlgItem(m_hWnd, kBlockWizardCategories);
-    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    const CString text = row == LB_ERR ? CString() : ListText(list, static_cast<int>(row));
+    const CString text = SelectedText(::GetDlgItem(m_hWnd, kBlockWizardCategories));
     if (text.IsEmpty())
         return;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);
@@ -127,9 +132,7 @@ void ORNBlockWIZDlg::OnCategoryChanged()
 
 void ORNBlockWIZDlg::OnBlockChanged()
 {
-    HWND list = ::GetDlgItem(m_hWnd, kBlockWizardBlocks);
-    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    const CString text = row == LB_ERR ? CString() : ListText(list, static_cast<int>(row));
+    const CString text = SelectedText(::GetDlgItem(m_hWnd, kBlockWizardBlocks));
     if (text.IsEmpty())
         return;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);
