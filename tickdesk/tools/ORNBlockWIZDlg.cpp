@@ -149,16 +149,6 @@ void ORNBlockWIZDlg::OnNewBlock()
     m_bNewBlock = TRUE;
 }
 
-CStringArray* ORNBlockWIZDlg::GetShownBlocks(CStringArray& out) const
-{
-    out.RemoveAll();
-    HWND list = ::GetDlgItem(m_hWnd, kBlockWizardBlocks);
-    const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < rows; ++i)
-        out.Add(ListText(list, i));
-    return &out;
-}
-
 void ORNBlockWIZDlg::OnOK()
 {
     CString name;

@@ -27,8 +27,6 @@ public:
     void OnCategoryChanged();
     void OnBlockChanged();
     void OnNewBlock();
-    // The blocks listed for the category, in their shown (sorted) order.
-    CStringArray* GetShownBlocks(CStringArray& out) const;
 
 protected:
     DECLARE_MESSAGE_MAP()
