@@ -338,3 +338,25 @@ CString LoadContextHelpText(const char* file, const char* key)
     }
     return help.IsEmpty() ? CString(kNoHelpText) : help;
 }
+
+CString IniSafeName(const char* lpszName)
+{
+    CString out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(lpszName != nullptr ? lpszName : ""); *p != 0;
+         ++p) {
+        if (*p >= 0x81 && *p <= 0xFE && p[1] != 0) {  // a double-byte character stays whole
+            out += static_cast<char>(p[0]);
+            out += static_cast<char>(p[1]);
+            ++p;
+        } else if (*p == '=') {
+            out += "＝";
+        } else if (*p == '[') {
+            out += "［";
+        } else if (*p == ']') {
+            out += "］";
+        } else if (*p != '\r' && *p != '\n') {
+            out += static_cast<char>(*p);
+        }
+    }
+    return out;
+}

@@ -43,3 +43,7 @@ int IsCodeInHexList(const CStringArray& list, uint16_t code);
 // The help text under key ("[...]") in the help file; a key not in the file is appended
 // to it, empty, for later filling. "这是什么?" when there is no text.
 CString LoadContextHelpText(const char* file, const char* key);
+
+// A name as an ini key or section: "=", "[" and "]" become their full-width forms and line
+// breaks are dropped, so that it can never start a section or end a key.
+CString IniSafeName(const char* lpszName);

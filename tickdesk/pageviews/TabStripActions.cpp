@@ -24,13 +24,6 @@ constexpr int32_t kSubItemsKey = 256;
 constexpr int32_t kOneMarketKey = 512;
 constexpr uint32_t kExtendedShSzMenu = 0x100000;
 
-const struct {
-    const char* key;
-    const char* name;
-} kReportCategories[] = {
-    {"1000", "沪深股票"}, {"2000", "香港股市"}, {"4000", "国内期货"}, {"5000", "国际指数"}, {"8000", "外汇市场"},
-};
-
 CPoint Cursor()
 {
     POINT point = {0, 0};
@@ -83,24 +76,6 @@ TabStripServices* SetTabStripServices(TabStripServices* pServices)
     TabStripServices* previous = g_pServices;
     g_pServices = pServices;
     return previous;
-}
-
-CString ReportCategoryName(const CString& key)
-{
-    for (const auto& c : kReportCategories) {
-        if (key == c.key)
-            return c.name;
-    }
-    return key;
-}
-
-CString ReportCategoryKey(const CString& name)
-{
-    for (const auto& c : kReportCategories) {
-        if (name == c.name)
-            return c.key;
-    }
-    return name;
 }
 
 int TrackMarketTabMenu(CWnd* pFrame, CPoint point, int32_t key, uint32_t tabFlags, LPCSTR lpszText)

@@ -28,12 +28,6 @@ public:
     // Action kinds 0 (information page URL) and 1 (file or program).
     virtual void OpenInfoUrl(LPCSTR lpszUrl) = 0;
     virtual void OpenLinkFile(LPCSTR lpszPath) = 0;
-    // The report-tab key of the strip's table window parent; empty when the parent is none.
-    virtual CString GetReportTabKey(CWnd* pParent) = 0;
-    // Whether the parent is a table window that takes report-tab settings.
-    virtual bool AcceptsReportTabSettings(CWnd*) { return false; }
-    // A table window parent shows the report-tab category (mode 1).
-    virtual void ShowReportCategory(CWnd* pParent, LPCSTR lpszKey) = 0;
 };
 
 TabStripServices* GetTabStripServices();
@@ -46,8 +40,3 @@ int TrackMarketTabMenu(CWnd* pFrame, CPoint point, int32_t key, uint32_t tabFlag
 // The report-tab entry of the block wizard for block N: N "=" "82;" K "1101;" N, K "300;" for
 // "自选板块" and "200;" for any other block.
 CString MakeBlockWizardEntry(LPCSTR lpszBlock);
-
-// Report-category keys of the settings menu and their names, both ways; any other text is
-// kept as it is.
-CString ReportCategoryName(const CString& key);
-CString ReportCategoryKey(const CString& name);

@@ -77,7 +77,7 @@ public:
     // Hooks of the derived strips; the base answers stay.
     virtual int OwnerHookA(WPARAM a, LPARAM b, LPARAM c) { return 0; }
     virtual BOOL Create(CWnd* pParent, DWORD dwStyle, UINT nID);
-    // Report-category commands 27870-27881.
+    // Report-tab commands 27870-27882: categories, the tab manager, the block wizard.
     virtual void OnItemCommand(UINT nID);
     virtual int OwnerHookB(WPARAM a) { return -1; }
     virtual void OwnerHookC(WPARAM a, LPARAM b) {}

@@ -7,9 +7,12 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/ReportTabTable.h"
 #include "tickdesk/pageviews/TabButton.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/tools/ORNBlockWIZDlg.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ constexpr UINT kCmdOpenPage = 40506;
 constexpr UINT kFirstCategoryCommand = 27870;
 constexpr UINT kLastCategoryCommand = 27880;
 constexpr UINT kCmdTabSettings = 27881;
+constexpr UINT kCmdBlockWizard = 27882;
 constexpr int kMaxCategories = 11;
 constexpr char kOrderSection[] = "外部委托设置";
 
@@ -134,9 +138,9 @@ void CVelCoolTab::OnButtonCommand(UINT nID)
             pButton->RunAction();
         return;
     case 1208: {
-        CWnd* pParent = GetParent();
+        ReportTabTable* pTable = AsReportTabTable(GetParent());
         const CPoint at = ButtonCorner(this, 1208, false);
-        if (pServices != nullptr && pServices->AcceptsReportTabSettings(pParent)) {
+        if (pTable != nullptr && pTable->AcceptsReportTabSettings()) {
             CVelMenu menu;
             menu.CreatePopupMenu();
             menu.AppendMenu(MF_STRING, 1, "设置Tab标签");
@@ -152,7 +156,7 @@ void CVelCoolTab::OnButtonCommand(UINT nID)
         HMENU popup = ::GetSubMenu(menu, 0);
         CStringArray sections;
         ReadProfileKeys(nullptr, sections, PrepareReportTabUserFile());
-        const CString current = pServices != nullptr ? pServices->GetReportTabKey(pParent) : CString();
+        const CString current = pTable != nullptr ? pTable->GetReportTabKey() : CString();
         UINT command = kFirstCategoryCommand;
         for (INT_PTR i = 0; i < sections.GetSize() && command <= kLastCategoryCommand; ++i) {
             if (sections[i] == "股票风格")
@@ -175,10 +179,53 @@ void CVelCoolTab::OnButtonCommand(UINT nID)
 
 void CVelCoolTab::OnItemCommand(UINT nID)
 {
-    TabStripServices* pServices = GetTabStripServices();
-    if (nID < kFirstCategoryCommand || nID > kLastCategoryCommand || pServices == nullptr)
-        return;  // 27881 and 27882 belong to the tab manager and block wizard dialogs
+    ReportTabTable* pTable = AsReportTabTable(GetParent());
+    const bool ownList = pTable != nullptr && pTable->AcceptsReportTabSettings();
+    switch (nID) {
+    case kCmdTabSettings: {
+        COrnTabManageSet dialog(this);
+        if (ownList) {
+            dialog.m_nMode = COrnTabManageSet::kTableMode;
+            dialog.m_tabLines.Copy(pTable->GetReportTabList());
+        } else {
+            dialog.m_strGroup = ReportCategoryName(pTable != nullptr ? pTable->GetReportTabKey() : CString());
+        }
+        if (dialog.DoModal() != IDOK || pTable == nullptr)
+            return;
+        if (ownList)
+            pTable->LoadReportTabs(2, "", &dialog.m_tabLines, -1);
+        else
+            pTable->LoadReportTabs(1, "", nullptr, -1);
+        return;
+    }
+    case kCmdBlockWizard: {
+        if (!ownList)
+            return;
+        ORNBlockWIZDlg wizard(this);
+        if (wizard.DoModal() != IDOK || wizard.m_strBlockName.IsEmpty())
+            return;
+        CStringArray& list = pTable->GetReportTabList();
+        const CString entry = MakeBlockWizardEntry(wizard.m_strBlockName);
+        INT_PTR at = 0;
+        for (; at < list.GetSize(); ++at) {
+            const int equals = list[at].Find('=');
+            if (list[at].Left(equals < 0 ? list[at].GetLength() : equals).CompareNoCase(wizard.m_strBlockName) == 0)
+                break;
+        }
+        if (at < list.GetSize())
+            list[at] = entry;
+        else
+            at = list.Add(entry);
+        // The block's own tab is selected, where it replaced one as well as when appended.
+        pTable->LoadReportTabs(2, "", &list, static_cast<int>(at));
+        return;
+    }
+    default:
+        break;
+    }
+    if (nID < kFirstCategoryCommand || nID > kLastCategoryCommand || pTable == nullptr)
+        return;
     const auto name = m_commandNames.find(static_cast<uint16_t>(nID));
     if (name != m_commandNames.end())
-        pServices->ShowReportCategory(GetParent(), ReportCategoryKey(name->second));
+        pTable->LoadReportTabs(1, ReportCategoryKey(name->second), nullptr, -1);
 }

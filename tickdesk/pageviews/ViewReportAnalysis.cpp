@@ -3,12 +3,16 @@
 #include "shared/skin/MessageBoxDontAskAgain.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/reports/GridPhaseReport.h"
 #include "tickdesk/reports/GridTechSortResult.h"
 
 namespace {
+// The page's title strip: its template and the whole-width title.
+constexpr UINT kAnalysisTitleStrip = 30846;
+constexpr WORD kAnalysisTitleStyle = 1;
 constexpr char kHistoryWarning[] =
     "为保证计算结果的正确，请确保历史数据的完整。\n如无完整历史数据，则先用数据下载功能下载历史数据!";
 constexpr UINT kHistoryWarningStyle = 0x2000030;
@@ -69,6 +73,17 @@ CViewReportAnalysis::CViewReportAnalysis()
 
 CViewReportAnalysis::~CViewReportAnalysis() = default;
 
+namespace {
+PageTitleStripFactory g_titleStripFactory = nullptr;
+}  // namespace
+
+void SetPageTitleStripFactory(PageTitleStripFactory factory) { g_titleStripFactory = factory; }
+
+std::unique_ptr<PageTitleStrip> CreatePageTitleStrip(CWnd* pOwner, UINT nTemplate, WORD wStyle)
+{
+    return g_titleStripFactory != nullptr ? g_titleStripFactory(pOwner, nTemplate, wStyle) : nullptr;
+}
+
 BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
 {
     CRuntimeClass* runtime = TableClassOf(request.openType);
@@ -88,6 +103,13 @@ BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
         m_pTable.reset();
         return FALSE;
     }
+    if (!m_pTitle) {
+        m_pTitle = CreatePageTitleStrip(this, kAnalysisTitleStrip, kAnalysisTitleStyle);
+        SetAnalysisInfoTextHandler(&CViewReportAnalysis::ShowInfoText);
+    }
+    if (m_pTitle)
+        m_pTitle->SetTitle(m_pTable->GetTitle(), nullptr);
+    Layout(client.Width(), client.Height());
     m_pTable->SetReportRequest(&request);
     m_pTable->SetColumns(nullptr);
     if (const char* section = HistoryWarningSection(request.openType)) {
@@ -109,8 +131,28 @@ LRESULT CViewReportAnalysis::OnCommData(WPARAM wParam, LPARAM lParam)
 void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);
+    Layout(cx, cy);
+}
+
+void CViewReportAnalysis::Layout(int cx, int cy)
+{
+    int top = 0;
+    CWnd* pStrip = m_pTitle ? m_pTitle->GetStripWindow() : nullptr;
+    if (pStrip != nullptr && pStrip->GetSafeHwnd() != NULL) {
+        CRect strip;
+        pStrip->GetWindowRect(&strip);
+        top = strip.Height() < cy ? strip.Height() : cy;
+        pStrip->MoveWindow(0, 0, cx, top, TRUE);
+    }
     if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->MoveWindow(0, 0, cx, cy, TRUE);
+        m_pTable->MoveWindow(0, top, cx, cy - top, TRUE);
+}
+
+void CViewReportAnalysis::ShowInfoText(CWnd* table, int number, LPCSTR text)
+{
+    auto* pView = dynamic_cast<CViewReportAnalysis*>(table != nullptr ? table->GetParent() : nullptr);
+    if (pView != nullptr && pView->m_pTitle)
+        pView->m_pTitle->SetItemText(static_cast<UINT>(number), text);
 }
 
 void CViewReportAnalysis::ShowBlockReportMenu(CWnd* table, CPoint screen)

@@ -6,6 +6,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 class CGridReportAnalysisBase;
+class PageTitleStrip;
 struct ChartOpenRequest;
 
 constexpr int kOpenTypeTechSort = 134;
@@ -29,6 +30,9 @@ public:
     // page has no table for.
     BOOL OpenAnalysis(const ChartOpenRequest& request);
     CGridReportAnalysisBase* GetTable() { return m_pTable.get(); }
+    // The title strip (template 30846, style 1) over the table; null until a table opened or
+    // without a strip maker.
+    PageTitleStrip* GetTitleStrip() { return m_pTitle.get(); }
 
     // The hot-block report's pop-up menu: 选择股票分类, 重新计算, 打开领跌股票, 打开领涨股票.
     static void ShowBlockReportMenu(CWnd* table, CPoint screen);
@@ -40,5 +44,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void Layout(int cx, int cy);
+    // The table's range, period and summary texts go to the strip of its page.
+    static void ShowInfoText(CWnd* table, int number, LPCSTR text);
+
+    std::unique_ptr<PageTitleStrip> m_pTitle;
     std::unique_ptr<CGridReportAnalysisBase> m_pTable;
 };

@@ -22,6 +22,8 @@ std::optional<RankingItem> RankingMenu::DecodeItem(const char* value)
     std::memcpy(&item.columnId, record, 4);
     std::memcpy(&item.descendingCommand, record + 4, 4);
     std::memcpy(&item.ascendingCommand, record + 8, 4);
+    std::memcpy(item.descendingCaption, record + 12, 32);
+    std::memcpy(item.ascendingCaption, record + 44, 32);
     return item;
 }
 

@@ -15,6 +15,9 @@ struct RankingItem {
     int32_t columnId = 0;
     int32_t descendingCommand = 0;
     int32_t ascendingCommand = 0;
+    // The menu captions of the two commands (bytes 12 and 44 of the record).
+    char descendingCaption[33] = {};
+    char ascendingCaption[33] = {};
 };
 
 // Which way a ranking key steps.

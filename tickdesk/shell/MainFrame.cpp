@@ -25,6 +25,7 @@
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/MainMenus.h"
+#include "tickdesk/shell/SuperTitle.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/VelControl.h"
 
@@ -163,6 +164,7 @@ CMainFrame::CMainFrame()
     SetActiveViewKeySender(SendKeyToActiveView);
     ConnectPageFrameShell(true);
     ConnectTabStripServices(true);
+    ConnectPageTitleStrips();
 }
 
 CMainFrame::~CMainFrame()

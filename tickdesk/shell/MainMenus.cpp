@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "platform/bars/DockToolBar.h"
 #include "shared/skin/VelMenu.h"
 #include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/pageviews/MenuItemSearch.h"
@@ -239,7 +240,32 @@ int ApplyMainMenuFilter(HMENU hMenu)
         ReadProfileString("主菜单", keys[i], value, file);
         DeleteSubMenuByName(keys[i], std::atoi(value), hMenu);
     }
-    return ApplyMarketMenuFilter();
+    const int result = ApplyMarketMenuFilter();
+    ApplyToolBarFilter();
+    return result;
+}
+
+int ApplyToolBarFilter(CDockToolBar* pToolBar)
+{
+    if (pToolBar == nullptr)
+        pToolBar = GetMainToolBar();
+    const CString file = GetFilterMenuCfgPath();
+    HWND hBar = pToolBar != nullptr ? pToolBar->GetToolBarCtrl() : NULL;
+    if (hBar == NULL || !IsFile(file))
+        return 0;
+    CStringArray keys;
+    ReadProfileKeys("工具条", keys, file);
+    int hidden = 0;
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        const long id = std::strtol(keys[i], nullptr, 10);
+        if (id <= 0 || id > 0xFFFF || ::SendMessageA(hBar, TB_COMMANDTOINDEX, static_cast<WPARAM>(id), 0) < 0)
+            continue;
+        if (::SendMessageA(hBar, TB_HIDEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(TRUE, 0)))
+            ++hidden;
+    }
+    if (hidden > 0)
+        ::SendMessageA(hBar, TB_AUTOSIZE, 0, 0);
+    return hidden;
 }
 
 int ApplyMarketMenuFilter()

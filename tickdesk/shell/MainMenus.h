@@ -6,6 +6,7 @@
 #include "platform/classlib/String.h"
 
 class CCmdUI;
+class CDockToolBar;
 
 // Placeholders and generated ids.
 constexpr UINT kColourTemplatePlaceholder = 29089;
@@ -36,10 +37,13 @@ int DeleteSubMenuByName(LPCSTR lpszName, int nPosition, HMENU hMenu = NULL);
 // 0 when no variant applies.
 int BuildMainMenu();
 // The [主菜单] deletions of FilterMenu.cfg on hMenu (the menu bar's when null), then the
-// market filter; 0 without the file.
+// market filter and the tool-bar filter; 0 without the file.
 int ApplyMainMenuFilter(HMENU hMenu = NULL);
 // Hides the categories [市场菜单] of FilterMenu.cfg leaves out; 0 without the file.
 int ApplyMarketMenuFilter();
+// FilterMenu.cfg [工具条]: the button of each listed command id (decimal, above 0) is hidden
+// in the tool bar (the main tool bar when none is given); the count hidden.
+int ApplyToolBarFilter(CDockToolBar* pToolBar = nullptr);
 
 // Command-UI fillers of the pop-ups' placeholders: each leaves the walk's index and count
 // consistent with the changed pop-up.

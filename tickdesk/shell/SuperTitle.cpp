@@ -243,3 +243,13 @@ BOOL CSuperTitle::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
         return TRUE;
     return CVelBaseDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
+
+void ConnectPageTitleStrips()
+{
+    SetPageTitleStripFactory([](CWnd* pOwner, UINT nTemplate, WORD wStyle) -> std::unique_ptr<PageTitleStrip> {
+        auto pStrip = std::make_unique<CSuperTitle>(pOwner, nTemplate, wStyle);
+        if (pStrip->GetSafeHwnd() == NULL)
+            return nullptr;
+        return pStrip;
+    });
+}

@@ -4,6 +4,7 @@
 #include <vector>
 #include "platform/classlib/String.h"
 #include "shared/skin/VelBaseDialog.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
 
 class CDC;
 struct StockKey;
@@ -15,7 +16,7 @@ constexpr UINT kTitleSpanControl = 10206;
 constexpr WORD kTitleWholeWidth = 0x0001;
 constexpr WORD kTitleOverSpan = 0x0002;
 
-class CSuperTitle : public CVelBaseDialog {
+class CSuperTitle : public CVelBaseDialog, public PageTitleStrip {
     DECLARE_DYNAMIC(CSuperTitle)
 public:
     // Made from the template as a child of the owner and shown at once.
@@ -28,9 +29,9 @@ public:
     void PostNcDestroy() override {}  // the view owns the strip
 
     virtual int GetTitleRect(CRect* pRect, CSize* pSize);
-    virtual void SetItemText(UINT nID, LPCSTR lpszText);
-    // "%s[%s]-%s" with the security's name and code; the text alone without one.
-    virtual void SetTitle(LPCSTR lpszText, const StockKey* pStock);
+    void SetItemText(UINT nID, LPCSTR lpszText) override;
+    void SetTitle(LPCSTR lpszText, const StockKey* pStock) override;
+    CWnd* GetStripWindow() override { return this; }
     virtual void ShowItem(UINT nID, int nCmdShow);
     virtual void SetItemWidth(UINT nID, int nWidth);
     // This strip becomes the current one; a visible other current strip is hidden first.
@@ -57,3 +58,6 @@ private:
     CWnd* m_pOwner;
     HBRUSH m_hBackground = NULL;
 };
+
+// Lets the page views make their title strips.
+void ConnectPageTitleStrips();

@@ -102,28 +102,6 @@ CString GetWindowTabIniPath() { return GetFolderPath(kFolderSetting) + "WindowTa
 
 CString GetCurrentTabGroup() { return ProfileString(kGroupSection, kGroupSection); }
 
-CString IniSafeName(LPCSTR lpszName)
-{
-    CString out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(lpszName != nullptr ? lpszName : ""); *p != 0;
-         ++p) {
-        if (*p >= 0x81 && *p <= 0xFE && p[1] != 0) {  // a double-byte character stays whole
-            out += static_cast<char>(p[0]);
-            out += static_cast<char>(p[1]);
-            ++p;
-        } else if (*p == '=') {
-            out += "＝";
-        } else if (*p == '[') {
-            out += "［";
-        } else if (*p == ']') {
-            out += "］";
-        } else if (*p != '\r' && *p != '\n') {
-            out += static_cast<char>(*p);
-        }
-    }
-    return out;
-}
-
 int AddPageToCurrentGroup(LPCSTR lpszPageName)
 {
     const CString group = GetCurrentTabGroup();

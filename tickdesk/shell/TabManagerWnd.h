@@ -8,6 +8,7 @@
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/String.h"
 #include "platform/classlib/Wnd.h"
+#include "shared/market/WriteReadStandardConfig.h"
 
 class CMDIFrameWnd;
 class CVelCoolTab;
@@ -77,9 +78,6 @@ bool GetActivePageStock(StockKey& key);
 CString GetWindowTabIniPath();
 // The profile's current tab group ("TAB页面分组"); empty when none.
 CString GetCurrentTabGroup();
-// A name as an ini key or section: "=", "[" and "]" become their full-width forms and line
-// breaks are dropped, so that it can never start a section or end a key.
-CString IniSafeName(LPCSTR lpszName);
 // The page's entry in the current group's section; 0 when no group is current.
 int AddPageToCurrentGroup(LPCSTR lpszPageName);
 int RemovePageFromCurrentGroup(LPCSTR lpszPageName);

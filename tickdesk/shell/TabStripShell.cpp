@@ -10,6 +10,7 @@
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pageviews/TabStripServices.h"
+#include "tickdesk/pageviews/TableWindowMenus.h"
 #include "tickdesk/shell/MainFrame.h"
 
 namespace {
@@ -41,20 +42,22 @@ public:
         SendInProcess(pFrame->m_hWnd, GetRegisteredMessageId(kMsgCompileDragData), kLinkDragKind,
                       reinterpret_cast<LPARAM>(&info));
     }
-    // The table windows' market, block and ranking menus come with the table windows.
-    int ShowMarketMenu(int, CPoint, CWnd*, const std::vector<uint16_t>&, const std::vector<uint16_t>&, LPCSTR) override
+    int ShowMarketMenu(int nKind, CPoint point, CWnd* pFrame, const std::vector<uint16_t>& markets,
+                       const std::vector<uint16_t>& second, LPCSTR lpszText) override
     {
-        return 0;
+        const int blockKind = nKind == 512 ? 0x200 : nKind == 768 ? 0x300 : 0;
+        return TrackCategoryBlockMenu(blockKind, point.x, point.y, pFrame, markets, second, lpszText);
     }
-    int ShowRankingMenu(CPoint, CWnd*) override { return 0; }
+    int ShowRankingMenu(CPoint point, CWnd* pFrame) override
+    {
+        return BuildRankingMenu(point.x, point.y, pFrame, nullptr, 0);
+    }
     void NewPage() override { SavePageFile("", nullptr); }
     // The page frame's item service, the information page and outside files come with their
     // own windows.
     void ExecuteInfoItem(CWnd*, int, LPCSTR, LPCSTR) override {}
     void OpenInfoUrl(LPCSTR) override {}
     void OpenLinkFile(LPCSTR) override {}
-    CString GetReportTabKey(CWnd*) override { return CString(); }
-    void ShowReportCategory(CWnd*, LPCSTR) override {}
 };
 
 MainFrameTabStripServices g_services;

@@ -2,6 +2,8 @@
 // with the program's side recorded by stand-in services.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,9 +16,13 @@
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/ReportTabItem.h"
+#include "tickdesk/pageviews/ReportTabTable.h"
 #include "tickdesk/pageviews/TabButton.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/tools/ORNBlockWIZDlg.h"
 
 namespace {
 
@@ -76,8 +82,62 @@ public:
     }
     void OpenInfoUrl(LPCSTR url) override { calls.push_back(std::string("url ") + url); }
     void OpenLinkFile(LPCSTR path) override { calls.push_back(std::string("file ") + path); }
-    CString GetReportTabKey(CWnd*) override { return reportKey; }
-    void ShowReportCategory(CWnd*, LPCSTR key) override { calls.push_back(std::string("category ") + key); }
+};
+
+// A table window parent: its report tabs and what it was asked to do.
+class CTableParent : public CRecorder, public ReportTabTable {
+public:
+    bool accepts = false;
+    CString reportKey;
+    CStringArray list;
+    std::vector<std::string> calls;
+    CWnd* GetTableWindow() override { return this; }
+    int OpenTabRequest(ChartOpenRequest& request, ReportTabItem*, int) override
+    {
+        calls.push_back("open " + std::to_string(request.openType) + " " + std::to_string(request.subType) + " " +
+                        std::string(request.name, strnlen(request.name, sizeof request.name)));
+        return 1;
+    }
+    void RefreshTable() override { calls.push_back("refresh"); }
+    bool AcceptsReportTabSettings() override { return accepts; }
+    CStringArray& GetReportTabList() override { return list; }
+    CString GetReportTabKey() override { return reportKey; }
+    void LoadReportTabs(int mode, LPCSTR text, const CStringArray* pList, int select) override
+    {
+        std::string call = "load " + std::to_string(mode) + " " + text + " " + std::to_string(select);
+        for (INT_PTR i = 0; pList != nullptr && i < pList->GetSize(); ++i)
+            call += " " + std::string((*pList)[i]);
+        calls.push_back(call);
+    }
+};
+
+// Acts on a modal dialog of this thread once its loop runs: a thread timer finds the window by
+// its caption and hands it to the action.
+class ModalAction {
+public:
+    ModalAction(const char* caption, std::function<void(HWND)> action)
+    {
+        s_caption = caption;
+        s_action = std::move(action);
+        s_acted = false;
+        m_timer = ::SetTimer(NULL, 0, 30, Tick);
+    }
+    ~ModalAction() { ::KillTimer(NULL, m_timer); }
+    static bool Acted() { return s_acted; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND dialog = ::FindWindowA(nullptr, s_caption.c_str());
+        if (dialog == NULL || s_acted)
+            return;
+        s_acted = true;
+        s_action(dialog);
+    }
+    static inline std::string s_caption;
+    static inline std::function<void(HWND)> s_action;
+    static inline bool s_acted = false;
+    UINT_PTR m_timer = 0;
 };
 
 // A drop-down page tab's owner.
@@ -130,7 +190,8 @@ protected:
     MarketTempFolder folder;
     CWinApp* app = nullptr;
     std::string profile;
-    CRecorder parent, frame;
+    CTableParent parent;
+    CRecorder frame;
     RecordingServices services;
     CVelCoolTab* strip = nullptr;
 };
@@ -214,7 +275,7 @@ TEST_F(TabStripActionsTest, TheSettingsMenuListsElevenCategoriesWithTheCurrentOn
     FILE* f = std::fopen(Setting("ReportTab.ini").c_str(), "wb");
     std::fwrite(shipped.data(), 1, shipped.size(), f);
     std::fclose(f);
-    services.reportKey = "2000";
+    parent.reportKey = "2000";
     std::vector<std::string> items;
     std::vector<UINT> checkedIds;
     SetVelMenuChooser([&](HMENU menu, UINT) {
@@ -231,7 +292,7 @@ TEST_F(TabStripActionsTest, TheSettingsMenuListsElevenCategoriesWithTheCurrentOn
     EXPECT_EQ(items, (std::vector<std::string>{"设置", "沪深股票", "香港股市", "国内期货", "国际指数", "外汇市场", "a", "b",
                                                "c", "d", "e", "f"}));
     EXPECT_EQ(checkedIds, std::vector<UINT>{27871});
-    EXPECT_EQ(services.calls, std::vector<std::string>{"category 2000"}) << "the name goes back to its key";
+    EXPECT_EQ(parent.calls, std::vector<std::string>{"load 1 2000 -1"}) << "the name goes back to its key";
     EXPECT_TRUE(MarketTempFolder::Exists(Setting("ReportTabUsr.ini")));
     EXPECT_FALSE(MarketTempFolder::Exists(Setting("ReportTabUsr.ini.new")));
 }
@@ -299,5 +360,166 @@ TEST_F(TabStripActionsTest, RandomButtonValuesAndLinksStayInTheirPieces)
                 EXPECT_EQ(call.find("..\\"), std::string::npos) << value;
             }
         }
+    }
+}
+
+TEST_F(TabStripActionsTest, BlockDropDownsListTheBlockFileAndOpenTheChosenBlock)
+{
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    const std::string longName = "行业板块甲乙丙丁戊己庚辛壬癸子丑寅卯";  // 36 bytes
+    const std::string def = "[地区板块]\r\n北京=1\r\n[" + longName + "]\r\n银行=1\r\n";
+    FILE* f = std::fopen((std::string(GetFolderPath(kFolderBlock)) + "block.def").c_str(), "wb");
+    std::fwrite(def.data(), 1, def.size(), f);
+    std::fclose(f);
+    ReportTabItem item;
+    item.owner = &parent;
+    item.SetSource("block.def");
+    strip->InsertItem(0x9, -1, "板块", 1024, &item);
+    TabItem* tab = strip->GetItemPtr(0);
+    tab->rect = CRect(10, 2, 110, 22);
+    tab->markerWidth = 12;
+    std::vector<std::string> shown;
+    int choose = 0;
+    SetVelMenuChooser([&](HMENU menu, UINT) {
+        shown.clear();
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+            shown.emplace_back(text);
+        }
+        return choose;
+    });
+    EXPECT_EQ(tab->HandleDropDown(strip, CPoint(105, 10)), 1) << "cancelled, but inside the marker";
+    ASSERT_EQ(item.GetSubItemCount(), 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"地区板块", longName.substr(0, 30)})) << "cut whole characters to the field";
+    EXPECT_TRUE(parent.calls.empty()) << "nothing opened, nothing refreshed";
+    choose = 2;
+    EXPECT_EQ(tab->HandleDropDown(strip, CPoint(105, 10)), 1);
+    EXPECT_EQ(item.GetSubItemCount(), 2) << "the sections are read once";
+    EXPECT_EQ(parent.calls, (std::vector<std::string>{"open 130 512 " + longName.substr(0, 30), "refresh"}));
+    // Without an owner the sub-item menu does not open.
+    item.owner = nullptr;
+    EXPECT_EQ(item.ShowSubItemMenu(CPoint(0, 0)), 0);
+}
+
+TEST_F(TabStripActionsTest, TheTabManagerEditsATablesOwnListOrItsGroup)
+{
+    parent.accepts = true;
+    parent.list.Add("沪A=82;8100;1101;股票");
+    parent.list.Add("银行=82;200;1101;银行");
+    parent.list.Add("坏行");
+    std::vector<std::pair<CString, CString>> rows;
+    {
+        ModalAction act("定义常用TAB页", [&](HWND dialog) {
+            auto* pDialog = dynamic_cast<COrnTabManageSet*>(CWnd::FromHandlePermanent(dialog));
+            ASSERT_NE(pDialog, nullptr);
+            rows = pDialog->GetRows();
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, kTabManageGroup))) << "no groups in table mode";
+            pDialog->SelectRow(1);
+            pDialog->OnMoveUp();
+            pDialog->SelectTreeItem("自选板块");
+            pDialog->OnAdd();
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        strip->OnItemCommand(27881);
+        EXPECT_TRUE(ModalAction::Acted());
+    }
+    ASSERT_EQ(rows.size(), 2u) << "a line without a definition is not listed";
+    EXPECT_EQ(parent.calls, std::vector<std::string>{
+                                "load 2  -1 银行=82;200;1101;银行 沪A=82;8100;1101;股票 自选板块=82;300;;40"});
+    // A table without a list of its own: the group of its key, from the shipped file, and
+    // OK writes the group into the user's file.
+    parent.accepts = false;
+    parent.calls.clear();
+    parent.reportKey = "2000";
+    const std::string shipped = "[1000]\r\n沪A=82;8100;1101;股票\r\n[2000]\r\n主板=82;8100;2101;港股\r\n";
+    FILE* f = std::fopen(Setting("ReportTab.ini").c_str(), "wb");
+    std::fwrite(shipped.data(), 1, shipped.size(), f);
+    std::fclose(f);
+    CString group;
+    {
+        ModalAction act("定义常用TAB页", [&](HWND dialog) {
+            auto* pDialog = dynamic_cast<COrnTabManageSet*>(CWnd::FromHandlePermanent(dialog));
+            ASSERT_NE(pDialog, nullptr);
+            rows = pDialog->GetRows();
+            group = pDialog->m_strGroup;
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        strip->OnItemCommand(27881);
+    }
+    EXPECT_STREQ(group, "香港股市");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].first, "主板");
+    EXPECT_EQ(parent.calls, std::vector<std::string>{"load 1  -1"});
+    char value[64] = "";
+    ::GetPrivateProfileStringA("2000", "主板", "", value, sizeof value, Setting("ReportTabUsr.ini").c_str());
+    EXPECT_STREQ(value, "82;8100;2101;港股");
+    EXPECT_FALSE(MarketTempFolder::Exists(Setting("ReportTabUsr.ini.new")));
+    // Cancel changes nothing.
+    parent.calls.clear();
+    {
+        ModalAction act("定义常用TAB页", [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+        strip->OnItemCommand(27881);
+    }
+    EXPECT_TRUE(parent.calls.empty());
+}
+
+TEST_F(TabStripActionsTest, TheBlockWizardReplacesOrAppendsTheBlocksTab)
+{
+    struct Case {
+        const char* block;
+        std::string load;
+    } const cases[] = {
+        {"银行", "load 2  1 沪A=82;8100;1101;股票 银行=82;200;1101;银行 深A=x"},
+        {"自选板块", "load 2  3 沪A=82;8100;1101;股票 银行=old 深A=x 自选板块=82;300;1101;自选板块"},
+    };
+    parent.accepts = true;
+    for (const Case& c : cases) {
+        parent.list.RemoveAll();
+        parent.list.Add("沪A=82;8100;1101;股票");
+        parent.list.Add("银行=old");
+        parent.list.Add("深A=x");
+        parent.calls.clear();
+        ModalAction act("板块向导", [&](HWND dialog) {
+            auto* pWizard = dynamic_cast<ORNBlockWIZDlg*>(CWnd::FromHandlePermanent(dialog));
+            ASSERT_NE(pWizard, nullptr);
+            pWizard->OnNewBlock();
+            pWizard->SetDlgItemText(kBlockWizardName, c.block);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        strip->OnItemCommand(27882);
+        EXPECT_EQ(parent.calls, std::vector<std::string>{c.load}) << c.block;
+    }
+    // Only a table with its own list runs the wizard.
+    parent.accepts = false;
+    parent.calls.clear();
+    strip->OnItemCommand(27882);
+    EXPECT_TRUE(parent.calls.empty());
+}
+
+TEST_F(TabStripActionsTest, RandomBlockNamesFitTheirFieldWholeCharactersOnly)
+{
+    std::mt19937 rng(1024);
+    const char* pieces[] = {"a", "甲", "\xB0", "板块", "[", "]", "=", " ", "\x81\x40"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string name;
+        const int parts = static_cast<int>(rng() % 30);
+        for (int i = 0; i < parts; ++i)
+            name += pieces[rng() % std::size(pieces)];
+        char field[32];
+        std::memset(field, 'x', sizeof field);
+        CopyToNameField(field, sizeof field, name.c_str());
+        const size_t length = strnlen(field, sizeof field);
+        ASSERT_LT(length, sizeof field) << name;
+        EXPECT_EQ(std::string(field, length), name.substr(0, length)) << name;
+        for (size_t i = length; i < sizeof field; ++i)
+            EXPECT_EQ(field[i], '\0');
+        // Never half a character at the end.
+        size_t at = 0;
+        while (at < length)
+            at += ::IsDBCSLeadByte(static_cast<BYTE>(field[at])) && name[at + 1] != '\0' ? 2 : 1;
+        EXPECT_EQ(at, length) << name;
+        if (name.size() < sizeof field)
+            EXPECT_EQ(length, name.size()) << name;
     }
 }

@@ -1,13 +1,16 @@
 // The report analysis page makes the table of its open type and starts it as the page would.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/AnalysisProgressWindow.h"
@@ -120,6 +123,67 @@ TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
     EXPECT_FALSE(view->OpenAnalysis(request));
     host.DestroyWindow();
     GetBlockReportServices() = saved;
+    SetAnalysisPageWarning(nullptr);
+}
+
+// A title strip of 20 pixels that records what the page tells it.
+class StandInStrip : public CWnd, public PageTitleStrip {
+public:
+    static inline std::vector<std::string> told;
+    static inline UINT madeTemplate = 0;
+    static inline WORD madeStyle = 0;
+    CWnd* GetStripWindow() override { return this; }
+    void SetTitle(LPCSTR text, const StockKey*) override { told.push_back(std::string("title ") + text); }
+    void SetItemText(UINT id, LPCSTR text) override { told.push_back(std::to_string(id) + " " + text); }
+};
+
+TEST(ViewReportAnalysisTest, TheTitleStripSitsOverTheTableAndShowsItsTexts)
+{
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    BuildColumnDictionary();
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+    StandInStrip::told.clear();
+    SetPageTitleStripFactory([](CWnd* owner, UINT nTemplate, WORD wStyle) -> std::unique_ptr<PageTitleStrip> {
+        auto strip = std::make_unique<StandInStrip>();
+        StandInStrip::madeTemplate = nTemplate;
+        StandInStrip::madeStyle = wStyle;
+        if (!strip->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, owner->GetSafeHwnd(), NULL))
+            return nullptr;
+        return strip;
+    });
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "page frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL));
+    auto* view = new CViewReportAnalysis;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &host, 0xE900, nullptr));
+    ChartOpenRequest request = {};
+    request.openType = kOpenTypeStrength;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    ASSERT_NE(view->GetTitleStrip(), nullptr);
+    EXPECT_EQ(StandInStrip::madeTemplate, 30846u);
+    EXPECT_EQ(StandInStrip::madeStyle, 1);
+    auto placed = [](CWnd* child) {
+        CRect rect;
+        child->GetWindowRect(&rect);
+        ::MapWindowPoints(NULL, child->GetParent()->GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    EXPECT_EQ(CRect(0, 0, 700, 20), placed(view->GetTitleStrip()->GetStripWindow()));
+    EXPECT_EQ(CRect(0, 20, 700, 500), placed(view->GetTable()));
+    view->MoveWindow(0, 0, 600, 300);
+    EXPECT_EQ(CRect(0, 20, 600, 300), placed(view->GetTable()));
+    StandInStrip::told.clear();
+    view->GetTable()->ShowInfoText(10221, "区间");
+    view->GetTable()->ShowInfoText(10225, "共10只");
+    EXPECT_EQ(StandInStrip::told, (std::vector<std::string>{"10221 区间", "10225 共10只"}));
+    // A second table keeps the one strip.
+    PageTitleStrip* first = view->GetTitleStrip();
+    request.openType = kOpenTypeTechSort;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    EXPECT_EQ(first, view->GetTitleStrip());
+    host.DestroyWindow();
+    SetAnalysisInfoTextHandler(nullptr);
+    SetPageTitleStripFactory(nullptr);
     SetAnalysisPageWarning(nullptr);
 }
 

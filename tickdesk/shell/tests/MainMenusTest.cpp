@@ -2,6 +2,7 @@
 // when they open (through the main frame's command-UI routing) and the two page-tab menus.
 #include <memory>
 #include "TabManagerFixture.h"
+#include "platform/bars/DockToolBar.h"
 #include "platform/classlib/CmdUI.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/tests/MarketFixture.h"
@@ -137,6 +138,29 @@ TEST_F(MainMenusTest, FilterMenuDeletesItemsByPositionAndText)
     EXPECT_EQ(ApplyMainMenuFilter(m.menu), 0) << "no file: nothing";
     EXPECT_EQ(DeleteSubMenuByName("画面组合", 3, m.menu), 1);
     EXPECT_EQ(DeleteSubMenuByName("画面组合", 3, m.menu), 0);
+}
+
+TEST_F(MainMenusTest, ToolBarFilterHidesTheListedButtons)
+{
+    CDockToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, 0xE830));
+    HWND tb = bar.GetToolBarCtrl();
+    TBBUTTON buttons[3] = {};
+    const int ids[] = {100, 200, 300};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i].idCommand = ids[i];
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].iBitmap = I_IMAGENONE;
+    }
+    ::SendMessageA(tb, TB_ADDBUTTONSA, 3, reinterpret_cast<LPARAM>(buttons));
+    EXPECT_EQ(ApplyToolBarFilter(&bar), 0) << "no file: nothing";
+    for (const char* key : {"200", "0", "-5", "abc", "999", "70000"})
+        WriteIni(Setting("FilterMenu.cfg"), "工具条", key, "");
+    EXPECT_EQ(ApplyToolBarFilter(&bar), 1);
+    for (int id : ids)
+        EXPECT_EQ(::SendMessageA(tb, TB_ISBUTTONHIDDEN, id, 0) != 0, id == 200) << id;
+    ::DeleteFileA(Setting("FilterMenu.cfg").c_str());
+    bar.DestroyWindow();
 }
 
 TEST_F(MainMenusTest, MarketFilterHidesTheCategoriesNotListed)

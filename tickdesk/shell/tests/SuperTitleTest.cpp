@@ -4,7 +4,11 @@
 #include "platform/classlib/Font.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridReportAnalysisBase.h"
 #include "tickdesk/shell/SuperTitle.h"
 
 namespace {
@@ -167,4 +171,32 @@ TEST(UpdateMenuCmdUI, LastItemOnlyOrEveryItemAndSubMenu)
     UpdateMenuCmdUI(menu, &log, FALSE);
     EXPECT_NE(::GetMenuState(menu, 50, MF_BYCOMMAND) & MF_GRAYED, 0u) << "disabled without a handler";
     ::DestroyMenu(menu);
+}
+
+TEST_F(SuperTitleTest, TheAnalysisPageShowsItsTableTextsInTheStrip)
+{
+    BuildColumnDictionary();
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+    auto* view = new CViewReportAnalysis;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), frame, 0xE901, nullptr));
+    ChartOpenRequest request = {};
+    request.openType = kOpenTypeStrength;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    auto* strip = dynamic_cast<CSuperTitle*>(view->GetTitleStrip());
+    ASSERT_NE(strip, nullptr) << "the main frame lets the pages make the real strip";
+    ASSERT_NE(strip->GetDlgItem(10221), nullptr) << "the analysis template";
+    view->GetTable()->ShowInfoText(10221, "20240101-20240131");
+    view->GetTable()->ShowInfoText(10225, "共5只");
+    CString range, summary;
+    strip->GetDlgItemText(10221, range);
+    strip->GetDlgItemText(10225, summary);
+    EXPECT_STREQ(range, "20240101-20240131");
+    EXPECT_STREQ(summary, "共5只");
+    CRect stripRect, tableRect;
+    strip->GetWindowRect(&stripRect);
+    view->GetTable()->GetWindowRect(&tableRect);
+    EXPECT_EQ(tableRect.top, stripRect.bottom) << "the table starts below the strip";
+    view->DestroyWindow();
+    SetAnalysisInfoTextHandler(nullptr);
+    SetAnalysisPageWarning(nullptr);
 }
