@@ -320,11 +320,6 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::GroupFigures(const CFigureGroup* 
     return out;
 }
 
-int CCutTechAnalysis::ProcessDataSet(KLineDataSet*, CZqView*, int, void*, const BarRecord*)
-{
-    return 0;
-}
-
 int CCutTechAnalysis::ApplyZoom(int, CZqView*, int)
 {
     return 0;

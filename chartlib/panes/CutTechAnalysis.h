@@ -152,7 +152,21 @@ public:
     CFigureGroup* AddFigureGroup(const std::vector<CDrawTechKLine*>& members);
     KLineDataSet* AddDataSet(const StockKey& key);
 
-    // Entries the pane's later parts fill; neutral here.
+    // --- answers
+    int OnUpdate(void* pNewData, CZqView* pView) override;
+    // Merges count new bars into the set's raw table (bars of one period keep the extremes)
+    // and processes the set. 0 when nothing was merged.
+    int MergeBars(KLineDataSet* set, const BarRecord* bars, int count, CZqView* pHost, int received, int live);
+    // The main figure and every overlay figure get a price series of the kind ("KLINE",
+    // "CLOSE", "BAR", "TWR", "CNDEQV", "XO", "NEWPRICE"); 0 without a main figure.
+    int SetMainSeriesKind(LPCSTR name, CZqView* pHost);
+    // The K-line answers (0x0400, 0x0402, 0x0409) of length bytes.
+    void TakeKLineAnswer(const uint8_t* answer, int length, CZqView* pHost, const void* notice);
+    // The bars of an answer as the pane's period: store minute dates as the chart's keys and
+    // shorter bars aggregated.
+    std::vector<BarRecord> AnswerBarsToPeriod(std::vector<BarRecord> bars, const StockKey& key) const;
+
+    // The working bars rebuilt from the raw bars and handed to the set's figures.
     virtual int ProcessDataSet(KLineDataSet* set, CZqView* pHost, int reprocess, void* spare, const BarRecord* bar);
     virtual int ApplyZoom(int level, CZqView* pHost, int force);
     virtual void RemoveOverlayFigures() {}
@@ -208,6 +222,10 @@ public:
     CStringArray indicatorNames;
 
 private:
+    void TakeQuoteAnswer(const uint8_t* answer, int length);
+    void TakeInfoList(const void* notice, CZqView* pHost);
+    int TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost);
+    void SaveRawBarsOf(const KLineDataSet& set);
     void CommonInit();
     void FreeDataSets();
     void FreeGroups();
