@@ -89,7 +89,7 @@ public:
     void PlaceFloating(int show, RECT rect) override;
     CString* GetBackMenuText(LPARAM) override;
     void* GetSourceObject() const override { return nullptr; }
-    int RecalcPercentRange() override { return 0; }
+    int RecalcPercentRange() override;
     double GetMaxPercent() const override { return maxPercent; }
     double GetMinPercent() const override { return minPercent; }
     HCURSOR GetHandleCursor(int i) const override;
@@ -116,7 +116,7 @@ public:
     uint32_t GetNextPeriodBoundary(uint32_t date) const override { return date; }
     int GetBarsPerDivision() const override { return 0; }
     int GetGridType() const override { return 0; }
-    void DeleteFigure(CDrawTechKLine*) override {}
+    void DeleteFigure(CDrawTechKLine* figure) override;
 
     // --- requests
     // The money-flow request (type 2829) of the current security; null with length 0 without one.
@@ -152,6 +152,71 @@ public:
     CFigureGroup* AddFigureGroup(const std::vector<CDrawTechKLine*>& members);
     KLineDataSet* AddDataSet(const StockKey& key);
 
+    // --- figures and groups
+    struct NewFigure {
+        const char* name = "";
+        KLineDataSet* dataSet = nullptr;
+        int32_t id = 0;
+        bool withDivider = false;
+        bool newGroup = false;
+        bool registerWithHost = false;
+        CExpression* formula = nullptr;
+    };
+    using CCutBase::AddFigure;
+    CDrawTechKLine* AddFigure(const NewFigure& args);
+    // flags 1 asks first, 2 allows the main figure; id -2 the figure with a selected line. 2 when
+    // deleted, else 0.
+    int DeleteFigure(int32_t figureId, int flags);
+    int MoveFigure(int32_t sourceId, int32_t targetId, int merge);
+    // Modal: the figure follows the mouse until a button or Escape ends the drag. 1 when it
+    // moved (or was dropped outside and deleted).
+    int DragFigure(int32_t figureId, int x, int y);
+    // The drop target under a point while figure sourceId is dragged: a figure id, -100 above
+    // the first group, -200 below the last, -1 none.
+    int DropTargetAt(int x, int y, int32_t sourceId, int* merge, int* cursor) const;
+    int ApplyIndicatorSet(int n, const CStringArray& names);
+    int ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHost, CDrawTechKLine* figure);
+    int OnDropData(WPARAM message, LPARAM payload) override;
+    // A drag message the host received: read only when a sender of this process sent it.
+    int OnDragMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A figure of its own group for a formula, with the main bars.
+    CDrawTechKLine* AddIndicatorFigureAt(const CString& name, CExpression* formula);
+    int AddIndicatorFigure(const CString& name);
+    int OnCommand(UINT commandId, LPARAM param) override;
+    CFigureGroup* FindGroupOf(const CZqBase* figure) const;
+    CDrawTechKLine* FigureAtPoint(int x, int y) const;
+    CDrawTechKLine* FindIndicatorFigure() const;
+    void SetActiveFigure(CDrawTechKLine* figure);
+    int IsFormulaShown(LPCSTR formulaName) const;
+    // mask over the series type words; where -100 the first group, -200 the last, else all.
+    int AnySeriesFlag(int mask, int where) const;
+    int AnyVisibleSeriesFlag(int mask, int where) const;
+    void FillLayoutSnapshot(void* record, int second) override;
+    // Figure group members: 0 for a group's first figure, 1 for the others.
+    void RenewMemberBytes();
+
+    // --- overlaid securities and scales
+    struct OverlayArgs {
+        const StockEntry* security = nullptr;
+        int32_t targetId = kFigureMainKLine;
+        const char* name = "KLINE";
+        int mode = 0;
+        CDrawTechKLine** figure = nullptr;
+    };
+    // 0 when the overlay was added and its request sent, else -1.
+    int AddOverlayStock(const OverlayArgs& args);
+    void AddCompareStock(void* record) override;
+    void KeepCompareStock(StockEntry* record) override;
+    int IsOverlaySlotUsed(int slot) const;
+    int LoadOverlayBars(KLineDataSet* set, const KLineRequestBody& block, KLineDataSet* main);
+    void AlignToMainDates(KLineDataSet* set, const KLineDataSet* main) const;
+    static void SetReciprocalPrices(KLineDataSet* set, int unit);
+    int GetPercentRange(CDrawTechKLine* figure, int first, int end, double* max, double* min) const;
+    int ForwardExRightsOn() const;
+    int BackwardExRightsOn() const;
+    // Live panes by id: a modal loop may outlive its pane.
+    static bool IsLivePane(const CCutTechAnalysis* pane, int32_t paneId);
+
     // --- answers
     int OnUpdate(void* pNewData, CZqView* pView) override;
     // Merges count new bars into the set's raw table (bars of one period keep the extremes)
@@ -169,7 +234,7 @@ public:
     // The working bars rebuilt from the raw bars and handed to the set's figures.
     virtual int ProcessDataSet(KLineDataSet* set, CZqView* pHost, int reprocess, void* spare, const BarRecord* bar);
     virtual int ApplyZoom(int level, CZqView* pHost, int force);
-    virtual void RemoveOverlayFigures() {}
+    virtual void RemoveOverlayFigures();
 
     // The text of the default indicator set written with the page: "A,B;C;".
     CString IndicatorSetText() const;
@@ -226,6 +291,8 @@ private:
     void TakeInfoList(const void* notice, CZqView* pHost);
     int TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost);
     void SaveRawBarsOf(const KLineDataSet& set);
+    int DropNewFormula(CExpression* formula, int message);
+    int DropFormula(CExpression* formula, CDrawTechKLine* target, int action, int message);
     void CommonInit();
     void FreeDataSets();
     void FreeGroups();

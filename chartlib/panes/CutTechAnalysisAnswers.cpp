@@ -40,6 +40,7 @@ constexpr size_t kPushAmountAt = 212;
 constexpr int kQuoteRecordBase = 192;
 
 KLineInfoListReader g_infoListReader = nullptr;
+ExRightsModeQuery g_exRightsQuery = nullptr;
 
 // The answer of a data notice, bounded by the bytes it says it holds.
 bool ReadNotice(const void* notice, const uint8_t** answer, int* length)
@@ -82,6 +83,16 @@ bool IsFigureOf(const CZqBase* child, const KLineDataSet& set)
 void SetKLineInfoListReader(KLineInfoListReader reader)
 {
     g_infoListReader = reader;
+}
+
+void SetExRightsModeQuery(ExRightsModeQuery query)
+{
+    g_exRightsQuery = query;
+}
+
+ExRightsModeQuery GetExRightsModeQuery()
+{
+    return g_exRightsQuery;
 }
 
 int CCutTechAnalysis::OnUpdate(void* pNewData, CZqView* pView)

@@ -10,3 +10,8 @@ void SetKLineInfoListReader(KLineInfoListReader reader);
 
 // The style bit of an overlay figure.
 constexpr unsigned kOverlayFigureStyle = 0x40000;
+
+// The adjustment the formula data source reports (0x20000 forward, 0x40000 backward, else 0).
+using ExRightsModeQuery = int (*)();
+void SetExRightsModeQuery(ExRightsModeQuery query);
+ExRightsModeQuery GetExRightsModeQuery();
