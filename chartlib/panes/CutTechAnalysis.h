@@ -3,6 +3,8 @@
 // and overlaid securities, their requests, the period and the live merging of pushed quotes.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DrawTechKLine.h"
@@ -192,6 +194,9 @@ public:
     int AnySeriesFlag(int mask, int where) const;
     int AnyVisibleSeriesFlag(int mask, int where) const;
     void FillLayoutSnapshot(void* record, int second) override;
+    // The pane's figures replaced by groups of (series name, stored id).
+    void ReplaceFigures(size_t groups,
+                        const std::function<std::vector<std::pair<CString, int32_t>>(size_t)>& membersOf);
     // Figure group members: 0 for a group's first figure, 1 for the others.
     void RenewMemberBytes();
 
