@@ -177,6 +177,8 @@ public:
     // the first group, -200 below the last, -1 none.
     int DropTargetAt(int x, int y, int32_t sourceId, int* merge, int* cursor) const;
     int ApplyIndicatorSet(int n, const CStringArray& names);
+    // The graph-analysis view's main-chart indicators, drawn over the main figure; the count added.
+    int AddMainIndicators(const CStringArray& names);
     int ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHost, CDrawTechKLine* figure);
     int OnDropData(WPARAM message, LPARAM payload) override;
     // A drag message the host received: read only when a sender of this process sent it.

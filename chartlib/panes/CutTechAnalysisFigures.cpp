@@ -461,10 +461,38 @@ int CCutTechAnalysis::ApplyIndicatorSet(int n, const CStringArray& names)
     return 1;
 }
 
+int CCutTechAnalysis::AddMainIndicators(const CStringArray& names)
+{
+    if (figureGroups.GetSize() == 0 || figureGroups.GetAt(0)->memberIds.size() >= 2 || topFigure == nullptr)
+        return 0;
+    int added = 0;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        const CString name = names.GetAt(i);
+        bool shown = false;
+        for (INT_PTR f = 0; f < figures.GetSize() && !shown; ++f) {
+            auto* kline = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(figures.GetAt(f)));
+            shown = kline != nullptr && kline->GetSeriesPort() != nullptr && kline->GetSeriesPort()->GetName() == name;
+        }
+        if (name.IsEmpty() || shown)
+            continue;
+        NewFigure args;
+        args.name = name;
+        args.dataSet = mainDataSet;
+        args.withDivider = true;
+        args.newGroup = true;
+        CDrawTechKLine* figure = AddFigure(args);
+        MoveFigure(figure->id, topFigure->id, 0);
+        ++added;
+    }
+    AttachHost(host, 1);
+    return added;
+}
+
 int CCutTechAnalysis::ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHost, CDrawTechKLine* figure)
 {
     if (series == nullptr)
         return 0;
+    series->SetPeriodName(periodName);
     CDrawTechKLine* target = figure != nullptr ? figure : seriesTarget;
     if (target == nullptr)
         target = FindIndicatorFigure();

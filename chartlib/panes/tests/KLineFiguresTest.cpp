@@ -523,3 +523,15 @@ TEST_F(FigureTest, LayoutSnapshotAndPageRecordRoundTrip)
     EXPECT_EQ(read->mainDataSet, read->GetFigure(kFigureMainKLine)->dataSet);
     EXPECT_EQ(2, read->dividers.GetSize());
 }
+
+TEST_F(FigureTest, MainIndicatorsAreDrawnOverTheMainFigureOnce)
+{
+    Make({{"KLINE"}, {"VOL"}});
+    CStringArray names;
+    names.Add("MA");
+    names.Add("VOL");
+    names.Add("BOLL");
+    EXPECT_EQ(2, pane->AddMainIndicators(names)) << "VOL is shown already";
+    EXPECT_EQ((std::vector<std::string>{"KLINE,MA,BOLL", "VOL"}), Names());
+    EXPECT_EQ(0, pane->AddMainIndicators(names)) << "the first group holds two or more";
+}
