@@ -195,6 +195,8 @@ public:
     // mask over the series type words; where -100 the first group, -200 the last, else all.
     int AnySeriesFlag(int mask, int where) const;
     int AnyVisibleSeriesFlag(int mask, int where) const;
+    // The set's working bars handed to the figure.
+    void GiveBars(CDrawTechKLine* figure, const KLineDataSet& set) const;
     void FillLayoutSnapshot(void* record, int second) override;
     // The pane's figures replaced by groups of (series name, stored id).
     void ReplaceFigures(size_t groups,
@@ -298,6 +300,8 @@ private:
     void TakeInfoList(const void* notice, CZqView* pHost);
     int TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost);
     void SaveRawBarsOf(const KLineDataSet& set);
+    int SeriesFlagIn(int mask, int where, bool visibleOnly) const;
+    void AddDataObjectRequests(DispatchArgs& batch, uint8_t sequence) const;
     int DropNewFormula(CExpression* formula, int message);
     int DropFormula(CExpression* formula, CDrawTechKLine* target, int action, int message);
     void CommonInit();

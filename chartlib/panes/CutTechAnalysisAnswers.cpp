@@ -125,7 +125,7 @@ int CCutTechAnalysis::OnUpdate(void* pNewData, CZqView* pView)
         TakePushedQuote(answer, length, pHost);
         return 1;
     }
-    if (IsTargetOf(answer) == 0 || FindDataSet(key) == nullptr && IsOwnStockAnswer(answer, length, nullptr) == 0)
+    if (IsTargetOf(answer) == 0 || (FindDataSet(key) == nullptr && IsOwnStockAnswer(answer, length, nullptr) == 0))
         return 0;
     switch (type) {
     case kQuoteAnswer:

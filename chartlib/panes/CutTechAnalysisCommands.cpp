@@ -82,6 +82,11 @@ int CCutTechAnalysis::OnCommand(UINT commandId, LPARAM param)
         return DeleteFigure(hoverFigure != nullptr ? hoverFigure->id : -2, 0);
     case 28729:
         return host != nullptr ? host->ChartCommand(28729, reinterpret_cast<LPARAM>(this)) : 0;
+    case 28735:
+        if (hoverFigure != nullptr && hoverFigure->OnCommand(commandId, param) != 0)
+            return 1;
+        Layout(&bounds, host, 0);
+        return 0;
     case 28732:
     case 28733:
         for (CDrawTechKLine* f : groupOf(FindGroupOf(main)))
@@ -205,12 +210,8 @@ CDrawTechKLine* CCutTechAnalysis::AddIndicatorFigureAt(const CString& name, CExp
         if (series != nullptr)
             figure->ReplaceSeries(series, host);
     }
-    if (mainDataSet != nullptr && mainDataSet->barCount > 0) {
-        BarDelivery delivery;
-        delivery.count = mainDataSet->barCount;
-        delivery.bars = mainDataSet->GetBars();
-        figure->SetBarData(delivery, host, 0);
-    }
+    if (mainDataSet != nullptr)
+        GiveBars(figure, *mainDataSet);
     AttachHost(host, 1);
     Layout(&bounds, host, 0);
     if (CDrawTechKLine* main = GetFigure(kFigureMainKLine))

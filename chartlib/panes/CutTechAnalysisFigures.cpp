@@ -395,33 +395,38 @@ int CCutTechAnalysis::IsFormulaShown(LPCSTR formulaName) const
 
 int CCutTechAnalysis::AnySeriesFlag(int mask, int where) const
 {
-    std::vector<CDrawTechKLine*> figures;
-    if ((where == -100 || where == -200) && figureGroups.GetSize() > 0)
-        figures = GroupFigures(figureGroups.GetAt(where == -100 ? 0 : figureGroups.GetSize() - 1));
-    else
-        for (INT_PTR i = 0; i < children.GetSize(); ++i)
-            if (auto* f = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i))))
-                figures.push_back(f);
-    for (CDrawTechKLine* figure : figures)
-        if (figure->GetSeriesPort() != nullptr && (figure->GetSeriesPort()->GetFormulaType() & mask) != 0)
-            return 1;
-    return 0;
+    return SeriesFlagIn(mask, where, false);
 }
 
 int CCutTechAnalysis::AnyVisibleSeriesFlag(int mask, int where) const
 {
-    std::vector<CDrawTechKLine*> figures;
+    return SeriesFlagIn(mask, where, true);
+}
+
+int CCutTechAnalysis::SeriesFlagIn(int mask, int where, bool visibleOnly) const
+{
+    std::vector<CDrawTechKLine*> list;
     if ((where == -100 || where == -200) && figureGroups.GetSize() > 0)
-        figures = GroupFigures(figureGroups.GetAt(where == -100 ? 0 : figureGroups.GetSize() - 1));
+        list = GroupFigures(figureGroups.GetAt(where == -100 ? 0 : figureGroups.GetSize() - 1));
     else
         for (INT_PTR i = 0; i < children.GetSize(); ++i)
             if (auto* f = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i))))
-                figures.push_back(f);
-    for (CDrawTechKLine* figure : figures)
-        if (figure->IsVisible() != 0 && figure->GetSeriesPort() != nullptr &&
+                list.push_back(f);
+    for (CDrawTechKLine* figure : list)
+        if ((!visibleOnly || figure->IsVisible() != 0) && figure->GetSeriesPort() != nullptr &&
             (figure->GetSeriesPort()->GetFormulaType() & mask) != 0)
             return 1;
     return 0;
+}
+
+void CCutTechAnalysis::GiveBars(CDrawTechKLine* figure, const KLineDataSet& set) const
+{
+    if (figure == nullptr || set.barCount <= 0)
+        return;
+    BarDelivery delivery;
+    delivery.count = set.barCount;
+    delivery.bars = set.GetBars();
+    figure->SetBarData(delivery, host, 0);
 }
 
 int CCutTechAnalysis::ApplyIndicatorSet(int n, const CStringArray& names)
@@ -447,12 +452,8 @@ int CCutTechAnalysis::ApplyIndicatorSet(int n, const CStringArray& names)
         args.withDivider = true;
         args.newGroup = true;
         CDrawTechKLine* figure = AddFigure(args);
-        if (mainDataSet != nullptr && mainDataSet->barCount > 0) {
-            BarDelivery delivery;
-            delivery.count = mainDataSet->barCount;
-            delivery.bars = mainDataSet->GetBars();
-            figure->SetBarData(delivery, host, 0);
-        }
+        if (mainDataSet != nullptr)
+            GiveBars(figure, *mainDataSet);
     }
     AttachHost(host, 1);
     if (host != nullptr)

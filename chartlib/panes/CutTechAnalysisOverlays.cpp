@@ -114,10 +114,7 @@ int CCutTechAnalysis::AddOverlayStock(const OverlayArgs& args)
         *args.figure = figure;
     AttachHost(host, 1);
     if (set->barCount > 0) {
-        BarDelivery delivery;
-        delivery.count = set->barCount;
-        delivery.bars = set->GetBars();
-        figure->SetBarData(delivery, host, 0);
+        GiveBars(figure, *set);
         if (crossHair == 0) {
             cursorBar = set->barCount - 1;
             figure->SetCursor(cursorBar, host, nullptr);
@@ -158,13 +155,7 @@ int CCutTechAnalysis::AddOverlayStock(const OverlayArgs& args)
     set->requested = 1;
     DispatchArgs batch(sequence, 1);
     batch.AddPacket(packet, length);
-    if (MainDataObject* data = GetMainDataObject(host)) {
-        std::vector<uint8_t*> packets;
-        std::vector<int16_t> lengths;
-        data->AddPaneRequests(packets, lengths, sequence);
-        for (size_t i = 0; i < packets.size() && i < lengths.size(); ++i)
-            batch.AddPacket(packets[i], lengths[i]);
-    }
+    AddDataObjectRequests(batch, sequence);
     DispatchDataRequests(batch);
     return 0;
 }

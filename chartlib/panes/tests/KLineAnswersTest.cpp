@@ -454,6 +454,14 @@ TEST_F(AnswerTest, MutatedAnswersOfEveryTypeStayInsideTheirBytes)
     const CString module = GetModuleFolder();
     SetModuleFolder(temp.Path().c_str());
     SetPaneMessageBox([](HWND, const char*, const char*, UINT) { return IDOK; });
+    // A stand-in information-list reader: a complete 0x0501 answer is a list of channel 105.
+    SetKLineInfoListReader([](const void* notice, int channel, std::vector<CString>* items) {
+        const auto* n = static_cast<const CommNotify*>(notice);
+        if (channel != 105 || n->total < 20 || ValueAt<uint16_t>(n->data, 0) != 0x0501)
+            return 0;
+        items->push_back("item");
+        return 1;
+    });
     pane->AddDataSet(StockKey{0x1100, {'1', 'A', '0', '0', '0', '1'}});
     std::mt19937 random(7600);
     GuardedBuffer guarded;
@@ -505,6 +513,8 @@ TEST_F(AnswerTest, MutatedAnswersOfEveryTypeStayInsideTheirBytes)
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
+    SetKLineInfoListReader(nullptr);
+    EXPECT_EQ(1, pane->skipRightPane) << "an information list was taken";
     SetPaneMessageBox(nullptr);
     SetModuleFolder(module);
 }

@@ -22,6 +22,7 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "shared/market/BarAggregation.h"
 #include "tools/demodata/DemoMarket.h"
+#include "tools/demodata/tests/PeriodGrouping.h"
 
 namespace {
 
@@ -439,77 +440,6 @@ TEST(DemoMarket, TheBigTradesOfTheLastDayAnswerFromTheMassTradeFile)
 }  // namespace
 
 namespace {
-// The groups of an independent computation: bars keyed by their period label, each group
-// folded by hand.
-struct Group {
-    uint32_t stamp = 0;
-    std::vector<BarRecord> bars;
-};
-
-BarRecord FoldByHand(const Group& g)
-{
-    BarRecord out = g.bars.back();
-    out.date = static_cast<int32_t>(g.stamp);
-    out.open = g.bars.front().open;
-    int64_t volume = 0, amount = 0;
-    uint16_t flags = 0;
-    for (const BarRecord& b : g.bars) {
-        out.high = std::max(out.high, b.high);
-        out.low = std::min(out.low, b.low);
-        volume += b.volume;
-        amount += b.amount;
-        flags = static_cast<uint16_t>(flags | b.flags);
-    }
-    out.volume = static_cast<uint32_t>(std::min<int64_t>(volume, 0xFFFFFFFFll));
-    out.amount = static_cast<int32_t>(std::min<int64_t>(amount, 0x7FFFFFFFll));
-    out.flags = flags;
-    return out;
-}
-
-std::vector<BarRecord> ByLabel(const std::vector<BarRecord>& bars, const std::function<int64_t(uint32_t, uint32_t*)>& label)
-{
-    std::vector<Group> groups;
-    int64_t last = -1;
-    for (const BarRecord& b : bars) {
-        uint32_t stamp = static_cast<uint32_t>(b.date);
-        const int64_t key = label(static_cast<uint32_t>(b.date), &stamp);
-        if (groups.empty() || key != last)
-            groups.emplace_back();
-        groups.back().stamp = stamp;
-        groups.back().bars.push_back(b);
-        last = key;
-    }
-    std::vector<BarRecord> out;
-    for (const Group& g : groups)
-        out.push_back(FoldByHand(g));
-    return out;
-}
-
-// The Monday of the date's week by the C runtime's calendar, as yyyymmdd.
-int64_t CalendarMonday(uint32_t date)
-{
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(date / 10000) - 1900;
-    tm.tm_mon = static_cast<int>(date / 100 % 100) - 1;
-    tm.tm_mday = static_cast<int>(date % 100);
-    tm.tm_hour = 12;
-    std::mktime(&tm);
-    tm.tm_mday -= (tm.tm_wday + 6) % 7;
-    std::mktime(&tm);
-    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-}
-
-// Trading minutes 09:30-11:30 and 13:00-15:00 counted by hand.
-int64_t MinuteLabel(uint32_t date, uint32_t* stamp, int m)
-{
-    const int hhmm = static_cast<int>(date % 10000), clock = hhmm / 100 * 60 + hhmm % 100;
-    const int k = clock <= 690 ? clock - 570 : 120 + clock - 780;
-    const int end = std::min(240, ((k - 1) / m + 1) * m);
-    const int endClock = end <= 120 ? 570 + end : 780 + end - 120;
-    *stamp = date / 10000 * 10000 + static_cast<uint32_t>(endClock / 60 * 100 + endClock % 60);
-    return static_cast<int64_t>(date / 10000) * 1000 + end;
-}
-
 void ExpectSameBars(const std::vector<BarRecord>& want, const BarRecord* got, int count, const std::string& what)
 {
     ASSERT_EQ(static_cast<int>(want.size()), count) << what;
@@ -533,8 +463,8 @@ TEST(DemoMarket, PeriodBarsEqualAnIndependentCalendarAndMinuteCount)
     int checked = 0;
     for (const DemoSecurity& s : market.Securities()) {
         ASSERT_GT(s.days.size(), 2000u) << "ten years of day bars";
-        const auto weeks = ByLabel(s.days, [](uint32_t d, uint32_t*) { return CalendarMonday(d); });
-        const auto months = ByLabel(s.days, [](uint32_t d, uint32_t*) { return static_cast<int64_t>(d / 100); });
+        const auto weeks = GroupBars(s.days, [](uint32_t d, uint32_t*) { return CalendarMonday(d); });
+        const auto months = GroupBars(s.days, [](uint32_t d, uint32_t*) { return static_cast<int64_t>(d / 100); });
         for (auto [period, want] : {std::pair<int, const std::vector<BarRecord>*>{7, &weeks}, {8, &months}}) {
             std::vector<BarRecord> bars = s.days;
             BarPeriod p;
@@ -561,7 +491,7 @@ TEST(DemoMarket, PeriodBarsEqualAnIndependentCalendarAndMinuteCount)
         for (auto [type, m] : {std::pair{3, 15}, {4, 30}, {5, 60}, {10, 180}}) {
             const int minutes = m;
             const auto want =
-                ByLabel(s.minutes, [minutes](uint32_t d, uint32_t* stamp) { return MinuteLabel(d, stamp, minutes); });
+                GroupBars(s.minutes, [minutes](uint32_t d, uint32_t* stamp) { return TradingMinuteLabel(d, stamp, minutes); });
             std::vector<BarRecord> bars = s.minutes;
             BarPeriod p;
             p.type = type;

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
-#include <algorithm>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/panes/CutTechAnalysis.h"
@@ -15,6 +12,7 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
+#include "tools/demodata/tests/PeriodGrouping.h"
 
 namespace {
 // The pane files nothing: the demo folder is shared by the whole run.
@@ -23,69 +21,12 @@ public:
     LocalDataSource* GetPaneDataService() const override { return nullptr; }
 };
 
-struct Group {
-    uint32_t stamp = 0;
-    std::vector<BarRecord> bars;
-};
-
-// Groups by a label, each folded by hand; only the 32 bytes an answer carries are kept.
-std::vector<BarRecord> ByLabel(const std::vector<BarRecord>& bars, const std::function<int64_t(uint32_t, uint32_t*)>& label)
+// The demo's bars as an answer carries them: the first 32 bytes.
+std::vector<BarRecord> Wire(std::vector<BarRecord> bars)
 {
-    std::vector<Group> groups;
-    int64_t last = -1;
-    for (BarRecord b : bars) {
+    for (BarRecord& b : bars)
         std::memset(reinterpret_cast<uint8_t*>(&b) + 32, 0, 8);
-        uint32_t stamp = static_cast<uint32_t>(b.date);
-        const int64_t key = label(static_cast<uint32_t>(b.date), &stamp);
-        if (groups.empty() || key != last)
-            groups.emplace_back();
-        groups.back().stamp = stamp;
-        groups.back().bars.push_back(b);
-        last = key;
-    }
-    std::vector<BarRecord> out;
-    for (const Group& g : groups) {
-        BarRecord r = g.bars.back();
-        r.date = static_cast<int32_t>(g.stamp);
-        r.open = g.bars.front().open;
-        int64_t volume = 0, amount = 0;
-        for (const BarRecord& b : g.bars) {
-            r.high = std::max(r.high, b.high);
-            r.low = std::min(r.low, b.low);
-            volume += b.volume;
-            amount += b.amount;
-        }
-        r.volume = static_cast<uint32_t>(volume);
-        r.amount = static_cast<int32_t>(amount);
-        out.push_back(r);
-    }
-    return out;
-}
-
-int64_t CalendarMonday(uint32_t date)
-{
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(date / 10000) - 1900;
-    tm.tm_mon = static_cast<int>(date / 100 % 100) - 1;
-    tm.tm_mday = static_cast<int>(date % 100);
-    tm.tm_hour = 12;
-    std::mktime(&tm);
-    tm.tm_mday -= (tm.tm_wday + 6) % 7;
-    std::mktime(&tm);
-    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-}
-
-// Sixty trading minutes from 09:30 and from 13:00, stamped with their end, as the chart's
-// 2010-based minute key.
-int64_t HourLabel(uint32_t stored, uint32_t* stamp)
-{
-    const int hhmm = static_cast<int>(stored % 10000), clock = hhmm / 100 * 60 + hhmm % 100;
-    const int k = clock <= 690 ? clock - 570 : 120 + clock - 780;
-    const int end = std::min(240, ((k - 1) / 60 + 1) * 60);
-    const int endClock = end <= 120 ? 570 + end : 780 + end - 120;
-    const uint32_t chartDay = stored / 10000 - 20u * 10000u;  // 1990-based year code to 2010-based
-    *stamp = chartDay * 10000 + static_cast<uint32_t>(endClock / 60 * 100 + endClock % 60);
-    return static_cast<int64_t>(chartDay) * 1000 + end;
+    return bars;
 }
 
 const DemoSecurity& DemoShare()
@@ -167,7 +108,7 @@ TEST_F(PaneOverServer, TheWeekChartIsAnsweredFromTheWeekFile)
 {
     const Bytes answer = Ask(7);
     ASSERT_GT(answer.size(), 20u);
-    const auto want = ByLabel(DemoShare().days, [](uint32_t d, uint32_t*) { return CalendarMonday(d); });
+    const auto want = GroupBars(Wire(DemoShare().days), [](uint32_t d, uint32_t*) { return CalendarMonday(d); });
     EXPECT_EQ(ValueAt<int32_t>(answer.data(), 16), pane->mainDataSet->rawBarCount) << "week bars as they came";
     ExpectTail(want, Raw());
     EXPECT_EQ(pane->mainDataSet->rawBarCount, pane->mainDataSet->barCount);
@@ -179,7 +120,9 @@ TEST_F(PaneOverServer, TheSixtyMinuteChartIsBuiltFromFiveMinuteBars)
     ASSERT_GT(answer.size(), 20u);
     EXPECT_EQ(static_cast<int32_t>(DemoShare().minutes.size()), ValueAt<int32_t>(answer.data(), 16))
         << "every five-minute bar of the demo's two days";
-    const auto want = ByLabel(DemoShare().minutes, HourLabel);
+    const auto want = GroupBars(Wire(DemoShare().minutes), [](uint32_t d, uint32_t* stamp) {
+        return TradingMinuteLabel(d, stamp, 60, 20u * 10000u);  // 1990- to 2010-based year code
+    });
     ASSERT_EQ(8u, want.size());
     ASSERT_EQ(want.size(), Raw().size());
     ExpectTail(want, Raw());
