@@ -16,6 +16,7 @@
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/MoneyFlowFile.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "datastore/tests/StoreFixture.h"
 #include "shared/market/BarAggregation.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/Dates.h"
@@ -25,7 +26,6 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/GuardedBuffer.h"
-#include "shared/market/tests/MarketTempFolder.h"
 
 namespace {
 BarRecord Bar(uint32_t date, int open, int high, int low, int close, uint16_t flags = 0, uint32_t volume = 1)
@@ -355,18 +355,10 @@ std::vector<uint8_t> FlowAnswer(const std::vector<std::vector<uint8_t>>& records
     return p;
 }
 
+// The file's bytes, or "<none>" when there is no such file.
 std::string Slurp(const std::string& path)
 {
-    std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<none>";
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
+    return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? "<none>" : ReadFileBytes(path);
 }
 
 std::vector<std::string>& Boxes()

@@ -32,6 +32,20 @@ public:
     ~TempFolder() { ResetDataFolders(); }
 };
 
+// Every bar of a security's file of the kind and multiplier, through the store's reader.
+BarBlock StoredBars(LocalDataSource& source, const StockKey& key, int16_t kind, int16_t multiplier)
+{
+    BarRequest body{};
+    body.multiplier = multiplier;
+    body.kind = kind;
+    body.key = key;
+    uint8_t request[44] = {};
+    const int16_t count = 3;
+    std::memcpy(request + 16, &count, 2);
+    std::memcpy(request + 20, &body, sizeof(body));
+    return source.ReadBars(request, &body, kBarsWholeFile, 0);
+}
+
 DemoMarketOptions SmallMarket(uint32_t seed)
 {
     DemoMarketOptions options;
@@ -99,15 +113,7 @@ TEST(DemoMarket, BarsReadBackThroughTheStore)
         ASSERT_EQ(s.days.size(), days.size()) << s.name;
         EXPECT_EQ(0, std::memcmp(s.days.data(), days.data(), days.size() * sizeof(BarRecord))) << s.name;
 
-        BarRequest body{};
-        body.multiplier = 1;
-        body.kind = kDataMinuteBars;
-        body.key = s.key;
-        uint8_t request[44] = {};
-        const int16_t count = 3;
-        std::memcpy(request + 16, &count, 2);
-        std::memcpy(request + 20, &body, sizeof(body));
-        const BarBlock minutes = source.ReadBars(request, &body, kBarsWholeFile, 0);
+        const BarBlock minutes = StoredBars(source, s.key, kDataMinuteBars, 1);
         ASSERT_EQ(s.minutes.size(), minutes.size()) << s.name;
         EXPECT_EQ(0, std::memcmp(s.minutes.data(), minutes.data(), minutes.size() * sizeof(BarRecord))) << s.name;
     }
@@ -474,15 +480,7 @@ TEST(DemoMarket, PeriodBarsEqualAnIndependentCalendarAndMinuteCount)
             EXPECT_EQ(n, AggregateBarsToPeriod(bars.data(), n, p)) << "again: nothing changes";
             ExpectSameBars(*want, bars.data(), n, s.name + " again");
             // The demo's own week and month files hold the same bars.
-            BarRequest body{};
-            body.multiplier = static_cast<int16_t>(period == 7 ? 7 : 30);
-            body.kind = kDataDayBars;
-            body.key = s.key;
-            uint8_t request[44] = {};
-            const int16_t count = 3;
-            std::memcpy(request + 16, &count, 2);
-            std::memcpy(request + 20, &body, sizeof(body));
-            const BarBlock stored = source.ReadBars(request, &body, kBarsWholeFile, 0);
+            const BarBlock stored = StoredBars(source, s.key, kDataDayBars, period == 7 ? 7 : 30);
             ExpectSameBars(*want, stored.data(), static_cast<int>(stored.size()), s.name + " file");
         }
         if (s.minutes.empty())
