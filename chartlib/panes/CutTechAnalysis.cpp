@@ -1,6 +1,8 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/quotepanels/ChartThumbnail.h"
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "chartlib/objects/DividerBar.h"
 #include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTechKLine.h"
@@ -21,6 +23,12 @@ namespace {
 MagnifierBoxMaker g_magnifierMaker = nullptr;
 StockListRequestMaker g_stockListMaker = nullptr;
 EditWindowNotifier g_editNotifier = nullptr;
+
+std::vector<CCutTechAnalysis*>& LivePanes()
+{
+    static std::vector<CCutTechAnalysis*> panes;
+    return panes;
+}
 
 bool SameRecord(const StockEntry& a, const StockEntry& b)
 {
@@ -43,6 +51,12 @@ bool IsFundKey(const StockKey& key)
 }
 }  // namespace
 
+bool CCutTechAnalysis::IsLivePane(const CCutTechAnalysis* pane, int32_t paneId)
+{
+    const auto& live = LivePanes();
+    return std::find(live.begin(), live.end(), pane) != live.end() && pane->id == paneId;
+}
+
 void SetMagnifierBoxMaker(MagnifierBoxMaker maker) { g_magnifierMaker = maker; }
 MagnifierBoxMaker GetMagnifierBoxMaker() { return g_magnifierMaker; }
 
@@ -59,6 +73,7 @@ StockListRequestMaker GetStockListRequestMaker() { return g_stockListMaker; }
 CCutTechAnalysis::CCutTechAnalysis()
 {
     CommonInit();
+    LivePanes().push_back(this);
 }
 
 void CCutTechAnalysis::CommonInit()
@@ -74,6 +89,8 @@ void CCutTechAnalysis::CommonInit()
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
+    auto& live = LivePanes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     SaveRawBars();
     if (g_editNotifier != nullptr)
         g_editNotifier(nullptr);
@@ -318,11 +335,6 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::GroupFigures(const CFigureGroup* 
         if (auto* figure = dynamic_cast<CDrawTechKLine*>(FindChildById(group->memberIds[i])))
             out.push_back(figure);
     return out;
-}
-
-int CCutTechAnalysis::ProcessDataSet(KLineDataSet*, CZqView*, int, void*, const BarRecord*)
-{
-    return 0;
 }
 
 int CCutTechAnalysis::ApplyZoom(int, CZqView*, int)

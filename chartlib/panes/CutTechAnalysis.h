@@ -3,6 +3,8 @@
 // and overlaid securities, their requests, the period and the live merging of pushed quotes.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DrawTechKLine.h"
@@ -89,7 +91,7 @@ public:
     void PlaceFloating(int show, RECT rect) override;
     CString* GetBackMenuText(LPARAM) override;
     void* GetSourceObject() const override { return nullptr; }
-    int RecalcPercentRange() override { return 0; }
+    int RecalcPercentRange() override;
     double GetMaxPercent() const override { return maxPercent; }
     double GetMinPercent() const override { return minPercent; }
     HCURSOR GetHandleCursor(int i) const override;
@@ -116,7 +118,7 @@ public:
     uint32_t GetNextPeriodBoundary(uint32_t date) const override { return date; }
     int GetBarsPerDivision() const override { return 0; }
     int GetGridType() const override { return 0; }
-    void DeleteFigure(CDrawTechKLine*) override {}
+    void DeleteFigure(CDrawTechKLine* figure) override;
 
     // --- requests
     // The money-flow request (type 2829) of the current security; null with length 0 without one.
@@ -152,10 +154,96 @@ public:
     CFigureGroup* AddFigureGroup(const std::vector<CDrawTechKLine*>& members);
     KLineDataSet* AddDataSet(const StockKey& key);
 
-    // Entries the pane's later parts fill; neutral here.
+    // --- figures and groups
+    struct NewFigure {
+        const char* name = "";
+        KLineDataSet* dataSet = nullptr;
+        int32_t id = 0;
+        bool withDivider = false;
+        bool newGroup = false;
+        bool registerWithHost = false;
+        CExpression* formula = nullptr;
+    };
+    using CCutBase::AddFigure;
+    CDrawTechKLine* AddFigure(const NewFigure& args);
+    // flags 1 asks first, 2 allows the main figure; id -2 the figure with a selected line. 2 when
+    // deleted, else 0.
+    int DeleteFigure(int32_t figureId, int flags);
+    int MoveFigure(int32_t sourceId, int32_t targetId, int merge);
+    // Modal: the figure follows the mouse until a button or Escape ends the drag. 1 when it
+    // moved (or was dropped outside and deleted).
+    int DragFigure(int32_t figureId, int x, int y);
+    // The drop target under a point while figure sourceId is dragged: a figure id, -100 above
+    // the first group, -200 below the last, -1 none.
+    int DropTargetAt(int x, int y, int32_t sourceId, int* merge, int* cursor) const;
+    int ApplyIndicatorSet(int n, const CStringArray& names);
+    // The graph-analysis view's main-chart indicators, drawn over the main figure; the count added.
+    int AddMainIndicators(const CStringArray& names);
+    int ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHost, CDrawTechKLine* figure);
+    int OnDropData(WPARAM message, LPARAM payload) override;
+    // A drag message the host received: read only when a sender of this process sent it.
+    int OnDragMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A figure of its own group for a formula, with the main bars.
+    CDrawTechKLine* AddIndicatorFigureAt(const CString& name, CExpression* formula);
+    int AddIndicatorFigure(const CString& name);
+    int OnCommand(UINT commandId, LPARAM param) override;
+    CFigureGroup* FindGroupOf(const CZqBase* figure) const;
+    CDrawTechKLine* FigureAtPoint(int x, int y) const;
+    CDrawTechKLine* FindIndicatorFigure() const;
+    void SetActiveFigure(CDrawTechKLine* figure);
+    int IsFormulaShown(LPCSTR formulaName) const;
+    // mask over the series type words; where -100 the first group, -200 the last, else all.
+    int AnySeriesFlag(int mask, int where) const;
+    int AnyVisibleSeriesFlag(int mask, int where) const;
+    // The set's working bars handed to the figure.
+    void GiveBars(CDrawTechKLine* figure, const KLineDataSet& set) const;
+    void FillLayoutSnapshot(void* record, int second) override;
+    // The pane's figures replaced by groups of (series name, stored id).
+    void ReplaceFigures(size_t groups,
+                        const std::function<std::vector<std::pair<CString, int32_t>>(size_t)>& membersOf);
+    // Figure group members: 0 for a group's first figure, 1 for the others.
+    void RenewMemberBytes();
+
+    // --- overlaid securities and scales
+    struct OverlayArgs {
+        const StockEntry* security = nullptr;
+        int32_t targetId = kFigureMainKLine;
+        const char* name = "KLINE";
+        int mode = 0;
+        CDrawTechKLine** figure = nullptr;
+    };
+    // 0 when the overlay was added and its request sent, else -1.
+    int AddOverlayStock(const OverlayArgs& args);
+    void AddCompareStock(void* record) override;
+    void KeepCompareStock(StockEntry* record) override;
+    int IsOverlaySlotUsed(int slot) const;
+    int LoadOverlayBars(KLineDataSet* set, const KLineRequestBody& block, KLineDataSet* main);
+    void AlignToMainDates(KLineDataSet* set, const KLineDataSet* main) const;
+    static void SetReciprocalPrices(KLineDataSet* set, int unit);
+    int GetPercentRange(CDrawTechKLine* figure, int first, int end, double* max, double* min) const;
+    int ForwardExRightsOn() const;
+    int BackwardExRightsOn() const;
+    // Live panes by id: a modal loop may outlive its pane.
+    static bool IsLivePane(const CCutTechAnalysis* pane, int32_t paneId);
+
+    // --- answers
+    int OnUpdate(void* pNewData, CZqView* pView) override;
+    // Merges count new bars into the set's raw table (bars of one period keep the extremes)
+    // and processes the set. 0 when nothing was merged.
+    int MergeBars(KLineDataSet* set, const BarRecord* bars, int count, CZqView* pHost, int received, int live);
+    // The main figure and every overlay figure get a price series of the kind ("KLINE",
+    // "CLOSE", "BAR", "TWR", "CNDEQV", "XO", "NEWPRICE"); 0 without a main figure.
+    int SetMainSeriesKind(LPCSTR name, CZqView* pHost);
+    // The K-line answers (0x0400, 0x0402, 0x0409) of length bytes.
+    void TakeKLineAnswer(const uint8_t* answer, int length, CZqView* pHost, const void* notice);
+    // The bars of an answer as the pane's period: store minute dates as the chart's keys and
+    // shorter bars aggregated.
+    std::vector<BarRecord> AnswerBarsToPeriod(std::vector<BarRecord> bars, const StockKey& key) const;
+
+    // The working bars rebuilt from the raw bars and handed to the set's figures.
     virtual int ProcessDataSet(KLineDataSet* set, CZqView* pHost, int reprocess, void* spare, const BarRecord* bar);
     virtual int ApplyZoom(int level, CZqView* pHost, int force);
-    virtual void RemoveOverlayFigures() {}
+    virtual void RemoveOverlayFigures();
 
     // The text of the default indicator set written with the page: "A,B;C;".
     CString IndicatorSetText() const;
@@ -208,6 +296,14 @@ public:
     CStringArray indicatorNames;
 
 private:
+    void TakeQuoteAnswer(const uint8_t* answer, int length);
+    void TakeInfoList(const void* notice, CZqView* pHost);
+    int TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost);
+    void SaveRawBarsOf(const KLineDataSet& set);
+    int SeriesFlagIn(int mask, int where, bool visibleOnly) const;
+    void AddDataObjectRequests(DispatchArgs& batch, uint8_t sequence) const;
+    int DropNewFormula(CExpression* formula, int message);
+    int DropFormula(CExpression* formula, CDrawTechKLine* target, int action, int message);
     void CommonInit();
     void FreeDataSets();
     void FreeGroups();

@@ -1,7 +1,11 @@
+#include <functional>
+#include <utility>
+#include <vector>
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigureGroup.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/settings/SettingsFiles.h"
 #include "platform/classlib/Archive.h"
 #include "shared/market/ProgramFolders.h"
@@ -65,23 +69,80 @@ void CCutTechAnalysis::Serialize(CArchive& ar)
     ar >> periodType;
     ar.ReadCString(periodName);
     ar >> zoomLevel;
-    // The groups are rebuilt by the figure operations of the pane; until they are there the
-    // entries are read past, so that the page's later records stay in step.
+    // The stored groups replace the pane's figures once they are read whole.
+    struct Stored {
+        CString name;
+        int32_t figureId = 0;
+    };
+    std::vector<std::vector<Stored>> stored;
     int groups = 0;
     ar >> groups;
     for (int g = 0; g < groups; ++g) {
         int count = 0;
         ar >> count;
+        std::vector<Stored> members;
         for (int i = 0; i < count; ++i) {
             int present = 0;
             ar >> present;
             if (present == 0)
                 continue;
-            CString name;
-            int type = 0, figureId = 0;
-            ar.ReadCString(name);
-            ar >> type >> figureId;
+            Stored entry;
+            int type = 0;
+            ar.ReadCString(entry.name);
+            ar >> type >> entry.figureId;
+            members.push_back(entry);
         }
+        if (!members.empty())
+            stored.push_back(std::move(members));
     }
     crossHair = 0;
+    if (stored.empty())
+        return;
+    ReplaceFigures(stored.size(), [&stored](size_t g) {
+        std::vector<std::pair<CString, int32_t>> out;
+        for (const Stored& s : stored[g])
+            out.emplace_back(s.name, s.figureId);
+        return out;
+    });
+}
+
+void CCutTechAnalysis::ReplaceFigures(size_t groups,
+                                      const std::function<std::vector<std::pair<CString, int32_t>>(size_t)>& membersOf)
+{
+    for (INT_PTR i = 0; i < figures.GetSize(); ++i) {
+        auto* figure = static_cast<CZqBase*>(figures.GetAt(i));
+        if (host != nullptr)
+            host->Unregister(figure);
+        for (INT_PTR c = children.GetSize() - 1; c >= 0; --c)
+            if (children.GetAt(c) == figure)
+                children.RemoveAt(c);
+        delete figure;
+    }
+    figures.RemoveAll();
+    for (INT_PTR i = 0; i < dividers.GetSize(); ++i) {
+        auto* divider = static_cast<CZqBase*>(dividers.GetAt(i));
+        for (INT_PTR c = children.GetSize() - 1; c >= 0; --c)
+            if (children.GetAt(c) == divider)
+                children.RemoveAt(c);
+        delete divider;
+    }
+    dividers.RemoveAll();
+    FreeGroups();
+    focusFigure = hoverFigure = seriesTarget = topFigure = bottomFigure = nullptr;
+    for (INT_PTR i = 0; i < dataSets.GetSize(); ++i)
+        dataSets.GetAt(i)->figure = nullptr;
+    for (size_t g = 0; g < groups; ++g) {
+        std::vector<CDrawTechKLine*> members;
+        for (const auto& [name, figureId] : membersOf(g)) {
+            auto* figure = new CDrawTechKLine(RECT{}, host, name, zoomLevel, nullptr, nullptr);
+            // Stored ids of the process counter's range are taken only above it.
+            if (figureId >= kFigureMainKLine && figureId <= kFigureCompare)
+                figure->id = figureId;
+            else if (figureId != 0)
+                figure->AssignId(figureId, 2);
+            members.push_back(figure);
+        }
+        AddFigureGroup(members);
+    }
+    RenewMemberBytes();
 }

@@ -158,13 +158,7 @@ void CCutTechAnalysis::SendRequests(const StockKey* key, int, int sequence, int 
             }
             batch.stocks.push_back(stock);
         }
-        if (MainDataObject* data = GetMainDataObject(host)) {
-            std::vector<uint8_t*> packets;
-            std::vector<int16_t> lengths;
-            data->AddPaneRequests(packets, lengths, seq);
-            for (size_t i = 0; i < packets.size() && i < lengths.size(); ++i)
-                batch.AddPacket(packets[i], lengths[i]);
-        }
+        AddDataObjectRequests(batch, seq);
         batch.flags = kDispatchUnsorted;
     } else {
         batch.flags = kDispatchUnsorted | kDispatchNoPushHandling;
@@ -198,4 +192,16 @@ void CCutTechAnalysis::RequestOlderBars()
         return;
     periodBlock.count = static_cast<int16_t>(count);
     SendRequests(&stock->key, periodType, AdvanceRequestSequence(0), 1);
+}
+
+void CCutTechAnalysis::AddDataObjectRequests(DispatchArgs& batch, uint8_t sequence) const
+{
+    MainDataObject* data = GetMainDataObject(host);
+    if (data == nullptr)
+        return;
+    std::vector<uint8_t*> packets;
+    std::vector<int16_t> lengths;
+    data->AddPaneRequests(packets, lengths, sequence);
+    for (size_t i = 0; i < packets.size() && i < lengths.size(); ++i)
+        batch.AddPacket(packets[i], lengths[i]);
 }

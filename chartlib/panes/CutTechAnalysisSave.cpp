@@ -16,7 +16,8 @@ bool IsFiledKind(int kind)
 }
 
 // The stored bars of the set's file that are older than the first of bars.
-BarBlock OlderStoredBars(LocalDataSource* service, const KLineDataSet& set, int kind, uint32_t firstDate)
+BarBlock OlderStoredBars(LocalDataSource* service, const KLineDataSet& set, int kind, int multiplier,
+                         uint32_t firstDate)
 {
     uint8_t packet[kPacketHeaderSize + sizeof(KLineRequestBody)] = {};
     PacketHeader head{};
@@ -25,7 +26,8 @@ BarBlock OlderStoredBars(LocalDataSource* service, const KLineDataSet& set, int 
     head.count = 3;
     std::memcpy(packet, &head, sizeof(head));
     KLineRequestBody body{};
-    body.multiplier = 1;
+    // The file of the period itself: a week file keeps week bars.
+    body.multiplier = static_cast<int16_t>(multiplier);
     body.kind = static_cast<int16_t>(kind);
     body.key = set.stockKey;
     std::memcpy(packet + kPacketHeaderSize, &body, sizeof(body));
@@ -40,21 +42,28 @@ BarBlock OlderStoredBars(LocalDataSource* service, const KLineDataSet& set, int 
 
 void CCutTechAnalysis::SaveRawBars()
 {
+    for (INT_PTR i = 0; i < dataSets.GetSize(); ++i)
+        SaveRawBarsOf(*dataSets.GetAt(i));
+}
+
+void CCutTechAnalysis::SaveRawBarsOf(const KLineDataSet& one)
+{
     MainDataObject* data = GetMainDataObject(host);
     LocalDataSource* service = data != nullptr ? data->GetPaneDataService() : nullptr;
     if (service == nullptr || !IsFiledKind(periodBlock.kind))
         return;
-    for (INT_PTR i = 0; i < dataSets.GetSize(); ++i) {
-        const KLineDataSet* set = dataSets.GetAt(i);
+    {
+        const KLineDataSet* set = &one;
         if (set->rawBarCount <= 0 || set->stockKey == StockKey{})
-            continue;
+            return;
         std::vector<BarRecord> bars(set->rawBars.begin(), set->rawBars.begin() + set->rawBarCount);
         // Bars leave the chart in the store's form: minute dates count from 1990 there.
         if (IsMinuteKeyPeriod(periodType))
             for (BarRecord& bar : bars)
                 bar.date = static_cast<int32_t>(ChartMinuteKeyToStored(static_cast<uint32_t>(bar.date)));
         // The pane holds only the newest part of the history: the file keeps its older bars.
-        BarBlock all = OlderStoredBars(service, *set, periodBlock.kind, static_cast<uint32_t>(bars.front().date));
+        BarBlock all = OlderStoredBars(service, *set, periodBlock.kind, periodBlock.multiplier,
+                                       static_cast<uint32_t>(bars.front().date));
         all.insert(all.end(), bars.begin(), bars.end());
         AfterHoursHead head{};
         head.periodCode = periodBlock.multiplier;

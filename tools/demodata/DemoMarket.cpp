@@ -13,6 +13,7 @@
 #include "shared/market/ProfileDates.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ExRightFile.h"
+#include "shared/market/BarAggregation.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FinanceFile.h"
 #include "tools/demodata/DemoBlocks.h"
@@ -455,6 +456,17 @@ int DemoMarket::Write(const std::string& programFolder) const
         if (!WriteAside(std::string(path), s.days.data(), s.days.size() * sizeof(BarRecord)))
             return -1;
         ++written;
+        // Week and month files, so that those charts have local answers.
+        for (int16_t multiple : {int16_t(7), int16_t(30)}) {
+            std::vector<BarRecord> bars = s.days;
+            BarPeriod period;
+            period.type = multiple == 7 ? 7 : 8;
+            bars.resize(static_cast<size_t>(AggregateBarsToPeriod(bars.data(), static_cast<int>(bars.size()), period)));
+            GetLocalDataFileName(path, &s.key, kDataDayBars, 0, "", &multiple);
+            if (!WriteAside(std::string(path), bars.data(), bars.size() * sizeof(BarRecord)))
+                return -1;
+            ++written;
+        }
         if (s.minutes.empty())
             continue;
         GetLocalDataFileName(path, &s.key, kDataMinuteBars, 0, "", &fiveMinutes);

@@ -7,13 +7,16 @@
 #include <future>
 #include "commlib/PacketCompression.h"
 #include "commlib/PacketForms.h"
+#include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/KLineRequestBody.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "tools/quoteserver/FinanceAnswers.h"
+#include "tools/quoteserver/MinuteBarsAnswer.h"
 #include "tools/quoteserver/QuoteSession.h"
 #include "tools/quoteserver/ServerFiles.h"
 #include "tools/quoteserver/ServerLogin.h"
@@ -485,8 +488,33 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         std::snprintf(text, sizeof text, " bars: multiplier %d kind %d key %04X:%s", multiplier, kind, key.type,
                       key.GetCode().GetString());
         Log("session " + std::to_string(session.Id()) + text);
+        if (kind == kDataMinuteBars) {
+            AnswerMinuteBars(session, packet, length);
+            return;
+        }
     }
     AnswerFromStore(session, packet, length);
+}
+
+void QuoteServer::AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    KLineRequestBody body{};
+    std::memcpy(&body, packet + kKLineRequestBodyOffset, sizeof(body));
+    // The whole five-minute file of the security; the answer takes its window from it.
+    uint8_t request[kKLineRequestBodyOffset + sizeof(KLineRequestBody)] = {};
+    const int16_t keys = 3;
+    std::memcpy(request + 16, &keys, sizeof(keys));
+    KLineRequestBody whole = body;
+    whole.multiplier = 1;
+    whole.held = 0;
+    std::memcpy(request + kKLineRequestBodyOffset, &whole, sizeof(whole));
+    const BarBlock file = shared_->source->ReadBars(request, &whole, kBarsWholeFile, 0);
+    const std::vector<uint8_t> answer = BuildMinuteBarsAnswer(packet, length, std::vector<BarRecord>(file.begin(), file.end()));
+    if (answer.empty()) {
+        LogOnce("minute-bars-none", "a five-minute bar request found no bars to answer");
+        return;
+    }
+    session.SendPacket(answer);
 }
 
 void QuoteServer::AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length)

@@ -76,6 +76,7 @@ private:
     void HandlePacket(QuoteSession& session, const uint8_t* packet, size_t length);
     void HandleRequest(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length);
     void ServeControl(ControlClient& client);

@@ -1,5 +1,8 @@
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <gtest/gtest.h>
@@ -17,7 +20,9 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntryImage.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "shared/market/BarAggregation.h"
 #include "tools/demodata/DemoMarket.h"
+#include "tools/demodata/tests/PeriodGrouping.h"
 
 namespace {
 
@@ -26,6 +31,20 @@ class TempFolder : public MarketTempFolder {
 public:
     ~TempFolder() { ResetDataFolders(); }
 };
+
+// Every bar of a security's file of the kind and multiplier, through the store's reader.
+BarBlock StoredBars(LocalDataSource& source, const StockKey& key, int16_t kind, int16_t multiplier)
+{
+    BarRequest body{};
+    body.multiplier = multiplier;
+    body.kind = kind;
+    body.key = key;
+    uint8_t request[44] = {};
+    const int16_t count = 3;
+    std::memcpy(request + 16, &count, 2);
+    std::memcpy(request + 20, &body, sizeof(body));
+    return source.ReadBars(request, &body, kBarsWholeFile, 0);
+}
 
 DemoMarketOptions SmallMarket(uint32_t seed)
 {
@@ -94,15 +113,7 @@ TEST(DemoMarket, BarsReadBackThroughTheStore)
         ASSERT_EQ(s.days.size(), days.size()) << s.name;
         EXPECT_EQ(0, std::memcmp(s.days.data(), days.data(), days.size() * sizeof(BarRecord))) << s.name;
 
-        BarRequest body{};
-        body.multiplier = 1;
-        body.kind = kDataMinuteBars;
-        body.key = s.key;
-        uint8_t request[44] = {};
-        const int16_t count = 3;
-        std::memcpy(request + 16, &count, 2);
-        std::memcpy(request + 20, &body, sizeof(body));
-        const BarBlock minutes = source.ReadBars(request, &body, kBarsWholeFile, 0);
+        const BarBlock minutes = StoredBars(source, s.key, kDataMinuteBars, 1);
         ASSERT_EQ(s.minutes.size(), minutes.size()) << s.name;
         EXPECT_EQ(0, std::memcmp(s.minutes.data(), minutes.data(), minutes.size() * sizeof(BarRecord))) << s.name;
     }
@@ -433,3 +444,60 @@ TEST(DemoMarket, TheBigTradesOfTheLastDayAnswerFromTheMassTradeFile)
 }
 
 }  // namespace
+
+namespace {
+void ExpectSameBars(const std::vector<BarRecord>& want, const BarRecord* got, int count, const std::string& what)
+{
+    ASSERT_EQ(static_cast<int>(want.size()), count) << what;
+    EXPECT_EQ(0, std::memcmp(want.data(), got, want.size() * sizeof(BarRecord))) << what;
+}
+}  // namespace
+
+TEST(DemoMarket, PeriodBarsEqualAnIndependentCalendarAndMinuteCount)
+{
+    DemoMarketOptions options;
+    options.endDate = 20261216;
+    options.sharesPerMarket = 3;
+    options.fundsPerMarket = 1;
+    options.indicesPerMarket = 1;
+    struct DemoFolder : MarketTempFolder {
+        ~DemoFolder() { ResetDataFolders(); }
+    } folder;
+    const DemoMarket market(options);
+    ASSERT_GT(market.Write(folder.Path()), 0);
+    LocalDataSource source;
+    int checked = 0;
+    for (const DemoSecurity& s : market.Securities()) {
+        ASSERT_GT(s.days.size(), 2000u) << "ten years of day bars";
+        const auto weeks = GroupBars(s.days, [](uint32_t d, uint32_t*) { return CalendarMonday(d); });
+        const auto months = GroupBars(s.days, [](uint32_t d, uint32_t*) { return static_cast<int64_t>(d / 100); });
+        for (auto [period, want] : {std::pair<int, const std::vector<BarRecord>*>{7, &weeks}, {8, &months}}) {
+            std::vector<BarRecord> bars = s.days;
+            BarPeriod p;
+            p.type = period;
+            const int n = AggregateBarsToPeriod(bars.data(), static_cast<int>(bars.size()), p);
+            ExpectSameBars(*want, bars.data(), n, s.name + " period " + std::to_string(period));
+            EXPECT_EQ(n, AggregateBarsToPeriod(bars.data(), n, p)) << "again: nothing changes";
+            ExpectSameBars(*want, bars.data(), n, s.name + " again");
+            // The demo's own week and month files hold the same bars.
+            const BarBlock stored = StoredBars(source, s.key, kDataDayBars, period == 7 ? 7 : 30);
+            ExpectSameBars(*want, stored.data(), static_cast<int>(stored.size()), s.name + " file");
+        }
+        if (s.minutes.empty())
+            continue;
+        ASSERT_EQ(s.minutes.size(), 22u * 48u);
+        for (auto [type, m] : {std::pair{3, 15}, {4, 30}, {5, 60}, {10, 180}}) {
+            const int minutes = m;
+            const auto want =
+                GroupBars(s.minutes, [minutes](uint32_t d, uint32_t* stamp) { return TradingMinuteLabel(d, stamp, minutes); });
+            std::vector<BarRecord> bars = s.minutes;
+            BarPeriod p;
+            p.type = type;
+            const int n = AggregateBarsToPeriod(bars.data(), static_cast<int>(bars.size()), p);
+            ExpectSameBars(want, bars.data(), n, s.name + " minutes " + std::to_string(m));
+            EXPECT_EQ(n, AggregateBarsToPeriod(bars.data(), n, p));
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+}
