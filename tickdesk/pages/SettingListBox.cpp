@@ -174,6 +174,8 @@ BOOL CSettingListBox::CreatePopup(CSettingListBox** ppHolder, DWORD dwStyle, con
     ::SendMessageA(m_hWnd, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
     ::SetParent(m_hWnd, NULL);
     ModifyStyle(WS_CHILD, WS_POPUP);
+    // A child cannot be topmost: the pop-up is made so now that it is one.
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return 1;
 }
 
