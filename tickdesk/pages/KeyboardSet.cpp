@@ -19,6 +19,16 @@ HotKeyItemEditor& Editor()
     return editor;
 }
 
+// A name the file system keeps as typed: whole characters of the code page, no dot or space
+// at the end (which it would drop, naming another file).
+bool IsFileNameAsTyped(const CString& name)
+{
+    const int length = name.GetLength();
+    if (length == 0 || name[length - 1] == '.' || name[length - 1] == ' ')
+        return false;
+    return ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, length, nullptr, 0) > 0;
+}
+
 // The file title: the name without its extension.
 CString TitleOf(const CString& fileName)
 {
@@ -128,12 +138,22 @@ void CKeyboardSet::ListedNames(CStringArray& names) const
     }
 }
 
+CString CKeyboardSet::RefusalOfName(const CString& name) const
+{
+    if (!IsPlainFileName(name) || !IsFileNameAsTyped(name))
+        return kNameRefusal;
+    // The file system does not tell letter cases apart: "a" would replace "A".
+    if (m_templates.FindStringExact(-1, name) != CB_ERR)
+        return kInputExistingRefusal;
+    return CString();
+}
+
 CString CKeyboardSet::AskTemplateName()
 {
     CStringArray names;
     ListedNames(names);
     return ShowPublicInputDialog(this, "请输入名称...", "键盘名称：", nullptr, &names, 0,
-                                 [](const CString& text) { return IsPlainFileName(text) ? CString() : CString(kNameRefusal); });
+                                 [this](const CString& text) { return RefusalOfName(text); });
 }
 
 bool CKeyboardSet::AddAndSelect(const CString& name)

@@ -46,6 +46,8 @@ public:
 protected:
     // A name asked for with the names listed refused; empty after Cancel.
     CString AskTemplateName();
+    // Why a typed name cannot name a template file; empty when it can.
+    CString RefusalOfName(const CString& name) const;
     // Adds a name to the combo box and selects it; false when it could not be added.
     bool AddAndSelect(const CString& name);
     void SaveUnder(const CString& name);

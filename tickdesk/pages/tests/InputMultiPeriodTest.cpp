@@ -2,6 +2,7 @@
 // does to a typed count, what OK stores, and what the period table then builds.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <random>
 #include <string>
 #include "shared/market/Periods.h"
 #include "tickdesk/pages/InputMultiPeriod.h"
@@ -141,6 +142,26 @@ TEST_F(InputMultiPeriodTest, CountsOutsideTheMultiplierAreStoredButGiveTheDefaul
         int16_t unit = 0;
         EXPECT_EQ(Multiplier(&unit), c.expected) << c.typed << (c.minutes ? " minutes" : " days");
         EXPECT_EQ(unit, c.minutes ? kPeriodUnitMinute : kPeriodUnitDay);
+    }
+}
+
+TEST_F(InputMultiPeriodTest, RandomProfileTextAlwaysGivesAUsableMultiplier)
+{
+    std::mt19937 random(7109);
+    const char pieces[] = {'0', '1', '3', '9', '-', '+', ' ', 'x', '7', '5'};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i)
+            text += pieces[random() % sizeof pieces];
+        const int type = static_cast<int>(random() % 4) - 1;
+        app->WriteProfileInt("多日线天数", "多周期类型", type);
+        app->WriteProfileString("多日线天数", type == 1 ? "多分钟" : (type == 2 ? "多秒钟" : "多日线天数"), text.c_str());
+        const int16_t multiplier = Multiplier();
+        EXPECT_GE(multiplier, 1) << type << " '" << text << "'";
+        const int stored = static_cast<int>(app->GetProfileInt("多日线天数", type == 1 ? "多分钟" : (type == 2 ? "多秒钟" : "多日线天数"), -99));
+        if (stored >= 1 && stored <= 32767)
+            EXPECT_EQ(multiplier, stored) << type << " '" << text << "'";
     }
 }
 

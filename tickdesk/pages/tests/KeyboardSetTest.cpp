@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <deque>
+#include <random>
 #include <string>
 #include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/PageStyles.h"
+#include "shared/market/PlainFileName.h"
 #include "tickdesk/frame/PublicInputDialog.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/KeyboardSet.h"
 #include "SettingsTestSupport.h"
 
@@ -95,11 +98,13 @@ protected:
                        reinterpret_cast<LPARAM>(::GetDlgItem(page.m_hWnd, id)));
     }
     std::string Row(int row, int column) const { return static_cast<LPCSTR>(page.m_keys.GetItemText(row, column)); }
-    std::string KeyboardFiles() const
+    std::string KeyboardFiles() const { return FilesOf(Keyboard("*")); }
+    std::string ProgramFolderFiles() const { return FilesOf(folder.Path() + "*") + FilesOf(Setting("*")); }
+    static std::string FilesOf(const std::string& pattern)
     {
         std::string names;
         WIN32_FIND_DATAA found;
-        HANDLE find = ::FindFirstFileA(Keyboard("*").c_str(), &found);
+        HANDLE find = ::FindFirstFileA(pattern.c_str(), &found);
         if (find == INVALID_HANDLE_VALUE)
             return names;
         do {
@@ -134,6 +139,15 @@ TEST_F(KeyboardSetTest, ListsTemplateTitlesWithTheCurrentOneSelected)
     EXPECT_EQ(page.m_keys.GetColumnWidth(0), static_cast<int>(width * 0.4));
     EXPECT_EQ(page.m_keys.GetColumnWidth(1), static_cast<int>(width * 0.3));
     EXPECT_EQ(page.m_keys.GetColumnWidth(2), static_cast<int>(width * 0.3));
+}
+
+TEST_F(KeyboardSetTest, PageKnowsTheFrameItWasOpenedFor)
+{
+    EXPECT_EQ(page.GetPageFrame(), nullptr);
+    CZqChildFrame* frame = reinterpret_cast<CZqChildFrame*>(&parent);  // only its address is kept
+    CKeyboardSet opened(frame);
+    EXPECT_EQ(opened.GetPageFrame(), frame);
+    EXPECT_STREQ(page.GetCaption(), "自定义键盘");  // the template's caption
 }
 
 TEST_F(KeyboardSetTest, SelectingATemplateChangesOnlyItsChoiceAndFillsTheList)
@@ -181,13 +195,18 @@ TEST_F(KeyboardSetTest, SaveWritesTheCurrentTemplateFromTheList)
 
 TEST_F(KeyboardSetTest, SaveAsRefusesListedAndUnsafeNames)
 {
-    answers = {"A", "..\\x", "a/b", "CON", "C"};
+    // "a" and "A." would name the file of "A"; "\xB0 " is no text of the code page.
+    answers = {"A", "..\\x", "a/b", "CON", "a", "A.", "b ", "\xB0 ", "C"};
     Click(10213);
-    ASSERT_EQ(refusals.size(), 4u);
+    ASSERT_EQ(refusals.size(), 8u);
     EXPECT_EQ(refusals[0], kInputExistingRefusal);
     EXPECT_EQ(refusals[1], refusals[2]);
     EXPECT_EQ(refusals[1], refusals[3]);
     EXPECT_NE(refusals[1], kInputExistingRefusal);
+    EXPECT_EQ(refusals[4], kInputExistingRefusal);
+    EXPECT_EQ(refusals[5], refusals[1]);
+    EXPECT_EQ(refusals[6], refusals[1]);
+    EXPECT_EQ(refusals[7], refusals[1]);
     EXPECT_EQ(KeyboardFiles(), "A;B.tpl;C;Sub;");
     EXPECT_EQ(Current(), "C");
     EXPECT_EQ(Style("Dark", "快键模板"), "C");
@@ -260,6 +279,47 @@ TEST_F(KeyboardSetTest, EditingAnItemShowsItsNewKeyAndCode)
     Click(10060);
     EXPECT_TRUE(FindTextCommand("600000", &command));
     EXPECT_EQ(command, edited->commandId);
+}
+
+std::string Hex(const std::string& text)
+{
+    std::string out;
+    char part[4];
+    for (unsigned char c : text) {
+        wsprintfA(part, "%02X ", c);
+        out += part;
+    }
+    return out;
+}
+
+TEST_F(KeyboardSetTest, RandomNamesAreSavedOnlyAsPlainFilesOfTheFolder)
+{
+    std::mt19937 random(120);
+    const char pieces[] = {'a', 'Z', '0', '.', '.', '\\', '/', ':', '*', '?', ' ', '\xB0', '\x5C', '\x81', 'C', 'O', 'N'};
+    const std::string settingBefore = KeyboardFiles();
+    const std::string programBefore = ProgramFolderFiles();
+    for (int round = 0; round < 300; ++round) {
+        std::string name;
+        const int length = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < length; ++i)
+            name += pieces[random() % sizeof pieces];
+        const std::string before = KeyboardFiles();
+        const std::string stylesBefore = MarketTempFolder::ReadBytes(styles);
+        refusals.clear();
+        answers = {name};
+        Click(10213);
+        if (refusals.empty()) {
+            EXPECT_TRUE(IsPlainFileName(name.c_str())) << name;
+            EXPECT_NE(::GetFileAttributesA(Keyboard(name.c_str()).c_str()), INVALID_FILE_ATTRIBUTES) << Hex(name);
+            ::DeleteFileA(Keyboard(name.c_str()).c_str());
+            page.m_templates.DeleteString(static_cast<UINT>(page.m_templates.GetCurSel()));
+        } else {
+            EXPECT_EQ(KeyboardFiles(), before) << name;
+            EXPECT_EQ(MarketTempFolder::ReadBytes(styles), stylesBefore) << name;
+        }
+    }
+    EXPECT_EQ(KeyboardFiles(), settingBefore);
+    EXPECT_EQ(ProgramFolderFiles(), programBefore);  // nothing written beside the folder
 }
 
 }  // namespace
