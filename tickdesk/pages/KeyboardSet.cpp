@@ -114,15 +114,20 @@ void CKeyboardSet::RefillKeys()
     FillHotKeyList(&m_keys);
 }
 
-void CKeyboardSet::OnTemplateSelected()
+int CKeyboardSet::SelectedTemplate(CString& name, CString& path) const
 {
     const int at = m_templates.GetCurSel();
     if (at < 0)
-        return;
-    CString name;
+        return -1;
     m_templates.GetLBText(at, name);
-    const CString path = HotKeyTemplatePath(name);
-    if (path.IsEmpty())
+    path = HotKeyTemplatePath(name);
+    return path.IsEmpty() ? -1 : at;
+}
+
+void CKeyboardSet::OnTemplateSelected()
+{
+    CString name, path;
+    if (SelectedTemplate(name, path) < 0)
         return;
     GetPublicData()->SaveTemplateChoice("", "", name);
     LoadHotKeyTemplate(path, kHotKeyReplace);
@@ -197,13 +202,9 @@ void CKeyboardSet::OnSaveAs()
 
 void CKeyboardSet::OnDeleteTemplate()
 {
-    const int at = m_templates.GetCurSel();
+    CString name, path;
+    const int at = SelectedTemplate(name, path);
     if (at < 0)
-        return;
-    CString name;
-    m_templates.GetLBText(at, name);
-    const CString path = HotKeyTemplatePath(name);
-    if (path.IsEmpty())
         return;
     m_templates.DeleteString(static_cast<UINT>(at));
     ::DeleteFileA(path);  // a file that cannot be deleted is left silently

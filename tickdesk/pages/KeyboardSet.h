@@ -52,6 +52,8 @@ protected:
     bool AddAndSelect(const CString& name);
     void SaveUnder(const CString& name);
     void ListTemplates();
+    // The selected template's row with its name and file; -1 for none or no plain name.
+    int SelectedTemplate(CString& name, CString& path) const;
     void RefillKeys();
     void ListedNames(CStringArray& names) const;
 

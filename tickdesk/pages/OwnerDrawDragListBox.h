@@ -1,6 +1,6 @@
-// COwnerDrawDragListBox: a drag list whose rows are owner records drawn by their text. The
-// owner dialog keeps the records; it learns of a row left (kind 2) and of double clicks
-// (kinds 1 and 3) through DragListOwner.
+// COwnerDrawDragListBox: a drag list (its insert marker is the base's) whose rows are owner
+// records drawn by their text. The owner dialog keeps the records; it learns of a row left
+// (kind 2) and of double clicks (kinds 1 and 3) through DragListOwner.
 #pragma once
 #include <cstdint>
 #include "platform/classlib/DragListBox.h"
@@ -36,7 +36,6 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
 
-    int m_nLastInsert = -1;
     uint8_t m_nKind = kPlain;
 
 protected:
