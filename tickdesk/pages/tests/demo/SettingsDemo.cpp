@@ -120,6 +120,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 1;
     ::SetWindowLongA(page.m_hWnd, GWL_STYLE, (::GetWindowLongA(page.m_hWnd, GWL_STYLE) & ~WS_CAPTION) | WS_BORDER);
     page.SetWindowPos(nullptr, 300, 10, 460, 410, SWP_NOZORDER | SWP_FRAMECHANGED);
+    page.m_templates.SetCurSel(page.m_templates.FindStringExact(-1, "我的键盘"));
     page.m_keys.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     page.ShowWindow(SW_SHOW);
     window.ShowWindow(SW_SHOW);
