@@ -29,6 +29,16 @@ struct SettingItem {
     CString text;
 
     int16_t ItemId() const { return static_cast<int16_t>(valueA & 0xFFFF); }
+    static SettingItem Of(uint8_t kind, uint8_t subKind, uint32_t valueA, uint32_t valueB, const char* text)
+    {
+        SettingItem item;
+        item.kind = kind;
+        item.subKind = subKind;
+        item.valueA = valueA;
+        item.valueB = valueB;
+        item.text = text;
+        return item;
+    }
 };
 
 // Messages of the list: to the parent when a row is chosen (wParam the record, sent inside the

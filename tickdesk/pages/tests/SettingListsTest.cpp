@@ -99,13 +99,7 @@ protected:
     }
     static SettingItem Record(uint8_t kind, uint8_t subKind, uint32_t a, uint32_t b, const char* text)
     {
-        SettingItem r;
-        r.kind = kind;
-        r.subKind = subKind;
-        r.valueA = a;
-        r.valueB = b;
-        r.text = text;
-        return r;
+        return SettingItem::Of(kind, subKind, a, b, text);
     }
     // The cursor over a client point of the list, then the selection and its notice.
     static void ClickRow(CSettingListBox& list, int row, int x)

@@ -24,17 +24,6 @@ public:
     }
 };
 
-SettingItem Row(uint8_t kind, uint8_t subKind, uint32_t a, uint32_t b, const char* text)
-{
-    SettingItem r;
-    r.kind = kind;
-    r.subKind = subKind;
-    r.valueA = a;
-    r.valueB = b;
-    r.text = text;
-    return r;
-}
-
 // Two templates to choose from, written once.
 void WriteDemoTemplates()
 {
@@ -84,12 +73,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             c->penStyle = PS_SOLID;
             c->penWidth = 2;
         }
-        const SettingItem r = Row(SettingItem::kColour, 0, static_cast<uint16_t>(c->id), c->color, c->name);
+        const SettingItem r = SettingItem::Of(SettingItem::kColour, 0, static_cast<uint16_t>(c->id), c->color, c->name);
         list.InsertItem(row, &r);
     }
     for (int16_t id : {2009, 2001}) {
         if (const FontItem* f = data->FindFontItem(id)) {
-            const SettingItem r = Row(SettingItem::kFont, SettingItem::kValuedOption, static_cast<uint16_t>(id), 0, f->name);
+            const SettingItem r = SettingItem::Of(SettingItem::kFont, SettingItem::kValuedOption, static_cast<uint16_t>(id), 0, f->name);
             list.InsertItem(row++, &r);
         }
     }
@@ -100,17 +89,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         if (!bit && o->type == kOptionBit && o->key != 0) {
             bit = true;
             data->m_displayFlags[0] |= static_cast<uint32_t>(o->key);
-            const SettingItem r = Row(SettingItem::kOption, SettingItem::kCheckOption, static_cast<uint16_t>(o->id),
+            const SettingItem r = SettingItem::Of(SettingItem::kOption, SettingItem::kCheckOption, static_cast<uint16_t>(o->id),
                                       static_cast<uint32_t>(o->key), o->name);
             list.InsertItem(row++, &r);
         } else if (!valued && o->type == kOptionValue) {
             valued = true;
-            const SettingItem r = Row(SettingItem::kOption, SettingItem::kValuedOption, static_cast<uint16_t>(o->id), 0, o->name);
+            const SettingItem r = SettingItem::Of(SettingItem::kOption, SettingItem::kValuedOption, static_cast<uint16_t>(o->id), 0, o->name);
             list.InsertItem(row++, &r);
         }
     }
-    const SettingItem link = Row(SettingItem::kLink, 0, 1, 0, "查看公告");
-    const SettingItem command = Row(SettingItem::kCommand, 0, 0, 0, "财务/除权数据");
+    const SettingItem link = SettingItem::Of(SettingItem::kLink, 0, 1, 0, "查看公告");
+    const SettingItem command = SettingItem::Of(SettingItem::kCommand, 0, 0, 0, "财务/除权数据");
     list.InsertItem(row++, &link);
     list.InsertItem(row++, &command);
     list.SetCurSel(1);
