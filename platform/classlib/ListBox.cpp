@@ -19,12 +19,18 @@ void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
+int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_DRAWITEM) {
         DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     } else if (message == WM_MEASUREITEM) {
         MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    } else if (message == WM_COMPAREITEM) {
+        if (pResult != nullptr)
+            *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        return TRUE;
     } else {
         return CWnd::OnChildNotify(message, wParam, lParam, pResult);
     }

@@ -1,6 +1,7 @@
 // CListBox: the system list box. An owner-drawn list (LBS_OWNERDRAWFIXED or
 // LBS_OWNERDRAWVARIABLE) measures and draws its rows in MeasureItem and DrawItem, which
-// receive the WM_MEASUREITEM and WM_DRAWITEM that its parent gets for it.
+// receive the WM_MEASUREITEM and WM_DRAWITEM that its parent gets for it; a sorted one
+// orders its rows in CompareItem (WM_COMPAREITEM).
 #pragma once
 #include "platform/classlib/Wnd.h"
 
@@ -47,6 +48,8 @@ public:
     // Owner drawing; the base measures and draws nothing.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // The order of two rows of a sorted owner-drawn list (-1, 0, 1); the base says equal.
+    virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct);
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:

@@ -674,6 +674,15 @@ HWND ReflectedChild(HWND hParent, UINT message, LPARAM lParam)
         return reinterpret_cast<HWND>(lParam);
     if (message == WM_NOTIFY && lParam != 0)
         return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+    if (message == WM_COMPAREITEM && lParam != 0)
+        return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    // A control's own notification (a menu or accelerator command has lParam 0).
+    if (message == WM_COMMAND && lParam != 0)
+        return reinterpret_cast<HWND>(lParam);
+    // The drag list notification names its list.
+    static const UINT dragListMessage = ::RegisterWindowMessageA(DRAGLISTMSGSTRING);
+    if (message == dragListMessage && lParam != 0)
+        return reinterpret_cast<const DRAGLISTINFO*>(lParam)->hWnd;
     return NULL;
 }
 }  // namespace

@@ -63,7 +63,11 @@ int GetPeriodInfo(int type, int16_t* multiplier, int16_t* baseUnit, CString* nam
     if (type == kUserMultiplePeriod) {
         const int periodKind = ReadAppProfileInt("多周期类型", 0);
         const MultiplePeriod period = ChooseMultiplePeriod(periodKind);
-        const int count = ReadAppProfileInt(period.countKey, period.countDefault);
+        int count = ReadAppProfileInt(period.countKey, period.countDefault);
+        // The prompt stores a count as typed; one that is no 16-bit multiplier of at least 1
+        // would build an empty, negative or wrapped period.
+        if (count < 1 || count > INT16_MAX)
+            count = period.countDefault;
         if (multiplier != nullptr)
             *multiplier = static_cast<int16_t>(count);
         if (baseUnit != nullptr)

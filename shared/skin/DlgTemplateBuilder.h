@@ -8,7 +8,7 @@ class CDlgTemplateBuilder {
 public:
     static constexpr int kMaxItems = 20;
     static constexpr int kMaxText = 1023;
-    enum Kind : WORD { kButton = 0x0080, kStatic = 0x0082 };
+    enum Kind : WORD { kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082 };
 
     CDlgTemplateBuilder(DWORD dwStyle, int cx, int cy, const char* lpszCaption);
     // FALSE when the template already holds kMaxItems items.

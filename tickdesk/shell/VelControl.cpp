@@ -11,6 +11,7 @@
 #include "shared/market/RunLog.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/SettingsFilePath.h"
+#include "tickdesk/pages/KeyboardSet.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/SkinResourceLibrary.h"
 
@@ -53,9 +54,11 @@ BOOL CZqControlApp::InitInstance()
 
 void CZqControlApp::LoadDisplaySettings()
 {
-    // The page style and its colour, font and hot-key templates are applied here too once
-    // their loaders are in the program.
+    // The page style's colour and font templates are applied here too once their loader is
+    // in the program.
     GetPublicData()->LoadDefaults();
+    GetPublicData()->LoadCurrentPageStyle();
+    ApplyHotKeyTemplate();
     // The local store reads blocks through the display settings' block files.
     InstallBlockStockReader();
     StockKey index{};
