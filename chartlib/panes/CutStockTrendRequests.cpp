@@ -197,7 +197,8 @@ void CCutStockTrend::RequestData()
             if (figure->stock == nullptr)
                 continue;
             int16_t length = 0;
-            Append(&batch, BuildRequest(&batch, figure->stock, sequence, &length, kMinuteRequestOverlay), length);
+            uint8_t* packet = BuildRequest(&batch, figure->stock, sequence, &length, kMinuteRequestOverlay);
+            Append(&batch, packet, length);
             batch.stocks.push_back(figure->stock);
         }
         hook();

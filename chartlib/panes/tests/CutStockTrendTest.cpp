@@ -71,8 +71,8 @@ TEST(CutStockTrend, CreatedByNameWithItsDefaults)
     EXPECT_EQ(1000.0f, pane->priceUnit);
     EXPECT_EQ(2, pane->priceDecimals);
     EXPECT_EQ(2, pane->pastDays);
-    EXPECT_EQ(241, pane->dayRecord.minuteCount);
-    EXPECT_EQ(0, pane->dayRecord.date);
+    EXPECT_EQ(241, +pane->dayRecord.minuteCount);
+    EXPECT_EQ(0, +pane->dayRecord.date);
     EXPECT_EQ(48, pane->lowerKind);
     EXPECT_EQ(-1, pane->cursorIndex);
     EXPECT_EQ(-1, pane->pageIndex);
@@ -343,7 +343,8 @@ TEST_F(TrendRequestTest, EtfPriceAndVolumeLineRequests)
     pane->etfLineMaps[1].settings[3] = 44;
     DispatchArgs batch(2);
     int16_t length = 0;
-    const std::vector<uint8_t> volume = Bytes(pane->BuildRequest(&batch, nullptr, 2, &length, 0), length);
+    uint8_t* volumePacket = pane->BuildRequest(&batch, nullptr, 2, &length, 0);
+    const std::vector<uint8_t> volume = Bytes(volumePacket, length);
     // Volume lines: n = 4, c = (8 + 10) / 8 + 1 = 3, 44 bytes.
     ASSERT_EQ(44u, volume.size());
     EXPECT_EQ(0x308, ValueAt<uint16_t>(volume.data(), 0));
@@ -458,7 +459,7 @@ TEST_F(TrendStockTest, ArraysGrowAndOpenGaps)
     EXPECT_EQ(0, pane->PriceAt(9));
     EXPECT_EQ(1000, pane->PriceAt(10));
     EXPECT_EQ(500, pane->volumes[10]);
-    pane->InsertPoints(5, 0, -1);
+    pane->InsertPoints(5, 10, -1);  // 241 filled and a margin of 10 reach the 251 slots
     EXPECT_EQ(256, pane->pointCapacity);
     EXPECT_EQ(1240, pane->PriceAt(250));
     pane->pointCount = 10;

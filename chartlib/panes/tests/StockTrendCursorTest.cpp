@@ -97,7 +97,7 @@ TEST_F(TrendTextTest, TimeTextsOfTheMultiDayChart)
     auto* past = new DayRecord;
     past->date = 20240304;
     days->pastDayRecords.Add(past);
-    days->InsertPoints(241, 0, 0);
+    days->InsertPoints(241, 241, 0);
     ASSERT_EQ(482, days->pointCapacity);
     struct Case {
         int slot, type;
@@ -163,18 +163,16 @@ TEST_F(TrendCursorTest, FloatingBoxTextsBySecurityKind)
         std::vector<const char*> texts;
     };
     const Case cases[] = {
-        {Index(), &today, {"+10:15", " 10.50", " 3000.00", " 77"}},
-        {Index(), &otherDay, {"+03041015", " 10.50", " 3000.00", " 77"}},
-        {Stock(), &today, {"+0305", "+10:15", "+10.50", "+0.50", "+10.40", " 77"}},
+        {Index(), &today, {"+10:15", "-10.50", "-2989.50", "+77"}},
+        {Index(), &otherDay, {"+03041015", "-10.50", "-2989.50", "+77"}},
+        {Stock(), &today, {"+0305", "+10:15", "+10.50", "+0.50", "+10.40", "+77"}},
     };
     for (const Case& c : cases) {
         auto pane = MakePane(c.security);
         pane->ShowCursorValues(c.record);
         ASSERT_EQ(c.texts.size(), pane->floatTexts.size());
         for (size_t i = 0; i < c.texts.size(); ++i)
-            if (i != 2 && i != 1)
-                EXPECT_EQ(CString(c.texts[i]), pane->floatTexts[i]) << i;
-        EXPECT_EQ(CString(c.texts[0]), pane->floatTexts[0]);
+            EXPECT_EQ(CString(c.texts[i]), pane->floatTexts[i]) << i;
     }
     auto futures = MakePane(Futures());
     futures->ShowCursorValues(&today);
@@ -325,7 +323,7 @@ TEST_F(TrendStatsTest, IntervalRecordStopsAtTheVisibleEnd)
     expected.volumeSum = volume;
     expected.closeSum = averages;
     EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(&expected) + 25, reinterpret_cast<uint8_t*>(&record) + 25, 84));
-    EXPECT_EQ(931, record.requester[0]);
+    EXPECT_EQ(931, +record.requester[0]);
 
     auto forex = MakePane(Forex());
     Fill(*forex, 30, 10000, 10, 100);
@@ -336,10 +334,10 @@ TEST_F(TrendStatsTest, IntervalRecordStopsAtTheVisibleEnd)
     forex->trendFigure->selection.index = 8;
     forex->trendFigure->selection.value = 5;
     ASSERT_EQ(1, forex->GetIntervalRecord(&none));
-    EXPECT_EQ(5, none.count);
-    EXPECT_EQ(0.0, none.amountSum);
-    EXPECT_EQ(0.0, none.volumeSum);
-    EXPECT_EQ(static_cast<int32_t>(forex->PriceAt(5)), none.firstOpen);
+    EXPECT_EQ(5, +none.count);
+    EXPECT_EQ(0.0, +none.amountSum);
+    EXPECT_EQ(0.0, +none.volumeSum);
+    EXPECT_EQ(forex->PriceAt(5), +none.firstOpen);
     pane->hoverFigure = nullptr;
     EXPECT_EQ(0, pane->GetIntervalRecord(&record));
 }

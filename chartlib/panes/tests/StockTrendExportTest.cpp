@@ -14,6 +14,7 @@
 #include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/tests/ArchiveBytes.h"
 #include "chartlib/objects/tests/FigureFakes.h"
+#include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/SharedFormulaBuild.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -62,11 +63,14 @@ TEST_F(TrendExportTest, FiveSlotsByteForByte)
         pane->volumes[static_cast<size_t>(i)] = 1000 * (i + 1) + 50;
     }
     pane->pointCount = 5;
+    // Zero values are the formatter's no-value text; a slot without a price has the change 0.
+    CString none = GetNoValueText();
+    none.Remove(' ');
     const CString expected = CString("股票名称:浦发银行\t股票代码:600000\r\n\r\n") + kColumns +
-                             "03050930\t10.05\t0.05\t10.01\t10\t\r\n"
-                             "03050931\t\t0\t\t20\t\r\n"
-                             "03050932\t9.98\t-0.02\t10.01\t30\t\r\n"
-                             "03050933\t10.00\t0.00\t10.01\t40\t\r\n"
+                             "03050930\t10.05\t0.05\t10.01\t10\t\r\n" +
+                             "03050931\t" + none + "\t0\t" + none + "\t20\t\r\n" +
+                             "03050932\t9.98\t-0.02\t10.01\t30\t\r\n" +
+                             "03050933\t10.00\t" + none + "\t10.01\t40\t\r\n" +
                              "03050934\t10.12\t0.12\t10.01\t50\t\r\n";
     const CString text = pane->BuildExportText(0);
     EXPECT_EQ(expected, text);

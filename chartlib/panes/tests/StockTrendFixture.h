@@ -46,7 +46,7 @@ public:
         return FindStock(&key, false);
     }
     StockEntry* Stock() { return Find(0x1101, "600000"); }
-    StockEntry* Index() { return Find(0x1100, "000001"); }
+    StockEntry* Index() { return Find(0x1100, "1A0001"); }
     StockEntry* Futures() { return Find(0x4101, "IF2403"); }
     StockEntry* Forex() { return Find(0x8101, "EURUSD"); }
 
@@ -58,7 +58,7 @@ protected:
         SentComposites().clear();
         FreeAllMarkets();
         RegisterMarketInfo(BuildMarket(0x1100, 20240305,
-                                       {{"指数", 0x1100, 1000, 2, {{"000001", "上证指数", "SZZS", 3000000}}},
+                                       {{"指数", 0x1100, 1000, 2, {{"1A0001", "上证指数", "SZZS", 3000000}}},
                                         {"A股", 0x1101, 1000, 2, {{"600000", "浦发银行", "PFYH", 10000},
                                                                  {"600004", "白云机场", "BYJC", 8000}}}}));
         RegisterMarketInfo(BuildMarket(0x4100, 20240305, {{"期货", 0x4101, 1, 0, {{"IF2403", "沪深期指", "HSQZ", 3500}}}}));
