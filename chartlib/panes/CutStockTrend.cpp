@@ -365,7 +365,7 @@ int CCutStockTrend::SetStock(StockEntry* security)
 {
     if (security == nullptr)
         return -1;
-    if (stock != nullptr && SameRecord(*stock, *security)) {
+    if (stock != nullptr && SameRecord(*stock, *security) && hasShown && shownKey == security->key) {
         if (host != nullptr)
             host->OnCurrentStock(stock);
         return 0;
@@ -377,6 +377,8 @@ int CCutStockTrend::SetStock(StockEntry* security)
     if (stock == nullptr)
         stock = new StockEntry;
     stock->CopyFrom(security);
+    shownKey = security->key;
+    hasShown = true;
     if (FindOverlay(security->key) != nullptr)
         RemoveOverlays(security, 0);
     if (host != nullptr)

@@ -124,7 +124,11 @@ public:
     int RestoreState() override;
     void SetContext(void* value) override;
     void SetMode(int value) override { ShowCrossHair(value); }
-    void* GetSourceObject() const override { return nullptr; }
+    // The information-mine list; null while none came.
+    void* GetSourceObject() const override
+    {
+        return infoMines.empty() ? nullptr : const_cast<std::vector<uint8_t>*>(&infoMines);
+    }
     void GetTimeTip(CString* out, int slot, CString* work, int type) const override { GetTimeText(out, slot, work, type); }
     HCURSOR GetHandleCursor(int i) const override;
     void Draw(CDC* pDC, const CRect& clip) override;
@@ -265,6 +269,9 @@ public:
     uint8_t floatAverage = 0;
     int switchTimer = 0;
     CRect cursorArea;  // the pane less the trend figure's title strip
+    // The security SetStock last took: the host copies a record in before it sets it.
+    StockKey shownKey{};
+    bool hasShown = false;
     CZqDataSource* dataSource = nullptr;  // owned
 
     // What the last title strip and floating box showed, for the figures and the tests.

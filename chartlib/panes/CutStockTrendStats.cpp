@@ -180,8 +180,8 @@ int CCutStockTrend::FillDataSourceBars(int count, int start)
 {
     if (points.empty() || volumes.empty() || dataSourceBars.empty() || count <= 0 || start < 0)
         return 0;
-    // Bars only for slots the arrays hold.
-    const int end = std::min(count, pointCapacity);
+    // Bars only for filled slots the arrays hold.
+    const int end = std::min({count, pointCapacity, pointCount});
     for (int slot = start; slot < end; ++slot) {
         BarRecord& bar = dataSourceBars[static_cast<size_t>(slot)];
         bar = BarRecord{};

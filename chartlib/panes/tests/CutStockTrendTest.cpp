@@ -100,7 +100,33 @@ TEST_F(StockTrendTest, TheHostsTrendSlotMakesTheMinutePane)
     ASSERT_NE(nullptr, pane->FindChildById(kTrendDividerLower));
     EXPECT_EQ(2, pane->FindChildById(kTrendDividerUpper)->data1);
     EXPECT_EQ(2, pane->FindChildById(kTrendDividerLower)->data2);
+    // The host copies the next record in before it sets it: the pane still starts over.
+    Fill(*pane, 5, 10000, 1);
+    ASSERT_EQ(1, host.OpenTrendPane(Find(0x1101, "600004")));
+    EXPECT_EQ(pane, host.OwnPane(kPaneTrend));
+    EXPECT_EQ(Find(0x1101, "600004")->key, pane->stock->key);
+    EXPECT_EQ(0, pane->pointCount);
+    EXPECT_EQ(8000, pane->referencePrice);
     host.ReleaseAll();
+}
+
+TEST(SeriesColorMap, LinesByIdWithTheirOwnValues)
+{
+    SeriesColorMap map;
+    map.AddKeys({26, 0, 40, -1, 26}, 5);
+    EXPECT_EQ((std::vector<int>{0, 26}), map.CollectKeys());
+    ASSERT_EQ(5u, map.Find(0)->values.size());
+    map.Find(26)->values[4] = 9;
+    map.ResizeAll(8);
+    EXPECT_EQ(9, map.Find(26)->values[4]);
+    EXPECT_EQ(8u, map.Find(26)->values.size());
+    ASSERT_EQ(2u, map.GetExtraLines()->size());
+    EXPECT_EQ(map.Find(26)->values.data(), map.GetExtraLines()->at(26)->values);
+    map.ClearValues();
+    EXPECT_EQ(0, map.Find(26)->values[4]);
+    EXPECT_TRUE(map.Remove(0));
+    EXPECT_FALSE(map.Remove(0));
+    EXPECT_EQ(1u, map.GetExtraLines()->size());
 }
 
 TEST_F(StockTrendTest, HistoryPageNamesTheTrendAndFuturesOpenWithOpenInterest)

@@ -401,14 +401,15 @@ TEST_F(TrendTextTest, LegendTextsAreDrawn)
     auto pane = MakePane(Stock());
     const CRect area(0, 0, 400, 100);
     pane->Layout(&area, &host, 0);
+    Fill(*pane, 60, 10000, 3);
     HDC screen = ::GetDC(NULL);
     HDC meta = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
     ::ReleaseDC(NULL, screen);
     ASSERT_NE(nullptr, meta);
     CDC dc;
     dc.Attach(meta);
-    MinuteTitleRequest request{&dc, pane->trendFigure};
-    const int width = pane->BuildTitleItems(&request, nullptr);
+    // The trend figure asks its pane for the title strip while it draws.
+    pane->trendFigure->Draw(&dc, CRect(0, 0, 400, 100));
     dc.Detach();
     HENHMETAFILE recorded = ::CloseEnhMetaFile(meta);
     ASSERT_NE(nullptr, recorded);
@@ -419,6 +420,33 @@ TEST_F(TrendTextTest, LegendTextsAreDrawn)
     EXPECT_TRUE(drew("分时"));
     EXPECT_TRUE(drew("均线"));
     EXPECT_TRUE(drew("成交量"));
-    EXPECT_GT(width, 0);
-    EXPECT_EQ(width, pane->titleEnd);
+    EXPECT_GT(pane->titleEnd, 0);
+}
+
+TEST_F(TrendTextTest, DateTitleOfTheSmallChart)
+{
+    auto small = MakePane(Stock(), 48, kTrendSmallChart);
+    EXPECT_EQ(CString("2024/03/05 浦发银行"), small->historyTitle);
+    auto named = MakePane(Stock(), 48, kTrendSmallChart | kTrendNoContextMenu);
+    MemoryDC canvas(400, 100);
+    named->Draw(&canvas.cdc, CRect(0, 0, 400, 100));
+    EXPECT_EQ(CString("浦发银行-600000"), named->historyTitle);
+    auto past = MakePane(Stock(), 48, kTrendSmallChart | kTrendPastDay | kTrendNoContextMenu);
+    past->Draw(&canvas.cdc, CRect(0, 0, 400, 100));
+    EXPECT_EQ(CString("2024/03/05 浦发银行"), past->historyTitle);  // a past day draws only the cross-hair
+}
+
+TEST_F(TrendTextTest, ContextSetsTheTitleStripFlags)
+{
+    auto pane = MakePane(Stock());
+    FigurePainterPort* painter = pane->trendFigure->GetPainter();
+    painter->SetFlags(painter->GetFlags() & ~0x20020u);
+    pane->SetContext(reinterpret_cast<void*>(1));
+    EXPECT_EQ(0x20020u, painter->GetFlags() & 0x20020);
+    pane->SetContext(reinterpret_cast<void*>(0));
+    EXPECT_EQ(0u, painter->GetFlags() & 0x20020);
+    pane->trendFigure->SetFormulaName("MACD");
+    pane->SetContext(reinterpret_cast<void*>(2));
+    EXPECT_EQ(CString(""), pane->trendFigure->formula.name);
+    EXPECT_EQ(0, static_cast<int>(reinterpret_cast<intptr_t>(pane->GetContext())));
 }
