@@ -297,7 +297,6 @@ private:
     int IntUnit() const;
     int VolumeDivisor() const;
     bool IsToday(int32_t mmddhhmm) const;
-    CString FormatPrice(int32_t value) const;
 };
 
 // The page-file format version the pane records are read and written with (the page loader

@@ -24,6 +24,14 @@ int32_t YyyyMmDd(time_t t)
     const CTime time(static_cast<__time64_t>(t));
     return time.GetYear() * 10000 + time.GetMonth() * 100 + time.GetDay();
 }
+// A selection value as a slot number; out-of-range values are cut, not undefined.
+int ToSlot(double value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
+}
+
 int32_t HhMm(time_t t)
 {
     const CTime time(static_cast<__time64_t>(t));
@@ -68,14 +76,14 @@ int CCutStockTrend::GetIntervalRecord(IntervalRecord* record)
     const bool multiDay = (style & kTrendMultiDay) != 0;
     if (record->startDate == -1 && record->endDate == -1) {
         const double selectionCount = figure->selection.value;
-        last = static_cast<int>(figure->selection.index + 2);
-        first = static_cast<int>(last - selectionCount);
+        last = ToSlot(static_cast<double>(figure->selection.index) + 2);
+        first = ToSlot(last - selectionCount);
         if (first >= visibleEnd)
             return 0;
         first = std::max(first, 0);
         if (last >= visibleEnd)
             last = visibleEnd - 1;
-        count = static_cast<int>(selectionCount);
+        count = ToSlot(selectionCount);
         if (last - first + 1 < count)
             count = std::min(last - first + 1, pointCapacity);
     } else {
