@@ -2,6 +2,7 @@
 #include <vector>
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "tickdesk/grid/ZqGridTable.h"
 
@@ -19,4 +20,5 @@ void InstallChartServices()
     InstallTechAnalysisPane();
     SetStockListRequestMaker(PaneStockListRequest);
     SetMagnifierBoxMaker(MakeChartThumbnailBox);
+    InstallStockTrendPane();
 }

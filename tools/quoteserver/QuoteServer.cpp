@@ -493,6 +493,13 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             return;
         }
     }
+    if (type == 0x0301 && length >= kPacketHeaderSize + 8) {
+        // What a minute chart asked for: its security.
+        const StockKey key = ValueAt<StockKey>(packet, kPacketHeaderSize);
+        char text[64];
+        std::snprintf(text, sizeof text, " minutes: key %04X:%s", key.type, key.GetCode().GetString());
+        Log("session " + std::to_string(session.Id()) + text);
+    }
     AnswerFromStore(session, packet, length);
 }
 

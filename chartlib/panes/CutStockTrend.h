@@ -1,0 +1,309 @@
+// CCutStockTrend: the minute-trend pane of a chart page. A price figure with its average line
+// on top, the minute volume below and one optional lower figure (buy and sell force, volume
+// ratio, open interest or the ETF lines), over per-minute arrays the pane owns and lends to
+// its figures. Variants by style bits: the small chart, the multi-day chart, the tick chart
+// and the chart of a past day.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/MinuteSeries.h"
+#include "chartlib/panes/DayRecord.h"
+#include "chartlib/panes/SeriesColorMap.h"
+#include "platform/classlib/TypedPtrArray.h"
+#include "shared/market/BarRecord.h"
+#include "shared/market/StockKey.h"
+
+class CDrawTechKLine;
+class CDrawTStockTrend;
+class CDrawTVolume;
+class CDrawTOverlayTrend;
+class CDrawTVolumeRatio;
+class CDrawTBuySellForce;
+class CDrawTOpenInterest;
+class CZqDataSource;
+class CExpression;
+class CTime;
+struct DispatchArgs;
+struct IntervalRecord;
+
+// Mode bits of the pane's style word.
+constexpr uint32_t kTrendSmallChart = 0x4000;
+constexpr uint32_t kTrendMultiDay = 0x200000;
+constexpr uint32_t kTrendTickChart = 0x400000;
+constexpr uint32_t kTrendPastDay = 0x800000;
+constexpr uint32_t kTrendNoContextMenu = 0x80000;
+
+// Lower figure kinds.
+constexpr int kLowerNone = 48;
+constexpr int kLowerBuySell = 49;
+constexpr int kLowerVolumeRatio = 50;
+constexpr int kLowerOpenInterest = 51;
+constexpr int kLowerEtf = 52;
+
+// Request types of the minute chart.
+constexpr uint16_t kMinuteRequestDay = 0x301;
+constexpr uint16_t kMinuteRequestOverlay = 0x302;
+constexpr uint16_t kMinuteRequestBuySell = 0x303;
+constexpr uint16_t kMinuteRequestHistory = 0x304;
+constexpr uint16_t kMinuteRequestTick = 0x305;
+constexpr uint16_t kMinuteRequestEtfPrice = 0x306;
+constexpr uint16_t kMinuteRequestEtfVolume = 0x308;
+constexpr uint16_t kMinuteRequestIndexHistory = 0x309;
+constexpr uint16_t kMinuteRequestOpenInterest = 0x60B;
+constexpr int kInfoMineOpenType = 96;
+
+// Divider ids of the pane.
+constexpr int32_t kTrendDividerUpper = 0x10000;
+constexpr int32_t kTrendDividerLower = 0x10001;
+
+// Painter flags the pane sets on its figures.
+constexpr uint32_t kTrendVolumePaintFlags = 0x88080;
+constexpr uint32_t kDisplayOptionWideTrend = 0x800;  // of the display settings' option word
+
+// What the pane shows in the floating box for the cursor minute.
+#pragma pack(push, 1)
+struct CursorRecord {
+    int32_t time = 0;       // mmddhhmm
+    int32_t price = 0;
+    int32_t average = 0;
+    uint8_t zero1[8] = {};
+    int32_t openInterest = 0;
+    int32_t volume = 0;     // in volume units (indices: shares)
+    uint8_t zero2[4] = {};
+    int16_t flags = 0;
+    uint8_t zero3[2] = {};
+    int32_t value = 0;
+};
+// The price under a point for the page: the security and the price in whole units.
+struct PointPriceRecord {
+    int32_t zero = 0;
+    uint8_t stock[48] = {};  // the security record from its byte 4 on
+    float price = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(CursorRecord) == 40, "CursorRecord is 40 bytes");
+static_assert(offsetof(CursorRecord, openInterest) == 20 && offsetof(CursorRecord, volume) == 24);
+static_assert(offsetof(CursorRecord, flags) == 32 && offsetof(CursorRecord, value) == 36);
+static_assert(sizeof(PointPriceRecord) == 56 && offsetof(PointPriceRecord, price) == 52);
+
+// One item of a title strip: text, a value drawn after it when it has one, colour, decimals
+// and a flag (1: a signed change; 2: the active page's name).
+struct TrendTitleItem {
+    CString text;
+    double value = 0.0;
+    bool hasValue = false;
+    COLORREF colour = 0;
+    int16_t decimals = 0;
+    uint8_t flag = 0;
+    // The text as drawn: the text, then the value with its decimals.
+    CString Shown() const;
+};
+
+class CCutStockTrend : public CCutBase, public MinuteTrendOwner {
+    DECLARE_DYNCREATE(CCutStockTrend)
+public:
+    CCutStockTrend();
+    // security: the pane's first security; null takes the host's current one.
+    CCutStockTrend(CCutBase* pOwner, const RECT& rect, CZqView* pHost, uint32_t styleBits, StockEntry* security = nullptr);
+    ~CCutStockTrend() override;
+
+    // --- overrides, in slot order
+    void Serialize(CArchive& ar) override;
+    int IsChartObject() const override;
+    int SetBounds(const RECT* rect, CZqView* pHost) override;
+    void OnNotify(CZqView* pHost, int code, LPARAM param) override;
+    int Export(LPCSTR path, int kind, CWnd* pWindow) override;
+    int BuildTitleItems(void* request, int extra) override;
+    int OnMouseMove(UINT, int, int, int) override { return 0; }
+    void RequestData() override;
+    uint8_t* BuildRequest(int stockSlot, int sequence, int16_t* length, int kind, int, int, int) override;
+    int OnPaneCommand(int code, int a, int b) override;
+    int RestoreState() override;
+    void SetContext(void* value) override;
+    void SetMode(int value) override { ShowCrossHair(value); }
+    // The information-mine list; null while none came.
+    void* GetSourceObject() const override
+    {
+        return infoMines.empty() ? nullptr : const_cast<std::vector<uint8_t>*>(&infoMines);
+    }
+    void GetTimeTip(CString* out, int slot, CString* work, int type) const override { GetTimeText(out, slot, work, type); }
+    HCURSOR GetHandleCursor(int i) const override;
+    void Draw(CDC* pDC, const CRect& clip) override;
+    int HitTestHandles(int x, int y, CZqView* pHost, int a, int b) override;
+    void MoveHandleTo(int code, int x, int y, CZqView* pHost) override;
+    void FillLayoutSnapshot(void* record, int) override;
+    int SetStock(StockEntry* security) override;
+    int GetCursorRecord(void* record, int spare, int x, int y) override { return GetPointPriceRecord(spare, x, y, record); }
+    int Layout(const RECT* rect, CZqView* pHost, int keepProportions) override;
+    void SetCursor(int index, int y, CZqView* pHost) override;
+    int HasOverlays() const override { return overlays.empty() ? 0 : 1; }
+    int GetCursorIndex() const override { return cursorIndex; }
+    CZqBase* GetMainFigure() const override;
+    CZqBase* GetTimeAxisFigure() const override { return timeAxisFigure; }
+    CZqBase* GetHoverFigure() const override { return hoverFigure; }
+    void SetLowerFigure(int kind) override { SetLowerFigure(kind, 0); }
+    using CCutBase::GetPointPosition;
+    using CCutBase::GetIntervalRecord;
+    int OnUpdate(void* pNewData, CZqView* pView) override;
+    int OnNotifyData(WPARAM a, LPARAM b) override;
+    CString GetName() const override;
+
+    // --- what the trend figures read of their pane
+    uint8_t* GetPaneScaleMode() override { return &scaleMode; }
+    double* GetPaneFraction() override { return &scaleFraction; }
+    std::vector<CZqBase*> GetOverlayFigures() const override;
+
+    // --- arrays
+    void SetPointCapacity(int count);
+    void ClearPointArrays(int count);
+    void InsertPoints(int count, int margin, int position);
+    void GetPriceUnitAndDecimals(int* unit, int* decimals) const;
+
+    // --- security and figures
+    int ResetForStock(StockEntry* request);
+    void SetLowerFigure(int kind, int request);
+    static int HasNoAveragePrice(MarketType word);
+    int GetHistoryRequestType(const StockEntry* security);
+    // Hands the arrays to every figure again (after a reallocation or an answer).
+    void HandArraysToFigures();
+
+    // --- requests
+    // The pane's packet of a request kind (0 the day chart, 0x301 ... 0x60B); packets that go
+    // before it are appended to batch when one is given.
+    uint8_t* BuildRequest(DispatchArgs* batch, const StockEntry* security, uint8_t sequence, int16_t* length,
+                          int kind);
+    // which 1: the price-line request 0x306, 0: the volume-line request 0x308.
+    uint8_t* BuildEtfRequest(const StockEntry* security, uint8_t sequence, int16_t* length, int which);
+
+    // --- cursor and texts
+    void DrawCrossHair(CDC* pDC);
+    void ShowCrossHair(int value);
+    int UpdateCursorTip(CZqView* pHost, CDC* pDC);
+    void ShowCursorValues(const CursorRecord* record);
+    int FillCursorRecord(int slot, CursorRecord* record) const;
+    time_t GetPointTime(int slot) const;
+    CString* GetTimeText(CString* out, int slot, CString* work, int type) const;
+    CString TimeText(int slot, int type) const;
+    // The items of the title strip; the legend width is titleEnd.
+    int BuildTitleItems(const MinuteTitleRequest* request, const std::vector<TrendTitleItem>* extraItems);
+    int GetPointPosition(int slot, POINT* out, CZqBase* figure);
+    int GetIntervalRecord(IntervalRecord* record);
+    int GetPointPriceRecord(int spare, int x, int y, void* record);
+    int FillDataSourceBars(int count, int start);
+
+    // --- export
+    CString BuildExportText(int kind) const;
+
+    // --- overlays (the overlay issue fills them)
+    virtual void OnOverlayData(void*, CZqView*) {}
+    // Takes an overlay figure of its security (owned from now on).
+    void AddOverlayFigure(CDrawTOverlayTrend* figure);
+    CDrawTOverlayTrend* FindOverlay(const StockKey& key) const;
+    void RemoveOverlays(const StockEntry* security, int all);
+
+    // --- entries the pane's answer, history, tick, information-mine and command parts fill;
+    // neutral here.
+    virtual int OnMinuteAnswer(const void*, int) { return 0; }
+    virtual int AppendHistoryRequests(DispatchArgs*, uint8_t) { return 0; }
+    virtual void ScrollTickPage(int, CZqView*) {}
+    virtual int OnChartCommand(UINT command) { return command == 30068 ? 1 : 0; }
+    // A figure's formula restored from the page: bound as a dropped formula.
+    virtual void DropFormula(CDrawTechKLine* figure, CExpression* formula);
+
+    // The figure of a lower kind (any unknown kind: the volume ratio).
+    CDrawTechKLine* LowerFigureOf(int kind) const;
+    std::vector<CDrawTechKLine*> OwnFigures() const;
+
+    // --- fields, in order
+    CDrawTStockTrend* trendFigure = nullptr;
+    CDrawTVolume* volumeFigure = nullptr;
+    CDrawTVolumeRatio* volumeRatioFigure = nullptr;
+    CDrawTBuySellForce* buySellFigure = nullptr;
+    CDrawTOpenInterest* openInterestFigure = nullptr;
+    CDrawTStockTrend* etfFigure = nullptr;
+    CZqBase* mainFigure = nullptr;
+    CZqBase* timeAxisFigure = nullptr;
+    std::vector<std::pair<CString, CDrawTOverlayTrend*>> overlays;  // code text -> figure, owned
+    int pointCapacity = 0;
+    std::vector<unsigned char> points;  // MinutePricePoint records
+    std::vector<int32_t> volumes;
+    std::vector<int32_t> averages;
+    std::vector<int32_t> volumeRatios;
+    std::vector<int32_t> buyVolumes;
+    std::vector<int32_t> sellVolumes;
+    std::vector<int32_t> openInterest;
+    std::vector<BarRecord> dataSourceBars;
+    int pointCount = 0;
+    int referencePrice = 0;
+    double totalVolume = 0.0;
+    double totalAmount = 0.0;
+    int cursorIndex = -1;
+    int pageIndex = -1;
+    SeriesColorMap etfLineMaps[2];  // price lines, volume lines
+    uint8_t reserved1[16] = {};
+    int reserved2 = 0;
+    int pointsPerDay = 240;
+    int volumeUnit = 100;
+    float priceUnit = 1000.0f;
+    int priceDecimals = 2;
+    int lowerKind = kLowerNone;
+    int overlayStyleFlag = 0;
+    CZqBase* hoverFigure = nullptr;
+    CZqBase* clickedFigure = nullptr;
+    CString historyTitle;
+    int reserved3 = 0;
+    int requestFlags[4] = {0, 0, 0, 0};
+    int pastDays = 2;
+    uint8_t leftTickMode = 0;
+    DayRecord dayRecord{};
+    CTypedPtrArray<CPtrArray, DayRecord*> pastDayRecords;  // owned
+    uint8_t infoMinesReceived = 0, infoMinesShown = 0;
+    std::vector<uint8_t> infoMines;
+    void* linkedObject = nullptr;
+    double scaleFraction = 0.0;
+    uint8_t scaleMode = kTrendScaleAuto;
+    int16_t titleEnd = 0;
+    uint8_t floatAverage = 0;
+    int switchTimer = 0;
+    CRect cursorArea;  // the pane less the trend figure's title strip
+    // The security SetStock last took: the host copies a record in before it sets it.
+    StockKey shownKey{};
+    bool hasShown = false;
+    CZqDataSource* dataSource = nullptr;  // owned
+
+    // What the last title strip and floating box showed, for the figures and the tests.
+    std::vector<TrendTitleItem> titleItems;
+    std::vector<CString> floatTexts;
+    int cursorHeight() const { return lastMouse[1].y; }
+
+    MinutePricePoint* Points() { return points.empty() ? nullptr : reinterpret_cast<MinutePricePoint*>(points.data()); }
+    const MinutePricePoint* Points() const
+    {
+        return points.empty() ? nullptr : reinterpret_cast<const MinutePricePoint*>(points.data());
+    }
+    int PriceAt(int slot) const;
+
+private:
+    void ResetState();
+    void CreateFigures(CZqView* pHost, StockEntry* security);
+    void AddOwnFigure(CZqBase* figure, CZqView* pHost);
+    void PlaceDividers(const CRect& rect);
+    void ApplyPainterTable();
+    void AllocateArrays(int count);
+    void HandEmptySeries();
+    int IntUnit() const;
+    int VolumeDivisor() const;
+    bool IsToday(int32_t mmddhhmm) const;
+};
+
+// The page-file format version the pane records are read and written with (the page loader
+// sets it; figure formulas are kept from version 3 on).
+void SetStockTrendPageVersion(int version);
+int GetStockTrendPageVersion();
+
+// The pane host's maker of the minute pane (pane kind 3, open type 96).
+CCutBase* MakeStockTrendPane(const struct PaneOpening& opening);
+void InstallStockTrendPane();
