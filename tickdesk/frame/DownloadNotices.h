@@ -60,5 +60,15 @@ struct DataJobRequest {
 // The longest list a request may hand over; further names are not run.
 constexpr uint32_t kMaxDataJobNames = 4096;
 
+// What a sender needs to run a data job on a thread of its own: the frame's job worker and
+// the request it is started with.
+struct DataJobThreadStart {
+    LPTHREAD_START_ROUTINE worker;
+    DataJobRequest* request;
+};
+// The program-wide history-finance job (Setting\hisfinance.dat, option byte 3) for the
+// window, built on the first call and kept until exit, with the worker to run it.
+const DataJobThreadStart* GetHistoryFinanceJob(HWND window);
+
 // The progress window of the running job, or null.
 CDlgWaitProgress* GetActiveProgressWindow();

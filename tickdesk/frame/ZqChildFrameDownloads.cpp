@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 #include "platform/classlib/WinThread.h"
+#include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/FrameServices.h"
@@ -104,6 +105,21 @@ void ShowProgress(const ProgressNotice& notice)
 }  // namespace
 
 CDlgWaitProgress* GetActiveProgressWindow() { return ActiveProgressWindow; }
+
+const DataJobThreadStart* GetHistoryFinanceJob(HWND window)
+{
+    static std::unique_ptr<DataJobRequest> request;
+    static DataJobThreadStart start{DataJobWorker, nullptr};
+    if (!request) {
+        request = std::make_unique<DataJobRequest>();
+        request->flags = kDataJobNamed | 0x8000;
+        request->text = GetFolderPath(kFolderSetting) + "hisfinance.dat";
+        request->options[0] = 3;
+        start.request = request.get();
+    }
+    request->window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+    return &start;
+}
 
 LRESULT CZqChildFrame::OnDownloadDataEntry(WPARAM wParam, LPARAM lParam)
 {

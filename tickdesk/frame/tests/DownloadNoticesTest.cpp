@@ -389,3 +389,25 @@ TEST_F(DownloadNotices, ScreenshotAtThreeOfTen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadNotices, TheHistoryFinanceJobRunsOnTheJobWorker)
+{
+    SetDataJobEngine(RecordJob);
+    const DataJobThreadStart* start = GetHistoryFinanceJob(frame->GetSafeHwnd());
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start, GetHistoryFinanceJob(frame->GetSafeHwnd())) << "built once";
+    EXPECT_EQ(3, start->request->options[0]);
+    HANDLE thread = ::CreateThread(nullptr, 0, start->worker, start->request, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 5000));
+    ::CloseHandle(thread);
+    const std::vector<RanJob> jobs = WaitForJobs(1);
+    ASSERT_EQ(1u, jobs.size());
+    EXPECT_EQ(std::string(GetFolderPath(kFolderSetting)) + "hisfinance.dat", jobs[0].text);
+    EXPECT_EQ(kDataJobNamed | 0x8000, jobs[0].flags);
+    EXPECT_EQ(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(frame->GetSafeHwnd())), jobs[0].window);
+}
+
+}  // namespace
