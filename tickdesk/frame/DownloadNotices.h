@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "datastore/DataJobEngine.h"
+#include "datastore/DataProgress.h"
 #include "platform/classlib/String.h"
 
 class CDlgWaitProgress;
@@ -33,6 +34,9 @@ struct ProgressNotice {
 };
 static_assert(sizeof(ProgressNotice) == 12 && offsetof(ProgressNotice, total) == 4 &&
               offsetof(ProgressNotice, done) == 8);
+// The store's notices carry their file's name after the same three words.
+static_assert(offsetof(DataProgress, value) == offsetof(ProgressNotice, total) &&
+              offsetof(DataProgress, done) == offsetof(ProgressNotice, done));
 
 // The hand-over bit: set while the worker has not yet taken its copy of the request.
 constexpr uint16_t kDataJobHandOver = 0x0010;

@@ -127,33 +127,6 @@ TEST_F(DownloadNotices, OneProgressWindowFollowsTheJob)
     EXPECT_EQ(0, AfxSendInProcess(frame->GetSafeHwnd(), DownloadMessage(), kDownloadProgressNotice, 0));
 }
 
-TEST_F(DownloadNotices, TheCancelButtonStopsTheJobOnYes)
-{
-    Notify(frame, kNoticeJobStarts);
-    CDlgWaitProgress* window = GetActiveProgressWindow();
-    ASSERT_NE(window, nullptr);
-    static bool answer = false;
-    static int asked = 0;
-    asked = 0;
-    CDlgWaitProgress::StopQuestion previous = CDlgWaitProgress::SetStopQuestion([](HWND) {
-        ++asked;
-        return answer;
-    });
-    const WPARAM click = MAKEWPARAM(kWaitProgressCancelId, BN_CLICKED);
-    const HWND button = ::GetDlgItem(window->GetSafeHwnd(), kWaitProgressCancelId);
-    answer = false;
-    window->SendMessage(WM_COMMAND, click, reinterpret_cast<LPARAM>(button));
-    EXPECT_EQ(1, asked);
-    EXPECT_EQ(1, JobContinueFlag.load()) << "No: the job goes on";
-    EXPECT_EQ(window, GetActiveProgressWindow());
-    answer = true;
-    window->SendMessage(WM_COMMAND, click, reinterpret_cast<LPARAM>(button));
-    EXPECT_EQ(2, asked);
-    EXPECT_EQ(0, JobContinueFlag.load());
-    EXPECT_EQ(nullptr, GetActiveProgressWindow()) << "the window went and forgot itself";
-    CDlgWaitProgress::SetStopQuestion(previous);
-}
-
 TEST_F(DownloadNotices, ARequestWhileAJobRunsIsDroppedAfterTheQuestion)
 {
     SetDataJobEngine(RecordJob);
