@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "NoticeFrame.h"
+#include "PromptShell.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/SignedUpdate.h"
 #include "shared/market/UpdateFileLists.h"
@@ -18,23 +19,6 @@
 #include "tickdesk/frame/PageFrameShell.h"
 
 namespace {
-
-// The update prompt's side: records the four lists each time a prompt would start.
-class RecordingShell : public PageFrameShell {
-public:
-    WORD GetLayoutFlags() override { return 0; }
-    CWnd* MakeFrameBar(CZqChildFrame*, UINT) override { return nullptr; }
-    BOOL SetMainMenu(UINT) override { return FALSE; }
-    void UpdateMainTitle() override {}
-    bool HasPageTabs() override { return false; }
-    void SetPageTabsBusy(bool) override {}
-    void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR, LPCSTR, CWnd*, int) override {}
-    void AddToPageGroupList(LPCSTR) override {}
-    void WriteClientCaption(LPCSTR) override {}
-    void StartUpdatePrompt() override { started.push_back(GetUpdateFileLists()); }
-    std::vector<UpdateFileLists> started;
-};
 
 std::vector<std::string> Names(const UpdateFileLists& lists)
 {
@@ -92,7 +76,7 @@ protected:
     std::string List() { return folder.File("Setting\\clientversion.ini"); }
 
     MarketTempFolder folder;
-    RecordingShell shell;
+    PromptShell shell;
     PageFrameShell* previous = nullptr;
     NoticeFrame* frame = nullptr;
 };
