@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <string>
 #include "platform/classlib/StringArray.h"
+#include "shared/market/PlainFileName.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/WriteReadStandardConfig.h"
 
 namespace {
@@ -40,12 +42,50 @@ CString ExtensionOf(const CString& name)
     return dot >= 0 ? name.Mid(dot + 1) : name;
 }
 
+// The names come from the server: one that is no plain file name is neither read as a file
+// of the setting folder nor handed to the update.
+bool IsAcceptedName(const char* section, const CString& key)
+{
+    CString name = key;
+    name.Trim();
+    if (IsPlainFileName(name))
+        return true;
+    WriteRunLog(CString("升级列表[") + section + "]中的文件名称不正确，已忽略：" + key);
+    return false;
+}
+
+// An [EXTRA] sub-folder stays inside the program folder: relative, without a drive, a
+// stream or a ".." step.
+bool IsInsideFolder(const CString& folder)
+{
+    if (folder.IsEmpty())
+        return true;
+    if (folder[0] == '\\' || folder[0] == '/' || folder.Find(':') >= 0)
+        return false;
+    CString rest = folder;
+    rest.Replace('/', '\\');
+    int start = 0;
+    while (start <= rest.GetLength()) {
+        int end = rest.Find('\\', start);
+        if (end < 0)
+            end = rest.GetLength();
+        CString step = rest.Mid(start, end - start);
+        step.Trim();
+        if (step == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::vector<UpdateFileVersion> ReadSection(const char* section, const char* file)
 {
     std::vector<UpdateFileVersion> entries;
     CStringArray keys;
     ReadProfileKeys(section, keys, file);
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        if (!IsAcceptedName(section, keys[i]))
+            continue;
         CString value;
         ReadProfileString(section, keys[i], value, file);
         entries.push_back(MakeUpdateFileVersion(keys[i], value.Left(static_cast<int>(kVersionBytes))));
@@ -69,9 +109,6 @@ bool IsOutOfDate(const UpdateFileVersion& offered, const char* settingFolder,
             }
         return true;  // not installed
     }
-    // Plain names only: a listed name is a file of the setting folder, nothing else.
-    if (name.FindOneOf("\\/:") >= 0 || name == "." || name == "..")
-        return false;
     const CString installed =
         ReadProfileStringOr(kDataFileSection, kDataFileKey, kDataFileDefault, CString(settingFolder) + name);
     return IsInstalledVersionOlder(installed, offered.version);
@@ -104,8 +141,17 @@ ClientVersionOutcome CompareClientVersions(const char* versionList, const char* 
         return ClientVersionOutcome::UpToDate;
     CStringArray extra;
     ReadProfileKeys(kExtraSection, extra, versionList);
-    for (INT_PTR i = 0; i < extra.GetSize(); ++i)
+    for (INT_PTR i = 0; i < extra.GetSize(); ++i) {
+        if (!IsAcceptedName(kExtraSection, extra[i]))
+            continue;
+        CString folder;
+        ReadProfileString(kExtraSection, extra[i], folder, versionList);
+        if (!IsInsideFolder(folder)) {
+            WriteRunLog("升级列表[EXTRA]中的目录不正确，已忽略：" + extra[i] + "=" + folder);
+            continue;
+        }
         names.push_back(extra[i]);
+    }
     lists.installed = modules;
     lists.offered = std::move(offered);
     lists.lowest = std::move(lowest);

@@ -5,6 +5,7 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/ClientVersionCheck.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
 #include "shared/skin/ModuleStamp.h"
 #include "tickdesk/frame/PageFrameShell.h"
 
@@ -31,19 +32,24 @@ std::vector<UpdateFileVersion> InstalledModules()
     return modules;
 }
 
-void Tell(CWnd* frame, bool interactive, const char* text, const char* title)
-{
-    if (interactive)
-        ::MessageBoxA(frame != nullptr ? frame->GetSafeHwnd() : NULL, text, title, MB_OK | MB_ICONINFORMATION);
-}
 }  // namespace
 
-int CheckClientVersion(CWnd* frame, bool interactive)
+int CheckClientVersion(CWnd* frame, bool interactive, const VersionCheckTeller& tell)
 {
+    auto Tell = [&tell](CWnd* owner, bool asked, const char* text, const char* title) {
+        if (!asked)
+            return;
+        if (tell)
+            tell(text, title);
+        else
+            ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : NULL, text, title, MB_OK | MB_ICONINFORMATION);
+    };
     PageFrameShell* shell = GetPageFrameShell();
     // The running prompt reads the lists without a lock: they stay as they are.
-    if (shell != nullptr && shell->IsUpdatePromptRunning())
+    if (shell != nullptr && shell->IsUpdatePromptRunning()) {
+        WriteRunLog("升级提示仍在进行，本次版本检查未执行");
         return 0;
+    }
     const CString setting = GetFolderPath(kFolderSetting);
     UpdateFileLists found;
     switch (CompareClientVersions(setting + "clientversion.ini", setting, InstalledModules(), found)) {

@@ -31,6 +31,9 @@ struct MarketInitJob {
 // Sub-commands of "VEL_GET_VELMAIN" (added to the message's own number).
 constexpr unsigned kInitKindsSubCommand = 103;
 constexpr unsigned kInitJobDoneSubCommand = 112;
+// The graded information service's start-up prompt, and the notice before it.
+constexpr unsigned kServiceGradePromptSubCommand = 108;
+constexpr unsigned kServiceGradeNoticeSubCommand = 109;
 UINT GetServiceMessage();
 
 // The server kinds whose initialisation follows a reply: one per capability bit in the

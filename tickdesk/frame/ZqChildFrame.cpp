@@ -46,6 +46,8 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("VEL_GET_VELMAIN", OnServiceMessageEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL Init Apply", OnDataInitApply)
     ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_Other_MSG", OnReturnZero)
+    ON_REGISTERED_MESSAGE_NAME("VEL_DOWNLOADDATA_MSG", OnDownloadDataEntry)
+    ON_COMMAND(kWriteVersionFileCommand, OnWriteVersionFile)
     ON_REGISTERED_MESSAGE_NAME("ZQ_MENU_SELECT_MSG", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("CZqStatusBarMsgWnd_Send_Parent", OnReturnZero)
     ON_REGISTERED_MESSAGE_NAME("Tickdesk Close Page", OnClosePage)
@@ -271,11 +273,28 @@ LRESULT CZqChildFrame::OnInitDataEntry(WPARAM wParam, LPARAM lParam) { return On
 
 LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
 
-LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam) { return OnServiceMessage(wParam, lParam); }
+LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam)
+{
+    // The notice record is freed here: it must be one of this process.
+    if (wParam == GetServiceMessage() + kServiceGradeNoticeSubCommand && lParam != 0) {
+        const MSG* current = GetCurrentMessage();
+        if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+            return 0;
+    }
+    return OnServiceMessage(wParam, lParam);
+}
 
 LRESULT CZqChildFrame::OnServiceMessage(WPARAM wParam, LPARAM lParam)
 {
     const UINT message = GetServiceMessage();
+    if (wParam == message + kServiceGradePromptSubCommand) {
+        ShowServiceGradePrompt(TRUE);
+        return 0;
+    }
+    if (wParam == message + kServiceGradeNoticeSubCommand) {
+        ShowServiceGradeNotice(reinterpret_cast<ServiceNoticeRecord*>(lParam));
+        return 0;
+    }
     if (wParam == message + kInitKindsSubCommand) {
         const unsigned word = static_cast<unsigned>(lParam);
         for (int kind : InitKindsOfCapabilities(static_cast<int>(word >> 16), word & 0x1F))

@@ -31,6 +31,7 @@ class CZqSplitViewBase;
 class CommConnection;
 class MainDataObject;
 struct MarketInitJob;
+struct DataJobRequest;
 
 // The state word's bit of a page switch in progress.
 constexpr DWORD kPageStateSwitching = 0x1;
@@ -160,6 +161,34 @@ public:
     // The program's normal close (the main window's close, with its shut-down saves).
     virtual void CloseProgram();
 
+    // --- download notices, data jobs, the version check and the update start ---
+    // "VEL_DOWNLOADDATA_MSG" of a sender of this process: progress notices (2), data jobs
+    // (4, 5, 10), prompt texts (8) and the version list's arrival (9).
+    virtual LRESULT OnDownloadDataMessage(WPARAM wParam, LPARAM lParam);
+    // Runs the request on a worker thread of its own; returns once the worker has its copy
+    // (or has ended). A request while a job runs is dropped after the stop question.
+    virtual void RunDataJobRequest(DataJobRequest* pRequest);
+    // The stop question while a job runs ("当前正在处理...，是否终止？"); true for Yes.
+    virtual bool AskStopRunningJob();
+    // Compares the version list with what is installed (flag 0x4000: the user asked, so
+    // the outcome is told); sets the done mark first.
+    virtual void CheckClientVersion(uint32_t optionFlags);
+    // The version check's outcome for the user (text, caption).
+    virtual void ShowVersionMessage(LPCSTR lpszText, LPCSTR lpszTitle);
+    // Commands 30226 (silent, once after start-up) and 30231 (asked for, always).
+    void RunVersionCheckCommand(UINT nCommand);
+    // Starts the program folder's installer once the staged update's signed manifest holds,
+    // then closes the program; without a verified update nothing starts and it stays open.
+    virtual void LaunchSetupProgram();
+    // Command 26106 (Ctrl+Alt+Shift+F11): writes Setting\HqVersion.dat and says so.
+    afx_msg void OnWriteVersionFile();
+    // The graded information service's prompt; at start-up only while the profile's
+    // AutoUpdatePrompt is 0 or missing.
+    virtual void ShowServiceGradePrompt(BOOL bAtStartup);
+    // "VEL_GET_VELMAIN" 109: the timed notice before the prompt (null: the prompt alone);
+    // the record is freed.
+    void ShowServiceGradeNotice(struct ServiceNoticeRecord* pRecord);
+
     // "VEL_GET_VELMAIN": the frame's start-up operation (sub-command in wParam).
     virtual LRESULT OnServiceMessage(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnInitData(WPARAM wParam, LPARAM lParam);
@@ -285,6 +314,7 @@ public:
     afx_msg LRESULT OnServiceMessageEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInitDataEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDownloadDataEntry(WPARAM wParam, LPARAM lParam);
     // The calculation services (see FrameCalcServices.h).
     afx_msg LRESULT OnCompileDataEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReturnZero(WPARAM wParam, LPARAM lParam);
@@ -385,5 +415,29 @@ bool IsFirstFrameCreated();
 // The program-exit teardown the main frame's close calls: what the page frames' start-up
 // made, each only when it exists.
 void CloseGlobalObjects();
+// Commands of the version check, the hidden version-file command and the program's exit.
+constexpr UINT kAutoVersionCheckCommand = 30226;
+constexpr UINT kVersionCheckCommand = 30231;
+constexpr UINT kWriteVersionFileCommand = 26106;
+constexpr UINT kProgramExitCommand = 57665;
+// The option flag of a version check the user asked for.
+constexpr uint32_t kVersionCheckAsked = 0x4000;
+// Whether a version check ran since start-up (0 before, 1 after); tests set it back.
+int GetVersionCheckDone();
+void SetVersionCheckDone(int value);
+// The service-grade dialog of the graded information service (modal, no parent); the
+// service's folder sets it, and without it the prompt shows nothing.
+using ServiceGradeDialogRunner = void (*)();
+ServiceGradeDialogRunner SetServiceGradeDialogRunner(ServiceGradeDialogRunner runner);
+// The timed notice before the service-grade prompt: (text, time value, in/out state of its
+// do-not-show box) -> IDOK or IDCANCEL; the tools' timed prompt sets it, without it the
+// notice counts as cancelled.
+using TimedPromptRunner = int (*)(const CString& text, int nTime, int* pDontShow);
+TimedPromptRunner SetTimedPromptRunner(TimedPromptRunner runner);
+// The record of "VEL_GET_VELMAIN" 109, made with new by the sender and freed by the frame.
+struct ServiceNoticeRecord {
+    CString text;
+};
+
 // The site name a channel's link was made to, as the progress lines and saved settings show it.
 CString SiteNameOf(CommConnection* pConnection);

@@ -1,6 +1,7 @@
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include <commctrl.h>
 #include <algorithm>
+#include "tickdesk/tools/JobContinueFlag.h"
 
 namespace {
 
@@ -17,7 +18,56 @@ CString WindowText(HWND hWnd)
     return text;
 }
 
+bool AskStop(HWND owner)
+{
+    return ::MessageBoxA(owner, "当前正在处理，是否终止？", "提示：", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+CDlgWaitProgress::StopQuestion g_stopQuestion = AskStop;
+
 }  // namespace
+
+CDlgWaitProgress::StopQuestion CDlgWaitProgress::SetStopQuestion(StopQuestion question)
+{
+    StopQuestion previous = g_stopQuestion;
+    g_stopQuestion = question != nullptr ? question : AskStop;
+    return previous;
+}
+
+void CDlgWaitProgress::SetMode(int mode)
+{
+    m_nMode = mode;
+    if (mode != kWaitProgressDownloadMode || m_hWnd == NULL || m_hCancel != NULL)
+        return;
+    // The text box gives way to the button below it.
+    if (m_hLog != NULL)
+        ::MoveWindow(m_hLog, 8, 52, 396, 118, TRUE);
+    m_hCancel = ::CreateWindowExA(0, "BUTTON", "取消", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 324, 176, 80, 24, m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kWaitProgressCancelId)),
+                                  ::GetModuleHandleA(nullptr), nullptr);
+}
+
+void CDlgWaitProgress::ShowAnimated()
+{
+    if (m_hWnd == NULL || ::IsWindowVisible(m_hWnd))
+        return;
+    ::AnimateWindow(m_hWnd, 150, AW_BLEND);
+    if (!::IsWindowVisible(m_hWnd))
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+}
+
+BOOL CDlgWaitProgress::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (m_nMode == kWaitProgressDownloadMode && LOWORD(wParam) == kWaitProgressCancelId &&
+        HIWORD(wParam) == BN_CLICKED) {
+        if (g_stopQuestion(m_hWnd)) {
+            JobContinueFlag = 0;
+            DestroyWindow();
+        }
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
 
 CDlgWaitProgress::CDlgWaitProgress(CDlgWaitProgress** ppOwnerPointer) : m_ppOwnerPointer(ppOwnerPointer) {}
 
@@ -86,6 +136,9 @@ CString CDlgWaitProgress::GetLog() const { return WindowText(m_hLog); }
 
 void CDlgWaitProgress::PostNcDestroy()
 {
+    // A data job whose window is gone has nobody to report to: it stops.
+    if (m_nMode == kWaitProgressDownloadMode)
+        JobContinueFlag = 0;
     if (m_ppOwnerPointer != nullptr && *m_ppOwnerPointer == this)
         *m_ppOwnerPointer = nullptr;
     delete this;

@@ -608,6 +608,11 @@ void QuoteServer::AnswerUpdate(QuoteSession& session, const uint8_t* packet, siz
     const std::string who = "session " + std::to_string(session.Id()) + " update file \"" + name + "\"";
     switch (outcome) {
     case UpdateFileOutcome::kAnswered:
+        if (config_.mutateUpdates != 0) {
+            MutateUpdateAnswer(answer, config_.mutateUpdates + updateAnswers_);
+            Log(who + " changed on purpose");
+        }
+        ++updateAnswers_;
         session.SendPacket(answer);
         Log(who + " answered, " + std::to_string(answer.size() - kUpdateAnswerDataAt) + " bytes");
         break;

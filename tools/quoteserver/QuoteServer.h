@@ -31,6 +31,7 @@ struct QuoteServerConfig {
     std::string proofText;     // the clients' proof-text setting
     bool pollMode = false;
     uint32_t seed = 1;
+    uint32_t mutateUpdates = 0;  // tests: nonzero changes bytes of each served update file, seeded from it
     uint32_t serverId = 20261217;
     int pushIntervalMs = 1000;
     int commentaryIntervalMs = 60000;  // one commentary item to every session this often
@@ -109,6 +110,7 @@ private:
     uint64_t nextPush_ = 0;
     uint64_t nextCommentary_ = 0;
     int commentaryNumber_ = 0;
+    uint32_t updateAnswers_ = 0;  // update files answered, for the seeded changes
     uint64_t nextPublish_ = 0;
     int nextId_ = 1;
 

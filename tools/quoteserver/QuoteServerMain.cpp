@@ -1,7 +1,7 @@
 // The loopback quote server:
 //   quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)
 //               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]
-//               [--updates PATH]
+//               [--updates PATH] [--mutate-updates SEED]
 // Prints "port N" first, then "control N", then its log. --client-folder points the quotes
 // site of that program folder's Communication.ini at the server.
 #include "tools/quoteserver/QuoteServer.h"
@@ -20,7 +20,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
                  "                   [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]\n"
-                 "                   [--updates PATH]\n");
+                 "                   [--updates PATH] [--mutate-updates SEED]\n");
     return 2;
 }
 
@@ -87,6 +87,9 @@ int main(int argc, char** argv)
             config.pollMode = true;
         } else if (arg == "--updates" && hasValue) {
             config.updateFolder = WithBackslash(FullPath(argv[++i]));
+        } else if (arg == "--mutate-updates" && hasValue) {
+            // Tests: the served update files arrive changed (seeded), as over a bad line.
+            config.mutateUpdates = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--client-folder" && hasValue) {
             clientFolder = WithBackslash(FullPath(argv[++i]));
         } else {

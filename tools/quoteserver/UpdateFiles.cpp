@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include "shared/market/FixedText.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PlainFileName.h"
@@ -35,4 +36,15 @@ UpdateFileOutcome AnswerUpdateFile(const std::string& folder, const uint8_t* req
     PutValue<int32_t>(answer.data(), kUpdateAnswerLengthAt, static_cast<int32_t>(bytes.size()));
     answer.insert(answer.end(), bytes.begin(), bytes.end());
     return UpdateFileOutcome::kAnswered;
+}
+
+void MutateUpdateAnswer(std::vector<uint8_t>& answer, uint32_t seed)
+{
+    if (answer.size() <= kUpdateAnswerDataAt)
+        return;
+    std::mt19937 random(seed);
+    const size_t data = answer.size() - kUpdateAnswerDataAt;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i)
+        answer[kUpdateAnswerDataAt + random() % data] ^= static_cast<uint8_t>(1 + random() % 255);
 }

@@ -16,3 +16,7 @@ enum class UpdateFileOutcome { kAnswered, kBadRequest, kNotHeld };
 // file name of folder; nothing else is read.
 UpdateFileOutcome AnswerUpdateFile(const std::string& folder, const uint8_t* request, size_t length,
                                    std::vector<uint8_t>& answer, std::string& name);
+
+// Tests: changes one to four bytes of the file data of an answer (nothing for an answer
+// without data), chosen by the seed; the header and its lengths stay as they are.
+void MutateUpdateAnswer(std::vector<uint8_t>& answer, uint32_t seed);

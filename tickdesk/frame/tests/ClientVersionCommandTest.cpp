@@ -2,30 +2,13 @@
 // the lists alone while a prompt still reads them.
 #include <gtest/gtest.h>
 #include "FrameFixture.h"
+#include "PromptShell.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/UpdateFileLists.h"
 #include "tickdesk/frame/ClientVersionCommand.h"
 #include "tickdesk/frame/PageFrameShell.h"
 
 namespace {
-
-class PromptShell : public PageFrameShell {
-public:
-    WORD GetLayoutFlags() override { return 0; }
-    CWnd* MakeFrameBar(CZqChildFrame*, UINT) override { return nullptr; }
-    BOOL SetMainMenu(UINT) override { return FALSE; }
-    void UpdateMainTitle() override {}
-    bool HasPageTabs() override { return false; }
-    void SetPageTabsBusy(bool) override {}
-    void RestartPageTabTimer() override {}
-    void AddPageTab(LPCSTR, LPCSTR, CWnd*, int) override {}
-    void AddToPageGroupList(LPCSTR) override {}
-    void WriteClientCaption(LPCSTR) override {}
-    void StartUpdatePrompt() override { ++started; }
-    bool IsUpdatePromptRunning() override { return running; }
-    int started = 0;
-    bool running = false;
-};
 
 TEST(ClientVersionCommand, OutOfDateFilesStartThePromptUnlessOneRuns)
 {
@@ -40,10 +23,10 @@ TEST(ClientVersionCommand, OutOfDateFilesStartThePromptUnlessOneRuns)
     shell.running = true;
     EXPECT_EQ(0, CheckClientVersion(nullptr, false));
     EXPECT_TRUE(GetUpdateFileLists().names.empty()) << "a running prompt keeps its lists";
-    EXPECT_EQ(0, shell.started);
+    EXPECT_TRUE(shell.started.empty());
     shell.running = false;
     EXPECT_EQ(1, CheckClientVersion(nullptr, false));
-    EXPECT_EQ(1, shell.started);
+    EXPECT_EQ(1u, shell.started.size());
     ASSERT_EQ(2u, GetUpdateFileLists().names.size());
     EXPECT_STREQ("Linkwire.dll", GetUpdateFileLists().names[0]);
     EXPECT_STREQ("skin.dat", GetUpdateFileLists().names[1]);

@@ -1,7 +1,9 @@
 // The update prompt over a real channel: the real Linkwire.dll to the loopback quote server
 // run as a program of its own, which serves a signed update from a folder of the test's. The
 // files land in SelfTemp\ and the installer's start is asked; a served file unlike its
-// listed digest stops the road before the start, with a status line that says so.
+// listed digest stops the road before the start, with a status line that says so, as does
+// every other refused update (no key, a bad signature, an unlisted or badly named file, a
+// changed compressed answer, answers changed on the way).
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
 #include <map>
@@ -48,14 +50,16 @@ class UpdateRoad : public ::testing::Test {
 protected:
     // One server for the suite: its update folder is rewritten by each case, and it points
     // the quotes site of the suite's program folder at itself.
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { StartSuite(""); }
+    static void StartSuite(const std::string& extra)
     {
         data = new std::string(MakeTempFolder("updserverdata"));
         served = new std::string(MakeTempFolder("updserved"));
         program = new std::string(MakeTempFolder("updroad"));
         server = new QuoteServerProcess;
         ASSERT_TRUE(server->Start("--accept-any --seed 5 --data \"" + WithoutBackslash(*data) + "\" --updates \"" +
-                                  WithoutBackslash(*served) + "\" --client-folder \"" + WithoutBackslash(*program) + "\""));
+                                  WithoutBackslash(*served) + "\" --client-folder \"" + WithoutBackslash(*program) +
+                                  "\"" + extra));
         port = server->WaitForPort(kServerStart);
         ASSERT_NE(port, 0) << server->Output();
         ASSERT_TRUE(PumpWhile([] { return server->Output().find("points at") != std::string::npos; }, kRoadWait))
@@ -150,6 +154,67 @@ protected:
     {
         return prompt->PendingCount() == 0 && prompt->FileList().GetItemCount() == 0;
     }
+    // The files outside the staging folder with their bytes (less the settings files that the
+    // prompt and its channel keep): what an update must never write before it is installed.
+    std::map<std::string, std::string> OutsideSelfTemp()
+    {
+        std::map<std::string, std::string> files;
+        Collect(folder, files);
+        return files;
+    }
+    void Collect(const std::string& at, std::map<std::string, std::string>& files)
+    {
+        WIN32_FIND_DATAA found = {};
+        HANDLE search = ::FindFirstFileA((at + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = at + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (path + "\\" != selfTemp)
+                    Collect(path + "\\", files);
+            } else if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".ini") != 0) {
+                files[path] = ReadBytes(path);
+            }
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    // Another case in the same test: nothing served, nothing received, the key configured.
+    void Reset()
+    {
+        if (prompt && prompt->m_hWnd)
+            prompt->DestroyWindow();
+        prompt.reset();
+        launches.clear();
+        g_exitCommands = 0;
+        DeleteFolderTree(served->c_str());
+        ::CreateDirectoryA(served->c_str(), nullptr);
+        DeleteFolderTree(selfTemp.c_str());
+        ::CreateDirectoryA(selfTemp.c_str(), nullptr);
+        WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "Bootswap.ini",
+                   "[Update]\r\nPublicKey=" + signer.PublicKeyBase64() + "\r\n");
+    }
+    // Fetches the names and expects the installer not to start, nothing outside the staging
+    // folder to change and the status to name the cause (one of causes).
+    void ExpectRefused(const char* label, std::vector<CString> names, const std::vector<std::string>& causes)
+    {
+        const std::map<std::string, std::string> before = OutsideSelfTemp();
+        Update(std::move(names));
+        ASSERT_TRUE(Pump([&] { return AllReceived(); })) << label << ": " << prompt->StatusText() << "\n"
+                                                          << server->Output();
+        EXPECT_TRUE(launches.empty()) << label;
+        EXPECT_EQ(ExitsPosted(), 0) << label;
+        EXPECT_TRUE(OutsideSelfTemp() == before) << label << ": a file outside SelfTemp changed";
+        const std::string status(prompt->StatusText());
+        bool named = false;
+        for (const std::string& cause : causes)
+            named = named || status.find(cause) != std::string::npos;
+        EXPECT_TRUE(named) << label << ": " << status;
+    }
+
     int ExitsPosted()
     {
         PumpWhile([] { return true; }, 0);
@@ -212,6 +277,73 @@ TEST_F(UpdateRoad, AServedFileUnlikeItsDigestStopsBeforeTheStart)
     EXPECT_EQ(ExitsPosted(), 0);
     const std::string status(prompt->StatusText());
     EXPECT_NE(status.find("文件a.exe与更新清单不符"), std::string::npos) << status;
+}
+
+TEST_F(UpdateRoad, RefusedUpdatesStartNothingAndSayWhy)
+{
+    std::string big = "MZ program ";
+    for (int i = 0; i < 4000; ++i)
+        big += "block " + std::to_string(i % 5) + ";";
+    {
+        SCOPED_TRACE("no key configured");
+        Reset();
+        Serve({{"a.exe", "program"}});
+        ::DeleteFileA((std::string(GetFolderPath(kFolderSetting)) + "Bootswap.ini").c_str());
+        ExpectRefused("no key", {"a.exe"}, {"没有设置更新公钥"});
+    }
+    {
+        SCOPED_TRACE("a flipped signature");
+        Reset();
+        Serve({{"a.exe", "program"}});
+        std::string signature = ReadBytes(*served + kSignatureFileName);
+        signature[signature.size() / 2] ^= 0x01;
+        WriteBytes(*served + kSignatureFileName, signature);
+        ExpectRefused("flipped signature", {"a.exe"}, {"更新清单的签名不正确"});
+    }
+    {
+        SCOPED_TRACE("a file the manifest does not list");
+        Reset();
+        Serve({{"a.exe", "program"}});
+        WriteBytes(*served + "b.dll", "not listed");
+        ExpectRefused("unlisted", {"a.exe", "b.dll"}, {"文件b.dll不在更新清单中"});
+    }
+    {
+        SCOPED_TRACE("a name with a folder");
+        Reset();
+        Serve({{"a.exe", "program"}});
+        ExpectRefused("..\\x.dll", {"a.exe", "..\\x.dll"}, {"升级列表中的文件名称不正确"});
+        EXPECT_FALSE(FileExists(folder + "x.dll"));
+    }
+    {
+        SCOPED_TRACE("a compressed answer changed after signing");
+        Reset();
+        Serve({{"a.exe", big}});
+        std::string changed = big;
+        changed[changed.size() / 2] = '#';
+        WriteBytes(*served + "a.exe", changed);  // still long and repetitive: sent deflated
+        ExpectRefused("compressed", {"a.exe"}, {"文件a.exe与更新清单不符"});
+        EXPECT_EQ(ReadBytes(selfTemp + "a.exe"), changed);
+    }
+}
+
+// The server changes bytes of every file it serves (seeded, a few bytes each time).
+class MutatedUpdateRoad : public UpdateRoad {
+protected:
+    static void SetUpTestSuite() { StartSuite(" --mutate-updates 11"); }
+};
+
+TEST_F(MutatedUpdateRoad, ChangedAnswersNeverStartTheInstaller)
+{
+    std::string big = "MZ program ";
+    for (int i = 0; i < 2000; ++i)
+        big += "step " + std::to_string(i % 9) + ";";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Reset();
+        Serve({{"a.exe", big}, {"b.dll", std::string("dll\0bytes", 9)}});
+        ExpectRefused("mutated", {"a.exe", "b.dll"}, {"与更新清单不符", "更新清单的签名不正确"});
+    }
+    EXPECT_NE(server->Output().find("changed on purpose"), std::string::npos) << server->Output();
 }
 
 }  // namespace
