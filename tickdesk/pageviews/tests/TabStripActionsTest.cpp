@@ -1,5 +1,6 @@
 // What clicks on category, link, button and drop-down tabs and the strip's push buttons do,
 // with the program's side recorded by stand-in services.
+#include "ThreadWindow.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -128,7 +129,7 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        HWND dialog = ::FindWindowA(nullptr, s_caption.c_str());
+        HWND dialog = FindThreadWindow(nullptr, s_caption.c_str());
         if (dialog == NULL || s_acted)
             return;
         s_acted = true;

@@ -1,5 +1,6 @@
 // The tab strip under the virtual display: sizes, items, the notifications its parent hears,
 // the pixels it paints, its page-file record and its list-box mode.
+#include "ThreadWindow.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -740,7 +741,7 @@ struct MenuPick {
     static inline std::vector<bool> checked;
     static void CALLBACK Pick(HWND, UINT, UINT_PTR id, DWORD)
     {
-        HWND menuWindow = ::FindWindowA("#32768", nullptr);
+        HWND menuWindow = FindThreadWindow("#32768", nullptr);
         if (menuWindow == NULL)
             return;
         ::KillTimer(NULL, id);

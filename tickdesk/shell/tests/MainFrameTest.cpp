@@ -32,6 +32,19 @@
 
 namespace {
 
+// A message box of this process: test programs run side by side on one desktop.
+HWND FindOwnBox(const char* caption)
+{
+    for (HWND box = ::FindWindowExA(NULL, NULL, "#32770", caption); box != NULL;
+         box = ::FindWindowExA(NULL, box, "#32770", caption)) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(box, &pid);
+        if (pid == ::GetCurrentProcessId())
+            return box;
+    }
+    return NULL;
+}
+
 // Every message the frame relays to the page, and whether the relay answers with the
 // page's result (else always 0).
 struct RelayCase {
@@ -500,7 +513,7 @@ TEST_F(MainFrameTest, CloseAsksWhenTheOptionSaysSoAndNoKeepsTheProgram)
         [](LPVOID) -> DWORD {
             for (int i = 0; i < 100; ++i) {
                 ::Sleep(50);
-                HWND box = ::FindWindowA("#32770", "提示");
+                HWND box = FindOwnBox("提示");
                 if (box != NULL) {
                     ::PostMessageA(box, WM_COMMAND, IDNO, 0);
                     return 1;
@@ -553,7 +566,7 @@ TEST(TimedMessageBox, ClosesItselfAfterTheTimeout)
         [](LPVOID done) -> DWORD {
             if (::WaitForSingleObject(static_cast<HANDLE>(done), 6000) == WAIT_OBJECT_0)
                 return 0;
-            HWND box = ::FindWindowA("#32770", "计时");
+            HWND box = FindOwnBox("计时");
             if (box != NULL)
                 ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
             return 0;
