@@ -8,6 +8,9 @@
 
 namespace {
 
+BOOL SystemCursorPosition(POINT* point) { return ::GetCursorPos(point); }
+CursorPositionReader g_readCursor = &SystemCursorPosition;
+
 constexpr int16_t kLabelFontId = 2013;
 constexpr int16_t kFrameItem = 21;
 constexpr int16_t kBackgroundItem = 4;
@@ -66,7 +69,7 @@ void CCursorLabel::OnShowTimer(HWND window)
 {
     ::KillTimer(window, ShowTimerId());
     POINT now{};
-    if (::GetCursorPos(&now) && now.x == cursorAtPlacement.x && now.y == cursorAtPlacement.y)
+    if (g_readCursor(&now) && now.x == cursorAtPlacement.x && now.y == cursorAtPlacement.y)
         SetVisible(true, host);
     ::SetTimer(window, HideTimerId(), kLabelHideDelay, &CCursorLabel::OnTipTimer);
 }
@@ -84,7 +87,7 @@ int CCursorLabel::Place(const RECT* rect, CZqView* pHost)
         if ((style & kLabelTipMode) != 0) {
             host = pHost;
             if (HWND window = pHost->GetHostWindow()) {
-                ::GetCursorPos(&cursorAtPlacement);
+                g_readCursor(&cursorAtPlacement);
                 SetVisible(false, pHost);
                 if (m_timerWindow != NULL && m_timerWindow != window) {
                     ::KillTimer(m_timerWindow, ShowTimerId());
@@ -198,4 +201,9 @@ void CCursorLabel::Draw(CDC* pDC, const CRect&)
         bounds.top -= 1;
         bounds.bottom += 2;
     }
+}
+
+void SetCursorPositionReader(CursorPositionReader reader)
+{
+    g_readCursor = reader != nullptr ? reader : &SystemCursorPosition;
 }

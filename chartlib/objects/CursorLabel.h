@@ -40,3 +40,8 @@ private:
     UINT_PTR m_timerBase = 0;
     HWND m_timerWindow = NULL;
 };
+
+// Where the tip reads the mouse position (tests set their own: the desktop's cursor is shared
+// by every program on it); null restores the system's.
+using CursorPositionReader = BOOL (*)(POINT*);
+void SetCursorPositionReader(CursorPositionReader reader);

@@ -3,6 +3,7 @@
 // ordinary run.
 #pragma once
 #include <windows.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -32,8 +33,10 @@ inline HANDLE Start(const char* test, const std::vector<std::pair<std::string, s
         ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     for (const auto& variable : variables)
         ::SetEnvironmentVariableA(variable.first.c_str(), nullptr);
-    if (!started)
+    if (!started) {
+        std::printf("starting the child failed: error %lu\n", ::GetLastError());
         return nullptr;
+    }
     ::CloseHandle(pi.hThread);
     return pi.hProcess;
 }

@@ -1,4 +1,5 @@
 // The four programs start and end cleanly from the folder they are built into.
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -25,8 +26,16 @@ Started Start(const std::string& exe)
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     std::string cmd = "\"" + BinFolder() + exe + "\"";
-    s.ok = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          BinFolder().c_str(), &si, &s.pi) != 0;
+    // Under load Wine now and then fails a start outright; a program that cannot start at all
+    // fails every attempt.
+    for (int attempt = 0; attempt < 3 && !s.ok; ++attempt) {
+        s.ok = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              BinFolder().c_str(), &si, &s.pi) != 0;
+        if (!s.ok) {
+            std::printf("starting %s failed: error %lu\n", exe.c_str(), GetLastError());
+            Sleep(500);
+        }
+    }
     return s;
 }
 

@@ -86,7 +86,13 @@ TEST(CursorLabel, TipShowsAfterTheDelayOnlyWhenTheMouseStaysAndHidesLater)
     CCursorLabel tip{CRect()};
     tip.AddStyle(kLabelTipMode);
     tip.SetText("tip");
-    ::SetCursorPos(150, 150);
+    // The test's own mouse: other test programs move the desktop's cursor meanwhile.
+    static POINT mouse;
+    mouse = {150, 150};
+    SetCursorPositionReader([](POINT* point) -> BOOL {
+        *point = mouse;
+        return TRUE;
+    });
     const CRect place(20, 20, 80, 40);
     ASSERT_EQ(tip.Place(&place, &host), 1);
     EXPECT_EQ(tip.bounds, CRect(30, 30, 90, 50)) << "10 pixels right and down of the cursor";
@@ -99,9 +105,10 @@ TEST(CursorLabel, TipShowsAfterTheDelayOnlyWhenTheMouseStaysAndHidesLater)
     EXPECT_EQ(tip.IsVisible(), 0) << "hidden 3 s later";
 
     tip.Place(&place, &host);
-    ::SetCursorPos(170, 190);
+    mouse = {170, 190};
     Pump(700);
     EXPECT_EQ(tip.IsVisible(), 0) << "the mouse moved";
+    SetCursorPositionReader(nullptr);
 }
 
 TEST(CursorLabel, DestroyedTipLeavesNoTimerBehind)

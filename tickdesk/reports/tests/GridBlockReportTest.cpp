@@ -262,10 +262,13 @@ protected:
         ASSERT_TRUE(snapshot.Write(BlockReportSnapshot::GetDefaultPath()));
     }
 
-    static bool EarlyInTheDay()
+    // Whether a snapshot stamped that many minutes ago would reach into yesterday (or the
+    // test into tomorrow): the program's clock is the market's local time, not the machine's.
+    static bool EarlyInTheDay(int minutes)
     {
         const int now = GetCurrentTimeHms();
-        return now < 12000 || now > 235800;
+        const int seconds = now / 10000 * 3600 + now / 100 % 100 * 60 + now % 100;
+        return seconds < minutes * 60 + 120 || now > 235800;
     }
 
     MarketTempFolder folder;
@@ -465,7 +468,7 @@ TEST_F(GridBlockReportTest, TheQuoteTimeoutHasAFixedIdAndWarns)
 
 TEST_F(GridBlockReportTest, ASnapshotOfFiftyNineMinutesIsShownWithoutARequest)
 {
-    if (EarlyInTheDay())
+    if (EarlyInTheDay(59))
         GTEST_SKIP() << "the snapshot's hour would reach into yesterday";
     Rec().online = true;
     SaveSnapshotMinutesAgo(59);
@@ -484,7 +487,7 @@ TEST_F(GridBlockReportTest, ASnapshotOfFiftyNineMinutesIsShownWithoutARequest)
 
 TEST_F(GridBlockReportTest, ASnapshotOfSixtyMinutesAsksForFreshQuotes)
 {
-    if (EarlyInTheDay())
+    if (EarlyInTheDay(60))
         GTEST_SKIP() << "the snapshot's hour would reach into yesterday";
     Rec().online = true;
     SaveSnapshotMinutesAgo(60);
@@ -495,7 +498,7 @@ TEST_F(GridBlockReportTest, ASnapshotOfSixtyMinutesAsksForFreshQuotes)
 
 TEST_F(GridBlockReportTest, OfflineAStaleSnapshotIsStillShownAndRecalculationIsRefused)
 {
-    if (EarlyInTheDay())
+    if (EarlyInTheDay(120))
         GTEST_SKIP() << "the snapshot's hour would reach into yesterday";
     SaveSnapshotMinutesAgo(120);
     Open();
