@@ -17,6 +17,7 @@
 #include "tickdesk/pages/ReportAnalysisCommand.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/globals/RightBarSizes.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
@@ -667,6 +668,7 @@ void CMainFrame::OnClose()
     DestroyTabManager();
     SetProgramClosing(true);
     SaveBarState();
+    SaveRightBarSizes();
     // The orderly close: every page is saved and closed, the bars and the window go, and the
     // application's exit writes its settings before the process ends.
     const HWND hWnd = m_hWnd;
