@@ -244,9 +244,12 @@ void CZqStatusBarWnd::RebuildIndexItems()
     }
     const uint32_t page = m_pSettings->currentPage < kTickerPages ? m_pSettings->currentPage : 0;
     for (int t = 0; t < kTickerCount; ++t) {
-        const IndexSlot& slot = m_pSettings->slots[page][t];
+        IndexSlot& slot = m_pSettings->slots[page][t];
         if (!slot.IsSet())
             continue;
+        if (slot.entry.name[0] == '\0')
+            if (const StockEntry* known = FindStock(&slot.entry.key, false))
+                slot.entry.CopyFrom(known);
         const CString name = slot.entry.GetName();
         m_items[static_cast<size_t>(t * kItemsPerTicker)].text = " " + (name.IsEmpty() ? slot.entry.GetCode() : name);
     }
