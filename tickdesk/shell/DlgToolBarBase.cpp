@@ -89,7 +89,8 @@ void CDlgToolBarBase::SetExtent(int extent)
 
 BOOL CDlgToolBarBase::IsBarOpen() const
 {
-    return m_dockSide != kBarSideNone && m_hWnd != NULL && IsWindowVisible() && GetExtent() > 1;
+    // The bar's own visibility: a bar shown in a frame not yet shown counts as open.
+    return m_dockSide != kBarSideNone && m_hWnd != NULL && (GetStyle() & WS_VISIBLE) != 0 && GetExtent() > 1;
 }
 
 CSize CDlgToolBarBase::CalcFixedLayout(BOOL) { return CSize(m_nWidth, m_nHeight); }
