@@ -148,8 +148,16 @@ CZqStatusBarWnd::~CZqStatusBarWnd()
 
 BOOL CZqStatusBarWnd::CreateBar(CWnd* pParent, const RECT& rect, UINT nID)
 {
-    const CString cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW));
-    return CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
+    // A class of its own (double clicks), by which other programs' checks find the bar.
+    WNDCLASSA wc = {};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetModuleInstance();
+    wc.hCursor = ::LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = kStatusBarClass;
+    if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return FALSE;
+    return CreateEx(0, kStatusBarClass, "", WS_CHILD | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
                     rect.bottom - rect.top, pParent != nullptr ? pParent->GetSafeHwnd() : NULL,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
 }

@@ -15,6 +15,7 @@
 class CDC;
 class CAnimatedPicture;
 
+constexpr char kStatusBarClass[] = "ZqStatusBarWnd";
 constexpr int kTickerItemCount = kTickerCount * 5;
 constexpr int kBreadthWidth = 125;
 constexpr int kTrendHistory = 8;

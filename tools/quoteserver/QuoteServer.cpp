@@ -623,6 +623,10 @@ void QuoteServer::PushAll()
         if (push.empty())
             continue;
         s->SendPacket(push);
+        // The status bar's indices get their own answer with the market breadth.
+        const std::vector<uint8_t> indices = shared_->market.BuildIndexPush(s->pushKeys, s->sequence);
+        if (!indices.empty())
+            s->SendPacket(indices);
         // A session that asked for the big-order list also gets the pushed trades.
         if (std::find(s->requestTypes.begin(), s->requestTypes.end(), uint16_t{0x0901}) != s->requestTypes.end()) {
             const int16_t minute = static_cast<int16_t>(std::min<int>(240, 1 + pushes_ % 240));
@@ -739,6 +743,7 @@ void QuoteServer::Publish()
         i.loggedIn = s->loggedIn;
         i.user = s->user;
         i.requestTypes = s->requestTypes;
+        i.pushKeys = s->pushKeys;
         info.push_back(std::move(i));
     }
     std::lock_guard<std::mutex> guard(infoLock_);
