@@ -408,7 +408,7 @@ void CZqStatusBarWnd::Layout(BOOL bNoResize)
         m_rcBreadth = CRect(lastEdge, rc.top + 3, lastEdge + kBreadthWidth + 1, rc.bottom);
     else
         m_rcBreadth.SetRectEmpty();
-    m_rcClock = CRect(rc.right - 5 * (ch.cx / 2), rc.top - 3, rc.right, rc.bottom);
+    m_rcClock = CRect(rc.right - 5 * ch.cx, rc.top - 3, rc.right, rc.bottom);
     const int iconsWidth = 20 + (m_nDispInfo != 0 ? 20 : 0) + (m_nDispAlarm != 0 ? 20 : 0);
     m_rcIcons = CRect(m_rcClock.left - 1 - iconsWidth, rc.top + 1, m_rcClock.left - 1, rc.bottom - 1);
     int newsLeft = lastEdge + 1;
@@ -640,8 +640,17 @@ void CZqStatusBarWnd::ShowPage(uint32_t page)
 
 void CZqStatusBarWnd::OnRotationTick()
 {
-    const uint32_t page = m_pSettings->currentPage;
-    ShowPage(page >= kTickerPages - 1 ? 0 : page + 1);
+    // The next page that holds a stock: a page without any would show only placeholders.
+    uint32_t page = m_pSettings->currentPage;
+    for (int step = 0; step < kTickerPages; ++step) {
+        page = page >= kTickerPages - 1 ? 0 : page + 1;
+        for (const IndexSlot& slot : m_pSettings->slots[page])
+            if (slot.IsSet()) {
+                ShowPage(page);
+                return;
+            }
+    }
+    ShowPage(0);
 }
 
 void CZqStatusBarWnd::OnTimer(UINT_PTR nIDEvent)

@@ -345,13 +345,16 @@ TEST_F(StatusBarTest, RotationAndBlinkingAreApart)
     EXPECT_FALSE(bar->IsBlinking());
     EXPECT_TRUE(bar->IsRotating()) << "stopping the blinking leaves the rotation";
 
+    bar->GetSettings().FillDefaultsWhenEmpty();
     bar->GetSettings().slots[1][0].entry.key = FixtureKey(0x1100, "1A0002");
+    bar->GetSettings().slots[4][3].entry.key = FixtureKey(0x1100, "1A0001");
     bar->OnRotationTick();
     EXPECT_EQ(bar->GetSettings().currentPage, 1u);
     EXPECT_EQ(bar->GetItem(0).text, CString(" A股指数"));
-    for (int i = 0; i < 5; ++i)
-        bar->OnRotationTick();
-    EXPECT_EQ(bar->GetSettings().currentPage, 0u) << "wraps from 5 to 0";
+    bar->OnRotationTick();
+    EXPECT_EQ(bar->GetSettings().currentPage, 4u) << "pages without a stock are passed over";
+    bar->OnRotationTick();
+    EXPECT_EQ(bar->GetSettings().currentPage, 0u) << "wraps to 0";
 
     bar->ApplyIndexSettings(0, 0, 0);
     EXPECT_FALSE(bar->IsRotating());
