@@ -186,3 +186,12 @@ void CDlgToolBarRight::OnSecurityChanged(MarketType word)
     if (auto* pFrame = dynamic_cast<CFrameWnd*>(GetParent()))
         pFrame->RecalcLayout(TRUE);
 }
+
+int CDlgToolBarRight::SetSideColumn(int nMode, int, int)
+{
+    const BOOL open = IsBarOpen();
+    if ((nMode == 1 && open) || (nMode == 0 && !open) || nMode < 0 || nMode > 2)
+        return 0;
+    ShowBar(nMode == 2 ? -1 : (nMode == 1 ? SW_SHOW : SW_HIDE));
+    return 1;
+}

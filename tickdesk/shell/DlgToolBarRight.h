@@ -2,6 +2,7 @@
 // the right-hand view, sized per market group in the program's one size store.
 #pragma once
 #include "platform/classlib/Dialog.h"
+#include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
 
 constexpr UINT kRightStripDialog = 10312;
@@ -17,6 +18,8 @@ public:
     virtual bool GetShownStock(StockKey&) { return false; }
     // The page type and market word of ShowForPage with show flag 2.
     virtual void OnPageShown(int, int, MarketType) {}
+    // The page the view shows, when it is one.
+    virtual CViewCutPage* GetPage() { return nullptr; }
 };
 using RightBarViewMaker = RightBarView* (*)(CWnd* pBar, UINT nID);
 void SetRightBarViewMaker(RightBarViewMaker maker);
@@ -24,7 +27,7 @@ void SetRightBarViewMaker(RightBarViewMaker maker);
 // The strip of the right bar, for the rest of the program (null without one).
 CDialog* GetRightBarStrip();
 
-class CDlgToolBarRight : public CDlgToolBarBase {
+class CDlgToolBarRight : public CDlgToolBarBase, public SidePageBar {
     DECLARE_DYNAMIC(CDlgToolBarRight)
 public:
     CDlgToolBarRight();
@@ -36,6 +39,9 @@ public:
     int ShowBar(int nMode) override;
     void ShowForPage(int nShow, int nPageType, const StockKey* pStock) override;
     void OnSecurityChanged(MarketType word) override;
+    // The page frame's side column: 1 opens the bar, 0 closes it, 2 toggles; 1 when it changed.
+    int SetSideColumn(int nMode, int nArgument, int nReserved) override;
+    CViewCutPage* GetSidePage() override { return m_pView != nullptr ? m_pView->GetPage() : nullptr; }
 
     // The size of a group (the current size stored for a group not yet known).
     CSize GetMarketSize(uint16_t group);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 #include "platform/classlib/MapWordToPtr.h"
+#include "platform/classlib/View.h"
 #include "tickdesk/shell/DlgToolBarMain.h"
 #include "tickdesk/shell/DlgToolBarPage.h"
 #include "tickdesk/shell/DlgToolBarRight.h"
@@ -103,6 +104,52 @@ CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObjec
     // The owner of the map lays the bar out, not the frame's own bar layout.
     pBarMap->SetAt(static_cast<WORD>(nBarId), pNew.get());
     return pNew.release();
+}
+
+CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest)
+{
+    POSITION pos = barMap.GetStartPosition();
+    while (pos != NULL) {
+        WORD id = 0;
+        void* p = nullptr;
+        barMap.GetNextAssoc(pos, id, p);
+        auto* pBar = dynamic_cast<CDlgToolBarBase*>(static_cast<CWnd*>(p));
+        if (pBar == nullptr || pBar->m_hWnd == NULL || !(pBar->GetStyle() & WS_VISIBLE))
+            continue;
+        CRect rc = rest;
+        switch (pBar->GetDockSide()) {
+        case kBarSideTop:
+            rc.bottom = rest.top = rest.top + pBar->m_nHeight;
+            break;
+        case kBarSideBottom:
+            rc.top = rest.bottom = rest.bottom - pBar->m_nHeight;
+            break;
+        case kBarSideLeft:
+            rc.right = rest.left = rest.left + pBar->m_nWidth;
+            break;
+        case kBarSideRight:
+            rc.left = rest.right = rest.right - pBar->m_nWidth;
+            break;
+        default:
+            continue;
+        }
+        pBar->MoveWindow(&rc, TRUE);
+    }
+    return rest;
+}
+
+void LayoutPageFrameBars(CWnd* pFrame, CMapWordToPtr& barMap)
+{
+    if (pFrame == nullptr || pFrame->m_hWnd == NULL)
+        return;
+    CRect client;
+    pFrame->GetClientRect(&client);
+    const CRect rest = PlaceDockBars(barMap, client);
+    if (rest == client)
+        return;
+    if (CWnd* pPane = pFrame->GetDlgItem(AFX_IDW_PANE_FIRST))
+        pPane->MoveWindow(rest.left, rest.top, rest.Width() > 0 ? rest.Width() : 0,
+                          rest.Height() > 0 ? rest.Height() : 0, TRUE);
 }
 
 void RemoveDockBar(CMapWordToPtr* pBarMap, UINT nBarId, BOOL bDestroy)

@@ -3,6 +3,7 @@
 // makers those parts set; until then the factory answers null for them.
 #pragma once
 #include <windows.h>
+#include "platform/classlib/Rect.h"
 
 class CDlgToolBarBase;
 class CMapWordToPtr;
@@ -30,6 +31,11 @@ void SetDockBarMaker(UINT nBarId, DockBarMaker maker);
 // id of no kind here or a failed creation (nothing is stored then).
 CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObject* pOwner, UINT nBarId);
 CDlgToolBarBase* LookupControlBar(CMapWordToPtr* pBarMap, UINT nBarId);
+// Places the shown bars of the map along the sides of rest (client coordinates of their
+// frame), each at its extent, and returns what is left.
+CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest);
+// The page frame's layout: its bars, then its pane in what they leave.
+void LayoutPageFrameBars(CWnd* pFrame, CMapWordToPtr& barMap);
 // With bDestroy the bar's contents and window go and the object is deleted; the key goes in
 // any case.
 void RemoveDockBar(CMapWordToPtr* pBarMap, UINT nBarId, BOOL bDestroy);
