@@ -247,7 +247,7 @@ void CZqStatusBarWnd::RebuildIndexItems()
 {
     EnsureItems();
     for (int i = 0; i < kTickerItemCount; ++i) {
-        m_items[static_cast<size_t>(i)].text = TickerPlaceholder(i % kItemsPerTicker);
+        m_items[static_cast<size_t>(i)].SetText(TickerPlaceholder(i % kItemsPerTicker));
         m_items[static_cast<size_t>(i)].color = 0xFFFFFF;
     }
     const uint32_t page = m_pSettings->currentPage < kTickerPages ? m_pSettings->currentPage : 0;
@@ -259,7 +259,7 @@ void CZqStatusBarWnd::RebuildIndexItems()
             if (const StockEntry* known = FindStock(&slot.entry.key, false))
                 slot.entry.CopyFrom(known);
         const CString name = slot.entry.GetName();
-        m_items[static_cast<size_t>(t * kItemsPerTicker)].text = " " + (name.IsEmpty() ? slot.entry.GetCode() : name);
+        m_items[static_cast<size_t>(t * kItemsPerTicker)].SetText(" " + (name.IsEmpty() ? slot.entry.GetCode() : name));
     }
 }
 
@@ -291,7 +291,7 @@ void CZqStatusBarWnd::ShowSlot(int ticker, const IndexSlot& slot)
     TickerTexts texts;
     FormatTickerTexts(slot.entry, price, turnover, GetPriceUnit(&slot.entry.key), texts);
     for (int k = 0; k < kItemsPerTicker; ++k)
-        m_items[static_cast<size_t>(ticker * kItemsPerTicker + k)].text = texts.items[k];
+        m_items[static_cast<size_t>(ticker * kItemsPerTicker + k)].SetText(texts.items[k]);
 }
 
 void CZqStatusBarWnd::UpdateIndexItem(const StockKey* pKey, const uint8_t* pRecord)
@@ -388,6 +388,10 @@ void CZqStatusBarWnd::Layout(BOOL bNoResize)
     rc.bottom += 1;
     CClientDC dc(this);
     const CSize ch = CharSize(&dc);
+    // The font may have changed: the texts are measured again.
+    for (TickerItem& item : m_items)
+        item.width = -1;
+    m_nTextHeight = 0;
     if (!bNoResize && m_pHost != nullptr) {
         const int height = m_pHost->GetHostBarHeight();
         if (height > 0 && height != ch.cy + 14) {
@@ -429,43 +433,103 @@ void CZqStatusBarWnd::OnSize(UINT nType, int cx, int cy)
 
 BOOL CZqStatusBarWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
+void MemoryPicture::Reset()
+{
+    if (m_dc != NULL) {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+    }
+    if (m_bitmap != NULL)
+        ::DeleteObject(m_bitmap);
+    m_dc = NULL;
+    m_bitmap = NULL;
+    m_old = NULL;
+    m_width = m_height = 0;
+}
+
+void MemoryPicture::Take(HBITMAP bitmap)
+{
+    Reset();
+    if (bitmap == NULL)
+        return;
+    BITMAP info = {};
+    ::GetObjectA(bitmap, sizeof info, &info);
+    m_dc = ::CreateCompatibleDC(NULL);
+    m_bitmap = bitmap;
+    m_old = ::SelectObject(m_dc, bitmap);
+    m_width = info.bmWidth;
+    m_height = info.bmHeight;
+}
+
+bool MemoryPicture::EnsureSize(int width, int height)
+{
+    if (m_dc != NULL && width == m_width && height == m_height)
+        return true;
+    Reset();
+    if (width <= 0 || height <= 0)
+        return false;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL)
+        return false;
+    Take(bitmap);
+    return true;
+}
+
 void CZqStatusBarWnd::OnPaint()
 {
+    // Double-buffered: the bar is drawn whole into a buffer kept between paints.
     CPaintDC dc(this);
-    CBufferDC buffer(&dc);
+    CRect client;
+    GetClientRect(&client);
+    if (!m_buffer.EnsureSize(client.Width(), client.Height())) {
+        CBufferDC buffer(&dc);
+        DrawBar(&buffer);
+        return;
+    }
+    CDC buffer;
+    buffer.Attach(m_buffer.Dc());
     DrawBar(&buffer);
+    buffer.Detach();
+    ::BitBlt(dc.m_hDC, 0, 0, client.Width(), client.Height(), m_buffer.Dc(), 0, 0, SRCCOPY);
 }
+
+namespace {
+
+HBITMAP LoadSkinPicture(const char* name, int skin)
+{
+    CBitmap bitmap;
+    if (!LoadBitmapFile(&bitmap, GetSkinImagePath(name, skin), nullptr))
+        return NULL;
+    return static_cast<HBITMAP>(bitmap.Detach());
+}
+
+void DrawPicture(CDC* pDC, const MemoryPicture& picture, int x, int y, int width, int height)
+{
+    if (picture.Dc() == NULL)
+        return;
+    if (picture.Width() == width && picture.Height() == height)
+        ::BitBlt(pDC->m_hDC, x, y, width, height, picture.Dc(), 0, 0, SRCCOPY);
+    else
+        ::StretchBlt(pDC->m_hDC, x, y, width, height, picture.Dc(), 0, 0, picture.Width(), picture.Height(), SRCCOPY);
+}
+
+}  // namespace
 
 void CZqStatusBarWnd::LoadPictures()
 {
     if (m_bPicturesLoaded)
         return;
     m_bPicturesLoaded = true;
-    LoadBitmapFile(&m_back, GetSkinImagePath("toolbar_back3.bmp", 3), nullptr);
-    LoadBitmapFile(&m_connected, GetSkinImagePath("con_sucess.bmp", 4), nullptr);
-    LoadBitmapFile(&m_failed, GetSkinImagePath("con_fail.bmp", 4), nullptr);
-    m_glyphs.LoadBitmap(kTrendGlyphs);
+    m_back.Take(LoadSkinPicture("toolbar_back3.bmp", 3));
+    m_connected.Take(LoadSkinPicture("con_sucess.bmp", 4));
+    m_failed.Take(LoadSkinPicture("con_fail.bmp", 4));
+    CBitmap glyphs;
+    if (glyphs.LoadBitmap(kTrendGlyphs))
+        m_glyphs.Take(static_cast<HBITMAP>(glyphs.Detach()));
 }
-
-namespace {
-
-void StretchPicture(CDC* pDC, CBitmap& bitmap, int x, int y, int width, int height)
-{
-    if (bitmap.m_hObject == NULL)
-        return;
-    BITMAP info = {};
-    ::GetObjectA(bitmap.m_hObject, sizeof info, &info);
-    HDC memory = ::CreateCompatibleDC(pDC->m_hDC);
-    HGDIOBJ old = ::SelectObject(memory, bitmap.m_hObject);
-    if (info.bmWidth == width && info.bmHeight == height)
-        ::BitBlt(pDC->m_hDC, x, y, width, height, memory, 0, 0, SRCCOPY);
-    else
-        ::StretchBlt(pDC->m_hDC, x, y, width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-}
-
-}  // namespace
 
 void CZqStatusBarWnd::DrawBar(CDC* pDC)
 {
@@ -473,10 +537,17 @@ void CZqStatusBarWnd::DrawBar(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     pDC->SetBkMode(TRANSPARENT);
-    if (m_back.m_hObject != NULL)
-        StretchPicture(pDC, m_back, 0, 0, client.Width(), client.Height());
-    else
+    // The skin's strip stretched once per size.
+    if (m_back.Dc() != NULL && m_backStretched.EnsureSize(client.Width(), client.Height())) {
+        if (m_backStretched.Width() != 0 && m_nBackStretchedFor != client.Size()) {
+            ::StretchBlt(m_backStretched.Dc(), 0, 0, client.Width(), client.Height(), m_back.Dc(), 0, 0, m_back.Width(),
+                         m_back.Height(), SRCCOPY);
+            m_nBackStretchedFor = client.Size();
+        }
+        ::BitBlt(pDC->m_hDC, 0, 0, client.Width(), client.Height(), m_backStretched.Dc(), 0, 0, SRCCOPY);
+    } else {
         pDC->FillSolidRect(&client, 0x282828);
+    }
     CFont* old = IndexFont() != nullptr ? pDC->SelectObject(IndexFont()) : nullptr;
     pDC->SetTextColor(0xFFFFFF);
     DrawTickers(pDC);
@@ -501,9 +572,12 @@ void CZqStatusBarWnd::DrawTickers(CDC* pDC)
     m_nDrawnItems = 0;
     for (int i = 0; i < limit; ++i) {
         const int kind = i % kItemsPerTicker;
-        const TickerItem& item = m_items[static_cast<size_t>(i)];
+        TickerItem& item = m_items[static_cast<size_t>(i)];
         if (kind != kItemPercent) {
-            const CSize size = pDC->GetTextExtent(item.text);
+            if (item.width < 0)
+                item.width = pDC->GetTextExtent(item.text).cx;
+            const CSize size(item.width, m_nTextHeight > 0 ? m_nTextHeight : pDC->GetTextExtent("8", 1).cy);
+            m_nTextHeight = size.cy;
             COLORREF colour = item.color;
             if (!item.text.IsEmpty() && item.text[0] == '+')
                 colour = kRise;
@@ -536,8 +610,7 @@ void CZqStatusBarWnd::DrawBreadth(CDC* pDC)
         area.OffsetRect(m_rcIcons.left - 1 - area.right, 0);
     const int widths[2] = {(kBreadthWidth - 12) / 2 - 2, (kBreadthWidth - 12) / 2};
     int left = area.left + 4;
-    HDC glyphs = m_glyphs.m_hObject != NULL ? ::CreateCompatibleDC(pDC->m_hDC) : NULL;
-    HGDIOBJ oldGlyphs = glyphs != NULL ? ::SelectObject(glyphs, m_glyphs.m_hObject) : NULL;
+    HDC glyphs = m_glyphs.Dc();
     for (int m = 0; m < 2; ++m) {
         const BreadthMarket& market = m_breadth[m];
         const CRect bar(left, area.top, left + widths[m], area.top + 5);
@@ -562,10 +635,6 @@ void CZqStatusBarWnd::DrawBreadth(CDC* pDC)
             }
         left = bar.right + 6;
     }
-    if (glyphs != NULL) {
-        ::SelectObject(glyphs, oldGlyphs);
-        ::DeleteDC(glyphs);
-    }
 }
 
 void CZqStatusBarWnd::PaintIcons(CDC* pDC)
@@ -573,8 +642,8 @@ void CZqStatusBarWnd::PaintIcons(CDC* pDC)
     const int y = m_rcIcons.top + (m_rcIcons.Height() - 17) / 2;
     int x = m_rcIcons.left + 2;
     uint16_t pending = 0;
-    CBitmap& connection = GetCommDataManager().GetActiveChannels(&pending) > 0 ? m_connected : m_failed;
-    StretchPicture(pDC, connection, x, y, 17, 17);
+    const MemoryPicture& connection = GetCommDataManager().GetActiveChannels(&pending) > 0 ? m_connected : m_failed;
+    DrawPicture(pDC, connection, x, y, 17, 17);
     CImageList* icons = GetPublicData()->GetChartIconList();
     if (icons == nullptr)
         return;

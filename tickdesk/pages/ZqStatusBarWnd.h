@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "platform/classlib/Bitmap.h"
 #include "platform/classlib/Rect.h"
+#include "platform/classlib/Size.h"
 #include "platform/classlib/String.h"
 #include "platform/classlib/Wnd.h"
 #include "tickdesk/pages/IndexBarSettings.h"
@@ -40,6 +40,37 @@ void SetPromptListDialog(PromptListDialog dialog);
 struct TickerItem {
     CString text;
     COLORREF color = 0xFFFFFF;  // the item's own colour, used unless a sign picks one
+    int width = -1;             // the text's width in the bar's font, -1 until measured
+
+    void SetText(const CString& value)
+    {
+        if (value != text)
+            width = -1;
+        text = value;
+    }
+};
+
+// A bitmap selected into a memory DC of its own, kept for repeated drawing.
+class MemoryPicture {
+public:
+    MemoryPicture() = default;
+    ~MemoryPicture() { Reset(); }
+    MemoryPicture(const MemoryPicture&) = delete;
+    MemoryPicture& operator=(const MemoryPicture&) = delete;
+    // Takes over the bitmap (null: empty).
+    void Take(HBITMAP bitmap);
+    // A 32-bit device-independent bitmap of the size (kept when the size is unchanged).
+    bool EnsureSize(int width, int height);
+    void Reset();
+    HDC Dc() const { return m_dc; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    HDC m_dc = NULL;
+    HBITMAP m_bitmap = NULL;
+    HGDIOBJ m_old = NULL;
+    int m_width = 0, m_height = 0;
 };
 
 struct BreadthMarket {
@@ -157,8 +188,10 @@ private:
     int m_nLastMarketClass = 0;
     StatusBarHost* m_pHost = nullptr;
     CAnimatedPicture* m_pHome = nullptr;
-    CBitmap m_back, m_connected, m_failed, m_glyphs;
+    MemoryPicture m_back, m_backStretched, m_connected, m_failed, m_glyphs, m_buffer;
     bool m_bPicturesLoaded = false;
+    CSize m_nBackStretchedFor;
+    int m_nTextHeight = 0;
 };
 
 // The page frame's walk of a pushed answer (0x0A02) of the length received: every entry
