@@ -25,6 +25,7 @@
 #include "shared/skin/SkinPictures.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ConnectionState.h"
 #include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/RequestRoad.h"
@@ -72,6 +73,45 @@ PromptListDialog g_promptList = nullptr;
 HWND g_hNewsTicker = NULL;
 
 CString SettingsPath() { return GetFolderPath(kFileUserDefineIndex); }
+
+// The connection's transfer state reaches the status bar; the tray's icons still go to the
+// indicators that were in place before.
+class StatusBarIndicators : public ConnectionIndicators {
+public:
+    void SetPrevious(std::unique_ptr<ConnectionIndicators> previous) { m_previous = std::move(previous); }
+    void ShowStatusBarState(float state) override
+    {
+        if (CZqStatusBarWnd* bar = CZqStatusBarWnd::GetInstance())
+            bar->SetTransferState(state);
+        if (m_previous)
+            m_previous->ShowStatusBarState(state);
+    }
+    void ShowTrayIcon(int icon) override
+    {
+        if (m_previous)
+            m_previous->ShowTrayIcon(icon);
+    }
+    std::unique_ptr<ConnectionIndicators> TakePrevious() { return std::move(m_previous); }
+
+private:
+    std::unique_ptr<ConnectionIndicators> m_previous;
+};
+
+void InstallIndicators()
+{
+    auto mine = std::make_unique<StatusBarIndicators>();
+    StatusBarIndicators* raw = mine.get();
+    raw->SetPrevious(ReplaceConnectionIndicators(std::move(mine)));
+}
+
+void RemoveIndicators()
+{
+    auto* mine = dynamic_cast<StatusBarIndicators*>(&GetConnectionIndicators());
+    if (mine == nullptr)
+        return;  // someone else's are in place now
+    std::unique_ptr<ConnectionIndicators> previous = mine->TakePrevious();
+    ReplaceConnectionIndicators(std::move(previous));
+}
 
 std::vector<StockKey> ProvidePushStocks()
 {
@@ -188,6 +228,7 @@ int CZqStatusBarWnd::OnCreate(LPCREATESTRUCT lpcs)
     g_pInstance = this;
     SetPushStockProvider(&ProvidePushStocks);
     SetPushAnswerHandler(&WalkPushedIndexAnswer);
+    InstallIndicators();
     SetWindowText("离线状态");
     if (m_nMode == 1) {
         m_clockTimer = SetTimer(ClockTimerId(), kClockMs, nullptr);
@@ -223,6 +264,7 @@ void CZqStatusBarWnd::OnDestroy()
         g_pInstance = nullptr;
         SetPushStockProvider(nullptr);
         SetPushAnswerHandler(nullptr);
+        RemoveIndicators();
     }
     CWnd::OnDestroy();
 }
@@ -432,51 +474,6 @@ void CZqStatusBarWnd::OnSize(UINT nType, int cx, int cy)
 }
 
 BOOL CZqStatusBarWnd::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void MemoryPicture::Reset()
-{
-    if (m_dc != NULL) {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-    }
-    if (m_bitmap != NULL)
-        ::DeleteObject(m_bitmap);
-    m_dc = NULL;
-    m_bitmap = NULL;
-    m_old = NULL;
-    m_width = m_height = 0;
-}
-
-void MemoryPicture::Take(HBITMAP bitmap)
-{
-    Reset();
-    if (bitmap == NULL)
-        return;
-    BITMAP info = {};
-    ::GetObjectA(bitmap, sizeof info, &info);
-    m_dc = ::CreateCompatibleDC(NULL);
-    m_bitmap = bitmap;
-    m_old = ::SelectObject(m_dc, bitmap);
-    m_width = info.bmWidth;
-    m_height = info.bmHeight;
-}
-
-bool MemoryPicture::EnsureSize(int width, int height)
-{
-    if (m_dc != NULL && width == m_width && height == m_height)
-        return true;
-    Reset();
-    if (width <= 0 || height <= 0)
-        return false;
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (bitmap == NULL)
-        return false;
-    Take(bitmap);
-    return true;
-}
 
 void CZqStatusBarWnd::OnPaint()
 {

@@ -97,8 +97,11 @@ public:
     int m_nSavedWidth;
     int m_nSavedHeight;
 
-protected:
+    // Key-downs and characters go to the active page's view (Up and Down keep their way);
+    // TRUE when handed on.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
     void SetExtent(int extent);
     void FinishChange();
     BOOL Redock(BarSide side);

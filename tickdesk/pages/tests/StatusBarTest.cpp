@@ -14,6 +14,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/frame/ConnectionState.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/pages/StatusTickerTexts.h"
 #include "tickdesk/pages/ZqStatusBarWnd.h"
@@ -225,6 +226,19 @@ TEST_F(StatusBarTest, DefaultsFillPageZeroAndFeedThePushRequests)
     requests.clear();
     lengths.clear();
     EXPECT_EQ(BuildPushRequests(requests, lengths), 0) << "no provider once the bar is gone";
+}
+
+TEST_F(StatusBarTest, TransferStateComesFromTheConnection)
+{
+    MakeBar();
+    EXPECT_EQ(bar->GetTransferState(), -1.0f);
+    SetConnectionState(0.5f);
+    EXPECT_EQ(bar->GetTransferState(), 0.5f);
+    SetConnectionState(0.0f);
+    EXPECT_EQ(bar->GetTransferState(), 0.0f);
+    DestroyBar();
+    SetConnectionState(0.25f);  // no bar: nothing to reach
+    ResetConnectionState();
 }
 
 TEST_F(StatusBarTest, HiddenThirdAndFourthTickersLeaveTwoDrawn)

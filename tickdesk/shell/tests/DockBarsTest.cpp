@@ -15,6 +15,7 @@
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/RightBarSizes.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/shell/DlgToolBarMain.h"
 #include "tickdesk/shell/DlgToolBarPage.h"
 #include "tickdesk/shell/DlgToolBarRight.h"
@@ -35,6 +36,18 @@ public:
 
 class CDockPageFrame : public CZqChildFrame {
 public:
+    void PostNcDestroy() override {}
+};
+
+// A page view whose key-downs are recorded.
+class CKeyPage : public CViewCutPage {
+public:
+    std::vector<UINT> keys;
+    int KeyDownDefault(UINT nChar, UINT, UINT) override
+    {
+        keys.push_back(nChar);
+        return 1;
+    }
     void PostNcDestroy() override {}
 };
 
@@ -261,6 +274,27 @@ TEST_F(DockBarsTest, SizingDragFromMouseInput)
     right->m_nWidth = 100;
     Drag(right, CPoint(1, 10), {Move(-29, 10), Up(-29, 10)});
     EXPECT_EQ(right->m_nWidth, 130);
+}
+
+TEST_F(DockBarsTest, KeysGoToTheActiveViewButUpAndDown)
+{
+    CStandInBar* bar = AddBar(0x8208);
+    MSG msg = {bar->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
+    EXPECT_FALSE(bar->PreTranslateMessage(&msg)) << "no active view: the normal path";
+    OpenPage();
+    CKeyPage view;
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), page, AFX_IDW_PANE_FIRST, nullptr));
+    page->SetMainCutPage(&view, FALSE);
+    EXPECT_TRUE(bar->PreTranslateMessage(&msg));
+    msg.wParam = VK_UP;
+    EXPECT_FALSE(bar->PreTranslateMessage(&msg));
+    msg.wParam = VK_DOWN;
+    EXPECT_FALSE(bar->PreTranslateMessage(&msg));
+    msg.wParam = VK_F5;
+    EXPECT_TRUE(bar->PreTranslateMessage(&msg));
+    EXPECT_EQ(view.keys, (std::vector<UINT>{'A', VK_F5}));
+    page->SetMainCutPage(nullptr, FALSE);
+    view.DestroyWindow();
 }
 
 TEST_F(DockBarsTest, EdgeRectanglesBySide)
