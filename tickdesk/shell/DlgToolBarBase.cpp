@@ -27,20 +27,14 @@ namespace {
 
 constexpr DWORD kStyleMask = 0x40FFFF;
 constexpr DWORD kSizableBit = 0x0008;
-constexpr int kBackgroundColour = 4;
-constexpr int kInfoBackColour = 83;
+constexpr int16_t kBackgroundColour = 4;
+constexpr int16_t kInfoBackColour = 83;
 constexpr int kKitCommand = 30085;
 
 bool g_bLastPageTypeSet = false;
 int g_nLastPageType = 0;
 
 COLORREF Inverse(COLORREF colour) { return RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour)); }
-
-COLORREF PublicColour(int id, COLORREF fallback)
-{
-    ColorItem* item = GetPublicData()->GetColorMember(static_cast<int16_t>(id));
-    return item != nullptr ? item->color : fallback;
-}
 
 BarSide SideOfCommand(UINT nID)
 {
@@ -416,7 +410,7 @@ BOOL CDlgToolBarBase::OnEraseBkgnd(CDC* pDC)
 {
     CRect rc;
     GetClientRect(&rc);
-    const COLORREF colour = PublicColour(kInfoBackColour, 0);
+    const COLORREF colour = FindColorOr(kInfoBackColour, 0);
     pDC->FillSolidRect(&rc, colour);
     if (rc.Height() > 1)
         pDC->Draw3dRect(&rc, Inverse(colour), Inverse(colour));
@@ -478,7 +472,7 @@ void CDlgToolBarBase::TrackSizing(CPoint point)
     ::SetCapture(hBar);
     HCURSOR oldCursor = ::SetCursor(cursor);
     HDC hdc = ::GetDC(pMain->m_hWnd);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, Inverse(PublicColour(kBackgroundColour, 0)));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, Inverse(FindColorOr(kBackgroundColour, 0)));
     HGDIOBJ oldPen = ::SelectObject(hdc, pen);
     const int oldRop = ::SetROP2(hdc, R2_XORPEN);
     RECT rcBar = {};

@@ -448,7 +448,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     }
     case kPushRegistration:
         session.pushKeys = RequestKeys(packet, length);
-        session.sequence = packet[2];
+        // The index answers carry the registration's number; the quote pushes keep that of
+        // the newest quote request, which the client's tables check them against.
+        session.indexSequence = packet[2];
         return;
     case kScreenRegistration:
         session.screenKeys = RequestKeys(packet, length);  // the five copies set one list
@@ -612,6 +614,7 @@ void QuoteServer::PushAll()
         if (s->IsOpen() && s->loggedIn) {
             const std::vector<StockKey> mine = s->PushStocks();
             all.insert(all.end(), mine.begin(), mine.end());
+            all.insert(all.end(), s->pushKeys.begin(), s->pushKeys.end());  // the indices move too
         }
     if (all.empty())
         return;
@@ -619,14 +622,17 @@ void QuoteServer::PushAll()
     for (const auto& s : sessions_) {
         if (!s->IsOpen() || !s->loggedIn)
             continue;
-        const std::vector<uint8_t> push = shared_->market.BuildPush(s->PushStocks(), s->sequence);
-        if (push.empty())
-            continue;
-        s->SendPacket(push);
         // The status bar's indices get their own answer with the market breadth.
-        const std::vector<uint8_t> indices = shared_->market.BuildIndexPush(s->pushKeys, s->sequence);
+        const std::vector<uint8_t> indices = shared_->market.BuildIndexPush(s->pushKeys, s->indexSequence);
         if (!indices.empty())
             s->SendPacket(indices);
+        const std::vector<uint8_t> push = shared_->market.BuildPush(s->PushStocks(), s->sequence);
+        if (push.empty()) {
+            if (!indices.empty() && !s->Flush())
+                s->CloseSocket();
+            continue;
+        }
+        s->SendPacket(push);
         // A session that asked for the big-order list also gets the pushed trades.
         if (std::find(s->requestTypes.begin(), s->requestTypes.end(), uint16_t{0x0901}) != s->requestTypes.end()) {
             const int16_t minute = static_cast<int16_t>(std::min<int>(240, 1 + pushes_ % 240));

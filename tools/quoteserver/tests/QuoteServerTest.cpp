@@ -258,7 +258,8 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
     WriteU16(&registration[0], 0x0A02);
     ASSERT_TRUE(registered.Send(registration));
     ASSERT_TRUE(lister.WaitFor([&] { return Pushes(lister).size() >= 8; }, kWait));
-    ASSERT_TRUE(registered.WaitFor([&] { return Pushes(registered).size() >= 8; }, kWait));
+    // An index registration (0x0A02) gets the index answers, not the quote pushes.
+    ASSERT_TRUE(registered.WaitFor([&] { return registered.OfType(0x0A02).size() >= 8; }, kWait));
 
     // The previous close as the initialisation records give it (the server's tables belong
     // to its thread).
@@ -287,8 +288,13 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
         prices.insert(price);
     }
     EXPECT_GT(prices.size(), 1u) << "the price moves";
-    for (const Bytes& push : Pushes(registered))
-        EXPECT_GT(PriceIn(push, ShenzhenShare(), true), 0);
+    EXPECT_TRUE(Pushes(registered).empty());
+    const StockKey shenzhen = ShenzhenShare();
+    for (const Bytes& answer : registered.OfType(0x0A02)) {
+        ASSERT_EQ(answer.size(), 20u + 32);
+        EXPECT_EQ(0, std::memcmp(&answer[20], &shenzhen, 8));
+        EXPECT_GT(static_cast<int32_t>(ReadU32(&answer[28])), 0);
+    }
 
     // An answer shows the price of the push before it.
     ASSERT_TRUE(lister.Send(QuoteListRequest({ShareA()}, 32)));
