@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
+"""Writes the status bar's strip (resources/Face/3/images), its connection icons and
+trend glyphs (resources/TrendGlyphs.bmp), the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
 the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
 skinned scroll bar's cells (resources/SkinScrollBar.bmp), the list's tick boxes
 (resources/ListTicks.bmp) and the dial-up dialogs' icons
@@ -291,8 +292,74 @@ def tick_boxes(x, y):
     return (250, 250, 250)
 
 
+def status_back(x, y):
+    """The status bar's strip: dark, a lighter line on top."""
+    if y == 0:
+        return (72, 72, 72)
+    shade = 40 - y // 2
+    return (shade, shade, shade + 4)
+
+
+def connection(connected):
+    """A 17 x 17 plug: green when connected, red with a cross when not."""
+    ink = (40, 200, 60) if connected else (220, 50, 40)
+
+    def pixel(x, y):
+        if (x - 8) ** 2 + (y - 8) ** 2 <= 49:
+            if not connected and (x == y or x == 16 - y) and 3 <= x <= 13:
+                return (255, 255, 255)
+            if connected and 6 <= x <= 10 and 4 <= y <= 12 and (x in (6, 10) or y in (4, 12)):
+                return (255, 255, 255)
+            return ink
+        return (36, 36, 40)  # the strip behind it
+    return pixel
+
+
+# The breadth trend's six 6 x 6 glyphs side by side, codes 1 to 6: rising strength
+# growing, steady, fading; falling strength growing, fading, steady.
+TREND = ["up", "flat_up", "down_up", "down", "up_down", "flat_down"]
+
+
+def trend_glyphs(x, y):
+    code, gx = x // 6, x % 6
+    red, green, back = (255, 40, 40), (40, 220, 40), (0, 0, 0)
+    if code == 0:
+        return red if y >= 5 - gx else back
+    if code == 1:
+        return red if y in (2, 3) else back
+    if code == 2:
+        return red if y <= gx else back
+    if code == 3:
+        return green if y <= gx else back
+    if code == 4:
+        return green if y >= 5 - gx else back
+    return green if y in (2, 3) else back
+
+
+# The left tool bar's eleven 24 x 24 buttons: a tinted tile with a light mark of its own
+# (stripes, bars, dots) so that each reads apart; grey (192) around them is transparent.
+DOCK_TINTS = [(40, 90, 160), (160, 60, 40), (60, 130, 60), (120, 60, 140), (30, 120, 130), (150, 110, 30),
+              (80, 80, 160), (160, 40, 100), (60, 100, 40), (140, 70, 70), (50, 70, 110)]
+
+
+def dock_tool_buttons(x, y):
+    n, gx = x // 24, x % 24
+    if gx < 2 or gx > 21 or y < 2 or y > 21:
+        return (192, 192, 192)
+    tint = DOCK_TINTS[n]
+    mark = (gx + y * (n + 1)) % (n + 3) == 0 or (gx - 2) // 4 == n % 5 and y > 10
+    return (230, 230, 230) if mark else tint
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    write_bmp(os.path.join("resources", "bars", "DockToolBar.bmp"), 24 * 11, 24, dock_tool_buttons)
+    skin3 = os.path.join("resources", "Face", "3", "images")
+    os.makedirs(skin3, exist_ok=True)
+    write_bmp(os.path.join(skin3, "toolbar_back3.bmp"), 8, 24, status_back)
+    write_bmp(os.path.join(OUT, "con_sucess.bmp"), 17, 17, connection(True))
+    write_bmp(os.path.join(OUT, "con_fail.bmp"), 17, 17, connection(False))
+    write_bmp(os.path.join("resources", "TrendGlyphs.bmp"), 36, 6, trend_glyphs)
     write_bmp(os.path.join("resources", "ListTicks.bmp"), 32, 16, tick_boxes)
     write_bmp(os.path.join("resources", "SkinScrollBar.bmp"), 9 * SCROLL_CELL, SCROLL_CELL, scroll_cells)
     write_bmp(os.path.join(OUT, "toolbar_back.bmp"), 8, 55, strip)

@@ -166,6 +166,13 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpcs)
     return 0;
 }
 
+void CChildFrame::RecalcLayout(BOOL bNotify)
+{
+    CZqChildFrame::RecalcLayout(bNotify);
+    if (PageFrameShell* pShell = GetPageFrameShell())
+        pShell->LayoutFrameBars(this);
+}
+
 void CChildFrame::ActivateFrame(int)
 {
     CZqChildFrame::ActivateFrame(SW_SHOWMAXIMIZED);

@@ -34,6 +34,8 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     // A page frame always fills the main window's client area; its name enters the map again.
     void ActivateFrame(int nCmdShow = -1) override;
+    // The pane, then the docked bars of the bar map (which the shell places).
+    void RecalcLayout(BOOL bNotify = TRUE) override;
     // The placement after the views; applied on load unless the page id is -1.
     void Serialize(CArchive& ar) override;
     // The MDI client hears that no child is active once this one goes.

@@ -41,6 +41,9 @@ public:
     // The update prompt on its own thread, over the update lists; whether one still runs.
     virtual void StartUpdatePrompt() {}
     virtual bool IsUpdatePromptRunning() { return false; }
+    // Places the page frame's docked bars along its sides and its pane in what is left
+    // (nothing without the shell: the pane keeps the client area).
+    virtual void LayoutFrameBars(CZqChildFrame*) {}
 };
 
 PageFrameShell* GetPageFrameShell();

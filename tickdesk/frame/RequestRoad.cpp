@@ -26,6 +26,7 @@ constexpr uint16_t kInitMarker = 0x2AA9;
 constexpr int kRelayLengthArgument = 4;  // the store recognises the record by its command
 
 PushStockProvider g_pushStocks = nullptr;
+PushAnswerHandler g_pushAnswers = nullptr;
 
 bool OnApplicationThread()
 {
@@ -191,6 +192,14 @@ std::unique_ptr<uint8_t[]> BuildInitRequest(uint8_t sequence, int* length, int m
 }
 
 void SetPushStockProvider(PushStockProvider provider) { g_pushStocks = provider; }
+
+void SetPushAnswerHandler(PushAnswerHandler handler) { g_pushAnswers = handler; }
+
+void HandlePushAnswer(const uint8_t* packet, int length)
+{
+    if (g_pushAnswers != nullptr && packet != nullptr && length > 0)
+        g_pushAnswers(packet, length);
+}
 
 int BuildPushRequests(std::vector<uint8_t*>& requests, std::vector<uint16_t>& lengths)
 {

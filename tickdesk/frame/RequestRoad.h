@@ -49,6 +49,12 @@ std::unique_ptr<uint8_t[]> BuildInitRequest(uint8_t sequence, int* length, int m
 // comparison list); empty until a provider is set.
 using PushStockProvider = std::vector<StockKey> (*)();
 void SetPushStockProvider(PushStockProvider provider);
+// The walk of pushed answers (0x0A02) for the status bar's tickers and breadth bars; the
+// status bar sets it while it exists. HandlePushAnswer passes an answer of the length
+// received on (nothing without a handler).
+using PushAnswerHandler = void (*)(const uint8_t* packet, int length);
+void SetPushAnswerHandler(PushAnswerHandler handler);
+void HandlePushAnswer(const uint8_t* packet, int length);
 // One push request (0x0A02) per channel that serves some of the stocks; appended to the
 // caller's arrays (the caller owns the packets). The number of packets in the array.
 int BuildPushRequests(std::vector<uint8_t*>& requests, std::vector<uint16_t>& lengths);

@@ -18,6 +18,7 @@
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/DecompressPacket.h"
 #include "tickdesk/frame/PageFrameShell.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -382,6 +383,8 @@ void CZqChildFrame::HandleDefaultAnswer(const uint8_t* pPacket, int nLength, Com
 {
     const uint16_t type = ReadU16(pPacket);
     OnDefaultReply(pNotify, nLength, pNotify->session);
+    if (type == kPushedTickType)
+        HandlePushAnswer(pPacket, nLength);
     if (!IsKeptFromLocalStore(type) && pNotify->session != GetLocalStoreSession()) {
         RelayAnswerToLocalStore(pPacket, nLength, nLength);
         if (type == kServerFileType && nLength > kServerFilePathAt) {

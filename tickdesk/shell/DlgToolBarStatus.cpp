@@ -1,6 +1,7 @@
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "platform/classlib/FrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CDlgToolBarStatus, CDlgToolBarBase)
 
@@ -21,8 +22,9 @@ CSize CDlgToolBarStatus::GetStatusDefaultSize()
 {
     const CString file = GetFolderPath(kFolderSetting) + "FilterMenu.cfg";
     const int n = ReadProfileInt("选项", "是否使用超文本状态条_资讯浏览", 0, file);
-    if (n >= 1 && n < 1000)
-        return CSize(50, n + 20);
+    const int lines = n > 40 ? 40 : n;
+    if (lines >= 1)
+        return CSize(50, lines + 20);
     return CSize(20, 20);
 }
 
@@ -30,9 +32,9 @@ CWnd* CDlgToolBarStatus::CreateStatusWindow(CWnd** ppHolder)
 {
     m_ppHolder = ppHolder;
     if (m_pStatusWnd == nullptr) {
-        auto* pWnd = new CWnd;
-        if (!pWnd->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 93, 17, m_hWnd,
-                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusWindowId)))) {
+        auto* pWnd = new CZqStatusBarWnd(1);
+        pWnd->SetHost(this);
+        if (!pWnd->CreateBar(this, CRect(0, 0, 93, 17), kStatusWindowId)) {
             delete pWnd;
             return nullptr;
         }
@@ -49,6 +51,8 @@ void CDlgToolBarStatus::LayoutContent()
     RECT rc = {};
     GetClientRect(&rc);
     const int top = rc.bottom > kStatusStrip ? rc.bottom - kStatusStrip : 0;
+    if (m_pUpperWnd != nullptr && m_pUpperWnd->m_hWnd != NULL)
+        m_pUpperWnd->MoveWindow(rc.left, rc.top, rc.right - rc.left, top - rc.top);
     // 3 pixels beyond the strip on both sides.
     m_pStatusWnd->MoveWindow(rc.left, top - 3, rc.right - rc.left, kStatusStrip + 6);
 }
@@ -58,6 +62,13 @@ void CDlgToolBarStatus::DestroyContent()
     if (m_ppHolder != nullptr)
         *m_ppHolder = nullptr;
     m_ppHolder = nullptr;
+    if (m_pUpperWnd != nullptr) {
+        CWnd* pUpper = m_pUpperWnd;
+        m_pUpperWnd = nullptr;
+        if (pUpper->m_hWnd != NULL)
+            pUpper->DestroyWindow();
+        delete pUpper;
+    }
     if (m_pStatusWnd != nullptr) {
         CWnd* pWnd = m_pStatusWnd;
         m_pStatusWnd = nullptr;
@@ -65,4 +76,14 @@ void CDlgToolBarStatus::DestroyContent()
             pWnd->DestroyWindow();
         delete pWnd;
     }
+}
+
+void CDlgToolBarStatus::SetHostBarHeight(int height)
+{
+    if (height < 1 || height == m_nHeight)
+        return;
+    m_nHeight = m_nSavedHeight = height;
+    if (CWnd* pParent = GetParent())
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(pParent))
+            pFrame->RecalcLayout(TRUE);
 }

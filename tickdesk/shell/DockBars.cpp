@@ -2,7 +2,12 @@
 #include <memory>
 #include <vector>
 #include "platform/classlib/MapWordToPtr.h"
+#include "platform/classlib/View.h"
+#include "tickdesk/shell/DlgToolBarMain.h"
+#include "tickdesk/shell/DlgToolBarPage.h"
+#include "tickdesk/shell/DlgToolBarRight.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
+#include <map>
 
 namespace {
 
@@ -13,9 +18,16 @@ struct BarKind {
 
 // The style words of the bar table (CBRS_ bits; 0x0008 sizable).
 const BarKind kKinds[] = {
-    {kBarStatus, 0x8200},
-    {kBarStatusSecond, 0x8200},
+    {kBarRight, 0x4108},      {kBarKitBottom, 0x8208},  {kBarMainTools, 0x1400},
+    {kBarStatus, 0x8200},     {kBarStatusSecond, 0x8200}, {kBarInfoTree, 0x5040143C},
+    {kBarPageTabs, 0x8200},   {kBarOrderKit, 0x5000823C}, {kBarLevel2Right, 0x4108},
 };
+
+std::map<UINT, DockBarMaker>& Makers()
+{
+    static std::map<UINT, DockBarMaker> makers;
+    return makers;
+}
 
 const BarKind* FindKind(UINT nBarId)
 {
@@ -28,12 +40,30 @@ const BarKind* FindKind(UINT nBarId)
 
 std::unique_ptr<CDlgToolBarBase> MakeBar(UINT nBarId)
 {
-    if (nBarId == kBarStatus || nBarId == kBarStatusSecond)
+    switch (nBarId) {
+    case kBarRight:
+        return std::make_unique<CDlgToolBarRight>();
+    case kBarMainTools:
+        return std::make_unique<CDlgToolBarMain>();
+    case kBarStatus:
+    case kBarStatusSecond:
         return std::make_unique<CDlgToolBarStatus>();
-    return nullptr;
+    case kBarPageTabs:
+        return std::make_unique<CDlgToolBarPage>();
+    default:
+        return nullptr;
+    }
 }
 
 }  // namespace
+
+DWORD GetDockBarStyle(UINT nBarId)
+{
+    const BarKind* pKind = FindKind(nBarId);
+    return pKind != nullptr ? pKind->style : 0;
+}
+
+void SetDockBarMaker(UINT nBarId, DockBarMaker maker) { Makers()[nBarId] = maker; }
 
 CDlgToolBarBase* LookupControlBar(CMapWordToPtr* pBarMap, UINT nBarId)
 {
@@ -43,7 +73,7 @@ CDlgToolBarBase* LookupControlBar(CMapWordToPtr* pBarMap, UINT nBarId)
     return static_cast<CDlgToolBarBase*>(p);
 }
 
-CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObject*, UINT nBarId)
+CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObject* pOwner, UINT nBarId)
 {
     if (pBarMap == nullptr)
         return nullptr;
@@ -57,11 +87,69 @@ CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObjec
     if (pKind == nullptr || pFrame == nullptr)
         return nullptr;
     std::unique_ptr<CDlgToolBarBase> pNew = MakeBar(nBarId);
-    if (!pNew || !pNew->Create(pFrame, kDockBarTemplate, pKind->style, nBarId))
+    if (!pNew) {
+        // Another part's kind: its maker creates it, or there is none yet.
+        const auto it = Makers().find(nBarId);
+        CDlgToolBarBase* pMade = it != Makers().end() && it->second != nullptr
+                                     ? it->second(nBarId, pKind->style, pFrame, pOwner)
+                                     : nullptr;
+        if (pMade != nullptr)
+            pBarMap->SetAt(static_cast<WORD>(nBarId), pMade);
+        return pMade;
+    }
+    if (!pNew->Create(pFrame, kDockBarTemplate, pKind->style, static_cast<UINT>(-1)))
         return nullptr;
+    if (nBarId == kBarPageTabs)
+        static_cast<CDlgToolBarPage*>(pNew.get())->GetTabStrip();
     // The owner of the map lays the bar out, not the frame's own bar layout.
     pBarMap->SetAt(static_cast<WORD>(nBarId), pNew.get());
     return pNew.release();
+}
+
+CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest)
+{
+    POSITION pos = barMap.GetStartPosition();
+    while (pos != NULL) {
+        WORD id = 0;
+        void* p = nullptr;
+        barMap.GetNextAssoc(pos, id, p);
+        auto* pBar = dynamic_cast<CDlgToolBarBase*>(static_cast<CWnd*>(p));
+        if (pBar == nullptr || pBar->m_hWnd == NULL || !(pBar->GetStyle() & WS_VISIBLE))
+            continue;
+        CRect rc = rest;
+        switch (pBar->GetDockSide()) {
+        case kBarSideTop:
+            rc.bottom = rest.top = rest.top + pBar->m_nHeight;
+            break;
+        case kBarSideBottom:
+            rc.top = rest.bottom = rest.bottom - pBar->m_nHeight;
+            break;
+        case kBarSideLeft:
+            rc.right = rest.left = rest.left + pBar->m_nWidth;
+            break;
+        case kBarSideRight:
+            rc.left = rest.right = rest.right - pBar->m_nWidth;
+            break;
+        default:
+            continue;
+        }
+        pBar->MoveWindow(&rc, TRUE);
+    }
+    return rest;
+}
+
+void LayoutPageFrameBars(CWnd* pFrame, CMapWordToPtr& barMap)
+{
+    if (pFrame == nullptr || pFrame->m_hWnd == NULL)
+        return;
+    CRect client;
+    pFrame->GetClientRect(&client);
+    const CRect rest = PlaceDockBars(barMap, client);
+    if (rest == client)
+        return;
+    if (CWnd* pPane = pFrame->GetDlgItem(AFX_IDW_PANE_FIRST))
+        pPane->MoveWindow(rest.left, rest.top, rest.Width() > 0 ? rest.Width() : 0,
+                          rest.Height() > 0 ? rest.Height() : 0, TRUE);
 }
 
 void RemoveDockBar(CMapWordToPtr* pBarMap, UINT nBarId, BOOL bDestroy)

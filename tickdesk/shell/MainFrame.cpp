@@ -17,6 +17,7 @@
 #include "tickdesk/pages/ReportAnalysisCommand.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/globals/RightBarSizes.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
@@ -407,33 +408,7 @@ void CMainFrame::RecalcLayout(BOOL)
     CRect rest;
     GetClientRect(&rest);
     // The bars of the bar map sit outermost (the status bar along the bottom edge).
-    POSITION pos = m_barMap.GetStartPosition();
-    while (pos != NULL) {
-        WORD id = 0;
-        void* p = nullptr;
-        m_barMap.GetNextAssoc(pos, id, p);
-        auto* pBar = static_cast<CDlgToolBarBase*>(p);
-        if (pBar == nullptr || pBar->m_hWnd == NULL || !(pBar->GetStyle() & WS_VISIBLE))
-            continue;
-        CRect rc = rest;
-        switch (pBar->GetDockSide()) {
-        case kBarSideTop:
-            rc.bottom = rest.top = rest.top + pBar->m_nHeight;
-            break;
-        case kBarSideBottom:
-            rc.top = rest.bottom = rest.bottom - pBar->m_nHeight;
-            break;
-        case kBarSideLeft:
-            rc.right = rest.left = rest.left + pBar->m_nWidth;
-            break;
-        case kBarSideRight:
-            rc.left = rest.right = rest.right - pBar->m_nWidth;
-            break;
-        default:
-            continue;
-        }
-        pBar->MoveWindow(&rc, TRUE);
-    }
+    rest = PlaceDockBars(m_barMap, rest);
     rest = m_dockLayout.Layout(rest);
     if (CTabManagerWnd* pTabs = GetTabManagerWnd())
         pTabs->CalcWindowRect(rest);
@@ -669,6 +644,7 @@ void CMainFrame::OnClose()
     DestroyTabManager();
     SetProgramClosing(true);
     SaveBarState();
+    SaveRightBarSizes();
     // The orderly close: every page is saved and closed, the bars and the window go, and the
     // application's exit writes its settings before the process ends.
     const HWND hWnd = m_hWnd;

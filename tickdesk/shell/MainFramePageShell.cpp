@@ -27,8 +27,16 @@ public:
     }
     CWnd* MakeFrameBar(CZqChildFrame* pFrame, UINT nBarId) override
     {
-        return pFrame != nullptr ? static_cast<CWnd*>(GetOrCreateDockBar(&pFrame->m_barMap, pFrame, pFrame, nBarId))
-                                 : nullptr;
+        CDlgToolBarBase* pBar = pFrame != nullptr ? GetOrCreateDockBar(&pFrame->m_barMap, pFrame, pFrame, nBarId) : nullptr;
+        // The page frame destroys its bars' windows when it goes; the objects go with them.
+        if (pBar != nullptr)
+            pBar->m_bAutoDelete = TRUE;
+        return pBar;
+    }
+    void LayoutFrameBars(CZqChildFrame* pFrame) override
+    {
+        if (pFrame != nullptr)
+            LayoutPageFrameBars(pFrame, pFrame->m_barMap);
     }
     BOOL SetMainMenu(UINT nMenuId) override
     {

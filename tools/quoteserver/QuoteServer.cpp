@@ -451,7 +451,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     }
     case kPushRegistration:
         session.pushKeys = RequestKeys(packet, length);
-        session.sequence = packet[2];
+        // The index answers carry the registration's number; the quote pushes keep that of
+        // the newest quote request, which the client's tables check them against.
+        session.indexSequence = packet[2];
         return;
     case kScreenRegistration:
         session.screenKeys = RequestKeys(packet, length);  // the five copies set one list
@@ -652,6 +654,7 @@ void QuoteServer::PushAll()
         if (s->IsOpen() && s->loggedIn) {
             const std::vector<StockKey> mine = s->PushStocks();
             all.insert(all.end(), mine.begin(), mine.end());
+            all.insert(all.end(), s->pushKeys.begin(), s->pushKeys.end());  // the indices move too
         }
     if (all.empty())
         return;
@@ -659,9 +662,16 @@ void QuoteServer::PushAll()
     for (const auto& s : sessions_) {
         if (!s->IsOpen() || !s->loggedIn)
             continue;
+        // The status bar's indices get their own answer with the market breadth.
+        const std::vector<uint8_t> indices = shared_->market.BuildIndexPush(s->pushKeys, s->indexSequence);
+        if (!indices.empty())
+            s->SendPacket(indices);
         const std::vector<uint8_t> push = shared_->market.BuildPush(s->PushStocks(), s->sequence);
-        if (push.empty())
+        if (push.empty()) {
+            if (!indices.empty() && !s->Flush())
+                s->CloseSocket();
             continue;
+        }
         s->SendPacket(push);
         // A session that asked for the big-order list also gets the pushed trades.
         if (std::find(s->requestTypes.begin(), s->requestTypes.end(), uint16_t{0x0901}) != s->requestTypes.end()) {
@@ -779,6 +789,7 @@ void QuoteServer::Publish()
         i.loggedIn = s->loggedIn;
         i.user = s->user;
         i.requestTypes = s->requestTypes;
+        i.pushKeys = s->pushKeys;
         info.push_back(std::move(i));
     }
     std::lock_guard<std::mutex> guard(infoLock_);

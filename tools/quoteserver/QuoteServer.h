@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "shared/market/StockKey.h"
 #include "tools/demodata/DemoMarket.h"
 #include "tools/quoteserver/UserTable.h"
 
@@ -60,6 +61,7 @@ public:
         bool loggedIn = false;
         std::string user;
         std::vector<uint16_t> requestTypes;
+        std::vector<StockKey> pushKeys;  // the stocks of the newest 0x0A02 registration
     };
     std::vector<SessionInfo> Sessions() const;
     int Pushes() const { return pushes_; }

@@ -86,7 +86,8 @@ std::vector<StockKey> QuoteSession::PushStocks() const
 {
     std::vector<StockKey> all;
     std::set<std::string> seen;
-    for (const auto* list : {&listKeys, &reportKeys, &pushKeys, &screenKeys, &futuresKeys})
+    // The index registration (0x0A02) has answers of its own.
+    for (const auto* list : {&listKeys, &reportKeys, &screenKeys, &futuresKeys})
         for (const StockKey& key : *list)
             if (seen.insert(std::string(reinterpret_cast<const char*>(&key), sizeof key)).second)
                 all.push_back(key);

@@ -39,11 +39,13 @@ public:
     bool closeWhenFlushed = false;  // after a refusal
     std::string user;
     uint8_t sequence = 0;           // of the newest request that named stocks
+    uint8_t indexSequence = 0;      // of the newest index registration (0x0A02), for its answers
     std::vector<StockKey> listKeys, reportKeys, pushKeys;
     std::vector<StockKey> screenKeys, futuresKeys;  // 0x0A01 and 0x0A0A registrations
     std::vector<uint16_t> requestTypes;  // in arrival order (the first ones)
 
-    // The stocks its pushes carry: newest 0x0201, 0x0203, 0x0A02, 0x0A01 and 0x0A0A, each once.
+    // The stocks its pushes carry: newest 0x0201, 0x0203, 0x0A01 and 0x0A0A, each once (the
+    // 0x0A02 registration's indices get the index answer).
     std::vector<StockKey> PushStocks() const;
 
 private:

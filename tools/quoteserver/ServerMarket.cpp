@@ -305,3 +305,46 @@ int32_t ServerMarket::CurrentPrice(const StockKey& key) const
     uint8_t record[kRecordSize];
     return ReadStockRecord(key, record) ? ReadI32(record + kQuoteOffset + 12) : 0;
 }
+
+std::vector<uint8_t> ServerMarket::BuildIndexPush(const std::vector<StockKey>& keys, uint8_t sequence) const
+{
+    constexpr size_t kEntry = 32, kFirst = 20, kMaxEntries = 1000;
+    std::vector<uint8_t> out(kFirst, 0);
+    uint16_t count = 0;
+    for (const StockKey& key : keys) {
+        int32_t price = 0, volume = 0;
+        float amount = 0.0f;
+        if (count >= kMaxEntries || !CurrentFigures(key, &price, &volume, &amount))
+            continue;
+        uint16_t rising = 0, falling = 0, total = 0;
+        if (const MarketInfo* market = GetMarketInfo(key.type)) {
+            for (int i = 0; i < market->GetStockCount() && total < 0x7FFF; ++i) {
+                const StockEntry* s = market->GetStock(i);
+                int32_t p = 0, v = 0;
+                float a = 0.0f;
+                if (s == nullptr || s->key == key || !CurrentFigures(s->key, &p, &v, &a) || p <= 0)
+                    continue;
+                ++total;
+                rising += p > s->previousClose ? 1 : 0;
+                falling += p < s->previousClose ? 1 : 0;
+            }
+        }
+        const size_t at = out.size();
+        out.resize(at + kEntry, 0);
+        std::memcpy(&out[at], &key, sizeof key);
+        WriteU32(&out[at + 8], static_cast<uint32_t>(price));
+        WriteU32(&out[at + 12], static_cast<uint32_t>(volume));
+        std::memcpy(&out[at + 16], &amount, 4);
+        const uint16_t counters[6] = {rising, falling, rising, falling,
+                                      static_cast<uint16_t>(total - rising - falling), total};
+        for (int k = 0; k < 6; ++k)
+            WriteU16(&out[at + 20 + 2 * static_cast<size_t>(k)], counters[k]);
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    WriteU16(&out[0], 0x0A02);
+    out[2] = sequence;
+    WriteU16(&out[16], count);
+    return out;
+}

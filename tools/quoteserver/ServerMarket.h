@@ -41,6 +41,10 @@ public:
     // records from +18: key, minute offset at +10, price, volume in shares): one big trade of
     // 400 to 799 lots per stock at its current price. Empty when none is found.
     std::vector<uint8_t> BuildTradePush(const std::vector<StockKey>& keys, int16_t minute, uint32_t round) const;
+    // The index push 0x0A02 of the stocks: 16-bit count at +16, 32-byte entries from +20: key,
+    // price, volume, amount (float), then the breadth of the stock's market: rising, falling,
+    // three counters (rising, falling, unchanged) and the total. Empty when none is found.
+    std::vector<uint8_t> BuildIndexPush(const std::vector<StockKey>& keys, uint8_t sequence) const;
     // The current price (quote word 3) of the stock; 0 when it has no record.
     int32_t CurrentPrice(const StockKey& key) const;
     // The current price, the day's volume and amount (quote words 3 to 5); false without a record.

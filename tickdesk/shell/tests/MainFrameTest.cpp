@@ -9,6 +9,7 @@
 #include "formula/engine/DragStockInfo.h"
 #include "platform/bars/DockToolBar.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/ClientDC.h"
 #include "platform/classlib/File.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
@@ -263,7 +264,12 @@ TEST_F(MainFrameTest, BarsComeInTheirOrderAroundThePages)
     EXPECT_EQ(rPages.top, rHtml.bottom);
     EXPECT_EQ(rPages.bottom, rStatus.top);
     EXPECT_EQ(rStatus.bottom, client.bottom);
-    EXPECT_EQ(rStatus.Height(), 20);
+    // The status window keeps its bar at the height of its font's characters + 14.
+    CClientDC dc(frame);
+    CFont* old = dc.SelectObject(GetPublicData()->FindFontItem(2001)->font);
+    const int charHeight = dc.GetTextExtent("播", 2).cy;
+    dc.SelectObject(old);
+    EXPECT_EQ(rStatus.Height(), charHeight + 14);
     EXPECT_EQ(rMenu.Width(), client.right);
 }
 

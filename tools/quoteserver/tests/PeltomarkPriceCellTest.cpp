@@ -92,13 +92,21 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return screen.Capture(); }, 10000)) << "the grid cannot be captured";
         WaitUntil([&] { return screen.Capture() && screen.FindColumn("现价"); }, 10000);
         ASSERT_TRUE(screen.FindColumn("现价")) << "no 现价 heading: " << Saved(screen);
-        for (const StockKey& key : pushes.StocksOfNewest()) {
-            if (key.type != kShanghaiA || watched.size() == kWatchedMost)
-                continue;
-            const int row = screen.FindRow(key.GetCode().GetString());
-            if (row >= 0)
-                watched.push_back({key, row});
-        }
+        // The first pushes may carry only the status bar's indices: the report's stocks join
+        // once the report has asked for them.
+        WaitUntil(
+            [&] {
+                watched.clear();
+                for (const StockKey& key : pushes.StocksOfNewest()) {
+                    if (key.type != kShanghaiA || watched.size() == kWatchedMost)
+                        continue;
+                    const int row = screen.FindRow(key.GetCode().GetString());
+                    if (row >= 0)
+                        watched.push_back({key, row});
+                }
+                return !watched.empty();
+            },
+            15000);
         ASSERT_FALSE(watched.empty()) << "no pushed stock's code on screen: " << Saved(screen);
     }
 

@@ -258,7 +258,8 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
     WriteU16(&registration[0], 0x0A02);
     ASSERT_TRUE(registered.Send(registration));
     ASSERT_TRUE(lister.WaitFor([&] { return Pushes(lister).size() >= 8; }, kWait));
-    ASSERT_TRUE(registered.WaitFor([&] { return Pushes(registered).size() >= 8; }, kWait));
+    // An index registration (0x0A02) gets the index answers, not the quote pushes.
+    ASSERT_TRUE(registered.WaitFor([&] { return registered.OfType(0x0A02).size() >= 8; }, kWait));
 
     // The previous close as the initialisation records give it (the server's tables belong
     // to its thread).
@@ -287,8 +288,13 @@ TEST(QuoteServer, PushesCarryEachSessionsStocksAndAgreeWithAnswers)
         prices.insert(price);
     }
     EXPECT_GT(prices.size(), 1u) << "the price moves";
-    for (const Bytes& push : Pushes(registered))
-        EXPECT_GT(PriceIn(push, ShenzhenShare(), true), 0);
+    EXPECT_TRUE(Pushes(registered).empty());
+    const StockKey shenzhen = ShenzhenShare();
+    for (const Bytes& answer : registered.OfType(0x0A02)) {
+        ASSERT_EQ(answer.size(), 20u + 32);
+        EXPECT_EQ(0, std::memcmp(&answer[20], &shenzhen, 8));
+        EXPECT_GT(static_cast<int32_t>(ReadU32(&answer[28])), 0);
+    }
 
     // An answer shows the price of the push before it.
     ASSERT_TRUE(lister.Send(QuoteListRequest({ShareA()}, 32)));
@@ -480,3 +486,40 @@ TEST(QuoteServer, TwoHundredSessionsGetAnswersAndPushesForTenSeconds)
 }
 
 }  // namespace
+
+// The status bar's registration (0x0A02) gets an answer of its own: 32-byte entries with the
+// index's price, volume and amount and its market's breadth.
+TEST(QuoteServer, IndexRegistrationsGetTheIndexAnswerWithTheBreadth)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.pushIntervalMs = 100; });
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    const StockKey indices[] = {Key(0x1100, "1A0001"), Key(0x1200, "2A01")};
+    Bytes registration = QuoteListRequest({indices[0], indices[1]}, 9);
+    WriteU16(&registration[0], 0x0A02);
+    ASSERT_TRUE(c.Send(registration));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0A02).size() >= 3; }, kWait));
+    std::set<int32_t> prices;
+    for (const Bytes& answer : c.OfType(0x0A02)) {
+        ASSERT_EQ(answer.size(), 20u + 2 * 32);
+        EXPECT_EQ(ReadU16(&answer[16]), 2);
+        EXPECT_EQ(answer[2], 9) << "the registration's sequence";
+        for (int i = 0; i < 2; ++i) {
+            const uint8_t* entry = &answer[20 + 32 * static_cast<size_t>(i)];
+            EXPECT_EQ(0, std::memcmp(entry, &indices[i], 8)) << i;
+            const int32_t price = static_cast<int32_t>(ReadU32(entry + 8));
+            EXPECT_GT(price, 0);
+            const uint16_t rising = ReadU16(entry + 20), falling = ReadU16(entry + 22), total = ReadU16(entry + 30);
+            EXPECT_GT(total, 0) << "the market's other stocks";
+            EXPECT_LE(rising + falling, total);
+            EXPECT_EQ(ReadU16(entry + 24), rising);
+            EXPECT_EQ(ReadU16(entry + 26), falling);
+            EXPECT_EQ(ReadU16(entry + 28), total - rising - falling);
+            if (i == 0)
+                prices.insert(price);
+        }
+    }
+    EXPECT_GT(prices.size(), 1u) << "the index moves";
+}
