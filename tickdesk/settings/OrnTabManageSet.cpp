@@ -6,6 +6,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/settings/NewTabDlg.h"
 
 IMPLEMENT_DYNAMIC(COrnTabManageSet, CVelBaseDialog)
 
@@ -16,6 +17,7 @@ BEGIN_MESSAGE_MAP(COrnTabManageSet, CVelBaseDialog)
     ON_BN_CLICKED(kTabManageUp, OnMoveUp)
     ON_BN_CLICKED(kTabManageDown, OnMoveDown)
     ON_BN_CLICKED(kTabManageRestore, OnRestore)
+    ON_BN_CLICKED(kTabManageNewGroup, OnNewGroup)
     ON_BN_CLICKED(kTabManageProperties, OnProperties)
     ON_CBN_SELCHANGE(kTabManageGroup, OnGroupChanged)
     ON_LBN_DBLCLK(kTabManageList, OnListDoubleClick)
@@ -462,6 +464,27 @@ void COrnTabManageSet::OnRestore()
 {
     if (m_nMode == kGroupMode && !m_strGroup.IsEmpty())
         LoadRows(true);
+}
+
+void COrnTabManageSet::OnNewGroup()
+{
+    if (m_nMode != kGroupMode)
+        return;
+    CNewTabDlg input(this);
+    if (input.DoModal() == IDOK)
+        AddGroup(input.m_strName);
+}
+
+void COrnTabManageSet::AddGroup(const CString& name)
+{
+    HWND combo = ::GetDlgItem(m_hWnd, kTabManageGroup);
+    LRESULT item = ::SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    if (item == CB_ERR)
+        item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    GetDlgItemText(kTabManageGroup, m_strGroup);
+    LoadRows(false);
 }
 
 void COrnTabManageSet::OnGroupChanged()
