@@ -7,6 +7,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/settings/NewTabDlg.h"
+#include "tickdesk/tools/ListBoxText.h"
 
 IMPLEMENT_DYNAMIC(COrnTabManageSet, CVelBaseDialog)
 
@@ -72,17 +73,6 @@ CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
     ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
     if (pValue != nullptr)
         *pValue = tv.lParam;
-    return text;
-}
-
-CString ListText(HWND list, int row)
-{
-    CString text;
-    const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, row, 0));
-    if (length < 0)
-        return text;
-    ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
-    text.ReleaseBuffer();
     return text;
 }
 
@@ -416,7 +406,7 @@ void COrnTabManageSet::OnAdd()
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
     const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < rows; ++i) {
-        if (ListText(list, i).Find(text) == 0) {
+        if (GetListBoxText(list, i).Find(text) == 0) {
             SelectRow(i);
             return;
         }
@@ -519,7 +509,7 @@ std::vector<std::pair<CString, CString>> COrnTabManageSet::GetRows() const
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
     const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const CString text = ListText(list, i);
+        const CString text = GetListBoxText(list, i);
         auto* pEntry = reinterpret_cast<TabEntry*>(::SendMessageA(list, LB_GETITEMDATA, i, 0));
         rows.emplace_back(text, pEntry != nullptr && pEntry != reinterpret_cast<TabEntry*>(LB_ERR) ? pEntry->definition
                                                                                                    : CString());

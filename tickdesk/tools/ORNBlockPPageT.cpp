@@ -3,6 +3,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/tools/ListBoxText.h"
 #include "tickdesk/tools/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
@@ -40,17 +41,6 @@ CString RowText(const StockEntry* stock)
     return name.IsEmpty() ? stock->GetCode() : stock->GetCode() + " " + name;
 }
 
-CString ListText(HWND list, int row)
-{
-    CString text;
-    const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, row, 0));
-    if (length < 0)
-        return text;
-    ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
-    text.ReleaseBuffer();
-    return text;
-}
-
 int RowCount(HWND list) { return static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0)); }
 
 void AppendRow(HWND list, const CString& text, LPARAM data)
@@ -65,7 +55,7 @@ int FindRowStarting(HWND list, const CString& text)
 {
     const int rows = RowCount(list);
     for (int i = 0; i < rows; ++i) {
-        if (ListText(list, i).Left(text.GetLength()) == text)
+        if (GetListBoxText(list, i).Left(text.GetLength()) == text)
             return i;
     }
     return -1;
@@ -75,7 +65,7 @@ int FindRowStarting(HWND list, const CString& text)
 // the target the row is selected, or an existing row that begins with its text.
 void MoveRow(HWND from, HWND to, int row)
 {
-    const CString text = ListText(from, row);
+    const CString text = GetListBoxText(from, row);
     const LPARAM data = ::SendMessageA(from, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
     ::SendMessageA(from, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     const int left = RowCount(from);
@@ -105,8 +95,8 @@ void MoveAll(HWND from, HWND to)
 
 void SwapRows(HWND list, int a, int b)
 {
-    const CString textA = ListText(list, a);
-    const CString textB = ListText(list, b);
+    const CString textA = GetListBoxText(list, a);
+    const CString textB = GetListBoxText(list, b);
     const LPARAM dataA = ::SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(a), 0);
     const LPARAM dataB = ::SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(b), 0);
     const int low = std::min(a, b);

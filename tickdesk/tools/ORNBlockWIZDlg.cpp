@@ -5,6 +5,7 @@
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/tools/ListBoxText.h"
 
 IMPLEMENT_DYNAMIC(ORNBlockWIZDlg, CVelBaseDialog)
 
@@ -36,22 +37,11 @@ bool IsUsableBlockName(const CString& name)
     return IsPlainFileName(name) && name.FindOneOf("=[]") < 0;
 }
 
-CString ListText(HWND list, int row)
-{
-    CString text;
-    const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, row, 0));
-    if (length < 0)
-        return text;
-    ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
-    text.ReleaseBuffer();
-    return text;
-}
-
 // The selected row's text; empty without a selection.
 CString SelectedText(HWND list)
 {
     const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return row == LB_ERR ? CString() : ListText(list, static_cast<int>(row));
+    return row == LB_ERR ? CString() : GetListBoxText(list, static_cast<int>(row));
 }
 
 void AddText(HWND list, const CString& text)
@@ -162,7 +152,7 @@ void ORNBlockWIZDlg::FillCategories()
             row = 0;
     }
     ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    m_strPageCategoryName = ListText(list, static_cast<int>(row));
+    m_strPageCategoryName = GetListBoxText(list, static_cast<int>(row));
     FillBlocks(m_strPageCategoryName);
 }
 
@@ -202,7 +192,7 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
     const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     int chosen = 0;
     for (int i = 0; i < rows; ++i) {
-        if (ListText(list, i) == m_strPageBlockName)
+        if (GetListBoxText(list, i) == m_strPageBlockName)
             chosen = i;  // the last that matches
     }
     if (rows > 0)

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 #include "chartlib/settings/BlockFiles.h"
+#include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
@@ -250,6 +252,79 @@ TEST_F(BlockWizardStocks, ANameThatIsNoPlainFileNameIsRefused)
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "no block file was made";
     if (search != INVALID_HANDLE_VALUE)
         ::FindClose(search);
+}
+
+}  // namespace
+
+namespace {
+
+bool PlainBlockName(const std::string& name)
+{
+    return IsPlainFileName(name.c_str()) && name.find_first_of("=[]") == std::string::npos &&
+           name.find_first_not_of(' ') == 0 && name.back() != ' ';
+}
+
+TEST_F(BlockWizardStocks, RandomBlockFilesAndDefinitionsOpenLoadAndWriteEachSecurityOnce)
+{
+    std::mt19937 rng(2026);
+    const char* pieces[] = {"[", "]", "=", "\r\n", "自定义板块", "全部板块", "长线", "A", "\xB0", ";", " ", "..\\", "NUL"};
+    auto text = [&](int most) {
+        std::string out;
+        const int parts = static_cast<int>(rng() % most);
+        for (int i = 0; i < parts; ++i)
+            out += pieces[rng() % std::size(pieces)];
+        return out;
+    };
+    const StockKey keys[] = {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600016"), FixtureKey(0x1201, "000001"),
+                             FixtureKey(0x1201, "999999")};
+    for (int round = 0; round < 150; ++round) {
+        Write(blocks + "block.def", text(40));
+        Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n" + text(40));
+        // The block file: a header (often 888), whole and cut members, stray bytes.
+        std::string bytes;
+        const int32_t header = rng() % 3 == 0 ? static_cast<int32_t>(rng()) : kBlockFileMagic;
+        bytes.append(reinterpret_cast<const char*>(&header), rng() % 5);
+        for (int i = static_cast<int>(rng() % 6); i > 0; --i)
+            bytes.append(reinterpret_cast<const char*>(&keys[rng() % std::size(keys)]), 1 + rng() % 8);
+        Write(blocks + "长线.blk", bytes);
+
+        ORNBlockWIZDlg wizard(&owner);
+        wizard.m_strBlockName = "长线";
+        ASSERT_TRUE(wizard.Create(kBlockWizardDialog, &owner));
+        HWND categories = ::GetDlgItem(wizard.m_hWnd, kBlockWizardCategories);
+        const int rows = static_cast<int>(::SendMessageA(categories, LB_GETCOUNT, 0, 0));
+        ::SendMessageA(categories, LB_SETCURSEL, static_cast<WPARAM>(rng() % rows), 0);
+        wizard.OnCategoryChanged();
+        HWND list = ::GetDlgItem(wizard.m_hWnd, kBlockWizardBlocks);
+        const int blockRows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+        if (blockRows > 0 && rng() % 2 == 0) {
+            ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(rng() % blockRows), 0);
+            wizard.OnBlockChanged();
+        }
+        char name[256] = "";
+        ::GetDlgItemTextA(wizard.m_hWnd, kBlockWizardName, name, sizeof name);
+        if (!PlainBlockName(name)) {
+            wizard.DestroyWindow();
+            continue;  // refused with a message: ANameThatIsNoPlainFileNameIsRefused
+        }
+        wizard.OnNext();
+        ASSERT_EQ(wizard.GetShownStep(), 1) << round;
+        const std::vector<std::string> loaded = Rows(Page(wizard, kBlockStocksChosen));
+        for (size_t i = 0; i < loaded.size(); ++i)
+            for (size_t j = i + 1; j < loaded.size(); ++j)
+                EXPECT_NE(loaded[i], loaded[j]) << round;
+        if (rng() % 2 == 0)
+            wizard.StocksPage().OnAddAll();
+        const size_t chosen = Rows(Page(wizard, kBlockStocksChosen)).size();
+        wizard.OnOK();
+        const std::vector<std::string> members = Members(name);
+        if (chosen > 0) {
+            EXPECT_EQ(members.size(), chosen) << round << ": every chosen security once";
+            for (const std::string& code : members)
+                EXPECT_NE(code, "999999") << "only securities the tables know";
+        }
+        wizard.DestroyWindow();
+    }
 }
 
 }  // namespace
