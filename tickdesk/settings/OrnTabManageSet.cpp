@@ -6,6 +6,8 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/settings/NewTabDlg.h"
+#include "tickdesk/tools/ListBoxText.h"
 
 IMPLEMENT_DYNAMIC(COrnTabManageSet, CVelBaseDialog)
 
@@ -16,6 +18,7 @@ BEGIN_MESSAGE_MAP(COrnTabManageSet, CVelBaseDialog)
     ON_BN_CLICKED(kTabManageUp, OnMoveUp)
     ON_BN_CLICKED(kTabManageDown, OnMoveDown)
     ON_BN_CLICKED(kTabManageRestore, OnRestore)
+    ON_BN_CLICKED(kTabManageNewGroup, OnNewGroup)
     ON_BN_CLICKED(kTabManageProperties, OnProperties)
     ON_CBN_SELCHANGE(kTabManageGroup, OnGroupChanged)
     ON_LBN_DBLCLK(kTabManageList, OnListDoubleClick)
@@ -70,17 +73,6 @@ CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
     ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
     if (pValue != nullptr)
         *pValue = tv.lParam;
-    return text;
-}
-
-CString ListText(HWND list, int row)
-{
-    CString text;
-    const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, row, 0));
-    if (length < 0)
-        return text;
-    ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
-    text.ReleaseBuffer();
     return text;
 }
 
@@ -414,7 +406,7 @@ void COrnTabManageSet::OnAdd()
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
     const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < rows; ++i) {
-        if (ListText(list, i).Find(text) == 0) {
+        if (GetListBoxText(list, i).Find(text) == 0) {
             SelectRow(i);
             return;
         }
@@ -464,6 +456,27 @@ void COrnTabManageSet::OnRestore()
         LoadRows(true);
 }
 
+void COrnTabManageSet::OnNewGroup()
+{
+    if (m_nMode != kGroupMode)
+        return;
+    CNewTabDlg input(this);
+    if (input.DoModal() == IDOK)
+        AddGroup(input.m_strName);
+}
+
+void COrnTabManageSet::AddGroup(const CString& name)
+{
+    HWND combo = ::GetDlgItem(m_hWnd, kTabManageGroup);
+    LRESULT item = ::SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    if (item == CB_ERR)
+        item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    GetDlgItemText(kTabManageGroup, m_strGroup);
+    LoadRows(false);
+}
+
 void COrnTabManageSet::OnGroupChanged()
 {
     GetDlgItemText(kTabManageGroup, m_strGroup);
@@ -496,7 +509,7 @@ std::vector<std::pair<CString, CString>> COrnTabManageSet::GetRows() const
     HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
     const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const CString text = ListText(list, i);
+        const CString text = GetListBoxText(list, i);
         auto* pEntry = reinterpret_cast<TabEntry*>(::SendMessageA(list, LB_GETITEMDATA, i, 0));
         rows.emplace_back(text, pEntry != nullptr && pEntry != reinterpret_cast<TabEntry*>(LB_ERR) ? pEntry->definition
                                                                                                    : CString());

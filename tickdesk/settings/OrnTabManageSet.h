@@ -54,6 +54,11 @@ public:
     void OnMoveUp() { Move(-1); }
     void OnMoveDown() { Move(1); }
     void OnRestore();
+    // "新建": asks for a group name, then AddGroup.
+    void OnNewGroup();
+    // Selects the group item that begins with the name, adding it when there is none, and
+    // loads its tabs (none for a group of neither file).
+    void AddGroup(const CString& name);
     void OnGroupChanged();
     void OnProperties();
     // Selects the tree item with the text (depth first); FALSE when there is none.

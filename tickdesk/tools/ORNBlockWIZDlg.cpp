@@ -1,7 +1,11 @@
 #include "tickdesk/tools/ORNBlockWIZDlg.h"
+#include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/classlib/StringArray.h"
+#include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/tools/ListBoxText.h"
 
 IMPLEMENT_DYNAMIC(ORNBlockWIZDlg, CVelBaseDialog)
 
@@ -9,6 +13,8 @@ BEGIN_MESSAGE_MAP(ORNBlockWIZDlg, CVelBaseDialog)
     ON_LBN_SELCHANGE(kBlockWizardCategories, OnCategoryChanged)
     ON_LBN_SELCHANGE(kBlockWizardBlocks, OnBlockChanged)
     ON_BN_CLICKED(kBlockWizardNewBlock, OnNewBlock)
+    ON_BN_CLICKED(kBlockWizardNext, OnNext)
+    ON_BN_CLICKED(kBlockWizardBack, OnBack)
 END_MESSAGE_MAP()
 
 namespace {
@@ -16,23 +22,26 @@ namespace {
 constexpr char kUserCategory[] = "自定义板块";
 constexpr char kAllCategory[] = "全部板块";
 constexpr char kOwnStocks[] = "自选板块";
+constexpr int kMargin = 10;
 
-CString ListText(HWND list, int row)
+// The wizard's own buttons and line stay whatever step is shown.
+bool IsWizardControl(int id)
 {
-    CString text;
-    const int length = static_cast<int>(::SendMessageA(list, LB_GETTEXTLEN, row, 0));
-    if (length < 0)
-        return text;
-    ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
-    text.ReleaseBuffer();
-    return text;
+    return id == IDOK || id == IDCANCEL || id == static_cast<int>(kBlockWizardBack) ||
+           id == static_cast<int>(kBlockWizardNext) || id == static_cast<int>(kBlockWizardSeparator);
+}
+
+// A block name becomes a file name and an ini key of the definition files.
+bool IsUsableBlockName(const CString& name)
+{
+    return IsPlainFileName(name) && name.FindOneOf("=[]") < 0;
 }
 
 // The selected row's text; empty without a selection.
 CString SelectedText(HWND list)
 {
     const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return row == LB_ERR ? CString() : ListText(list, static_cast<int>(row));
+    return row == LB_ERR ? CString() : GetListBoxText(list, static_cast<int>(row));
 }
 
 void AddText(HWND list, const CString& text)
@@ -47,10 +56,80 @@ ORNBlockWIZDlg::ORNBlockWIZDlg(CWnd* pParent) : CVelBaseDialog(kBlockWizardDialo
 BOOL ORNBlockWIZDlg::OnInitDialog()
 {
     CVelBaseDialog::OnInitDialog();
+    m_strPageBlockName = m_strBlockName;
+    m_strPageCategoryName = m_strCategoryName;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);
-    SetDlgItemText(kBlockWizardName, m_strBlockName);
+    SetDlgItemText(kBlockWizardName, m_strPageBlockName);
     FillCategories();
+    m_stocksPage.Create(kBlockStocksPage, this);
+    CRect client;
+    GetClientRect(&client);
+    m_stocksPage.MoveWindow(kMargin, kMargin, client.Width() - 2 * kMargin, client.Height() - 5 * kMargin);
+    ShowStep(0);
     return TRUE;
+}
+
+void ORNBlockWIZDlg::ShowStep(int step)
+{
+    m_nShownStep = step;
+    // The first step's controls are the wizard's own; the second step is a child dialog.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == m_stocksPage.m_hWnd || IsWizardControl(::GetDlgCtrlID(child)))
+            continue;
+        ::ShowWindow(child, step == 0 ? SW_SHOW : SW_HIDE);
+    }
+    ::ShowWindow(m_stocksPage.m_hWnd, step == 1 ? SW_SHOW : SW_HIDE);
+    SetWindowText(m_strStepCaptions[step]);
+    UpdateButtons();
+}
+
+void ORNBlockWIZDlg::UpdateButtons()
+{
+    ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardBack), m_nShownStep > 0);
+    ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardNext), m_nShownStep < m_nLastStep);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), m_nShownStep == m_nLastStep);
+}
+
+CString ORNBlockWIZDlg::TakeBlockName()
+{
+    CString name;
+    GetDlgItemText(kBlockWizardName, name);
+    name.Trim();
+    if (name.IsEmpty()) {
+        ::MessageBoxA(m_hWnd, "请输入或选择维护的板块", "", MB_OK | MB_ICONINFORMATION);
+        return name;
+    }
+    if (!IsUsableBlockName(name)) {
+        ::MessageBoxA(m_hWnd, "板块名称不能含有 \\ / : * ? \" < > | = [ ]", "", MB_OK | MB_ICONINFORMATION);
+        name.Empty();
+    }
+    return name;
+}
+
+void ORNBlockWIZDlg::OnNext()
+{
+    if (m_nShownStep >= m_nLastStep)
+        return;
+    const CString name = TakeBlockName();
+    if (name.IsEmpty())
+        return;
+    m_strPageBlockName = name;
+    // The chosen block's securities are loaded the first time and whenever another block is
+    // chosen, so finishing never replaces a block by the few securities added.
+    if (!m_bStocksLoaded || name != m_strLoadedBlock) {
+        m_stocksPage.LoadBlock(name);
+        m_bStocksLoaded = true;
+        m_strLoadedBlock = name;
+    }
+    m_strBlockName = name;
+    m_strStepCaptions[1] = name + "维护";
+    ShowStep(m_nShownStep + 1);
+}
+
+void ORNBlockWIZDlg::OnBack()
+{
+    if (m_nShownStep > 0)
+        ShowStep(m_nShownStep - 1);
 }
 
 void ORNBlockWIZDlg::FillCategories()
@@ -66,15 +145,15 @@ void ORNBlockWIZDlg::FillCategories()
             AddText(list, sections[i]);
     }
     LRESULT row = 0;
-    if (!m_strCategoryName.IsEmpty()) {
+    if (!m_strPageCategoryName.IsEmpty()) {
         row = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_strCategoryName)));
+                             reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_strPageCategoryName)));
         if (row == LB_ERR)
             row = 0;
     }
     ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    m_strCategoryName = ListText(list, static_cast<int>(row));
-    FillBlocks(m_strCategoryName);
+    m_strPageCategoryName = GetListBoxText(list, static_cast<int>(row));
+    FillBlocks(m_strPageCategoryName);
 }
 
 void ORNBlockWIZDlg::FillBlocks(const CString& category)
@@ -113,7 +192,7 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
     const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     int chosen = 0;
     for (int i = 0; i < rows; ++i) {
-        if (ListText(list, i) == m_strBlockName)
+        if (GetListBoxText(list, i) == m_strPageBlockName)
             chosen = i;  // the last that matches
     }
     if (rows > 0)
@@ -126,7 +205,7 @@ void ORNBlockWIZDlg::OnCategoryChanged()
     if (text.IsEmpty())
         return;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);
-    m_strCategoryName = text;
+    m_strPageCategoryName = text;
     FillBlocks(text);
 }
 
@@ -136,7 +215,7 @@ void ORNBlockWIZDlg::OnBlockChanged()
     if (text.IsEmpty())
         return;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);
-    m_strBlockName = text;
+    m_strPageBlockName = text;
     SetDlgItemText(kBlockWizardName, text);
     m_bNewBlock = FALSE;
 }
@@ -145,19 +224,34 @@ void ORNBlockWIZDlg::OnNewBlock()
 {
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), TRUE);
     SetDlgItemText(kBlockWizardName, "新建板块");
-    m_strBlockName.Empty();
+    m_strPageBlockName.Empty();
     m_bNewBlock = TRUE;
 }
 
 void ORNBlockWIZDlg::OnOK()
 {
-    CString name;
-    GetDlgItemText(kBlockWizardName, name);
-    name.Trim();
-    if (name.IsEmpty()) {
-        ::MessageBoxA(m_hWnd, "请输入或选择维护的板块", "", MB_OK | MB_ICONINFORMATION);
+    if (m_nShownStep < m_nLastStep) {
+        OnNext();
         return;
     }
+    const CString name = TakeBlockName();
+    if (name.IsEmpty())
+        return;
+    m_strPageBlockName = name;
     m_strBlockName = name;
+    m_strCategoryName = m_strPageCategoryName;
+    CPtrArray stocks;
+    m_stocksPage.GetChosenStocks(stocks);
+    CPublicData* data = GetPublicData();
+    if (stocks.GetSize() > 0 && data != nullptr) {
+        const BOOL useBlockDef = m_strCategoryName != kUserCategory && m_strCategoryName != kAllCategory;
+        if (m_bNewBlock)
+            data->AddStocksToBlock(name, kBlockAddEntry, nullptr, m_strCategoryName, useBlockDef);
+        // Written aside and moved over: a failed write leaves the block as it was.
+        if (data->ReplaceBlockStocks(name, stocks) < 0) {
+            ::MessageBoxA(m_hWnd, "板块文件写入失败", "", MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     CVelBaseDialog::OnOK();
 }

@@ -34,6 +34,8 @@ CPtrArray& RangeStockArray()
 
 void SetRangeStockSource(RangeStockSource source) { g_source = source; }
 
+void AppendRangeItemStocks(const RangeItem& item, CPtrArray& stocks) { CollectItem(item, stocks); }
+
 void CollectBlockStocks(const CPtrArray* items)
 {
     if (items == nullptr)

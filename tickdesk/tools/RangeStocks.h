@@ -12,6 +12,9 @@ CPtrArray& RangeStockArray();
 // to stocks. Set by the frame; without it blocks and categories contribute nothing.
 using RangeStockSource = void (*)(const RangeItem& item, CPtrArray& stocks);
 void SetRangeStockSource(RangeStockSource source);
+// Appends the securities of one item (a stock code, a block or a category) to stocks,
+// leaving the shared range as it is.
+void AppendRangeItemStocks(const RangeItem& item, CPtrArray& stocks);
 
 // items: RangeItem*. Null leaves the range as it is; otherwise it holds the securities of
 // every item, each once (by market and code), in the order first met.

@@ -481,11 +481,13 @@ TEST_F(TabStripActionsTest, TheBlockWizardReplacesOrAppendsTheBlocksTab)
         parent.list.Add("银行=old");
         parent.list.Add("深A=x");
         parent.calls.clear();
-        ModalAction act("板块向导", [&](HWND dialog) {
+        // The wizard is captioned by its first step; no securities chosen writes no block.
+        ModalAction act("选择板块", [&](HWND dialog) {
             auto* pWizard = dynamic_cast<ORNBlockWIZDlg*>(CWnd::FromHandlePermanent(dialog));
             ASSERT_NE(pWizard, nullptr);
             pWizard->OnNewBlock();
             pWizard->SetDlgItemText(kBlockWizardName, c.block);
+            pWizard->OnNext();
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
         strip->OnItemCommand(27882);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/settings/NewTabDlg.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 
 namespace {
@@ -239,4 +241,91 @@ TEST_F(OrnTabManageSetTest, MarketCategoriesBecomeTabsByTheirNames)
     dialog.OnOK();
     EXPECT_EQ(Value(Setting("ReportTabUsr.ini"), "1000", "B股"), "82;8100;1102;股票") << "kept under the shown name";
     FreeAllMarkets();
+}
+
+TEST_F(OrnTabManageSetTest, ANewGroupIsSelectedWithoutTabsAndWrittenOnOk)
+{
+    Write(Setting("ReportTab.ini"), "[1000]\r\n沪A=82;8100;1101;股票\r\n");
+    COrnTabManageSet dialog(&owner);
+    dialog.m_strGroup = "沪深股票";
+    Open(dialog);
+    // The group list gains the name, selected; a group of neither file has no tabs.
+    dialog.AddGroup("我的组");
+    char group[64] = "";
+    ::GetDlgItemTextA(dialog.m_hWnd, kTabManageGroup, group, sizeof group);
+    EXPECT_STREQ(group, "我的组");
+    EXPECT_TRUE(Names(dialog).empty());
+    dialog.AddGroup("沪深");
+    ::GetDlgItemTextA(dialog.m_hWnd, kTabManageGroup, group, sizeof group);
+    EXPECT_STREQ(group, "沪深股票") << "an item that begins with the name is taken";
+    EXPECT_EQ(Names(dialog), std::vector<std::string>{"沪A"});
+    dialog.AddGroup("我的组");
+    ASSERT_TRUE(dialog.SelectTreeItem("全部"));
+    dialog.OnAdd();
+    dialog.OnOK();
+    EXPECT_NE(Read(Setting("ReportTabUsr.ini")).find("[我的组]"), std::string::npos);
+}
+
+namespace {
+
+HWND ThreadWindowByCaption(const char* caption)
+{
+    struct Search {
+        const char* caption;
+        HWND found;
+    } search{caption, NULL};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char text[64] = "";
+            ::GetWindowTextA(window, text, sizeof text);
+            if (!::IsWindowVisible(window) || std::strcmp(text, s->caption) != 0)
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int g_inputStep = 0;
+
+// Types a name with a bracket, answers the refusal, then types a plain name.
+void CALLBACK AnswerInput(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND input = ThreadWindowByCaption("输入");
+    if (input == NULL)
+        return;
+    if (g_inputStep == 0 || (g_inputStep == 2 && ::IsWindowEnabled(input))) {
+        ::SetDlgItemTextA(input, kNewTabName, g_inputStep == 0 ? "a]b" : "  我的组");
+        ::PostMessageA(input, WM_COMMAND, IDOK, 0);
+        ++g_inputStep;
+    } else if (g_inputStep == 1) {
+        if (HWND notice = ThreadWindowByCaption("")) {
+            ::PostMessageA(notice, WM_COMMAND, IDOK, 0);
+            ++g_inputStep;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(NewTabDlgTest, ABracketIsRefusedAndTheNameTakenAsTyped)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
+    g_inputStep = 0;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 20, &AnswerInput);
+    CNewTabDlg input(&owner);
+    EXPECT_EQ(input.DoModal(), IDOK);
+    ::KillTimer(NULL, timer);
+    EXPECT_EQ(g_inputStep, 3) << "the bracketed name was refused with a message first";
+    EXPECT_STREQ(input.m_strName, "  我的组");
+    owner.DestroyWindow();
+
+    for (const char* bad : {"[x", "x]", "a\r\nb", "\t"})
+        EXPECT_FALSE(CNewTabDlg::IsSectionName(bad)) << bad;
+    for (const char* good : {"", "我的组", "A=B", "\x95\x5b"})  // a trail byte 0x5B stays whole
+        EXPECT_TRUE(CNewTabDlg::IsSectionName(good)) << good;
 }

@@ -85,7 +85,7 @@ TEST(BlockWizardTest, CategoriesBlocksAndTheChosenName)
     // A block chosen in the list becomes the name; a new block takes what the user typed.
     ::SendMessageA(list, LB_SETCURSEL, 0, 0);
     wizard.OnBlockChanged();
-    EXPECT_STREQ(wizard.m_strBlockName, "银行");
+    EXPECT_STREQ(wizard.m_strPageBlockName, "银行");
     wizard.OnNewBlock();
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wizard.m_hWnd, kBlockWizardName)));
     EXPECT_TRUE(wizard.m_bNewBlock);

@@ -1,0 +1,7 @@
+// The text of a list box row, read at its own length.
+#pragma once
+#include <windows.h>
+#include "platform/classlib/String.h"
+
+// Empty for a row the list does not have.
+CString GetListBoxText(HWND list, int row);
