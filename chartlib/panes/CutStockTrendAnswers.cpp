@@ -3,6 +3,7 @@
 // per-minute arrays the pane lends to its figures.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "chartlib/objects/DrawTBuySellForce.h"
 #include "chartlib/objects/DrawTOpenInterest.h"
@@ -11,6 +12,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
@@ -34,9 +36,22 @@ constexpr size_t kPushTradingAt = 8;
 uint32_t GroupOf(MarketType word) { return word & 0xF000u; }
 uint32_t SubMarketOf(MarketType word) { return word & 0xFF00u; }
 
+// Volumes and prices from outside bytes can leave the int32 range: they saturate.
+int32_t Clamped(double value)
+{
+    if (!(value > -2147483648.0))
+        return value != value ? 0 : INT32_MIN;
+    return value < 2147483647.0 ? static_cast<int32_t>(value) : INT32_MAX;
+}
+
+void AddVolume(int32_t& slot, double volume)
+{
+    slot = Clamped(static_cast<double>(slot) + volume);
+}
+
 int32_t RoundedAverage(double amount, double volume)
 {
-    return static_cast<int32_t>(std::trunc(amount / volume + 0.5));
+    return Clamped(std::trunc(amount / volume + 0.5));
 }
 
 // The packet of a data notice, bounded by the length it carries.
@@ -74,7 +89,7 @@ int32_t CCutStockTrend::VolumeRatioAt(int slot) const
     // In a wide type: capacity x volume x 100 outgrows 32 bits on a busy day.
     const double top = static_cast<double>(pointCapacity - 1) * totalVolume * 100.0;
     const double bottom = static_cast<double>(slot + 1) * static_cast<double>(stock->averageVolume);
-    return static_cast<int32_t>(std::trunc(top / bottom));
+    return Clamped(std::trunc(top / bottom));
 }
 
 void CCutStockTrend::MergeMinute(int slot, int32_t price, uint32_t cumulative, int32_t openPrice, bool cumulativeVolume,
@@ -114,7 +129,7 @@ void CCutStockTrend::MergeMinute(int slot, int32_t price, uint32_t cumulative, i
     } else {
         SetPointPrice(p, 0, openPrice > 0 ? openPrice : stock->previousClose, 0);
     }
-    volumes[k] = static_cast<int32_t>(std::min(volume, 2147483647.0));
+    volumes[k] = Clamped(volume);
     totalAmount += volume * PointPrice(p, slot);
     if (openShown != nullptr && group == 0x1000 && !*openShown && price > 0) {
         // Up to the first traded minute the chart shows the open; the amount keeps the record's price.
@@ -278,7 +293,7 @@ int CCutStockTrend::TakeBasePriceList(const uint8_t* packet, int length)
             std::memcpy(&p[k], &p[k - 1], sizeof(MinutePricePoint));
         else
             SetPointPrice(p, 0, open, 0);
-        volumes[static_cast<size_t>(k)] = static_cast<int32_t>(std::min(volume, 2147483647.0));
+        volumes[static_cast<size_t>(k)] = Clamped(volume);
         totalAmount += volume * PointPrice(p, k);
         averages[static_cast<size_t>(k)] =
             totalVolume > 0 && !forex ? RoundedAverage(totalAmount, totalVolume) : open;
@@ -331,7 +346,7 @@ int CCutStockTrend::TakePushedMinute(const uint8_t* packet, int length)
         target = pointCount - 1;
         if (price > 0)
             SetPointPrice(p, target, price, PointFlags(p, target));
-        volumes[static_cast<size_t>(target)] += static_cast<int32_t>(v);
+        AddVolume(volumes[static_cast<size_t>(target)], v);
         totalAmount += v * PointPrice(p, target);
         if (totalVolume > 0)
             averages[static_cast<size_t>(target)] = RoundedAverage(totalAmount, totalVolume);
@@ -344,7 +359,7 @@ int CCutStockTrend::TakePushedMinute(const uint8_t* packet, int length)
             SetPointPrice(p, slot, price, 0);
         else if (slot > 0)
             std::memcpy(&p[slot], &p[slot - 1], sizeof(MinutePricePoint));
-        volumes[static_cast<size_t>(slot)] = static_cast<int32_t>(v);
+        volumes[static_cast<size_t>(slot)] = Clamped(v);
         totalAmount += v * PointPrice(p, slot);
         averages[static_cast<size_t>(slot)] =
             totalVolume > 0 ? RoundedAverage(totalAmount, totalVolume) : stock->previousClose;
@@ -374,16 +389,21 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
         return 0;
     const auto* record = static_cast<const uint8_t*>(found);
     const auto offset = static_cast<size_t>(record - packet);
-    if (offset + kPushQuoteAt + kQuoteBlockSize > static_cast<size_t>(length))
+    // The market decides how much of the quote block a record carries; the rest reads as 0.
+    const size_t size = std::min(static_cast<size_t>(std::max(GetMarketSpecificPart(record, kPushQuoteAt), 0)),
+                                 static_cast<size_t>(length) - offset);
+    if (size <= kPushQuoteAt)
         return 0;
+    uint8_t block[kQuoteBlockSize] = {};
+    std::memcpy(block, record + kPushQuoteAt, std::min(kQuoteBlockSize, size - kPushQuoteAt));
     std::memcpy(dayRecord.trading, record + kPushTradingAt, sizeof(dayRecord.trading));
-    std::memcpy(&dayRecord.quote, record + kPushQuoteAt, kQuoteBlockSize);
+    std::memcpy(&dayRecord.quote, block, kQuoteBlockSize);
     if ((style & kTrendTickChart) != 0)
         return TakePushedTrade(record, static_cast<int>(static_cast<size_t>(length) - offset));
     const int slot = ValueAt<uint16_t>(record, kPushTradingAt) + u;
     if (slot < 0 || slot >= pointCapacity)
         return 0;
-    const uint8_t* q = record + kPushQuoteAt;
+    const uint8_t* q = block;
     const int32_t latest = ValueAt<int32_t>(q, 12);
     const double total = ValueAt<uint32_t>(q, 16);
     const bool forex = IsForex();
@@ -398,9 +418,9 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
             SetPointPrice(p, a, latest, PointFlags(p, a));
         totalAmount += d * PointPrice(p, a);
         if (forex)
-            volumes[static_cast<size_t>(a)] += latest != before ? 1 : 0;
+            AddVolume(volumes[static_cast<size_t>(a)], latest != before ? 1 : 0);
         else
-            volumes[static_cast<size_t>(a)] += static_cast<int32_t>(d);
+            AddVolume(volumes[static_cast<size_t>(a)], d);
     } else {
         FillGapTo(a);
         if (latest > 0)
@@ -408,14 +428,14 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
         else
             std::memcpy(&p[a], &p[a - 1 >= 0 ? a - 1 : 0], sizeof(MinutePricePoint));
         totalAmount += d * PointPrice(p, a);
-        volumes[static_cast<size_t>(a)] = forex ? 1 : static_cast<int32_t>(d);
+        volumes[static_cast<size_t>(a)] = forex ? 1 : Clamped(d);
         pointCount = a + 1;
     }
     if (total > totalVolume)
         totalVolume = total;
     const auto k = static_cast<size_t>(a);
     if (floatAverage != 0)
-        averages[k] = static_cast<int32_t>(std::trunc((ValueAt<int16_t>(q, 42) * 0.0001 + 1) * stock->previousClose));
+        averages[k] = Clamped(std::trunc((ValueAt<int16_t>(q, 42) * 0.0001 + 1) * stock->previousClose));
     else if (totalVolume > 0 && !forex)
         averages[k] = RoundedAverage(totalAmount, totalVolume);
     else
