@@ -6,6 +6,7 @@
 #include <random>
 #include "StockTrendFixture.h"
 #include "chartlib/objects/DrawTStockTrend.h"
+#include "chartlib/objects/MinutePlot.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/objects/tests/MinuteTestKit.h"
 #include "datastore/QuoteSize.h"
@@ -294,7 +295,7 @@ protected:
 // passes through each minute's price.
 TEST_F(StoreAnswerPaneTest, PaneDrawsTheStoresPrices)
 {
-    Market(0x1100, 0x1101, {"600000"});
+    MarketInfo* market = Market(0x1100, 0x1101, {"600000"});
     const StockKey key = MakeKey(0x1101, "600000");
     const int minutes = 120;
     std::vector<uint8_t> block(kTickHeadSize + 241 * kMinuteRecordSize, 0);
@@ -313,6 +314,15 @@ TEST_F(StoreAnswerPaneTest, PaneDrawsTheStoresPrices)
     Append(body, key);
     std::vector<uint8_t> answer = AskOne(Request(0x0301, 1, body, key));
     ASSERT_EQ(answer.size(), 312u + 8 * minutes);
+    // The pane's day: one category of the stock with the standard sessions.
+    MarketCategory& category = market->block.categories[0];
+    category.type = 0x1101;
+    category.priceUnit = 1000;
+    category.priceDecimals = 2;
+    category.firstIndex = 0;
+    category.stockCount = 1;
+    SetStandardSessions(category);
+    market->block.categoryCount = 1;
 
     if (GetPublicData()->FindColorItem(4) == nullptr)
         GetPublicData()->LoadDefaults();
@@ -322,23 +332,40 @@ TEST_F(StoreAnswerPaneTest, PaneDrawsTheStoresPrices)
     StockEntry* security = FindStock(&find, false);
     ASSERT_NE(security, nullptr);
     CCutStockTrend pane(nullptr, CRect(0, 0, 482, 300), &host, 0, security);
+    const CRect area(0, 0, 482, 300);
+    pane.Layout(&area, &host, 0);
     answer[2] = AdvanceRequestSequence(0);
     const int32_t requester = pane.id;
     std::memcpy(answer.data() + 4, &requester, 4);
     ASSERT_EQ(1, Deliver(pane, answer));
     ASSERT_EQ(pane.pointCount, minutes);
     MemoryDC canvas(482, 300);
-    pane.Draw(&canvas.cdc, CRect(0, 0, 482, 300));
     ASSERT_NE(pane.trendFigure, nullptr);
-    int on = 0;
-    for (int m = 1; m < minutes; ++m) {
-        const POINT at = pane.trendFigure->DataToPoint(m, expected[static_cast<size_t>(m)]);
-        bool hit = false;
-        for (int dy = -1; dy <= 1 && !hit; ++dy)
-            hit = canvas.At(at.x, at.y + dy) == kPrice;
-        on += hit ? 1 : 0;
-    }
-    EXPECT_EQ(on, minutes - 1) << "every minute's price is on the line";
+    // The page draws the pane's figures, then the pane.
+    pane.trendFigure->Draw(&canvas.cdc, CRect(0, 0, 482, 300));
+    pane.Draw(&canvas.cdc, CRect(0, 0, 482, 300));
+    // The column's line pixels run between the neighbouring minutes' rows through this one
+    // (two rows for the rounding of the scale).
+    const RECT strip = MinuteTitleStrip(*pane.trendFigure);
+    int counted = 0;
+    auto onLine = [&](int shift) {
+        int on = 0;
+        counted = 0;
+        for (int m = 1; m < minutes; ++m) {
+            const POINT at = pane.trendFigure->DataToPoint(m, expected[static_cast<size_t>(m)] + shift);
+            const int top = canvas.Top(at.x, kPrice);
+            // The legend covers the line under the title strip.
+            if (at.y < strip.bottom + 2)
+                continue;
+            ++counted;
+            on += top >= 0 && top - 2 <= at.y && at.y <= canvas.Bottom(at.x, kPrice) + 2 ? 1 : 0;
+        }
+        return on;
+    };
+    const int on = onLine(0);
+    EXPECT_EQ(on, counted) << "every minute's price is on the line";
+    EXPECT_GT(counted, minutes * 3 / 4);
+    EXPECT_LT(onLine(15), minutes / 2) << "prices 15 units off are not";
     EXPECT_GT(canvas.Count(kPrice), minutes);
 }
 
