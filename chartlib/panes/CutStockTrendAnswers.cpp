@@ -24,6 +24,7 @@ namespace {
 constexpr uint16_t kPushedMinute = 0x0A06;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr uint16_t kBasePriceList = 0x703;
+constexpr uint32_t kBasePriceStyles = 0x284000;
 constexpr size_t kDayTradingAt = 176;
 constexpr size_t kDayQuoteAt = 200;
 constexpr size_t kDayFuturesCloseAt = 240;
@@ -181,7 +182,8 @@ int CCutStockTrend::OnMinuteAnswer(const void* notice, int)
     case kMinuteRequestEtfVolume:
         return mine ? 1 : 0;
     case kBasePriceList:
-        return TakeBasePriceList(packet, length);
+        // The page asks for it for its small, multi-day and menu-less charts only.
+        return (style & kBasePriceStyles) != 0 ? TakeBasePriceList(packet, length) : 0;
     default:
         return 0;
     }

@@ -242,6 +242,48 @@ TEST_F(StockTrendAnswersTest, ForexQuotesCountPriceChanges)
     EXPECT_EQ(pane->averages[0], 10800);
 }
 
+TEST_F(StockTrendAnswersTest, StrengthOpenInterestAndBasePriceLists)
+{
+    StockEntry* s = Stock();
+    auto pane = MakePane(s, kLowerOpenInterest);
+    auto strength = Head(0x303, pane->id, s->key, 3, 20 + 24);
+    for (int32_t j = 0; j < 3; ++j) {
+        Put(strength, 20 + 8 * static_cast<size_t>(j), 10 + j);
+        Put(strength, 24 + 8 * static_cast<size_t>(j), 20 + j);
+    }
+    ASSERT_EQ(1, Deliver(*pane, strength));
+    EXPECT_EQ(FirstOf(pane->buyVolumes, 4), (std::vector<int32_t>{10, 11, 12, 0}));
+    EXPECT_EQ(FirstOf(pane->sellVolumes, 4), (std::vector<int32_t>{20, 21, 22, 0}));
+
+    // An open interest of 0 repeats the minute before; the count is bounded by the bytes.
+    auto interest = Head(0x60B, pane->id, s->key, 9, 20 + 16);
+    Put(interest, 20, int32_t{500});
+    Put(interest, 24, int32_t{0});
+    Put(interest, 28, int32_t{520});
+    Put(interest, 32, int32_t{0});
+    ASSERT_EQ(1, Deliver(*pane, interest));
+    EXPECT_EQ(FirstOf(pane->openInterest, 5), (std::vector<int32_t>{500, 500, 520, 520, 0}));
+
+    // The base-price list: the base price at +16 stands in for the open; volumes are differences.
+    auto base = Head(0x703, pane->id, s->key, 0, 100 + 24);
+    pane = MakePane(s, kLowerNone, kTrendNoContextMenu);
+    Put(base, 16, int32_t{995});
+    Put(base, 96, int16_t{3});
+    const Minute rows[] = {{0, 0}, {1010, 200}, {0, 150}};
+    for (size_t k = 0; k < 3; ++k) {
+        Put(base, 100 + 8 * k, rows[k].price);
+        Put(base, 104 + 8 * k, rows[k].volume);
+    }
+    EXPECT_EQ(0, Deliver(*MakePane(s), base)) << "the day chart of the page does not take it";
+    ASSERT_EQ(1, Deliver(*pane, base));
+    EXPECT_EQ(Prices(*pane), (std::vector<int32_t>{995, 1010, 1010}));
+    EXPECT_EQ(FirstOf(pane->volumes, 3), (std::vector<int32_t>{0, 200, 0}));
+    EXPECT_EQ(FirstOf(pane->averages, 3), (std::vector<int32_t>{995, 1010, 1010}));
+    Put(base, 96, int16_t{30});
+    ASSERT_EQ(1, Deliver(*pane, base));
+    EXPECT_EQ(pane->pointCount, 3) << "a count past the packet reads only the records received";
+}
+
 // Mutated answers of every type: nothing is read past the packet and the arrays stay whole.
 TEST_F(StockTrendAnswersTest, MutatedAnswersStayInside)
 {
