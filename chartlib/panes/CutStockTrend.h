@@ -168,7 +168,8 @@ public:
     static int HasNoAveragePrice(MarketType word);
     int GetHistoryRequestType(const StockEntry* security);
     // Hands the arrays to every figure again (after a reallocation or an answer).
-    void HandArraysToFigures();
+    // withoutAverage: the trend figure gets no average line (the full day chart of foreign exchange).
+    void HandArraysToFigures(bool withoutAverage = false);
 
     // --- requests
     // The pane's packet of a request kind (0 the day chart, 0x301 ... 0x60B); packets that go
@@ -305,6 +306,8 @@ private:
     int TakePushedMinute(const uint8_t* packet, int length);
     int TakePushedQuote(const uint8_t* packet, int length);
     void FillGapTo(int slot);
+    // The formula bars of the filled slots to every figure.
+    void HandBarsToFigures(uint16_t answerType, int firstChanged);
     void Repaint();
     void ResetState();
     void CreateFigures(CZqView* pHost, StockEntry* security);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include "chartlib/objects/DrawTBuySellForce.h"
+#include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/DrawTOpenInterest.h"
 #include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/RequestChecks.h"
@@ -53,19 +54,6 @@ void AddVolume(int32_t& slot, double volume)
 int32_t RoundedAverage(double amount, double volume)
 {
     return Clamped(std::trunc(amount / volume + 0.5));
-}
-
-// The packet of a data notice, bounded by the length it carries.
-bool ReadNotice(const void* notice, const uint8_t** packet, int* length)
-{
-    if (notice == nullptr)
-        return false;
-    const auto* received = static_cast<const CommNotify*>(notice);
-    if (received->event != kCommLoggedIn || received->data == nullptr || received->total < kPacketHeaderSize)
-        return false;
-    *packet = static_cast<const uint8_t*>(received->data);
-    *length = received->total;
-    return true;
 }
 
 // The count at +16 clipped to the records the packet holds from an offset.
@@ -152,7 +140,7 @@ int CCutStockTrend::OnMinuteAnswer(const void* notice, int)
 {
     const uint8_t* packet = nullptr;
     int length = 0;
-    if (!ReadNotice(notice, &packet, &length) || IsAnswerSequenceChecked() == 0 ||
+    if (!ReadDataNotice(notice, &packet, &length) || IsAnswerSequenceChecked() == 0 ||
         IsAnswerForCurrentRequest(packet) == 0 || stock == nullptr)
         return 0;
     // The information list goes to its part (it marks the minutes) before anything else.
@@ -222,9 +210,10 @@ int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length)
         const size_t at = from + static_cast<size_t>(k) * 8;
         MergeMinute(k, ValueAt<int32_t>(packet, at), ValueAt<uint32_t>(packet, at + 4), open, true, &openShown);
     }
-    HandArraysToFigures();
+    HandArraysToFigures(IsForex());
     MarkInfoMines();
     FillDataSourceBars(pointCount, 0);
+    HandBarsToFigures(kMinuteRequestDay, 0);
     pageIndex = -1;
     ScrollTickPage(0, host);
     Repaint();
@@ -459,8 +448,10 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
             interest = openInterest[k - 1];
         openInterest[k] = interest;
     }
-    if ((style & kTrendMultiDay) == 0)
+    if ((style & kTrendMultiDay) == 0) {
         FillDataSourceBars(pointCount, std::max(old - 1, 0));
+        HandBarsToFigures(kPushedQuote, std::max(old - 1, 0));
+    }
     HandArraysToFigures();
     if (a == cursorIndex)
         UpdateCursorTip(host, nullptr);
@@ -473,4 +464,15 @@ void CCutStockTrend::Repaint()
     repaintRect = bounds;
     if (host != nullptr)
         host->InvalidateObject(this);
+}
+
+void CCutStockTrend::HandBarsToFigures(uint16_t answerType, int firstChanged)
+{
+    BarDelivery delivery;
+    delivery.answerType = answerType;
+    delivery.count = std::min(pointCount, static_cast<int>(dataSourceBars.size()));
+    delivery.firstChanged = firstChanged;
+    delivery.bars = dataSourceBars.empty() ? nullptr : dataSourceBars.data();
+    for (CDrawTechKLine* figure : OwnFigures())
+        figure->SetMinuteData(stock, delivery, host, 0);
 }

@@ -7,6 +7,7 @@
 #include "StockTrendFixture.h"
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/MinutePlot.h"
+#include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/objects/tests/MinuteTestKit.h"
 #include "datastore/QuoteSize.h"
@@ -183,6 +184,18 @@ TEST_F(StockTrendAnswersTest, DayChartChecksRequesterSecurityAndLength)
     auto stale = DayChart(pane->id, Stock()->key, 0, minutes);
     stale[2] = static_cast<uint8_t>(stale[2] + 1);
     EXPECT_EQ(0, Deliver(*pane, stale)) << "an older request";
+    // A notice whose length is negative is no packet.
+    {
+        const auto packet = DayChart(pane->id, Stock()->key, 0, minutes);
+        CommNotify notice{};
+        notice.event = kCommLoggedIn;
+        notice.total = -8;
+        notice.data = packet.data();
+        const uint8_t* read = nullptr;
+        int length = 0;
+        EXPECT_FALSE(ReadDataNotice(&notice, &read, &length));
+        EXPECT_EQ(0, pane->OnUpdate(&notice, nullptr));
+    }
     // A count larger than the bytes: only the records received are read.
     auto claims = DayChart(pane->id, Stock()->key, 0, minutes);
     Put(claims, 16, int16_t{200});
@@ -236,6 +249,7 @@ TEST_F(StockTrendAnswersTest, ForexQuotesCountPriceChanges)
     fx->previousClose = 10800;
     auto pane = MakePane(fx);
     ASSERT_EQ(1, Deliver(*pane, DayChart(pane->id, fx->key, 0, {{10810, 2}})));
+    EXPECT_EQ(pane->trendFigure->averages, nullptr) << "the day chart of foreign exchange has no average line";
     ASSERT_EQ(1, Deliver(*pane, PushedQuote(fx->key, 0, 10820, 0)));
     ASSERT_EQ(1, Deliver(*pane, PushedQuote(fx->key, 0, 10820, 0)));
     EXPECT_EQ(pane->volumes[0], 3) << "one for the change, none for the same price";
