@@ -1,5 +1,7 @@
 #include "chartlib/objects/RequestChecks.h"
+#include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
+#include "shared/market/PacketHeader.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
@@ -37,4 +39,18 @@ int ContainsStock(const std::vector<StockEntry*>& list, const StockEntry* entry)
         if (item != nullptr && IsSameStock(&item->key, &entry->key))
             return 1;
     return 0;
+}
+
+bool ReadDataNotice(const void* notice, const uint8_t** packet, int* length)
+{
+    if (notice == nullptr || packet == nullptr || length == nullptr)
+        return false;
+    const auto* received = static_cast<const CommNotify*>(notice);
+    // Signed: a negative length must not pass as a huge one.
+    if (received->event != kCommLoggedIn || received->data == nullptr ||
+        received->total < static_cast<int32_t>(kPacketHeaderSize))
+        return false;
+    *packet = static_cast<const uint8_t*>(received->data);
+    *length = received->total;
+    return true;
 }

@@ -292,14 +292,14 @@ void CCutStockTrend::HandEmptySeries()
         openInterestFigure->SetData(none, host);
 }
 
-void CCutStockTrend::HandArraysToFigures()
+void CCutStockTrend::HandArraysToFigures(bool withoutAverage)
 {
     const int n = std::min(pointCount, pointCapacity);
     if (n <= 0) {
         HandEmptySeries();
         return;
     }
-    const bool noAverage = stock != nullptr && HasNoAveragePrice(stock->key.type) != 0;
+    const bool noAverage = withoutAverage || (stock != nullptr && HasNoAveragePrice(stock->key.type) != 0);
     void* trendEntries[2] = {Points(), noAverage ? nullptr : averages.data()};
     MinuteSeries series;
     series.count = n;

@@ -168,7 +168,8 @@ public:
     static int HasNoAveragePrice(MarketType word);
     int GetHistoryRequestType(const StockEntry* security);
     // Hands the arrays to every figure again (after a reallocation or an answer).
-    void HandArraysToFigures();
+    // withoutAverage: the trend figure gets no average line (the full day chart of foreign exchange).
+    void HandArraysToFigures(bool withoutAverage = false);
 
     // --- requests
     // The pane's packet of a request kind (0 the day chart, 0x301 ... 0x60B); packets that go
@@ -194,11 +195,20 @@ public:
     int GetPointPriceRecord(int spare, int x, int y, void* record);
     int FillDataSourceBars(int count, int start);
 
+    // --- answers and pushes (the answer entry calls OnMinuteAnswer with the notice)
+    int OnMinuteAnswer(const void* notice, int fromView);
+    // Merges slot from a record: price, volume (cumulative or the minute's own) and the open.
+    // openShown tracks the first traded minute of the day's list; null leaves that step out.
+    void MergeMinute(int slot, int32_t price, uint32_t volume, int32_t openPrice, bool cumulative, bool* openShown);
+    int32_t VolumeRatioAt(int slot) const;
+    bool IsForex() const;
+
     // --- export
     CString BuildExportText(int kind) const;
 
     // --- overlays (the overlay issue fills them)
-    virtual void OnOverlayData(void*, CZqView*) {}
+    // 1 when an overlay took the packet.
+    virtual int OnOverlayData(const uint8_t*, int) { return 0; }
     // Takes an overlay figure of its security (owned from now on).
     void AddOverlayFigure(CDrawTOverlayTrend* figure);
     CDrawTOverlayTrend* FindOverlay(const StockKey& key) const;
@@ -206,7 +216,9 @@ public:
 
     // --- entries the pane's answer, history, tick, information-mine and command parts fill;
     // neutral here.
-    virtual int OnMinuteAnswer(const void*, int) { return 0; }
+    virtual int OnInfoMineList(const uint8_t*, int) { return 0; }
+    virtual void MarkInfoMines() {}
+    virtual int TakePushedTrade(const uint8_t*, int) { return 1; }
     virtual int AppendHistoryRequests(DispatchArgs*, uint8_t) { return 0; }
     virtual void ScrollTickPage(int, CZqView*) {}
     virtual int OnChartCommand(UINT command) { return command == 30068 ? 1 : 0; }
@@ -287,6 +299,16 @@ public:
     int PriceAt(int slot) const;
 
 private:
+    int TakeDayChart(const uint8_t* packet, int length);
+    int TakeBuySell(const uint8_t* packet, int length);
+    int TakeOpenInterestList(const uint8_t* packet, int length);
+    int TakeBasePriceList(const uint8_t* packet, int length);
+    int TakePushedMinute(const uint8_t* packet, int length);
+    int TakePushedQuote(const uint8_t* packet, int length);
+    void FillGapTo(int slot);
+    // The formula bars of the filled slots to every figure.
+    void HandBarsToFigures(uint16_t answerType, int firstChanged);
+    void Repaint();
     void ResetState();
     void CreateFigures(CZqView* pHost, StockEntry* security);
     void AddOwnFigure(CZqBase* figure, CZqView* pHost);
