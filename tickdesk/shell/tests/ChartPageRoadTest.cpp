@@ -1,15 +1,16 @@
 // The road a user walks on the demo market: the program opens on the quote report, the arrow
-// keys pick a row, Enter opens the chart page of that row's stock, Page Down shows the next
-// row's stock and Escape brings the report back with the same row selected. Pages and
-// pointer messages from another process change nothing.
+// keys pick a row, Enter opens the chart page of that row's stock on the installed minute
+// pane, whose minute request leaves through the request dispatcher, Page Down shows (and asks
+// for) the next row's stock and Escape brings the report back with the same row selected.
+// Pages and pointer messages from another process change nothing.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "OutsideSenderRun.h"
 #include "PageTestApp.h"
 #include <windows.h>
+#include <cstring>
 #include <string>
 #include <vector>
-#include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/PublicData.h"
