@@ -266,6 +266,8 @@ int CZqView::PageStock(int forward)
         return 0;
     SetPaneStock(0, next);
     activePane->SetStock(next);
+    // A pane that leaves the page keys to the host still needs the new stock's data.
+    activePane->RequestData();
     RedrawObject(activePane);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/classlib/View.h"
 #include "platform/classlib/WaitCursor.h"
 #include "platform/classlib/WinApp.h"
+#include "chartlib/panes/CutStockTrend.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -26,6 +27,13 @@ BEGIN_MESSAGE_MAP(CZqDoc, CDocument)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The minute pane reads its saved fields by the version of the file being read or written.
+void SetPageFileVersion(WORD version)
+{
+    PageFileVersion = version;
+    SetStockTrendPageVersion(version);
+}
 
 // Restores PageOpenMode however the load ends.
 class OpenModeScope {
@@ -90,7 +98,7 @@ void CZqDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << static_cast<WORD>(GetViewCount() & 0xFFFF);
-        PageFileVersion = kPageFileVersion;
+        SetPageFileVersion(kPageFileVersion);
         ar << static_cast<WORD>(kPageFileVersion);
         CFrameWnd* pFirstFrame = nullptr;
         POSITION pos = GetFirstViewPosition();
@@ -111,7 +119,7 @@ void CZqDoc::Serialize(CArchive& ar)
         m_bNewerVersion = TRUE;
         AfxThrowArchiveException(CArchiveException::badSchema);
     }
-    PageFileVersion = version;
+    SetPageFileVersion(version);
     if (count != GetViewCount()) {
         m_nPageValid = 0;
         return;

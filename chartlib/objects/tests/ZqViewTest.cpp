@@ -47,11 +47,13 @@ public:
         stocks.push_back(stock);
         return 1;
     }
+    void RequestData() override { ++requests; }
     std::vector<int> lower;
     std::vector<int> periods;
     std::vector<StockEntry*> stocks;
     StockEntry* switchedTo = nullptr;
     int tickCleared = 0;
+    int requests = 0;
 };
 PaneOpening g_lastOpening;
 
@@ -470,8 +472,10 @@ TEST_F(ZqViewTest, BackAndThePageKeysWalkTheHistoryAndThePagingList)
     auto shows = [&](const StockKey& key) {
         return host.openRequest.stock == key && !pane->stocks.empty() && pane->stocks.back()->key == key;
     };
+    const int requests = pane->requests;
     EXPECT_EQ(host.OnChartNavigationKey(VK_NEXT), 1);
     EXPECT_TRUE(shows(rows[1]));
+    EXPECT_EQ(pane->requests, requests + 1) << "the stepped-to stock's data is asked for";
     EXPECT_EQ(host.OnChartNavigationKey(VK_PRIOR), 1);
     EXPECT_TRUE(shows(rows[0]));
     EXPECT_EQ(host.OnChartNavigationKey(VK_PRIOR), 1);  // wraps to the last row

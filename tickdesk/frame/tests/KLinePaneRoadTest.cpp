@@ -2,52 +2,23 @@
 // the pane's requests go through the page frame's road, and the server logs the period block
 // of each bar request: the day request with the money-flow request, then the week request the
 // period key brings, then the five-minute request of the carried period 2.
-#include "tickdesk/frame/tests/QuoteServerProgramFixture.h"
-#include <string>
-#include "chartlib/objects/PaneFactory.h"
+#include "tickdesk/frame/tests/PaneRoadFixture.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/TechAnalysisPane.h"
-#include "shared/market/MarketTables.h"
-#include "shared/market/StockEntry.h"
-#include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
-class KLinePaneRoad : public loopback::ServerProgramFixture {
+class KLinePaneRoad : public loopback::PaneRoadFixture {
 protected:
-    void SetUp() override
-    {
-        loopback::ServerProgramFixture::SetUp();
-        if (!HasFatalFailure())
-            InstallTechAnalysisPane();
-    }
-    void TearDown() override
-    {
-        SetPaneMaker(kPaneKLine, nullptr);
-        loopback::ServerProgramFixture::TearDown();
-    }
-    // Waits for the server to log the text after what was logged so far.
-    bool Logged(const std::string& text, size_t from)
-    {
-        return Pump([&] { return log.find(text, from) != std::string::npos; }, 10000);
-    }
+    KLinePaneRoad() : PaneRoadFixture(kPaneKLine, InstallTechAnalysisPane) {}
 };
 }  // namespace
 
 TEST_F(KLinePaneRoad, DayWeekAndFiveMinuteRequestsReachTheServer)
 {
-    World().main->MDIActivate(frame);
-    auto* view = new CZqBaseView;
-    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), frame, 0xE900, nullptr));
-    frame->SetActiveView(view);
-    frame->ConnectToServers();
-    StockKey key{};
-    key.type = 0x1101;
-    key.SetCode("600000");
-    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
-    Pump([] { return false; }, 500);
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedView());
 
     size_t from = log.size();
-    ASSERT_EQ(1, view->OpenKLinePane(FindStock(&key, false), 0));
+    ASSERT_EQ(1, view->OpenKLinePane(Stock(), 0));
     auto* pane = dynamic_cast<CCutTechAnalysis*>(view->GetActivePane());
     ASSERT_NE(nullptr, pane);
     ASSERT_TRUE(Logged(" bars: multiplier 1 kind 16 key 1101:600000", from)) << log;

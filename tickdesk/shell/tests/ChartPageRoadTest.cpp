@@ -1,22 +1,25 @@
 // The road a user walks on the demo market: the program opens on the quote report, the arrow
-// keys pick a row, Enter opens the chart page of that row's stock, Page Down shows the next
-// row's stock and Escape brings the report back with the same row selected. Pages and
-// pointer messages from another process change nothing.
+// keys pick a row, Enter opens the chart page of that row's stock on the installed minute
+// pane, whose minute request leaves through the request dispatcher, Page Down shows (and asks
+// for) the next row's stock and Escape brings the report back with the same row selected.
+// Pages and pointer messages from another process change nothing.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "OutsideSenderRun.h"
 #include "PageTestApp.h"
 #include <windows.h>
+#include <cstring>
 #include <string>
 #include <vector>
-#include "chartlib/objects/CutBase.h"
-#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "datastore/IntradayStore.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -25,24 +28,37 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tools/demodata/DemoMarket.h"
+#include "tools/quoteserver/ServerRequests.h"
 
 namespace {
 
 constexpr DWORD kWait = 10000;
 
-int g_trendRequests = 0;
+// The minute requests (0x0301) that left through the request road, entry by entry.
+std::vector<std::vector<uint8_t>> g_minuteRequests;
 
-// The minute pane as far as the road needs one: it takes its stock and asks for data.
-class RoadTrendPane : public CCutBase {
-public:
-    void RequestData() override { ++g_trendRequests; }
-};
-
-CCutBase* MakeRoadTrendPane(const PaneOpening& opening)
+void RecordMinuteRequests(const void* composite, int length, uint32_t, int)
 {
-    auto* pane = new RoadTrendPane;
-    pane->SetHost(opening.host);
-    return pane;
+    std::vector<std::pair<const uint8_t*, size_t>> parts;
+    if (length <= 0 || !SplitComposite(static_cast<const uint8_t*>(composite), static_cast<size_t>(length), parts))
+        return;
+    for (const auto& [bytes, size] : parts)
+        if (size >= 2 && ValueAt<uint16_t>(bytes, 0) == kMinuteRequestDay)
+            g_minuteRequests.emplace_back(bytes, bytes + size);
+}
+
+// Whether one minute request of the stock left: 28 bytes, the whole key in the header and
+// again as the one entry.
+bool MinuteRequestLeft(const StockKey& key)
+{
+    FlushPendingRequests();
+    for (const auto& packet : g_minuteRequests) {
+        if (packet.size() != 28 || ValueAt<int16_t>(packet.data(), 16) != 1)
+            continue;
+        if (std::memcmp(packet.data() + 8, &key, sizeof key) == 0 && std::memcmp(packet.data() + 20, &key, sizeof key) == 0)
+            return true;
+    }
+    return false;
 }
 
 void Pump()
@@ -81,12 +97,15 @@ protected:
         // The first frame of the process read the market files once; this folder's are read here.
         ReadStockFiles("");
         BuildAllMarketIndexes();
-        previousMaker = GetPaneMaker(kPaneTrend);
-        SetPaneMaker(kPaneTrend, MakeRoadTrendPane);
+        // The request road ends at a recorder here; the minute pane is the installed one.
+        previousSender = GetDataRequestSender();
+        SetDataRequestSender(RecordMinuteRequests);
     }
     void TearDown() override
     {
-        SetPaneMaker(kPaneTrend, previousMaker);
+        FlushPendingRequests();
+        SetDataRequestSender(previousSender);
+        g_minuteRequests.clear();
         if (app == nullptr)
             return;
         if (OptionItem* option = GetPublicData()->FindOptionByKey(26211))
@@ -103,7 +122,7 @@ protected:
 
     std::string folder;
     CTickdeskApp* app = nullptr;
-    PaneMaker previousMaker = nullptr;
+    DataRequestSender previousSender = nullptr;
 };
 
 }  // namespace
@@ -136,7 +155,8 @@ TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
     // bit 1, on by default, Shanghai and Shenzhen stocks open their Level-2 page instead.)
     const uint32_t flags = GetPublicData()->m_displayFlags[0];
     GetPublicData()->m_displayFlags[0] &= ~0x2u;
-    const int requestsBefore = g_trendRequests;
+    FlushPendingRequests();
+    g_minuteRequests.clear();
     grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
     Pump();
     GetPublicData()->m_displayFlags[0] = flags;
@@ -151,12 +171,17 @@ TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
     EXPECT_EQ(request->subType, 48u);
     EXPECT_TRUE(request->stock == third->key) << "the row's whole key";
     EXPECT_EQ(page->GetPaneKind(), 3);
-    ASSERT_NE(page->GetActivePane(), nullptr) << "the minute pane the installed maker gives";
-    EXPECT_GT(g_trendRequests, requestsBefore) << "the page asked for the minute data";
+    auto* pane = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr) << "the minute pane the program installs";
+    EXPECT_NE(page->GetDataObject(), nullptr) << "the page frame's data object";
+    EXPECT_TRUE(MinuteRequestLeft(third->key)) << "the page asked for the row's minutes";
+    EXPECT_FALSE(MinuteRequestLeft(fourth->key));
 
-    // Page Down: the report's next row.
+    // Page Down: the report's next row, and its minutes.
+    g_minuteRequests.clear();
     page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
     EXPECT_TRUE(page->GetOpenRequest()->stock == fourth->key);
+    EXPECT_TRUE(MinuteRequestLeft(fourth->key));
 
     // Escape: the pane host has nothing to close, so the next page frame, the report, comes back.
     page->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);

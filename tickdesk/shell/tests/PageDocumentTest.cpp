@@ -1,5 +1,6 @@
 // The page document and page file: writing, reading, refusing and keeping unreadable files.
 #include "PageTestApp.h"
+#include "chartlib/panes/CutStockTrend.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -59,10 +60,12 @@ TEST_F(PageFileTest, SavedPageHasTheFileLayoutAndReadsBack)
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x01\x00\x06\x00\x00\x00\x07\x00", 8));
     EXPECT_EQ(bytes.substr(8, 4), std::string("\x2c\x00\x00\x00", 4));
 
+    SetStockTrendPageVersion(2);  // as an older file left it
     CDocument* reopened = SplitTemplate()->OpenPageFile(path.c_str(), TRUE, &definition);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(PageViewOf(reopened)->GetUnitNumber(), 7);
     EXPECT_EQ(PageFileVersion, 6);
+    EXPECT_EQ(GetStockTrendPageVersion(), 6) << "the minute pane reads by the file's version";
     EXPECT_EQ(PageOpenMode, 1);  // restored after the load
 }
 
