@@ -221,6 +221,13 @@ public:
     virtual double GetCirculatingShares() const { return 0; }
     // The name of the last screening run.
     virtual CString GetLastScreeningName() const { return CString(); }
+
+    // Hidden by the user: the figure keeps its title but draws none of its lines or bars.
+    bool IsHidden() const { return hidden; }
+    void SetHidden(bool on) { hidden = on; }
+
+private:
+    bool hidden = false;
 };
 
 class FigureHostPane;

@@ -23,6 +23,9 @@ constexpr uint32_t kAbsoluteAxis = 0x2000000;
 constexpr uint32_t kOverlayPainter = 0x40000;
 constexpr uint32_t kNewFigurePainter = 0x20100;
 constexpr int kDropZone = 20;
+// A new figure takes the main figure's zoom; without one it starts at this level.
+constexpr int kNewFigureZoom = 4;
+constexpr RECT kNewFigureMargins{70, 0, 1, 0};
 
 template <typename T>
 void RemoveFrom(CPtrArray& list, T* item)
@@ -45,7 +48,8 @@ CDrawTechKLine* CCutTechAnalysis::AddFigure(const NewFigure& args)
     uint32_t absolute = kAbsoluteAxis;
     if (main != nullptr && main->GetPainter() != nullptr)
         absolute = main->GetPainter()->GetFlags() & kAbsoluteAxis;
-    auto* figure = new CDrawTechKLine(rect, host, args.name != nullptr ? args.name : "", -1, main, args.formula);
+    auto* figure = new CDrawTechKLine(rect, host, args.name != nullptr ? args.name : "", kNewFigureZoom, main,
+                                      args.formula, kNewFigureMargins);
     if (FigurePainterPort* painter = figure->GetPainter())
         painter->SetFlags(((painter->GetFlags() & ~(kAbsoluteAxis | kOverlayPainter)) | absolute) | kNewFigurePainter);
     if (args.id != 0)

@@ -159,6 +159,31 @@ TEST_F(FigureTest, DeletingTheLastGroupsOnlyFigureRemovesGroupAndDivider)
     EXPECT_EQ(0, pane->DeleteFigure(0x7777, 0));
 }
 
+TEST_F(FigureTest, NewFiguresTakeTheMainZoomOrStartAtLevelFour)
+{
+    Make({{"KLINE"}});
+    CDrawTechKLine* main = pane->GetFigure(kFigureMainKLine);
+    main->SetZoom(11, nullptr, nullptr, -1);  // 20 pixels a bar
+    CCutTechAnalysis::NewFigure args;
+    args.name = "VOL";
+    args.dataSet = pane->mainDataSet;
+    args.newGroup = true;
+    CDrawTechKLine* volume = pane->AddFigure(args);
+    ASSERT_NE(nullptr, volume);
+    EXPECT_EQ(main->unitWidth, volume->unitWidth);
+    EXPECT_EQ(0x20100u, volume->GetPainter()->GetFlags() & 0x20100u);
+    EXPECT_EQ(0u, volume->GetPainter()->GetFlags() & 0x40000u);
+    // Without a main figure there is no zoom to copy: the figure starts at level 4.
+    CCutTechAnalysis empty;
+    empty.host = &host;
+    args.dataSet = nullptr;
+    args.name = "MACD";
+    CDrawTechKLine* alone = empty.AddFigure(args);
+    ASSERT_NE(nullptr, alone);
+    EXPECT_EQ(4.0f, alone->unitWidth);
+    EXPECT_NE(0u, alone->GetPainter()->GetFlags() & 0x2000000u) << "the absolute axis without a main figure";
+}
+
 TEST_F(FigureTest, TheMainFigureGoesOnlyWithFlagTwoAndTheQuestionIsAsked)
 {
     Make({{"KLINE"}, {"VOL"}});
@@ -282,6 +307,13 @@ TEST_F(FigureTest, CommandsScrollDeleteAndSwitchTheMainSeries)
         EXPECT_EQ(180, static_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)))->cursorIndex);
     pane->OnCommand(28725, 0);
     EXPECT_EQ(CString("CLOSE"), pane->GetFigure(kFigureMainKLine)->GetSeriesPort()->GetName());
+    // The main-series menu's "删除" hides the main series only, and shows it again.
+    FigureSeriesPort* mainSeries = pane->GetFigure(kFigureMainKLine)->GetSeriesPort();
+    EXPECT_EQ(1, pane->OnCommand(28730, 0));
+    EXPECT_TRUE(mainSeries->IsHidden());
+    EXPECT_FALSE(pane->GetFigure(IdOf("MA"))->GetSeriesPort()->IsHidden());
+    pane->OnCommand(28730, 0);
+    EXPECT_FALSE(mainSeries->IsHidden());
     pane->OnCommand(28749, 0);
     EXPECT_EQ(28749, pane->barMergeMode);
     pane->hoverFigure = pane->GetFigure(IdOf("VOL"));
