@@ -387,6 +387,43 @@ TEST_F(FigureTest, DropsComeFromThisProcessAndAShownMainFormulaToggles)
     pane->host = &host;
 }
 
+TEST_F(FigureTest, AnAppliedSeriesShowsItsTitleAtOnceAndItsFigureBecomesActive)
+{
+    Make({{"KLINE"}, {"VOL"}}, &SharedHost());
+    CDrawTechKLine* volume = pane->GetFigure(IdOf("VOL"));
+    auto* series = new FakeSeries(volume);
+    series->name = "MACD";
+    EXPECT_EQ(1, pane->ApplySeriesToFigure(series, pane->host, volume));
+    EXPECT_EQ(series, volume->GetSeriesPort());
+    EXPECT_EQ(1, series->titlesDrawn) << "drawn on the host window before the next paint";
+    EXPECT_NE(0, volume->IsActive());
+    EXPECT_EQ(0, pane->GetFigure(kFigureMainKLine)->IsActive());
+    // A host without a window: nothing to draw on.
+    pane->host = &host;
+    auto* other = new FakeSeries(volume);
+    other->name = "KDJ";
+    pane->ApplySeriesToFigure(other, &host, volume);
+    EXPECT_EQ(0, other->titlesDrawn);
+}
+
+TEST_F(FigureTest, ASeriesWithNoFigureToTakeItBecomesAFigureOfItsOwn)
+{
+    Make({{"KLINE"}, {"VOL"}});
+    for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i)
+        static_cast<CZqBase*>(pane->figures.GetAt(i))->visible = 0;
+    pane->seriesTarget = nullptr;
+    ASSERT_EQ(nullptr, pane->FindIndicatorFigure());
+    CExpression formula;
+    formula.SetName("RSI 相对强弱");
+    auto* series = new FakeSeries(nullptr);
+    series->BindExpression(&formula);
+    EXPECT_EQ(1, pane->ApplySeriesToFigure(series, &host, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"KLINE", "VOL", "RSI"}), Names());
+    // Without a formula there is nothing to show: nothing is added.
+    EXPECT_EQ(1, pane->ApplySeriesToFigure(new FakeSeries(nullptr), &host, nullptr));
+    EXPECT_EQ(3u, Names().size());
+}
+
 TEST_F(FigureTest, OverlayLimitsDuplicatesAndSlots)
 {
     Make({{"KLINE"}, {"VOL"}});
@@ -400,6 +437,15 @@ TEST_F(FigureTest, OverlayLimitsDuplicatesAndSlots)
         EXPECT_EQ(0, pane->AddOverlayStock(args)) << i;
     }
     EXPECT_EQ(4, pane->dataSets.GetSize());
+    // Each overlay is drawn in the line colour of its slot.
+    for (INT_PTR i = 1; i < pane->dataSets.GetSize(); ++i) {
+        const KLineDataSet* set = pane->dataSets.GetAt(i);
+        const ColorItem* style = GetPublicData()->GetIndicatorLineColor(set->overlaySlot);
+        ASSERT_NE(nullptr, style);
+        auto* series = static_cast<const FakeSeries*>(set->figure->GetSeriesPort());
+        EXPECT_EQ(static_cast<int64_t>(style->color), series->lineColour) << "slot " << set->overlaySlot;
+    }
+    EXPECT_EQ(-1, static_cast<const FakeSeries*>(pane->GetFigure(kFigureMainKLine)->GetSeriesPort())->lineColour);
     EXPECT_EQ(3, Sends() > 0 ? 3 : 0) << "each overlay asks for its bars";
     EXPECT_EQ(CString("KLINE"), pane->GetFigure(kFigureMainKLine)->GetSeriesPort()->GetName());
     EXPECT_EQ(1u, pane->figureGroups.GetAt(0)->memberIds.size() == 4 ? 1u : 0u) << "drawn over the main figure";
