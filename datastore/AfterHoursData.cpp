@@ -37,13 +37,13 @@ void SetFuturesCodeMapper(FuturesCodeMapper mapper)
     g_futuresMapper = mapper;
 }
 
-int SaveAfterHoursData(const AfterHoursHead* head, const void* bars, int count)
+// byCode: the file of the head's period code, else the file of its file kind.
+static int SaveBarFile(const AfterHoursHead* head, const void* bars, int count, bool byCode)
 {
     if (head == nullptr || bars == nullptr || count <= 0) {
         WriteRunLog("盘后数据保存:数据为空");
         return 0;
     }
-    const bool byCode = (GetQuoteServerOptions() & kServerComputesPeriods) != 0;
     if (byCode ? !IsPeriodCode(head->periodCode) : !IsFileKind(head->fileKind)) {
         WriteRunLog("盘后数据保存:类型错误");
         return 0;
@@ -68,6 +68,16 @@ int SaveAfterHoursData(const AfterHoursHead* head, const void* bars, int count)
         return 0;
     }
     return 1;
+}
+
+int SaveAfterHoursData(const AfterHoursHead* head, const void* bars, int count)
+{
+    return SaveBarFile(head, bars, count, (GetQuoteServerOptions() & kServerComputesPeriods) != 0);
+}
+
+int SavePeriodData(const AfterHoursHead* head, const void* bars, int count)
+{
+    return SaveBarFile(head, bars, count, true);
 }
 
 int LocalDataSource::Open(CString /*path*/, const int32_t* /*goOn*/)

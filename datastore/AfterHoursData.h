@@ -19,6 +19,9 @@ static_assert(sizeof(AfterHoursHead) == 20);
 // Writes the count 40-byte bars as the stock's whole bar file (aside, then moved over the old
 // one); 1 when written, 0 after a failure, which leaves the old file and a run-log line.
 int SaveAfterHoursData(const AfterHoursHead* head, const void* bars, int count);
+// The same for bars of one period (week, month, a multiple): always to the file of the head's
+// period code, so that bars of a longer period never replace the day file.
+int SavePeriodData(const AfterHoursHead* head, const void* bars, int count);
 
 // Maps a futures key to the key whose code names its contract's data file; 1 when it did.
 // None is set until the futures sub-markets are known; then the key is used as it is.

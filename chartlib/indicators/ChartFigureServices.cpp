@@ -187,6 +187,18 @@ public:
         const RECT plot = m_figure->plotRect;
         m_series->DrawLines(dc, plot, this, first, count);
     }
+    bool GetLineColour(COLORREF* colour) const override
+    {
+        if (!m_hasLineColour || colour == nullptr)
+            return false;
+        *colour = m_lineColour;
+        return true;
+    }
+    void SetLineColour(COLORREF colour) override
+    {
+        m_lineColour = colour;
+        m_hasLineColour = true;
+    }
     int GetLineKindCommand() const override { return m_series->IsPriceSeries() != 0 ? m_series->GetStyle() : 0; }
     void SetPeriodName(LPCSTR) override {}
     int GetLineCount() const override { return m_series->GetLineCount(); }
@@ -345,6 +357,8 @@ private:
     const BarRecord* m_sourceBars = nullptr;
     int m_sourceCount = -1;
     StockEntry* m_stock = nullptr;
+    COLORREF m_lineColour = 0;
+    bool m_hasLineColour = false;
 };
 
 int ChartFigurePainter::GetExtremeBar(bool lowest)

@@ -76,8 +76,8 @@ CDrawTechKLine::CDrawTechKLine()
 }
 
 CDrawTechKLine::CDrawTechKLine(const RECT& rect, CZqView* pHost, LPCSTR indicatorName, int zoomLevel,
-                               const CDrawTechKLine* copyFrom, CExpression* formulaObject)
-    : CZqMinuteFigure(rect, RECT{0, 0, 0, 0})
+                               const CDrawTechKLine* copyFrom, CExpression* formulaObject, const RECT& margins)
+    : CZqMinuteFigure(rect, margins)
 {
     host = pHost;
     figureStyle = kFigureKLine;

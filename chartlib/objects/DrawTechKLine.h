@@ -45,8 +45,9 @@ class CDrawTechKLine : public CZqMinuteFigure {
     DECLARE_DYNCREATE(CDrawTechKLine)
 public:
     CDrawTechKLine();  // the cost-distribution figure
+    // margins: the plot's first margins inside rect, until the painter lays it out.
     CDrawTechKLine(const RECT& rect, CZqView* pHost, LPCSTR indicatorName, int zoomLevel,
-                   const CDrawTechKLine* copyFrom, CExpression* formulaObject);
+                   const CDrawTechKLine* copyFrom, CExpression* formulaObject, const RECT& margins = RECT{0, 0, 0, 0});
     CDrawTechKLine(const RECT& rect, CZqView* pHost, int mode, int zoomLevel);
     ~CDrawTechKLine() override;
 

@@ -288,7 +288,7 @@ void CDrawTechKLine::Draw(CDC* pDC, const CRect& clip)
     painter->DrawOverlayPass(pDC);
     painter->EndPaint(pDC);
     if (series != nullptr) {
-        if (series->HasSomethingToDraw())
+        if (series->HasSomethingToDraw() && !series->IsHidden())
             series->Draw(pDC, firstVisible, std::min(visibleCount, barCount - firstVisible));
         if (outsideDraw == 0)
             DrawTitleValues(pDC, titleOffset);
@@ -386,7 +386,7 @@ void CDrawTechKLine::DrawSnapshot(CDC* pDC, int index, const RECT& rect)
         OpenScalePass(pDC);
         painter->EndPaint(pDC);
     }
-    if (series != nullptr && series->HasSomethingToDraw())
+    if (series != nullptr && series->HasSomethingToDraw() && !series->IsHidden())
         series->Draw(pDC, firstVisible, std::min(visibleCount, barCount - firstVisible));
     // The marker stands at the bar's own slot.
     const int slot = index - firstVisible;

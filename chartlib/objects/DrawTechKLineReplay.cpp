@@ -146,7 +146,7 @@ void CDrawTechKLine::DrawReplay(CDC* pDC, UINT)
     painter->DrawOverlayPass(pDC);
     painter->EndPaint(pDC);
     const int end = std::min(replayWord2 + replayFirst, barCount);
-    if (series != nullptr && series->HasSomethingToDraw() && end > replayWord4)
+    if (series != nullptr && series->HasSomethingToDraw() && !series->IsHidden() && end > replayWord4)
         series->Draw(pDC, replayWord4, end - replayWord4);
     CZqMinuteFigure::Draw(pDC, CRect(bounds));
     DrawLines(pDC, CRect(bounds));

@@ -200,6 +200,8 @@ public:
     virtual void PrepareDraw(int, int) {}
     // The line colour of an overlay; false without one.
     virtual bool GetLineColour(COLORREF*) const { return false; }
+    // An overlay's series takes the colour of its slot's style.
+    virtual void SetLineColour(COLORREF) {}
     virtual void SetPeriodName(LPCSTR) {}
     // The output line under a point (-1 none), the action and file of a click there.
     virtual int GetLineAt(POINT, int, int, int, int) const { return -1; }
@@ -221,6 +223,13 @@ public:
     virtual double GetCirculatingShares() const { return 0; }
     // The name of the last screening run.
     virtual CString GetLastScreeningName() const { return CString(); }
+
+    // Hidden by the user: the figure keeps its title but draws none of its lines or bars.
+    bool IsHidden() const { return hidden; }
+    void SetHidden(bool on) { hidden = on; }
+
+private:
+    bool hidden = false;
 };
 
 class FigureHostPane;

@@ -82,6 +82,14 @@ int CCutTechAnalysis::OnCommand(UINT commandId, LPARAM param)
         return DeleteFigure(hoverFigure != nullptr ? hoverFigure->id : -2, 0);
     case 28729:
         return host != nullptr ? host->ChartCommand(28729, reinterpret_cast<LPARAM>(this)) : 0;
+    case 28730:
+        // The main-series menu's "删除" hides the bars, and shows them again the next time.
+        if (main == nullptr || main->GetSeriesPort() == nullptr)
+            return 0;
+        main->GetSeriesPort()->SetHidden(!main->GetSeriesPort()->IsHidden());
+        if (host != nullptr)
+            host->RedrawObject(main);
+        return 1;
     case 28735:
         if (hoverFigure != nullptr && hoverFigure->OnCommand(commandId, param) != 0)
             return 1;

@@ -10,6 +10,7 @@
 #include "chartlib/objects/FigureGroup.h"
 #include "chartlib/objects/PageRecord.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/ChartDragRecord.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "chartlib/panes/KLineDataSet.h"
@@ -17,12 +18,17 @@
 #include "chartlib/panes/PaneDropCursors.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ExpressionMap.h"
+#include "platform/classlib/ClientDC.h"
+#include "platform/classlib/Wnd.h"
 
 namespace {
 constexpr uint32_t kAbsoluteAxis = 0x2000000;
 constexpr uint32_t kOverlayPainter = 0x40000;
 constexpr uint32_t kNewFigurePainter = 0x20100;
 constexpr int kDropZone = 20;
+// A new figure takes the main figure's zoom; without one it starts at this level.
+constexpr int kNewFigureZoom = 4;
+constexpr RECT kNewFigureMargins{70, 0, 1, 0};
 
 template <typename T>
 void RemoveFrom(CPtrArray& list, T* item)
@@ -45,7 +51,8 @@ CDrawTechKLine* CCutTechAnalysis::AddFigure(const NewFigure& args)
     uint32_t absolute = kAbsoluteAxis;
     if (main != nullptr && main->GetPainter() != nullptr)
         absolute = main->GetPainter()->GetFlags() & kAbsoluteAxis;
-    auto* figure = new CDrawTechKLine(rect, host, args.name != nullptr ? args.name : "", -1, main, args.formula);
+    auto* figure = new CDrawTechKLine(rect, host, args.name != nullptr ? args.name : "", kNewFigureZoom, main,
+                                      args.formula, kNewFigureMargins);
     if (FigurePainterPort* painter = figure->GetPainter())
         painter->SetFlags(((painter->GetFlags() & ~(kAbsoluteAxis | kOverlayPainter)) | absolute) | kNewFigurePainter);
     if (args.id != 0)
@@ -498,6 +505,14 @@ int CCutTechAnalysis::ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHo
     if (target == nullptr)
         target = FindIndicatorFigure();
     if (target == nullptr) {
+        // No figure to take it: the formula becomes a figure of its own, as if dropped.
+        if (CExpression* formula = series->GetFormula()) {
+            ChartDragRecord drop;
+            drop.kind = kDragFormula;
+            drop.source = host != nullptr ? host->GetHostWindow() : NULL;
+            drop.object = formula;
+            OnDropData(4098, reinterpret_cast<LPARAM>(&drop));
+        }
         delete series;
         return 1;
     }
@@ -505,6 +520,12 @@ int CCutTechAnalysis::ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHo
     const bool volume = series->GetName() == "VOL";
     target->priceDivisor = volume ? volumeDivisor : priceUnit;
     target->priceDecimals = volume ? 0 : priceDecimals;
+    // The new title at once: the next paint may be a while away.
+    CZqView* view = pHost != nullptr ? pHost : host;
+    if (HWND window = view != nullptr ? view->GetHostWindow() : NULL) {
+        CClientDC dc(CWnd::FromHandle(window));
+        target->DrawTitleValues(&dc, target->titleOffset);
+    }
     CDrawTechKLine* main = GetFigure(kFigureMainKLine);
     for (INT_PTR i = 0; i < children.GetSize(); ++i)
         if (auto* child = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i))))

@@ -109,6 +109,10 @@ int CCutTechAnalysis::AddOverlayStock(const OverlayArgs& args)
     figureArgs.newGroup = true;
     CDrawTechKLine* figure = AddFigure(figureArgs);
     figure->AddStyle(kOverlayFigureStyle);
+    // Each overlay slot has its own line colour, so that the securities of a band stay apart.
+    const ColorItem* style = GetPublicData()->GetIndicatorLineColor(set->overlaySlot);
+    if (figure->GetSeriesPort() != nullptr && style != nullptr)
+        figure->GetSeriesPort()->SetLineColour(style->color);
     set->figure = figure;
     if (args.mode == 1 && args.figure != nullptr)
         *args.figure = figure;

@@ -69,6 +69,10 @@ void CCutTechAnalysis::SaveRawBarsOf(const KLineDataSet& one)
         head.periodCode = periodBlock.multiplier;
         head.fileKind = static_cast<uint16_t>(periodBlock.kind);
         head.key = set->stockKey;
-        SaveAfterHoursData(&head, all.data(), static_cast<int>(all.size()));
+        // A week or month chart files into its own period's file: never over the day file.
+        if (periodBlock.multiplier != 1)
+            SavePeriodData(&head, all.data(), static_cast<int>(all.size()));
+        else
+            SaveAfterHoursData(&head, all.data(), static_cast<int>(all.size()));
     }
 }

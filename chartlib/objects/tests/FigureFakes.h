@@ -75,9 +75,14 @@ public:
     void SetFilled(bool on) override { filled = on; }
     bool IsSelectedMark() const override { return selected; }
     void SetSelectedMark(bool on) override { selected = on; }
-    int DrawTitle(CDC*, int, int, int, int) override { return 300; }
+    int DrawTitle(CDC*, int, int, int, int) override
+    {
+        ++titlesDrawn;
+        return 300;
+    }
     void SetTitle(LPCSTR text) override { title = text; }
     void ResetLineColours() override { ++colourResets; }
+    void SetLineColour(COLORREF colour) override { lineColour = static_cast<int64_t>(colour); }
     StockEntry* SetCurrentStock(StockEntry* stock) override
     {
         StockEntry* previous = current;
@@ -105,6 +110,8 @@ public:
     int binds = 0;
     int recalcAnswer = 0;
     int colourResets = 0;
+    int64_t lineColour = -1;
+    int titlesDrawn = 0;  // -1 until an overlay colour is given
     std::vector<int> params;
     double max = -2147483648.0, min = 2147483647.0;
     std::vector<Range> evaluated, recalculated;

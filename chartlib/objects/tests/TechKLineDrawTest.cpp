@@ -366,3 +366,25 @@ TEST(KLineDataWindow, IndicatorSystemAndConditionForms)
     rig.series->lineAt = -1;
     EXPECT_EQ(rig.figure->GetDataWindowText(&t, 5, point), 0);
 }
+
+TEST(KLineDrawing, AHiddenSeriesDrawsNoBars)
+{
+    FigureRig rig(300, 10);
+    SetBarColours();
+    ShapeBars(rig);
+    const uint8_t scroll = 17;
+    rig.figure->OnScrollNotify(&rig.host, 90, &scroll);
+    rig.series->drawn.clear();
+    MemoryDC shown(1280, 720);
+    rig.figure->Draw(&shown.cdc, CRect(0, 0, 1280, 720));
+    const int mid = (Row(*rig.figure, 9000) + Row(*rig.figure, 11000)) / 2;
+    const int up = rig.SlotX(100);
+    EXPECT_EQ(1u, rig.series->drawn.size());
+    EXPECT_EQ(shown.At(up + 1, mid), kRiseFill);
+    rig.series->SetHidden(true);
+    rig.series->drawn.clear();
+    MemoryDC hidden(1280, 720);
+    rig.figure->Draw(&hidden.cdc, CRect(0, 0, 1280, 720));
+    EXPECT_TRUE(rig.series->drawn.empty());
+    EXPECT_NE(hidden.At(up + 1, mid), kRiseFill);
+}

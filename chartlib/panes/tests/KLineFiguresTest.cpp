@@ -159,6 +159,31 @@ TEST_F(FigureTest, DeletingTheLastGroupsOnlyFigureRemovesGroupAndDivider)
     EXPECT_EQ(0, pane->DeleteFigure(0x7777, 0));
 }
 
+TEST_F(FigureTest, NewFiguresTakeTheMainZoomOrStartAtLevelFour)
+{
+    Make({{"KLINE"}});
+    CDrawTechKLine* main = pane->GetFigure(kFigureMainKLine);
+    main->SetZoom(11, nullptr, nullptr, -1);  // 20 pixels a bar
+    CCutTechAnalysis::NewFigure args;
+    args.name = "VOL";
+    args.dataSet = pane->mainDataSet;
+    args.newGroup = true;
+    CDrawTechKLine* volume = pane->AddFigure(args);
+    ASSERT_NE(nullptr, volume);
+    EXPECT_EQ(main->unitWidth, volume->unitWidth);
+    EXPECT_EQ(0x20100u, volume->GetPainter()->GetFlags() & 0x20100u);
+    EXPECT_EQ(0u, volume->GetPainter()->GetFlags() & 0x40000u);
+    // Without a main figure there is no zoom to copy: the figure starts at level 4.
+    CCutTechAnalysis empty;
+    empty.host = &host;
+    args.dataSet = nullptr;
+    args.name = "MACD";
+    CDrawTechKLine* alone = empty.AddFigure(args);
+    ASSERT_NE(nullptr, alone);
+    EXPECT_EQ(4.0f, alone->unitWidth);
+    EXPECT_NE(0u, alone->GetPainter()->GetFlags() & 0x2000000u) << "the absolute axis without a main figure";
+}
+
 TEST_F(FigureTest, TheMainFigureGoesOnlyWithFlagTwoAndTheQuestionIsAsked)
 {
     Make({{"KLINE"}, {"VOL"}});
@@ -282,6 +307,13 @@ TEST_F(FigureTest, CommandsScrollDeleteAndSwitchTheMainSeries)
         EXPECT_EQ(180, static_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)))->cursorIndex);
     pane->OnCommand(28725, 0);
     EXPECT_EQ(CString("CLOSE"), pane->GetFigure(kFigureMainKLine)->GetSeriesPort()->GetName());
+    // The main-series menu's "删除" hides the main series only, and shows it again.
+    FigureSeriesPort* mainSeries = pane->GetFigure(kFigureMainKLine)->GetSeriesPort();
+    EXPECT_EQ(1, pane->OnCommand(28730, 0));
+    EXPECT_TRUE(mainSeries->IsHidden());
+    EXPECT_FALSE(pane->GetFigure(IdOf("MA"))->GetSeriesPort()->IsHidden());
+    pane->OnCommand(28730, 0);
+    EXPECT_FALSE(mainSeries->IsHidden());
     pane->OnCommand(28749, 0);
     EXPECT_EQ(28749, pane->barMergeMode);
     pane->hoverFigure = pane->GetFigure(IdOf("VOL"));
@@ -355,6 +387,43 @@ TEST_F(FigureTest, DropsComeFromThisProcessAndAShownMainFormulaToggles)
     pane->host = &host;
 }
 
+TEST_F(FigureTest, AnAppliedSeriesShowsItsTitleAtOnceAndItsFigureBecomesActive)
+{
+    Make({{"KLINE"}, {"VOL"}}, &SharedHost());
+    CDrawTechKLine* volume = pane->GetFigure(IdOf("VOL"));
+    auto* series = new FakeSeries(volume);
+    series->name = "MACD";
+    EXPECT_EQ(1, pane->ApplySeriesToFigure(series, pane->host, volume));
+    EXPECT_EQ(series, volume->GetSeriesPort());
+    EXPECT_EQ(1, series->titlesDrawn) << "drawn on the host window before the next paint";
+    EXPECT_NE(0, volume->IsActive());
+    EXPECT_EQ(0, pane->GetFigure(kFigureMainKLine)->IsActive());
+    // A host without a window: nothing to draw on.
+    pane->host = &host;
+    auto* other = new FakeSeries(volume);
+    other->name = "KDJ";
+    pane->ApplySeriesToFigure(other, &host, volume);
+    EXPECT_EQ(0, other->titlesDrawn);
+}
+
+TEST_F(FigureTest, ASeriesWithNoFigureToTakeItBecomesAFigureOfItsOwn)
+{
+    Make({{"KLINE"}, {"VOL"}});
+    for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i)
+        static_cast<CZqBase*>(pane->figures.GetAt(i))->visible = 0;
+    pane->seriesTarget = nullptr;
+    ASSERT_EQ(nullptr, pane->FindIndicatorFigure());
+    CExpression formula;
+    formula.SetName("RSI 相对强弱");
+    auto* series = new FakeSeries(nullptr);
+    series->BindExpression(&formula);
+    EXPECT_EQ(1, pane->ApplySeriesToFigure(series, &host, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"KLINE", "VOL", "RSI"}), Names());
+    // Without a formula there is nothing to show: nothing is added.
+    EXPECT_EQ(1, pane->ApplySeriesToFigure(new FakeSeries(nullptr), &host, nullptr));
+    EXPECT_EQ(3u, Names().size());
+}
+
 TEST_F(FigureTest, OverlayLimitsDuplicatesAndSlots)
 {
     Make({{"KLINE"}, {"VOL"}});
@@ -368,6 +437,15 @@ TEST_F(FigureTest, OverlayLimitsDuplicatesAndSlots)
         EXPECT_EQ(0, pane->AddOverlayStock(args)) << i;
     }
     EXPECT_EQ(4, pane->dataSets.GetSize());
+    // Each overlay is drawn in the line colour of its slot.
+    for (INT_PTR i = 1; i < pane->dataSets.GetSize(); ++i) {
+        const KLineDataSet* set = pane->dataSets.GetAt(i);
+        const ColorItem* style = GetPublicData()->GetIndicatorLineColor(set->overlaySlot);
+        ASSERT_NE(nullptr, style);
+        auto* series = static_cast<const FakeSeries*>(set->figure->GetSeriesPort());
+        EXPECT_EQ(static_cast<int64_t>(style->color), series->lineColour) << "slot " << set->overlaySlot;
+    }
+    EXPECT_EQ(-1, static_cast<const FakeSeries*>(pane->GetFigure(kFigureMainKLine)->GetSeriesPort())->lineColour);
     EXPECT_EQ(3, Sends() > 0 ? 3 : 0) << "each overlay asks for its bars";
     EXPECT_EQ(CString("KLINE"), pane->GetFigure(kFigureMainKLine)->GetSeriesPort()->GetName());
     EXPECT_EQ(1u, pane->figureGroups.GetAt(0)->memberIds.size() == 4 ? 1u : 0u) << "drawn over the main figure";

@@ -156,6 +156,53 @@ TEST_F(PaneMarketTest, RawBarsAreFiledWhenThePaneGoes)
     EXPECT_EQ(20240105, filed[4].date);
 }
 
+TEST_F(PaneMarketTest, WeekAndMonthBarsAreFiledInTheirOwnPeriodFile)
+{
+    struct Case {
+        int periodType;
+        int16_t multiplier;
+        std::vector<int32_t> storedDates, receivedDates;
+    } cases[] = {{7, 7, {20231006, 20231013, 20231020, 20231027}, {20231027, 20231103, 20231110}},
+                 {8, 30, {20230131, 20230228, 20230331, 20230428}, {20230428, 20230531, 20230630}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.periodType);
+        StoreFolders folders;
+        pane = std::make_unique<CCutTechAnalysis>();
+        pane->host = &host;
+        pane->SetStockRecord(stock);
+        pane->mainDataSet->stockKey = key;
+        pane->periodType = c.periodType;
+        pane->periodBlock.kind = 16;
+        pane->periodBlock.multiplier = c.multiplier;
+        // The period file holds four older bars; the pane received the newest three, the
+        // first of them overlapping the file's last.
+        std::vector<BarRecord> stored = MakeBars(4, 0);
+        for (size_t i = 0; i < stored.size(); ++i)
+            stored[i].date = c.storedDates[i];
+        const std::string periodFile = folders.DayFile(key, 16, c.multiplier);
+        WriteFileBytes(periodFile, stored.data(), stored.size() * sizeof(BarRecord));
+        std::vector<BarRecord> received = MakeBars(3, 0);
+        for (size_t i = 0; i < received.size(); ++i) {
+            received[i].date = c.receivedDates[i];
+            received[i].close = 5000 + static_cast<int>(i);
+        }
+        pane->mainDataSet->SetRawBars(received.data(), 3);
+        pane.reset();
+        auto files = folders.Files();
+        EXPECT_EQ(0u, files.count(folders.DayFile(key))) << "no day file is written";
+        const std::string bytes = files[periodFile];
+        ASSERT_EQ(6u * sizeof(BarRecord), bytes.size()) << "three older stored bars and the three received";
+        std::vector<BarRecord> filed(6);
+        std::memcpy(filed.data(), bytes.data(), bytes.size());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(stored[static_cast<size_t>(i)].date, filed[static_cast<size_t>(i)].date);
+            EXPECT_EQ(stored[static_cast<size_t>(i)].close, filed[static_cast<size_t>(i)].close);
+            EXPECT_EQ(received[static_cast<size_t>(i)].date, filed[static_cast<size_t>(i) + 3].date);
+            EXPECT_EQ(received[static_cast<size_t>(i)].close, filed[static_cast<size_t>(i) + 3].close);
+        }
+    }
+}
+
 TEST_F(PaneMarketTest, MinuteBarsLeaveInTheStoreForm)
 {
     StoreFolders folders;
