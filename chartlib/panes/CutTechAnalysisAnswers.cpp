@@ -42,19 +42,6 @@ constexpr int kQuoteRecordBase = 192;
 KLineInfoListReader g_infoListReader = nullptr;
 ExRightsModeQuery g_exRightsQuery = nullptr;
 
-// The answer of a data notice, bounded by the bytes it says it holds.
-bool ReadNotice(const void* notice, const uint8_t** answer, int* length)
-{
-    if (notice == nullptr)
-        return false;
-    const auto* received = static_cast<const CommNotify*>(notice);
-    if (received->event != kCommLoggedIn || received->data == nullptr || received->total < kPacketHeaderSize)
-        return false;
-    *answer = static_cast<const uint8_t*>(received->data);
-    *length = received->total;
-    return true;
-}
-
 BarSessions SessionsOf(MarketType word)
 {
     MarketTablesLock::ReadGuard guard;
@@ -99,7 +86,7 @@ int CCutTechAnalysis::OnUpdate(void* pNewData, CZqView* pView)
 {
     const uint8_t* answer = nullptr;
     int length = 0;
-    if (modeByte == 1 || !ReadNotice(pNewData, &answer, &length))
+    if (modeByte == 1 || !ReadDataNotice(pNewData, &answer, &length))
         return 0;
     CZqView* pHost = pView != nullptr ? pView : host;
     const uint16_t type = ValueAt<uint16_t>(answer, 0);
