@@ -6,7 +6,9 @@
 #include "datastore/AnswerHeader.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
+#include "shared/market/BarAggregation.h"
 #include "shared/market/ExRightBars.h"
+#include "shared/market/MarketBarSessions.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/Periods.h"
 
@@ -88,6 +90,38 @@ BarBlock ReadWindow(const BarFile& file, uint64_t size, const BarRequest& body, 
     return file.Read(size - span, static_cast<uint64_t>(body.count));
 }
 
+// The period the body builds from its base bars. Groups of N days are left out: a group
+// cannot be told from a day, so grouping again would fold groups together; bars already of a
+// calendar or minute period come out of the aggregation unchanged.
+bool BarPeriodOfBody(const BarRequest& body, BarPeriod* period)
+{
+    const int m = body.multiplier;
+    if (m < 1)
+        return false;
+    switch (body.kind) {
+    case kDataDayBars:
+        if (m == 7 || m == 30) {
+            period->type = m == 7 ? 7 : 8;
+            return true;
+        }
+        if (m == 90 || m == 360) {
+            period->type = 9;
+            period->multipleKind = 0;
+            period->multiple = m;
+            return true;
+        }
+        return false;
+    case kDataMinuteBars:
+    case kDataOneMinuteBars:
+        period->type = 9;
+        period->multipleKind = 1;
+        period->multiple = body.kind == kDataMinuteBars ? 5 * m : m;
+        return period->multiple > 1;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 BarBlock PrepareBarsWithExRights(const BarRecord* bars, int count, const BarRequest* body, int mode,
@@ -99,6 +133,12 @@ BarBlock PrepareBarsWithExRights(const BarRecord* bars, int count, const BarRequ
     if (exRightsMode != 0 && body->kind == kDataDayBars) {
         const StockKey key = body->key;
         ApplyExRightsToBars(block.data(), count, &key, exRightsMode);
+    }
+    BarPeriod period;
+    if (BarPeriodOfBody(*body, &period)) {
+        const StockKey key = body->key;
+        block.resize(static_cast<size_t>(
+            AggregateBarsToPeriod(block.data(), count, period, MarketBarSessions(key.type))));
     }
     return block;
 }

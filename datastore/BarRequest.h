@@ -25,6 +25,8 @@ enum BarReadMode : int {
 using BarBlock = std::vector<BarRecord>;
 
 // Copies the bars into a new block, adjusted for ex-rights first when exRightsMode is not 0
-// and the kind is day bars. Empty without bars or body, or for a mode other than 0 to 2.
+// and the kind is day bars, then aggregated into the body's period (weeks, months, quarters,
+// years, minute groups; bars already of it pass unchanged). Empty without bars or body, or
+// for a mode other than 0 to 2.
 BarBlock PrepareBarsWithExRights(const BarRecord* bars, int count, const BarRequest* body, int mode,
                                  int exRightsMode);

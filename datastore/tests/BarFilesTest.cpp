@@ -156,4 +156,48 @@ TEST(DataBufferTest, LargeBlocksComeFromGlobalMemory)
     EXPECT_EQ(0, buffer.Size());
 }
 
+// Day bars handed with a weekly body come out as weeks; bars already of the period, and the
+// groups of N days that cannot be told from days, pass unchanged.
+TEST(PrepareBarsTest, DayBarsBecomeTheBodysPeriod)
+{
+    const int dates[] = {20240102, 20240103, 20240105, 20240108, 20240110, 20240115};
+    std::vector<BarRecord> days;
+    for (int i = 0; i < 6; ++i) {
+        BarRecord bar{};
+        bar.date = dates[i];
+        bar.open = 100 + i;
+        bar.high = 110 + i * (i == 1 ? 9 : 1);
+        bar.low = 90 - i;
+        bar.close = 105 + i;
+        bar.volume = 10;
+        bar.amount = 1000;
+        days.push_back(bar);
+    }
+    BarRequest body{};
+    body.kind = kDataDayBars;
+    body.multiplier = 7;
+    body.key = MakeKey(0x1101, "600000");
+    const BarBlock weeks = PrepareBarsWithExRights(days.data(), 6, &body, 0, 0);
+    ASSERT_EQ(3u, weeks.size());
+    EXPECT_EQ(20240105, weeks[0].date);
+    EXPECT_EQ(100, weeks[0].open);
+    EXPECT_EQ(119, weeks[0].high);
+    EXPECT_EQ(88, weeks[0].low);
+    EXPECT_EQ(107, weeks[0].close);
+    EXPECT_EQ(30u, weeks[0].volume);
+    EXPECT_EQ(3000, weeks[0].amount);
+    EXPECT_EQ(20240110, weeks[1].date);
+    EXPECT_EQ(20240115, weeks[2].date);
+    // Weeks again: unchanged.
+    const BarBlock again = PrepareBarsWithExRights(weeks.data(), 3, &body, 0, 0);
+    ASSERT_EQ(3u, again.size());
+    EXPECT_EQ(0, std::memcmp(weeks.data(), again.data(), 3 * sizeof(BarRecord)));
+    for (int16_t multiplier : {int16_t(1), int16_t(10)}) {
+        body.multiplier = multiplier;
+        const BarBlock same = PrepareBarsWithExRights(days.data(), 6, &body, 0, 0);
+        ASSERT_EQ(6u, same.size()) << multiplier;
+        EXPECT_EQ(0, std::memcmp(days.data(), same.data(), 6 * sizeof(BarRecord))) << multiplier;
+    }
+}
+
 }  // namespace
