@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include "chartlib/indicators/ChartPainterOwner.h"
+#include "chartlib/indicators/CostDistribution.h"
 #include "chartlib/indicators/FigurePainter.h"
 #include "chartlib/indicators/TechAnalysisFigure.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
@@ -53,6 +54,11 @@ public:
         return m_plot;
     }
     RECT GetPlotRect() const override { return painter.GetPlotRect(); }
+    int ComputeCost(const BarRecord* bars, int end, int index) override
+    {
+        CostDistributionState state;
+        return m_costResult = painter.ComputeCostDistribution(state, bars, end, index, nullptr) != 0 ? 1 : 0;
+    }
     int GetBottomMargin() const override { return painter.m_marginBottom; }
     // The default text font (kinds without a font of their own), the painter's to keep.
     HFONT GetTextFont() const override { return const_cast<CFigurePainter&>(painter).GetFont(0); }
@@ -216,6 +222,22 @@ public:
         return *v != kInvalidValue;
     }
     int GetLineAt(POINT, int, int, int, int) const override { return GetLineCount() > 0 ? 0 : -1; }
+    CString GetExportTitles() const override { return m_series->GetLineNamesText("\t"); }
+    CString GetExportValues(int bar) const override { return m_series->GetValuesText(bar, "\t"); }
+    void CopyFormulaRefFrom(const FigureSeriesPort& other) override
+    {
+        const auto* from = dynamic_cast<const ChartFigureSeries*>(&other);
+        if (from == nullptr || from == this)
+            return;
+        const CTechAnalysisObj& source = *from->m_series;
+        m_series->m_formulaRef.name = source.m_formulaRef.name;
+        m_series->m_formulaRef.displayName = source.m_formulaRef.displayName;
+        m_series->m_formulaRef.paramText = source.m_formulaRef.paramText;
+        m_series->m_formulaRef.typeFlags = source.m_formulaRef.typeFlags;
+        m_series->m_formulaType = source.m_formulaType;
+        m_series->m_paramCount = source.m_paramCount;
+        m_series->m_params = source.m_params;
+    }
 
     // --- the figure as the series sees it
     CFigurePainter* GetFigurePainter() override

@@ -96,6 +96,11 @@ public:
     virtual void DrawOverlayPass(CDC*) {}
     // The moving cost distribution of bars [0, cursor] into rect.
     virtual void DrawCostDistribution(CDC*, const BarRecord*, int, int, const RECT&) {}
+    // The moving cost distribution of the bar at index over bars [0, end) on the painter's
+    // scale: the result flag, 1 when one was computed.
+    virtual int ComputeCost(const BarRecord*, int, int) { return m_costResult = 0; }
+    void ClearCostResult() { m_costResult = 0; }
+    int m_costResult = 0;
     // The line series over the slots: xs of count bars from first.
     virtual void DrawSeriesLines(CDC*, const float*, int, int, float) {}
     // The bar under (x, y) over count slots; -1 none.
@@ -218,6 +223,13 @@ public:
         return GetLineValue(line, bar, &v) && v != 0;
     }
     virtual CString GetFormulaText() const { return CString(); }
+    // The export's column titles and the values at a bar, each followed by a tab.
+    virtual CString GetExportTitles() const { return CString(); }
+    virtual CString GetExportValues(int) const { return CString(); }
+    // Whether the series answers a K-line command id (-1: any), as bar series do.
+    virtual bool AnswersKLineCommand(int) const { return IsBarSeries(); }
+    // The formula reference of another series (name, texts, type and parameters) taken over.
+    virtual void CopyFormulaRefFrom(const FigureSeriesPort&) {}
     virtual CString GetFormulaName() const { return GetName(); }
     // The circulating shares of the data source; 0 unknown.
     virtual double GetCirculatingShares() const { return 0; }

@@ -68,6 +68,7 @@ CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host)
 }
 void SetStockListRequestMaker(StockListRequestMaker maker) { g_stockListMaker = maker; }
 void SetEditWindowNotifier(EditWindowNotifier notifier) { g_editNotifier = notifier; }
+EditWindowNotifier GetEditWindowNotifier() { return g_editNotifier; }
 StockListRequestMaker GetStockListRequestMaker() { return g_stockListMaker; }
 
 CCutTechAnalysis::CCutTechAnalysis()

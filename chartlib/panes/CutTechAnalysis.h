@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
@@ -12,7 +13,11 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/TypedPtrArray.h"
+#include "shared/market/ExRightItem.h"
 #include "shared/market/KLineRequestBody.h"
+#include "chartlib/panes/KLineBarMarkers.h"
+#include "chartlib/panes/KLineInfoMines.h"
+#include "formula/engine/ZqDataSource.h"
 
 class CDrawTechKLine;
 class CFigureGroup;
@@ -62,6 +67,7 @@ StockListRequestMaker GetStockListRequestMaker();
 // The data-edit window told about the pane (null when it goes away).
 using EditWindowNotifier = void (*)(CCutBase* pane);
 void SetEditWindowNotifier(EditWindowNotifier notifier);
+EditWindowNotifier GetEditWindowNotifier();
 
 // A pushed quote as it came, bounded by the bytes received.
 struct PushedQuote {
@@ -294,6 +300,51 @@ public:
     uint8_t compareMode = 0;
     float scaleX = 1.0f, scaleY = 1.0f;
     CStringArray indicatorNames;
+
+    // ===== data preparation, bar marks, information mines, cost distribution and export =====
+    // Information-mine entries: their date word first, then the item's two selection words.
+    using InfoMineList = std::vector<InfoMineRecord>;
+
+    // The raw bars made into the working table: ex-rights, marks, period, merge; then the data
+    // source gets them. 0 without a data set.
+    int PrepareMainData(KLineDataSet* set, CZqView* pHost, int reload, void* none, InfoMineList* infoMineList);
+    // After the data-edit dialog changed the working bars: no restoring, marking or aggregating.
+    int PrepareMainDataPlain(KLineDataSet* set, CZqView* pHost, int reload, void* none, int noReload);
+    int PrepareOverlayData(KLineDataSet* set, CZqView* pHost, void* none);
+    // A given list replaces the information-mine list (null keeps it); marks every bar.
+    void AttachBarMarks(InfoMineList* infoMineList, BarRecord* bars, int count);
+    void MergeSameDirectionBars(KLineDataSet* set);
+    int ProcessEditedDataSet(KLineDataSet* set, CZqView* pHost, int reprocess, void* spare, const BarRecord* bar);
+    // Analysis mode: the first series of the main data set becomes the bars' dates.
+    void ShowSeriesAsMain();
+    // The formula data answer (1289): 1 when a block was stored.
+    int OnExternalDataAnswer(const uint8_t* answer, int length, CZqView* pHost);
+    // Channel 1 to 99; null data frees every block.
+    void SetExternalData(int channel, const uint8_t* data, int length);
+    // The information-mine answer: wParam the notice, lParam the pane host.
+    int OnNotifyData(WPARAM notice, LPARAM hostParam) override;
+    int TakeInfoMineAnswer(const void* notice, CZqView* pHost);
+    void ShowCostDistribution(KLineDataSet* set, int index);
+    static void NotifyEditWindow(CCutBase* pane);
+    static int GetVisibleEnd(const CDrawTechKLine* figure);
+    static void SetInfoMineSelection(LPCSTR text, const void* record);
+    static void GetInfoMineSelection(void* out);
+    int Export(LPCSTR path, int kind, CWnd* pWindow) override;
+    // The export text; false when there is nothing to write (no main data set).
+    bool BuildExportText(CString* text) const;
+    // The mark items of a bar's attachment id.
+    std::vector<BarMarkItem> MarkItemsOf(uint32_t id) const;
+    CZqDataSource* GetFormulaSource();
+    // The working table of the data set restored from its raw table, ex-rights applied.
+    void RestoreOverlayBars(KLineDataSet* set) const;
+
+    std::unique_ptr<CZqDataSource> formulaSource;
+    std::unique_ptr<KLineBarMarkers> markers;
+    InfoMineList infoMines;
+    ExRightList exRightItems;
+    std::vector<int32_t> memoDates;
+    std::vector<int32_t> noteDates;
+    // ===== end of data preparation
 
 private:
     void TakeQuoteAnswer(const uint8_t* answer, int length);

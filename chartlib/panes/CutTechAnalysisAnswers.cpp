@@ -19,6 +19,7 @@
 #include "datastore/QuoteSize.h"
 #include "shared/market/BarAggregation.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/MarketBarSessions.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/MarketTablesLock.h"
 #include "shared/market/PacketBytes.h"
@@ -42,29 +43,6 @@ constexpr int kQuoteRecordBase = 192;
 KLineInfoListReader g_infoListReader = nullptr;
 ExRightsModeQuery g_exRightsQuery = nullptr;
 
-BarSessions SessionsOf(MarketType word)
-{
-    MarketTablesLock::ReadGuard guard;
-    const MarketCategory* category = GetMarketCategory(word);
-    if (category == nullptr)
-        return DefaultBarSessions();
-    BarSessions sessions;
-    for (const TradingSession& s : category->sessions) {
-        if (s.open < 0 || s.close < 0 || sessions.count == 4)
-            break;
-        if (s.close <= s.open)
-            continue;
-        sessions.open[sessions.count] = s.open;
-        sessions.close[sessions.count] = s.close;
-        ++sessions.count;
-    }
-    return sessions.count > 0 ? sessions : DefaultBarSessions();
-}
-
-bool IsFigureOf(const CZqBase* child, const KLineDataSet& set)
-{
-    return child->HasTag(static_cast<int16_t>(set.overlaySlot)) != 0;
-}
 }  // namespace
 
 void SetKLineInfoListReader(KLineInfoListReader reader)
@@ -129,7 +107,8 @@ int CCutTechAnalysis::OnUpdate(void* pNewData, CZqView* pView)
         moreHistoryPending = 0;
         break;
     case kFormulaDataAnswer:
-        break;  // the formula data answer belongs to the data source
+        OnExternalDataAnswer(answer, length, pHost);
+        break;
     case kBarsAnswer0400:
     case kBarsAnswer0402:
     case kBarsAnswer0409:
@@ -222,7 +201,7 @@ std::vector<BarRecord> CCutTechAnalysis::AnswerBarsToPeriod(std::vector<BarRecor
     period.multiple = periodBlock.multiplier;
     if (periodType == kPeriodMultiple && multiPeriodKind == kMultiMinutes && periodBlock.kind == 48)
         period.multiple = periodBlock.multiplier * 5;
-    const int n = AggregateBarsToPeriod(bars.data(), static_cast<int>(bars.size()), period, SessionsOf(key.type));
+    const int n = AggregateBarsToPeriod(bars.data(), static_cast<int>(bars.size()), period, MarketBarSessions(key.type));
     bars.resize(static_cast<size_t>(n));
     return bars;
 }
@@ -334,23 +313,6 @@ int CCutTechAnalysis::MergeBars(KLineDataSet* set, const BarRecord* bars, int co
     }
     liveUpdate = live;
     ProcessDataSet(set, pHost, 1, reinterpret_cast<void*>(static_cast<intptr_t>(received)), nullptr);
-    return 1;
-}
-
-int CCutTechAnalysis::ProcessDataSet(KLineDataSet* set, CZqView* pHost, int, void*, const BarRecord*)
-{
-    if (set == nullptr)
-        return 0;
-    set->SetWorkingBars(set->RawBars(), set->rawBarCount);
-    BarDelivery delivery;
-    delivery.answerType = liveUpdate == 0 ? kPushedBarsAnswer : 0;
-    delivery.count = set->barCount;
-    delivery.bars = set->GetBars();
-    for (INT_PTR i = 0; i < children.GetSize(); ++i) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i)));
-        if (figure != nullptr && IsFigureOf(figure, *set))
-            figure->SetBarData(delivery, pHost != nullptr ? pHost : host, 0);
-    }
     return 1;
 }
 

@@ -502,6 +502,14 @@ int CCutTechAnalysis::ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHo
         return 0;
     series->SetPeriodName(periodName);
     CDrawTechKLine* target = figure != nullptr ? figure : seriesTarget;
+    // A bar series keeps the formula the figure showed over its bars.
+    if (series->AnswersKLineCommand(-1)) {
+        const CDrawTechKLine* from = target != nullptr && target->GetSeriesPort() != nullptr
+                                         ? target
+                                         : GetFigure(kFigureMainKLine);
+        if (from != nullptr && from->GetSeriesPort() != nullptr && from->GetSeriesPort() != series)
+            series->CopyFormulaRefFrom(*from->GetSeriesPort());
+    }
     if (target == nullptr)
         target = FindIndicatorFigure();
     if (target == nullptr) {
@@ -532,6 +540,8 @@ int CCutTechAnalysis::ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHo
             if (main != nullptr)
                 child->ScrollTo(pHost != nullptr ? pHost : host, main->firstVisible);
     SetActiveFigure(target);
+    if (modeByte == 1)
+        ShowSeriesAsMain();
     return 1;
 }
 

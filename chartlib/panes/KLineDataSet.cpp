@@ -14,6 +14,8 @@ void KLineDataSet::Reset()
     bars.clear();
     rawBars.clear();
     barCount = rawBarCount = 0;
+    valid = 0;
+    requested = 0;
     lastPushVolume = 0;
     lastPushAmount = 0;
     lastBarTime = 0;
@@ -52,4 +54,48 @@ void KLineDataSet::AppendRawBar(const BarRecord& bar)
 {
     rawBars.push_back(bar);
     rawBarCount = static_cast<int32_t>(rawBars.size());
+}
+
+void KLineDataSet::FreeBars()
+{
+    std::vector<BarRecord>().swap(bars);
+    std::vector<BarRecord>().swap(rawBars);
+    barCount = rawBarCount = 0;
+    if (figure != nullptr)
+        figure->bars = nullptr;
+}
+
+void KLineDataSet::SaveRawBars()
+{
+    SetRawBars(GetBars(), barCount);
+}
+
+void KLineDataSet::RestoreWorkingBars()
+{
+    if (rawBarCount <= 0)
+        return;
+    SetWorkingBars(rawBars.data(), rawBarCount);
+}
+
+void KLineDataSet::PutEditedBar(const BarRecord& bar)
+{
+    BarRecord* last = LastRawBar();
+    if (last != nullptr && last->date == bar.date)
+        *last = bar;
+    else
+        AppendRawBar(bar);
+}
+
+int KLineDataSet::CopyBarsFrom(const KLineDataSet& other, CZqView* pHost)
+{
+    if (ownerPane == nullptr || other.rawBarCount <= 0)
+        return 0;
+    // The merge reads the raw table it rebuilds: hand it a copy.
+    const std::vector<BarRecord> source(other.rawBars.begin(), other.rawBars.begin() + other.rawBarCount);
+    return ownerPane->MergeBars(this, source.data(), static_cast<int>(source.size()), pHost, 0, 0);
+}
+
+std::vector<BarMarkItem> KLineDataSet::GetMarkItems(uint32_t id) const
+{
+    return ownerPane != nullptr ? ownerPane->MarkItemsOf(id) : std::vector<BarMarkItem>{};
 }

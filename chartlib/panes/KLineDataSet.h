@@ -9,6 +9,7 @@
 
 class CCutTechAnalysis;
 class CDrawTechKLine;
+class CZqView;
 
 class KLineDataSet : public FigureDataSet {
 public:
@@ -26,6 +27,20 @@ public:
     void AppendRawBar(const BarRecord& bar);
     BarRecord* LastRawBar() { return rawBarCount > 0 ? &rawBars[static_cast<size_t>(rawBarCount) - 1] : nullptr; }
     const BarRecord* RawBars() const { return rawBarCount > 0 ? rawBars.data() : nullptr; }
+
+    // --- the bar-table operations of the data-edit and data-file dialogs
+    // Both tables released, both counts 0.
+    void FreeBars();
+    // The working table copied over the raw table.
+    void SaveRawBars();
+    // The raw table copied over the working table; nothing when the raw table is empty.
+    void RestoreWorkingBars();
+    // Replaces the last raw bar when its date is the bar's, else appends the bar.
+    void PutEditedBar(const BarRecord& bar);
+    // The working table rebuilt from the other set's raw table through the answer merge.
+    int CopyBarsFrom(const KLineDataSet& other, CZqView* pHost);
+    std::vector<BarMarkItem> GetMarkItems(uint32_t id) const override;
+    StockKey GetStockKey() const override { return stockKey; }
 
     int32_t valid = 1;
     int32_t requested = 0;
