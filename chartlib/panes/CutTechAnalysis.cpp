@@ -414,6 +414,7 @@ int CCutTechAnalysis::SetStock(StockEntry* record)
     skipRightPane = 0;
     barMarks.mines.RemoveAll();
     barMarks.markers.RemoveAll();
+    ClearPreparedMarks();
     periodBlock.held = 0;
     periodBlock.startOffset = 0;
     moreHistoryPending = 0;

@@ -337,6 +337,13 @@ public:
     CZqDataSource* GetFormulaSource();
     // The working table of the data set restored from its raw table, ex-rights applied.
     void RestoreOverlayBars(KLineDataSet* set) const;
+    // The set's working bars, units and day flags to the formula data source.
+    void FeedFormulaSource(const KLineDataSet& set);
+    // The set's working bars to every figure of the set.
+    void FeedSetFigures(const KLineDataSet& set, CZqView* pHost, uint16_t answerType, int keepScroll);
+    static bool IsFigureOfSet(const CZqBase* child, const KLineDataSet& set);
+    // A new security: its information mines, marks and external data blocks go.
+    void ClearPreparedMarks();
 
     std::unique_ptr<CZqDataSource> formulaSource;
     std::unique_ptr<KLineBarMarkers> markers;

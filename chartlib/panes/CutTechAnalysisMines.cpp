@@ -24,6 +24,7 @@ constexpr uint32_t kOptionCostInMainFigure = 0x200000;
 constexpr int kCostPeriod = 6;
 
 InfoMineUnpacker g_infoMineUnpacker = nullptr;
+KLineNoteSource g_noteSource = nullptr;
 KLineCostWindows* g_costWindows = nullptr;
 
 // The information-mine keys' selection, read by the base view.
@@ -32,11 +33,6 @@ struct InfoMineSelection {
     int32_t word = 0;
     int16_t shortWord = 0;
 } g_infoMineSelection;
-
-bool IsFigureOf(const CZqBase* child, const KLineDataSet& set)
-{
-    return child->HasTag(static_cast<int16_t>(set.overlaySlot)) != 0;
-}
 }  // namespace
 
 bool ReadInfoMineAnswer(const uint8_t* packet, int length, std::vector<InfoMineRecord>* out)
@@ -75,6 +71,16 @@ InfoMineUnpacker GetInfoMineUnpacker()
     return g_infoMineUnpacker;
 }
 
+void SetKLineNoteSource(KLineNoteSource source)
+{
+    g_noteSource = source;
+}
+
+KLineNoteSource GetKLineNoteSource()
+{
+    return g_noteSource;
+}
+
 void SetKLineCostWindows(KLineCostWindows* windows)
 {
     g_costWindows = windows;
@@ -101,10 +107,18 @@ int CCutTechAnalysis::OnExternalDataAnswer(const uint8_t* answer, int length, CZ
     if (mainDataSet != nullptr)
         for (INT_PTR i = 0; i < children.GetSize(); ++i) {
             auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i)));
-            if (figure != nullptr && IsFigureOf(figure, *mainDataSet))
+            if (figure != nullptr && IsFigureOfSet(figure, *mainDataSet))
                 figure->RecalculateAll(pHost != nullptr ? pHost : host);
         }
     return 1;
+}
+
+void CCutTechAnalysis::ClearPreparedMarks()
+{
+    infoMines.clear();
+    if (markers != nullptr)
+        markers->Clear();
+    SetExternalData(0, nullptr, 0);
 }
 
 void CCutTechAnalysis::SetExternalData(int channel, const uint8_t* data, int length)
@@ -143,19 +157,8 @@ int CCutTechAnalysis::TakeInfoMineAnswer(const void* notice, CZqView* pHost)
     const bool any = !list.empty();
     mainDataSet->RestoreWorkingBars();
     AttachBarMarks(&list, mainDataSet->GetBars(), mainDataSet->barCount);
-    CZqDataSource* source = GetFormulaSource();
-    source->SetBars(mainDataSet->GetBars(), mainDataSet->barCount, volumeDivisor, 0, -1, priceUnit, priceDecimals, 0,
-                    false);
-    source->m_flags = (source->m_flags & ~(kSourceDailyDates | kSourceIntraday)) |
-                      (periodType >= 6 && periodType <= 9 ? kSourceDailyDates : kSourceIntraday);
-    BarDelivery delivery;
-    delivery.count = mainDataSet->barCount;
-    delivery.bars = mainDataSet->GetBars();
-    for (INT_PTR i = 0; i < children.GetSize(); ++i) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i)));
-        if (figure != nullptr && IsFigureOf(figure, *mainDataSet))
-            figure->SetBarData(delivery, view, 0);
-    }
+    FeedFormulaSource(*mainDataSet);
+    FeedSetFigures(*mainDataSet, view, 0, 0);
     const bool contextSet = context != nullptr && context != reinterpret_cast<void*>(static_cast<intptr_t>(-1));
     CDrawTechKLine* figure = mainDataSet->figure;
     if (!contextSet && figure != nullptr && (figure->GetStyle() & kOverlayFigureStyle) == 0 && mainDataSet->barCount > 0) {

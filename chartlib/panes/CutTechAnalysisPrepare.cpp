@@ -11,6 +11,7 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/panes/KLineInfoMines.h"
 #include "chartlib/panes/KLinePeriods.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -27,6 +28,7 @@ constexpr uint32_t kOptionExRightsBackward = 0x80000;
 constexpr uint32_t kOptionCostOnCursor = 0x400000;
 constexpr int32_t kSourceExRightsBits = 0x60000;
 constexpr int32_t kSourcePreparedBits = 0x90000;
+constexpr int32_t kSourceNotes = 0x80000;
 constexpr int32_t kSourceDayFlags = kSourceDailyDates | kSourceIntraday;
 constexpr uint16_t kMarkInfoMine = 0x2001;
 constexpr uint16_t kMarkMemo = 0x2400;
@@ -38,11 +40,6 @@ constexpr int kInvalidSeriesDate = 2147483647;
 uint32_t DisplayFlags()
 {
     return GetPublicData()->m_displayFlags[0];
-}
-
-bool IsFigureOf(const CZqBase* child, const KLineDataSet& set)
-{
-    return child->HasTag(static_cast<int16_t>(set.overlaySlot)) != 0;
 }
 
 bool IsOverlayFigure(const CDrawTechKLine* figure)
@@ -80,13 +77,40 @@ std::vector<BarMarkItem> CCutTechAnalysis::MarkItemsOf(uint32_t id) const
     return markers != nullptr ? markers->ItemsOf(id) : std::vector<BarMarkItem>{};
 }
 
-// The bars, units and day flags handed to the formula data source.
-static void FeedSource(CZqDataSource* source, const KLineDataSet& set, int volumeDivisor, int priceUnit,
-                       short priceDecimals, int periodType)
+bool CCutTechAnalysis::IsFigureOfSet(const CZqBase* child, const KLineDataSet& set)
 {
+    return child->HasTag(static_cast<int16_t>(set.overlaySlot)) != 0;
+}
+
+void CCutTechAnalysis::FeedFormulaSource(const KLineDataSet& set)
+{
+    CZqDataSource* source = GetFormulaSource();
     source->SetBars(set.GetBars(), set.barCount, volumeDivisor, 0, -1, priceUnit, priceDecimals, 0, false);
     source->m_flags = (source->m_flags & ~kSourceDayFlags) |
                       (periodType >= 6 && periodType <= 9 ? kSourceDailyDates : kSourceIntraday);
+}
+
+void CCutTechAnalysis::FeedSetFigures(const KLineDataSet& set, CZqView* pHost, uint16_t answerType, int keepScroll)
+{
+    BarDelivery delivery;
+    delivery.answerType = answerType;
+    delivery.count = set.barCount;
+    delivery.bars = set.GetBars();
+    for (INT_PTR i = 0; i < children.GetSize(); ++i) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i)));
+        if (figure != nullptr && IsFigureOfSet(figure, set))
+            figure->SetBarData(delivery, pHost != nullptr ? pHost : host, keepScroll);
+    }
+}
+
+// The data source's ex-rights mode from the display options; marked as prepared.
+static void SetSourceExRightsMode(CZqDataSource* source)
+{
+    source->m_flags &= ~kSourceExRightsBits;
+    if ((DisplayFlags() & kOptionExRights) != 0)
+        source->m_flags |=
+            (DisplayFlags() & kOptionExRightsBackward) != 0 ? kSourceExRightsBackward : kSourceExRightsForward;
+    source->m_flags |= kSourcePreparedBits;
 }
 
 int CCutTechAnalysis::PrepareMainData(KLineDataSet* set, CZqView* pHost, int reload, void*, InfoMineList* infoMineList)
@@ -95,11 +119,7 @@ int CCutTechAnalysis::PrepareMainData(KLineDataSet* set, CZqView* pHost, int rel
         return 0;
     CZqDataSource* source = GetFormulaSource();
     if (reload != 0 && infoMineList == nullptr) {
-        source->m_flags &= ~kSourceExRightsBits;
-        if ((DisplayFlags() & kOptionExRights) != 0)
-            source->m_flags |= (DisplayFlags() & kOptionExRightsBackward) != 0 ? kSourceExRightsBackward
-                                                                                : kSourceExRightsForward;
-        source->m_flags |= kSourcePreparedBits;
+        SetSourceExRightsMode(source);
         // The security's ex-rights and memo records.
         const ExRightList* items = FindExRightList(&set->stockKey);
         exRightItems = items != nullptr ? *items : ExRightList{};
@@ -112,6 +132,10 @@ int CCutTechAnalysis::PrepareMainData(KLineDataSet* set, CZqView* pHost, int rel
                 memoDates.push_back(date);
             }
         FreeStockMemoBlocks(memos);
+        noteDates.clear();
+        if ((source->m_flags & kSourceNotes) != 0)
+            if (const KLineNoteSource notes = GetKLineNoteSource())
+                noteDates = notes(set->stockKey);
     }
     if (reload != 0) {
         const int oldCount = set->barCount;
@@ -138,7 +162,7 @@ int CCutTechAnalysis::PrepareMainData(KLineDataSet* set, CZqView* pHost, int rel
         request.key = set->stockKey;
         source->SetRequest(&request, periodType);
     }
-    FeedSource(source, *set, volumeDivisor, priceUnit, priceDecimals, periodType);
+    FeedFormulaSource(*set);
     return 1;
 }
 
@@ -148,11 +172,7 @@ int CCutTechAnalysis::PrepareMainDataPlain(KLineDataSet* set, CZqView* pHost, in
         return 0;
     CZqDataSource* source = GetFormulaSource();
     if (reload != 0) {
-        source->m_flags &= ~kSourceExRightsBits;
-        if ((DisplayFlags() & kOptionExRights) != 0)
-            source->m_flags |= (DisplayFlags() & kOptionExRightsBackward) != 0 ? kSourceExRightsBackward
-                                                                                : kSourceExRightsForward;
-        source->m_flags |= kSourcePreparedBits;
+        SetSourceExRightsMode(source);
         if (noReload == 0) {
             const ExRightList* items = FindExRightList(&set->stockKey);
             exRightItems = items != nullptr ? *items : ExRightList{};
@@ -161,7 +181,7 @@ int CCutTechAnalysis::PrepareMainDataPlain(KLineDataSet* set, CZqView* pHost, in
             cursorBar = std::min(cursorBar, std::max(0, set->barCount - 1));
     }
     (void)pHost;
-    FeedSource(source, *set, volumeDivisor, priceUnit, priceDecimals, periodType);
+    FeedFormulaSource(*set);
     return 1;
 }
 
@@ -278,21 +298,6 @@ void CCutTechAnalysis::MergeSameDirectionBars(KLineDataSet* set)
         set->figure->bars = set->GetBars();
 }
 
-// The set's working bars to every figure of the set.
-static void FeedFigures(CCutTechAnalysis& pane, const KLineDataSet& set, CZqView* pHost, uint16_t answerType,
-                        int keepScroll)
-{
-    BarDelivery delivery;
-    delivery.answerType = answerType;
-    delivery.count = set.barCount;
-    delivery.bars = set.GetBars();
-    for (INT_PTR i = 0; i < pane.children.GetSize(); ++i) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane.children.GetAt(i)));
-        if (figure != nullptr && IsFigureOf(figure, set))
-            figure->SetBarData(delivery, pHost, keepScroll);
-    }
-}
-
 static int ProcessSet(CCutTechAnalysis& pane, KLineDataSet* set, CZqView* pHost, int reprocess, bool edited)
 {
     if (set == nullptr)
@@ -300,22 +305,23 @@ static int ProcessSet(CCutTechAnalysis& pane, KLineDataSet* set, CZqView* pHost,
     CZqView* view = pHost != nullptr ? pHost : pane.host;
     if (view == nullptr)
         return 0;
-    const bool overlay = IsOverlayFigure(set->figure);
-    if (reprocess != 0 && set->figure != nullptr) {
+    // A set whose figure is not made yet counts by its place: only the main set is main.
+    const bool overlay = set->figure != nullptr ? IsOverlayFigure(set->figure) : set != pane.mainDataSet;
+    // The sets whose working tables are rebuilt here; only they are turned into reciprocals.
+    std::vector<KLineDataSet*> rebuilt;
+    if (reprocess != 0) {
         if (overlay) {
-            if (!edited)
+            if (!edited) {
                 pane.PrepareOverlayData(set, view, nullptr);
-        } else if (edited) {
-            pane.PrepareMainDataPlain(set, view, 1, nullptr, 0);
+                rebuilt.push_back(set);
+            }
         } else {
-            pane.PrepareMainData(set, view, 1, nullptr, nullptr);
+            if (edited)
+                pane.PrepareMainDataPlain(set, view, 1, nullptr, 0);
+            else
+                pane.PrepareMainData(set, view, 1, nullptr, nullptr);
+            rebuilt.push_back(set);
         }
-    } else if (reprocess != 0 && set->figure == nullptr && !overlay) {
-        // A set without a figure yet still gets its working table.
-        if (edited)
-            pane.PrepareMainDataPlain(set, view, 1, nullptr, 0);
-        else
-            pane.PrepareMainData(set, view, 1, nullptr, nullptr);
     }
     const uint16_t answerType = pane.liveUpdate == 0 ? kPushedBarsAnswer : 0;
     const int keepScroll = 0;
@@ -326,10 +332,13 @@ static int ProcessSet(CCutTechAnalysis& pane, KLineDataSet* set, CZqView* pHost,
             if (other == set)
                 continue;
             pane.RestoreOverlayBars(other);
+            if (pane.barMergeMode == kBarMergeByDirection)
+                pane.MergeSameDirectionBars(other);
             pane.AlignToMainDates(other, set);
-            FeedFigures(pane, *other, view, answerType, keepScroll);
+            rebuilt.push_back(other);
+            pane.FeedSetFigures(*other, view, answerType, keepScroll);
         }
-        FeedFigures(pane, *set, view, answerType, keepScroll);
+        pane.FeedSetFigures(*set, view, answerType, keepScroll);
         if (pane.crossHair == 0) {
             if ((DisplayFlags() & kOptionCostOnCursor) != 0)
                 pane.ShowCostDistribution(nullptr, set->barCount - 1);
@@ -347,22 +356,20 @@ static int ProcessSet(CCutTechAnalysis& pane, KLineDataSet* set, CZqView* pHost,
             pane.cursorBar = -1;
     } else if (main != nullptr) {
         pane.AlignToMainDates(set, main);
-        FeedFigures(pane, *set, view, answerType, keepScroll);
+        pane.FeedSetFigures(*set, view, answerType, keepScroll);
         for (INT_PTR i = 1; i < pane.dataSets.GetSize(); ++i)
             if (pane.dataSets.GetAt(i) != set)
-                FeedFigures(pane, *pane.dataSets.GetAt(i), view, answerType, keepScroll);
-        FeedFigures(pane, *main, view, answerType, keepScroll);
+                pane.FeedSetFigures(*pane.dataSets.GetAt(i), view, answerType, keepScroll);
+        pane.FeedSetFigures(*main, view, answerType, keepScroll);
     }
     pane.repaintRect = pane.bounds;
     if (pane.reciprocal != 0) {
-        for (INT_PTR i = 0; i < pane.dataSets.GetSize(); ++i) {
-            KLineDataSet* one = pane.dataSets.GetAt(i);
+        for (KLineDataSet* one : rebuilt) {
             CCutTechAnalysis::SetReciprocalPrices(one, pane.priceUnit);
-            FeedFigures(pane, *one, view, answerType, keepScroll);
+            pane.FeedSetFigures(*one, view, answerType, keepScroll);
         }
-        if (main != nullptr)
-            FeedSource(pane.GetFormulaSource(), *main, pane.volumeDivisor, pane.priceUnit, pane.priceDecimals,
-                       pane.periodType);
+        if (main != nullptr && std::find(rebuilt.begin(), rebuilt.end(), main) != rebuilt.end())
+            pane.FeedFormulaSource(*main);
     }
     return 1;
 }
@@ -391,7 +398,7 @@ void CCutTechAnalysis::ShowSeriesAsMain()
     CDrawTechKLine* first = nullptr;
     for (INT_PTR i = 0; i < children.GetSize() && first == nullptr; ++i) {
         auto* f = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i)));
-        if (f != nullptr && IsFigureOf(f, *mainDataSet) && f->GetSeriesPort() != nullptr)
+        if (f != nullptr && IsFigureOfSet(f, *mainDataSet) && f->GetSeriesPort() != nullptr)
             first = f;
     }
     if (first != nullptr) {
@@ -416,7 +423,7 @@ void CCutTechAnalysis::ShowSeriesAsMain()
             first->overlaid = 0;
         }
     }
-    FeedFigures(*this, *mainDataSet, host, 0, 0);
+    FeedSetFigures(*mainDataSet, host, 0, 0);
     if (CDrawTechKLine* main = GetFigure(kFigureMainKLine))
         main->overlaid = 1;
     repaintRect = bounds;

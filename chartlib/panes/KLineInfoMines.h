@@ -25,3 +25,10 @@ bool ReadInfoMineAnswer(const uint8_t* packet, int length, std::vector<InfoMineR
 using InfoMineUnpacker = bool (*)(const uint8_t* packet, int length, std::vector<InfoMineRecord>* out);
 void SetInfoMineUnpacker(InfoMineUnpacker unpacker);
 InfoMineUnpacker GetInfoMineUnpacker();
+
+// The note list of the formula data source for a security (the dates of its screening hints),
+// which the screening layer sets; unset, bars get no notes.
+struct StockKey;
+using KLineNoteSource = std::vector<int32_t> (*)(const StockKey& key);
+void SetKLineNoteSource(KLineNoteSource source);
+KLineNoteSource GetKLineNoteSource();

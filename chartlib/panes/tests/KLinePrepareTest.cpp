@@ -22,6 +22,7 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "shared/market/BarAggregation.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
@@ -281,6 +282,35 @@ TEST_F(PrepareTest, InformationMinesMarkTheirBarsAndALaterAnswerReplacesThem)
     EXPECT_EQ(0, Working()[0].flags & 0x2001);
 }
 
+TEST_F(PrepareTest, ExRightsNotesAndMemoBitsMarkTheirBars)
+{
+    ExRightItem item{};
+    item.kind = kExRightKind;
+    item.date = 20240103;
+    item.bonusShares = 0.5f;
+    item.ComputeTerms();
+    ASSERT_TRUE(InsertExRightList("600000", {item}));
+    SetKLineNoteSource([](const StockKey&) { return std::vector<int32_t>{20240104}; });
+    BarRecord stale = Bar(20240102, 1, 2, 1, 2);
+    stale.flags = 0x0400;  // a memo mark of an earlier preparation
+    Give({stale, Bar(20240103, 1, 2, 1, 2), Bar(20240104, 1, 2, 1, 2)});
+    SetKLineNoteSource(nullptr);
+    FreeExRightMap(false);
+    const std::vector<BarRecord> w = Working();
+    EXPECT_EQ(0, w[0].flags & 0x0400);
+    EXPECT_EQ(kBarExRightFlags, w[1].flags & kBarExRightFlags);
+    std::vector<BarMarkItem> items = pane->mainDataSet->GetMarkItems(w[1].attachment);
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(1, items[0].kind);
+    ASSERT_EQ(sizeof(ExRightItem), items[0].record.size());
+    EXPECT_EQ(0, std::memcmp(&item, items[0].record.data(), sizeof(item)));
+    EXPECT_EQ(0x0021, w[2].flags & 0x0021);
+    items = pane->mainDataSet->GetMarkItems(w[2].attachment);
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(2, items[0].kind);
+    EXPECT_NE(w[1].attachment, w[2].attachment);
+}
+
 TEST_F(PrepareTest, ExternalDataIsStoredOnlyForItsChannelsAndWithinTheBytes)
 {
     const struct {
@@ -301,8 +331,13 @@ TEST_F(PrepareTest, ExternalDataIsStoredOnlyForItsChannelsAndWithinTheBytes)
             EXPECT_TRUE(block == nullptr || block->size == 0) << int(c.channel) << " " << c.length;
         }
     }
-    pane->SetExternalData(0, nullptr, 0);
+    // Another security: the blocks of the old one go.
+    StockEntry next;
+    next.key.type = 0x1101;
+    next.key.SetCode("600016");
+    pane->SetStock(&next);
     EXPECT_EQ(nullptr, pane->GetFormulaSource()->GetStoredBlock(1));
+    EXPECT_EQ(nullptr, pane->GetFormulaSource()->GetStoredBlock(99));
 }
 
 TEST_F(PrepareTest, CostDistributionOnlyOnTheDailyPeriodAndOnlyWithBars)
@@ -334,6 +369,17 @@ TEST_F(PrepareTest, ReciprocalChartsShowTheReciprocalOfNewBars)
     EXPECT_EQ(250, Working()[1].close);
     EXPECT_EQ(500, Working()[0].close);  // not turned twice
     EXPECT_EQ(250, main->bars[1].close);
+    // New bars of an overlay leave the main bars turned once.
+    StockKey other{};
+    other.type = 0x1101;
+    other.SetCode("600016");
+    KLineDataSet* overlay = pane->AddDataSet(other);
+    const BarRecord overlayBar = Bar(20240103, 8000, 8000, 8000, 8000);
+    pane->MergeBars(overlay, &overlayBar, 1, &host, 0, 1);
+    EXPECT_EQ(500, Working()[0].close);
+    EXPECT_EQ(250, Working()[1].close);
+    ASSERT_EQ(2, overlay->barCount);  // aligned to the main dates
+    EXPECT_EQ(125, overlay->bars[1].close);
 }
 
 TEST_F(PrepareTest, AnalysisModeTurnsSeriesValuesIntoDatesAndBadValuesIntoInvalidBars)
@@ -394,7 +440,7 @@ TEST(KLineDataSetTest, BarTableOperations)
 }
 
 namespace {
-class ExportTest : public PrepareTest {
+class MarketPaneTest : public PrepareTest {
 protected:
     void SetUp() override
     {
@@ -426,7 +472,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(ExportTest, TheFirstFiguresVisibleBarsAreExported)
+TEST_F(MarketPaneTest, TheFirstFiguresVisibleBarsAreExported)
 {
     Give(Days(300));
     main->firstVisible = 100;
@@ -446,7 +492,7 @@ TEST_F(ExportTest, TheFirstFiguresVisibleBarsAreExported)
     EXPECT_NE(-1, text.Find("\t5.200\t\r\n"));  // amount 52000
 }
 
-TEST_F(ExportTest, TheWholeFileOfAThreeBarPane)
+TEST_F(MarketPaneTest, TheWholeFileOfAThreeBarPane)
 {
     main->ReplaceSeries(new ColumnSeries(main), &host);
     auto* volume = new CDrawTechKLine(RECT{0, 300, 400, 400}, &host, "VOL", -1, nullptr, nullptr);
@@ -484,7 +530,7 @@ TEST_F(ExportTest, TheWholeFileOfAThreeBarPane)
     EXPECT_EQ(std::string((LPCSTR)gbk), ReadAll(path));
 }
 
-TEST_F(ExportTest, FailuresSayAndLeaveTheOldFile)
+TEST_F(MarketPaneTest, FailuresSayAndLeaveTheOldFile)
 {
     Give(Days(3));
     MarketTempFolder folder;
@@ -543,9 +589,56 @@ TEST_F(PrepareTest, MutatedFormulaDataAndInformationMineAnswersStayInsideTheirBy
         } else {
             NotifyAt(placed, static_cast<int>(packet.size()));
             std::vector<InfoMineRecord> read;
-            if (ReadInfoMineAnswer(placed, static_cast<int>(exact.size()), &read))
+            if (ReadInfoMineAnswer(placed, static_cast<int>(exact.size()), &read)) {
                 EXPECT_LE(24u + read.size() * 80u, exact.size());
+            }
         }
     }
     EXPECT_EQ(3, pane->mainDataSet->barCount);
+}
+
+TEST_F(MarketPaneTest, APushedQuoteOnAReciprocalChartShowsTheReciprocal)
+{
+    pane->periodType = 6;
+    pane->periodBlock.kind = 16;
+    pane->reciprocal = 1;
+    pane->priceUnit = 1000;
+    Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    std::vector<uint8_t> quote(112, 0);
+    const int32_t open = 2000, high = 4000, low = 1000, price = 2000;
+    const uint32_t volume = 100;
+    std::memcpy(quote.data() + 0, &open, 4);
+    std::memcpy(quote.data() + 4, &high, 4);
+    std::memcpy(quote.data() + 8, &low, 4);
+    std::memcpy(quote.data() + 12, &price, 4);
+    std::memcpy(quote.data() + 16, &volume, 4);
+    pane->ApplyPushedQuote(pane->mainDataSet, PushedQuote{quote.data(), static_cast<int>(quote.size())}, 100, &host,
+                           0);
+    ASSERT_EQ(2, pane->mainDataSet->rawBarCount);
+    EXPECT_EQ(2000, pane->mainDataSet->rawBars[1].close);  // the raw table keeps the price
+    const std::vector<BarRecord> w = Working();
+    ASSERT_EQ(2u, w.size());
+    EXPECT_EQ(500, w[1].close);
+    EXPECT_EQ(400, w[0].close);
+    EXPECT_EQ(500, main->bars[1].close);
+}
+
+TEST(KLineInfoMineSelection, DateFromTheTextThenTheRecordsWords)
+{
+    uint8_t record[6] = {};
+    const int32_t word = 7;
+    const int16_t shortWord = -3;
+    std::memcpy(record, &word, 4);
+    std::memcpy(record + 4, &shortWord, 2);
+    CCutTechAnalysis::SetInfoMineSelection("20240103", record);
+    uint8_t out[10] = {};
+    CCutTechAnalysis::GetInfoMineSelection(out);
+    int32_t date = 0, gotWord = 0;
+    int16_t gotShort = 0;
+    std::memcpy(&date, out, 4);
+    std::memcpy(&gotWord, out + 4, 4);
+    std::memcpy(&gotShort, out + 8, 2);
+    EXPECT_EQ(20240103, date);
+    EXPECT_EQ(7, gotWord);
+    EXPECT_EQ(-3, gotShort);
 }
