@@ -166,7 +166,7 @@ int CCutTechAnalysis::PrepareMainData(KLineDataSet* set, CZqView* pHost, int rel
     return 1;
 }
 
-int CCutTechAnalysis::PrepareMainDataPlain(KLineDataSet* set, CZqView* pHost, int reload, void*, int noReload)
+int CCutTechAnalysis::PrepareMainDataPlain(KLineDataSet* set, CZqView*, int reload, void*, int noReload)
 {
     if (set == nullptr)
         return 0;
@@ -180,7 +180,6 @@ int CCutTechAnalysis::PrepareMainDataPlain(KLineDataSet* set, CZqView* pHost, in
         if (liveUpdate != 0 && cursorBar >= 0)
             cursorBar = std::min(cursorBar, std::max(0, set->barCount - 1));
     }
-    (void)pHost;
     FeedFormulaSource(*set);
     return 1;
 }
