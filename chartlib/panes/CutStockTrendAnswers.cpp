@@ -161,9 +161,14 @@ int CCutStockTrend::OnMinuteAnswer(const void* notice, int)
     case kMinuteRequestOverlay:
         if (!mine)
             return 0;
-        return TakeDayChart(packet, length);
+        return TakeDayChart(packet, length, notice);
     case kMinuteRequestBuySell:
         return mine ? TakeBuySell(packet, length) : 0;
+    case kMinuteRequestHistory:
+    case kMinuteRequestIndexHistory:
+        return mine ? TakeHistoryAnswer(packet, length) : 0;
+    case kMinuteRequestTick:
+        return mine ? TakeTickAnswer(packet, length) : 0;
     case kMinuteRequestOpenInterest:
         return mine ? TakeOpenInterestList(packet, length) : 0;
     case kMinuteRequestEtfPrice:
@@ -177,7 +182,7 @@ int CCutStockTrend::OnMinuteAnswer(const void* notice, int)
     }
 }
 
-int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length)
+int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length, const void* notice)
 {
     if (static_cast<size_t>(length) < kDayRecordsAt)
         return 0;
@@ -210,7 +215,11 @@ int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length)
         const size_t at = from + static_cast<size_t>(k) * 8;
         MergeMinute(k, ValueAt<int32_t>(packet, at), ValueAt<uint32_t>(packet, at + 4), open, true, &openShown);
     }
-    HandArraysToFigures(IsForex());
+    HandArraysToFigures(IsForex(), 0, ValueAt<int32_t>(packet, kDayQuoteAt + 4), ValueAt<int32_t>(packet, kDayQuoteAt + 8));
+    if (crossHair != 0)
+        FollowLowerCursors();
+    if (MainDataObject* data = GetMainDataObject(host))
+        data->OnMinuteDayNotice(notice);
     MarkInfoMines();
     FillDataSourceBars(pointCount, 0);
     HandBarsToFigures(kMinuteRequestDay, 0);
@@ -232,6 +241,8 @@ int CCutStockTrend::TakeBuySell(const uint8_t* packet, int length)
     }
     pointCount = std::max(pointCount, 0);
     HandArraysToFigures();
+    if (lowerKind == kLowerBuySell && buySellFigure != nullptr)
+        buySellFigure->cursorIndex = cursorIndex;
     Repaint();
     return 1;
 }
@@ -248,6 +259,8 @@ int CCutStockTrend::TakeOpenInterestList(const uint8_t* packet, int length)
         openInterest[static_cast<size_t>(j)] = value;
     }
     HandArraysToFigures();
+    if (lowerKind == kLowerOpenInterest && openInterestFigure != nullptr)
+        openInterestFigure->cursorIndex = cursorIndex;
     Repaint();
     return 1;
 }
@@ -332,6 +345,7 @@ int CCutStockTrend::TakePushedMinute(const uint8_t* packet, int length)
         totalVolume += recordVolume;
     }
     MinutePricePoint* p = Points();
+    const int old = pointCount;
     int target = slot;
     if (slot < pointCount) {
         target = pointCount - 1;
@@ -356,7 +370,8 @@ int CCutStockTrend::TakePushedMinute(const uint8_t* packet, int length)
             totalVolume > 0 ? RoundedAverage(totalAmount, totalVolume) : stock->previousClose;
         pointCount = slot + 1;
     }
-    HandArraysToFigures();
+    HandArraysToFigures(false, std::max(old - 1, 0), 0, 0);
+    FollowLowerCursors();
     if (target == cursorIndex)
         UpdateCursorTip(host, nullptr);
     Repaint();
@@ -390,7 +405,7 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
     std::memcpy(dayRecord.trading, record + kPushTradingAt, sizeof(dayRecord.trading));
     std::memcpy(&dayRecord.quote, block, kQuoteBlockSize);
     if ((style & kTrendTickChart) != 0)
-        return TakePushedTrade(record, static_cast<int>(static_cast<size_t>(length) - offset));
+        return TakePushedTrade(record, block);
     const int slot = ValueAt<uint16_t>(record, kPushTradingAt) + u;
     if (slot < 0 || slot >= pointCapacity)
         return 0;
@@ -452,7 +467,8 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
         FillDataSourceBars(pointCount, std::max(old - 1, 0));
         HandBarsToFigures(kPushedQuote, std::max(old - 1, 0));
     }
-    HandArraysToFigures();
+    HandArraysToFigures(false, std::max(old - 1, 0), ValueAt<int32_t>(q, 4), ValueAt<int32_t>(q, 8));
+    FollowLowerCursors();
     if (a == cursorIndex)
         UpdateCursorTip(host, nullptr);
     Repaint();
