@@ -124,7 +124,9 @@ int CCutStockTrend::TakeHistoryAnswer(const uint8_t* packet, int length)
     std::fill(volumes.begin(), volumes.end(), 0);
     std::fill(averages.begin(), averages.end(), 0);
     const int32_t dayClose = dayRecord.previousClose;
-    const int32_t open = dayRecord.quote.open >= 1 ? dayRecord.quote.open : dayClose;
+    // The day record is packed: its quote block is read from the answer's bytes.
+    const int32_t dayOpen = ValueAt<int32_t>(packet, kHistoryHeadAt + 8);
+    const int32_t open = dayOpen >= 1 ? dayOpen : dayClose;
     const uint32_t group = stock->key.type & 0xF000u;
     const bool forex = group == 0x8000;
     MinutePricePoint* p = Points();
@@ -228,6 +230,7 @@ void CCutStockTrend::MergeHistoryDay(const uint8_t* packet, int length)
             SetPointCapacity(p);
         }
         std::memcpy(&dayRecord, packet + kHistoryHeadAt, kDayRecordHeadSize);
+        dayRecord.date = date;
         day = &dayRecord;
     }
     const size_t room = (static_cast<size_t>(length) - kHistoryRecordsAt) / kHistoryRecordSize;

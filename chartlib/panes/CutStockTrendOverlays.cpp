@@ -12,6 +12,7 @@
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
+#include "datastore/QuoteSize.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/MarketTables.h"
@@ -77,6 +78,8 @@ void CCutStockTrend::AddOverlayFigure(CDrawTOverlayTrend* figure)
     figure->lineColour = OverlayColour(figure->overlayNumber);
     // It draws and lays out with the figures but takes no clicks as a child.
     figures.Add(figure);
+    if (trendFigure != nullptr)
+        figure->MoveTo(trendFigure->bounds);
     RegisterOverlay(figure->stock, figure);
 }
 
@@ -224,14 +227,18 @@ int CCutStockTrend::OnOverlayData(const uint8_t* packet, int length)
             found == nullptr)
             return 0;
         const auto* record = static_cast<const uint8_t*>(found);
+        // The market decides how much of the quote block a record carries; the rest reads as 0.
         const auto room = static_cast<size_t>(packet + length - record);
-        if (room < 192 + 112)
+        const size_t size = std::min(static_cast<size_t>(std::max(GetMarketSpecificPart(record, 192), 0)), room);
+        if (size <= 192)
             return 0;
+        uint8_t q[112] = {};
+        std::memcpy(q, record + 192, std::min<size_t>(sizeof(q), size - 192));
         const int f = ValueAt<uint16_t>(record, 8);
         if (f >= pointCapacity || f >= figure->barCount)
             continue;
-        const int32_t latest = ValueAt<int32_t>(record, 204);
-        const double total = ValueAt<uint32_t>(record, 208);
+        const int32_t latest = ValueAt<int32_t>(q, 12);
+        const double total = ValueAt<uint32_t>(q, 16);
         const int32_t previousClose = figure->stock->previousClose;
         MinutePricePoint* p = figure->overlayPrices;
         const int old = figure->overlayCount;
@@ -266,8 +273,8 @@ int CCutStockTrend::OnOverlayData(const uint8_t* packet, int length)
         series.count = figure->overlayCount;
         series.first = std::max(old - 1, 0);
         series.reference = previousClose;
-        series.high = ValueAt<int32_t>(record, 196);
-        series.low = ValueAt<int32_t>(record, 200);
+        series.high = ValueAt<int32_t>(q, 4);
+        series.low = ValueAt<int32_t>(q, 8);
         series.entryCount = 2;
         series.entries = entries;
         figure->SetTrendSeries(series, &scaleFraction, host);
