@@ -97,7 +97,8 @@ TEST_F(StockTrendAnswersTest, DayChartChecksRequesterSecurityAndLength)
     {
         const auto packet = DayChart(pane->id, Stock()->key, 0, minutes);
         CommNotify notice{};
-        notice.event = kCommLoggedIn;
+        notice.event = kCommReceived;
+        notice.subKind = kCommComplete;
         notice.total = -8;
         notice.data = packet.data();
         const uint8_t* read = nullptr;

@@ -81,7 +81,8 @@ inline std::vector<uint8_t> PushedMinute(const StockKey& key, int16_t slot, int3
 inline int Deliver(CCutStockTrend& pane, const std::vector<uint8_t>& packet)
 {
     CommNotify notice{};
-    notice.event = kCommLoggedIn;
+    notice.event = kCommReceived;
+    notice.subKind = kCommComplete;
     notice.total = static_cast<int32_t>(packet.size());
     notice.data = packet.data();
     return pane.OnUpdate(&notice, nullptr);

@@ -526,7 +526,8 @@ TEST_F(StockTrendVariantsTest, TheInformationLibraryDeliversAList)
     notice[2] = 7;
     auto send = [&](const std::vector<uint8_t>& packet) {
         CommNotify n{};
-        n.event = kCommLoggedIn;
+        n.event = kCommReceived;
+        n.subKind = kCommComplete;
         n.total = static_cast<int32_t>(packet.size());
         n.data = packet.data();
         return pane->OnNotifyData(reinterpret_cast<WPARAM>(&n), 0);
