@@ -12,6 +12,7 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
@@ -38,23 +39,14 @@ constexpr size_t kPushTradingAt = 8;
 uint32_t GroupOf(MarketType word) { return word & 0xF000u; }
 uint32_t SubMarketOf(MarketType word) { return word & 0xFF00u; }
 
-// Volumes and prices from outside bytes can leave the int32 range: they saturate.
-int32_t Clamped(double value)
-{
-    if (!(value > -2147483648.0))
-        return value != value ? 0 : INT32_MIN;
-    return value < 2147483647.0 ? static_cast<int32_t>(value) : INT32_MAX;
-}
+int32_t Clamped(double value) { return ClampedMinuteValue(value); }
 
 void AddVolume(int32_t& slot, double volume)
 {
     slot = Clamped(static_cast<double>(slot) + volume);
 }
 
-int32_t RoundedAverage(double amount, double volume)
-{
-    return Clamped(std::trunc(amount / volume + 0.5));
-}
+int32_t RoundedAverage(double amount, double volume) { return RoundedMinuteAverage(amount, volume); }
 
 // The count at +16 clipped to the records the packet holds from an offset.
 int RecordsHeld(const uint8_t* packet, int length, size_t from, size_t size, int count)
@@ -197,13 +189,7 @@ int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length, const void* 
     referencePrice = stock->previousClose;
     const int count = ValueAt<int16_t>(packet, 16);
     // Longer packets carry their minutes at the tail.
-    size_t from = kDayRecordsAt;
-    if (count > 0) {
-        const size_t need = kDayRecordsAt + static_cast<size_t>(count) * 8;
-        const size_t have = static_cast<size_t>(length);
-        if (have > need && (have - need) % 8 == 0)
-            from = have - static_cast<size_t>(count) * 8;
-    }
+    const size_t from = DayChartRecordsAt(length, count);
     const int held = RecordsHeld(packet, length, from, 8, count);
     pointCount = std::min(held, pointsPerDay);
     pointCount = std::min(pointCount, pointCapacity);

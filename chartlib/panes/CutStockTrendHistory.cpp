@@ -9,6 +9,7 @@
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "chartlib/settings/DateHelpers.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
@@ -29,18 +30,6 @@ constexpr UINT kDayChartCommand = 30068;
 constexpr UINT kFirstDaysCommand = 30147;
 constexpr UINT kLastDaysCommand = 30157;
 constexpr int kFreshMinuteCount = 241;
-
-int32_t Saturated(double v)
-{
-    if (!(v > -2147483648.0))
-        return v != v ? 0 : INT32_MIN;
-    return v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX;
-}
-
-int32_t Rounded(double amount, double volume)
-{
-    return Saturated(std::trunc(amount / volume + 0.5));
-}
 
 int MarketDate(const StockEntry* security)
 {
@@ -152,14 +141,14 @@ int CCutStockTrend::TakeHistoryAnswer(const uint8_t* packet, int length)
             std::memcpy(&p[j], &p[j - 1], sizeof(MinutePricePoint));
         else
             SetPointPrice(p, 0, open, 0);
-        volumes[static_cast<size_t>(j)] = Saturated(volume);
+        volumes[static_cast<size_t>(j)] = ClampedMinuteValue(volume);
         totalAmount += volume * PointPrice(p, j);
         const auto k = static_cast<size_t>(j);
         if (floatAverage != 0) {
             const double tenThousandths = ValueAt<float>(packet, at + 8);
-            averages[k] = Saturated(std::trunc((tenThousandths * 0.0001 + 1) * dayClose));
+            averages[k] = ClampedMinuteValue(std::trunc((tenThousandths * 0.0001 + 1) * dayClose));
         } else if (totalVolume > 0 && !forex) {
-            averages[k] = Rounded(totalAmount, totalVolume);
+            averages[k] = RoundedMinuteAverage(totalAmount, totalVolume);
         } else {
             averages[k] = open;
         }
@@ -261,9 +250,9 @@ void CCutStockTrend::MergeHistoryDay(const uint8_t* packet, int length)
             std::memcpy(&pts[slot], &pts[slot - 1], sizeof(MinutePricePoint));
         else
             SetPointPrice(pts, slot, base, 0);
-        volumes[static_cast<size_t>(slot)] = Saturated(volume);
+        volumes[static_cast<size_t>(slot)] = ClampedMinuteValue(volume);
         sum += volume * PointPrice(pts, slot);
-        averages[static_cast<size_t>(slot)] = t > 0 ? Rounded(sum, t) : base;
+        averages[static_cast<size_t>(slot)] = t > 0 ? RoundedMinuteAverage(sum, t) : base;
     }
     pointCount = std::min(pointCount + n, pointCapacity);
     referencePrice = stock->previousClose;

@@ -6,6 +6,7 @@
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/OutDataPlugin.h"
@@ -20,19 +21,6 @@ constexpr int kMarkBand = 17;
 constexpr int kSearchWidth = 3;
 constexpr uint32_t kNoMineStyles = 0xE04000;
 
-void SetPointValue(MinutePricePoint* points, int index, int32_t value)
-{
-    std::memcpy(reinterpret_cast<unsigned char*>(points) + static_cast<size_t>(index) * sizeof(MinutePricePoint) + 6,
-                &value, sizeof(value));
-}
-
-int32_t PointValue(const MinutePricePoint* points, int index)
-{
-    int32_t v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(points) + static_cast<size_t>(index) * sizeof(MinutePricePoint) + 6,
-                sizeof(v));
-    return v;
-}
 }  // namespace
 
 int CCutStockTrend::OnInfoMineList(const uint8_t* packet, int length)

@@ -8,6 +8,7 @@
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "chartlib/panes/MoneyFlowFile.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -42,16 +43,6 @@ const ColorItem* OverlayColour(int number)
     return item != nullptr ? item : GetPublicData()->FindColorItem(kDefaultOverlayColourItem);
 }
 
-int32_t Rounded(double amount, double volume)
-{
-    const double v = std::trunc(amount / volume + 0.5);
-    return v > -2147483648.0 && v < 2147483647.0 ? static_cast<int32_t>(v) : 0;
-}
-
-int32_t Saturated(double v)
-{
-    return v > -2147483648.0 ? (v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX) : INT32_MIN;
-}
 }  // namespace
 
 void CCutStockTrend::RegisterOverlay(const StockEntry* security, CDrawTOverlayTrend* figure)
@@ -163,19 +154,13 @@ int CCutStockTrend::OnOverlayData(const uint8_t* packet, int length)
             static_cast<size_t>(length) < kOverlayRecordsAt || pointCapacity <= 0)
             return 0;
         const int count = ValueAt<int16_t>(packet, 16);
-        size_t from = kOverlayRecordsAt;
-        if (count > 0) {
-            const size_t need = kOverlayRecordsAt + static_cast<size_t>(count) * 8;
-            const auto have = static_cast<size_t>(length);
-            if (have > need && (have - need) % 8 == 0)
-                from = have - static_cast<size_t>(count) * 8;
-        }
+        const size_t from = DayChartRecordsAt(length, count);
         const int held = count > 0 ? static_cast<int>(std::min<size_t>(static_cast<size_t>(count),
                                                                          (static_cast<size_t>(length) - from) / 8))
                                    : 0;
         if (!figure->AllocateBuffers(pointCapacity))
             return 1;
-        figure->overlayCount = std::min(held, pointCapacity);
+        figure->overlayCount = std::min(held, figure->bufferSlots);
         figure->SetBarCount(pointCapacity);
         figure->totalVolume = 0;
         figure->totalAmount = 0.0;
@@ -199,11 +184,11 @@ int CCutStockTrend::OnOverlayData(const uint8_t* packet, int length)
                 std::memcpy(&p[i], &p[i - 1], sizeof(MinutePricePoint));
             else
                 SetPointPrice(p, 0, start, 0);
-            figure->overlayVolumes[i] = Saturated(volume);
+            figure->overlayVolumes[i] = ClampedMinuteValue(volume);
             figure->totalAmount += volume * PointPrice(p, i);
-            figure->overlayAverages[i] = volumeSum != 0 ? Rounded(figure->totalAmount, volumeSum) : start;
+            figure->overlayAverages[i] = volumeSum != 0 ? RoundedMinuteAverage(figure->totalAmount, volumeSum) : start;
         }
-        figure->totalVolume = Saturated(volumeSum);
+        figure->totalVolume = ClampedMinuteValue(volumeSum);
         void* entries[2] = {figure->overlayPrices, figure->overlayAverages};
         MinuteSeries series;
         series.count = figure->overlayCount;
@@ -235,7 +220,8 @@ int CCutStockTrend::OnOverlayData(const uint8_t* packet, int length)
         uint8_t q[112] = {};
         std::memcpy(q, record + 192, std::min<size_t>(sizeof(q), size - 192));
         const int f = ValueAt<uint16_t>(record, 8);
-        if (f >= pointCapacity || f >= figure->barCount)
+        // The buffers hold the slots of the last day chart; the pane's may have changed since.
+        if (f >= pointCapacity || f >= figure->bufferSlots)
             continue;
         const int32_t latest = ValueAt<int32_t>(q, 12);
         const double total = ValueAt<uint32_t>(q, 16);
@@ -263,11 +249,11 @@ int CCutStockTrend::OnOverlayData(const uint8_t* packet, int length)
             SetPointPrice(p, slot, latest, 0);
             figure->totalAmount += static_cast<double>(latest) * d;
             volumeSum = std::max(volumeSum, total);
-            figure->overlayVolumes[slot] = Saturated(static_cast<double>(figure->overlayVolumes[slot]) + d);
+            figure->overlayVolumes[slot] = ClampedMinuteValue(static_cast<double>(figure->overlayVolumes[slot]) + d);
         }
-        figure->totalVolume = Saturated(volumeSum);
+        figure->totalVolume = ClampedMinuteValue(volumeSum);
         if (slot >= 0)
-            figure->overlayAverages[slot] = volumeSum != 0 ? Rounded(figure->totalAmount, volumeSum) : previousClose;
+            figure->overlayAverages[slot] = volumeSum != 0 ? RoundedMinuteAverage(figure->totalAmount, volumeSum) : previousClose;
         void* entries[2] = {p, figure->overlayAverages};
         MinuteSeries series;
         series.count = figure->overlayCount;

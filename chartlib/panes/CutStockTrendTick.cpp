@@ -8,6 +8,7 @@
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/PacketBytes.h"
@@ -22,18 +23,6 @@ constexpr size_t kTickTradeSize = 24;
 constexpr int kTickGrowth = 100;
 constexpr int kTickGrowthMargin = 3;
 
-int32_t Saturated(double v)
-{
-    if (!(v > -2147483648.0))
-        return v != v ? 0 : INT32_MIN;
-    return v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX;
-}
-
-void SetPointValue(MinutePricePoint* points, int index, int32_t value)
-{
-    std::memcpy(reinterpret_cast<unsigned char*>(points) + static_cast<size_t>(index) * sizeof(MinutePricePoint) + 6,
-                &value, sizeof(value));
-}
 }  // namespace
 
 int CCutStockTrend::GetTickPageSize(const StockEntry* security)
@@ -99,9 +88,9 @@ int CCutStockTrend::TakeTickAnswer(const uint8_t* packet, int length)
         SetPointPrice(p, j, PointPrice(p, j), 0);
         SetPointValue(p, j, minute);
         const auto k = static_cast<size_t>(j);
-        volumes[k] = Saturated(volume);
+        volumes[k] = ClampedMinuteValue(volume);
         totalAmount += volume * PointPrice(p, j);
-        averages[k] = totalVolume > 0 && !forex ? Saturated(std::trunc(totalAmount / totalVolume + 0.5)) : start;
+        averages[k] = totalVolume > 0 && !forex ? RoundedMinuteAverage(totalAmount, totalVolume) : start;
         volumeRatios[k] = VolumeRatioAt(j);
     }
     referencePrice = stock->previousClose;
@@ -143,15 +132,15 @@ int CCutStockTrend::TakePushedTrade(const uint8_t* record, const uint8_t* block)
     SetPointPrice(p, a, PointPrice(p, a), 0);
     SetPointValue(p, a, ValueAt<uint16_t>(record, 8));
     const auto k = static_cast<size_t>(a);
-    volumes[k] = Saturated(volume);
+    volumes[k] = ClampedMinuteValue(volume);
     totalAmount += volume * PointPrice(p, a);
     if (totalAmount < 0)
         totalAmount = 0;
-    averages[k] = totalVolume > 0 && !forex ? Saturated(std::trunc(totalAmount / totalVolume + 0.5))
+    averages[k] = totalVolume > 0 && !forex ? RoundedMinuteAverage(totalAmount, totalVolume)
                                             : stock->previousClose;
     volumeRatios[k] = VolumeRatioAt(a);
     const float interest = ValueAt<float>(block, 20);
-    int32_t value = std::isfinite(interest) ? Saturated(std::trunc(interest)) : 0;
+    int32_t value = std::isfinite(interest) ? ClampedMinuteValue(std::trunc(interest)) : 0;
     if (value == 0 && a > 0)
         value = openInterest[k - 1];
     openInterest[k] = value;

@@ -226,22 +226,7 @@ TEST_F(StockTrendAnswersTest, MutatedAnswersStayInside)
     Put(seeds[4], 96, int16_t{10});
     std::mt19937 random(70);
     for (int round = 0; round < 4000; ++round) {
-        std::vector<uint8_t> p = seeds[static_cast<size_t>(round) % seeds.size()];
-        const int flips = 1 + static_cast<int>(random() % 8);
-        for (int f = 0; f < flips; ++f) {
-            const size_t at = random() % p.size();
-            // Keep the type and sequence mostly, so the handlers run.
-            if (at >= 4 || random() % 8 == 0)
-                p[at] = static_cast<uint8_t>(random());
-        }
-        if (random() % 3 == 0)
-            p.resize(random() % (p.size() + 1));
-        // A heap copy of exactly the bytes: a read past them is a read past the block.
-        std::vector<uint8_t> exact(p);
-        exact.shrink_to_fit();
-        if (exact.size() < 20)
-            exact.resize(20);
-        Deliver(*pane, exact);
+        Deliver(*pane, Mutated(seeds[static_cast<size_t>(round) % seeds.size()], random));
         ASSERT_LE(pane->pointCount, pane->pointCapacity);
         ASSERT_GE(pane->pointCount, 0);
         ASSERT_EQ(pane->volumes.size(), static_cast<size_t>(pane->pointCapacity));

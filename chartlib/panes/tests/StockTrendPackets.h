@@ -1,6 +1,7 @@
 // Minute-pane answers and pushes built byte by byte for the tests, and their delivery.
 #pragma once
 #include <algorithm>
+#include <random>
 #include <cstring>
 #include <vector>
 #include "chartlib/panes/CutStockTrend.h"
@@ -99,4 +100,25 @@ inline std::vector<int32_t> Prices(const CCutStockTrend& pane)
 inline std::vector<int32_t> FirstOf(const std::vector<int32_t>& array, int n)
 {
     return std::vector<int32_t>(array.begin(), array.begin() + std::min<size_t>(array.size(), static_cast<size_t>(n)));
+}
+
+// A mutated copy of a seed answer: bytes flipped (the type and sequence mostly kept, so that
+// the handlers run), sometimes cut short; exactly its bytes on the heap, so that a read past
+// them is a read past the block, and at least a packet head.
+inline std::vector<uint8_t> Mutated(const std::vector<uint8_t>& seed, std::mt19937& random)
+{
+    std::vector<uint8_t> p = seed;
+    const int flips = 1 + static_cast<int>(random() % 8);
+    for (int f = 0; f < flips; ++f) {
+        const size_t at = random() % p.size();
+        if (at >= 4 || random() % 8 == 0)
+            p[at] = static_cast<uint8_t>(random());
+    }
+    if (random() % 3 == 0)
+        p.resize(random() % (p.size() + 1));
+    std::vector<uint8_t> exact(p);
+    exact.shrink_to_fit();
+    if (exact.size() < 20)
+        exact.resize(20);
+    return exact;
 }

@@ -584,20 +584,7 @@ TEST_F(StockTrendVariantsTest, MutatedVariantAnswersStayInside)
     std::mt19937 random(7070);
     for (int round = 0; round < 6000; ++round) {
         const Seed& seed = seeds[static_cast<size_t>(round) % seeds.size()];
-        std::vector<uint8_t> p = seed.packet;
-        const int flips = 1 + static_cast<int>(random() % 8);
-        for (int f = 0; f < flips; ++f) {
-            const size_t at = random() % p.size();
-            if (at >= 4 || random() % 8 == 0)
-                p[at] = static_cast<uint8_t>(random());
-        }
-        if (random() % 3 == 0)
-            p.resize(random() % (p.size() + 1));
-        std::vector<uint8_t> exact(p);
-        exact.shrink_to_fit();
-        if (exact.size() < 20)
-            exact.resize(20);
-        Deliver(*seed.pane, exact);
+        Deliver(*seed.pane, Mutated(seed.packet, random));
         CCutStockTrend& pane = *seed.pane;
         ASSERT_GE(pane.pointCount, 0);
         ASSERT_LE(pane.pointCount, pane.pointCapacity);
