@@ -7,6 +7,7 @@
 #include "chartlib/indicators/FigurePainter.h"
 #include "chartlib/indicators/TechAnalysisFigure.h"
 #include "chartlib/indicators/TechAnalysisObj.h"
+#include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/settings/PublicData.h"
@@ -33,7 +34,16 @@ public:
     int TestFigureFlag(int flag) override { return m_figure != nullptr ? m_figure->figureStyle & flag : 0; }
     bool IsModeBit1Set() override { return m_figure != nullptr && (m_figure->figureStyle & kFigureMinute) != 0; }
     uint32_t GetFigureStyle() override { return m_figure != nullptr ? m_figure->GetStyle() : 0; }
-    bool GetTimeText(double, int, CString&) override { return false; }  // the time axis comes with the panes
+    // The time axis of a minute figure comes from its pane; other figures have none here.
+    bool GetTimeText(double position, int format, CString& out) override
+    {
+        if (m_figure == nullptr || (m_figure->figureStyle & kFigureMinute) == 0 || m_figure->owner == nullptr ||
+            !(position >= 0 && position < 2147483647.0))
+            return false;
+        CString work;
+        m_figure->owner->GetTimeTip(&out, static_cast<int>(position), &work, format);
+        return !out.IsEmpty();
+    }
     int GetPictureNumber() override { return -1; }
     int GetTitleMarkKind() override { return 0; }
     int GetTitleMarkIndex() override { return 0; }
@@ -80,6 +90,10 @@ public:
         FigurePainterPort::SetGrid(plot, columns, rows, firstBar);
         painter.SetXUnits(std::max(1, columns));
         painter.SetYUnits(std::max(1, rows));
+        // A minute figure's time axis labels its columns with the slots they start at.
+        if (m_figure != nullptr && (m_figure->figureStyle & kFigureMinute) != 0 && m_figure->barCount > 1)
+            painter.SetSecondaryScale(-1, -1, -1, std::max(firstBar, 0), std::max(1, (m_figure->barCount - 1) / std::max(1, columns)),
+                                      -1, -1);
     }
     void BeginPaint(CDC* dc) override
     {

@@ -40,6 +40,7 @@ void CDrawTOverlayTrend::ReleaseBuffers()
         *views[i] = nullptr;
     }
     overlayCount = 0;
+    bufferSlots = 0;
 }
 
 bool CDrawTOverlayTrend::AllocateBuffers(int count)
@@ -67,6 +68,7 @@ bool CDrawTOverlayTrend::AllocateBuffers(int count)
     overlayVolumes = static_cast<int32_t*>(locked[1]);
     overlayAverages = static_cast<int32_t*>(locked[2]);
     overlayCount = count;
+    bufferSlots = count;
     return true;
 }
 

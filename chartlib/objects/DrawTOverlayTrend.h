@@ -33,6 +33,7 @@ public:
     double totalAmount = 0;
     const ColorItem* lineColour = nullptr;
     int32_t overlayNumber = 0;
+    int32_t bufferSlots = 0;  // slots of each buffer held; 0 without buffers
     int32_t spare[2] = {0, 0};
     CString code;
 

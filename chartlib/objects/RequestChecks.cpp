@@ -46,8 +46,9 @@ bool ReadDataNotice(const void* notice, const uint8_t** packet, int* length)
     if (notice == nullptr || packet == nullptr || length == nullptr)
         return false;
     const auto* received = static_cast<const CommNotify*>(notice);
-    // Signed: a negative length must not pass as a huge one.
-    if (received->event != kCommLoggedIn || received->data == nullptr ||
+    // A whole answer is the sub-kind "complete" at +16 (the road's received notices carry
+    // event 0x20 at +8). Signed: a negative length must not pass as a huge one.
+    if (received->subKind != kCommComplete || received->data == nullptr ||
         received->total < static_cast<int32_t>(kPacketHeaderSize))
         return false;
     *packet = static_cast<const uint8_t*>(received->data);

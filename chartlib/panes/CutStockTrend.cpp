@@ -69,7 +69,7 @@ void CCutStockTrend::ResetState()
 CCutStockTrend::~CCutStockTrend()
 {
     points.clear();
-    infoMines.clear();
+    infoMines.groups.clear();
     for (INT_PTR i = 0; i < pastDayRecords.GetSize(); ++i)
         delete pastDayRecords.GetAt(i);
     pastDayRecords.RemoveAll();
@@ -78,7 +78,8 @@ CCutStockTrend::~CCutStockTrend()
     dataSource = nullptr;
     etfLineMaps[0].RemoveAll();
     etfLineMaps[1].RemoveAll();
-    RemoveOverlays(nullptr, 1);
+    // The overlay figures are in the figure list, which the pane base deletes.
+    overlays.clear();
 }
 
 int CCutStockTrend::IsChartObject() const
@@ -159,11 +160,6 @@ int CCutStockTrend::OnUpdate(void* pNewData, CZqView* pView)
 {
     // The answers of the minute chart are taken by the answer part of the pane.
     return OnMinuteAnswer(pNewData, pView != nullptr ? 1 : 0);
-}
-
-int CCutStockTrend::OnNotifyData(WPARAM, LPARAM)
-{
-    return 0;
 }
 
 std::vector<CDrawTechKLine*> CCutStockTrend::OwnFigures() const
@@ -294,6 +290,19 @@ void CCutStockTrend::HandEmptySeries()
 
 void CCutStockTrend::HandArraysToFigures(bool withoutAverage)
 {
+    HandArraysToFigures(withoutAverage, 0, referencePrice, referencePrice);
+}
+
+void CCutStockTrend::FollowLowerCursors()
+{
+    if (lowerKind == kLowerVolumeRatio && volumeRatioFigure != nullptr)
+        volumeRatioFigure->cursorIndex = cursorIndex;
+    if (lowerKind == kLowerBuySell && buySellFigure != nullptr)
+        buySellFigure->cursorIndex = cursorIndex;
+}
+
+void CCutStockTrend::HandArraysToFigures(bool withoutAverage, int firstChanged, int32_t high, int32_t low)
+{
     const int n = std::min(pointCount, pointCapacity);
     if (n <= 0) {
         HandEmptySeries();
@@ -303,8 +312,11 @@ void CCutStockTrend::HandArraysToFigures(bool withoutAverage)
     void* trendEntries[2] = {Points(), noAverage ? nullptr : averages.data()};
     MinuteSeries series;
     series.count = n;
-    series.reference = series.high = series.low = referencePrice;
-    series.entryCount = 2;
+    series.first = std::clamp(firstChanged, 0, n);
+    series.reference = referencePrice;
+    series.high = high;
+    series.low = low;
+    series.entryCount = noAverage ? 1 : 2;
     series.entries = trendEntries;
     if (trendFigure != nullptr)
         trendFigure->SetTrendSeries(series, &scaleFraction, host);
@@ -318,6 +330,7 @@ void CCutStockTrend::HandArraysToFigures(bool withoutAverage)
     void* volumeEntries[2] = {volumes.data(), Points()};
     MinuteSeries volume;
     volume.count = n;
+    volume.first = series.first;
     volume.entryCount = 2;
     volume.entries = volumeEntries;
     if (volumeFigure != nullptr)
@@ -372,7 +385,8 @@ int CCutStockTrend::SetStock(StockEntry* security)
     }
     const int perDay = GetMinutePointCount(security->key.type);
     pointsPerDay = perDay > 0 ? perDay : kDefaultPointsPerDay;
-    if ((style & kTrendMultiDay) != 0)
+    // A new security leaves the multi-day chart; the first one keeps the style it opened with.
+    if ((style & kTrendMultiDay) != 0 && stock != nullptr)
         OnChartCommand(kBackToDayChart);
     if (stock == nullptr)
         stock = new StockEntry;
@@ -439,7 +453,7 @@ int CCutStockTrend::ResetForStock(StockEntry* request)
     if (etfFigure != nullptr)
         etfFigure->SetReferencePrice(0);
     infoMinesReceived = infoMinesShown = 0;
-    infoMines.clear();
+    infoMines.groups.clear();
     pageIndex = -1;
     ScrollTickPage(0, host);
     return 1;
@@ -466,40 +480,5 @@ void CCutStockTrend::SetLowerFigure(int kind, int request)
             RequestData();
     } else {
         requestFlags[0] = 0;
-    }
-}
-
-// --- overlays
-
-void CCutStockTrend::AddOverlayFigure(CDrawTOverlayTrend* figure)
-{
-    if (figure == nullptr || figure->stock == nullptr)
-        return;
-    figure->SetOwner(this);
-    overlays.emplace_back(figure->stock->key.GetCode(), figure);
-}
-
-CDrawTOverlayTrend* CCutStockTrend::FindOverlay(const StockKey& key) const
-{
-    for (const auto& [code, figure] : overlays)
-        if (figure->stock != nullptr && figure->stock->key == key)
-            return figure;
-    return nullptr;
-}
-
-void CCutStockTrend::RemoveOverlays(const StockEntry* security, int all)
-{
-    for (auto it = overlays.begin(); it != overlays.end();) {
-        CDrawTOverlayTrend* figure = it->second;
-        const bool match = all != 0 || (security != nullptr && figure->stock != nullptr && figure->stock->key == security->key);
-        if (!match) {
-            ++it;
-            continue;
-        }
-        if (host != nullptr)
-            host->Unregister(figure);
-        figure->ReleaseData();
-        delete figure;
-        it = overlays.erase(it);
     }
 }

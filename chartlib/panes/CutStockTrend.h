@@ -11,6 +11,7 @@
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/MinuteSeries.h"
 #include "chartlib/panes/DayRecord.h"
+#include "chartlib/panes/InfoMineList.h"
 #include "chartlib/panes/SeriesColorMap.h"
 #include "platform/classlib/TypedPtrArray.h"
 #include "shared/market/BarRecord.h"
@@ -127,7 +128,7 @@ public:
     // The information-mine list; null while none came.
     void* GetSourceObject() const override
     {
-        return infoMines.empty() ? nullptr : const_cast<std::vector<uint8_t>*>(&infoMines);
+        return infoMines.empty() ? nullptr : const_cast<InfoMineList*>(&infoMines);
     }
     void GetTimeTip(CString* out, int slot, CString* work, int type) const override { GetTimeText(out, slot, work, type); }
     HCURSOR GetHandleCursor(int i) const override;
@@ -170,6 +171,10 @@ public:
     // Hands the arrays to every figure again (after a reallocation or an answer).
     // withoutAverage: the trend figure gets no average line (the full day chart of foreign exchange).
     void HandArraysToFigures(bool withoutAverage = false);
+    // The same with the first changed slot and the day's high and low (0: not known).
+    void HandArraysToFigures(bool withoutAverage, int firstChanged, int32_t high, int32_t low);
+    // The volume-ratio and buy/sell figures' cursors follow cursorIndex while shown.
+    void FollowLowerCursors();
 
     // --- requests
     // The pane's packet of a request kind (0 the day chart, 0x301 ... 0x60B); packets that go
@@ -206,22 +211,65 @@ public:
     // --- export
     CString BuildExportText(int kind) const;
 
-    // --- overlays (the overlay issue fills them)
-    // 1 when an overlay took the packet.
-    virtual int OnOverlayData(const uint8_t*, int) { return 0; }
+    // --- overlays
+    // An overlay figure of security (null: refused or over the limit); the caller requests.
+    CDrawTOverlayTrend* AddOverlay(StockEntry* security, CZqView* pHost);
     // Takes an overlay figure of its security (owned from now on).
     void AddOverlayFigure(CDrawTOverlayTrend* figure);
+    void RegisterOverlay(const StockEntry* security, CDrawTOverlayTrend* figure);
     CDrawTOverlayTrend* FindOverlay(const StockKey& key) const;
-    void RemoveOverlays(const StockEntry* security, int all);
+    // which -1: all, and the compare security; 1: the selected ones; else the overlay of
+    // security. request 1 sends the pane's requests afterwards.
+    void RemoveOverlays(int which, const StockEntry* security, int request);
+    void RemoveOverlays(const StockEntry* security, int request) { RemoveOverlays(0, security, request); }
+    // 1 when an overlay took the packet.
+    int OnOverlayData(const uint8_t* packet, int length);
+    void KeepCompareStock(StockEntry* security) override;
+    void AddCompareStock(void*) override;
+    // The right click over an overlay's title item: selects it and offers its removal.
+    int OnRButtonUp(UINT flags, int x, int y, int a, int b) override;
+    // The overlay whose title item holds x (right to left from titleEnd), or null.
+    CDrawTOverlayTrend* OverlayTitleAt(int x, int y, uint32_t* extent);
+    int OnDropData(WPARAM code, LPARAM data) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CZqView* pHost) override;
 
-    // --- entries the pane's answer, history, tick, information-mine and command parts fill;
-    // neutral here.
-    virtual int OnInfoMineList(const uint8_t*, int) { return 0; }
-    virtual void MarkInfoMines() {}
-    virtual int TakePushedTrade(const uint8_t*, int) { return 1; }
-    virtual int AppendHistoryRequests(DispatchArgs*, uint8_t) { return 0; }
-    virtual void ScrollTickPage(int, CZqView*) {}
-    virtual int OnChartCommand(UINT command) { return command == 30068 ? 1 : 0; }
+    // --- past days and the multi-day chart
+    void SetHistoryDay(const void* head);
+    int TakeHistoryAnswer(const uint8_t* packet, int length);
+    void MergeHistoryDay(const uint8_t* packet, int length);
+    int AppendHistoryRequests(DispatchArgs* batch, uint8_t sequence);
+    int OnChartCommand(UINT command);
+    int OnCommand(UINT command, LPARAM arg) override;
+    // Drops the first records x pointsPerDay slots of every array (the oldest days).
+    void DropOldestSlots(int days);
+    void DeletePastDays();
+    // count zeroed slots at position in every array, whatever the margin.
+    void InsertSlotsAt(int count, int position);
+    void DropFrontSlots(int count);
+
+    // --- tick chart
+    static int GetTickPageSize(const StockEntry* security);
+    void ToggleTickChart();
+    int TakeTickAnswer(const uint8_t* packet, int length);
+    int TakePushedTrade(const uint8_t* record, const uint8_t* block);
+    void ScrollTickPage(int step, CZqView* pHost);
+
+    // --- information mines
+    int OnInfoMineList(const uint8_t* packet, int length);
+    void MarkInfoMines();
+    // Takes a filled list buffer (the old one is dropped) and marks the minutes.
+    void TakeInfoMineList(InfoMineList list);
+    int OnMouseMoveAfter(UINT flags, int x, int y, int a, int b) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, int extra) override;
+    // The hint text of the mark at the point; empty without one.
+    CString GetInfoMineHint(int x, int y) const;
+    int OpenInfoMine(int x, int y);
+    int InfoMineSlotNear(int slot) const;
+    // Ctrl+Enter: the browser on the cursor slot's first item (none when it has none).
+    void OpenCursorInfoMine();
+    // Up (more < 0: one day fewer) and Down (one day more).
+    void StepDays(int more);
+
     // A figure's formula restored from the page: bound as a dropped formula.
     virtual void DropFormula(CDrawTechKLine* figure, CExpression* formula);
 
@@ -238,7 +286,8 @@ public:
     CDrawTStockTrend* etfFigure = nullptr;
     CZqBase* mainFigure = nullptr;
     CZqBase* timeAxisFigure = nullptr;
-    std::vector<std::pair<CString, CDrawTOverlayTrend*>> overlays;  // code text -> figure, owned
+    // The full key -> figure (two markets may share a code); the figures are in the figure list.
+    std::vector<std::pair<StockKey, CDrawTOverlayTrend*>> overlays;
     int pointCapacity = 0;
     std::vector<unsigned char> points;  // MinutePricePoint records
     std::vector<int32_t> volumes;
@@ -273,7 +322,7 @@ public:
     DayRecord dayRecord{};
     CTypedPtrArray<CPtrArray, DayRecord*> pastDayRecords;  // owned
     uint8_t infoMinesReceived = 0, infoMinesShown = 0;
-    std::vector<uint8_t> infoMines;
+    InfoMineList infoMines;
     void* linkedObject = nullptr;
     double scaleFraction = 0.0;
     uint8_t scaleMode = kTrendScaleAuto;
@@ -299,7 +348,7 @@ public:
     int PriceAt(int slot) const;
 
 private:
-    int TakeDayChart(const uint8_t* packet, int length);
+    int TakeDayChart(const uint8_t* packet, int length, const void* notice);
     int TakeBuySell(const uint8_t* packet, int length);
     int TakeOpenInterestList(const uint8_t* packet, int length);
     int TakeBasePriceList(const uint8_t* packet, int length);

@@ -12,6 +12,7 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
@@ -38,23 +39,14 @@ constexpr size_t kPushTradingAt = 8;
 uint32_t GroupOf(MarketType word) { return word & 0xF000u; }
 uint32_t SubMarketOf(MarketType word) { return word & 0xFF00u; }
 
-// Volumes and prices from outside bytes can leave the int32 range: they saturate.
-int32_t Clamped(double value)
-{
-    if (!(value > -2147483648.0))
-        return value != value ? 0 : INT32_MIN;
-    return value < 2147483647.0 ? static_cast<int32_t>(value) : INT32_MAX;
-}
+int32_t Clamped(double value) { return ClampedMinuteValue(value); }
 
 void AddVolume(int32_t& slot, double volume)
 {
     slot = Clamped(static_cast<double>(slot) + volume);
 }
 
-int32_t RoundedAverage(double amount, double volume)
-{
-    return Clamped(std::trunc(amount / volume + 0.5));
-}
+int32_t RoundedAverage(double amount, double volume) { return RoundedMinuteAverage(amount, volume); }
 
 // The count at +16 clipped to the records the packet holds from an offset.
 int RecordsHeld(const uint8_t* packet, int length, size_t from, size_t size, int count)
@@ -161,9 +153,14 @@ int CCutStockTrend::OnMinuteAnswer(const void* notice, int)
     case kMinuteRequestOverlay:
         if (!mine)
             return 0;
-        return TakeDayChart(packet, length);
+        return TakeDayChart(packet, length, notice);
     case kMinuteRequestBuySell:
         return mine ? TakeBuySell(packet, length) : 0;
+    case kMinuteRequestHistory:
+    case kMinuteRequestIndexHistory:
+        return mine ? TakeHistoryAnswer(packet, length) : 0;
+    case kMinuteRequestTick:
+        return mine ? TakeTickAnswer(packet, length) : 0;
     case kMinuteRequestOpenInterest:
         return mine ? TakeOpenInterestList(packet, length) : 0;
     case kMinuteRequestEtfPrice:
@@ -177,7 +174,7 @@ int CCutStockTrend::OnMinuteAnswer(const void* notice, int)
     }
 }
 
-int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length)
+int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length, const void* notice)
 {
     if (static_cast<size_t>(length) < kDayRecordsAt)
         return 0;
@@ -192,13 +189,7 @@ int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length)
     referencePrice = stock->previousClose;
     const int count = ValueAt<int16_t>(packet, 16);
     // Longer packets carry their minutes at the tail.
-    size_t from = kDayRecordsAt;
-    if (count > 0) {
-        const size_t need = kDayRecordsAt + static_cast<size_t>(count) * 8;
-        const size_t have = static_cast<size_t>(length);
-        if (have > need && (have - need) % 8 == 0)
-            from = have - static_cast<size_t>(count) * 8;
-    }
+    const size_t from = DayChartRecordsAt(length, count);
     const int held = RecordsHeld(packet, length, from, 8, count);
     pointCount = std::min(held, pointsPerDay);
     pointCount = std::min(pointCount, pointCapacity);
@@ -210,7 +201,11 @@ int CCutStockTrend::TakeDayChart(const uint8_t* packet, int length)
         const size_t at = from + static_cast<size_t>(k) * 8;
         MergeMinute(k, ValueAt<int32_t>(packet, at), ValueAt<uint32_t>(packet, at + 4), open, true, &openShown);
     }
-    HandArraysToFigures(IsForex());
+    HandArraysToFigures(IsForex(), 0, ValueAt<int32_t>(packet, kDayQuoteAt + 4), ValueAt<int32_t>(packet, kDayQuoteAt + 8));
+    if (crossHair != 0)
+        FollowLowerCursors();
+    if (MainDataObject* data = GetMainDataObject(host))
+        data->OnMinuteDayNotice(notice);
     MarkInfoMines();
     FillDataSourceBars(pointCount, 0);
     HandBarsToFigures(kMinuteRequestDay, 0);
@@ -232,6 +227,8 @@ int CCutStockTrend::TakeBuySell(const uint8_t* packet, int length)
     }
     pointCount = std::max(pointCount, 0);
     HandArraysToFigures();
+    if (lowerKind == kLowerBuySell && buySellFigure != nullptr)
+        buySellFigure->cursorIndex = cursorIndex;
     Repaint();
     return 1;
 }
@@ -248,6 +245,8 @@ int CCutStockTrend::TakeOpenInterestList(const uint8_t* packet, int length)
         openInterest[static_cast<size_t>(j)] = value;
     }
     HandArraysToFigures();
+    if (lowerKind == kLowerOpenInterest && openInterestFigure != nullptr)
+        openInterestFigure->cursorIndex = cursorIndex;
     Repaint();
     return 1;
 }
@@ -332,6 +331,7 @@ int CCutStockTrend::TakePushedMinute(const uint8_t* packet, int length)
         totalVolume += recordVolume;
     }
     MinutePricePoint* p = Points();
+    const int old = pointCount;
     int target = slot;
     if (slot < pointCount) {
         target = pointCount - 1;
@@ -356,7 +356,8 @@ int CCutStockTrend::TakePushedMinute(const uint8_t* packet, int length)
             totalVolume > 0 ? RoundedAverage(totalAmount, totalVolume) : stock->previousClose;
         pointCount = slot + 1;
     }
-    HandArraysToFigures();
+    HandArraysToFigures(false, std::max(old - 1, 0), 0, 0);
+    FollowLowerCursors();
     if (target == cursorIndex)
         UpdateCursorTip(host, nullptr);
     Repaint();
@@ -390,7 +391,7 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
     std::memcpy(dayRecord.trading, record + kPushTradingAt, sizeof(dayRecord.trading));
     std::memcpy(&dayRecord.quote, block, kQuoteBlockSize);
     if ((style & kTrendTickChart) != 0)
-        return TakePushedTrade(record, static_cast<int>(static_cast<size_t>(length) - offset));
+        return TakePushedTrade(record, block);
     const int slot = ValueAt<uint16_t>(record, kPushTradingAt) + u;
     if (slot < 0 || slot >= pointCapacity)
         return 0;
@@ -452,7 +453,8 @@ int CCutStockTrend::TakePushedQuote(const uint8_t* packet, int length)
         FillDataSourceBars(pointCount, std::max(old - 1, 0));
         HandBarsToFigures(kPushedQuote, std::max(old - 1, 0));
     }
-    HandArraysToFigures();
+    HandArraysToFigures(false, std::max(old - 1, 0), ValueAt<int32_t>(q, 4), ValueAt<int32_t>(q, 8));
+    FollowLowerCursors();
     if (a == cursorIndex)
         UpdateCursorTip(host, nullptr);
     Repaint();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTBuySellForce.h"
+#include "chartlib/objects/DrawTOverlayTrend.h"
 #include "chartlib/objects/DrawTOpenInterest.h"
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/DrawTVolume.h"
@@ -127,6 +128,9 @@ int CCutStockTrend::Layout(const RECT* rect, CZqView* pHost, int keepProportions
     const RECT volumeRect{r.left, trendRect.bottom, r.right, trendRect.bottom + volumeHeight};
     trendFigure->SetBounds(&trendRect, h);
     trendFigure->SetVisible(true, h);
+    // The overlays lie over the trend.
+    for (const auto& [key, overlay] : overlays)
+        overlay->MoveTo(trendRect);
     volumeFigure->SetBounds(&volumeRect, h);
     volumeFigure->SetVisible(true, h);
     for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(volumeRatioFigure), static_cast<CDrawTechKLine*>(buySellFigure),

@@ -85,6 +85,8 @@ public:
     virtual int IsAnswerReceived(const void* /*answer*/, int /*length*/) const { return 0; }
     // A pane goes away: a pointer the object keeps to it is cleared.
     virtual void ClearPaneReference(const void* /*pane*/) {}
+    // A minute pane took a day chart: the object sees the notice too (its own day data).
+    virtual void OnMinuteDayNotice(const void* /*notice*/) {}
 
 private:
     void ListCategory(MarketType word, const StockKey& find, CPtrArray* out, int* count, int* index, StockEntry** first);

@@ -5,6 +5,9 @@
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "tickdesk/grid/ZqGridTable.h"
+// The minute pane's information mines go through the information library.
+#include "chartlib/panes/InfoMineList.h"
+#include "tickdesk/frame/FrameServices.h"
 
 namespace {
 uint8_t* PaneStockListRequest(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester)
@@ -21,4 +24,5 @@ void InstallChartServices()
     SetStockListRequestMaker(PaneStockListRequest);
     SetMagnifierBoxMaker(MakeChartThumbnailBox);
     InstallStockTrendPane();
+    SetInfoMinePluginSource(GetInfoPlugin);
 }

@@ -484,6 +484,7 @@ TEST_F(AnswerTest, MutatedAnswersOfEveryTypeStayInsideTheirBytes)
             const uint8_t* placed = guarded.Place(bytes.data(), n);
             CommNotify notice{};
             notice.event = kCommLoggedIn;
+            notice.subKind = kCommComplete;
             notice.total = static_cast<int>(n);
             notice.data = placed;
             pane->OnUpdate(&notice, &host);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include "StockTrendFixture.h"
+#include "StockTrendPackets.h"
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/MinutePlot.h"
 #include "chartlib/objects/RequestChecks.h"
@@ -16,98 +17,6 @@
 #include "shared/market/RequestSequence.h"
 
 namespace {
-
-struct Minute {
-    int32_t price;
-    uint32_t volume;
-};
-
-template <typename T>
-void Put(std::vector<uint8_t>& bytes, size_t at, T value)
-{
-    if (bytes.size() < at + sizeof(T))
-        bytes.resize(at + sizeof(T), 0);
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
-std::vector<uint8_t> Head(uint16_t type, int32_t requester, const StockKey& key, int16_t count, size_t size)
-{
-    std::vector<uint8_t> p(size, 0);
-    Put(p, 0, type);
-    p[2] = AdvanceRequestSequence(0);
-    Put(p, 4, requester);
-    Put(p, 8, key);
-    Put(p, 16, count);
-    return p;
-}
-
-// A day-chart answer: open in the quote block, the minutes from +312 (+ extra bytes before).
-std::vector<uint8_t> DayChart(int32_t requester, const StockKey& key, int32_t open, const std::vector<Minute>& minutes,
-                              size_t extra = 0, uint16_t type = 0x301)
-{
-    auto p = Head(type, requester, key, static_cast<int16_t>(minutes.size()), 312 + extra + 8 * minutes.size());
-    Put(p, 200, open);
-    for (size_t i = 0; i < minutes.size(); ++i) {
-        Put(p, 312 + extra + 8 * i, minutes[i].price);
-        Put(p, 316 + extra + 8 * i, minutes[i].volume);
-    }
-    return p;
-}
-
-// A pushed quote list with one record of the key: minute slot, latest price, total volume,
-// bid and ask volumes.
-std::vector<uint8_t> PushedQuote(const StockKey& key, uint16_t slot, int32_t latest, uint32_t total, int32_t bid = 0,
-                                 int32_t ask = 0)
-{
-    const int size = GetMarketSpecificPart(&key, 192);
-    auto p = Head(0x0A01, 0, key, 0, 20 + static_cast<size_t>(std::max(size, 304)));
-    Put(p, 16, int32_t{1});
-    Put(p, 20, key);
-    Put(p, 20 + 8, slot);
-    Put(p, 20 + 204, latest);
-    Put(p, 20 + 208, total);
-    for (size_t level = 0; level < 5; ++level) {
-        Put(p, 20 + 220 + 8 * level, bid);
-        Put(p, 20 + 260 + 8 * level, ask);
-    }
-    p.resize(20 + static_cast<size_t>(size));
-    return p;
-}
-
-// A pushed minute list with one entry of the key and one record.
-std::vector<uint8_t> PushedMinute(const StockKey& key, int16_t slot, int32_t price, uint32_t volume)
-{
-    auto p = Head(0x0A06, 0, key, 0, 20 + 12 + 24);
-    Put(p, 16, int32_t{1});
-    Put(p, 20, key);
-    Put(p, 28, int32_t{1});
-    Put(p, 32, slot);
-    Put(p, 36, price);
-    Put(p, 40, volume);
-    return p;
-}
-
-int Deliver(CCutStockTrend& pane, const std::vector<uint8_t>& packet)
-{
-    CommNotify notice{};
-    notice.event = kCommLoggedIn;
-    notice.total = static_cast<int32_t>(packet.size());
-    notice.data = packet.data();
-    return pane.OnUpdate(&notice, nullptr);
-}
-
-std::vector<int32_t> Prices(const CCutStockTrend& pane)
-{
-    std::vector<int32_t> out;
-    for (int i = 0; i < pane.pointCount; ++i)
-        out.push_back(PointPrice(pane.Points(), i));
-    return out;
-}
-
-std::vector<int32_t> FirstOf(const std::vector<int32_t>& array, int n)
-{
-    return std::vector<int32_t>(array.begin(), array.begin() + std::min<size_t>(array.size(), static_cast<size_t>(n)));
-}
 
 class StockTrendAnswersTest : public StockTrendTest {
 protected:
@@ -188,7 +97,8 @@ TEST_F(StockTrendAnswersTest, DayChartChecksRequesterSecurityAndLength)
     {
         const auto packet = DayChart(pane->id, Stock()->key, 0, minutes);
         CommNotify notice{};
-        notice.event = kCommLoggedIn;
+        notice.event = kCommReceived;
+        notice.subKind = kCommComplete;
         notice.total = -8;
         notice.data = packet.data();
         const uint8_t* read = nullptr;
@@ -316,22 +226,7 @@ TEST_F(StockTrendAnswersTest, MutatedAnswersStayInside)
     Put(seeds[4], 96, int16_t{10});
     std::mt19937 random(70);
     for (int round = 0; round < 4000; ++round) {
-        std::vector<uint8_t> p = seeds[static_cast<size_t>(round) % seeds.size()];
-        const int flips = 1 + static_cast<int>(random() % 8);
-        for (int f = 0; f < flips; ++f) {
-            const size_t at = random() % p.size();
-            // Keep the type and sequence mostly, so the handlers run.
-            if (at >= 4 || random() % 8 == 0)
-                p[at] = static_cast<uint8_t>(random());
-        }
-        if (random() % 3 == 0)
-            p.resize(random() % (p.size() + 1));
-        // A heap copy of exactly the bytes: a read past them is a read past the block.
-        std::vector<uint8_t> exact(p);
-        exact.shrink_to_fit();
-        if (exact.size() < 20)
-            exact.resize(20);
-        Deliver(*pane, exact);
+        Deliver(*pane, Mutated(seeds[static_cast<size_t>(round) % seeds.size()], random));
         ASSERT_LE(pane->pointCount, pane->pointCapacity);
         ASSERT_GE(pane->pointCount, 0);
         ASSERT_EQ(pane->volumes.size(), static_cast<size_t>(pane->pointCapacity));

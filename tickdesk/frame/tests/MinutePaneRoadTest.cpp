@@ -1,7 +1,11 @@
 // End to end against the loopback quote server: a page view shows the minute pane for 600000;
 // the pane's day-chart request goes through the page frame's road and the server logs the
-// security of the minute request it received.
+// security of the minute request it received, and the answer comes back and is painted.
 #include "tickdesk/frame/tests/PaneRoadFixture.h"
+#include "chartlib/objects/DrawTStockTrend.h"
+#include "chartlib/objects/MinutePlot.h"
+#include "chartlib/objects/tests/MemoryDC.h"
+#include "chartlib/objects/tests/MinuteTestKit.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/MainDataObject.h"
 
@@ -28,5 +32,46 @@ TEST_F(MinutePaneRoad, TheDayChartRequestReachesTheServer)
     pane->RequestData();
     ASSERT_TRUE(Logged(" minutes: key 1101:600000", from)) << log.substr(from);
     EXPECT_NE(log.find(" 0x0301", from), std::string::npos) << log.substr(from);
+    view->SetDataObject(nullptr);
+}
+
+// The day chart of the server reaches the pane through the road and is painted: the price line
+// passes through the minutes' prices in a memory canvas.
+TEST_F(MinutePaneRoad, TheServersDayChartIsPaintedByThePane)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedView());
+    MainDataObject pageData;
+    if (view->GetDataObject() == nullptr)
+        view->SetDataObject(&pageData);
+    ASSERT_EQ(1, view->OpenTrendPane(Stock()));
+    auto* pane = dynamic_cast<CCutStockTrend*>(view->GetActivePane());
+    ASSERT_NE(nullptr, pane);
+    pane->RequestData();
+    ASSERT_TRUE(Pump([&] { return pane->pointCount > 100; }, 10000)) << log;
+    const int32_t close = Stock()->previousClose;
+    for (int m = 0; m < pane->pointCount; ++m) {
+        const int32_t price = PointPrice(pane->Points(), m);
+        ASSERT_GE(price, close - close / 10 - 1) << m;
+        ASSERT_LE(price, close + close / 10 + 1) << m;
+    }
+
+    constexpr COLORREF kPrice = RGB(240, 240, 20);
+    FixedColours colours{{{30, kPrice}}};
+    const CRect area(0, 0, 600, 400);
+    pane->Layout(&area, view, 0);
+    MemoryDC canvas(600, 400);
+    pane->trendFigure->Draw(&canvas.cdc, area);
+    const RECT strip = MinuteTitleStrip(*pane->trendFigure);
+    int counted = 0, on = 0;
+    for (int m = 1; m < pane->pointCount; ++m) {
+        const POINT at = pane->trendFigure->DataToPoint(m, PointPrice(pane->Points(), m));
+        if (at.y < strip.bottom + 2)
+            continue;  // under the legend
+        ++counted;
+        const int top = canvas.Top(at.x, kPrice);
+        on += top >= 0 && top - 2 <= at.y && at.y <= canvas.Bottom(at.x, kPrice) + 2 ? 1 : 0;
+    }
+    EXPECT_GT(counted, pane->pointCount / 2);
+    EXPECT_EQ(counted, on) << "every minute's price is on the line";
     view->SetDataObject(nullptr);
 }

@@ -75,7 +75,8 @@ protected:
             return {};
         Bytes answer = answers.back();
         CommNotify notice{};
-        notice.event = kCommLoggedIn;
+        notice.event = kCommReceived;  // a whole answer, as the road hands it on
+        notice.subKind = kCommComplete;
         notice.total = static_cast<int>(answer.size());
         notice.data = answer.data();
         pane->OnUpdate(&notice, &host);
