@@ -135,6 +135,7 @@ public:
     void SetObjectCursor(const CZqDrawObj* pObject, int nHitCode);
     // Draws every object in list order (selection marks only on an active screen view).
     void DrawObjects(CDC* pDC, const CRect& rcDraw);
+    void DrawObject(CDC* pDC, CZqDrawObj* pObject, const CRect& rcDraw);
     // Adds every visible object under the logical rectangle to the selection.
     void SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep);
     // Empties the selection and redraws what was selected.
