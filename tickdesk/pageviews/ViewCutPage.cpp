@@ -302,7 +302,7 @@ bool CViewCutPage::IsLivePage(const CViewCutPage* pPage, HWND hWnd)
 
 BOOL CViewCutPage::IsTableMode() const
 {
-    if (tableWnd == nullptr || !tableWnd->IsWindow() || m_hWnd == NULL)
+    if (IsTableModeSuppressed() || tableWnd == nullptr || !tableWnd->IsWindow() || m_hWnd == NULL)
         return FALSE;
     return ::GetParent(tableWnd->GetSafeHwnd()) == m_hWnd;
 }

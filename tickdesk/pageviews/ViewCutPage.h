@@ -197,6 +197,9 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
+    // The release of the right button: help, the pane, then the table or chart menu.
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnContextMenuHook(CWnd* pWnd, CPoint point) override;
     // The page-key slot of the base view: Escape to OnKeyEscape, other keys to the chart
     // objects; non-zero when taken.
     int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;

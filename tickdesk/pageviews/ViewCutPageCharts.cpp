@@ -10,6 +10,7 @@
 #include "shared/market/MarketType.h"
 #include "shared/market/StockEntry.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/SplitterWnd.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
@@ -349,10 +350,38 @@ void* CViewCutPage::FindLinkedItem(int nId)
     return nullptr;
 }
 
-int CViewCutPage::MaximiseUnit(CWnd*, BOOL)
+int CViewCutPage::MaximiseUnit(CWnd* pChild, BOOL bMaximise)
 {
-    // The page splitter's rows and columns are the splitter's own; without one nothing changes.
-    return HasLiveSplitter() ? 1 : 0;
+    if (!HasLiveSplitter())
+        return 0;
+    auto* pSplit = dynamic_cast<CSplitterWnd*>(splitter);
+    if (pSplit == nullptr)
+        return 1;
+    // The cell that holds the child (the cell's own window or one inside it).
+    int cellRow = -1, cellCol = -1;
+    for (int r = 0; r < pSplit->GetRowCount() && cellRow < 0; ++r)
+        for (int c = 0; c < pSplit->GetColumnCount(); ++c) {
+            CWnd* pCell = pSplit->GetPane(r, c);
+            if (pCell != nullptr && pChild != nullptr &&
+                (pCell == pChild || ::IsChild(pCell->GetSafeHwnd(), pChild->GetSafeHwnd()))) {
+                cellRow = r;
+                cellCol = c;
+                break;
+            }
+        }
+    CRect rect;
+    GetClientRect(&rect);
+    // The child's cell takes the whole extent and the other none, or the reverse.
+    const auto size = [&](bool holdsChild, int whole) { return holdsChild == (bMaximise != FALSE) ? whole : 0; };
+    if (pSplit->GetRowCount() > 1) {
+        for (int r = 0; r < pSplit->GetRowCount(); ++r)
+            pSplit->SetRowInfo(r, size(r == cellRow, rect.Height()), 0);
+    } else if (pSplit->GetColumnCount() > 1) {
+        for (int c = 0; c < pSplit->GetColumnCount(); ++c)
+            pSplit->SetColumnInfo(c, size(c == cellCol, rect.Width()), 0);
+    }
+    pSplit->RecalcLayout();
+    return 1;
 }
 
 void CViewCutPage::MaximiseInParents()

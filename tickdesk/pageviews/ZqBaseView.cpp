@@ -74,7 +74,15 @@ private:
 // A notification record is read only when it was sent on this thread.
 bool SentFromAnotherThread() { return (::InSendMessageEx(NULL) & (ISMEX_SEND | ISMEX_REPLIED)) != 0; }
 
+bool g_tableModeSuppressed = false;
+
 }  // namespace
+
+void SetTableModeSuppressed(bool suppressed) { g_tableModeSuppressed = suppressed; }
+
+bool IsTableModeSuppressed() { return g_tableModeSuppressed; }
+
+HCURSOR PanModeCursor() { return ProgramCursor(kCursorPanMode, IDC_SIZEALL); }
 
 CWnd* GetTopLevelMainWindow()
 {

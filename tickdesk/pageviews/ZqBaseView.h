@@ -32,6 +32,13 @@ constexpr UINT kCursorPanMode = 28558;
 using WizardKeyHandler = void (*)(CWnd* pView, UINT nChar);
 void SetWizardKeyHandler(WizardKeyHandler handler);
 
+// While set (a page framework step that rebuilds table windows), no page counts as being in
+// table mode.
+void SetTableModeSuppressed(bool suppressed);
+bool IsTableModeSuppressed();
+// The program's pan-mode cursor.
+HCURSOR PanModeCursor();
+
 class CZqBaseView : public CScrollView, public CZqView {
     DECLARE_DYNCREATE(CZqBaseView)
 public:

@@ -11,11 +11,13 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/SplitterWnd.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
 
@@ -44,7 +46,14 @@ public:
         }
         return 1;
     }
+    int OnRButtonUp(UINT, int, int, int, int) override
+    {
+        ++releases;
+        return takesRelease;
+    }
     int requests = 0;
+    int releases = 0;
+    int takesRelease = 0;
     std::vector<UINT> keys;
     std::vector<std::pair<WPARAM, LPARAM>> drops;
     int32_t recordSize = 0;
@@ -101,6 +110,25 @@ public:
         return 1;
     }
     std::vector<UINT> keys;
+};
+
+// A page that records which of its context menus a right-button release opens.
+class MenuPage : public CViewCutPage {
+public:
+    int ShowTableContextMenu(CPoint point) override
+    {
+        menus.push_back(0);
+        points.push_back(point);
+        return 1;
+    }
+    int ShowChartContextMenu(CPoint point, int) override
+    {
+        menus.push_back(1);
+        points.push_back(point);
+        return 1;
+    }
+    std::vector<int> menus;  // 0 table, 1 chart
+    std::vector<CPoint> points;
 };
 
 template <class Page = CViewCutPage>
@@ -345,8 +373,90 @@ TEST_F(ViewCutPageTest, InTableModeAClickReachesTheGridWithItsFlagsAndPoint)
     page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     GetPublicData()->m_displayFlags[0] &= ~0x10000000u;
     EXPECT_EQ(table.grid.clicks.size(), 1u) << "help-cursor mode takes no click";
+    // While the page framework suppresses table mode the page is not in it.
+    SetTableModeSuppressed(true);
+    EXPECT_FALSE(page->IsTableMode());
+    EXPECT_EQ(page->GetTableWnd(), nullptr);
+    page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SetTableModeSuppressed(false);
+    EXPECT_EQ(table.grid.clicks.size(), 1u) << "no click reaches the grid then";
+    EXPECT_TRUE(page->IsTableMode());
     page->DetachTableWindow();
     EXPECT_FALSE(page->IsTableMode());
+}
+
+TEST_F(ViewCutPageTest, RightButtonReleaseOpensTheTableOrChartMenuUnlessThePaneTakesIt)
+{
+    auto* menuPage = MakePage<MenuPage>(frame.get(), CRect(0, 0, 300, 300), 0xE903);
+    ASSERT_NE(menuPage, nullptr);
+    menuPage->SetDataObject(&data);
+    // An empty page: the table menu, at the release point on the screen.
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    ASSERT_EQ(menuPage->menus, (std::vector<int>{0}));
+    CPoint screen(20, 30);
+    menuPage->ClientToScreen(&screen);
+    EXPECT_EQ(menuPage->points[0], screen);
+
+    menuPage->OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    auto* pane = static_cast<RecordingPane*>(menuPage->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    EXPECT_EQ(menuPage->menus, (std::vector<int>{0, 1})) << "the pane left it: the chart menu";
+    EXPECT_EQ(pane->releases, 1);
+    pane->takesRelease = 1;
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    EXPECT_EQ(menuPage->menus.size(), 2u) << "the pane took it: no menu";
+
+    // Help-cursor mode and the no-mouse-menus style open nothing.
+    pane->takesRelease = 0;
+    GetPublicData()->m_displayFlags[0] |= 0x10000000;
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    GetPublicData()->m_displayFlags[0] &= ~0x10000000u;
+    menuPage->SetFlag(0x10000, FALSE);
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    menuPage->ClearFlag(0x10000, FALSE);
+    EXPECT_EQ(menuPage->menus.size(), 2u);
+    EXPECT_EQ(pane->releases, 2);
+    // The menu key: the same release at the cursor.
+    menuPage->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(menuPage->GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(menuPage->menus, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(menuPage->points.back(), screen);
+}
+
+TEST_F(ViewCutPageTest, MaximiseUnitGivesTheChildsCellTheWholeExtentOrNone)
+{
+    EXPECT_EQ(page->MaximiseUnit(nullptr, TRUE), 0) << "no splitter";
+    auto* split = new CSplitterWnd;
+    ASSERT_TRUE(split->CreateStatic(page, 2, 1));
+    CWnd top, bottom, inner;
+    ASSERT_TRUE(top.CreateEx(0, NULL, "top", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, split->GetSafeHwnd(),
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(split->IdFromRowCol(0, 0)))));
+    ASSERT_TRUE(bottom.CreateEx(0, NULL, "bottom", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, split->GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(split->IdFromRowCol(1, 0)))));
+    ASSERT_TRUE(inner.CreateEx(0, NULL, "inner", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, bottom.GetSafeHwnd(), NULL));
+    CRect client;
+    page->GetClientRect(&client);
+    split->MoveWindow(&client);
+    page->splitter = split;
+    ASSERT_TRUE(page->HasLiveSplitter());
+
+    const auto heights = [&] {
+        CRect a, b;
+        top.GetWindowRect(&a);
+        bottom.GetWindowRect(&b);
+        return std::make_pair(static_cast<int>(a.Height()), static_cast<int>(b.Height()));
+    };
+    EXPECT_EQ(page->MaximiseUnit(&inner, TRUE), 1);
+    EXPECT_EQ(split->GetRowIdeal(1), client.Height()) << "the cell holding the child";
+    EXPECT_EQ(split->GetRowIdeal(0), 0);
+    EXPECT_GT(heights().second, heights().first);
+    EXPECT_EQ(page->MaximiseUnit(&inner, FALSE), 1);
+    EXPECT_EQ(split->GetRowIdeal(0), client.Height()) << "the reverse";
+    EXPECT_EQ(split->GetRowIdeal(1), 0);
+    EXPECT_GT(heights().first, heights().second);
+    inner.DestroyWindow();
+    top.DestroyWindow();
+    bottom.DestroyWindow();
 }
 
 TEST_F(ViewCutPageTest, PagingPeriodOfTheOptionIsRepairedAndClamped)
