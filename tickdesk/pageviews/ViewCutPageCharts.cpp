@@ -21,6 +21,12 @@ constexpr uint32_t kTrendCode = 48;
 constexpr DWORD kStyleFundamentalPage = 0x20000;
 constexpr UINT kMinSwitchMs = 1000;
 constexpr UINT kMaxSwitchMs = 3600 * 1000;
+constexpr int kFinancePageType = 30859;
+
+bool IsFinanceView(const CViewCutPage* pPage)
+{
+    return std::strcmp(pPage->GetRuntimeClass()->m_lpszClassName, "CZqGraphicFinanceView") == 0;
+}
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -140,15 +146,26 @@ int CViewCutPage::OpenDailyChart(const StockEntry* pStock)
 
 int CViewCutPage::ShowFinanceChart()
 {
-    // This page shows the finance chart itself when it is the finance view.
-    if (std::strcmp(GetRuntimeClass()->m_lpszClassName, "CZqGraphicFinanceView") != 0)
-        return 0;
-    const StockKey* pKey = GetLastShownStock();
-    const StockEntry* pStock = pKey != nullptr ? FindStock(pKey, false) : nullptr;
+    // The stock the frame's active page shows.
+    PageFrameHost* pHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(GetChildFrame()));
+    CViewCutPage* pActive = pHost != nullptr ? pHost->GetActiveFramePage() : nullptr;
+    if (pActive == nullptr)
+        pActive = this;
+    const StockKey* pKey = pActive->GetLastShownStock();
+    StockEntry* pStock = pKey != nullptr ? FindStock(pKey, false) : nullptr;
+    if (pStock == nullptr)
+        pStock = pActive->GetCurrentStock(0);
     if (pStock == nullptr)
         return 0;
-    ShowStock(pStock, 1, 0, nullptr);
-    RequestData();
+    CViewCutPage* pFinance = this;
+    if (!IsFinanceView(this)) {
+        PageFrameHost* pFinanceHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(FindPageFrameOfType(kFinancePageType)));
+        pFinance = pFinanceHost != nullptr ? pFinanceHost->GetActiveFramePage() : nullptr;
+        if (pFinance == nullptr || !IsFinanceView(pFinance))
+            return 0;
+    }
+    pFinance->ShowStock(pStock, 1, 0, nullptr);
+    pFinance->RequestData();
     return 1;
 }
 

@@ -19,6 +19,12 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
+// The finance chart's page class, as the page templates name it.
+class CZqGraphicFinanceView : public CViewCutPage {
+    DECLARE_DYNCREATE(CZqGraphicFinanceView)
+};
+IMPLEMENT_DYNCREATE(CZqGraphicFinanceView, CViewCutPage)
+
 namespace {
 
 // A pane that records what the page hands it.
@@ -583,4 +589,36 @@ TEST_F(ViewCutPageTest, StopWorkerWaitsForAWorkerThatStillTalksToThePage)
     EXPECT_EQ(page->workerState, 0);
     EXPECT_EQ(page->workerThread, nullptr);
     EXPECT_TRUE(::IsWindow(hPage));
+}
+
+namespace {
+CFrameWnd* g_financeFrame = nullptr;
+}  // namespace
+
+TEST_F(ViewCutPageTest, FinanceChartShowsTheActivePagesStockInTheFinancePage)
+{
+    page->ShowStock(Stock(0x1101, "600004"), 1, 0, nullptr);
+    EXPECT_EQ(page->ShowFinanceChart(), 0) << "no finance page frame to be found";
+
+    TestFrame financeFrame;
+    auto* finance = MakePage<CZqGraphicFinanceView>(&financeFrame, CRect(0, 0, 300, 300));
+    ASSERT_NE(finance, nullptr);
+    finance->SetDataObject(&data);
+    financeFrame.pages.push_back(finance);
+    financeFrame.active = financeFrame.main = finance;
+    g_financeFrame = &financeFrame;
+    SetPageFrameOfTypeFinder([](int type) { return type == 30859 ? g_financeFrame : nullptr; });
+    const int before = g_paneRequests;
+    EXPECT_EQ(page->ShowFinanceChart(), 1);
+    ASSERT_NE(finance->GetLastShownStock(), nullptr);
+    EXPECT_EQ(*finance->GetLastShownStock(), FixtureKey(0x1101, "600004")) << "the whole key of the shown stock";
+    EXPECT_GT(g_paneRequests, before) << "and its data asked for";
+    // On the finance page itself it shows the frame's active stock there.
+    financeFrame.active = finance;
+    finance->ShowStock(Stock(0x1101, "600000"), 1, 0, nullptr);
+    EXPECT_EQ(finance->ShowFinanceChart(), 1);
+    EXPECT_EQ(*finance->GetLastShownStock(), FixtureKey(0x1101, "600000"));
+    SetPageFrameOfTypeFinder(nullptr);
+    g_financeFrame = nullptr;
+    financeFrame.DestroyWindow();
 }
