@@ -26,8 +26,10 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
@@ -51,14 +53,11 @@ void RecordMinuteRequests(const void* composite, int length, uint32_t, int)
             g_minuteRequests.emplace_back(bytes, bytes + size);
 }
 
-// The road past the recorder: the program's own, so that the local store answers offline.
-DataRequestSender g_programSender = nullptr;
-
+// The recorder, then the program's own road, so that the local store answers offline.
 void RecordAndSend(const void* composite, int length, uint32_t flags, int kind)
 {
     RecordMinuteRequests(composite, length, flags, kind);
-    if (g_programSender != nullptr)
-        g_programSender(composite, length, flags, kind);
+    SendRequestToServer(composite, length, flags, kind);
 }
 
 // Whether one minute request of the stock left: 28 bytes, the whole key in the header and
@@ -113,14 +112,12 @@ protected:
         BuildAllMarketIndexes();
         // The request road ends at a recorder here; the minute pane is the installed one.
         previousSender = GetDataRequestSender();
-        g_programSender = previousSender;
         SetDataRequestSender(RecordMinuteRequests);
     }
     void TearDown() override
     {
         FlushPendingRequests();
         SetDataRequestSender(previousSender);
-        g_programSender = nullptr;
         g_minuteRequests.clear();
         if (app == nullptr)
             return;
@@ -328,7 +325,8 @@ TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
     CDrawTStockTrend* trend = pane->trendFigure;
     ASSERT_NE(trend, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return trend->pointCount > 10 && trend->prices != nullptr; }))
-        << "the local store's minutes reached the pane (" << trend->pointCount << " points)";
+        << "the local store's minutes reached the pane (" << trend->pointCount << " points; page open mode "
+        << PageOpenMode << ", store session " << GetLocalStoreSession() << ")";
 
     page->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     PagePicture picture;
