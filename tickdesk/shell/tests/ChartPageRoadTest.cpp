@@ -328,7 +328,8 @@ TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
         << "the local store's minutes reached the pane (" << trend->pointCount << " points; page open mode "
         << PageOpenMode << ", store session " << GetLocalStoreSession() << ")";
 
-    page->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    // The answer itself made the page repaint: only what is invalid is painted here.
+    page->UpdateWindow();
     PagePicture picture;
     ASSERT_TRUE(picture.Read(page)) << "the page painted through its back buffer";
     // The background: the colour at the trend area's top-left inside corner.
