@@ -207,6 +207,9 @@ void CViewCutPage::OnDestroy()
     ReleasePaneHost();
     KillTimer(kAutoSwitchTimer);
     KillTimer(reinterpret_cast<UINT_PTR>(this));
+    if (m_nPagingTimer != 0)
+        KillTimer(m_nPagingTimer);
+    m_nPagingTimer = 0;
     LeavePageLists();
     CZqBaseView::OnDestroy();
 }

@@ -292,8 +292,32 @@ int CViewCutPage::EnableAutoSwitch(BOOL bOn)
     return 1;
 }
 
+void CViewCutPage::RequestPagedData(CCutBase* pane)
+{
+    if (pane == nullptr)
+        return;
+    if (m_hWnd == NULL) {
+        pane->RequestData();
+        return;
+    }
+    if (m_nPagingTimer != 0)
+        KillTimer(m_nPagingTimer);
+    m_nPagingTimer = SetTimer(reinterpret_cast<UINT_PTR>(pane), kPagingRequestDelay);
+    if (m_nPagingTimer == 0)
+        pane->RequestData();
+}
+
 void CViewCutPage::OnTimer(UINT_PTR nId)
 {
+    if (nId != 0 && nId == m_nPagingTimer) {
+        KillTimer(nId);
+        m_nPagingTimer = 0;
+        // Only the pane that was paged, while it is still the current one.
+        CCutBase* pPane = GetActivePane();
+        if (pPane != nullptr && reinterpret_cast<UINT_PTR>(pPane) == nId)
+            RequestData();
+        return;
+    }
     if (nId != kAutoSwitchTimer) {
         Default();
         return;

@@ -622,3 +622,28 @@ TEST_F(ViewCutPageTest, FinanceChartShowsTheActivePagesStockInTheFinancePage)
     g_financeFrame = nullptr;
     financeFrame.DestroyWindow();
 }
+
+TEST_F(ViewCutPageTest, PagingKeysAskOnceForTheSecurityTheyStopAt)
+{
+    const std::vector<StockKey> list{FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600004"),
+                                     FixtureKey(0x1100, "000300")};
+    page->SetOpenRequest(ChartOpenRequest());
+    page->ShowStock(Stock(0x1101, "600000"), 0, 0, &list);
+    ASSERT_NE(Pane(), nullptr);
+    const int before = Pane()->requests;
+    page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(page->GetOpenRequest()->stock, list[2]) << "every key steps";
+    EXPECT_EQ(Pane()->requests, before) << "nothing asked while the key is held";
+    const DWORD start = ::GetTickCount();
+    while (Pane()->requests == before && ::GetTickCount() - start < 3000) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_EQ(Pane()->requests, before + 1) << "one request for the security it stopped at";
+    for (int i = 0; i < 30; ++i) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_EQ(Pane()->requests, before + 1) << "the timer ran once";
+}

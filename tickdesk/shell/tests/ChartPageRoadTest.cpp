@@ -194,7 +194,7 @@ TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
     g_minuteRequests.clear();
     page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
     EXPECT_TRUE(page->GetOpenRequest()->stock == fourth->key);
-    EXPECT_TRUE(MinuteRequestLeft(fourth->key));
+    EXPECT_TRUE(PumpUntil([&] { return MinuteRequestLeft(fourth->key); })) << "asked for once the key rests";
 
     // Escape: the pane host has nothing to close, so the next page frame, the report, comes back.
     page->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
