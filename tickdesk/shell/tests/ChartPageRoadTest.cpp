@@ -133,29 +133,35 @@ protected:
         SetProgramClosing(false);
     }
 
+    // The program's first frame is the quote report; the arrow keys pick its third row.
+    void PickThirdRow()
+    {
+        report = GetActiveChildFrame();
+        ASSERT_NE(report, nullptr);
+        ASSERT_EQ(report->m_nPageType, 26201);
+        auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
+        ASSERT_NE(reportPage, nullptr);
+        grid = reportPage->GetReportTable();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) << "the demo market's rows";
+        grid->SetFocus();
+        grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
+        grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    }
+
     std::string folder;
     CTickdeskApp* app = nullptr;
     DataRequestSender previousSender = nullptr;
+    CZqChildFrame* report = nullptr;
+    CGridTableReport* grid = nullptr;
 };
 
 }  // namespace
 
 TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
 {
-    CZqChildFrame* report = GetActiveChildFrame();
-    ASSERT_NE(report, nullptr);
-    ASSERT_EQ(report->m_nPageType, 26201);
-    auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
-    ASSERT_NE(reportPage, nullptr);
-    CGridTableReport* grid = reportPage->GetReportTable();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) << "the demo market's rows";
-
-    // The arrow keys pick the third row.
-    grid->SetFocus();
-    grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
-    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
-    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
     const int row = grid->GetFocusCell().row;
     ASSERT_EQ(row, grid->GetFixedRowCount() + 2);
     const StockEntry* third = grid->GetSelectedStock();
@@ -297,17 +303,7 @@ struct PagePicture {
 // day's price line.
 TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
 {
-    CZqChildFrame* report = GetActiveChildFrame();
-    ASSERT_NE(report, nullptr);
-    auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
-    ASSERT_NE(reportPage, nullptr);
-    CGridTableReport* grid = reportPage->GetReportTable();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) << "the demo market's rows";
-    grid->SetFocus();
-    grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
-    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
-    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
     const StockEntry* stock = grid->GetSelectedStock();
     ASSERT_NE(stock, nullptr);
 
