@@ -46,9 +46,11 @@ bool ReadDataNotice(const void* notice, const uint8_t** packet, int* length)
     if (notice == nullptr || packet == nullptr || length == nullptr)
         return false;
     const auto* received = static_cast<const CommNotify*>(notice);
-    // A whole answer is the sub-kind "complete" at +16 (the road's received notices carry
-    // event 0x20 at +8). Signed: a negative length must not pass as a huge one.
-    if (received->subKind != kCommComplete || received->data == nullptr ||
+    // A data notice has the word at +16 set to 4: a completed receive (sub-kind 4, as the
+    // sessions and the local store hand answers over) or an answer handed over whole with the
+    // login event. Signed: a negative length must not pass as a huge one.
+    const bool complete = received->subKind == kCommComplete && received->event != kCommSent;
+    if ((!complete && received->event != kCommLoggedIn) || received->data == nullptr ||
         received->total < static_cast<int32_t>(kPacketHeaderSize))
         return false;
     *packet = static_cast<const uint8_t*>(received->data);

@@ -301,6 +301,9 @@ public:
     // The chart's next (forward) or previous stock of the paging list, else of the market
     // list, in the active pane; 1 when the pane took it.
     int PageStock(int forward);
+    // The paged pane's data after PageStock: at once here; a page with a window delays it,
+    // so that holding the key asks once for the security it stops at.
+    virtual void RequestPagedData(CCutBase* pane);
     // Back goes back in the history, Page Up and Page Down page; 1 when the key was taken.
     int OnChartNavigationKey(UINT key);
 

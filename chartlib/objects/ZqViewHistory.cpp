@@ -267,9 +267,15 @@ int CZqView::PageStock(int forward)
     SetPaneStock(0, next);
     activePane->SetStock(next);
     // A pane that leaves the page keys to the host still needs the new stock's data.
-    activePane->RequestData();
+    RequestPagedData(activePane);
     RedrawObject(activePane);
     return 1;
+}
+
+void CZqView::RequestPagedData(CCutBase* pane)
+{
+    if (pane != nullptr)
+        pane->RequestData();
 }
 
 int CZqView::OnChartNavigationKey(UINT key)

@@ -3,6 +3,7 @@
 #include <memory>
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalCommLibrary.h"
+#include "datastore/LocalDataSource.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/ConnectInfo.h"
@@ -45,6 +46,19 @@ void OpenLocalStore(HWND hMain)
         g_localStoreSession = 0;
 }
 
+// The local store answers to the main window it was opened for; when that window is gone (a
+// main window made again in this process) the store is opened anew for the new one.
+void KeepLocalStoreOwner(HWND hMain)
+{
+    const LocalDataSource* source = LocalCommLibrary::FindSource(g_localStoreSession);
+    if (hMain == NULL || (source != nullptr && (source->Owner() == NULL || ::IsWindow(source->Owner()))))
+        return;
+    if (LocalLibrary() != nullptr && g_localStoreSession != 0)
+        LocalLibrary()->Close(g_localStoreSession);
+    g_localStoreSession = 0;
+    OpenLocalStore(hMain);
+}
+
 }  // namespace
 
 uint32_t GetLocalStoreSession() { return g_localStoreSession; }
@@ -63,8 +77,11 @@ void SetCommActivity(float value) { g_commActivity = value; }
 
 int CZqChildFrame::InitOnce(CZqChildFrame*)
 {
-    if (g_bStartupWorkDone)
+    if (g_bStartupWorkDone) {
+        CWnd* pMain = AfxGetMainWnd();
+        KeepLocalStoreOwner(pMain != nullptr ? pMain->GetSafeHwnd() : NULL);
         return 0;
+    }
     g_bStartupWorkDone = true;
     ConnectRequestRoad();
     LoadPinyinTable();

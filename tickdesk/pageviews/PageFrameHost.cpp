@@ -3,6 +3,7 @@
 
 namespace {
 ActivePageFrameFinder g_activeFinder = nullptr;
+PageFrameOfTypeFinder g_typeFinder = nullptr;
 }
 
 CFrameWnd* AsPageFrameWnd(CWnd* pWnd)
@@ -19,3 +20,7 @@ BOOL IsSplitPageFrame(CWnd* pWnd)
 void SetActivePageFrameFinder(ActivePageFrameFinder finder) { g_activeFinder = finder; }
 
 CFrameWnd* GetActivePageFrame() { return g_activeFinder != nullptr ? g_activeFinder() : nullptr; }
+
+void SetPageFrameOfTypeFinder(PageFrameOfTypeFinder finder) { g_typeFinder = finder; }
+
+CFrameWnd* FindPageFrameOfType(int nPageType) { return g_typeFinder != nullptr ? g_typeFinder(nPageType) : nullptr; }

@@ -46,3 +46,9 @@ BOOL IsSplitPageFrame(CWnd* pWnd);
 using ActivePageFrameFinder = CFrameWnd* (*)();
 void SetActivePageFrameFinder(ActivePageFrameFinder finder);
 CFrameWnd* GetActivePageFrame();
+
+// The page frame of a page type (opened when none is), or null: null until the page templates
+// put their finder in place.
+using PageFrameOfTypeFinder = CFrameWnd* (*)(int nPageType);
+void SetPageFrameOfTypeFinder(PageFrameOfTypeFinder finder);
+CFrameWnd* FindPageFrameOfType(int nPageType);

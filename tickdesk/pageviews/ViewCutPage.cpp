@@ -207,6 +207,9 @@ void CViewCutPage::OnDestroy()
     ReleasePaneHost();
     KillTimer(kAutoSwitchTimer);
     KillTimer(reinterpret_cast<UINT_PTR>(this));
+    if (m_nPagingTimer != 0)
+        KillTimer(m_nPagingTimer);
+    m_nPagingTimer = 0;
     LeavePageLists();
     CZqBaseView::OnDestroy();
 }
@@ -302,7 +305,7 @@ bool CViewCutPage::IsLivePage(const CViewCutPage* pPage, HWND hWnd)
 
 BOOL CViewCutPage::IsTableMode() const
 {
-    if (tableWnd == nullptr || !tableWnd->IsWindow() || m_hWnd == NULL)
+    if (IsTableModeSuppressed() || tableWnd == nullptr || !tableWnd->IsWindow() || m_hWnd == NULL)
         return FALSE;
     return ::GetParent(tableWnd->GetSafeHwnd()) == m_hWnd;
 }

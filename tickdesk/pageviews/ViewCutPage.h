@@ -18,6 +18,8 @@ struct CommNotify;
 
 // Timer of the automatic paging.
 constexpr UINT_PTR kAutoSwitchTimer = 30013;
+// The delay of a paged security's data request.
+constexpr UINT kPagingRequestDelay = 150;
 // Option "自动换页时间" (seconds, a decimal text).
 constexpr int32_t kAutoSwitchOptionKey = 26165;
 // A wheel message the page re-posted itself carries this in the high bits of its flags.
@@ -197,6 +199,9 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
+    // The release of the right button: help, the pane, then the table or chart menu.
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnContextMenuHook(CWnd* pWnd, CPoint point) override;
     // The page-key slot of the base view: Escape to OnKeyEscape, other keys to the chart
     // objects; non-zero when taken.
     int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -213,6 +218,9 @@ public:
     void SetOpenRequest(const ChartOpenRequest& request) override;
     ChartOpenRequest* GetOpenRequest() override;
     int IsKLineType(const ChartOpenRequest* request) const override { return 1; }
+    // 150 ms after the last paging key the current pane asks for its data (the timer's id is
+    // the pane's address); a page without a window asks at once.
+    void RequestPagedData(CCutBase* pane) override;
     virtual int ActivateTableWindow();
     void Relayout(int left, int top, int right, int bottom, int flags) override;
     void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }
@@ -302,6 +310,7 @@ protected:
     CPoint m_ptLastMove{-1, -1};
     int m_nViewMode = 0;
     UINT m_nAutoSwitchPeriod = 0;
+    UINT_PTR m_nPagingTimer = 0;
 
 private:
     void LeavePageLists();

@@ -10,6 +10,7 @@
 #include "shared/market/MarketType.h"
 #include "shared/market/StockEntry.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/SplitterWnd.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
@@ -20,6 +21,12 @@ constexpr uint32_t kTrendCode = 48;
 constexpr DWORD kStyleFundamentalPage = 0x20000;
 constexpr UINT kMinSwitchMs = 1000;
 constexpr UINT kMaxSwitchMs = 3600 * 1000;
+constexpr int kFinancePageType = 30859;
+
+bool IsFinanceView(const CViewCutPage* pPage)
+{
+    return std::strcmp(pPage->GetRuntimeClass()->m_lpszClassName, "CZqGraphicFinanceView") == 0;
+}
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -139,15 +146,26 @@ int CViewCutPage::OpenDailyChart(const StockEntry* pStock)
 
 int CViewCutPage::ShowFinanceChart()
 {
-    // This page shows the finance chart itself when it is the finance view.
-    if (std::strcmp(GetRuntimeClass()->m_lpszClassName, "CZqGraphicFinanceView") != 0)
-        return 0;
-    const StockKey* pKey = GetLastShownStock();
-    const StockEntry* pStock = pKey != nullptr ? FindStock(pKey, false) : nullptr;
+    // The stock the frame's active page shows.
+    PageFrameHost* pHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(GetChildFrame()));
+    CViewCutPage* pActive = pHost != nullptr ? pHost->GetActiveFramePage() : nullptr;
+    if (pActive == nullptr)
+        pActive = this;
+    const StockKey* pKey = pActive->GetLastShownStock();
+    StockEntry* pStock = pKey != nullptr ? FindStock(pKey, false) : nullptr;
+    if (pStock == nullptr)
+        pStock = pActive->GetCurrentStock(0);
     if (pStock == nullptr)
         return 0;
-    ShowStock(pStock, 1, 0, nullptr);
-    RequestData();
+    CViewCutPage* pFinance = this;
+    if (!IsFinanceView(this)) {
+        PageFrameHost* pFinanceHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(FindPageFrameOfType(kFinancePageType)));
+        pFinance = pFinanceHost != nullptr ? pFinanceHost->GetActiveFramePage() : nullptr;
+        if (pFinance == nullptr || !IsFinanceView(pFinance))
+            return 0;
+    }
+    pFinance->ShowStock(pStock, 1, 0, nullptr);
+    pFinance->RequestData();
     return 1;
 }
 
@@ -274,8 +292,32 @@ int CViewCutPage::EnableAutoSwitch(BOOL bOn)
     return 1;
 }
 
+void CViewCutPage::RequestPagedData(CCutBase* pane)
+{
+    if (pane == nullptr)
+        return;
+    if (m_hWnd == NULL) {
+        pane->RequestData();
+        return;
+    }
+    if (m_nPagingTimer != 0)
+        KillTimer(m_nPagingTimer);
+    m_nPagingTimer = SetTimer(reinterpret_cast<UINT_PTR>(pane), kPagingRequestDelay);
+    if (m_nPagingTimer == 0)
+        pane->RequestData();
+}
+
 void CViewCutPage::OnTimer(UINT_PTR nId)
 {
+    if (nId != 0 && nId == m_nPagingTimer) {
+        KillTimer(nId);
+        m_nPagingTimer = 0;
+        // Only the pane that was paged, while it is still the current one.
+        CCutBase* pPane = GetActivePane();
+        if (pPane != nullptr && reinterpret_cast<UINT_PTR>(pPane) == nId)
+            RequestData();
+        return;
+    }
     if (nId != kAutoSwitchTimer) {
         Default();
         return;
@@ -349,10 +391,38 @@ void* CViewCutPage::FindLinkedItem(int nId)
     return nullptr;
 }
 
-int CViewCutPage::MaximiseUnit(CWnd*, BOOL)
+int CViewCutPage::MaximiseUnit(CWnd* pChild, BOOL bMaximise)
 {
-    // The page splitter's rows and columns are the splitter's own; without one nothing changes.
-    return HasLiveSplitter() ? 1 : 0;
+    if (!HasLiveSplitter())
+        return 0;
+    auto* pSplit = dynamic_cast<CSplitterWnd*>(splitter);
+    if (pSplit == nullptr)
+        return 1;
+    // The cell that holds the child (the cell's own window or one inside it).
+    int cellRow = -1, cellCol = -1;
+    for (int r = 0; r < pSplit->GetRowCount() && cellRow < 0; ++r)
+        for (int c = 0; c < pSplit->GetColumnCount(); ++c) {
+            CWnd* pCell = pSplit->GetPane(r, c);
+            if (pCell != nullptr && pChild != nullptr &&
+                (pCell == pChild || ::IsChild(pCell->GetSafeHwnd(), pChild->GetSafeHwnd()))) {
+                cellRow = r;
+                cellCol = c;
+                break;
+            }
+        }
+    CRect rect;
+    GetClientRect(&rect);
+    // The child's cell takes the whole extent and the other none, or the reverse.
+    const auto size = [&](bool holdsChild, int whole) { return holdsChild == (bMaximise != FALSE) ? whole : 0; };
+    if (pSplit->GetRowCount() > 1) {
+        for (int r = 0; r < pSplit->GetRowCount(); ++r)
+            pSplit->SetRowInfo(r, size(r == cellRow, rect.Height()), 0);
+    } else if (pSplit->GetColumnCount() > 1) {
+        for (int c = 0; c < pSplit->GetColumnCount(); ++c)
+            pSplit->SetColumnInfo(c, size(c == cellCol, rect.Width()), 0);
+    }
+    pSplit->RecalcLayout();
+    return 1;
 }
 
 void CViewCutPage::MaximiseInParents()

@@ -28,6 +28,7 @@ constexpr LPARAM kDragFormulaAsPane = 4096;
 constexpr LPARAM kDragPassed = 4117;
 constexpr WPARAM kDragIgnored = 4111;
 constexpr int kWheelStep = 120;
+constexpr UINT kContextHelpCommand = 57669;
 
 bool InHelpCursorMode() { return (GetPublicData()->m_displayFlags[0] & kHelpCursorMode) != 0; }
 
@@ -297,7 +298,54 @@ void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
     else
         SetLastClickedPage(this);
     if (CCutBase* pPane = GetActivePane())
-        pPane->OnRButtonDown(nFlags, pane.x, pane.y, 0, 0);
+        if (pPane->OnRButtonDown(nFlags, pane.x, pane.y, 0, 0) != 0 && IsPanMode())
+            ::SetCursor(PanModeCursor());
+}
+
+void CViewCutPage::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (InHelpCursorMode()) {
+        if (CWnd* pMain = GetMainFrame())
+            pMain->SendMessage(WM_COMMAND, kContextHelpCommand, 0);
+        else
+            GetPublicData()->m_displayFlags[0] &= ~kHelpCursorMode;
+        return;
+    }
+    if (TestFlag(kStyleNoMouseMenus)) {
+        ActivateAfterClick();
+        return;
+    }
+    const CPoint pane = ToPanePoint(point);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CCutBase* pPane = GetActivePane();
+    if (IsRightPane()) {
+        const int answer = pPane != nullptr ? pPane->OnRButtonUp(nFlags, pane.x, pane.y, 0, 0) : 0;
+        if (HasNoContent())
+            ShowTableContextMenu(screen);
+        else
+            ShowChartContextMenu(screen, answer);
+    } else if (HasNoContent()) {
+        ShowTableContextMenu(screen);
+    } else if (IsPanMode()) {
+        // The release ends the pan.
+        if (m_pCurrentFigure != nullptr)
+            m_pCurrentFigure->ClearStyle(kZqStylePanMode);
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    } else if (pPane == nullptr || pPane->OnRButtonUp(nFlags, pane.x, pane.y, 0, 0) == 0) {
+        ShowChartContextMenu(screen, 0);
+    }
+    ActivateAfterClick();
+}
+
+void CViewCutPage::OnContextMenuHook(CWnd*, CPoint point)
+{
+    // A menu key or Shift+F10: the menu opens where the cursor is.
+    CPoint client = point;
+    if (client.x == -1 && client.y == -1)
+        ::GetCursorPos(&client);
+    ScreenToClient(&client);
+    OnRButtonUp(0, client);
 }
 
 int CViewCutPage::OnMouseActivate(CWnd* pTopWnd, UINT, UINT)

@@ -74,7 +74,15 @@ private:
 // A notification record is read only when it was sent on this thread.
 bool SentFromAnotherThread() { return (::InSendMessageEx(NULL) & (ISMEX_SEND | ISMEX_REPLIED)) != 0; }
 
+bool g_tableModeSuppressed = false;
+
 }  // namespace
+
+void SetTableModeSuppressed(bool suppressed) { g_tableModeSuppressed = suppressed; }
+
+bool IsTableModeSuppressed() { return g_tableModeSuppressed; }
+
+HCURSOR PanModeCursor() { return ProgramCursor(kCursorPanMode, IDC_SIZEALL); }
 
 CWnd* GetTopLevelMainWindow()
 {
@@ -433,19 +441,30 @@ void CZqBaseView::DrawObjects(CDC* pDC, const CRect& rcDraw)
     if (m_pCurrentFigure != nullptr &&
         (m_pCurrentFigure == m_pSpecialFigures[0] || m_pCurrentFigure == m_pSpecialFigures[1]))
         m_pCurrentFigure->PrepareDraw(this);
-    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;) {
-        auto* pObject = static_cast<CZqDrawObj*>(m_objects.GetNext(pos));
-        CZqOverlay* pOverlay = pObject->GetOverlay();
-        if (pOverlay != nullptr && pOverlay->DrawsItself()) {
-            pOverlay->DrawOverlay(pDC, rcDraw);
-            continue;
-        }
-        if (!pObject->IsVisible())
-            continue;
-        pObject->Draw(pDC, rcDraw);
-        if (m_bActive && !pDC->IsPrinting() && IsSelected(pObject))
-            pObject->DrawHandles(pDC, 1);
+    // The chart objects registered with the pane host (the current pane's figures, then the
+    // pane), then the view's own objects on top of them; each once.
+    const CPtrArray* registered = GetRegistered();
+    for (INT_PTR i = 0; i < registered->GetSize(); ++i) {
+        auto* pObject = dynamic_cast<CZqDrawObj*>(static_cast<CZqBase*>(registered->GetAt(i)));
+        if (pObject != nullptr && m_objects.Find(pObject) == NULL)
+            DrawObject(pDC, pObject, rcDraw);
     }
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;)
+        DrawObject(pDC, static_cast<CZqDrawObj*>(m_objects.GetNext(pos)), rcDraw);
+}
+
+void CZqBaseView::DrawObject(CDC* pDC, CZqDrawObj* pObject, const CRect& rcDraw)
+{
+    CZqOverlay* pOverlay = pObject->GetOverlay();
+    if (pOverlay != nullptr && pOverlay->DrawsItself()) {
+        pOverlay->DrawOverlay(pDC, rcDraw);
+        return;
+    }
+    if (!pObject->IsVisible())
+        return;
+    pObject->Draw(pDC, rcDraw);
+    if (m_bActive && !pDC->IsPrinting() && IsSelected(pObject))
+        pObject->DrawHandles(pDC, 1);
 }
 
 void CZqBaseView::RenderSteps(CDC* pDC, const CRect& rcArea, const CRect& rcDraw, bool bTopLayers)

@@ -32,6 +32,13 @@ constexpr UINT kCursorPanMode = 28558;
 using WizardKeyHandler = void (*)(CWnd* pView, UINT nChar);
 void SetWizardKeyHandler(WizardKeyHandler handler);
 
+// While set (a page framework step that rebuilds table windows), no page counts as being in
+// table mode.
+void SetTableModeSuppressed(bool suppressed);
+bool IsTableModeSuppressed();
+// The program's pan-mode cursor.
+HCURSOR PanModeCursor();
+
 class CZqBaseView : public CScrollView, public CZqView {
     DECLARE_DYNCREATE(CZqBaseView)
 public:
@@ -135,6 +142,7 @@ public:
     void SetObjectCursor(const CZqDrawObj* pObject, int nHitCode);
     // Draws every object in list order (selection marks only on an active screen view).
     void DrawObjects(CDC* pDC, const CRect& rcDraw);
+    void DrawObject(CDC* pDC, CZqDrawObj* pObject, const CRect& rcDraw);
     // Adds every visible object under the logical rectangle to the selection.
     void SelectObjectsInRect(const CRect& rcLogical, BOOL bKeep);
     // Empties the selection and redraws what was selected.

@@ -28,6 +28,7 @@
 #include "tickdesk/pages/ZqDocManager.h"
 #include "tickdesk/pages/ZqGraphicFinanceView.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewFinanceAnalysis.h"
@@ -172,6 +173,9 @@ void CTickdeskApp::RegisterPageTemplates()
             m_pQuoteTemplate = pTemplate;
     }
     InstallStockAnalysisPages();  // report tables reach the chart pages through it
+    // Pages reach the frame of another page type (the finance chart's) and the caption.
+    SetPageFrameOfTypeFinder([](int nPageType) -> CFrameWnd* { return FindPageFrame(nPageType, TRUE); });
+    SetPageTitleSink([](CViewCutPage*, const CString& title) { UpdateMainFrameTitle(title, FALSE); });
 }
 
 void CTickdeskApp::ConnectDetailPage()

@@ -28,8 +28,10 @@ struct Snapshot {
 };
 static_assert(sizeof(Snapshot) == 96);
 
+// One minute as the minute answers read it: word 1 is the day's volume so far (the day
+// chart's cumulative volume), words 3 and 4 the volume and amount, word 5 the minute's own.
 struct Minute {
-    int32_t price, average, zero, volume, amount, minuteVolume;
+    int32_t price, dayVolume, average, volume, amount, minuteVolume;
     int16_t small[4];
     int32_t last;
 };
@@ -81,6 +83,7 @@ std::vector<Minute> MinutesOf(const DemoSecurity& s)
         out.price = price;
         out.average = static_cast<int32_t>(priceSum / (m + 1));
         out.volume = static_cast<int32_t>(std::min<int64_t>(volume, INT32_MAX));
+        out.dayVolume = out.volume;
         out.amount = static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX));
         out.minuteVolume = minuteVolume;
     }

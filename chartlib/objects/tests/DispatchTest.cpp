@@ -7,6 +7,7 @@
 #include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/RequestChecks.h"
+#include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 
@@ -158,6 +159,39 @@ TEST(RequestChecks, SequenceWrapsAndPushedAnswersPassAnySequence)
     EXPECT_EQ(ContainsStock({&a}, &b), 1);  // letter case aside
     EXPECT_EQ(ContainsStock({&a}, &c), 0);  // another market
     EXPECT_EQ(ContainsStock({&a}, nullptr), 0);
+}
+
+TEST(RequestChecks, DataNoticesAreCompletedReceivesOrAnswersHandedWhole)
+{
+    uint8_t packet[24] = {};
+    struct Case {
+        int32_t event, subKind, total;
+        bool data;
+    } cases[] = {
+        {kCommReceived, kCommComplete, 24, true},   // how sessions and the local store hand answers
+        {kCommLoggedIn, 0, 24, true},               // an answer handed over whole
+        {kCommReceived, kCommBegun, 24, false},     // the start of a receive: no bytes yet
+        {kCommReceived, kCommProgressing, 24, false},
+        {kCommSent, kCommComplete, 24, false},      // our own request going out
+        {kCommClosed, 0, 24, false},
+        {kCommReceived, kCommComplete, 19, false},  // shorter than a packet head
+        {kCommReceived, kCommComplete, -8, false},  // a negative length is no packet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "event " << c.event << " sub-kind " << c.subKind << " total " << c.total);
+        CommNotify notice{};
+        notice.event = c.event;
+        notice.subKind = c.subKind;
+        notice.total = notice.done = c.total;
+        notice.data = packet;
+        const uint8_t* read = nullptr;
+        int length = 0;
+        EXPECT_EQ(ReadDataNotice(&notice, &read, &length), c.data);
+        if (c.data) {
+            EXPECT_EQ(read, packet);
+            EXPECT_EQ(length, c.total);
+        }
+    }
 }
 
 TEST_F(DispatchTest, ImmediateBatchSendsThePushResetThenOneCompositeWhole)

@@ -11,11 +11,19 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/SplitterWnd.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
+
+// The finance chart's page class, as the page templates name it.
+class CZqGraphicFinanceView : public CViewCutPage {
+    DECLARE_DYNCREATE(CZqGraphicFinanceView)
+};
+IMPLEMENT_DYNCREATE(CZqGraphicFinanceView, CViewCutPage)
 
 namespace {
 
@@ -44,7 +52,14 @@ public:
         }
         return 1;
     }
+    int OnRButtonUp(UINT, int, int, int, int) override
+    {
+        ++releases;
+        return takesRelease;
+    }
     int requests = 0;
+    int releases = 0;
+    int takesRelease = 0;
     std::vector<UINT> keys;
     std::vector<std::pair<WPARAM, LPARAM>> drops;
     int32_t recordSize = 0;
@@ -101,6 +116,25 @@ public:
         return 1;
     }
     std::vector<UINT> keys;
+};
+
+// A page that records which of its context menus a right-button release opens.
+class MenuPage : public CViewCutPage {
+public:
+    int ShowTableContextMenu(CPoint point) override
+    {
+        menus.push_back(0);
+        points.push_back(point);
+        return 1;
+    }
+    int ShowChartContextMenu(CPoint point, int) override
+    {
+        menus.push_back(1);
+        points.push_back(point);
+        return 1;
+    }
+    std::vector<int> menus;  // 0 table, 1 chart
+    std::vector<CPoint> points;
 };
 
 template <class Page = CViewCutPage>
@@ -345,8 +379,90 @@ TEST_F(ViewCutPageTest, InTableModeAClickReachesTheGridWithItsFlagsAndPoint)
     page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     GetPublicData()->m_displayFlags[0] &= ~0x10000000u;
     EXPECT_EQ(table.grid.clicks.size(), 1u) << "help-cursor mode takes no click";
+    // While the page framework suppresses table mode the page is not in it.
+    SetTableModeSuppressed(true);
+    EXPECT_FALSE(page->IsTableMode());
+    EXPECT_EQ(page->GetTableWnd(), nullptr);
+    page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SetTableModeSuppressed(false);
+    EXPECT_EQ(table.grid.clicks.size(), 1u) << "no click reaches the grid then";
+    EXPECT_TRUE(page->IsTableMode());
     page->DetachTableWindow();
     EXPECT_FALSE(page->IsTableMode());
+}
+
+TEST_F(ViewCutPageTest, RightButtonReleaseOpensTheTableOrChartMenuUnlessThePaneTakesIt)
+{
+    auto* menuPage = MakePage<MenuPage>(frame.get(), CRect(0, 0, 300, 300), 0xE903);
+    ASSERT_NE(menuPage, nullptr);
+    menuPage->SetDataObject(&data);
+    // An empty page: the table menu, at the release point on the screen.
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    ASSERT_EQ(menuPage->menus, (std::vector<int>{0}));
+    CPoint screen(20, 30);
+    menuPage->ClientToScreen(&screen);
+    EXPECT_EQ(menuPage->points[0], screen);
+
+    menuPage->OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    auto* pane = static_cast<RecordingPane*>(menuPage->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    EXPECT_EQ(menuPage->menus, (std::vector<int>{0, 1})) << "the pane left it: the chart menu";
+    EXPECT_EQ(pane->releases, 1);
+    pane->takesRelease = 1;
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    EXPECT_EQ(menuPage->menus.size(), 2u) << "the pane took it: no menu";
+
+    // Help-cursor mode and the no-mouse-menus style open nothing.
+    pane->takesRelease = 0;
+    GetPublicData()->m_displayFlags[0] |= 0x10000000;
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    GetPublicData()->m_displayFlags[0] &= ~0x10000000u;
+    menuPage->SetFlag(0x10000, FALSE);
+    menuPage->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 30));
+    menuPage->ClearFlag(0x10000, FALSE);
+    EXPECT_EQ(menuPage->menus.size(), 2u);
+    EXPECT_EQ(pane->releases, 2);
+    // The menu key: the same release at the cursor.
+    menuPage->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(menuPage->GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(menuPage->menus, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(menuPage->points.back(), screen);
+}
+
+TEST_F(ViewCutPageTest, MaximiseUnitGivesTheChildsCellTheWholeExtentOrNone)
+{
+    EXPECT_EQ(page->MaximiseUnit(nullptr, TRUE), 0) << "no splitter";
+    auto* split = new CSplitterWnd;
+    ASSERT_TRUE(split->CreateStatic(page, 2, 1));
+    CWnd top, bottom, inner;
+    ASSERT_TRUE(top.CreateEx(0, NULL, "top", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, split->GetSafeHwnd(),
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(split->IdFromRowCol(0, 0)))));
+    ASSERT_TRUE(bottom.CreateEx(0, NULL, "bottom", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, split->GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(split->IdFromRowCol(1, 0)))));
+    ASSERT_TRUE(inner.CreateEx(0, NULL, "inner", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, bottom.GetSafeHwnd(), NULL));
+    CRect client;
+    page->GetClientRect(&client);
+    split->MoveWindow(&client);
+    page->splitter = split;
+    ASSERT_TRUE(page->HasLiveSplitter());
+
+    const auto heights = [&] {
+        CRect a, b;
+        top.GetWindowRect(&a);
+        bottom.GetWindowRect(&b);
+        return std::make_pair(static_cast<int>(a.Height()), static_cast<int>(b.Height()));
+    };
+    EXPECT_EQ(page->MaximiseUnit(&inner, TRUE), 1);
+    EXPECT_EQ(split->GetRowIdeal(1), client.Height()) << "the cell holding the child";
+    EXPECT_EQ(split->GetRowIdeal(0), 0);
+    EXPECT_GT(heights().second, heights().first);
+    EXPECT_EQ(page->MaximiseUnit(&inner, FALSE), 1);
+    EXPECT_EQ(split->GetRowIdeal(0), client.Height()) << "the reverse";
+    EXPECT_EQ(split->GetRowIdeal(1), 0);
+    EXPECT_GT(heights().first, heights().second);
+    inner.DestroyWindow();
+    top.DestroyWindow();
+    bottom.DestroyWindow();
 }
 
 TEST_F(ViewCutPageTest, PagingPeriodOfTheOptionIsRepairedAndClamped)
@@ -473,4 +589,61 @@ TEST_F(ViewCutPageTest, StopWorkerWaitsForAWorkerThatStillTalksToThePage)
     EXPECT_EQ(page->workerState, 0);
     EXPECT_EQ(page->workerThread, nullptr);
     EXPECT_TRUE(::IsWindow(hPage));
+}
+
+namespace {
+CFrameWnd* g_financeFrame = nullptr;
+}  // namespace
+
+TEST_F(ViewCutPageTest, FinanceChartShowsTheActivePagesStockInTheFinancePage)
+{
+    page->ShowStock(Stock(0x1101, "600004"), 1, 0, nullptr);
+    EXPECT_EQ(page->ShowFinanceChart(), 0) << "no finance page frame to be found";
+
+    TestFrame financeFrame;
+    auto* finance = MakePage<CZqGraphicFinanceView>(&financeFrame, CRect(0, 0, 300, 300));
+    ASSERT_NE(finance, nullptr);
+    finance->SetDataObject(&data);
+    financeFrame.pages.push_back(finance);
+    financeFrame.active = financeFrame.main = finance;
+    g_financeFrame = &financeFrame;
+    SetPageFrameOfTypeFinder([](int type) { return type == 30859 ? g_financeFrame : nullptr; });
+    const int before = g_paneRequests;
+    EXPECT_EQ(page->ShowFinanceChart(), 1);
+    ASSERT_NE(finance->GetLastShownStock(), nullptr);
+    EXPECT_EQ(*finance->GetLastShownStock(), FixtureKey(0x1101, "600004")) << "the whole key of the shown stock";
+    EXPECT_GT(g_paneRequests, before) << "and its data asked for";
+    // On the finance page itself it shows the frame's active stock there.
+    financeFrame.active = finance;
+    finance->ShowStock(Stock(0x1101, "600000"), 1, 0, nullptr);
+    EXPECT_EQ(finance->ShowFinanceChart(), 1);
+    EXPECT_EQ(*finance->GetLastShownStock(), FixtureKey(0x1101, "600000"));
+    SetPageFrameOfTypeFinder(nullptr);
+    g_financeFrame = nullptr;
+    financeFrame.DestroyWindow();
+}
+
+TEST_F(ViewCutPageTest, PagingKeysAskOnceForTheSecurityTheyStopAt)
+{
+    const std::vector<StockKey> list{FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600004"),
+                                     FixtureKey(0x1100, "000300")};
+    page->SetOpenRequest(ChartOpenRequest());
+    page->ShowStock(Stock(0x1101, "600000"), 0, 0, &list);
+    ASSERT_NE(Pane(), nullptr);
+    const int before = Pane()->requests;
+    page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(page->GetOpenRequest()->stock, list[2]) << "every key steps";
+    EXPECT_EQ(Pane()->requests, before) << "nothing asked while the key is held";
+    const DWORD start = ::GetTickCount();
+    while (Pane()->requests == before && ::GetTickCount() - start < 3000) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_EQ(Pane()->requests, before + 1) << "one request for the security it stopped at";
+    for (int i = 0; i < 30; ++i) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_EQ(Pane()->requests, before + 1) << "the timer ran once";
 }

@@ -8,12 +8,16 @@
 #include "OutsideSenderRun.h"
 #include "PageTestApp.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/DrawTStockTrend.h"
+#include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/ClientDC.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "datastore/IntradayStore.h"
@@ -22,8 +26,10 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
@@ -45,6 +51,13 @@ void RecordMinuteRequests(const void* composite, int length, uint32_t, int)
     for (const auto& [bytes, size] : parts)
         if (size >= 2 && ValueAt<uint16_t>(bytes, 0) == kMinuteRequestDay)
             g_minuteRequests.emplace_back(bytes, bytes + size);
+}
+
+// The recorder, then the program's own road, so that the local store answers offline.
+void RecordAndSend(const void* composite, int length, uint32_t flags, int kind)
+{
+    RecordMinuteRequests(composite, length, flags, kind);
+    SendRequestToServer(composite, length, flags, kind);
 }
 
 // Whether one minute request of the stock left: 28 bytes, the whole key in the header and
@@ -120,29 +133,35 @@ protected:
         SetProgramClosing(false);
     }
 
+    // The program's first frame is the quote report; the arrow keys pick its third row.
+    void PickThirdRow()
+    {
+        report = GetActiveChildFrame();
+        ASSERT_NE(report, nullptr);
+        ASSERT_EQ(report->m_nPageType, 26201);
+        auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
+        ASSERT_NE(reportPage, nullptr);
+        grid = reportPage->GetReportTable();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) << "the demo market's rows";
+        grid->SetFocus();
+        grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
+        grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    }
+
     std::string folder;
     CTickdeskApp* app = nullptr;
     DataRequestSender previousSender = nullptr;
+    CZqChildFrame* report = nullptr;
+    CGridTableReport* grid = nullptr;
 };
 
 }  // namespace
 
 TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
 {
-    CZqChildFrame* report = GetActiveChildFrame();
-    ASSERT_NE(report, nullptr);
-    ASSERT_EQ(report->m_nPageType, 26201);
-    auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
-    ASSERT_NE(reportPage, nullptr);
-    CGridTableReport* grid = reportPage->GetReportTable();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) << "the demo market's rows";
-
-    // The arrow keys pick the third row.
-    grid->SetFocus();
-    grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
-    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
-    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
     const int row = grid->GetFocusCell().row;
     ASSERT_EQ(row, grid->GetFixedRowCount() + 2);
     const StockEntry* third = grid->GetSelectedStock();
@@ -181,7 +200,7 @@ TEST_F(ChartPageRoad, EnterOpensTheRowsChartPageDownStepsAndEscapeComesBack)
     g_minuteRequests.clear();
     page->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
     EXPECT_TRUE(page->GetOpenRequest()->stock == fourth->key);
-    EXPECT_TRUE(MinuteRequestLeft(fourth->key));
+    EXPECT_TRUE(PumpUntil([&] { return MinuteRequestLeft(fourth->key); })) << "asked for once the key rests";
 
     // Escape: the pane host has nothing to close, so the next page frame, the report, comes back.
     page->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
@@ -228,4 +247,125 @@ TEST(PageMessages, DragDataAndDropsFromAnotherProcessChangeNothing)
     AfxSendInProcess(page->GetSafeHwnd(), ::RegisterWindowMessageA("Compile Drag Data"), 4111, 0);
     EXPECT_EQ(page->dragData, 1);
     host.DestroyWindow();
+}
+
+namespace {
+
+// The page's last painted picture (its back buffer) as 32-bit pixels, top row first.
+struct PagePicture {
+    CRect device;
+    std::vector<uint32_t> pixels;
+    bool Read(CViewCutPage* page)
+    {
+        device = page->GetBackBufferRect();
+        HBITMAP bitmap = static_cast<HBITMAP>(page->GetBackBuffer().m_hObject);
+        if (bitmap == NULL || device.IsRectEmpty())
+            return false;
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = device.Width();
+        info.bmiHeader.biHeight = -device.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        pixels.assign(static_cast<size_t>(device.Width()) * device.Height(), 0);
+        HDC screen = ::GetDC(NULL);
+        const int rows = ::GetDIBits(screen, bitmap, 0, device.Height(), pixels.data(), &info, DIB_RGB_COLORS);
+        ::ReleaseDC(NULL, screen);
+        return rows == device.Height();
+    }
+    // The pixel at a device point of the page, or ~0 outside the picture.
+    uint32_t At(int x, int y) const
+    {
+        x -= device.left;
+        y -= device.top;
+        if (x < 0 || y < 0 || x >= device.Width() || y >= device.Height())
+            return ~0u;
+        return pixels[static_cast<size_t>(y) * device.Width() + x] & 0xFFFFFFu;
+    }
+    // Whether a pixel other than the background lies within one pixel of the point.
+    bool PaintedNear(POINT point, uint32_t background) const
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint32_t pixel = At(point.x + dx, point.y + dy);
+                if (pixel != ~0u && pixel != background)
+                    return true;
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The started program's road with its default display style: Enter on a row opens the row's
+// chart page, the local store answers the minute request offline and the page paints the
+// day's price line.
+TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
+{
+    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
+    const StockEntry* stock = grid->GetSelectedStock();
+    ASSERT_NE(stock, nullptr);
+
+    SetDataRequestSender(RecordAndSend);
+    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    CZqChildFrame* chart = GetActiveChildFrame();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart, report);
+    CViewCutPage* page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    auto* pane = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr) << "the row's minute pane";
+    EXPECT_TRUE(MinuteRequestLeft(stock->key));
+    CDrawTStockTrend* trend = pane->trendFigure;
+    ASSERT_NE(trend, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return trend->pointCount > 10 && trend->prices != nullptr; }))
+        << "the local store's minutes reached the pane (" << trend->pointCount << " points; page open mode "
+        << PageOpenMode << ", store session " << GetLocalStoreSession() << ")";
+
+    // The answer itself made the page repaint: only what is invalid is painted here.
+    page->UpdateWindow();
+    PagePicture picture;
+    ASSERT_TRUE(picture.Read(page)) << "the page painted through its back buffer";
+    // The background: the colour at the trend area's top-left inside corner.
+    CClientDC dc(page);
+    page->OnPrepareDC(&dc);
+    CRect area(trend->bounds);
+    area.NormalizeRect();
+    dc.LPtoDP(&area);
+    area.NormalizeRect();
+    const uint32_t background = picture.At(area.left + 3, area.top + 3);
+    ASSERT_NE(background, ~0u);
+    // Every fifth minute of the price and average lines, and of the volume bars below them:
+    // a bar is a vertical run of painted pixels (the dotted grid rows are one pixel high).
+    ASSERT_NE(trend->averages, nullptr);
+    CRect volumeArea(pane->volumeFigure->bounds);
+    volumeArea.NormalizeRect();
+    dc.LPtoDP(&volumeArea);
+    volumeArea.NormalizeRect();
+    int samples = 0, onPrice = 0, onAverage = 0, bars = 0, traded = 0;
+    for (int i = 1; i < trend->pointCount; i += 5) {
+        POINT price = trend->AnchorToPoint(i, trend->prices[i].price);
+        POINT average = trend->AnchorToPoint(i, trend->averages[i]);
+        dc.LPtoDP(&price);
+        dc.LPtoDP(&average);
+        ++samples;
+        onPrice += picture.PaintedNear(price, background) ? 1 : 0;
+        onAverage += picture.PaintedNear(average, background) ? 1 : 0;
+        if (pane->volumes[static_cast<size_t>(i)] <= 0)
+            continue;
+        ++traded;
+        int run = 0, longest = 0;
+        for (int y = volumeArea.top; y < volumeArea.bottom; ++y) {
+            const uint32_t pixel = picture.At(price.x, y);
+            run = pixel != background && pixel != ~0u ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        bars += longest >= 3 ? 1 : 0;
+    }
+    EXPECT_GE(onPrice * 10, samples * 9) << onPrice << " of " << samples << " points of the price line painted";
+    EXPECT_GE(onAverage * 10, samples * 9) << onAverage << " of " << samples << " points of the average line painted";
+    ASSERT_GT(traded, samples / 2) << "the day's minutes carry their volumes";
+    EXPECT_GE(bars * 10, traded * 9) << bars << " of " << traded << " volume bars painted";
 }

@@ -168,6 +168,10 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         ASSERT_EQ(241u * 8 + 312, trend.size()) << s.name;
         std::memcpy(&price, trend.data() + 312 + 240 * 8, 4);
         EXPECT_EQ(s.days.back().close, price) << s.name;
+        // Each minute carries the day's volume so far: the last one the day's volume.
+        int32_t volumeSoFar = 0;
+        std::memcpy(&volumeSoFar, trend.data() + 312 + 240 * 8 + 4, 4);
+        EXPECT_EQ(dayVolume, volumeSoFar) << s.name;
         if (s.kind == DemoKind::Index) {
             // An index lists its minutes: one 16-byte record a minute, the close in the last.
             const auto minutes = ask(0x0605, s.key);
