@@ -495,7 +495,7 @@ TEST_F(PaneTest, MakerBuildsTheDefaultGroups)
     auto* pane = dynamic_cast<CCutTechAnalysis*>(made.get());
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(7, pane->periodType);
-    EXPECT_EQ(CString("KLINE,MA;VOL;MACD;"), pane->IndicatorSetText());
+    EXPECT_EQ(CString("KLINE,MA,净值;VOL;MACD;"), pane->IndicatorSetText());
     EXPECT_NE(nullptr, pane->GetFigure(kFigureMainKLine));
     EXPECT_NE(nullptr, pane->GetFigure(kFigureVolume));
     EXPECT_NE(nullptr, pane->GetFigure(kFigureMacd));
