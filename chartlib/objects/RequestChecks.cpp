@@ -47,7 +47,11 @@ bool ReadDataNotice(const void* notice, const uint8_t** packet, int* length)
         return false;
     const auto* received = static_cast<const CommNotify*>(notice);
     // Signed: a negative length must not pass as a huge one.
-    if (received->event != kCommLoggedIn || received->data == nullptr ||
+    // The answer of event 4, or a received answer once it is whole (what the page frame and
+    // the local store hand the views).
+    const bool whole = received->event == kCommReceived && received->subKind == kCommComplete &&
+                       received->done == received->total;
+    if ((received->event != kCommLoggedIn && !whole) || received->data == nullptr ||
         received->total < static_cast<int32_t>(kPacketHeaderSize))
         return false;
     *packet = static_cast<const uint8_t*>(received->data);

@@ -16,7 +16,8 @@ int IsAnswerForCurrentRequest(const void* answer);
 // With type 0 the push registration type 0x0A01 is meant. 0 for null.
 int IsAnswerOfType(const void* answer, uint16_t type);
 int IsAnswerType0A06(const void* answer);
-// The packet of a data notice (event 4) and its length, when it holds at least a packet head.
+// The packet of a data notice (event 4, or a received answer complete and whole) and its
+// length, when it holds at least a packet head.
 bool ReadDataNotice(const void* notice, const uint8_t** packet, int* length);
 // 1 when some entry of the list names the same security as entry; 0 for a null entry.
 int ContainsStock(const std::vector<StockEntry*>& list, const StockEntry* entry);

@@ -73,7 +73,6 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CZqView* pHost, const Stock
     periodName = "日线";
     multiPeriodKind = 0;
     periodType = PeriodOrDaily(period);
-    mainDataSet->stockKey = security != nullptr ? security->key : StockKey{};
     CDrawTechKLine* main = AddGroupFigure("KLINE", kFigureMainKLine, true);
     topFigure = main;
     mainDataSet->figure = main;
@@ -95,6 +94,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CZqView* pHost, const Stock
         if (AddOverlayStock(args) == 0 && figure != nullptr)
             bottomFigure = figure;
     }
+    // The security is taken (and its bars asked for) by the period's security change.
     SetPeriod(periodType, stock, host, 0);
 }
 
@@ -125,7 +125,6 @@ void CCutTechAnalysis::BuildDefaultFigures(int figureCount, int period, uint8_t 
     periodType = PeriodOrDaily(period);
     if (figureCount < 1 || figureCount > 3)
         figureCount = 3;
-    mainDataSet->stockKey = stock != nullptr ? stock->key : StockKey{};
     if (host != nullptr)
         if (CCutBase* right = host->GetRightGroup())
             if (auto* source = static_cast<FigureDataSet**>(right->LookupItem(kCostSourceQuery, 0)))
@@ -164,7 +163,6 @@ void CCutTechAnalysis::BuildFromLayout(const PageLayoutRecord& layout, Indicator
     AddStyle(2);
     periodName = LoadPeriodName(&layout);
     periodType = PeriodOrDaily(layout.periodType);
-    mainDataSet->stockKey = stock != nullptr ? stock->key : StockKey{};
     BuildFiguresFromSet(0, set);
     SetPeriod(periodType, stock, host, 0);
 }
