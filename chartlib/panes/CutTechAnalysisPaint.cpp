@@ -17,6 +17,7 @@
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Bitmap.h"
 #include "platform/classlib/Font.h"
+#include "platform/classlib/Pen.h"
 
 namespace {
 constexpr int16_t kBackgroundColourId = 4;
@@ -74,21 +75,13 @@ private:
     int m_saved;
 };
 
-class OwnedPen {
-public:
-    OwnedPen(int style, int width, COLORREF colour) : pen(::CreatePen(style, width, colour)) {}
-    ~OwnedPen() { ::DeleteObject(pen); }
-    OwnedPen(const OwnedPen&) = delete;
-    OwnedPen& operator=(const OwnedPen&) = delete;
-    HPEN pen;
-};
-
-OwnedPen* PenOf(int16_t id, COLORREF fallback)
+// The pen of a display colour: its style and width where it has them.
+void MakePen(CPen& pen, int16_t id, COLORREF fallback)
 {
     const ColorItem* item = ColourItem(id);
     const int style = item != nullptr && item->penStyle >= 0 ? item->penStyle : PS_SOLID;
     const int width = item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
-    return new OwnedPen(style, width, item != nullptr ? item->color : fallback);
+    pen.CreatePen(style, width, item != nullptr ? item->color : fallback);
 }
 
 // The time-axis strip of the bottom figure.
@@ -117,10 +110,12 @@ void CCutTechAnalysis::DrawCrossHair(CDC* pDC)
     const double barX = main->GetBarXByIndex(cursorBar);
     if (barX < 0)
         return;
+    // The pen outlives the saved state, which deselects it.
+    CPen pen;
+    MakePen(pen, kCrossHairColourId, RGB(128, 128, 128));
     HDC dc = pDC->GetSafeHdc();
     DcState state(dc);
-    const std::unique_ptr<OwnedPen> pen(PenOf(kCrossHairColourId, RGB(128, 128, 128)));
-    ::SelectObject(dc, pen->pen);
+    ::SelectObject(dc, pen);
     ::SetROP2(dc, R2_XORPEN);
     const int x = static_cast<int>(barX);
     const CDrawTechKLine* top = topFigure != nullptr ? topFigure : main;
@@ -183,6 +178,8 @@ int CCutTechAnalysis::DrawTimeAxis(CDC* pDC, RECT* dateBox, RECT* valueBox, int 
     CDrawTechKLine* main = GetMainFigure();
     if (pDC == nullptr || bottomFigure == nullptr || main == nullptr)
         return 0;
+    CPen grid;
+    MakePen(grid, kGridColourId, RGB(128, 0, 0));
     HDC dc = pDC->GetSafeHdc();
     DcState state(dc);
     ::SetBkMode(dc, TRANSPARENT);
@@ -223,8 +220,7 @@ int CCutTechAnalysis::DrawTimeAxis(CDC* pDC, RECT* dateBox, RECT* valueBox, int 
     // The labels, one every step bars at the least.
     axisLabelBars.clear();
     ::SetTextColor(dc, FindColorOr(kAxisTextColourId, RGB(168, 0, 0)));
-    const std::unique_ptr<OwnedPen> grid(PenOf(kGridColourId, RGB(128, 0, 0)));
-    ::SelectObject(dc, grid->pen);
+    ::SelectObject(dc, grid);
     ::GetTextExtentPoint32A(dc, "12345", 5, &size);
     const int step = main->unitWidth > 0 ? std::max(1, static_cast<int>(size.cx / main->unitWidth)) : 1;
     const int stripEnd = strip.right - margins.right;
@@ -364,8 +360,9 @@ void CCutTechAnalysis::DrawMagnifier()
     if (volume != nullptr) {
         dc.FillSolidRect(&lower, FindColorOr(kBackgroundColourId, 0));
         volume->DrawSnapshot(&dc, cursorBar, lower);
-        const std::unique_ptr<OwnedPen> separator(PenOf(kFrameColourId, RGB(128, 0, 0)));
-        HGDIOBJ oldPen = ::SelectObject(memory, separator->pen);
+        CPen separator;
+        MakePen(separator, kFrameColourId, RGB(128, 0, 0));
+        HGDIOBJ oldPen = ::SelectObject(memory, separator);
         ::MoveToEx(memory, 0, lower.top - 1, nullptr);
         ::LineTo(memory, info.bmWidth - 2, lower.top - 1);
         ::SelectObject(memory, oldPen);
