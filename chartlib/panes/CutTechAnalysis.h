@@ -363,7 +363,7 @@ public:
     std::vector<int> axisLabelBars;  // the bars labelled by the last time axis
 
 private:
-    void TrimDividers();
+    void FinishFigures();
     void BuildDefaultFigures(int figureCount, int period, uint8_t kind, uint8_t mode);
     void BuildFromLayout(const PageLayoutRecord& layout, IndicatorSet* set);
     CDrawTechKLine* AddGroupFigure(const char* name, int32_t figureId, bool withDivider);

@@ -152,7 +152,7 @@ void CCutTechAnalysis::BuildDefaultFigures(int figureCount, int period, uint8_t 
         net->SetVisible(false, host);
         MoveFigure(net->id, kFigureMainKLine, 0);
     }
-    TrimDividers();
+    FinishFigures();
     SetPeriod(periodType, stock, host, 0);
 }
 
@@ -226,7 +226,7 @@ int CCutTechAnalysis::BuildFiguresFromSet(int keepNames, IndicatorSet* set)
         bottomFigure = lastBuilt;
     if (CDrawTechKLine* net = GetFigure(kFigureNetValue))
         net->SetVisible(IsFund() != 0, host);
-    TrimDividers();
+    FinishFigures();
 
     crossHair = 0;
     PlaceFloating(0, RECT{});
@@ -252,8 +252,14 @@ int CCutTechAnalysis::BuildFiguresFromSet(int keepNames, IndicatorSet* set)
 }
 
 // Each figure is added with a divider of its own; a divider lies only between two groups.
-void CCutTechAnalysis::TrimDividers()
+// Figures made before any bar came keep no scroll place of their own: the first bars put
+// every figure at the newest bars, as the main figure.
+void CCutTechAnalysis::FinishFigures()
 {
+    if (mainDataSet == nullptr || mainDataSet->GetBarCount() == 0)
+        for (INT_PTR i = 0; i < figures.GetSize(); ++i)
+            if (auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(figures.GetAt(i))))
+                figure->pendingFirst = -1;
     const INT_PTR wanted = figureGroups.GetSize() > 0 ? figureGroups.GetSize() - 1 : 0;
     while (dividers.GetSize() > wanted) {
         auto* divider = static_cast<CZqBase*>(dividers.GetAt(dividers.GetSize() - 1));

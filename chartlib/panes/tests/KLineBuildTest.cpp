@@ -243,3 +243,27 @@ TEST_F(BuildTest, TheProfileNamesTheMainSeriesKind)
     }
     ::DeleteFileA(path.c_str());
 }
+
+TEST_F(BuildTest, TheFirstBarsPutEveryFigureAtTheNewestBars)
+{
+    Make(0x1101, 3);
+    std::vector<BarRecord> bars;
+    for (int i = 0; i < 300; ++i) {
+        BarRecord b{};
+        b.date = 20140101 + i;
+        b.open = b.high = b.low = b.close = 1000 + i;
+        b.volume = 100;
+        bars.push_back(b);
+    }
+    pane->mainDataSet->SetRawBars(bars.data(), 300);
+    pane->liveUpdate = 1;  // as the bar answer hands them
+    pane->ProcessDataSet(pane->mainDataSet, &host, 1, nullptr, nullptr);
+    CDrawTechKLine* main = pane->GetMainFigure();
+    ASSERT_GT(main->visibleCount, 0);
+    EXPECT_EQ(300 - main->visibleCount, main->firstVisible);
+    for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)));
+        ASSERT_NE(nullptr, figure);
+        EXPECT_EQ(main->firstVisible, figure->firstVisible) << SeriesOf(figure);
+    }
+}
