@@ -369,7 +369,7 @@ TEST_F(StockTest, SameRecordSendsNothingAndShiftKeepsTheZoom)
     keys[VK_SHIFT] = 0;
     ::SetKeyboardState(keys);
     pane->SetStock(Stock(0x1101, "600004").get());
-    EXPECT_EQ(-1, pane->zoomLevel);
+    EXPECT_EQ(9, pane->zoomLevel) << "no level kept: the default level";
     FlushPendingRequests();
     Sent().clear();
 

@@ -13,9 +13,11 @@
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/quotepanels/ChartThumbnail.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/Bitmap.h"
 #include "platform/classlib/Font.h"
 #include "shared/market/FinanceFile.h"
 #include "shared/market/StockEntry.h"
@@ -344,4 +346,101 @@ TEST_F(PaintTest, DataTipFlagsByMarket)
         if (c.type == 0x1104)
             EXPECT_EQ(CString("1.234"), tip.texts[9]);
     }
+}
+
+TEST_F(PaintTest, TheCursorBarGoesToTheDataTipWithThePreviousClose)
+{
+    Make();
+    std::vector<BarRecord> bars = Days(20150105, 3);
+    bars[1].volume = 20000;
+    bars[1].amount = 52000;
+    Give(bars);
+    pane->volumeDivisor = 100;
+    pane->cursorBar = 1;
+    pane->UpdateCursorInfo();
+    ASSERT_GE(pane->lastBarTip.texts.size(), 8u);
+    EXPECT_EQ(CString("150106"), pane->lastBarTip.texts[0]);
+    EXPECT_EQ(CString("200"), pane->lastBarTip.texts[5]) << "the volume over the divisor";
+    EXPECT_EQ(CString("5200.00万"), pane->lastBarTip.texts[6]);
+    // 1006 against the previous close 1005.
+    EXPECT_EQ(CString("+0.10%"), pane->lastBarTip.texts[7]);
+    // Outside the bars, and in analysis mode, nothing is shown.
+    pane->lastBarTip = BarTipTexts{};
+    pane->cursorBar = 3;
+    pane->UpdateCursorInfo();
+    EXPECT_TRUE(pane->lastBarTip.texts.empty());
+    pane->cursorBar = 1;
+    pane->modeByte = 1;
+    pane->UpdateCursorInfo();
+    EXPECT_TRUE(pane->lastBarTip.texts.empty());
+}
+
+TEST_F(PaintTest, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
+{
+    Make(0x1101, 7);
+    std::memcpy(security->name, "演示", 4);
+    pane->SetStockRecord(security.get());
+    Give(Days(20150105, 50));
+    pane->hintTexts.value = "12.5";
+    CursorRecord record;
+    const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(10));
+    EXPECT_EQ(1, pane->GetCursorRecord(&record, x, 100, 0));
+    EXPECT_EQ(pane->mainDataSet->bars[10].date, record.bar.date);
+    EXPECT_EQ(security->key, record.key);
+    EXPECT_EQ(0, std::memcmp(record.name, "演示", 4));
+    EXPECT_EQ(12.5, record.hintValue);
+    EXPECT_EQ(7, record.periodType);
+    CursorRecord outside;
+    EXPECT_EQ(1, pane->GetCursorRecord(&outside, 0, 0, 0));
+    EXPECT_EQ(0, outside.bar.date) << "no point, no bar";
+    EXPECT_EQ(CString(), pane->GetDataSetName(pane->mainDataSet)) << "not in the market tables";
+    EXPECT_EQ(CString(), pane->GetDataSetName(nullptr));
+}
+
+TEST_F(PaintTest, ThePeriodNameIsWrittenAtTheBottomFiguresEnd)
+{
+    Make();
+    MemoryDC dc(600, 400);
+    pane->DrawPeriodLabel(&dc.cdc);
+    const COLORREF ink = FindColorOr(5, 0);
+    const CRect bottom = pane->bottomFigure->bounds;
+    const int inside = dc.Count(ink, RECT{bottom.left, bottom.bottom - 22, bottom.left + 60, bottom.bottom - 2});
+    EXPECT_GT(inside, 5) << "on the left with the value axis on the left";
+    EXPECT_EQ(dc.Count(ink), inside);
+    pane->modeByte = 1;
+    MemoryDC analysis(600, 400);
+    pane->DrawPeriodLabel(&analysis.cdc);
+    EXPECT_EQ(0, analysis.Count(ink));
+}
+
+TEST_F(PaintTest, TheMagnifierShowsTheBarsAroundTheCursorOverTheVolume)
+{
+    Make();
+    Give(Days(20150105, 120));
+    auto* box = new CChartThumbnail(nullptr, CRect(0, 0, 150, 120));
+    box->CreateBitmap(&host, 0);
+    box->SetVisible(true, &host);
+    pane->magnifierBox = box;
+    pane->cursorBar = 60;
+    // A bitmap painted white first: the magnifier fills it with the background.
+    {
+        HDC screen = ::GetDC(NULL);
+        HDC memory = ::CreateCompatibleDC(screen);
+        ::ReleaseDC(NULL, screen);
+        HGDIOBJ old = ::SelectObject(memory, box->GetBitmap()->GetSafeHandle());
+        ::PatBlt(memory, 0, 0, 150, 120, WHITENESS);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    pane->DrawMagnifier();
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(memory, box->GetBitmap()->GetSafeHandle());
+    const COLORREF background = FindColorOr(4, 0);
+    EXPECT_EQ(background, ::GetPixel(memory, 2, 2)) << "the upper area";
+    EXPECT_EQ(background, ::GetPixel(memory, 1, 83)) << "the volume area";
+    EXPECT_EQ(FindColorOr(21, 0), ::GetPixel(memory, 20, 120 * 2 / 3)) << "the separator above the volume";
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
 }
