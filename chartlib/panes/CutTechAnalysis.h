@@ -68,11 +68,6 @@ void SetEditWindowNotifier(EditWindowNotifier notifier);
 // The page's figure layout record of a pane host (null: the page has none); set where pages live.
 using PageLayoutSource = const PageLayoutRecord* (*)(CZqView* host);
 void SetPageLayoutSource(PageLayoutSource source);
-// Where the bar data tip goes (the floating quote box of the page); null shows nothing.
-struct BarTipTexts;
-using BarTipSink = void (*)(CCutBase* pane, const BarTipTexts& tip);
-void SetBarTipSink(BarTipSink sink);
-
 // The bar under the cursor as the data tip reads it.
 struct BarTipRecord {
     int32_t date = 0;
@@ -87,6 +82,9 @@ struct BarTipTexts {
     std::vector<CString> texts;
     uint32_t flags = 4;
 };
+// Where the bar data tip goes (the floating quote box of the page); null shows nothing.
+using BarTipSink = void (*)(CCutBase* pane, const BarTipTexts& tip);
+void SetBarTipSink(BarTipSink sink);
 // What the pane reports of the point under the cursor.
 struct CursorRecord {
     BarRecord bar{};

@@ -40,7 +40,7 @@ IndicatorSet Set(const std::vector<std::vector<const char*>>& groups)
     return set;
 }
 
-class BuildTest : public ::testing::Test {
+class KLineBuild : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(BuildTest, ASavedSetGetsThePriceGroupInFront)
+TEST_F(KLineBuild, ASavedSetGetsThePriceGroupInFront)
 {
     IndicatorSet set = Set({{"VOL"}, {"MACD"}});
     Make(0x1101, 3, 0, &set);
@@ -119,7 +119,7 @@ TEST_F(BuildTest, ASavedSetGetsThePriceGroupInFront)
     EXPECT_EQ(0x1101, pane->mainDataSet->stockKey.type);
 }
 
-TEST_F(BuildTest, ALeadingKLineOfAnyCaseIsKept)
+TEST_F(KLineBuild, ALeadingKLineOfAnyCaseIsKept)
 {
     IndicatorSet set = Set({{"kline", "MA"}, {"VOL"}});
     Make(0x1101, 3, 0, &set);
@@ -136,7 +136,7 @@ TEST_F(BuildTest, ALeadingKLineOfAnyCaseIsKept)
     EXPECT_EQ(3, pane->figureGroups.GetSize());
 }
 
-TEST_F(BuildTest, DefaultFiguresFollowTheMarket)
+TEST_F(KLineBuild, DefaultFiguresFollowTheMarket)
 {
     struct Case {
         MarketType type;
@@ -169,7 +169,7 @@ TEST_F(BuildTest, DefaultFiguresFollowTheMarket)
     EXPECT_NE(0u, pane->GetStyle() & 2u);
 }
 
-TEST_F(BuildTest, TheNetValueIsShownForAFund)
+TEST_F(KLineBuild, TheNetValueIsShownForAFund)
 {
     IndicatorSet set;
     Make(0x1104, 3, 0, &set);
@@ -178,7 +178,7 @@ TEST_F(BuildTest, TheNetValueIsShownForAFund)
     EXPECT_EQ((std::vector<std::string>{"KLINE,MA,净值"}), Names()) << "an empty set builds the price group";
 }
 
-TEST_F(BuildTest, WithoutASetThePagesLayoutRecordIsRead)
+TEST_F(KLineBuild, WithoutASetThePagesLayoutRecordIsRead)
 {
     static PageLayoutRecord record{};
     std::memset(&record, 0, sizeof(record));
@@ -209,7 +209,7 @@ TEST_F(BuildTest, WithoutASetThePagesLayoutRecordIsRead)
     EXPECT_EQ((std::vector<std::string>{"KLINE,MA,净值", "VOL", "MACD"}), Names());
 }
 
-TEST_F(BuildTest, TheComparisonPaneWithoutItsIndexHasOneFigure)
+TEST_F(KLineBuild, TheComparisonPaneWithoutItsIndexHasOneFigure)
 {
     ASSERT_EQ(nullptr, FindMajorIndexEntry(17)) << "the test's market tables hold no leading index";
     security = Security(0x1101, "600000");
@@ -221,7 +221,7 @@ TEST_F(BuildTest, TheComparisonPaneWithoutItsIndexHasOneFigure)
     EXPECT_EQ(6, pane->periodType) << "an unknown period is daily";
 }
 
-TEST_F(BuildTest, TheProfileNamesTheMainSeriesKind)
+TEST_F(KLineBuild, TheProfileNamesTheMainSeriesKind)
 {
     char folder[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, folder);
@@ -244,7 +244,7 @@ TEST_F(BuildTest, TheProfileNamesTheMainSeriesKind)
     ::DeleteFileA(path.c_str());
 }
 
-TEST_F(BuildTest, TheFirstBarsPutEveryFigureAtTheNewestBars)
+TEST_F(KLineBuild, TheFirstBarsPutEveryFigureAtTheNewestBars)
 {
     Make(0x1101, 3);
     std::vector<BarRecord> bars;

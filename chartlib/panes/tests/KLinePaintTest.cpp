@@ -38,7 +38,7 @@ BarRecord Bar(uint32_t date, int open, int close)
     return b;
 }
 
-class PaintTest : public ::testing::Test {
+class KLinePaint : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(PaintTest, AxisLabelsAreMonthsOnTheDailyChartAndYearsAbove)
+TEST_F(KLinePaint, AxisLabelsAreMonthsOnTheDailyChartAndYearsAbove)
 {
     Make();
     Give(Days(20150201, 60));  // February 2015 from bar 0, March from bar 28
@@ -126,7 +126,7 @@ TEST_F(PaintTest, AxisLabelsAreMonthsOnTheDailyChartAndYearsAbove)
     }
 }
 
-TEST_F(PaintTest, IntradayLabelsAreTimesAndTheSearchStepsByTheWidthOfFiveDigits)
+TEST_F(KLinePaint, IntradayLabelsAreTimesAndTheSearchStepsByTheWidthOfFiveDigits)
 {
     Make(0x1101, 1);
     std::vector<BarRecord> bars;
@@ -166,7 +166,7 @@ TEST_F(PaintTest, IntradayLabelsAreTimesAndTheSearchStepsByTheWidthOfFiveDigits)
     EXPECT_EQ(5, dc.CountInColumn(x, strip.top, strip.top + 8, grid));
 }
 
-TEST_F(PaintTest, ThePeriodLabelIsAYellowBoxWithItsNameOutsideAnalysisMode)
+TEST_F(KLinePaint, ThePeriodLabelIsAYellowBoxWithItsNameOutsideAnalysisMode)
 {
     services.margins = RECT{60, 14, 60, 20};
     Make();
@@ -196,7 +196,7 @@ TEST_F(PaintTest, ThePeriodLabelIsAYellowBoxWithItsNameOutsideAnalysisMode)
     EXPECT_EQ(0, analysis.Count(kYellow));
 }
 
-TEST_F(PaintTest, ThePeriodLabelRectangleSitsAtTheBottomFiguresEnd)
+TEST_F(KLinePaint, ThePeriodLabelRectangleSitsAtTheBottomFiguresEnd)
 {
     Make();
     const CRect bottom = pane->bottomFigure->bounds;
@@ -212,7 +212,7 @@ TEST_F(PaintTest, ThePeriodLabelRectangleSitsAtTheBottomFiguresEnd)
     EXPECT_TRUE(::IsRectEmpty(&none));
 }
 
-TEST_F(PaintTest, TheCrossHairDrawnTwiceLeavesThePixelsAsTheyWere)
+TEST_F(KLinePaint, TheCrossHairDrawnTwiceLeavesThePixelsAsTheyWere)
 {
     Make();
     Give(Days(20150101, 200), 0);
@@ -241,7 +241,7 @@ TEST_F(PaintTest, TheCrossHairDrawnTwiceLeavesThePixelsAsTheyWere)
     EXPECT_EQ(before[static_cast<size_t>(200 * 600 + x)], dc.At(x, 200));
 }
 
-TEST_F(PaintTest, RisingBars)
+TEST_F(KLinePaint, RisingBars)
 {
     Make();
     // Flat bars compare with the close before, the first with its own open.
@@ -256,7 +256,7 @@ TEST_F(PaintTest, RisingBars)
     EXPECT_EQ(0, pane->IsUpBar(nullptr, 0));
 }
 
-TEST_F(PaintTest, DataTipTexts)
+TEST_F(KLinePaint, DataTipTexts)
 {
     Make();
     pane->priceUnit = 1000;
@@ -298,7 +298,7 @@ TEST_F(PaintTest, DataTipTexts)
     EXPECT_EQ(10u, first.texts.size()) << "no amplitude text";
 }
 
-TEST_F(PaintTest, TheTurnoverHasNoMinus)
+TEST_F(KLinePaint, TheTurnoverHasNoMinus)
 {
     Make();
     FinanceRecord finance{};
@@ -315,7 +315,7 @@ TEST_F(PaintTest, TheTurnoverHasNoMinus)
     FreeFinanceMap(false);
 }
 
-TEST_F(PaintTest, DataTipFlagsByMarket)
+TEST_F(KLinePaint, DataTipFlagsByMarket)
 {
     struct Case {
         MarketType type;
@@ -348,7 +348,7 @@ TEST_F(PaintTest, DataTipFlagsByMarket)
     }
 }
 
-TEST_F(PaintTest, TheCursorBarGoesToTheDataTipWithThePreviousClose)
+TEST_F(KLinePaint, TheCursorBarGoesToTheDataTipWithThePreviousClose)
 {
     Make();
     std::vector<BarRecord> bars = Days(20150105, 3);
@@ -375,7 +375,7 @@ TEST_F(PaintTest, TheCursorBarGoesToTheDataTipWithThePreviousClose)
     EXPECT_TRUE(pane->lastBarTip.texts.empty());
 }
 
-TEST_F(PaintTest, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
+TEST_F(KLinePaint, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
 {
     Make(0x1101, 7);
     std::memcpy(security->name, "演示", 4);
@@ -397,7 +397,7 @@ TEST_F(PaintTest, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
     EXPECT_EQ(CString(), pane->GetDataSetName(nullptr));
 }
 
-TEST_F(PaintTest, ThePeriodNameIsWrittenAtTheBottomFiguresEnd)
+TEST_F(KLinePaint, ThePeriodNameIsWrittenAtTheBottomFiguresEnd)
 {
     Make();
     MemoryDC dc(600, 400);
@@ -413,7 +413,7 @@ TEST_F(PaintTest, ThePeriodNameIsWrittenAtTheBottomFiguresEnd)
     EXPECT_EQ(0, analysis.Count(ink));
 }
 
-TEST_F(PaintTest, TheMagnifierShowsTheBarsAroundTheCursorOverTheVolume)
+TEST_F(KLinePaint, TheMagnifierShowsTheBarsAroundTheCursorOverTheVolume)
 {
     Make();
     Give(Days(20150105, 120));
