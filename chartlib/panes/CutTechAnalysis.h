@@ -86,7 +86,7 @@ struct BarTipTexts {
 using BarTipSink = void (*)(CCutBase* pane, const BarTipTexts& tip);
 void SetBarTipSink(BarTipSink sink);
 // What the pane reports of the point under the cursor.
-struct CursorRecord {
+struct KLineCursorRecord {
     BarRecord bar{};
     // The pane's security record from its key on.
     StockKey key{};

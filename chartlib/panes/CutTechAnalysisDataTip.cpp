@@ -148,7 +148,7 @@ int CCutTechAnalysis::GetCursorRecord(void* out, int x, int y, int)
 {
     if (out == nullptr)
         return 0;
-    auto* record = static_cast<CursorRecord*>(out);
+    auto* record = static_cast<KLineCursorRecord*>(out);
     CDrawTechKLine* main = GetMainFigure();
     const BarRecord* bars = mainDataSet != nullptr ? mainDataSet->GetBars() : nullptr;
     if (x > 0 && y > 0 && main != nullptr && bars != nullptr) {

@@ -382,7 +382,7 @@ TEST_F(KLinePaint, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
     pane->SetStockRecord(security.get());
     Give(Days(20150105, 50));
     pane->hintTexts.value = "12.5";
-    CursorRecord record;
+    KLineCursorRecord record;
     const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(10));
     EXPECT_EQ(1, pane->GetCursorRecord(&record, x, 100, 0));
     EXPECT_EQ(pane->mainDataSet->bars[10].date, record.bar.date);
@@ -390,7 +390,7 @@ TEST_F(KLinePaint, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
     EXPECT_EQ(0, std::memcmp(record.name, "演示", 4));
     EXPECT_EQ(12.5, record.hintValue);
     EXPECT_EQ(7, record.periodType);
-    CursorRecord outside;
+    KLineCursorRecord outside;
     EXPECT_EQ(1, pane->GetCursorRecord(&outside, 0, 0, 0));
     EXPECT_EQ(0, outside.bar.date) << "no point, no bar";
     EXPECT_EQ(CString(), pane->GetDataSetName(pane->mainDataSet)) << "not in the market tables";
