@@ -14,6 +14,7 @@
 #include "chartlib/objects/tests/FigureFakes.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/panes/tests/KLineFigureNames.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/MajorIndex.h"
 #include "shared/market/StockEntry.h"
@@ -60,31 +61,8 @@ protected:
         pane = std::make_unique<CCutTechAnalysis>(RECT{0, 0, 400, 400}, &host, security.get(), figureCount, 6, 0, mode,
                                                   set);
     }
-    // Group by group, the series names of the members.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> out;
-        for (INT_PTR g = 0; g < pane->figureGroups.GetSize(); ++g) {
-            std::string text;
-            for (int32_t member : pane->figureGroups.GetAt(g)->memberIds) {
-                auto* f = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(member));
-                text += (text.empty() ? "" : ",") +
-                        std::string(f != nullptr && f->GetSeriesPort() != nullptr ? f->GetSeriesPort()->GetName().GetString()
-                                                                                  : "?");
-            }
-            out.push_back(text);
-        }
-        return out;
-    }
-    CDrawTechKLine* Named(const char* name) const
-    {
-        for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i) {
-            auto* f = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)));
-            if (f != nullptr && f->GetSeriesPort() != nullptr && f->GetSeriesPort()->GetName() == name)
-                return f;
-        }
-        return nullptr;
-    }
+    std::vector<std::string> Names() const { return GroupSeriesNames(*pane); }
+    CDrawTechKLine* Named(const char* name) const { return FigureNamed(*pane, name); }
     std::string SeriesOf(const CDrawTechKLine* f) const
     {
         return f != nullptr && f->GetSeriesPort() != nullptr ? f->GetSeriesPort()->GetName().GetString() : "";
