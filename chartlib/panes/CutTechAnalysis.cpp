@@ -338,11 +338,6 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::GroupFigures(const CFigureGroup* 
     return out;
 }
 
-int CCutTechAnalysis::ApplyZoom(int, CZqView*, int)
-{
-    return 0;
-}
-
 int CCutTechAnalysis::SetStock(StockEntry* record)
 {
     if (record == nullptr)

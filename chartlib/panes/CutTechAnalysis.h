@@ -18,6 +18,8 @@
 #include "chartlib/panes/KLineBarMarkers.h"
 #include "chartlib/panes/KLineInfoMines.h"
 #include "formula/engine/ZqDataSource.h"
+#include "shared/market/BarRecord.h"
+#include "chartlib/objects/PageRecord.h"
 
 class CDrawTechKLine;
 class CFigureGroup;
@@ -69,6 +71,39 @@ using EditWindowNotifier = void (*)(CCutBase* pane);
 void SetEditWindowNotifier(EditWindowNotifier notifier);
 EditWindowNotifier GetEditWindowNotifier();
 
+// The page's figure layout record of a pane host (null: the page has none); set where pages live.
+using PageLayoutSource = const PageLayoutRecord* (*)(CZqView* host);
+void SetPageLayoutSource(PageLayoutSource source);
+// The bar under the cursor as the data tip reads it.
+struct BarTipRecord {
+    int32_t date = 0;
+    int32_t open = 0, high = 0, low = 0, close = 0;
+    double amount = 0;
+    double volume = 0;
+    int32_t extra = 0;  // the bar's word at +28 (a fund's net value)
+    int32_t previousClose = 0;
+};
+// The texts of the data tip, in order, and its flag word.
+struct BarTipTexts {
+    std::vector<CString> texts;
+    uint32_t flags = 4;
+};
+// Where the bar data tip goes (the floating quote box of the page); null shows nothing.
+using BarTipSink = void (*)(CCutBase* pane, const BarTipTexts& tip);
+void SetBarTipSink(BarTipSink sink);
+// What the pane reports of the point under the cursor.
+struct KLineCursorRecord {
+    BarRecord bar{};
+    // The pane's security record from its key on.
+    StockKey key{};
+    char name[16] = {};
+    char pinyin[16] = {};
+    int32_t previousClose = 0;
+    int32_t averageVolume = 0;
+    double hintValue = 0;
+    int32_t periodType = 0;
+};
+
 // A pushed quote as it came, bounded by the bytes received.
 struct PushedQuote {
     const uint8_t* bytes = nullptr;
@@ -115,7 +150,7 @@ public:
     int GetPeriodType() const override { return periodType; }
     CString GetPeriodName() const override { return periodName; }
     uint8_t GetModeByte() const override { return modeByte; }
-    RECT GetPeriodLabelRect() const override { return RECT{}; }
+    RECT GetPeriodLabelRect() const override;
     uint8_t GetInvertedRate() const override { return reciprocal; }
     int GetMemoCount() const override { return 0; }
     CString GetMemoEntry(int) const override { return CString(); }
@@ -352,8 +387,41 @@ public:
     std::vector<int32_t> memoDates;
     std::vector<int32_t> noteDates;
     // ===== end of data preparation
+    // --- construction and default figures
+    // set: consumed (its entries freed, left empty); null builds from the page's layout
+    // record, else the default figures of the security's market.
+    CCutTechAnalysis(const RECT& rect, CZqView* pHost, const StockEntry* security, int figureCount, int period,
+                     uint8_t kind, uint8_t mode, IndicatorSet* set);
+    // The comparison pane: the security and a second one (the market's leading index without one).
+    CCutTechAnalysis(const RECT& rect, CZqView* pHost, const StockEntry* security, int period,
+                     const StockEntry* second);
+    // 0 for a null set, else 1.
+    int BuildFiguresFromSet(int keepNames, IndicatorSet* set);
+    void ApplyProfileMainSeriesKind(const CString& name);
+
+    // --- painting, time axis, magnifier and the bar data tip
+    void Draw(CDC* pDC, const CRect& clip) override;
+    void DrawCrossHair(CDC* pDC);
+    // dateBox and valueBox may be null; withBoxes draws them.
+    int DrawTimeAxis(CDC* pDC, RECT* dateBox, RECT* valueBox, int withBoxes, const CString& dateText = CString(),
+                     const CString& valueText = CString());
+    // The next bar from index whose axis label differs from the bar before, and its text; -1 at the end.
+    int NextAxisLabel(int index, CString& text) const;
+    void DrawPeriodLabel(CDC* pDC);
+    void DrawMagnifier();
+    void UpdateCursorInfo();
+    BarTipTexts ShowBarDataTip(const BarTipRecord& record);
+    int GetCursorRecord(void* record, int x, int y, int) override;
+    int IsUpBar(const KLineDataSet* set, int index) const;
+    CString GetDataSetName(const KLineDataSet* set) const;
+    BarTipTexts lastBarTip;
+    std::vector<int> axisLabelBars;  // the bars labelled by the last time axis
 
 private:
+    void FinishFigures();
+    void BuildDefaultFigures(int figureCount, int period, uint8_t kind, uint8_t mode);
+    void BuildFromLayout(const PageLayoutRecord& layout, IndicatorSet* set);
+    CDrawTechKLine* AddGroupFigure(const char* name, int32_t figureId, bool withDivider);
     void TakeQuoteAnswer(const uint8_t* answer, int length);
     void TakeInfoList(const void* notice, CZqView* pHost);
     int TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost);

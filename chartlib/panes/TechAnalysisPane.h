@@ -5,6 +5,6 @@ class CCutBase;
 struct PaneOpening;
 
 // A K-line pane for the opening: its period, its security and the groups of the page's
-// indicator set (the default set "KLINE,MA;VOL;MACD;" without one).
+// indicator set (the page's layout, else the default figures of the market, without one).
 CCutBase* MakeTechAnalysisPane(const PaneOpening& opening);
 void InstallTechAnalysisPane();

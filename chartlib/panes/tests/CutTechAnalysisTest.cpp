@@ -369,7 +369,7 @@ TEST_F(StockTest, SameRecordSendsNothingAndShiftKeepsTheZoom)
     keys[VK_SHIFT] = 0;
     ::SetKeyboardState(keys);
     pane->SetStock(Stock(0x1101, "600004").get());
-    EXPECT_EQ(-1, pane->zoomLevel);
+    EXPECT_EQ(9, pane->zoomLevel) << "no level kept: the default level";
     FlushPendingRequests();
     Sent().clear();
 
@@ -495,7 +495,7 @@ TEST_F(PaneTest, MakerBuildsTheDefaultGroups)
     auto* pane = dynamic_cast<CCutTechAnalysis*>(made.get());
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(7, pane->periodType);
-    EXPECT_EQ(CString("KLINE,MA;VOL;MACD;"), pane->IndicatorSetText());
+    EXPECT_EQ(CString("KLINE,MA,净值;VOL;MACD;"), pane->IndicatorSetText());
     EXPECT_NE(nullptr, pane->GetFigure(kFigureMainKLine));
     EXPECT_NE(nullptr, pane->GetFigure(kFigureVolume));
     EXPECT_NE(nullptr, pane->GetFigure(kFigureMacd));

@@ -511,3 +511,22 @@ TEST_F(AnswerTest, MutatedAnswersOfEveryTypeStayInsideTheirBytes)
     SetPaneMessageBox(nullptr);
     SetModuleFolder(module);
 }
+
+TEST_F(AnswerTest, AReceivedAnswerOfThePageRoadIsTakenOnceWhole)
+{
+    const auto answer = Answer(0x0402, {Bar(20250102, 10, 12, 9, 11), Bar(20250103, 11, 13, 10, 12)});
+    CommNotify notice{};
+    notice.size = sizeof(notice);
+    notice.event = kCommReceived;
+    notice.subKind = kCommBegun;
+    notice.total = static_cast<int>(answer.size());
+    notice.data = answer.data();
+    EXPECT_EQ(0, pane->OnUpdate(&notice, &host)) << "begun: not yet whole";
+    notice.subKind = kCommComplete;
+    notice.done = notice.total - 1;
+    EXPECT_EQ(0, pane->OnUpdate(&notice, &host)) << "complete but short of its total";
+    EXPECT_TRUE(Raw().empty());
+    notice.done = notice.total;
+    EXPECT_EQ(1, pane->OnUpdate(&notice, &host));
+    EXPECT_EQ(2u, Raw().size());
+}

@@ -17,6 +17,7 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/panes/tests/KLineFigureNames.h"
 #include "chartlib/panes/MoneyFlowFile.h"
 #include "chartlib/panes/PaneDropCursors.h"
 #include "chartlib/settings/PublicData.h"
@@ -101,29 +102,11 @@ protected:
         pane->SetStockRecord(record.get());
         pane->mainDataSet->stockKey = record->key;
     }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> out;
-        for (INT_PTR g = 0; g < pane->figureGroups.GetSize(); ++g) {
-            std::string text;
-            for (int32_t member : pane->figureGroups.GetAt(g)->memberIds) {
-                auto* f = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(member));
-                text += (text.empty() ? "" : ",") + std::string(f != nullptr && f->GetSeriesPort() != nullptr
-                                                                    ? f->GetSeriesPort()->GetName().GetString()
-                                                                    : "?");
-            }
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> Names() const { return GroupSeriesNames(*pane); }
     int32_t IdOf(const char* name) const
     {
-        for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i) {
-            auto* f = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)));
-            if (f != nullptr && f->GetSeriesPort() != nullptr && f->GetSeriesPort()->GetName() == name)
-                return f->id;
-        }
-        return -1;
+        const CDrawTechKLine* f = FigureNamed(*pane, name);
+        return f != nullptr ? f->id : -1;
     }
     void GiveMainBars(int n)
     {

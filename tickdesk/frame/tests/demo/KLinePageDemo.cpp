@@ -1,0 +1,119 @@
+// The K-line page of 600000 on the daily period, for a person to look at (scripts/screenshot.sh
+// kline_page_demo): a page view opens the installed K-line pane, which builds its default
+// figures (the candles with the three averages of "MA", the volume and MACD panes) and asks
+// for its bars through the request dispatcher; the local data store answers them, as a server
+// would, into the view's answer road.
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
+#include "chartlib/indicators/ChartFigureServices.h"
+#include "chartlib/indicators/bench/IndicatorShelf.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/TechAnalysisPane.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/PublicData.h"
+#include "commlib/LinkwireMessages.h"
+#include "datastore/LocalDataSource.h"
+#include "formula/engine/ElementPool.h"
+#include "platform/classlib/Wnd.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
+
+namespace {
+
+LocalDataSource* g_source = nullptr;
+
+void AnswerLocally(const void* composite, int length, uint32_t, int)
+{
+    if (g_source != nullptr)
+        g_source->AnswerRequest(composite, length, 1);
+}
+
+// The page view paints its active pane: the figures, the dividers between their groups and
+// what the pane draws across them.
+class KLinePageView : public CZqBaseView {
+public:
+    void DrawForeground(CDC* pDC, const CRect& rcDraw) override
+    {
+        CCutBase* pane = GetActivePane();
+        if (pane == nullptr)
+            return;
+        ElementPoolScope pool;
+        for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i) {
+            auto* figure = static_cast<CZqDrawObj*>(static_cast<CZqBase*>(pane->figures.GetAt(i)));
+            if (figure->IsVisible() != 0)
+                figure->Draw(pDC, rcDraw);
+        }
+        for (INT_PTR i = 0; i < pane->dividers.GetSize(); ++i) {
+            auto* divider = static_cast<CZqBase*>(pane->dividers.GetAt(i));
+            if (divider->IsVisible() != 0)
+                divider->DrawBackground(pDC);
+        }
+        pane->Draw(pDC, rcDraw);
+    }
+};
+
+int RunMessages(CWnd& frame)
+{
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
+        ElementPoolScope pool;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    GetPublicData()->LoadDefaults();
+    GetPublicData()->SetStyleFlags(0x4);  // "日线图, 纵坐标": period lines
+    ServerMarket market;
+    if (!OpenDemoWindowMarket(market, "kline_page_demo"))
+        return 1;
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    StockEntry* share = FindStock(&key, false);
+    if (share == nullptr) {
+        ::MessageBoxA(nullptr, "The demo market has no 600000.", "kline_page_demo", MB_OK);
+        return 1;
+    }
+    IndicatorShelf shelf;
+    shelf.Add("VOL", "VOLUME:VOL,VOLSTICK;MA5:MA(VOLUME,5);MA10:MA(VOLUME,10);", {});
+    InstallChartFigureServices();
+    InstallTechAnalysisPane();
+
+    CString caption;
+    caption.Format("K线 - %s %s", static_cast<LPCSTR>(share->GetCode()), static_cast<LPCSTR>(share->GetName()));
+    CWnd frame;
+    frame.CreateEx(0, nullptr, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 580, NULL, NULL);
+    auto* view = new KLinePageView;  // deletes itself with its window
+    CRect client;
+    frame.GetClientRect(&client);
+    view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
+    MainDataObject data;
+    view->SetDataObject(&data);
+    view->OnInitialUpdate();
+
+    LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
+    g_source = &source;
+    SetDataRequestSender(AnswerLocally);
+    {
+        ElementPoolScope pool;
+        view->OpenKLinePane(share, 0);
+        CRect area;
+        view->GetDrawRect(area);
+        if (CCutBase* pane = view->GetActivePane())
+            pane->SetBounds(&area, view);
+    }
+    FlushPendingRequests();
+
+    RunMessages(frame);
+    SetDataRequestSender(nullptr);
+    g_source = nullptr;
+    SetFigureServices(nullptr);
+    return 0;
+}
