@@ -1,0 +1,633 @@
+#include "chartlib/panes/CutRBottom.h"
+#include <algorithm>
+#include "chartlib/objects/PositionGauge.h"
+#include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/RightPaneFactory.h"
+#include "chartlib/quotepanels/DrawRFiveLevelQuote.h"
+#include "chartlib/quotepanels/DrawRForexInfo.h"
+#include "chartlib/quotepanels/DrawRFundFlow.h"
+#include "chartlib/quotepanels/DrawRFuturesInfo.h"
+#include "chartlib/quotepanels/DrawRFuturesPosition.h"
+#include "chartlib/quotepanels/DrawRHKBrokerQueue.h"
+#include "chartlib/quotepanels/DrawRHKBuySell.h"
+#include "chartlib/quotepanels/DrawRHKRelated.h"
+#include "chartlib/quotepanels/DrawRHKStaticData.h"
+#include "chartlib/quotepanels/DrawRHKStaticList.h"
+#include "chartlib/quotepanels/DrawRHKStockInfo.h"
+#include "chartlib/quotepanels/DrawRHKTextQuote.h"
+#include "chartlib/quotepanels/DrawRIndexInfo.h"
+#include "chartlib/quotepanels/DrawRIndexQuote.h"
+#include "chartlib/quotepanels/DrawRPriceStats.h"
+#include "chartlib/quotepanels/DrawRPriceVolume.h"
+#include "chartlib/quotepanels/DrawRStockBSTen.h"
+#include "chartlib/quotepanels/DrawRStockInfo.h"
+#include "chartlib/quotepanels/DrawRStockTitle.h"
+#include "chartlib/quotepanels/DrawRTickDetail.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/Archive.h"
+#include "shared/market/MajorIndex.h"
+#include "shared/market/RunLog.h"
+#include "shared/market/StockEntry.h"
+
+IMPLEMENT_DYNCREATE(CCutRBottom, CCutBase)
+
+namespace {
+constexpr uint32_t kTrendKindStyle = 0x4000;
+constexpr uint32_t kTrendAddedStyle = 0x4004000;
+constexpr uint32_t kIndexTrendKindStyle = 0x84000;
+constexpr uint32_t kIndexTrendAddedStyle = 0x4084000;
+constexpr uint32_t kPriceTableStyle = 0x2000;
+
+bool InList(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+}  // namespace
+
+CCutRBottom::CCutRBottom()
+{
+    stock = new StockEntry;
+}
+
+CCutRBottom::CCutRBottom(const RECT& rect, const StockEntry* stockRecord, CZqView* pHost) : CCutBase(rect)
+{
+    host = pHost;
+    if (stockRecord == nullptr) {
+        WriteErrorLog("DrawBaseLib", "CutRBottom", 263, "出错了");
+        stock = new StockEntry;
+    } else {
+        SetStockRecord(stockRecord);
+    }
+    SetName("[个股-右小图基本信息]");
+}
+
+CCutRBottom::~CCutRBottom()
+{
+    // A pane deleted without ReleaseData still frees what it made; the host keeps no
+    // registration of an object that goes.
+    for (auto it = ownObjects.rbegin(); it != ownObjects.rend(); ++it) {
+        CZqBase* object = *it;
+        if (host != nullptr)
+            host->Unregister(object);
+        object->ReleaseData();
+        delete object;
+    }
+    ownObjects.clear();
+    children.RemoveAll();
+}
+
+void CCutRBottom::Serialize(CArchive&) {}
+
+void CCutRBottom::ReleaseData()
+{
+    for (auto it = ownObjects.rbegin(); it != ownObjects.rend(); ++it) {
+        CZqBase* object = *it;
+        if (host != nullptr) {
+            if (auto* pane = dynamic_cast<CCutBase*>(object))
+                pane->DetachFromHost(nullptr, 1);
+            host->Unregister(object);
+        }
+        object->ReleaseData();
+        delete object;
+    }
+    ownObjects.clear();
+    children.RemoveAll();
+    titleTable = nullptr;
+    stockInfoTable = bondInfoTable = fundInfoTable = futuresTable = indexFuturesTable = nullptr;
+    tenLevelTable = tenLevelTableB = metalsTable = indexQuoteTable = indexInfoTable = nullptr;
+    mainTable = nullptr;
+    detailTable = detailTableB = futuresDetailTable = outerDetailTable = secondTable = nullptr;
+    priceTable = nullptr;
+    trendPane = indexTrendPane = nullptr;
+    costPane = dealerCostPane = unlockCostPane = nullptr;
+    hkStaticTable = hkRelatedTable = hkBidAskTable = hkQuoteTable = hkQuoteTableB = nullptr;
+    hkBuyNameTable = hkSellNameTable = hkBuyCodeTable = hkSellCodeTable = nullptr;
+    hkStaticTableB = hkValueTableB = hkInfoTable = hkValueTable = nullptr;
+    rangeTable = forexTable = futuresStatTable = nullptr;
+    fundFlowFigure = nullptr;
+    positionGauge = nullptr;
+    activePageObject = nullptr;
+    if (host != nullptr)
+        NotifyHost(kRightPageHtml, kHtmlDestroy, nullptr);
+    htmlWindow = NULL;
+    CCutBase::ReleaseData();
+}
+
+int CCutRBottom::GetPriceScaleFactor(int kind)
+{
+    return kind == 0 || (kind >= 2 && kind <= 11) || kind == 22 || kind == 23 || kind == 26 ? 1000 : 1;
+}
+
+bool CCutRBottom::Embedded() const { return host != nullptr && host->IsEmbeddedView() != 0; }
+
+bool CCutRBottom::Guarded(std::initializer_list<int> pages) const
+{
+    return Embedded() && !InList(page, pages);
+}
+
+template <typename T>
+T* CCutRBottom::Adopt(T* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    object->SetOwner(this);
+    children.Add(object);
+    object->SetHost(host);
+    ownObjects.push_back(object);
+    if (host != nullptr)
+        host->Register(object);
+    object->SetVisible(true, nullptr);
+    return object;
+}
+
+// The trend panes' figures are children and answer takers of this pane too.
+void CCutRBottom::AdoptTrendPane(CCutStockTrend* pane)
+{
+    Adopt(pane);
+    for (INT_PTR i = 0; i < pane->children.GetSize(); ++i) {
+        auto* child = static_cast<CZqBase*>(pane->children.GetAt(i));
+        children.Add(child);
+        if (host != nullptr)
+            host->Register(child);
+    }
+}
+
+CDrawRStockTitle* CCutRBottom::GetTitleTable()
+{
+    if (titleTable != nullptr)
+        return titleTable;
+    auto* table = new CDrawRStockTitle(this);
+    table->SetHost(host);
+    table->BuildRows(host);
+    table->SetStocks(stock, 1, host);
+    return titleTable = Adopt(table);
+}
+
+namespace {
+CDrawRTable* MakeStockInfo(CCutBase* owner, CZqView* host, int kind, const StockEntry* stock)
+{
+    auto* table = new CDrawRStockInfo(owner, kind);
+    table->SetHost(host);
+    table->BuildRows(host);
+    table->SetStocks(stock, 1, host);
+    return table;
+}
+}  // namespace
+
+CDrawRTable* CCutRBottom::GetStockInfoTable()
+{
+    if (stockInfoTable == nullptr && !Guarded({40000, 40012, 40021, 40026, 40027}))
+        stockInfoTable = Adopt(MakeStockInfo(this, host, kStockInfoStock, stock));
+    return stockInfoTable;
+}
+
+CDrawRTable* CCutRBottom::GetBondInfoTable()
+{
+    if (bondInfoTable == nullptr && !Guarded({40000}))
+        bondInfoTable = Adopt(MakeStockInfo(this, host, kStockInfoBond, stock));
+    return bondInfoTable;
+}
+
+CDrawRTable* CCutRBottom::GetFundInfoTable()
+{
+    if (fundInfoTable == nullptr && !Guarded({40000}))
+        fundInfoTable = Adopt(MakeStockInfo(this, host, kStockInfoFund, stock));
+    return fundInfoTable;
+}
+
+CDrawRTable* CCutRBottom::GetFuturesTable()
+{
+    if (futuresTable != nullptr || Guarded({40000, 40026}))
+        return futuresTable;
+    // Set up without a stock: the rows follow the stock it gets later.
+    auto* table = new CDrawRFuturesInfo(RECT{});
+    table->SetHost(host);
+    table->BuildRows(host, nullptr);
+    table->SetStocks(stock, 1, host);
+    return futuresTable = Adopt(table);
+}
+
+CDrawRTable* CCutRBottom::GetIndexFuturesTable()
+{
+    if (indexFuturesTable != nullptr || Guarded({40000, 40026}))
+        return indexFuturesTable;
+    auto* table = new CDrawRFuturesInfo(RECT{});
+    table->SetHost(host);
+    table->BuildRows(host, stock);
+    table->SetStocks(stock, 1, host);
+    return indexFuturesTable = Adopt(table);
+}
+
+namespace {
+CDrawRTable* MakeTenLevel(CZqView* host, int kind, const StockEntry* stock)
+{
+    auto* table = new CDrawRStockBSTen(RECT{}, kind);
+    table->SetHost(host);
+    table->BuildRows(host);
+    table->SetStocks(stock, 1, host);
+    return table;
+}
+}  // namespace
+
+CDrawRTable* CCutRBottom::GetTenLevelTable()
+{
+    if (tenLevelTable == nullptr)
+        tenLevelTable = Adopt(MakeTenLevel(host, 0, stock));
+    return tenLevelTable;
+}
+
+CDrawRTable* CCutRBottom::GetTenLevelTableB()
+{
+    if (tenLevelTableB == nullptr)
+        tenLevelTableB = Adopt(MakeTenLevel(host, 1, stock));
+    return tenLevelTableB;
+}
+
+CDrawRTable* CCutRBottom::GetMetalsTable()
+{
+    if (metalsTable != nullptr)
+        return metalsTable;
+    auto* table = new CDrawRFiveLevelQuote(RECT{});
+    table->SetHost(host);
+    table->BuildRows(host, stock);
+    table->SetStocks(stock, 1, host);
+    return metalsTable = Adopt(table);
+}
+
+CDrawRTable* CCutRBottom::GetIndexQuoteTable()
+{
+    if (indexQuoteTable != nullptr)
+        return indexQuoteTable;
+    auto* table = new CDrawRIndexQuote(RECT{});
+    table->SetHost(host);
+    table->BuildRows(host, stock);
+    table->SetStocks(stock, 1, host);
+    return indexQuoteTable = Adopt(table);
+}
+
+CDrawRTable* CCutRBottom::GetIndexInfoTable()
+{
+    if (indexInfoTable != nullptr || Guarded({40000}))
+        return indexInfoTable;
+    auto* table = new CDrawRIndexInfo(this);
+    table->SetHost(host);
+    table->BuildRows(host);
+    table->SetStocks(stock, 1, host);
+    return indexInfoTable = Adopt(table);
+}
+
+CDrawRTickDetail* CCutRBottom::MakeDetail(int variant)
+{
+    auto* table = new CDrawRTickDetail(this);
+    table->SetHost(host);
+    table->SetListKind(host, variant);
+    table->SetStocks(stock, 1, host);
+    table->SetName("[个股-右小图明]");
+    return Adopt(table);
+}
+
+CDrawRTickDetail* CCutRBottom::GetDetailTable()
+{
+    if (detailTable != nullptr || Guarded({40010, 40025}))
+        return detailTable;
+    const MarketType group = MarketGroupOf(stock->key.type);
+    if (group != kGroupShSz && group != kGroupHongKong && group != kGroupOuter && group != kGroupQuotes7)
+        return nullptr;
+    return detailTable = MakeDetail(0);
+}
+
+CDrawRTickDetail* CCutRBottom::GetDetailTableB(int variant)
+{
+    if (detailTableB == nullptr)
+        detailTableB = MakeDetail(variant);
+    else
+        detailTableB->SetListKind(host, variant);
+    return detailTableB;
+}
+
+CDrawRTickDetail* CCutRBottom::GetFuturesDetailTable()
+{
+    const int variant = stock->key.type == 0x5100 ? 3 : 2;
+    if (futuresDetailTable == nullptr) {
+        if (Guarded({40025}))
+            return nullptr;
+        return futuresDetailTable = MakeDetail(variant);
+    }
+    futuresDetailTable->SetListKind(host, variant);
+    return futuresDetailTable;
+}
+
+CDrawRTickDetail* CCutRBottom::GetOuterDetailTable()
+{
+    if (outerDetailTable == nullptr && !Guarded({40010}))
+        outerDetailTable = MakeDetail(4);
+    return outerDetailTable;
+}
+
+CDrawRPriceVolume* CCutRBottom::GetPriceTable()
+{
+    if (priceTable != nullptr)
+        return priceTable;
+    auto* chart = new CDrawRPriceVolume(RECT{}, 60, 30, 30, 40);
+    chart->AddStyle(kPriceTableStyle);
+    chart->SetHost(host);
+    chart->SetStock(stock, 1, host);
+    chart->SetName("[个股-右小图价]");
+    return priceTable = Adopt(chart);
+}
+
+CCutStockTrend* CCutRBottom::GetTrendPane()
+{
+    if (trendPane != nullptr)
+        return trendPane;
+    auto* pane = new CCutStockTrend(this, RECT{}, host, kTrendKindStyle, stock);
+    pane->AddStyle(kTrendAddedStyle);
+    pane->SetName("[商品-右小图势]");
+    AdoptTrendPane(pane);
+    return trendPane = pane;
+}
+
+namespace {
+// The market's leading index: Shanghai's for Shanghai words, else Shenzhen's.
+StockEntry* LeadingIndexOf(const StockEntry* stock)
+{
+    const int kind = stock != nullptr && (stock->key.type & 0xFFF0) == 0x1100 ? 17 : 26;
+    return FindIndexByKind(kind);
+}
+}  // namespace
+
+CCutStockTrend* CCutRBottom::GetIndexTrendPane()
+{
+    if (indexTrendPane != nullptr)
+        return indexTrendPane;
+    StockEntry* index = LeadingIndexOf(stock);
+    auto* pane = new CCutStockTrend(this, RECT{}, host, kIndexTrendKindStyle, index != nullptr ? index : stock);
+    pane->AddStyle(kIndexTrendAddedStyle);
+    pane->SetName("[个股-右小图指]");
+    AdoptTrendPane(pane);
+    return indexTrendPane = pane;
+}
+
+CZqDrawObj* CCutRBottom::GetCostPane()
+{
+    if (costPane == nullptr)
+        costPane = Adopt(MakeCostPane(0, kRightPageCost, host));
+    return costPane;
+}
+
+CZqDrawObj* CCutRBottom::GetDealerCostPane()
+{
+    if (dealerCostPane == nullptr)
+        dealerCostPane = Adopt(MakeCostPane(1, kRightPageDealerCost, host));
+    return dealerCostPane;
+}
+
+CZqDrawObj* CCutRBottom::GetUnlockCostPane()
+{
+    if (unlockCostPane == nullptr)
+        unlockCostPane = Adopt(MakeCostPane(2, kRightPageUnlockCost, host));
+    return unlockCostPane;
+}
+
+namespace {
+template <typename T>
+T* SetUp(T* table, CZqView* host, const StockEntry* stock)
+{
+    table->SetHost(host);
+    table->BuildRows(host);
+    table->SetStocks(stock, 1, host);
+    return table;
+}
+}  // namespace
+
+CDrawRTable* CCutRBottom::GetHKStaticTable()
+{
+    if (hkStaticTable == nullptr)
+        hkStaticTable = Adopt(SetUp(new CDrawRHKStaticData(RECT{}, 1), host, stock));
+    return hkStaticTable;
+}
+
+CDrawRTable* CCutRBottom::GetHKStaticTableB()
+{
+    if (hkStaticTableB == nullptr)
+        hkStaticTableB = Adopt(SetUp(new CDrawRHKStaticData(RECT{}, 0), host, stock));
+    return hkStaticTableB;
+}
+
+CDrawRTable* CCutRBottom::GetHKRelatedTable()
+{
+    if (hkRelatedTable != nullptr)
+        return hkRelatedTable;
+    auto* table = new CDrawRHKRelated(RECT{});
+    table->SetHost(host);
+    table->BuildRows(host, 3);
+    table->SetStocks(stock, 1, host);
+    return hkRelatedTable = Adopt(table);
+}
+
+namespace {
+CDrawRHKBrokerQueue* MakeBrokerQueue(CZqView* host, int16_t side, int16_t text, const StockEntry* stock)
+{
+    auto* table = new CDrawRHKBrokerQueue(RECT{}, side);
+    table->SetHost(host);
+    table->BuildRows(host, text);
+    table->SetStocks(stock, 1, host);
+    return table;
+}
+}  // namespace
+
+CDrawRHKBrokerQueue* CCutRBottom::GetHKBuyCodeTable()
+{
+    if (hkBuyCodeTable == nullptr)
+        hkBuyCodeTable = Adopt(MakeBrokerQueue(host, 1, 0, stock));
+    return hkBuyCodeTable;
+}
+
+CDrawRHKBrokerQueue* CCutRBottom::GetHKSellCodeTable()
+{
+    if (hkSellCodeTable == nullptr)
+        hkSellCodeTable = Adopt(MakeBrokerQueue(host, 0, 0, stock));
+    return hkSellCodeTable;
+}
+
+CDrawRHKBrokerQueue* CCutRBottom::GetHKBuyNameTable()
+{
+    if (hkBuyNameTable == nullptr)
+        hkBuyNameTable = Adopt(MakeBrokerQueue(host, 1, 1, stock));
+    return hkBuyNameTable;
+}
+
+CDrawRHKBrokerQueue* CCutRBottom::GetHKSellNameTable()
+{
+    if (hkSellNameTable == nullptr)
+        hkSellNameTable = Adopt(MakeBrokerQueue(host, 0, 1, stock));
+    return hkSellNameTable;
+}
+
+CDrawRTable* CCutRBottom::GetHKBidAskTable()
+{
+    if (hkBidAskTable == nullptr)
+        hkBidAskTable = Adopt(SetUp(new CDrawRHKBuySell(RECT{}), host, stock));
+    return hkBidAskTable;
+}
+
+CDrawRTable* CCutRBottom::GetHKQuoteTable()
+{
+    if (hkQuoteTable == nullptr && page == kRightPageHKQuote)
+        hkQuoteTable = Adopt(SetUp(new CDrawRHKTextQuote(RECT{}, 1), host, stock));
+    return hkQuoteTable;
+}
+
+CDrawRTable* CCutRBottom::GetHKQuoteTableB()
+{
+    if (hkQuoteTableB == nullptr && page == kRightPageHKQuoteB)
+        hkQuoteTableB = Adopt(SetUp(new CDrawRHKTextQuote(RECT{}, 0), host, stock));
+    return hkQuoteTableB;
+}
+
+namespace {
+CDrawRTable* MakeHKValues(CZqView* host, int flavour, const StockEntry* stock)
+{
+    auto* table = new CDrawRHKStaticList(RECT{});
+    table->SetHost(host);
+    table->BuildRows(host, flavour);
+    table->SetStocks(stock, 1, host);
+    return table;
+}
+}  // namespace
+
+CDrawRTable* CCutRBottom::GetHKValueTable()
+{
+    if (hkValueTable == nullptr)
+        hkValueTable = Adopt(MakeHKValues(host, 1, stock));
+    return hkValueTable;
+}
+
+CDrawRTable* CCutRBottom::GetHKValueTableB()
+{
+    if (hkValueTableB == nullptr)
+        hkValueTableB = Adopt(MakeHKValues(host, 0, stock));
+    return hkValueTableB;
+}
+
+CDrawRTable* CCutRBottom::GetHKInfoTable()
+{
+    if (hkInfoTable != nullptr)
+        return hkInfoTable;
+    if (GetPublicData()->TestStyleFlags(0x84) != 0 && host != nullptr && host->TestFlag(kRightHostStyleBit2) != 0 &&
+        page != kRightPageTrend)
+        return nullptr;
+    return hkInfoTable = Adopt(SetUp(new CDrawRHKStockInfo(RECT{}), host, stock));
+}
+
+CDrawRTable* CCutRBottom::GetRangeTable()
+{
+    if (rangeTable == nullptr)
+        rangeTable = Adopt(SetUp(new CDrawRPriceStats(RECT{}), host, stock));
+    return rangeTable;
+}
+
+CDrawRTable* CCutRBottom::GetForexTable()
+{
+    if (forexTable != nullptr || Guarded({40027}))
+        return forexTable;
+    auto* table = new CDrawRForexInfo(this);
+    table->SetHost(host);
+    table->BuildRows(host, 0);
+    table->SetStocks(stock, 1, host);
+    return forexTable = Adopt(table);
+}
+
+CDrawRTable* CCutRBottom::GetFuturesStatTable()
+{
+    if (futuresStatTable == nullptr)
+        futuresStatTable = Adopt(SetUp(new CDrawRFuturesPosition(RECT{}), host, stock));
+    return futuresStatTable;
+}
+
+CDrawRFundFlow* CCutRBottom::GetFundFlowFigure()
+{
+    if (fundFlowFigure != nullptr)
+        return fundFlowFigure;
+    auto* figure = new CDrawRFundFlow(RECT{});
+    figure->SetHost(host);
+    figure->SetStock(static_cast<const StockEntry*>(stock));
+    return fundFlowFigure = Adopt(figure);
+}
+
+CPositionGauge* CCutRBottom::GetPositionGauge()
+{
+    if (positionGauge == nullptr)
+        positionGauge = Adopt(new CPositionGauge(CRect(), 0));
+    return positionGauge;
+}
+
+int CCutRBottom::OnUpdate(void* pNewData, CZqView* pView)
+{
+    // By index: an object may not add or drop objects while it takes an answer, but a copy
+    // of the list would reach one that was released.
+    for (size_t i = ownObjects.size(); i-- > 0;) {
+        if (i >= ownObjects.size())
+            continue;
+        ownObjects[i]->OnUpdate(pNewData, pView);
+    }
+    return 0;
+}
+
+CString CCutRBottom::GetName() const { return CString("[个股-右小图基本信息]"); }
+
+CString CCutRBottom::GetNameAt(POINT point) const
+{
+    const bool maximisedPage = maximisedPages.IsPageMaximised(page, host);
+    if (mainTable != nullptr && mainTable->IsVisible() != 0 && !maximisedPage && page != kRightPageCost &&
+        CRect(mainTable->bounds).PtInRect(point))
+        return mainTable->GetName();
+    CZqBase* object = nullptr;
+    switch (page) {
+    case 40001: case 40025: object = secondTable; break;
+    case 40002: object = priceTable; break;
+    case 40003: object = trendPane; break;
+    case 40004: object = indexTrendPane; break;
+    case 40008: object = costPane; break;
+    case 40041: object = dealerCostPane; break;
+    default: break;
+    }
+    if (object != nullptr)
+        return object->GetName();
+    return GetName();
+}
+
+void* CCutRBottom::GetPageObject(int id)
+{
+    if (page == kRightPageIndex && id == kRightPageIndex)
+        return static_cast<CZqBase*>(GetIndexTrendPane());
+    if (page == kRightPageCost || page == kRightPageDealerCost) {
+        CZqDrawObj* pane = page == kRightPageCost ? costPane : dealerCostPane;
+        return pane != nullptr ? pane->LookupItem(static_cast<WPARAM>(id), 0) : nullptr;
+    }
+    return nullptr;
+}
+
+StockEntry* CCutRBottom::GetStockRecord() const
+{
+    return activePageObject != nullptr ? activePageObject->GetStockRecord() : stock;
+}
+
+int CCutRBottom::GetMenuId(UINT a, int b, int c)
+{
+    return activePageObject != nullptr ? activePageObject->GetMenuId(a, b, c) : -1;
+}
+
+void* CCutRBottom::GetSourceObject() const
+{
+    if (page == kRightPageTrend && trendPane != nullptr)
+        return trendPane->GetSourceObject();
+    if (page == kRightPageIndex && indexTrendPane != nullptr)
+        return indexTrendPane->GetSourceObject();
+    return nullptr;
+}
+
+void* CCutRBottom::LookupItem(WPARAM a, LPARAM b)
+{
+    if (page == kRightPageUnlockCost && unlockCostPane != nullptr)
+        return unlockCostPane->LookupItem(a, b);
+    return nullptr;
+}
