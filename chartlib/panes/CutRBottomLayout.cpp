@@ -157,7 +157,10 @@ int CCutRBottom::Layout(const RECT* rect, CZqView* pHost, int)
     HideOtherQuoteTables(mainTable);
 
     const bool standalone = Standalone();
-    const bool maximisedPage = maximisedPages.IsPageMaximised(page, view);
+    // Quotes only: the main table fills the pane and the page area collapses, whatever the
+    // page's own bit says.
+    const bool quotesOnly = view != nullptr && view->TestPageFlags(kRightQuotesOnly) != 0;
+    const bool maximisedPage = !quotesOnly && maximisedPages.IsPageMaximised(page, nullptr);
     CRect toggle(whole.left, whole.top, whole.right, whole.top);
     CRect area;
     CZqBase* shownMain = mainTable;
@@ -182,7 +185,6 @@ int CCutRBottom::Layout(const RECT* rect, CZqView* pHost, int)
             titleTable->SetVisible(false, view);
         }
         if (mainTable != nullptr && !maximisedPage) {
-            const bool quotesOnly = view != nullptr && view->TestPageFlags(kRightQuotesOnly) != 0;
             const int bottom = quotesOnly ? whole.bottom : std::min<int>(whole.bottom, top + DesiredHeight(mainTable));
             Place(mainTable, CRect(whole.left, top, whole.right, bottom), view);
             top = bottom;
@@ -290,7 +292,7 @@ CZqBase* CCutRBottom::PageTableOf(int id) const
 void CCutRBottom::PlaceTablePage(CZqBase* table, CZqView* pHost, int id, RECT& area, const RECT& whole, bool stretch)
 {
     CZqBase* shownMain = mainTable;
-    if (table != nullptr && table->TestStyle(kRightQuotesOnly) == 0 && !maximisedPages.IsPageMaximised(id, pHost)) {
+    if (table != nullptr && table->TestStyle(kRightQuotesOnly) == 0 && !maximisedPages.IsPageMaximised(id, nullptr)) {
         const int ownBottom = static_cast<int>(area.top) + DesiredHeight(table);
         if (stretch || ownBottom > area.bottom)
             area.bottom = std::min<int>(ownBottom, whole.bottom);
