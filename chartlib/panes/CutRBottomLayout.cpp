@@ -35,6 +35,7 @@ void Collapse(CRect& area)
         area.left = area.right;
 }
 
+// The table's own height: its rows at the label font's line height.
 int DesiredHeight(CZqBase* object)
 {
     auto* table = dynamic_cast<CDrawRTable*>(object);
@@ -113,6 +114,10 @@ void CCutRBottom::ChooseQuoteTables()
             mainTable = GetStockInfoTable();
         secondTable = (word & 0xFFF0) == 0x1200 ? GetDetailTableB(1) : GetDetailTable();
     }
+    if (page == kRightPageTicksB) {
+        secondTable = GetDetailTableB(0);
+        detailModeB = 2;
+    }
 }
 
 void CCutRBottom::HideOtherQuoteTables(CZqBase* keep)
@@ -170,24 +175,24 @@ int CCutRBottom::Layout(const RECT* rect, CZqView* pHost, int)
         area = whole;
         area.DeflateRect(1, 1);
         if (mainTable != nullptr)
-            area.top = std::max<int>(area.top, mainTable->bounds.bottom);
+            area.top = std::max<int>(area.top, std::min<int>(whole.bottom, mainTable->bounds.bottom));
     } else {
         int top = whole.top;
         if (mode != 19) {
             if (CDrawRStockTitle* title = GetTitleTable()) {
-                const CRect titleRect(whole.left, whole.top, whole.right,
-                                      std::min<int>(whole.bottom, whole.top + DesiredHeight(title)));
-                Place(title, titleRect, view);
-                toggle = titleRect;
-                top = titleRect.bottom;
+                // The table may round its own height to its rows.
+                Place(title, CRect(whole.left, whole.top, whole.right, std::min<int>(whole.bottom, whole.top + DesiredHeight(title))), view);
+                toggle = CRect(whole.left, whole.top, whole.right, std::min<int>(whole.bottom, title->bounds.bottom));
+                top = toggle.bottom;
             }
         } else if (titleTable != nullptr) {
             titleTable->SetVisible(false, view);
         }
         if (mainTable != nullptr && !maximisedPage) {
-            const int bottom = quotesOnly ? whole.bottom : std::min<int>(whole.bottom, top + DesiredHeight(mainTable));
-            Place(mainTable, CRect(whole.left, top, whole.right, bottom), view);
-            top = bottom;
+            Place(mainTable, CRect(whole.left, top, whole.right, std::min<int>(whole.bottom, top + DesiredHeight(mainTable))), view);
+            if (quotesOnly)
+                mainTable->bounds.bottom = whole.bottom;
+            top = std::min<int>(whole.bottom, mainTable->bounds.bottom);
         }
         area = CRect(whole.left, top, whole.right, whole.bottom - 1);
     }
@@ -293,10 +298,10 @@ void CCutRBottom::PlaceTablePage(CZqBase* table, CZqView* pHost, int id, RECT& a
 {
     CZqBase* shownMain = mainTable;
     if (table != nullptr && table->TestStyle(kRightQuotesOnly) == 0 && !maximisedPages.IsPageMaximised(id, nullptr)) {
-        const int ownBottom = static_cast<int>(area.top) + DesiredHeight(table);
+        Place(table, CRect(area.left, area.top, area.right, area.top + DesiredHeight(table)), pHost);
+        const int ownBottom = table->bounds.bottom;
         if (stretch || ownBottom > area.bottom)
             area.bottom = std::min<int>(ownBottom, whole.bottom);
-        Place(table, CRect(area), pHost);
     } else if (table != nullptr) {
         shownMain = nullptr;
         Place(table, CRect(area.left, whole.top, area.right, area.bottom), pHost);

@@ -156,7 +156,8 @@ uint8_t* CCutRBottom::BuildTickPacket(uint8_t sequence, int16_t* length, Dispatc
     uint8_t* packet = BuildTickRequest(kRightTickRequest, sequence, length);
     if (lists != nullptr && MarketGroupOf(stock->key.type) == kGroupHongKong) {
         int16_t pushLength = 0;
-        Append(lists, BuildTickPush(sequence, &pushLength), pushLength);
+        uint8_t* push = BuildTickPush(sequence, &pushLength);
+        Append(lists, push, pushLength);
     }
     if (MainOptionalPacket())
         AppendMainPacket(sequence, lists, 0);
