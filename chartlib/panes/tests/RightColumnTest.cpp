@@ -321,11 +321,16 @@ TEST_F(RightColumnTest, NamesAndPriceScale)
 
 TEST_F(RightColumnTest, MissingStockWritesTheRunLogAndGoesOn)
 {
+    // The log's folder may not exist yet in a fresh test prefix.
+    const std::string path(GetRunLogPath());
+    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
     CCutRBottom pane(RECT{}, nullptr, &host);
     ASSERT_NE(nullptr, pane.stock);
-    std::ifstream log(std::string(GetRunLogPath()), std::ios::binary);
+    std::ifstream log(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(std::string::npos, text.rfind(std::string(FormatErrorLine("DrawBaseLib", "CutRBottom", 263, "出错了"))));
+    EXPECT_NE(std::string::npos, text.rfind(std::string(FormatErrorLine("DrawBaseLib", "CutRBottom", 263, "出错了"))))
+        << path;
     pane.SetMode(3);
     EXPECT_EQ(kRightPageTicks, pane.page);
     const CRect whole(0, 0, 300, 600);
