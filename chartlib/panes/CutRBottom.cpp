@@ -40,6 +40,16 @@ constexpr uint32_t kIndexTrendAddedStyle = 0x4084000;
 constexpr uint32_t kPriceTableStyle = 0x2000;
 
 bool InList(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// The setup every table shares: the host, its rows (with the kind's argument), the stock.
+template <typename T, typename... RowArgs>
+T* SetUp(T* table, CZqView* host, const StockEntry* stock, RowArgs... rowArgs)
+{
+    table->SetHost(host);
+    table->BuildRows(host, rowArgs...);
+    table->SetStocks(stock, 1, host);
+    return table;
+}
 }  // namespace
 
 CCutRBottom::CCutRBottom()
@@ -154,42 +164,27 @@ CDrawRStockTitle* CCutRBottom::GetTitleTable()
 {
     if (titleTable != nullptr)
         return titleTable;
-    auto* table = new CDrawRStockTitle(this);
-    table->SetHost(host);
-    table->BuildRows(host);
-    table->SetStocks(stock, 1, host);
-    return titleTable = Adopt(table);
+    return titleTable = Adopt(SetUp(new CDrawRStockTitle(this), host, stock));
 }
-
-namespace {
-CDrawRTable* MakeStockInfo(CCutBase* owner, CZqView* host, int kind, const StockEntry* stock)
-{
-    auto* table = new CDrawRStockInfo(owner, kind);
-    table->SetHost(host);
-    table->BuildRows(host);
-    table->SetStocks(stock, 1, host);
-    return table;
-}
-}  // namespace
 
 CDrawRTable* CCutRBottom::GetStockInfoTable()
 {
     if (stockInfoTable == nullptr && !Guarded({40000, 40012, 40021, 40026, 40027}))
-        stockInfoTable = Adopt(MakeStockInfo(this, host, kStockInfoStock, stock));
+        stockInfoTable = Adopt(SetUp(new CDrawRStockInfo(this, kStockInfoStock), host, stock));
     return stockInfoTable;
 }
 
 CDrawRTable* CCutRBottom::GetBondInfoTable()
 {
     if (bondInfoTable == nullptr && !Guarded({40000}))
-        bondInfoTable = Adopt(MakeStockInfo(this, host, kStockInfoBond, stock));
+        bondInfoTable = Adopt(SetUp(new CDrawRStockInfo(this, kStockInfoBond), host, stock));
     return bondInfoTable;
 }
 
 CDrawRTable* CCutRBottom::GetFundInfoTable()
 {
     if (fundInfoTable == nullptr && !Guarded({40000}))
-        fundInfoTable = Adopt(MakeStockInfo(this, host, kStockInfoFund, stock));
+        fundInfoTable = Adopt(SetUp(new CDrawRStockInfo(this, kStockInfoFund), host, stock));
     return fundInfoTable;
 }
 
@@ -197,47 +192,28 @@ CDrawRTable* CCutRBottom::GetFuturesTable()
 {
     if (futuresTable != nullptr || Guarded({40000, 40026}))
         return futuresTable;
-    // Set up without a stock: the rows follow the stock it gets later.
-    auto* table = new CDrawRFuturesInfo(RECT{});
-    table->SetHost(host);
-    table->BuildRows(host, nullptr);
-    table->SetStocks(stock, 1, host);
-    return futuresTable = Adopt(table);
+    // Set up without a stock: no depth rows.
+    return futuresTable = Adopt(SetUp(new CDrawRFuturesInfo(RECT{}), host, stock, nullptr));
 }
 
 CDrawRTable* CCutRBottom::GetIndexFuturesTable()
 {
     if (indexFuturesTable != nullptr || Guarded({40000, 40026}))
         return indexFuturesTable;
-    auto* table = new CDrawRFuturesInfo(RECT{});
-    table->SetHost(host);
-    table->BuildRows(host, stock);
-    table->SetStocks(stock, 1, host);
-    return indexFuturesTable = Adopt(table);
+    return indexFuturesTable = Adopt(SetUp(new CDrawRFuturesInfo(RECT{}), host, stock, stock));
 }
-
-namespace {
-CDrawRTable* MakeTenLevel(CZqView* host, int kind, const StockEntry* stock)
-{
-    auto* table = new CDrawRStockBSTen(RECT{}, kind);
-    table->SetHost(host);
-    table->BuildRows(host);
-    table->SetStocks(stock, 1, host);
-    return table;
-}
-}  // namespace
 
 CDrawRTable* CCutRBottom::GetTenLevelTable()
 {
     if (tenLevelTable == nullptr)
-        tenLevelTable = Adopt(MakeTenLevel(host, 0, stock));
+        tenLevelTable = Adopt(SetUp(new CDrawRStockBSTen(RECT{}, 0), host, stock));
     return tenLevelTable;
 }
 
 CDrawRTable* CCutRBottom::GetTenLevelTableB()
 {
     if (tenLevelTableB == nullptr)
-        tenLevelTableB = Adopt(MakeTenLevel(host, 1, stock));
+        tenLevelTableB = Adopt(SetUp(new CDrawRStockBSTen(RECT{}, 1), host, stock));
     return tenLevelTableB;
 }
 
@@ -245,33 +221,21 @@ CDrawRTable* CCutRBottom::GetMetalsTable()
 {
     if (metalsTable != nullptr)
         return metalsTable;
-    auto* table = new CDrawRFiveLevelQuote(RECT{});
-    table->SetHost(host);
-    table->BuildRows(host, stock);
-    table->SetStocks(stock, 1, host);
-    return metalsTable = Adopt(table);
+    return metalsTable = Adopt(SetUp(new CDrawRFiveLevelQuote(RECT{}), host, stock, stock));
 }
 
 CDrawRTable* CCutRBottom::GetIndexQuoteTable()
 {
     if (indexQuoteTable != nullptr)
         return indexQuoteTable;
-    auto* table = new CDrawRIndexQuote(RECT{});
-    table->SetHost(host);
-    table->BuildRows(host, stock);
-    table->SetStocks(stock, 1, host);
-    return indexQuoteTable = Adopt(table);
+    return indexQuoteTable = Adopt(SetUp(new CDrawRIndexQuote(RECT{}), host, stock, stock));
 }
 
 CDrawRTable* CCutRBottom::GetIndexInfoTable()
 {
     if (indexInfoTable != nullptr || Guarded({40000}))
         return indexInfoTable;
-    auto* table = new CDrawRIndexInfo(this);
-    table->SetHost(host);
-    table->BuildRows(host);
-    table->SetStocks(stock, 1, host);
-    return indexInfoTable = Adopt(table);
+    return indexInfoTable = Adopt(SetUp(new CDrawRIndexInfo(this), host, stock));
 }
 
 CDrawRTickDetail* CCutRBottom::MakeDetail(int variant)
@@ -387,17 +351,6 @@ CZqDrawObj* CCutRBottom::GetUnlockCostPane()
     return unlockCostPane;
 }
 
-namespace {
-template <typename T>
-T* SetUp(T* table, CZqView* host, const StockEntry* stock)
-{
-    table->SetHost(host);
-    table->BuildRows(host);
-    table->SetStocks(stock, 1, host);
-    return table;
-}
-}  // namespace
-
 CDrawRTable* CCutRBottom::GetHKStaticTable()
 {
     if (hkStaticTable == nullptr)
@@ -416,49 +369,34 @@ CDrawRTable* CCutRBottom::GetHKRelatedTable()
 {
     if (hkRelatedTable != nullptr)
         return hkRelatedTable;
-    auto* table = new CDrawRHKRelated(RECT{});
-    table->SetHost(host);
-    table->BuildRows(host, 3);
-    table->SetStocks(stock, 1, host);
-    return hkRelatedTable = Adopt(table);
+    return hkRelatedTable = Adopt(SetUp(new CDrawRHKRelated(RECT{}), host, stock, 3));
 }
-
-namespace {
-CDrawRHKBrokerQueue* MakeBrokerQueue(CZqView* host, int16_t side, int16_t text, const StockEntry* stock)
-{
-    auto* table = new CDrawRHKBrokerQueue(RECT{}, side);
-    table->SetHost(host);
-    table->BuildRows(host, text);
-    table->SetStocks(stock, 1, host);
-    return table;
-}
-}  // namespace
 
 CDrawRHKBrokerQueue* CCutRBottom::GetHKBuyCodeTable()
 {
     if (hkBuyCodeTable == nullptr)
-        hkBuyCodeTable = Adopt(MakeBrokerQueue(host, 1, 0, stock));
+        hkBuyCodeTable = Adopt(SetUp(new CDrawRHKBrokerQueue(RECT{}, 1), host, stock, int16_t{0}));
     return hkBuyCodeTable;
 }
 
 CDrawRHKBrokerQueue* CCutRBottom::GetHKSellCodeTable()
 {
     if (hkSellCodeTable == nullptr)
-        hkSellCodeTable = Adopt(MakeBrokerQueue(host, 0, 0, stock));
+        hkSellCodeTable = Adopt(SetUp(new CDrawRHKBrokerQueue(RECT{}, 0), host, stock, int16_t{0}));
     return hkSellCodeTable;
 }
 
 CDrawRHKBrokerQueue* CCutRBottom::GetHKBuyNameTable()
 {
     if (hkBuyNameTable == nullptr)
-        hkBuyNameTable = Adopt(MakeBrokerQueue(host, 1, 1, stock));
+        hkBuyNameTable = Adopt(SetUp(new CDrawRHKBrokerQueue(RECT{}, 1), host, stock, int16_t{1}));
     return hkBuyNameTable;
 }
 
 CDrawRHKBrokerQueue* CCutRBottom::GetHKSellNameTable()
 {
     if (hkSellNameTable == nullptr)
-        hkSellNameTable = Adopt(MakeBrokerQueue(host, 0, 1, stock));
+        hkSellNameTable = Adopt(SetUp(new CDrawRHKBrokerQueue(RECT{}, 0), host, stock, int16_t{1}));
     return hkSellNameTable;
 }
 
@@ -483,28 +421,17 @@ CDrawRTable* CCutRBottom::GetHKQuoteTableB()
     return hkQuoteTableB;
 }
 
-namespace {
-CDrawRTable* MakeHKValues(CZqView* host, int flavour, const StockEntry* stock)
-{
-    auto* table = new CDrawRHKStaticList(RECT{});
-    table->SetHost(host);
-    table->BuildRows(host, flavour);
-    table->SetStocks(stock, 1, host);
-    return table;
-}
-}  // namespace
-
 CDrawRTable* CCutRBottom::GetHKValueTable()
 {
     if (hkValueTable == nullptr)
-        hkValueTable = Adopt(MakeHKValues(host, 1, stock));
+        hkValueTable = Adopt(SetUp(new CDrawRHKStaticList(RECT{}), host, stock, 1));
     return hkValueTable;
 }
 
 CDrawRTable* CCutRBottom::GetHKValueTableB()
 {
     if (hkValueTableB == nullptr)
-        hkValueTableB = Adopt(MakeHKValues(host, 0, stock));
+        hkValueTableB = Adopt(SetUp(new CDrawRHKStaticList(RECT{}), host, stock, 0));
     return hkValueTableB;
 }
 
@@ -529,11 +456,7 @@ CDrawRTable* CCutRBottom::GetForexTable()
 {
     if (forexTable != nullptr || Guarded({40027}))
         return forexTable;
-    auto* table = new CDrawRForexInfo(this);
-    table->SetHost(host);
-    table->BuildRows(host, 0);
-    table->SetStocks(stock, 1, host);
-    return forexTable = Adopt(table);
+    return forexTable = Adopt(SetUp(new CDrawRForexInfo(this), host, stock, int16_t{0}));
 }
 
 CDrawRTable* CCutRBottom::GetFuturesStatTable()
@@ -549,7 +472,7 @@ CDrawRFundFlow* CCutRBottom::GetFundFlowFigure()
         return fundFlowFigure;
     auto* figure = new CDrawRFundFlow(RECT{});
     figure->SetHost(host);
-    figure->SetStock(static_cast<const StockEntry*>(stock));
+    figure->SetStock(stock);
     return fundFlowFigure = Adopt(figure);
 }
 
@@ -570,6 +493,20 @@ int CCutRBottom::OnUpdate(void* pNewData, CZqView* pView)
         ownObjects[i]->OnUpdate(pNewData, pView);
     }
     return 0;
+}
+
+void CCutRBottom::Draw(CDC* pDC, const CRect& clip)
+{
+    if (pDC == nullptr)
+        return;
+    for (CZqBase* object : ownObjects) {
+        auto* drawn = dynamic_cast<CZqDrawObj*>(object);
+        if (drawn == nullptr || drawn->IsVisible() == 0)
+            continue;
+        CRect overlap;
+        if (overlap.IntersectRect(&drawn->bounds, &clip))
+            drawn->Draw(pDC, clip);
+    }
 }
 
 CString CCutRBottom::GetName() const { return CString("[个股-右小图基本信息]"); }

@@ -48,6 +48,8 @@ public:
     void Serialize(CArchive& ar) override;
     void ReleaseData() override;
     int SetBounds(const RECT* rect, CZqView* pHost) override;
+    // The visible objects, in creation order.
+    void Draw(CDC* pDC, const CRect& clip) override;
     // With the host every object of the pane is registered again, or its registration dropped.
     int AttachHost(CZqView* pHost, int withSelf) override;
     CZqBase* DetachFromHost(CZqBase* obj, int withSelf) override;

@@ -5,6 +5,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/RightCostSources.h"
 #include "chartlib/quotepanels/DrawRFundFlow.h"
 #include "chartlib/quotepanels/DrawRHKBrokerQueue.h"
 #include "chartlib/quotepanels/DrawRPriceVolume.h"
@@ -165,7 +166,9 @@ int CCutRBottom::Layout(const RECT* rect, CZqView* pHost, int)
     // Quotes only: the main table fills the pane and the page area collapses, whatever the
     // page's own bit says.
     const bool quotesOnly = view != nullptr && view->TestPageFlags(kRightQuotesOnly) != 0;
-    const bool maximisedPage = !quotesOnly && maximisedPages.IsPageMaximised(page, nullptr);
+    // The position gauge takes the detail page's place and its bit.
+    const int bitPage = page == kRightPageGauge ? kRightPageTicks : page;
+    const bool maximisedPage = !quotesOnly && maximisedPages.IsPageMaximised(bitPage, nullptr);
     CRect toggle(whole.left, whole.top, whole.right, whole.top);
     CRect area;
     CZqBase* shownMain = mainTable;
@@ -341,7 +344,7 @@ void CCutRBottom::StoreCostSource(int id, CZqDrawObj* pane)
     MainDataObject* data = GetMainDataObject(host);
     if (data == nullptr || pane == nullptr)
         return;
-    data->costSources[id == kRightPageCost ? 0 : 1] = pane->LookupItem(kRightPageCost, 0);
+    SetRightCostSource(data, id == kRightPageCost ? 0 : 1, pane->LookupItem(kRightPageCost, 0));
 }
 
 void CCutRBottom::ShowPageObjects(CZqBase* shownMain, CZqBase* pageObject, CZqView* pHost, int id, const RECT& area)

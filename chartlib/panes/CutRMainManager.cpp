@@ -204,6 +204,12 @@ int CCutRMainManager::Layout(const RECT* rect, CZqView* pHost, int)
     return 1;
 }
 
+void CCutRMainManager::Draw(CDC* pDC, const CRect& clip)
+{
+    if (currentPane != nullptr && currentPane->IsVisible() != 0)
+        currentPane->Draw(pDC, clip);
+}
+
 int CCutRMainManager::OnMouseWheel(UINT flags, short delta, int x, int y)
 {
     return currentPane != nullptr ? currentPane->OnMouseWheel(flags, delta, x, y) : 0;

@@ -18,6 +18,7 @@ public:
     void Serialize(CArchive& ar) override;
     void ReleaseData() override;
     int SetBounds(const RECT* rect, CZqView* pHost) override;
+    void Draw(CDC* pDC, const CRect& clip) override;
     int OnMouseWheel(UINT flags, short delta, int x, int y) override;
     void OnNotify(CZqView* pHost, int code, LPARAM param) override;
     int OnLButtonDown(UINT flags, int x, int y, int extra) override;

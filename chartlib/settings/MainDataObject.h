@@ -86,9 +86,6 @@ public:
     // A pane goes away: a pointer the object keeps to it is cleared.
     virtual void ClearPaneReference(const void* /*pane*/) {}
 
-    // The display sources of the right-hand cost panes: [0] page 40008, [1] page 40041.
-    void* costSources[2] = {};
-
 private:
     void ListCategory(MarketType word, const StockKey& find, CPtrArray* out, int* count, int* index, StockEntry** first);
 
