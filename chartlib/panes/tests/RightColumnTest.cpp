@@ -17,6 +17,8 @@
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/RightCostSources.h"
+#include "chartlib/panes/RightPaneFactory.h"
 #include "chartlib/quotepanels/DrawRFundFlow.h"
 #include "chartlib/quotepanels/DrawRHKBrokerQueue.h"
 #include "chartlib/quotepanels/DrawRPriceVolume.h"
@@ -808,5 +810,38 @@ TEST_F(RightColumnTest, GroupForwardsAnswersAndStock)
     group.SetStock(other);
     EXPECT_TRUE(host.commands.empty()) << "the same 52 bytes again change nothing";
     EXPECT_EQ(std::string("600004"), std::string(bottom->titleTable->GetStockRecord()->key.GetCode()));
+}
+
+// A cost pane whose cost query answers a source of its own.
+int g_costSource[3];
+class CostPaneDouble : public CZqDrawObj {
+public:
+    explicit CostPaneDouble(int pageVariant) : variant(pageVariant) {}
+    void* LookupItem(WPARAM page, LPARAM) override { return page == kRightPageCost ? &g_costSource[variant] : nullptr; }
+    int variant;
+};
+CZqDrawObj* MakeCostDouble(int variant, int, CZqView*) { return new CostPaneDouble(variant); }
+
+TEST_F(RightColumnTest, CostPanesStoreTheirSourcesAndAnswerThePageView)
+{
+    SetCostPaneMaker(MakeCostDouble);
+    auto pane = Pane(Shanghai());
+    pane->SelectPage(kRightPageDealerCost);
+    Lay(*pane, &host);
+    EXPECT_EQ(&g_costSource[1], GetRightCostSource(&data, 1));
+    EXPECT_EQ(nullptr, GetRightCostSource(&data, 0));
+    EXPECT_EQ(pane->dealerCostPane, pane->activePageObject);
+    pane->SelectPage(kRightPageCost);
+    Lay(*pane, &host);
+    EXPECT_EQ(&g_costSource[0], GetRightCostSource(&data, 0));
+    EXPECT_EQ(&g_costSource[0], pane->GetPageObject(kRightPageCost));
+    EXPECT_EQ(nullptr, pane->GetPageObject(kRightPageIndex)) << "the index pane only on its page";
+    {
+        MainDataObject gone;
+        SetRightCostSource(&gone, 0, &g_costSource[2]);
+        EXPECT_EQ(&g_costSource[2], GetRightCostSource(&gone, 0));
+    }
+    EXPECT_EQ(&g_costSource[0], GetRightCostSource(&data, 0));
+    SetCostPaneMaker(nullptr);
 }
 }  // namespace
