@@ -3,6 +3,7 @@
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "tickdesk/grid/ZqGridTable.h"
 // The minute pane's information mines go through the information library.
@@ -25,4 +26,5 @@ void InstallChartServices()
     SetMagnifierBoxMaker(MakeChartThumbnailBox);
     InstallStockTrendPane();
     SetInfoMinePluginSource(GetInfoPlugin);
+    InstallRightPanes();
 }

@@ -1,0 +1,27 @@
+#include "chartlib/panes/RightPaneFactory.h"
+#include "chartlib/objects/CutBase.h"
+
+namespace {
+RightIndexPaneMaker s_indexMaker = nullptr;
+CostPaneMaker s_costMaker = nullptr;
+}  // namespace
+
+void SetRightIndexPaneMaker(RightIndexPaneMaker maker) { s_indexMaker = maker; }
+
+CCutBase* MakeRightIndexPane(int kind, const RECT& rect, StockEntry* stock, CZqView* host)
+{
+    if (s_indexMaker != nullptr)
+        return s_indexMaker(kind, rect, stock, host);
+    auto* pane = new CCutBase(rect);
+    pane->SetStockRecord(stock);
+    return pane;
+}
+
+void SetCostPaneMaker(CostPaneMaker maker) { s_costMaker = maker; }
+
+CZqDrawObj* MakeCostPane(int variant, int page, CZqView* host)
+{
+    if (s_costMaker != nullptr)
+        return s_costMaker(variant, page, host);
+    return new CZqDrawObj(RECT{});
+}
