@@ -45,16 +45,8 @@ public:
         entry->className = className;
         entry->viewClass = ResolvePageViewClass(className);
         Menus().table[id] = std::move(entry);  // a later entry takes a shared id over
-        if (menu == NULL)
-            return;
-        const int count = ::GetMenuItemCount(menu);
-        UINT flags = MF_BYPOSITION | MF_STRING;
-        if (count > 0 && count % kMenuColumnItems == 0)
-            flags |= MF_MENUBREAK;
-        if (sub != NULL)
-            ::InsertMenuA(menu, static_cast<UINT>(count), flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text);
-        else
-            ::InsertMenuA(menu, static_cast<UINT>(count), flags, static_cast<UINT_PTR>(id), text);
+        if (menu != NULL)
+            AppendInsertMenuItem(menu, static_cast<UINT>(id), sub, text);
     }
 
     void AddMarketReportItem(LPCSTR text, MarketType market, HMENU menu)
@@ -178,6 +170,19 @@ HMENU MakeInsertContentMenu()
 const bool g_makerSet = (SetInsertContentMenuMaker(&MakeInsertContentMenu), true);
 
 }  // namespace
+
+BOOL AppendInsertMenuItem(HMENU hMenu, UINT nId, HMENU hSub, LPCSTR lpszText)
+{
+    const int count = ::GetMenuItemCount(hMenu);
+    if (count < 0)
+        return FALSE;
+    UINT flags = MF_BYPOSITION | MF_STRING;
+    if (count > 0 && count % kMenuColumnItems == 0)
+        flags |= MF_MENUBREAK;
+    if (hSub != NULL)
+        return ::InsertMenuA(hMenu, static_cast<UINT>(count), flags | MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), lpszText);
+    return ::InsertMenuA(hMenu, static_cast<UINT>(count), flags, static_cast<UINT_PTR>(nId), lpszText);
+}
 
 CRuntimeClass* ResolvePageViewClass(LPCSTR lpszClassName)
 {

@@ -43,6 +43,9 @@ void DestroyInsertContentMenus();
 // not built or when resource 26042 is missing.
 HMENU GetUnitContextMenu();
 HMENU GetInsertContentPopup();
+// Appends a command (or, with a sub-menu, a pop-up) at the end of the menu; an item that
+// follows 15, 30, ... items starts a new column.
+BOOL AppendInsertMenuItem(HMENU hMenu, UINT nId, HMENU hSub, LPCSTR lpszText);
 // Tests put their stand-in page-view class behind a command.
 void SetInsertContentClass(int nCommandId, CRuntimeClass* pClass);
 // The class a table name stands for: the page-view class of that name when the program holds
