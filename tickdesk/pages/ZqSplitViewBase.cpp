@@ -1,6 +1,7 @@
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include <algorithm>
 #include <set>
+#include <vector>
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
@@ -56,6 +57,29 @@ bool CaptionUndocked()
     return pData != nullptr && pData->TestStyleFlags(kStyleUndockedUnitCaption) != 0;
 }
 
+// The pages of the list that are live windows of this window tree: a pointer is taken only
+// when a window's own object is that pointer, so a page that went away is never touched.
+std::vector<CViewCutPage*> LivePagesOf(const std::vector<CViewCutPage*>* pPages, HWND hAny)
+{
+    std::vector<CViewCutPage*> live;
+    HWND hRoot = hAny != NULL ? ::GetAncestor(hAny, GA_ROOT) : NULL;
+    if (pPages == nullptr || hRoot == NULL)
+        return live;
+    std::set<const CWnd*> windows;
+    auto add = [](HWND hWnd, LPARAM param) -> BOOL {
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
+            reinterpret_cast<std::set<const CWnd*>*>(param)->insert(pWnd);
+        return TRUE;
+    };
+    add(hRoot, reinterpret_cast<LPARAM>(&windows));
+    ::EnumChildWindows(hRoot, add, reinterpret_cast<LPARAM>(&windows));
+    for (CViewCutPage* pPage : *pPages)
+        if (pPage != nullptr && windows.count(pPage) != 0 &&
+            std::find(live.begin(), live.end(), pPage) == live.end())
+            live.push_back(pPage);
+    return live;
+}
+
 }  // namespace
 
 void SetLinkSettingsDialog(LinkSettingsDialog dialog) { g_linkDialog = dialog; }
@@ -85,15 +109,9 @@ int CZqSplitViewBase::NextUnitNumber()
     std::set<int> used;
     if (GetUnitNumber() > 0)
         used.insert(GetUnitNumber());
-    if (const std::vector<CViewCutPage*>* pPages = GetFramePageList()) {
-        for (CViewCutPage* pPage : *pPages) {
-            if (pPage == this || pPage == nullptr)
-                continue;
-            HWND hWnd = pPage->GetSafeHwnd();
-            if (IsLivePage(pPage, hWnd) && pPage->GetUnitNumber() > 0)
-                used.insert(pPage->GetUnitNumber());
-        }
-    }
+    for (CViewCutPage* pPage : LivePagesOf(GetFramePageList(), m_hWnd))
+        if (pPage != this && pPage->GetUnitNumber() > 0)
+            used.insert(pPage->GetUnitNumber());
     const int largest = used.empty() ? 0 : *used.rbegin();
     if (largest < kMaxUnitNumber)
         return largest + 1;
@@ -164,12 +182,7 @@ BOOL CZqSplitViewBase::IsHeightLockedAlone() { return TestFlag(kUnitHeightLocked
 
 int CZqSplitViewBase::ShowLinkSettings()
 {
-    const std::vector<CViewCutPage*>* pPages = GetFramePageList();
-    std::vector<CViewCutPage*> pages;
-    if (pPages != nullptr)
-        for (CViewCutPage* pPage : *pPages)
-            if (pPage != nullptr && IsLivePage(pPage, pPage->GetSafeHwnd()))
-                pages.push_back(pPage);
+    std::vector<CViewCutPage*> pages = LivePagesOf(GetFramePageList(), m_hWnd);
     if (std::find(pages.begin(), pages.end(), this) == pages.end())
         pages.push_back(this);
     for (CViewCutPage* pPage : pages) {
@@ -182,9 +195,8 @@ int CZqSplitViewBase::ShowLinkSettings()
     caption.Format("请给\" %s \"设定关联页面", GetUnitTitle().GetString());
     const int answer = g_linkDialog != nullptr ? g_linkDialog(this, caption) : 0;
     ClearFlag(kUnitLinkTarget, TRUE);
-    for (CViewCutPage* pPage : pages) {
-        if (!IsLivePage(pPage, pPage->GetSafeHwnd()))
-            continue;
+    // The dialog may have closed pages: only those still alive are touched.
+    for (CViewCutPage* pPage : LivePagesOf(&pages, m_hWnd)) {
         pPage->ClearFlag(kUnitShowNumbers, FALSE);
         if (CZqTabManagerView* pTabbed = dynamic_cast<CZqTabManagerView*>(pPage))
             pTabbed->LayoutContent(CRect());
