@@ -454,6 +454,12 @@ void CZqSplitViewBase::LayoutBars(int& nPos, const CRect& rcClient)
             pBar->ShowWindow(SW_HIDE);
         return;
     }
+    // The bar names the unit's content.
+    const CString title = GetUnitTitle();
+    if (title != m_strCaptionTitle) {
+        m_strCaptionTitle = title;
+        m_pCaption->SetTitle(title, nullptr);
+    }
     CRect rc;
     pBar->GetWindowRect(&rc);
     const int h = rc.Height();

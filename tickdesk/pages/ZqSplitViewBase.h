@@ -107,6 +107,7 @@ protected:
     void SerializeSecondRecord(CArchive& ar);
 
     std::unique_ptr<PageTitleStrip> m_pCaption;
+    CString m_strCaptionTitle;
 
     DECLARE_MESSAGE_MAP()
 };

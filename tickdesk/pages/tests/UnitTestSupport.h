@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <vector>
+#include "chartlib/objects/tests/ArchiveBytes.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/ArchiveException.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/MemFile.h"
 #include "tickdesk/pages/ZqSplitViewBase.h"
@@ -72,32 +74,18 @@ T* MakeView(CWnd* pParent, CRect rect = CRect(0, 0, 400, 300))
 
 inline std::vector<BYTE> StoreRecord(CObject* pObject)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        pObject->Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
-    return bytes;
+    return ArchiveBytes([&](CArchive& ar) { pObject->Serialize(ar); });
 }
 
 // Reads the bytes into the object; false when the archive refused them.
 inline bool LoadRecord(CObject* pObject, std::vector<BYTE> bytes)
 {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     try {
-        CArchive ar(&file, CArchive::load);
-        pObject->Serialize(ar);
-        ar.Close();
+        return LoadArchive(std::move(bytes), [&](CArchive& ar) { pObject->Serialize(ar); }) == 0;
     } catch (CException* e) {
         e->Delete();
         return false;
     }
-    return true;
 }
 
 inline CString TabText(CZqTabManagerView* view, int i)
