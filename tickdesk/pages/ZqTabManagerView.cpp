@@ -16,6 +16,7 @@
 #include "tickdesk/pages/RightPageNames.h"
 #include "tickdesk/pageviews/MenuListRecord.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/pageviews/SplitUnitCast.h"
 
 namespace {
 
@@ -655,8 +656,14 @@ int CZqTabManagerView::TrackTabMenu()
         if (CViewCutPage* pPage = GetActiveTabPage())
             pPage->Invalidate();
     } else if (command != 0) {
-        if (CZqChildFrame* pFrame = GetActiveChildFrame())
-            pFrame->SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
+        const UINT id = static_cast<UINT>(command);
+        const bool unitCommand = (id >= kUnitCommandFirst && id <= kUnitCommandLast) ||
+                                 (id >= kInsertCommandFirst && id <= kInsertCommandLast);
+        // A unit takes its own commands; the page frame gets the rest.
+        if (unitCommand && AsSplitUnit(this) != nullptr)
+            SendMessage(WM_COMMAND, id, 0);
+        else if (CZqChildFrame* pFrame = GetActiveChildFrame())
+            pFrame->SendMessage(WM_COMMAND, id, 0);
     }
     return 1;
 }

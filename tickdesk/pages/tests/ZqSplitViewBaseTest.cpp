@@ -249,3 +249,20 @@ TEST_F(UnitTest, AnEmptyUnitDrawsItsHint)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitTest, TheTabMenuOfAUnitInsertsIntoTheUnit)
+{
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->OnUnitCommand(40533, 0, nullptr);
+    SetVelMenuChooser([](HMENU, UINT) { return 40584; });
+    TabNotify beside{-7, unit->GetCoolTab()};
+    EXPECT_EQ(unit->OnTabRightClick(static_cast<WPARAM>(-7), &beside), 0) << "a unit always answers 0";
+    EXPECT_STREQ(TabText(unit, 0), "成交明细表");
+    SetVelMenuChooser([](HMENU, UINT) { return static_cast<int>(kUnitCloseContent); });
+    unit->OnTabRightClick(static_cast<WPARAM>(-7), &beside);
+    EXPECT_EQ(unit->GetContent(), nullptr);
+}
+
+}  // namespace
