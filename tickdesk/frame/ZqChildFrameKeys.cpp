@@ -14,7 +14,7 @@
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/pageviews/ZqSplitViewBase.h"
+#include "tickdesk/pageviews/SplitUnitCast.h"
 
 BOOL g_bSwallowNextChar = FALSE;
 
@@ -199,8 +199,8 @@ CZqSplitViewBase* CZqChildFrame::GetEnclosingSplitView()
     for (; pWnd != nullptr && pWnd != this; pWnd = pWnd->GetParent()) {
         if (pWnd->GetSafeHwnd() == NULL || !::IsWindow(pWnd->GetSafeHwnd()))
             return nullptr;
-        if (pWnd->IsKindOf(RUNTIME_CLASS(CZqSplitViewBase)))
-            return static_cast<CZqSplitViewBase*>(pWnd);
+        if (CZqSplitViewBase* pUnit = AsSplitUnit(pWnd))
+            return pUnit;
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 // CViewNewSplit: the view of the split page; it paints red where the page's panes leave room
 // (the lines between them) and can hide itself in its split frame.
 #pragma once
-#include "tickdesk/pageviews/ZqSplitViewBase.h"
+#include "tickdesk/pages/ZqSplitViewBase.h"
 
 class CViewNewSplit : public CZqSplitViewBase {
     DECLARE_DYNCREATE(CViewNewSplit)

@@ -11,6 +11,7 @@
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/LastShownStock.h"
 
 namespace {
 // The last clicked page and its window: the pointer counts only while the window is still
@@ -159,6 +160,7 @@ void CViewCutPage::SetLastShownStock(const StockKey& key)
 {
     m_lastShownStock = key;
     m_bHasShownStock = true;
+    NoteLastShownStock(key);
 }
 
 CString CViewCutPage::GetPageTitle() const

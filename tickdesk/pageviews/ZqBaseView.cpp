@@ -17,7 +17,7 @@
 #include "tickdesk/pageviews/MassDataWindow.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
-#include "tickdesk/pageviews/ZqSplitViewBase.h"
+#include "tickdesk/pageviews/SplitUnitCast.h"
 
 IMPLEMENT_DYNCREATE(CZqBaseView, CScrollView)
 
@@ -404,8 +404,8 @@ CZqSplitViewBase* CZqBaseView::GetParentSplitView()
         return nullptr;
     for (CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) {
         CWnd* pPermanent = CWnd::FromHandlePermanent(p->m_hWnd);
-        if (pPermanent != nullptr && pPermanent->IsKindOf(RUNTIME_CLASS(CZqSplitViewBase)))
-            return static_cast<CZqSplitViewBase*>(pPermanent);
+        if (CZqSplitViewBase* pUnit = AsSplitUnit(pPermanent))
+            return pUnit;
     }
     return nullptr;
 }
@@ -414,12 +414,12 @@ BOOL CZqBaseView::IsParentSplitView()
 {
     CWnd* pParent = GetParent();
     CWnd* pPermanent = pParent != nullptr ? CWnd::FromHandlePermanent(pParent->m_hWnd) : nullptr;
-    return pPermanent != nullptr && pPermanent->IsKindOf(RUNTIME_CLASS(CZqSplitViewBase));
+    return AsSplitUnit(pPermanent) != nullptr;
 }
 
 BOOL CZqBaseView::IsInSplitLayout()
 {
-    return TestFlag(kZqFlagInSplit) != 0 || TestFlag(2) != 0 || IsKindOf(RUNTIME_CLASS(CZqSplitViewBase)) ||
+    return TestFlag(kZqFlagInSplit) != 0 || TestFlag(2) != 0 || AsSplitUnit(this) != nullptr ||
            IsParentSplitView();
 }
 

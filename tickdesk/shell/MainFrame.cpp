@@ -29,6 +29,7 @@
 #include "tickdesk/shell/SuperTitle.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/VelControl.h"
+#include "tickdesk/pages/InsertContentMenus.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -654,6 +655,7 @@ void CMainFrame::OnClose()
         return;
     }
     EmptyShellDataFolder();
+    DestroyInsertContentMenus();
 }
 
 void CMainFrame::OnDestroy()

@@ -41,7 +41,7 @@
 #include "tickdesk/pageviews/ViewSearch.h"
 #include "tickdesk/pageviews/ViewSuperStock.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
-#include "tickdesk/pageviews/ZqSplitViewBase.h"
+#include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/ChartServices.h"

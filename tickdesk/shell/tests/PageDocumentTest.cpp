@@ -1,5 +1,6 @@
 // The page document and page file: writing, reading, refusing and keeping unreadable files.
 #include "PageTestApp.h"
+#include <cstring>
 #include "chartlib/panes/CutStockTrend.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
@@ -53,12 +54,16 @@ TEST_F(PageFileTest, SavedPageHasTheFileLayoutAndReadsBack)
 {
     const PageDefinition definition = UserPage("测试页");
     const std::string path = SavePageWithUnit(definition, 7);
-    // count 1, version 6, empty content class, no second record, unit 7; then the frame's
-    // eleven placement values, the first the placement's length.
+    // count 1, version 6, empty content class, no second record, the unit's pane-host record
+    // (its page record: no insert command, no table; flag word 32; a strip holding no tab
+    // record), unit 7; then the frame's eleven placement values, the first the placement's
+    // length.
     const std::string bytes = ReadBytes(path);
-    ASSERT_EQ(bytes.size(), 8u + 44u);
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\x01\x00\x06\x00\x00\x00\x07\x00", 8));
-    EXPECT_EQ(bytes.substr(8, 4), std::string("\x2c\x00\x00\x00", 4));
+    ASSERT_EQ(bytes.size(), 19u + 44u);
+    EXPECT_EQ(bytes.substr(0, 19), std::string("\x01\x00\x06\x00\x00\x00"
+                                               "\xFF\xFF\xFF\xFF\x00\x20\x00\x00\x00\x01\x00\x07\x00",
+                                               19));
+    EXPECT_EQ(bytes.substr(19, 4), std::string("\x2c\x00\x00\x00", 4));
 
     SetStockTrendPageVersion(2);  // as an older file left it
     CDocument* reopened = SplitTemplate()->OpenPageFile(path.c_str(), TRUE, &definition);
@@ -100,6 +105,23 @@ TEST_F(PageFileTest, UnreadableFilesDoNotOpenAndAreNotLost)
     }
 }
 
+TEST_F(PageFileTest, APageWhoseUnitNamesNoPageViewIsRefusedAndKept)
+{
+    const std::string good = ReadBytes(SavePageWithUnit(UserPage("单元内容"), 4));
+    const int frames = GetPageFrameCount();
+    for (const char* name : {"CWinThread", "CNoSuchView"}) {
+        SCOPED_TRACE(name);
+        // The empty content class (one length byte at 4) becomes the class name.
+        const std::string bytes = good.substr(0, 4) + char(std::strlen(name)) + name + good.substr(5);
+        const PageDefinition definition = UserPage(name);
+        const std::string path = std::string(definition.GetFilePath(".qte"));
+        WriteBytes(path, bytes);
+        EXPECT_EQ(SplitTemplate()->OpenPageFile(path.c_str(), TRUE, &definition), nullptr);
+        EXPECT_EQ(GetPageFrameCount(), frames);
+        EXPECT_EQ(ReadBytes(path + ".bad"), bytes) << "the user's file is kept";
+    }
+}
+
 TEST_F(PageFileTest, EmptyFileOpensTheViewsAsTheyAre)
 {
     const PageDefinition definition = UserPage("空页面");
@@ -107,7 +129,8 @@ TEST_F(PageFileTest, EmptyFileOpensTheViewsAsTheyAre)
     WriteBytes(path, "");
     CDocument* doc = SplitTemplate()->OpenPageFile(path.c_str(), TRUE, &definition);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(PageViewOf(doc)->GetUnitNumber(), -1);
+    // Nothing read: the unit keeps the number it took when its window was made.
+    EXPECT_GT(PageViewOf(doc)->GetUnitNumber(), 0);
 }
 
 TEST_F(PageFileTest, SaveRulesByPageKindAndDefinition)

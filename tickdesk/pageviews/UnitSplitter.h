@@ -1,0 +1,19 @@
+// What an analysis unit asks of the splitter that holds it (the split pages' splitter
+// implements it): the lock of a unit's width or height, and the pane-id test.
+#pragma once
+#include <windows.h>
+
+class CWnd;
+
+class UnitSplitter {
+public:
+    virtual ~UnitSplitter() = default;
+    // Locks or unlocks the unit's width (bWidth) or height; the slot gets what the splitter
+    // answers (may be null).
+    virtual void SetUnitLock(CWnd* pUnit, int* pSlot, BOOL bLocked, BOOL bWidth) = 0;
+    // Whether the splitter answers to the pane id; -1 asks whether it is in its no-pane state.
+    virtual BOOL IsPaneId(int nId) const = 0;
+};
+
+// The window's splitter side, or null when the window is no unit splitter.
+UnitSplitter* AsUnitSplitter(CWnd* pWnd);

@@ -1,5 +1,0 @@
-#include "tickdesk/pageviews/ZqSplitViewBase.h"
-
-IMPLEMENT_DYNCREATE(CZqSplitViewBase, CViewCutPage)
-
-CZqSplitViewBase::CZqSplitViewBase() {}
