@@ -56,6 +56,8 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_COMMAND(kQuickHelpCommand, OnQuickHelp)
     ON_COMMAND(kNothingCommand, OnNothingCommand)
     ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
+    ON_REGISTERED_MESSAGE_NAME("Compile Drag Data", OnCompileDragDataEntry)
+    ON_REGISTERED_MESSAGE_NAME("DOWNLOAD_ZQ_MESSAGE", OnDownloadMessageEntry)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;
@@ -275,8 +277,9 @@ LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
 
 LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam)
 {
-    // The notice record is freed here: it must be one of this process.
-    if (wParam == GetServiceMessage() + kServiceGradeNoticeSubCommand && lParam != 0) {
+    // The records of k 5, 105, 107 and 109 are freed here: they must be of this process.
+    const WPARAM sub = wParam - GetServiceMessage();
+    if ((sub == 5 || sub == 105 || sub == 107 || sub == kServiceGradeNoticeSubCommand) && lParam != 0) {
         const MSG* current = GetCurrentMessage();
         if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
             return 0;
@@ -311,7 +314,9 @@ LRESULT CZqChildFrame::OnServiceMessage(WPARAM wParam, LPARAM lParam)
         OnInitJobDone(job);
         return 0;
     }
-    return 0;
+    LRESULT result = m_nResultWord;
+    RunServiceSubCommand(static_cast<int>(static_cast<INT_PTR>(wParam - message)), lParam, &result);
+    return result;
 }
 
 LRESULT CZqChildFrame::OnReturnZero(WPARAM, LPARAM) { return 0; }

@@ -291,6 +291,37 @@ public:
     afx_msg LRESULT OnAllMessageData(WPARAM wParam, LPARAM lParam);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // --- drag codes, keyboard lists and frame messages ---
+    // "Compile Drag Data" (only from a sender of this process): a code and a drag record
+    // that open a security, a page, a link, a chart period or a dragged item.
+    afx_msg LRESULT OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam);
+    virtual int OnCompileDragData(int nCode, DragStockInfo* pRecord);
+    // The home page's own handling first: > 0 taken, 0 go on.
+    virtual int PreHandleHomePageDrag(int nCode, DragStockInfo* pRecord);
+    // 1 the handler's own cases, 0 the code runner, 30007 the drawing tool bar.
+    virtual int ClassifyDragCode(int nCode, DragStockInfo* pRecord);
+    // Carries a drag or keyboard code out on this frame's page.
+    virtual int RunDragCode(int nCode, void* pRecord);
+    // The information-section codes 71-76 (as -71 to -76) and the information menu.
+    virtual void OnInfoCommand(int nId);
+    // The keyboard wizard's ordered categories (see KeyboardLists.h).
+    static void BuildKeyboardLists();
+    // The post-start-up loading step: the keyboard lists.
+    virtual void RunLoadingStep();
+    // "DOWNLOAD_ZQ_MESSAGE", relayed by the main frame.
+    afx_msg LRESULT OnDownloadMessageEntry(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDownloadMessage(WPARAM wParam, LPARAM lParam);
+    // Sends a request on a quote channel (0: the packet's own): 0 while a page file is
+    // opened, -1 when no channel can be derived.
+    virtual int SendRequest(const void* pPacket, int nLength, uint32_t flags, int nChannel);
+    // The service message's other sub-commands (k = wParam - the message's number); false
+    // for one it does not know, *pResult then stays the result word.
+    virtual bool RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult);
+    // k = 2, 100 and 102: every request of the page again, in one batch.
+    void RequestEverythingAgain(int k);
+    // The result word the service message answers with.
+    int32_t m_nResultWord = 0;
+
     void SetFrameFlags(DWORD bits) { m_dwFrameFlags |= bits; }
     void ClearFrameFlags(DWORD bits) { m_dwFrameFlags &= ~bits; }
     DWORD GetFrameFlags() const { return m_dwFrameFlags; }

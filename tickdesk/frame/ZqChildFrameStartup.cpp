@@ -19,6 +19,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameServices.h"
+#include "tickdesk/frame/KeyboardLists.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
 namespace {
@@ -67,6 +68,7 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
         return 0;
     g_bStartupWorkDone = true;
     ConnectRequestRoad();
+    InstallKeyboardListsRelay();  // the market workers hand their keyboard lists to this thread
     LoadPinyinTable();
     CreatePlaceholderMarkets();
     CWnd* pMain = AfxGetMainWnd();

@@ -15,7 +15,9 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/frame/ChildFrameSuperStock.h"
 #include "tickdesk/frame/ForceExitProcess.h"
+#include "tickdesk/frame/KeyboardLists.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/globals/ProgramExit.h"
 #include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ViewInfo.h"
@@ -172,6 +174,7 @@ void CTickdeskApp::RegisterPageTemplates()
             m_pQuoteTemplate = pTemplate;
     }
     InstallStockAnalysisPages();  // report tables reach the chart pages through it
+    SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
 }
 
 void CTickdeskApp::ConnectDetailPage()

@@ -1,0 +1,188 @@
+// The service message's sub-commands beyond the server dialogue's, and "DOWNLOAD_ZQ_MESSAGE".
+#include <cstring>
+#include <memory>
+#include <zlib.h>
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/InfoRequest.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/RequestSequence.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/KeyboardLists.h"
+#include "tickdesk/frame/LoginReplies.h"
+#include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/frame/RequestRoad.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/ZqChildFrameServices.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+
+constexpr int kStartup = 0;
+constexpr int kRequestAllWithInfo = 2;
+constexpr int kOpenPromptText = 5;
+constexpr int kRequestAll = 100;
+constexpr int kReloadAndLoad = 101;
+constexpr int kRequestAllFresh = 102;
+constexpr int kRefreshPage = 104;
+constexpr int kWarningText = 107;
+constexpr int kInfoTagZeroFrom = 20;
+constexpr int kInfoTagZeroLength = 16;
+
+HWND g_hMainWindow = NULL;
+
+std::vector<uint8_t>& InflateResult()
+{
+    static auto* buffer = new std::vector<uint8_t>;
+    return *buffer;
+}
+
+void AddPacket(DispatchArgs& batch, uint8_t* packet, int length)
+{
+    if (packet == nullptr || length <= 0) {
+        delete[] packet;
+        return;
+    }
+    batch.AddPacket(packet, length);
+}
+
+}  // namespace
+
+HWND GetProgramMainWindow() { return g_hMainWindow; }
+
+void CZqChildFrame::BuildKeyboardLists() { ::BuildKeyboardLists(); }
+
+void CZqChildFrame::RunLoadingStep() { BuildKeyboardLists(); }
+
+void CZqChildFrame::RequestEverythingAgain(int k)
+{
+    DispatchArgs batch;
+    if (k == kRequestAllWithInfo)
+        RunLoadingStep();
+    uint8_t sequence = 0;
+    std::vector<void*> owners;
+    std::vector<uint8_t*> packets;
+    std::vector<int> lengths;
+    if (k == kRequestAllWithInfo || k == kRequestAllFresh) {
+        sequence = AdvanceRequestSequence(1);
+        if (CViewCutPage* pPage = GetActiveCutPage())
+            GetPageOperations().CollectRequests(pPage, sequence, owners, packets, lengths);
+    }
+    if (k == kRequestAllWithInfo) {
+        int16_t length = 0;
+        uint8_t* info = BuildInfoRequest(nullptr, 0, &length, 0x0502, "%s报表资讯路径", GetRequesterId(), "",
+                                         "%s报表资讯路径", "infopath.ini");
+        if (info != nullptr && length > 0)
+            std::memset(info + kInfoTagZeroFrom, 0, kInfoTagZeroLength);
+        packets.push_back(info);
+        lengths.push_back(info != nullptr ? length : 0);
+    }
+    std::vector<uint8_t*> push;
+    std::vector<uint16_t> pushLengths;
+    BuildPushRequests(push, pushLengths);
+    for (size_t i = 0; i < push.size(); ++i) {
+        packets.push_back(push[i]);
+        lengths.push_back(i < pushLengths.size() ? pushLengths[i] : 0);
+    }
+    CollectPageRequests(owners, 0xFF, packets, lengths);
+    for (size_t i = 0; i < packets.size(); ++i)
+        AddPacket(batch, packets[i], i < lengths.size() ? lengths[i] : 0);
+    if (k == kRequestAll) {
+        if (batch.packets.empty())
+            return;
+        batch.sequence = 0;
+        batch.flags = 1;
+    } else {
+        batch.sequence = sequence;
+        batch.flags = 2;
+    }
+    DispatchDataRequests(batch);
+}
+
+bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
+{
+    switch (k) {
+    case kStartup: {
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != nullptr && pMain->GetSafeHwnd() != NULL) {
+            GetFormulaEngineLibrary().VelOpenCompile(pMain->GetSafeHwnd(), nullptr, 2, 0);
+            g_hMainWindow = pMain->GetSafeHwnd();
+        } else {
+            ShowFrameMessage("系统启动不正常,调入主窗口失败!");
+        }
+        RunLoadingStep();
+        *pResult = 1;
+        return true;
+    }
+    case kRequestAllWithInfo:
+    case kRequestAll:
+    case kRequestAllFresh: RequestEverythingAgain(k); return true;
+    case kOpenPromptText: {
+        std::unique_ptr<ServiceNoticeRecord> record(reinterpret_cast<ServiceNoticeRecord*>(lParam));
+        *pResult = record ? 1 : 0;
+        if (record && !record->text.IsEmpty())
+            ShowOpenPrompt(record->text);
+        return true;
+    }
+    case kReloadAndLoad: RunLoadingStep(); return true;
+    case kRefreshPage: RefreshPageData(); return true;
+    case kWarningText: {
+        std::unique_ptr<ServiceNoticeRecord> record(reinterpret_cast<ServiceNoticeRecord*>(lParam));
+        CWnd* pMain = AfxGetMainWnd();
+        if (record)
+            ::MessageBoxA(pMain != nullptr ? pMain->GetSafeHwnd() : NULL, record->text, "", MB_ICONWARNING);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+LRESULT CZqChildFrame::OnDownloadMessageEntry(WPARAM wParam, LPARAM lParam)
+{
+    // Texts and packets come as addresses: only a sender of this process is heard.
+    const MSG* pCurrent = GetCurrentMessage();
+    if (!AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam))
+        return 0;
+    return OnDownloadMessage(wParam, lParam);
+}
+
+LRESULT CZqChildFrame::OnDownloadMessage(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam) {
+    case kDownloadKeyboardLists:
+        BuildKeyboardLists();
+        return 0;
+    case kDownloadLocalStore: return static_cast<LRESULT>(GetLocalStoreSession());
+    case kDownloadInflate:
+        return reinterpret_cast<LRESULT>(
+            InflateDownloadPacket(reinterpret_cast<const uint8_t*>(lParam), kDownloadPacketUnbounded));
+    default: return 0;
+    }
+}
+
+const uint8_t* InflateDownloadPacket(const uint8_t* pPacket, size_t nAvailable)
+{
+    if (pPacket == nullptr || nAvailable < kDownloadPacketHeader)
+        return nullptr;
+    int32_t compressed = 0;
+    int32_t uncompressed = 0;
+    std::memcpy(&compressed, pPacket + 4, 4);
+    std::memcpy(&uncompressed, pPacket + 8, 4);
+    if (compressed <= 0 || uncompressed <= 0)
+        return nullptr;
+    // Bounded before anything is allocated, like every inflated answer.
+    if (uncompressed >= kMaxInflatedDownload || static_cast<size_t>(compressed) > nAvailable - kDownloadPacketHeader) {
+        WriteFrameErrorLog(__LINE__, "下载数据长度不合理");
+        return nullptr;
+    }
+    std::vector<uint8_t> out(static_cast<size_t>(uncompressed));
+    uLongf length = static_cast<uLongf>(uncompressed);
+    if (::uncompress(out.data(), &length, pPacket + kDownloadPacketHeader, static_cast<uLong>(compressed)) != Z_OK ||
+        length != static_cast<uLongf>(uncompressed))
+        return nullptr;
+    InflateResult().swap(out);
+    return InflateResult().data();
+}

@@ -1,0 +1,23 @@
+// The frame's "DOWNLOAD_ZQ_MESSAGE" codes and the inflate of its compressed packets.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+
+constexpr WPARAM kDownloadKeyboardLists = 2;
+constexpr WPARAM kDownloadLocalStore = 5;
+constexpr WPARAM kDownloadInflate = 1000;
+// The packet: compressed length at 4, uncompressed length at 8, zlib data from 12.
+constexpr size_t kDownloadPacketHeader = 12;
+// The frame's limit for an inflated length (that of its answer road).
+constexpr int32_t kMaxInflatedDownload = 104857600;
+// A packet whose sender gave no size: its compressed length is trusted as far as it goes.
+constexpr size_t kDownloadPacketUnbounded = static_cast<size_t>(-1) / 2;
+
+// The inflated data, kept until the next packet (a failure keeps the previous buffer and
+// answers null): both lengths must be positive, the uncompressed one below the limit, and
+// the data must inflate to exactly that length. nAvailable bounds the compressed bytes read.
+const uint8_t* InflateDownloadPacket(const uint8_t* pPacket, size_t nAvailable);
+
+// The main window the frame's start-up remembered (null before).
+HWND GetProgramMainWindow();
