@@ -108,7 +108,9 @@ bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
     case kStartup: {
         CWnd* pMain = AfxGetMainWnd();
         if (pMain != nullptr && pMain->GetSafeHwnd() != NULL) {
-            GetFormulaEngineLibrary().VelOpenCompile(pMain->GetSafeHwnd(), nullptr, 2, 0);
+            FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+            if (library.Load() != 0)
+                library.VelOpenCompile(pMain->GetSafeHwnd(), nullptr, 2, 0);
             g_hMainWindow = pMain->GetSafeHwnd();
         } else {
             ShowFrameMessage("系统启动不正常,调入主窗口失败!");

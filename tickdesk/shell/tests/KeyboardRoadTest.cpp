@@ -210,7 +210,17 @@ TEST_F(KeyboardRoad, PinyinInitialsFindTheSecurityAndEscapeOpensNothing)
 {
     const DemoSecurity& share = FirstShare();
     const std::string pinyin = share.pinyin.substr(0, 6);
+
+    // Esc: the wizard goes and no page comes forward.
+    CZqChildFrame* report = GetActiveChildFrame();
     HWND wizard = TypeOnReport(pinyin[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    EXPECT_FALSE(::IsWindowVisible(wizard));
+    EXPECT_EQ(GetActiveChildFrame(), report);
+
+    wizard = TypeOnReport(pinyin[0]);
     ASSERT_NE(wizard, HWND(NULL));
     TypeRest(wizard, pinyin.substr(1));
     const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
@@ -228,15 +238,4 @@ TEST_F(KeyboardRoad, PinyinInitialsFindTheSecurityAndEscapeOpensNothing)
     ASSERT_NE(chart->GetActiveCutPage(), nullptr);
     ASSERT_NE(chart->GetActiveCutPage()->GetLastShownStock(), nullptr);
     EXPECT_TRUE(*chart->GetActiveCutPage()->GetLastShownStock() == chosen);
-
-    // Esc: the wizard goes and no page comes forward.
-    chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);  // back to the report
-    Pump();
-    CZqChildFrame* before = GetActiveChildFrame();
-    wizard = TypeOnReport(pinyin[0]);
-    ASSERT_NE(wizard, HWND(NULL));
-    ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_ESCAPE, 1);
-    Pump();
-    EXPECT_FALSE(::IsWindowVisible(wizard));
-    EXPECT_EQ(GetActiveChildFrame(), before);
 }
