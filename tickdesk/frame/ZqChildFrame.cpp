@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/classlib/CmdUI.h"
 #include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/DocTemplate.h"
@@ -58,6 +59,9 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
     ON_REGISTERED_MESSAGE_NAME("Compile Drag Data", OnCompileDragDataEntry)
     ON_REGISTERED_MESSAGE_NAME("DOWNLOAD_ZQ_MESSAGE", OnDownloadMessageEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL WINDOW DATA EXCHANGE", OnWindowDataExchangeEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL_ZiXun_Data_Request", OnZiXunDataRequestEntry)
+    ON_UPDATE_COMMAND_UI_RANGE(30858, 30864, OnUpdatePageViewCommand)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;

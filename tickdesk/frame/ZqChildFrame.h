@@ -319,6 +319,30 @@ public:
     virtual bool RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult);
     // k = 2, 100 and 102: every request of the page again, in one batch.
     void RequestEverythingAgain(int k);
+    // The data object's service commands (3089, 30068, 3344, the formula tools 28719-28735):
+    // 1 when carried out.
+    virtual int OnDataServiceCommand(int nCommand, void* pArgument);
+    // --- request and connection services ---
+    // SendRequest with flags 4 on the packet's own channel.
+    virtual int SendInfoDataRequest(const void* pPacket, int nLength, int nUnused);
+    // "VEL_ZiXun_Data_Request" (length, packet) and "VEL WINDOW DATA EXCHANGE".
+    afx_msg LRESULT OnZiXunDataRequestEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowDataExchangeEntry(WPARAM wParam, LPARAM lParam);
+    // 0 for null, 1 for a record of another group, the wizard's answer for 0x10001.
+    virtual int OnWindowDataExchange(WPARAM wParam, const struct WindowDataExchangeRecord* pRecord);
+    // Every channel closed and kept closed (timers off and marked); connecting again.
+    virtual void Disconnect();
+    virtual void Reconnect();
+    void DisconnectConnection(CommConnection* pConnection);
+    // The record came from the local data store (without one: channel 1 has no live link).
+    bool IsLocalData(const CommNotify* pRecord);
+    // The 0x0105 answer: stocks whose two values both differ take them; 1 (0 for null).
+    int ApplyStockUpdates(const uint8_t* pPacket, size_t nLength);
+    // The views of the page document that show the stock repaint.
+    void OnStockRecordChanged(StockEntry* pStock);
+    // The default chart page shows the page's security; that page, or null.
+    CViewCutPage* OpenInDefaultChartPage(CViewCutPage* pPage);
+    afx_msg void OnUpdatePageViewCommand(class CCmdUI* pCmdUI);
     // The result word the service message answers with.
     int32_t m_nResultWord = 0;
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include "datastore/AfterHoursData.h"
 
 constexpr WPARAM kDownloadKeyboardLists = 2;
 constexpr WPARAM kDownloadLocalStore = 5;
@@ -21,3 +22,24 @@ const uint8_t* InflateDownloadPacket(const uint8_t* pPacket, size_t nAvailable);
 
 // The main window the frame's start-up remembered (null before).
 HWND GetProgramMainWindow();
+
+// The after-hours series a chart hands over with service command 3089: the head, the count
+// at 70 and the bars' address at 74. It stays in the process: the address is whole.
+#pragma pack(push, 1)
+struct AfterHoursFiling {
+    AfterHoursHead head;
+    uint8_t unused[50];
+    int32_t count;
+    const void* bars;
+};
+#pragma pack(pop)
+static_assert(offsetof(AfterHoursFiling, count) == 70);
+static_assert(offsetof(AfterHoursFiling, bars) == 74);
+
+class CZqChildFrame;
+// The tools the service commands open, set by their subsystems (nothing before).
+struct ServiceCommandHooks {
+    void (*runMoveCostDialog)() = nullptr;             // the moving cost-distribution settings
+    void (*recalcTechAnalysis)(CZqChildFrame*) = nullptr;  // the active page's analysis again
+};
+ServiceCommandHooks& GetServiceCommandHooks();
