@@ -322,6 +322,8 @@ public:
     // The data object's service commands (3089, 30068, 3344, the formula tools 28719-28735):
     // 1 when carried out.
     virtual int OnDataServiceCommand(int nCommand, void* pArgument);
+    // The font zoom by steps of 0.1 within 0.7 to 1.3; 1 when it changed.
+    virtual int ZoomFonts(int nSteps);
     // --- request and connection services ---
     // SendRequest with flags 4 on the packet's own channel.
     virtual int SendInfoDataRequest(const void* pPacket, int nLength, int nUnused);

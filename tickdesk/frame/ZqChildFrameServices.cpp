@@ -3,8 +3,16 @@
 #include <memory>
 #include <zlib.h>
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WinApp.h"
+#include "platform/classlib/WinThread.h"
+#include "formulaui/CalcforgeApi.h"
+#include "shared/market/ExRightFile.h"
+#include "shared/market/FinanceFile.h"
 #include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/MarketFile.h"
+#include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/frame/ExpressWindow.h"
 #include "shared/market/InfoRequest.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
@@ -154,9 +162,27 @@ LRESULT CZqChildFrame::OnDownloadMessageEntry(WPARAM wParam, LPARAM lParam)
 LRESULT CZqChildFrame::OnDownloadMessage(WPARAM wParam, LPARAM lParam)
 {
     switch (wParam) {
+    case kDownloadFinanceFile: LoadFinanceFile(""); return 0;
+    case kDownloadExRightFile: LoadExRightFile(""); return 0;
     case kDownloadKeyboardLists:
+    case kDownloadFormerNames:
+        // The block and former-name lists were re-read by their writer; the wizard and the
+        // block market's file follow them.
         BuildKeyboardLists();
+        SaveMarketFile(0x1400);
         return 0;
+    case kDownloadImportFormulas: {
+        if (lParam == 0)
+            return 0;
+        OpenExpressRequest request(kImportFormulaFile);
+        request.text = reinterpret_cast<const char*>(lParam);
+        request.first = 18;
+        request.second = 0;
+        GetExpressLibrary().OpenExpress(0, &request);
+        return 0;
+    }
+    case kDownloadHistoryFinance:
+        return reinterpret_cast<LRESULT>(GetHistoryFinanceJob(reinterpret_cast<HWND>(lParam)));
     case kDownloadLocalStore: return static_cast<LRESULT>(GetLocalStoreSession());
     case kDownloadInflate:
         return reinterpret_cast<LRESULT>(
@@ -187,4 +213,23 @@ const uint8_t* InflateDownloadPacket(const uint8_t* pPacket, size_t nAvailable)
         return nullptr;
     InflateResult().swap(out);
     return InflateResult().data();
+}
+
+int CZqChildFrame::ZoomFonts(int nSteps)
+{
+    CPublicData* pData = GetPublicData();
+    if (pData->ZoomFont(nSteps) == 0)
+        return 0;
+    const HWND focus = ::GetFocus();
+    CString colours;
+    CString fonts;
+    CString hotKeys;
+    pData->LoadTemplateChoice(colours, fonts, hotKeys);
+    // The style templates' refresh comes with the page style commands; until then every
+    // page frame paints with the new fonts.
+    if (CWnd* pMain = AfxGetMainWnd())
+        ::RedrawWindow(pMain->GetSafeHwnd(), nullptr, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+    if (focus != NULL && ::IsWindow(focus))
+        ::SetFocus(focus);
+    return 1;
 }

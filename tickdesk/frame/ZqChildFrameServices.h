@@ -5,7 +5,14 @@
 #include <cstdint>
 #include "datastore/AfterHoursData.h"
 
+constexpr WPARAM kDownloadFinanceFile = 0;
+constexpr WPARAM kDownloadExRightFile = 1;
 constexpr WPARAM kDownloadKeyboardLists = 2;
+constexpr WPARAM kDownloadImportFormulas = 3;
+constexpr WPARAM kDownloadFormerNames = 4;
+constexpr WPARAM kDownloadHistoryFinance = 6;
+// The formula library's import of a formula file.
+constexpr uint16_t kImportFormulaFile = 0x910;
 constexpr WPARAM kDownloadLocalStore = 5;
 constexpr WPARAM kDownloadInflate = 1000;
 // The packet: compressed length at 4, uncompressed length at 8, zlib data from 12.

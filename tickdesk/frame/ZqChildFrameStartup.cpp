@@ -6,6 +6,7 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/ConnectInfo.h"
+#include "shared/market/DataInitWorker.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FinanceFile.h"
 #include "shared/market/MarketDisplayTexts.h"
@@ -69,6 +70,7 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
     g_bStartupWorkDone = true;
     ConnectRequestRoad();
     InstallKeyboardListsRelay();  // the market workers hand their keyboard lists to this thread
+    SetKeyboardIndexRebuilder([] { BuildKeyboardLists(); });
     LoadPinyinTable();
     CreatePlaceholderMarkets();
     CWnd* pMain = AfxGetMainWnd();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <zlib.h>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -14,7 +15,11 @@
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/InfoRequest.h"
+#include "chartlib/settings/PublicData.h"
 #include "shared/market/MarketInfo.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/FrameRequestServices.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/ExpressWindow.h"
@@ -68,6 +73,8 @@ public:
     void OpenReport(CViewCutPage*, const ChartOpenRequest& request) override { reports.push_back(request); }
     void OpenMultiChart(CViewCutPage*, const void*) override { ++multiCharts; }
     void OpenItem(CViewCutPage*, const void*, int command) override { items.push_back(command); }
+    void ShowMessageText(LPCSTR) override { ++messages; }
+    int messages = 0;
     std::vector<std::string> shell;
     std::vector<int> pageTypes;
     std::vector<ChartOpenRequest> reports;
@@ -363,5 +370,111 @@ TEST(DownloadMessage, MutatedPacketsNeverReadPastTheirBytes)
             std::memcpy(&stated, packet.data() + 8, 4);
             EXPECT_GT(stated, 0);
         }
+    }
+}
+
+// --- seeded random inputs
+
+TEST(DragCodes, RandomRecordsNeverReadPastTheirBytes)
+{
+    DragWorld world;
+    std::mt19937 random(8207);
+    const int codes[] = {0x1000, 0x1003, 0x1004, 0x1005, 0x1006, 0x1008, 0x1009, 0x100C,
+                         0x100D, 0x1010, 0x1011, 0x1012, 0x1013, 0x1014, 0x1001, 0x7777};
+    const char* texts[] = {"", ",D30", ",M", ",", "72", "15", "08", "http://x", "\\x\\y", "..\\a", "0"};
+    for (int round = 0; round < 3000; ++round) {
+        DragStockInfo record;
+        record.firstWord = static_cast<int32_t>(random() % 7);
+        if (random() % 3 == 0) {
+            // Text filling all 256 bytes, no terminator.
+            for (char& c : record.text)
+                c = static_cast<char>(' ' + random() % 90);
+        } else {
+            record.SetText(texts[random() % (sizeof texts / sizeof texts[0])]);
+        }
+        record.key.type = static_cast<MarketType>(random());
+        for (char& c : record.key.code)
+            c = static_cast<char>('0' + random() % 10);
+        for (uint8_t& b : record.extra)
+            b = static_cast<uint8_t>(random());
+        const int code = codes[random() % (sizeof codes / sizeof codes[0])];
+        world.frame->OnCompileDragData(code, &record);
+    }
+    for (const std::string& url : world.services().shell)
+        EXPECT_TRUE(IsWebAddress(url.c_str())) << url;
+}
+
+TEST(KeyboardLists, RandomOrderFilesHandOverEveryCategoryOnce)
+{
+    class ListLibrary : public ExpressLibrary {
+    public:
+        bool IsBound() override { return true; }
+        LRESULT OpenExpress(int kind, OpenExpressRequest* request) override
+        {
+            if (kind != 0x500)
+                return 0;
+            const auto* list = static_cast<const KeyboardCategoryList*>(request->argument);
+            std::vector<const KeyboardCategoryEntry*> entries(list->entries, list->entries + list->count);
+            lists.push_back(entries);
+            return 0;
+        }
+        std::vector<std::vector<const KeyboardCategoryEntry*>> lists;
+    };
+    auto previous = ReplaceExpressLibrary(std::make_unique<ListLibrary>());
+    auto& library = static_cast<ListLibrary&>(GetExpressLibrary());
+    InstallKeyboardListsRelay();
+    // A market of the test, so that the list is never empty.
+    auto* market = new MarketInfo(0x7200);
+    market->ResizeStocks(3);
+    market->block.categoryCount = 3;
+    SetCategory(*market, 0, 0x7200, 0, 3, "测试");
+    SetCategory(*market, 1, 0x7201, 0, 2, "测试A");
+    SetCategory(*market, 2, 0x7202, 2, 1, "测试B");
+    SwapInMarket(market);
+    const std::string file = std::string(GetFolderPath(kFolderSetting).GetString()) + "KeyboardOrder.ini";
+    ::DeleteFileA(file.c_str());
+    BuildKeyboardLists();
+    ASSERT_EQ(library.lists.size(), 1u);
+    const size_t expected = library.lists[0].size();
+    ASSERT_GE(expected, 3u);
+    std::mt19937 random(4711);
+    const std::string section = GetPublicData()->GetStyleName().GetString();
+    const char* keys[] = {"7200", "7201", "7202", "1101", "7201", "ZZ", "", "=", "7202 "};
+    for (int round = 0; round < 1000; ++round) {
+        std::string text;
+        const int lines = static_cast<int>(random() % 8);
+        for (int i = 0; i < lines; ++i) {
+            switch (random() % 4) {
+            case 0: text += "[" + (random() % 2 ? section : std::string("x")) + "]\r\n"; break;
+            case 1: text += std::string(keys[random() % 9]) + "=" + (random() % 3 ? "名" : "") + "\r\n"; break;
+            case 2: text += std::string(1 + random() % 40, static_cast<char>(random() % 256)) + "\r\n"; break;
+            default: text += "\r\n"; break;
+            }
+        }
+        MarketTempFolder::WriteBytes(file, text);
+        library.lists.clear();
+        BuildKeyboardLists();
+        ASSERT_EQ(library.lists.size(), 1u);
+        const auto& list = library.lists[0];
+        ASSERT_EQ(list.size(), expected) << "round " << round;
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j)
+                ASSERT_NE(list[i], list[j]);
+    }
+    ::DeleteFileA(file.c_str());
+    ReplaceExpressLibrary(std::move(previous));
+}
+
+TEST(RequestServices, MutatedStockUpdatesReadOnlyWholeEntries)
+{
+    std::mt19937 random(105);
+    for (int round = 0; round < 5000; ++round) {
+        std::vector<uint8_t> packet(random() % 400);
+        for (uint8_t& b : packet)
+            b = static_cast<uint8_t>(random());
+        const int entries = CountStockUpdateEntries(packet.data(), packet.size());
+        ASSERT_GE(entries, 0);
+        ASSERT_LE(20 + 32 * static_cast<size_t>(entries), std::max<size_t>(packet.size(), 20));
+        World().first->ApplyStockUpdates(packet.data(), packet.size());
     }
 }
