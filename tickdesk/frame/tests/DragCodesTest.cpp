@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 #include "FrameFixture.h"
+#include "tickdesk/globals/tests/ForeignProcess.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "formula/engine/DragStockInfo.h"
 #include "formulaui/CalcforgeApi.h"
@@ -477,4 +478,42 @@ TEST(RequestServices, MutatedStockUpdatesReadOnlyWholeEntries)
         ASSERT_LE(20 + 32 * static_cast<size_t>(entries), std::max<size_t>(packet.size(), 20));
         World().first->ApplyStockUpdates(packet.data(), packet.size());
     }
+}
+
+// --- address-carrying messages from another process
+
+TEST(FrameForeignSender, SendsRecordsOfItsOwnAddresses)
+{
+    const HWND target = foreign::Target();
+    if (target == nullptr)
+        GTEST_SKIP() << "runs as the second process only";
+    const UINT download = ::RegisterWindowMessageA("DOWNLOAD_ZQ_MESSAGE");
+    const UINT service = ::RegisterWindowMessageA("VEL_GET_VELMAIN");
+    const UINT drag = ::RegisterWindowMessageA("Compile Drag Data");
+    std::vector<uint8_t> data(500, 7);
+    std::vector<uint8_t> packet = DownloadPacket(data, 500);
+    EXPECT_EQ(::SendMessageA(target, download, 1000, reinterpret_cast<LPARAM>(packet.data())), 0);
+    for (WPARAM k : {5u, 105u, 107u, 109u}) {
+        auto* record = new ServiceNoticeRecord{"外来"};
+        EXPECT_EQ(::SendMessageA(target, service, service + k, reinterpret_cast<LPARAM>(record)), 0) << k;
+        delete record;
+    }
+    DragStockInfo period = Record(0, ",D30");
+    EXPECT_EQ(::SendMessageA(target, drag, 0x1012, reinterpret_cast<LPARAM>(&period)), 0);
+}
+
+TEST(FrameForeign, ASecondProcessIsNotHeard)
+{
+    DragWorld world;
+    std::vector<uint8_t> data(800);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 13);
+    std::vector<uint8_t> packet = DownloadPacket(data, 800);
+    const auto* kept =
+        reinterpret_cast<const uint8_t*>(world.frame->OnDownloadMessage(1000, reinterpret_cast<LPARAM>(packet.data())));
+    ASSERT_NE(kept, nullptr);
+    world.frame->commands.clear();
+    ASSERT_EQ(0, foreign::Run("FrameForeignSender.SendsRecordsOfItsOwnAddresses", world.frame->GetSafeHwnd(), 1));
+    EXPECT_EQ(std::vector<uint8_t>(kept, kept + 800), data) << "the kept buffer is the same";
+    EXPECT_TRUE(world.frame->commands.empty()) << "no period switched";
 }
