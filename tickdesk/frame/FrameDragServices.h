@@ -51,5 +51,12 @@ bool IsMultiPeriodDialogOff();
 // Only web addresses go to the shell: "http:" or "https:" (any case).
 bool IsWebAddress(LPCSTR lpszUrl);
 
+// A drag record's text, read within its 256 bytes whatever the sender wrote.
+struct DragStockInfo;
+CString DragRecordText(const DragStockInfo* pRecord);
+// By class name, so that classes of other folders (and those still to come) can be told.
+class CObject;
+bool IsViewOfClass(const CObject* pObject, LPCSTR lpszName);
+
 // The page frame of a page type through the page templates' opener (null without one).
 CZqChildFrame* OpenPageFrameOfType(int nPageType);

@@ -281,11 +281,11 @@ LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
 
 LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam)
 {
-    // The records of k 5, 105, 107 and 109 are freed here: they must be of this process.
+    // The records of k 5, 105, 107 and 109 are freed here and k 8 names a market: they must
+    // be of this process.
     const WPARAM sub = wParam - GetServiceMessage();
-    if ((sub == 5 || sub == 105 || sub == 107 || sub == kServiceGradeNoticeSubCommand) && lParam != 0) {
-        const MSG* current = GetCurrentMessage();
-        if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+    if ((sub == 5 || sub == 8 || sub == 105 || sub == 107 || sub == kServiceGradeNoticeSubCommand) && lParam != 0) {
+        if (!AcceptCurrentMessage(wParam, lParam))
             return 0;
     }
     return OnServiceMessage(wParam, lParam);
@@ -335,8 +335,7 @@ LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM) { return 0; }
 LRESULT CZqChildFrame::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
 {
     // Its parameters are addresses: only a sender of this process is heard.
-    const MSG* current = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+    if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
     CWnd* table = nullptr;
     if (auto* analysis = dynamic_cast<CViewReportAnalysis*>(GetActiveCutPage()))
@@ -415,4 +414,10 @@ LRESULT CZqChildFrame::OnMdiActivate(WPARAM, LPARAM lParam)
     if (reinterpret_cast<HWND>(lParam) == m_hWnd)
         g_pCurrentPageFrame = this;
     return Default();
+}
+
+bool CZqChildFrame::AcceptCurrentMessage(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pCurrent = GetCurrentMessage();
+    return AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam);
 }

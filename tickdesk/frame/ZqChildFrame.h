@@ -291,6 +291,9 @@ public:
     afx_msg LRESULT OnAllMessageData(WPARAM wParam, LPARAM lParam);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The gate of an address-carrying registered message being handled: false for one that no
+    // sender of this process entered.
+    bool AcceptCurrentMessage(WPARAM wParam, LPARAM lParam);
     // --- drag codes, keyboard lists and frame messages ---
     // "Compile Drag Data" (only from a sender of this process): a code and a drag record
     // that open a security, a page, a link, a chart period or a dragged item.

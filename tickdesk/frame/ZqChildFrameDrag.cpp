@@ -56,14 +56,7 @@ constexpr int kBlockMarket = 0x1400;
 
 bool CtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
-// The record's text, read within its 256 bytes whatever the sender wrote.
-CString TextOf(const DragStockInfo* pRecord)
-{
-    if (pRecord == nullptr)
-        return CString();
-    const size_t length = ::strnlen(pRecord->text, sizeof pRecord->text);
-    return CString(pRecord->text, static_cast<int>(length));
-}
+CString TextOf(const DragStockInfo* pRecord) { return DragRecordText(pRecord); }
 
 // The text as a decimal number (0 when it does not begin with one).
 int NumberOf(const CString& text) { return std::atoi(text.GetString()); }
@@ -72,15 +65,7 @@ bool OpensSecurity(const DragStockInfo* pRecord) { return NumberOf(TextOf(pRecor
 
 bool IsBlockKey(const StockKey& key) { return (key.type & 0xFFF0) == kBlockMarket; }
 
-bool IsClass(const CObject* pObject, LPCSTR lpszName)
-{
-    if (pObject == nullptr)
-        return false;
-    for (const CRuntimeClass* pClass = pObject->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass)
-        if (std::strcmp(pClass->m_lpszClassName, lpszName) == 0)
-            return true;
-    return false;
-}
+bool IsClass(const CObject* pObject, LPCSTR lpszName) { return IsViewOfClass(pObject, lpszName); }
 
 void Remember(const DragStockInfo* pRecord)
 {
@@ -182,8 +167,7 @@ int OpenLink(int nCode, const DragStockInfo* pRecord)
 LRESULT CZqChildFrame::OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam)
 {
     // lParam is an address: only a sender of this process is heard.
-    const MSG* pCurrent = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam))
+    if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
     return OnCompileDragData(static_cast<int>(wParam), reinterpret_cast<DragStockInfo*>(lParam));
 }

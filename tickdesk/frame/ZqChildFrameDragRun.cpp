@@ -44,21 +44,9 @@ constexpr uint32_t kOtherBlockSubType = 0x8200;
 
 bool CtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
-CString TextOf(const DragStockInfo* pRecord)
-{
-    const size_t length = ::strnlen(pRecord->text, sizeof pRecord->text);
-    return CString(pRecord->text, static_cast<int>(length));
-}
+CString TextOf(const DragStockInfo* pRecord) { return DragRecordText(pRecord); }
 
-bool IsClass(const CObject* pObject, LPCSTR lpszName)
-{
-    if (pObject == nullptr)
-        return false;
-    for (const CRuntimeClass* pClass = pObject->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass)
-        if (std::strcmp(pClass->m_lpszClassName, lpszName) == 0)
-            return true;
-    return false;
-}
+bool IsClass(const CObject* pObject, LPCSTR lpszName) { return IsViewOfClass(pObject, lpszName); }
 
 UINT DragMessage() { return GetRegisteredMessageId(kMsgCompileDragData); }
 
@@ -291,4 +279,22 @@ int CZqChildFrame::SendRequest(const void* pPacket, int nLength, uint32_t flags,
         return -1;
     SendRequestToServer(pPacket, nLength, flags, nChannel);
     return 1;
+}
+
+CString DragRecordText(const DragStockInfo* pRecord)
+{
+    if (pRecord == nullptr)
+        return CString();
+    const size_t length = ::strnlen(pRecord->text, sizeof pRecord->text);
+    return CString(pRecord->text, static_cast<int>(length));
+}
+
+bool IsViewOfClass(const CObject* pObject, LPCSTR lpszName)
+{
+    if (pObject == nullptr)
+        return false;
+    for (const CRuntimeClass* pClass = pObject->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass)
+        if (std::strcmp(pClass->m_lpszClassName, lpszName) == 0)
+            return true;
+    return false;
 }

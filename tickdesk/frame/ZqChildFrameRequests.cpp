@@ -49,8 +49,7 @@ int CZqChildFrame::SendInfoDataRequest(const void* pPacket, int nLength, int)
 LRESULT CZqChildFrame::OnZiXunDataRequestEntry(WPARAM wParam, LPARAM lParam)
 {
     // lParam is a packet's address: only a sender of this process is heard.
-    const MSG* pCurrent = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam) || lParam == 0)
+    if (!AcceptCurrentMessage(wParam, lParam) || lParam == 0)
         return 0;
     SendInfoDataRequest(reinterpret_cast<const void*>(lParam), static_cast<int>(wParam), 1);
     return 0;
@@ -58,8 +57,7 @@ LRESULT CZqChildFrame::OnZiXunDataRequestEntry(WPARAM wParam, LPARAM lParam)
 
 LRESULT CZqChildFrame::OnWindowDataExchangeEntry(WPARAM wParam, LPARAM lParam)
 {
-    const MSG* pCurrent = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam))
+    if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
     return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchangeRecord*>(lParam));
 }

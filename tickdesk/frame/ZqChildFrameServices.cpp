@@ -9,7 +9,9 @@
 #include "formulaui/CalcforgeApi.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FinanceFile.h"
+#include "datastore/IntradayStore.h"
 #include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/MarketFile.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
@@ -37,6 +39,8 @@ constexpr int kReloadAndLoad = 101;
 constexpr int kRequestAllFresh = 102;
 constexpr int kRefreshPage = 104;
 constexpr int kWarningText = 107;
+constexpr int kMarketCodeIndex = 8;
+constexpr int kResearchReport = 111;
 constexpr int kInfoTagZeroFrom = 20;
 constexpr int kInfoTagZeroLength = 16;
 
@@ -137,6 +141,25 @@ bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
             ShowOpenPrompt(record->text);
         return true;
     }
+    case kMarketCodeIndex: {
+        // Only a market of the table is indexed, whatever address came.
+        auto* pMarket = reinterpret_cast<MarketInfo*>(lParam);
+        bool listed = false;
+        ForEachMarket([&](MarketType, MarketInfo* market) {
+            listed = listed || market == pMarket;
+            return !listed;
+        });
+        if (pMarket == nullptr)
+            *pResult = 0;
+        else if (listed)
+            BuildMarketCodeIndex(pMarket, true);
+        return true;
+    }
+    case kResearchReport:
+        // The research-report window comes with the graded information service.
+        if (lParam == 0)
+            *pResult = -1;
+        return true;
     case kReloadAndLoad: RunLoadingStep(); return true;
     case kRefreshPage: RefreshPageData(); return true;
     case kWarningText: {
@@ -153,8 +176,7 @@ bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
 LRESULT CZqChildFrame::OnDownloadMessageEntry(WPARAM wParam, LPARAM lParam)
 {
     // Texts and packets come as addresses: only a sender of this process is heard.
-    const MSG* pCurrent = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam))
+    if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
     return OnDownloadMessage(wParam, lParam);
 }
