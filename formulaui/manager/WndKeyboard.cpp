@@ -370,7 +370,12 @@ LRESULT CWndKeyboard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-CWndKeyboard* GetKeyboardWizard() { return WizardCell().get(); }
+CWndKeyboard* GetKeyboardWizard()
+{
+    // A wizard whose window went with its owner is no wizard.
+    auto& cell = WizardCell();
+    return cell && cell->IsWindow() ? cell.get() : nullptr;
+}
 
 CWndKeyboard* EnsureKeyboardWizard(HWND owner)
 {

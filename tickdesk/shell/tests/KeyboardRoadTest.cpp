@@ -10,11 +10,13 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/IntradayStore.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -104,6 +106,9 @@ protected:
         // hands it the keyboard lists of this folder's markets.
         CZqChildFrame* frame = GetActiveChildFrame();
         ASSERT_NE(frame, nullptr);
+        // A library an earlier program object of this process opened knows that object's main
+        // window: its manager goes first, so that the start-up opens it for this one.
+        GetFormulaEngineLibrary().VelCloseCompile(0);
         const UINT service = ::RegisterWindowMessageA("VEL_GET_VELMAIN");
         EXPECT_EQ(frame->SendMessage(service, service, 0), 1);
         ASSERT_NE(FindWizard(), HWND(NULL)) << "the library made its wizard for the lists";
@@ -133,11 +138,15 @@ protected:
     {
         CZqChildFrame* report = GetActiveChildFrame();
         auto* page = report != nullptr ? dynamic_cast<CViewReport*>(report->GetActiveCutPage()) : nullptr;
-        if (page == nullptr)
+        if (page == nullptr) {
+            ADD_FAILURE() << "no report page is active";
             return NULL;
+        }
         CGridTableReport* grid = page->GetReportTable();
-        if (grid == nullptr || !PumpUntil([&] { return grid->GetRowStockCount() >= 6; }))
+        if (grid == nullptr || !PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) {
+            ADD_FAILURE() << "the report's rows did not come";
             return NULL;
+        }
         grid->SetFocus();
         grid->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
         grid->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
@@ -148,6 +157,13 @@ protected:
             page->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
             Pump();
         }
+        if (wizard != NULL && !::IsWindowVisible(wizard)) {
+            // The frame's own character handling opens it for the frame.
+            report->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
+            Pump();
+        }
+        if (wizard == NULL || !::IsWindowVisible(wizard))
+            ADD_FAILURE() << "wizard " << wizard << " not shown; library bound " << GetExpressLibrary().IsBound();
         return wizard != NULL && ::IsWindowVisible(wizard) ? wizard : NULL;
     }
 
