@@ -1,5 +1,6 @@
 #include "formulaui/FormulaManagerAccess.h"
 #include "formula/engine/FormulaMainWindow.h"
+#include "formulaui/manager/WndKeyboard.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "platform/classlib/WinApp.h"
@@ -53,6 +54,7 @@ LRESULT FormulaManagerAnswer(CDlgFormulaMan* manager) {
 }
 
 void DeleteFormulaManagerAtUnload() {
+    DestroyKeyboardWizard();  // its window must not outlive the library's code
     if (g_openMode != 1) {
         if (CDlgFormulaMan* manager = g_manager) {
             if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == manager) app->m_pMainWnd = nullptr;

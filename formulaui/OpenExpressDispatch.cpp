@@ -29,7 +29,7 @@ LRESULT DispatchOpenExpress(CDlgFormulaMan* manager, int parentOrMode, OpenExpre
         case kRequestParamNotes: return manager->ShowParamNotes(request);
         case kRequestFormulaTree: return manager->CreateFormulaTree(request);
         case kRequestPopupList: manager->ShowPopupList(parentOrMode == kRequestPopupList, request->argument); return 0;
-        case kRequestKeyboardWizard: return manager->ShowKeyboardWizard(request);
+        case kRequestKeyboardWizard: return manager->ShowKeyboardWizard(request->text, request->argument);
         case kRequestNewFormula: return manager->NewFormula(kNewFormulaKind, kNewFormulaOption);
         case 0: return DispatchUngrouped(manager, parentOrMode, request);
         default: return manager->OpenFormulaTool(parentOrMode, request);

@@ -4,6 +4,8 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
+#include "formulaui/manager/WndKeyboard.h"
+#include "formula/engine/FormulaMainWindow.h"
 
 namespace {
 
@@ -59,9 +61,22 @@ void CDlgFormulaMan::SaveAllTrees() {}
 LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::CreateFormulaTree(OpenExpressRequest*) { return 0; }
-LRESULT CDlgFormulaMan::ShowKeyboardWizard(OpenExpressRequest*) { return 0; }
+LRESULT CDlgFormulaMan::ShowKeyboardWizard(const char* text, const void* placement)
+{
+    // Only a wizard made by a list request is shown.
+    CWndKeyboard* wizard = GetKeyboardWizard();
+    if (wizard == nullptr)
+        return 0;
+    return reinterpret_cast<LRESULT>(wizard->ShowForRequest(text, placement));
+}
 LRESULT CDlgFormulaMan::NewFormula(int, int) { return 0; }
-LRESULT CDlgFormulaMan::ShowPopupList(bool, void*) { return 0; }
+LRESULT CDlgFormulaMan::ShowPopupList(bool replace, void* items)
+{
+    CWndKeyboard* wizard = EnsureKeyboardWizard(GetFormulaMainWindow());
+    if (wizard != nullptr && replace)
+        wizard->ReplaceRanges(static_cast<const KeyboardCategoryList*>(items));
+    return 0;
+}
 LRESULT CDlgFormulaMan::OpenFormulaTool(int, OpenExpressRequest*) { return 0; }
 void CDlgFormulaMan::ShowFormula(CExpression*) {}
 

@@ -39,7 +39,9 @@ public:
     virtual LRESULT ShowUsageNotes(OpenExpressRequest* request);
     virtual LRESULT ShowParamNotes(OpenExpressRequest* request);
     virtual LRESULT CreateFormulaTree(OpenExpressRequest* request);
-    virtual LRESULT ShowKeyboardWizard(OpenExpressRequest* request);
+    // The keyboard wizard made by a list request, shown with the typed text at the placement
+    // the request carries (its argument); the wizard's window, null without a wizard.
+    virtual LRESULT ShowKeyboardWizard(const char* text, const void* placement);
     virtual LRESULT NewFormula(int kind, int option);
     // The pop-up list, created once under the main window; with replace, its items become those
     // of the list at items.

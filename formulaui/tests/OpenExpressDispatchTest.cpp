@@ -21,7 +21,7 @@ public:
     LRESULT ShowUsageNotes(OpenExpressRequest*) override { return Record("notes"); }
     LRESULT ShowParamNotes(OpenExpressRequest*) override { return Record("params"); }
     LRESULT CreateFormulaTree(OpenExpressRequest*) override { return Record("tree"); }
-    LRESULT ShowKeyboardWizard(OpenExpressRequest*) override { return Record("wizard"); }
+    LRESULT ShowKeyboardWizard(const char*, const void*) override { return Record("wizard"); }
     LRESULT NewFormula(int kind, int option) override {
         lastKind = kind;
         lastOption = option;

@@ -5,6 +5,7 @@
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/FormulaEngineLibrary.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 
 namespace {
 
@@ -53,7 +54,14 @@ void PlaceAt(KeyboardWizardRequest& wizard, CWnd* pWnd)
     wizard.placement.rect[1] = rect.top;
     wizard.placement.rect[2] = rect.right;
     wizard.placement.rect[3] = rect.bottom;
-    wizard.placement.target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pWnd->GetSafeHwnd()));
+    // The choice goes to the page frame that holds the window, which opens the security.
+    HWND target = pWnd->GetSafeHwnd();
+    for (HWND h = target; h != NULL; h = ::GetParent(h))
+        if (AsPageFrame(CWnd::FromHandlePermanent(h)) != nullptr) {
+            target = h;
+            break;
+        }
+    wizard.placement.target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(target));
     wizard.requester = pWnd;
 }
 

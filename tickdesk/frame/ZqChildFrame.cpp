@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/classlib/CmdUI.h"
 #include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/DocTemplate.h"
@@ -56,6 +57,11 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_COMMAND(kQuickHelpCommand, OnQuickHelp)
     ON_COMMAND(kNothingCommand, OnNothingCommand)
     ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
+    ON_REGISTERED_MESSAGE_NAME("Compile Drag Data", OnCompileDragDataEntry)
+    ON_REGISTERED_MESSAGE_NAME("DOWNLOAD_ZQ_MESSAGE", OnDownloadMessageEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL WINDOW DATA EXCHANGE", OnWindowDataExchangeEntry)
+    ON_REGISTERED_MESSAGE_NAME("VEL_ZiXun_Data_Request", OnZiXunDataRequestEntry)
+    ON_UPDATE_COMMAND_UI_RANGE(30858, 30864, OnUpdatePageViewCommand)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;
@@ -275,10 +281,11 @@ LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
 
 LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam)
 {
-    // The notice record is freed here: it must be one of this process.
-    if (wParam == GetServiceMessage() + kServiceGradeNoticeSubCommand && lParam != 0) {
-        const MSG* current = GetCurrentMessage();
-        if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+    // The records of k 5, 105, 107 and 109 are freed here and k 8 names a market: they must
+    // be of this process.
+    const WPARAM sub = wParam - GetServiceMessage();
+    if ((sub == 5 || sub == 8 || sub == 105 || sub == 107 || sub == kServiceGradeNoticeSubCommand) && lParam != 0) {
+        if (!AcceptCurrentMessage(wParam, lParam))
             return 0;
     }
     return OnServiceMessage(wParam, lParam);
@@ -311,7 +318,9 @@ LRESULT CZqChildFrame::OnServiceMessage(WPARAM wParam, LPARAM lParam)
         OnInitJobDone(job);
         return 0;
     }
-    return 0;
+    LRESULT result = m_nResultWord;
+    RunServiceSubCommand(static_cast<int>(static_cast<INT_PTR>(wParam - message)), lParam, &result);
+    return result;
 }
 
 LRESULT CZqChildFrame::OnReturnZero(WPARAM, LPARAM) { return 0; }
@@ -326,8 +335,7 @@ LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM) { return 0; }
 LRESULT CZqChildFrame::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
 {
     // Its parameters are addresses: only a sender of this process is heard.
-    const MSG* current = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+    if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
     CWnd* table = nullptr;
     if (auto* analysis = dynamic_cast<CViewReportAnalysis*>(GetActiveCutPage()))
@@ -406,4 +414,10 @@ LRESULT CZqChildFrame::OnMdiActivate(WPARAM, LPARAM lParam)
     if (reinterpret_cast<HWND>(lParam) == m_hWnd)
         g_pCurrentPageFrame = this;
     return Default();
+}
+
+bool CZqChildFrame::AcceptCurrentMessage(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pCurrent = GetCurrentMessage();
+    return AcceptRegisteredMessage(m_hWnd, pCurrent != nullptr ? pCurrent->message : 0, wParam, lParam);
 }

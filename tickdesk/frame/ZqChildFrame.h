@@ -291,6 +291,66 @@ public:
     afx_msg LRESULT OnAllMessageData(WPARAM wParam, LPARAM lParam);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The gate of an address-carrying registered message being handled: false for one that no
+    // sender of this process entered.
+    bool AcceptCurrentMessage(WPARAM wParam, LPARAM lParam);
+    // --- drag codes, keyboard lists and frame messages ---
+    // "Compile Drag Data" (only from a sender of this process): a code and a drag record
+    // that open a security, a page, a link, a chart period or a dragged item.
+    afx_msg LRESULT OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam);
+    virtual int OnCompileDragData(int nCode, DragStockInfo* pRecord);
+    // The home page's own handling first: > 0 taken, 0 go on.
+    virtual int PreHandleHomePageDrag(int nCode, DragStockInfo* pRecord);
+    // 1 the handler's own cases, 0 the code runner, 30007 the drawing tool bar.
+    virtual int ClassifyDragCode(int nCode, DragStockInfo* pRecord);
+    // Carries a drag or keyboard code out on this frame's page.
+    virtual int RunDragCode(int nCode, void* pRecord);
+    // The information-section codes 71-76 (as -71 to -76) and the information menu.
+    virtual void OnInfoCommand(int nId);
+    // The keyboard wizard's ordered categories (see KeyboardLists.h).
+    static void BuildKeyboardLists();
+    // The post-start-up loading step: the keyboard lists.
+    virtual void RunLoadingStep();
+    // "DOWNLOAD_ZQ_MESSAGE", relayed by the main frame.
+    afx_msg LRESULT OnDownloadMessageEntry(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDownloadMessage(WPARAM wParam, LPARAM lParam);
+    // Sends a request on a quote channel (0: the packet's own): 0 while a page file is
+    // opened, -1 when no channel can be derived.
+    virtual int SendRequest(const void* pPacket, int nLength, uint32_t flags, int nChannel);
+    // The service message's other sub-commands (k = wParam - the message's number); false
+    // for one it does not know, *pResult then stays the result word.
+    virtual bool RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult);
+    // k = 2, 100 and 102: every request of the page again, in one batch.
+    void RequestEverythingAgain(int k);
+    // The data object's service commands (3089, 30068, 3344, the formula tools 28719-28735):
+    // 1 when carried out.
+    virtual int OnDataServiceCommand(int nCommand, void* pArgument);
+    // The font zoom by steps of 0.1 within 0.7 to 1.3; 1 when it changed.
+    virtual int ZoomFonts(int nSteps);
+    // --- request and connection services ---
+    // SendRequest with flags 4 on the packet's own channel.
+    virtual int SendInfoDataRequest(const void* pPacket, int nLength, int nUnused);
+    // "VEL_ZiXun_Data_Request" (length, packet) and "VEL WINDOW DATA EXCHANGE".
+    afx_msg LRESULT OnZiXunDataRequestEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowDataExchangeEntry(WPARAM wParam, LPARAM lParam);
+    // 0 for null, 1 for a record of another group, the wizard's answer for 0x10001.
+    virtual int OnWindowDataExchange(WPARAM wParam, const struct WindowDataExchangeRecord* pRecord);
+    // Every channel closed and kept closed (timers off and marked); connecting again.
+    virtual void Disconnect();
+    virtual void Reconnect();
+    void DisconnectConnection(CommConnection* pConnection);
+    // The record came from the local data store (without one: channel 1 has no live link).
+    bool IsLocalData(const CommNotify* pRecord);
+    // The 0x0105 answer: stocks whose two values both differ take them; 1 (0 for null).
+    int ApplyStockUpdates(const uint8_t* pPacket, size_t nLength);
+    // The views of the page document that show the stock repaint.
+    void OnStockRecordChanged(StockEntry* pStock);
+    // The default chart page shows the page's security; that page, or null.
+    CViewCutPage* OpenInDefaultChartPage(CViewCutPage* pPage);
+    afx_msg void OnUpdatePageViewCommand(class CCmdUI* pCmdUI);
+    // The result word the service message answers with.
+    int32_t m_nResultWord = 0;
+
     void SetFrameFlags(DWORD bits) { m_dwFrameFlags |= bits; }
     void ClearFrameFlags(DWORD bits) { m_dwFrameFlags &= ~bits; }
     DWORD GetFrameFlags() const { return m_dwFrameFlags; }

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The previous close and average volume of stocks (0x0105).
+constexpr uint16_t kStockUpdateType = 0x0105;
+
 constexpr uint16_t kFirstAnswerType = 0x0100;
 constexpr uint16_t kLastAnswerType = 0x8FFF;
 constexpr uint16_t kSharedQuoteType = 0x8000;
@@ -385,6 +388,8 @@ void CZqChildFrame::HandleDefaultAnswer(const uint8_t* pPacket, int nLength, Com
     OnDefaultReply(pNotify, nLength, pNotify->session);
     if (type == kPushedTickType)
         HandlePushAnswer(pPacket, nLength);
+    if (type == kStockUpdateType && nLength > 0)
+        ApplyStockUpdates(pPacket, static_cast<size_t>(nLength));
     if (!IsKeptFromLocalStore(type) && pNotify->session != GetLocalStoreSession()) {
         RelayAnswerToLocalStore(pPacket, nLength, nLength);
         if (type == kServerFileType && nLength > kServerFilePathAt) {

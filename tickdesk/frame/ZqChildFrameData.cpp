@@ -12,6 +12,7 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockKeyEntry.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -245,4 +246,9 @@ int CZqChildFrame::OpenRequestInPageType(int nPageType, const ChartOpenRequest& 
     if (bRequestData)
         pPage->RequestData();
     return 1;
+}
+
+CZqChildFrame* OpenPageFrameOfType(int nPageType)
+{
+    return g_pageOpener != nullptr ? g_pageOpener(nPageType) : nullptr;
 }

@@ -124,8 +124,7 @@ const DataJobThreadStart* GetHistoryFinanceJob(HWND window)
 LRESULT CZqChildFrame::OnDownloadDataEntry(WPARAM wParam, LPARAM lParam)
 {
     // The records come by address, and the answer to a start is one: this process only.
-    const MSG* current = GetCurrentMessage();
-    if (!AcceptRegisteredMessage(m_hWnd, current != nullptr ? current->message : 0, wParam, lParam))
+    if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
     return OnDownloadDataMessage(wParam, lParam);
 }

@@ -7,6 +7,7 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/ConnectInfo.h"
+#include "shared/market/DataInitWorker.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FinanceFile.h"
 #include "shared/market/MarketDisplayTexts.h"
@@ -20,6 +21,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameServices.h"
+#include "tickdesk/frame/KeyboardLists.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
 namespace {
@@ -84,6 +86,8 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
     }
     g_bStartupWorkDone = true;
     ConnectRequestRoad();
+    InstallKeyboardListsRelay();  // the market workers hand their keyboard lists to this thread
+    SetKeyboardIndexRebuilder([] { BuildKeyboardLists(); });
     LoadPinyinTable();
     CreatePlaceholderMarkets();
     CWnd* pMain = AfxGetMainWnd();

@@ -15,7 +15,9 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/frame/ChildFrameSuperStock.h"
 #include "tickdesk/frame/ForceExitProcess.h"
+#include "tickdesk/frame/KeyboardLists.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/globals/ProgramExit.h"
 #include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ViewInfo.h"
@@ -176,6 +178,7 @@ void CTickdeskApp::RegisterPageTemplates()
     // Pages reach the frame of another page type (the finance chart's) and the caption.
     SetPageFrameOfTypeFinder([](int nPageType) -> CFrameWnd* { return FindPageFrame(nPageType, TRUE); });
     SetPageTitleSink([](CViewCutPage*, const CString& title) { UpdateMainFrameTitle(title, FALSE); });
+    SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
 }
 
 void CTickdeskApp::ConnectDetailPage()

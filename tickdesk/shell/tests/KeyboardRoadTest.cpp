@@ -1,0 +1,257 @@
+// The keyboard road on the demo market with the real Calcforge.dll: typing on the quote report
+// opens the keyboard wizard with the matching securities, Enter opens the chosen security's
+// chart page, Esc opens nothing.
+#include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
+#include <gtest/gtest.h>
+#include "PageTestApp.h"
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/settings/PublicData.h"
+#include "datastore/IntradayStore.h"
+#include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/MarketFile.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ExpressWindow.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewReport.h"
+#include "tickdesk/reports/GridTableReport.h"
+#include "tools/demodata/DemoMarket.h"
+
+namespace {
+
+constexpr DWORD kWait = 10000;
+// The library's wizard: its window class and its list and input field.
+constexpr const char* kKeyboardWizardClass = "CWndKeyboard";
+constexpr int kKeyboardListId = 101;
+constexpr int kKeyboardEditId = 102;
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+template <class Done>
+bool PumpUntil(Done done)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > kWait)
+            return false;
+        Pump();
+        ::Sleep(10);
+    }
+    return true;
+}
+
+// The wizard of this thread (the library's window class), visible or not.
+HWND FindWizard()
+{
+    HWND found = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(hWnd, name, sizeof name);
+            if (std::string(name) != kKeyboardWizardClass)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::string> Rows(HWND list)
+{
+    std::vector<std::string> rows;
+    const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+class KeyboardRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = MakeTempFolder("keyboard");
+        char exe[MAX_PATH] = {};
+        ::GetModuleFileNameA(NULL, exe, MAX_PATH);
+        std::string library(exe);
+        library = library.substr(0, library.find_last_of('\\') + 1) + "Calcforge.dll";
+        ASSERT_TRUE(::CopyFileA(library.c_str(), (folder + "Calcforge.dll").c_str(), FALSE)) << library;
+        SetModuleFolder(folder.c_str());
+        ASSERT_GT(market.Write(folder), 0);
+        SetProgramClosing(false);
+        app = new CTickdeskApp;
+        app->SetCurrentHandles(AfxGetModuleInstance());
+        ASSERT_TRUE(app->InitInstance());
+        ReadStockFiles("");
+        BuildAllMarketIndexes();
+        // The frame start-up of the service message loads the library (this folder's) and
+        // hands it the keyboard lists of this folder's markets.
+        CZqChildFrame* frame = GetActiveChildFrame();
+        ASSERT_NE(frame, nullptr);
+        // A library an earlier program object of this process opened knows that object's main
+        // window: its manager goes first, so that the start-up opens it for this one.
+        GetFormulaEngineLibrary().VelCloseCompile(0);
+        const UINT service = ::RegisterWindowMessageA("VEL_GET_VELMAIN");
+        EXPECT_EQ(frame->SendMessage(service, service, 0), 1);
+        ASSERT_NE(FindWizard(), HWND(NULL)) << "the library made its wizard for the lists";
+        flags = GetPublicData()->m_displayFlags[0];
+        GetPublicData()->m_displayFlags[0] &= ~0x2u;  // the plain chart page, not the Level-2 one
+    }
+    void TearDown() override
+    {
+        FlushPendingRequests();
+        if (app == nullptr)
+            return;
+        GetPublicData()->m_displayFlags[0] = flags;
+        if (OptionItem* option = GetPublicData()->FindOptionByKey(26211))
+            option->value = "0";
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        ClearPageTemplates();
+        delete app;
+        FreeAllMarkets();
+        SetModuleFolder("");
+        SetProgramClosing(false);
+    }
+
+    // The report's grid after its rows came, the key typed on it; the wizard's window.
+    HWND TypeOnReport(char first)
+    {
+        CZqChildFrame* report = GetActiveChildFrame();
+        auto* page = report != nullptr ? dynamic_cast<CViewReport*>(report->GetActiveCutPage()) : nullptr;
+        if (page == nullptr) {
+            ADD_FAILURE() << "no report page is active";
+            return NULL;
+        }
+        CGridTableReport* grid = page->GetReportTable();
+        if (grid == nullptr || !PumpUntil([&] { return grid->GetRowStockCount() >= 6; })) {
+            ADD_FAILURE() << "the report's rows did not come";
+            return NULL;
+        }
+        grid->SetFocus();
+        grid->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
+        grid->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
+        Pump();
+        const HWND wizard = FindWizard();
+        if (wizard != NULL && !::IsWindowVisible(wizard)) {
+            // The page's own key handling passes a key no view took to the wizard.
+            page->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
+            Pump();
+        }
+        if (wizard != NULL && !::IsWindowVisible(wizard)) {
+            // The frame's own character handling opens it for the frame.
+            report->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
+            Pump();
+        }
+        if (wizard == NULL || !::IsWindowVisible(wizard))
+            ADD_FAILURE() << "wizard " << wizard << " not shown; library bound " << GetExpressLibrary().IsBound();
+        return wizard != NULL && ::IsWindowVisible(wizard) ? wizard : NULL;
+    }
+
+    static void TypeRest(HWND wizard, const std::string& rest)
+    {
+        const HWND edit = ::GetDlgItem(wizard, kKeyboardEditId);
+        for (char c : rest)
+            ::SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+        Pump();
+    }
+
+    const DemoSecurity& FirstShare() const
+    {
+        for (const DemoSecurity& security : market.Securities())
+            if (security.kind == DemoKind::Share && (security.key.type & 0xF000) == 0x1000)
+                return security;
+        return market.Securities().front();
+    }
+
+    // Enter on the wizard: the chart page frame that came forward, and what its page shows.
+    CZqChildFrame* Choose(HWND wizard)
+    {
+        CZqChildFrame* before = GetActiveChildFrame();
+        ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_RETURN, 1);
+        Pump();
+        CZqChildFrame* after = GetActiveChildFrame();
+        return after != before ? after : nullptr;
+    }
+
+    DemoMarket market{DemoWindowMarketOptions()};
+    std::string folder;
+    CTickdeskApp* app = nullptr;
+    uint32_t flags = 0;
+};
+
+}  // namespace
+
+TEST_F(KeyboardRoad, TypedCodeShowsTheSecurityFirstAndEnterOpensItsChartPage)
+{
+    const DemoSecurity& share = FirstShare();
+    const std::string code = share.key.GetCode().GetString();
+    const HWND wizard = TypeOnReport(code[0]);
+    ASSERT_NE(wizard, HWND(NULL)) << "typing on the report shows the wizard";
+    TypeRest(wizard, code.substr(1, 3));
+    const std::vector<std::string> rows = Rows(::GetDlgItem(wizard, kKeyboardListId));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].substr(0, 6), code) << rows[0];
+    EXPECT_NE(rows[0].find(share.pinyin.substr(0, 4)), std::string::npos) << "code, name and pinyin";
+
+    CZqChildFrame* chart = Choose(wizard);
+    ASSERT_NE(chart, nullptr) << "Enter brings a chart page forward";
+    EXPECT_FALSE(::IsWindowVisible(wizard));
+    CViewCutPage* page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetLastShownStock(), nullptr);
+    EXPECT_TRUE(*page->GetLastShownStock() == share.key) << "the whole key of the chosen security";
+}
+
+TEST_F(KeyboardRoad, PinyinInitialsFindTheSecurityAndEscapeOpensNothing)
+{
+    const DemoSecurity& share = FirstShare();
+    const std::string pinyin = share.pinyin.substr(0, 6);
+
+    // Esc: the wizard goes and no page comes forward.
+    CZqChildFrame* report = GetActiveChildFrame();
+    HWND wizard = TypeOnReport(pinyin[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    EXPECT_FALSE(::IsWindowVisible(wizard));
+    EXPECT_EQ(GetActiveChildFrame(), report);
+
+    wizard = TypeOnReport(pinyin[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    TypeRest(wizard, pinyin.substr(1));
+    const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
+    const std::vector<std::string> rows = Rows(list);
+    ASSERT_FALSE(rows.empty());
+    bool listed = false;
+    for (const std::string& row : rows)
+        listed = listed || row.substr(0, 6) == share.key.GetCode().GetString();
+    EXPECT_TRUE(listed) << "the security is among the rows";
+    const auto* first = reinterpret_cast<const StockEntry*>(::SendMessageA(list, LB_GETITEMDATA, 0, 0));
+    ASSERT_NE(first, nullptr);
+    const StockKey chosen = first->key;
+    CZqChildFrame* chart = Choose(wizard);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetActiveCutPage(), nullptr);
+    ASSERT_NE(chart->GetActiveCutPage()->GetLastShownStock(), nullptr);
+    EXPECT_TRUE(*chart->GetActiveCutPage()->GetLastShownStock() == chosen);
+}
