@@ -84,7 +84,7 @@ CZqChildFrame* OpenStoredPage(const CPageSettings& settings, const PageDefinitio
         return nullptr;
     CZqChildFrame* pFrame = OpenQuietly(pTemplate, definition);
     if (pFrame == nullptr)
-        settings.DeletePageDefinition(definition);
+        settings.DeletePage(&definition);
     return pFrame;
 }
 
