@@ -108,12 +108,14 @@ namespace {
 PageMessageSink g_messageSink = nullptr;
 }
 void SetPageMessageSink(PageMessageSink sink) { g_messageSink = sink; }
-int ShowPageSettingsMessage(LPCSTR text, UINT type)
+int ShowPageSettingsMessage(LPCSTR text, UINT type, LPCSTR title)
 {
+    if (title == nullptr)
+        title = AfxGetAppName();
     if (g_messageSink != nullptr)
-        return g_messageSink(text, type);
+        return g_messageSink(text, title, type);
     CWnd* pMain = AfxGetMainWnd();
-    return ::MessageBoxA(pMain != nullptr ? pMain->GetSafeHwnd() : NULL, text, AfxGetAppName(), type);
+    return ::MessageBoxA(pMain != nullptr ? pMain->GetSafeHwnd() : NULL, text, title, type);
 }
 
 BOOL IsSystemPageName(LPCSTR name, CString* pListText)

@@ -9,10 +9,11 @@ struct OpenExpressRequest;
 CString ForbiddenPageNameText();
 bool ContainsForbiddenPageNameCharacter(LPCSTR name);
 
-// The application's message box (null: the real one); the button pressed.
-using PageMessageSink = int (*)(LPCSTR text, UINT type);
+// The message boxes of the page settings and the page dialog (null: the real one, owned by
+// the main window); a null title is the application's. The button pressed.
+using PageMessageSink = int (*)(LPCSTR text, LPCSTR title, UINT type);
 void SetPageMessageSink(PageMessageSink sink);
-int ShowPageSettingsMessage(LPCSTR text, UINT type);
+int ShowPageSettingsMessage(LPCSTR text, UINT type, LPCSTR title = nullptr);
 
 // Where UpdateKeyboardWizardEntry's request goes (null: the formula library).
 using KeyboardWizardSink = void (*)(int first, OpenExpressRequest* pRequest);

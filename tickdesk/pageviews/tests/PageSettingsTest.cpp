@@ -20,7 +20,7 @@
 namespace {
 
 std::vector<std::string> g_messages;
-int RecordMessage(LPCSTR text, UINT)
+int RecordMessage(LPCSTR text, LPCSTR, UINT)
 {
     g_messages.push_back(text);
     return IDOK;
