@@ -213,6 +213,7 @@ public:
     void SetOpenRequest(const ChartOpenRequest& request) override;
     ChartOpenRequest* GetOpenRequest() override;
     int IsKLineType(const ChartOpenRequest* request) const override { return 1; }
+    int ChartCommand(int command, LPARAM param) override;  // the chart objects' requests
     virtual int ActivateTableWindow();
     void Relayout(int left, int top, int right, int bottom, int flags) override;
     void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }
