@@ -62,17 +62,17 @@ bool IsPlainPageName(LPCSTR lpszPageName)
     const std::string name(lpszPageName);
     if (name == "." || name == ".." || name.find("..") != std::string::npos)
         return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
+    // Separators, wildcards and control characters are refused byte by byte, trail bytes too.
+    for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr)
             return false;
-        // The section marks end or start a section; a double-byte character's trail byte
-        // is no mark (the profile functions read the name as characters).
-        if (c >= 0x81 && c <= 0xFE && i + 1 < name.size()) {
+    // The section marks end or start a section; a double-byte character's trail byte is no
+    // mark (the profile functions read the name as characters).
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (c >= 0x81 && c <= 0xFE && next >= 0x40 && next <= 0xFE && next != 0x7F) {
             ++i;
-            const auto trail = static_cast<unsigned char>(name[i]);
-            if (trail < 0x20 || trail == '\\')
-                return false;
             continue;
         }
         if (c == '[' || c == ']')

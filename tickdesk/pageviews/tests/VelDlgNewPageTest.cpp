@@ -30,6 +30,44 @@ int RecordMessage(LPCSTR text, LPCSTR title, UINT)
     return g_answer;
 }
 
+// With ZQ_SHOTS set, the window as a BMP file in that folder, for a person to look at.
+void SaveWindowShot(HWND window, const char* name, const RECT* extra = nullptr)
+{
+    char folder[MAX_PATH] = "";
+    if (::GetEnvironmentVariableA("ZQ_SHOTS", folder, sizeof folder) == 0)
+        return;
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    if (extra != nullptr)
+        ::UnionRect(&rect, &rect, extra);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+    file.bfSize = file.bfOffBits + stride * static_cast<DWORD>(height);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+    bytes.append(static_cast<const char*>(bits), stride * static_cast<DWORD>(height));
+    MarketTempFolder::WriteBytes(std::string(folder) + "\\" + name, bytes);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(NULL, screen);
+}
+
 class RecordingDirectory : public PageFrameDirectory {
 public:
     const PageDefinition* GetActivePageDefinition() override { return active.name.IsEmpty() ? nullptr : &active; }
@@ -274,6 +312,15 @@ TEST_F(VelDlgNewPageTest, TheOpenListShowsStoredVisiblePagesButTheActiveOne)
     EXPECT_TRUE(::IsWindowVisible(Item(CVelDlgNewPage::kDeleteButton)));
     EXPECT_TRUE(::IsWindowEnabled(Item(IDOK)));
     EXPECT_NE(::GetWindowLongA(Item(CVelDlgNewPage::kCodeEdit), GWL_STYLE) & ES_READONLY, 0);
+    ::UpdateWindow(dialog->m_hWnd);
+    ::SendMessageA(Item(CVelDlgNewPage::kNameBox), CB_SHOWDROPDOWN, TRUE, 0);
+    RECT list{};
+    ::SendMessageA(Item(CVelDlgNewPage::kNameBox), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    SaveWindowShot(dialog->m_hWnd, "page_dialog_open.bmp", &list);
+    ::SendMessageA(Item(CVelDlgNewPage::kNameBox), CB_SHOWDROPDOWN, FALSE, 0);
     dialog->OnOK();
     EXPECT_EQ(dialog->m_nEndResult, IDOK);
     EXPECT_STREQ(dialog->m_definition.name, listed[0].c_str());
