@@ -367,20 +367,15 @@ int EnsureCommandPage(ChartCommandPage& page, const StockKey* stock, int command
     return result;
 }
 
-int OpenTechnicalPeriod(ChartCommandPage& page, int period, int message)
+namespace {
+
+// The technical chart of a period on the page's request: bits 8-15 pass through every
+// command, so the period replaces bits 0-7 only; the high half is the page's display mode.
+int OpenPeriodChart(ChartCommandPage& page, ChartOpenRequest request, uint32_t period)
 {
-    ChartOpenRequest request = page.OpenRequest();
-    uint32_t low = request.subType & 0xFFFFu;
-    // Bits 8-15 pass through every command: a period replaces bits 0-7 only.
-    if (period != 0 && message == period)
-        low = (low & 0xFF00u) | (static_cast<uint32_t>(period) & 0xFFu);
-    else if (request.openType == 96)
-        low = (low & 0xFF00u) | 1u;
-    else
-        low = (low & 0xFF00u) | (static_cast<uint32_t>(page.CurrentPeriod(FALSE)) & 0xFFu);
+    const uint32_t low = (request.subType & 0xFF00u) | (period & 0xFFu);
+    const uint32_t high = page.UsesOwnBox() ? 1u : (((request.subType >> 16) & 0xFF00u) | 3u);
     request.openType = 105;
-    uint32_t high = request.subType >> 16;
-    high = page.UsesOwnBox() ? 1u : ((high & 0xFF00u) | 3u);
     request.subType = (high << 16) | low;
     if (const StockEntry* stock = page.CurrentStock())
         request.stock = stock->key;
@@ -388,25 +383,28 @@ int OpenTechnicalPeriod(ChartCommandPage& page, int period, int message)
     return 1;
 }
 
+}  // namespace
+
+int OpenTechnicalPeriod(ChartCommandPage& page, int period, int message)
+{
+    const ChartOpenRequest& request = page.OpenRequest();
+    uint32_t code = static_cast<uint32_t>(page.CurrentPeriod(FALSE));
+    if (period != 0 && message == period)
+        code = static_cast<uint32_t>(period);
+    else if (request.openType == 96)
+        code = 1;
+    return OpenPeriodChart(page, request, code);
+}
+
 int OpenTechnicalPeriodAlt(ChartCommandPage& page, int period, int message)
 {
-    ChartOpenRequest request = page.OpenRequest();
+    const ChartOpenRequest& request = page.OpenRequest();
     if (request.openType == 96)
         return page.SwitchToTechnical();
     static const UINT parentMessage = AfxRegisterWindowMessage("VEL_PARENT_MSG");
-    uint32_t low = request.subType & 0xFFFFu;
-    if (period != 0 && static_cast<UINT>(message) == parentMessage)
-        low = (low & 0xFF00u) | (static_cast<uint32_t>(period) & 0xFFu);
-    else
-        low = (low & 0xFF00u) | (static_cast<uint32_t>(page.CurrentPeriod(TRUE)) & 0xFFu);
-    request.openType = 105;
-    uint32_t high = request.subType >> 16;
-    high = page.UsesOwnBox() ? 1u : ((high & 0xFF00u) | 3u);
-    request.subType = (high << 16) | low;
-    if (const StockEntry* stock = page.CurrentStock())
-        request.stock = stock->key;
-    page.OpenChart(request);
-    return 1;
+    const bool given = period != 0 && static_cast<UINT>(message) == parentMessage;
+    const uint32_t code = static_cast<uint32_t>(given ? period : page.CurrentPeriod(TRUE));
+    return OpenPeriodChart(page, request, code);
 }
 
 int NextIndexKind(int type)
