@@ -10,6 +10,7 @@
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/VelDlgNewPage.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -84,7 +85,7 @@ CZqChildFrame* OpenStoredPage(const CPageSettings& settings, const PageDefinitio
         return nullptr;
     CZqChildFrame* pFrame = OpenQuietly(pTemplate, definition);
     if (pFrame == nullptr)
-        settings.DeletePageDefinition(definition);
+        settings.DeletePage(&definition);
     return pFrame;
 }
 
@@ -130,7 +131,8 @@ CZqChildFrame* OpenSystemPage(CZqChildFrame* pCaller, int nKind, const StockKey*
 
 int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen)
 {
-    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen) : IDCANCEL;
+    return g_newPageDialog != nullptr ? g_newPageDialog(nMode, lpszTitle, lpszDefaultName, pChosen)
+                                      : RunVelDlgNewPage(nMode, lpszTitle, lpszDefaultName, pChosen);
 }
 
 

@@ -36,5 +36,5 @@ constexpr int kNewPageChoose = 2;
 constexpr int kNewPageProperties = 3;  // edits the properties of *pChosen as given
 using NewPageDialog = int (*)(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen);
 void SetNewPageDialog(NewPageDialog dialog);
-// Runs the dialog put in place; IDCANCEL without one.
+// Runs the dialog put in place; the page dialog without one.
 int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDefinition* pChosen);

@@ -212,7 +212,7 @@ void CZqDoc::OnCloseDocument()
             if (!definition.name.IsEmpty() && !definition.notOverwritable) {
                 CPageSettings& settings = GetPageSettings();
                 settings.WritePageDefinition(definition, 1);
-                settings.LoadPageDefinitions(definition);
+                LoadPageDefinitions(&definition);
                 SavePage(&definition, 1);
             }
         }

@@ -8,6 +8,7 @@
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/MDIChildWnd.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
@@ -101,6 +102,7 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
     ON_MESSAGE(kPageCollapseMessage, OnCollapseMessage)
     ON_MESSAGE(kPageRequestDataMessage, OnRequestDataMessage)
     ON_MESSAGE(kPageIsActiveFrameMessage, OnIsActiveFrameMessage)
+    ON_PAGE_CHART_COMMANDS()
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() : m_nUnitNumber(-1), m_lastShownStock(), m_bHasShownStock(false) { InitPaneHost(); }

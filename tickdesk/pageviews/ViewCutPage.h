@@ -221,6 +221,7 @@ public:
     // 150 ms after the last paging key the current pane asks for its data (the timer's id is
     // the pane's address); a page without a window asks at once.
     void RequestPagedData(CCutBase* pane) override;
+    int ChartCommand(int command, LPARAM param) override;  // the chart objects' requests
     virtual int ActivateTableWindow();
     void Relayout(int left, int top, int right, int bottom, int flags) override;
     void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }

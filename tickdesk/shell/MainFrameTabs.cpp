@@ -217,17 +217,17 @@ LRESULT CMainFrame::OnTabRightButtonUp(WPARAM wParam, LPARAM lParam)
         if (definition.name != oldName) {
             const CString newName = definition.name;
             definition.name = oldName;
-            if (!IsStorableName(newName) || !settings.RenamePageDefinition(definition, newName))
+            if (!IsStorableName(newName) || !settings.RenamePage(oldName, newName))
                 return 0;
+            definition.name = newName;
             if (!current.IsEmpty()) {
                 WriteProfileString(IniSafeName(current), IniSafeName(oldName), nullptr, file);
                 WriteProfileString(IniSafeName(current), IniSafeName(newName), newName, file);
             }
             pTab->text = newName;
             pStrip->Invalidate(FALSE);
-        } else {
-            settings.WritePageDefinition(definition, 0);
         }
+        settings.WritePageDefinition(definition, 0);
         pFrame->SetPageDefinition(definition, TRUE);
         return 1;
     }

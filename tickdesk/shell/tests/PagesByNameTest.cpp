@@ -90,7 +90,13 @@ TEST_F(PagesByNameTest, MissingTemplateOrFileGivesNothing)
     EXPECT_TRUE(HasSection("无模板")) << "without a template the definition stays";
     EXPECT_EQ(OpenPageFile("没有此页", TRUE), nullptr);
 
-    WriteSection("坏页", 26043);  // no page file: the template cannot open it
+    // Without its page file a user page is not valid: nothing opens, and a read deletes nothing.
+    WriteSection("无文件页", 26043);
+    EXPECT_EQ(OpenPageFile("无文件页", TRUE), nullptr);
+    EXPECT_TRUE(HasSection("无文件页"));
+
+    WriteSection("坏页", 26043);  // a page file the template cannot read
+    WriteBytes(SelfDir() + "坏页.qte", "not a page");
     const int frames = GetPageFrameCount();
     EXPECT_EQ(OpenPageFile("坏页", TRUE), nullptr);
     EXPECT_EQ(GetPageFrameCount(), frames);

@@ -40,8 +40,11 @@ public:
         windowTab = std::string(GetWindowTabIniPath());
         profile = setting + "Peltomark.ini";
         WriteIni(std::string(GetAdvanceFilePath()), "Tab设置", "页面管理是否显示", "1");
-        for (const char* page : {"甲页", "乙页", "丙页", "ABC"})
+        for (const char* page : {"甲页", "乙页", "丙页", "ABC"}) {
             WriteIni(std::string(GetFolderPath(kFolderSelfDir)) + "页面设置.cfg", page, "页面ID", "26043");
+            // A user page is valid only while its page file exists.
+            MarketTempFolder::WriteBytes(std::string(GetFolderPath(kFolderSelfDir)) + page + ".qte", "");
+        }
         // Groups in file order; an entry naming no page is skipped.
         WriteIni(windowTab, "工作一", "甲页", "甲页");
         WriteIni(windowTab, "工作一", "无此页", "无此页");
