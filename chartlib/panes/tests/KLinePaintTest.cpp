@@ -66,7 +66,7 @@ protected:
     void Give(const std::vector<BarRecord>& bars, int first = 0)
     {
         pane->mainDataSet->SetRawBars(bars.data(), static_cast<int>(bars.size()));
-        pane->ProcessDataSet(pane->mainDataSet, &host, 0, nullptr, nullptr);
+        pane->ProcessDataSet(pane->mainDataSet, &host, 1, nullptr, nullptr);
         CDrawTechKLine* main = pane->GetMainFigure();
         main->SetZoom(2, &host, nullptr, -1);
         main->Layout();
@@ -383,9 +383,11 @@ TEST_F(KLinePaint, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
     Give(Days(20150105, 50));
     pane->hintTexts.value = "12.5";
     KLineCursorRecord record;
-    const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(10));
+    // The weekly chart holds the days gathered into weeks.
+    ASSERT_GT(pane->mainDataSet->GetBarCount(), 5);
+    const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(5));
     EXPECT_EQ(1, pane->GetCursorRecord(&record, x, 100, 0));
-    EXPECT_EQ(pane->mainDataSet->bars[10].date, record.bar.date);
+    EXPECT_EQ(pane->mainDataSet->GetBars()[5].date, record.bar.date);
     EXPECT_EQ(security->key, record.key);
     EXPECT_EQ(0, std::memcmp(record.name, "演示", 4));
     EXPECT_EQ(12.5, record.hintValue);
