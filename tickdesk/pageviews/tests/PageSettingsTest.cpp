@@ -15,7 +15,6 @@
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/PageSettingsHooks.h"
 #include "tickdesk/pageviews/ViewQuote.h"
-#include "tickdesk/pageviews/ZqSplitViewBase.h"
 
 namespace {
 
@@ -455,9 +454,8 @@ TEST(SystemPages, NamesIdsListTextAndViewClasses)
     EXPECT_STREQ(GetSystemPageName(1), "");
     // The classes are reached by name only; the test names them so that the link keeps them.
     ASSERT_EQ(FindPageViewClass("CViewQuote"), RUNTIME_CLASS(CViewQuote));
-    ASSERT_EQ(FindPageViewClass("CZqSplitViewBase"), RUNTIME_CLASS(CZqSplitViewBase));
     EXPECT_STREQ(FindPageViewClass("CViewQuote")->m_lpszClassName, "CViewQuote");
-    EXPECT_NE(FindPageViewClass("CZqSplitViewBase"), nullptr);
+    EXPECT_EQ(FindPageViewClass("CViewRight"), nullptr) << "a class of the table the program does not have";
     EXPECT_EQ(FindPageViewClass("CViewCutPage"), nullptr) << "not a page view class of the table";
     EXPECT_EQ(FindPageViewClass(nullptr), nullptr);
 }
