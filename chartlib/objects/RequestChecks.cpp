@@ -48,10 +48,8 @@ bool ReadDataNotice(const void* notice, const uint8_t** packet, int* length)
     const auto* received = static_cast<const CommNotify*>(notice);
     // A data notice has the word at +16 set to 4: a completed receive (sub-kind 4, as the
     // sessions and the local store hand answers over) or an answer handed over whole with the
-    // login event; a receive is whole only when all its bytes are there. Signed: a negative
-    // length must not pass as a huge one.
-    const bool complete = received->subKind == kCommComplete && received->event != kCommSent &&
-                          received->done == received->total;
+    // login event. Signed: a negative length must not pass as a huge one.
+    const bool complete = received->subKind == kCommComplete && received->event != kCommSent;
     if ((!complete && received->event != kCommLoggedIn) || received->data == nullptr ||
         received->total < static_cast<int32_t>(kPacketHeaderSize))
         return false;

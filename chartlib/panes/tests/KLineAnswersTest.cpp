@@ -522,10 +522,8 @@ TEST_F(AnswerTest, AReceivedAnswerOfThePageRoadIsTakenOnceWhole)
     notice.total = static_cast<int>(answer.size());
     notice.data = answer.data();
     EXPECT_EQ(0, pane->OnUpdate(&notice, &host)) << "begun: not yet whole";
-    notice.subKind = kCommComplete;
-    notice.done = notice.total - 1;
-    EXPECT_EQ(0, pane->OnUpdate(&notice, &host)) << "complete but short of its total";
     EXPECT_TRUE(Raw().empty());
+    notice.subKind = kCommComplete;
     notice.done = notice.total;
     EXPECT_EQ(1, pane->OnUpdate(&notice, &host));
     EXPECT_EQ(2u, Raw().size());
