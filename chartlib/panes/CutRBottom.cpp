@@ -499,9 +499,11 @@ void CCutRBottom::Draw(CDC* pDC, const CRect& clip)
 {
     if (pDC == nullptr)
         return;
+    // The page view paints what its host registered (every object made with a host); this
+    // pane paints only the rest, so nothing is drawn twice.
     for (CZqBase* object : ownObjects) {
         auto* drawn = dynamic_cast<CZqDrawObj*>(object);
-        if (drawn == nullptr || drawn->IsVisible() == 0)
+        if (drawn == nullptr || drawn->IsVisible() == 0 || (host != nullptr && host->IsRegistered(drawn)))
             continue;
         CRect overlap;
         if (overlap.IntersectRect(&drawn->bounds, &clip))
