@@ -298,11 +298,29 @@ TEST_F(RightColumnTest, ObjectsAreMadeOnceAndOwned)
     auto other = Pane(shenzhen.get());
     ASSERT_NE(nullptr, other->GetIndexTrendPane()->GetStockRecord());
     EXPECT_EQ(std::string("2A01"), std::string(other->indexTrendPane->GetStockRecord()->key.GetCode()).substr(0, 4));
+    EXPECT_EQ(pane->GetTrendPane(), trend);
+    EXPECT_EQ((std::vector<CCutStockTrend*>{trend, index}), pane->linkedObjects) << "each trend pane linked once";
 
+    std::vector<CZqBase*> trendChildren;
+    for (CCutStockTrend* small : {trend, index})
+        for (INT_PTR i = 0; i < small->children.GetSize(); ++i)
+            trendChildren.push_back(static_cast<CZqBase*>(small->children.GetAt(i)));
     pane->ReleaseData();
     EXPECT_TRUE(pane->ownObjects.empty());
+    EXPECT_TRUE(pane->linkedObjects.empty());
     EXPECT_EQ(nullptr, pane->detailTable);
     EXPECT_FALSE(host.IsRegistered(detail)) << "nothing released stays registered";
+    // The page view paints what is registered: no freed child of a trend pane may stay there.
+    for (CZqBase* gone : trendChildren)
+        EXPECT_FALSE(host.IsRegistered(gone));
+    {
+        auto dropped = Pane(Shanghai());
+        CCutStockTrend* small = dropped->GetTrendPane();
+        for (INT_PTR i = 0; i < small->children.GetSize(); ++i)
+            trendChildren.push_back(static_cast<CZqBase*>(small->children.GetAt(i)));
+    }
+    for (CZqBase* gone : trendChildren)
+        EXPECT_FALSE(host.IsRegistered(gone)) << "a pane deleted without ReleaseData unregisters them too";
     EXPECT_EQ(1, host.CountCommand(kRightPageHtml));
 }
 
