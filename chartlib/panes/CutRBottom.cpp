@@ -71,34 +71,37 @@ CCutRBottom::CCutRBottom(const RECT& rect, const StockEntry* stockRecord, CZqVie
 
 CCutRBottom::~CCutRBottom()
 {
-    // A pane deleted without ReleaseData still frees what it made; the host keeps no
-    // registration of an object that goes.
-    for (auto it = ownObjects.rbegin(); it != ownObjects.rend(); ++it) {
-        CZqBase* object = *it;
-        if (host != nullptr)
-            host->Unregister(object);
-        object->ReleaseData();
-        delete object;
-    }
-    ownObjects.clear();
+    // A pane deleted without ReleaseData still frees what it made.
+    ReleaseOwnObjects();
     children.RemoveAll();
 }
 
-void CCutRBottom::Serialize(CArchive&) {}
-
-void CCutRBottom::ReleaseData()
+// Frees the owned objects last made first; the host keeps no registration of an object that
+// goes, nor of a trend pane's children, which the page view would otherwise paint after them.
+void CCutRBottom::ReleaseOwnObjects()
 {
     for (auto it = ownObjects.rbegin(); it != ownObjects.rend(); ++it) {
         CZqBase* object = *it;
         if (host != nullptr) {
-            if (auto* pane = dynamic_cast<CCutBase*>(object))
+            if (auto* pane = dynamic_cast<CCutBase*>(object)) {
                 pane->DetachFromHost(nullptr, 1);
+                for (INT_PTR i = 0; i < pane->children.GetSize(); ++i)
+                    host->Unregister(static_cast<CZqBase*>(pane->children.GetAt(i)));
+            }
             host->Unregister(object);
         }
         object->ReleaseData();
         delete object;
     }
     ownObjects.clear();
+    linkedObjects.clear();
+}
+
+void CCutRBottom::Serialize(CArchive&) {}
+
+void CCutRBottom::ReleaseData()
+{
+    ReleaseOwnObjects();
     children.RemoveAll();
     titleTable = nullptr;
     stockInfoTable = bondInfoTable = fundInfoTable = futuresTable = indexFuturesTable = nullptr;
@@ -152,6 +155,7 @@ T* CCutRBottom::Adopt(T* object)
 void CCutRBottom::AdoptTrendPane(CCutStockTrend* pane)
 {
     Adopt(pane);
+    linkedObjects.push_back(pane);
     for (INT_PTR i = 0; i < pane->children.GetSize(); ++i) {
         auto* child = static_cast<CZqBase*>(pane->children.GetAt(i));
         children.Add(child);
@@ -499,9 +503,11 @@ void CCutRBottom::Draw(CDC* pDC, const CRect& clip)
 {
     if (pDC == nullptr)
         return;
+    // The page view paints what its host registered (every object made with a host); this
+    // pane paints only the rest, so nothing is drawn twice.
     for (CZqBase* object : ownObjects) {
         auto* drawn = dynamic_cast<CZqDrawObj*>(object);
-        if (drawn == nullptr || drawn->IsVisible() == 0)
+        if (drawn == nullptr || drawn->IsVisible() == 0 || (host != nullptr && host->IsRegistered(drawn)))
             continue;
         CRect overlap;
         if (overlap.IntersectRect(&drawn->bounds, &clip))

@@ -176,6 +176,7 @@ public:
     int mode = -1;
     int page = -1;
     std::vector<CZqBase*> ownObjects;  // owned, in creation order
+    std::vector<CCutStockTrend*> linkedObjects;  // the small trend panes, not owned (ownObjects has them)
     CZqDrawObj* activePageObject = nullptr;
     CPositionGauge* positionGauge = nullptr;
 
@@ -192,6 +193,7 @@ private:
     template <typename T>
     T* Adopt(T* object);
     void AdoptTrendPane(CCutStockTrend* pane);
+    void ReleaseOwnObjects();
     CZqBase* FindFuturesMain(MarketType word);
     CDrawRTickDetail* MakeDetail(int variant);
     CZqBase* BrokerTableOf(int id) const;

@@ -502,6 +502,14 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         std::snprintf(text, sizeof text, " minutes: key %04X:%s", key.type, key.GetCode().GetString());
         Log("session " + std::to_string(session.Id()) + text);
     }
+    if (type == 0x0603 && length >= 30) {
+        // What a tick-detail table asked for: its security and the rows it shows.
+        const StockKey key = ValueAt<StockKey>(packet, kPacketHeaderSize);
+        char text[80];
+        std::snprintf(text, sizeof text, " ticks: key %04X:%s rows %u", key.type, key.GetCode().GetString(),
+                      static_cast<unsigned>(ValueAt<uint16_t>(packet, 28)));
+        Log("session " + std::to_string(session.Id()) + text);
+    }
     AnswerFromStore(session, packet, length);
 }
 

@@ -24,6 +24,7 @@
 #include "chartlib/quotepanels/DrawRPriceVolume.h"
 #include "chartlib/quotepanels/DrawRStockTitle.h"
 #include "chartlib/quotepanels/DrawRTickDetail.h"
+#include "platform/classlib/DC.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/CommNotify.h"
@@ -297,11 +298,29 @@ TEST_F(RightColumnTest, ObjectsAreMadeOnceAndOwned)
     auto other = Pane(shenzhen.get());
     ASSERT_NE(nullptr, other->GetIndexTrendPane()->GetStockRecord());
     EXPECT_EQ(std::string("2A01"), std::string(other->indexTrendPane->GetStockRecord()->key.GetCode()).substr(0, 4));
+    EXPECT_EQ(pane->GetTrendPane(), trend);
+    EXPECT_EQ((std::vector<CCutStockTrend*>{trend, index}), pane->linkedObjects) << "each trend pane linked once";
 
+    std::vector<CZqBase*> trendChildren;
+    for (CCutStockTrend* small : {trend, index})
+        for (INT_PTR i = 0; i < small->children.GetSize(); ++i)
+            trendChildren.push_back(static_cast<CZqBase*>(small->children.GetAt(i)));
     pane->ReleaseData();
     EXPECT_TRUE(pane->ownObjects.empty());
+    EXPECT_TRUE(pane->linkedObjects.empty());
     EXPECT_EQ(nullptr, pane->detailTable);
     EXPECT_FALSE(host.IsRegistered(detail)) << "nothing released stays registered";
+    // The page view paints what is registered: no freed child of a trend pane may stay there.
+    for (CZqBase* gone : trendChildren)
+        EXPECT_FALSE(host.IsRegistered(gone));
+    {
+        auto dropped = Pane(Shanghai());
+        CCutStockTrend* small = dropped->GetTrendPane();
+        for (INT_PTR i = 0; i < small->children.GetSize(); ++i)
+            trendChildren.push_back(static_cast<CZqBase*>(small->children.GetAt(i)));
+    }
+    for (CZqBase* gone : trendChildren)
+        EXPECT_FALSE(host.IsRegistered(gone)) << "a pane deleted without ReleaseData unregisters them too";
     EXPECT_EQ(1, host.CountCommand(kRightPageHtml));
 }
 
@@ -354,6 +373,43 @@ TEST_F(RightColumnTest, AnswersReachEachOwnedObjectOnceLastFirst)
     UpdateLog().clear();
     pane->OnUpdate(&answer, &host);
     EXPECT_TRUE(UpdateLog().empty());
+}
+
+// A chart object that counts the times it is painted.
+class DrawCounter : public CZqDrawObj {
+public:
+    DrawCounter() : CZqDrawObj(RECT{0, 0, 50, 50}) {}
+    void Draw(CDC*, const CRect&) override { ++draws; }
+    int draws = 0;
+};
+
+// The page view paints the host's registered objects; the pane paints only the others, so a
+// table is painted once either way.
+TEST_F(RightColumnTest, PanePaintsOnlyWhatTheHostDoesNot)
+{
+    auto pane = Pane(Shanghai());
+    auto* registeredOne = new DrawCounter;
+    auto* loose = new DrawCounter;
+    auto* hidden = new DrawCounter;
+    hidden->SetVisible(false, nullptr);
+    for (CZqBase* object : {static_cast<CZqBase*>(registeredOne), static_cast<CZqBase*>(loose),
+                            static_cast<CZqBase*>(hidden)})
+        pane->ownObjects.push_back(object);
+    host.Register(registeredOne);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    pane->Draw(&dc, CRect(0, 0, 300, 600));
+    EXPECT_EQ(0, registeredOne->draws);
+    EXPECT_EQ(1, loose->draws);
+    EXPECT_EQ(0, hidden->draws);
+    // Every table the pane makes with its host is registered there, the trend panes' figures too.
+    pane->ChooseQuoteTables();
+    for (CZqBase* object : pane->ownObjects)
+        if (object != loose && object != hidden)
+            EXPECT_TRUE(host.IsRegistered(object));
+    host.Unregister(registeredOne);
+    pane->Draw(&dc, CRect(0, 0, 300, 600));
+    EXPECT_EQ(1, registeredOne->draws);
 }
 
 TEST_F(RightColumnTest, RandomAnswersThroughEveryObject)

@@ -6,7 +6,10 @@
 #include "chartlib/objects/MinutePlot.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/objects/tests/MinuteTestKit.h"
+#include "chartlib/panes/CutRBottom.h"
+#include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/quotepanels/DrawRTickDetail.h"
 #include "chartlib/settings/MainDataObject.h"
 
 namespace {
@@ -73,5 +76,30 @@ TEST_F(MinutePaneRoad, TheServersDayChartIsPaintedByThePane)
     }
     EXPECT_GT(counted, pane->pointCount / 2);
     EXPECT_EQ(counted, on) << "every minute's price is on the line";
+    view->SetDataObject(nullptr);
+}
+
+// The right-hand column beside the minute pane: the bottom pane's tick-detail request for
+// 600000 reaches the server with the rows its detail table shows.
+TEST_F(MinutePaneRoad, TheRightColumnsTickRequestReachesTheServer)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedView());
+    MainDataObject pageData;
+    if (view->GetDataObject() == nullptr)
+        view->SetDataObject(&pageData);
+    auto* group = new CCutRMainManager(3, Stock(), view);
+    view->m_objects.AddTail(group);  // the view deletes it with its window
+    group->AttachHost(view, 1);
+    const CRect column(0, 0, 300, 400);
+    group->SetBounds(&column, view);
+    CCutRBottom* bottom = group->GetRBottom();
+    ASSERT_NE(nullptr, bottom);
+    ASSERT_NE(nullptr, bottom->secondTable);
+    const size_t from = log.size();
+    bottom->SendPageRequests();
+    const int shown = bottom->secondTable->rowsPerGroup;
+    const std::string rows = std::to_string(shown <= 1 ? 18 : shown + 2);
+    ASSERT_TRUE(Logged(" ticks: key 1101:600000 rows " + rows, from)) << log.substr(from);
+    EXPECT_NE(log.find(" 0x0603", from), std::string::npos) << log.substr(from);
     view->SetDataObject(nullptr);
 }

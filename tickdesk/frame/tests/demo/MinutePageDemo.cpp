@@ -2,10 +2,13 @@
 // minute_page_demo): a base view opens the minute pane of 600000 of the demo market, the
 // pane's own requests go through the dispatcher and the local data store answers them into
 // the view's answer road, as a server would. The price and average lines over the day, the
-// previous close, the volume sticks and the times from 09:30 to 15:00.
+// previous close, the volume sticks and the times from 09:30 to 15:00. The right-hand column
+// beside it: the title and basic-info table of the security and its tick details under them.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/panes/CutRBottom.h"
+#include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -27,26 +30,13 @@
 namespace {
 
 LocalDataSource* g_source = nullptr;
+constexpr int kColumnWidth = 280;  // the right-hand column
 
 void AnswerLocally(const void* composite, int length, uint32_t, int)
 {
     if (g_source != nullptr)
         g_source->AnswerRequest(composite, length, 1);
 }
-
-// The base view draws what it holds; the chart page draws its panes' figures on top, as
-// this one does with what is registered (the pane and its figures).
-class MinutePageView : public CZqBaseView {
-public:
-
-    void DrawForeground(CDC* pDC, const CRect& rcDraw) override
-    {
-        for (INT_PTR i = 0; i < registered.GetSize(); ++i)
-            if (auto* object = dynamic_cast<CZqDrawObj*>(static_cast<CZqBase*>(registered.GetAt(i))))
-                if (object->IsVisible())
-                    object->Draw(pDC, rcDraw);
-    }
-};
 
 // The store files its minutes with their average after the price; the day chart the server
 // sends carries the cumulative volume there. The demo sends the pane that answer, made from
@@ -95,8 +85,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     InstallStockTrendPane();
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "分时走势", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 780, 560, NULL, NULL);
-    auto* view = new MinutePageView;  // deletes itself, and its panes, with its window
+    frame.CreateEx(0, nullptr, "分时走势", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 580, NULL, NULL);
+    auto* view = new CZqBaseView;  // deletes itself, its panes and objects, with its window
     CRect client;
     frame.GetClientRect(&client);
     view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
@@ -111,9 +101,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ::MessageBoxA(nullptr, "the minute pane did not open", "minute_page_demo", MB_OK);
         return 1;
     }
+    CRect area;
+    view->GetDrawRect(area);
+    CRect chartArea(area), columnArea(area);
+    chartArea.right = columnArea.left = area.right - kColumnWidth;
     CCutBase* pane = view->GetActivePane();
-    if (pane != nullptr)
+    if (pane != nullptr) {
+        pane->SetBounds(&chartArea, view);
         pane->RequestData();
+    }
+    auto* group = new CCutRMainManager(3, share, view);
+    view->m_objects.AddTail(group);
+    group->AttachHost(view, 1);
+    group->SetBounds(&columnArea, view);
+    if (CCutRBottom* bottom = group->GetRBottom())
+        bottom->SendPageRequests();
     FlushPendingRequests();
     const std::vector<uint8_t> day = DayChartAnswer(key, pane != nullptr ? pane->id : 0);
     CommNotify notice{};
