@@ -24,6 +24,8 @@
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/SplitUnitCast.h"
+#include "platform/classlib/CmdUI.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
@@ -55,6 +57,9 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_WM_CHAR()
     ON_COMMAND(kQuickHelpCommand, OnQuickHelp)
     ON_COMMAND(kNothingCommand, OnNothingCommand)
+    ON_COMMAND_RANGE(kUnitCommandFirst, kUnitCommandLast, OnUnitCommandRange)
+    ON_COMMAND_RANGE(kInsertCommandFirst, kInsertCommandLast, OnUnitCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(40510, 40513, OnUpdateUnitCheck)
     ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
 END_MESSAGE_MAP()
 

@@ -44,6 +44,8 @@ CZqSplitViewBase* CastToUnit(CWnd* pWnd)
                : nullptr;
 }
 
+CViewCutPage* UnitAsPage(CZqSplitViewBase* pUnit) { return pUnit; }
+
 COLORREF DisplayColor(int16_t id, COLORREF fallback)
 {
     CPublicData* pData = GetPublicData();
@@ -92,7 +94,7 @@ END_MESSAGE_MAP()
 
 CZqSplitViewBase::CZqSplitViewBase()
 {
-    SetSplitUnitCast(&CastToUnit);
+    SetSplitUnitCast(&CastToUnit, &UnitAsPage);
     SetUnitNumber(g_unitCounter);
     g_unitCounter = g_unitCounter >= kMaxUnitNumber ? 1 : static_cast<int16_t>(g_unitCounter + 1);
     m_dwFlags = kUnitCaptionAtTop;
@@ -274,8 +276,7 @@ int CZqSplitViewBase::OnUnitCommand(UINT nId, int nCode, void* pExtra)
 BOOL CZqSplitViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    if (lParam == 0 && ((id >= kUnitCommandFirst && id <= kUnitCommandLast) ||
-                        (id >= kInsertCommandFirst && id <= kInsertCommandLast))) {
+    if (lParam == 0 && IsUnitMenuCommand(id)) {
         OnPageCommand(id, 0, nullptr);
         return TRUE;
     }
@@ -295,7 +296,7 @@ int CZqSplitViewBase::TrackUnitMenu(CPoint point)
     if (command == 0)
         return 1;
     const UINT id = static_cast<UINT>(command);
-    if ((id >= kUnitCommandFirst && id <= kUnitCommandLast) || (id >= kInsertCommandFirst && id <= kInsertCommandLast))
+    if (IsUnitMenuCommand(id))
         OnPageCommand(id, 0, nullptr);
     else if (CZqChildFrame* pFrame = GetActiveChildFrame())
         pFrame->SendMessage(WM_COMMAND, id, 0);
