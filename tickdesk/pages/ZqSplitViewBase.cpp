@@ -8,6 +8,7 @@
 #include "platform/classlib/ArchiveException.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
+#include "platform/classlib/SplitterWnd.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
@@ -375,6 +376,37 @@ BOOL CZqSplitViewBase::OnMouseWheel(UINT nFlags, short zDelta, CPoint point)
 }
 
 // --- drawing and layout
+
+void CZqSplitViewBase::OnFocusChanged(int)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (TestFlag(kUnitShowNumbers))
+        Invalidate(FALSE);
+    else if (GetActiveChildFrame() != nullptr)
+        ClearFlag(kUnitCaptionAtTop | kUnitCaptionShown, FALSE);
+}
+
+void CZqSplitViewBase::RedrawObject(CZqBase* pObject)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (pObject != nullptr)
+        CZqTabManagerView::RedrawObject(pObject);
+    else if (TestFlag(kUnitShowNumbers))
+        Invalidate();
+}
+
+void CZqSplitViewBase::RelayoutInnerSplitter()
+{
+    if (m_hWnd == NULL || !HasLiveSplitter())
+        return;
+    CRect rect;
+    CalcDrawRect(rect);
+    splitter->MoveWindow(&rect, FALSE);
+    if (auto* pSplitter = dynamic_cast<CSplitterWnd*>(splitter))
+        pSplitter->RecalcLayout();
+}
 
 void CZqSplitViewBase::DrawBackground(CDC* pDC)
 {

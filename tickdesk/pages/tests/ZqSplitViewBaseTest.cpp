@@ -8,6 +8,7 @@
 #include "platform/classlib/DC.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pageviews/LastShownStock.h"
@@ -341,4 +342,59 @@ TEST_F(UnitTest, TheFrameHandsUnitCommandsToTheNearestUnitAndChecksItsLocks)
     frame.SetActiveView(nullptr, FALSE);
     splitter.DestroyWindow();
     frame.DestroyWindow();
+}
+
+TEST_F(UnitTest, FocusChangesRepaintTheNumberedUnitOrDropTheCaptionBarInAFrame)
+{
+    CommandFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 420, 320, NULL, NULL));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);  // a hidden window keeps no update region
+    CZqSplitViewBase* unit = MakeUnit(&frame);
+    unit->SetFlag(kUnitCaptionAtTop | kUnitCaptionShown, FALSE);
+    // No page frame active: the caption bar stays.
+    SetCurrentPageFrame(nullptr);
+    GetPageOperations().FocusNotice(unit, 1);
+    EXPECT_EQ(unit->TestFlag(kUnitCaptionAtTop | kUnitCaptionShown), kUnitCaptionAtTop | kUnitCaptionShown);
+    SetCurrentPageFrame(&frame);
+    // While the numbers show, only a repaint.
+    unit->SetFlag(kUnitShowNumbers, FALSE);
+    unit->ValidateRect(nullptr);
+    GetPageOperations().FocusNotice(unit, 1);
+    EXPECT_EQ(unit->TestFlag(kUnitCaptionAtTop | kUnitCaptionShown), kUnitCaptionAtTop | kUnitCaptionShown);
+    EXPECT_TRUE(::GetUpdateRect(unit->m_hWnd, nullptr, FALSE));
+    unit->ClearFlag(kUnitShowNumbers, FALSE);
+    GetPageOperations().FocusNotice(unit, 1);
+    EXPECT_EQ(unit->TestFlag(kUnitCaptionAtTop | kUnitCaptionShown), 0u);
+    SetCurrentPageFrame(nullptr);
+    frame.DestroyWindow();
+}
+
+TEST_F(UnitTest, RedrawWithoutAnObjectRepaintsOnlyTheNumberBand)
+{
+    owner.ShowWindow(SW_SHOWNOACTIVATE);  // a hidden window keeps no update region
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->UpdateWindow();
+    unit->ValidateRect(nullptr);
+    unit->RedrawObject(nullptr);
+    EXPECT_FALSE(::GetUpdateRect(unit->m_hWnd, nullptr, FALSE));
+    unit->SetFlag(kUnitShowNumbers, FALSE);
+    unit->RedrawObject(nullptr);
+    EXPECT_TRUE(::GetUpdateRect(unit->m_hWnd, nullptr, FALSE));
+}
+
+TEST_F(UnitTest, TheInnerSplitterIsLaidOverTheDrawingRectangle)
+{
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->RelayoutInnerSplitter();  // none: nothing to do
+    auto* inner = new CWnd;  // the page owns its splitter
+    ASSERT_TRUE(inner->CreateEx(0, nullptr, "inner", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, unit->m_hWnd, NULL));
+    unit->splitter = inner;
+    unit->RelayoutInnerSplitter();
+    CRect expected;
+    unit->GetDrawRect(expected);
+    CRect placed;
+    inner->GetWindowRect(&placed);
+    unit->ScreenToClient(&placed);
+    EXPECT_EQ(placed, expected);
+    EXPECT_GT(placed.Width(), 10);
 }
