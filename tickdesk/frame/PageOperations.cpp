@@ -28,7 +28,11 @@ void PageOperations::SetOpenRequest(CViewCutPage* pPage, const ChartOpenRequest&
     if (pPage != nullptr)
         pPage->SetOpenRequest(request);
 }
-void PageOperations::FocusNotice(CViewCutPage*, int) {}
+void PageOperations::FocusNotice(CViewCutPage* pPage, int nCode)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->OnFocusChanged(nCode);
+}
 void PageOperations::MultiChartCommand(CViewCutPage*, int, int) {}
 void PageOperations::ShowFundamentals(CViewCutPage*, int) {}
 void PageOperations::ChangeSecurity(CViewCutPage*, StockEntry*) {}

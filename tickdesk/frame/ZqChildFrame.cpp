@@ -25,6 +25,8 @@
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/SplitUnitCast.h"
+#include "platform/classlib/CmdUI.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
@@ -56,6 +58,9 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_WM_CHAR()
     ON_COMMAND(kQuickHelpCommand, OnQuickHelp)
     ON_COMMAND(kNothingCommand, OnNothingCommand)
+    ON_COMMAND_RANGE(kUnitCommandFirst, kUnitCommandLast, OnUnitCommandRange)
+    ON_COMMAND_RANGE(kInsertCommandFirst, kInsertCommandLast, OnUnitCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(40510, 40513, OnUpdateUnitCheck)
     ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MSG_DATA", OnAllMessageData)
     ON_REGISTERED_MESSAGE_NAME("Compile Drag Data", OnCompileDragDataEntry)
     ON_REGISTERED_MESSAGE_NAME("DOWNLOAD_ZQ_MESSAGE", OnDownloadMessageEntry)

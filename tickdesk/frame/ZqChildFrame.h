@@ -249,8 +249,12 @@ public:
     // The side page (bar 4096's, else the splitter's right pane), the splitter's main page.
     CViewCutPage* GetSidePage();
     CViewCutPage* GetSplitterMainPage();
-    // From the active view upwards, the first split view; null when a splitter comes first.
+    // The unit nearest to the active view: the view or a parent up to the first splitter.
     CZqSplitViewBase* GetEnclosingSplitView();
+    // The unit menu's commands and the insert commands, handed to that unit.
+    afx_msg void OnUnitCommandRange(UINT nId);
+    // 锁定单元, 锁定宽度, 锁定高度 and 代码联动 are checked while the unit's flag is set.
+    afx_msg void OnUpdateUnitCheck(class CCmdUI* pCmdUI);
     BOOL CanResizePage() const;
     int GetAutoZoom() const;
     // Whether the quote-alarm list window says alarms are on.

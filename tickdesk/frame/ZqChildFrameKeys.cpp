@@ -14,7 +14,6 @@
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/pageviews/SplitUnitCast.h"
 
 BOOL g_bSwallowNextChar = FALSE;
 
@@ -191,18 +190,6 @@ CViewCutPage* CZqChildFrame::GetSidePage()
 CViewCutPage* CZqChildFrame::GetSplitterMainPage()
 {
     return m_pSplitter != nullptr ? AsCutPage(m_pSplitter->GetPane(0, 0)) : m_pMainCutPage;
-}
-
-CZqSplitViewBase* CZqChildFrame::GetEnclosingSplitView()
-{
-    CWnd* pWnd = GetFrameActiveView();
-    for (; pWnd != nullptr && pWnd != this; pWnd = pWnd->GetParent()) {
-        if (pWnd->GetSafeHwnd() == NULL || !::IsWindow(pWnd->GetSafeHwnd()))
-            return nullptr;
-        if (CZqSplitViewBase* pUnit = AsSplitUnit(pWnd))
-            return pUnit;
-    }
-    return nullptr;
 }
 
 BOOL CZqChildFrame::CanResizePage() const { return m_pageDefinition.noResize == 0; }

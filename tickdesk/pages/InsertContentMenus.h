@@ -6,17 +6,13 @@
 #include <windows.h>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/String.h"
+#include "tickdesk/pageviews/SplitUnitCast.h"
 
 struct CRuntimeClass;
 
 constexpr UINT kUnitContextMenu = 26042;
 constexpr UINT kTabPageMenu = 10114;
 constexpr int kFirstRunningInsertCommand = 40591;
-// The commands a page frame hands to its analysis unit.
-constexpr UINT kUnitCommandFirst = 40508;
-constexpr UINT kUnitCommandLast = 40513;
-constexpr UINT kInsertCommandFirst = 40531;
-constexpr UINT kInsertCommandLast = 40611;
 // Items of a menu column: the 16th, 31st, ... item heads a new one.
 constexpr int kMenuColumnItems = 15;
 

@@ -8,6 +8,7 @@
 #include "platform/classlib/ArchiveException.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
+#include "platform/classlib/SplitterWnd.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
@@ -43,6 +44,8 @@ CZqSplitViewBase* CastToUnit(CWnd* pWnd)
                ? static_cast<CZqSplitViewBase*>(pPermanent)
                : nullptr;
 }
+
+CViewCutPage* UnitAsPage(CZqSplitViewBase* pUnit) { return pUnit; }
 
 COLORREF DisplayColor(int16_t id, COLORREF fallback)
 {
@@ -92,7 +95,7 @@ END_MESSAGE_MAP()
 
 CZqSplitViewBase::CZqSplitViewBase()
 {
-    SetSplitUnitCast(&CastToUnit);
+    SetSplitUnitCast(&CastToUnit, &UnitAsPage);
     SetUnitNumber(g_unitCounter);
     g_unitCounter = g_unitCounter >= kMaxUnitNumber ? 1 : static_cast<int16_t>(g_unitCounter + 1);
     m_dwFlags = kUnitCaptionAtTop;
@@ -274,8 +277,7 @@ int CZqSplitViewBase::OnUnitCommand(UINT nId, int nCode, void* pExtra)
 BOOL CZqSplitViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    if (lParam == 0 && ((id >= kUnitCommandFirst && id <= kUnitCommandLast) ||
-                        (id >= kInsertCommandFirst && id <= kInsertCommandLast))) {
+    if (lParam == 0 && IsUnitMenuCommand(id)) {
         OnPageCommand(id, 0, nullptr);
         return TRUE;
     }
@@ -295,7 +297,7 @@ int CZqSplitViewBase::TrackUnitMenu(CPoint point)
     if (command == 0)
         return 1;
     const UINT id = static_cast<UINT>(command);
-    if ((id >= kUnitCommandFirst && id <= kUnitCommandLast) || (id >= kInsertCommandFirst && id <= kInsertCommandLast))
+    if (IsUnitMenuCommand(id))
         OnPageCommand(id, 0, nullptr);
     else if (CZqChildFrame* pFrame = GetActiveChildFrame())
         pFrame->SendMessage(WM_COMMAND, id, 0);
@@ -374,6 +376,37 @@ BOOL CZqSplitViewBase::OnMouseWheel(UINT nFlags, short zDelta, CPoint point)
 }
 
 // --- drawing and layout
+
+void CZqSplitViewBase::OnFocusChanged(int)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (TestFlag(kUnitShowNumbers))
+        Invalidate(FALSE);
+    else if (GetActiveChildFrame() != nullptr)
+        ClearFlag(kUnitCaptionAtTop | kUnitCaptionShown, FALSE);
+}
+
+void CZqSplitViewBase::RedrawObject(CZqBase* pObject)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (pObject != nullptr)
+        CZqTabManagerView::RedrawObject(pObject);
+    else if (TestFlag(kUnitShowNumbers))
+        Invalidate();
+}
+
+void CZqSplitViewBase::RelayoutInnerSplitter()
+{
+    if (m_hWnd == NULL || !HasLiveSplitter())
+        return;
+    CRect rect;
+    CalcDrawRect(rect);
+    splitter->MoveWindow(&rect, FALSE);
+    if (auto* pSplitter = dynamic_cast<CSplitterWnd*>(splitter))
+        pSplitter->RecalcLayout();
+}
 
 void CZqSplitViewBase::DrawBackground(CDC* pDC)
 {

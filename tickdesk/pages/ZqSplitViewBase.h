@@ -98,6 +98,15 @@ public:
     void GetTitleText(CString* out) const override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+    // With the unit numbers shown the unit repaints; otherwise, inside a page frame, its
+    // caption bar leaves (flags 32 and 64 cleared).
+    void OnFocusChanged(int nCode) override;
+    void RelayoutInnerSplitter() override;
+    // An object's redraw is the base view's; without one only the title band repaints.
+    void RedrawObject(CZqBase* pObject) override;
+    // A hook kept free for units derived from this one.
+    virtual int SpareHook(int nArgument) { return 0; }
+
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
 
 protected:

@@ -657,10 +657,8 @@ int CZqTabManagerView::TrackTabMenu()
             pPage->Invalidate();
     } else if (command != 0) {
         const UINT id = static_cast<UINT>(command);
-        const bool unitCommand = (id >= kUnitCommandFirst && id <= kUnitCommandLast) ||
-                                 (id >= kInsertCommandFirst && id <= kInsertCommandLast);
         // A unit takes its own commands; the page frame gets the rest.
-        if (unitCommand && AsSplitUnit(this) != nullptr)
+        if (IsUnitMenuCommand(id) && AsSplitUnit(this) != nullptr)
             SendMessage(WM_COMMAND, id, 0);
         else if (CZqChildFrame* pFrame = GetActiveChildFrame())
             pFrame->SendMessage(WM_COMMAND, id, 0);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "platform/classlib/ClientDC.h"
+#include "platform/classlib/CmdUI.h"
 #include "platform/classlib/DC.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pageviews/LastShownStock.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
@@ -266,3 +269,132 @@ TEST_F(UnitTest, TheTabMenuOfAUnitInsertsIntoTheUnit)
 }
 
 }  // namespace
+
+namespace {
+
+// A page frame that is only a window and its command road: no real frame's start-up.
+class CommandFrame : public CZqChildFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND)
+            return CZqChildFrame::WindowProc(message, wParam, lParam);
+        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}
+};
+
+UINT CheckOf(CCmdTarget* target, UINT id)
+{
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, id, "item");
+    UpdateMenuItems(target, menu, FALSE);
+    const UINT state = ::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED;
+    ::DestroyMenu(menu);
+    return state;
+}
+
+}  // namespace
+
+TEST_F(UnitTest, TheFrameHandsUnitCommandsToTheNearestUnitAndChecksItsLocks)
+{
+    CommandFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 420, 320, NULL, NULL));
+    CZqSplitViewBase* unit = MakeUnit(&frame);
+    unit->OnUnitCommand(40533, 0, nullptr);
+    CStandInPage* content = Content(unit);
+    ASSERT_NE(content, nullptr);
+    // From the content (a child of the unit) up to the unit.
+    frame.SetActiveView(content, FALSE);
+    EXPECT_EQ(frame.GetEnclosingSplitView(), unit);
+    const struct {
+        UINT command;
+        DWORD flag;
+    } checks[] = {{40510, kUnitLocked}, {40511, kUnitWidthLocked}, {40512, kUnitHeightLocked}, {40513, kUnitCodeLinkage}};
+    for (const auto& check : checks) {
+        EXPECT_EQ(CheckOf(&frame, check.command), 0u) << check.command;
+        frame.SendMessage(WM_COMMAND, check.command, 0);
+        EXPECT_NE(unit->TestFlag(check.flag), 0u) << check.command;
+        EXPECT_EQ(CheckOf(&frame, check.command), static_cast<UINT>(MF_CHECKED)) << check.command;
+    }
+    EXPECT_EQ(CheckOf(&frame, 40509), 0u) << "only the four lock items carry a check";
+    EXPECT_EQ(unit->GetContent(), content) << "the locks leave the content";
+    // An insert through the frame replaces the content (Ctrl not held).
+    frame.SendMessage(WM_COMMAND, 40531, 0);
+    ASSERT_NE(Content(unit), nullptr);
+    EXPECT_EQ(unit->GetTabCount(), 1);
+    EXPECT_EQ(Content(unit)->opened.openType, 130);
+    frame.SetActiveView(Content(unit), FALSE);
+    frame.SendMessage(WM_COMMAND, 40508, 0);
+    EXPECT_EQ(unit->GetContent(), nullptr);
+
+    // A view inside a splitter below the unit: the walk ends at the splitter.
+    CStandInSplitter splitter;
+    ASSERT_TRUE(splitter.CreateEx(0, nullptr, "splitter", WS_CHILD | WS_VISIBLE, 0, 0, 200, 200, unit->m_hWnd, NULL));
+    auto* inner = MakeView<CStandInPage>(&splitter);
+    ASSERT_NE(inner, nullptr);
+    frame.SetActiveView(inner, FALSE);
+    EXPECT_EQ(frame.GetEnclosingSplitView(), nullptr);
+    const DWORD before = unit->TestFlag(0xFFFFFFFF);
+    frame.SendMessage(WM_COMMAND, 40510, 0);
+    EXPECT_EQ(unit->TestFlag(0xFFFFFFFF), before) << "no unit reached through a splitter";
+    EXPECT_EQ(CheckOf(&frame, 40510), 0u);
+    frame.SetActiveView(nullptr, FALSE);
+    splitter.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST_F(UnitTest, FocusChangesRepaintTheNumberedUnitOrDropTheCaptionBarInAFrame)
+{
+    CommandFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 420, 320, NULL, NULL));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);  // a hidden window keeps no update region
+    CZqSplitViewBase* unit = MakeUnit(&frame);
+    unit->SetFlag(kUnitCaptionAtTop | kUnitCaptionShown, FALSE);
+    // No page frame active: the caption bar stays.
+    SetCurrentPageFrame(nullptr);
+    GetPageOperations().FocusNotice(unit, 1);
+    EXPECT_EQ(unit->TestFlag(kUnitCaptionAtTop | kUnitCaptionShown), kUnitCaptionAtTop | kUnitCaptionShown);
+    SetCurrentPageFrame(&frame);
+    // While the numbers show, only a repaint.
+    unit->SetFlag(kUnitShowNumbers, FALSE);
+    unit->ValidateRect(nullptr);
+    GetPageOperations().FocusNotice(unit, 1);
+    EXPECT_EQ(unit->TestFlag(kUnitCaptionAtTop | kUnitCaptionShown), kUnitCaptionAtTop | kUnitCaptionShown);
+    EXPECT_TRUE(::GetUpdateRect(unit->m_hWnd, nullptr, FALSE));
+    unit->ClearFlag(kUnitShowNumbers, FALSE);
+    GetPageOperations().FocusNotice(unit, 1);
+    EXPECT_EQ(unit->TestFlag(kUnitCaptionAtTop | kUnitCaptionShown), 0u);
+    SetCurrentPageFrame(nullptr);
+    frame.DestroyWindow();
+}
+
+TEST_F(UnitTest, RedrawWithoutAnObjectRepaintsOnlyTheNumberBand)
+{
+    owner.ShowWindow(SW_SHOWNOACTIVATE);  // a hidden window keeps no update region
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->UpdateWindow();
+    unit->ValidateRect(nullptr);
+    unit->RedrawObject(nullptr);
+    EXPECT_FALSE(::GetUpdateRect(unit->m_hWnd, nullptr, FALSE));
+    unit->SetFlag(kUnitShowNumbers, FALSE);
+    unit->RedrawObject(nullptr);
+    EXPECT_TRUE(::GetUpdateRect(unit->m_hWnd, nullptr, FALSE));
+}
+
+TEST_F(UnitTest, TheInnerSplitterIsLaidOverTheDrawingRectangle)
+{
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->RelayoutInnerSplitter();  // none: nothing to do
+    auto* inner = new CWnd;  // the page owns its splitter
+    ASSERT_TRUE(inner->CreateEx(0, nullptr, "inner", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, unit->m_hWnd, NULL));
+    unit->splitter = inner;
+    unit->RelayoutInnerSplitter();
+    CRect expected;
+    unit->GetDrawRect(expected);
+    CRect placed;
+    inner->GetWindowRect(&placed);
+    unit->ScreenToClient(&placed);
+    EXPECT_EQ(placed, expected);
+    EXPECT_GT(placed.Width(), 10);
+}
