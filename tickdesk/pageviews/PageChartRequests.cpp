@@ -1,5 +1,7 @@
 #include "tickdesk/pageviews/PageChartRequests.h"
 #include <ctime>
+#include "chartlib/panes/InfoMineList.h"
+#include "chartlib/settings/MainWndTip.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
@@ -140,6 +142,16 @@ int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data)
     case 26006:
     case 26009:
         return TrackFigureMenu(pPage, static_cast<UINT>(code), reinterpret_cast<const POINT*>(data));
+    case kInfoMineHintCommand: {
+        // The tip of a chart object (the info-mine titles of a minute) at the cursor.
+        const auto* pHint = reinterpret_cast<const InfoMineHint*>(data);
+        if (pHint != nullptr && pHint->text != nullptr && pHint->text[0] != '\0') {
+            POINT at{};
+            ::GetCursorPos(&at);
+            ShowMessageForMainWnd(at.x, at.y, pHint->title, pHint->text, nullptr, 0);
+        }
+        return 1;
+    }
     case 30228:
         // The floating trading window moves only while it is shown; this program has none.
         return 1;

@@ -3,11 +3,14 @@
 // interval statistics' date forms.
 #include <gtest/gtest.h>
 #include <string>
+#include "chartlib/panes/InfoMineList.h"
+#include "chartlib/settings/MainWndTip.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/Static.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "shared/skin/ZqDataTip.h"
 #include "tickdesk/pageviews/PageChartRequests.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -125,6 +128,26 @@ TEST_F(PageChartRequestsTest, DetailReportAndUnknownCodes)
     EXPECT_EQ(page->ChartCommand(30221, 0), 0);
     EXPECT_EQ(page->ChartCommand(12345, 0), 0);
     EXPECT_EQ(page->ChartCommand(30228, 0), 1);
+}
+
+// A chart object's tip shows through the main window's data tip; an empty text shows nothing.
+TEST_F(PageChartRequestsTest, HintTextsShowInTheDataTip)
+{
+    InfoMineHint hint;
+    hint.title = "大盘信息地雷";
+    hint.text = "1、公告";
+    EXPECT_EQ(page->ChartCommand(kInfoMineHintCommand, reinterpret_cast<LPARAM>(&hint)), 1);
+    CZqDataTip* tip = GetDataTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(tip->GetTitle()), "大盘信息地雷");
+    EXPECT_NE(std::string(static_cast<LPCSTR>(tip->GetText())).find("1、公告"), std::string::npos);
+    // An empty text or no record shows nothing: the tip keeps what it had.
+    CloseDataTip();
+    hint.title = "other";
+    hint.text = "";
+    EXPECT_EQ(page->ChartCommand(kInfoMineHintCommand, reinterpret_cast<LPARAM>(&hint)), 1);
+    EXPECT_EQ(page->ChartCommand(kInfoMineHintCommand, 0), 1);
+    EXPECT_STREQ(static_cast<LPCSTR>(tip->GetTitle()), "大盘信息地雷");
 }
 
 TEST(IntervalDates, FormsByPeriod)

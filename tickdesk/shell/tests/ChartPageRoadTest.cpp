@@ -16,6 +16,11 @@
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/settings/DisplayItems.h"
+#include "shared/market/BarRecord.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -368,4 +373,71 @@ TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
     EXPECT_GE(onAverage * 10, samples * 9) << onAverage << " of " << samples << " points of the average line painted";
     ASSERT_GT(traded, samples / 2) << "the day's minutes carry their volumes";
     EXPECT_GE(bars * 10, traded * 9) << bars << " of " << traded << " volume bars painted";
+}
+
+// 技术分析 on the row's chart page: the same security's day K-line in the same page, its bars
+// answered by the local store and painted; 分时走势 brings the minute page back.
+TEST_F(ChartPageRoad, TechAnalysisOpensTheRowsDayBarsAndTrendComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
+    const StockEntry* stock = grid->GetSelectedStock();
+    ASSERT_NE(stock, nullptr);
+    const uint32_t flags = GetPublicData()->m_displayFlags[0];
+    GetPublicData()->m_displayFlags[0] &= ~0x2u;
+    SetDataRequestSender(RecordAndSend);
+    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    CZqChildFrame* chart = GetActiveChildFrame();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart, report);
+    CViewCutPage* page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(dynamic_cast<CCutStockTrend*>(page->GetActivePane()), nullptr);
+
+    page->SendMessage(WM_COMMAND, 30222, 0);
+    Pump();
+    GetPublicData()->m_displayFlags[0] = flags;
+    page = GetActiveChildFrame() != nullptr ? GetActiveChildFrame()->GetActiveCutPage() : nullptr;
+    ASSERT_NE(page, nullptr);
+    const ChartOpenRequest* request = page->GetOpenRequest();
+    EXPECT_EQ(request->openType, 105);
+    EXPECT_EQ(request->subType & 0xFFFFu, 6u) << "the day period";
+    EXPECT_TRUE(request->stock == stock->key) << "the row's whole key";
+    auto* pane = dynamic_cast<CCutTechAnalysis*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr) << "the installed K-line pane";
+    ASSERT_TRUE(PumpUntil([&] { return pane->mainDataSet != nullptr && pane->mainDataSet->barCount > 10; }))
+        << "the local store's day bars reached the pane";
+
+    page->Invalidate(FALSE);
+    page->UpdateWindow();
+    PagePicture picture;
+    ASSERT_TRUE(picture.Read(page));
+    CDrawTechKLine* main = pane->GetMainFigure();
+    ASSERT_NE(main, nullptr);
+    const KLineDataSet* set = pane->mainDataSet;
+    const int last = set->barCount - 1;
+    const BarRecord& bar = set->bars[static_cast<size_t>(last)];
+    const bool rising = last == 0 || bar.close >= set->bars[static_cast<size_t>(last) - 1].close;
+    const ColorItem* item = GetPublicData()->GetColorMember(rising ? 41 : 42);
+    ASSERT_NE(item, nullptr);
+    const uint32_t ink = (GetRValue(item->color) << 16) | (GetGValue(item->color) << 8) | GetBValue(item->color);
+    CClientDC dc(page);
+    page->OnPrepareDC(&dc);
+    POINT high = main->AnchorToPoint(last, bar.high);
+    POINT low = main->AnchorToPoint(last, bar.low);
+    dc.LPtoDP(&high);
+    dc.LPtoDP(&low);
+    int inked = 0;
+    for (int y = std::min(high.y, low.y) - 1; y <= std::max(high.y, low.y) + 1; ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            inked += picture.At(high.x + dx, y) == ink ? 1 : 0;
+    EXPECT_GT(inked, 0) << "the last candle in the " << (rising ? "rise" : "fall") << " colour at x " << high.x;
+
+    page->SendMessage(WM_COMMAND, 30223, 0);
+    Pump();
+    page = GetActiveChildFrame() != nullptr ? GetActiveChildFrame()->GetActiveCutPage() : nullptr;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+    EXPECT_TRUE(page->GetOpenRequest()->stock == stock->key);
+    EXPECT_NE(dynamic_cast<CCutStockTrend*>(page->GetActivePane()), nullptr) << "the minute page again";
 }
