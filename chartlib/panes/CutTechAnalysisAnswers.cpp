@@ -138,7 +138,8 @@ void CCutTechAnalysis::TakeInfoList(const void*, CZqView* pHost)
 
 int CCutTechAnalysis::TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost)
 {
-    if (periodType == 10 || reciprocal != 0)
+    // The raw bars keep the prices; a reciprocal chart turns the merged bar over when it rebuilds.
+    if (periodType == 10)
         return 0;
     const void* record = nullptr;
     if (FindOwnRecordRT(answer, length, &record, nullptr, nullptr, nullptr) < 0 || record == nullptr)

@@ -444,3 +444,23 @@ TEST_F(KLinePaint, TheMagnifierShowsTheBarsAroundTheCursorOverTheVolume)
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
 }
+
+TEST_F(KLinePaint, TheAveragesOverTheCandlesDrawOnTheCandlesScale)
+{
+    Make();
+    Give(Days(20150105, 40));
+    CDrawTechKLine* main = pane->GetMainFigure();
+    CDrawTechKLine* averages = nullptr;
+    for (CDrawTechKLine* f : pane->GetFigureGroup(main))
+        if (f != main && f->IsVisible() != 0)
+            averages = f;
+    ASSERT_NE(nullptr, averages);
+    ASSERT_EQ(main, pane->GetFigureGroup(averages).front());
+    // The averages' own range says nothing: they take the candles' range.
+    auto* series = static_cast<FakeSeries*>(averages->series);
+    series->noValues = true;
+    series->Evaluate(0, averages->barCount);
+    EXPECT_EQ(main->GetVisibleMin(), averages->GetVisibleMin());
+    EXPECT_EQ(main->GetVisibleMax(), averages->GetVisibleMax());
+    EXPECT_LT(main->GetVisibleMin(), main->GetVisibleMax());
+}

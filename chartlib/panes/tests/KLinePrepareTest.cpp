@@ -17,6 +17,7 @@
 #include "chartlib/objects/tests/FigureFakes.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineCostWindows.h"
+#include "chartlib/settings/PublicData.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/KLineInfoMines.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -641,4 +642,27 @@ TEST(KLineInfoMineSelection, DateFromTheTextThenTheRecordsWords)
     EXPECT_EQ(20240103, date);
     EXPECT_EQ(7, gotWord);
     EXPECT_EQ(-3, gotShort);
+}
+
+TEST_F(PrepareTest, TheCrossHairShowsTheCursorBarAndTheCostFollowsIt)
+{
+    CostWindows windows;
+    SetKLineCostWindows(&windows);
+    uint32_t& flags = GetPublicData()->m_displayFlags[0];
+    const uint32_t saved = flags;
+    pane->periodType = 2;  // not daily: each cost request hides the window
+    pane->crossHair = 1;
+    pane->cursorBar = 0;
+    flags = saved & ~0x400000u;
+    Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
+    EXPECT_FALSE(pane->lastBarTip.texts.empty()) << "new bars under the cross-hair update the tip";
+    EXPECT_EQ(0, windows.hidden);
+    flags = saved | 0x400000u;
+    pane->lastBarTip = BarTipTexts{};
+    pane->UpdateCursorInfo();
+    EXPECT_FALSE(pane->lastBarTip.texts.empty());
+    EXPECT_EQ(1, windows.hidden) << "the cost distribution follows the cursor";
+    Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
+    EXPECT_EQ(2, windows.hidden);
+    flags = saved;
 }
