@@ -66,7 +66,7 @@ protected:
     void Give(const std::vector<BarRecord>& bars, int first = 0)
     {
         pane->mainDataSet->SetRawBars(bars.data(), static_cast<int>(bars.size()));
-        pane->ProcessDataSet(pane->mainDataSet, &host, 0, nullptr, nullptr);
+        pane->ProcessDataSet(pane->mainDataSet, &host, 1, nullptr, nullptr);
         CDrawTechKLine* main = pane->GetMainFigure();
         main->SetZoom(2, &host, nullptr, -1);
         main->Layout();
