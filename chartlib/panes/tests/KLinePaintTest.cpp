@@ -383,10 +383,11 @@ TEST_F(KLinePaint, TheCursorRecordHoldsTheBarTheSecurityAndThePeriod)
     Give(Days(20150105, 50));
     pane->hintTexts.value = "12.5";
     KLineCursorRecord record;
-    ASSERT_GT(pane->mainDataSet->barCount, 3) << "fifty days make weeks";
-    const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(3));
+    // The weekly chart holds the days gathered into weeks.
+    ASSERT_GT(pane->mainDataSet->GetBarCount(), 5);
+    const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(5));
     EXPECT_EQ(1, pane->GetCursorRecord(&record, x, 100, 0));
-    EXPECT_EQ(pane->mainDataSet->bars[3].date, record.bar.date);
+    EXPECT_EQ(pane->mainDataSet->GetBars()[5].date, record.bar.date);
     EXPECT_EQ(security->key, record.key);
     EXPECT_EQ(0, std::memcmp(record.name, "演示", 4));
     EXPECT_EQ(12.5, record.hintValue);
