@@ -125,7 +125,11 @@ public:
         FigureHostPane* pane = figure != nullptr && figure->dataSet != nullptr ? figure->dataSet->GetHostPane() : nullptr;
         return pane != nullptr ? pane->GetFigureGroup(figure) : std::vector<CDrawTechKLine*>{};
     }
-    void SetTitleStart(int x) override { painter.m_titleStart = x; }
+    void SetTitleStart(int x) override
+    {
+        FigurePainterPort::SetTitleStart(x);
+        painter.m_titleStart = x;
+    }
 
     CFigurePainter painter;
 

@@ -75,7 +75,8 @@ public:
     // The figures that share this painter's time axis; empty: the owner alone.
     virtual std::vector<CDrawTechKLine*> GroupFigures() const { return {}; }
     // Where the next title of the painter starts (0: the plot's inner left edge).
-    virtual void SetTitleStart(int) {}
+    virtual void SetTitleStart(int x) { m_titleStart = x; }
+    int m_titleStart = 0;
 
     // Minute figures: the grid and the frame with the axis texts around the scale set, and the
     // colour item of the axis texts.

@@ -447,7 +447,7 @@ TEST_F(KLinePaint, TheMagnifierShowsTheBarsAroundTheCursorOverTheVolume)
     ::DeleteDC(memory);
 }
 
-TEST_F(KLinePaint, TheAveragesOverTheCandlesDrawOnTheCandlesScale)
+TEST_F(KLinePaint, TheAveragesOverTheCandlesTakeTheCandlesScaleAndTitleAfterTheirs)
 {
     Make();
     Give(Days(20150105, 40));
@@ -465,4 +465,13 @@ TEST_F(KLinePaint, TheAveragesOverTheCandlesDrawOnTheCandlesScale)
     EXPECT_EQ(main->GetVisibleMin(), averages->GetVisibleMin());
     EXPECT_EQ(main->GetVisibleMax(), averages->GetVisibleMax());
     EXPECT_LT(main->GetVisibleMin(), main->GetVisibleMax());
+
+    // Its title follows the candles' title (the fake's titles end at 300).
+    MemoryDC dc(600, 400);
+    averages->DrawTitleValues(&dc.cdc, 0);
+    EXPECT_EQ(0, averages->GetPainter()->m_titleStart) << "nothing drawn before it yet";
+    main->DrawTitleValues(&dc.cdc, 0);
+    EXPECT_EQ(0, main->GetPainter()->m_titleStart) << "the leader starts at the plot";
+    averages->DrawTitleValues(&dc.cdc, 0);
+    EXPECT_EQ(300, averages->GetPainter()->m_titleStart);
 }
