@@ -26,6 +26,7 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/PacketBytes.h"
+#include "datastore/QuoteSize.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/GuardedBuffer.h"
@@ -665,4 +666,31 @@ TEST_F(PrepareTest, TheCrossHairShowsTheCursorBarAndTheCostFollowsIt)
     Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
     EXPECT_EQ(2, windows.hidden);
     flags = saved;
+}
+
+TEST_F(MarketPaneTest, APushedQuoteReachesAReciprocalChartThroughThePane)
+{
+    pane->periodType = 6;
+    pane->periodBlock.kind = 16;
+    pane->reciprocal = 1;
+    pane->priceUnit = 1000;
+    Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    // A pushed quote list: the record's key, then its quote block after the common part.
+    const int size = GetMarketSpecificPart(&record.key, 192);
+    ASSERT_GT(size, 192 + 112 - 1);
+    std::vector<uint8_t> push(20 + static_cast<size_t>(size), 0);
+    PutValue<uint16_t>(push.data(), 0, 0x0A01);
+    push[2] = AdvanceRequestSequence(0);
+    PutValue<int32_t>(push.data(), 16, 1);
+    std::memcpy(push.data() + 20, &record.key, sizeof(record.key));
+    const int32_t quote[5] = {2000, 4000, 1000, 2000, 100};  // open, high, low, latest, volume
+    std::memcpy(push.data() + 20 + 192, quote, sizeof(quote));
+    Update(push);
+    ASSERT_EQ(2, pane->mainDataSet->rawBarCount) << "the push is not dropped";
+    EXPECT_EQ(2000, pane->mainDataSet->rawBars[1].close) << "the price, not the record's key";
+    EXPECT_EQ(4000, pane->mainDataSet->rawBars[1].high);
+    const std::vector<BarRecord> w = Working();
+    ASSERT_EQ(2u, w.size());
+    EXPECT_EQ(500, w[1].close);
+    EXPECT_EQ(400, w[0].close);
 }
