@@ -457,6 +457,15 @@ protected:
         PrepareTest::TearDown();
         FreeAllMarkets();
     }
+    // A daily chart of reciprocal prices with one bar of 2.5.
+    void ReciprocalDailyChart()
+    {
+        pane->periodType = 6;
+        pane->periodBlock.kind = 16;
+        pane->reciprocal = 1;
+        pane->priceUnit = 1000;
+        Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    }
     std::vector<BarRecord> Days(int n)
     {
         std::vector<BarRecord> bars;
@@ -601,11 +610,7 @@ TEST_F(PrepareTest, MutatedFormulaDataAndInformationMineAnswersStayInsideTheirBy
 
 TEST_F(MarketPaneTest, APushedQuoteOnAReciprocalChartShowsTheReciprocal)
 {
-    pane->periodType = 6;
-    pane->periodBlock.kind = 16;
-    pane->reciprocal = 1;
-    pane->priceUnit = 1000;
-    Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    ReciprocalDailyChart();
     std::vector<uint8_t> quote(112, 0);
     const int32_t open = 2000, high = 4000, low = 1000, price = 2000;
     const uint32_t volume = 100;
@@ -670,11 +675,7 @@ TEST_F(PrepareTest, TheCrossHairShowsTheCursorBarAndTheCostFollowsIt)
 
 TEST_F(MarketPaneTest, APushedQuoteReachesAReciprocalChartThroughThePane)
 {
-    pane->periodType = 6;
-    pane->periodBlock.kind = 16;
-    pane->reciprocal = 1;
-    pane->priceUnit = 1000;
-    Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    ReciprocalDailyChart();
     // A pushed quote list: the record's key, then its quote block after the common part.
     const int size = GetMarketSpecificPart(&record.key, 192);
     ASSERT_GT(size, 192 + 112 - 1);
