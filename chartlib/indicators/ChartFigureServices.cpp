@@ -118,6 +118,18 @@ public:
     {
         painter.DrawPriceBars(bars, first, count, kBarCandle, -1, -1, 1.0);
     }
+    // The figures of the owner's scale group, as its pane keeps them.
+    std::vector<CDrawTechKLine*> GroupFigures() const override
+    {
+        const auto* figure = dynamic_cast<const CDrawTechKLine*>(m_figure);
+        FigureHostPane* pane = figure != nullptr && figure->dataSet != nullptr ? figure->dataSet->GetHostPane() : nullptr;
+        return pane != nullptr ? pane->GetFigureGroup(figure) : std::vector<CDrawTechKLine*>{};
+    }
+    void SetTitleStart(int x) override
+    {
+        FigurePainterPort::SetTitleStart(x);
+        painter.m_titleStart = x;
+    }
 
     CFigurePainter painter;
 

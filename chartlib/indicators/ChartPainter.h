@@ -321,6 +321,8 @@ public:
     int32_t m_scaleType = 0;
     int32_t m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
     AxisBlock m_blocks[4];
+    // Where the next indicator title starts; 0 or left of the plot: the plot's inner left edge.
+    int m_titleStart = 0;
     const std::vector<ChartPainterOwner*>* m_siblings = nullptr;
     const std::vector<CFigureGroup*>* m_series = nullptr;
     ChartPainterOwner* m_owner = nullptr;

@@ -82,7 +82,8 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
         const int row = (m_subArea.top + m_plotTop) / 2;
         const int start = m_plotLeft + 1 + SideStripWidth();
         const int end = m_plotLeft + m_plotWidth + 1;
-        int x = start;
+        // A figure overlaid on another writes its title after the other's.
+        int x = std::clamp(m_titleStart, start, std::max(start, end));
         // One text item at x when it fits (room for the gap after it); false when it does not.
         auto textItem = [&](const CString& text, COLORREF colour, int room) {
             SIZE size{};

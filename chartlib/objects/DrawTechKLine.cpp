@@ -360,19 +360,36 @@ int CDrawTechKLine::RequestedExtraBars() const
     return extra < 0 || extra > kLargestExtraBars ? kLargestExtraBars : static_cast<int>(extra);
 }
 
+std::vector<CDrawTechKLine*> CDrawTechKLine::ScaleGroup() const
+{
+    std::vector<CDrawTechKLine*> group;
+    if (painter != nullptr)
+        group = painter->GroupFigures();
+    FigureHostPane* pane = dataSet != nullptr ? dataSet->GetHostPane() : nullptr;
+    if (group.empty() && pane != nullptr)
+        group = pane->GetFigureGroup(this);
+    return group;
+}
+
 void CDrawTechKLine::DrawTitleValues(CDC* pDC, int offset)
 {
     if (IsVisible() == 0 || series == nullptr || painter == nullptr)
         return;
     painter->BeginPaint(pDC);
-    if (lastCursorDrawn >= 0 && lastCursorDrawn != cursorIndex) {
-        int left = plotRect.left;
-        const std::vector<CDrawTechKLine*> group = painter->GroupFigures();
-        for (size_t i = 1; i < group.size(); ++i)
-            if (group[i] == this && group[i - 1] != nullptr)
-                left = group[i - 1]->m_titleEnd;
-        painter->FillTitleStrip(pDC, left + titleOffset, m_titleEnd);
+    // A figure overlaid on others in its group writes its title after the last one shown.
+    int left = plotRect.left;
+    bool after = false;
+    for (const CDrawTechKLine* member : ScaleGroup()) {
+        if (member == this)
+            break;
+        if (member != nullptr && member->IsVisible() != 0 && member->series != nullptr && member->m_titleEnd > 0) {
+            left = member->m_titleEnd;
+            after = true;
+        }
     }
+    if (lastCursorDrawn >= 0 && lastCursorDrawn != cursorIndex)
+        painter->FillTitleStrip(pDC, left + titleOffset, m_titleEnd);
+    painter->SetTitleStart(after ? left + titleOffset : 0);
     m_titleEnd = series->DrawTitle(pDC, cursorIndex, priceDivisor, priceDecimals, offset);
     lastCursorDrawn = cursorIndex;
     painter->EndPaint(pDC);

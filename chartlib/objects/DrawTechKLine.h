@@ -65,6 +65,9 @@ public:
     void RebindFormula(LPCSTR formulaName, CExpression* formulaObject);
     void RecalculateAll(CZqView* pHost);
     int RequestedExtraBars() const;
+    // The figures of this figure's scale group, its leader first (from the painter, else from
+    // the pane of its data set); empty when it is in none.
+    std::vector<CDrawTechKLine*> ScaleGroup() const;
     void DrawTitleValues(CDC* pDC, int offset);
     double GetFirstVisibleOpen() const;
     int GetHighLow(int first, int end, int* low) const;

@@ -50,13 +50,25 @@ const CDrawTechKLine* BoundSource(const CDrawTechKLine& f)
     return main != &f ? main : nullptr;
 }
 
+// The figures overlaid on another in one scale group draw on the leader's scale.
+const CDrawTechKLine* ScaleSource(const CDrawTechKLine& f)
+{
+    if (const CDrawTechKLine* main = BoundSource(f))
+        return main;
+    if (f.overlaid == 0)
+        return nullptr;
+    const std::vector<CDrawTechKLine*> group = f.ScaleGroup();
+    const CDrawTechKLine* leader = group.empty() ? nullptr : group.front();
+    return leader != &f && leader != nullptr && leader->series != nullptr && leader->overlaid == 0 ? leader : nullptr;
+}
+
 }  // namespace
 
 double CDrawTechKLine::GetVisibleMin() const
 {
     if (series == nullptr)
         return 0;
-    const CDrawTechKLine* main = BoundSource(*this);
+    const CDrawTechKLine* main = ScaleSource(*this);
     return main != nullptr ? main->GetVisibleMin() : series->GetMin();
 }
 
@@ -64,7 +76,7 @@ double CDrawTechKLine::GetVisibleMax() const
 {
     if (series == nullptr)
         return 0;
-    const CDrawTechKLine* main = BoundSource(*this);
+    const CDrawTechKLine* main = ScaleSource(*this);
     return main != nullptr ? main->GetVisibleMax() : series->GetMax();
 }
 

@@ -74,6 +74,9 @@ public:
     virtual void DrawBars(CDC*, const BarRecord*, int, int, const float*, float) {}
     // The figures that share this painter's time axis; empty: the owner alone.
     virtual std::vector<CDrawTechKLine*> GroupFigures() const { return {}; }
+    // Where the next title of the painter starts (0: the plot's inner left edge).
+    virtual void SetTitleStart(int x) { m_titleStart = x; }
+    int m_titleStart = 0;
 
     // Minute figures: the grid and the frame with the axis texts around the scale set, and the
     // colour item of the axis texts.
@@ -291,6 +294,8 @@ public:
     virtual CDrawTechKLine* GetCostFigure() const { return nullptr; }
     // The pane's main K-line figure (child id 0x20000), or null.
     virtual CDrawTechKLine* GetMainFigure() const { return nullptr; }
+    // The figures of the scale group that holds figure, its leader first; empty: none.
+    virtual std::vector<CDrawTechKLine*> GetFigureGroup(const CDrawTechKLine*) const { return {}; }
 };
 
 // The makers of painters and series, set by the painting library.

@@ -338,6 +338,12 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::GroupFigures(const CFigureGroup* 
     return out;
 }
 
+std::vector<CDrawTechKLine*> CCutTechAnalysis::GetFigureGroup(const CDrawTechKLine* figure) const
+{
+    const CFigureGroup* group = FindGroupOf(figure);
+    return group != nullptr ? GroupFigures(group) : std::vector<CDrawTechKLine*>{};
+}
+
 int CCutTechAnalysis::SetStock(StockEntry* record)
 {
     if (record == nullptr)

@@ -141,6 +141,7 @@ public:
     int HasOverlays() const override { return dataSets.GetSize() > 1 ? 1 : 0; }
     int GetCursorIndex() const override { return cursorBar; }
     CDrawTechKLine* GetMainFigure() const override;  // the pane's and the figures' question alike
+    std::vector<CDrawTechKLine*> GetFigureGroup(const CDrawTechKLine* figure) const override;
     CZqBase* GetTimeAxisFigure() const override;
     CZqBase* GetHoverFigure() const override;
     int SwitchPeriod(int period, StockEntry* stock) override;

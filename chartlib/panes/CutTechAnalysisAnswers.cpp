@@ -138,19 +138,26 @@ void CCutTechAnalysis::TakeInfoList(const void*, CZqView* pHost)
 
 int CCutTechAnalysis::TakePushedQuote(const uint8_t* answer, int length, CZqView* pHost)
 {
-    if (periodType == 10 || reciprocal != 0)
+    // The raw bars keep the prices; a reciprocal chart turns the merged bar over when it rebuilds.
+    if (periodType == 10)
         return 0;
     const void* record = nullptr;
     if (FindOwnRecordRT(answer, length, &record, nullptr, nullptr, nullptr) < 0 || record == nullptr)
         return 0;
     const auto* at = static_cast<const uint8_t*>(record);
-    const int recordLength = static_cast<int>(answer + length - at);
+    // The quote block follows the record's common part; the market sizes the record.
+    const size_t room = static_cast<size_t>(answer + length - at);
+    const int size = GetMarketSpecificPart(at, kQuoteRecordBase);
+    const size_t whole = size > 0 ? std::min(room, static_cast<size_t>(size)) : 0;
+    if (whole <= static_cast<size_t>(kQuoteRecordBase))
+        return 0;
+    const int blockLength = static_cast<int>(whole - kQuoteRecordBase);
     const MarketType market = mainDataSet->stockKey.type;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_s(&local, &now);
     const int minute = ClockToMinuteOffset(market, local.tm_hour * 100 + local.tm_min);
-    return ApplyPushedQuote(dataSets.GetAt(0), PushedQuote{at, recordLength}, minute, pHost,
+    return ApplyPushedQuote(dataSets.GetAt(0), PushedQuote{at + kQuoteRecordBase, blockLength}, minute, pHost,
                             local.tm_hour * 60 + local.tm_min);
 }
 

@@ -142,6 +142,8 @@ void CCutTechAnalysis::UpdateCursorInfo()
     record.extra = bar.extraPrice;
     record.previousClose = cursorBar > 0 ? bars[cursorBar - 1].close : 0;
     ShowBarDataTip(record);
+    if ((GetPublicData()->m_displayFlags[0] & kOptionCostFollowsCursor) != 0)
+        ShowCostDistribution(mainDataSet, cursorBar);
 }
 
 int CCutTechAnalysis::GetCursorRecord(void* out, int x, int y, int)

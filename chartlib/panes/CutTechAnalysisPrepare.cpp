@@ -338,6 +338,8 @@ static int ProcessSet(CCutTechAnalysis& pane, KLineDataSet* set, CZqView* pHost,
             pane.FeedSetFigures(*other, view, answerType, keepScroll);
         }
         pane.FeedSetFigures(*set, view, answerType, keepScroll);
+        if (pane.crossHair != 0)
+            pane.UpdateCursorInfo();
         if (pane.crossHair == 0) {
             if ((DisplayFlags() & kOptionCostOnCursor) != 0)
                 pane.ShowCostDistribution(nullptr, set->barCount - 1);

@@ -446,3 +446,32 @@ TEST_F(KLinePaint, TheMagnifierShowsTheBarsAroundTheCursorOverTheVolume)
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
 }
+
+TEST_F(KLinePaint, TheAveragesOverTheCandlesTakeTheCandlesScaleAndTitleAfterTheirs)
+{
+    Make();
+    Give(Days(20150105, 40));
+    CDrawTechKLine* main = pane->GetMainFigure();
+    CDrawTechKLine* averages = nullptr;
+    for (CDrawTechKLine* f : pane->GetFigureGroup(main))
+        if (f != main && f->IsVisible() != 0)
+            averages = f;
+    ASSERT_NE(nullptr, averages);
+    ASSERT_EQ(main, pane->GetFigureGroup(averages).front());
+    // The averages' own range says nothing: they take the candles' range.
+    auto* series = static_cast<FakeSeries*>(averages->series);
+    series->noValues = true;
+    series->Evaluate(0, averages->barCount);
+    EXPECT_EQ(main->GetVisibleMin(), averages->GetVisibleMin());
+    EXPECT_EQ(main->GetVisibleMax(), averages->GetVisibleMax());
+    EXPECT_LT(main->GetVisibleMin(), main->GetVisibleMax());
+
+    // Its title follows the candles' title (the fake's titles end at 300).
+    MemoryDC dc(600, 400);
+    averages->DrawTitleValues(&dc.cdc, 0);
+    EXPECT_EQ(0, averages->GetPainter()->m_titleStart) << "nothing drawn before it yet";
+    main->DrawTitleValues(&dc.cdc, 0);
+    EXPECT_EQ(0, main->GetPainter()->m_titleStart) << "the leader starts at the plot";
+    averages->DrawTitleValues(&dc.cdc, 0);
+    EXPECT_EQ(300, averages->GetPainter()->m_titleStart);
+}

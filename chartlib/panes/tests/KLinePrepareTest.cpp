@@ -17,6 +17,7 @@
 #include "chartlib/objects/tests/FigureFakes.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineCostWindows.h"
+#include "chartlib/settings/PublicData.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/KLineInfoMines.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -25,6 +26,7 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/PacketBytes.h"
+#include "datastore/QuoteSize.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/GuardedBuffer.h"
@@ -455,6 +457,15 @@ protected:
         PrepareTest::TearDown();
         FreeAllMarkets();
     }
+    // A daily chart of reciprocal prices with one bar of 2.5.
+    void ReciprocalDailyChart()
+    {
+        pane->periodType = 6;
+        pane->periodBlock.kind = 16;
+        pane->reciprocal = 1;
+        pane->priceUnit = 1000;
+        Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    }
     std::vector<BarRecord> Days(int n)
     {
         std::vector<BarRecord> bars;
@@ -599,11 +610,7 @@ TEST_F(PrepareTest, MutatedFormulaDataAndInformationMineAnswersStayInsideTheirBy
 
 TEST_F(MarketPaneTest, APushedQuoteOnAReciprocalChartShowsTheReciprocal)
 {
-    pane->periodType = 6;
-    pane->periodBlock.kind = 16;
-    pane->reciprocal = 1;
-    pane->priceUnit = 1000;
-    Give({Bar(20240304, 2500, 2500, 2500, 2500)});
+    ReciprocalDailyChart();
     std::vector<uint8_t> quote(112, 0);
     const int32_t open = 2000, high = 4000, low = 1000, price = 2000;
     const uint32_t volume = 100;
@@ -641,4 +648,50 @@ TEST(KLineInfoMineSelection, DateFromTheTextThenTheRecordsWords)
     EXPECT_EQ(20240103, date);
     EXPECT_EQ(7, gotWord);
     EXPECT_EQ(-3, gotShort);
+}
+
+TEST_F(PrepareTest, TheCrossHairShowsTheCursorBarAndTheCostFollowsIt)
+{
+    CostWindows windows;
+    SetKLineCostWindows(&windows);
+    uint32_t& flags = GetPublicData()->m_displayFlags[0];
+    const uint32_t saved = flags;
+    pane->periodType = 2;  // not daily: each cost request hides the window
+    pane->crossHair = 1;
+    pane->cursorBar = 0;
+    flags = saved & ~0x400000u;
+    Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
+    EXPECT_FALSE(pane->lastBarTip.texts.empty()) << "new bars under the cross-hair update the tip";
+    EXPECT_EQ(0, windows.hidden);
+    flags = saved | 0x400000u;
+    pane->lastBarTip = BarTipTexts{};
+    pane->UpdateCursorInfo();
+    EXPECT_FALSE(pane->lastBarTip.texts.empty());
+    EXPECT_EQ(1, windows.hidden) << "the cost distribution follows the cursor";
+    Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
+    EXPECT_EQ(2, windows.hidden);
+    flags = saved;
+}
+
+TEST_F(MarketPaneTest, APushedQuoteReachesAReciprocalChartThroughThePane)
+{
+    ReciprocalDailyChart();
+    // A pushed quote list: the record's key, then its quote block after the common part.
+    const int size = GetMarketSpecificPart(&record.key, 192);
+    ASSERT_GT(size, 192 + 112 - 1);
+    std::vector<uint8_t> push(20 + static_cast<size_t>(size), 0);
+    PutValue<uint16_t>(push.data(), 0, 0x0A01);
+    push[2] = AdvanceRequestSequence(0);
+    PutValue<int32_t>(push.data(), 16, 1);
+    std::memcpy(push.data() + 20, &record.key, sizeof(record.key));
+    const int32_t quote[5] = {2000, 4000, 1000, 2000, 100};  // open, high, low, latest, volume
+    std::memcpy(push.data() + 20 + 192, quote, sizeof(quote));
+    Update(push);
+    ASSERT_EQ(2, pane->mainDataSet->rawBarCount) << "the push is not dropped";
+    EXPECT_EQ(2000, pane->mainDataSet->rawBars[1].close) << "the price, not the record's key";
+    EXPECT_EQ(4000, pane->mainDataSet->rawBars[1].high);
+    const std::vector<BarRecord> w = Working();
+    ASSERT_EQ(2u, w.size());
+    EXPECT_EQ(500, w[1].close);
+    EXPECT_EQ(400, w[0].close);
 }
