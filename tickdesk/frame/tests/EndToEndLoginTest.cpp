@@ -130,9 +130,14 @@ TEST_F(LoopbackConnection, ARequestOnChannelZeroReachesTheServerWholeAndDisconne
     };
     EXPECT_TRUE(Pump(arrived)) << "the request reached the server byte for byte";
 
+    // As in a running program: the timers tick, and the quotes channel's next tick would
+    // connect a dropped link again.
+    CommDataManager& manager = GetCommDataManager();
+    manager.EnableReconnectTimer(1, -1, 0);
+    CommThreadData* data = nullptr;
+    ASSERT_NE(manager.GetCommConnection(kChannelQuotes, &data), nullptr);
     frame->Disconnect();
-    CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
-    ASSERT_NE(quotes, nullptr);
+    data->SetCountdown(0);
     Pump([] { return false; }, 3 * kChannelTimerMs + 500);
     EXPECT_EQ(server.Logins(), 1) << "no login came during three reconnect periods";
 
