@@ -3,7 +3,8 @@
 # Without a display it runs under Xvfb inside Wine's desktop window and writes
 # build/run/screenshot.png after a few seconds, then walks to the chart page of the report's
 # second row and back (Down, Enter, Escape) for build/run/screenshot-chart.png and
-# build/run/screenshot-back.png.
+# build/run/screenshot-back.png, then types 6000 on the report for the keyboard wizard's
+# build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text).
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
@@ -84,6 +85,12 @@ shot screenshot-chart.png
 keys page escape
 sleep 2
 shot screenshot-back.png
+# The keyboard wizard: the first digits of a demo Shanghai A share typed on the report, the
+# shot while the wizard shows its rows, then Escape closes the wizard again.
+keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6000}"
+sleep 2
+shot screenshot-wizard.png
+keys focus escape
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"

@@ -127,6 +127,8 @@ bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
         } else {
             ShowFrameMessage("系统启动不正常,调入主窗口失败!");
         }
+        // The wizard lists the stored pages before the keyboard orders are built.
+        LoadPageDefinitions(nullptr);
         RunLoadingStep();
         *pResult = 1;
         return true;

@@ -2,6 +2,9 @@
 // desktop and posts keys to its active page, as a user would type them.
 //   shotkeys.exe grid down down return   the report's grid of the active page frame
 //   shotkeys.exe page escape             the active page frame's page
+//   shotkeys.exe grid type 6000          types the text: its first character on the grid (which
+//                                        opens the keyboard wizard), the rest where the focus went
+//   shotkeys.exe focus escape            the window that has the program's keyboard focus
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <cstring>
@@ -59,6 +62,31 @@ UINT KeyOf(const std::string& name)
     return 0;
 }
 
+// The focus window of the main window's thread, read across processes.
+HWND FocusOf(HWND hMain)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hMain, nullptr), &info))
+        return NULL;
+    return info.hwndFocus;
+}
+
+void TypeText(HWND hMain, HWND hTarget, const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p) {
+        HWND hTo = hTarget;
+        if (p != text) {
+            HWND hFocus = FocusOf(hMain);
+            if (hFocus != NULL)
+                hTo = hFocus;
+        }
+        ::PostMessageA(hTo, WM_CHAR, static_cast<unsigned char>(*p), 1);
+        // The first character opens the wizard, which takes the focus before the next one.
+        ::Sleep(p == text ? 1000 : 300);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -76,11 +104,19 @@ int main(int argc, char** argv)
         ClassSearch search{"VELGridCtrl", NULL};
         ::EnumChildWindows(hFrame, FindByClass, reinterpret_cast<LPARAM>(&search));
         hTarget = search.found;
+    } else if (std::strcmp(argv[1], "focus") == 0) {
+        hTarget = FocusOf(hMain);
     } else {
         hTarget = ::GetDlgItem(hFrame, kFirstPaneId);
     }
     if (hTarget == NULL)
         return 2;
+    if (std::strcmp(argv[2], "type") == 0) {
+        if (argc < 4)
+            return 2;
+        TypeText(hMain, hTarget, argv[3]);
+        return 0;
+    }
     for (int i = 2; i < argc; ++i) {
         const UINT key = KeyOf(argv[i]);
         if (key == 0)

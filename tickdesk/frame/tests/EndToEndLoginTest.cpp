@@ -3,7 +3,10 @@
 // tables and sends the initialisation batch, which the server must see in the frame's order.
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
 #include <utility>
+#include "shared/market/CommThreadData.h"
 #include "tickdesk/frame/SyncRequests.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 namespace {
 
@@ -89,3 +92,55 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+class LoopbackConnection : public loopback::Fixture {
+protected:
+    LoopbackConnection() : loopback::Fixture("行情-回环", 0x0001) {}
+};
+
+}  // namespace
+
+TEST_F(LoopbackConnection, ARequestOnChannelZeroReachesTheServerWholeAndDisconnectHoldsUntilTheReconnectCommand)
+{
+    frame->ConnectToServers();
+    ASSERT_TRUE(Pump([&] { return server.Logins() == 1; })) << "no login request reached the server";
+    ASSERT_TRUE(WaitForQuotesBatch());
+
+    loopback::Bytes request(28, 0);
+    auto* head = reinterpret_cast<PacketHeader*>(request.data());
+    head->type = 0x0201;
+    head->tag = 0x13572468;
+    head->key.type = 0x1101;
+    head->key.SetCode("600000");
+    head->count = 1;
+    for (size_t i = 20; i < request.size(); ++i)
+        request[i] = static_cast<uint8_t>(i);
+    const int openMode = PageOpenMode;
+    PageOpenMode = 1;
+    const int sent = frame->SendRequest(request.data(), static_cast<int>(request.size()), 0, 0);
+    PageOpenMode = openMode;
+    ASSERT_EQ(sent, 1);
+    const auto arrived = [&] {
+        for (const loopback::Bytes& seen : server.Requests())
+            if (seen == request)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Pump(arrived)) << "the request reached the server byte for byte";
+
+    // As in a running program: the timers tick, and the quotes channel's next tick would
+    // connect a dropped link again.
+    CommDataManager& manager = GetCommDataManager();
+    manager.EnableReconnectTimer(1, -1, 0);
+    CommThreadData* data = nullptr;
+    ASSERT_NE(manager.GetCommConnection(kChannelQuotes, &data), nullptr);
+    frame->Disconnect();
+    data->SetCountdown(0);
+    Pump([] { return false; }, 3 * kChannelTimerMs + 500);
+    EXPECT_EQ(server.Logins(), 1) << "no login came during three reconnect periods";
+
+    frame->SendMessage(WM_COMMAND, kReconnectCommand, 0);
+    EXPECT_TRUE(Pump([&] { return server.Logins() == 2; })) << "30256 connects again";
+}

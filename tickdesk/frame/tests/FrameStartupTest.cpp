@@ -1,6 +1,11 @@
 // The first frame's one-time start-up, the close guard of the last named page, the frame's
 // own registered messages.
 #include "FrameFixture.h"
+#include <algorithm>
+#include "formulaui/CalcforgeApi.h"
+#include "tickdesk/frame/LoginReplies.h"
+#include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/PageSettingsHooks.h"
 #include "datastore/LocalCommLibrary.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -86,4 +91,24 @@ TEST(FrameClose, DestroyReleasesTheFrameBars)
     frame->DestroyWindow();
     EXPECT_FALSE(::IsWindow(hBar));
     delete bar;
+}
+
+TEST(FrameStartup, StartupRegistersTheStoredPagesWithTheWizard)
+{
+    static std::vector<std::string> codes;
+    codes.clear();
+    const CString path = CPageSettings().GetPath();
+    const char* section = "启动测试页";
+    ASSERT_TRUE(::WritePrivateProfileStringA(section, "页面ID", "26201", path));
+    ASSERT_TRUE(::WritePrivateProfileStringA(section, "快键", "QDCS", path));
+    SetKeyboardWizardSink([](int, OpenExpressRequest* request) {
+        codes.emplace_back(static_cast<PageWizardEntry*>(request->argument)->code.GetString());
+    });
+    TestPageFrame* frame = MakeFrame("");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->OnServiceMessage(GetServiceMessage(), 0), 1);
+    SetKeyboardWizardSink(nullptr);
+    ::WritePrivateProfileStringA(section, nullptr, nullptr, path);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "QDCS"), codes.end()) << "the stored page reached the wizard";
+    frame->DestroyWindow();
 }
