@@ -155,6 +155,23 @@ protected:
         grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
     }
 
+    // Enter on the third row with the requests recorded: the row's stock and the page of the
+    // chart frame it activates.
+    void OpenThirdRowsChart(const StockEntry** stock, CViewCutPage** page)
+    {
+        ASSERT_NO_FATAL_FAILURE(PickThirdRow());
+        *stock = grid->GetSelectedStock();
+        ASSERT_NE(*stock, nullptr);
+        SetDataRequestSender(RecordAndSend);
+        grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+        Pump();
+        CZqChildFrame* chart = GetActiveChildFrame();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_NE(chart, report);
+        *page = chart->GetActiveCutPage();
+        ASSERT_NE(*page, nullptr);
+    }
+
     std::string folder;
     CTickdeskApp* app = nullptr;
     DataRequestSender previousSender = nullptr;
@@ -308,18 +325,9 @@ struct PagePicture {
 // day's price line.
 TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
 {
-    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
-    const StockEntry* stock = grid->GetSelectedStock();
-    ASSERT_NE(stock, nullptr);
-
-    SetDataRequestSender(RecordAndSend);
-    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
-    Pump();
-    CZqChildFrame* chart = GetActiveChildFrame();
-    ASSERT_NE(chart, nullptr);
-    ASSERT_NE(chart, report);
-    CViewCutPage* page = chart->GetActiveCutPage();
-    ASSERT_NE(page, nullptr);
+    const StockEntry* stock = nullptr;
+    CViewCutPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenThirdRowsChart(&stock, &page));
     auto* pane = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
     ASSERT_NE(pane, nullptr) << "the row's minute pane";
     EXPECT_TRUE(MinuteRequestLeft(stock->key));
@@ -379,19 +387,11 @@ TEST_F(ChartPageRoad, TheChartPagePaintsTheRowsMinutePriceLine)
 // answered by the local store and painted; 分时走势 brings the minute page back.
 TEST_F(ChartPageRoad, TechAnalysisOpensTheRowsDayBarsAndTrendComesBack)
 {
-    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
-    const StockEntry* stock = grid->GetSelectedStock();
-    ASSERT_NE(stock, nullptr);
     const uint32_t flags = GetPublicData()->m_displayFlags[0];
     GetPublicData()->m_displayFlags[0] &= ~0x2u;
-    SetDataRequestSender(RecordAndSend);
-    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
-    Pump();
-    CZqChildFrame* chart = GetActiveChildFrame();
-    ASSERT_NE(chart, nullptr);
-    ASSERT_NE(chart, report);
-    CViewCutPage* page = chart->GetActiveCutPage();
-    ASSERT_NE(page, nullptr);
+    const StockEntry* stock = nullptr;
+    CViewCutPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenThirdRowsChart(&stock, &page));
     ASSERT_NE(dynamic_cast<CCutStockTrend*>(page->GetActivePane()), nullptr);
 
     page->SendMessage(WM_COMMAND, 30222, 0);
