@@ -76,6 +76,10 @@ public:
     MainDataObject* GetFrameDataObject() override;
     void RunSettingsCommand(int nCommand) override;
     int OpenRequestInPageType(int nPageType, const ChartOpenRequest& request, BOOL bRequestData) override;
+    // Split pages rebuild the page list from their tree and replace the main page.
+    std::vector<CViewCutPage*>* GetRebuildablePageList() override { return &m_pageList; }
+    void ResetFrameActiveView() override { SetActiveViewQuiet(nullptr); }
+    void ReplaceMainFramePage(CViewCutPage* pPage) override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

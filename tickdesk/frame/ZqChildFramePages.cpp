@@ -31,6 +31,15 @@ void CZqChildFrame::ForgetFramePage(CViewCutPage* pPage)
         SetActiveViewQuiet(nullptr);
 }
 
+void CZqChildFrame::ReplaceMainFramePage(CViewCutPage* pPage)
+{
+    if (pPage == nullptr)
+        return;
+    m_pMainCutPage = pPage;
+    if (std::find(m_pageList.begin(), m_pageList.end(), pPage) == m_pageList.end())
+        m_pageList.push_back(pPage);
+}
+
 void CZqChildFrame::RunSettingsCommand(int nCommand) { SendMessage(WM_COMMAND, static_cast<WPARAM>(nCommand), 0); }
 
 MainDataObject* CZqChildFrame::GetFrameDataObject()

@@ -4,6 +4,7 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pages/ZqSplitViewBase.h"
+#include "tickdesk/pageviews/SplitPageParts.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
 
 IMPLEMENT_DYNCREATE(ST_SplitterWnd, CZqSplitterWnd)
@@ -20,6 +21,20 @@ constexpr int kMaxBars = 15;
 int ShareOf(int extent, double ratio) { return static_cast<int>(std::trunc(extent * ratio + 0.5)); }
 
 bool SentFromOtherThread() { return (::InSendMessageEx(NULL) & (ISMEX_SEND | ISMEX_REPLIED)) != 0; }
+
+// A split page's splitter: two rows or two columns of analysis units in the page style.
+CSplitterWnd* MakeSplitPageSplitter(CWnd* pParent, int nRows, int nCols)
+{
+    auto* pSplitter = new ST_SplitterWnd(nRows == 1 && nCols > 1);
+    if (!pSplitter->CreateStatic(pParent, nRows, nCols, WS_CHILD | WS_VISIBLE, 0xE900)) {
+        delete pSplitter;
+        return nullptr;
+    }
+    pSplitter->SetSplitterStyle(kPageStyle);
+    return pSplitter;
+}
+
+[[maybe_unused]] const bool g_partsInPlace = (SetSplitPageParts(&MakeSplitPageSplitter, RUNTIME_CLASS(CZqSplitViewBase)), true);
 
 }  // namespace
 

@@ -48,7 +48,7 @@ public:
     // The proportional layout (style 5, nothing hidden); the standard one otherwise. 1 when it
     // laid out by itself or by the standard rule because the style is not 5, 0 while a cell
     // is hidden.
-    virtual int LayoutCells(BOOL bKeepSizes);
+    int LayoutCells(BOOL bKeepSizes) override;
     int RecalcIfAllowed(int nReason) override { return LayoutCells(FALSE); }
     // The first cell's share of the rect's extent along the split (style 5 only); an empty
     // rect means the client rectangle.
@@ -69,7 +69,7 @@ public:
     void ShowHiddenRow();
     void ToggleHidden(int index);
     // Shows what is hidden; with nothing hidden hides every cell but the one of keepPane.
-    void ToggleZoom(CWnd* pKeepPane, UINT nCommand);
+    void ToggleZoom(CWnd* pKeepPane, UINT nCommand) override;
     void RememberSizes();
     // Every minimum size 0 here and in the splitters of every unit below.
     void ClearFixedSizes();

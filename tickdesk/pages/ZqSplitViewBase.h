@@ -57,6 +57,7 @@ public:
 
     // The content: the current tab's page view, null for none.
     CViewCutPage* GetContent() { return GetActiveTabPage(); }
+    CViewCutPage* GetContentPage() override { return GetContent(); }
     void CloseContent();
     void ToggleUnitLock();
     int ShowLinkSettings();

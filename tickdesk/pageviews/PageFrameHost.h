@@ -35,6 +35,13 @@ public:
     virtual void RunSettingsCommand(int nCommand) {}
     // 1 when a frame of the page type opened (or was activated) and its page took the request.
     virtual int OpenRequestInPageType(int nPageType, const ChartOpenRequest& request, BOOL bRequestData) { return 0; }
+
+    // --- split pages: the page list they rebuild from their tree (null: the frame keeps
+    // none), the active view forgotten without activation messages, a new main page
+    // replacing the one there.
+    virtual std::vector<CViewCutPage*>* GetRebuildablePageList() { return nullptr; }
+    virtual void ResetFrameActiveView() {}
+    virtual void ReplaceMainFramePage(CViewCutPage* pPage) {}
 };
 
 // The window as a page frame, or null when it is none.

@@ -13,6 +13,10 @@ public:
     virtual void SetUnitLock(CWnd* pUnit, int* pSlot, BOOL bLocked, BOOL bWidth) = 0;
     // Whether the splitter answers to the pane id; -1 asks whether it is in its no-pane state.
     virtual BOOL IsPaneId(int nId) const = 0;
+    // The split pages' part: the zoom of the cell of pKeep (command 30197) and the layout of
+    // the cells (keepSizes: the current sizes stay). Nothing in a splitter without them.
+    virtual void ToggleZoom(CWnd* pKeep, UINT nCommand) {}
+    virtual int LayoutCells(BOOL bKeepSizes) { return 0; }
 };
 
 // The window's splitter side, or null when the window is no unit splitter.

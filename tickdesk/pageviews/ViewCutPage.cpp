@@ -13,6 +13,7 @@
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/LastShownStock.h"
+#include "tickdesk/pageviews/SplitUnitLinks.h"
 
 namespace {
 // The last clicked page and its window: the pointer counts only while the window is still
@@ -100,6 +101,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
     ON_MESSAGE(kPageStockDropMessage, OnStockDropEntry)
     ON_MESSAGE(kPagePaneMessage, OnPaneMessage)
     ON_MESSAGE(kPageCollapseMessage, OnCollapseMessage)
+    // split pages
+    ON_COMMAND(kUnitZoomCommandId, ToggleUnitZoomWalk)
     ON_MESSAGE(kPageRequestDataMessage, OnRequestDataMessage)
     ON_MESSAGE(kPageIsActiveFrameMessage, OnIsActiveFrameMessage)
     ON_PAGE_CHART_COMMANDS()

@@ -120,25 +120,29 @@ public:
     virtual void OnDetailCommand(UINT nId) {}
     virtual void OnUpdateBottomPaneCommand(void* pCmdUI) {}
     virtual void OnBottomPaneCommand(UINT nId) {}
-    virtual int SyncLinkedPages(int nCode) { return 0; }
-    virtual int BroadcastToLinkedPages(UINT nCommand, LPARAM lParam) { return 0; }
-    virtual int OnLinkedCommand(UINT nCommand, LPARAM lParam) { return 0; }
-    virtual BOOL IsUnitIndex(int nIndex) const { return FALSE; }
-    virtual int GetUnitIndex() const { return -1; }
-    virtual void SetUnitIndex(int nIndex) {}
+    // The linked units follow a stock (codes 13, 34, 41); the number of linked indices.
+    virtual int SyncLinkedPages(int nCode, const StockEntry* pStock = nullptr, BOOL bSend = TRUE);
+    virtual int BroadcastToLinkedPages(UINT nCommand, WPARAM wParam, LPARAM lParam);
+    virtual int OnLinkedCommand(UINT nCommand, LPARAM lParam);
+    // The unit index kept by the page's owning split view (0xFFFF outside one).
+    virtual BOOL IsUnitIndex(int nIndex) const;
+    virtual int GetUnitIndex() const;
+    virtual void SetUnitIndex(int nIndex);
+    // A unit's content page; null for a page that is no unit.
     virtual CViewCutPage* GetContentPage() { return nullptr; }
     // The frame's focus view changed (code 2: to every listed page, 1: to the view's own page).
     virtual void OnFocusChanged(int nCode) {}
     // Lays out the page's own splitter, when it holds one.
     virtual void RelayoutInnerSplitter() {}
     virtual int FollowMasterPage(CViewCutPage* pMaster) { return 0; }
-    virtual int ShowStockInChildPages(const StockEntry* pStock, int nFlags) { return 0; }
-    virtual int SplitWithSideColumn(int nMode) { return 0; }
+    virtual int ShowStockInChildPages(const StockEntry* pStock, int nFlags);
+    virtual int SplitWithSideColumn(int nMode);
     // Opens the stored request again through the pane host, relays out and repaints.
     virtual int ReopenChart();
-    virtual int SplitUnitColumns(int nCount) { return 0; }
-    virtual int SplitUnitRows(int nCount) { return 0; }
-    virtual int RemoveUnit(CViewCutPage* pUnit) { return 0; }
+    // Split the owning split view into two columns (rows); which: the half to activate.
+    virtual int SplitUnitColumns(int nWhich);
+    virtual int SplitUnitRows(int nWhich);
+    virtual int RemoveUnit();
     virtual void EmptySlot29() {}
     virtual int PageFamilySlot(int nCode) { return 0; }
     // The parent frame when it is a page frame, or null.
@@ -153,7 +157,7 @@ public:
     virtual BOOL AreAllPagesIndependent();
     // The splitter exists as a window; one whose window is gone is deleted and forgotten.
     virtual BOOL HasLiveSplitter();
-    virtual BOOL IsCellAtMinimum() { return FALSE; }
+    virtual BOOL IsCellAtMinimum();
     // Shows a stock on the page (flags: low 16 bits request data, high 16 bits mode; mode 1
     // keeps the open type when the stock does not fit it); 1 when shown.
     virtual int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList);
@@ -301,6 +305,31 @@ public:
     BYTE autoSwitch = 0;
     int32_t pageId = -1;
 
+    // --- split pages and linked units
+    // Cuts an empty page into two units (mode 1 two rows, 2 two columns); 0 when the page has
+    // content or a splitter, or for another mode.
+    int SplitUnit(int nMode);
+    // The unit's own command 30197: every splitter above the page's split view zooms the cell
+    // holding it.
+    afx_msg void ToggleUnitZoomWalk();
+    // newPage takes this page's place (a splitter cell or the frame's main page); this page
+    // is destroyed. 1 when replaced.
+    int ReplaceInParent(CViewCutPage* pNewPage);
+    // The frame's page list again from the page's tree: units in pre-order, indices from 2.
+    void RebuildFramePageList();
+    int CollectLinkedIndices(std::vector<int>& indices);
+    CViewCutPage* FindPageByUnitIndex(int nIndex);
+    CViewCutPage* FindPageByUnitIndex(LPCSTR lpszIndex);
+    // The first split view from the window up (the window itself first); null for none.
+    static CViewCutPage* GetOwnerSplitView(CWnd* pWnd);
+    int GetSplitMode() const { return m_nSplitMode; }
+    // The live units of a split page, by the splitter's cells (never by stale fields).
+    CViewCutPage* GetLiveUnit(int nWhich);
+    void BroadcastStockToUnits(int nKind, int* pCounter);
+    void OnStockChanged(const StockEntry* pStock);
+    CZqView* GetMasterHost();
+    CZqView* GetHostForSide();
+
     DECLARE_MESSAGE_MAP()
 
 protected:
@@ -324,4 +353,7 @@ private:
     StockKey m_lastShownStock;
     bool m_bHasShownStock;
     std::vector<StockKey> m_stepStocks;
+    // Split pages: 0 none, 1 two rows, 2 two columns.
+    int m_nSplitMode = 0;
+    void ClearSplit();
 };

@@ -142,7 +142,6 @@ LRESULT CViewCutPage::OnPaneMessage(WPARAM wParam, LPARAM lParam)
     return pPane != nullptr ? pPane->OnNotifyData(wParam, lParam) : -1;
 }
 
-LRESULT CViewCutPage::OnCollapseMessage(WPARAM, LPARAM) { return 0; }
 
 LRESULT CViewCutPage::OnRequestDataMessage(WPARAM, LPARAM)
 {
