@@ -404,7 +404,10 @@ void CZqSplitViewBase::RelayoutInnerSplitter()
     CRect rect;
     CalcDrawRect(rect);
     splitter->MoveWindow(&rect, FALSE);
-    if (auto* pSplitter = dynamic_cast<CSplitterWnd*>(splitter))
+    // A page splitter keeps its proportions; any other takes the standard rule.
+    if (UnitSplitter* pCells = AsUnitSplitter(splitter))
+        pCells->LayoutCells(FALSE);
+    else if (auto* pSplitter = dynamic_cast<CSplitterWnd*>(splitter))
         pSplitter->RecalcLayout();
 }
 

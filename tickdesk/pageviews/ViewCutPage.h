@@ -133,7 +133,7 @@ public:
     // The frame's focus view changed (code 2: to every listed page, 1: to the view's own page).
     virtual void OnFocusChanged(int nCode) {}
     // Lays out the page's own splitter, when it holds one.
-    virtual void RelayoutInnerSplitter() {}
+    virtual void RelayoutInnerSplitter();
     virtual int FollowMasterPage(CViewCutPage* pMaster) { return 0; }
     virtual int ShowStockInChildPages(const StockEntry* pStock, int nFlags);
     virtual int SplitWithSideColumn(int nMode);

@@ -203,6 +203,9 @@ void CViewCutPage::OnSize(UINT nType, int cx, int cy)
     CZqBaseView::OnSize(nType, cx, cy);
     if (std::abs(cx) + std::abs(cy) > 0 && HasScrollSizes())
         RelayoutAll();
+    // A split page's splitter covers the page.
+    if (nType != SIZE_MINIMIZED && HasLiveSplitter())
+        RelayoutInnerSplitter();
 }
 
 void CViewCutPage::OnDraw(CDC* pDC)

@@ -314,6 +314,16 @@ int CViewCutPage::SplitWithSideColumn(int nMode)
     return 1;
 }
 
+void CViewCutPage::RelayoutInnerSplitter()
+{
+    if (m_hWnd == NULL || !HasLiveSplitter())
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    // The splitter's own size message lays its cells out.
+    splitter->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
 // --- collapsing and replacing
 
 void CViewCutPage::ClearSplit()
