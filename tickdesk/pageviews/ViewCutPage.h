@@ -356,4 +356,5 @@ private:
     // Split pages: 0 none, 1 two rows, 2 two columns.
     int m_nSplitMode = 0;
     void ClearSplit();
+    int SplitOwningView(int nMode, int nWhich);
 };

@@ -202,35 +202,24 @@ int CViewCutPage::SplitUnit(int nMode)
     return 1;
 }
 
-int CViewCutPage::SplitUnitRows(int nWhich)
+int CViewCutPage::SplitOwningView(int nMode, int nWhich)
 {
     CViewCutPage* pView = GetOwnerSplitView(this);
     if (pView == nullptr)
         pView = this;
-    const int result = pView->SplitUnit(1);
+    const int result = pView->SplitUnit(nMode);
     if (pView == this || result == 0)
         return result;
-    CViewCutPage* pHalf = pView->GetLiveUnit(nWhich == 0 ? 0 : 1);
-    if (pHalf != nullptr)
+    // Inside a tabbed view the chosen half becomes active.
+    if (CViewCutPage* pHalf = pView->GetLiveUnit(nWhich == 0 ? 0 : 1))
         if (PageFrameHost* pHost = HostOf(GetChildFrame()))
             pHost->ActivateFramePage(pHalf);
     return result;
 }
 
-int CViewCutPage::SplitUnitColumns(int nWhich)
-{
-    CViewCutPage* pView = GetOwnerSplitView(this);
-    if (pView == nullptr)
-        pView = this;
-    const int result = pView->SplitUnit(2);
-    if (pView == this || result == 0)
-        return result;
-    CViewCutPage* pHalf = pView->GetLiveUnit(nWhich == 0 ? 0 : 1);
-    if (pHalf != nullptr)
-        if (PageFrameHost* pHost = HostOf(GetChildFrame()))
-            pHost->ActivateFramePage(pHalf);
-    return result;
-}
+int CViewCutPage::SplitUnitRows(int nWhich) { return SplitOwningView(1, nWhich); }
+
+int CViewCutPage::SplitUnitColumns(int nWhich) { return SplitOwningView(2, nWhich); }
 
 void CViewCutPage::ToggleUnitZoomWalk()
 {
@@ -283,7 +272,9 @@ int CViewCutPage::SplitWithSideColumn(int nMode)
     const ChartOpenRequest request = *GetOpenRequest();
     if (pFirst != nullptr) {
         pFirst->SendMessage(WM_INITIALUPDATE, 0, 0);
-        pFirst->OpenChart(request, 1, 0, 0, 0);
+        // A page that shows nothing yet leaves its units empty.
+        if (request.openType != 0)
+            pFirst->OpenChart(request, 1, 0, 0, 0);
         pFirst->RelayoutAll();
     }
     if (pSecond != nullptr) {

@@ -222,6 +222,25 @@ TEST_F(SplitPagesTest, AnEmptyPageSplitsIntoTwoUnitRows)
     EXPECT_EQ(page->splitter, nullptr);
 }
 
+TEST_F(SplitPagesTest, ASideColumnOf180Pixels)
+{
+    CViewCutPage* page = MakeRoot();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->SplitWithSideColumn(3), 0);
+    EXPECT_EQ(page->splitter, nullptr);
+    ASSERT_EQ(page->SplitWithSideColumn(2), 1);
+    ST_SplitterWnd* splitter = SplitterOf(page);
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->GetColumnCount(), 2);
+    EXPECT_EQ(splitter->GetColumnIdeal(0), 600 - 180);
+    EXPECT_EQ(splitter->GetColumnIdeal(1), 180);
+    EXPECT_EQ(PaneRect(splitter->GetPane(0, 0)).Width(), 420);
+    // Plain pages, not analysis units.
+    EXPECT_EQ(AsSplitUnit(page->GetLiveUnit(1)), nullptr);
+    EXPECT_NE(page->GetLiveUnit(1), nullptr);
+    EXPECT_EQ(page->SplitWithSideColumn(2), 0);
+}
+
 TEST_F(SplitPagesTest, APageWithContentRefusesToSplit)
 {
     auto* page = MakeRoot<FilledPage>();
