@@ -97,7 +97,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
         g_editNotifier(nullptr);
     FreeDataSets();
     FreeGroups();
-    zoomStack.RemoveAll();
+    ClearZoomStack();
     indicatorNames.RemoveAll();
     if (magnifierBox != nullptr) {
         if (host != nullptr)
@@ -166,23 +166,23 @@ int CCutTechAnalysis::OnLButtonUp(UINT, int, int, int)
 
 int CCutTechAnalysis::HoverTest(UINT flags, int x, int y)
 {
-    FigurePainterPort* painter = bottomFigure != nullptr ? bottomFigure->GetPainter() : nullptr;
-    if (painter != nullptr) {
-        const CRect& r = bottomFigure->bounds;
-        if (x >= r.left && x < r.right - kTimeAxisCursorSpare && y >= r.bottom - painter->GetBottomMargin() &&
-            y < r.bottom) {
-            ::SetCursor(LoadDividerCursor(kTimeAxisCursorId, IDC_SIZEWE));
-            return 1;
-        }
+    if (const int answer = CCutBase::HoverTest(flags, x, y))
+        return answer;
+    if (host != nullptr && host->TestActiveStyle(0x8000) != 0)
+        return 0;
+    if (bottomFigure != nullptr && x < bottomFigure->bounds.right - kTimeAxisCursorSpare &&
+        InTimeAxisStrip(bottomFigure, x, y)) {
+        ::SetCursor(LoadDividerCursor(kTimeAxisCursorId, IDC_SIZEWE));
+        return 1;
     }
-    return CCutBase::HoverTest(flags, x, y);
+    return 0;
 }
 
 HCURSOR CCutTechAnalysis::GetHandleCursor(int i) const
 {
     if (i < 0 && focusFigure != nullptr)
         return focusFigure->GetHandleCursor(i);
-    return ::LoadCursor(nullptr, IDC_CROSS);
+    return LoadDividerCursor(kHandleCursorId, IDC_CROSS);
 }
 
 int CCutTechAnalysis::AttachHost(CZqView* pHost, int withSelf)
@@ -226,13 +226,6 @@ int CCutTechAnalysis::OnPaneCommand(int code, int a, int b)
             return 1;
     }
     return 0;
-}
-
-void CCutTechAnalysis::PlaceFloating(int show, RECT rect)
-{
-    CCutBase::PlaceFloating(show, rect);
-    if (magnifierBox != nullptr && show == 0)
-        magnifierBox->SetVisible(false, host);
 }
 
 CString* CCutTechAnalysis::GetBackMenuText(LPARAM)
