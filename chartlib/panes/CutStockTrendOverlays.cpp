@@ -27,7 +27,6 @@ constexpr uint32_t kOverlayPaintFlags = 0x40;
 constexpr int kFirstOverlayColourItem = 7;
 constexpr int16_t kDefaultOverlayColourItem = 30;
 constexpr UINT kRemoveOverlayCommand = 28722;
-constexpr WPARAM kDropSecurity = 13;
 constexpr size_t kOverlayQuoteAt = 200;
 constexpr size_t kOverlayRecordsAt = 312;
 
@@ -338,18 +337,3 @@ int CCutStockTrend::OnRButtonUp(UINT flags, int x, int y, int a, int b)
     return CCutBase::OnRButtonUp(flags, x, y, a, b);
 }
 
-int CCutStockTrend::OnDropData(WPARAM code, LPARAM data)
-{
-    if (code != kDropSecurity || data == 0)
-        return 0;
-    auto* security = reinterpret_cast<StockEntry*>(data);
-    if (AddOverlay(security, host) == nullptr)
-        return 0;
-    if (host != nullptr) {
-        host->UnregisterAll();
-        AttachHost(host, 1);
-        host->RedrawHost();
-    }
-    RequestData();
-    return 1;
-}
