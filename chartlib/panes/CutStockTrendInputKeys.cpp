@@ -34,9 +34,9 @@ int CCutStockTrend::EnterKey(CZqView* pHost)
     StockEntry* found = FindStockOrDefault(nullptr, true);
     const CString typed = ReadKeyboardText();
     if (found == nullptr && !typed.IsEmpty()) {
-        found = FindStockByCode(typed, 0, 4, false);
+        found = FindStockByCode(typed, 0, kSearchCode, false);
         if (found == nullptr)
-            found = FindStockByCode(typed, 0, 2, false);
+            found = FindStockByCode(typed, 0, kSearchPinyin, false);
     }
     if (found == nullptr) {
         if (pHost != nullptr && pHost->OnEnterFallback(0) == 0)

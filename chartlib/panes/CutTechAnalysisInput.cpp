@@ -121,6 +121,7 @@ int CCutTechAnalysis::PageSecurity(int forward)
     StockEntry* next = view->NextPagingStock(stock, forward);
     if (next == nullptr)
         return 0;
+    view->SetPaneStock(0, next);
     if (dataSets.GetSize() > 0)
         mainDataSet = dataSets.GetAt(0);
     periodBlock.count = static_cast<int16_t>(SetStock(next));
@@ -213,7 +214,7 @@ void CCutTechAnalysis::SetMode(int n)
     if (n != 0) {
         crossHair = n + 1;
         if (cursorBar < 0 && host != nullptr)
-            host->RedrawObject(this);
+            host->ShowFloatingBox(0);
         return;
     }
     crossHair = 0;

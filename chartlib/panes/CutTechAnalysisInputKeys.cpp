@@ -339,9 +339,9 @@ int CCutTechAnalysis::KeyEnter(UINT repeat, UINT flags, CZqView* pHost)
     }
     StockEntry* found = FindStockOrDefault(nullptr, false);
     if (found == nullptr && !typed.IsEmpty()) {
-        found = FindStockByCode(typed, 0, 4, false);
+        found = FindStockByCode(typed, 0, kSearchCode, false);
         if (found == nullptr)
-            found = FindStockByCode(typed, 0, 2, false);
+            found = FindStockByCode(typed, 0, kSearchPinyin, false);
     }
     if (found == nullptr)
         return 0;
@@ -402,6 +402,11 @@ int CCutTechAnalysis::OnKeyDown(UINT key, UINT repeat, UINT flags, CZqView* pHos
         if (SelectedDayClearer clearer = GetSelectedDayClearer())
             clearer(pHost);
     }
+    // The page keys of the pane come first (the page view hands every key to the pane once).
+    if (pHost != nullptr && host == nullptr)
+        host = pHost;
+    if (const int page = OnKeyMessage(key, repeat, flags))
+        return page;
     if (focusFigure != nullptr)
         if (const int answer = focusFigure->OnKeyDown(key, repeat, flags, pHost))
             return answer;
