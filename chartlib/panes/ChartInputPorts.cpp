@@ -49,3 +49,4 @@ void SetBarInfoBrowser(BarInfoBrowser browser) { g_barBrowser = browser; }
 BarInfoBrowser GetBarInfoBrowser() { return g_barBrowser; }
 
 POINT PainterTitleButtons() { return CChartPainter::TitleButtonOrigin(); }
+void SetPainterTitleButtons(POINT origin) { CChartPainter::TitleButtonOrigin() = origin; }

@@ -34,5 +34,6 @@ using BarInfoBrowser = int (*)(HWND window, const InfoMineRecord* item, const St
 void SetBarInfoBrowser(BarInfoBrowser browser);
 BarInfoBrowser GetBarInfoBrowser();
 
-// Where the painter drew the last title strip's buttons.
+// Where the painter drew the last title strip's buttons (the setter for painters and tests).
 POINT PainterTitleButtons();
+void SetPainterTitleButtons(POINT origin);

@@ -454,6 +454,7 @@ public:
     // Where the painter drew the last title's buttons (shared by every painter).
     static POINT TitleButtons();
     bool IsLiveChild(const CZqBase* child) const;
+    bool IsDivider(const CZqBase* child) const;
     // Ctrl+Enter: the information browser on the cursor bar's first item; 2.
     int OpenBarInformation(CZqView* pHost);
     // The record of the F1/F2 data window (in-process: real pointers).

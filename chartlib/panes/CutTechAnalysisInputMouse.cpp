@@ -344,6 +344,14 @@ int CCutTechAnalysis::HighlightDropTarget(WPARAM dcParam, LPARAM lastTarget)
     return DropTargetHighlightAt(at, reinterpret_cast<CDC*>(dcParam), static_cast<int>(lastTarget));
 }
 
+bool CCutTechAnalysis::IsDivider(const CZqBase* child) const
+{
+    for (INT_PTR i = 0; i < dividers.GetSize(); ++i)
+        if (dividers.GetAt(i) == child)
+            return true;
+    return false;
+}
+
 int CCutTechAnalysis::DropTargetHighlightAt(POINT at, CDC* dc, int lastTarget)
 {
     if (children.GetSize() == 0) {
@@ -356,14 +364,16 @@ int CCutTechAnalysis::DropTargetHighlightAt(POINT at, CDC* dc, int lastTarget)
     bool interactive = false;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) {
         auto* child = static_cast<CZqBase*>(children.GetAt(i));
-        if (child->TestState(kZqStateGroup) != 0)
+        // A divider bar answers every state question; it is the interactive kind.
+        const bool divider = IsDivider(child) || (child->stateBits & kZqStateInteractive) != 0;
+        if (!divider && child->TestState(kZqStateGroup) != 0)
             continue;
         if (at.y <= 19) {
             target = -100;
             break;
         }
         if (at.y < bounds.bottom - 24 && child->bounds.PtInRect(at)) {
-            if (child->TestState(kZqStateInteractive) != 0) {
+            if (divider) {
                 interactive = true;
                 found = child->bounds;
                 break;
