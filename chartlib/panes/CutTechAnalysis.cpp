@@ -139,16 +139,20 @@ int CCutTechAnalysis::SetBounds(const RECT* rect, CZqView* pHost)
 
 void CCutTechAnalysis::OnNotify(CZqView* pHost, int code, LPARAM param)
 {
+    // The formulas were compiled again: the bars are prepared again and fed to every figure.
     static const UINT kCompileUpdate = ::RegisterWindowMessageA("Compile Update Data");
-    if (static_cast<UINT>(code) == kCompileUpdate || static_cast<UINT>(code) == kCompileUpdate - 1) {
+    CZqView* view = pHost != nullptr ? pHost : host;
+    if ((static_cast<UINT>(code) == kCompileUpdate || static_cast<UINT>(code) == kCompileUpdate - 1) &&
+        mainDataSet != nullptr) {
+        PrepareMainData(mainDataSet, view, 0, nullptr, nullptr);
+        FeedSetFigures(*mainDataSet, view, 0x0A01, 1);
         for (INT_PTR i = 0; i < dataSets.GetSize(); ++i) {
             KLineDataSet* set = dataSets.GetAt(i);
-            if (set->figure == nullptr)
+            if (set == mainDataSet)
                 continue;
-            BarDelivery delivery;
-            delivery.count = set->GetBarCount();
-            delivery.bars = set->GetBars();
-            set->figure->SetBarData(delivery, pHost != nullptr ? pHost : host, 0);
+            PrepareOverlayData(set, view, nullptr);
+            AlignToMainDates(set, mainDataSet);
+            FeedSetFigures(*set, view, 0x0A01, 1);
         }
     }
     CCutBase::OnNotify(pHost, code, param);

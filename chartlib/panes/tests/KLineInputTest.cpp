@@ -21,7 +21,9 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/ExpressionMap.h"
+#include "chartlib/panes/KeyboardText.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
@@ -538,4 +540,32 @@ TEST_F(KLineInputTest, ZoomRecordsAreReadOnlyFromThisProcess)
     EXPECT_EQ(0, pane->OnKeyMessage(1025, 0, 0)) << "the key path never reads an address";
     g_zoomPane = nullptr;
     ::DestroyWindow(window);
+}
+
+namespace {
+CString g_typed;
+CString ReadTyped() { return g_typed; }
+void ClearTyped() { g_typed.Empty(); }
+}  // namespace
+
+TEST_F(KLineInputTest, EnterWithAMainChartFormulaNameDropsThatFormula)
+{
+    Make();
+    CPublicData* publicData = GetPublicData();
+    if (publicData->m_formulaMaps[0] == nullptr)
+        publicData->m_formulaMaps[0] = new CExpressionMap;
+    auto* formula = new CExpression;
+    formula->SetName("KEYDROP");
+    formula->m_kind = 8;
+    formula->m_scanPosition = -1;  // compiled
+    auto* value = new CExpValue;
+    value->SetFormula(formula);
+    publicData->m_formulaMaps[0]->SetAt(MakeFormulaKey("KEYDROP", 1), value);
+    g_typed = "keydrop";
+    SetKeyboardTextPort(ReadTyped, ClearTyped);
+    const size_t before = GroupSeriesNames(*pane).front().size();
+    EXPECT_EQ(1, Key(VK_RETURN));
+    EXPECT_TRUE(g_typed.IsEmpty()) << "the keyboard text was used";
+    EXPECT_GT(GroupSeriesNames(*pane).front().size(), before) << "the formula went onto the main group";
+    SetKeyboardTextPort(nullptr, nullptr);
 }
