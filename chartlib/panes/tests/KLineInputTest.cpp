@@ -18,6 +18,7 @@
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/RightPageNotice.h"
 #include "chartlib/panes/tests/KLineFigureNames.h"
+#include "InputTestSupport.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/Expression.h"
@@ -30,22 +31,6 @@
 #include "shared/market/tests/MarketFixture.h"
 
 namespace {
-class CtrlHeld {
-public:
-    CtrlHeld()
-    {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof(state));
-        state[VK_CONTROL] = 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~CtrlHeld() { ::SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256] = {};
-};
-
 // A box that stands for the magnifier.
 class FakeMagnifier : public CZqDrawObj {
 public:
@@ -69,6 +54,23 @@ public:
         return 1;
     }
     std::vector<Command> commands;
+};
+
+// A zoom into 20 bars up to bar 150 whose saved state returns to unit width back.
+struct SelectionZoom {
+    explicit SelectionZoom(float back)
+    {
+        item[0] = 2;
+        std::memcpy(item + 1, &back, 4);
+        const float at = 120;
+        std::memcpy(item + 5, &at, 4);
+        record.kind = 1;
+        record.value = 20;
+        record.index = 150;
+        record.item = item;
+    }
+    uint8_t item[13] = {};
+    FigureSelection record;
 };
 
 std::vector<std::vector<uint8_t>>& Sent()
@@ -189,16 +191,8 @@ TEST_F(KLineInputTest, AZoomIntoASelectionIsUndoneByTheBackItem)
     CString* text = pane->GetBackMenuText(0);
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(CString("返回(&B)"), *text);
-    uint8_t item[13] = {2};
-    std::memcpy(item + 1, &before, 4);
-    const float at = 120;
-    std::memcpy(item + 5, &at, 4);
-    FigureSelection selection;
-    selection.kind = 1;
-    selection.value = 20;
-    selection.index = 150;
-    selection.item = item;
-    EXPECT_EQ(1, pane->TakeZoomRecord(1025, &selection));
+    SelectionZoom zoom(before);
+    EXPECT_EQ(1, pane->TakeZoomRecord(1025, &zoom.record));
     EXPECT_NE(before, main->unitWidth);
     EXPECT_EQ(CString("取消放大(&B)"), *pane->GetBackMenuText(0));
     EXPECT_EQ(1, pane->RestoreState());
@@ -510,22 +504,13 @@ LRESULT CALLBACK ZoomWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 TEST_F(KLineInputTest, ZoomRecordsAreReadOnlyFromThisProcess)
 {
     Make();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ZoomWindowProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KLineZoomTarget";
-    ::RegisterClassA(&wc);
-    HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, HWND_MESSAGE, NULL, wc.hInstance, nullptr);
+    MessageTarget target("KLineZoomTarget", ZoomWindowProc);
+    const HWND window = target.window;
     ASSERT_NE(nullptr, window);
     g_zoomPane = pane.get();
     const float before = main->unitWidth;
-    uint8_t item[13] = {2};
-    std::memcpy(item + 1, &before, 4);
-    FigureSelection selection;
-    selection.kind = 1;
-    selection.value = 20;
-    selection.index = 150;
-    selection.item = item;
+    SelectionZoom zoom(before);
+    FigureSelection& selection = zoom.record;
     EXPECT_EQ(0, ::SendMessageA(window, WM_KEYDOWN, 1025, reinterpret_cast<LPARAM>(&selection)));
     EXPECT_EQ(0, pane->zoomStack.GetSize());
     EXPECT_EQ(before, main->unitWidth) << "a plain key message is not read";
@@ -539,14 +524,7 @@ TEST_F(KLineInputTest, ZoomRecordsAreReadOnlyFromThisProcess)
     EXPECT_EQ(0, pane->zoomStack.GetSize()) << "kind 5 clears the stack";
     EXPECT_EQ(0, pane->OnKeyMessage(1025, 0, 0)) << "the key path never reads an address";
     g_zoomPane = nullptr;
-    ::DestroyWindow(window);
 }
-
-namespace {
-CString g_typed;
-CString ReadTyped() { return g_typed; }
-void ClearTyped() { g_typed.Empty(); }
-}  // namespace
 
 TEST_F(KLineInputTest, EnterWithAMainChartFormulaNameDropsThatFormula)
 {
@@ -561,11 +539,9 @@ TEST_F(KLineInputTest, EnterWithAMainChartFormulaNameDropsThatFormula)
     auto* value = new CExpValue;
     value->SetFormula(formula);
     publicData->m_formulaMaps[0]->SetAt(MakeFormulaKey("KEYDROP", 1), value);
-    g_typed = "keydrop";
-    SetKeyboardTextPort(ReadTyped, ClearTyped);
+    TypedText typed("keydrop");
     const size_t before = GroupSeriesNames(*pane).front().size();
     EXPECT_EQ(1, Key(VK_RETURN));
-    EXPECT_TRUE(g_typed.IsEmpty()) << "the keyboard text was used";
+    EXPECT_TRUE(TypedText::Text().IsEmpty()) << "the keyboard text was used";
     EXPECT_GT(GroupSeriesNames(*pane).front().size(), before) << "the formula went onto the main group";
-    SetKeyboardTextPort(nullptr, nullptr);
 }

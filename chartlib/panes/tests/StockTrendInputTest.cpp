@@ -7,37 +7,12 @@
 #include "chartlib/panes/KeyboardText.h"
 #include "formula/engine/Expression.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "InputTestSupport.h"
 #include "StockTrendFixture.h"
 
 namespace {
-// Holds Ctrl down in this thread's key state for its lifetime.
-class CtrlHeld {
-public:
-    CtrlHeld()
-    {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        std::memcpy(state, m_saved, sizeof(state));
-        state[VK_CONTROL] = 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~CtrlHeld() { ::SetKeyboardState(m_saved); }
-
-private:
-    BYTE m_saved[256] = {};
-};
-
-CString g_typed;
-CString ReadTyped() { return g_typed; }
-void ClearTyped() { g_typed.Empty(); }
-
 class StockTrendInputTest : public StockTrendTest {
 protected:
-    void TearDown() override
-    {
-        SetKeyboardTextPort(nullptr, nullptr);
-        StockTrendTest::TearDown();
-    }
     int LowerAfterEnd(std::unique_ptr<CCutStockTrend>& pane, UINT key)
     {
         EXPECT_EQ(1, pane->OnKeyMessage(key, 0, 0));
@@ -135,16 +110,15 @@ TEST_F(StockTrendInputTest, CursorKeysAtTheEdgesAndByQuarterScreens)
 TEST_F(StockTrendInputTest, EnterOnAnIndexCodeKeepsTheStockChart)
 {
     SetDefaultStock(StockKey{});
-    g_typed = "1A0001";
-    SetKeyboardTextPort(ReadTyped, ClearTyped);
+    TypedText typed("1A0001");
     auto pane = MakePane(Stock());
     EXPECT_EQ(0, pane->OnKeyDown(VK_RETURN, 1, 0, &host));
     EXPECT_EQ(pane->stock->key, Stock()->key);
-    EXPECT_EQ(CString("1A0001"), g_typed) << "the typed text stays";
-    g_typed = "600004";
+    EXPECT_EQ(CString("1A0001"), TypedText::Text()) << "the typed text stays";
+    TypedText::Text() = "600004";
     EXPECT_EQ(1, pane->OnKeyDown(VK_RETURN, 1, 0, &host));
     EXPECT_EQ(pane->stock->key, Find(0x1101, "600004")->key);
-    EXPECT_TRUE(g_typed.IsEmpty());
+    EXPECT_TRUE(TypedText::Text().IsEmpty());
 }
 
 TEST_F(StockTrendInputTest, FormulasDroppedOnTheTickOrMultiDayChartAreRefused)
@@ -216,12 +190,8 @@ LRESULT CALLBACK DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 TEST_F(StockTrendInputTest, ASecurityDragFromAnotherProcessChangesNothing)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DropWindowProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "StockTrendDropTarget";
-    ::RegisterClassA(&wc);
-    HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, HWND_MESSAGE, NULL, wc.hInstance, nullptr);
+    MessageTarget target("StockTrendDropTarget", DropWindowProc);
+    const HWND window = target.window;
     ASSERT_NE(nullptr, window);
     auto pane = MakePane(Stock());
     g_dropPane = pane.get();
@@ -239,5 +209,4 @@ TEST_F(StockTrendInputTest, ASecurityDragFromAnotherProcessChangesNothing)
     AfxSendInProcess(window, WM_USER + 58, 0, reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(1, pane->HasOverlays()) << "the same drag from this process overlays";
     g_dropPane = nullptr;
-    ::DestroyWindow(window);
 }

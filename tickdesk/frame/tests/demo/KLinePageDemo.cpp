@@ -4,6 +4,7 @@
 // for its bars through the request dispatcher; the local data store answers them, as a server
 // would, into the view's answer road.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
+#include <cstring>
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -66,7 +67,7 @@ int RunMessages(CWnd& frame)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     GetPublicData()->LoadDefaults();
     GetPublicData()->SetStyleFlags(0x4);  // "日线图, 纵坐标": period lines
@@ -85,6 +86,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     shelf.Add("VOL", "VOLUME:VOL,VOLSTICK;MA5:MA(VOLUME,5);MA10:MA(VOLUME,10);", {});
     InstallChartFigureServices();
     InstallTechAnalysisPane();
+    SetMagnifierBoxMaker(MakeChartThumbnailBox);
 
     CString caption;
     caption.Format("K线 - %s %s", static_cast<LPCSTR>(share->GetCode()), static_cast<LPCSTR>(share->GetName()));
@@ -110,6 +112,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             pane->SetBounds(&area, view);
     }
     FlushPendingRequests();
+    // "cursor": the keys of a user who narrows the bars, puts the cross-hair on and zooms in once.
+    if (commandLine != nullptr && std::strstr(commandLine, "cursor") != nullptr) {
+        for (int i = 0; i < 7; ++i)
+            view->PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+        for (int i = 0; i < 40; ++i)
+            view->PostMessage(WM_KEYDOWN, VK_RIGHT, 1);
+        view->PostMessage(WM_KEYDOWN, VK_UP, 1);
+    }
 
     RunMessages(frame);
     SetDataRequestSender(nullptr);

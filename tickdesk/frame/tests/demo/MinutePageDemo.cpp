@@ -67,7 +67,7 @@ std::vector<uint8_t> DayChartAnswer(const StockKey& key, int32_t requester)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     GetPublicData()->LoadDefaults();
     InstallChartFigureServices();  // the figures' painters: grid, frame and axis texts
@@ -127,6 +127,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     if (!day.empty())
         ::PostMessageA(view->GetSafeHwnd(), GetCommDataMessage(), 0, reinterpret_cast<LPARAM>(&notice));
     view->Invalidate();
+    // "cursor": the cross-hair put on by Left, then moved back a quarter hour.
+    if (commandLine != nullptr && std::strstr(commandLine, "cursor") != nullptr) {
+        view->PostMessage(WM_KEYDOWN, VK_LEFT, 1);
+        for (int i = 0; i < 15; ++i)
+            view->PostMessage(WM_KEYDOWN, VK_LEFT, 1);
+    }
 
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
