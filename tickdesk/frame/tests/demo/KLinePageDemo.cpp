@@ -52,7 +52,30 @@ public:
         }
         pane->Draw(pDC, rcDraw);
     }
+    // The page's keys reach its pane first, as on a chart page.
+    int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        CCutBase* pane = GetActivePane();
+        return pane != nullptr && pane->OnKeyDown(nChar, nRepCnt, nFlags, this) != 0 ? 1 : 0;
+    }
 };
+
+HWND g_keyView = NULL;
+
+void CALLBACK PostZoomKeys(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(NULL, timer);
+    for (int i = 0; i < 7; ++i)
+        ::PostMessageA(g_keyView, WM_KEYDOWN, VK_DOWN, 1);
+}
+
+void CALLBACK PostCursorKeys(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(NULL, timer);
+    for (int i = 0; i < 40; ++i)
+        ::PostMessageA(g_keyView, WM_KEYDOWN, VK_RIGHT, 1);
+    ::PostMessageA(g_keyView, WM_KEYDOWN, VK_UP, 1);
+}
 
 int RunMessages(CWnd& frame)
 {
@@ -113,12 +136,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     }
     FlushPendingRequests();
     // "cursor": the keys of a user who narrows the bars, puts the cross-hair on and zooms in once.
+    // The keys come in two steps, so that the older bars the zoom asks for are in before the
+    // cursor moves.
     if (commandLine != nullptr && std::strstr(commandLine, "cursor") != nullptr) {
-        for (int i = 0; i < 7; ++i)
-            view->PostMessage(WM_KEYDOWN, VK_DOWN, 1);
-        for (int i = 0; i < 40; ++i)
-            view->PostMessage(WM_KEYDOWN, VK_RIGHT, 1);
-        view->PostMessage(WM_KEYDOWN, VK_UP, 1);
+        g_keyView = view->GetSafeHwnd();
+        ::SetTimer(NULL, 0, 1500, PostZoomKeys);
+        ::SetTimer(NULL, 0, 4000, PostCursorKeys);
     }
 
     RunMessages(frame);
