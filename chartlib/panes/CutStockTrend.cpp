@@ -68,6 +68,8 @@ void CCutStockTrend::ResetState()
 
 CCutStockTrend::~CCutStockTrend()
 {
+    // A switch timer that fires after the pane is gone finds nothing.
+    ReleaseSwitchTimer();
     points.clear();
     infoMines.groups.clear();
     for (INT_PTR i = 0; i < pastDayRecords.GetSize(); ++i)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/MinuteSeries.h"
 #include "chartlib/panes/DayRecord.h"
@@ -346,6 +347,45 @@ public:
         return points.empty() ? nullptr : reinterpret_cast<const MinutePricePoint*>(points.data());
     }
     int PriceAt(int slot) const;
+
+    // ===== input: page keys, chart keys, commands, menus and drops =====
+    int OnKeyMessage(UINT key, UINT wParam, UINT lParam) override;
+    // The cursor keys, Esc, Delete and Enter; 0 when the key is not the chart's.
+    int OnChartKey(UINT key, CZqView* pHost);
+    int GetMenuId(UINT flags, int x, int y) override;
+    // Adjusts the page's context menu (an HMENU) before it shows; null.
+    CString* GetBackMenuText(LPARAM menu) override;
+    // A drag message the host received: read only when a sender of this process sent it.
+    int OnDropMessage(HWND window, UINT message, WPARAM code, LPARAM record);
+    // The host's WM_TIMER: 1 when it was a live pane's switch timer (its request then runs).
+    static int OnSwitchTimer(HWND window, UINT_PTR timerId);
+    // What a drop hands the pane (in-process).
+    struct MinuteDropRecord {
+        int32_t kind = 0;
+        void* object = nullptr;  // kind -9999: the target figure
+        void* data = nullptr;    // -9999: the formula name; 14: the formula; 13: the code record
+    };
+    // F1 and F2: the detail report's request (in-process).
+    struct DetailReportRecord {
+        int32_t openType = 97;
+        ChartOpenRequest* request = nullptr;
+        int32_t zero = 0;
+        StockEntry* security = nullptr;
+    };
+    UINT_PTR SwitchTimerId();
+
+private:
+    int PageKey(int forward);
+    int CycleLowerFigure(bool forward);
+    int EnterKey(CZqView* pHost);
+    void StartSwitchTimer();
+    void KillSwitchTimer();
+    void ReleaseSwitchTimer();
+    UINT_PTR m_switchTimerId = 0;
+    HWND m_switchWindow = NULL;
+
+public:
+    // ===== end of input
 
 private:
     int TakeDayChart(const uint8_t* packet, int length, const void* notice);

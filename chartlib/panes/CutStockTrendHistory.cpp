@@ -365,12 +365,3 @@ int CCutStockTrend::OnChartCommand(UINT command)
     return 1;
 }
 
-int CCutStockTrend::OnCommand(UINT command, LPARAM arg)
-{
-    if (command == kDayChartCommand || (command >= kFirstDaysCommand && command <= kLastDaysCommand)) {
-        OnChartCommand(command);
-        RequestData();
-        return 1;
-    }
-    return CCutBase::OnCommand(command, arg);
-}

@@ -1,5 +1,4 @@
-// The keys of the minute pane: Tab for the tick chart, Up and Down for the number of days,
-// Delete for the overlays and Ctrl+Enter for the information mines.
+// Up and Down of the minute pane: the number of days of the multi-day chart.
 #include <windows.h>
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
@@ -39,30 +38,3 @@ void CCutStockTrend::StepDays(int more)
     }
 }
 
-int CCutStockTrend::OnKeyDown(UINT key, UINT, UINT, CZqView* pHost)
-{
-    if (pHost != nullptr && host == nullptr)
-        host = pHost;
-    switch (key) {
-    case VK_TAB:
-        ToggleTickChart();
-        return 1;
-    case VK_UP:
-        StepDays(-1);
-        return 1;
-    case VK_DOWN:
-        StepDays(1);
-        return 1;
-    case VK_DELETE:
-        RemoveOverlays(-1, nullptr, 1);
-        Repaint();
-        return 1;
-    case VK_RETURN:
-        if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0)
-            return 0;
-        OpenCursorInfoMine();
-        return 2;
-    default:
-        return 0;
-    }
-}

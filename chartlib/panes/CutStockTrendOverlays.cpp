@@ -26,8 +26,9 @@ constexpr uint32_t kOverlayFigureStyle = 0x40000;
 constexpr uint32_t kOverlayPaintFlags = 0x40;
 constexpr int kFirstOverlayColourItem = 7;
 constexpr int16_t kDefaultOverlayColourItem = 30;
+constexpr UINT kSelectionGesture = 38;
+constexpr int kSelectionMenu = 26005;
 constexpr UINT kRemoveOverlayCommand = 28722;
-constexpr WPARAM kDropSecurity = 13;
 constexpr size_t kOverlayQuoteAt = 200;
 constexpr size_t kOverlayRecordsAt = 312;
 
@@ -326,6 +327,23 @@ CDrawTOverlayTrend* CCutStockTrend::OverlayTitleAt(int x, int y, uint32_t* exten
 
 int CCutStockTrend::OnRButtonUp(UINT flags, int x, int y, int a, int b)
 {
+    // The selection gesture of a figure: its menu with only the interval statistics left.
+    if (flags == kSelectionGesture) {
+        if (hoverFigure == nullptr || stock == nullptr || host == nullptr || (style & 0x804000) != 0)
+            return 0;
+        HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSelectionMenu));
+        HMENU popup = menu != NULL ? ::GetSubMenu(menu, 0) : NULL;
+        if (popup == NULL) {
+            if (menu != NULL)
+                ::DestroyMenu(menu);
+            return 0;
+        }
+        ::DeleteMenu(popup, 28714, MF_BYCOMMAND);
+        ::DeleteMenu(popup, 28739, MF_BYCOMMAND);
+        host->ShowPopupMenu(popup, x, y, host->GetHostWindow(), 0, 0, 0);
+        ::DestroyMenu(menu);
+        return 1;
+    }
     if ((style & kTrendMultiDay) == 0 && host != nullptr && OverlayTitleAt(x, y, nullptr) != nullptr) {
         HMENU menu = ::CreatePopupMenu();
         ::AppendMenuA(menu, MF_STRING, kRemoveOverlayCommand, "删除叠加\t(Del键删除所有叠加)");
@@ -338,18 +356,3 @@ int CCutStockTrend::OnRButtonUp(UINT flags, int x, int y, int a, int b)
     return CCutBase::OnRButtonUp(flags, x, y, a, b);
 }
 
-int CCutStockTrend::OnDropData(WPARAM code, LPARAM data)
-{
-    if (code != kDropSecurity || data == 0)
-        return 0;
-    auto* security = reinterpret_cast<StockEntry*>(data);
-    if (AddOverlay(security, host) == nullptr)
-        return 0;
-    if (host != nullptr) {
-        host->UnregisterAll();
-        AttachHost(host, 1);
-        host->RedrawHost();
-    }
-    RequestData();
-    return 1;
-}

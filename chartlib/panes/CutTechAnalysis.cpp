@@ -97,7 +97,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
         g_editNotifier(nullptr);
     FreeDataSets();
     FreeGroups();
-    zoomStack.RemoveAll();
+    ClearZoomStack();
     indicatorNames.RemoveAll();
     if (magnifierBox != nullptr) {
         if (host != nullptr)
@@ -139,16 +139,20 @@ int CCutTechAnalysis::SetBounds(const RECT* rect, CZqView* pHost)
 
 void CCutTechAnalysis::OnNotify(CZqView* pHost, int code, LPARAM param)
 {
+    // The formulas were compiled again: the bars are prepared again and fed to every figure.
     static const UINT kCompileUpdate = ::RegisterWindowMessageA("Compile Update Data");
-    if (static_cast<UINT>(code) == kCompileUpdate || static_cast<UINT>(code) == kCompileUpdate - 1) {
+    CZqView* view = pHost != nullptr ? pHost : host;
+    if ((static_cast<UINT>(code) == kCompileUpdate || static_cast<UINT>(code) == kCompileUpdate - 1) &&
+        mainDataSet != nullptr) {
+        PrepareMainData(mainDataSet, view, 0, nullptr, nullptr);
+        FeedSetFigures(*mainDataSet, view, 0x0A01, 1);
         for (INT_PTR i = 0; i < dataSets.GetSize(); ++i) {
             KLineDataSet* set = dataSets.GetAt(i);
-            if (set->figure == nullptr)
+            if (set == mainDataSet)
                 continue;
-            BarDelivery delivery;
-            delivery.count = set->GetBarCount();
-            delivery.bars = set->GetBars();
-            set->figure->SetBarData(delivery, pHost != nullptr ? pHost : host, 0);
+            PrepareOverlayData(set, view, nullptr);
+            AlignToMainDates(set, mainDataSet);
+            FeedSetFigures(*set, view, 0x0A01, 1);
         }
     }
     CCutBase::OnNotify(pHost, code, param);
@@ -166,23 +170,23 @@ int CCutTechAnalysis::OnLButtonUp(UINT, int, int, int)
 
 int CCutTechAnalysis::HoverTest(UINT flags, int x, int y)
 {
-    FigurePainterPort* painter = bottomFigure != nullptr ? bottomFigure->GetPainter() : nullptr;
-    if (painter != nullptr) {
-        const CRect& r = bottomFigure->bounds;
-        if (x >= r.left && x < r.right - kTimeAxisCursorSpare && y >= r.bottom - painter->GetBottomMargin() &&
-            y < r.bottom) {
-            ::SetCursor(LoadDividerCursor(kTimeAxisCursorId, IDC_SIZEWE));
-            return 1;
-        }
+    if (const int answer = CCutBase::HoverTest(flags, x, y))
+        return answer;
+    if (host != nullptr && host->TestActiveStyle(0x8000) != 0)
+        return 0;
+    if (bottomFigure != nullptr && x < bottomFigure->bounds.right - kTimeAxisCursorSpare &&
+        InTimeAxisStrip(bottomFigure, x, y)) {
+        ::SetCursor(LoadDividerCursor(kTimeAxisCursorId, IDC_SIZEWE));
+        return 1;
     }
-    return CCutBase::HoverTest(flags, x, y);
+    return 0;
 }
 
 HCURSOR CCutTechAnalysis::GetHandleCursor(int i) const
 {
     if (i < 0 && focusFigure != nullptr)
         return focusFigure->GetHandleCursor(i);
-    return ::LoadCursor(nullptr, IDC_CROSS);
+    return LoadDividerCursor(kHandleCursorId, IDC_CROSS);
 }
 
 int CCutTechAnalysis::AttachHost(CZqView* pHost, int withSelf)
@@ -226,13 +230,6 @@ int CCutTechAnalysis::OnPaneCommand(int code, int a, int b)
             return 1;
     }
     return 0;
-}
-
-void CCutTechAnalysis::PlaceFloating(int show, RECT rect)
-{
-    CCutBase::PlaceFloating(show, rect);
-    if (magnifierBox != nullptr && show == 0)
-        magnifierBox->SetVisible(false, host);
 }
 
 CString* CCutTechAnalysis::GetBackMenuText(LPARAM)

@@ -49,6 +49,8 @@ constexpr int kMagnifierHeight = 120;
 // The program's cursor over the time-axis strip.
 constexpr int kTimeAxisCursorId = 28563;
 constexpr int kTimeAxisCursorSpare = 100;
+// The program's cursor of the pane's handles (the cross-hair).
+constexpr int kHandleCursorId = 28550;
 
 constexpr int kBarMergeNormal = 28748;
 constexpr int kBarMergeByDirection = 28749;
@@ -417,6 +419,75 @@ public:
     CString GetDataSetName(const KLineDataSet* set) const;
     BarTipTexts lastBarTip;
     std::vector<int> axisLabelBars;  // the bars labelled by the last time axis
+
+    // ===== input: pointer, keys, cross-hair cursor, zoom and bar hit test =====
+    int OnKeyMessage(UINT key, UINT wParam, UINT lParam) override;
+    // The figures' zoom (1024) and selection (1025) records, which arrive as key messages
+    // carrying an address: read only when a sender of this process sent them.
+    int OnZoomRecordMessage(HWND window, UINT message, WPARAM key, LPARAM record);
+    int TakeZoomRecord(UINT key, const FigureSelection* record);
+    int RestoreState() override;
+    void ClearZoomStack();
+    void SetMode(int n) override;
+    // The cross-hair switch (after a handle move with a figure code).
+    void ToggleCrossHair(int code, CZqView* pHost);
+    void MoveHandleTo(int code, int x, int y, CZqView* pHost) override;
+    int GetMenuId(UINT flags, int x, int y) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CZqView* pHost) override;
+    void SetCursor(int bar, int y, CZqView* pHost) override;
+    int HitTestHandles(int x, int y, CZqView* pHost, int click, int extra) override;
+    // A bar's packed date as the time label shows it; the text itself when it is no date.
+    CString FormatBarTime(const CString& text) const;
+    static int GetZoomLevelCount() { return kZoomLevels; }
+    static bool IsCrossHairOption();
+    static void SetCrossHairOption(bool on);
+    static bool InTimeAxisStrip(const CDrawTechKLine* figure, int x, int y);
+    int OnLButtonDown(UINT flags, int x, int y, int extra) override;
+    int OnMouseMove(UINT flags, int x, int y, int extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, int extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, int a, int b) override;
+    int OnRButtonUp(UINT flags, int x, int y, int a, int b) override;
+    int OnMouseMoveAfter(UINT flags, int x, int y, int a, int b) override;
+    // The drop target under the mouse during a drag: wParam a DC (or null), lParam the last target.
+    int HighlightDropTarget(WPARAM dc, LPARAM lastTarget) override;
+    int DropTargetHighlightAt(POINT at, CDC* dc, int lastTarget);
+    // Where the painter drew the last title's buttons (shared by every painter).
+    static POINT TitleButtons();
+    bool IsLiveChild(const CZqBase* child) const;
+    bool IsDivider(const CZqBase* child) const;
+    // Ctrl+Enter: the information browser on the cursor bar's first item; 2.
+    int OpenBarInformation(CZqView* pHost);
+    // The record of the F1/F2 data window (in-process: real pointers).
+    struct DataWindowRecord {
+        int32_t kind = 101;
+        BarRecord* bars = nullptr;
+        int32_t count = 0;
+        StockEntry* security = nullptr;
+    };
+    static constexpr int kDataWindowCommand = 101;
+    static constexpr uint32_t kCrossHairOption = 0x200;
+    static constexpr uint32_t kValueAxisRightOption = 0x100000;
+
+private:
+    void PopZoomItem();
+    void ForEachFigure(const std::function<void(CDrawTechKLine*)>& action) const;
+    void PlaceMagnifierAfterZoom();
+    void AskOlderBars(int count);
+    int PageSecurity(int forward);
+    void OpenDataWindow();
+    void MoveCursorByKey(int position, CZqView* pHost);
+    int StepIndicator(int forward, CZqView* pHost);
+    int KeyLeftRight(UINT key, UINT repeat, UINT flags, CZqView* pHost, int noted, int* position);
+    int KeyEnter(UINT repeat, UINT flags, CZqView* pHost);
+    int KeyEscape(CZqView* pHost);
+    int KeyDelete();
+    std::vector<CDrawTechKLine*> VisibleFigures() const;
+    void CollectIndicatorNames(CStringArray& into) const;
+    void PlaceTimeLabel(int x);
+    void PlaceValueLabel(int y);
+    bool m_selfMove = false;  // the pane's own mouse move after a key moved the cursor
+public:
+    // ===== end of input
 
 private:
     void FinishFigures();

@@ -18,7 +18,7 @@ int CCutTechAnalysis::ApplyZoom(int step, CZqView* pHost, int force)
     int level = 0;
     for (;;) {
         if (zoomStack.GetSize() > 0) {
-            zoomStack.RemoveAt(zoomStack.GetSize() - 1);
+            PopZoomItem();
             const auto* first = children.GetSize() > 0 ? dynamic_cast<CDrawTechKLine*>(
                                                              static_cast<CZqBase*>(children.GetAt(0)))
                                                        : main;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/MajorIndex.h"
 #include "shared/market/MarketTables.h"
@@ -321,6 +322,9 @@ void CViewCutPage::OnTimer(UINT_PTR nId)
             RequestData();
         return;
     }
+    // The minute pane's paging timer: found among the live panes by its id.
+    if (CCutStockTrend::OnSwitchTimer(m_hWnd, nId) != 0)
+        return;
     if (nId != kAutoSwitchTimer) {
         Default();
         return;

@@ -3,6 +3,7 @@
 // current pane.
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/FrameWnd.h"
@@ -414,6 +415,14 @@ int CViewCutPage::OnChartKey(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // --- chart input: the K-line figures' zoom records come as key messages with an address
+    if (nChar == 1024 || nChar == 1025) {
+        const MSG* msg = CWnd::GetCurrentMessage();
+        auto* kline = dynamic_cast<CCutTechAnalysis*>(GetActivePane());
+        return kline != nullptr && msg != nullptr && msg->message == WM_KEYDOWN
+                   ? kline->OnZoomRecordMessage(m_hWnd, msg->message, msg->wParam, msg->lParam)
+                   : 1;
+    }
     if (nChar == VK_ESCAPE)
         return OnKeyEscape();
     return OnChartKey(nChar, nRepCnt, nFlags);

@@ -1,7 +1,7 @@
 // The K-line page's rows of the chart benchmark (chartlib/objects/bench/run.sh): the K-line pane
 // with its default figures (candles with the three averages of "MA", VOL and MACD) over 2,500
 // day bars of a demo security, painted into a 1280 x 800 memory picture, and the period steps
-// day -> week -> 60-minute as the period key reaches them: the pane's period cycling, the
+// day -> week -> 60-minute as the period key reaches them, a cursor step and a zoom step: the pane's period cycling, the
 // answer fed at once from a packet recorded beforehand (so the dispatcher's batching wait is
 // not counted), the merge, the aggregation, the indicators' recalculation and the repaint.
 // Each row prints the median and the 95th percentile with its target.
@@ -162,6 +162,30 @@ int main()
                     FlushPendingRequests();
                 },
                 [&] { page.Switch(5, hourAnswer, &dc); });
+        // --- chart input: a cursor step and a zoom step on the day chart
+        page.Switch(6, dayAnswer, &dc);
+        FlushPendingRequests();
+        CDrawTechKLine* main = page.pane->GetFigure(kFigureMainKLine);
+        page.pane->periodBlock.startOffset = -1;  // everything loaded: the keys ask for nothing
+        GetPublicData()->m_displayFlags[0] |= CCutTechAnalysis::kCrossHairOption;
+        page.pane->crossHair = 1;
+        Measure("cursor step: Right with the cross-hair, tip, labels", 8,
+                [&] {
+                    if (main != nullptr)
+                        page.pane->SetCursor(main->firstVisible + 10, 300, &page.host);
+                },
+                [&] { page.pane->OnKeyDown(VK_RIGHT, 1, 0, &page.host); });
+        Measure("zoom step: Up, every figure zoomed, page repainted", 8,
+                [&] {
+                    page.pane->zoomLevel = 4;
+                    page.pane->ApplyZoom(0, &page.host, 1);
+                    page.Paint(&dc);
+                },
+                [&] {
+                    page.pane->OnKeyMessage(VK_UP, 0, 0);
+                    page.Paint(&dc);
+                });
+        GetPublicData()->m_displayFlags[0] &= ~CCutTechAnalysis::kCrossHairOption;
         FlushPendingRequests();
         page.host.SetDataObject(nullptr);
     }

@@ -4,6 +4,7 @@
 // for its bars through the request dispatcher; the local data store answers them, as a server
 // would, into the view's answer road.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
+#include <cstring>
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -51,7 +52,30 @@ public:
         }
         pane->Draw(pDC, rcDraw);
     }
+    // The page's keys reach its pane first, as on a chart page.
+    int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        CCutBase* pane = GetActivePane();
+        return pane != nullptr && pane->OnKeyDown(nChar, nRepCnt, nFlags, this) != 0 ? 1 : 0;
+    }
 };
+
+HWND g_keyView = NULL;
+
+void CALLBACK PostZoomKeys(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(NULL, timer);
+    for (int i = 0; i < 7; ++i)
+        ::PostMessageA(g_keyView, WM_KEYDOWN, VK_DOWN, 1);
+}
+
+void CALLBACK PostCursorKeys(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(NULL, timer);
+    for (int i = 0; i < 40; ++i)
+        ::PostMessageA(g_keyView, WM_KEYDOWN, VK_RIGHT, 1);
+    ::PostMessageA(g_keyView, WM_KEYDOWN, VK_UP, 1);
+}
 
 int RunMessages(CWnd& frame)
 {
@@ -66,7 +90,7 @@ int RunMessages(CWnd& frame)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     GetPublicData()->LoadDefaults();
     GetPublicData()->SetStyleFlags(0x4);  // "日线图, 纵坐标": period lines
@@ -85,6 +109,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     shelf.Add("VOL", "VOLUME:VOL,VOLSTICK;MA5:MA(VOLUME,5);MA10:MA(VOLUME,10);", {});
     InstallChartFigureServices();
     InstallTechAnalysisPane();
+    SetMagnifierBoxMaker(MakeChartThumbnailBox);
 
     CString caption;
     caption.Format("K线 - %s %s", static_cast<LPCSTR>(share->GetCode()), static_cast<LPCSTR>(share->GetName()));
@@ -110,6 +135,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             pane->SetBounds(&area, view);
     }
     FlushPendingRequests();
+    // "cursor": the keys of a user who narrows the bars, puts the cross-hair on and zooms in once.
+    // The keys come in two steps, so that the older bars the zoom asks for are in before the
+    // cursor moves.
+    if (commandLine != nullptr && std::strstr(commandLine, "cursor") != nullptr) {
+        g_keyView = view->GetSafeHwnd();
+        ::SetTimer(NULL, 0, 1500, PostZoomKeys);
+        ::SetTimer(NULL, 0, 4000, PostCursorKeys);
+    }
 
     RunMessages(frame);
     SetDataRequestSender(nullptr);

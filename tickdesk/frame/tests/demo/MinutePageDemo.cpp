@@ -65,9 +65,19 @@ std::vector<uint8_t> DayChartAnswer(const StockKey& key, int32_t requester)
     return answer;
 }
 
+// The page's keys reach its pane first, as on a chart page.
+class MinutePageView : public CZqBaseView {
+public:
+    int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        CCutBase* pane = GetActivePane();
+        return pane != nullptr && pane->OnKeyDown(nChar, nRepCnt, nFlags, this) != 0 ? 1 : 0;
+    }
+};
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     GetPublicData()->LoadDefaults();
     InstallChartFigureServices();  // the figures' painters: grid, frame and axis texts
@@ -86,7 +96,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     CWnd frame;
     frame.CreateEx(0, nullptr, "分时走势", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 580, NULL, NULL);
-    auto* view = new CZqBaseView;  // deletes itself, its panes and objects, with its window
+    auto* view = new MinutePageView;  // deletes itself, its panes and objects, with its window
     CRect client;
     frame.GetClientRect(&client);
     view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
@@ -127,6 +137,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     if (!day.empty())
         ::PostMessageA(view->GetSafeHwnd(), GetCommDataMessage(), 0, reinterpret_cast<LPARAM>(&notice));
     view->Invalidate();
+    // "cursor": the cross-hair put on by Left, then moved back a quarter hour.
+    if (commandLine != nullptr && std::strstr(commandLine, "cursor") != nullptr) {
+        view->PostMessage(WM_KEYDOWN, VK_LEFT, 1);
+        for (int i = 0; i < 15; ++i)
+            view->PostMessage(WM_KEYDOWN, VK_LEFT, 1);
+    }
 
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
