@@ -291,6 +291,8 @@ void CDrawLineBase::DrawFramed(CDC* pDC, const CRect& clip, bool selectFont)
 
 void CDrawLineBase::Draw(CDC* pDC, const CRect& clip) { DrawFramed(pDC, clip, true); }
 
+LOGPEN CDrawLineBase::DrawnPen() const { return DrawablePen(pen); }
+
 void CDrawLineBase::DrawHandles(CDC* pDC, int mode, const CRect& clip)
 {
     if (pDC == nullptr || mode < 1 || mode > 3 || (style & kLineHandles) == 0 || Intersects(&clip) == 0)

@@ -85,6 +85,8 @@ public:
     // Clears the segment (the empty segment).
     static void ClearSegment(PixelSegment* out) { *out = PixelSegment(); }
 
+    // The pen as it is drawn: width and style bounded.
+    LOGPEN DrawnPen() const;
     int LoadPenDefaults(LPCSTR typeName);
     int SavePenDefaults(LPCSTR typeName) const;
     static int LoadPercentDefaults(LPCSTR typeName, double* values, int count);
