@@ -49,6 +49,7 @@ public:
     void RepaintSelf();
     // The painter font of a style, as a LOGFONT (styles 4 and 11 are used here).
     static LOGFONTA StyleFont(int style);
+    static COLORREF DisplayColorOf(int16_t id) { return DisplayColor(id); }
 
     // Fields, in order.
     int32_t zoom = kGannZoomNormal;

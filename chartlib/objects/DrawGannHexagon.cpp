@@ -46,7 +46,8 @@ RECT Outward(POINT p, POINT c, SIZE size)
 
 CDrawGannHexagon::CDrawGannHexagon()
 {
-    AssignId(kGannHexagonId, 2);
+    id = kGannHexagonId;
+    dragMode = 2;
     SetName("[江恩六角]");
 }
 
@@ -153,6 +154,20 @@ void CDrawGannHexagon::CrossLengths(int* a, int* b, bool* edge) const
     *b = static_cast<int>(std::trunc(base / std::cos(theta * kDegree)));
 }
 
+RECT CDrawGannHexagon::SpokeLabel(HDC dc, int k, char* text, size_t size) const
+{
+    const POINT c = GetViewOrigin();
+    const int length = k % 2 == 0 ? radius : static_cast<int>(std::trunc(radius * std::cos(30 * kDegree)));
+    const POINT end = AtAngle(c, 30.0 * k + rotation, length);
+    int month = (k + 3) % 12;
+    if (month == 0)
+        month = 12;
+    std::snprintf(text, size, "21/%d", month);
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
+    return Outward(end, c, extent);
+}
+
 void CDrawGannHexagon::DrawWheel(CDC* pDC)
 {
     HDC dc = pDC->GetSafeHdc();
@@ -163,14 +178,8 @@ void CDrawGannHexagon::DrawWheel(CDC* pDC)
         const POINT end = AtAngle(c, 30.0 * k + rotation, length);
         ::MoveToEx(dc, c.x, c.y, nullptr);
         ::LineTo(dc, end.x, end.y);
-        int month = (k + 3) % 12;
-        if (month == 0)
-            month = 12;
         char label[16];
-        std::snprintf(label, sizeof(label), "21/%d", month);
-        SIZE size{};
-        ::GetTextExtentPoint32A(dc, label, lstrlenA(label), &size);
-        RECT box = Outward(end, c, size);
+        RECT box = SpokeLabel(dc, k, label, sizeof(label));
         ::DrawTextA(dc, label, -1, &box, DT_SINGLELINE | DT_BOTTOM);
     }
     ::SetTextColor(dc, oldText);

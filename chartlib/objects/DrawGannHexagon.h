@@ -2,6 +2,7 @@
 // twelve spokes labelled with the 21st of each month, a cross at the angle of the start date
 // and two trines from it; the number of the start price is red, cells can be marked.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include "chartlib/objects/DrawGannBase.h"
@@ -50,6 +51,8 @@ public:
     // One ring's corners and cells; false when a cell array cannot be made.
     bool SetParam(int ring, int first, int radius, int perSide, int priceNumber, int rotationDeg);
     void DrawWheel(CDC* pDC);
+    // The label rectangle of spoke k (its month in text), measured on dc.
+    RECT SpokeLabel(HDC dc, int k, char* text, size_t size) const;
     void DrawRings(CDC* pDC, const RECT& clip);
     // The number shown red, or -1 when the start price and coefficient give none.
     int PriceNumber() const;

@@ -30,7 +30,9 @@ CDrawGannSquare::CDrawGannSquare()
     diagonalColor = RGB(0, 0, 200);
     centreColor = RGB(200, 0, 0);
     selectedColor = RGB(200, 100, 255);
-    AssignId(kGannSquareId, 2);
+    // The pane finds its figures by these fixed ids.
+    id = kGannSquareId;
+    dragMode = 2;
     SetName("[江恩正方]");
 }
 
@@ -163,12 +165,13 @@ void CDrawGannSquare::DrawGrid(CDC* pDC)
     HDC dc = pDC->GetSafeHdc();
     const int w = Across(), h = Down();
     const LOGFONTA painterFont = StyleFont(4);
-    char widest[64];
+    // The widest text unbounded: a price too long for its record does not fit its cell.
+    char widest[400];
     if (s_showNumbers != 0)
         std::snprintf(widest, sizeof(widest), "%d", w * h);
     else
-        FormatGannPrice(support != 0 ? startPrice : startPrice + (w * h - 1) * static_cast<double>(coefficient),
-                        widest, kGannPriceTextSize);
+        std::snprintf(widest, sizeof(widest), "%.3f",
+                      support != 0 ? startPrice : startPrice + (w * h - 1) * static_cast<double>(coefficient));
     const RECT area = GetZoomedArea();
     const int columnWidth = (area.right - area.left) / w;
     auto textWidth = [dc](HFONT font, const char* text) {
@@ -259,7 +262,8 @@ bool CDrawGannSquare::CellAtPoint(int x, int y, int* column, int* row) const
         return false;
     const double cw = static_cast<double>(a.right - a.left) / Across();
     const double ch = static_cast<double>(a.bottom - a.top) / Down();
-    if (!(cw > 0) || !(ch > 0))
+    // Cells narrower than a pixel: no cell.
+    if (!(cw >= 1) || !(ch >= 1))
         return false;
     *column = std::clamp(static_cast<int>((x - a.left) / cw), 0, Across() - 1);
     *row = std::clamp(static_cast<int>((y - a.top) / ch), 0, Down() - 1);

@@ -106,10 +106,7 @@ void CDrawArc::DrawShape(CDC* pDC)
     const POINT right{std::max(s.x1, s.x2 + dx), s.y1};
     ::SetArcDirection(pDC->GetSafeHdc(), AD_COUNTERCLOCKWISE);
     if (dx == 0 && dy >= 0) {
-        // A degenerate ellipse: both halves.
-        const RECT full{s.x1, s.y1 - dy, s.x1 + 1, s.y2};
-        DrawArcBetween(pDC, full, POINT{s.x1 + 1, s.y1}, POINT{s.x1, s.y1});
-        DrawArcBetween(pDC, full, POINT{s.x1, s.y1}, POINT{s.x1 + 1, s.y1});
+        // Both halves of an ellipse without width: the line through P1 from y1 - dy to y2.
         pDC->MoveTo(s.x1, s.y1 - dy);
         pDC->LineTo(s.x1, s.y2 + 1);
         return;
