@@ -270,7 +270,7 @@ void CDrawArrow::Draw(CDC* pDC, const CRect& clip)
     RefreshPixels();
     if (Intersects(&clip) == 0)
         return;
-    bounds = ArrowBox();
+    // The arrow's size is fixed; the anchors' rectangle stays what the record holds.
     static const POINT kDown[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
     static const POINT kUp[7] = {{4, 10}, {4, 6}, {0, 6}, {6, 0}, {12, 6}, {8, 6}, {8, 10}};
     const bool up = typeId == kUpArrowCommand;

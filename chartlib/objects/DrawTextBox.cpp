@@ -90,7 +90,7 @@ void CDrawTextBox::Draw(CDC* pDC, const CRect& clip)
     SIZE size{};
     const CString shown = ShownText();
     ::GetTextExtentPoint32A(dc, shown, shown.GetLength(), &size);
-    bounds = CRect(bounds.left, bounds.top, bounds.left + size.cx + kBoxPadding, bounds.top + size.cy);
+    shownBox = RECT{bounds.left, bounds.top, bounds.left + size.cx + kBoxPadding, bounds.top + size.cy};
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     CPen linePen;
     const LOGPEN drawn = DrawnPen();
@@ -138,9 +138,11 @@ void CDrawTextBox::DrawTracking(CDC* pDC, int penStyle, int handles)
         pDC->SelectObject(oldPen);
 }
 
+RECT CDrawTextBox::ShownBox() const { return ::IsRectEmpty(&shownBox) ? RECT(bounds) : shownBox; }
+
 int CDrawTextBox::HitTestHandles(int x, int y, CZqView* pHost, int endEdit, int b)
 {
-    const RECT box = PixelRect();
+    const RECT box = ShownBox();
     if (::PtInRect(&box, POINT{x, y})) {
         dragPoint = POINT{x, y};
         return -1;
@@ -182,7 +184,7 @@ void CDrawTextBox::BeginEdit(UINT key, CZqView* pHost)
     const SIZE space = Extent(dc, font, CString(" "));
     ::ReleaseDC(window, dc);
     const int length = static_cast<int>(strnlen(text, kTextBoxBufferSize - 1));
-    const RECT box = PixelRect();
+    const RECT box = ShownBox();
     const int width = std::max({static_cast<int>(space.cx) * length, kMinEditorChars * static_cast<int>(space.cx),
                                 static_cast<int>(box.right - box.left)});
     CRect r(box.left, box.top, box.left + width, box.top + space.cy);

@@ -30,6 +30,10 @@ public:
     CString ShownText() const;
     CDrawLEdit* Editor() const { return editor; }
 
+    // The box around the text at the last draw; the anchors keep their own rectangle, which
+    // the edit sets to the text's size.
+    RECT ShownBox() const;
+
     CDrawLEdit* editor = nullptr;  // owned
     int32_t reservedWord = 0;
     char text[kTextBoxBufferSize] = {};
@@ -39,6 +43,7 @@ protected:
 
 private:
     HFONT TextFont() const;
+    RECT shownBox{};
 };
 
 // Copies at most size - 1 bytes of source into out, never splitting a double-byte character;
