@@ -62,6 +62,16 @@ std::string ReadRunLog()
     return text;
 }
 
+// An empty run log whose folder exists: an earlier test may have removed the folder the
+// log path was fixed in.
+void FreshRunLog()
+{
+    const std::string path(GetRunLogPath());
+    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    ::DeleteFileA(path.c_str());
+}
+
 int CountOf(const std::string& text, const char* what)
 {
     int n = 0;
@@ -166,7 +176,7 @@ TEST(GannSquareTest, NormalOrderRisesUpEachColumn)
 
 TEST(GannSquareTest, EvenSquareLeavesTheTopRowAndLeftColumnAndLogsEachRebuild)
 {
-    ::DeleteFileA(GetRunLogPath());
+    FreshRunLog();
     CDrawGannSquare square;
     square.cellsAcross = square.cellsDown = 10;
     LayOut(square);
