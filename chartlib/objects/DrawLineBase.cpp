@@ -315,13 +315,18 @@ void CDrawLineBase::DrawHandles(CDC* pDC, int mode)
 
 void CDrawLineBase::DrawTracking(CDC* pDC, int penStyle, int handles)
 {
-    if (Figure() == nullptr || pDC == nullptr)
-        return;
     COLORREF background = 0;
     if (const ColorItem* item = GetPublicData()->GetColorMember(4))
         background = item->color;
+    DrawTrackingIn(pDC, ~background & 0x00FFFFFF, penStyle, handles != 0);
+}
+
+void CDrawLineBase::DrawTrackingIn(CDC* pDC, COLORREF color, int penStyle, bool handles)
+{
+    if (Figure() == nullptr || pDC == nullptr)
+        return;
     LOGPEN tracking = DrawablePen(pen);
-    tracking.lopnColor = ~background & 0x00FFFFFF;
+    tracking.lopnColor = color;
     if (penStyle != PS_NULL)
         tracking.lopnStyle = static_cast<UINT>(penStyle);
     CPen trackingPen;
@@ -331,7 +336,7 @@ void CDrawLineBase::DrawTracking(CDC* pDC, int penStyle, int handles)
     const int oldBk = pDC->SetBkMode(TRANSPARENT);
     const int oldRop = pDC->SetROP2(R2_XORPEN);
     DrawShape(pDC);
-    if (handles != 0)
+    if (handles)
         DrawHandles(pDC, 1);
     pDC->SetROP2(oldRop);
     pDC->SetBkMode(oldBk);

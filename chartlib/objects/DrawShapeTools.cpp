@@ -14,6 +14,20 @@ constexpr double kCircleTolerance = 200.0;
 constexpr int kCircleHitRatios = 5;
 constexpr UINT kLeftButtonUp = 514;
 
+// The base hit test first; for a point that hit no handle (nor, when segmentHits, the base
+// line) the point becomes the drag point and segment 1 is fetched. False when *result stands.
+bool CurveHitPrelude(CDrawLineBase& line, int x, int y, CZqView* pHost, int a, int b, bool segmentHits, int* result,
+                     PixelSegment* segment)
+{
+    *result = line.CDrawLineBase::HitTestHandles(x, y, pHost, a, b);
+    if ((segmentHits ? *result != 0 : *result > 0) || (line.style & kLineHidden) != 0 || !line.HasUsableAnchors())
+        return false;
+    line.dragPoint = POINT{x, y};
+    line.GetSegment(segment, 1);
+    *result = 0;
+    return !segment->IsEmpty();
+}
+
 void DrawArcBetween(CDC* pDC, const RECT& box, POINT from, POINT to)
 {
     ::Arc(pDC->GetSafeHdc(), box.left, box.top, box.right, box.bottom, from.x, from.y, to.x, to.y);
@@ -127,14 +141,10 @@ bool CDrawArc::NearEllipse(const PixelSegment& s, int x, int y)
 
 int CDrawArc::HitTestHandles(int x, int y, CZqView* pHost, int a, int b)
 {
-    const int handle = CDrawLineBase::HitTestHandles(x, y, pHost, a, b);
-    if (handle > 0 || (style & kLineHidden) != 0 || !HasUsableAnchors())
-        return handle;
-    dragPoint = POINT{x, y};
+    int result = 0;
     PixelSegment s;
-    GetSegment(&s, 1);
-    if (s.IsEmpty())
-        return 0;
+    if (!CurveHitPrelude(*this, x, y, pHost, a, b, false, &result, &s))
+        return result;
     return NearEllipse(s, x, y) ? -1 : 0;
 }
 
@@ -199,14 +209,10 @@ void CDrawHalfArcs::DrawShape(CDC* pDC)
 
 int CDrawHalfArcs::HitTestHandles(int x, int y, CZqView* pHost, int a, int b)
 {
-    const int handle = CDrawLineBase::HitTestHandles(x, y, pHost, a, b);
-    if (handle != 0 || (style & kLineHidden) != 0 || !HasUsableAnchors())
-        return handle;
-    dragPoint = POINT{x, y};
+    int result = 0;
     PixelSegment s;
-    GetSegment(&s, 1);
-    if (s.IsEmpty())
-        return 0;
+    if (!CurveHitPrelude(*this, x, y, pHost, a, b, true, &result, &s))
+        return result;
     const double lx = static_cast<double>(s.x2) - s.x1, ly = static_cast<double>(s.y2) - s.y1;
     const double px = static_cast<double>(x) - s.x1, py = static_cast<double>(y) - s.y1;
     const double l2 = lx * lx + ly * ly, d2 = px * px + py * py;

@@ -118,24 +118,7 @@ void CDrawTextBox::DrawShape(CDC* pDC)
 
 void CDrawTextBox::DrawTracking(CDC* pDC, int penStyle, int handles)
 {
-    if (Figure() == nullptr || pDC == nullptr)
-        return;
-    LOGPEN tracking = DrawnPen();
-    if (penStyle != PS_NULL)
-        tracking.lopnStyle = static_cast<UINT>(penStyle);
-    CPen trackingPen;
-    if (!trackingPen.CreatePenIndirect(&tracking))
-        return;
-    CPen* oldPen = pDC->SelectObject(&trackingPen);
-    const int oldBk = pDC->SetBkMode(TRANSPARENT);
-    const int oldRop = pDC->SetROP2(R2_XORPEN);
-    DrawShape(pDC);
-    if (handles != 0 && IsSelectedLine())
-        DrawHandles(pDC, 1);
-    pDC->SetROP2(oldRop);
-    pDC->SetBkMode(oldBk);
-    if (oldPen != nullptr)
-        pDC->SelectObject(oldPen);
+    DrawTrackingIn(pDC, pen.lopnColor, penStyle, handles != 0 && IsSelectedLine());
 }
 
 RECT CDrawTextBox::ShownBox() const { return ::IsRectEmpty(&shownBox) ? RECT(bounds) : shownBox; }

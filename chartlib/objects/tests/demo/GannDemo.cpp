@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 590;
-constexpr int kBars = 80;
+constexpr int kBars = 250;
 
 struct Demo {
     FakeServices services;
@@ -69,8 +69,8 @@ struct Demo {
             int command;
             double b1, v1, b2, v2;
         } places[] = {
-            {30305, 4, 0.85, 16, 0.6},  {30306, 20, 0.2, 32, 0.55}, {30307, 48, 0.15, 60, 0.5},
-            {30308, 62, 0.9, 76, 0.8},  {30309, 70, 0.35, 71, 0.3}, {30310, 74, 0.35, 75, 0.3},
+            {30305, 10, 0.9, 45, 0.65},   {30306, 55, 0.15, 95, 0.6},   {30307, 130, 0.1, 165, 0.55},
+            {30308, 175, 0.95, 230, 0.8}, {30309, 200, 0.35, 201, 0.3}, {30310, 215, 0.35, 216, 0.3},
         };
         for (const Place& p : places) {
             const POINT a = figure->AnchorToPoint(p.b1, lo + span * p.v1);
