@@ -217,13 +217,6 @@ void CCutGannAnalysis::MoveTo(RECT rect)
             gann->SetGeometry(rect);
 }
 
-void CCutGannAnalysis::Draw(CDC* pDC, const CRect& clip)
-{
-    if (figure != nullptr && figure->IsVisible() != 0)
-        figure->Draw(pDC, CRect(bounds));
-    (void)clip;  // the figure fills the pane whatever part is repainted
-}
-
 CString CCutGannAnalysis::GetName() const
 {
     if (name.IsEmpty() && figure != nullptr)

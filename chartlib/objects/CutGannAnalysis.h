@@ -1,6 +1,7 @@
 // CCutGannAnalysis: the Gann pane of a chart page. It shows the Gann square or the Gann
 // hexagon over the whole pane, one at a time, hands mouse, keys, menus and data-window
-// queries to it, and asks for its security's quotes through the right-hand bottom pane.
+// queries to it, and asks for its security's quotes through the right-hand bottom pane. The
+// figures are registered with the host, which draws the visible one.
 #pragma once
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CutBase.h"
@@ -38,7 +39,6 @@ public:
     int SetStock(StockEntry* stockRecord) override;
     int SetBounds(const RECT* rect, CZqView* pHost) override;
     void MoveTo(RECT rect) override;
-    void Draw(CDC* pDC, const CRect& clip) override;
     CString GetName() const override;
 
     // The pane's share of a batch: its stock and the bottom pane's packet go into lists.

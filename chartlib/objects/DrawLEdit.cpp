@@ -1,6 +1,8 @@
 #include "chartlib/objects/DrawLEdit.h"
 #include "chartlib/objects/DrawTextBox.h"
 
+IMPLEMENT_DYNCREATE(CDrawLEdit, CEdit)
+
 namespace {
 bool Held(int key) { return ::GetKeyState(key) < 0; }
 }  // namespace

@@ -6,6 +6,7 @@
 class CDrawTextBox;
 
 class CDrawLEdit : public CEdit {
+    DECLARE_DYNCREATE(CDrawLEdit)
 public:
     CDrawLEdit() = default;
 

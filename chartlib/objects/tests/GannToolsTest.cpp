@@ -608,7 +608,7 @@ TEST_F(GannPaneTest, DataWindowMenuNameAndStock)
     EXPECT_STREQ(pane.GetName(), "江恩");
     EXPECT_EQ(pane.GetMenuId(0, 0, 0), kGannSquareMenu);
     MemoryDC memory(600, 500);
-    pane.Draw(&memory.cdc, CRect(0, 0, 600, 500));
+    pane.Figure()->Draw(&memory.cdc, CRect(0, 0, 600, 500));
     auto* square = static_cast<CDrawGannSquare*>(pane.Figure());
     ASSERT_EQ(square->records.size(), 81u);
     const POINT at = CentreOf(square->records[0].cell);
