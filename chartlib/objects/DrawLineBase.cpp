@@ -291,6 +291,8 @@ void CDrawLineBase::DrawFramed(CDC* pDC, const CRect& clip, bool selectFont)
 
 void CDrawLineBase::Draw(CDC* pDC, const CRect& clip) { DrawFramed(pDC, clip, true); }
 
+LOGPEN CDrawLineBase::DrawnPen() const { return DrawablePen(pen); }
+
 void CDrawLineBase::DrawHandles(CDC* pDC, int mode, const CRect& clip)
 {
     if (pDC == nullptr || mode < 1 || mode > 3 || (style & kLineHandles) == 0 || Intersects(&clip) == 0)
@@ -313,13 +315,18 @@ void CDrawLineBase::DrawHandles(CDC* pDC, int mode)
 
 void CDrawLineBase::DrawTracking(CDC* pDC, int penStyle, int handles)
 {
-    if (Figure() == nullptr || pDC == nullptr)
-        return;
     COLORREF background = 0;
     if (const ColorItem* item = GetPublicData()->GetColorMember(4))
         background = item->color;
+    DrawTrackingIn(pDC, ~background & 0x00FFFFFF, penStyle, handles != 0);
+}
+
+void CDrawLineBase::DrawTrackingIn(CDC* pDC, COLORREF color, int penStyle, bool handles)
+{
+    if (Figure() == nullptr || pDC == nullptr)
+        return;
     LOGPEN tracking = DrawablePen(pen);
-    tracking.lopnColor = ~background & 0x00FFFFFF;
+    tracking.lopnColor = color;
     if (penStyle != PS_NULL)
         tracking.lopnStyle = static_cast<UINT>(penStyle);
     CPen trackingPen;
@@ -329,7 +336,7 @@ void CDrawLineBase::DrawTracking(CDC* pDC, int penStyle, int handles)
     const int oldBk = pDC->SetBkMode(TRANSPARENT);
     const int oldRop = pDC->SetROP2(R2_XORPEN);
     DrawShape(pDC);
-    if (handles != 0)
+    if (handles)
         DrawHandles(pDC, 1);
     pDC->SetROP2(oldRop);
     pDC->SetBkMode(oldBk);

@@ -70,6 +70,8 @@ public:
     virtual void GetSegment(PixelSegment* out, int i) = 0;
     virtual void DrawShape(CDC* pDC) = 0;
     virtual void DrawTracking(CDC* pDC, int penStyle, int handles);
+    // The rubber band in the pen's colour: XOR-drawn shape, the handles when asked.
+    void DrawTrackingIn(CDC* pDC, COLORREF color, int penStyle, bool handles);
     // The handle drag; its result is the drag's (1 applied, 0 not).
     virtual int MoveHandle(int i, int x, int y, CZqView* pHost);
     // The ini section of the tool's defaults, and the property items' type name.
@@ -85,6 +87,8 @@ public:
     // Clears the segment (the empty segment).
     static void ClearSegment(PixelSegment* out) { *out = PixelSegment(); }
 
+    // The pen as it is drawn: width and style bounded.
+    LOGPEN DrawnPen() const;
     int LoadPenDefaults(LPCSTR typeName);
     int SavePenDefaults(LPCSTR typeName) const;
     static int LoadPercentDefaults(LPCSTR typeName, double* values, int count);

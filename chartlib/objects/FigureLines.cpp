@@ -7,6 +7,8 @@
 #include "chartlib/objects/DrawLineBase.h"
 #include "chartlib/objects/DrawParallelLines.h"
 #include "chartlib/objects/DrawRegressionLine.h"
+#include "chartlib/objects/DrawShapeTools.h"
+#include "chartlib/objects/DrawTextBox.h"
 #include "chartlib/objects/DrawTimeLines.h"
 #include "chartlib/objects/DrawTrendLine.h"
 #include "chartlib/objects/ObjectFile.h"
@@ -56,7 +58,13 @@ CDrawLineBase* NewTool(int command, const RECT& rect, CZqMinuteFigure* figure)
     case 30302: return new CDrawRegressionChannel(rect, figure);
     case 30303: return new CDrawCycleLines(rect, figure);
     case 30304: return new CDrawFibonacciLines(rect, figure);
-    default: return nullptr;  // the shape tools come with their own classes
+    case 30305: return new CDrawRectangle(rect, figure);
+    case 30306: return new CDrawArc(rect, figure);
+    case 30307: return new CDrawHalfArcs(rect, figure);
+    case 30308: return new CDrawTextBox(rect, figure);
+    case 30309:
+    case 30310: return new CDrawArrow(rect, figure, command);
+    default: return nullptr;
     }
 }
 

@@ -1,8 +1,12 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/CursorLabel.h"
+#include "chartlib/objects/CutGannAnalysis.h"
 
 namespace {
 PaneMaker g_paneMakers[kPaneSlotCount] = {};
+RightBottomRequestBuilder g_bottomBuilder = nullptr;
+// The Gann pane lives in this folder: its maker is there from the start.
+const bool g_gannMaker = (g_paneMakers[kPaneGann] = MakeGannPane, true);
 CursorLabelMaker g_labelMaker = nullptr;
 FloatBoxMaker g_floatBoxMaker = nullptr;
 }  // namespace
@@ -33,3 +37,6 @@ CZqDrawObj* MakeCursorLabel(uint32_t style)
 
 void SetFloatBoxMaker(FloatBoxMaker maker) { g_floatBoxMaker = maker; }
 CZqDrawObj* MakeFloatBox(int kind, CZqView* host) { return g_floatBoxMaker != nullptr ? g_floatBoxMaker(kind, host) : nullptr; }
+
+void SetRightBottomRequestBuilder(RightBottomRequestBuilder builder) { g_bottomBuilder = builder; }
+RightBottomRequestBuilder GetRightBottomRequestBuilder() { return g_bottomBuilder; }

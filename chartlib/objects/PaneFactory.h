@@ -32,3 +32,10 @@ CZqDrawObj* MakeCursorLabel(uint32_t style);
 using FloatBoxMaker = CZqDrawObj* (*)(int kind, CZqView* host);
 void SetFloatBoxMaker(FloatBoxMaker maker);
 CZqDrawObj* MakeFloatBox(int kind, CZqView* host);
+
+// The right-hand group's bottom pane builds its request for another pane (the Gann pane):
+// null and length 0 when the group has no bottom pane. Set by the right-hand column's code.
+struct DispatchArgs;
+using RightBottomRequestBuilder = uint8_t* (*)(CCutBase* group, int sequence, int16_t* length, DispatchArgs* lists);
+void SetRightBottomRequestBuilder(RightBottomRequestBuilder builder);
+RightBottomRequestBuilder GetRightBottomRequestBuilder();

@@ -1,6 +1,7 @@
 // The pane host's registrations, pane kinds and periods, and the opening of charts.
 #include <algorithm>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/CutGannAnalysis.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqView.h"
@@ -277,7 +278,11 @@ int CZqView::OpenGannPane(StockEntry* stock)
             return 0;
         }
     }
+    if (auto* gann = dynamic_cast<CCutGannAnalysis*>(pane))
+        gann->SetRequest(&openRequest);
     ActivatePane(pane, stock);
+    if (auto* gann = dynamic_cast<CCutGannAnalysis*>(pane))
+        gann->ShowFigure(stock);
     if (CCutBase* group = GetRightGroup())
         group->SetStock(stock);
     return 1;

@@ -331,4 +331,20 @@ CCutBase* MakeRightGroupPane(const PaneOpening& opening)
     return new CCutRMainManager(3, opening.stock, opening.host);
 }
 
-void InstallRightPanes() { SetPaneMaker(kPaneRightGroup, MakeRightGroupPane); }
+namespace {
+// The Gann pane's road to the bottom pane's request.
+uint8_t* BuildBottomRequestFor(CCutBase* group, int sequence, int16_t* length, DispatchArgs* lists)
+{
+    auto* manager = dynamic_cast<CCutRMainManager*>(group);
+    CCutRBottom* bottom = manager != nullptr ? manager->GetRBottom() : nullptr;
+    if (length != nullptr)
+        *length = 0;
+    return bottom != nullptr ? bottom->BuildRequest(sequence, length, 0, lists) : nullptr;
+}
+}  // namespace
+
+void InstallRightPanes()
+{
+    SetPaneMaker(kPaneRightGroup, MakeRightGroupPane);
+    SetRightBottomRequestBuilder(BuildBottomRequestFor);
+}

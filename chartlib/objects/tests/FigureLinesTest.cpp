@@ -113,7 +113,7 @@ TEST_F(FigureLinesTest, ToolClickCreatesSelectsAndDragsTheSecondPoint)
     f.figure->AfterHitTest(kLineDragCode, &f.host);
     EXPECT_EQ(f.host.edits, 1);
     // A command that is no tool of this figure creates nothing.
-    f.host.drawTool = 30305;
+    f.host.drawTool = 30311;
     EXPECT_EQ(f.figure->HitTestHandles(at.x, at.y, &f.host, 1, 0), 0);
     EXPECT_EQ(f.figure->lines.GetCount(), 1);
 }

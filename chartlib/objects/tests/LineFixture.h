@@ -77,13 +77,15 @@ struct LineFixture {
 };
 
 constexpr int kFirstLineTool = 30292;
-constexpr int kLastLineTool = 30304;
+constexpr int kLastLineTool = 30310;
 
 // Record size of each tool, base record and extension.
 inline int RecordSizeOf(int command)
 {
     switch (command) {
-    case 30294: case 30295: return 153;
+    case 30294: case 30295: case 30305: case 30306: case 30309: case 30310: return 153;
+    case 30307: return 257;
+    case 30308: return 413;
     case 30296: return 253;
     case 30300: return 185;
     case 30301: case 30302: return 265;

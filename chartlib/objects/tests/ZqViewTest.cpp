@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/CutGannAnalysis.h"
+#include "chartlib/objects/DrawGannSquare.h"
+#include "chartlib/objects/DrawGannHexagon.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/settings/HotKeys.h"
@@ -566,4 +569,20 @@ TEST(ZqViewRequestStock, TheLeadingIndexOfTheNumbersMarket)
     host.SetRequestStock(26);  // tables without the index keep the key
     EXPECT_TRUE(host.openRequest.stock == FixtureKey(0x1200, "2A01  "));
     host.SetDataObject(nullptr);
+}
+
+TEST_F(ZqViewTest, GannCommandsOpenOnePaneWithTheFigureOfTheSubType)
+{
+    SetPaneMaker(kPaneGann, MakeGannPane);
+    OpenHost host;
+    ASSERT_EQ(host.OpenChart(Request(116, 0x1101, "600000", 112), 1, 1, 0, 0), 1);
+    auto* pane = dynamic_cast<CCutGannAnalysis*>(host.GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->Figure(), nullptr);
+    EXPECT_EQ(pane->Figure()->id, kGannSquareId);
+    EXPECT_FLOAT_EQ(pane->Figure()->startPrice, 10.0f);  // previous close 10000 over the divisor 1000
+    EXPECT_TRUE(host.IsRegistered(pane->Figure()));
+    host.OpenChart(Request(116, 0x1101, "600000", 113), 1, 1, 0, 0);
+    EXPECT_EQ(host.GetActivePane(), pane);
+    EXPECT_EQ(pane->Figure()->id, kGannHexagonId);
 }

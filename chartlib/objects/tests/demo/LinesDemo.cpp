@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include "DemoBars.h"
 #include "DemoWindow.h"
 #include "FigureFakes.h"
 #include "chartlib/objects/DrawLineBase.h"
@@ -37,7 +38,7 @@ struct Demo {
             const int n = command - 30292;
             auto cell = std::make_unique<Cell>();
             cell->command = command;
-            MakeBars(cell->data, n);
+            MakeDemoBars(cell->data, n, kBars);
             const int left = (n % kColumns) * kCellWidth, top = (n / kColumns) * kCellHeight;
             cell->figure = std::make_unique<CDrawTechKLine>(CRect(left, top, left + kCellWidth - 4, top + kCellHeight - 4),
                                                             &host, "KLINE", 0, nullptr, nullptr);
@@ -50,21 +51,6 @@ struct Demo {
             cell->figure->SetBarData(d, &host, 0);
             AddTool(*cell);
             cells.push_back(std::move(cell));
-        }
-    }
-
-    static void MakeBars(FakeDataSet& data, int seed)
-    {
-        data.bars.assign(kBars, BarRecord{});
-        for (int i = 0; i < kBars; ++i) {
-            BarRecord& b = data.bars[static_cast<size_t>(i)];
-            b.date = 20240101 + i;
-            const double wave = 10000 + 1500 * std::sin((i + seed * 7) / 9.0) + 40 * i;
-            b.open = static_cast<int32_t>(wave + ((i * 31 + seed) % 7 - 3) * 60);
-            b.close = static_cast<int32_t>(wave + ((i * 17 + seed) % 9 - 4) * 50);
-            b.high = std::max(b.open, b.close) + 80 + (i * 13 % 5) * 30;
-            b.low = std::min(b.open, b.close) - 80 - (i * 11 % 4) * 30;
-            b.volume = 1000;
         }
     }
 
@@ -104,7 +90,7 @@ struct Demo {
             HBRUSH frame = ::CreateSolidBrush(RGB(120, 0, 0));
             ::FrameRect(dc->GetSafeHdc(), &k.plotRect, frame);
             ::DeleteObject(frame);
-            DrawBars(dc, k, cell->data);
+            DrawDemoBars(dc, k, cell->data);
             const CRect clip(k.bounds);
             const int saved = dc->SaveDC();
             dc->IntersectClipRect(k.plotRect.left, k.plotRect.top, k.plotRect.right, k.plotRect.bottom);
@@ -120,28 +106,6 @@ struct Demo {
         }
         ::SelectObject(dc->GetSafeHdc(), oldFont);
         ::DeleteObject(font);
-    }
-
-    static void DrawBars(CDC* dc, CDrawTechKLine& k, const FakeDataSet& data)
-    {
-        HPEN up = ::CreatePen(PS_SOLID, 1, RGB(255, 60, 60));
-        HPEN down = ::CreatePen(PS_SOLID, 1, RGB(0, 200, 200));
-        HGDIOBJ old = ::SelectObject(dc->GetSafeHdc(), up);
-        for (int i = 0; i < kBars; ++i) {
-            const BarRecord& b = data.bars[static_cast<size_t>(i)];
-            ::SelectObject(dc->GetSafeHdc(), b.close >= b.open ? up : down);
-            const POINT high = k.AnchorToPoint(i, b.high), low = k.AnchorToPoint(i, b.low);
-            const POINT open = k.AnchorToPoint(i, b.open), close = k.AnchorToPoint(i, b.close);
-            dc->MoveTo(high.x, high.y);
-            dc->LineTo(low.x, low.y + 1);
-            dc->MoveTo(open.x - 1, open.y);
-            dc->LineTo(open.x, open.y);
-            dc->MoveTo(close.x + 1, close.y);
-            dc->LineTo(close.x + 2, close.y);
-        }
-        ::SelectObject(dc->GetSafeHdc(), old);
-        ::DeleteObject(up);
-        ::DeleteObject(down);
     }
 };
 
