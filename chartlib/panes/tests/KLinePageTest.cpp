@@ -127,3 +127,22 @@ TEST_F(KLinePage, TheAveragesCrossTheCandlesPlotOnTheirScale)
     EXPECT_GT(crossed, static_cast<int>(main->barSlots.size()) / 2) << "MA10 crosses the bar-free columns";
     EXPECT_GT(dc.Count(ma5->color, plot), 100);
 }
+
+// The averages' title follows the candles' title with the gap between two title lines.
+TEST_F(KLinePage, TheAveragesTitleLeavesAGapAfterTheCandlesTitle)
+{
+    Answer(100);
+    CDrawTechKLine* main = pane->GetMainFigure();
+    CDrawTechKLine* averages = Averages();
+    ASSERT_NE(nullptr, averages);
+    MemoryDC dc(600, 400);
+    Paint(dc);
+    const int leaderEnd = averages->GetPainter()->m_titleStart;
+    ASSERT_GT(leaderEnd, main->plotRect.left) << "the averages' title starts after the candles' title";
+    const COLORREF ground = dc.At(leaderEnd + 2, 1);
+    // Under the grid's top line, across the title's row.
+    const RECT gap{leaderEnd, 1, leaderEnd + 8, main->plotRect.top + 14};
+    EXPECT_EQ(8 * (gap.bottom - gap.top), dc.Count(ground, gap)) << "nothing drawn in the gap";
+    const RECT name{leaderEnd + 8, 1, leaderEnd + 20, main->plotRect.top + 14};
+    EXPECT_LT(dc.Count(ground, name), 12 * (name.bottom - name.top)) << "\"MA\" right after the gap";
+}
