@@ -2,11 +2,14 @@
 // kline_page_demo): a page view opens the installed K-line pane, which builds its default
 // figures (the candles with the three averages of "MA", the volume and MACD panes) and asks
 // for its bars through the request dispatcher; the local data store answers them, as a server
-// would, into the view's answer road.
+// would, into the view's answer road. The right-hand column beside it, as the page has it: the
+// title and basic-info table of the security, and its cost distribution below them.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/panes/CutRBottom.h"
+#include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -22,6 +25,7 @@
 namespace {
 
 LocalDataSource* g_source = nullptr;
+constexpr int kColumnWidth = 280;  // the right-hand column
 
 void AnswerLocally(const void* composite, int length, uint32_t, int)
 {
@@ -33,6 +37,10 @@ void AnswerLocally(const void* composite, int length, uint32_t, int)
 // what the pane draws across them.
 class KLinePageView : public CZqBaseView {
 public:
+    // The page's right-hand column, in the view's slot for it (the view deletes it), so that
+    // the K-line pane finds it when it is made.
+    void SetRightColumn(CCutBase* group) { singlePanes[kPaneRightGroup - kPanePairCount] = group; }
+
     void DrawForeground(CDC* pDC, const CRect& rcDraw) override
     {
         CCutBase* pane = GetActivePane();
@@ -50,8 +58,20 @@ public:
                 divider->DrawBackground(pDC);
         }
         pane->Draw(pDC, rcDraw);
+        if (CCutBase* column = GetRightGroup())
+            column->Draw(pDC, rcDraw);
     }
 };
+
+void TakeWaitingAnswers()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ElementPoolScope pool;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
 
 int RunMessages(CWnd& frame)
 {
@@ -103,11 +123,23 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     SetDataRequestSender(AnswerLocally);
     {
         ElementPoolScope pool;
-        view->OpenKLinePane(share, 0);
         CRect area;
         view->GetDrawRect(area);
+        CRect chartArea(area), columnArea(area);
+        chartArea.right = columnArea.left = area.right - kColumnWidth;
+        auto* group = new CCutRMainManager(3, share, view);
+        view->SetRightColumn(group);
+        group->AttachHost(view, 1);
+        group->SetBounds(&columnArea, view);
+        // The column's quotes are answered and taken first: the pane's request that follows
+        // starts a new request sequence, and an answer to an older one is dropped.
+        if (CCutRBottom* bottom = group->GetRBottom())
+            bottom->SendPageRequests();
+        FlushPendingRequests();
+        TakeWaitingAnswers();
+        view->OpenKLinePane(share, 0);
         if (CCutBase* pane = view->GetActivePane())
-            pane->SetBounds(&area, view);
+            pane->SetBounds(&chartArea, view);
     }
     FlushPendingRequests();
 
