@@ -1,6 +1,7 @@
 #include "chartlib/panes/IndexMinuteSeries.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include "shared/market/PacketBytes.h"
 
@@ -34,6 +35,13 @@ int32_t LeadPrice(int16_t lead, int32_t previousClose)
     return Truncated((lead * 0.0001 + 1.0) * previousClose);
 }
 
+// The price alone; the minute's mark and group stay.
+void IndexMinuteSeries::SetPrice(int i, int32_t price)
+{
+    std::memcpy(reinterpret_cast<uint8_t*>(m_minutes.data()) + static_cast<size_t>(i) * sizeof(IndexMinuteRecord), &price,
+                sizeof price);
+}
+
 bool IndexMinuteSeries::SetCapacity(int count)
 {
     m_filled = 0;
@@ -41,7 +49,7 @@ bool IndexMinuteSeries::SetCapacity(int count)
         return true;
     const bool composite = !m_lead.empty();
     try {
-        m_minutes.assign(static_cast<size_t>(count), IndexMinuteRecord{});
+        m_minutes.assign(static_cast<size_t>(count), IndexMinuteRecord{0, 0, 0});
         m_volumes.assign(static_cast<size_t>(count), 0);
         if (composite) {
             m_lead.assign(static_cast<size_t>(count), 0);
@@ -59,7 +67,7 @@ bool IndexMinuteSeries::SetCapacity(int count)
 
 void IndexMinuteSeries::Clear()
 {
-    std::fill(m_minutes.begin(), m_minutes.end(), IndexMinuteRecord{});
+    std::fill(m_minutes.begin(), m_minutes.end(), IndexMinuteRecord{0, 0, 0});
     std::fill(m_volumes.begin(), m_volumes.end(), 0);
 }
 
@@ -75,9 +83,9 @@ void IndexMinuteSeries::TakePoint(int i, int32_t price, uint32_t cumulative, int
     }
     m_volumes[k] = volume;
     if (volume > 0 || price > 0) {
-        m_minutes[k].price = price;
+        SetPrice(i, price);
     } else if (i == 0) {
-        m_minutes[k].price = firstPrice > 0 ? firstPrice : previousClose;
+        SetPrice(i, firstPrice > 0 ? firstPrice : previousClose);
     } else {
         m_minutes[k] = m_minutes[k - 1];
     }
@@ -146,7 +154,7 @@ bool IndexMinuteSeries::TakePush(const uint8_t* record, size_t length, int32_t p
     m_lastCumulative = std::max<double>(m_lastCumulative, cumulative);
     const auto k = static_cast<size_t>(c);
     if (c < m_filled) {
-        m_minutes[k].price = latest;
+        SetPrice(c, latest);
         m_volumes[k] = Truncated(m_volumes[k] + std::trunc(d));
         if (!m_balance.empty())
             m_balance[k] = balance;
@@ -163,7 +171,7 @@ bool IndexMinuteSeries::TakePush(const uint8_t* record, size_t length, int32_t p
         if (!m_lead.empty())
             m_lead[g] = m_lead[g - 1];
     }
-    m_minutes[k].price = latest;
+    SetPrice(c, latest);
     m_volumes[k] = Truncated(d);
     if (!m_balance.empty())
         m_balance[k] = balance;

@@ -6,14 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "chartlib/panes/InfoMineList.h"
+#include "chartlib/objects/MinuteSeries.h"
 
-struct IndexMinuteRecord {
-    int32_t price = 0;
-    uint8_t flags = 0;  // bit 0: an information mine falls into the minute
-    uint8_t spare = 0;
-    const std::vector<InfoMineItem>* group = nullptr;  // the mines' group, in the pane's list
-};
+// One minute as the price figure reads it: the price, the mark flag (an information mine falls
+// into the minute) and, as the value, the mines' group in the pane's list counted from 1 (0
+// none).
+using IndexMinuteRecord = MinutePricePoint;
 
 class IndexMinuteSeries {
 public:
@@ -44,11 +42,13 @@ public:
 
     std::vector<IndexMinuteRecord>& Minutes() { return m_minutes; }
     const std::vector<IndexMinuteRecord>& Minutes() const { return m_minutes; }
+    int32_t Price(int i) const { return PointPrice(m_minutes.data(), i); }
     const std::vector<int32_t>& Volumes() const { return m_volumes; }
     const std::vector<int32_t>& Lead() const { return m_lead; }
     const std::vector<int32_t>& Balance() const { return m_balance; }
 
 private:
+    void SetPrice(int i, int32_t price);
     void TakePoint(int i, int32_t price, uint32_t cumulative, int32_t firstPrice, int32_t previousClose);
 
     std::vector<IndexMinuteRecord> m_minutes;

@@ -70,7 +70,7 @@ protected:
         EXPECT_EQ(before, record) << "the pushed packet is not written";
         return taken;
     }
-    int32_t Price(int i) const { return series.Minutes()[static_cast<size_t>(i)].price; }
+    int32_t Price(int i) const { return series.Price(i); }
     int32_t Volume(int i) const { return series.Volumes()[static_cast<size_t>(i)]; }
 
     IndexMinuteSeries series;
@@ -80,12 +80,12 @@ protected:
 
 TEST_F(IndexMinutes, MinutesWithoutTradeTakeTheFirstPriceThePreviousCloseOrTheMinuteBefore)
 {
-    series.Minutes()[0].flags = 1;  // minute 0 holds a mark
+    SetPointPrice(series.Minutes().data(), 0, 0, kPricePointMark);  // minute 0 holds a mark
     ASSERT_TRUE(Take(Answer(IndexMinuteSeries::kPlainAnswer, {{0, 0}, {0, 0}, {301000, 500}}, 299500)));
     EXPECT_EQ(3, series.Filled());
     EXPECT_EQ(299500, Price(0)) << "the first-minute price";
     EXPECT_EQ(299500, Price(1));
-    EXPECT_EQ(1, series.Minutes()[1].flags) << "the whole previous record, mark included";
+    EXPECT_EQ(kPricePointMark, PointFlags(series.Minutes().data(), 1)) << "the whole previous record, mark included";
     EXPECT_EQ(301000, Price(2));
     EXPECT_EQ(500, Volume(2));
     EXPECT_EQ(111, series.Reference(0));
