@@ -34,6 +34,7 @@ constexpr int kRequestSize = 28;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
 constexpr int kQuoteRecordBase = 192;
+constexpr int kLargestZoom = 7;
 }  // namespace
 
 CCutMajorIndexTrend::CCutMajorIndexTrend() { SetName("[大盘-分时走势]"); }
@@ -293,6 +294,33 @@ int CCutMajorIndexTrend::Layout(const RECT* rect, CZqView* pHost, int keepPropor
         divider->SetBounds(&bar, h);
     }
     bounds = r;
+    if (h != nullptr)
+        h->InvalidateObject(this);
+    return 1;
+}
+
+int CCutMajorIndexTrend::OnPaneKey(UINT key, CZqView* pHost)
+{
+    if (key == VK_UP)
+        Zoom(1, pHost);
+    else if (key == VK_DOWN)
+        Zoom(-1, pHost);
+    return 0;
+}
+
+int CCutMajorIndexTrend::Zoom(int step, CZqView* pHost)
+{
+    int level = zoomLevel == -1 ? 0 : zoomLevel + step;
+    if (level > kLargestZoom)
+        return 0;
+    level = std::max(level, 0);
+    if (level == zoomLevel)
+        return 0;
+    zoomLevel = level;
+    CZqView* h = pHost != nullptr ? pHost : host;
+    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(priceFigure), static_cast<CDrawTechKLine*>(volumeFigure)})
+        if (figure != nullptr)
+            figure->SetZoom(level, nullptr, nullptr, figure->visibleCount);
     if (h != nullptr)
         h->InvalidateObject(this);
     return 1;

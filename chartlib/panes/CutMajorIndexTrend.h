@@ -34,11 +34,16 @@ public:
     // for first while none was taken.
     uint8_t* BuildRequests(const StockEntry* security, uint8_t sequence, int16_t* length, DispatchArgs* batch);
     void SetMinuteCount(int count);
+    // Up and Down zoom the minutes by one step (both return 0); other keys are not the pane's.
+    int OnPaneKey(UINT key, CZqView* pHost);
+    // From level -1 the first step gives 0; levels run 0 to 7; 1 when the level changed.
+    int Zoom(int step, CZqView* pHost);
 
     CDrawTMajorIndexTrend* priceFigure = nullptr;  // in the figure list
     CDrawTVolume* volumeFigure = nullptr;          // in the figure list
     IndexMinuteSeries minutes;
     int32_t basePrice = 0;
+    int zoomLevel = -1;
     uint8_t infoMinesTaken = 0;
     std::unique_ptr<InfoMineList> infoMines;
     StockEntry indexCopy{};  // the stock with its standard index code

@@ -216,3 +216,26 @@ TEST_F(MajorIndexTrend, MutatedAnswersStayInsideTheirBytes)
         ASSERT_LE(pane->priceFigure->pointCount, pane->minutes.Capacity());
     }
 }
+
+TEST_F(MajorIndexTrend, UpAndDownZoomBetweenZeroAndSeven)
+{
+    Open(16, 0x1100, "1A0002");
+    struct Step {
+        UINT key;
+        int level;
+    };
+    // From -1 either key gives 0.
+    EXPECT_EQ(0, pane->OnPaneKey(VK_DOWN, &host));
+    EXPECT_EQ(0, pane->zoomLevel);
+    pane->zoomLevel = -1;
+    for (const Step& s : {Step{VK_UP, 0}, Step{VK_UP, 1}, Step{VK_DOWN, 0}, Step{VK_DOWN, 0}}) {
+        pane->OnPaneKey(s.key, &host);
+        EXPECT_EQ(s.level, pane->zoomLevel);
+    }
+    pane->zoomLevel = 7;
+    EXPECT_EQ(0, pane->Zoom(1, &host)) << "above 7 nothing happens";
+    EXPECT_EQ(7, pane->zoomLevel);
+    EXPECT_EQ(1, pane->Zoom(-1, &host));
+    EXPECT_EQ(6, pane->priceFigure->minuteZoomIndex);
+    EXPECT_EQ(6, pane->volumeFigure->minuteZoomIndex);
+}
