@@ -6,6 +6,7 @@
 #include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTMajorIndexTrend.h"
 #include "chartlib/objects/DrawTVolume.h"
+#include "chartlib/objects/MinutePlot.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
@@ -35,6 +36,11 @@ constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
 constexpr int kQuoteRecordBase = 192;
 constexpr int kLargestZoom = 7;
+constexpr int16_t kBackgroundItem = 4;
+constexpr int16_t kIndexLineItem = 30;
+constexpr int16_t kAverageLineItem = 32;
+constexpr int16_t kLeadLineItem = 32;
+constexpr int16_t kVolumeTextItem = 25;
 }  // namespace
 
 CCutMajorIndexTrend::CCutMajorIndexTrend() { SetName("[大盘-分时走势]"); }
@@ -96,7 +102,7 @@ void CCutMajorIndexTrend::ApplyTitle()
     if (IsCompositeIndex()) {
         if (painter != nullptr)
             painter->SetFlags(painter->GetFlags() | kPainterTitleStrip);
-        priceFigure->SetTitleText(host->GetOpenRequest()->openType == kShanghaiComposite ? "上证领先" : "深证领先");
+        priceFigure->SetTitleText(CompositeTitle());
         return;
     }
     if (painter != nullptr)
@@ -324,6 +330,31 @@ int CCutMajorIndexTrend::Zoom(int step, CZqView* pHost)
     if (h != nullptr)
         h->InvalidateObject(this);
     return 1;
+}
+
+int CCutMajorIndexTrend::BuildTitleItems(void* request, int)
+{
+    const auto* title = static_cast<const MinuteTitleRequest*>(request);
+    if (title == nullptr || title->figure == nullptr || stock == nullptr)
+        return 0;
+    std::vector<MinuteTitleItem> items;
+    const COLORREF name = ItemColour(kBackgroundItem, RGB(0, 0, 0)) ^ 0xFFFFFF;
+    items.push_back(MinuteTitleItem{IsCompositeIndex() ? CString(CompositeTitle()) : stock->GetName(), name});
+    items.push_back(MinuteTitleItem{" 分时", ItemColour(kIndexLineItem)});
+    if (IsCompositeIndex()) {
+        items.push_back(MinuteTitleItem{" 均线", ItemColour(kAverageLineItem)});
+        items.push_back(MinuteTitleItem{" 领先", ItemColour(kLeadLineItem)});
+    }
+    items.push_back(MinuteTitleItem{" 成交量", ItemColour(kVolumeTextItem)});
+    if (title->dc == nullptr)
+        return 0;
+    const RECT strip = MinuteTitleStrip(*title->figure);
+    return DrawMinuteTitleItems(title->dc, strip, strip.left, items);
+}
+
+LPCSTR CCutMajorIndexTrend::CompositeTitle() const
+{
+    return host != nullptr && host->GetOpenRequest()->openType == kShanghaiComposite ? "上证领先" : "深证领先";
 }
 
 namespace {

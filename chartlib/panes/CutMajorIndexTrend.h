@@ -26,6 +26,9 @@ public:
     uint8_t* BuildRequest(int, int sequence, int16_t* length, int, int, int, int) override;
     void RequestData() override;
     int OnUpdate(void* notice, CZqView* pView) override;
+    // The price figure's title strip: the name, "分时", for a composite index "均线" and "领先",
+    // "成交量"; the right edge reached.
+    int BuildTitleItems(void* request, int) override;
 
     // --- own operations
     // The open type of the host's request is 18 or 27.
@@ -52,6 +55,7 @@ private:
     void BuildFigures(CZqView* pHost);
     void CopyStock(const StockEntry* security);
     void ApplyTitle();
+    LPCSTR CompositeTitle() const;
     // Hands the minutes to both figures: point count, the first changed minute, the reference
     // values of the answer.
     void UpdateFigures(int firstChanged, int32_t referenceA, int32_t referenceB);

@@ -239,3 +239,20 @@ TEST_F(MajorIndexTrend, UpAndDownZoomBetweenZeroAndSeven)
     EXPECT_EQ(6, pane->priceFigure->minuteZoomIndex);
     EXPECT_EQ(6, pane->volumeFigure->minuteZoomIndex);
 }
+
+TEST_F(MajorIndexTrend, TheCompositeIndexHandsLeadAndBalanceToThePriceFigure)
+{
+    Open(18, 0x1100, "1A0001");
+    pane->RequestData();
+    FlushPendingRequests();
+    std::vector<uint8_t> answer = Answer(0x0702, 2);
+    PutValue<int16_t>(answer.data(), 108, 125);  // the first point's lead
+    PutValue<int16_t>(answer.data(), 110, 9);
+    PutValue<int16_t>(answer.data(), 112, 4);
+    ASSERT_EQ(1, Deliver(answer));
+    ASSERT_NE(nullptr, pane->priceFigure->secondLine);
+    ASSERT_NE(nullptr, pane->priceFigure->strengthBars);
+    EXPECT_EQ(303750, pane->priceFigure->secondLine[0]);
+    EXPECT_EQ(303750, pane->priceFigure->secondLine[1]) << "a lead of 0 repeats the one before";
+    EXPECT_EQ(5, pane->priceFigure->strengthBars[0]);
+}
