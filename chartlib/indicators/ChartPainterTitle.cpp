@@ -75,9 +75,7 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
         return 0;
     try {
         CPrintColorDC* dc = m_dc.get();
-        CFont font;
-        font.CreateFontIndirect(&SetFontHeight(11));
-        CFont* oldFont = dc->SelectObject(&font);
+        const HGDIOBJ oldFont = ::SelectObject(dc->GetSafeHdc(), GetFont(11));
         const int oldMode = dc->SetBkMode(TRANSPARENT);
         const COLORREF oldColour = dc->GetTextColor();
         const int row = (m_subArea.top + m_plotTop) / 2;
@@ -176,7 +174,7 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
             m_sideRect = RECT{start, m_subArea.top, x, m_plotTop};
         dc->SetTextColor(oldColour);
         dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
+        ::SelectObject(dc->GetSafeHdc(), oldFont);
         return x;
     } catch (...) {
         return 0;
