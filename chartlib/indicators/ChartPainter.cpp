@@ -1,5 +1,6 @@
 #include "chartlib/indicators/ChartPainter.h"
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include "chartlib/indicators/ChartIcons.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
@@ -711,9 +712,14 @@ const LOGFONTA& CChartPainter::SetFontHeight(int kind)
 HFONT CChartPainter::GetFont(int kind)
 {
     int slot = kind == 4 ? 0 : (kind == 5 || kind == 6 || kind == 8 || kind == 9) ? 1 : kind == 10 ? 2 : kind == 11 ? 3 : 4;
+    // The font is made again only when its description changed since the last paint.
+    const LOGFONTA& wanted = SetFontHeight(kind);
+    if (m_fonts[slot] != nullptr && std::memcmp(&m_fontMadeFrom[slot], &wanted, sizeof wanted) == 0)
+        return m_fonts[slot];
     if (m_fonts[slot] != nullptr)
         ::DeleteObject(m_fonts[slot]);
-    m_fonts[slot] = ::CreateFontIndirectA(&SetFontHeight(kind));
+    m_fonts[slot] = ::CreateFontIndirectA(&wanted);
+    m_fontMadeFrom[slot] = wanted;
     return m_fonts[slot];
 }
 

@@ -389,6 +389,7 @@ protected:
     std::vector<std::pair<CString, RECT>> m_hotTexts;
     std::vector<TitleItem> m_titleItems;
     HFONT m_fonts[6] = {};
+    LOGFONTA m_fontMadeFrom[6] = {};
 };
 
 // One icon at a value pair.

@@ -28,6 +28,7 @@ constexpr uint32_t kFigureNoTitleButtons = 0x4000;
 constexpr uint32_t kTitleParamFlag = 0x1000000;
 constexpr uint32_t kDisplayTitleFrameRight = 0x100000;
 constexpr int kTitleSkin = 1;
+constexpr int kTitleLineGap = 8;
 constexpr int16_t kTitleFrameColourId = 21;  // the 3-D frame colour
 
 CString TrimmedNumber(double x)
@@ -74,16 +75,17 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
         return 0;
     try {
         CPrintColorDC* dc = m_dc.get();
-        CFont font;
-        font.CreateFontIndirect(&SetFontHeight(11));
-        CFont* oldFont = dc->SelectObject(&font);
+        const HGDIOBJ oldFont = ::SelectObject(dc->GetSafeHdc(), GetFont(11));
         const int oldMode = dc->SetBkMode(TRANSPARENT);
         const COLORREF oldColour = dc->GetTextColor();
         const int row = (m_subArea.top + m_plotTop) / 2;
         const int start = m_plotLeft + 1 + SideStripWidth();
         const int end = m_plotLeft + m_plotWidth + 1;
-        // A figure overlaid on another writes its title after the other's.
+        // A figure overlaid on another writes its title after the other's, as far from it as
+        // one title line from the next.
         int x = std::clamp(m_titleStart, start, std::max(start, end));
+        if (m_titleStart > start)
+            x = std::min(x + kTitleLineGap, std::max(start, end));
         // One text item at x when it fits (room for the gap after it); false when it does not.
         auto textItem = [&](const CString& text, COLORREF colour, int room) {
             SIZE size{};
@@ -124,7 +126,7 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
                 break;
             if (line == nullptr || !line->TestFlags(kLineDrawnFlag) || line->TestFlags(kLineHiddenFlag))
                 continue;
-            x += 8;
+            x += kTitleLineGap;
             const COLORREF colour = line->color;
             CString label;
             label.Format("%s:", (LPCSTR)TitledLineName(line->name, title.expression));
@@ -172,7 +174,7 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
             m_sideRect = RECT{start, m_subArea.top, x, m_plotTop};
         dc->SetTextColor(oldColour);
         dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
+        ::SelectObject(dc->GetSafeHdc(), oldFont);
         return x;
     } catch (...) {
         return 0;

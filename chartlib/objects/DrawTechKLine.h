@@ -108,6 +108,7 @@ public:
     virtual void PlaceSideFigure(const RECT&) {}
     virtual double GetVisibleMin() const;
     virtual double GetVisibleMax() const;
+    double InOwnUnits(const CDrawTechKLine& source, double value) const;
     virtual double GetScaleTop() const { return scaleTop; }
     virtual double GetScaleBottom() const { return scaleBottom; }
     virtual void DrawPeriodLines(CDC* pDC);

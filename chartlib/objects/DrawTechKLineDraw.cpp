@@ -64,12 +64,20 @@ const CDrawTechKLine* ScaleSource(const CDrawTechKLine& f)
 
 }  // namespace
 
+// A bar series' range is in the bars' stored units; a formula's values are in display units,
+// the stored ones divided by the figure's price divisor.
+double CDrawTechKLine::InOwnUnits(const CDrawTechKLine& source, double value) const
+{
+    const bool fromBars = source.series != nullptr && source.series->IsBarSeries() && !series->IsBarSeries();
+    return fromBars && priceDivisor > 1 ? value / priceDivisor : value;
+}
+
 double CDrawTechKLine::GetVisibleMin() const
 {
     if (series == nullptr)
         return 0;
     const CDrawTechKLine* main = ScaleSource(*this);
-    return main != nullptr ? main->GetVisibleMin() : series->GetMin();
+    return main != nullptr ? InOwnUnits(*main, main->GetVisibleMin()) : series->GetMin();
 }
 
 double CDrawTechKLine::GetVisibleMax() const
@@ -77,7 +85,7 @@ double CDrawTechKLine::GetVisibleMax() const
     if (series == nullptr)
         return 0;
     const CDrawTechKLine* main = ScaleSource(*this);
-    return main != nullptr ? main->GetVisibleMax() : series->GetMax();
+    return main != nullptr ? InOwnUnits(*main, main->GetVisibleMax()) : series->GetMax();
 }
 
 void CDrawTechKLine::OpenScalePass(CDC* pDC)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/KLineCostWindows.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -20,7 +21,6 @@
 namespace {
 BarTipSink g_tipSink = nullptr;
 
-constexpr DWORD kOptionCostFollowsCursor = 0x400000;
 constexpr uint8_t kPercentFlag = 4;
 constexpr double kMinimumShares = 0.0001;
 
@@ -142,7 +142,7 @@ void CCutTechAnalysis::UpdateCursorInfo()
     record.extra = bar.extraPrice;
     record.previousClose = cursorBar > 0 ? bars[cursorBar - 1].close : 0;
     ShowBarDataTip(record);
-    if ((GetPublicData()->m_displayFlags[0] & kOptionCostFollowsCursor) != 0)
+    if (CostDistributionFollowsCursor())
         ShowCostDistribution(mainDataSet, cursorBar);
 }
 

@@ -9,6 +9,7 @@
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/KLineCostWindows.h"
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/KLineInfoMines.h"
@@ -25,7 +26,6 @@
 namespace {
 constexpr uint32_t kOptionExRights = 0x40000;
 constexpr uint32_t kOptionExRightsBackward = 0x80000;
-constexpr uint32_t kOptionCostOnCursor = 0x400000;
 constexpr int32_t kSourceExRightsBits = 0x60000;
 constexpr int32_t kSourcePreparedBits = 0x90000;
 constexpr int32_t kSourceNotes = 0x80000;
@@ -341,7 +341,7 @@ static int ProcessSet(CCutTechAnalysis& pane, KLineDataSet* set, CZqView* pHost,
         if (pane.crossHair != 0)
             pane.UpdateCursorInfo();
         if (pane.crossHair == 0) {
-            if ((DisplayFlags() & kOptionCostOnCursor) != 0)
+            if (CostDistributionFollowsCursor())
                 pane.ShowCostDistribution(nullptr, set->barCount - 1);
             if (pane.liveUpdate != 0)
                 pane.cursorBar = set->barCount - 1;

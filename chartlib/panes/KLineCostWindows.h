@@ -2,6 +2,7 @@
 // the page's data object and the pane host's own floating window, each with its cost figure.
 // The page layer sets it; unset, the pane computes nothing and shows no window.
 #pragma once
+#include "chartlib/settings/PublicData.h"
 
 class CDrawTechKLine;
 class CZqView;
@@ -20,3 +21,11 @@ public:
 
 void SetKLineCostWindows(KLineCostWindows* windows);
 KLineCostWindows* GetKLineCostWindows();
+
+// The display-style option that shows the moving cost distribution with daily bars, following
+// the cursor: the same bit of the same word the K-line figure reads when it paints.
+inline bool CostDistributionFollowsCursor()
+{
+    constexpr int32_t kStyleCostDistribution = 0x400000;
+    return GetPublicData()->TestStyleFlags(kStyleCostDistribution) != 0;
+}

@@ -3,6 +3,7 @@
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/CutMajorIndexTrend.h"
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "tickdesk/grid/ZqGridTable.h"
@@ -27,4 +28,5 @@ void InstallChartServices()
     InstallStockTrendPane();
     SetInfoMinePluginSource(GetInfoPlugin);
     InstallRightPanes();
+    InstallMajorIndexTrendPane();
 }

@@ -654,23 +654,29 @@ TEST_F(PrepareTest, TheCrossHairShowsTheCursorBarAndTheCostFollowsIt)
 {
     CostWindows windows;
     SetKLineCostWindows(&windows);
+    // The option is a bit of the display-style word; the display flags' bit of the same value
+    // means nothing here.
+    const int32_t savedStyle = GetPublicData()->TestStyleFlags(-1);
     uint32_t& flags = GetPublicData()->m_displayFlags[0];
     const uint32_t saved = flags;
     pane->periodType = 2;  // not daily: each cost request hides the window
     pane->crossHair = 1;
     pane->cursorBar = 0;
-    flags = saved & ~0x400000u;
+    GetPublicData()->SetStyleFlags(savedStyle & ~0x400000);
+    flags = saved | 0x400000u;
     Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
     EXPECT_FALSE(pane->lastBarTip.texts.empty()) << "new bars under the cross-hair update the tip";
+    pane->UpdateCursorInfo();
     EXPECT_EQ(0, windows.hidden);
-    flags = saved | 0x400000u;
+    flags = saved;
+    GetPublicData()->SetStyleFlags(savedStyle | 0x400000);
     pane->lastBarTip = BarTipTexts{};
     pane->UpdateCursorInfo();
     EXPECT_FALSE(pane->lastBarTip.texts.empty());
     EXPECT_EQ(1, windows.hidden) << "the cost distribution follows the cursor";
     Give({Bar(20240102, 1, 2, 1, 2), Bar(20240103, 1, 2, 1, 2)});
     EXPECT_EQ(2, windows.hidden);
-    flags = saved;
+    GetPublicData()->SetStyleFlags(savedStyle);
 }
 
 TEST_F(MarketPaneTest, APushedQuoteReachesAReciprocalChartThroughThePane)

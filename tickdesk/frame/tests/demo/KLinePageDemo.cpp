@@ -2,12 +2,15 @@
 // kline_page_demo): a page view opens the installed K-line pane, which builds its default
 // figures (the candles with the three averages of "MA", the volume and MACD panes) and asks
 // for its bars through the request dispatcher; the local data store answers them, as a server
-// would, into the view's answer road.
+// would, into the view's answer road. The right-hand column beside it, as the page has it: the
+// title and basic-info table of the security, and its cost distribution below them.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include <cstring>
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/panes/CutRBottom.h"
+#include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -23,6 +26,7 @@
 namespace {
 
 LocalDataSource* g_source = nullptr;
+constexpr int kColumnWidth = 280;  // the right-hand column
 
 void AnswerLocally(const void* composite, int length, uint32_t, int)
 {
@@ -34,6 +38,10 @@ void AnswerLocally(const void* composite, int length, uint32_t, int)
 // what the pane draws across them.
 class KLinePageView : public CZqBaseView {
 public:
+    // The page's right-hand column, in the view's slot for it (the view deletes it), so that
+    // the K-line pane finds it when it is made.
+    void SetRightColumn(CCutBase* group) { singlePanes[kPaneRightGroup - kPanePairCount] = group; }
+
     void DrawForeground(CDC* pDC, const CRect& rcDraw) override
     {
         CCutBase* pane = GetActivePane();
@@ -51,6 +59,8 @@ public:
                 divider->DrawBackground(pDC);
         }
         pane->Draw(pDC, rcDraw);
+        if (CCutBase* column = GetRightGroup())
+            column->Draw(pDC, rcDraw);
     }
     // The page's keys reach its pane first, as on a chart page.
     int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override
@@ -75,6 +85,16 @@ void CALLBACK PostCursorKeys(HWND, UINT, UINT_PTR timer, DWORD)
     for (int i = 0; i < 40; ++i)
         ::PostMessageA(g_keyView, WM_KEYDOWN, VK_RIGHT, 1);
     ::PostMessageA(g_keyView, WM_KEYDOWN, VK_UP, 1);
+}
+
+void TakeWaitingAnswers()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ElementPoolScope pool;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
 }
 
 int RunMessages(CWnd& frame)
@@ -128,11 +148,23 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     SetDataRequestSender(AnswerLocally);
     {
         ElementPoolScope pool;
-        view->OpenKLinePane(share, 0);
         CRect area;
         view->GetDrawRect(area);
+        CRect chartArea(area), columnArea(area);
+        chartArea.right = columnArea.left = area.right - kColumnWidth;
+        auto* group = new CCutRMainManager(3, share, view);
+        view->SetRightColumn(group);
+        group->AttachHost(view, 1);
+        group->SetBounds(&columnArea, view);
+        // The column's quotes are answered and taken first: the pane's request that follows
+        // starts a new request sequence, and an answer to an older one is dropped.
+        if (CCutRBottom* bottom = group->GetRBottom())
+            bottom->SendPageRequests();
+        FlushPendingRequests();
+        TakeWaitingAnswers();
+        view->OpenKLinePane(share, 0);
         if (CCutBase* pane = view->GetActivePane())
-            pane->SetBounds(&area, view);
+            pane->SetBounds(&chartArea, view);
     }
     FlushPendingRequests();
     // "cursor": the keys of a user who narrows the bars, puts the cross-hair on and zooms in once.

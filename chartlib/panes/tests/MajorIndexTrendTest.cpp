@@ -1,0 +1,258 @@
+// The index minute pane over a fixture market: its requests as bytes, the minute answers and
+// pushed quotes reaching both figures, and mutated answers.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/DrawTMajorIndexTrend.h"
+#include "chartlib/objects/DrawTVolume.h"
+#include "chartlib/objects/ZqView.h"
+#include "chartlib/objects/tests/ChartTestHost.h"
+#include "chartlib/panes/CutMajorIndexTrend.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "datastore/QuoteSize.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/RequestSequence.h"
+#include "shared/market/tests/MarketFixture.h"
+
+namespace {
+
+
+uint8_t* InfoRequest(const StockKey*, uint8_t sequence, int16_t* length, int type, LPCSTR, LPCSTR)
+{
+    auto* p = new uint8_t[20]();
+    PutValue(p, 0, static_cast<uint16_t>(type));
+    p[2] = sequence;
+    *length = 20;
+    return p;
+}
+
+class MajorIndexTrend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FreeAllMarkets();
+        RegisterMarketInfo(BuildMarket(0x1100, 20240305, {{"指数", 0x1100, 1000, 2,
+                                                            {{"1A0001", "上证指数", "SZZS", 300000},
+                                                             {"1A0002", "A股指数", "AGZS", 310000}}}}));
+        RegisterMarketInfo(BuildMarket(0x1200, 20240305, {{"指数", 0x1200, 1000, 2, {{"2A01", "深证成指", "SZCZ", 900000}}}}));
+        FlushPendingRequests();
+        SetDataRequestSender(&MajorIndexTrend::Capture);
+        host.SetDataObject(&data);
+        sent.clear();
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        host.SetDataObject(nullptr);
+        FlushPendingRequests();
+        SetDataRequestSender(nullptr);
+        SetInfoRequestBuilder(nullptr);
+        FreeAllMarkets();
+    }
+    static void Capture(const void* composite, int length, uint32_t, int)
+    {
+        const auto* b = static_cast<const uint8_t*>(composite);
+        sent.emplace_back(b, b + length);
+    }
+    void Open(int openType, MarketType word, const char* code)
+    {
+        host.GetOpenRequest()->openType = openType;
+        StockKey key = FixtureKey(word, code);
+        security = FindStock(&key, false);
+        ASSERT_NE(nullptr, security);
+        pane = std::make_unique<CCutMajorIndexTrend>(RECT{0, 0, 600, 300}, security, &host);
+    }
+    std::vector<uint8_t> Request()
+    {
+        int16_t length = 0;
+        std::unique_ptr<uint8_t[]> p(pane->BuildRequests(nullptr, 7, &length, nullptr));
+        if (p == nullptr)
+            return {};
+        return std::vector<uint8_t>(p.get(), p.get() + length);
+    }
+    // A minute answer to the pane's current request.
+    std::vector<uint8_t> Answer(uint16_t type, int points, int32_t price = 301000)
+    {
+        const size_t size = type == 0x0702 ? 16 : 8;
+        std::vector<uint8_t> p(100 + size * static_cast<size_t>(points), 0);
+        PutValue<uint16_t>(p.data(), 0, type);
+        p[2] = AdvanceRequestSequence(0);
+        PutValue<int32_t>(p.data(), 4, pane->id);
+        PutValue(p.data(), 8, security->key);
+        PutValue<int16_t>(p.data(), 96, static_cast<int16_t>(points));
+        for (int i = 0; i < points; ++i) {
+            PutValue<int32_t>(p.data(), 100 + size * static_cast<size_t>(i), price + i);
+            PutValue<uint32_t>(p.data(), 104 + size * static_cast<size_t>(i), 100u * static_cast<uint32_t>(i + 1));
+        }
+        return p;
+    }
+    int Deliver(const std::vector<uint8_t>& packet)
+    {
+        CommNotify notice{};
+        notice.size = sizeof notice;
+        notice.event = kCommReceived;
+        notice.subKind = kCommComplete;
+        notice.total = notice.done = static_cast<int32_t>(packet.size());
+        notice.data = packet.data();
+        const std::vector<uint8_t> before = packet;
+        const int taken = pane->OnUpdate(&notice, &host);
+        EXPECT_EQ(before, packet) << "the packet is read-only";
+        return taken;
+    }
+
+    static std::vector<std::vector<uint8_t>> sent;
+    PlainHost host{CRect(0, 0, 600, 300)};
+    MainDataObject data;
+    StockEntry* security = nullptr;
+    std::unique_ptr<CCutMajorIndexTrend> pane;
+};
+std::vector<std::vector<uint8_t>> MajorIndexTrend::sent;
+
+}  // namespace
+
+TEST_F(MajorIndexTrend, RequestsAsBytes)
+{
+    struct Case {
+        int openType;
+        MarketType word;
+        const char* code;
+        uint16_t type;
+    };
+    for (const Case& c : {Case{18, 0x1100, "1A0001", 0x0702}, Case{27, 0x1200, "2A01", 0x0702},
+                          Case{16, 0x1100, "1A0002", 0x0703}, Case{40, 0x1100, "1A0002", 0x0703}}) {
+        Open(c.openType, c.word, c.code);
+        const std::vector<uint8_t> r = Request();
+        ASSERT_EQ(28u, r.size()) << c.openType;
+        EXPECT_EQ(c.type, ValueAt<uint16_t>(r.data(), 0)) << c.openType;
+        EXPECT_EQ(7, r[2]);
+        EXPECT_EQ(0, r[3]);
+        EXPECT_EQ(pane->id, ValueAt<int32_t>(r.data(), 4)) << "the pane's id, not its address";
+        EXPECT_EQ(security->key, ValueAt<StockKey>(r.data(), 8));
+        EXPECT_EQ(1, ValueAt<int16_t>(r.data(), 16));
+        EXPECT_EQ(0, ValueAt<int16_t>(r.data(), 18));
+        EXPECT_EQ(security->key, ValueAt<StockKey>(r.data(), 20));
+    }
+}
+
+TEST_F(MajorIndexTrend, TheInformationListIsAskedForFirstUntilOneIsTaken)
+{
+    SetInfoRequestBuilder(InfoRequest);
+    Open(18, 0x1100, "1A0001");
+    DispatchArgs batch(9);
+    int16_t length = 0;
+    std::unique_ptr<uint8_t[]> own(pane->BuildRequests(nullptr, 9, &length, &batch));
+    ASSERT_EQ(1u, batch.packets.size());
+    EXPECT_EQ(0x0502, ValueAt<uint16_t>(batch.packets[0], 0));
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(0x0702, ValueAt<uint16_t>(own.get(), 0));
+
+    pane->infoMinesTaken = 1;
+    DispatchArgs again(10);
+    std::unique_ptr<uint8_t[]> second(pane->BuildRequests(nullptr, 10, &length, &again));
+    EXPECT_TRUE(again.packets.empty()) << "no list request once a list was taken";
+}
+
+TEST_F(MajorIndexTrend, AnswersAndPushesReachBothFigures)
+{
+    Open(16, 0x1100, "1A0002");
+    EXPECT_EQ(241, pane->minutes.Capacity());
+    EXPECT_EQ(310000, pane->basePrice);
+    pane->RequestData();
+    FlushPendingRequests();
+    ASSERT_EQ(1, Deliver(Answer(0x0703, 3)));
+    EXPECT_EQ(3, pane->minutes.Filled());
+    EXPECT_EQ(3, pane->priceFigure->pointCount);
+    EXPECT_EQ(310000, pane->priceFigure->reference);
+    EXPECT_EQ(301002, PointPrice(pane->priceFigure->prices, 2));
+    EXPECT_EQ(pane->minutes.Volumes().data(), pane->volumeFigure->volumes);
+
+    std::vector<uint8_t> other = Answer(0x0703, 2);
+    PutValue<int32_t>(other.data(), 4, pane->id + 1);
+    EXPECT_EQ(0, Deliver(other)) << "another object's answer";
+    std::vector<uint8_t> stale = Answer(0x0703, 2);
+    stale[2] = static_cast<uint8_t>(stale[2] + 1);
+    EXPECT_EQ(0, Deliver(stale)) << "an older request's answer";
+    EXPECT_EQ(3, pane->minutes.Filled());
+
+    // A pushed quote list with the pane's record: minute 5 fills the gap first.
+    const int size = GetMarketSpecificPart(&security->key, 192);
+    ASSERT_GE(size, 240);
+    std::vector<uint8_t> push(20 + static_cast<size_t>(size), 0);
+    PutValue<uint16_t>(push.data(), 0, 0x0A01);
+    PutValue<int32_t>(push.data(), 16, 1);
+    uint8_t* record = push.data() + 20;
+    PutValue(record, 0, security->key);
+    PutValue<uint16_t>(record, 8, 5);
+    PutValue<int32_t>(record, 204, 302000);
+    PutValue<uint32_t>(record, 208, 900);
+    ASSERT_EQ(1, Deliver(push));
+    EXPECT_EQ(6, pane->minutes.Filled());
+    EXPECT_EQ(6, pane->priceFigure->pointCount);
+    EXPECT_EQ(600, pane->minutes.Volumes()[5]);
+}
+
+TEST_F(MajorIndexTrend, MutatedAnswersStayInsideTheirBytes)
+{
+    Open(18, 0x1100, "1A0001");
+    std::mt19937 random(9101);
+    const std::vector<uint8_t> seeds[] = {Answer(0x0702, 5), Answer(0x0703, 5)};
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> packet = seeds[round % 2];
+        for (int k = 0; k < 5; ++k) {
+            const size_t at = 4 + random() % (packet.size() - 4);  // the head's type and sequence stay
+            packet[at] = static_cast<uint8_t>(random());
+        }
+        if (round % 4 == 0)
+            packet.resize(3 + random() % (packet.size() - 2));
+        if (round % 7 == 0 && packet.size() >= 2)
+            PutValue<uint16_t>(packet.data(), 0, 0x0A01);
+        Deliver(packet);
+        ASSERT_LE(pane->minutes.Filled(), pane->minutes.Capacity());
+        ASSERT_LE(pane->priceFigure->pointCount, pane->minutes.Capacity());
+    }
+}
+
+TEST_F(MajorIndexTrend, UpAndDownZoomBetweenZeroAndSeven)
+{
+    Open(16, 0x1100, "1A0002");
+    struct Step {
+        UINT key;
+        int level;
+    };
+    // From -1 either key gives 0.
+    EXPECT_EQ(0, pane->OnPaneKey(VK_DOWN, &host));
+    EXPECT_EQ(0, pane->zoomLevel);
+    pane->zoomLevel = -1;
+    for (const Step& s : {Step{VK_UP, 0}, Step{VK_UP, 1}, Step{VK_DOWN, 0}, Step{VK_DOWN, 0}}) {
+        pane->OnPaneKey(s.key, &host);
+        EXPECT_EQ(s.level, pane->zoomLevel);
+    }
+    pane->zoomLevel = 7;
+    EXPECT_EQ(0, pane->Zoom(1, &host)) << "above 7 nothing happens";
+    EXPECT_EQ(7, pane->zoomLevel);
+    EXPECT_EQ(1, pane->Zoom(-1, &host));
+    EXPECT_EQ(6, pane->priceFigure->minuteZoomIndex);
+    EXPECT_EQ(6, pane->volumeFigure->minuteZoomIndex);
+}
+
+TEST_F(MajorIndexTrend, TheCompositeIndexHandsLeadAndBalanceToThePriceFigure)
+{
+    Open(18, 0x1100, "1A0001");
+    pane->RequestData();
+    FlushPendingRequests();
+    std::vector<uint8_t> answer = Answer(0x0702, 2);
+    PutValue<int16_t>(answer.data(), 108, 125);  // the first point's lead
+    PutValue<int16_t>(answer.data(), 110, 9);
+    PutValue<int16_t>(answer.data(), 112, 4);
+    ASSERT_EQ(1, Deliver(answer));
+    ASSERT_NE(nullptr, pane->priceFigure->secondLine);
+    ASSERT_NE(nullptr, pane->priceFigure->strengthBars);
+    EXPECT_EQ(303750, pane->priceFigure->secondLine[0]);
+    EXPECT_EQ(303750, pane->priceFigure->secondLine[1]) << "a lead of 0 repeats the one before";
+    EXPECT_EQ(5, pane->priceFigure->strengthBars[0]);
+}
