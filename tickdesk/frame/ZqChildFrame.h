@@ -371,6 +371,12 @@ public:
     void ActivatePreviousWindow();
     afx_msg void OnMarketAnalysisCommand(UINT nId);
     afx_msg void OnPageViewCommand(UINT nId);
+    // 30232 "通讯设置...": the main server channel's settings pages, then the site record
+    // of Communication.ini read again (the reader's result); 0 without that channel.
+    int OnCommSettings();
+    afx_msg void OnCommSettingsCommand() { OnCommSettings(); }
+    // The library's settings sheet of the connection (option 2).
+    virtual int ShowConnectionOptions(CommConnection* pConnection);
     // Runs the settings sheet modally; tests look at it instead.
     virtual INT_PTR RunSettingsSheet(class CSystemSetProSheet& sheet);
     // Whether any server channel is connected (the help download needs one).
@@ -532,6 +538,10 @@ TimedPromptRunner SetTimedPromptRunner(TimedPromptRunner runner);
 struct ServiceNoticeRecord {
     CString text;
 };
+
+// The channel 1-6 of the main server chosen in Communication.ini's site record; 1 when it
+// cannot be read.
+int GetMainServerChannel();
 
 // The site name a channel's link was made to, as the progress lines and saved settings show it.
 CString SiteNameOf(CommConnection* pConnection);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 #include "FrameFixture.h"
+#include "ScreenCapture.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
@@ -612,4 +615,172 @@ TEST(FrameHelp, PreviousWindowBecomesActive)
     second.frame->ActivatePreviousWindow();
     EXPECT_NE(World().main->MDIGetActive(), second.frame);
     EXPECT_NE(World().main->MDIGetActive(), nullptr);
+}
+
+namespace {
+
+// The stock-information page's frame, found by its page type.
+class StockInfoServices : public FrameDragServices {
+public:
+    CZqChildFrame* FindPageFrame(int type) override
+    {
+        types.push_back(type);
+        return found;
+    }
+    CZqChildFrame* found = nullptr;
+    std::vector<int> types;
+};
+
+// A page view that records the drag records it receives.
+class RecordingPage : public CViewCutPage {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        static const UINT drag = ::RegisterWindowMessageA("Compile Drag Data");
+        if (message == drag && lParam != 0) {
+            const auto* record = reinterpret_cast<const DragStockInfo*>(lParam);
+            drags.push_back({static_cast<int>(wParam), record->firstWord, record->text});
+            return 0;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+    void SetOpenRequest(const ChartOpenRequest& request) override
+    {
+        requests.push_back(request);
+        CViewCutPage::SetOpenRequest(request);
+    }
+    std::vector<DragSeen> drags;
+    std::vector<ChartOpenRequest> requests;
+};
+
+}  // namespace
+
+TEST(InfoItems, TheShownSecurityFillsTheLinkAndTheStockPageOpensOnIt)
+{
+    ASSERT_EQ(GetMarketInfo(0x1500), nullptr);
+    RegisterMarketInfo(BuildMarket(0x1500, 20070305, {{"A股", 0x1501, 1000, 0, {{"600000", "浦发银行", "PFYH", 0}}}}));
+    ItemWorld world;
+    ChartOpenRequest shown;
+    shown.stock.type = 0x1501;
+    shown.stock.SetCode("600000");
+    world.page->SetOpenRequest(shown);
+    world.frame->ExecuteInfoItem("https://h/q?c=%s&d=%s;urlnotBar", "资讯", "键");
+    ASSERT_EQ(world.frame->drags.size(), 1u);
+    EXPECT_EQ(world.frame->drags[0].code, 0x1013);
+    EXPECT_EQ(world.frame->drags[0].text, "https://h/q?c=600000&d=%s") << "only the first %s";
+
+    // The stock-information section's links go to that page, opened on the caller's security.
+    auto previous = ReplaceFrameDragServices(std::make_unique<StockInfoServices>());
+    auto& services = static_cast<StockInfoServices&>(GetFrameDragServices());
+    ItemWorld info("个股资料");
+    auto* infoPage = new RecordingPage;
+    infoPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), info.frame, 0xE901, nullptr);
+    info.frame->SetMainCutPage(infoPage, TRUE);
+    info.frame->SetActiveViewQuiet(infoPage);
+    services.found = info.frame;
+    world.frame->ExecuteInfoItem("http://h/f10?c=%s;url", "网上个股资料", "键");
+    ASSERT_EQ(services.types, std::vector<int>{28491});
+    ASSERT_EQ(infoPage->drags.size(), 1u);
+    EXPECT_EQ(infoPage->drags[0].code, 0x1009);
+    ASSERT_GE(infoPage->requests.size(), 1u) << "ours first, then the page's own as it shows the security";
+    const ChartOpenRequest* request = &infoPage->requests[0];
+    EXPECT_EQ(request->openType, 80);
+    EXPECT_EQ(request->subType, 96u);
+    EXPECT_EQ(request->stock.GetCode(), CString("600000"));
+    services.found = nullptr;
+    world.frame->drags.clear();
+    world.frame->ExecuteInfoItem("http://h/f10;url", "网上个股资料", "键");
+    EXPECT_TRUE(world.frame->drags.empty()) << "without the page the link is dropped";
+    ReplaceFrameDragServices(std::move(previous));
+    RemoveMarketInfo(0x1500);
+}
+
+namespace {
+class CommSettingsFrame : public ItemFrame {
+public:
+    int ShowConnectionOptions(CommConnection* connection) override
+    {
+        shown.push_back(connection);
+        timersDuring = GetCommDataManager().TimersEnabled();
+        return 1;
+    }
+    std::vector<CommConnection*> shown;
+    bool timersDuring = true;
+};
+}  // namespace
+
+TEST(FrameHelp, CommSettingsShowTheMainChannelsOptionsWithTheTimersOff)
+{
+    auto* frame = new CommSettingsFrame;
+    frame->Create(NULL, "comm", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), World().main);
+    const bool timers = GetCommDataManager().TimersEnabled();
+    frame->SendMessage(WM_COMMAND, 30232, 0);
+    ASSERT_EQ(frame->shown.size(), 1u);
+    EXPECT_EQ(frame->shown[0], GetCommDataManager().GetCommConnection(static_cast<uint16_t>(GetMainServerChannel())));
+    EXPECT_FALSE(frame->timersDuring);
+    EXPECT_EQ(GetCommDataManager().TimersEnabled(), timers);
+    frame->DestroyWindow();
+}
+
+// --- for a person: the window list over two page frames and the settings sheet
+
+namespace {
+
+void PumpFor(int milliseconds)
+{
+    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (::GetTickCount() < end) {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
+bool g_menuShot = false;
+void CALLBACK ShootMenu(HWND hWnd, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(hWnd, id);
+    g_menuShot = SaveScreen("window_list_menu.bmp");
+    ::EndMenu();
+}
+
+}  // namespace
+
+TEST(FrameCommandsScreens, WindowListAndSettingsSheet)
+{
+    World().main->ShowWindow(SW_SHOWNORMAL);
+    World().main->MoveWindow(0, 0, 800, 600);
+    ItemWorld one("行情-综合排名");
+    RegisterPageName("综合排名", one.frame);
+    ItemWorld two("分时走势");
+    RegisterPageName("分时走势", two.frame);
+    World().main->MDIActivate(one.frame);
+    one.frame->MoveWindow(10, 10, 420, 300);
+    two.frame->MoveWindow(200, 120, 420, 300);
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 57650, "层叠窗口");
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, kWindowListPlaceholder, "无");
+    UpdateMenuItems(one.frame, menu, FALSE);
+    ASSERT_EQ(::GetMenuItemCount(menu), 4);
+    PumpFor(200);
+    g_menuShot = false;
+    ::SetTimer(one.frame->GetSafeHwnd(), 7105, 400, &ShootMenu);
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, 460, 80, 0, one.frame->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(g_menuShot);
+    ::DestroyMenu(menu);
+
+    one.frame->onSheet = [](CSystemSetProSheet& sheet) {
+        sheet.SetWindowPos(&CWnd::wndTopMost, 120, 90, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        PumpFor(300);
+        EXPECT_TRUE(SaveScreen("settings_sheet.bmp"));
+    };
+    one.frame->ShowSystemSettingsSheet(130);
+    EXPECT_EQ(one.frame->activeTitle, "色彩设置");
+    UnregisterPageFrame(one.frame);
+    UnregisterPageFrame(two.frame);
+    World().main->ShowWindow(SW_HIDE);
 }
