@@ -364,6 +364,9 @@ public:
     virtual INT_PTR ShowSystemSettingsSheet(int nStartPage);
     // 1 when the colour and font templates were loaded anew.
     static int ApplyStyleTemplate(LPCSTR lpszPrevious, BOOL bRefresh, BOOL bFont);
+    // The current page style's default page, on the shown security (else the style's);
+    // the frame that shows it, or null. Every other frame is closed first.
+    CZqChildFrame* OpenStyleDefaultPage();
     // The page to open for the stock: the page of the name's group that suits its market.
     static CString ResolvePageForStock(const CString& pageName, const StockKey* pStock);
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);

@@ -27,6 +27,7 @@
 #include "tickdesk/frame/LastDragRecord.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/RunTimeMenus.h"
+#include "tickdesk/frame/StyleDefaultPage.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/settings/SystemSetProSheet.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
@@ -783,4 +784,68 @@ TEST(FrameCommandsScreens, WindowListAndSettingsSheet)
     UnregisterPageFrame(one.frame);
     UnregisterPageFrame(two.frame);
     World().main->ShowWindow(SW_HIDE);
+}
+
+namespace {
+
+// Records what the default-page opening asks, in order.
+class RecordingStyleServices : public StyleDefaultPageServices {
+public:
+    void SetFrameDrawingState(int state) override { steps.push_back("state " + std::to_string(state)); }
+    void CloseOtherFrames(CZqChildFrame* keep) override { steps.push_back(keep == opened ? "close but opened" : "close but caller"); }
+    bool ReadPageStyle(PageStyleRecord& record) override
+    {
+        steps.emplace_back("read");
+        if (!hasStyle)
+            return false;
+        record.defaultPage = "默认页";
+        record.defaultStock.type = 0x1501;
+        record.defaultStock.SetCode("600001");
+        return true;
+    }
+    CZqChildFrame* OpenPageByName(const CString& name, const StockKey* stock) override
+    {
+        steps.push_back(std::string("open ") + name.GetString() + " " + (stock ? stock->GetCode().GetString() : "-"));
+        return opened;
+    }
+    void ApplyHotKeyTemplate(const CString& name) override { steps.push_back("hot keys '" + std::string(name) + "'"); }
+    std::vector<std::string> steps;
+    CZqChildFrame* opened = nullptr;
+    bool hasStyle = true;
+};
+
+}  // namespace
+
+TEST(FrameHelp, StyleDefaultPageOpensOnTheShownOrTheStyleStockAndClosesTheOthers)
+{
+    ASSERT_EQ(GetMarketInfo(0x1500), nullptr);
+    RegisterMarketInfo(BuildMarket(0x1500, 20070305, {{"A股", 0x1501, 1000, 0, {{"600000", "一", "Y", 0}, {"600002", "二", "E", 0}}}}));
+    ItemWorld world;
+    ChartOpenRequest shown;
+    shown.stock.type = 0x1501;
+    shown.stock.SetCode("600002");
+    world.page->SetOpenRequest(shown);
+    ItemWorld other("其他");
+    auto previous = ReplaceStyleDefaultPageServices(std::make_unique<RecordingStyleServices>());
+    auto& services = static_cast<RecordingStyleServices&>(GetStyleDefaultPageServices());
+    services.opened = other.frame;
+    EXPECT_EQ(world.frame->OpenStyleDefaultPage(), other.frame);
+    const std::vector<std::string> opened{"state 5", "close but caller", "read", "open 默认页 600002",
+                                          "close but opened", "hot keys ''"};
+    EXPECT_EQ(services.steps, opened) << "the shown security";
+    // A frame without a page view opens the style's own stock.
+    auto* bare = new ItemFrame;
+    bare->Create(NULL, "bare", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), World().main);
+    services.steps.clear();
+    bare->OpenStyleDefaultPage();
+    ASSERT_GE(services.steps.size(), 4u);
+    EXPECT_EQ(services.steps[3], "open 默认页 600001");
+    services.steps.clear();
+    services.hasStyle = false;
+    EXPECT_EQ(world.frame->OpenStyleDefaultPage(), nullptr);
+    const std::vector<std::string> unread{"state 5", "close but caller", "read", "hot keys ''"};
+    EXPECT_EQ(services.steps, unread) << "the others are closed in any case";
+    bare->DestroyWindow();
+    ReplaceStyleDefaultPageServices(std::move(previous));
+    RemoveMarketInfo(0x1500);
 }
