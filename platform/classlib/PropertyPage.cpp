@@ -64,6 +64,15 @@ CString CPropertyPage::GetCaption() const
 
 BOOL CPropertyPage::CreatePage(CWnd* pSheet)
 {
+    // A page made from a template in memory (PSP_DLGINDIRECT) carries a child's style already.
+    if ((m_psp.dwFlags & PSP_DLGINDIRECT) != 0 && m_psp.pResource != nullptr) {
+        m_pSheet = dynamic_cast<CPropertySheet*>(pSheet);
+        if (!CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEA>(m_psp.pResource), pSheet))
+            return FALSE;
+        if (m_strCaption.IsEmpty())
+            GetWindowText(m_strCaption);
+        return TRUE;
+    }
     HINSTANCE hInst = AfxGetResourceHandle();
     HRSRC hRes = ::FindResourceA(hInst, m_lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
     HGLOBAL hGlobal = hRes != NULL ? ::LoadResource(hInst, hRes) : NULL;

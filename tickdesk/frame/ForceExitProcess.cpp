@@ -52,7 +52,7 @@ CString ProcessPath(const ProcessModuleApi& api, DWORD pid)
     return path;
 }
 
-DWORD FindOther(const ProcessModuleApi& api, const char* programPath)
+DWORD FindOther(const ProcessModuleApi& api, const char* programPath, bool bIncludeSelf = false)
 {
     std::vector<DWORD> ids(1024);
     DWORD bytes = 0;
@@ -65,7 +65,7 @@ DWORD FindOther(const ProcessModuleApi& api, const char* programPath)
     }
     const DWORD self = ::GetCurrentProcessId();
     for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
-        if (ids[i] == 0 || ids[i] == self)
+        if (ids[i] == 0 || (ids[i] == self && !bIncludeSelf))
             continue;
         const CString path = ProcessPath(api, ids[i]);
         if (!path.IsEmpty() && path.CompareNoCase(programPath) == 0)
@@ -87,6 +87,12 @@ DWORD FindOtherProcessByPath(const char* programPath)
 {
     ProcessModuleApi api;
     return api.Loaded() ? FindOther(api, programPath) : 0;
+}
+
+DWORD FindProcessByPath(const char* programPath)
+{
+    ProcessModuleApi api;
+    return api.Loaded() && programPath != nullptr ? FindOther(api, programPath, true) : 0;
 }
 
 BOOL ForceExitProcess(DWORD processId)

@@ -9,3 +9,6 @@ BOOL ForceExitProcess(DWORD processId);
 // The first running process other than this one whose program file is the given path
 // (compared without regard to case); 0 when none.
 DWORD FindOtherProcessByPath(const char* programPath);
+// The first running process, this one included, whose program file is the given path
+// (case ignored); 0 when none.
+DWORD FindProcessByPath(const char* programPath);

@@ -66,3 +66,15 @@ CZqChildFrame* FindPageFrameByName(LPCSTR lpszPageName)
 }
 
 int GetNamedPageCount() { return GetPageNameMapCount(); }
+
+void ForEachNamedPage(void (*visit)(const char* name, CZqChildFrame* pFrame, void* context), void* context)
+{
+    CMapStringToPtr& map = NameMap();
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString name;
+        void* pValue = nullptr;
+        map.GetNextAssoc(pos, name, pValue);
+        visit(name, static_cast<CZqChildFrame*>(pValue), context);
+    }
+}

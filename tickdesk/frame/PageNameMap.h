@@ -15,3 +15,5 @@ void UnregisterPageFrame(CZqChildFrame* pFrame);
 // The number of registered names.
 int GetPageNameMapCount();
 
+// Visits every entry in the map's order (name, frame).
+void ForEachNamedPage(void (*visit)(const char* name, CZqChildFrame* pFrame, void* context), void* context);

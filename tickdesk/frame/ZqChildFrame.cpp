@@ -1,3 +1,4 @@
+#include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "tickdesk/frame/LoginReplies.h"
@@ -68,6 +69,21 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("VEL WINDOW DATA EXCHANGE", OnWindowDataExchangeEntry)
     ON_REGISTERED_MESSAGE_NAME("VEL_ZiXun_Data_Request", OnZiXunDataRequestEntry)
     ON_UPDATE_COMMAND_UI_RANGE(30858, 30864, OnUpdatePageViewCommand)
+    // Help, settings and the commands that go on to the active page view.
+    ON_COMMAND(30658, OnHelpTopics)
+    ON_COMMAND(30659, OnOnlineHelp)
+    ON_UPDATE_COMMAND_UI(30659, OnUpdateOnlineHelp)
+    ON_COMMAND(30660, OnServiceForum)
+    ON_COMMAND(30232, OnCommSettingsCommand)
+    ON_COMMAND_RANGE(28464, 28489, OnMarketAnalysisCommand)
+    ON_COMMAND_RANGE(30858, 30864, OnPageViewCommand)
+    ON_UPDATE_COMMAND_UI(kHongKongRankingPlaceholder, OnUpdateRunTimeMenu)
+    ON_UPDATE_COMMAND_UI(kShanghaiShenzhenRankingPlaceholder, OnUpdateRunTimeMenu)
+    ON_UPDATE_COMMAND_UI(kFuturesCategoryPlaceholder, OnUpdateRunTimeMenu)
+    ON_UPDATE_COMMAND_UI(kRankingGroupsPlaceholder, OnUpdateRunTimeMenu)
+    ON_UPDATE_COMMAND_UI(kPageDefinitionPlaceholder, OnUpdateRunTimeMenu)
+    ON_UPDATE_COMMAND_UI(kWindowListPlaceholder, OnUpdateRunTimeMenu)
+    ON_UPDATE_COMMAND_UI(kPageFilePlaceholder, OnUpdateRunTimeMenu)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;

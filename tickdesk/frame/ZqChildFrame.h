@@ -356,6 +356,45 @@ public:
     // The default chart page shows the page's security; that page, or null.
     CViewCutPage* OpenInDefaultChartPage(CViewCutPage* pPage);
     afx_msg void OnUpdatePageViewCommand(class CCmdUI* pCmdUI);
+    // --- information items, help, settings and small frame commands ---
+    // Runs one information item (value, section, key) through the active page frame.
+    void ExecuteInfoItem(CString value, CString section, CString key);
+    // 30658 "帮助主题(&H)", 30659 "网上帮助" (and its caption), 30660 the service forum.
+    afx_msg void OnHelpTopics();
+    afx_msg void OnOnlineHelp();
+    afx_msg void OnUpdateOnlineHelp(class CCmdUI* pCmdUI);
+    afx_msg void OnServiceForum();
+    // The sheet "系统设置" on a page index (0-8) or page id; its modal result.
+    virtual INT_PTR ShowSystemSettingsSheet(int nStartPage);
+    // 1 when the colour and font templates were loaded anew.
+    static int ApplyStyleTemplate(LPCSTR lpszPrevious, BOOL bRefresh, BOOL bFont);
+    // The current page style's default page, on the shown security (else the style's);
+    // the frame that shows it, or null. Every other frame is closed first.
+    CZqChildFrame* OpenStyleDefaultPage();
+    // The page to open for the stock: the page of the name's group that suits its market.
+    static CString ResolvePageForStock(const CString& pageName, const StockKey* pStock);
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    // The previous MDI child becomes active.
+    void ActivatePreviousWindow();
+    afx_msg void OnMarketAnalysisCommand(UINT nId);
+    afx_msg void OnPageViewCommand(UINT nId);
+    // 30232 "通讯设置...": the main server channel's settings pages, then the site record
+    // of Communication.ini read again (the reader's result); 0 without that channel.
+    int OnCommSettings();
+    afx_msg void OnCommSettingsCommand() { OnCommSettings(); }
+    // The library's settings sheet of the connection (option 2).
+    virtual int ShowConnectionOptions(CommConnection* pConnection);
+    // Runs the settings sheet modally; tests look at it instead.
+    virtual INT_PTR RunSettingsSheet(class CSystemSetProSheet& sheet);
+    // Whether any server channel is connected (the help download needs one).
+    virtual bool HasServerConnection();
+    // The run-time menus' placeholders: the builder of the item's command fills its pop-up.
+    afx_msg void OnUpdateRunTimeMenu(class CCmdUI* pCmdUI);
+    // The frame's message boxes (text, caption, MB_ type); tests answer them.
+    virtual int FrameMessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+    // The shell's "open" of a local file with the frame as owner.
+    virtual void OpenFileInShell(LPCSTR lpszPath);
+
     // The result word the service message answers with.
     int32_t m_nResultWord = 0;
 
@@ -506,6 +545,10 @@ TimedPromptRunner SetTimedPromptRunner(TimedPromptRunner runner);
 struct ServiceNoticeRecord {
     CString text;
 };
+
+// The channel 1-6 of the main server chosen in Communication.ini's site record; 1 when it
+// cannot be read.
+int GetMainServerChannel();
 
 // The site name a channel's link was made to, as the progress lines and saved settings show it.
 CString SiteNameOf(CommConnection* pConnection);

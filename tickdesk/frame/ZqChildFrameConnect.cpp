@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kCommOptionsSettings = 1;
+// The library's settings sheet of one connection.
+constexpr int kCommOptionsConnection = 2;
 
 // The sum of the site record's main-login bytes, 0 when the record cannot be read.
 int ReadMainChannel()
@@ -27,6 +29,32 @@ int ReadMainChannel()
 }
 
 }  // namespace
+
+int GetMainServerChannel()
+{
+    const int channel = ReadMainChannel();
+    return channel >= 1 && channel <= kChannelCount ? channel : 1;
+}
+
+int CZqChildFrame::OnCommSettings()
+{
+    CommDataManager& manager = GetCommDataManager();
+    CommConnection* pConnection = manager.GetCommConnection(static_cast<uint16_t>(GetMainServerChannel()));
+    if (pConnection == nullptr)
+        return 0;
+    // No reconnect notice may cut in while the library's settings pages are open.
+    const bool timers = manager.TimersEnabled();
+    manager.SetTimersEnabled(false);
+    ShowConnectionOptions(pConnection);
+    manager.SetTimersEnabled(timers);
+    CommSiteSettings settings;
+    return settings.ReadSiteCommonInfo(&GetCommSettingsRecord(), CommDataManager::CommIniPath());
+}
+
+int CZqChildFrame::ShowConnectionOptions(CommConnection* pConnection)
+{
+    return pConnection->SetCommOptions(kCommOptionsConnection, NULL);
+}
 
 void CZqChildFrame::ConnectToServers()
 {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include "NoticeFrame.h"
+#include "ScreenCapture.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/globals/tests/ForeignProcess.h"
@@ -305,35 +306,6 @@ TEST_F(DownloadNotices, RandomRequestsAreAlwaysLetGo)
         }
         ASSERT_EQ(expected, WaitForJobs(expected).size()) << round;
     }
-}
-
-// Writes the screen as a 24-bit BMP file.
-bool SaveScreen(const char* path)
-{
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = ::GetDC(NULL);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) & ~3u), size = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof file + sizeof info.bmiHeader + size), 0, 0,
-                             static_cast<DWORD>(sizeof file + sizeof info.bmiHeader)};
-    bool written = false;
-    if (FILE* out = std::fopen(path, "wb")) {
-        written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-                  std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-                  std::fwrite(bits, size, 1, out) == 1;
-        std::fclose(out);
-    }
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(NULL, screen);
-    return written;
 }
 
 // For a person: the notice window at 3 of 10 over a page frame, as download_notice.bmp

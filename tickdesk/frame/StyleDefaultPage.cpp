@@ -1,0 +1,49 @@
+#include "tickdesk/frame/StyleDefaultPage.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/StockKeyEntry.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
+
+namespace {
+
+std::unique_ptr<StyleDefaultPageServices>& Services()
+{
+    static std::unique_ptr<StyleDefaultPageServices> services = std::make_unique<StyleDefaultPageServices>();
+    return services;
+}
+
+// The frame-drawing state of a page style's switch.
+constexpr int kStyleSwitchDrawingState = 5;
+
+}  // namespace
+
+StyleDefaultPageServices& GetStyleDefaultPageServices() { return *Services(); }
+
+std::unique_ptr<StyleDefaultPageServices> ReplaceStyleDefaultPageServices(std::unique_ptr<StyleDefaultPageServices> services)
+{
+    std::unique_ptr<StyleDefaultPageServices> previous = std::move(Services());
+    Services() = services ? std::move(services) : std::make_unique<StyleDefaultPageServices>();
+    return previous;
+}
+
+CZqChildFrame* CZqChildFrame::OpenStyleDefaultPage()
+{
+    const StockEntry* pCurrent = nullptr;
+    if (CZqBaseView* pView = GetFrameActiveView())
+        if (const StockEntry* pShown = pView->GetCurrentStock(0))
+            pCurrent = FindStockOrDefaultEntry(&pShown->key);
+    StyleDefaultPageServices& services = GetStyleDefaultPageServices();
+    services.SetFrameDrawingState(kStyleSwitchDrawingState);
+    services.CloseOtherFrames(this);
+    CZqChildFrame* pShownFrame = nullptr;
+    PageStyleRecord style;
+    if (services.ReadPageStyle(style)) {
+        const StockKey* pStock = pCurrent != nullptr ? &pCurrent->key : &style.defaultStock;
+        const CString page = ResolvePageForStock(style.defaultPage, pStock);
+        pShownFrame = services.OpenPageByName(page, pStock);
+        if (pShownFrame != nullptr)
+            services.CloseOtherFrames(pShownFrame);
+    }
+    services.ApplyHotKeyTemplate(CString());
+    return pShownFrame;
+}

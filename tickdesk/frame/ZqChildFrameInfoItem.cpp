@@ -1,0 +1,269 @@
+// Information items: the value of an InfoTree.ini (or similar) entry names a web link, a
+// local information page, a text, an outside program or a trading program; the page frame
+// runs it through the active page frame of the main window.
+#include <windows.h>
+#include <cstdlib>
+#include <cstring>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "formula/engine/DragStockInfo.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "shared/market/InfoRequest.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/RequestSequence.h"
+#include "shared/market/RunLog.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ExternalProgram.h"
+#include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/FrameServices.h"
+#include "tickdesk/frame/LastDragRecord.h"
+#include "tickdesk/frame/RequestRoad.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
+
+namespace {
+
+constexpr int kDragLink = 0x1009;
+constexpr int kDragLinkNoBar = 0x1013;
+constexpr int kStockInfoPageType = 28491;
+constexpr uint32_t kLocalPageRequester = 0x0502;
+
+// Splits at ";" keeping empty fields; a double-byte character is never a separator.
+std::vector<CString> SplitFields(const CString& value)
+{
+    std::vector<CString> fields;
+    CString run;
+    for (const char* at = value.GetString(); *at != '\0'; ++at) {
+        if (::IsDBCSLeadByte(static_cast<BYTE>(*at)) && at[1] != '\0') {
+            run += at[0];
+            run += at[1];
+            ++at;
+            continue;
+        }
+        if (*at == ';') {
+            fields.push_back(run);
+            run.Empty();
+            continue;
+        }
+        run += *at;
+    }
+    fields.push_back(run);
+    return fields;
+}
+
+// Overwrites a string's characters before it is let go (it held a password).
+void WipeString(CString& text)
+{
+    const int n = text.GetLength();
+    if (n > 0)
+        ::SecureZeroMemory(text.GetBuffer(n), static_cast<size_t>(n));
+    text.ReleaseBuffer(0);
+    text.Empty();
+}
+
+// The first case-ignored hit of the placeholder is replaced; false when there is none.
+bool ReplaceFirstNoCase(CString& text, LPCSTR placeholder, const CString& by)
+{
+    CString upper = text;
+    upper.MakeUpper();
+    const int at = upper.Find(placeholder);
+    if (at < 0)
+        return false;
+    const int length = static_cast<int>(std::strlen(placeholder));
+    CString result = text.Left(at) + by + text.Mid(at + length);
+    WipeString(text);
+    text = result;
+    WipeString(result);
+    return true;
+}
+
+// The path below the program folder that an "EXE" or "Extern" target names, leading
+// separators dropped; empty when it would leave the folder.
+CString ProgramFolderTarget(const CString& relative)
+{
+    CString inside = relative;
+    inside.TrimLeft("\\/");
+    return IsInsideProgramFolder(inside) ? inside : CString();
+}
+
+void RunProgramFolderTarget(const CString& relative)
+{
+    if (ProgramFolderTarget(relative).IsEmpty()) {
+        WriteRunLog("拒绝启动程序目录之外的程序");
+        return;
+    }
+    RunExternalProgram(GetModuleFolder() + relative, nullptr, nullptr, nullptr);
+}
+
+void SplitPath(const CString& path, CString* drive, CString* dir, CString* name, CString* ext)
+{
+    char d[_MAX_DRIVE] = "", p[_MAX_DIR] = "", n[_MAX_FNAME] = "", e[_MAX_EXT] = "";
+    if (path.GetLength() < MAX_PATH)
+        _splitpath_s(path, d, sizeof(d), p, sizeof(p), n, sizeof(n), e, sizeof(e));
+    *drive = d;
+    *dir = p;
+    *name = n;
+    *ext = e;
+}
+
+void RunTradingProgram(const std::vector<CString>& fields)
+{
+    ExternalProgramEntry entry;
+    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : CString(); };
+    entry.name = field(0);
+    entry.programPath = field(2);
+    entry.parameters = field(3);
+    entry.pluginNumber = field(4);
+    entry.workingFolder = field(5);
+    if (fields.size() > 6)
+        entry.option = std::atoi(fields[6]);
+    CString drive, dir, name, ext;
+    SplitPath(entry.programPath, &drive, &dir, &name, &ext);
+    if (!entry.programPath.IsEmpty() && (drive.IsEmpty() || entry.programPath.Find('\\') < 0)) {
+        dir.TrimLeft('\\');
+        entry.workingFolder = GetModuleFolder() + dir;
+        entry.programPath = entry.workingFolder + name + ext;
+    }
+    if (entry.IsValid())
+        RunExternalProgram(entry.programPath, entry.parameters, entry.workingFolder, entry.pluginNumber);
+}
+
+LRESULT SendDragRecord(CWnd* pWnd, int nCode, DragStockInfo* pRecord)
+{
+    return AfxSendInProcess(pWnd->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileDragData), nCode,
+                            reinterpret_cast<LPARAM>(pRecord));
+}
+
+const StockEntry* ShownStock(CZqChildFrame* pFrame)
+{
+    CZqBaseView* pView = pFrame != nullptr ? pFrame->GetFrameActiveView() : nullptr;
+    return pView != nullptr ? pView->GetCurrentStock(0) : nullptr;
+}
+
+// The link goes to the stock-information page, which is opened on the caller's security.
+void SendToStockInfoPage(CZqChildFrame* pCaller, int nCode, DragStockInfo* pRecord)
+{
+    CZqChildFrame* pFound = GetFrameDragServices().FindPageFrame(kStockInfoPageType);
+    CViewCutPage* pPage = pFound != nullptr ? pFound->GetActiveCutPage() : nullptr;
+    if (pPage == nullptr)
+        return;
+    if (pFound != pCaller) {
+        pFound->ActivateFrame(-1);
+        CViewCutPage* pCallerPage = pCaller->GetActiveCutPage();
+        const StockEntry* pStock = pCallerPage != nullptr ? pCallerPage->GetCurrentStock(0) : nullptr;
+        if (pStock != nullptr) {
+            ChartOpenRequest request;
+            request.openType = 80;
+            request.subType = 96;
+            request.stock = pStock->key;
+            pPage->SetOpenRequest(request);
+            pPage->ShowStock(pStock, 1, 0, nullptr);
+        }
+    }
+    SendDragRecord(pPage, nCode, pRecord);
+}
+
+// The information page of the item's section and key, as the information server keeps it.
+uint8_t* BuildLocalPageRequest(CZqChildFrame* pCaller, const CString& section, const CString& key, int16_t* pLength)
+{
+    return BuildInfoRequest(nullptr, AdvanceRequestSequence(1), pLength, 0x0502, "%s特色资讯路径",
+                            pCaller->GetRequesterId(), section, key, "InfoTree.ini");
+}
+
+void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const CString& section,
+                          const CString& key, bool bMarkRequester)
+{
+    int16_t length = 0;
+    uint8_t* packet = BuildLocalPageRequest(pCaller, section, key, &length);
+    if (packet != nullptr && length > 0) {
+        if (bMarkRequester)
+            std::memcpy(packet + 4, &kLocalPageRequester, 4);
+        pActive->SendRequest(packet, length, 1, 0);
+    }
+    delete[] packet;
+}
+
+// Modes 1, 2 and 5. The quotes login's password goes only into an encrypted link, and no
+// copy of a link holding it outlives the hand-over.
+void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const CString& target,
+                const CString& section)
+{
+    CString link = target;
+    CString user;
+    GetLoginUserName(user, nullptr);
+    ReplaceFirstNoCase(link, "%%USER", user);
+    bool secret = false;
+    {
+        CString password;
+        if (_strnicmp(link, "https:", 6) == 0)
+            GetLoginPassword(password, nullptr);
+        else if (CString(link).MakeUpper().Find("%%PASSWORD") >= 0)
+            WriteRunLog("链接不是https地址，密码未填入");
+        secret = ReplaceFirstNoCase(link, "%%PASSWORD", password) && !password.IsEmpty();
+        WipeString(password);
+    }
+    if (link.Find("%s") >= 0)
+        if (const StockEntry* pStock = ShownStock(pActive)) {
+            const int at = link.Find("%s");
+            link = link.Left(at) + pStock->GetCode() + link.Mid(at + 2);
+        }
+    DragStockInfo record;
+    record.firstWord = nMode;
+    record.SetText(link);
+    const int code = nMode == 5 ? kDragLinkNoBar : kDragLink;
+    if (section.Find("网上个股资料") >= 0)
+        SendToStockInfoPage(pCaller, code, &record);
+    else
+        SendDragRecord(pActive, code, &record);
+    if (secret) {
+        DragStockInfo& last = GetLastDragRecord();
+        if (std::strncmp(last.text, record.text, sizeof(last.text)) == 0)
+            ::SecureZeroMemory(last.text, sizeof(last.text));
+        ::SecureZeroMemory(record.text, sizeof(record.text));
+    }
+    WipeString(link);
+}
+
+}  // namespace
+
+void CZqChildFrame::ExecuteInfoItem(CString value, CString section, CString key)
+{
+    CZqChildFrame* pActive = GetActiveChildFrame();
+    if (pActive == nullptr || pActive->GetSafeHwnd() == NULL)
+        return;
+    const std::vector<CString> fields = SplitFields(value);
+    if (fields.size() >= 2) {
+        const CString& kind = fields[1];
+        if (kind.CompareNoCase("EXE") == 0) {
+            RunProgramFolderTarget(fields[0]);
+        } else if (kind.CompareNoCase("Extern") == 0) {
+            CString drive, dir, name, ext;
+            SplitPath(fields[0], &drive, &dir, &name, &ext);
+            if (name.IsEmpty())
+                WriteRunLog("拒绝启动程序目录之外的程序");
+            else
+                RunProgramFolderTarget(dir + name + ext);
+        } else {
+            const int mode = GetLinkOpenMode(kind);
+            if (mode == 4) {
+                RunTradingProgram(fields);
+                return;
+            }
+            if (mode == 3) {
+                DragStockInfo record;
+                record.firstWord = 3;
+                record.SetText(fields[0]);
+                SendDragRecord(pActive, kDragLink, &record);
+                SendLocalPageRequest(this, pActive, section, key, true);
+                return;
+            }
+            if (mode == 1 || mode == 2 || mode == 5) {
+                RunWebLink(this, pActive, mode, fields[0], section);
+                return;
+            }
+        }
+    }
+    SendLocalPageRequest(this, pActive, section, key, false);
+}
