@@ -18,7 +18,11 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "platform/classlib/FrameWnd.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ReportTabFiles.h"
 #include "tickdesk/pageviews/SavedViewState.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
@@ -509,6 +513,97 @@ TEST_F(TableBaseWndTest, RandomEntriesArchivesAndSavedTextsNeverCrash)
         table->Serialize(ar);
         ASSERT_EQ(table->GetTabStrip().GetItemCount(), 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+CFrameWnd g_activeFrame;
+
+TEST_F(TableBaseWndTest, OpeningTheReportTwiceOnAPageMakesOneWindowAndThePageDestroysIt)
+{
+    System("[1000]\r\nA股=82;100;1101\r\n指数=82;100;1100\r\n");
+    auto* page = new CViewCutPage;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 0xE900, nullptr));
+    page->m_nTableStyle = 0x2;  // the page hosts its own table windows
+    ChartOpenRequest r = Request(130, 0x100, 0x1101);
+    page->OpenPageWindow(130, r);
+    CTableBaseWnd* first = page->GetTableSlot(CViewCutPage::kSecondReportSlot);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(::GetDlgCtrlID(first->GetSafeHwnd()), 101);
+    EXPECT_EQ(page->GetTableWnd(), first);
+    r.stock.type = 0x1100;
+    page->OpenPageWindow(130, r);
+    EXPECT_EQ(page->GetTableSlot(CViewCutPage::kSecondReportSlot), first) << "the second call re-uses the window";
+    int windows = 0;
+    for (HWND child = ::GetWindow(page->GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
+        windows += ::GetDlgCtrlID(child) == 101 ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+    ASSERT_NE(first->GetGridTable(), nullptr);
+    EXPECT_EQ(first->GetGridTable()->GetReportRequest().stock.type, 0x1100);
+    // Open type 131 fills the first report slot.
+    ChartOpenRequest q = Request(131, 0x100, 0x1101);
+    page->OpenPageWindow(131, q);
+    EXPECT_NE(page->GetTableSlot(CViewCutPage::kFirstReportSlot), nullptr);
+    EXPECT_NE(page->GetTableSlot(CViewCutPage::kFirstReportSlot), first);
+    const HWND hFirst = first->GetSafeHwnd();
+    page->DestroyWindow();  // the view deletes itself; its table windows go with it
+    EXPECT_FALSE(::IsWindow(hFirst));
+}
+
+TEST_F(TableBaseWndTest, ATabSwitchRetargetsTheGridOnlyForItsOwnStripsNotices)
+{
+    System("[1000]\r\nA股=82;100;1101\r\n指数=82;100;1100\r\n");
+    Make();
+    ChartOpenRequest r = Request(130, 0x100, 0x1101);
+    ASSERT_EQ(table->OpenRequest(&r, 0, 0), 1);
+    CZqGridTable* grid = table->GetGridTable();
+    ASSERT_NE(grid, nullptr);
+    const UINT change = GetRegisteredMessageId(kMsgTabChangeActive);
+    SetActivePageFrameFinder([]() -> CFrameWnd* { return &g_activeFrame; });
+    table->GetTabStrip().SetCurSel(1, TRUE);
+    // Another strip's notice, and one not entered by a sender of this process, do nothing.
+    CVelCoolTab other;
+    TabNotify foreign{-1, &other};
+    SendInProcess(table->GetSafeHwnd(), change, 1, reinterpret_cast<LPARAM>(&foreign));
+    TabNotify own{-1, &table->GetTabStrip()};
+    ::SendMessageA(table->GetSafeHwnd(), change, 1, reinterpret_cast<LPARAM>(&own));
+    EXPECT_EQ(grid->GetReportRequest().stock.type, 0x1101);
+    SendInProcess(table->GetSafeHwnd(), change, 1, reinterpret_cast<LPARAM>(&own));
+    EXPECT_EQ(table->GetGridTable(), grid) << "the same grid, re-targeted";
+    EXPECT_EQ(grid->GetReportRequest().stock.type, 0x1100);
+    EXPECT_EQ(table->m_request.stock.type, 0x1100);
+    // Hover and double-click codes are not switches.
+    table->GetTabStrip().SetCurSel(0, TRUE);
+    TabNotify hover{-6, &table->GetTabStrip()};
+    SendInProcess(table->GetSafeHwnd(), change, 0, reinterpret_cast<LPARAM>(&hover));
+    EXPECT_EQ(grid->GetReportRequest().stock.type, 0x1100);
+    // Without an active page frame nothing happens.
+    SetActivePageFrameFinder(nullptr);
+    SendInProcess(table->GetSafeHwnd(), change, 0, reinterpret_cast<LPARAM>(&own));
+    EXPECT_EQ(grid->GetReportRequest().stock.type, 0x1100);
+}
+
+TEST_F(TableBaseWndTest, OuterMarketListsAndTheFirstVisitCaption)
+{
+    ChartOpenRequest r = Request(130, 0x100, 0x5210);
+    FillOuterMarketList(r);
+    EXPECT_EQ(r.marketList[0], 0x5210);
+    EXPECT_EQ(r.marketList[11], 0x52C0);
+    KeepOuterMarketList(r);
+    EXPECT_EQ(r.marketList[11], 0x52C0);
+    r.stock.type = 0x1101;
+    KeepOuterMarketList(r);
+    EXPECT_EQ(r.marketList[0], 0);
+    r.marketList[3] = 7;
+    FillOuterMarketList(r);
+    EXPECT_EQ(r.marketList[3], 0);
+    // With no tab and an empty caption the tab is "自选板块".
+    Make(0x1101, 131);
+    ChartOpenRequest block = Request(130, 0x200, 0x1101);
+    table->OpenRequest(&block, 0, 0);
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"自选板块"}));
 }
 
 }  // namespace
