@@ -135,7 +135,9 @@ BOOL CTableBaseWnd::Create(const ChartOpenRequest* pRequest, const RECT& rect, C
     ChartOpenRequest request;
     if (pRequest != nullptr)
         request = *pRequest;
-    LoadTabs(pRequest != nullptr ? &request : nullptr, 0, "", pState != nullptr ? &saved : nullptr, pState);
+    // A page that saved no tab lines reads its tabs from the files.
+    const bool hasSaved = pState != nullptr && saved.GetSize() > 0;
+    LoadTabs(pRequest != nullptr ? &request : nullptr, 0, "", hasSaved ? &saved : nullptr, hasSaved ? pState : nullptr);
     return TRUE;
 }
 

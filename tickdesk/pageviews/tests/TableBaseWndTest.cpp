@@ -531,6 +531,7 @@ TEST_F(TableBaseWndTest, OpeningTheReportTwiceOnAPageMakesOneWindowAndThePageDes
     page->OpenPageWindow(130, r);
     CTableBaseWnd* first = page->GetTableSlot(CViewCutPage::kSecondReportSlot);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTabStrip().GetItemCount(), 2) << "a page without saved lines reads the files";
     EXPECT_EQ(::GetDlgCtrlID(first->GetSafeHwnd()), 101);
     EXPECT_EQ(page->GetTableWnd(), first);
     r.stock.type = 0x1100;
