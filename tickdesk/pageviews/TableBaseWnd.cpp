@@ -134,7 +134,7 @@ BOOL CTableBaseWnd::Create(const ChartOpenRequest* pRequest, const RECT& rect, C
         ReadSavedTabText(*pState, saved);
     ChartOpenRequest request;
     if (pRequest != nullptr)
-        request = *pRequest;
+        m_request = request = *pRequest;  // the page's request while no grid shows one
     // A page that saved no tab lines reads its tabs from the files.
     const bool hasSaved = pState != nullptr && saved.GetSize() > 0;
     LoadTabs(pRequest != nullptr ? &request : nullptr, 0, "", hasSaved ? &saved : nullptr, hasSaved ? pState : nullptr);
@@ -403,6 +403,14 @@ void CTableBaseWnd::DefaultSetting(ReportTabSetting& setting)
     setting.columnList.Empty();
 }
 
+void CTableBaseWnd::SetGridRequest(CZqGridTable* pGrid, const ChartOpenRequest& request)
+{
+    // A quote report takes the request when it is applied and keeps its rows when the request
+    // is the one it holds: setting it first would leave the old market's rows.
+    if (dynamic_cast<CGridTableReport*>(pGrid) == nullptr)
+        pGrid->SetReportRequest(&request);
+}
+
 CZqGridTable* CTableBaseWnd::MakeGridForType(int nOpenType)
 {
     if (nOpenType == 130 || nOpenType == 132 || nOpenType == 133 || nOpenType == 272)
@@ -436,7 +444,7 @@ CZqGridTable* CTableBaseWnd::CreateGrid(LPCSTR lpszName, ChartOpenRequest* pRequ
     ReportTabSetting setting;
     DefaultSetting(setting);
     auto prepare = [&](CZqGridTable* pGrid) {
-        pGrid->SetReportRequest(pRequest);
+        SetGridRequest(pGrid, *pRequest);
         pGrid->SetWindowText(lpszName != nullptr ? lpszName : "");
         CString heading;
         if (pGrid->GetTabHeading(&heading, "缺省") != 0)

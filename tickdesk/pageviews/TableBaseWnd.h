@@ -201,12 +201,15 @@ protected:
     // A grid made for the open type (the report types here), or null.
     virtual CZqGridTable* MakeGridForType(int nOpenType);
     void DestroyGrid();
+    static void SetGridRequest(CZqGridTable* pGrid, const ChartOpenRequest& request);
     // The notice came from this process and from this window's own strip.
     bool IsOwnStripNotice(UINT message, WPARAM wParam, LPARAM lParam);
     int StripHeight();
     // The market group of a request's market word.
     static uint16_t GroupOf(const ChartOpenRequest& request) { return request.stock.type & 0xF000; }
     static bool IsBlockKind(uint32_t subType);
+    // Selects the matched tab, gives its item the request and reports its index.
+    ReportTabItem* SelectMatchedTab(int nIndex, ReportTabItem* pItem, const ChartOpenRequest& request, int* pIndex);
 
     CZqGridTable* m_pGrid = nullptr;  // owned
     CViewCutPage* m_pParentPage = nullptr;

@@ -366,6 +366,16 @@ ReportTabItem* CTableBaseWnd::GetLastTabOfGroup(uint16_t group) const
     return it != m_lastTabOfGroup.end() ? it->second : nullptr;
 }
 
+ReportTabItem* CTableBaseWnd::SelectMatchedTab(int nIndex, ReportTabItem* pItem, const ChartOpenRequest& request,
+                                               int* pIndex)
+{
+    m_strip.SetCurSel(nIndex, TRUE);
+    pItem->request = request;
+    if (pIndex != nullptr)
+        *pIndex = nIndex;
+    return pItem;
+}
+
 ReportTabItem* CTableBaseWnd::FindTabForRequest(const ChartOpenRequest* pRequest, int* pIndex, LPCSTR lpszName)
 {
     if (pIndex != nullptr)
@@ -389,11 +399,7 @@ ReportTabItem* CTableBaseWnd::FindTabForRequest(const ChartOpenRequest* pRequest
         }
         if (!match)
             continue;
-        m_strip.SetCurSel(i, TRUE);
-        pItem->request = *pRequest;
-        if (pIndex != nullptr)
-            *pIndex = i;
-        return pItem;
+        return SelectMatchedTab(i, pItem, *pRequest, pIndex);
     }
     if (pRequest->openType == 131)
         return m_items.empty() ? nullptr : m_items.front().get();
@@ -420,11 +426,7 @@ ReportTabItem* CTableBaseWnd::FindOrAddTab(LPCSTR lpszName, const ChartOpenReque
         const bool match = pGrid != nullptr ? pItem->grid == pGrid : pTab->text.CompareNoCase(lpszName) == 0;
         if (!match)
             continue;
-        m_strip.SetCurSel(i, TRUE);
-        pItem->request = *pRequest;
-        if (pIndex != nullptr)
-            *pIndex = i;
-        return pItem;
+        return SelectMatchedTab(i, pItem, *pRequest, pIndex);
     }
     m_scratch.request = *pRequest;
     m_scratch.SetName(lpszName);
@@ -516,7 +518,7 @@ LRESULT CTableBaseWnd::OnTabChanged(WPARAM wParam, LPARAM lParam)
     }
     ReportTabSetting setting;
     DefaultSetting(setting);
-    m_pGrid->SetReportRequest(&pItem->request);
+    SetGridRequest(m_pGrid, pItem->request);
     FillOuterMarketList(pItem->request);
     m_pGrid->SetWindowText(pItem->name);
     CString heading;

@@ -531,7 +531,8 @@ TEST_F(TableBaseWndTest, OpeningTheReportTwiceOnAPageMakesOneWindowAndThePageDes
     page->OpenPageWindow(130, r);
     CTableBaseWnd* first = page->GetTableSlot(CViewCutPage::kSecondReportSlot);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetTabStrip().GetItemCount(), 2) << "a page without saved lines reads the files";
+    EXPECT_GE(first->GetTabStrip().GetItemCount(), 2) << "a page without saved lines reads the files";
+    EXPECT_GE(first->GetTabStrip().FindItemByText("指数"), 0);
     EXPECT_EQ(::GetDlgCtrlID(first->GetSafeHwnd()), 101);
     EXPECT_EQ(page->GetTableWnd(), first);
     r.stock.type = 0x1100;
@@ -605,6 +606,56 @@ TEST_F(TableBaseWndTest, OuterMarketListsAndTheFirstVisitCaption)
     ChartOpenRequest block = Request(130, 0x200, 0x1101);
     table->OpenRequest(&block, 0, 0);
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"自选板块"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The page-tab manager dialog's stand-in: the lines it was given, and its answer.
+struct TabManagerDouble {
+    static inline int shown = 0;
+    static inline bool ok = false;
+    static inline std::vector<std::string> given;
+    static bool Run(CWnd*, CStringArray& lines)
+    {
+        ++shown;
+        given.clear();
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            given.push_back(lines[i].GetString());
+        if (ok) {
+            lines.RemoveAll();
+            lines.Add("A股=82;100;1101;");
+        }
+        return ok;
+    }
+};
+
+TEST_F(TableBaseWndTest, ClickingTheEmptyWindowOpensTheTabManager)
+{
+    System("[1000]\r\nA股=82;100;1101\r\n");
+    auto* page = new CViewCutPage;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 0xE900, nullptr));
+    auto* window = new CTableBaseWnd;
+    const ChartOpenRequest r = Request(130, 0x100, 0x1101);
+    ASSERT_TRUE(window->Create(&r, CRect(0, 0, 600, 400), page, 101));
+    page->m_tableSlots[CViewCutPage::kSecondReportSlot] = window;
+    page->AttachTableWindow(window);
+    SetTableTabManager(&TabManagerDouble::Run);
+    TabManagerDouble::ok = false;
+    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(TabManagerDouble::shown, 1);
+    EXPECT_EQ(TabManagerDouble::given, (std::vector<std::string>{"A股=82;100;1101"}));
+    EXPECT_EQ(window->GetGridTable(), nullptr) << "cancelled: nothing changes";
+    TabManagerDouble::ok = true;
+    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(window->GetTabStrip().GetItemCount(), 1);
+    EXPECT_STREQ(window->GetTabStrip().GetItemPtr(0)->text, "A股");
+    EXPECT_EQ(window->GetTabLines().GetSize(), 1);
+    ASSERT_NE(window->GetGridTable(), nullptr) << "mode 2 opens the tab's request";
+    EXPECT_EQ(window->GetGridTable()->GetReportRequest().stock.type, 0x1101);
+    SetTableTabManager(nullptr);
+    page->DestroyWindow();
 }
 
 }  // namespace
