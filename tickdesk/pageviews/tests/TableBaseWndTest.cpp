@@ -1,6 +1,7 @@
 // The table window: report tabs from ReportTab.ini and the saved lines, finding tabs for
 // requests, captions, the tabs' archive, the grid's archive byte, the page's table slots, and
 // the layout, splitter and prompt under the display.
+#include "MenuTestText.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
@@ -30,13 +31,7 @@
 
 namespace {
 
-void Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
+void Write(const std::string& path, const std::string& text) { WriteTestFile(path, text); }
 
 ChartOpenRequest Request(int type, uint32_t sub, uint16_t market, const char* name = "")
 {

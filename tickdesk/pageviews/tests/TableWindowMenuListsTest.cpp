@@ -1,4 +1,5 @@
 // The market-group, NewTechList and user stock-menu lists appended to menus.
+#include "MenuTestText.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
@@ -13,40 +14,9 @@
 
 namespace {
 
-void Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
+void Write(const std::string& path, const std::string& text) { WriteTestFile(path, text); }
 
-// "text:id" per item, "-" a separator, "|" before an item with a column break, ">{...}" a pop-up.
-std::string Describe(HMENU menu)
-{
-    std::string out;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (!out.empty())
-            out += " ";
-        MENUITEMINFOA info{sizeof info, MIIM_FTYPE};
-        ::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
-        if (info.fType & (MFT_MENUBREAK | MFT_MENUBARBREAK))
-            out += "|";
-        if (info.fType & MFT_SEPARATOR) {
-            out += "-";
-            continue;
-        }
-        char text[64] = {};
-        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        out += text;
-        if (HMENU sub = ::GetSubMenu(menu, i)) {
-            out += ">{" + Describe(sub) + "}";
-            continue;
-        }
-        out += ":" + std::to_string(::GetMenuItemID(menu, i));
-    }
-    return out;
-}
+std::string Describe(HMENU menu) { return DescribeMenu(menu, true); }
 
 class TableWindowMenuListsTest : public ::testing::Test {
 protected:
