@@ -12,6 +12,10 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/reports/RankingMenu.h"
 
@@ -220,9 +224,21 @@ int FindRankingCommand(int nColumnId, LPCSTR lpszProfile)
 
 int BuildRankingMenu(int x, int y, CWnd* pOwner, RankingMenuInsertion* pInsert, int nMode)
 {
-    // The sort of the page's grid marks the current ranking once table windows show grids.
-    const int currentColumn = -1;
-    const int currentDirection = -1;
+    // The sort of the page's table grid marks the current ranking.
+    int currentColumn = -1;
+    int currentDirection = -1;
+    if (AsPageFrameWnd(pOwner) != nullptr && OwnerPage(pOwner) == nullptr)
+        return 0;
+    if (CViewCutPage* pPage = OwnerPage(pOwner)) {
+        CTableBaseWnd* pTable = pPage->GetTableWnd();
+        CZqGridTable* pGrid = pTable != nullptr ? pTable->GetGridTable() : nullptr;
+        if (pGrid != nullptr && pGrid->GetSortColumn() >= 0) {
+            if (ColumnDescriptor* pColumn = pGrid->GetColumnObject(pGrid->GetSortColumn())) {
+                currentColumn = pColumn->ColumnId();
+                currentDirection = pGrid->GetSortDirection();
+            }
+        }
+    }
     const CString profile = ProfileFile();
     if (nMode == 1) {
         static const struct {

@@ -52,3 +52,21 @@ struct RankingMenuInsertion {
 int BuildRankingMenu(int x, int y, CWnd* pOwner, RankingMenuInsertion* pInsert, int nMode);
 // The first command of the item of the column (its second when the first is 0), or -1.
 int FindRankingCommand(int nColumnId, LPCSTR lpszProfile);
+
+// First command ids of the NewTechList menu and of the user stock-menu items; the NewTechList
+// ids stop short of the first user id.
+constexpr UINT kNewTechListFirstId = 28858;
+constexpr UINT kNewTechListLastId = 28951;
+constexpr UINT kUserStockMenuFirstId = 28953;
+
+// Appends the category items of every market of the group ("无" alone when it has none): the
+// first with a column break when asked, separators between markets when asked, a leading one
+// when asked (without a column break). The number of items appended.
+int AppendMarketGroupMenu(CVelMenu& menu, MarketType group, BOOL bColumnBreak, BOOL bSeparators, BOOL bLeadingSeparator);
+// Pop-ups of NewTechList.ini (folder 4) under its "[...]" headers, ids from 28858. 1 when the
+// file was read, else 0. pHeader receives the last header's text.
+int BuildNewTechListMenu(CVelMenu& menu, MarketType group, BOOL bNoSeparator, BOOL bLeadingSeparator,
+                         CString* pHeader);
+// The "新增菜单" items of STockMenu.ini (folder 4) with ids 28953 + i. 1 when the file was read.
+int AppendUserStockMenuItems(CVelMenu& menu, MarketType group, BOOL bNoSeparator, int nUnused,
+                             BOOL bLeadingSeparator);

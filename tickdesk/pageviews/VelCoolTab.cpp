@@ -433,6 +433,13 @@ int CVelCoolTab::GetCurSel() const
     return m_nSelection;
 }
 
+void CVelCoolTab::DeleteCategoryItems()
+{
+    DeleteGroup(m_categoryTabs);
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
 int CVelCoolTab::SetCurSel(int index, BOOL bForce)
 {
     if (IsListBoxMode()) {

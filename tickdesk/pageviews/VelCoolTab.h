@@ -103,6 +103,8 @@ public:
     int InsertItem(uint32_t flags, int index, LPCSTR text, int32_t key = -1, void* data = nullptr, int16_t value = 0);
     BOOL DeleteItem(int index);
     void DeleteAllItems();
+    // Removes the category, link and button tabs of the left list (a table window's reload).
+    void DeleteCategoryItems();
     int GetCurSel() const;
     int SetCurSel(int index, BOOL bForce = FALSE);
     int FindItemByData(const void* data) const;

@@ -11,6 +11,7 @@
 #include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/SavedViewState.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/LastShownStock.h"
 #include "tickdesk/pageviews/SplitUnitLinks.h"
@@ -114,6 +115,7 @@ CViewCutPage::~CViewCutPage()
 {
     if (GetLastClickedPage() == this || g_pLastClicked == this)
         SetLastClickedPage(nullptr);
+    DestroyTableWindows();
     ReleasePaneHost();
 }
 
@@ -211,6 +213,7 @@ void CViewCutPage::OnInitialUpdate()
 
 void CViewCutPage::OnDestroy()
 {
+    DestroyTableWindows();
     ReleasePaneHost();
     KillTimer(kAutoSwitchTimer);
     KillTimer(reinterpret_cast<UINT_PTR>(this));

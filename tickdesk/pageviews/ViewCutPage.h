@@ -5,6 +5,7 @@
 // keeps its record in the page file.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "platform/classlib/String.h"
@@ -13,6 +14,7 @@
 
 class CFrameWnd;
 class CTableBaseWnd;
+struct SavedViewState;
 class StockEntry;
 struct CommNotify;
 
@@ -286,6 +288,29 @@ public:
     afx_msg LRESULT OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam);
     // The stock dropped onto the page (Part of the page archive's work); 0 so far.
     virtual LRESULT OnStockDropMessage(const PageStockDrop* pDrop) { return 0; }
+
+    // --- table windows: four slots, filled by open type, owned by the page
+    enum TableSlot : int { kFirstReportSlot = 0, kSecondReportSlot, kDetailSlot, kAnalysisSlot, kTableSlotCount };
+    // The slot of a table request (with its window class name and page type), -1 for others.
+    static int TableSlotOfRequest(const ChartOpenRequest& request, LPCSTR* pClassName = nullptr,
+                                  int* pPageType = nullptr);
+    // Shows this page's request in the table window of the slot on the host page: 1 when shown,
+    // the other page's result when handed on, 0 on failure.
+    int ShowTableWindow(int nSlot, CRuntimeClass* pClass, int nPageType, int nExtra);
+    int ShowTableWindow(int nSlot, CRuntimeClass* pClass, int nPageType, const ChartOpenRequest& request);
+    // The same on a given host page, without the host rule.
+    int ShowTableWindowOn(CViewCutPage* pHost, int nSlot, CRuntimeClass* pClass, const ChartOpenRequest& request);
+    void DestroyTableWindows();
+    CTableBaseWnd* GetTableSlot(int nSlot) const;
+    // The record the page keeps of its table window's tabs (always present).
+    virtual SavedViewState* GetSavedState();
+    // The pane host's table requests go to the table windows.
+    void* OpenPageWindow(int openType, const ChartOpenRequest& request) override;
+    CTableBaseWnd* m_tableSlots[kTableSlotCount] = {};
+    // The pane host's style bits that table windows read: 0x2 the page hosts its own table
+    // windows, 0x1000000 its tables show no scroll bars.
+    uint32_t m_nTableStyle = 0;
+    std::unique_ptr<SavedViewState> m_pSavedState;
 
     CString m_strContentClass;
 

@@ -2,6 +2,7 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/reports/OpenRequestFields.h"
 
@@ -12,12 +13,12 @@ constexpr UINT_PTR kOpenRetryTimer = 26201;
 constexpr UINT kOpenRetryDelay = 500;
 constexpr int kOpenRetryLimit = 120;
 constexpr UINT kMinuteChartCommand = 30223;  // "分时走势图"
+constexpr int32_t kReportOpenType = 130;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CViewReport, CViewCutPage)
 
 BEGIN_MESSAGE_MAP(CViewReport, CViewCutPage)
-    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_COMMAND(kMinuteChartCommand, OnMinuteChart)
@@ -27,27 +28,17 @@ CViewReport::CViewReport() {}
 
 CViewReport::~CViewReport() = default;
 
-int CViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
+CGridTableReport* CViewReport::GetReportTable()
 {
-    if (CViewCutPage::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    m_pTable = std::make_unique<CGridTableReport>();
-    m_pTable->SetAutoDelete(false);  // the view owns the table
-    CRect client;
-    GetClientRect(&client);
-    if (m_pTable->Create(client, this, 0) == 0) {
-        m_pTable.reset();
-        return 0;  // the page stays, without its table
-    }
-    m_pTable->SetColumns(nullptr);
-    return 0;
+    CTableBaseWnd* pTable = GetTableSlot(kSecondReportSlot);
+    return pTable != nullptr ? dynamic_cast<CGridTableReport*>(pTable->GetGridTable()) : nullptr;
 }
 
 // The report page has no chart of its own: Enter on a row (or the command from the menu) shows
 // the selected stock on its chart page, with the report's stocks to step through.
 void CViewReport::OnMinuteChart()
 {
-    CGridTableReport* table = m_pTable.get();
+    CGridTableReport* table = GetReportTable();
     const StockEntry* stock = table != nullptr ? table->GetSelectedStock() : nullptr;
     if (stock != nullptr)
         CZqGridTable::OpenStockAnalysisPage(stock, table, nullptr, 0);
@@ -56,8 +47,9 @@ void CViewReport::OnMinuteChart()
 void CViewReport::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->MoveWindow(0, 0, cx, cy, TRUE);
+    CTableBaseWnd* pTable = GetTableSlot(kSecondReportSlot);
+    if (pTable != nullptr && pTable->GetSafeHwnd() != NULL)
+        pTable->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CViewReport::OnInitialUpdate()
@@ -79,30 +71,40 @@ void CViewReport::OnTimer(UINT_PTR nIDEvent)
 
 BOOL CViewReport::OpenMarketReport(uint16_t marketWord)
 {
-    if (!m_pTable || m_pTable->GetSafeHwnd() == NULL)
+    if (m_hWnd == NULL)
         return FALSE;
     if (!m_bReportOpen) {
-        ChartOpenRequest request = {};
+        ChartOpenRequest request;
+        request.openType = kReportOpenType;
         request.flags = kOpenKindMarket;
         request.key.type = marketWord;
-        m_pTable->OpenReport(&request, nullptr);
-        m_bReportOpen = m_pTable->GetRowStocks().size() > static_cast<size_t>(m_pTable->GetFixedRowCount());
+        CZqView::SetOpenRequest(request);
+        // The page hosts its own report: the table window of the second report slot.
+        if (ShowTableWindowOn(this, kSecondReportSlot, nullptr, request) == 0)
+            return FALSE;
+        CGridTableReport* table = GetReportTable();
+        m_bReportOpen = table != nullptr && table->GetRowStocks().size() > static_cast<size_t>(table->GetFixedRowCount());
         if (!m_bReportOpen)
             return FALSE;
+        if (CTableBaseWnd* pTable = GetTableSlot(kSecondReportSlot)) {
+            CRect client;
+            GetClientRect(&client);
+            pTable->MoveWindow(&client, TRUE);
+        }
     }
     // The answers come back through the active page frame, and no request goes out while a
     // page file is read: the quotes are asked for once both allow it.
     if (PageOpenMode == 0 || !IsOnActivePage())
         return FALSE;
-    m_pTable->RequestData(-1);
+    GetReportTable()->RequestData(-1);
     return TRUE;
 }
 
 void CViewReport::Refresh()
 {
     CViewCutPage::Refresh();
-    if (m_bReportOpen && PageOpenMode != 0 && IsOnActivePage())
-        m_pTable->RequestData(-1);
+    if (m_bReportOpen && PageOpenMode != 0 && IsOnActivePage() && GetReportTable() != nullptr)
+        GetReportTable()->RequestData(-1);
 }
 
 bool CViewReport::IsOnActivePage() const
@@ -113,7 +115,7 @@ bool CViewReport::IsOnActivePage() const
 
 LRESULT CViewReport::OnCommData(WPARAM wParam, LPARAM lParam)
 {
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->OnCommMessage(wParam, lParam);
+    if (CGridTableReport* table = GetReportTable(); table != nullptr && table->GetSafeHwnd() != NULL)
+        table->OnCommMessage(wParam, lParam);
     return CViewCutPage::OnCommData(wParam, lParam);
 }

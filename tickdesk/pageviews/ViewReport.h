@@ -1,7 +1,6 @@
-// CViewReport: the quote report page: a quote report table filling the page, opened on a
-// market when the page is first shown.
+// CViewReport: the quote report page: a table window of the second report slot filling the
+// page, with the market's report tabs, opened on a market when the page is first shown.
 #pragma once
-#include <memory>
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 class CGridTableReport;
@@ -15,7 +14,8 @@ public:
     CViewReport();
     ~CViewReport() override;
 
-    CGridTableReport* GetReportTable() { return m_pTable.get(); }
+    // The report grid of the page's table window, null before it exists.
+    CGridTableReport* GetReportTable();
     // Opens the report of a market category word.
     BOOL OpenMarketReport(uint16_t marketWord);
     // Whether this page is in the page frame that requests and answers go through.
@@ -27,14 +27,12 @@ public:
 protected:
     void OnInitialUpdate() override;
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnMinuteChart();
     DECLARE_MESSAGE_MAP()
 
 private:
-    std::unique_ptr<CGridTableReport> m_pTable;
     bool m_bReportOpen = false;  // the market's stocks are in the table
     int m_nOpenTries = 0;
 };

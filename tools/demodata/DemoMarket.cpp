@@ -490,6 +490,15 @@ int DemoMarket::Write(const std::string& programFolder) const
         written += intraday;
     }
     const std::vector<uint8_t> exRights = ExRightFile(securities_);
+    // The report's category tabs of the demo markets, unless the folder has its own.
+    const std::string reportTabs = std::string(GetFolderPath(kFolderSetting)) + "ReportTab.ini";
+    if (::GetFileAttributesA(reportTabs.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        static const char kReportTabs[] = "[1000]\r\n指数=82;100;1100\r\nA股=82;100;1101\r\n基金=82;100;1104\r\n"
+                                          "深证指数=82;100;1200\r\n深证A股=82;100;1201\r\n深证基金=82;100;1204\r\n";
+        if (!WriteAside(reportTabs, kReportTabs, sizeof kReportTabs - 1))
+            return -1;
+        ++written;
+    }
     if (!WriteAside(std::string(GetFolderPath(kFolderSetting)) + "default.PWR", exRights.data(), exRights.size()))
         return -1;
     const std::vector<uint8_t> finance = FinanceFile(securities_);

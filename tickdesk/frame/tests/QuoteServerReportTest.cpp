@@ -25,7 +25,11 @@
 #include "shared/market/tests/QuotePrice.h"
 #include "shared/market/tests/QuoteServerProcess.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewReport.h"
+#include "shared/market/ProgramFolders.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/reports/GridTableReport.h"
 
@@ -545,6 +549,36 @@ TEST_F(QuoteServerReport, TheTickListShowsTheDaysTradesFromTheServersStore)
     // with minute 241, outside the sessions, which a tick list does not show.
     view->DestroyWindow();
     World().main->ShowWindow(SW_HIDE);
+}
+
+// The report's table window reads its tabs from ReportTab.ini; a click on another market's tab
+// re-targets the same grid at that market while the page is logged in to the server.
+TEST_F(QuoteServerReport, ATabSwitchShowsTheNewMarketsRowsInTheSameGrid)
+{
+    const std::string ini = std::string(GetFolderPath(kFolderSetting)) + "ReportTab.ini";
+    FILE* file = std::fopen(ini.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const char tabs[] = "[1000]\r\nA股=82;100;1101\r\n深A=82;100;1201\r\n";
+    std::fwrite(tabs, 1, sizeof tabs - 1, file);
+    std::fclose(file);
+    OpenReportPage();
+    ::DeleteFileA(ini.c_str());
+    if (HasFatalFailure())
+        return;
+    CTableBaseWnd* window = page->GetTableSlot(CViewCutPage::kSecondReportSlot);
+    ASSERT_NE(window, nullptr);
+    CVelCoolTab& strip = window->GetTabStrip();
+    const int index = strip.FindItemByText("深A");
+    ASSERT_GE(index, 0) << "the tabs of ReportTab.ini";
+    strip.SetCurSel(index, TRUE);
+    TabNotify notice{-1, &strip};
+    SendInProcess(window->GetSafeHwnd(), GetRegisteredMessageId(kMsgTabChangeActive), static_cast<WPARAM>(index),
+                  reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(window->GetGridTable(), table) << "the same grid";
+    EXPECT_EQ(table->GetReportRequest().stock.type, 0x1201);
+    const StockEntry* first = table->GetRowStock(table->GetFixedRowCount());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->key.type & 0xFFF0, 0x1200) << "the rows are the new market's";
 }
 
 }  // namespace

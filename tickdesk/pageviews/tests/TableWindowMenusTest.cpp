@@ -1,5 +1,6 @@
 // The table windows' menus as other windows show them: a market's categories, the block
 // menus of block.def and the user's blocks, the category tab's menu and the ranking menu.
+#include "MenuTestText.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
@@ -21,38 +22,9 @@
 
 namespace {
 
-void Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
+void Write(const std::string& path, const std::string& text) { WriteTestFile(path, text); }
 
-// "text:id" per item ("-" a separator, "*" checked, ">" a pop-up with its items in braces).
-std::string Describe(HMENU menu)
-{
-    std::string out;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (!out.empty())
-            out += " ";
-        const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
-            out += "-";
-            continue;
-        }
-        char text[64] = {};
-        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        out += text;
-        if (HMENU sub = ::GetSubMenu(menu, i)) {
-            out += ">{" + Describe(sub) + "}";
-            continue;
-        }
-        out += ":" + std::to_string(::GetMenuItemID(menu, i));
-        if (state & MF_CHECKED)
-            out += "*";
-    }
-    return out;
-}
+std::string Describe(HMENU menu) { return DescribeMenu(menu); }
 
 class TableWindowMenusTest : public ::testing::Test {
 protected:
