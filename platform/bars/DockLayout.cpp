@@ -1,4 +1,6 @@
 #include "platform/bars/DockLayout.h"
+#include "platform/bars/ToolBar.h"
+#include "platform/classlib/InProcessMessage.h"
 #include <algorithm>
 #include "platform/bars/ControlBar.h"
 #include "platform/classlib/Archive.h"
@@ -65,6 +67,12 @@ CRect CDockLayout::Layout(const CRect& rcClient)
     for (CControlBar* pBar : m_bars) {
         if (pBar->m_hWnd == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0)
             continue;
+        // A bar that places itself (a tool bar) answers WM_SIZEPARENT.
+        SIZEPARENTPARAMS params = {rest};
+        if (AfxSendInProcess(pBar->m_hWnd, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params)) != 0) {
+            rest = CRect(params.rect);
+            continue;
+        }
         const BarSide side = pBar->GetSide();
         const CSize size = pBar->CalcFixedLayout(IsHorizontalSide(side));
         CRect rc = rest;
