@@ -254,9 +254,14 @@ CSize CToolBar::SizeOfButtons(BOOL bWrapEach)
         TBBUTTON b;
         GetButton(i, &b);
         const BYTE state = bWrapEach ? (b.fsState | TBSTATE_WRAP) : (b.fsState & ~TBSTATE_WRAP);
-        if (state != b.fsState)
-            ::SendMessageA(m_hWnd, TB_SETSTATE, static_cast<WPARAM>(b.idCommand), MAKELPARAM(state, 0));
+        if (state != b.fsState) {
+            TBBUTTONINFOA info = {sizeof info};
+            info.dwMask = TBIF_STATE | TBIF_BYINDEX;
+            info.fsState = state;
+            ::SendMessageA(m_hWnd, TB_SETBUTTONINFOA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+        }
     }
+    ::SendMessageA(m_hWnd, TB_AUTOSIZE, 0, 0);
     CRect bounds(0, 0, 0, 0);
     for (int i = 0; i < count; ++i) {
         TBBUTTON b;

@@ -97,10 +97,17 @@ CSize CToolBarEx::CalcFixedLayout(BOOL bHorz)
     // this bar cuts it short; this bar starting inside another docks that one to end here.
     CRect mine;
     GetWindowRect(&mine);
+    // The title row's bars are placed by WM_SIZEPARENT; a bar not yet placed has no row.
+    auto titleRow = [](const CWnd* pBar) {
+        const UINT id = static_cast<UINT>(pBar->GetDlgCtrlID());
+        return id == kTitleRowBarId || (id >= kTitleRowFirstBarId && id <= kTitleRowLastBarId);
+    };
+    if (mine.IsRectEmpty() || titleRow(this))
+        return size;
     BOOL changed = FALSE;
     for (CControlBar* pOther : pLayout->GetBars()) {
         if (pOther == this || pOther->m_hWnd == NULL || (pOther->GetStyle() & WS_VISIBLE) == 0 ||
-            pOther->GetSide() != GetSide())
+            pOther->GetSide() != GetSide() || titleRow(pOther))
             continue;
         CRect other;
         pOther->GetWindowRect(&other);
