@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include "tickdesk/globals/MenuStyleHooks.h"
 #include "tickdesk/shell/ColorHLS.h"
 #include "tickdesk/shell/XPDrawing.h"
 
@@ -418,4 +419,50 @@ LRESULT MenuXPOnMenuChar(HMENU hMenu, UINT nChar, UINT nFlags)
         }
     }
     return 0;
+}
+
+namespace {
+
+// Only the window's own thread (the system's menu loop) hands over these structures: a send
+// from another thread or process carries no address of ours.
+BOOL HandleMenuMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (!IsMenuXPWindow(hWnd) || ::InSendMessage())
+        return FALSE;
+    switch (message) {
+    case WM_MEASUREITEM: {
+        auto* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (pMeasure == nullptr || pMeasure->CtlType != ODT_MENU)
+            return FALSE;
+        MenuXPMeasureItem(pMeasure);
+        *pResult = TRUE;
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        if (lParam == 0 || !MenuXPDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), hWnd))
+            return FALSE;
+        *pResult = TRUE;
+        return TRUE;
+    case WM_MENUCHAR: {
+        HMENU hMenu = reinterpret_cast<HMENU>(lParam);
+        if (!::IsMenu(hMenu) || !IsOwnerDrawMenu(hMenu))
+            return FALSE;
+        *pResult = MenuXPOnMenuChar(hMenu, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void MarkWindow(HWND hWnd) { SetMenuXPWindow(hWnd, TRUE); }
+
+void InitPopup(HWND hWnd, HMENU hMenu) { MenuXPInitPopup(hWnd, hMenu, IsMenuXPWindow(hWnd), FALSE); }
+
+}  // namespace
+
+void InstallMenuXPHooks()
+{
+    static const MenuStyleHooks hooks = {&MarkWindow, &InitPopup, &HandleMenuMessage};
+    SetMenuStyleHooks(&hooks);
 }

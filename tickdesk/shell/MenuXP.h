@@ -22,3 +22,6 @@ ULONG_PTR MenuXPItemData(int labelWidth, int acceleratorWidth, int itemHeight);
 // Where menu items find their images: a tool bar control whose buttons carry the commands'
 // images (the main frame's tool bar); NULL: no images.
 void SetMenuXPImageSource(HWND hToolBar);
+
+// Lets the windows below the shell (page views, the status bar) draw their menus flat.
+void InstallMenuXPHooks();
