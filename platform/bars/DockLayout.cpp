@@ -61,6 +61,33 @@ CControlBar* CDockLayout::FindBar(UINT nID) const
     return nullptr;
 }
 
+CRect DockRectOnSide(BarSide side, CSize size, CRect& rest)
+{
+    CRect rc = rest;
+    switch (side) {
+    case kBarSideTop:
+        rc.bottom = std::min(rest.bottom, rest.top + static_cast<int>(size.cy));
+        rest.top = rc.bottom;
+        break;
+    case kBarSideBottom:
+        rc.top = std::max(rest.top, rest.bottom - static_cast<int>(size.cy));
+        rest.bottom = rc.top;
+        break;
+    case kBarSideLeft:
+        rc.right = std::min(rest.right, rest.left + static_cast<int>(size.cx));
+        rest.left = rc.right;
+        break;
+    case kBarSideRight:
+        rc.left = std::max(rest.left, rest.right - static_cast<int>(size.cx));
+        rest.right = rc.left;
+        break;
+    default:
+        rc.SetRectEmpty();
+        break;
+    }
+    return rc;
+}
+
 CRect CDockLayout::Layout(const CRect& rcClient)
 {
     CRect rest = rcClient;
@@ -74,29 +101,9 @@ CRect CDockLayout::Layout(const CRect& rcClient)
             continue;
         }
         const BarSide side = pBar->GetSide();
-        const CSize size = pBar->CalcFixedLayout(IsHorizontalSide(side));
-        CRect rc = rest;
-        switch (side) {
-        case kBarSideTop:
-            rc.bottom = std::min(rest.bottom, rest.top + static_cast<int>(size.cy));
-            rest.top = rc.bottom;
-            break;
-        case kBarSideBottom:
-            rc.top = std::max(rest.top, rest.bottom - static_cast<int>(size.cy));
-            rest.bottom = rc.top;
-            break;
-        case kBarSideLeft:
-            rc.right = std::min(rest.right, rest.left + static_cast<int>(size.cx));
-            rest.left = rc.right;
-            break;
-        case kBarSideRight:
-            rc.left = std::max(rest.left, rest.right - static_cast<int>(size.cx));
-            rest.right = rc.left;
-            break;
-        default:
-            continue;
-        }
-        pBar->MoveWindow(&rc, TRUE);
+        const CRect rc = DockRectOnSide(side, pBar->CalcFixedLayout(IsHorizontalSide(side)), rest);
+        if (side != kBarSideNone)
+            pBar->MoveWindow(&rc, TRUE);
     }
     return rest;
 }

@@ -296,30 +296,8 @@ CSize CToolBar::CalcDynamicLayout(int nLength, DWORD nMode) { return CalcLayout(
 CRect CToolBar::PlaceInParent(const CRect& rcFree, CRect* pRest)
 {
     CRect rest = rcFree;
-    CRect rc = rcFree;
     const BarSide side = GetSide();
-    const CSize size = CalcFixedLayout(IsHorizontalSide(side));
-    switch (side) {
-    case kBarSideTop:
-        rc.bottom = std::min(rest.bottom, rest.top + static_cast<int>(size.cy));
-        rest.top = rc.bottom;
-        break;
-    case kBarSideBottom:
-        rc.top = std::max(rest.top, rest.bottom - static_cast<int>(size.cy));
-        rest.bottom = rc.top;
-        break;
-    case kBarSideLeft:
-        rc.right = std::min(rest.right, rest.left + static_cast<int>(size.cx));
-        rest.left = rc.right;
-        break;
-    case kBarSideRight:
-        rc.left = std::max(rest.left, rest.right - static_cast<int>(size.cx));
-        rest.right = rc.left;
-        break;
-    default:
-        rc.SetRectEmpty();
-        break;
-    }
+    const CRect rc = DockRectOnSide(side, CalcFixedLayout(IsHorizontalSide(side)), rest);
     if (pRest != nullptr)
         *pRest = rest;
     return rc;

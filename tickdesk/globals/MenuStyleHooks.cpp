@@ -1,4 +1,5 @@
 #include "tickdesk/globals/MenuStyleHooks.h"
+#include "platform/classlib/Wnd.h"
 
 namespace {
 MenuStyleHooks g_hooks = {};
@@ -21,4 +22,17 @@ void MenuStyleInitPopup(HWND hWnd, HMENU hMenu)
 BOOL HandleMenuStyleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     return g_hooks.handle != nullptr && g_hooks.handle(hWnd, message, wParam, lParam, pResult);
+}
+
+LRESULT MenuStyleWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITMENUPOPUP) {
+        const LRESULT result = pWnd->DefWindowProc(message, wParam, lParam);
+        MenuStyleInitPopup(pWnd->m_hWnd, reinterpret_cast<HMENU>(wParam));
+        return result;
+    }
+    LRESULT result = 0;
+    return HandleMenuStyleMessage(pWnd->m_hWnd, message, wParam, lParam, &result)
+               ? result
+               : pWnd->DefWindowProc(message, wParam, lParam);
 }

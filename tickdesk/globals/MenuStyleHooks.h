@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+class CWnd;
+
 struct MenuStyleHooks {
     void (*markWindow)(HWND hWnd);
     void (*initPopup)(HWND hWnd, HMENU hMenu);
@@ -18,3 +20,6 @@ void MarkMenuStyleWindow(HWND hWnd);
 // After the window's normal WM_INITMENUPOPUP handling.
 void MenuStyleInitPopup(HWND hWnd, HMENU hMenu);
 BOOL HandleMenuStyleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+// A window's handling of WM_INITMENUPOPUP (its default first), WM_MEASUREITEM, WM_DRAWITEM and
+// WM_MENUCHAR: the flat menus', else the window's default.
+LRESULT MenuStyleWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -954,12 +954,5 @@ void WalkPushedIndexAnswer(const uint8_t* packet, int length)
 
 LRESULT CZqStatusBarWnd::OnMenuStyleMessage(WPARAM wParam, LPARAM lParam)
 {
-    const UINT message = GetCurrentMessage()->message;
-    if (message == WM_INITMENUPOPUP) {
-        const LRESULT result = Default();
-        MenuStyleInitPopup(m_hWnd, reinterpret_cast<HMENU>(wParam));
-        return result;
-    }
-    LRESULT result = 0;
-    return HandleMenuStyleMessage(m_hWnd, message, wParam, lParam, &result) ? result : Default();
+    return MenuStyleWindowMessage(this, GetCurrentMessage()->message, wParam, lParam);
 }

@@ -1129,12 +1129,5 @@ void CZqBaseView::OnMassDataCommand()
 
 LRESULT CZqBaseView::OnMenuStyleMessage(WPARAM wParam, LPARAM lParam)
 {
-    const UINT message = GetCurrentMessage()->message;
-    if (message == WM_INITMENUPOPUP) {
-        const LRESULT result = Default();
-        MenuStyleInitPopup(m_hWnd, reinterpret_cast<HMENU>(wParam));
-        return result;
-    }
-    LRESULT result = 0;
-    return HandleMenuStyleMessage(m_hWnd, message, wParam, lParam, &result) ? result : Default();
+    return MenuStyleWindowMessage(this, GetCurrentMessage()->message, wParam, lParam);
 }

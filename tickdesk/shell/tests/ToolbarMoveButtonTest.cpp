@@ -2,6 +2,9 @@
 // owner's position within 0 .. total - visible; the tag is set once.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <fstream>
+#include <string>
+#include "shared/market/ProgramFolders.h"
 #include "tickdesk/shell/ToolbarMoveButton.h"
 
 namespace {
@@ -55,6 +58,42 @@ TEST_F(ToolbarMoveButtonTest, TagOnceRectAndMissingPictures)
     button.LoadPictures("LeftMove", "no-such-title-file.cfg");
     EXPECT_FALSE(button.HasPictures());
     button.UpdateWindow();  // painting without pictures draws nothing and does not fail
+}
+
+// A 2 x 1 bitmap file of one colour.
+void WriteBitmap(const std::string& path, COLORREF colour)
+{
+    const unsigned char pixel[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+    BITMAPFILEHEADER file = {0x4D42, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + 8, 0, 0,
+                             sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPINFOHEADER info = {sizeof info, 2, 1, 1, 24, BI_RGB, 8, 2835, 2835, 0, 0};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    const unsigned char row[8] = {pixel[0], pixel[1], pixel[2], pixel[0], pixel[1], pixel[2], 0, 0};
+    out.write(reinterpret_cast<const char*>(row), sizeof row);
+}
+
+TEST_F(ToolbarMoveButtonTest, PicturesFromTheFirstKeyOfTheSection)
+{
+    char base[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, base);
+    const std::string folder = std::string(base) + "movebutton" + std::to_string(::GetCurrentProcessId()) + "\\";
+    for (const char* sub : {"", "Setting", "Face", "Face\\3", "Face\\3\\images"})
+        ::CreateDirectoryA((folder + sub).c_str(), nullptr);
+    SetModuleFolder(folder.c_str());
+    const std::string cfg = folder + "Setting\\TopTitleButton.cfg";
+    ::WritePrivateProfileStringA("LeftMove", "first", "left.bmp,3,4", cfg.c_str());
+    ::WritePrivateProfileStringA("LeftMove", "second", "other.bmp", cfg.c_str());
+    WriteBitmap(folder + "Face\\3\\images\\left.bmp", RGB(0, 0, 255));
+    button.LoadPictures("LeftMove", "TopTitleButton.cfg");
+    EXPECT_FALSE(button.HasPictures());  // the hover form is missing
+    WriteBitmap(folder + "Face\\3\\images\\left.bmp.bmp", RGB(255, 0, 0));
+    button.LoadPictures("RightMove", "TopTitleButton.cfg");  // no such section
+    EXPECT_FALSE(button.HasPictures());
+    button.LoadPictures("LeftMove", "TopTitleButton.cfg");
+    EXPECT_TRUE(button.HasPictures());
+    SetModuleFolder("");
 }
 
 }  // namespace
