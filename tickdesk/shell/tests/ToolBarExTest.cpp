@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "MemorySurface.h"
 #include "platform/bars/DockLayout.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/LetterPairs.h"
@@ -342,27 +343,7 @@ TEST_F(ToolBarExTest, TitleRowPlacement)
     EXPECT_EQ(CToolBarEx::s_nTitleRowWidth, (first.right - first.left) * title->GetCount() + 32);
 }
 
-struct Pixels {
-    HDC dc;
-    HBITMAP bmp;
-    HGDIOBJ old;
-    Pixels(int cx, int cy)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        dc = ::CreateCompatibleDC(NULL);
-        bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-        old = ::SelectObject(dc, bmp);
-        ::PatBlt(dc, 0, 0, cx, cy, WHITENESS);
-    }
-    ~Pixels()
-    {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(dc);
-    }
-};
+using Pixels = MemorySurface;
 
 TEST_F(ToolBarExTest, GripperOnEverySecondRow)
 {

@@ -82,6 +82,8 @@ TEST_F(ToolbarMoveButtonTest, PicturesFromTheFirstKeyOfTheSection)
     for (const char* sub : {"", "Setting", "Face", "Face\\3", "Face\\3\\images"})
         ::CreateDirectoryA((folder + sub).c_str(), nullptr);
     SetModuleFolder(folder.c_str());
+    const std::string images = folder + "Face\\3\\images\\";
+    ::DeleteFileA((images + "left.bmp.bmp").c_str());  // left by an earlier run
     const std::string cfg = folder + "Setting\\TopTitleButton.cfg";
     ::WritePrivateProfileStringA("LeftMove", "first", "left.bmp,3,4", cfg.c_str());
     ::WritePrivateProfileStringA("LeftMove", "second", "other.bmp", cfg.c_str());
@@ -93,6 +95,8 @@ TEST_F(ToolbarMoveButtonTest, PicturesFromTheFirstKeyOfTheSection)
     EXPECT_FALSE(button.HasPictures());
     button.LoadPictures("LeftMove", "TopTitleButton.cfg");
     EXPECT_TRUE(button.HasPictures());
+    ::DeleteFileA((images + "left.bmp").c_str());
+    ::DeleteFileA((images + "left.bmp.bmp").c_str());
     SetModuleFolder("");
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <memory>
+#include "MemorySurface.h"
 #include "platform/bars/DockLayout.h"
 #include "tickdesk/shell/ColorHLS.h"
 #include "tickdesk/shell/XPStyleButton.h"
@@ -11,27 +12,7 @@
 
 namespace {
 
-struct Surface {
-    HDC dc;
-    HBITMAP bmp;
-    HGDIOBJ old;
-    Surface(int cx, int cy)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        dc = ::CreateCompatibleDC(NULL);
-        bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-        old = ::SelectObject(dc, bmp);
-    }
-    ~Surface()
-    {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(dc);
-    }
-    COLORREF At(int x, int y) const { return ::GetPixel(dc, x, y); }
-};
+using Surface = MemorySurface;
 
 class XPStyleToolBarTest : public testing::Test {
 protected:
