@@ -1,4 +1,6 @@
 #include "platform/bars/DockLayout.h"
+#include "platform/bars/ToolBar.h"
+#include "platform/classlib/InProcessMessage.h"
 #include <algorithm>
 #include "platform/bars/ControlBar.h"
 #include "platform/classlib/Archive.h"
@@ -59,36 +61,49 @@ CControlBar* CDockLayout::FindBar(UINT nID) const
     return nullptr;
 }
 
+CRect DockRectOnSide(BarSide side, CSize size, CRect& rest)
+{
+    CRect rc = rest;
+    switch (side) {
+    case kBarSideTop:
+        rc.bottom = std::min(rest.bottom, rest.top + static_cast<int>(size.cy));
+        rest.top = rc.bottom;
+        break;
+    case kBarSideBottom:
+        rc.top = std::max(rest.top, rest.bottom - static_cast<int>(size.cy));
+        rest.bottom = rc.top;
+        break;
+    case kBarSideLeft:
+        rc.right = std::min(rest.right, rest.left + static_cast<int>(size.cx));
+        rest.left = rc.right;
+        break;
+    case kBarSideRight:
+        rc.left = std::max(rest.left, rest.right - static_cast<int>(size.cx));
+        rest.right = rc.left;
+        break;
+    default:
+        rc.SetRectEmpty();
+        break;
+    }
+    return rc;
+}
+
 CRect CDockLayout::Layout(const CRect& rcClient)
 {
     CRect rest = rcClient;
     for (CControlBar* pBar : m_bars) {
         if (pBar->m_hWnd == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0)
             continue;
-        const BarSide side = pBar->GetSide();
-        const CSize size = pBar->CalcFixedLayout(IsHorizontalSide(side));
-        CRect rc = rest;
-        switch (side) {
-        case kBarSideTop:
-            rc.bottom = std::min(rest.bottom, rest.top + static_cast<int>(size.cy));
-            rest.top = rc.bottom;
-            break;
-        case kBarSideBottom:
-            rc.top = std::max(rest.top, rest.bottom - static_cast<int>(size.cy));
-            rest.bottom = rc.top;
-            break;
-        case kBarSideLeft:
-            rc.right = std::min(rest.right, rest.left + static_cast<int>(size.cx));
-            rest.left = rc.right;
-            break;
-        case kBarSideRight:
-            rc.left = std::max(rest.left, rest.right - static_cast<int>(size.cx));
-            rest.right = rc.left;
-            break;
-        default:
+        // A bar that places itself (a tool bar) answers WM_SIZEPARENT.
+        SIZEPARENTPARAMS params = {rest};
+        if (AfxSendInProcess(pBar->m_hWnd, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params)) != 0) {
+            rest = CRect(params.rect);
             continue;
         }
-        pBar->MoveWindow(&rc, TRUE);
+        const BarSide side = pBar->GetSide();
+        const CRect rc = DockRectOnSide(side, pBar->CalcFixedLayout(IsHorizontalSide(side)), rest);
+        if (side != kBarSideNone)
+            pBar->MoveWindow(&rc, TRUE);
     }
     return rest;
 }

@@ -6,10 +6,15 @@
 #include <vector>
 #include "platform/bars/BarStyles.h"
 #include "platform/classlib/Rect.h"
+#include "platform/classlib/Size.h"
 
 class CArchive;
 class CControlBar;
 class CWnd;
+
+// The rectangle a bar of size takes on side of the free area rest, which loses it; empty
+// for no side.
+CRect DockRectOnSide(BarSide side, CSize size, CRect& rest);
 
 class CDockLayout {
 public:

@@ -33,6 +33,7 @@
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/StatusTickerTexts.h"
+#include "tickdesk/globals/MenuStyleHooks.h"
 
 BEGIN_MESSAGE_MAP(CZqStatusBarWnd, CWnd)
     ON_WM_CREATE()
@@ -48,6 +49,11 @@ BEGIN_MESSAGE_MAP(CZqStatusBarWnd, CWnd)
     ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
     ON_MESSAGE(WM_ENABLE, OnEnableMessage)
     ON_REGISTERED_MESSAGE_NAME("Compile Data", OnCompileData)
+    // Flat-style menus.
+    ON_MESSAGE(WM_INITMENUPOPUP, OnMenuStyleMessage)
+    ON_MESSAGE(WM_MEASUREITEM, OnMenuStyleMessage)
+    ON_MESSAGE(WM_DRAWITEM, OnMenuStyleMessage)
+    ON_MESSAGE(WM_MENUCHAR, OnMenuStyleMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -226,6 +232,7 @@ int CZqStatusBarWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (CWnd::OnCreate(lpcs) == -1)
         return -1;
     g_pInstance = this;
+    MarkMenuStyleWindow(m_hWnd);
     SetPushStockProvider(&ProvidePushStocks);
     SetPushAnswerHandler(&WalkPushedIndexAnswer);
     InstallIndicators();
@@ -943,4 +950,9 @@ void WalkPushedIndexAnswer(const uint8_t* packet, int length)
         bar->UpdateIndexItem(&key, entry + 8);
     }
     bar->UpdateBreadth(packet, length);
+}
+
+LRESULT CZqStatusBarWnd::OnMenuStyleMessage(WPARAM wParam, LPARAM lParam)
+{
+    return MenuStyleWindowMessage(this, GetCurrentMessage()->message, wParam, lParam);
 }

@@ -133,6 +133,8 @@ protected:
     afx_msg LRESULT OnGetDlgCode(WPARAM, LPARAM) { return 0; }
     afx_msg LRESULT OnEnableMessage(WPARAM, LPARAM) { return 0; }
     void PostNcDestroy() override {}
+    // Flat-style menus: WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR.
+    afx_msg LRESULT OnMenuStyleMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -18,6 +18,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
+#include "tickdesk/globals/MenuStyleHooks.h"
 
 IMPLEMENT_DYNCREATE(CZqBaseView, CScrollView)
 
@@ -40,6 +41,11 @@ BEGIN_MESSAGE_MAP(CZqBaseView, CScrollView)
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommDataMessage)
     ON_COMMAND_RANGE(kCmdDrawToolFirst, kCmdDrawingLast, OnDrawingToolCommand)
     ON_COMMAND(kMassDataCommand, OnMassDataCommand)
+    // Flat-style menus.
+    ON_MESSAGE(WM_INITMENUPOPUP, OnMenuStyleMessage)
+    ON_MESSAGE(WM_MEASUREITEM, OnMenuStyleMessage)
+    ON_MESSAGE(WM_DRAWITEM, OnMenuStyleMessage)
+    ON_MESSAGE(WM_MENUCHAR, OnMenuStyleMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -138,7 +144,13 @@ BOOL CZqBaseView::PreCreateWindow(CREATESTRUCTA& cs)
     return CScrollView::PreCreateWindow(cs);
 }
 
-int CZqBaseView::OnCreate(LPCREATESTRUCT lpcs) { return CScrollView::OnCreate(lpcs) == -1 ? -1 : 0; }
+int CZqBaseView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CScrollView::OnCreate(lpcs) == -1)
+        return -1;
+    MarkMenuStyleWindow(m_hWnd);
+    return 0;
+}
 
 void CZqBaseView::OnDestroy()
 {
@@ -1113,4 +1125,9 @@ void CZqBaseView::OnMassDataCommand()
 {
     const auto* page = dynamic_cast<CViewCutPage*>(this);
     CMassDataWindow::Open(GetTopLevelParent(), page != nullptr ? page->GetLastShownStock() : nullptr);
+}
+
+LRESULT CZqBaseView::OnMenuStyleMessage(WPARAM wParam, LPARAM lParam)
+{
+    return MenuStyleWindowMessage(this, GetCurrentMessage()->message, wParam, lParam);
 }

@@ -202,6 +202,8 @@ protected:
     CRect m_rcLastInvalid;  // and the area that was invalidated for it
     BOOL m_bMode3Flag;
 
+    // Flat-style menus: WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR.
+    afx_msg LRESULT OnMenuStyleMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

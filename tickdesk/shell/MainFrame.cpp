@@ -1,4 +1,6 @@
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MenuXP.h"
+#include "tickdesk/shell/ToolBarEx.h"
 #include <cstdlib>
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/FormulaObjectAlloc.h"
@@ -92,7 +94,7 @@ constexpr int kStyleFlagNoCaptionToggle = 0x100;
 
 bool g_bClassRegistered = false;
 bool g_bStartupTimerSet = false;
-CDockToolBar* g_pMainToolBar = nullptr;
+CToolBarEx* g_pMainToolBar = nullptr;
 CWnd* g_pStatusWindow = nullptr;
 CWnd* g_pTabManager = nullptr;
 TabManagerFactory g_tabManagerFactory = [](CMainFrame* pFrame) { return CreateTabManagerForFrame(pFrame); };
@@ -126,7 +128,7 @@ CMainFrame* GetMainFrame()
     return pMain != nullptr && pMain->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(pMain) : nullptr;
 }
 
-CDockToolBar* GetMainToolBar() { return g_pMainToolBar; }
+CToolBarEx* GetMainToolBar() { return g_pMainToolBar; }
 
 CWnd* GetMainStatusWindow() { return g_pStatusWindow; }
 
@@ -176,6 +178,7 @@ CMainFrame::~CMainFrame()
     delete m_pDrawToolBar;
     delete m_pTopTitle;
     if (g_pMainToolBar != nullptr && g_pMainToolBar->GetOwnerFrame() == this) {
+        SetMenuXPImageSource(NULL);
         delete g_pMainToolBar;
         g_pMainToolBar = nullptr;
     }
@@ -243,6 +246,8 @@ BOOL CMainFrame::CreateMdiClient(LPCREATESTRUCT lpcs, HMENU hWindowMenu) { retur
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
+    // Before any page view or bar is made: they mark themselves for the flat menus.
+    InstallMenuXPHooks();
     if (CMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     if (!g_bStartupTimerSet) {
@@ -288,12 +293,15 @@ void CMainFrame::SetTitleFromResource()
 int CMainFrame::CreateMainToolBar()
 {
     delete g_pMainToolBar;
-    g_pMainToolBar = new CDockToolBar;
-    if (!g_pMainToolBar->Create(this, kMainToolBarId, CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
-        !g_pMainToolBar->LoadToolBar(kMainToolBarResource, RGB(0xC0, 0xC0, 0xC0)))
+    g_pMainToolBar = new CToolBarEx;
+    if (!g_pMainToolBar->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                  kMainToolBarId) ||
+        !g_pMainToolBar->LoadToolBar(kMainToolBarResource))
         return -1;
     m_dockLayout.DockBar(g_pMainToolBar, kBarSideTop);
     g_pMainToolBar->ShowWindow(SW_SHOW);
+    // The flat menus take their items' images from this bar.
+    SetMenuXPImageSource(g_pMainToolBar->m_hWnd);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 
 class CCmdUI;
 class CDockToolBar;
+class CToolBarEx;
 class CMainFrmTopTitle;
 class CMDIChildWnd;
 
@@ -178,7 +179,7 @@ private:
 // The main window as a CMainFrame, or null.
 CMainFrame* GetMainFrame();
 // The kit tool bar of CreateMainToolBar (one per process), or null.
-CDockToolBar* GetMainToolBar();
+CToolBarEx* GetMainToolBar();
 // The status bar window made at creation, or null.
 CWnd* GetMainStatusWindow();
 

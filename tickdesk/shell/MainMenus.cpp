@@ -1,4 +1,5 @@
 #include "tickdesk/shell/MainMenus.h"
+#include "tickdesk/shell/ToolBarEx.h"
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -247,10 +248,9 @@ int ApplyMainMenuFilter(HMENU hMenu)
 
 int ApplyToolBarFilter(CDockToolBar* pToolBar)
 {
-    if (pToolBar == nullptr)
-        pToolBar = GetMainToolBar();
     const CString file = GetFilterMenuCfgPath();
-    HWND hBar = pToolBar != nullptr ? pToolBar->GetToolBarCtrl() : NULL;
+    CToolBarEx* pMain = GetMainToolBar();
+    HWND hBar = pToolBar != nullptr ? pToolBar->GetToolBarCtrl() : (pMain != nullptr ? pMain->GetToolBarCtrl() : NULL);
     if (hBar == NULL || !IsFile(file))
         return 0;
     CStringArray keys;

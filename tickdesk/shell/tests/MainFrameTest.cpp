@@ -28,6 +28,7 @@
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/Tickdesk.h"
 
@@ -225,13 +226,14 @@ TEST_F(MainFrameTest, BarsComeInTheirOrderAroundThePages)
     EXPECT_EQ(menu.GetButtonText(0), CString("行情(&Q)")) << "the quotes menu comes first";
     EXPECT_EQ(menu.GetButtonText(7), CString("帮助(&H)"));
 
-    CDockToolBar* tools = GetMainToolBar();
+    CToolBarEx* tools = GetMainToolBar();
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->GetDlgCtrlID(), static_cast<int>(kMainToolBarId));
-    ASSERT_EQ(tools->GetButtonCount(), 7);
-    EXPECT_EQ(tools->GetItemID(0), 30088);
-    EXPECT_EQ(tools->GetItemID(3), 0);
-    EXPECT_EQ(tools->GetItemID(6), 30658);
+    ASSERT_EQ(tools->GetCount(), 7);
+    EXPECT_EQ(tools->GetItemID(0), 30088u);
+    EXPECT_EQ(tools->GetItemID(3), 0u);
+    EXPECT_EQ(tools->GetItemID(6), 30658u);
+    EXPECT_EQ(tools->GetRecords().size(), 7u);  // customisable, with its default buttons
 
     CMainFrmTopTitle* title = frame->GetTopTitleBar();
     ASSERT_NE(title, nullptr);
