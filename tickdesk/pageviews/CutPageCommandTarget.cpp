@@ -107,6 +107,9 @@ int OpenPageTechAnalysis(CViewCutPage* pPage, const StockEntry* pStock)
 
 BOOL CutPageCommandTarget::OpenInPageType(int pageType, const ChartOpenRequest& request)
 {
-    // The detail page is the one page type these operations open.
-    return pageType == kDetailPageType && OpenDetailPage(request) ? TRUE : FALSE;
+    // The detail page shows a request through its own opener; other pages through the frame.
+    if (pageType == kDetailPageType)
+        return OpenDetailPage(request) ? TRUE : FALSE;
+    PageFrameHost* pHost = HostOf(m_pPage);
+    return pHost != nullptr && pHost->OpenRequestInPageType(pageType, request, TRUE) != 0 ? TRUE : FALSE;
 }

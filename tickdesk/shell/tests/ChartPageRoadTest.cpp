@@ -35,9 +35,12 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PagesByName.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
+#include "tickdesk/pageviews/PageDetailOpen.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tools/demodata/DemoMarket.h"
@@ -547,4 +550,39 @@ TEST_F(ChartPageRoad, TheFirstTechAnalysisStoresItsCommandPageWithoutAsking)
     EXPECT_EQ(GetActiveChildFrame(), frame);
     EXPECT_EQ(writeTime(), written) << "the stored page is not written again";
     EXPECT_EQ(g_pageDialogs, 0);
+}
+
+// From the row's minute chart the trade detail (kind 112) and the price table (113) of the
+// same security open in the detail page.
+TEST_F(ChartPageRoad, TheChartPagesDetailKindsOpenInTheDetailPage)
+{
+    const uint32_t flags = GetPublicData()->m_displayFlags[0];
+    GetPublicData()->m_displayFlags[0] &= ~0x2u;
+    const StockEntry* stock = nullptr;
+    CViewCutPage* page = nullptr;
+    OpenThirdRowsChart(&stock, &page);
+    GetPublicData()->m_displayFlags[0] = flags;
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetOpenRequest()->openType, 96);
+
+    struct Case {
+        bool top;
+        int openType;
+    };
+    for (const Case c : {Case{false, 97}, Case{true, 98}}) {
+        CutPageCommandTarget target(page);
+        // No request and no other page: the request of the frame's main cut page.
+        const int result = c.top ? OpenInTopPage(target, nullptr, nullptr) : OpenInQuotePage(target, nullptr, nullptr);
+        EXPECT_EQ(result, kHandledNoResult);
+        Pump();
+        CZqChildFrame* detail = GetActiveChildFrame();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->m_nPageType, 26023);
+        auto* view = dynamic_cast<CViewDetail*>(detail->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetShownOpenType(), c.openType);
+        ASSERT_NE(view->GetLastShownStock(), nullptr);
+        EXPECT_TRUE(*view->GetLastShownStock() == stock->key) << "the row's whole key";
+        EXPECT_EQ(page->GetOpenRequest()->openType, 96) << "the chart page keeps its own chart";
+    }
 }
