@@ -180,7 +180,10 @@ CViewCutPage* CZqChildFrame::OpenInDefaultChartPage(CViewCutPage* pPage)
 {
     if (pPage == nullptr)
         pPage = GetActiveCutPage();
-    const StockEntry* pStock = pPage != nullptr ? pPage->GetCurrentStock(0) : nullptr;
+    // A report's security is its selected row; its request names only the market.
+    const StockEntry* pStock = pPage != nullptr ? pPage->GetSelectedStock() : nullptr;
+    if (pStock == nullptr && pPage != nullptr)
+        pStock = pPage->GetCurrentStock(0);
     CZqChildFrame* pFrame = GetFrameDragServices().FindPageFrame(kDefaultChartPage);
     if (pFrame == nullptr || pFrame == this)
         return nullptr;

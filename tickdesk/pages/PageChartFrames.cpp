@@ -1,11 +1,13 @@
 // The page frames as the chart commands and the page settings reach them: the chart frame's
 // page, the page of a stock's frame, command pages by name, and the frame of a named page
-// that must close before the page is deleted. Put in place when the program starts.
+// that must close before the page is deleted.
 #include <memory>
 #include "platform/classlib/WinThread.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/PageChartFrames.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pages/ZqDoc.h"
@@ -58,7 +60,26 @@ public:
     {
         return ::OpenPageByName(FrameOf(&from), name, stock) != nullptr;
     }
-    void SavePageFile(ChartCommandPage&, LPCSTR name) override { ::SavePageFile(name, nullptr); }
+    // A command page made on demand is the current page stored under the command's name
+    // without a dialog: the page file first, then its definition.
+    void SavePageFile(ChartCommandPage& from, LPCSTR name) override
+    {
+        CZqChildFrame* pFrame = FrameOf(&from);
+        auto* pTarget = dynamic_cast<CutPageCommandTarget*>(&from);
+        CViewCutPage* pPage = pTarget != nullptr ? pTarget->GetPage() : nullptr;
+        CDocument* pDoc = pPage != nullptr ? pPage->GetDocument() : nullptr;
+        if (pFrame == nullptr || pDoc == nullptr || !pDoc->IsKindOf(RUNTIME_CLASS(CZqDoc)) || !IsPlainPageName(name))
+            return;
+        PageDefinition definition;
+        definition.name = name;
+        definition.pageId = pFrame->m_nPageType;
+        const CString path = definition.GetFilePath(".qte");
+        ::CreateDirectoryA(GetFolderPath(kFolderSelfDir), NULL);  // a first page makes the pages' folder
+        // Written as it stands: the rule of which pages are saved on close is not asked here.
+        if (path.IsEmpty() || !pDoc->OnSaveDocument(path))
+            return;
+        CPageSettings().WritePageDefinition(definition, 1);
+    }
     void ChooseStock(ChartCommandPage* target) override
     {
         CZqChildFrame* pFrame = target != nullptr ? FrameOf(target) : nullptr;
@@ -71,6 +92,16 @@ public:
     {
         CWnd* pMain = AfxGetMainWnd();
         ::MessageBoxA(pMain != nullptr ? pMain->GetSafeHwnd() : NULL, text, "提示", MB_OK | MB_ICONWARNING);
+    }
+
+    ChartCommandPage* MainCutPageOf(ChartCommandPage& from) override
+    {
+        CZqChildFrame* pFrame = FrameOf(&from);
+        CViewCutPage* pMain = pFrame != nullptr ? pFrame->GetMainCutPage() : nullptr;
+        if (pMain == nullptr || !pMain->IsWindow())
+            return nullptr;
+        m_main = std::make_unique<CutPageCommandTarget>(pMain);
+        return m_main.get();
     }
 
     const PageDefinition* GetActivePageDefinition() override
@@ -109,15 +140,15 @@ private:
     std::unique_ptr<CutPageCommandTarget> m_found;
     std::unique_ptr<CutPageCommandTarget> m_active;
     std::unique_ptr<CutPageCommandTarget> m_stock;
+    std::unique_ptr<CutPageCommandTarget> m_main;
 };
 
 PageChartFrames g_frames;
 
-// The program links this library whole: the frames are in place before any page exists.
-const bool g_installed = [] {
+}  // namespace
+
+void InstallPageChartFrames()
+{
     SetChartCommandFrames(&g_frames);
     SetPageFrameDirectory(&g_frames);
-    return true;
-}();
-
-}  // namespace
+}

@@ -1,8 +1,10 @@
 #include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "chartlib/objects/CutBase.h"
 #include "platform/classlib/FrameWnd.h"
+#include "tickdesk/pageviews/PageDetailOpen.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/reports/DetailRequest.h"
 
 namespace {
 
@@ -70,6 +72,11 @@ void CutPageCommandTarget::ActivateInFrame()
 {
     if (PageFrameHost* pHost = HostOf(m_pPage))
         pHost->ActivateFramePage(m_pPage);
+    // The chart opened in another frame is the one the user sees next.
+    CFrameWnd* pFrame = m_pPage->GetChildFrame();
+    const HWND hClient = pFrame != nullptr && pFrame->GetSafeHwnd() != NULL ? ::GetParent(pFrame->GetSafeHwnd()) : NULL;
+    if (hClient != NULL && reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)) != pFrame->GetSafeHwnd())
+        pFrame->ActivateFrame(-1);
     SetLastClickedPage(m_pPage);
 }
 
@@ -88,4 +95,21 @@ int RunPageChartCommand(CViewCutPage* pPage, UINT command)
     CutPageCommandTarget target(pPage);
     RunChartCommand(target, command);
     return 1;
+}
+
+int OpenPageTechAnalysis(CViewCutPage* pPage, const StockEntry* pStock)
+{
+    if (pPage == nullptr)
+        return 0;
+    CutPageCommandTarget target(pPage);
+    return OpenTechAnalysis(target, pStock);
+}
+
+BOOL CutPageCommandTarget::OpenInPageType(int pageType, const ChartOpenRequest& request)
+{
+    // The detail page shows a request through its own opener; other pages through the frame.
+    if (pageType == kDetailPageType)
+        return OpenDetailPage(request) ? TRUE : FALSE;
+    PageFrameHost* pHost = HostOf(m_pPage);
+    return pHost != nullptr && pHost->OpenRequestInPageType(pageType, request, TRUE) != 0 ? TRUE : FALSE;
 }

@@ -27,6 +27,7 @@ public:
     void ActivateInFrame() override;
     int CurrentPeriod(BOOL alt) override;
     void RunCommand(UINT command) override;
+    BOOL OpenInPageType(int pageType, const ChartOpenRequest& request) override;
 
 private:
     CViewCutPage* m_pPage;
@@ -38,6 +39,8 @@ void SetPaneDayCountHandler(PaneDayCountHandler handler);
 
 // A chart command of the page's menus and keys; 1 when one of the family took it.
 int RunPageChartCommand(CViewCutPage* pPage, UINT command);
+// 技术分析 on the page for the security (the page's own without one).
+int OpenPageTechAnalysis(CViewCutPage* pPage, const StockEntry* pStock);
 
 // The page's chart commands in its message map: ON_PAGE_CHART_COMMANDS().
 #define ZQ_PAGE_CHART_ENTRY(first, last) \

@@ -58,6 +58,9 @@ public:
     virtual int SwitchToTechnical() { return 0; }
     // A command to the page itself, as from a menu.
     virtual void RunCommand(UINT command) = 0;
+    // The pane host's page-opening operation: the page of that type opens the request; FALSE
+    // when no page took it.
+    virtual BOOL OpenInPageType(int, const ChartOpenRequest&) { return FALSE; }
 };
 
 // What the commands need of the page frames.
@@ -78,6 +81,8 @@ public:
     // Command 30088 (the stock chooser) to the given page's frame, else the active child frame.
     virtual void ChooseStock(ChartCommandPage* target) = 0;
     virtual void ShowMessage(LPCSTR text) = 0;
+    // The main cut page of the page's frame, null without one.
+    virtual ChartCommandPage* MainCutPageOf(ChartCommandPage&) { return nullptr; }
 };
 void SetChartCommandFrames(ChartCommandFrames* frames);
 ChartCommandFrames* GetChartCommandFrames();

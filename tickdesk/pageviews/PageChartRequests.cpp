@@ -8,6 +8,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -161,3 +162,9 @@ int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data)
 }
 
 int CViewCutPage::ChartCommand(int command, LPARAM param) { return OnChartRequest(this, command, param); }
+
+const StockEntry* CViewCutPage::GetSelectedStock() const
+{
+    const CTableBaseWnd* pTable = GetTableWnd();
+    return pTable != nullptr ? pTable->GetSelectedStock() : nullptr;
+}

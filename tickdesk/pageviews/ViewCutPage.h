@@ -279,6 +279,10 @@ public:
     UINT GetAutoSwitchPeriod() const { return m_nAutoSwitchPeriod; }
     void SetViewMode(int mode) { m_nViewMode = mode; }
 
+    // --- chart commands' block
+    // The table window's selected stock, null without one (a report page: its row).
+    virtual const StockEntry* GetSelectedStock() const;
+
     afx_msg LRESULT OnAlarmKindMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnStockDropEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPaneMessage(WPARAM wParam, LPARAM lParam);

@@ -44,6 +44,11 @@ void CViewReport::OnMinuteChart()
         CZqGridTable::OpenStockAnalysisPage(stock, table, nullptr, 0);
 }
 
+const StockEntry* CViewReport::GetSelectedStock() const
+{
+    return m_pTable && m_pTable->GetSafeHwnd() != NULL ? m_pTable->GetSelectedStock() : nullptr;
+}
+
 void CViewReport::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);

@@ -23,6 +23,7 @@ public:
     // The table's quotes asked for again (after a reconnect, say): a new server session
     // pushes only what was asked of it.
     void Refresh() override;
+    const StockEntry* GetSelectedStock() const override;
 
 protected:
     void OnInitialUpdate() override;

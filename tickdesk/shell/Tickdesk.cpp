@@ -15,6 +15,7 @@
 #include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/frame/ChildFrameSuperStock.h"
 #include "tickdesk/frame/ForceExitProcess.h"
+#include "tickdesk/frame/FrameRequestServices.h"
 #include "tickdesk/frame/KeyboardLists.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -22,6 +23,7 @@
 #include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/ZqHtmlView.h"
+#include "tickdesk/pages/PageChartFrames.h"
 #include "tickdesk/pages/FLHomeView.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/StockAnalysisPages.h"
@@ -30,6 +32,7 @@
 #include "tickdesk/pages/ZqDocManager.h"
 #include "tickdesk/pages/ZqGraphicFinanceView.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewDetail.h"
@@ -179,6 +182,8 @@ void CTickdeskApp::RegisterPageTemplates()
     SetPageFrameOfTypeFinder([](int nPageType) -> CFrameWnd* { return FindPageFrame(nPageType, TRUE); });
     SetPageTitleSink([](CViewCutPage*, const CString& title) { UpdateMainFrameTitle(title, FALSE); });
     SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
+    InstallPageChartFrames();                         // chart commands reach the page frames
+    SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
 }
 
 void CTickdeskApp::ConnectDetailPage()

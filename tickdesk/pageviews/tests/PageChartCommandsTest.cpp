@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 #include "shared/market/MarketType.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/pageviews/PageChartCommands.h"
+#include "tickdesk/pageviews/PageDetailOpen.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ public:
     int CurrentPeriod(BOOL alt) override { return alt ? 7 : 8; }
     int SwitchToTechnical() override { return 55; }
     void RunCommand(UINT command) override { commands.push_back(command); }
+    BOOL OpenInPageType(int pageType, const ChartOpenRequest& r) override
+    {
+        pageOpens.emplace_back(pageType, r);
+        return TRUE;
+    }
 
     ChartOpenRequest request;
     const StockEntry* stock = nullptr;
@@ -51,6 +58,7 @@ public:
     std::vector<UINT> dayCounts;
     std::vector<UINT> commands;
     std::vector<StockKey> stocks;
+    std::vector<std::pair<int, ChartOpenRequest>> pageOpens;
     int listIndex = 0, listsSet = 0, relayouts = 0, refreshes = 0, activations = 0;
 };
 
@@ -71,8 +79,10 @@ public:
     void SavePageFile(ChartCommandPage&, LPCSTR name) override { savedPages.push_back(name); }
     void ChooseStock(ChartCommandPage*) override { ++chooser; }
     void ShowMessage(LPCSTR text) override { messages.push_back(text); }
+    ChartCommandPage* MainCutPageOf(ChartCommandPage&) override { return main; }
 
     RecordingPage* other = nullptr;
+    RecordingPage* main = nullptr;
     BOOL openSucceeds = TRUE;
     std::vector<UINT> stockLookups;
     std::vector<std::string> openedPages, savedPages, messages;
@@ -373,6 +383,71 @@ TEST(CommandPageNames, ByStyleAndMarket)
             << c.style << " " << c.command << " " << std::hex << c.word;
         EXPECT_STREQ(name, c.name) << c.style << " " << c.command << " " << std::hex << c.word;
     }
+}
+
+// The detail kinds: 112 the trade detail, 113 the price table, by open type and index or not;
+// the request opens in the detail page and the operation answers "handled".
+TEST_F(ChartCommandsTest, QuoteAndTopPagesOpenTheDetailKindsInTheDetailPage)
+{
+    struct Case {
+        const StockEntry* stock;
+        int openType;
+        bool top;
+        int detail;
+    };
+    const Case cases[] = {
+        {shanghaiStock, 96, false, 97},  {shanghaiStock, 96, true, 98},   {shanghaiIndex, 18, false, 102},
+        {shanghaiIndex, 18, true, 103},  {shanghaiStock, 105, false, 101}, {shanghaiStock, 105, true, 98},
+        {shanghaiIndex, 36, true, 103},  {shanghaiStock, 114, false, 97},
+    };
+    for (const Case& c : cases) {
+        page.pageOpens.clear();
+        ChartOpenRequest given;
+        given.openType = c.openType;
+        given.subType = kCarried;
+        given.stock = c.stock->key;
+        const int result = c.top ? OpenInTopPage(page, nullptr, &given) : OpenInQuotePage(page, nullptr, &given);
+        EXPECT_EQ(result, kHandledNoResult) << c.openType;
+        ASSERT_EQ(page.pageOpens.size(), 1u) << c.openType;
+        EXPECT_EQ(page.pageOpens[0].first, 26023);
+        EXPECT_EQ(page.pageOpens[0].second.openType, c.detail) << c.openType << (c.top ? " top" : " quote");
+        EXPECT_EQ(page.pageOpens[0].second.subType, kCarried);
+        EXPECT_TRUE(page.pageOpens[0].second.stock == c.stock->key);
+    }
+    EXPECT_TRUE(page.opened.empty()) << "this page's own chart stays";
+    EXPECT_EQ(page.request.openType, 0);
+}
+
+TEST_F(ChartCommandsTest, QuoteAndTopPagesTakeTheOtherOrTheMainPagesRequest)
+{
+    // The other page's request with its current stock, not the request's old one.
+    target.request.stock = shanghaiIndex->key;
+    target.stock = shanghaiStock;
+    ASSERT_EQ(OpenInQuotePage(page, &target, nullptr), kHandledNoResult);
+    ASSERT_EQ(page.pageOpens.size(), 1u);
+    EXPECT_TRUE(page.pageOpens[0].second.stock == shanghaiStock->key);
+    EXPECT_EQ(page.pageOpens[0].second.openType, 101) << "from the other page's day chart (105)";
+    EXPECT_EQ(target.request.openType, 105) << "a copy: the other page's request is unchanged";
+
+    // Without another page: the frame's main cut page.
+    RecordingPage main;
+    main.request.openType = 96;
+    main.request.stock = shanghaiIndex->key;
+    frames.main = &main;
+    ASSERT_EQ(OpenInTopPage(page, nullptr, nullptr), kHandledNoResult);
+    ASSERT_EQ(page.pageOpens.size(), 2u);
+    EXPECT_EQ(page.pageOpens[1].second.openType, 103);
+    EXPECT_TRUE(page.pageOpens[1].second.stock == shanghaiIndex->key) << "no current stock: the request's own";
+
+    // No page to take a request from, or a request no detail table shows: nothing opens.
+    frames.main = nullptr;
+    EXPECT_EQ(OpenInQuotePage(page, nullptr, nullptr), 0);
+    ChartOpenRequest analysis;
+    analysis.openType = 144;
+    EXPECT_EQ(OpenInTopPage(page, nullptr, &analysis), 0);
+    EXPECT_EQ(page.pageOpens.size(), 2u);
+    EXPECT_EQ(FillDetailRequest(nullptr, kDetailKindTrade), 0);
+    EXPECT_EQ(FillDetailRequest(&analysis, 5), 0) << "only the two detail kinds";
 }
 
 TEST(IndexKinds, NextAndPreviousWithTheirSkipsAndWraps)

@@ -34,8 +34,13 @@
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/pages/PagesByName.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
+#include "tickdesk/pageviews/PageDetailOpen.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tools/demodata/DemoMarket.h"
@@ -440,4 +445,144 @@ TEST_F(ChartPageRoad, TechAnalysisOpensTheRowsDayBarsAndTrendComesBack)
     EXPECT_EQ(page->GetOpenRequest()->openType, 96);
     EXPECT_TRUE(page->GetOpenRequest()->stock == stock->key);
     EXPECT_NE(dynamic_cast<CCutStockTrend*>(page->GetActivePane()), nullptr) << "the minute page again";
+}
+
+// The frames' default chart page: the report frame switches it to its row's security, and it
+// shows that security's day K-line (the opener the program puts in place at start-up).
+TEST_F(ChartPageRoad, TheReportsDefaultChartPageShowsTheRowsDayChart)
+{
+    ASSERT_NO_FATAL_FAILURE(PickThirdRow());
+    const StockEntry* stock = grid->GetSelectedStock();
+    ASSERT_NE(stock, nullptr);
+    CViewCutPage* reportPage = report->GetActiveCutPage();
+    ASSERT_NE(reportPage, nullptr);
+    // The report's request names its market alone: its security is the selected row's.
+    const StockEntry* shown = reportPage->GetSelectedStock();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->key == stock->key);
+    ASSERT_FALSE(reportPage->GetCurrentStock(0)->key == stock->key) << "the fallback security is another";
+
+    CViewCutPage* chart = report->OpenInDefaultChartPage(nullptr);
+    ASSERT_NE(chart, nullptr);
+    Pump();
+    CFrameWnd* chartFrame = chart->GetChildFrame();
+    ASSERT_NE(chartFrame, nullptr);
+    ASSERT_NE(chartFrame, report);
+    EXPECT_EQ(static_cast<CZqChildFrame*>(chartFrame)->m_nPageType, -1);
+    const ChartOpenRequest* request = chart->GetOpenRequest();
+    EXPECT_EQ(request->openType, 105) << "the technical chart";
+    EXPECT_EQ(request->subType & 0xFFu, 6u) << "of day bars";
+    EXPECT_EQ((request->subType >> 16) & 0xFFu, 3u) << "in the page's own display mode";
+    EXPECT_TRUE(request->stock == stock->key) << "of the row's whole key";
+    EXPECT_NE(dynamic_cast<CCutTechAnalysis*>(chart->GetActivePane()), nullptr) << "on the K-line pane";
+    EXPECT_EQ(report->OpenInDefaultChartPage(nullptr) == nullptr, false) << "the same page again";
+}
+
+namespace {
+
+int g_pageDialogs = 0;
+int CountPageDialog(int, LPCSTR, LPCSTR, PageDefinition*)
+{
+    ++g_pageDialogs;
+    return IDCANCEL;
+}
+
+}  // namespace
+
+// With a plain display style 技术分析 has a command page (股票技术). The first time there is
+// none: the current page is stored under that name without a question, opened, and the day
+// chart opens in the default chart page.
+TEST_F(ChartPageRoad, TheFirstTechAnalysisStoresItsCommandPageWithoutAsking)
+{
+    CPublicData* data = GetPublicData();
+    const int32_t style = data->m_currentPageStyle.id;
+    const uint32_t flags = data->m_displayFlags[0];
+    data->m_displayFlags[0] &= ~0x2u;
+    const StockEntry* stock = nullptr;
+    CViewCutPage* page = nullptr;
+    OpenThirdRowsChart(&stock, &page);
+    data->m_currentPageStyle.id = style & ~0x7;
+    g_pageDialogs = 0;
+    SetNewPageDialog(CountPageDialog);
+    const CString cfg = CPageSettings().GetPath();
+    PageDefinition before;
+    before.name = "股票技术";
+    const bool existed = page != nullptr && CPageSettings().PageExists(&before) != 0;
+    if (page != nullptr) {
+        page->SendMessage(WM_COMMAND, 30222, 0);
+        Pump();
+    }
+    data->m_currentPageStyle.id = style;
+    data->m_displayFlags[0] = flags;
+    SetNewPageDialog(nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(existed) << "no command page before";
+    EXPECT_EQ(g_pageDialogs, 0) << "stored without the page dialog";
+
+    PageDefinition stored;
+    ASSERT_EQ(CPageSettings().ReadPageDefinition("股票技术", stored), 1) << "the definition in " << cfg;
+    EXPECT_EQ(stored.pageId, -1) << "reopens as a chart page";
+    EXPECT_NE(::GetFileAttributesA(stored.GetFilePath(".qte")), INVALID_FILE_ATTRIBUTES) << "the page file";
+
+    EXPECT_NE(FindPageFrameByName("股票技术"), nullptr) << "the command page is open";
+    CZqChildFrame* frame = GetActiveChildFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_nPageType, -1) << "the chart opens in the default chart page";
+    page = frame->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 105);
+    EXPECT_EQ(page->GetOpenRequest()->subType & 0xFFu, 6u);
+    EXPECT_TRUE(page->GetOpenRequest()->stock == stock->key);
+
+    // Again: the page exists now; it is opened, not stored a second time.
+    const auto writeTime = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA attributes{};
+        ::GetFileAttributesExA(stored.GetFilePath(".qte"), GetFileExInfoStandard, &attributes);
+        return (static_cast<uint64_t>(attributes.ftLastWriteTime.dwHighDateTime) << 32) |
+               attributes.ftLastWriteTime.dwLowDateTime;
+    };
+    const uint64_t written = writeTime();
+    ::Sleep(20);
+    data->m_currentPageStyle.id = style & ~0x7;
+    page->SendMessage(WM_COMMAND, 30222, 0);
+    Pump();
+    data->m_currentPageStyle.id = style;
+    EXPECT_EQ(GetActiveChildFrame(), frame);
+    EXPECT_EQ(writeTime(), written) << "the stored page is not written again";
+    EXPECT_EQ(g_pageDialogs, 0);
+}
+
+// From the row's minute chart the trade detail (kind 112) and the price table (113) of the
+// same security open in the detail page.
+TEST_F(ChartPageRoad, TheChartPagesDetailKindsOpenInTheDetailPage)
+{
+    const uint32_t flags = GetPublicData()->m_displayFlags[0];
+    GetPublicData()->m_displayFlags[0] &= ~0x2u;
+    const StockEntry* stock = nullptr;
+    CViewCutPage* page = nullptr;
+    OpenThirdRowsChart(&stock, &page);
+    GetPublicData()->m_displayFlags[0] = flags;
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetOpenRequest()->openType, 96);
+
+    struct Case {
+        bool top;
+        int openType;
+    };
+    for (const Case c : {Case{false, 97}, Case{true, 98}}) {
+        CutPageCommandTarget target(page);
+        // No request and no other page: the request of the frame's main cut page.
+        const int result = c.top ? OpenInTopPage(target, nullptr, nullptr) : OpenInQuotePage(target, nullptr, nullptr);
+        EXPECT_EQ(result, kHandledNoResult);
+        Pump();
+        CZqChildFrame* detail = GetActiveChildFrame();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->m_nPageType, 26023);
+        auto* view = dynamic_cast<CViewDetail*>(detail->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetShownOpenType(), c.openType);
+        ASSERT_NE(view->GetLastShownStock(), nullptr);
+        EXPECT_TRUE(*view->GetLastShownStock() == stock->key) << "the row's whole key";
+        EXPECT_EQ(page->GetOpenRequest()->openType, 96) << "the chart page keeps its own chart";
+    }
 }
