@@ -46,7 +46,8 @@ void CViewReport::OnMinuteChart()
 
 const StockEntry* CViewReport::GetSelectedStock() const
 {
-    return m_pTable && m_pTable->GetSafeHwnd() != NULL ? m_pTable->GetSelectedStock() : nullptr;
+    CGridTableReport* table = const_cast<CViewReport*>(this)->GetReportTable();
+    return table != nullptr && table->GetSafeHwnd() != NULL ? table->GetSelectedStock() : nullptr;
 }
 
 void CViewReport::OnSize(UINT nType, int cx, int cy)
