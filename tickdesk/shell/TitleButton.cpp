@@ -1,4 +1,5 @@
 #include "tickdesk/shell/TitleButton.h"
+#include <cstring>
 #include "chartlib/settings/MainWndTip.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/Wnd.h"
@@ -11,11 +12,18 @@ namespace {
 
 constexpr int kTitleSkin = 3;
 
-// "," would split a written record into more fields at the next load.
-CString Unsplittable(CString text)
+// "," would split a written record into more fields at the next load. Byte by byte: in
+// GBK no trail byte is a ",".
+CString Unsplittable(const CString& text)
 {
-    text.Replace(",", "，");
-    return text;
+    CString out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == ',')
+            out += "，";
+        else
+            out += *p;
+    }
+    return out;
 }
 
 } // namespace
@@ -23,15 +31,15 @@ CString Unsplittable(CString text)
 void SplitTitleRecord(const char* text, CStringArray& fields)
 {
     fields.RemoveAll();
-    CString rest(text != nullptr ? text : "");
+    const char* p = text != nullptr ? text : "";
     for (;;) {
-        const int comma = rest.Find(',');
-        CString piece = comma < 0 ? rest : rest.Left(comma);
+        const char* comma = strchr(p, ',');
+        CString piece(p, comma != nullptr ? static_cast<int>(comma - p) : static_cast<int>(strlen(p)));
         piece.Trim();
         fields.Add(piece);
-        if (comma < 0)
+        if (comma == nullptr)
             break;
-        rest = rest.Mid(comma + 1);
+        p = comma + 1;
     }
 }
 
