@@ -175,7 +175,7 @@ BOOL MenuBarPaintHook(CMenuBar* pBar, HDC hdc, CRect rc, LPCSTR lpszTitle, LPCST
         drawTitle(at);
         if (!sub.IsEmpty()) {
             CRect subAt(at.left + titleWidth, at.top, at.right, at.bottom);
-            DrawLine(hdc, subFont, PublicColour(kColourSubTitleText, 0xFFFFFF), sub, subAt);
+            DrawLine(hdc, subFont, PublicColour(kColourSubTitleText, 0xFF0000), sub, subAt);
         }
     } else if (rc.Width() - titleWidth > 0) {
         const int half = (rc.Width() - titleWidth) / 2;

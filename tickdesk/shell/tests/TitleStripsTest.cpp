@@ -14,6 +14,7 @@
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/ProgramFolders.h"
+#include "platform/bars/MenuBar.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/MenuBarHooks.h"
 #include "tickdesk/shell/TitleButtonStrip.h"
@@ -507,28 +508,28 @@ TEST_F(MenuBarCaptionTest, WithoutTheMiddlePictureOnlyTheBackground)
 
 TEST_F(MenuBarCaptionTest, PressDragsAndDoubleClickToggles)
 {
-    CWnd frame;
-    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "caption owner", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
-                               NULL, NULL));
+    CFrameWnd frame;  // the bar's frame stands for the main window here
+    ASSERT_TRUE(frame.Create(nullptr, "caption owner", WS_OVERLAPPEDWINDOW, CRect(10, 10, 310, 210)));
     frame.ShowWindow(SW_SHOWNORMAL);
-    CWinThread* thread = AfxGetThread();
-    ASSERT_NE(thread, nullptr);
-    CWnd* oldMain = thread->m_pMainWnd;
-    thread->m_pMainWnd = &frame;
+    CMenuBar bar;
+    ASSERT_TRUE(bar.Create(&frame, 0xE81A));
+    CWnd* main = AfxGetMainWnd();
+    if (main != nullptr && main->GetSafeHwnd() != NULL)
+        GTEST_SKIP() << "a main window of this process takes the hooks' messages";
     MSG msg;
     while (PeekMessageA(&msg, frame.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) {
     }
-    EXPECT_TRUE(MenuBarMouseHook(nullptr, WM_LBUTTONDOWN, CPoint(5, 5)));
+    EXPECT_TRUE(MenuBarMouseHook(&bar, WM_LBUTTONDOWN, CPoint(5, 5)));
     ASSERT_TRUE(PeekMessageA(&msg, frame.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
     EXPECT_EQ(msg.wParam, static_cast<WPARAM>(HTCAPTION));
-    EXPECT_TRUE(MenuBarMouseHook(nullptr, WM_LBUTTONDBLCLK, CPoint(5, 5)));
+    EXPECT_TRUE(MenuBarMouseHook(&bar, WM_LBUTTONDBLCLK, CPoint(5, 5)));
     EXPECT_TRUE(IsZoomed(frame.m_hWnd));
-    EXPECT_FALSE(MenuBarMouseHook(nullptr, WM_LBUTTONDOWN, CPoint(5, 5))) << "maximised: no drag";
+    EXPECT_FALSE(MenuBarMouseHook(&bar, WM_LBUTTONDOWN, CPoint(5, 5))) << "maximised: no drag";
     EXPECT_FALSE(PeekMessageA(&msg, frame.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
-    EXPECT_TRUE(MenuBarMouseHook(nullptr, WM_LBUTTONDBLCLK, CPoint(5, 5)));
+    EXPECT_TRUE(MenuBarMouseHook(&bar, WM_LBUTTONDBLCLK, CPoint(5, 5)));
     EXPECT_FALSE(IsZoomed(frame.m_hWnd));
-    EXPECT_FALSE(MenuBarMouseHook(nullptr, WM_MOUSEMOVE, CPoint(5, 5)));
-    thread->m_pMainWnd = oldMain;
+    EXPECT_FALSE(MenuBarMouseHook(&bar, WM_MOUSEMOVE, CPoint(5, 5)));
+    bar.DestroyWindow();
     frame.DestroyWindow();
 }
 
