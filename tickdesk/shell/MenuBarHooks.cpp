@@ -250,8 +250,10 @@ CMenuBar::Hooks MakeMenuBarHooks()
 {
     CMenuBar::Hooks hooks;
     hooks.paintBackground = [](CMenuBar* bar, HDC hdc, const CRect& rc) {
-        MenuBarPaintHook(bar, hdc, rc, nullptr, nullptr);
-        return TRUE;  // menu_back.bmp at least
+        if (MenuBarPaintHook(bar, hdc, rc, nullptr, nullptr))
+            return TRUE;
+        // menu_back.bmp alone is still the bar's background; without it the bar paints its own.
+        return GetFileAttributesA(GetSkinImagePath("menu_back.bmp", 2)) != INVALID_FILE_ATTRIBUTES;
     };
     hooks.mouse = [](CMenuBar* bar, UINT message, CPoint point) {
         // Presses on the menu's own items open them.

@@ -43,6 +43,13 @@ void SplitTitleRecord(const char* text, CStringArray& fields)
     }
 }
 
+void ReadTitleRecord(const char* section, const char* key, const char* path, CStringArray& fields)
+{
+    CString value;
+    ReadProfileString(section, key, value, path);
+    SplitTitleRecord(value, fields);
+}
+
 TitleButton* ParseTitleButton(TitleButtonStrip* pStrip, const CStringArray& fields, const TitleStripStyle* style)
 {
     if (fields.GetSize() < 3)
@@ -195,10 +202,8 @@ int TitleButton::LoadSubButtons(const char* path, const TitleStripStyle* style, 
     CStringArray keys;
     ReadProfileKeys(m_strName, keys, path);
     for (int i = 0; i < keys.GetSize(); ++i) {
-        CString value;
-        ReadProfileString(m_strName, keys[i], value, path);
         CStringArray fields;
-        SplitTitleRecord(value, fields);
+        ReadTitleRecord(m_strName, keys[i], path, fields);
         TitleButton* sub = ParseTitleButton(nullptr, fields, style);
         if (sub == nullptr)
             continue;

@@ -72,6 +72,8 @@ private:
 
 // Splits a record at ",", each piece trimmed.
 void SplitTitleRecord(const char* text, CStringArray& fields);
+// The fields of one key's record.
+void ReadTitleRecord(const char* section, const char* key, const char* path, CStringArray& fields);
 // A button of the fields, or null (fewer than three fields; image mode without its normal
 // picture). With a strip the strip's cell grows to the picture and the button joins it,
 // unless it is the drop-down button.

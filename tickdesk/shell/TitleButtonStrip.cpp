@@ -71,10 +71,8 @@ int TitleButtonStrip::Load(const char* section, const char* fileName, const Titl
     ReadProfileKeys(section, keys, path);
     std::unique_ptr<TitleButton> dropDown;
     for (int i = 0; i < keys.GetSize(); ++i) {
-        CString value;
-        ReadProfileString(section, keys[i], value, path);
         CStringArray fields;
-        SplitTitleRecord(value, fields);
+        ReadTitleRecord(section, keys[i], path, fields);
         TitleButton* button = ParseTitleButton(this, fields, style);
         if (button == nullptr || !button->HasFlag(kTitleDropDown))
             continue;
