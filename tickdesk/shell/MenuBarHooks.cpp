@@ -253,7 +253,7 @@ CMenuBar::Hooks MakeMenuBarHooks()
         if (MenuBarPaintHook(bar, hdc, rc, nullptr, nullptr))
             return TRUE;
         // menu_back.bmp alone is still the bar's background; without it the bar paints its own.
-        return GetFileAttributesA(GetSkinImagePath("menu_back.bmp", 2)) != INVALID_FILE_ATTRIBUTES;
+        return GetFileAttributesA(GetSkinImagePath("menu_back.bmp", 2)) != INVALID_FILE_ATTRIBUTES ? TRUE : FALSE;
     };
     hooks.mouse = [](CMenuBar* bar, UINT message, CPoint point) {
         // Presses on the menu's own items open them.
