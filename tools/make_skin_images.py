@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the status bar's strip (resources/Face/3/images), its connection icons and
+"""Writes the caption's and the top title bar's pictures (skins 2 and 3, resources/Setting),
+the status bar's strip (resources/Face/3/images), its connection icons and
 trend glyphs (resources/TrendGlyphs.bmp), the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
 the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
 skinned scroll bar's cells (resources/SkinScrollBar.bmp), the list's tick boxes
@@ -351,8 +352,76 @@ def dock_tool_buttons(x, y):
     return (230, 230, 230) if mark else tint
 
 
+# The caption (menu bar) and the top title bar: skin 2's menu back, skin 3's title bar back,
+# the caption's middle and edge pictures of the settings folder, the [Left] strip's buttons
+# (each with its hover form, name + ".bmp"), the two move buttons and the information button.
+def vertical(top, bottom, height):
+    def pixel(x, y):
+        t = y / max(1, height - 1)
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+    return pixel
+
+
+def title_edge(x, y):
+    return (20, 40, 78) if x < 2 else (36, 64, 112)
+
+
+def title_button(face, mark):
+    def pixel(x, y):
+        if x in (0, 55) or y in (0, 21):
+            return (18, 30, 52)
+        if mark(x, y):
+            return (250, 250, 250)
+        return face
+    return pixel
+
+
+TITLE_MARKS = [
+    lambda x, y: 6 <= y <= 15 and abs(x - 28) <= (y - 6),                 # up: the report
+    lambda x, y: (y - 11) ** 2 + (x - 28) ** 2 <= 25,                      # dot: the minute chart
+    lambda x, y: 6 <= y <= 15 and x in (20, 26, 32, 38) and y >= 15 - (x - 18) // 2,  # bars: the K line
+    lambda x, y: y in (7, 11, 15) and 18 <= x <= 38,                       # lines: the news
+    lambda x, y: 6 <= y <= 15 and (x - 28) in (y - 11, 11 - y),            # cross: screening
+    lambda x, y: 5 <= y <= 16 and abs(x - 28) <= 1,                        # bar: the formulas
+]
+
+
+def move_arrow(left, face):
+    def pixel(x, y):
+        d = x - 3 if left else 10 - x
+        return (250, 250, 250) if 0 <= d <= 6 and abs(y - 11) <= d else face
+    return pixel
+
+
+def info_picture(x, y):
+    if x in (0, 159) or y in (0, 21):
+        return (18, 30, 52)
+    return (30, 52, 96) if 4 <= x <= 155 and 4 <= y <= 17 else (52, 84, 140)
+
+
+def title_pictures():
+    skin2 = os.path.join("resources", "Face", "2", "images")
+    skin3 = os.path.join("resources", "Face", "3", "images")
+    setting = os.path.join("resources", "Setting")
+    for folder in (skin2, skin3, setting):
+        os.makedirs(folder, exist_ok=True)
+    write_bmp(os.path.join(skin2, "menu_back.bmp"), 8, 24, vertical((44, 72, 120), (24, 44, 82), 24))
+    write_bmp(os.path.join(skin3, "toolbar_back.bmp"), 8, 26, vertical((70, 76, 90), (46, 50, 60), 26))
+    write_bmp(os.path.join(setting, "title_Mid.bmp"), 8, 24, vertical((50, 80, 132), (28, 50, 92), 24))
+    write_bmp(os.path.join(setting, "title_LeftRight.bmp"), 6, 24, title_edge)
+    for i, mark in enumerate(TITLE_MARKS):
+        name = os.path.join(skin3, "title_btn%d.bmp" % (i + 1))
+        write_bmp(name, 56, 22, title_button((64, 96, 150), mark))
+        write_bmp(name + ".bmp", 56, 22, title_button((214, 140, 40), mark))
+    for name, left in (("title_left.bmp", True), ("title_right.bmp", False)):
+        write_bmp(os.path.join(skin3, name), 14, 22, move_arrow(left, (60, 70, 90)))
+        write_bmp(os.path.join(skin3, name + ".bmp"), 14, 22, move_arrow(left, (214, 140, 40)))
+    write_bmp(os.path.join(skin3, "title_info.bmp"), 160, 22, info_picture)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    title_pictures()
     write_bmp(os.path.join("resources", "bars", "DockToolBar.bmp"), 24 * 11, 24, dock_tool_buttons)
     skin3 = os.path.join("resources", "Face", "3", "images")
     os.makedirs(skin3, exist_ok=True)

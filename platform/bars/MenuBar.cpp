@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CMenuBar, CControlBar)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -234,4 +235,13 @@ void CMenuBar::OnSize(UINT nType, int cx, int cy)
 {
     CControlBar::OnSize(nType, cx, cy);
     Invalidate();
+}
+
+void CMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_hooks.mouse && m_hooks.mouse(this, WM_LBUTTONDBLCLK, point))
+        return;
+    if (HitTest(point) >= 0 && m_hooks.buttonsMouse && m_hooks.buttonsMouse(this, WM_LBUTTONDBLCLK, point))
+        return;
+    CControlBar::OnLButtonDblClk(nFlags, point);
 }

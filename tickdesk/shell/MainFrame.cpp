@@ -27,6 +27,7 @@
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/MenuBarHooks.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/SuperTitle.h"
 #include "tickdesk/shell/TabManagerWnd.h"
@@ -307,7 +308,7 @@ int CMainFrame::CreateMainToolBar()
 
 int CMainFrame::CreateMenuBar()
 {
-    m_wndMenuBar.SetHooks(CMenuBar::Hooks{});  // the caption painter installs its own
+    m_wndMenuBar.SetHooks(MakeMenuBarHooks());
     m_wndMenuBar.SetInitDesiredSize(CSize(57, 40));
     if (!m_wndMenuBar.Create(this, kMenuBarId))
         return -1;
@@ -327,6 +328,7 @@ int CMainFrame::CreateTopTitleBar()
     m_pTopTitle = new CMainFrmTopTitle(0, TRUE, "TopTitleButton.cfg");
     if (!m_pTopTitle->Create(this, kTopTitleBarId, kTitleBarStyle, kTopTitleBarId))
         return -1;
+    m_pTopTitle->SetBarHeight(GetTitleStripStyle().height);
     m_pTopTitle->CreateButtonStrip();
     m_dockLayout.DockBar(m_pTopTitle, kBarSideTop);
     return 1;

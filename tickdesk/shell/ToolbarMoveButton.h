@@ -30,6 +30,12 @@ public:
     void SetTotalCount(int nTotal) { m_nTotal = nTotal; }
     BOOL HasPictures() const { return m_normal.GetSafeHandle() != NULL && m_hover.GetSafeHandle() != NULL; }
     BOOL IsHover() const { return m_bHover; }
+    // The normal picture's width, 0 without pictures.
+    int GetPictureWidth() const
+    {
+        BITMAP bm = {};
+        return m_normal.GetSafeHandle() != NULL && m_normal.GetBitmap(&bm) ? bm.bmWidth : 0;
+    }
     const CRect& GetButtonRect() const { return m_rect; }
     // One click's move.
     void Step();
