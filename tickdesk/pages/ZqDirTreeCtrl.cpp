@@ -122,13 +122,18 @@ int CZqDirTreeCtrl::AttachSystemImageList()
     return 1;
 }
 
-int CZqDirTreeCtrl::DisplayTree(LPCSTR lpszRoot, int nShowFiles)
+int CZqDirTreeCtrl::BeginListing()
 {
     const DWORD style = GetStyle();
     if (style & TVS_EDITLABELS)
         ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~static_cast<DWORD>(TVS_EDITLABELS)));
     DeleteAllItems();
-    if (!AttachSystemImageList())
+    return AttachSystemImageList();
+}
+
+int CZqDirTreeCtrl::DisplayTree(LPCSTR lpszRoot, int nShowFiles)
+{
+    if (!BeginListing())
         return 0;
     m_nShowFiles = nShowFiles;
     CString root = lpszRoot != nullptr ? lpszRoot : "";
@@ -302,11 +307,7 @@ const HistoryEntry* CZqDirTreeCtrl::GetHistoryEntry(HTREEITEM hItem) const
 
 int CZqDirTreeCtrl::DisplayHistory()
 {
-    const DWORD style = GetStyle();
-    if (style & TVS_EDITLABELS)
-        ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~static_cast<DWORD>(TVS_EDITLABELS)));
-    DeleteAllItems();
-    if (!AttachSystemImageList())
+    if (!BeginListing())
         return 0;
     m_history.clear();
     for (HistoryEntry& entry : g_historySource())

@@ -38,6 +38,8 @@ public:
 
 protected:
     int AttachSystemImageList();
+    // Label editing off, every item gone, the system image list attached (0 when it fails).
+    int BeginListing();
     int DisplayDrives();
     void DisplayPath(HTREEITEM hParent, LPCSTR lpszFolder);
     HTREEITEM InsertPathItem(HTREEITEM hParent, CString path, BOOL bFolder);
