@@ -9,6 +9,7 @@ class CWnd;
 class CViewCutPage;
 class MainDataObject;
 struct ChartOpenRequest;
+struct StockEntry;
 
 class PageFrameHost {
 public:
@@ -42,6 +43,11 @@ public:
     virtual std::vector<CViewCutPage*>* GetRebuildablePageList() { return nullptr; }
     virtual void ResetFrameActiveView() {}
     virtual void ReplaceMainFramePage(CViewCutPage* pPage) {}
+
+    // --- following a master page: the docked side bar (bar 4096) hears (code, kind, stock)
+    // and the stock's market; the frame hears a page's kind (flag, kind).
+    virtual void TellSideBar(int nCode, int nKind, const StockEntry* pStock) {}
+    virtual void NotifyPageKind(int nFlag, int nKind) {}
 };
 
 // The window as a page frame, or null when it is none.

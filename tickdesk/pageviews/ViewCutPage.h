@@ -136,7 +136,10 @@ public:
     virtual void OnFocusChanged(int nCode) {}
     // Lays out the page's own splitter, when it holds one.
     virtual void RelayoutInnerSplitter();
-    virtual int FollowMasterPage(CViewCutPage* pMaster) { return 0; }
+    // The page follows its master: the master's pane takes the kind and the stock (unless
+    // noShow), the side bar and the frame are told; window becomes the frame's focus view.
+    // 1 when the master's pane changed.
+    virtual int FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow);
     virtual int ShowStockInChildPages(const StockEntry* pStock, int nFlags);
     virtual int SplitWithSideColumn(int nMode);
     // Opens the stored request again through the pane host, relays out and repaints.
@@ -358,6 +361,13 @@ public:
     void OnStockChanged(const StockEntry* pStock);
     CZqView* GetMasterHost();
     CZqView* GetHostForSide();
+    // The frame hears of the page's kind (0: the page's pane kind); with onlyWhenEnabled only
+    // while the display flag 0x20000000 is set.
+    void NotifyFrameOfKind(BOOL bOnlyWhenEnabled, int nReserved, int nKind);
+    // The owning split view's pane host receives (a, b) as a command; 0 outside a split view.
+    LRESULT ForwardToSplitView(WPARAM a, LPARAM b);
+    // The market group the page last followed (-1 before any).
+    int GetFollowedMarketGroup() const { return m_nFollowedGroup; }
 
     DECLARE_MESSAGE_MAP()
 
@@ -369,6 +379,7 @@ protected:
     void ActivateInFrame();
 
     bool m_bRequestPending = false;
+    int m_nFollowedGroup = -1;
     bool m_bFirstClickSeen = false;
     CPoint m_ptLastMove{-1, -1};
     int m_nViewMode = 0;

@@ -439,7 +439,7 @@ int CViewCutPage::OnKeyEscape()
         return 1;
     }
     if (TestFlag(kStyleUnitPage) && IsUnitNumber()) {
-        if (FollowMasterPage(nullptr) != 0)
+        if (FollowMasterPage(0, nullptr, FALSE, nullptr) != 0)
             return 1;
     }
     if (IsTableMode() && tableWnd->OnKeyEscape() != 0)

@@ -654,3 +654,83 @@ CZqView* CViewCutPage::GetHostForSide()
         return ownerPage;
     return this;
 }
+
+int CViewCutPage::FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow)
+{
+    PageFrameHost* pHost = HostOf(GetChildFrame());
+    if (pHost != nullptr && pWindow != nullptr)
+        if (auto* pFocus = dynamic_cast<CViewCutPage*>(pWindow); pFocus != nullptr && pFocus->GetSafeHwnd() != NULL)
+            pHost->ActivateFramePage(pFocus);
+    if (ownerPage == nullptr) {
+        if (pStock != nullptr)
+            ShowStockInChildPages(pStock, 0);
+        return 0;
+    }
+    CViewCutPage* pMaster = ownerPage;
+    const HWND hMaster = pMaster->GetSafeHwnd();
+    const HWND hSelf = m_hWnd;
+    if (hMaster == NULL)
+        return 0;
+    StockEntry stock;
+    if (pStock != nullptr)
+        stock.CopyFrom(pStock);
+    int changed = 0;
+    if (pMaster->GetActivePane() != nullptr) {
+        // The group of the stock, else of what this page shows now.
+        const StockEntry* pOwn = GetCurrentStock(0);
+        const MarketType market = pStock != nullptr ? stock.key.type : (pOwn != nullptr ? pOwn->key.type : 0);
+        const StockEntry* pShown = pMaster->GetCurrentStock(0);
+        if (pShown == nullptr || MarketGroupOf(pShown->key.type) != MarketGroupOf(market))
+            m_nFollowedGroup = MarketGroupOf(market);
+        if (pHost != nullptr)
+            pHost->TellSideBar(2, nKind, pStock != nullptr ? &stock : nullptr);
+        if (nKind > 0 && pMaster->GetPaneKind() != nKind && IsChartKind()) {
+            pMaster->SetPaneKind(nKind);
+            changed = 1;
+        }
+        if (childPages.empty())
+            NotifyFrameOfKind(TRUE, 0, nKind);
+        if (!bNoShow && pStock != nullptr && ::IsWindow(hMaster) && PageOfHandle(hMaster) == pMaster) {
+            changed |= pMaster->SetPaneStock(0, &stock) != 0 ? 1 : 0;
+            if (PageOfHandle(hSelf) == this)
+                ShowStockInChildPages(&stock, 0);
+        }
+        return changed;
+    }
+    // A master without a pane opens the stock in its default pane first.
+    if (pStock != nullptr)
+        changed = pMaster->ShowStock(&stock, 1, 0, nullptr) != 0 ? 1 : 0;
+    if (PageOfHandle(hMaster) != pMaster)
+        return changed;
+    if (pHost != nullptr && pMaster->GetActivePane() != nullptr)
+        pHost->TellSideBar(2, nKind, pStock != nullptr ? &stock : nullptr);
+    NotifyFrameOfKind(TRUE, 0, nKind);
+    if (pMaster->GetActivePane() != nullptr && nKind > 0) {
+        pMaster->SetPaneKind(nKind == 4 || nKind == 5 ? -1 : nKind);
+        if (pStock != nullptr)
+            pMaster->SetPaneStock(0, &stock);
+    }
+    return changed;
+}
+
+void CViewCutPage::NotifyFrameOfKind(BOOL bOnlyWhenEnabled, int, int nKind)
+{
+    PageFrameHost* pHost = HostOf(GetChildFrame());
+    if (pHost == nullptr)
+        return;
+    if (nKind == 0)
+        nKind = GetPaneKind();
+    const uint32_t* flags = GetDefaultDisplayFlags();
+    if (bOnlyWhenEnabled && (flags == nullptr || (flags[0] & 0x20000000u) == 0))
+        return;
+    pHost->NotifyPageKind(bOnlyWhenEnabled ? 1 : 0, nKind);
+}
+
+LRESULT CViewCutPage::ForwardToSplitView(WPARAM a, LPARAM b)
+{
+    CWnd* pParent = GetParent();
+    CViewCutPage* pOwner = pParent != nullptr ? GetOwnerSplitView(pParent) : nullptr;
+    if (pOwner == nullptr || pOwner == this || pOwner->GetSafeHwnd() == NULL)
+        return 0;
+    return pOwner->SendMessage(WM_COMMAND, a, b);
+}

@@ -30,6 +30,15 @@ public:
     CViewCutPage* GetMainFramePage() const override { return mainPage; }
     void ReplaceMainFramePage(CViewCutPage* pPage) override { mainPage = pPage; }
     void ResetFrameActiveView() override { ++resets; }
+    void ActivateFramePage(CViewCutPage* pPage) override { activated = pPage; }
+    void TellSideBar(int nCode, int nKind, const StockEntry* pStock) override
+    {
+        sideBar.push_back({nCode, nKind});
+    }
+    void NotifyPageKind(int nFlag, int nKind) override { kinds.push_back({nFlag, nKind}); }
+    CViewCutPage* activated = nullptr;
+    std::vector<std::pair<int, int>> sideBar;
+    std::vector<std::pair<int, int>> kinds;
     void ForgetFramePage(CViewCutPage* pPage) override
     {
         pages.erase(std::remove(pages.begin(), pages.end(), pPage), pages.end());
@@ -72,11 +81,25 @@ public:
         ++answers;
         return 0;
     }
+    int OnLinkedCommand(UINT nCommand, LPARAM lParam) override
+    {
+        linked.push_back(static_cast<int>(nCommand));
+        return CViewCutPage::OnLinkedCommand(nCommand, lParam);
+    }
     std::vector<std::string> shown;
+    std::vector<int> linked;
     int answers = 0;
     uint8_t marker = 0;
 };
 IMPLEMENT_DYNCREATE(LinkedContent, CViewCutPage)
+
+// A right-hand page: its pane host is its owner's.
+class RightContent : public LinkedContent {
+    DECLARE_DYNCREATE(RightContent)
+public:
+    BOOL IsRightPane() const override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(RightContent, LinkedContent)
 
 std::map<std::string, std::string> g_links;
 void ReadTestLinks(LPCSTR key, CStringArray& values)
@@ -382,6 +405,83 @@ TEST_F(SplitPagesTest, ZoomWalksEverySplitterAboveTheUnit)
     EXPECT_EQ(outer->GetHiddenRow(), -1);
     EXPECT_EQ(inner->GetPane(0, 1), right);
     EXPECT_EQ(outer->GetPane(1, 0), bottom);
+}
+
+TEST_F(SplitPagesTest, BroadcastReachesTheLinkedUnitsContentsOnly)
+{
+    MakeTree();
+    g_links["3"] = "4,9,5";
+    EXPECT_EQ(left->BroadcastToLinkedPages(30198, 0, 7), 3);
+    EXPECT_EQ(ContentOf(right)->linked, (std::vector<int>{30198}));
+    EXPECT_EQ(ContentOf(bottom)->linked, (std::vector<int>{30198}));
+    EXPECT_TRUE(ContentOf(left)->linked.empty());
+    // A right-hand content without a pane takes the broker command without harm.
+    EXPECT_EQ(ContentOf(right)->OnLinkedCommand(30200, 0), 1);
+}
+
+TEST_F(SplitPagesTest, FollowingAMasterShowsTheStockThereAndInLiveChildren)
+{
+    auto* master = MakeRoot<LinkedContent>();
+    ASSERT_NE(master, nullptr);
+    auto* child = new LinkedContent;
+    auto* gone = new LinkedContent;
+    ASSERT_TRUE(child->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 7, nullptr));
+    ASSERT_TRUE(gone->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 8, nullptr));
+    master->AddChildPage(child);
+    master->AddChildPage(gone);
+    gone->DestroyWindow();  // deletes itself and leaves the list
+    StockEntry stock;
+    stock.key.type = 0x1101;
+    stock.key.SetCode("600036");
+    // A page without owner shows the stock in its live child pages only.
+    EXPECT_EQ(master->ShowStockInChildPages(&stock, 0), 1);
+    EXPECT_EQ(child->shown, (std::vector<std::string>{"600036"}));
+    EXPECT_EQ(master->FollowMasterPage(3, &stock, FALSE, nullptr), 0);
+    EXPECT_EQ(child->shown.size(), 2u);
+    EXPECT_TRUE(master->shown.empty());
+    master->childPages = {child};
+    // A child follows: its master (without pane) opens the stock, the frame hears the kind
+    // while display flag 0x20000000 is set, the focus view becomes the window.
+    uint32_t* flags = GetDefaultDisplayFlags();
+    const uint32_t saved = flags[0];
+    flags[0] |= 0x20000000u;
+    EXPECT_EQ(child->FollowMasterPage(3, &stock, FALSE, child), 1);
+    EXPECT_EQ(master->shown, (std::vector<std::string>{"600036"}));
+    EXPECT_EQ(frame->activated, child);
+    EXPECT_EQ(frame->kinds, (std::vector<std::pair<int, int>>{{1, 3}}));
+    flags[0] &= ~0x20000000u;
+    frame->kinds.clear();
+    child->NotifyFrameOfKind(TRUE, 0, 3);
+    EXPECT_TRUE(frame->kinds.empty());
+    child->NotifyFrameOfKind(FALSE, 0, 5);
+    EXPECT_EQ(frame->kinds, (std::vector<std::pair<int, int>>{{0, 5}}));
+    flags[0] = saved;
+}
+
+TEST_F(SplitPagesTest, ARightHandPageUsesItsOwnersHost)
+{
+    auto* master = MakeRoot<LinkedContent>();
+    ASSERT_NE(master, nullptr);
+    auto* side = new RightContent;
+    ASSERT_TRUE(side->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 7, nullptr));
+    EXPECT_EQ(side->GetHostForSide(), side);
+    master->AddChildPage(side);
+    EXPECT_EQ(side->GetHostForSide(), master);
+    EXPECT_EQ(master->GetHostForSide(), master);
+    EXPECT_EQ(side->GetMasterHost(), master);
+}
+
+TEST_F(SplitPagesTest, ForwardingReachesTheOwningSplitView)
+{
+    MakeTree();
+    // The right unit's content forwards the zoom command to its unit, which zooms.
+    ContentOf(right)->ForwardToSplitView(kUnitZoomCommandId, 0);
+    EXPECT_EQ(SplitterOf(top)->GetHiddenColumn(), 0);
+    ContentOf(right)->ForwardToSplitView(kUnitZoomCommandId, 0);
+    EXPECT_EQ(SplitterOf(top)->GetHiddenColumn(), -1);
+    // A page in no split view forwards nothing.
+    EXPECT_EQ(root->ForwardToSplitView(kUnitZoomCommandId, 0), 0);
+    EXPECT_EQ(SplitterOf(root)->GetHiddenRow(), -1);
 }
 
 }  // namespace
