@@ -10,6 +10,7 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/IndexPaneZoom.h"
 #include "chartlib/panes/InfoMineList.h"
 #include "chartlib/panes/StandardIndexCode.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -35,7 +36,6 @@ constexpr int kRequestSize = 28;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
 constexpr int kQuoteRecordBase = 192;
-constexpr int kLargestZoom = 7;
 constexpr int16_t kBackgroundItem = 4;
 constexpr int16_t kIndexLineItem = 30;
 constexpr int16_t kAverageLineItem = 32;
@@ -316,17 +316,9 @@ int CCutMajorIndexTrend::OnPaneKey(UINT key, CZqView* pHost)
 
 int CCutMajorIndexTrend::Zoom(int step, CZqView* pHost)
 {
-    int level = zoomLevel == -1 ? 0 : zoomLevel + step;
-    if (level > kLargestZoom)
+    if (!ZoomIndexFigures(&zoomLevel, step, {priceFigure, volumeFigure}))
         return 0;
-    level = std::max(level, 0);
-    if (level == zoomLevel)
-        return 0;
-    zoomLevel = level;
     CZqView* h = pHost != nullptr ? pHost : host;
-    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(priceFigure), static_cast<CDrawTechKLine*>(volumeFigure)})
-        if (figure != nullptr)
-            figure->SetZoom(level, nullptr, nullptr, figure->visibleCount);
     if (h != nullptr)
         h->InvalidateObject(this);
     return 1;
