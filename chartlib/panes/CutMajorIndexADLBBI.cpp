@@ -12,6 +12,7 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/IndexPaneRequests.h"
 #include "chartlib/panes/IndexPaneZoom.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kBottomFigureFlags = 0xA8080;
 constexpr int32_t kUpperDividerId = 0x10000;
 constexpr int32_t kLowerDividerId = 0x10001;
 constexpr int kDividerHeight = 5;
-constexpr int kRequestSize = 28;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr int kQuoteRecordBase = 192;
 constexpr int16_t kBackgroundItem = 4;
@@ -191,17 +191,7 @@ uint8_t* CCutMajorIndexADLBBI::BuildRequests(const StockEntry* security, uint8_t
         security = stock;
     if (security == nullptr || requestType == 0)
         return nullptr;
-    auto* packet = new uint8_t[kRequestSize]();
-    PutValue<uint16_t>(packet, 0, requestType);
-    packet[2] = sequence;
-    // The requester is the pane's id, never its address.
-    PutValue<int32_t>(packet, 4, id);
-    PutValue(packet, 8, security->key);
-    PutValue<int16_t>(packet, 16, 1);
-    PutValue(packet, 20, security->key);
-    if (length != nullptr)
-        *length = kRequestSize;
-    return packet;
+    return NewIndexMinuteRequest(requestType, sequence, id, security->key, length);
 }
 
 uint8_t* CCutMajorIndexADLBBI::BuildRequest(int, int sequence, int16_t* length, int, int, int, int)
@@ -216,16 +206,8 @@ void CCutMajorIndexADLBBI::RequestData()
     const uint8_t sequence = AdvanceRequestSequence(1);
     DispatchArgs batch(sequence, 1);
     int16_t length = 0;
-    if (uint8_t* packet = BuildRequests(stock, sequence, &length)) {
-        if (length > 0)
-            batch.AddPacket(packet, length);
-        else
-            delete[] packet;
-    }
-    if (MainDataObject* data = GetMainDataObject(host))
-        data->AddPaneRequests(batch.packets, batch.lengths, sequence);
-    if (!batch.packets.empty())
-        DispatchDataRequests(batch);
+    uint8_t* own = BuildRequests(stock, sequence, &length);
+    SendIndexPaneRequests(this, host, batch, own, length);
 }
 
 int CCutMajorIndexADLBBI::TakePushedQuote(const uint8_t* packet, int length)

@@ -10,6 +10,7 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/IndexPaneRequests.h"
 #include "chartlib/panes/IndexPaneZoom.h"
 #include "chartlib/panes/InfoMineList.h"
 #include "chartlib/panes/StandardIndexCode.h"
@@ -32,7 +33,6 @@ constexpr uint32_t kPriceFigureFlags = 64;
 constexpr uint32_t kVolumeFigureFlags = 0x88080;
 constexpr int32_t kDividerId = 0x10000;
 constexpr int kDividerHeight = 5;
-constexpr int kRequestSize = 28;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
 constexpr int kQuoteRecordBase = 192;
@@ -183,17 +183,7 @@ uint8_t* CCutMajorIndexTrend::BuildRequests(const StockEntry* security, uint8_t 
         security = stock;
     if (security == nullptr)
         return nullptr;
-    auto* packet = new uint8_t[kRequestSize]();
-    PutValue<uint16_t>(packet, 0, IsCompositeIndex() ? IndexMinuteSeries::kCompositeAnswer : IndexMinuteSeries::kPlainAnswer);
-    packet[2] = sequence;
-    // The requester is the pane's id, never its address.
-    PutValue<int32_t>(packet, 4, id);
-    PutValue(packet, 8, security->key);
-    PutValue<int16_t>(packet, 16, 1);
-    PutValue(packet, 20, security->key);
-    if (length != nullptr)
-        *length = kRequestSize;
-    return packet;
+    return NewIndexMinuteRequest(IsCompositeIndex() ? IndexMinuteSeries::kCompositeAnswer : IndexMinuteSeries::kPlainAnswer, sequence, id, security->key, length);
 }
 
 uint8_t* CCutMajorIndexTrend::BuildRequest(int, int sequence, int16_t* length, int, int, int, int)
@@ -208,16 +198,8 @@ void CCutMajorIndexTrend::RequestData()
     const uint8_t sequence = AdvanceRequestSequence(1);
     DispatchArgs batch(sequence, 1);
     int16_t length = 0;
-    if (uint8_t* packet = BuildRequests(stock, sequence, &length, &batch)) {
-        if (length > 0)
-            batch.AddPacket(packet, length);
-        else
-            delete[] packet;
-    }
-    if (MainDataObject* data = GetMainDataObject(host))
-        data->AddPaneRequests(batch.packets, batch.lengths, sequence);
-    if (!batch.packets.empty())
-        DispatchDataRequests(batch);
+    uint8_t* own = BuildRequests(stock, sequence, &length, &batch);
+    SendIndexPaneRequests(this, host, batch, own, length);
 }
 
 int CCutMajorIndexTrend::TakePushedQuote(const uint8_t* packet, int length)
