@@ -35,7 +35,6 @@ constexpr int32_t kDividerId = 0x10000;
 constexpr int kDividerHeight = 5;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
-constexpr int kQuoteRecordBase = 192;
 constexpr int16_t kBackgroundItem = 4;
 constexpr int16_t kIndexLineItem = 30;
 constexpr int16_t kAverageLineItem = 32;
@@ -204,14 +203,10 @@ void CCutMajorIndexTrend::RequestData()
 
 int CCutMajorIndexTrend::TakePushedQuote(const uint8_t* packet, int length)
 {
-    if (minutes.Filled() == 0 || stock == nullptr || ValueInside<int32_t>(packet, static_cast<size_t>(length), 16) < 1)
+    size_t size = 0;
+    const uint8_t* record = minutes.Filled() != 0 ? FindPushedRecord(*this, packet, length, &size) : nullptr;
+    if (record == nullptr)
         return 0;
-    const void* found = nullptr;
-    if (FindOwnRecordRT(packet, length, &found, stock, nullptr, nullptr) < 0 || found == nullptr)
-        return 0;
-    const auto* record = static_cast<const uint8_t*>(found);
-    const size_t left = static_cast<size_t>(packet + length - record);
-    const size_t size = std::min<size_t>(left, static_cast<size_t>(GetMarketSpecificPart(record, kQuoteRecordBase)));
     const int before = minutes.Filled();
     if (!minutes.TakePush(record, size, stock->previousClose))
         return 0;

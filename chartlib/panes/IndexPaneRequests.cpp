@@ -3,10 +3,13 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "datastore/QuoteSize.h"
+#include <algorithm>
 #include "shared/market/PacketBytes.h"
 
 namespace {
 constexpr int kRequestSize = 28;
+constexpr int kQuoteRecordBase = 192;
 
 void AddOrFree(DispatchArgs& batch, uint8_t* packet, int16_t length)
 {
@@ -49,4 +52,18 @@ void SendIndexPaneRequests(CCutBase* pane, CZqView* host, DispatchArgs& batch, u
         data->AddPaneRequests(batch.packets, batch.lengths, static_cast<uint8_t>(batch.sequence));
     if (!batch.packets.empty())
         DispatchDataRequests(batch);
+}
+
+const uint8_t* FindPushedRecord(CCutBase& pane, const uint8_t* packet, int length, size_t* size)
+{
+    *size = 0;
+    if (pane.stock == nullptr || ValueInside<int32_t>(packet, static_cast<size_t>(length), 16) < 1)
+        return nullptr;
+    const void* found = nullptr;
+    if (pane.FindOwnRecordRT(packet, length, &found, pane.stock, nullptr, nullptr) < 0 || found == nullptr)
+        return nullptr;
+    const auto* record = static_cast<const uint8_t*>(found);
+    const size_t left = static_cast<size_t>(packet + length - record);
+    *size = std::min<size_t>(left, static_cast<size_t>(GetMarketSpecificPart(record, kQuoteRecordBase)));
+    return record;
 }

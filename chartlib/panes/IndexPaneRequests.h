@@ -12,6 +12,10 @@ class CZqView;
 // and the key again at +20; length 28.
 uint8_t* NewIndexMinuteRequest(uint16_t type, uint8_t sequence, int32_t requesterId, const StockKey& key, int16_t* length);
 
+// The pane's own record in a pushed quote list (record count at +16 above 0), and in size the
+// bytes of it that lie inside the packet and the market's record; null when there is none.
+const uint8_t* FindPushedRecord(CCutBase& pane, const uint8_t* packet, int length, size_t* size);
+
 // own (length bytes, may be null) joins the batch first; then the linked view's current
 // object (not the pane itself) adds its request; the batch is sent grouped.
 void SendIndexPaneRequests(CCutBase* pane, CZqView* host, DispatchArgs& batch, uint8_t* own, int16_t length);
