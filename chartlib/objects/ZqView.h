@@ -161,6 +161,8 @@ public:
     virtual int ChartCommand(int command, LPARAM param) { return 0; }
     virtual int EditLineProperties(void* items) { return 0; }
     virtual StockEntry* GetEmbeddedStock() const { return nullptr; }
+    // The view this one is linked to (a split page's master or the frame's main page); null for none.
+    virtual CZqView* GetMasterHost() { return nullptr; }
     virtual int OnEnterFallback(int code) { return 0; }
     virtual void GetTitleText(CString* out) const;
     // Stores a rectangle that differs from the stored one and repaints the host.

@@ -290,7 +290,10 @@ int CZqView::OpenGannPane(StockEntry* stock)
 
 int CZqView::OpenIndexPane(int slot, StockEntry* stock)
 {
-    CCutBase* pane = ExistingPane(slot);
+    // The ADL pane's figures follow its open type: it is built anew each time.
+    if (slot == kPaneAdlBbi && OwnPane(slot) != nullptr)
+        DeletePane(OwnPane(slot));
+    CCutBase* pane = slot == kPaneAdlBbi ? nullptr : ExistingPane(slot);
     if (pane == nullptr) {
         PaneOpening opening{slot, this, stock, &openRequest, 0, nullptr, slot == kPaneStarField ? 0x3000u : 0u};
         pane = MakeOwnPane(opening);

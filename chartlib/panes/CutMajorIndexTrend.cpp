@@ -10,6 +10,8 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/IndexPaneRequests.h"
+#include "chartlib/panes/IndexPaneZoom.h"
 #include "chartlib/panes/InfoMineList.h"
 #include "chartlib/panes/StandardIndexCode.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -31,11 +33,8 @@ constexpr uint32_t kPriceFigureFlags = 64;
 constexpr uint32_t kVolumeFigureFlags = 0x88080;
 constexpr int32_t kDividerId = 0x10000;
 constexpr int kDividerHeight = 5;
-constexpr int kRequestSize = 28;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
-constexpr int kQuoteRecordBase = 192;
-constexpr int kLargestZoom = 7;
 constexpr int16_t kBackgroundItem = 4;
 constexpr int16_t kIndexLineItem = 30;
 constexpr int16_t kAverageLineItem = 32;
@@ -183,17 +182,7 @@ uint8_t* CCutMajorIndexTrend::BuildRequests(const StockEntry* security, uint8_t 
         security = stock;
     if (security == nullptr)
         return nullptr;
-    auto* packet = new uint8_t[kRequestSize]();
-    PutValue<uint16_t>(packet, 0, IsCompositeIndex() ? IndexMinuteSeries::kCompositeAnswer : IndexMinuteSeries::kPlainAnswer);
-    packet[2] = sequence;
-    // The requester is the pane's id, never its address.
-    PutValue<int32_t>(packet, 4, id);
-    PutValue(packet, 8, security->key);
-    PutValue<int16_t>(packet, 16, 1);
-    PutValue(packet, 20, security->key);
-    if (length != nullptr)
-        *length = kRequestSize;
-    return packet;
+    return NewIndexMinuteRequest(IsCompositeIndex() ? IndexMinuteSeries::kCompositeAnswer : IndexMinuteSeries::kPlainAnswer, sequence, id, security->key, length);
 }
 
 uint8_t* CCutMajorIndexTrend::BuildRequest(int, int sequence, int16_t* length, int, int, int, int)
@@ -208,28 +197,16 @@ void CCutMajorIndexTrend::RequestData()
     const uint8_t sequence = AdvanceRequestSequence(1);
     DispatchArgs batch(sequence, 1);
     int16_t length = 0;
-    if (uint8_t* packet = BuildRequests(stock, sequence, &length, &batch)) {
-        if (length > 0)
-            batch.AddPacket(packet, length);
-        else
-            delete[] packet;
-    }
-    if (MainDataObject* data = GetMainDataObject(host))
-        data->AddPaneRequests(batch.packets, batch.lengths, sequence);
-    if (!batch.packets.empty())
-        DispatchDataRequests(batch);
+    uint8_t* own = BuildRequests(stock, sequence, &length, &batch);
+    SendIndexPaneRequests(this, host, batch, own, length);
 }
 
 int CCutMajorIndexTrend::TakePushedQuote(const uint8_t* packet, int length)
 {
-    if (minutes.Filled() == 0 || stock == nullptr || ValueInside<int32_t>(packet, static_cast<size_t>(length), 16) < 1)
+    size_t size = 0;
+    const uint8_t* record = minutes.Filled() != 0 ? FindPushedRecord(*this, packet, length, &size) : nullptr;
+    if (record == nullptr)
         return 0;
-    const void* found = nullptr;
-    if (FindOwnRecordRT(packet, length, &found, stock, nullptr, nullptr) < 0 || found == nullptr)
-        return 0;
-    const auto* record = static_cast<const uint8_t*>(found);
-    const size_t left = static_cast<size_t>(packet + length - record);
-    const size_t size = std::min<size_t>(left, static_cast<size_t>(GetMarketSpecificPart(record, kQuoteRecordBase)));
     const int before = minutes.Filled();
     if (!minutes.TakePush(record, size, stock->previousClose))
         return 0;
@@ -316,17 +293,9 @@ int CCutMajorIndexTrend::OnPaneKey(UINT key, CZqView* pHost)
 
 int CCutMajorIndexTrend::Zoom(int step, CZqView* pHost)
 {
-    int level = zoomLevel == -1 ? 0 : zoomLevel + step;
-    if (level > kLargestZoom)
+    if (!ZoomIndexFigures(&zoomLevel, step, {priceFigure, volumeFigure}))
         return 0;
-    level = std::max(level, 0);
-    if (level == zoomLevel)
-        return 0;
-    zoomLevel = level;
     CZqView* h = pHost != nullptr ? pHost : host;
-    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(priceFigure), static_cast<CDrawTechKLine*>(volumeFigure)})
-        if (figure != nullptr)
-            figure->SetZoom(level, nullptr, nullptr, figure->visibleCount);
     if (h != nullptr)
         h->InvalidateObject(this);
     return 1;

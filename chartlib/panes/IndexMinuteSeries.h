@@ -47,7 +47,7 @@ public:
     const std::vector<int32_t>& Lead() const { return m_lead; }
     const std::vector<int32_t>& Balance() const { return m_balance; }
 
-private:
+protected:
     void SetPrice(int i, int32_t price);
     void TakePoint(int i, int32_t price, uint32_t cumulative, int32_t firstPrice, int32_t previousClose);
 

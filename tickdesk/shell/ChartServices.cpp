@@ -4,6 +4,7 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/CutMajorIndexTrend.h"
+#include "chartlib/panes/CutMajorIndexADLBBI.h"
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "tickdesk/grid/ZqGridTable.h"
@@ -29,4 +30,5 @@ void InstallChartServices()
     SetInfoMinePluginSource(GetInfoPlugin);
     InstallRightPanes();
     InstallMajorIndexTrendPane();
+    InstallMajorIndexADLBBIPane();
 }

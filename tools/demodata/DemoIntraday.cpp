@@ -55,6 +55,33 @@ struct IndexMinute {
 };
 static_assert(sizeof(IndexMinute) == 16);
 
+// The breadth an index's minute answers carry: the lead (the unweighted index, in
+// ten-thousandths above the previous close; it runs a few minutes ahead of the weighted one),
+// the buying and selling strengths whose difference are the balance bars, and the
+// advance/decline line.
+void AddIndexBreadth(std::vector<Minute>& minutes, int32_t previousClose)
+{
+    if (previousClose <= 0)
+        return;
+    const size_t n = minutes.size();
+    int32_t adl = 0;
+    for (size_t m = 0; m < n; ++m) {
+        const int32_t ahead = minutes[std::min(n - 1, m + 4)].price;
+        const int64_t above = (static_cast<int64_t>(ahead) - previousClose) * 10000 / previousClose;
+        const int wave = static_cast<int>((m * 37) % 23) - 11;
+        const auto lead = static_cast<int16_t>(std::clamp<int64_t>(above * 5 / 4 + wave, -3000, 3000));
+        const int trend = m > 0 ? (minutes[m].price > minutes[m - 1].price ? 25 : (minutes[m].price < minutes[m - 1].price ? -25 : 0)) : 0;
+        const auto buying = static_cast<int16_t>(std::clamp(100 + trend + wave * 3, 0, 400));
+        const auto selling = static_cast<int16_t>(std::clamp(100 - trend - wave * 2, 0, 400));
+        adl += buying - selling;
+        Minute& out = minutes[m];
+        out.small[0] = lead != 0 ? lead : 1;  // a 0 reads as "the lead before"
+        out.small[1] = buying;
+        out.small[2] = selling;
+        out.last = adl != 0 ? adl : 1;
+    }
+}
+
 // The last day's minutes, drawn from its five-minute bars (or flat at the close).
 std::vector<Minute> MinutesOf(const DemoSecurity& s)
 {
@@ -87,6 +114,8 @@ std::vector<Minute> MinutesOf(const DemoSecurity& s)
         out.amount = static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX));
         out.minuteVolume = minuteVolume;
     }
+    if (s.kind == DemoKind::Index)
+        AddIndexBreadth(minutes, s.days.size() >= 2 ? s.days[s.days.size() - 2].close : day.open);
     return minutes;
 }
 

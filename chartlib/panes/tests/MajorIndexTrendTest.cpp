@@ -1,6 +1,7 @@
 // The index minute pane over a fixture market: its requests as bytes, the minute answers and
 // pushed quotes reaching both figures, and mutated answers.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/objects/tests/ChartTestHost.h"
+#include "chartlib/panes/CutMajorIndexADLBBI.h"
 #include "chartlib/panes/CutMajorIndexTrend.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
@@ -255,4 +257,70 @@ TEST_F(MajorIndexTrend, TheCompositeIndexHandsLeadAndBalanceToThePriceFigure)
     EXPECT_EQ(303750, pane->priceFigure->secondLine[0]);
     EXPECT_EQ(303750, pane->priceFigure->secondLine[1]) << "a lead of 0 repeats the one before";
     EXPECT_EQ(5, pane->priceFigure->strengthBars[0]);
+}
+
+namespace {
+// A master view whose current object is the given pane, and a view linked to it.
+class MasterHost : public PlainHost {
+public:
+    using PlainHost::PlainHost;
+    void SetCurrent(CCutBase* pane) { activePane = pane; }
+};
+class LinkedHost : public PlainHost {
+public:
+    using PlainHost::PlainHost;
+    CZqView* GetMasterHost() override { return master; }
+    CZqView* master = nullptr;
+};
+
+}  // namespace
+
+// Records the batch a pane hands to its main data object: type and requester of each packet.
+class BatchRecorder : public MainDataObject {
+public:
+    int AddPaneRequests(std::vector<uint8_t*>& packets, std::vector<int16_t>& lengths, uint8_t) override
+    {
+        seen.clear();
+        for (size_t i = 0; i < packets.size(); ++i)
+            if (lengths[i] >= 28)
+                seen.emplace_back(ValueAt<uint16_t>(packets[i], 0), ValueAt<int32_t>(packets[i], 4));
+        return 0;
+    }
+    std::vector<std::pair<uint16_t, int32_t>> seen;
+};
+
+TEST_F(MajorIndexTrend, TheLinkedViewsCurrentObjectAsksInTheSameBatch)
+{
+    StockKey key = FixtureKey(0x1100, "1A0001");
+    security = FindStock(&key, false);
+    MasterHost master{CRect(0, 0, 600, 400)};
+    master.GetOpenRequest()->openType = 21;
+    CCutMajorIndexADLBBI adl(RECT{0, 0, 600, 400}, &master, security, 21);
+    master.SetCurrent(&adl);
+    LinkedHost linked{CRect(0, 0, 600, 300)};
+    BatchRecorder recorder;
+    linked.SetDataObject(&recorder);
+    linked.master = &master;
+    linked.GetOpenRequest()->openType = 16;
+    pane = std::make_unique<CCutMajorIndexTrend>(RECT{0, 0, 600, 300}, security, &linked);
+    struct Release {
+        std::unique_ptr<CCutMajorIndexTrend>& p;
+        LinkedHost& h;
+        ~Release()
+        {
+            p.reset();
+            h.SetDataObject(nullptr);
+        }
+    } release{pane, linked};  // before the hosts go
+
+    using Seen = std::vector<std::pair<uint16_t, int32_t>>;
+    pane->RequestData();
+    EXPECT_EQ((Seen{{0x0703, pane->id}, {0x0704, adl.id}}), recorder.seen) << "own request, then the linked object's";
+
+    // The linked view's object being the pane itself asks once.
+    master.SetCurrent(pane.get());
+    pane->RequestData();
+    EXPECT_EQ((Seen{{0x0703, pane->id}}), recorder.seen);
+    master.SetCurrent(nullptr);
+    FlushPendingRequests();
 }

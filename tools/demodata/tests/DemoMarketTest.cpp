@@ -184,6 +184,28 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
             EXPECT_EQ(241, count) << s.name;
             EXPECT_EQ(s.days.back().close, lastValue) << s.name;
             EXPECT_EQ(dayVolume, lastVolume) << s.name;
+            // The composite answer's lead and balance vary over the day, as does the ADL.
+            const auto composite = ask(0x0702, s.key);
+            ASSERT_EQ(241u * 16 + 100, composite.size()) << s.name;
+            std::vector<int16_t> leads, balances;
+            for (size_t i = 0; i < 241; ++i) {
+                int16_t lead = 0, a = 0, b = 0;
+                std::memcpy(&lead, composite.data() + 100 + 16 * i + 8, 2);
+                std::memcpy(&a, composite.data() + 100 + 16 * i + 10, 2);
+                std::memcpy(&b, composite.data() + 100 + 16 * i + 12, 2);
+                EXPECT_NE(0, lead) << s.name << " minute " << i;
+                leads.push_back(lead);
+                balances.push_back(static_cast<int16_t>(a - b));
+            }
+            EXPECT_GT(*std::max_element(leads.begin(), leads.end()), *std::min_element(leads.begin(), leads.end()));
+            EXPECT_GT(*std::max_element(balances.begin(), balances.end()), 0) << s.name;
+            EXPECT_LT(*std::min_element(balances.begin(), balances.end()), 0) << s.name;
+            const auto adl = ask(0x0704, s.key);
+            ASSERT_EQ(241u * 12 + 100, adl.size()) << s.name;
+            int32_t firstAdl = 0, lastAdl = 0;
+            std::memcpy(&firstAdl, adl.data() + 100 + 8, 4);
+            std::memcpy(&lastAdl, adl.data() + 100 + 240 * 12 + 8, 4);
+            EXPECT_NE(firstAdl, lastAdl) << s.name;
             continue;
         }
         const auto ticks = ask(0x0601, s.key);

@@ -2,10 +2,12 @@
 // index_page_demo): a base view opens the index minute pane of 1A0001 (open type 18, so with the
 // lead line and the balance bars and the title "上证领先"); its request goes through the
 // dispatcher and the local data store answers it from the demo's intraday data, as a server
-// would, into the view's answer road.
+// would, into the view's answer road. Beside it a second view shows the index's ADL pane (open
+// type 21).
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/panes/CutMajorIndexADLBBI.h"
 #include "chartlib/panes/CutMajorIndexTrend.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -18,13 +20,35 @@
 
 namespace {
 
-LocalDataSource* g_source = nullptr;
+// One local source per view: each answers into its own view, which keeps what is its panes'.
+LocalDataSource* g_sources[2] = {};
 constexpr int kShanghaiComposite = 18;
+constexpr int kShanghaiAdl = 21;
 
 void AnswerLocally(const void* composite, int length, uint32_t, int)
 {
-    if (g_source != nullptr)
-        g_source->AnswerRequest(composite, length, 1);
+    for (LocalDataSource* source : g_sources)
+        if (source != nullptr)
+            source->AnswerRequest(composite, length, 1);
+}
+
+CZqBaseView* MakeView(CWnd& frame, const CRect& rect, MainDataObject& data)
+{
+    auto* view = new CZqBaseView;  // deletes itself, its panes and objects, with its window
+    view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, &frame, AFX_IDW_PANE_FIRST);
+    view->SetDataObject(&data);
+    view->OnInitialUpdate();
+    return view;
+}
+
+void ShowPane(CZqBaseView* view)
+{
+    CRect area;
+    view->GetDrawRect(area);
+    if (CCutBase* pane = view->GetActivePane()) {
+        pane->SetBounds(&area, view);
+        pane->RequestData();
+    }
 }
 
 }  // namespace
@@ -42,33 +66,43 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 1;
     }
     InstallMajorIndexTrendPane();
+    InstallMajorIndexADLBBIPane();
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "大盘分时", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 580, NULL, NULL);
-    auto* view = new CZqBaseView;  // deletes itself, its panes and objects, with its window
+    frame.CreateEx(0, nullptr, "大盘分时", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1200, 580, NULL, NULL);
     CRect client;
     frame.GetClientRect(&client);
-    view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
     MainDataObject data;
-    view->SetDataObject(&data);
-    view->OnInitialUpdate();
+    CRect left = client, right = client;
+    left.right = right.left = client.left + client.Width() * 2 / 3;
+    CZqBaseView* view = MakeView(frame, left, data);
+    CZqBaseView* side = MakeView(frame, right, data);
 
     LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
-    g_source = &source;
+    LocalDataSource sideSource(side->GetSafeHwnd(), GetCommDataMessage());
+    g_sources[0] = &source;
+    g_sources[1] = &sideSource;
     SetDataRequestSender(AnswerLocally);
     view->GetOpenRequest()->openType = kShanghaiComposite;
     if (view->OpenIndexTrendPane(index) != 1) {
         ::MessageBoxA(nullptr, "The index minute pane did not open.", "index_page_demo", MB_OK);
         return 1;
     }
-    CRect area;
-    view->GetDrawRect(area);
-    if (CCutBase* pane = view->GetActivePane()) {
-        pane->SetBounds(&area, view);
-        pane->RequestData();
+    side->GetOpenRequest()->openType = kShanghaiAdl;
+    if (side->OpenIndexPane(kPaneAdlBbi, index) != 1) {
+        ::MessageBoxA(nullptr, "The index ADL pane did not open.", "index_page_demo", MB_OK);
+        return 1;
     }
+    // Each request is a new sequence and only the newest one's answers count: the first view
+    // takes its answers before the second asks.
+    ShowPane(view);
+    FlushPendingRequests();
+    for (MSG pending; ::PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE);)
+        ::DispatchMessageA(&pending);
+    ShowPane(side);
     FlushPendingRequests();
     view->Invalidate();
+    side->Invalidate();
 
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
@@ -76,6 +110,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ::DispatchMessageA(&msg);
     }
     SetDataRequestSender(nullptr);
-    g_source = nullptr;
+    g_sources[0] = g_sources[1] = nullptr;
     return 0;
 }
