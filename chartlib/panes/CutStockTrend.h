@@ -10,6 +10,7 @@
 #include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/panes/CrossHairLines.h"
 #include "chartlib/objects/MinuteSeries.h"
 #include "chartlib/panes/DayRecord.h"
 #include "chartlib/panes/InfoMineList.h"
@@ -187,6 +188,9 @@ public:
 
     // --- cursor and texts
     void DrawCrossHair(CDC* pDC);
+    // Where the cross-hair's lines are now (none while it is off or has no slot).
+    CrossHairLines CurrentCrossHair();
+    static int CrossHairPenWidth();
     void ShowCrossHair(int value);
     int UpdateCursorTip(CZqView* pHost, CDC* pDC);
     void ShowCursorValues(const CursorRecord* record);

@@ -365,7 +365,7 @@ TEST_F(TrendStatsTest, DataSourceBarsAndPointPrice)
     EXPECT_EQ(0, record.zero);
 }
 
-TEST_F(TrendCursorTest, CrossHairDrawnTwiceLeavesThePicture)
+TEST_F(TrendCursorTest, CrossHairDrawnTwiceIsShownOnce)
 {
     auto pane = MakePane(Stock());
     const CRect area(0, 0, 400, 100);
@@ -388,12 +388,17 @@ TEST_F(TrendCursorTest, CrossHairDrawnTwiceLeavesThePicture)
     const int x = static_cast<int>(pane->volumeFigure->GetBarX(30));
     EXPECT_NE(before[static_cast<size_t>(60 * 400 + x)], canvas.At(x, 60));
     EXPECT_NE(before[static_cast<size_t>(50 * 400 + 200)], canvas.At(200, 50));
-    pane->DrawCrossHair(&canvas.cdc);
-    std::vector<COLORREF> after;
+    std::vector<COLORREF> once;
     for (int y = 0; y < 100; ++y)
         for (int x2 = 0; x2 < 400; ++x2)
-            after.push_back(canvas.At(x2, y));
-    EXPECT_EQ(before, after);
+            once.push_back(canvas.At(x2, y));
+    // A page that paints the pane twice in one frame still shows the lines.
+    pane->DrawCrossHair(&canvas.cdc);
+    std::vector<COLORREF> twice;
+    for (int y = 0; y < 100; ++y)
+        for (int x2 = 0; x2 < 400; ++x2)
+            twice.push_back(canvas.At(x2, y));
+    EXPECT_EQ(once, twice);
 }
 
 TEST_F(TrendTextTest, LegendTextsAreDrawn)
