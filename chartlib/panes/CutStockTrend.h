@@ -124,6 +124,7 @@ public:
     void RequestData() override;
     uint8_t* BuildRequest(int stockSlot, int sequence, int16_t* length, int kind, int, int, int) override;
     int OnPaneCommand(int code, int a, int b) override;
+    int OnRButtonDown(UINT flags, int x, int y, int a, int b) override;
     int RestoreState() override;
     void SetContext(void* value) override;
     void SetMode(int value) override { ShowCrossHair(value); }

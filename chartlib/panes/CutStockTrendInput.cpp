@@ -178,6 +178,9 @@ int CCutStockTrend::OnKeyMessage(UINT key, UINT, UINT)
         return 1;
     case VK_PRIOR:
     case VK_NEXT:
+        // Another security: the page's selected day no longer applies.
+        if (SelectedDayClearer clearer = GetSelectedDayClearer())
+            clearer(host);
         return PageKey(key == VK_NEXT ? 1 : 0);
     case VK_END:
     case VK_MULTIPLY:
@@ -332,4 +335,30 @@ int CCutStockTrend::OnDropData(WPARAM code, LPARAM data)
     default:
         return 0;
     }
+}
+
+int CCutStockTrend::OnRButtonDown(UINT flags, int x, int y, int, int)
+{
+    if (host == nullptr)
+        return 0;
+    const POINT pt{x, y};
+    if (hoverFigure == nullptr) {
+        for (CDrawTechKLine* figure : OwnFigures()) {
+            uint8_t code = 0;
+            if (figure->IsVisible() != 0 && figure->OnRButtonDown(static_cast<int>(flags), pt, host, &code) != 0)
+                return 1;
+        }
+        return 0;
+    }
+    auto* hover = dynamic_cast<CDrawTechKLine*>(hoverFigure);
+    if (hover == nullptr || hover->IsVisible() == 0)
+        return 0;
+    uint8_t code = 1;
+    if (hover->OnRButtonDown(static_cast<int>(flags), pt, host, &code) == 0)
+        return 0;
+    // The figure wants the context menu of the button's release.
+    if (code == 2)
+        if (const HWND window = host->GetHostWindow())
+            ::SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    return 1;
 }

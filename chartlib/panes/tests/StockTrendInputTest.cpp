@@ -4,6 +4,7 @@
 // another process.
 #include <windows.h>
 #include "chartlib/objects/DrawTStockTrend.h"
+#include "chartlib/panes/ChartInputPorts.h"
 #include "chartlib/panes/KeyboardText.h"
 #include "formula/engine/Expression.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -57,8 +58,13 @@ TEST_F(StockTrendInputTest, PagingWaitsForThePanesTimerAndADeadPanesTimerReaches
     auto pane = std::make_unique<CCutStockTrend>(nullptr, CRect(0, 0, 400, 100), &shown, 0, Stock());
     FlushPendingRequests();
     SentComposites().clear();
+    static int cleared;
+    cleared = 0;
+    SetSelectedDayClearer([](CZqView*) { ++cleared; });
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(1, pane->OnKeyMessage(VK_NEXT, 0, 0));
+    SetSelectedDayClearer(nullptr);
+    EXPECT_EQ(10, cleared) << "each paging key clears the page's selected day";
     FlushPendingRequests();
     EXPECT_TRUE(SentComposites().empty()) << "nothing asked while the key steps";
     ASSERT_NE(0, pane->switchTimer);
@@ -209,4 +215,33 @@ TEST_F(StockTrendInputTest, ASecurityDragFromAnotherProcessChangesNothing)
     AfxSendInProcess(window, WM_USER + 58, 0, reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(1, pane->HasOverlays()) << "the same drag from this process overlays";
     g_dropPane = nullptr;
+}
+
+namespace {
+// A hover figure that answers pane commands with its answer and counts them.
+class CommandTaker : public CZqDrawObj {
+public:
+    int answer = 1, asked = 0;
+    int OnPaneCommand(int, int, int) override
+    {
+        ++asked;
+        return answer;
+    }
+};
+}  // namespace
+
+TEST_F(StockTrendInputTest, PaneCommandsGoToTheShownHoverFigureAlone)
+{
+    auto pane = MakePane(Stock());
+    CommandTaker hover;
+    pane->hoverFigure = &hover;
+    EXPECT_EQ(1, pane->OnPaneCommand(1, 0, 0));
+    hover.answer = 0;
+    EXPECT_EQ(0, pane->OnPaneCommand(1, 0, 0));
+    EXPECT_EQ(2, hover.asked);
+    hover.SetVisible(false, nullptr);
+    EXPECT_EQ(0, pane->OnPaneCommand(1, 0, 0)) << "a hidden hover figure takes nothing";
+    EXPECT_EQ(2, hover.asked);
+    EXPECT_EQ(0, pane->OnRButtonDown(0, 10, 10, 0, 0)) << "a hidden hover figure takes no right click";
+    pane->hoverFigure = nullptr;
 }
