@@ -358,6 +358,11 @@ public:
     // The cursor keys, Esc, Delete and Enter; 0 when the key is not the chart's.
     int OnChartKey(UINT key, CZqView* pHost);
     int GetMenuId(UINT flags, int x, int y) override;
+    // The ETF line menu: the lines shown are checked; a choice toggles its line or goes back.
+    static constexpr int kEtfLineMenu = 10189;
+    static constexpr UINT kEtfBackCommand = 30219;
+    void MarkEtfLines(HMENU menu) const;
+    void ApplyEtfLineChoice(int id);
     // Adjusts the page's context menu (an HMENU) before it shows; null.
     CString* GetBackMenuText(LPARAM menu) override;
     // A drag message the host received: read only when a sender of this process sent it.

@@ -245,3 +245,52 @@ TEST_F(StockTrendInputTest, PaneCommandsGoToTheShownHoverFigureAlone)
     EXPECT_EQ(0, pane->OnRButtonDown(0, 10, 10, 0, 0)) << "a hidden hover figure takes no right click";
     pane->hoverFigure = nullptr;
 }
+
+namespace {
+int g_backCommands = 0;
+HWND g_commandWindow = NULL;
+LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == CCutStockTrend::kEtfBackCommand)
+        ++g_backCommands;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(StockTrendInputTest, TheEtfLineMenuChecksTogglesAndGoesBack)
+{
+    auto pane = MakePane(Stock());
+    pane->lowerKind = kLowerEtf;
+    EXPECT_EQ(-100, pane->GetMenuId(0, 0, 0)) << "the page shows no menu of its own";
+
+    // The line items in pop-ups, checked where the price-line map holds the line.
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, CCutStockTrend::kEtfBackCommand, "back");
+    HMENU sub = ::CreatePopupMenu();
+    for (UINT id : {12u, 13u, 26u})
+        ::AppendMenuA(sub, MF_STRING, id, "line");
+    ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "lines");
+    pane->etfLineMaps[0].RemoveAll();
+    pane->etfLineMaps[0].AddKeys({26}, pane->pointCapacity);
+    pane->MarkEtfLines(menu);
+    EXPECT_NE(0u, ::GetMenuState(sub, 26, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(0u, ::GetMenuState(sub, 12, MF_BYCOMMAND) & MF_CHECKED);
+    ::DestroyMenu(menu);
+
+    // A choice toggles its line; a new line has a value for every slot.
+    pane->ApplyEtfLineChoice(12);
+    ASSERT_NE(nullptr, pane->etfLineMaps[0].Find(12));
+    EXPECT_EQ(static_cast<size_t>(pane->pointCapacity), pane->etfLineMaps[0].Find(12)->values.size());
+    pane->ApplyEtfLineChoice(26);
+    EXPECT_EQ(nullptr, pane->etfLineMaps[0].Find(26));
+
+    // Back goes to the page's command window and leaves the lines alone.
+    MessageTarget target("EtfMenuCommandTarget", CommandWindowProc);
+    g_commandWindow = target.window;
+    g_backCommands = 0;
+    SetCommandWindowSource([](CZqView*) { return g_commandWindow; });
+    pane->ApplyEtfLineChoice(static_cast<int>(CCutStockTrend::kEtfBackCommand));
+    SetCommandWindowSource(nullptr);
+    EXPECT_EQ(1, g_backCommands);
+    EXPECT_EQ((std::vector<int>{12}), pane->etfLineMaps[0].CollectKeys());
+}
