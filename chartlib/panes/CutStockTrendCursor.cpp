@@ -10,6 +10,7 @@
 #include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
@@ -276,6 +277,9 @@ void CCutStockTrend::ShowCursorValues(const CursorRecord* record)
     }
     floatTexts = texts;
     SetFloatBoxKind(&floatTexts, 0, kind, host, 0);
+    // The box takes the texts of the slot under the cursor.
+    if (auto* tip = dynamic_cast<CDrawRCrossTip*>(floatBox))
+        tip->ShowValues(floatTexts, host, nullptr);
 }
 
 time_t CCutStockTrend::GetPointTime(int slot) const

@@ -11,6 +11,8 @@
 #include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/objects/IntervalRecord.h"
 #include "chartlib/objects/MinutePlot.h"
+#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "platform/classlib/Time.h"
 #include "shared/market/StockEntry.h"
@@ -454,4 +456,24 @@ TEST_F(TrendTextTest, ContextSetsTheTitleStripFlags)
     pane->SetContext(reinterpret_cast<void*>(2));
     EXPECT_EQ(CString(""), pane->trendFigure->formula.name);
     EXPECT_EQ(0, static_cast<int>(reinterpret_cast<intptr_t>(pane->GetContext())));
+}
+
+TEST_F(TrendCursorTest, TheValueBoxTakesTheTextsOfTheCursorSlot)
+{
+    SetFloatBoxMaker(MakeCrossTip);
+    auto pane = MakePane(Stock());
+    const CRect area(0, 0, 400, 100);
+    pane->Layout(&area, &host, 0);
+    Fill(*pane, 60, 10000, 3);
+    pane->SetCursor(30, 50, &host);
+    auto* tip = dynamic_cast<CDrawRCrossTip*>(pane->floatBox);
+    SetFloatBoxMaker(nullptr);
+    ASSERT_NE(nullptr, tip) << "the first cursor move brings the box";
+    ASSERT_GE(pane->floatTexts.size(), 3u);
+    for (size_t i = 0; i < pane->floatTexts.size(); ++i) {
+        CString shown;
+        tip->GetCellText(1 + 2 * static_cast<int>(i), shown);
+        EXPECT_STREQ(pane->floatTexts[i], shown) << i;
+    }
+    EXPECT_STRNE("", pane->floatTexts[2]) << "the slot's price";
 }
