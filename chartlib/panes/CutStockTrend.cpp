@@ -142,8 +142,11 @@ void CCutStockTrend::FillLayoutSnapshot(void* record, int)
 
 int CCutStockTrend::OnPaneCommand(int code, int a, int b)
 {
-    if (hoverFigure != nullptr && hoverFigure->IsVisible() != 0)
-        return hoverFigure->OnPaneCommand(code, a, b);
+    if (host == nullptr)
+        return 0;
+    // A hover figure takes the command alone, and only while it is shown.
+    if (hoverFigure != nullptr)
+        return hoverFigure->IsVisible() != 0 && hoverFigure->OnPaneCommand(code, a, b) != 0 ? 1 : 0;
     for (CDrawTechKLine* figure : OwnFigures())
         if (figure->IsVisible() != 0 && figure->OnPaneCommand(code, a, b) != 0)
             return 1;

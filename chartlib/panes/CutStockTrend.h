@@ -10,6 +10,7 @@
 #include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/panes/CrossHairLines.h"
 #include "chartlib/objects/MinuteSeries.h"
 #include "chartlib/panes/DayRecord.h"
 #include "chartlib/panes/InfoMineList.h"
@@ -123,6 +124,7 @@ public:
     void RequestData() override;
     uint8_t* BuildRequest(int stockSlot, int sequence, int16_t* length, int kind, int, int, int) override;
     int OnPaneCommand(int code, int a, int b) override;
+    int OnRButtonDown(UINT flags, int x, int y, int a, int b) override;
     int RestoreState() override;
     void SetContext(void* value) override;
     void SetMode(int value) override { ShowCrossHair(value); }
@@ -187,6 +189,9 @@ public:
 
     // --- cursor and texts
     void DrawCrossHair(CDC* pDC);
+    // Where the cross-hair's lines are now (none while it is off or has no slot).
+    CrossHairLines CurrentCrossHair();
+    static int CrossHairPenWidth();
     void ShowCrossHair(int value);
     int UpdateCursorTip(CZqView* pHost, CDC* pDC);
     void ShowCursorValues(const CursorRecord* record);
@@ -353,6 +358,11 @@ public:
     // The cursor keys, Esc, Delete and Enter; 0 when the key is not the chart's.
     int OnChartKey(UINT key, CZqView* pHost);
     int GetMenuId(UINT flags, int x, int y) override;
+    // The ETF line menu: the lines shown are checked; a choice toggles its line or goes back.
+    static constexpr int kEtfLineMenu = 10189;
+    static constexpr UINT kEtfBackCommand = 30219;
+    void MarkEtfLines(HMENU menu) const;
+    void ApplyEtfLineChoice(int id);
     // Adjusts the page's context menu (an HMENU) before it shows; null.
     CString* GetBackMenuText(LPARAM menu) override;
     // A drag message the host received: read only when a sender of this process sent it.

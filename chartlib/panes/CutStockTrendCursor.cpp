@@ -10,6 +10,7 @@
 #include "chartlib/objects/DrawTVolumeRatio.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
@@ -51,8 +52,8 @@ void CCutStockTrend::SetCursor(int index, int y, CZqView* pHost)
     CDC* dc = client.Get();
     if (dc != nullptr && h != nullptr)
         h->PrepareDC(dc, nullptr);
-    if (cursorIndex >= 0)
-        DrawCrossHair(dc);
+    // The lines are painted with the picture: the window repaints where they were and are.
+    const CrossHairLines was = CurrentCrossHair();
     if (index < 0) {
         if (h != nullptr) {
             h->ShowFloatingBox(0);
@@ -68,6 +69,7 @@ void CCutStockTrend::SetCursor(int index, int y, CZqView* pHost)
     }
     cursorIndex = index;
     lastMouse[1].y = y;
+    CrossHairLines::Move(h, was, CurrentCrossHair(), CrossHairPenWidth());
     if (index < 0)
         return;
     switch (lowerKind) {
@@ -95,38 +97,45 @@ void CCutStockTrend::SetCursor(int index, int y, CZqView* pHost)
         volumeFigure->SetCursor(cursorIndex, h, dc);
     for (const auto& [code, figure] : overlays)
         figure->cursorIndex = cursorIndex;
-    DrawCrossHair(dc);
     UpdateCursorTip(h, dc);
+}
+
+CrossHairLines CCutStockTrend::CurrentCrossHair()
+{
+    CrossHairLines lines;
+    if (crossHair == 0 || cursorIndex < 0 || volumeFigure == nullptr)
+        return lines;
+    const RECT top = PlotMargins(trendFigure);
+    const RECT bottom = PlotMargins(timeAxisFigure != nullptr ? timeAxisFigure : volumeFigure);
+    lines.x = static_cast<int>(volumeFigure->GetBarX(cursorIndex));
+    lines.top = bounds.top + top.top + 1;
+    lines.bottom = bounds.bottom - bottom.bottom;
+    if (lastMouse[1].y != -1) {
+        lastMouse[1].y = std::clamp<LONG>(lastMouse[1].y, lines.top, std::max(lines.top, lines.bottom));
+        lines.y = lastMouse[1].y;
+        lines.left = bounds.left + top.left + 1;
+        lines.right = bounds.right - bottom.right;
+    }
+    return lines;
+}
+
+int CCutStockTrend::CrossHairPenWidth()
+{
+    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
+    return item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
 }
 
 void CCutStockTrend::DrawCrossHair(CDC* pDC)
 {
-    if (crossHair == 0 || pDC == nullptr || pDC->GetSafeHdc() == NULL || cursorIndex < 0 || volumeFigure == nullptr)
+    if (pDC == nullptr || pDC->GetSafeHdc() == NULL)
         return;
-    HDC dc = pDC->GetSafeHdc();
+    const CrossHairLines lines = CurrentCrossHair();
+    if (lines.x < 0)
+        return;
     const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
     const int penStyle = item != nullptr && item->penStyle >= 0 ? item->penStyle : PS_SOLID;
-    const int penWidth = item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
-    HPEN pen = ::CreatePen(penStyle, penWidth, item != nullptr ? item->color : RGB(255, 255, 255));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    // XOR, so that drawing the same lines again restores the picture.
-    const int oldRop = ::SetROP2(dc, R2_XORPEN);
-    const RECT top = PlotMargins(trendFigure);
-    const RECT bottom = PlotMargins(timeAxisFigure != nullptr ? timeAxisFigure : volumeFigure);
-    const int x = static_cast<int>(volumeFigure->GetBarX(cursorIndex));
-    const int upper = bounds.top + top.top + 1;
-    const int lower = bounds.bottom - bottom.bottom;
-    ::MoveToEx(dc, x, upper, nullptr);
-    ::LineTo(dc, x, lower);
-    if (lastMouse[1].y != -1) {
-        lastMouse[1].y = std::clamp<LONG>(lastMouse[1].y, upper, std::max(upper, lower));
-        const int left = bounds.left + top.left + 1;
-        const int right = bounds.right - bottom.right;
-        ::MoveToEx(dc, left, lastMouse[1].y, nullptr);
-        ::LineTo(dc, right, lastMouse[1].y);
-    }
-    ::SetROP2(dc, oldRop);
-    ::SelectObject(dc, oldPen);
+    HPEN pen = ::CreatePen(penStyle, CrossHairPenWidth(), item != nullptr ? item->color : RGB(255, 255, 255));
+    lines.Paint(pDC->GetSafeHdc(), pen);
     ::DeleteObject(pen);
 }
 
@@ -268,6 +277,9 @@ void CCutStockTrend::ShowCursorValues(const CursorRecord* record)
     }
     floatTexts = texts;
     SetFloatBoxKind(&floatTexts, 0, kind, host, 0);
+    // The box takes the texts of the slot under the cursor.
+    if (auto* tip = dynamic_cast<CDrawRCrossTip*>(floatBox))
+        tip->ShowValues(floatTexts, host, nullptr);
 }
 
 time_t CCutStockTrend::GetPointTime(int slot) const

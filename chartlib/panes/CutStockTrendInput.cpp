@@ -178,6 +178,9 @@ int CCutStockTrend::OnKeyMessage(UINT key, UINT, UINT)
         return 1;
     case VK_PRIOR:
     case VK_NEXT:
+        // Another security: the page's selected day no longer applies.
+        if (SelectedDayClearer clearer = GetSelectedDayClearer())
+            clearer(host);
         return PageKey(key == VK_NEXT ? 1 : 0);
     case VK_END:
     case VK_MULTIPLY:
@@ -239,7 +242,50 @@ int CCutStockTrend::GetMenuId(UINT, int, int)
             return host->TestPageFlags(0x1000000) != 0 ? 24310 : 31901;
         return (style & (kTrendNoContextMenu | kTrendSmallChart)) != 0 ? -1 : 24300;
     }
-    return -1;
+    // The ETF chart shows its own line menu; the page shows none after it.
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kEtfLineMenu));
+    HMENU popup = menu != NULL ? ::GetSubMenu(menu, 0) : NULL;
+    if (popup != NULL) {
+        MarkEtfLines(popup);
+        POINT at{};
+        ::GetCursorPos(&at);
+        const HWND window = host != nullptr ? host->GetHostWindow() : NULL;
+        const int chosen = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, nullptr);
+        if (chosen != 0)
+            ApplyEtfLineChoice(chosen);
+    }
+    if (menu != NULL)
+        ::DestroyMenu(menu);
+    return -100;
+}
+
+void CCutStockTrend::MarkEtfLines(HMENU menu) const
+{
+    // The pop-ups hold the line items; the top level holds 30219.
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            MarkEtfLines(sub);
+            continue;
+        }
+        const UINT id = ::GetMenuItemID(menu, i);
+        if (id != kEtfBackCommand && id != static_cast<UINT>(-1))
+            ::CheckMenuItem(menu, id,
+                            MF_BYCOMMAND | (etfLineMaps[0].Find(static_cast<int>(id)) != nullptr ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+void CCutStockTrend::ApplyEtfLineChoice(int id)
+{
+    if (id == static_cast<int>(kEtfBackCommand)) {
+        if (const HWND window = GetCommandWindow(host))
+            ::SendMessageA(window, WM_COMMAND, kEtfBackCommand, 0);
+        return;
+    }
+    // A new line starts with its default settings and a value for every slot.
+    if (!etfLineMaps[0].Remove(id))
+        etfLineMaps[0].AddKeys({id}, pointCapacity);
+    RequestData();
 }
 
 CString* CCutStockTrend::GetBackMenuText(LPARAM menuParam)
@@ -332,4 +378,30 @@ int CCutStockTrend::OnDropData(WPARAM code, LPARAM data)
     default:
         return 0;
     }
+}
+
+int CCutStockTrend::OnRButtonDown(UINT flags, int x, int y, int, int)
+{
+    if (host == nullptr)
+        return 0;
+    const POINT pt{x, y};
+    if (hoverFigure == nullptr) {
+        for (CDrawTechKLine* figure : OwnFigures()) {
+            uint8_t code = 0;
+            if (figure->IsVisible() != 0 && figure->OnRButtonDown(static_cast<int>(flags), pt, host, &code) != 0)
+                return 1;
+        }
+        return 0;
+    }
+    auto* hover = dynamic_cast<CDrawTechKLine*>(hoverFigure);
+    if (hover == nullptr || hover->IsVisible() == 0)
+        return 0;
+    uint8_t code = 1;
+    if (hover->OnRButtonDown(static_cast<int>(flags), pt, host, &code) == 0)
+        return 0;
+    // The figure wants the context menu of the button's release.
+    if (code == 2)
+        if (const HWND window = host->GetHostWindow())
+            ::SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    return 1;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/panes/CrossHairLines.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
 #include "platform/classlib/PtrArray.h"
@@ -405,6 +406,9 @@ public:
     // --- painting, time axis, magnifier and the bar data tip
     void Draw(CDC* pDC, const CRect& clip) override;
     void DrawCrossHair(CDC* pDC);
+    // Where the cross-hair's lines are now (none while it is off or has no bar).
+    CrossHairLines CurrentCrossHair();
+    static int CrossHairPenWidth();
     // dateBox and valueBox may be null; withBoxes draws them.
     int DrawTimeAxis(CDC* pDC, RECT* dateBox, RECT* valueBox, int withBoxes, const CString& dateText = CString(),
                      const CString& valueText = CString());
@@ -431,6 +435,8 @@ public:
     void SetMode(int n) override;
     // The cross-hair switch (after a handle move with a figure code).
     void ToggleCrossHair(int code, CZqView* pHost);
+    // The hook the host calls after a press's hit test: the cross-hair toggle.
+    void AfterHitTest(int code, CZqView* pHost) override { ToggleCrossHair(code, pHost); }
     void MoveHandleTo(int code, int x, int y, CZqView* pHost) override;
     int GetMenuId(UINT flags, int x, int y) override;
     int OnKeyDown(UINT key, UINT repeat, UINT flags, CZqView* pHost) override;

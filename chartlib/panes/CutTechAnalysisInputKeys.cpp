@@ -107,18 +107,17 @@ void CCutTechAnalysis::SetCursor(int bar, int y, CZqView* pHost)
     if (dc != nullptr && view != nullptr)
         view->PrepareDC(dc, nullptr);
     const bool intervalDrag = view != nullptr && view->TestActiveStyle(0x10000) != 0;
+    // The lines are painted with the picture: the window repaints where they were and are.
+    const CrossHairLines was = CurrentCrossHair();
     if (bar == cursorBar) {
         if (!intervalDrag && option && y != crossHairY) {
-            DrawCrossHair(dc);
             SetFloatBoxKind(nullptr, 0, floatBoxKind, nullptr, 0);
             crossHairY = y;
-            DrawCrossHair(dc);
+            CrossHairLines::Move(view, was, CurrentCrossHair(), CrossHairPenWidth());
             UpdateCursorInfo();
         }
         return;
     }
-    if (cursorBar >= 0)
-        DrawCrossHair(dc);
     if (intervalDrag) {
         view->ClearStyle(0x10000, 1);
         return;
@@ -128,11 +127,11 @@ void CCutTechAnalysis::SetCursor(int bar, int y, CZqView* pHost)
     cursorBar = bar;
     if (option)
         crossHairY = y;
-    if (bar >= 0) {
+    if (bar >= 0)
         ForEachFigure([&](CDrawTechKLine* f) { f->SetCursor(bar, view, dc); });
-        DrawCrossHair(dc);
+    CrossHairLines::Move(view, was, CurrentCrossHair(), CrossHairPenWidth());
+    if (bar >= 0)
         UpdateCursorInfo();
-    }
 }
 
 int CCutTechAnalysis::HitTestHandles(int x, int y, CZqView* pHost, int click, int extra)

@@ -102,30 +102,44 @@ void CCutTechAnalysis::Draw(CDC* pDC, const CRect&)
     DrawTimeAxis(pDC, nullptr, nullptr, 1);
 }
 
-void CCutTechAnalysis::DrawCrossHair(CDC* pDC)
+CrossHairLines CCutTechAnalysis::CurrentCrossHair()
 {
+    CrossHairLines lines;
     CDrawTechKLine* main = GetMainFigure();
-    if (pDC == nullptr || crossHair == 0 || cursorBar < 0 || main == nullptr)
-        return;
+    if (crossHair == 0 || cursorBar < 0 || main == nullptr)
+        return lines;
     const double barX = main->GetBarXByIndex(cursorBar);
     if (barX < 0)
-        return;
-    // The pen outlives the saved state, which deselects it.
-    CPen pen;
-    MakePen(pen, kCrossHairColourId, RGB(128, 128, 128));
-    HDC dc = pDC->GetSafeHdc();
-    DcState state(dc);
-    ::SelectObject(dc, pen);
-    ::SetROP2(dc, R2_XORPEN);
-    const int x = static_cast<int>(barX);
+        return lines;
     const CDrawTechKLine* top = topFigure != nullptr ? topFigure : main;
     const CDrawTechKLine* bottom = bottomFigure != nullptr ? bottomFigure : main;
-    ::MoveToEx(dc, x, bounds.top + MarginsOf(top).top + 1, nullptr);
-    ::LineTo(dc, x, bounds.bottom - MarginsOf(bottom).bottom);
+    lines.x = static_cast<int>(barX);
+    lines.top = bounds.top + MarginsOf(top).top + 1;
+    lines.bottom = bounds.bottom - MarginsOf(bottom).bottom;
     if (modeByte != 1 && modeByte != 2 && crossHairY != -1) {
-        ::MoveToEx(dc, bounds.left + MarginsOf(top).left + 1, crossHairY, nullptr);
-        ::LineTo(dc, bounds.right - MarginsOf(bottom).right, crossHairY);
+        lines.y = crossHairY;
+        lines.left = bounds.left + MarginsOf(top).left + 1;
+        lines.right = bounds.right - MarginsOf(bottom).right;
     }
+    return lines;
+}
+
+int CCutTechAnalysis::CrossHairPenWidth()
+{
+    const ColorItem* item = ColourItem(kCrossHairColourId);
+    return item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
+}
+
+void CCutTechAnalysis::DrawCrossHair(CDC* pDC)
+{
+    if (pDC == nullptr || pDC->GetSafeHdc() == NULL)
+        return;
+    const CrossHairLines lines = CurrentCrossHair();
+    if (lines.x < 0)
+        return;
+    CPen pen;
+    MakePen(pen, kCrossHairColourId, RGB(128, 128, 128));
+    lines.Paint(pDC->GetSafeHdc(), pen);
 }
 
 int CCutTechAnalysis::NextAxisLabel(int index, CString& text) const

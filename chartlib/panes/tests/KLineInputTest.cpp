@@ -229,7 +229,15 @@ TEST_F(KLineInputTest, TheCrossHairSwitchAndTheMagnifier)
     Make();
     main->SetZoom(2, &host, nullptr, -1);
     ASSERT_NE(nullptr, pane->magnifierBox);
-    pane->ToggleCrossHair(1, &host);
+    // A press on a bar as the page view makes it: the hit test, then the hook after it.
+    const auto press = [&] {
+        const int x = static_cast<int>(main->GetBarXByIndex(20));
+        const int y = (main->bounds.top + main->bounds.bottom) / 2;
+        const int code = pane->HitTestHandles(x, y, &host, 1, 0);
+        EXPECT_GE(code, 1) << "a bar under the press";
+        static_cast<CZqDrawObj*>(pane.get())->AfterHitTest(code, &host);
+    };
+    press();
     EXPECT_TRUE(CCutTechAnalysis::IsCrossHairOption());
     EXPECT_EQ(1, pane->crossHair);
     EXPECT_EQ(1, pane->magnifierBox->IsVisible()) << "2 pixels a bar";
@@ -239,7 +247,7 @@ TEST_F(KLineInputTest, TheCrossHairSwitchAndTheMagnifier)
     CCutTechAnalysis other;
     other.host = &host;
     EXPECT_TRUE(other.IsCrossHairOption());
-    pane->ToggleCrossHair(1, &host);
+    press();
     EXPECT_FALSE(CCutTechAnalysis::IsCrossHairOption());
     EXPECT_EQ(-1, pane->cursorBar);
     EXPECT_EQ(-1, pane->crossHair);

@@ -212,7 +212,7 @@ TEST_F(KLinePaint, ThePeriodLabelRectangleSitsAtTheBottomFiguresEnd)
     EXPECT_TRUE(::IsRectEmpty(&none));
 }
 
-TEST_F(KLinePaint, TheCrossHairDrawnTwiceLeavesThePixelsAsTheyWere)
+TEST_F(KLinePaint, TheCrossHairDrawnTwiceIsShownOnce)
 {
     Make();
     Give(Days(20150101, 200), 0);
@@ -229,16 +229,22 @@ TEST_F(KLinePaint, TheCrossHairDrawnTwiceLeavesThePixelsAsTheyWere)
     const int x = static_cast<int>(pane->GetMainFigure()->GetBarXByIndex(40));
     EXPECT_NE(before[static_cast<size_t>(200 * 600 + x)], dc.At(x, 200)) << "the vertical line";
     EXPECT_NE(before[static_cast<size_t>(120 * 600 + 300)], dc.At(300, 120)) << "the horizontal line";
+    std::vector<COLORREF> once;
+    for (int y = 0; y < 400; ++y)
+        for (int xx = 0; xx < 600; ++xx)
+            once.push_back(dc.At(xx, y));
+    // A page that paints the pane twice in one frame still shows the lines.
     pane->DrawCrossHair(&dc.cdc);
     size_t changed = 0;
     for (int y = 0; y < 400; ++y)
         for (int xx = 0; xx < 600; ++xx)
-            changed += before[static_cast<size_t>(y * 600 + xx)] != dc.At(xx, y) ? 1 : 0;
+            changed += once[static_cast<size_t>(y * 600 + xx)] != dc.At(xx, y) ? 1 : 0;
     EXPECT_EQ(0u, changed);
     // Switched off, or without a cursor bar, nothing is drawn.
+    MemoryDC fresh(600, 400, RGB(10, 40, 90));
     pane->crossHair = 0;
-    pane->DrawCrossHair(&dc.cdc);
-    EXPECT_EQ(before[static_cast<size_t>(200 * 600 + x)], dc.At(x, 200));
+    pane->DrawCrossHair(&fresh.cdc);
+    EXPECT_EQ(RGB(10, 40, 90), fresh.At(x, 200));
 }
 
 TEST_F(KLinePaint, RisingBars)

@@ -11,6 +11,8 @@
 #include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/objects/IntervalRecord.h"
 #include "chartlib/objects/MinutePlot.h"
+#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "platform/classlib/Time.h"
 #include "shared/market/StockEntry.h"
@@ -365,7 +367,7 @@ TEST_F(TrendStatsTest, DataSourceBarsAndPointPrice)
     EXPECT_EQ(0, record.zero);
 }
 
-TEST_F(TrendCursorTest, CrossHairDrawnTwiceLeavesThePicture)
+TEST_F(TrendCursorTest, CrossHairDrawnTwiceIsShownOnce)
 {
     auto pane = MakePane(Stock());
     const CRect area(0, 0, 400, 100);
@@ -388,12 +390,17 @@ TEST_F(TrendCursorTest, CrossHairDrawnTwiceLeavesThePicture)
     const int x = static_cast<int>(pane->volumeFigure->GetBarX(30));
     EXPECT_NE(before[static_cast<size_t>(60 * 400 + x)], canvas.At(x, 60));
     EXPECT_NE(before[static_cast<size_t>(50 * 400 + 200)], canvas.At(200, 50));
-    pane->DrawCrossHair(&canvas.cdc);
-    std::vector<COLORREF> after;
+    std::vector<COLORREF> once;
     for (int y = 0; y < 100; ++y)
         for (int x2 = 0; x2 < 400; ++x2)
-            after.push_back(canvas.At(x2, y));
-    EXPECT_EQ(before, after);
+            once.push_back(canvas.At(x2, y));
+    // A page that paints the pane twice in one frame still shows the lines.
+    pane->DrawCrossHair(&canvas.cdc);
+    std::vector<COLORREF> twice;
+    for (int y = 0; y < 100; ++y)
+        for (int x2 = 0; x2 < 400; ++x2)
+            twice.push_back(canvas.At(x2, y));
+    EXPECT_EQ(once, twice);
 }
 
 TEST_F(TrendTextTest, LegendTextsAreDrawn)
@@ -449,4 +456,24 @@ TEST_F(TrendTextTest, ContextSetsTheTitleStripFlags)
     pane->SetContext(reinterpret_cast<void*>(2));
     EXPECT_EQ(CString(""), pane->trendFigure->formula.name);
     EXPECT_EQ(0, static_cast<int>(reinterpret_cast<intptr_t>(pane->GetContext())));
+}
+
+TEST_F(TrendCursorTest, TheValueBoxTakesTheTextsOfTheCursorSlot)
+{
+    SetFloatBoxMaker(MakeCrossTip);
+    auto pane = MakePane(Stock());
+    const CRect area(0, 0, 400, 100);
+    pane->Layout(&area, &host, 0);
+    Fill(*pane, 60, 10000, 3);
+    pane->SetCursor(30, 50, &host);
+    auto* tip = dynamic_cast<CDrawRCrossTip*>(pane->floatBox);
+    SetFloatBoxMaker(nullptr);
+    ASSERT_NE(nullptr, tip) << "the first cursor move brings the box";
+    ASSERT_GE(pane->floatTexts.size(), 3u);
+    for (size_t i = 0; i < pane->floatTexts.size(); ++i) {
+        CString shown;
+        tip->GetCellText(1 + 2 * static_cast<int>(i), shown);
+        EXPECT_STREQ(pane->floatTexts[i], shown) << i;
+    }
+    EXPECT_STRNE("", pane->floatTexts[2]) << "the slot's price";
 }

@@ -4,6 +4,7 @@
 // another process.
 #include <windows.h>
 #include "chartlib/objects/DrawTStockTrend.h"
+#include "chartlib/panes/ChartInputPorts.h"
 #include "chartlib/panes/KeyboardText.h"
 #include "formula/engine/Expression.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -57,8 +58,13 @@ TEST_F(StockTrendInputTest, PagingWaitsForThePanesTimerAndADeadPanesTimerReaches
     auto pane = std::make_unique<CCutStockTrend>(nullptr, CRect(0, 0, 400, 100), &shown, 0, Stock());
     FlushPendingRequests();
     SentComposites().clear();
+    static int cleared;
+    cleared = 0;
+    SetSelectedDayClearer([](CZqView*) { ++cleared; });
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(1, pane->OnKeyMessage(VK_NEXT, 0, 0));
+    SetSelectedDayClearer(nullptr);
+    EXPECT_EQ(10, cleared) << "each paging key clears the page's selected day";
     FlushPendingRequests();
     EXPECT_TRUE(SentComposites().empty()) << "nothing asked while the key steps";
     ASSERT_NE(0, pane->switchTimer);
@@ -209,4 +215,82 @@ TEST_F(StockTrendInputTest, ASecurityDragFromAnotherProcessChangesNothing)
     AfxSendInProcess(window, WM_USER + 58, 0, reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(1, pane->HasOverlays()) << "the same drag from this process overlays";
     g_dropPane = nullptr;
+}
+
+namespace {
+// A hover figure that answers pane commands with its answer and counts them.
+class CommandTaker : public CZqDrawObj {
+public:
+    int answer = 1, asked = 0;
+    int OnPaneCommand(int, int, int) override
+    {
+        ++asked;
+        return answer;
+    }
+};
+}  // namespace
+
+TEST_F(StockTrendInputTest, PaneCommandsGoToTheShownHoverFigureAlone)
+{
+    auto pane = MakePane(Stock());
+    CommandTaker hover;
+    pane->hoverFigure = &hover;
+    EXPECT_EQ(1, pane->OnPaneCommand(1, 0, 0));
+    hover.answer = 0;
+    EXPECT_EQ(0, pane->OnPaneCommand(1, 0, 0));
+    EXPECT_EQ(2, hover.asked);
+    hover.SetVisible(false, nullptr);
+    EXPECT_EQ(0, pane->OnPaneCommand(1, 0, 0)) << "a hidden hover figure takes nothing";
+    EXPECT_EQ(2, hover.asked);
+    EXPECT_EQ(0, pane->OnRButtonDown(0, 10, 10, 0, 0)) << "a hidden hover figure takes no right click";
+    pane->hoverFigure = nullptr;
+}
+
+namespace {
+int g_backCommands = 0;
+HWND g_commandWindow = NULL;
+LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == CCutStockTrend::kEtfBackCommand)
+        ++g_backCommands;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(StockTrendInputTest, TheEtfLineMenuChecksTogglesAndGoesBack)
+{
+    auto pane = MakePane(Stock());
+    pane->lowerKind = kLowerEtf;
+    EXPECT_EQ(-100, pane->GetMenuId(0, 0, 0)) << "the page shows no menu of its own";
+
+    // The line items in pop-ups, checked where the price-line map holds the line.
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, CCutStockTrend::kEtfBackCommand, "back");
+    HMENU sub = ::CreatePopupMenu();
+    for (UINT id : {12u, 13u, 26u})
+        ::AppendMenuA(sub, MF_STRING, id, "line");
+    ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "lines");
+    pane->etfLineMaps[0].RemoveAll();
+    pane->etfLineMaps[0].AddKeys({26}, pane->pointCapacity);
+    pane->MarkEtfLines(menu);
+    EXPECT_NE(0u, ::GetMenuState(sub, 26, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(0u, ::GetMenuState(sub, 12, MF_BYCOMMAND) & MF_CHECKED);
+    ::DestroyMenu(menu);
+
+    // A choice toggles its line; a new line has a value for every slot.
+    pane->ApplyEtfLineChoice(12);
+    ASSERT_NE(nullptr, pane->etfLineMaps[0].Find(12));
+    EXPECT_EQ(static_cast<size_t>(pane->pointCapacity), pane->etfLineMaps[0].Find(12)->values.size());
+    pane->ApplyEtfLineChoice(26);
+    EXPECT_EQ(nullptr, pane->etfLineMaps[0].Find(26));
+
+    // Back goes to the page's command window and leaves the lines alone.
+    MessageTarget target("EtfMenuCommandTarget", CommandWindowProc);
+    g_commandWindow = target.window;
+    g_backCommands = 0;
+    SetCommandWindowSource([](CZqView*) { return g_commandWindow; });
+    pane->ApplyEtfLineChoice(static_cast<int>(CCutStockTrend::kEtfBackCommand));
+    SetCommandWindowSource(nullptr);
+    EXPECT_EQ(1, g_backCommands);
+    EXPECT_EQ((std::vector<int>{12}), pane->etfLineMaps[0].CollectKeys());
 }

@@ -10,6 +10,7 @@
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "commlib/LinkwireMessages.h"
@@ -93,6 +94,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
         return 1;
     }
     InstallStockTrendPane();
+    InstallCrossTipMaker();  // the cross-hair's value box
 
     CWnd frame;
     frame.CreateEx(0, nullptr, "分时走势", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 580, NULL, NULL);
