@@ -51,18 +51,17 @@ int AddIndicatorTab(CVelCoolTab* pStrip, LPCSTR text, void* data, int kind, BOOL
 int FillTabFromSpec(const CString& text, CVelCoolTab* pStrip)
 {
     bool anyEntry = false;
-    bool buttonTaken = false;
     for (const CString& entry : Split(text, ';')) {
         if (entry.IsEmpty())
             continue;
+        // Only the list's first entry may be a button without a kind.
+        const bool first = !anyEntry;
         anyEntry = true;
         const std::vector<CString> fields = Split(entry, ',');
         const CString& name = fields[0];
         const int kind = fields.size() >= 2 ? std::atoi(fields[1]) : -1;
         const uint32_t style = IndicatorTabStyle(name);
-        if ((kind == -1 && !buttonTaken) || kind == 0) {
-            if (kind == -1)
-                buttonTaken = true;
+        if ((kind == -1 && first) || kind == 0) {
             AddIndicatorTab(pStrip, name, nullptr, kIndicatorTabButton, FALSE, style + kIndicatorTabInButtons);
         } else if (kind == 1) {
             if (fields.size() >= 3)
