@@ -144,3 +144,35 @@ HMENU FindSubMenuByText(HMENU hMenu, LPCSTR lpszText)
     }
     return NULL;
 }
+
+int ChooseChartMenuId(int nPaneKind, bool bHasPane, int nPaneAnswer, bool bRightPage)
+{
+    switch (nPaneKind) {
+    case 17:
+        return bHasPane ? nPaneAnswer : -1;
+    case 3:
+        if (!bHasPane)
+            return 24300;
+        return nPaneAnswer != -1 ? nPaneAnswer : (bRightPage ? static_cast<int>(kCmdBottomPaneMenu) : -1);
+    case 4:
+    case 5:
+        if (!bHasPane)
+            return 24400;
+        if (nPaneAnswer == 26033)  // the time axis: no menu
+            return -1;
+        if (nPaneAnswer == -1)
+            return bRightPage && nPaneKind == 4 ? static_cast<int>(kCmdBottomPaneMenu) : -1;
+        return nPaneAnswer;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        return 26036;
+    case 15:
+        if (bRightPage)
+            return kCmdBottomPaneMenu;
+        return bHasPane ? nPaneAnswer : -1;
+    default:
+        return kChartMenuOtherPage;
+    }
+}

@@ -41,3 +41,9 @@ bool RetitleSelfBlockItem(HMENU hMenu, bool bInSelfBlock);
 int DeleteItemsAt(HMENU hMenu, int nPosition, int nTimes);
 // The sub-menu of the first item whose trimmed text equals the text ignoring case, else null.
 HMENU FindSubMenuByText(HMENU hMenu, LPCSTR lpszText);
+
+// The chart menu of a pane kind: the pane's answer for the point (-1 none; paneAnswer is read
+// only with a pane), on a right-hand page or not. -1 no menu; kChartMenuOtherPage hands the
+// click to the frame's active page.
+constexpr int kChartMenuOtherPage = -2;
+int ChooseChartMenuId(int nPaneKind, bool bHasPane, int nPaneAnswer, bool bRightPage);
