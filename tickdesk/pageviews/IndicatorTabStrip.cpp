@@ -5,6 +5,8 @@
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
 namespace {
@@ -196,4 +198,47 @@ CString DeleteTemplateMenuText(const CString& name)
     CString text;
     text.Format("删除 \"%s\" 模板", static_cast<LPCSTR>(name));
     return text;
+}
+
+namespace {
+
+// The drag data carries addresses: it goes only to windows of this process.
+bool InProcess(CWnd* pWnd)
+{
+    if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd()))
+        return false;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(pWnd->GetSafeHwnd(), &process);
+    return process == ::GetCurrentProcessId();
+}
+
+}  // namespace
+
+int RunIndicatorTab(const TabItem& item, CWnd* pFrame, CWnd* pPage, int nOpenType, LPCSTR lpszTemplateFile)
+{
+    const UINT dragMessage = GetRegisteredMessageId(kMsgCompileDragData);
+    switch (item.key) {
+    case kIndicatorTabCommand:
+        if ((item.flags & kIndicatorTabDropDown) != 0 || !InProcess(pFrame))
+            return 0;
+        pFrame->SendMessage(WM_COMMAND, static_cast<WPARAM>(reinterpret_cast<INT_PTR>(item.data)), 0);
+        return 1;
+    case kIndicatorTabIndicator:
+        if (!InProcess(pFrame))
+            return 0;
+        pFrame->SendMessage(dragMessage, kDragIndicator, reinterpret_cast<LPARAM>(item.data));
+        return 1;
+    case kIndicatorTabTemplate: {
+        const char* section = TemplateSectionOf(nOpenType);
+        if (section == nullptr || !InProcess(pPage))
+            return 0;
+        std::vector<NamedStringList> groups;
+        if (LoadTabGroups(item.text, groups, section, lpszTemplateFile) == 0)
+            return 0;
+        pPage->SendMessage(dragMessage, kDragTemplate, reinterpret_cast<LPARAM>(&groups));
+        return 1;
+    }
+    default:
+        return 0;
+    }
 }

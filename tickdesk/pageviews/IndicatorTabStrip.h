@@ -57,3 +57,14 @@ bool IsTemplateName(const CString& name);
 bool SaveTemplate(LPCSTR lpszSection, LPCSTR lpszFile, const CString& name, const CString& value);
 // The text of the right-button entry on a template: "删除 \"name\" 模板".
 CString DeleteTemplateMenuText(const CString& name);
+
+class CWnd;
+class TabItem;
+// "Compile Drag Data" codes of the strip's clicks.
+constexpr WPARAM kDragIndicator = 4098;
+constexpr WPARAM kDragTemplate = 4103;
+constexpr WPARAM kDragTemplateValue = 4117;
+// Runs a clicked item (kinds -2 without the drop-down bit, -3, -6) for the page showing the
+// open type: a command or the indicator goes to the frame, a template's groups to the page.
+// Sent only to windows of this process. 1 when something was sent.
+int RunIndicatorTab(const TabItem& item, CWnd* pFrame, CWnd* pPage, int nOpenType, LPCSTR lpszTemplateFile);

@@ -8,6 +8,8 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "platform/classlib/FrameWnd.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
@@ -160,6 +162,60 @@ TEST(IndicatorTabStripTest, RandomListAndGroupTextsStayBounded)
         ASSERT_EQ(count, static_cast<int>(groups.size()));
         ASSERT_LE(items, length + 1);
     }
+}
+
+// A window that records the commands and drag data it is sent.
+class RecordingWindow : public CFrameWnd {
+public:
+    RecordingWindow() { Create(NULL, "tabs", WS_POPUP, CRect(0, 0, 50, 50)); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND) {
+            heard.push_back("command " + std::to_string(wParam));
+            return 0;
+        }
+        if (message == GetRegisteredMessageId(kMsgCompileDragData)) {
+            std::string line = "drag " + std::to_string(wParam);
+            if (wParam == kDragTemplate) {
+                for (const NamedStringList& g : *reinterpret_cast<std::vector<NamedStringList>*>(lParam))
+                    line += " " + std::string(g.name) + ":" + std::to_string(g.items.size());
+            } else {
+                line += lParam != 0 ? " data" : " null";
+            }
+            heard.push_back(line);
+            return 1;
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}
+    std::vector<std::string> heard;
+};
+
+TEST(IndicatorTabStripTest, ClickedItemsReachFrameAndPage)
+{
+    MarketTempFolder folder;
+    const std::string file = folder.Path() + "AdvanceFile.cfg";
+    ASSERT_TRUE(SaveTemplate("分时-Tab公式分组", file.c_str(), "T", "主,MA,VOL;副,MACD"));
+    RecordingWindow frame;
+    RecordingWindow page;
+    CVelCoolTab strip;
+    FillTabFromSpec("常用,0;MACD;换手,1,30072;下拉^,1,31907", &strip);
+    FillTemplateTab("分时-Tab公式分组", file.c_str(), &strip, FALSE);
+    // MACD, 换手, 下拉^, 更多..., T, 另存模板...
+    ASSERT_EQ(strip.GetItemCount(), 6);
+    std::vector<int> results;
+    for (int i = 0; i < strip.GetItemCount(); ++i)
+        results.push_back(RunIndicatorTab(*strip.GetItemPtr(i), &frame, &page, 96, file.c_str()));
+    EXPECT_EQ(results, (std::vector<int>{1, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(frame.heard, (std::vector<std::string>{"drag 4098 null", "command 30072", "command 30072"}))
+        << "an indicator without a formula sends no expression";
+    EXPECT_EQ(page.heard, std::vector<std::string>{"drag 4103 主:2 副:1"});
+    EXPECT_EQ(RunIndicatorTab(*strip.GetItemPtr(4), &frame, &page, 36, file.c_str()), 0)
+        << "the technical section has no such template";
+    EXPECT_EQ(RunIndicatorTab(*strip.GetItemPtr(4), &frame, &page, 130, file.c_str()), 0);
+    EXPECT_EQ(RunIndicatorTab(*strip.GetItemPtr(0), nullptr, &page, 96, file.c_str()), 0);
+    frame.DestroyWindow();
+    page.DestroyWindow();
 }
 
 }  // namespace
