@@ -80,6 +80,8 @@ public:
     std::vector<CViewCutPage*>* GetRebuildablePageList() override { return &m_pageList; }
     void ResetFrameActiveView() override { SetActiveViewQuiet(nullptr); }
     void ReplaceMainFramePage(CViewCutPage* pPage) override;
+    // The market variant of a page's context menu.
+    int MapMarketMenuId(int nBaseId, int nClass) override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <vector>
+#include "platform/classlib/Rect.h"
 
 class CFrameWnd;
 class CWnd;
@@ -48,6 +49,12 @@ public:
     // and the stock's market; the frame hears a page's kind (flag, kind).
     virtual void TellSideBar(int nCode, int nKind, const StockEntry* pStock) {}
     virtual void NotifyPageKind(int nFlag, int nKind) {}
+
+    // --- context menus: the market variant of a menu id for a market class (-1: none), the
+    // frame's own page menu (TRUE when it was shown), and the frame's window items.
+    virtual int MapMarketMenuId(int nBaseId, int nClass) { return nBaseId; }
+    virtual BOOL ShowOwnPageMenu(CViewCutPage* pPage, CPoint point) { return FALSE; }
+    virtual void AddViewContextMenuItems(HMENU hMenu) {}
 };
 
 // The window as a page frame, or null when it is none.

@@ -12,6 +12,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/skin/VelMenu.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
+#include "tickdesk/pageviews/UserStockMenu.h"
 
 namespace {
 constexpr char kNothing[] = "无";
@@ -121,23 +122,14 @@ int BuildNewTechListMenu(CVelMenu& menu, MarketType group, BOOL bNoSeparator, BO
 int AppendUserStockMenuItems(CVelMenu& menu, MarketType group, BOOL bNoSeparator, int, BOOL bLeadingSeparator)
 {
     BeginList(menu, group, bNoSeparator, bLeadingSeparator);
-    const CString path = GetFolderPath(kFolderSetting) + "STockMenu.ini";
-    if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesA(GetFolderPath(kFolderSetting) + "STockMenu.ini") == INVALID_FILE_ATTRIBUTES)
         return 0;
-    CStringArray keys;
-    ReadProfileKeys("新增菜单", keys, path);
-    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
-        const CString value = ReadProfileValue("新增菜单", keys[i], "", path);
-        CStringArray parts;
-        int start = 0;
-        for (int at = value.Find(',', start); ; at = value.Find(',', start)) {
-            parts.Add(at < 0 ? value.Mid(start) : value.Mid(start, at - start));
-            if (at < 0)
-                break;
-            start = at + 1;
-        }
-        if (parts.GetSize() > 2 && !parts[0].IsEmpty())
-            menu.AppendMenu(MF_STRING, kUserStockMenuFirstId + static_cast<UINT>(i), parts[0]);
+    const std::vector<UserStockMenuEntry> entries = ReadUserStockMenuEntries();
+    // The frame runs only the first 39 positions: later keys would be dead items.
+    const size_t count = std::min(entries.size(), static_cast<size_t>(kUserStockMenuMaxItems));
+    for (size_t i = 0; i < count; ++i) {
+        if (entries[i].IsListed())
+            menu.AppendMenu(MF_STRING, kUserStockMenuFirstId + static_cast<UINT>(i), entries[i].fields[0]);
     }
     return 1;
 }

@@ -167,7 +167,8 @@ public:
     // keeps the open type when the stock does not fit it); 1 when shown.
     virtual int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList);
     virtual int ShowTableContextMenu(CPoint point) { return 0; }
-    virtual int ShowChartContextMenu(CPoint point, int nAnswer) { return 0; }
+    // The chart area's context menu at the screen point (nTrade: the trade items may show).
+    virtual int ShowChartContextMenu(CPoint point, int nTrade);
     virtual int RedrawPage(int x, int y);
     virtual void OnUpdatePageCommand(void* pCmdUI) {}
     virtual void OnUpdatePageCommand2(void* pCmdUI) {}

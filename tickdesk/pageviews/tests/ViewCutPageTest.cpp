@@ -1,6 +1,7 @@
 // The page view: pane kinds, return and settings commands, ShowStock's open types, the wheel,
 // clicks in table mode, the paging timer's option, drag data, Escape and its key slot, the
 // page lists a destroyed page leaves and the worker it waits for.
+#include "MenuTestText.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/SplitterWnd.h"
+#include "shared/skin/VelMenuTracking.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
@@ -52,6 +54,7 @@ public:
         }
         return 1;
     }
+    int GetMenuId(UINT, int, int) override { return menuId; }
     int OnRButtonUp(UINT, int, int, int, int) override
     {
         ++releases;
@@ -60,6 +63,7 @@ public:
     int requests = 0;
     int releases = 0;
     int takesRelease = 0;
+    int menuId = -1;
     std::vector<UINT> keys;
     std::vector<std::pair<WPARAM, LPARAM>> drops;
     int32_t recordSize = 0;
@@ -89,6 +93,13 @@ public:
             active = nullptr;
     }
     void RunSettingsCommand(int command) override { commands.push_back(command); }
+    // The Shanghai/Shenzhen variant of the market menus, none for other classes.
+    int MapMarketMenuId(int id, int marketClass) override
+    {
+        if (id != 24300 && id != 24400 && id != 24600)
+            return id;
+        return marketClass == 0x1000 ? id + 1 : -1;
+    }
     void PostNcDestroy() override {}
 
     std::vector<CViewCutPage*> pages;
@@ -646,4 +657,59 @@ TEST_F(ViewCutPageTest, PagingKeysAskOnceForTheSecurityTheyStopAt)
         ::Sleep(10);
     }
     EXPECT_EQ(Pane()->requests, before + 1) << "the timer ran once";
+}
+
+TEST_F(ViewCutPageTest, ChartMenuByPaneKindAndPoint)
+{
+    std::vector<std::string> shown;
+    SetVelMenuChooser([&](HMENU menu, UINT) {
+        shown.push_back(DescribeMenu(menu));
+        return 0;
+    });
+    struct Case {
+        int type;
+        MarketType word;
+        const char* code;
+        int paneMenu;
+        const char* starts;  // the shown menu's start, null for no menu
+    } cases[] = {
+        {96, 0x1101, "600000", 24300, "返回:30219 - 成交明细:28402"},
+        {105, 0x1101, "600000", 24400, "返回:30219 - 常用指标>{"},
+        {105, 0x1101, "600000", 26033, nullptr},  // the time axis
+        {105, 0x1101, "600000", -1, nullptr},
+        {96, 0x1101, "600000", -1, nullptr},
+        {20, 0x1100, "1A0001", -1, "大盘走势:28465 大盘K线:28466 量比:28467 涨跌率:28468 多空指标:28469*"},
+        {114, 0x1101, "600000", 26007, "闪电买入:30030 闪电卖出:30031 - 明细:40001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.paneMenu);
+        page->OpenChart(Request(c.type, c.word, c.code), 1, 1, 0, 0);
+        ASSERT_NE(Pane(), nullptr);
+        Pane()->menuId = c.paneMenu;
+        shown.clear();
+        CPoint screen(40, 40);
+        page->ClientToScreen(&screen);
+        page->ShowChartContextMenu(screen, 1);
+        if (c.starts == nullptr) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(c.starts, 0), 0u) << shown[0];
+    }
+    // A Shanghai A-share keeps 个股资料; an index loses it.
+    page->OpenChart(Request(105, 0x1101, "600000"), 1, 1, 0, 0);
+    Pane()->menuId = 24400;
+    shown.clear();
+    page->ShowChartContextMenu(CPoint(10, 10), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("个股资料:30224"), std::string::npos);
+    EXPECT_NE(shown[0].find("均线组切换>{"), std::string::npos);
+    page->OpenChart(Request(105, 0x1100, "000300"), 1, 1, 0, 0);
+    Pane()->menuId = 24400;
+    shown.clear();
+    page->ShowChartContextMenu(CPoint(10, 10), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].find("30224"), std::string::npos) << shown[0];
+    SetVelMenuChooser(nullptr);
 }

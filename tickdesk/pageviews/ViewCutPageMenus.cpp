@@ -1,0 +1,105 @@
+// The page's chart context menu: chosen by the pane kind and the clicked point, edited for the
+// stock, the indicators and the user's blocks, and tracked for the page frame.
+#include <vector>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/SharedFormulaBuild.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/PtrArray.h"
+#include "shared/skin/VelMenu.h"
+#include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/pageviews/ChartMenuFill.h"
+#include "tickdesk/pageviews/MenuItemSearch.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableWindowMenus.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewDetail.h"
+#include "tickdesk/pageviews/ViewReport.h"
+
+namespace {
+
+constexpr uint32_t kPaneTableMenuStyle = 0x800000;
+constexpr int kTechnicalFormula = 1;
+
+std::vector<std::pair<CString, CString>> CommonIndicators()
+{
+    std::vector<std::pair<CString, CString>> list;
+    CExpressionMap* pMap = GetPublicData() != nullptr ? GetPublicData()->GetCommonTechMap() : nullptr;
+    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i) {
+        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
+            list.push_back({pExpression->GetName(), pExpression->GetDescription()});
+    }
+    return list;
+}
+
+// The indicator sub-menus of a K-line menu.
+void FillIndicatorSubMenus(HMENU hMenu)
+{
+    FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicators());
+    FillMaGroupMenu(FindSubMenuByText(hMenu, "均线组切换"),
+                    [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; }, "");
+}
+
+}  // namespace
+
+int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
+{
+    CCutBase* pPane = GetActivePane();
+    if (pPane == nullptr || pPane->TestStyle(kPaneTableMenuStyle) != 0) {
+        if (dynamic_cast<CViewReport*>(this) != nullptr || dynamic_cast<CViewDetail*>(this) != nullptr)
+            return ShowTableContextMenu(point);
+        return 0;
+    }
+    CFrameWnd* pFrame = GetChildFrame();
+    PageFrameHost* pHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(pFrame));
+    if (pHost != nullptr && pHost->ShowOwnPageMenu(this, point))
+        return 1;
+    const int kind = GetPaneKind();
+    CPoint client = point;
+    ScreenToClient(&client);
+    const CPoint panePoint = ToPanePoint(client);
+    const int answer = pPane->GetMenuId(0, panePoint.x, panePoint.y);
+    int menuId = ChooseChartMenuId(kind, true, answer, IsRightPane() != FALSE);
+    if (menuId == kChartMenuOtherPage) {
+        CViewCutPage* pActive = pHost != nullptr ? pHost->GetActiveFramePage() : nullptr;
+        return pActive != nullptr && pActive != this ? pActive->ShowChartContextMenu(point, nTrade) : 0;
+    }
+    ChartOpenRequest* pRequest = GetOpenRequest();
+    const uint16_t market = pRequest != nullptr ? pRequest->stock.type : 0;
+    if (menuId != -1)
+        menuId = pHost != nullptr ? pHost->MapMarketMenuId(menuId, market & 0xF000) : menuId;
+    CVelMenu menu;
+    if (menuId == -1 || !menu.LoadMenu(static_cast<UINT>(menuId)))
+        return 0;
+    HMENU hMenu = ::GetSubMenu(menu.m_hMenu, 0);
+    if (hMenu == NULL)
+        return 0;
+    CPtrArray subMenus;
+    if (kind != 17) {
+        const int blockAt = FindMenuItemByText(hMenu, "加入到板块", FALSE, FALSE);
+        HMENU hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
+        if (kind == 4 || kind == 5)
+            FillIndicatorSubMenus(hMenu);
+        if (kind >= 6 && kind <= 9 && pRequest != nullptr)
+            CheckIndexChartItem(hMenu, pRequest->openType);
+        if (pHost != nullptr)
+            pHost->AddViewContextMenuItems(hMenu);
+        if (pRequest == nullptr || pRequest->stock.GetCode().IsEmpty() || kind == 5 || IsIndexMarketWord(market))
+            ::DeleteMenu(hMenu, kCmdStockInfo, MF_BYCOMMAND);
+        if (menuId == static_cast<int>(kCmdBottomPaneMenu))
+            InsertTradeItems(hMenu, false && nTrade != 0);  // the trading bar is not part of this program
+        if (hBlocks != NULL) {
+            CVelMenu blocks;
+            blocks.Attach(hBlocks);
+            BuildBlockMenu(pRequest, &blocks, kUserBlockAddBase, &subMenus, 243, "", FALSE, "", "block.def");
+            blocks.Detach();
+        }
+    }
+    TrackVelMenuPopup(pFrame, hMenu, point.x, point.y, 0);
+    for (INT_PTR i = 0; i < subMenus.GetSize(); ++i)
+        delete static_cast<CVelMenu*>(subMenus[i]);
+    return 1;
+}
