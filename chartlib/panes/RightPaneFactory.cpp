@@ -2,6 +2,7 @@
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/panes/CutIndexRDetail.h"
 #include "chartlib/panes/CutIndexRTrend.h"
+#include "chartlib/panes/CutRIndicatorPane.h"
 
 namespace {
 RightIndexPaneMaker s_indexMaker = nullptr;
@@ -27,5 +28,8 @@ CZqDrawObj* MakeCostPane(int variant, int page, CZqView* host)
 {
     if (s_costMaker != nullptr)
         return s_costMaker(variant, page, host);
+    // The text-area page; the cost figures of the other two are the cost panes' own.
+    if (variant == 2)
+        return new CCutRIndicatorPane(RECT{}, host, 2);
     return new CZqDrawObj(RECT{});
 }
