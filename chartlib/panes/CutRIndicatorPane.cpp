@@ -2,6 +2,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include "chartlib/indicators/ChartIcons.h"
+#include "chartlib/indicators/ColourSteps.h"
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/objects/FigurePorts.h"
+#include "chartlib/panes/RightCostSources.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
@@ -40,10 +45,37 @@ CCutRIndicatorPane::CCutRIndicatorPane(const RECT& rect, CZqView* pHost, int pan
 {
     host = pHost;
     kind = paneKind;
+    CDrawTechKLine* figure = nullptr;
+    uint32_t painterFlags = 0;
+    if (kind == 0) {
+        figure = new CDrawTechKLine();
+        painterFlags = kRightCostPainterFlags;
+        SetName("[个股-右小图成]");
+    } else if (kind == 1) {
+        figure = new CDrawTechKLine(RECT{}, pHost, "testcm", 0, nullptr, nullptr);
+        painterFlags = kRightFormulaPainterFlags;
+        figure->style = kRightFormulaFigureStyle;
+    }
+    if (figure == nullptr)
+        return;
+    if (figure->GetPainter() != nullptr)
+        figure->GetPainter()->SetFlags(painterFlags);
+    figure->SetHost(pHost);
+    AddFigure(figure);
+}
+
+CDrawTechKLine* CCutRIndicatorPane::Figure() const
+{
+    return figures.GetSize() > 0 ? dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(figures.GetAt(0))) : nullptr;
 }
 
 CCutRIndicatorPane::~CCutRIndicatorPane()
 {
+    // The main data object must not keep a slot into a figure that goes.
+    if (CDrawTechKLine* figure = Figure())
+        if (MainDataObject* data = GetMainDataObject(host))
+            if (GetRightCostSource(data, kind) == &figure->dataSet)
+                SetRightCostSource(data, kind, nullptr);
     // The elements' texts go back through the formula services with them.
     outputMap.clear();
     outputs.clear();
@@ -56,6 +88,43 @@ int CCutRIndicatorPane::SetBounds(const RECT* rect, CZqView* pHost)
     CZqDrawObj::SetBounds(rect, pHost);
     Layout(rect, pHost, 0);
     return 1;
+}
+
+int CCutRIndicatorPane::Layout(const RECT* rect, CZqView* pHost, int)
+{
+    CDrawTechKLine* figure = Figure();
+    if (rect == nullptr || figure == nullptr)
+        return 1;
+    RECT area = *rect;
+    if (kind == 1)
+        area.bottom = area.top + (area.bottom - area.top) / 3 * 2;
+    figure->SetBounds(&area, pHost);
+    return 1;
+}
+
+void* CCutRIndicatorPane::LookupItem(WPARAM, LPARAM)
+{
+    CDrawTechKLine* figure = Figure();
+    return figure != nullptr ? &figure->dataSet : nullptr;
+}
+
+void CCutRIndicatorPane::Refresh(CZqView* pHost)
+{
+    if (kind == 0)
+        BuildColourSteps();
+    if (pHost != nullptr)
+        Redraw(pHost);
+}
+
+CZqBase* CCutRIndicatorPane::RegisterFigure(bool wantFigure)
+{
+    CDrawTechKLine* figure = Figure();
+    if (figure != nullptr)
+        if (MainDataObject* data = GetMainDataObject(host))
+            SetRightCostSource(data, kind, &figure->dataSet);
+    if (wantFigure)
+        return figure;
+    return this;
 }
 
 int CCutRIndicatorPane::SetOutputValue(int message, const RightOutputRecord* record)

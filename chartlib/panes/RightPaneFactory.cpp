@@ -28,8 +28,5 @@ CZqDrawObj* MakeCostPane(int variant, int page, CZqView* host)
 {
     if (s_costMaker != nullptr)
         return s_costMaker(variant, page, host);
-    // The text-area page; the cost figures of the other two are the cost panes' own.
-    if (variant == 2)
-        return new CCutRIndicatorPane(RECT{}, host, 2);
-    return new CZqDrawObj(RECT{});
+    return new CCutRIndicatorPane(RECT{}, host, variant);
 }

@@ -7,7 +7,12 @@
 #include <vector>
 #include "chartlib/indicators/ChartIcons.h"
 #include "chartlib/objects/tests/ChartTestHost.h"
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/objects/FigurePorts.h"
 #include "chartlib/panes/CutRIndicatorPane.h"
+#include "chartlib/panes/RightCostSources.h"
+#include "chartlib/panes/RightPaneFactory.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "formula/engine/CalcAttachment.h"
 #include "formula/engine/CalcValue.h"
 #include "formula/engine/IndicatorLine.h"
@@ -210,6 +215,47 @@ TEST_F(RightIndicatorPane, RandomTextsAndRecordsStayInBounds)
         EXPECT_GE(d.y, 20);
         EXPECT_EQ(std::string::npos, d.path.find(".."));
     }
+}
+
+TEST(RightIndicatorKinds, FiguresByKindAndTheirPlaces)
+{
+    PlainHost host;
+    MainDataObject data;
+    host.SetDataObject(&data);
+    const RECT area{0, 30, 180, 330};
+    {
+        std::unique_ptr<CZqDrawObj> made(MakeCostPane(0, 40008, &host));
+        auto* cost = dynamic_cast<CCutRIndicatorPane*>(made.get());
+        ASSERT_NE(nullptr, cost);
+        EXPECT_STREQ("[个股-右小图成]", cost->GetName());
+        ASSERT_NE(nullptr, cost->Figure());
+        if (cost->Figure()->GetPainter() != nullptr)
+            EXPECT_EQ(kRightCostPainterFlags, cost->Figure()->GetPainter()->GetFlags());
+        cost->SetBounds(&area, &host);
+        EXPECT_EQ(CRect(area), CRect(cost->Figure()->bounds));
+        EXPECT_EQ(static_cast<CZqBase*>(cost->Figure()), cost->RegisterFigure(true));
+        EXPECT_EQ(static_cast<CZqBase*>(cost), cost->RegisterFigure(false));
+        EXPECT_EQ(&cost->Figure()->dataSet, GetRightCostSource(&data, 0));
+        EXPECT_EQ(&cost->Figure()->dataSet, cost->LookupItem(40008, 0));
+        cost->Refresh(&host);
+    }
+    EXPECT_EQ(nullptr, GetRightCostSource(&data, 0)) << "destruction takes the figure out of the data object";
+
+    CCutRIndicatorPane formula(RECT{}, &host, 1);
+    ASSERT_NE(nullptr, formula.Figure());
+    EXPECT_EQ(kRightFormulaFigureStyle, formula.Figure()->style);
+    formula.SetBounds(&area, &host);
+    EXPECT_EQ(CRect(0, 30, 180, 30 + 300 / 3 * 2), CRect(formula.Figure()->bounds));
+    formula.RegisterFigure(false);
+    EXPECT_EQ(&formula.Figure()->dataSet, GetRightCostSource(&data, 1));
+
+    CCutRIndicatorPane text(RECT{}, &host, 2);
+    EXPECT_EQ(nullptr, text.Figure());
+    EXPECT_EQ(nullptr, text.RegisterFigure(true));
+    EXPECT_EQ(nullptr, text.LookupItem(40046, 0));
+    CCutRIndicatorPane odd(RECT{}, &host, 7);
+    EXPECT_EQ(nullptr, odd.Figure());
+    host.SetDataObject(nullptr);
 }
 
 }  // namespace
