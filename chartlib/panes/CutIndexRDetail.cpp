@@ -205,5 +205,3 @@ int CCutIndexRDetail::OpenListStock(UINT flags, int x, int y, int extra)
         kept.pop_front();
     return CCutBase::OnLButtonDblClk(flags, x, y, extra);
 }
-
-int CCutIndexRDetailEx::OnLButtonDown(UINT, int x, int y, int) { return OpenMultiStockPage(title, x, y, host); }

@@ -51,10 +51,3 @@ public:
 private:
     static std::deque<std::unique_ptr<DragStockInfo>>& PostedRecords();
 };
-
-// The same with a title that opens the multi-stock page.
-class CCutIndexRDetailEx : public CCutIndexRDetail {
-public:
-    using CCutIndexRDetail::CCutIndexRDetail;
-    int OnLButtonDown(UINT flags, int x, int y, int extra) override;
-};

@@ -1,6 +1,7 @@
 #include "chartlib/panes/RightPaneFactory.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/panes/CutIndexRDetail.h"
+#include "chartlib/panes/CutIndexRDetailEx.h"
 #include "chartlib/panes/CutIndexRTrend.h"
 #include "chartlib/panes/CutRIndicatorPane.h"
 

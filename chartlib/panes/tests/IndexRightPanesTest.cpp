@@ -8,6 +8,7 @@
 #include "chartlib/objects/DrawTitle.h"
 #include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/panes/CutIndexRDetail.h"
+#include "chartlib/panes/CutIndexRDetailEx.h"
 #include "chartlib/panes/CutIndexRTrend.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/RightPaneFactory.h"
