@@ -1,6 +1,6 @@
 // Makers of the panes of the right-hand column that come with the index right-hand panes:
 // the three index panes of the group and the cost-distribution panes of the bottom pane.
-// Until their code sets a maker the panes are plain empty chart objects.
+// A maker set here replaces the built-in panes (tests put their own in).
 #pragma once
 #include <windows.h>
 

@@ -1,5 +1,20 @@
 #include "chartlib/panes/SeriesColorMap.h"
 #include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+// The buffer to count values, zeros where new; none when it cannot be had.
+void Fill(std::vector<int32_t>& values, int count)
+{
+    try {
+        values.resize(static_cast<size_t>(count), 0);
+    } catch (const std::bad_alloc&) {
+        values.clear();
+        values.shrink_to_fit();
+    }
+}
+}  // namespace
 
 void SeriesColorMap::AddKeys(const std::vector<int>& ids, int slotCount)
 {
@@ -9,7 +24,9 @@ void SeriesColorMap::AddKeys(const std::vector<int>& ids, int slotCount)
         if (id < 0 || id >= kEtfLineIdCount || m_lines.count(id) != 0)
             continue;
         Line& line = m_lines[id];
-        line.values.assign(static_cast<size_t>(m_slots), 0);
+        line.item = GetEtfColorItem(id);
+        line.name = line.item->name;
+        Fill(line.values, m_slots);
     }
     RebuildExtra();
 }
@@ -45,7 +62,7 @@ void SeriesColorMap::ResizeAll(int count)
 {
     m_slots = count > 0 ? count : 0;
     for (auto& [id, line] : m_lines)
-        line.values.resize(static_cast<size_t>(m_slots), 0);
+        Fill(line.values, m_slots);
     RebuildExtra();
 }
 
@@ -55,7 +72,24 @@ void SeriesColorMap::ClearValues()
         std::fill(line.values.begin(), line.values.end(), 0);
 }
 
-void SeriesColorMap::RemoveAll()
+int SeriesColorMap::CollectKeys(int16_t* out, int maximum) const
+{
+    int written = 0;
+    for (auto it = m_lines.begin(); out != nullptr && it != m_lines.end() && written < maximum; ++it)
+        if (it->first != 0 && it->first != 1)
+            out[written++] = static_cast<int16_t>(it->first);
+    return written;
+}
+
+int SeriesColorMap::GetSelection(int16_t out[4], int n) const
+{
+    std::memcpy(out, settings, sizeof(settings));
+    return n & 0xFFFF;
+}
+
+void SeriesColorMap::SetSelection(const int16_t values[4]) { std::memcpy(settings, values, sizeof(settings)); }
+
+void SeriesColorMap::DeleteEntries()
 {
     m_lines.clear();
     m_extra.clear();
@@ -67,6 +101,7 @@ void SeriesColorMap::RebuildExtra()
     for (auto& [id, line] : m_lines) {
         line.extra.values = line.values.empty() ? nullptr : line.values.data();
         line.extra.spare = id;
+        line.extra.colour = line.item;
         m_extra[static_cast<uintptr_t>(id)] = &line.extra;
     }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 #include "chartlib/objects/MinuteSeries.h"
+#include "chartlib/panes/EtfColorItems.h"
 #include "platform/classlib/String.h"
 
 constexpr int kEtfLineIdCount = 29;  // ids 0 to 28
@@ -15,11 +16,13 @@ public:
     struct Line {
         CString name;
         int32_t colourItem = -1;  // -1: the line's default colour
+        ColorItem* item = nullptr;  // the default colour of the line's key
         std::vector<int32_t> values;
         ExtraLine extra;
     };
 
-    SeriesColorMap() = default;
+    SeriesColorMap() { InitEtfColorItems(); }
+    ~SeriesColorMap() { DeleteEntries(); }
     SeriesColorMap(const SeriesColorMap&) = delete;
     SeriesColorMap& operator=(const SeriesColorMap&) = delete;
 
@@ -31,12 +34,21 @@ public:
     const Line* Find(int id) const;
     // The ids present, ascending.
     std::vector<int> CollectKeys() const;
+    // The ids present other than 0 (price) and 1 (volume), at most maximum of them; the
+    // number written.
+    int CollectKeys(int16_t* out, int maximum) const;
+    // The four settings into out; n in the low 16 bits.
+    int GetSelection(int16_t out[4], int n) const;
+    void SetSelection(const int16_t values[4]);
     int GetCount() const { return static_cast<int>(m_lines.size()); }
-    // Every line's values to count slots (zero-filled where new).
+    // Every line's values to count slots (zero-filled where new, kept where the size is
+    // already count); a line whose buffer cannot be had is left without values.
     void ResizeAll(int count);
     // Every value 0.
     void ClearValues();
-    void RemoveAll();
+    // Every line and its values goes.
+    void DeleteEntries();
+    void RemoveAll() { DeleteEntries(); }
     // The lines as the trend figure's extra lines; valid until the map changes.
     ExtraLineMap* GetExtraLines() { return &m_extra; }
 
