@@ -84,6 +84,11 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_UPDATE_COMMAND_UI(kPageDefinitionPlaceholder, OnUpdateRunTimeMenu)
     ON_UPDATE_COMMAND_UI(kWindowListPlaceholder, OnUpdateRunTimeMenu)
     ON_UPDATE_COMMAND_UI(kPageFilePlaceholder, OnUpdateRunTimeMenu)
+    ON_COMMAND_RANGE(30004, 30504, OnMainCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(30004, 30504, OnUpdateMainCommand)
+    ON_COMMAND_RANGE(26201, 28401, OnBlockCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(26201, 28401, OnUpdateBlockCommand)
+    ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MENU_MSG", OnAllMenuMessage)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;

@@ -1,0 +1,363 @@
+// The main command handler 30004-30504: frame-wide switches, tools and the page's commands,
+// in the order the ids are tested.
+#include <cstring>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+
+constexpr uint32_t kShowExRights = 0x40000;
+constexpr uint32_t kShowBackward = 0x80000;
+constexpr int32_t kSourceForward = 0x20000;
+constexpr int32_t kSourceBackward = 0x40000;
+constexpr DWORD kMultiChartViewFlags = 0x2 | 0x1000000;
+constexpr int kTechAnalysisPageType = -1;
+
+bool IsConsumedWithoutEffect(UINT id) { return (id >= 30322 && id <= 30330) || id == 30332; }
+
+// 30185-30190, the zoom, scroll and page keys of the charts.
+const UINT kChartKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT};
+
+void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->SendMessage(WM_KEYDOWN, key, lParam);
+}
+
+uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
+
+}  // namespace
+
+int CZqChildFrame::GetExRightsMode()
+{
+    const int32_t flags = GetPublicData()->m_dataSource.TestRootFlags(kSourceForward | kSourceBackward);
+    if (flags & kSourceBackward)
+        return 2;
+    return (flags & kSourceForward) ? 1 : 0;
+}
+
+void CZqChildFrame::SetExRightsMode(int nMode)
+{
+    CPublicData* pData = GetPublicData();
+    pData->m_displayFlags[0] &= ~(kShowExRights | kShowBackward);
+    pData->m_dataSource.ClearChainFlags(kSourceForward | kSourceBackward);
+    if (nMode == 1) {
+        pData->m_displayFlags[0] |= kShowExRights;
+        pData->m_dataSource.SetChainFlags(kSourceForward);
+    } else if (nMode == 2) {
+        pData->m_displayFlags[0] |= kShowExRights | kShowBackward;
+        pData->m_dataSource.SetChainFlags(kSourceBackward);
+    }
+}
+
+void CZqChildFrame::RunExRightsCommand(UINT nId, CViewCutPage* pPage)
+{
+    MainCommandServices& services = GetMainCommandServices();
+    if (pPage != nullptr && services.TestViewFlags(pPage, kMultiChartViewFlags) != 0) {
+        services.ApplyExRightsMode(pPage, nId);
+        return;
+    }
+    if (nId == 30139) {
+        static const UINT kNext[] = {30135, 30136, 30138};  // none, forward, backward
+        SendMessage(WM_COMMAND, kNext[GetExRightsMode()], 0);
+        return;
+    }
+    if (pPage == nullptr)
+        return;
+    int mode = 0;
+    if (nId == 30135) {
+        if (GetExRightsMode() == 1) {
+            SendMessage(WM_COMMAND, 30138, 0);  // forward works as a switch
+            return;
+        }
+        mode = 1;
+    } else if (nId == 30136) {
+        mode = 2;
+    }
+    SetExRightsMode(mode);
+    services.ReloadViewData(pPage, services.GetPageStock(pPage), mode != 0 ? 1 : 0);
+}
+
+void CZqChildFrame::RunPeriodCommand(UINT nId, CViewCutPage* pPage)
+{
+    const int period = static_cast<int>(nId) - 30053;
+    MainCommandServices& services = GetMainCommandServices();
+    if (nId == 30062 && !IsMultiPeriodDialogOff() && !services.AskMultiPeriod(this))
+        return;
+    if (pPage == nullptr)
+        return;
+    CViewCutPage* pTarget = pPage;
+    if (services.TestViewFlags(pPage, kMultiChartViewFlags) == 0) {
+        StockEntry* pStock = services.GetPageStock(pPage);
+        CZqChildFrame* pFrame = GetFrameDragServices().FindPageFrame(kTechAnalysisPageType);
+        pTarget = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+        if (pTarget == nullptr)
+            return;
+        services.OpenTechAnalysis(pTarget, pStock);
+    }
+    static const UINT parentMessage = ::RegisterWindowMessageA("VEL_PARENT_MSG");
+    SendPageKey(pTarget, VK_F8, static_cast<LPARAM>((period << 16) | (parentMessage & 0xFFFF)));
+}
+
+void CZqChildFrame::ToggleFullScreen()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == nullptr || !pMain->IsWindow())
+        return;
+    if (DisplayFlags() & 0x100) {
+        DisplayFlags() &= ~0x100u;
+        ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, 0x00CF0000);
+        pMain->ShowWindow(SW_SHOWNORMAL);
+        pMain->ShowWindow(SW_SHOWMAXIMIZED);
+        return;
+    }
+    AskFullScreen();
+    DisplayFlags() |= 0x100;
+    ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, static_cast<LONG>(0x80880000));
+    pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && !pStatus->IsWindowVisible())
+        pStatus->ShowWindow(SW_SHOW);
+}
+
+void CZqChildFrame::AskFullScreen()
+{
+    MainCommandServices::Missing("MessageBoxDontAskAgain");
+}
+
+CWnd* CZqChildFrame::GetMainStatusBar()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != nullptr && pMain->IsWindow() ? pMain->GetDlgItem(4099) : nullptr;
+}
+
+// The commands 30011-30035 of the bars and the page; false for an id without an entry.
+bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
+{
+    MainCommandServices& services = GetMainCommandServices();
+    switch (nId) {
+    case 30011:
+        DisplayFlags() ^= 0x200;
+        RefreshActiveView();
+        return true;
+    case 30013:
+        if (pPage != nullptr)
+            services.EnableAutoSwitch(pPage, !services.IsAutoSwitchRunning(pPage));
+        return true;
+    case 30016:
+        SendPageKey(pPage, VK_TAB);
+        return true;
+    case 30030:
+    case 30031:
+    case 30032:
+    case 30033: {
+        static const WPARAM kButtons[] = {4, 5, 2, 3};
+        CWnd* pTarget = pPage != nullptr ? pPage->GetTableGrid() : nullptr;
+        if (pTarget == nullptr || !pTarget->IsWindow())
+            return true;
+        SyntheticClickFlag = 1;
+        pTarget->SendMessage(WM_LBUTTONDBLCLK, kButtons[nId - 30030], 0);
+        SyntheticClickFlag = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The entries of 30036-30337; false for an id without one (it goes to the page).
+bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
+{
+    if (nId >= 30185 && nId <= 30190) {
+        SendPageKey(pPage, kChartKeys[nId - 30185]);
+        return true;
+    }
+    switch (nId) {
+    case 30073:
+        SendPageKey(pPage, VK_DELETE);
+        return true;
+    case 30087:
+    case 30127:
+        return true;
+    case 30104:
+        ReinitialiseData();
+        return true;
+    case 30135:
+    case 30136:
+    case 30138:
+    case 30139:
+        RunExRightsCommand(nId, pPage);
+        return true;
+    case 30184:
+        if (pPage != nullptr) {
+            DisplayFlags() ^= 0x80;
+            if (DisplayFlags() & 0x80)
+                DisplayFlags() |= 0x20000000;
+            else
+                DisplayFlags() &= ~0x20000000u;
+        }
+        return true;
+    case 30191:
+        if (pPage != nullptr)
+            pPage->SendMessage(0x465, 0x8000, 0);
+        return true;
+    case 30192:
+    case 30194:
+        if (pPage != nullptr)
+            pPage->SplitUnitColumns(nId == 30192 ? 1 : 0);
+        return true;
+    case 30193:
+    case 30195:
+        if (pPage != nullptr)
+            pPage->SplitUnitRows(nId == 30193 ? 1 : 0);
+        return true;
+    case 30196:
+        if (pPage != nullptr)
+            pPage->RemoveUnit();
+        return true;
+    case 30197:
+        if (pPage != nullptr)
+            pPage->SplitUnitColumns(30197);
+        return true;
+    case 30206:
+        ToggleFullScreen();
+        return true;
+    case 30207:
+        ToggleSelfSelected(pPage);
+        return true;
+    case 30214:
+        ConnectToServers();
+        return true;
+    case 30215:
+        Disconnect();
+        return true;
+    case 30224:
+        SendPageKey(pPage, VK_F10, 0x1000);
+        return true;
+    case 30225:
+        SendPageKey(pPage, VK_RETURN);
+        return true;
+    case 30243:
+        if (CWnd* pGrid = pPage != nullptr ? pPage->GetTableGrid() : nullptr; pGrid != nullptr && pGrid->IsWindow())
+            pGrid->SendMessage(WM_COMMAND, 27442, 0);
+        return true;
+    case 30245:
+        return true;
+    case 30256:
+        Reconnect();
+        return true;
+    case 30260:
+        if (pPage != nullptr && pPage->IsWindow()) {
+            SyntheticClickFlag = 1;
+            pPage->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            SyntheticClickFlag = 0;
+        }
+        return true;
+    case 30273:
+        RestoreDefaultTemplates();
+        return true;
+    case 30276:
+        ImportBlockFile(nullptr);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CZqChildFrame::OnMainCommand(UINT nId)
+{
+    CViewCutPage* pPage = GetActiveCutPage();
+    MainCommandServices& services = GetMainCommandServices();
+    if (nId == 30228)
+        return;
+    if (nId == 30092) {
+        SendPageKey(pPage, VK_DELETE);
+        return;
+    }
+    if (nId == 30232) {
+        OnCommSettings();
+        return;
+    }
+    if (nId == 30230) {
+        MainCommandServices::Missing("tip of the day");
+        return;
+    }
+    if (nId == 30231 || nId == 30226) {
+        RunVersionCheckCommand(nId);
+        return;
+    }
+    if (nId == static_cast<UINT>(kMenuPageType)) {
+        GetFrameDragServices().FindPageFrame(kMenuPageType);
+        return;
+    }
+    if (IsConsumedWithoutEffect(nId))
+        return;
+    if (nId >= 30005 && nId <= 30009) {
+        RunBarCommand(nId);
+        return;
+    }
+    if (nId >= 30097 && nId <= 30099) {
+        static const int kValues[] = {768, 256, 512};
+        CString text;
+        text.Format("%i;%i", 130, kValues[nId - 30097]);
+        services.RunMenuCommandText(pPage, text);
+    } else if (nId >= 30101 && nId <= 30103) {
+        CString text;
+        text.Format("96;%i", 48 + static_cast<int>(nId - 30101));
+        services.RunMenuCommandText(pPage, text);
+    } else if (nId >= 30005 && nId <= 30035) {
+        RunFirstRangeCommand(nId, pPage);
+        return;
+    } else if (nId >= 30291 && nId <= 30321) {
+        ForwardToPage(nId, pPage);
+        return;
+    } else if (nId >= 30054 && nId <= 30063) {
+        RunPeriodCommand(nId, pPage);
+        return;
+    } else if (nId == 30068 || (nId >= 30147 && nId <= 30157)) {
+        if (pPage != nullptr)
+            services.OpenChartCommand(pPage, nId, 0);
+        return;
+    }
+    if (nId < 30018 || nId > 30337 || !RunTableCommand(nId, pPage))
+        ForwardToPage(nId, pPage);
+}
+
+void CZqChildFrame::RunBarCommand(UINT nId)
+{
+    MainCommandServices& services = GetMainCommandServices();
+    if (nId == 30006 || nId == 30007) {
+        services.ToggleMainFrameBar(nId);
+        return;
+    }
+    CWnd* pStatus = GetMainStatusBar();
+    if (nId == 30009) {
+        if (pStatus != nullptr)
+            pStatus->ShowWindow(pStatus->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+        return;
+    }
+    if (nId != 30008)
+        return;
+    CWnd* pTicker = services.GetTickerWindow();
+    if (pTicker == nullptr || !pTicker->IsWindow() || pStatus == nullptr)
+        return;
+    const bool visible = !pTicker->IsWindowVisible();
+    pTicker->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+    services.RelayoutStatusBar();
+    if (CWinApp* pApp = AfxGetApp(); pApp != nullptr)
+        pApp->WriteProfileInt("system", "滚动条是否显示", visible ? 5 : 0);
+}
+
+void CZqChildFrame::ForwardToPage(UINT nId, CViewCutPage* pPage)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->SendMessage(WM_COMMAND, nId, 0);
+}
