@@ -68,7 +68,10 @@ int CZqChildFrame::ToggleSelfSelected(CViewCutPage* pPage)
     const CString block = GetSelfSelectedBlockName();
     int result = 0;
     if (!pData->ReadBlockFile(nullptr, block, TRUE, &pStock->key, nullptr, nullptr)) {
-        result = pData->AddStocksToBlock(block, kBlockAddStock, pStock, nullptr, FALSE) != 0 ? 1 : 0;
+        // As a list, so that a self-selected block without a file yet is made.
+        CPtrArray one;
+        one.Add(pStock);
+        result = pData->AddStocksToBlock(block, kBlockAddStocks, &one, nullptr, FALSE) != 0 ? 1 : 0;
     } else {
         CPtrArray stocks;
         pData->ReadBlockFile(&stocks, block, FALSE, nullptr, nullptr, nullptr);
