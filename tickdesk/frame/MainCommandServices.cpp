@@ -62,6 +62,12 @@ void MainCommandServices::RelayoutStatusBar() {}
 
 void MainCommandServices::HideTopPage(CViewCutPage*) { Missing("the split page's hide operation"); }
 
+bool MainCommandServices::RunChangePasswordDialog(CWnd*, PasswordAccountRecord*)
+{
+    Missing("CDlgChangePassword");
+    return false;
+}
+
 CString MainCommandServices::GetCurrentTabBlock(CViewCutPage*) { return CString(); }
 void MainCommandServices::ReloadSelfSelectedCodes() { LoadSelfSelectedCodeMap(); }
 

@@ -50,6 +50,9 @@ public:
     virtual void RelayoutStatusBar();
     // The hide operation of the page directly under the frame (the page's top page).
     virtual void HideTopPage(CViewCutPage* pPage);
+    // The password dialog fills the account record (passwords scrambled); false on cancel.
+    // The caller wipes the record afterwards.
+    virtual bool RunChangePasswordDialog(CWnd* pParent, struct PasswordAccountRecord* pRecord);
     // A dialog or tool not built yet: logged once per name.
     static void Missing(LPCSTR lpszWhat);
 };

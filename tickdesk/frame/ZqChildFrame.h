@@ -401,6 +401,9 @@ public:
     afx_msg void OnBlockCommand(UINT nId);
     afx_msg void OnUpdateBlockCommand(class CCmdUI* pCmdUI);
     afx_msg LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
+    // 41223-41225 take the names of block.1-block.3; the range's commands the pages handle.
+    afx_msg void OnUpdateBlockMenus(class CCmdUI* pCmdUI);
+    afx_msg void OnBlockMenuCommand(UINT) {}
     // The ex-rights mode: 0 none, 1 forward, 2 backward (the data source's flags tell).
     static int GetExRightsMode();
     static void SetExRightsMode(int nMode);
@@ -410,6 +413,8 @@ public:
     int ToggleSelfSelected(CViewCutPage* pPage);
     // 30273: the ".bak" colour and font templates over the live ones; 1 when both were.
     int RestoreDefaultTemplates();
+    // 30267: the account record of the password dialog to the quote server; the send's result.
+    int ChangePassword();
     // 30104: the program's own InitDat folder deleted and the initialisation asked anew.
     int ReinitialiseData();
     // 30276: a block text file into "自选股" or the current tab's block; the stocks added,

@@ -9,7 +9,10 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
+#include "shared/market/RequestSequence.h"
+#include "tickdesk/frame/ChangePasswordRequest.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -112,16 +115,42 @@ int CZqChildFrame::RestoreDefaultTemplates()
 
 int CZqChildFrame::ReinitialiseData()
 {
+    // Without a server nothing would replace the files.
+    if (!HasServerConnection())
+        return 0;
     const CString folder = GetFolderPath(kFolderInitDat);
     if (!IsOwnInitFolder(folder)) {
         WriteFrameErrorLog(__LINE__, "重新初始化数据: InitDat is not the program's own folder, not deleted");
         return 0;
     }
-    DeleteFolderTree(folder);
+    // Kept aside until the new initialisation is filed: a silent server leaves the old files.
+    if (!GetInitFolderAside().Begin(folder)) {
+        WriteFrameErrorLog(__LINE__, "重新初始化数据: InitDat could not be moved aside");
+        return 0;
+    }
     int sent = SendInitRequests(2, kQuoteServerKind);
     if (GetMultiServerSwitch() != 0) {
         for (int kind : kOtherServerKinds)
             sent += SendInitRequests(2, kind);
     }
+    return sent;
+}
+
+int CZqChildFrame::ChangePassword()
+{
+    PasswordAccountRecord account{};
+    ChangePasswordRequest request{};
+    int sent = 0;
+    if (GetMainCommandServices().RunChangePasswordDialog(this, &account)) {
+        request.type = kChangePasswordType;
+        request.sequence = AdvanceRequestSequence(1);
+        request.requester = m_requesterId;
+        request.kind = 25;
+        request.account = account;
+        sent = SendRequest(&request, sizeof(request), 2, 1);
+    }
+    // Neither copy of the passwords outlives the send.
+    ::SecureZeroMemory(&account, sizeof(account));
+    ::SecureZeroMemory(&request, sizeof(request));
     return sent;
 }

@@ -124,7 +124,7 @@ void CZqChildFrame::ToggleFullScreen()
     DisplayFlags() |= 0x100;
     ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, static_cast<LONG>(0x80880000));
     pMain->ShowWindow(SW_SHOWMAXIMIZED);
-    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && !pStatus->IsWindowVisible())
+    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && (pStatus->GetStyle() & WS_VISIBLE) == 0)
         pStatus->ShowWindow(SW_SHOW);
 }
 
@@ -261,6 +261,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
             SyntheticClickFlag = 0;
         }
         return true;
+    case 30267:
+        ChangePassword();
+        return true;
     case 30273:
         RestoreDefaultTemplates();
         return true;
@@ -341,7 +344,7 @@ void CZqChildFrame::RunBarCommand(UINT nId)
     CWnd* pStatus = GetMainStatusBar();
     if (nId == 30009) {
         if (pStatus != nullptr)
-            pStatus->ShowWindow(pStatus->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+            pStatus->ShowWindow((pStatus->GetStyle() & WS_VISIBLE) ? SW_HIDE : SW_SHOW);
         return;
     }
     if (nId != 30008)
@@ -349,7 +352,7 @@ void CZqChildFrame::RunBarCommand(UINT nId)
     CWnd* pTicker = services.GetTickerWindow();
     if (pTicker == nullptr || !pTicker->IsWindow() || pStatus == nullptr)
         return;
-    const bool visible = !pTicker->IsWindowVisible();
+    const bool visible = (pTicker->GetStyle() & WS_VISIBLE) == 0;
     pTicker->ShowWindow(visible ? SW_SHOW : SW_HIDE);
     services.RelayoutStatusBar();
     if (CWinApp* pApp = AfxGetApp(); pApp != nullptr)

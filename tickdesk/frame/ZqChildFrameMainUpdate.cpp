@@ -4,6 +4,7 @@
 #include "platform/classlib/CmdUI.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/MarketType.h"
+#include "tickdesk/frame/BlockMenus.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -103,4 +104,16 @@ void CZqChildFrame::OnUpdateBlockCommand(CCmdUI* pCmdUI)
         pCmdUI->SetCheck((id | 0x100) == pPage->GetOpenRequest()->subType ? 1 : 0);
         return;
     }
+}
+
+void CZqChildFrame::OnUpdateBlockMenus(CCmdUI* pCmdUI)
+{
+    const UINT id = pCmdUI->m_nID;
+    if (id < 41223 || id > 41225 || pCmdUI->m_hMenu == NULL)
+        return;
+    static const char* const kFiles[] = {"block.1", "block.2", "block.3"};
+    const HMENU hMenu = pCmdUI->m_hMenu;
+    // The placeholder goes only when a name took its place.
+    if (AppendBlockFileItems(hMenu, kFiles[id - 41223], id) > 0)
+        ::DeleteMenu(hMenu, pCmdUI->m_nIndex, MF_BYPOSITION);
 }

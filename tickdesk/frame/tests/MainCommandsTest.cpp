@@ -19,7 +19,10 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/frame/BlockImportText.h"
+#include "tickdesk/frame/BlockMenus.h"
+#include "tickdesk/frame/ChangePasswordRequest.h"
 #include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -64,6 +67,7 @@ public:
         boxes.emplace_back(text);
         return IDOK;
     }
+    bool HasServerConnection() override { return true; }
     int SendInitRequests(int mode, int kind) override
     {
         inits.emplace_back(mode, kind);
@@ -100,6 +104,19 @@ public:
         return !importPath.empty();
     }
     void ReloadSelfSelectedCodes() override { ++codeMapLoads; }
+    bool RunChangePasswordDialog(CWnd*, PasswordAccountRecord* record) override
+    {
+        if (!passwordAnswer)
+            return false;
+        std::memset(record, 0, sizeof(*record));
+        std::memcpy(record->user, "trader01", 8);
+        std::memset(record->oldPassword, 'o', 64);  // a full field has no terminator
+        std::memcpy(record->newPassword, "scrambled-new", 13);
+        return true;
+    }
+    CWnd* GetTickerWindow() override { return ticker; }
+    bool passwordAnswer = false;
+    CWnd* ticker = nullptr;
     DWORD viewFlags = 0;
     bool periodAnswer = false;
     int periodDialogs = 0, codeMapLoads = 0;
@@ -367,6 +384,24 @@ TEST(MainCommands, ReinitialisationDeletesOnlyTheOwnInitFolder)
     EXPECT_NE(::GetFileAttributesA(spared.c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_FALSE(world.frame->inits.empty());
     EXPECT_EQ(world.frame->inits[0], std::make_pair(2, 258));
+
+    // The connection ends before the new initialisation is filed: the old files come back.
+    std::ofstream(initDat + "partial.dat") << "new";
+    CommNotify closed{};
+    closed.event = kCommClosed;
+    world.frame->OnCommNotify(0, &closed);
+    std::ifstream back(initDat + "market.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "old");
+    EXPECT_EQ(::GetFileAttributesA((initDat + "partial.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+    back.close();
+
+    // Filed: the old files are gone for good and a later close changes nothing.
+    world.frame->SendMessage(WM_COMMAND, 30104, 0);
+    std::ofstream(initDat + "fresh.dat") << "fresh";
+    GetInitFolderAside().Commit();
+    world.frame->OnCommNotify(0, &closed);
+    EXPECT_EQ(::GetFileAttributesA((initDat + "market.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(::GetFileAttributesA((initDat + "fresh.dat").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(MainCommands, UpdateRulesWithAndWithoutAPage)
@@ -543,4 +578,88 @@ TEST(BlockImport, ParserBoundsFieldsAndSurvivesMutations)
         for (const StockKey& key : parsed)
             ASSERT_LE(key.GetCode().GetLength(), 6);
     }
+}
+
+TEST(MainCommands, PasswordChangeRequestBytes)
+{
+    CommandWorld world;
+    world.frame->SendMessage(WM_COMMAND, 30267, 0);
+    EXPECT_TRUE(world.frame->sent.empty()) << "a cancelled dialog sends nothing";
+    world.services().passwordAnswer = true;
+    world.frame->SendMessage(WM_COMMAND, 30267, 0);
+    ASSERT_EQ(world.frame->sent.size(), 1u);
+    const auto& sent = world.frame->sent[0];
+    EXPECT_EQ(sent.flags, 2u);
+    EXPECT_EQ(sent.channel, 1);
+    std::vector<uint8_t> expected(228, 0);
+    expected[0] = 0x0C;
+    expected[1] = 0x01;
+    expected[2] = sent.bytes[2];
+    const uint32_t tag = world.frame->GetRequesterId();
+    std::memcpy(&expected[4], &tag, 4);
+    expected[16] = 25;
+    std::memcpy(&expected[20], "trader01", 8);
+    std::memset(&expected[84], 'o', 64);
+    std::memcpy(&expected[148], "scrambled-new", 13);
+    EXPECT_EQ(sent.bytes, expected);
+}
+
+TEST(MainCommands, TickerSwitchWritesTheProfile)
+{
+    CommandWorld world;
+    CWnd status, ticker;
+    ASSERT_TRUE(status.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, World().main->m_hWnd,
+                                reinterpret_cast<HMENU>(4099)));
+    ASSERT_TRUE(ticker.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, World().main->m_hWnd, NULL));
+    world.services().ticker = &ticker;
+    CWinApp* app = AfxGetApp();
+    world.frame->SendMessage(WM_COMMAND, 30008, 0);
+    EXPECT_EQ(ticker.GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(app->GetProfileInt("system", "滚动条是否显示", -1), 0);
+    world.frame->SendMessage(WM_COMMAND, 30008, 0);
+    EXPECT_NE(ticker.GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(app->GetProfileInt("system", "滚动条是否显示", -1), 5);
+    world.frame->SendMessage(WM_COMMAND, 30009, 0);
+    EXPECT_EQ(status.GetStyle() & WS_VISIBLE, 0u);
+    world.services().ticker = nullptr;
+    ticker.DestroyWindow();
+    status.DestroyWindow();
+}
+
+TEST(BlockMenus, MenuFilesFillPopupsAndKeepThePlaceholderWhenEmpty)
+{
+    CommandWorld world;
+    const std::string block = GetFolderPath(kFolderBlock).GetString();
+    std::ofstream(block + "block.1", std::ios::trunc).flush();
+    std::ofstream(block + "block.2") << "[地域]\r\n北京=1\r\n上海=1\r\n";
+    auto update = [&](UINT id) {
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenuA(menu, MF_STRING, id, "placeholder");
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.m_hMenu = menu;
+        ui.m_nIndex = 0;
+        world.frame->OnUpdateBlockMenus(&ui);
+        std::vector<std::pair<UINT, std::string>> items;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+            items.emplace_back(::GetMenuItemID(menu, i), text);
+        }
+        ::DestroyMenu(menu);
+        return items;
+    };
+    using Items = std::vector<std::pair<UINT, std::string>>;
+    EXPECT_EQ(update(41223), (Items{{41223, "placeholder"}}));
+    EXPECT_EQ(update(41224), (Items{{41224, "北京"}, {41225, "上海"}}));
+
+    const std::string setting = GetFolderPath(kFolderSetting).GetString();
+    std::ofstream(setting + "TechList.ini") << "[摆动指标]\r\nKDJ=随机指标\r\nRSI=\r\nWR=威廉指标\r\n";
+    HMENU menu = ::CreatePopupMenu();
+    EXPECT_EQ(BuildIndicatorListMenu(menu, 28776), 2);
+    char text[64] = {};
+    ::GetMenuStringA(menu, 2, text, sizeof(text), MF_BYCOMMAND);
+    EXPECT_STREQ(text, "WR\t威廉指标") << "an empty value is skipped, ids stay dense";
+    EXPECT_EQ(BuildIndicatorListMenu(menu, 28775), 0);
+    ::DestroyMenu(menu);
 }
