@@ -486,6 +486,8 @@ protected:
     bool RunFirstRangeCommand(UINT nId, CViewCutPage* pPage);
     bool RunTableCommand(UINT nId, CViewCutPage* pPage);
     void ForwardToPage(UINT nId, CViewCutPage* pPage);
+    // The formula library's tools and the formula manager; false for another id.
+    bool RunFormulaTool(UINT nId);
     void ToggleFullScreen();
     // The do-not-ask-again notice before full screen.
     virtual void AskFullScreen();

@@ -3,7 +3,10 @@
 #include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/PublicData.h"
+#include "formulaui/CalcforgeApi.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/FrameDragServices.h"
@@ -180,6 +183,8 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         SendPageKey(pPage, kChartKeys[nId - 30185]);
         return true;
     }
+    if (RunFormulaTool(nId))
+        return true;
     switch (nId) {
     case 30073:
         SendPageKey(pPage, VK_DELETE);
@@ -317,7 +322,8 @@ void CZqChildFrame::OnMainCommand(UINT nId)
         text.Format("96;%i", 48 + static_cast<int>(nId - 30101));
         services.RunMenuCommandText(pPage, text);
     } else if (nId >= 30005 && nId <= 30035) {
-        RunFirstRangeCommand(nId, pPage);
+        if (!RunFirstRangeCommand(nId, pPage))
+            RunFormulaTool(nId);
         return;
     } else if (nId >= 30291 && nId <= 30321) {
         ForwardToPage(nId, pPage);
@@ -363,4 +369,64 @@ void CZqChildFrame::ForwardToPage(UINT nId, CViewCutPage* pPage)
 {
     if (pPage != nullptr && pPage->IsWindow())
         pPage->SendMessage(WM_COMMAND, nId, 0);
+}
+
+namespace {
+
+// The formula tools of the library: the request type, its title and the flags.
+struct FormulaTool {
+    UINT id;
+    uint16_t type;
+    const char* title;
+    int32_t flags;
+    bool screening;  // the argument is the screening window's pointer
+};
+const FormulaTool kFormulaTools[] = {
+    {30018, 0xB00, nullptr, 0, false},          {30072, 0x701, "请选择技术指标", 0, false},
+    {30074, 0x900, nullptr, 0, true},           {30075, 0x900, nullptr, 0, true},
+    {30076, 0x900, nullptr, 0, true},           {30077, 0x900, nullptr, 0, true},
+    {30078, 0x980, nullptr, 0, true},           {30083, 0x960, nullptr, 0, true},
+    {30084, 0x70E, "系统指示", 0, false},       {30086, 0x950, nullptr, 0, true},
+    {30090, 0x711, "请选择技术指标", 0, false}, {30096, 0xD00, nullptr, 0, false},
+    {30108, 0x711, "请选择财务指标", 0x10000000, false},
+    {30110, 0x704, "交易系统指示", 0, false},   {30111, 0x708, "五彩K线指示", 0, false},
+    {30113, 0xE00, nullptr, 0, false},
+};
+
+// The library's screening and alert windows, kept for the tools that reuse them.
+void* g_pScreeningWindow = nullptr;
+void* g_pAlertWindow = nullptr;
+
+}  // namespace
+
+bool CZqChildFrame::RunFormulaTool(UINT nId)
+{
+    FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+    if (nId == 30216) {
+        library.OpenFormulaManager(m_hWnd);
+        if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->IsWindow())
+            pMain->SetFocus();
+        return true;
+    }
+    if (nId == 30079) {
+        if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
+            AfxSendInProcess(pStatus->m_hWnd, ::RegisterWindowMessageA("Compile Data"), 1, 0);
+        OpenExpressRequest request(0xE00);
+        request.argument = &g_pAlertWindow;
+        g_pAlertWindow = reinterpret_cast<void*>(library.VelOpenExpress(0, &request));
+        return true;
+    }
+    for (const FormulaTool& tool : kFormulaTools) {
+        if (tool.id != nId)
+            continue;
+        OpenExpressRequest request(tool.type);
+        const CString title = tool.title != nullptr ? CString(tool.title) : CString();
+        request.text = tool.title != nullptr ? title.GetString() : nullptr;
+        request.first = tool.flags;
+        if (tool.screening)
+            request.argument = &g_pScreeningWindow;
+        library.VelOpenExpress(0, &request);
+        return true;
+    }
+    return false;
 }
