@@ -38,6 +38,38 @@ void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
 
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
+// The tools whose dialogs and pages are not in this build: each logs once and does nothing.
+const char* MissingToolName(UINT id)
+{
+    static const struct {
+        UINT first, last;
+        const char* name;
+    } kTools[] = {
+        {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
+        {30022, 30024, "alarm switch, settings and list"},
+        {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
+        {30066, 30067, "multi-chart page"}, {30080, 30082, "report-analysis page"},
+        {30088, 30089, "CDlgSelectStock"}, {30100, 30100, "CDlgSelectRange"},
+        {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
+        {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
+        {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
+        {30143, 30146, "communication status and icon dialogs"},
+        {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
+        {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
+        {30235, 30236, "data download and management"}, {30244, 30244, "CZiXunUserGrade"},
+        {30249, 30250, "CBlockBatch and page export"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
+        {30259, 30259, "Hong Kong categories pop-up"}, {30264, 30265, "open-request page and site download"},
+        {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
+        {30274, 30275, "grid export and interval statistics"}, {30277, 30277, "CDlgWQZiXunInfo"},
+        {30280, 30281, "CReplayDlg and CFutureDlg"}, {30334, 30337, "STockMenu.ini items"},
+    };
+    for (const auto& tool : kTools) {
+        if (id >= tool.first && id <= tool.last)
+            return tool.name;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int CZqChildFrame::GetExRightsMode()
@@ -185,7 +217,29 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     if (RunFormulaTool(nId))
         return true;
+    if (const char* pDialog = MissingToolName(nId)) {
+        MainCommandServices::Missing(pDialog);
+        return true;
+    }
     switch (nId) {
+    case 30093:
+        ShowSystemSettingsSheet(10091);
+        return true;
+    case 30095:
+        ShowSystemSettingsSheet(10021);
+        return true;
+    case 30203:
+        ShowSystemSettingsSheet(30853);
+        return true;
+    case 30210:
+        ShowSystemSettingsSheet(130);
+        return true;
+    case 30227:
+        if (pPage != nullptr && IsViewOfClass(pPage, "CViewMenuPage"))
+            SendPageKey(pPage, VK_ESCAPE);
+        else if (pPage != nullptr)
+            ActivatePreviousWindow();
+        return true;
     case 30073:
         SendPageKey(pPage, VK_DELETE);
         return true;
