@@ -84,6 +84,18 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_UPDATE_COMMAND_UI(kPageDefinitionPlaceholder, OnUpdateRunTimeMenu)
     ON_UPDATE_COMMAND_UI(kWindowListPlaceholder, OnUpdateRunTimeMenu)
     ON_UPDATE_COMMAND_UI(kPageFilePlaceholder, OnUpdateRunTimeMenu)
+    // The report-analysis commands the main window opens itself pass through.
+    ON_COMMAND_RANGE(30004, 30079, OnMainCommand)
+    ON_COMMAND_RANGE(30081, 30105, OnMainCommand)
+    ON_COMMAND_RANGE(30108, 30122, OnMainCommand)
+    ON_COMMAND_RANGE(30127, 30127, OnMainCommand)
+    ON_COMMAND_RANGE(30129, 30504, OnMainCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(30004, 30504, OnUpdateMainCommand)
+    ON_COMMAND_RANGE(26201, 28401, OnBlockCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(26201, 28401, OnUpdateBlockCommand)
+    ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MENU_MSG", OnAllMenuMessage)
+    ON_COMMAND_RANGE(41223, 41437, OnBlockMenuCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(41223, 41437, OnUpdateBlockMenus)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;

@@ -397,6 +397,36 @@ public:
     // The shell's "open" of a local file with the frame as owner.
     virtual void OpenFileInShell(LPCSTR lpszPath);
 
+    // --- the main command handler 30004-30504 and the block commands 26201-28401 ---
+    afx_msg void OnMainCommand(UINT nId);
+    afx_msg void OnUpdateMainCommand(class CCmdUI* pCmdUI);
+    afx_msg void OnBlockCommand(UINT nId);
+    afx_msg void OnUpdateBlockCommand(class CCmdUI* pCmdUI);
+    afx_msg LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
+    // 41223-41225 take the names of block.1-block.3; the range's commands the pages handle.
+    afx_msg void OnUpdateBlockMenus(class CCmdUI* pCmdUI);
+    afx_msg void OnBlockMenuCommand(UINT) {}
+    // The ex-rights mode: 0 none, 1 forward, 2 backward (the data source's flags tell).
+    static int GetExRightsMode();
+    static void SetExRightsMode(int nMode);
+    // The self-selected block's name, "自选板块" when none is set.
+    static CString GetSelfSelectedBlockName();
+    // 30207: the page's stock joins or leaves the self-selected block (1 added, 2 removed).
+    int ToggleSelfSelected(CViewCutPage* pPage);
+    // 30273: the ".bak" colour and font templates over the live ones; 1 when both were.
+    int RestoreDefaultTemplates();
+    // 30267: the account record of the password dialog to the quote server; the send's result.
+    int ChangePassword();
+    // 30104: the program's own InitDat folder deleted and the initialisation asked anew.
+    int ReinitialiseData();
+    // 30276: a block text file into "自选股" or the current tab's block; the stocks added,
+    // -1 when the file could not be read.
+    int ImportBlockFile(LPCSTR lpszUnused);
+    int ImportBlockFromPath(const CString& path, const CString& block);
+    // The frame hears "Compile Drag Data" 4101 naming the block.
+    void OpenBlockByName(LPCSTR lpszName);
+    static CString GetCommonBlockName(int nIndex);
+
     // The result word the service message answers with.
     int32_t m_nResultWord = 0;
 
@@ -452,6 +482,19 @@ protected:
     void HandleAnswer(CommNotify* pNotify, int nDepth);
     void HandleDefaultAnswer(const uint8_t* pPacket, int nLength, CommNotify* pNotify);
     void ReleaseBars();
+    void RunExRightsCommand(UINT nId, CViewCutPage* pPage);
+    void RunPeriodCommand(UINT nId, CViewCutPage* pPage);
+    void RunBarCommand(UINT nId);
+    bool RunFirstRangeCommand(UINT nId, CViewCutPage* pPage);
+    bool RunTableCommand(UINT nId, CViewCutPage* pPage);
+    void ForwardToPage(UINT nId, CViewCutPage* pPage);
+    // The formula library's tools and the formula manager; false for another id.
+    bool RunFormulaTool(UINT nId);
+    void ToggleFullScreen();
+    // The do-not-ask-again notice before full screen.
+    virtual void AskFullScreen();
+    static CWnd* GetMainStatusBar();
+    void SendSystemStockPoolRequest();
 
     FrameDataSink m_sink;
     CViewCutPage* m_pMainCutPage;

@@ -13,6 +13,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ConnectProgress.h"
@@ -165,6 +166,7 @@ int CZqChildFrame::OnCommNotify(WPARAM wParam, CommNotify* pNotify)
                 pProgress->AppendLine(sitePrefix + "正在尝试连接...");
         return 0;
     case kCommFailed:
+        GetInitFolderAside().Restore();
         OnLoginFailed(pNotify, sitePrefix);
         return 0;
     case kCommLoggedIn: {
@@ -181,6 +183,7 @@ int CZqChildFrame::OnCommNotify(WPARAM wParam, CommNotify* pNotify)
     }
     case kCommClosed:
         SetCommActivity(-1.0f);
+        GetInitFolderAside().Restore();  // no new initialisation came: the old files return
         return 0;
     case 16:  // the server closes the page: after this notice, not under it
         ::PostMessageA(m_hWnd, GetClosePageMessage(), 0, 0);

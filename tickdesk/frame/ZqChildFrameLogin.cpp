@@ -17,6 +17,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/DecompressPacket.h"
@@ -268,6 +269,7 @@ void CZqChildFrame::OnInitJobDone(MarketInitJob* pJob)
     std::unique_ptr<MarketInitJob> job(pJob);
     if (job == nullptr || !job->hasData)
         return;
+    GetInitFolderAside().Commit();  // the new initialisation is filed
     CommThreadData* data = nullptr;
     CommConnection* connection = GetCommDataManager().FindChannelByHandle(job->record.session, nullptr, &data);
     SetCommActivity(1.0f);

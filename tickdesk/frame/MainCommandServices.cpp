@@ -1,0 +1,90 @@
+#include "tickdesk/frame/MainCommandServices.h"
+#include <set>
+#include <string>
+#include "platform/classlib/FileDialog.h"
+#include "shared/market/MarketTables.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/grid/SelfSelectedCodes.h"
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+int SyntheticClickFlag = 0;
+
+void MainCommandServices::Missing(LPCSTR lpszWhat)
+{
+    static std::set<std::string> logged;
+    if (lpszWhat == nullptr || !logged.insert(lpszWhat).second)
+        return;
+    CString line;
+    line.Format("%s: not available in this build", lpszWhat);
+    WriteFrameErrorLog(__LINE__, line);
+}
+
+void MainCommandServices::RunMenuCommandText(CViewCutPage*, LPCSTR) { Missing("RunMenuCommandText"); }
+DWORD MainCommandServices::TestViewFlags(CViewCutPage*, DWORD) { return 0; }
+
+StockEntry* MainCommandServices::GetPageStock(CViewCutPage* pPage)
+{
+    if (pPage == nullptr)
+        return nullptr;
+    const ChartOpenRequest* pRequest = pPage->GetOpenRequest();
+    if (pRequest == nullptr || GetStockCodeLength(&pRequest->stock) == 0)
+        return nullptr;
+    return FindStock(&pRequest->stock, false);
+}
+
+bool MainCommandServices::AskMultiPeriod(CWnd*)
+{
+    Missing("CInputMultiPeriod");
+    return false;
+}
+
+void MainCommandServices::OpenTechAnalysis(CViewCutPage*, StockEntry*) { Missing("OpenTechAnalysis"); }
+void MainCommandServices::ApplyExRightsMode(CViewCutPage*, UINT) { Missing("ApplyExRightsMode"); }
+void MainCommandServices::ReloadViewData(CViewCutPage*, StockEntry*, int) { Missing("ReloadViewData"); }
+void MainCommandServices::PageBlockCommand(CViewCutPage*, UINT) { Missing("block command operation"); }
+bool MainCommandServices::IsAutoSwitchRunning(CViewCutPage*) { return false; }
+void MainCommandServices::EnableAutoSwitch(CViewCutPage*, bool) { Missing("EnableAutoSwitch"); }
+
+bool MainCommandServices::ChooseImportFile(CWnd* pParent, CString& path)
+{
+    CFileDialog dialog(TRUE, "txt", NULL, 6, "文本文件(*.txt)|*.txt||", pParent);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
+}
+
+void MainCommandServices::OpenChartCommand(CViewCutPage*, UINT, int) { Missing("OpenChartCommand"); }
+void MainCommandServices::ToggleMainFrameBar(UINT) { Missing("main frame bars"); }
+CWnd* MainCommandServices::GetTickerWindow() { return nullptr; }
+void MainCommandServices::RelayoutStatusBar() {}
+
+void MainCommandServices::HideTopPage(CViewCutPage*) { Missing("the split page's hide operation"); }
+
+bool MainCommandServices::RunChangePasswordDialog(CWnd*, PasswordAccountRecord*)
+{
+    Missing("CDlgChangePassword");
+    return false;
+}
+
+CString MainCommandServices::GetCurrentTabBlock(CViewCutPage*) { return CString(); }
+void MainCommandServices::ReloadSelfSelectedCodes() { LoadSelfSelectedCodeMap(); }
+
+namespace {
+std::unique_ptr<MainCommandServices>& Current()
+{
+    static std::unique_ptr<MainCommandServices> services = std::make_unique<MainCommandServices>();
+    return services;
+}
+}  // namespace
+
+MainCommandServices& GetMainCommandServices() { return *Current(); }
+
+std::unique_ptr<MainCommandServices> ReplaceMainCommandServices(std::unique_ptr<MainCommandServices> services)
+{
+    if (!services)
+        services = std::make_unique<MainCommandServices>();
+    std::swap(services, Current());
+    return services;
+}

@@ -1,0 +1,486 @@
+// The main command handler 30004-30504: frame-wide switches, tools and the page's commands,
+// in the order the ids are tested.
+#include <cstring>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "chartlib/settings/PublicData.h"
+#include "formulaui/CalcforgeApi.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+
+constexpr uint32_t kShowExRights = 0x40000;
+constexpr uint32_t kShowBackward = 0x80000;
+constexpr int32_t kSourceForward = 0x20000;
+constexpr int32_t kSourceBackward = 0x40000;
+constexpr DWORD kMultiChartViewFlags = 0x2 | 0x1000000;
+constexpr int kTechAnalysisPageType = -1;
+
+bool IsConsumedWithoutEffect(UINT id) { return (id >= 30322 && id <= 30330) || id == 30332; }
+
+// 30185-30190, the zoom, scroll and page keys of the charts.
+const UINT kChartKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT};
+
+void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->SendMessage(WM_KEYDOWN, key, lParam);
+}
+
+uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
+
+// The tools whose dialogs and pages are not in this build: each logs once and does nothing.
+const char* MissingToolName(UINT id)
+{
+    static const struct {
+        UINT first, last;
+        const char* name;
+    } kTools[] = {
+        {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
+        {30022, 30024, "alarm switch, settings and list"},
+        {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
+        {30066, 30067, "multi-chart page"}, {30080, 30082, "report-analysis page"},
+        {30088, 30089, "CDlgSelectStock"}, {30100, 30100, "CDlgSelectRange"},
+        {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
+        {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
+        {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
+        {30143, 30146, "communication status and icon dialogs"},
+        {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
+        {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
+        {30235, 30236, "data download and management"}, {30244, 30244, "CZiXunUserGrade"},
+        {30249, 30250, "CBlockBatch and page export"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
+        {30259, 30259, "Hong Kong categories pop-up"}, {30264, 30265, "open-request page and site download"},
+        {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
+        {30274, 30275, "grid export and interval statistics"}, {30277, 30277, "CDlgWQZiXunInfo"},
+        {30280, 30281, "CReplayDlg and CFutureDlg"}, {30334, 30337, "STockMenu.ini items"},
+    };
+    for (const auto& tool : kTools) {
+        if (id >= tool.first && id <= tool.last)
+            return tool.name;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int CZqChildFrame::GetExRightsMode()
+{
+    const int32_t flags = GetPublicData()->m_dataSource.TestRootFlags(kSourceForward | kSourceBackward);
+    if (flags & kSourceBackward)
+        return 2;
+    return (flags & kSourceForward) ? 1 : 0;
+}
+
+void CZqChildFrame::SetExRightsMode(int nMode)
+{
+    CPublicData* pData = GetPublicData();
+    pData->m_displayFlags[0] &= ~(kShowExRights | kShowBackward);
+    pData->m_dataSource.ClearChainFlags(kSourceForward | kSourceBackward);
+    if (nMode == 1) {
+        pData->m_displayFlags[0] |= kShowExRights;
+        pData->m_dataSource.SetChainFlags(kSourceForward);
+    } else if (nMode == 2) {
+        pData->m_displayFlags[0] |= kShowExRights | kShowBackward;
+        pData->m_dataSource.SetChainFlags(kSourceBackward);
+    }
+}
+
+void CZqChildFrame::RunExRightsCommand(UINT nId, CViewCutPage* pPage)
+{
+    MainCommandServices& services = GetMainCommandServices();
+    if (pPage != nullptr && services.TestViewFlags(pPage, kMultiChartViewFlags) != 0) {
+        services.ApplyExRightsMode(pPage, nId);
+        return;
+    }
+    if (nId == 30139) {
+        static const UINT kNext[] = {30135, 30136, 30138};  // none, forward, backward
+        SendMessage(WM_COMMAND, kNext[GetExRightsMode()], 0);
+        return;
+    }
+    if (pPage == nullptr)
+        return;
+    int mode = 0;
+    if (nId == 30135) {
+        if (GetExRightsMode() == 1) {
+            SendMessage(WM_COMMAND, 30138, 0);  // forward works as a switch
+            return;
+        }
+        mode = 1;
+    } else if (nId == 30136) {
+        mode = 2;
+    }
+    SetExRightsMode(mode);
+    services.ReloadViewData(pPage, services.GetPageStock(pPage), mode != 0 ? 1 : 0);
+}
+
+void CZqChildFrame::RunPeriodCommand(UINT nId, CViewCutPage* pPage)
+{
+    const int period = static_cast<int>(nId) - 30053;
+    MainCommandServices& services = GetMainCommandServices();
+    if (nId == 30062 && !IsMultiPeriodDialogOff() && !services.AskMultiPeriod(this))
+        return;
+    if (pPage == nullptr)
+        return;
+    CViewCutPage* pTarget = pPage;
+    if (services.TestViewFlags(pPage, kMultiChartViewFlags) == 0) {
+        StockEntry* pStock = services.GetPageStock(pPage);
+        CZqChildFrame* pFrame = GetFrameDragServices().FindPageFrame(kTechAnalysisPageType);
+        pTarget = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+        if (pTarget == nullptr)
+            return;
+        services.OpenTechAnalysis(pTarget, pStock);
+    }
+    static const UINT parentMessage = ::RegisterWindowMessageA("VEL_PARENT_MSG");
+    SendPageKey(pTarget, VK_F8, static_cast<LPARAM>((period << 16) | (parentMessage & 0xFFFF)));
+}
+
+void CZqChildFrame::ToggleFullScreen()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == nullptr || !pMain->IsWindow())
+        return;
+    if (DisplayFlags() & 0x100) {
+        DisplayFlags() &= ~0x100u;
+        ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, 0x00CF0000);
+        pMain->ShowWindow(SW_SHOWNORMAL);
+        pMain->ShowWindow(SW_SHOWMAXIMIZED);
+        return;
+    }
+    AskFullScreen();
+    DisplayFlags() |= 0x100;
+    ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, static_cast<LONG>(0x80880000));
+    pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && (pStatus->GetStyle() & WS_VISIBLE) == 0)
+        pStatus->ShowWindow(SW_SHOW);
+}
+
+void CZqChildFrame::AskFullScreen()
+{
+    MainCommandServices::Missing("MessageBoxDontAskAgain");
+}
+
+CWnd* CZqChildFrame::GetMainStatusBar()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != nullptr && pMain->IsWindow() ? pMain->GetDlgItem(4099) : nullptr;
+}
+
+// The commands 30011-30035 of the bars and the page; false for an id without an entry.
+bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
+{
+    MainCommandServices& services = GetMainCommandServices();
+    switch (nId) {
+    case 30011:
+        DisplayFlags() ^= 0x200;
+        RefreshActiveView();
+        return true;
+    case 30013:
+        if (pPage != nullptr)
+            services.EnableAutoSwitch(pPage, !services.IsAutoSwitchRunning(pPage));
+        return true;
+    case 30016:
+        SendPageKey(pPage, VK_TAB);
+        return true;
+    case 30030:
+    case 30031:
+    case 30032:
+    case 30033: {
+        static const WPARAM kButtons[] = {4, 5, 2, 3};
+        CWnd* pTarget = pPage != nullptr ? pPage->GetTableGrid() : nullptr;
+        if (pTarget == nullptr || !pTarget->IsWindow())
+            return true;
+        SyntheticClickFlag = 1;
+        pTarget->SendMessage(WM_LBUTTONDBLCLK, kButtons[nId - 30030], 0);
+        SyntheticClickFlag = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The entries of 30036-30337; false for an id without one (it goes to the page).
+bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
+{
+    if (nId >= 30185 && nId <= 30190) {
+        SendPageKey(pPage, kChartKeys[nId - 30185]);
+        return true;
+    }
+    if (RunFormulaTool(nId))
+        return true;
+    if (const char* pDialog = MissingToolName(nId)) {
+        MainCommandServices::Missing(pDialog);
+        return true;
+    }
+    switch (nId) {
+    case 30093:
+        ShowSystemSettingsSheet(10091);
+        return true;
+    case 30095:
+        ShowSystemSettingsSheet(10021);
+        return true;
+    case 30203:
+        ShowSystemSettingsSheet(30853);
+        return true;
+    case 30210:
+        ShowSystemSettingsSheet(130);
+        return true;
+    case 30227:
+        if (pPage != nullptr && IsViewOfClass(pPage, "CViewMenuPage"))
+            SendPageKey(pPage, VK_ESCAPE);
+        else if (pPage != nullptr)
+            ActivatePreviousWindow();
+        return true;
+    case 30073:
+        SendPageKey(pPage, VK_DELETE);
+        return true;
+    case 30087:
+    case 30127:
+        return true;
+    case 30104:
+        ReinitialiseData();
+        return true;
+    case 30135:
+    case 30136:
+    case 30138:
+    case 30139:
+        RunExRightsCommand(nId, pPage);
+        return true;
+    case 30184:
+        if (pPage != nullptr) {
+            DisplayFlags() ^= 0x80;
+            if (DisplayFlags() & 0x80)
+                DisplayFlags() |= 0x20000000;
+            else
+                DisplayFlags() &= ~0x20000000u;
+        }
+        return true;
+    case 30191:
+        if (pPage != nullptr)
+            pPage->SendMessage(0x465, 0x8000, 0);
+        return true;
+    case 30192:
+    case 30194:
+        if (pPage != nullptr)
+            pPage->SplitUnitColumns(nId == 30192 ? 1 : 0);
+        return true;
+    case 30193:
+    case 30195:
+        if (pPage != nullptr)
+            pPage->SplitUnitRows(nId == 30193 ? 1 : 0);
+        return true;
+    case 30196:
+        if (pPage != nullptr)
+            pPage->RemoveUnit();
+        return true;
+    case 30197:
+        if (pPage != nullptr)
+            pPage->SplitUnitColumns(30197);
+        return true;
+    case 30206:
+        ToggleFullScreen();
+        return true;
+    case 30207:
+        ToggleSelfSelected(pPage);
+        return true;
+    case 30214:
+        ConnectToServers();
+        return true;
+    case 30215:
+        Disconnect();
+        return true;
+    case 30224:
+        SendPageKey(pPage, VK_F10, 0x1000);
+        return true;
+    case 30225:
+        SendPageKey(pPage, VK_RETURN);
+        return true;
+    case 30243:
+        if (CWnd* pGrid = pPage != nullptr ? pPage->GetTableGrid() : nullptr; pGrid != nullptr && pGrid->IsWindow())
+            pGrid->SendMessage(WM_COMMAND, 27442, 0);
+        return true;
+    case 30245:
+        return true;
+    case 30256:
+        Reconnect();
+        return true;
+    case 30260:
+        if (pPage != nullptr && pPage->IsWindow()) {
+            SyntheticClickFlag = 1;
+            pPage->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            SyntheticClickFlag = 0;
+        }
+        return true;
+    case 30267:
+        ChangePassword();
+        return true;
+    case 30273:
+        RestoreDefaultTemplates();
+        return true;
+    case 30276:
+        ImportBlockFile(nullptr);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CZqChildFrame::OnMainCommand(UINT nId)
+{
+    CViewCutPage* pPage = GetActiveCutPage();
+    MainCommandServices& services = GetMainCommandServices();
+    if (nId == 30228)
+        return;
+    if (nId == 30092) {
+        SendPageKey(pPage, VK_DELETE);
+        return;
+    }
+    if (nId == 30232) {
+        OnCommSettings();
+        return;
+    }
+    if (nId == 30230) {
+        MainCommandServices::Missing("tip of the day");
+        return;
+    }
+    if (nId == 30231 || nId == 30226) {
+        RunVersionCheckCommand(nId);
+        return;
+    }
+    if (nId == static_cast<UINT>(kMenuPageType)) {
+        GetFrameDragServices().FindPageFrame(kMenuPageType);
+        return;
+    }
+    if (IsConsumedWithoutEffect(nId))
+        return;
+    if (nId >= 30005 && nId <= 30009) {
+        RunBarCommand(nId);
+        return;
+    }
+    if (nId >= 30097 && nId <= 30099) {
+        static const int kValues[] = {768, 256, 512};
+        CString text;
+        text.Format("%i;%i", 130, kValues[nId - 30097]);
+        services.RunMenuCommandText(pPage, text);
+    } else if (nId >= 30101 && nId <= 30103) {
+        CString text;
+        text.Format("96;%i", 48 + static_cast<int>(nId - 30101));
+        services.RunMenuCommandText(pPage, text);
+    } else if (nId >= 30005 && nId <= 30035) {
+        if (!RunFirstRangeCommand(nId, pPage))
+            RunFormulaTool(nId);
+        return;
+    } else if (nId >= 30291 && nId <= 30321) {
+        ForwardToPage(nId, pPage);
+        return;
+    } else if (nId >= 30054 && nId <= 30063) {
+        RunPeriodCommand(nId, pPage);
+        return;
+    } else if (nId == 30068 || (nId >= 30147 && nId <= 30157)) {
+        if (pPage != nullptr)
+            services.OpenChartCommand(pPage, nId, 0);
+        return;
+    }
+    if (nId < 30018 || nId > 30337 || !RunTableCommand(nId, pPage))
+        ForwardToPage(nId, pPage);
+}
+
+void CZqChildFrame::RunBarCommand(UINT nId)
+{
+    MainCommandServices& services = GetMainCommandServices();
+    if (nId == 30006 || nId == 30007) {
+        services.ToggleMainFrameBar(nId);
+        return;
+    }
+    CWnd* pStatus = GetMainStatusBar();
+    if (nId == 30009) {
+        if (pStatus != nullptr)
+            pStatus->ShowWindow((pStatus->GetStyle() & WS_VISIBLE) ? SW_HIDE : SW_SHOW);
+        return;
+    }
+    if (nId != 30008)
+        return;
+    CWnd* pTicker = services.GetTickerWindow();
+    if (pTicker == nullptr || !pTicker->IsWindow() || pStatus == nullptr)
+        return;
+    const bool visible = (pTicker->GetStyle() & WS_VISIBLE) == 0;
+    pTicker->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+    services.RelayoutStatusBar();
+    if (CWinApp* pApp = AfxGetApp(); pApp != nullptr)
+        pApp->WriteProfileInt("system", "滚动条是否显示", visible ? 5 : 0);
+}
+
+void CZqChildFrame::ForwardToPage(UINT nId, CViewCutPage* pPage)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->SendMessage(WM_COMMAND, nId, 0);
+}
+
+namespace {
+
+// The formula tools of the library: the request type, its title and the flags.
+struct FormulaTool {
+    UINT id;
+    uint16_t type;
+    const char* title;
+    int32_t flags;
+    bool screening;  // the argument is the screening window's pointer
+};
+const FormulaTool kFormulaTools[] = {
+    {30018, 0xB00, nullptr, 0, false},          {30072, 0x701, "请选择技术指标", 0, false},
+    {30074, 0x900, nullptr, 0, true},           {30075, 0x900, nullptr, 0, true},
+    {30076, 0x900, nullptr, 0, true},           {30077, 0x900, nullptr, 0, true},
+    {30078, 0x980, nullptr, 0, true},           {30083, 0x960, nullptr, 0, true},
+    {30084, 0x70E, "系统指示", 0, false},       {30086, 0x950, nullptr, 0, true},
+    {30090, 0x711, "请选择技术指标", 0, false}, {30096, 0xD00, nullptr, 0, false},
+    {30108, 0x711, "请选择财务指标", 0x10000000, false},
+    {30110, 0x704, "交易系统指示", 0, false},   {30111, 0x708, "五彩K线指示", 0, false},
+    {30113, 0xE00, nullptr, 0, false},
+};
+
+// The library's screening and alert windows, kept for the tools that reuse them.
+void* g_pScreeningWindow = nullptr;
+void* g_pAlertWindow = nullptr;
+
+}  // namespace
+
+bool CZqChildFrame::RunFormulaTool(UINT nId)
+{
+    FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+    if (nId == 30216) {
+        library.OpenFormulaManager(m_hWnd);
+        if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->IsWindow())
+            pMain->SetFocus();
+        return true;
+    }
+    if (nId == 30079) {
+        if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
+            AfxSendInProcess(pStatus->m_hWnd, ::RegisterWindowMessageA("Compile Data"), 1, 0);
+        OpenExpressRequest request(0xE00);
+        request.argument = &g_pAlertWindow;
+        g_pAlertWindow = reinterpret_cast<void*>(library.VelOpenExpress(0, &request));
+        return true;
+    }
+    for (const FormulaTool& tool : kFormulaTools) {
+        if (tool.id != nId)
+            continue;
+        OpenExpressRequest request(tool.type);
+        const CString title = tool.title != nullptr ? CString(tool.title) : CString();
+        request.text = tool.title != nullptr ? title.GetString() : nullptr;
+        request.first = tool.flags;
+        if (tool.screening)
+            request.argument = &g_pScreeningWindow;
+        library.VelOpenExpress(0, &request);
+        return true;
+    }
+    return false;
+}
