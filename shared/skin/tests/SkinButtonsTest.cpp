@@ -53,7 +53,7 @@ TEST(GlyphStrip, GlyphsDrawInButtonTextWithMagentaLeftOut)
 {
     ASSERT_TRUE(LoadGlyphStrip());
     const int count = GetGlyphCount();
-    EXPECT_EQ(count, 9);
+    EXPECT_EQ(count, 20);  // the nine button glyphs, then the tool bars' up to the chevrons 18 and 19
     MemoryCanvas canvas(20, 20);
     const RECT at = {5, 5, 14, 14};
     DrawGlyph(canvas.dc(), count, &at);
