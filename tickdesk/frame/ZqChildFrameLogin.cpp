@@ -290,8 +290,8 @@ void CZqChildFrame::OnInitJobDone(MarketInitJob* pJob)
 
 void CZqChildFrame::OnHomePage()
 {
-    if (CZqChildFrame* pActive = GetActiveChildFrame())
-        pActive->SendMessage(WM_COMMAND, kReinitialiseDataCommand, 0);
+    // No re-initialisation (30104) here: the login that runs the home page has just sent the
+    // initialisation batch, and a second one would set InitDat aside and ask for it all again.
     CWinApp* pApp = AfxGetApp();
     const CString webHome = pApp != nullptr ? pApp->GetProfileString("启用网站", "启用网站", "1") : CString("1");
     // Otherwise the information home page would open; that page does not exist here.

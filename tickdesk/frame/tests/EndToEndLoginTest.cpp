@@ -65,11 +65,7 @@ TEST_F(EndToEndLogin, ConnectsLogsInAndSendsTheInitialisationBatchInOrder)
     const int32_t date = shanghai->block.tradingDate;  // a packed field: no reference to it
     EXPECT_EQ(date, 20261217);
     const std::vector<Seen> seen = SeenRequests();
-    ASSERT_GE(seen.size(), expected.size());
-    EXPECT_EQ(std::vector<Seen>(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected)
-        << "both batches, each in the frame's order";
-    if (seen.size() > expected.size())  // the home page's re-initialisation, asked anew
-        EXPECT_EQ(seen[expected.size()].first, 0x0101);
+    EXPECT_EQ(seen, expected) << "both batches, each in the frame's order";
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), Seen(0x0101, 0)) << "the market initialisation request leads";
     ASSERT_GT(seen.size(), quotesBatch);
