@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "tickdesk/pageviews/SplitText.h"
 #include <algorithm>
 #include <cstdlib>
 #include "chartlib/settings/SharedFormulaBuild.h"
@@ -17,19 +18,6 @@ constexpr UINT kMenuShowGroupId = 0xFFFC;
 constexpr UINT kMenuHideGroupId = 0xFFFB;
 constexpr int kMaxMenuText = 128;
 constexpr int kTechnicalFormula = 1;
-
-std::vector<CString> Split(const CString& text, char separator)
-{
-    std::vector<CString> pieces;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        pieces.push_back(at < 0 ? text.Mid(start) : text.Mid(start, at - start));
-        if (at < 0)
-            return pieces;
-        start = at + 1;
-    }
-}
 
 void* ExpressionOf(const CString& name) { return FindExpressionByName(name, kTechnicalFormula); }
 
@@ -53,13 +41,13 @@ int AddIndicatorTab(CVelCoolTab* pStrip, LPCSTR text, void* data, int kind, BOOL
 int FillTabFromSpec(const CString& text, CVelCoolTab* pStrip)
 {
     bool anyEntry = false;
-    for (const CString& entry : Split(text, ';')) {
+    for (const CString& entry : SplitText(text, ';')) {
         if (entry.IsEmpty())
             continue;
         // Only the list's first entry may be a button without a kind.
         const bool first = !anyEntry;
         anyEntry = true;
-        const std::vector<CString> fields = Split(entry, ',');
+        const std::vector<CString> fields = SplitText(entry, ',');
         const CString& name = fields[0];
         const int kind = fields.size() >= 2 ? std::atoi(fields[1]) : -1;
         const uint32_t style = IndicatorTabStyle(name);
@@ -139,10 +127,10 @@ int FillTemplateTab(LPCSTR lpszSection, LPCSTR lpszFile, CVelCoolTab* pStrip, BO
 int ParseTabGroups(const CString& value, std::vector<NamedStringList>& list)
 {
     int added = 0;
-    for (const CString& piece : Split(value, ';')) {
+    for (const CString& piece : SplitText(value, ';')) {
         if (piece.IsEmpty())
             continue;
-        const std::vector<CString> fields = Split(piece, ',');
+        const std::vector<CString> fields = SplitText(piece, ',');
         NamedStringList group;
         group.name = fields[0];
         group.items.assign(fields.begin() + 1, fields.end());

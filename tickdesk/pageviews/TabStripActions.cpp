@@ -1,4 +1,5 @@
 // The click actions of category, link and button tabs and the configured actions of the
+#include "tickdesk/pageviews/SplitText.h"
 // strip's push buttons.
 #include <cstdlib>
 #include "platform/classlib/StringArray.h"
@@ -31,25 +32,11 @@ CPoint Cursor()
     return CPoint(point.x, point.y);
 }
 
-// Splits at the separator; the pieces in order.
-std::vector<CString> Split(const CString& text, char separator)
-{
-    std::vector<CString> pieces;
-    int start = 0;
-    for (;;) {
-        const int end = text.Find(separator, start);
-        pieces.push_back(text.Mid(start, (end < 0 ? text.GetLength() : end) - start));
-        if (end < 0)
-            return pieces;
-        start = end + 1;
-    }
-}
-
 int RunLinkTab(const TabItem& tab)
 {
-    std::vector<CString> pieces = Split(tab.link, ';');
+    std::vector<CString> pieces = SplitText(tab.link, ';');
     if (pieces.size() < 2)
-        pieces = Split(tab.link, ',');
+        pieces = SplitText(tab.link, ',');
     if (pieces.size() < 2)
         return 0;
     TabStripServices* pServices = GetTabStripServices();
@@ -158,7 +145,7 @@ void TabButton::LoadAction(UINT id)
         return;
     CString key;
     key.Format("%u", id);
-    const std::vector<CString> pieces = Split(pApp->GetProfileString("TAB添加按钮", key, ""), ';');
+    const std::vector<CString> pieces = SplitText(pApp->GetProfileString("TAB添加按钮", key, ""), ';');
     if (pieces.size() < 3)
         return;
     m_strActionCaption = pieces[0];

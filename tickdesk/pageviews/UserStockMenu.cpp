@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/UserStockMenu.h"
+#include "tickdesk/pageviews/SplitText.h"
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -14,19 +15,6 @@ constexpr const char* kSection = "新增菜单";
 UserStockMenuHost* g_pHost = nullptr;
 
 CString MenuFile() { return GetFolderPath(kFolderSetting) + "STockMenu.ini"; }
-
-std::vector<CString> SplitFields(const CString& value)
-{
-    std::vector<CString> fields;
-    int start = 0;
-    for (;;) {
-        const int at = value.Find(',', start);
-        fields.push_back(at < 0 ? value.Mid(start) : value.Mid(start, at - start));
-        if (at < 0)
-            return fields;
-        start = at + 1;
-    }
-}
 
 bool Open(const CString& address)
 {
@@ -64,7 +52,7 @@ std::vector<UserStockMenuEntry> ReadUserStockMenuEntries()
     CStringArray keys;
     ReadProfileKeys(kSection, keys, path);
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-        entries.push_back({SplitFields(ReadProfileValue(kSection, keys[i], "", path))});
+        entries.push_back({SplitText(ReadProfileValue(kSection, keys[i], "", path), ',')});
     return entries;
 }
 
