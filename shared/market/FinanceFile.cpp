@@ -96,3 +96,20 @@ bool InsertFinanceRecord(const CString& code, const FinanceRecord& record)
         Map() = std::make_unique<FinanceMap>();
     return Map()->emplace(std::string(code.GetString(), code.GetLength()), record).second;
 }
+
+bool HasFinanceMap()
+{
+    return Map() != nullptr;
+}
+
+bool UpdateFinanceRecord(const StockKey* key, const FinanceRecord& record)
+{
+    if (!key || !Map())
+        return false;
+    const CString code = key->GetCode();
+    const auto found = Map()->find(std::string(code.GetString(), code.GetLength()));
+    if (found == Map()->end())
+        return false;
+    found->second = record;
+    return true;
+}

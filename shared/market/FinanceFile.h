@@ -34,3 +34,7 @@ int FreeFinanceMap(bool destroy);
 // Adds the record under the code unless the code is there already (the first record of a
 // code stays); creates the map when missing. True when it was added.
 bool InsertFinanceRecord(const CString& code, const FinanceRecord& record);
+// Whether the map exists (loaded or made once).
+bool HasFinanceMap();
+// Overwrites the stock's record when the map holds its code; false otherwise.
+bool UpdateFinanceRecord(const StockKey* key, const FinanceRecord& record);

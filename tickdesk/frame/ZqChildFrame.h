@@ -427,6 +427,15 @@ public:
     void OpenBlockByName(LPCSTR lpszName);
     static CString GetCommonBlockName(int nIndex);
 
+    // --- server dialogue: default replies, notices and the files answers bring ---
+    // The system stock pool's block file (0x0408 of 27190), then "Compile Drag Data" 4101.
+    void SaveStockPoolBlock(const uint8_t* pPacket, int nLength);
+    // A file for the external folder (0x0708): formula files imported, others split.
+    void SaveExternalFile(const uint8_t* pPacket, int nLength);
+    void OnInfoListReply(CommNotify* pNotify);
+    void OnFloatingCommentary(CommNotify* pNotify);
+    void OnAccountNotice(const uint8_t* pPacket, CommNotify* pNotify);
+
     // The result word the service message answers with.
     int32_t m_nResultWord = 0;
 

@@ -434,8 +434,4 @@ void CZqChildFrame::DistributeCommData(CommNotify* pNotify)
     BroadcastCommData(0, pNotify);
 }
 
-void CZqChildFrame::OnServerNotice(const uint8_t*, CommNotify*) {}
-
-void CZqChildFrame::OnDefaultReply(CommNotify*, int, uint32_t) {}
-
 BOOL CZqChildFrame::WriteSharedQuoteRecords(const uint8_t*, int) { return FALSE; }

@@ -1,0 +1,42 @@
+// The program-wide windows that the server dialogue hands answers to but that live in other
+// parts of the program: the order-entry container, the service-grade dialog and its graded
+// reply, the information-tree page, the floating commentary window and the account
+// reminder. Their owners put an implementation in place; without one nothing is reached.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <vector>
+#include "platform/classlib/String.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/InfoListAnswer.h"
+
+class CZqChildFrame;
+
+class DialogueWindows {
+public:
+    virtual ~DialogueWindows() = default;
+    // The outside order-entry container's window; NULL while none is loaded.
+    virtual HWND GetOrderContainerWindow() { return NULL; }
+    // The open service-grade dialog's window; NULL while none is registered.
+    virtual HWND GetServiceGradeDialog() { return NULL; }
+    // The graded reply of the frame's own graded-service answer (0x0C0A).
+    virtual void RunGradedServiceReply(CZqChildFrame*, CommNotify*) {}
+    // The left-page check request on the connection of the session.
+    virtual void SendLeftPageCheck(CZqChildFrame*, uint32_t) {}
+    // The information-tree page with the items; fields are the descriptor's four.
+    virtual void ShowInfoInTreePage(CZqChildFrame*, const CString (&)[4], const std::vector<InfoItemCopy>&,
+                                    const CString&)
+    {
+    }
+    // The floating commentary window: the existing one, a new one for the dialog id (NULL
+    // when it cannot be made), and its answer operation (1 when it took the items).
+    virtual HWND GetFloatingCommentary() { return NULL; }
+    virtual HWND CreateFloatingCommentary(CZqChildFrame*, UINT) { return NULL; }
+    virtual int GiveFloatingCommentary(HWND, CommNotify*) { return 0; }
+    // The one account reminder window: made with the text on first use, then centred and shown.
+    virtual void ShowAccountReminder(const CString&) {}
+};
+
+DialogueWindows& GetDialogueWindows();
+// Puts an implementation in place (null: the empty one); the previous one comes back.
+DialogueWindows* SetDialogueWindows(DialogueWindows* pWindows);
