@@ -435,6 +435,8 @@ public:
     void OnInfoListReply(CommNotify* pNotify);
     void OnFloatingCommentary(CommNotify* pNotify);
     void OnAccountNotice(const uint8_t* pPacket, CommNotify* pNotify);
+    // Market initialisation data (0x0101) for the worker, which owns the item from then on.
+    virtual void QueueInitData(struct InitPacketItem* pItem);
 
     // The result word the service message answers with.
     int32_t m_nResultWord = 0;

@@ -163,7 +163,7 @@ void CZqChildFrame::OnDefaultReply(CommNotify* pNotify, int nReceived, uint32_t 
     case 0x0803: ApplyExRightRecords(packet, length); return;
     case 0x0101:
         if (nReceived >= 1)
-            StartDataInitThread(NewInitPacketItem(pNotify->session, pNotify->serverKind, m_hWnd, packet, length));
+            QueueInitData(NewInitPacketItem(pNotify->session, pNotify->serverKind, m_hWnd, packet, length));
         return;
     case 0x0A08: OnFloatingCommentary(pNotify); return;
     case 0x010C: {
@@ -182,6 +182,11 @@ void CZqChildFrame::OnDefaultReply(CommNotify* pNotify, int nReceived, uint32_t 
         // 0x0906, 0x0A02 and 0x0105 are taken on the answer road itself.
         return;
     }
+}
+
+void CZqChildFrame::QueueInitData(InitPacketItem* pItem)
+{
+    StartDataInitThread(pItem);
 }
 
 void CZqChildFrame::OnInfoListReply(CommNotify* pNotify)

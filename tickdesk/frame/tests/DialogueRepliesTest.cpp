@@ -9,9 +9,11 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/InfoListAnswer.h"
+#include "shared/market/InitPacketItem.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/RequestSequence.h"
+#include "shared/market/tests/GuardedBuffer.h"
 #include "tickdesk/frame/DialogueUtilities.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ExpressWindow.h"
@@ -32,7 +34,13 @@ public:
         drags.emplace_back(std::to_string(code) + ":" + record->text);
         return 0;
     }
+    void QueueInitData(InitPacketItem* item) override
+    {
+        queued.push_back(item != nullptr ? item->length : -1);
+        FreeInitPacketItem(item);
+    }
     std::vector<std::string> boxes, prompts, drags;
+    std::vector<int> queued;
 };
 
 class RecordingWindows : public DialogueWindows {
@@ -46,6 +54,17 @@ public:
         shownTitle = title.GetString();
     }
     void ShowAccountReminder(const CString& text) override { reminders.emplace_back(text.GetString()); }
+    HWND GetFloatingCommentary() override { return floating != nullptr && floating->IsWindow() ? floating->GetSafeHwnd() : NULL; }
+    HWND CreateFloatingCommentary(CZqChildFrame*, UINT id) override
+    {
+        createdFor = id;
+        floating = std::make_unique<AnswerSink>();
+        return floating->GetSafeHwnd();
+    }
+    int GiveFloatingCommentary(HWND, CommNotify*) override { return takeFloating; }
+    std::unique_ptr<AnswerSink> floating;
+    UINT createdFor = 0;
+    int takeFloating = 0;
     AnswerSink* grade = nullptr;
     int gradedReplies = 0;
     int shownItems = -1;
@@ -130,9 +149,10 @@ protected:
         windows.grade = &grade;
         previous = SetDialogueWindows(&windows);
         market = FindMarketInfo(0x1100);
-        if (market == nullptr) {
+        if (market == nullptr) {  // made for the test alone: other tests look the tables up
             RegisterMarketInfo(new MarketInfo(0x1100));
             market = FindMarketInfo(0x1100);
+            madeMarket = true;
         }
         savedDate = market->block.tradingDate;
         market->block.tradingDate = 20261218;
@@ -141,6 +161,8 @@ protected:
     void TearDown() override
     {
         market->block.tradingDate = savedDate;
+        if (madeMarket)
+            RemoveMarketInfo(0x1100);
         SetDialogueWindows(previous);
         FileWriteAside::SetFailureHook(nullptr);
         if (::IsWindow(hFrame))
@@ -173,6 +195,7 @@ protected:
     RecordingWindows windows;
     DialogueWindows* previous = nullptr;
     MarketInfo* market = nullptr;
+    bool madeMarket = false;
     uint32_t savedDate = 0;
 };
 
@@ -298,6 +321,11 @@ TEST_F(DialogueReplies, ExRightsStreamAndStamps)
     ExRightList* listB = FindExRightList(&b);
     ASSERT_NE(listA, nullptr);
     ASSERT_NE(listB, nullptr);
+    // Other tests read these stocks' events: they come back afterwards.
+    struct Restore {
+        ExRightList *a, *b, savedA, savedB;
+        ~Restore() { *a = savedA, *b = savedB; }
+    } restore{listA, listB, *listA, *listB};
     listA->clear();
     listB->clear();
     auto answer = [](const std::vector<uint8_t>& stream) {
@@ -389,6 +417,31 @@ TEST_F(DialogueReplies, GradedAnswersAndPasswordResults)
     EXPECT_EQ(std::vector<std::string>{"修改密码|密码已修改"}, frame->boxes);
 }
 
+TEST_F(DialogueReplies, InitialisationDataAndFloatingCommentary)
+{
+    std::vector<uint8_t> init = MakeAnswer(0x0101, 300, 1);
+    CommNotify record = DataNotice(kQuotesSession, init);
+    frame->OnDefaultReply(&record, 0, kQuotesSession);
+    EXPECT_TRUE(frame->queued.empty()) << "nothing received, nothing queued";
+    Send(init);
+    EXPECT_EQ(std::vector<int>{300}, frame->queued);
+
+    std::vector<uint8_t> commentary = MakeAnswer(0x0A08, 40, 0);
+    Send(commentary);  // declined by a window made for it: closed again
+    EXPECT_EQ(465u, windows.createdFor);
+    EXPECT_EQ(nullptr, windows.GetFloatingCommentary());
+    windows.createdFor = 0;
+    windows.takeFloating = 1;
+    Send(commentary);
+    ASSERT_NE(nullptr, windows.GetFloatingCommentary());
+    EXPECT_TRUE(::IsWindowVisible(windows.GetFloatingCommentary()));
+    windows.createdFor = 0;
+    windows.takeFloating = 0;
+    Send(commentary);  // an open window that declines stays open
+    EXPECT_EQ(0u, windows.createdFor);
+    EXPECT_NE(nullptr, windows.GetFloatingCommentary());
+}
+
 TEST_F(DialogueReplies, InformationListsAndReportPaths)
 {
     auto list = [](uint16_t market, const std::vector<std::string>& titles, uint8_t sequence) {
@@ -421,6 +474,7 @@ TEST_F(DialogueReplies, InformationListsAndReportPaths)
     EXPECT_EQ(2, set.GetCount());
     EXPECT_TRUE(set.Lookup("净利润", value));
     EXPECT_TRUE(set.Lookup("每股收益", value));
+    set.RemoveAll();
 }
 
 TEST_F(DialogueReplies, ServerNotices)
@@ -508,13 +562,7 @@ TEST_F(DialogueReplies, MutatedAnswersStayInsideTheirBytesAndTheProgramFolder)
 {
     const std::string parent = World().folder->Path() + "..\\";
     const std::set<std::string> parentBefore = Listing(parent, false);
-    SYSTEM_INFO info;
-    ::GetSystemInfo(&info);
-    const size_t page = info.dwPageSize;
-    auto* area = static_cast<uint8_t*>(::VirtualAlloc(nullptr, 3 * page, MEM_COMMIT, PAGE_READWRITE));
-    ASSERT_NE(area, nullptr);
-    DWORD old = 0;
-    ::VirtualProtect(area + 2 * page, page, PAGE_NOACCESS, &old);
+    GuardedBuffer guard;
     const uint16_t types[] = {0x0408, 0x0708, 0x0D04, 0x0C0A, 0x0405, 0x0505, 0x0502, 0x0811, 0x0813, 0x0806,
                               0x0808, 0x0801, 0x0803, 0x0101, 0x0A08, 0x010C, 0x0103, 0x0104, 0x010E};
     std::mt19937 random(111);
@@ -536,8 +584,7 @@ TEST_F(DialogueReplies, MutatedAnswersStayInsideTheirBytesAndTheProgramFolder)
                 const int32_t value = static_cast<int32_t>(random() % (length + 8)) - 4;
                 std::memcpy(bytes.data() + at, &value, 4);
             }
-        uint8_t* packet = area + 2 * page - length;
-        std::memcpy(packet, bytes.data(), length);
+        uint8_t* packet = guard.Place(bytes.data(), length);
         CommNotify record = {};
         record.size = sizeof(record);
         record.session = kQuotesSession;
@@ -552,7 +599,6 @@ TEST_F(DialogueReplies, MutatedAnswersStayInsideTheirBytesAndTheProgramFolder)
             frame->OnDefaultReply(&record, static_cast<int>(length), kQuotesSession);
     }
     DrainServiceMessages();
-    ::VirtualFree(area, 0, MEM_RELEASE);
     EXPECT_EQ(parentBefore, Listing(parent, false));
     for (const std::string& file : Listing(World().folder->Path()))
         EXPECT_EQ(std::string::npos, file.find("evil")) << file;
