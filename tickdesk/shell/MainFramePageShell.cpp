@@ -12,6 +12,7 @@
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/ShellDialogueWindows.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
 #include "tickdesk/shell/UpdateProgramThread.h"
@@ -100,4 +101,6 @@ void ConnectPageFrameShell(bool bConnect)
         SetPageFrameShell(&g_pageShell);
     else if (GetPageFrameShell() == &g_pageShell)
         SetPageFrameShell(nullptr);
+    // The server dialogue's program-wide windows come and go with the shell.
+    ConnectDialogueWindows(bConnect);
 }

@@ -119,6 +119,14 @@ BOOL CToolBarEx::LoadToolBar(UINT nIDResource)
     return TRUE;
 }
 
+BOOL CToolBarEx::LoadButtons(UINT nIDResource)
+{
+    m_nButtonsResource = nIDResource;
+    const BOOL loaded = LoadToolBar(nIDResource);
+    Relayout();
+    return loaded;
+}
+
 void CToolBarEx::InitButtons(const std::vector<ToolBarButtonRecord>* pExtra)
 {
     m_records.clear();

@@ -60,6 +60,10 @@ public:
     void ReloadBitmap(BOOL bLarge);
     void SaveState();
     BOOL LoadToolBar(UINT nIDResource);
+    // Remembers the id, loads the bar's resource (its buttons' records rebuilt, the text
+    // option applied) and lays the bar out again; the load's result.
+    BOOL LoadButtons(UINT nIDResource);
+    UINT GetButtonsResource() const { return m_nButtonsResource; }
 
     static int GetTextOption();
     static int GetIconOption();
@@ -127,6 +131,7 @@ protected:
 private:
     LRESULT Customize();
     int m_nBarId = -1;
+    UINT m_nButtonsResource = 0;
     CString m_strValueName;
     std::vector<ToolBarButtonRecord> m_records;
     int m_nInitialCount = 0;

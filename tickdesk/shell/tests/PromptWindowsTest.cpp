@@ -15,6 +15,8 @@
 #include "tickdesk/shell/DlgPrompt.h"
 #include "tickdesk/shell/NoticeText.h"
 #include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/ShellDialogueWindows.h"
+#include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
 
 namespace {
@@ -338,3 +340,21 @@ TEST_F(TipOfTheDay, WithoutAFileItSaysSoAndOffersNoNext)
 }
 
 } // namespace
+
+// The account reminder is one window: a later reminder shows it again with its first text.
+TEST_F(NoticeWindow, TheAccountReminderIsOneWindowThatKeepsItsText)
+{
+    ConnectDialogueWindows(true);
+    GetDialogueWindows().ShowAccountReminder("张三您好,您的帐户还有 7 天将要到期，请关注，谢谢！");
+    CDlgPrompt* reminder = GetAccountReminderWindow();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_TRUE(reminder->IsWindowVisible());
+    reminder->ShowWindow(SW_HIDE);
+    GetDialogueWindows().ShowAccountReminder("another");
+    EXPECT_EQ(reminder, GetAccountReminderWindow());
+    EXPECT_TRUE(reminder->IsWindowVisible());
+    EXPECT_EQ(std::string(reminder->GetBoxText()), "张三您好,您的帐户还有 7 天将要到期，请关注，谢谢！");
+    reminder->DestroyWindow();
+    EXPECT_EQ(GetAccountReminderWindow(), nullptr);
+    ConnectDialogueWindows(false);
+}

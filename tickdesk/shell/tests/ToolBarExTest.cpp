@@ -15,6 +15,7 @@
 #include "shared/market/LetterPairs.h"
 #include "shared/skin/VelMenu.h"
 #include "tickdesk/shell/ToolBarEx.h"
+#include "tickdesk/shell/FrameToolBar.h"
 
 namespace {
 
@@ -428,3 +429,18 @@ TEST_F(ToolBarExTest, CustomiseDialogThenSavedState)
 }
 
 }  // namespace
+
+// The frame tool bar loads its buttons by resource and stays a tool bar of the program's kind.
+TEST_F(ToolBarExTest, FrameToolBarLoadsItsButtons)
+{
+    CFrameToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 59510));
+    EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CToolBarEx)));
+    EXPECT_TRUE(bar.LoadButtons(kBarResource));
+    EXPECT_EQ(kBarResource, bar.GetButtonsResource());
+    EXPECT_EQ(static_cast<size_t>(bar.GetRecords().size()), static_cast<size_t>(bar.GetInitialCount()));
+    EXPECT_GT(bar.GetCount(), 0);
+    EXPECT_FALSE(bar.LoadButtons(59999)) << "a missing resource";
+    EXPECT_EQ(59999u, bar.GetButtonsResource());
+    bar.DestroyWindow();
+}
