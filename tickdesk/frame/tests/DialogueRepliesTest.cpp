@@ -8,6 +8,7 @@
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
+#include "shared/market/FinanceFile.h"
 #include "shared/market/InfoListAnswer.h"
 #include "shared/market/InitPacketItem.h"
 #include "shared/market/MarketInfo.h"
@@ -43,8 +44,30 @@ public:
     std::vector<int> queued;
 };
 
+// A window that keeps the blocks "VELMSZQ" brings.
+class OrderContainer : public CWnd {
+public:
+    OrderContainer() { CreateEx(0, NULL, "orders", WS_POPUP, 0, 0, 10, 10, NULL, NULL); }
+    ~OrderContainer() override { DestroyWindow(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        static const UINT order = ::RegisterWindowMessageA("VELMSZQ");
+        if (message == order) {
+            const auto* block = reinterpret_cast<const uint8_t*>(lParam);
+            blocks.emplace_back(block, block + wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::vector<uint8_t>> blocks;
+};
+
 class RecordingWindows : public DialogueWindows {
 public:
+    HWND GetOrderContainerWindow() override { return orders != nullptr ? orders->GetSafeHwnd() : NULL; }
+    void SendLeftPageCheck(CZqChildFrame*, uint32_t session) override { leftPageChecks.push_back(session); }
+    OrderContainer* orders = nullptr;
+    std::vector<uint32_t> leftPageChecks;
     HWND GetServiceGradeDialog() override { return grade != nullptr ? grade->GetSafeHwnd() : NULL; }
     void RunGradedServiceReply(CZqChildFrame*, CommNotify*) override { ++gradedReplies; }
     void ShowInfoInTreePage(CZqChildFrame*, const CString (&)[4], const std::vector<InfoItemCopy>& items,
@@ -440,6 +463,57 @@ TEST_F(DialogueReplies, InitialisationDataAndFloatingCommentary)
     Send(commentary);  // an open window that declines stays open
     EXPECT_EQ(0u, windows.createdFor);
     EXPECT_NE(nullptr, windows.GetFloatingCommentary());
+}
+
+TEST_F(DialogueReplies, OrderAnswersGoToTheContainerWithTheirLengthChecked)
+{
+    OrderContainer orders;
+    windows.orders = &orders;
+    std::vector<uint8_t> answer = MakeAnswer(0x0D04, 20 + 3, 0);
+    WriteI32(answer, 16, 3);
+    PutText(answer, 20, "xyz");
+    Send(answer);
+    ASSERT_EQ(1u, orders.blocks.size());
+    const uint8_t expected[] = {35, 0, 0, 0, 11, 0, 0, 0, 'x', 'y', 'z'};
+    EXPECT_EQ(std::vector<uint8_t>(expected, expected + sizeof expected), orders.blocks[0]);
+    EXPECT_EQ(1u, grade.answers.size());
+    EXPECT_EQ(std::vector<uint32_t>{kQuotesSession}, windows.leftPageChecks);
+    WriteI32(answer, 16, 4);  // one byte more than came
+    Send(answer);
+    EXPECT_EQ(1u, orders.blocks.size());
+    windows.orders = nullptr;
+}
+
+TEST_F(DialogueReplies, FinanceRecordsUpdateOrJoinTheMapAndAreSaved)
+{
+    auto records = [](const std::vector<std::pair<const char*, float>>& stocks) {
+        std::vector<uint8_t> packet = MakeAnswer(0x0801, 20 + 168 * stocks.size(), 0);
+        WriteU16(packet, 16, static_cast<uint16_t>(stocks.size()));
+        for (size_t i = 0; i < stocks.size(); ++i) {
+            WriteU16(packet, 20 + 168 * i, 0x1101);
+            PutText(packet, 22 + 168 * i, stocks[i].first);
+            WriteI32(packet, 28 + 168 * i, 1);
+            std::memcpy(packet.data() + 32 + 168 * i, &stocks[i].second, 4);
+        }
+        return packet;
+    };
+    InsertFinanceRecord("600000", FinanceRecord{1, {}});
+    ClearStamp("curfinance.fin");
+    Send(records({{"600000", 2.5f}, {"600009", 7.0f}, {"600009", 9.0f}}));
+    StockKey known{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    StockKey added{0x1101, {'6', '0', '0', '0', '0', '9'}};
+    ASSERT_NE(nullptr, FindFinanceData(&known));
+    ASSERT_NE(nullptr, FindFinanceData(&added));
+    EXPECT_FLOAT_EQ(2.5f, FindFinanceData(&known)->items[0]);
+    EXPECT_FLOAT_EQ(9.0f, FindFinanceData(&added)->items[0]) << "the found record takes the later values";
+    EXPECT_EQ(20261218, Stamp("curfinance.fin"));
+    const std::string saved = ReadAll(ProgramFile("Setting\\curfinance.fin"));
+    EXPECT_NE(std::string::npos, saved.find("600009"));
+
+    std::vector<uint8_t> lying = records({{"600000", 4.0f}});
+    WriteU16(lying, 16, 2);  // two records claimed, one came
+    Send(lying);
+    EXPECT_FLOAT_EQ(2.5f, FindFinanceData(&known)->items[0]);
 }
 
 TEST_F(DialogueReplies, InformationListsAndReportPaths)
