@@ -380,7 +380,7 @@ void CZqChildFrame::OnAccountNotice(const uint8_t* pPacket, CommNotify* pNotify)
             const CString stored = app->GetProfileString("LastUpdated", kReminderKey, "0");
             const long long last = std::strtoll(stored, nullptr, 10);
             const long long now = static_cast<long long>(std::time(nullptr));
-            if (last == 0 || now - last >= kOneDay || now < last) {
+            if (last == 0 || now - last >= kOneDay) {
                 char text[32];
                 std::snprintf(text, sizeof(text), "%lld", now);
                 app->WriteProfileString("LastUpdated", kReminderKey, text);
