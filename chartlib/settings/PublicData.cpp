@@ -184,10 +184,13 @@ ColorItem* CPublicData::GetIndicatorLineColor(int index)
 
 int CPublicData::IsFontZoomAtLimit(int up) const
 {
+    // The factor is a float: 0.8 is stored a little above it, and one step down must still
+    // count as reaching 0.7.
+    constexpr double kTolerance = 1e-6;
     double zoom = m_fontZoom;
     if (up != 0)
-        return zoom + kFontZoomStep >= kFontZoomMax ? 1 : 0;
-    return zoom - kFontZoomStep <= kFontZoomMin ? 1 : 0;
+        return zoom + kFontZoomStep >= kFontZoomMax - kTolerance ? 1 : 0;
+    return zoom - kFontZoomStep <= kFontZoomMin + kTolerance ? 1 : 0;
 }
 
 int CPublicData::ZoomFont(int steps)
@@ -196,8 +199,10 @@ int CPublicData::ZoomFont(int steps)
     if (steps == 0) {
         m_fontZoom = 1.0f;
     } else {
+        // The limits themselves are never reached (see IsFontZoomAtLimit).
+        constexpr double kTolerance = 1e-6;
         double next = m_fontZoom + steps * kFontZoomStep;
-        if (next >= kFontZoomMin && next <= kFontZoomMax)
+        if (next > kFontZoomMin + kTolerance && next < kFontZoomMax - kTolerance)
             m_fontZoom = static_cast<float>(next);
     }
     return m_fontZoom != before ? 1 : 0;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 #include "platform/classlib/StringArray.h"
+#include "platform/classlib/WinApp.h"
+#include "platform/classlib/WinThread.h"
 #include "shared/market/WriteReadStandardConfig.h"
 
 namespace {
@@ -75,6 +77,24 @@ std::vector<CString> ReadSectionValues(LPCSTR lpszFile, LPCSTR lpszSection)
     for (INT_PTR i = 0; i < values.GetSize(); ++i)
         out.push_back(values[i]);
     return out;
+}
+
+std::vector<CString> ReadAppProfileKeys(LPCSTR lpszSection)
+{
+    std::vector<CString> keys;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pszProfileName == nullptr || lpszSection == nullptr)
+        return keys;
+    std::vector<char> buffer(32768);
+    const DWORD got = ::GetPrivateProfileStringA(lpszSection, nullptr, "", buffer.data(),
+                                                 static_cast<DWORD>(buffer.size()), pApp->m_pszProfileName);
+    // A double-zero list of names; a list cut at the buffer's end loses only its last name.
+    for (DWORD at = 0; at < got && buffer[at] != '\0';) {
+        const size_t length = strnlen(buffer.data() + at, got - at);
+        keys.emplace_back(buffer.data() + at, static_cast<int>(length));
+        at += static_cast<DWORD>(length) + 1;
+    }
+    return keys;
 }
 
 CString ReadProgramVersionText()

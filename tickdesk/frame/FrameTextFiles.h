@@ -15,6 +15,9 @@ std::vector<CString> ReadNewTechListLines(LPCSTR lpszPath);
 std::vector<CString> SplitAtComma(const CString& value);
 // The values of the section's keys in key order (empty when the file or section is missing).
 std::vector<CString> ReadSectionValues(LPCSTR lpszFile, LPCSTR lpszSection);
+// The key names of a section of the application's profile file, in file order (a bare file
+// name resolves as the profile functions resolve it).
+std::vector<CString> ReadAppProfileKeys(LPCSTR lpszSection);
 // The first text of the program file's version block (the first of its strings that is set).
 CString ReadProgramVersionText();
 // The feedback dialog's text: the version text without its tab and the three characters after

@@ -252,10 +252,10 @@ void CZqChildFrame::RunFirstExternalProgram()
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return;
-    const std::vector<CString> values = ReadSectionValues(pApp->m_pszProfileName, "外部程序");
-    if (values.empty())
+    const std::vector<CString> keys = ReadAppProfileKeys("外部程序");
+    if (keys.empty())
         return;
-    const std::vector<CString> fields = SplitAtComma(values.front());
+    const std::vector<CString> fields = SplitAtComma(pApp->GetProfileString("外部程序", keys.front(), ""));
     const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : CString(); };
     ExternalProgramEntry entry;
     entry.name = field(0);

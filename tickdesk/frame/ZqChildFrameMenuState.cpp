@@ -18,6 +18,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/FrameMenuIds.h"
+#include "tickdesk/frame/FrameTextFiles.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -230,18 +231,14 @@ void UpdateColourTemplateCheck(CCmdUI* pCmdUI)
 // The keys of the profile section as commands first + i in place of the placeholder.
 void UpdateExternalList(CCmdUI* pCmdUI, LPCSTR lpszSection, UINT nFirst)
 {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return;
-    CStringArray keys;
-    ReadProfileKeys(lpszSection, keys, pApp->m_pszProfileName);
-    if (keys.GetSize() == 0)
+    const std::vector<CString> keys = ReadAppProfileKeys(lpszSection);
+    if (keys.empty())
         return;
     BorrowedMenu menu(pCmdUI->m_hMenu);
     menu->DeleteMenu(pCmdUI->m_nID, MF_BYCOMMAND);
     --pCmdUI->m_nIndex;
-    for (INT_PTR i = 0; i < keys.GetSize() && i < kExternalListItems; ++i) {
-        menu->AppendMenu(MF_STRING, nFirst + static_cast<UINT>(i), keys.GetAt(i));
+    for (size_t i = 0; i < keys.size() && i < kExternalListItems; ++i) {
+        menu->AppendMenu(MF_STRING, nFirst + static_cast<UINT>(i), keys[i]);
         ++pCmdUI->m_nIndex;
     }
     pCmdUI->m_nIndexMax = static_cast<UINT>(menu.Count());

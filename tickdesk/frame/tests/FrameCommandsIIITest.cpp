@@ -217,6 +217,7 @@ struct ScopedMarket {
             market->block.categories[k].firstIndex = static_cast<int16_t>(first);
             first += std::get<1>(categories[k]);
             std::strncpy(market->block.categoryNames[k], std::get<2>(categories[k]), kCategoryNameSize - 1);
+            std::strncpy(market->block.categories[k].name, std::get<2>(categories[k]), kCategoryNameSize - 1);
         }
         if (!codes.empty()) {
             market->ResizeStocks(static_cast<int>(codes.size()));
@@ -237,7 +238,12 @@ struct ScopedMarket {
 
 // The fixture's markets for one test.
 struct FixtureMarkets {
-    FixtureMarkets() { RegisterFixtureMarkets(); }
+    FixtureMarkets()
+    {
+        RegisterFixtureMarkets();
+        for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
+            NumberMarketCategories(word);
+    }
     ~FixtureMarkets()
     {
         for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
@@ -251,7 +257,7 @@ void RemoveGroup(MarketType group)
     GetMarketsOfGroup(group, markets);
     std::vector<MarketType> words;
     for (INT_PTR i = 0; i < markets.GetSize(); ++i)
-        words.push_back(static_cast<MarketInfo*>(markets[i])->block.type);
+        words.push_back(static_cast<MarketInfo*>(markets[i])->marketWord);
     for (MarketType word : words)
         RemoveMarketInfo(word);
 }
@@ -337,7 +343,7 @@ TEST(FrameMenuState, FrameMenusByZoomPageNameMarketsAndTheHongKongIndexList)
     data->ZoomFont(0);
 
     for (const bool system : {true, false}) {
-        world.Named(frame, system ? GetSystemPageName(GetSystemPageId(GetSystemPageName(1))).GetString() : "我的页面");
+        world.Named(frame, system ? "主菜单" : "我的页面");
         HMENU menu = MakePopup({{kSavePageCommand, "保存(&S)"}});
         UpdateMenuItems(frame, menu, FALSE);
         EXPECT_EQ((StateOf(menu, kSavePageCommand) & MF_GRAYED) != 0, system) << frame->GetPageDefinition().name.GetString();
@@ -387,7 +393,7 @@ TEST(FrameMenuState, FrameMenusByZoomPageNameMarketsAndTheHongKongIndexList)
 TEST(FrameMenuState, PageStylesListNumberedWithTheCurrentOneChecked)
 {
     CommandWorld world;
-    ResetPageStyles("[页面风格]\r\n当前风格=乙\r\n[甲]\r\n默认页面=a\r\n[乙]\r\n默认页面=b\r\n[丙]\r\n默认页面=c\r\n");
+    ResetPageStyles("[页面风格]\r\n当前风格=乙\r\n[甲]\r\n风格ID=0\r\n[乙]\r\n风格ID=0\r\n[丙]\r\n风格ID=0\r\n");
     HMENU menu = MakePopup({{40611, "前"}, {kPageStylePlaceholder, "无"}, {55555, "其后"}});
     UpdateMenuItems(world.frame, menu, FALSE);
     const MenuItems items = ItemsOf(menu);
@@ -411,6 +417,7 @@ TEST(FrameMenuState, PageStylesListNumberedWithTheCurrentOneChecked)
 TEST(FrameMenuState, StarFieldAxisSkipsUnknownColumnsAndBreaksAtTheEleventh)
 {
     CommandWorld world;
+    BuildColumnDictionary();
     const int known = 10049, other = 10050, unknown = 11757;
     ASSERT_NE(GetColProperty(known), nullptr);
     ASSERT_NE(GetColProperty(other), nullptr);
@@ -486,7 +493,7 @@ TEST(PageCommands, SaveAsRefusesTheSameNameAsksForAStoredOneAndTakesOverAnOpenOn
 
     // A system page name exists for the page settings: the user is asked, and No changes nothing.
     current->boxes.clear();
-    services.dialogName = GetSystemPageName(1).GetString();
+    services.dialogName = "多图组合";
     current->SendMessage(WM_COMMAND, kSavePageAsCommand, 0);
     ASSERT_EQ(current->boxes.size(), 1u);
     EXPECT_NE(current->boxes[0].find("已经存在，是否覆盖？"), std::string::npos);
@@ -544,7 +551,7 @@ public:
 TEST(PageCommands, PageStyleSwitchWritesTheChoiceOrLogsAStaleIndex)
 {
     CommandWorld world;
-    ResetPageStyles("[页面风格]\r\n当前风格=甲\r\n[甲]\r\n默认页面=a\r\n[乙]\r\n默认页面=b\r\n");
+    ResetPageStyles("[页面风格]\r\n当前风格=甲\r\n[甲]\r\n风格ID=0\r\n[乙]\r\n风格ID=0\r\n");
     auto owned = std::make_unique<RecordingStyleServices>();
     RecordingStyleServices* styles = owned.get();
     auto previous = ReplaceStyleDefaultPageServices(std::move(owned));
