@@ -49,6 +49,7 @@ constexpr UINT kSystemLinkFirst = 29005;
 constexpr UINT kSystemLinkLast = 29035;
 constexpr UINT kCommonIndicatorCommand = 29036;  // 设置常用指标
 constexpr UINT kCommonIndicatorLast = 29066;
+constexpr UINT kMaGroupCommand = 29443;  // MA
 constexpr UINT kFontTemplatePlaceholder = 29088;
 constexpr UINT kColourTemplatePlaceholder = 29089;
 constexpr UINT kColourTemplateFirst = 29090;

@@ -5,6 +5,9 @@
 #include <cstring>
 #include "chartlib/settings/PageStyles.h"
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/SharedFormulaBuild.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/View.h"
@@ -24,9 +27,12 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
 
 namespace {
+
+constexpr int kTechnicalFormula = 1;
 
 // The update context's pop-up, borrowed while a builder runs.
 class BorrowedMenu {
@@ -244,6 +250,16 @@ void UpdateExternalList(CCmdUI* pCmdUI, LPCSTR lpszSection, UINT nFirst)
     pCmdUI->m_nIndexMax = static_cast<UINT>(menu.Count());
 }
 
+std::vector<std::pair<CString, CString>> CommonIndicators()
+{
+    std::vector<std::pair<CString, CString>> list;
+    CExpressionMap* pMap = GetPublicData()->GetCommonTechMap();
+    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i)
+        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
+            list.push_back({pExpression->GetName(), pExpression->GetDescription()});
+    return list;
+}
+
 }  // namespace
 
 void CZqChildFrame::OnUpdatePrintCommands(CCmdUI* pCmdUI)
@@ -333,6 +349,24 @@ void CZqChildFrame::OnUpdateFrameMenus(CCmdUI* pCmdUI)
         BorrowedMenu menu(pCmdUI->m_hMenu);
         menu.Clear();
         BuildNewTechListMenu(*menu, 0x1000, FALSE, FALSE, nullptr);
+    } else if (id == kMaGroupCommand) {
+        // Only the item that ends the pop-up is the group list's placeholder.
+        if (!FromMenuItem(pCmdUI) || ::GetMenuItemCount(pCmdUI->m_hMenu) > static_cast<int>(pCmdUI->m_nIndex) + 1)
+            return;
+        if (GetActiveCutPage() != nullptr) {
+            FillMaGroupMenu(pCmdUI->m_hMenu,
+                            [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; }, "");
+            EndWalkAfter(pCmdUI);
+        }
+    } else if (id == kCommonIndicatorCommand) {
+        if (!FromMenuItem(pCmdUI))
+            return;
+        const int n = ::GetMenuItemCount(pCmdUI->m_hMenu);
+        for (int i = 1; i < n; ++i)
+            ::DeleteMenu(pCmdUI->m_hMenu, kCommonIndicatorCommand + static_cast<UINT>(i), MF_BYCOMMAND);
+        if (GetActiveCutPage() != nullptr)
+            FillCommonIndicatorMenu(pCmdUI->m_hMenu, CommonIndicators());
+        EndWalkAfter(pCmdUI);
     } else if (id == kPageFilePlaceholder || id == kPageDefinitionPlaceholder || id == kWindowListPlaceholder ||
                id == kWindowListPlaceholder + 1) {
         if (id == kPageFilePlaceholder)

@@ -14,6 +14,9 @@
 #include "chartlib/settings/PageStyles.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/ExpValue.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/MarketInfo.h"
@@ -137,9 +140,14 @@ public:
     }
     int OnCompileDragData(int code, DragStockInfo* record) override
     {
-        drags.emplace_back(code, record->key);
+        // 0x1002 carries a formula, not a drag record.
+        if (code == 0x1002)
+            formulas.push_back(reinterpret_cast<CExpression*>(record));
+        else
+            drags.emplace_back(code, record->key);
         return 0;
     }
+    std::vector<CExpression*> formulas;
     int FrameMessageBox(LPCSTR text, LPCSTR, UINT) override
     {
         boxes.emplace_back(text);
@@ -622,6 +630,35 @@ TEST(FrameCommands, IndicatorMenusAndTechListLines)
     ASSERT_EQ(world.services->tracked.size(), 1u);
     EXPECT_EQ(world.services->tracked[0], (MenuItems{{1, "名\t说明"}, {2, "二\t第二"}}));
 
+    // The chosen item's second field names the formula, sent with 0x1002.
+    CExpressionMap formulas;
+    auto* formula = new CExpression;
+    formula->SetName("MACD");
+    formula->m_kind = 1;
+    formula->SetSource("1;");
+    auto* value = new CExpValue;
+    value->SetFormula(formula);
+    formulas.SetAt(MakeFormulaKey("MACD", 1), value);
+    CExpressionMap* previousMap = GetPublicData()->m_formulaMaps[0];
+    GetPublicData()->m_formulaMaps[0] = &formulas;
+    WriteSettingFile("TechList.ini", "[摆动指标]\r\n震荡=KDJ\r\n平滑=MACD\r\n");
+    world.services->trackAnswer = 2;
+    world.frame->SendMessage(WM_COMMAND, kTrendIndicatorsCommand + 1, 0);
+    EXPECT_EQ(world.frame->formulas, (std::vector<CExpression*>{formula}));
+    world.services->trackAnswer = 1;
+    world.frame->SendMessage(WM_COMMAND, kTrendIndicatorsCommand + 1, 0);
+    EXPECT_EQ(world.frame->formulas.size(), 1u) << "KDJ is no formula here";
+    WriteSettingFile("NewTechList.ini", "[一]\r\nKDJ\r\nMACD\r\n[二]\r\nMACD\r\n");
+    world.frame->formulas.clear();
+    for (UINT id = kNewTechListFirstCommand; id < kNewTechListFirstCommand + 4; ++id)
+        world.frame->SendMessage(WM_COMMAND, id, 0);
+    EXPECT_EQ(world.frame->formulas, (std::vector<CExpression*>{formula})) << "the second group is never closed";
+    world.frame->formulas.clear();
+    world.frame->SendMessage(WM_COMMAND, kNamedFormulaFirst + 1, 0);
+    EXPECT_TRUE(world.frame->formulas.empty()) << "红白圈 is not defined";
+    GetPublicData()->m_formulaMaps[0] = previousMap;
+    ::DeleteFileA(SettingPath("NewTechList.ini").c_str());
+
     // Lines after the last "[" have no number.
     const std::string text = "[一]\r\nMACD\r\n\r\nKDJ\r\n[二]\r\nRSI\r\n[三]\r\nWR\r\nBOLL";
     EXPECT_EQ(ParseNewTechList(text.data(), text.size()), (std::vector<CString>{"MACD", "KDJ", "RSI"}));
@@ -632,16 +669,26 @@ TEST(FrameCommands, TemplatesWindowListPeriodMenuAndHongKongIndex)
     CommandWorld world;
     CommandFrame* frame = world.frame;
     WriteSettingFile("ColorTempl.cfg", "[经典]\r\na=1\r\n[黑白]\r\na=2\r\n");
-    CString colours, fonts, hotKeys;
-    GetPublicData()->LoadTemplateChoice(colours, fonts, hotKeys);
-    GetPublicData()->SaveTemplateChoice("经典", "", "");
-    GetPublicData()->LoadTemplateChoice(colours, fonts, hotKeys);
-    if (colours == "经典") {
-        frame->SendMessage(WM_COMMAND, kColourTemplateFirst, 0);
-        EXPECT_EQ(frame->repaints, 0) << "the chosen template again changes nothing";
-    }
+    ResetPageStyles("[页面风格]\r\n当前风格=甲\r\n[甲]\r\n风格ID=0\r\n");
+    CPublicData* data = GetPublicData();
+    data->SaveTemplateChoice("经典", "", "");
+    const std::string styleFile = MarketTempFolder::ReadBytes(GetWindowStyleFilePath().GetString());
+    frame->SendMessage(WM_COMMAND, kColourTemplateFirst, 0);
+    EXPECT_EQ(frame->repaints, 0) << "the chosen template again changes nothing";
+    EXPECT_EQ(MarketTempFolder::ReadBytes(GetWindowStyleFilePath().GetString()), styleFile);
     frame->SendMessage(WM_COMMAND, kColourTemplateFirst + 5, 0);
     EXPECT_EQ(frame->repaints, 0) << "a number beyond the file";
+    frame->SendMessage(WM_COMMAND, kColourTemplateFirst + 1, 0);
+    EXPECT_EQ(frame->repaints, 1);
+    CString colours, fonts, hotKeys;
+    data->LoadTemplateChoice(colours, fonts, hotKeys);
+    EXPECT_EQ(colours, "黑白");
+    HMENU templates = MakePopup({{kColourTemplateFirst, "经典"}, {kColourTemplateFirst + 1, "黑白"}});
+    UpdateMenuItems(frame, templates, FALSE);
+    EXPECT_EQ(StateOf(templates, kColourTemplateFirst) & MF_CHECKED, 0u);
+    EXPECT_NE(StateOf(templates, kColourTemplateFirst + 1) & MF_CHECKED, 0u);
+    ::DestroyMenu(templates);
+    ResetPageStyles("");
 
     // The window list: the first frame of the page-name map comes forward and refreshes.
     CommandFrame* second = world.Add("second");
