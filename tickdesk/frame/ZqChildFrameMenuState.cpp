@@ -250,6 +250,9 @@ void UpdateExternalList(CCmdUI* pCmdUI, LPCSTR lpszSection, UINT nFirst)
     pCmdUI->m_nIndexMax = static_cast<UINT>(menu.Count());
 }
 
+// The user's function right (right 7 of the user rights): no login here grants it.
+int GetUserFunctionRight() { return 0; }
+
 std::vector<std::pair<CString, CString>> CommonIndicators()
 {
     std::vector<std::pair<CString, CString>> list;
@@ -323,8 +326,6 @@ void CZqChildFrame::OnUpdateToolsMenu(CCmdUI* pCmdUI)
         return;
     }
 }
-
-int GetUserFunctionRight() { return 0; }
 
 void CZqChildFrame::OnUpdateUserFunctionMenu(CCmdUI* pCmdUI)
 {

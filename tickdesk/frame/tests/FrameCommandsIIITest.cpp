@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 #include "FrameFixture.h"
+#include "ScreenCapture.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/PageStyles.h"
@@ -771,4 +772,52 @@ TEST(FrameCommands, RandomItemFilesNeverCrashOrInventLines)
     ::DeleteFileA(SettingPath("STockMenu.ini").c_str());
     ::DeleteFileA(SettingPath("NewTechList.ini").c_str());
     ::DeleteFileA(SettingPath("TechList.ini").c_str());
+}
+
+namespace {
+
+void PumpMessagesFor(int milliseconds)
+{
+    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (::GetTickCount() < end) {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
+bool g_styleMenuShot = false;
+void CALLBACK ShootStyleMenu(HWND hWnd, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(hWnd, id);
+    g_styleMenuShot = SaveScreen("page_style_menu.bmp");
+    ::EndMenu();
+}
+
+}  // namespace
+
+// For a person: the page-style pop-up with three styles, the second checked, over a report
+// page frame.
+TEST(FrameCommandsScreens, PageStyleMenu)
+{
+    World().main->ShowWindow(SW_SHOWNORMAL);
+    World().main->MoveWindow(0, 0, 800, 600);
+    CommandWorld world;
+    world.frame->SetWindowText("行情-沪深A股");
+    world.frame->MoveWindow(10, 10, 600, 400);
+    ResetPageStyles("[页面风格]\r\n当前风格=看盘\r\n[经典]\r\n风格ID=0\r\n[看盘]\r\n风格ID=0\r\n[分析]\r\n风格ID=0\r\n");
+    HMENU menu = MakePopup({{40611, "风格设置..."}, {0, ""}, {kPageStylePlaceholder, "无"}});
+    UpdateMenuItems(world.frame, menu, FALSE);
+    ASSERT_EQ(::GetMenuItemCount(menu), 5);
+    PumpMessagesFor(200);
+    g_styleMenuShot = false;
+    ::SetTimer(world.frame->GetSafeHwnd(), 7112, 400, &ShootStyleMenu);
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, 300, 120, 0, world.frame->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(g_styleMenuShot);
+    ::DestroyMenu(menu);
+    ResetPageStyles("");
+    World().main->ShowWindow(SW_HIDE);
 }
