@@ -25,6 +25,8 @@
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/FrameCommandServices.h"
+#include "tickdesk/frame/FrameDragServices.h"
+#include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/FrameMenuIds.h"
 #include "tickdesk/frame/FrameTextFiles.h"
 #include "tickdesk/frame/PageNameMap.h"
@@ -746,7 +748,7 @@ TEST(FrameCommands, RandomItemFilesNeverCrashOrInventLines)
             ASSERT_LE(line.GetLength(), 255);
             ASSERT_NE(bytes.find(line.GetString()), std::string::npos) << "a numbered line is text of the file";
         }
-        if (round % 10 != 0)
+        if (round % 4 != 0)
             continue;
         // The files as the commands read them.
         WriteSettingFile("NewTechList.ini", bytes);
@@ -820,4 +822,68 @@ TEST(FrameCommandsScreens, PageStyleMenu)
     ::DestroyMenu(menu);
     ResetPageStyles("");
     World().main->ShowWindow(SW_HIDE);
+}
+
+namespace {
+
+// A page view that the frame takes for the information view, by its class name.
+class InfoNamedView : public CViewCutPage {
+public:
+    CRuntimeClass* GetRuntimeClass() const override
+    {
+        static CRuntimeClass named = {"CViewInfo", sizeof(InfoNamedView), ZQ_NO_SCHEMA, nullptr,
+                                      RUNTIME_CLASS(CViewCutPage), nullptr};
+        return &named;
+    }
+};
+
+class MenuPageServices : public FrameDragServices {
+public:
+    CZqChildFrame* FindPageFrame(int nPageType) override
+    {
+        asked.push_back(nPageType);
+        return nPageType == kMenuPageType ? menuPage : nullptr;
+    }
+    void OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAddressBar) override
+    {
+        urls.push_back({pView, lpszUrl, bAddressBar});
+    }
+    struct Url {
+        CWnd* view;
+        std::string url;
+        BOOL addressBar;
+    };
+    CZqChildFrame* menuPage = nullptr;
+    std::vector<int> asked;
+    std::vector<Url> urls;
+};
+
+}  // namespace
+
+// Without the web home page, the menu page shows webmenu.htm of the SelfMenu folder.
+TEST(FrameCommands, HomePageWithoutTheWebSiteOpensTheMenuPage)
+{
+    CommandWorld world;
+    auto* menuPage = new CommandFrame;
+    menuPage->Create(NULL, "主页", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), World().main);
+    auto* view = new InfoNamedView;
+    view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), menuPage, 0xE900, nullptr);
+    auto owned = std::make_unique<MenuPageServices>();
+    MenuPageServices* services = owned.get();
+    services->menuPage = menuPage;
+    auto previous = ReplaceFrameDragServices(std::move(owned));
+    WriteProfile("启用网站", "启用网站", "0");
+    world.frame->SendMessage(WM_COMMAND, kHomePageCommand, 0);
+    ASSERT_EQ(services->urls.size(), 1u);
+    EXPECT_EQ(services->urls[0].view, view);
+    EXPECT_EQ(services->urls[0].url, std::string(GetFolderPath(kFolderSelfMenu)) + "webmenu.htm");
+    EXPECT_TRUE(services->urls[0].addressBar);
+
+    // A menu page whose first window is no information view is left alone.
+    view->DestroyWindow();
+    world.frame->SendMessage(WM_COMMAND, kHomePageCommand, 0);
+    EXPECT_EQ(services->urls.size(), 1u);
+    WriteProfile("启用网站", "启用网站", nullptr);
+    ReplaceFrameDragServices(std::move(previous));
+    menuPage->DestroyWindow();
 }
