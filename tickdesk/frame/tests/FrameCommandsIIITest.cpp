@@ -28,6 +28,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/FrameMenuIds.h"
+#include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/frame/FrameTextFiles.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/StyleDefaultPage.h"
@@ -287,12 +288,48 @@ void ResetPageStyles(const std::string& windowStyle)
     GetPublicData()->LoadCurrentPageStyle();
 }
 
+// The main frame's bar map with one stand-in information-tree bar.
+class StandInBars : public MainFrameBars {
+public:
+    CWnd* GetMainFrame() override { return World().main; }
+    CWnd* GetMemberBar(int) override { return nullptr; }
+    DWORD GetBarStyle(CWnd*) override { return 0; }
+    bool IsFloating(CWnd*) override { return false; }
+    CWnd* GetBar(UINT nId, bool) override { return nId == kInfoTreeBarId ? bar : nullptr; }
+    CWnd* GetSideWindow() override { return nullptr; }
+    uint32_t GetBarState(CWnd*) override { return 0; }
+    CWnd* bar = nullptr;
+};
+
 }  // namespace
 
 TEST(FrameMenuState, ToolsMenuChecksEnablesRemovesAndLists)
 {
     CommandWorld world;
     CommandFrame* frame = world.frame;
+    {
+        CWnd bar;
+        ASSERT_TRUE(bar.CreateEx(0, NULL, "资讯树", WS_POPUP, 0, 0, 50, 50, NULL, NULL));
+        StandInBars bars;
+        MainFrameBars* previous = GetMainFrameBars();
+        SetMainFrameBars(&bars);
+        for (const bool visible : {false, true, true}) {
+            bars.bar = &bar;
+            bar.ShowWindow(visible ? SW_SHOW : SW_HIDE);
+            HMENU menu = MakePopup({{kInfoTreeBarCommand, "资讯树\tCtrl+F1"}});
+            UpdateMenuItems(frame, menu, FALSE);
+            EXPECT_EQ((StateOf(menu, kInfoTreeBarCommand) & MF_CHECKED) != 0, visible);
+            ::DestroyMenu(menu);
+        }
+        bars.bar = nullptr;
+        HMENU menu = MakePopup({{kInfoTreeBarCommand, "资讯树\tCtrl+F1"}});
+        ::CheckMenuItem(menu, kInfoTreeBarCommand, MF_BYCOMMAND | MF_CHECKED);
+        UpdateMenuItems(frame, menu, FALSE);
+        EXPECT_NE(StateOf(menu, kInfoTreeBarCommand) & MF_CHECKED, 0u) << "without the bar nothing changes";
+        ::DestroyMenu(menu);
+        SetMainFrameBars(previous);
+        bar.DestroyWindow();
+    }
     struct Case {
         const char* infopath;
         bool enabled;
