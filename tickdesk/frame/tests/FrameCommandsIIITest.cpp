@@ -815,19 +815,6 @@ TEST(FrameCommands, RandomItemFilesNeverCrashOrInventLines)
 
 namespace {
 
-void PumpMessagesFor(int milliseconds)
-{
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (::GetTickCount() < end) {
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(10);
-    }
-}
-
 bool g_styleMenuShot = false;
 void CALLBACK ShootStyleMenu(HWND hWnd, UINT, UINT_PTR id, DWORD)
 {
