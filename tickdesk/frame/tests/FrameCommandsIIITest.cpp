@@ -26,6 +26,7 @@
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/ExternalProgram.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/FrameMenuIds.h"
 #include "tickdesk/frame/MainFrameArea.h"
@@ -115,6 +116,21 @@ public:
                       "周期");
         return bar;
     }
+    void ShellOpen(LPCSTR target) override { calls.push_back(std::string("shell ") + target); }
+    CWnd* CreateComparisonDialog(CZqChildFrame*) override
+    {
+        calls.emplace_back("comparison");
+        return World().main;
+    }
+    void RunFeedbackDialog(const CString& text) override { calls.push_back("feedback '" + std::string(text) + "'"); }
+    void RunDisplayFieldsDialog(CWnd*) override { calls.emplace_back("fields"); }
+    void ToggleInfoTreeBar() override { calls.emplace_back("tree"); }
+    bool ChartObjectCommand(CViewCutPage* page, UINT id) override
+    {
+        calls.push_back("chart " + std::to_string(id) + (page != nullptr ? " page" : " none"));
+        return true;
+    }
+    std::vector<std::string> calls;
     int newPages = 0;
     std::vector<std::string> opened, dialogs;
     int dialogMode = -1;
@@ -910,4 +926,68 @@ TEST(FrameCommands, HomePageWithoutTheWebSiteOpensTheMenuPage)
     WriteProfile("启用网站", "启用网站", nullptr);
     ReplaceFrameDragServices(std::move(previous));
     menuPage->DestroyWindow();
+}
+
+namespace {
+
+std::vector<std::string> g_started;
+INT_PTR RecordStart(HWND, LPCSTR file, LPCSTR parameters, LPCSTR)
+{
+    g_started.push_back(std::string(file) + " " + (parameters != nullptr ? parameters : ""));
+    return 42;
+}
+
+}  // namespace
+
+// What the simpler commands hand on, each once.
+TEST(FrameCommands, SimpleCommandsReachTheirServices)
+{
+    CommandWorld world;
+    CommandFrame* frame = world.frame;
+    RecordingServices& services = *world.services;
+    WriteProfile("system", "29005", "http://127.0.0.1/help");
+    struct Case {
+        UINT id;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {29005, {"shell http://127.0.0.1/help"}},
+        {29006, {}},  // no link
+        {kComparisonDialogCommand, {"comparison"}},
+        {kComparisonDialogCommand, {}},  // made once for the program
+        {kDisplayFieldsCommand, {"fields"}},
+        {kInfoTreeToggleCommand, {"tree"}},
+        {29389, {"chart 29389 page"}},
+        {29443, {"chart 29443 page"}},
+        {kColourTemplatePlaceholder, {}},
+        {kFontTemplatePlaceholder, {}},
+    };
+    for (const Case& c : cases) {
+        services.calls.clear();
+        frame->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(services.calls, c.calls) << c.id;
+    }
+    WriteProfile("system", "29005", nullptr);
+
+    // 28802-28805 send the category of their market word, -1 without it.
+    {
+        ScopedMarket concepts(0x7100, {{0x7100, 3, "概念"}});
+        frame->commands.clear();
+        frame->SendMessage(WM_COMMAND, 28802, 0);
+        frame->SendMessage(WM_COMMAND, 28803, 0);
+        EXPECT_EQ(frame->commands, (std::vector<UINT>{28802, static_cast<UINT>(concepts.CommandOf(0)), 28803, 0xFFFF}));
+    }
+
+    // The first program of "外部程序" starts.
+    const ProgramLauncher previous = SetProgramLauncher(&RecordStart);
+    g_started.clear();
+    WriteProfile("外部程序", "交易", "交易,48,C:\\trade\\trade.exe,-q,,C:\\trade");
+    WriteProfile("外部程序", "其他", "其他,48,C:\\other.exe,,,");
+    frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder + 3, 0);
+    EXPECT_EQ(g_started, (std::vector<std::string>{"C:\\trade\\trade.exe -q"}));
+    WriteProfile("外部程序", nullptr, nullptr);
+    g_started.clear();
+    frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder, 0);
+    EXPECT_TRUE(g_started.empty());
+    SetProgramLauncher(previous);
 }
