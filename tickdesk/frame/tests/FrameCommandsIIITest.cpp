@@ -786,6 +786,25 @@ TEST(FrameCommands, TemplatesWindowListPeriodMenuAndHongKongIndex)
     EXPECT_EQ(frame->drags.size(), 1u) << "beyond the category";
 }
 
+// A category that starts further down the market's list: the item and its command name the
+// same security.
+TEST(FrameCommands, HongKongIndexItemsAndCommandsCountFromTheCategorysStart)
+{
+    CommandWorld world;
+    ScopedMarket hk(0x2300, {{0x2300, 3, "港股指数"}}, {"OTHER", "HSI", "HSCEI"});
+    FindMarketInfo(0x2300)->block.categories[0].firstIndex = 1;
+    HMENU menu = MakePopup({{kHongKongIndexPlaceholder, "港股指数"}});
+    UpdateMenuItems(world.frame, menu, FALSE);
+    EXPECT_EQ(ItemsOf(menu), (MenuItems{{kHongKongIndexFirst, "HSI"}, {kHongKongIndexFirst + 1, "HSCEI"}}))
+        << "the list ends before the category's count";
+    ::DestroyMenu(menu);
+    world.frame->SendMessage(WM_COMMAND, kHongKongIndexFirst + 1, 0);
+    ASSERT_EQ(world.frame->drags.size(), 1u);
+    EXPECT_EQ(std::string(world.frame->drags[0].second.code, 5), "HSCEI");
+    world.frame->SendMessage(WM_COMMAND, kHongKongIndexFirst + 2, 0);
+    EXPECT_EQ(world.frame->drags.size(), 1u);
+}
+
 TEST(FrameCommands, RandomItemFilesNeverCrashOrInventLines)
 {
     CommandWorld world;
