@@ -182,12 +182,16 @@ ColorItem* CPublicData::GetIndicatorLineColor(int index)
     return m_indicatorLineColors.GetAt(position);
 }
 
+// The factor is a float: 0.8 is stored a little above it, and one step down must still count
+// as reaching 0.7.
+constexpr double kFontZoomTolerance = 1e-6;
+
 int CPublicData::IsFontZoomAtLimit(int up) const
 {
     double zoom = m_fontZoom;
     if (up != 0)
-        return zoom + kFontZoomStep >= kFontZoomMax ? 1 : 0;
-    return zoom - kFontZoomStep <= kFontZoomMin ? 1 : 0;
+        return zoom + kFontZoomStep >= kFontZoomMax - kFontZoomTolerance ? 1 : 0;
+    return zoom - kFontZoomStep <= kFontZoomMin + kFontZoomTolerance ? 1 : 0;
 }
 
 int CPublicData::ZoomFont(int steps)
@@ -196,8 +200,9 @@ int CPublicData::ZoomFont(int steps)
     if (steps == 0) {
         m_fontZoom = 1.0f;
     } else {
+        // The limits themselves are never reached.
         double next = m_fontZoom + steps * kFontZoomStep;
-        if (next >= kFontZoomMin && next <= kFontZoomMax)
+        if (next > kFontZoomMin + kFontZoomTolerance && next < kFontZoomMax - kFontZoomTolerance)
             m_fontZoom = static_cast<float>(next);
     }
     return m_fontZoom != before ? 1 : 0;

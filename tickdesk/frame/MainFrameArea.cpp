@@ -65,6 +65,7 @@ void TakeOut(CRect& area, const CRect& bar, DWORD side, int border)
 }  // namespace
 
 void SetMainFrameBars(MainFrameBars* pBars) { g_pBars = pBars; }
+MainFrameBars* GetMainFrameBars() { return g_pBars; }
 
 void GetMainFrameFreeArea(RECT* pRect)
 {

@@ -30,6 +30,8 @@ public:
     virtual uint32_t GetBarState(CWnd* pBar) = 0;
 };
 void SetMainFrameBars(MainFrameBars* pBars);
+// The bars put in place, null before the main frame sets them.
+MainFrameBars* GetMainFrameBars();
 
 // The main frame's window rectangle less its side borders and the docked bars, the bottom
 // bar, the side window and the information tree; unchanged without a main frame.

@@ -96,6 +96,18 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE_NAME("VEL_ALL_MENU_MSG", OnAllMenuMessage)
     ON_COMMAND_RANGE(41223, 41437, OnBlockMenuCommand)
     ON_UPDATE_COMMAND_UI_RANGE(41223, 41437, OnUpdateBlockMenus)
+    // Menu state, page commands and frame commands (after the entries above, which come first).
+    ON_UPDATE_COMMAND_UI_RANGE(57600, 57609, OnUpdatePrintCommands)
+    ON_UPDATE_COMMAND_UI_RANGE(28490, 28691, OnUpdateToolsMenu)
+    ON_UPDATE_COMMAND_UI_RANGE(41123, 41222, OnUpdateUserFunctionMenu)
+    ON_UPDATE_COMMAND_UI_RANGE(28752, 29002, OnUpdateFrameMenus)
+    ON_UPDATE_COMMAND_UI_RANGE(29003, 30003, OnUpdateFrameMenus)
+    ON_UPDATE_COMMAND_UI_RANGE(40500, 40820, OnUpdateFrameMenus)
+    ON_UPDATE_COMMAND_UI_RANGE(40821, 41121, OnUpdateFrameMenus)
+    ON_COMMAND_RANGE(40500, 40820, OnPageCommand)
+    ON_COMMAND_RANGE(28752, 29002, OnFrameCommand)
+    ON_COMMAND_RANGE(29003, 30003, OnFrameCommand)
+    ON_COMMAND_RANGE(40821, 41121, OnFrameCommand)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;

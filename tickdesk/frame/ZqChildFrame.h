@@ -156,6 +156,9 @@ public:
     // enabled ("启用网站", default "1") the main window gets its command and the active page
     // frame comes forward and asks for its page's data again.
     afx_msg void OnHomePage();
+    // The home page without the web home page: the menu page (30331) shows webmenu.htm of
+    // the SelfMenu folder in its information view.
+    void OpenMenuHomePage();
 
     // --- connecting ---
     // Stops the timers, lets the library ask for the settings and login, then connects the
@@ -392,6 +395,33 @@ public:
     virtual bool HasServerConnection();
     // The run-time menus' placeholders: the builder of the item's command fills its pop-up.
     afx_msg void OnUpdateRunTimeMenu(class CCmdUI* pCmdUI);
+    // --- menu state, page commands 40500-40820, frame commands 28752-30003 and 40821-41121 ---
+    afx_msg void OnUpdatePrintCommands(class CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToolsMenu(class CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUserFunctionMenu(class CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFrameMenus(class CCmdUI* pCmdUI);
+    // The page commands act on the active page frame, not necessarily this one.
+    afx_msg void OnPageCommand(UINT nId);
+    afx_msg void OnFrameCommand(UINT nId);
+    // The page style of the list's index: written as current, its default page opened.
+    void SwitchPageStyle(int nIndex);
+    void SaveActivePage();
+    void SaveActivePageAs();
+    void CloseActivePage();
+    void OpenMarketReport(UINT nId);
+    void RunTechListMenu(UINT nId);
+    void RunNewTechListCommand(UINT nId);
+    void RunStockMenuItem(UINT nId);
+    void ChooseStyleTemplate(UINT nId);
+    void RunFirstExternalProgram();
+    void OpenListedPage(UINT nId);
+    void ActivateListedWindow(UINT nId);
+    void ShowChartPopup(UINT nId);
+    void SendHongKongIndex(UINT nId);
+    void OpenHomeView();
+    void SendNamedFormula(LPCSTR lpszName, int nKind, bool bSwitchChart);
+    // Hidden and shown again, so that everything repaints.
+    virtual void RepaintMainWindow();
     // The frame's message boxes (text, caption, MB_ type); tests answer them.
     virtual int FrameMessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
     // The shell's "open" of a local file with the frame as owner.

@@ -294,9 +294,10 @@ void CZqChildFrame::OnHomePage()
     // initialisation batch, and a second one would set InitDat aside and ask for it all again.
     CWinApp* pApp = AfxGetApp();
     const CString webHome = pApp != nullptr ? pApp->GetProfileString("启用网站", "启用网站", "1") : CString("1");
-    // Otherwise the information home page would open; that page does not exist here.
-    if (webHome != "1")
+    if (webHome != "1") {
+        OpenMenuHomePage();
         return;
+    }
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->SendMessage(WM_COMMAND, kHomePageMainCommand, 0);
     CZqChildFrame* pActive = GetActiveChildFrame();

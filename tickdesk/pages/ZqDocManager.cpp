@@ -11,6 +11,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/CutPageBox.h"
+#include "tickdesk/pages/PageCommandServices.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/PageSettings.h"
@@ -73,6 +74,8 @@ CZqDocManager::CZqDocManager()
         auto box = std::make_unique<CCutPageBox>(pFrame, FALSE);
         return box->CreateBox(pFrame, pFrame, "CCutPageBox") ? box.release() : nullptr;
     });
+    // The frame's page commands save, open and name pages through the pages.
+    InstallPageCommandServices();
 }
 
 CDocument* CZqDocManager::OpenDocumentFile(LPCSTR lpszFileName)

@@ -187,6 +187,19 @@ TEST(FontZoom, StepsStopAtTheLimits)
     }
 }
 
+// Two steps at once land on the float nearest 0.8, a little above it: still at the limit.
+TEST(FontZoom, LimitsHoldForFactorsReachedInOneGo)
+{
+    CPublicData data;
+    data.m_fontZoom = 1.0f;
+    EXPECT_EQ(data.ZoomFont(-2), 1);
+    EXPECT_EQ(data.IsFontZoomAtLimit(0), 1);
+    EXPECT_EQ(data.ZoomFont(-1), 0) << "0.7 is never reached";
+    EXPECT_EQ(data.ZoomFont(4), 1);
+    EXPECT_EQ(data.IsFontZoomAtLimit(1), 1);
+    EXPECT_EQ(data.ZoomFont(1), 0) << "nor 1.3";
+}
+
 TEST(FontZoom, StoredBytesAreCheckedAndClamped)
 {
     auto bytesOf = [](float value) {

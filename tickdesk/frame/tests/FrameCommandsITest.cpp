@@ -727,18 +727,7 @@ TEST(FrameHelp, CommSettingsShowTheMainChannelsOptionsWithTheTimersOff)
 
 namespace {
 
-void PumpFor(int milliseconds)
-{
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (::GetTickCount() < end) {
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(10);
-    }
-}
+void PumpFor(int milliseconds) { PumpMessagesFor(milliseconds); }
 
 bool g_menuShot = false;
 void CALLBACK ShootMenu(HWND hWnd, UINT, UINT_PTR id, DWORD)

@@ -32,3 +32,16 @@ inline bool SaveScreen(const char* path)
     return written;
 }
 
+// Runs the thread's messages for a while, so that what a test showed is painted.
+inline void PumpMessagesFor(int milliseconds)
+{
+    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (::GetTickCount() < end) {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+}

@@ -406,3 +406,50 @@ TEST_F(PagesByNameTest, MarketPagesGetTheCategoryCommandOfTheStock)
     EXPECT_EQ(std::memcmp(last->code, stock.code, sizeof stock.code), 0);
     FreeAllMarkets();
 }
+
+// The page frame's "另存为" onto the name of another open page: that page is saved and closed
+// first, then the current page is saved under the new name, closed and opened again by it.
+TEST_F(PageDialogTest, SaveAsOntoAnOpenPageSavesAndClosesItThenReopensByTheNewName)
+{
+    for (const char* name : {"甲页", "乙页", "丙页"})
+        StorePage(name);
+    CZqChildFrame* kept = OpenPageWithDialog("丙页", TRUE);  // the last page never closes
+    CZqChildFrame* other = OpenPageWithDialog("乙页", TRUE);
+    CZqChildFrame* current = OpenPageWithDialog("甲页", TRUE);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(current, nullptr);
+    // Open but no longer stored: nothing to ask about.
+    ::WritePrivateProfileStringA("乙页", nullptr, nullptr, settings.c_str());
+    ::DeleteFileA((SelfDir() + "乙页.qte").c_str());
+    static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIActivate(current);
+    const HWND otherWindow = other->m_hWnd, currentWindow = current->m_hWnd;
+    Choose("乙页", 26043);
+    g_dialog.runs.clear();
+    current->SendMessage(WM_COMMAND, 40505, 0);
+    EXPECT_EQ(g_dialog.runs, (std::vector<std::pair<int, std::string>>{{1, "页面另保存为..."}}));
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_FALSE(::IsWindow(otherWindow));
+    EXPECT_FALSE(::IsWindow(currentWindow));
+    CZqChildFrame* reopened = FindPageFrameByName("乙页");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened->m_hWnd, currentWindow);
+    EXPECT_EQ(FindPageFrameByName("甲页"), nullptr);
+    EXPECT_EQ(GetPageNameMapCount(), 2) << "乙页 once, and 丙页";
+    EXPECT_TRUE(HasSection("乙页"));
+    ASSERT_TRUE(FileExists(SelfDir() + "乙页.qte"));
+    EXPECT_EQ(ReadBytes(SelfDir() + "乙页.qte"), ReadBytes(SelfDir() + "甲页.qte")) << "the current page's views";
+
+    // Closing with two pages open closes the active one.
+    static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIActivate(reopened);
+    const HWND reopenedWindow = reopened->m_hWnd;
+    reopened->SendMessage(WM_COMMAND, 40507, 0);
+    EXPECT_FALSE(::IsWindow(reopenedWindow));
+    ASSERT_TRUE(::IsWindow(kept->m_hWnd));
+    static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIActivate(kept);
+    kept->SendMessage(WM_COMMAND, 40507, 0);
+    EXPECT_TRUE(::IsWindow(kept->m_hWnd)) << "the last page stays";
+    SetProgramClosing(true);
+    kept->DestroyWindow();
+    SetProgramClosing(false);
+}

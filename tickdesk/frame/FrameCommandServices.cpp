@@ -1,0 +1,79 @@
+#include "tickdesk/frame/FrameCommandServices.h"
+#include "platform/classlib/Wnd.h"
+#include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/MainFrameArea.h"
+#include <shellapi.h>
+
+namespace {
+
+std::unique_ptr<FrameCommandServices>& Installed()
+{
+    static std::unique_ptr<FrameCommandServices> services = std::make_unique<FrameCommandServices>();
+    return services;
+}
+
+PopupReferenceSource g_popupReference = nullptr;
+
+}  // namespace
+
+FrameCommandServices& GetFrameCommandServices() { return *Installed(); }
+
+std::unique_ptr<FrameCommandServices> ReplaceFrameCommandServices(std::unique_ptr<FrameCommandServices> services)
+{
+    std::unique_ptr<FrameCommandServices> previous = std::move(Installed());
+    Installed() = services ? std::move(services) : std::make_unique<FrameCommandServices>();
+    return previous;
+}
+
+void SetPopupReferenceSource(PopupReferenceSource source) { g_popupReference = source; }
+CWnd* GetPopupReferenceWindow() { return g_popupReference != nullptr ? g_popupReference() : nullptr; }
+
+void FrameCommandServices::NewPage() { MainCommandServices::Missing("SavePageFile"); }
+CZqChildFrame* FrameCommandServices::OpenPageWithDialog(LPCSTR, BOOL)
+{
+    MainCommandServices::Missing("OpenPageWithDialog");
+    return nullptr;
+}
+int FrameCommandServices::RunNewPageDialog(int, LPCSTR, PageDefinition*)
+{
+    MainCommandServices::Missing("CVelDlgNewPage");
+    return IDCANCEL;
+}
+int FrameCommandServices::SavePageDocument(CView*, const PageDefinition*, int) { return -1; }
+void FrameCommandServices::SetViewFlags(CViewCutPage*, DWORD) {}
+bool FrameCommandServices::ChartObjectCommand(CViewCutPage*, UINT) { return false; }
+bool FrameCommandServices::PrepareChartMenu(CViewCutPage*, HMENU, UINT) { return false; }
+CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame*)
+{
+    MainCommandServices::Missing("CStock2HKDlg");
+    return nullptr;
+}
+void FrameCommandServices::RunFeedbackDialog(const CString&) { MainCommandServices::Missing("CAdvance"); }
+void FrameCommandServices::RunDisplayFieldsDialog(CWnd*) { MainCommandServices::Missing("CDlgShowFields"); }
+
+void FrameCommandServices::ToggleInfoTreeBar()
+{
+    MainFrameBars* pBars = GetMainFrameBars();
+    CWnd* pBar = pBars != nullptr ? pBars->GetBar(kInfoTreeBarId, true) : nullptr;
+    if (pBar == nullptr || pBar->GetSafeHwnd() == NULL)
+        return;
+    pBar->ShowWindow(pBar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+}
+
+UINT FrameCommandServices::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pOwner)
+{
+    return static_cast<UINT>(::TrackPopupMenu(hMenu, nFlags, x, y, 0, pOwner != nullptr ? pOwner->GetSafeHwnd() : NULL,
+                                              nullptr));
+}
+
+void FrameCommandServices::ShellOpen(LPCSTR lpszTarget)
+{
+    CWnd* pMain = AfxGetMainWnd();
+    ::ShellExecuteA(pMain != nullptr ? pMain->GetSafeHwnd() : NULL, "open", lpszTarget, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+HMENU FrameCommandServices::LoadMenuResource(UINT nId)
+{
+    return ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nId));
+}
