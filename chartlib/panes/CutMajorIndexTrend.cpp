@@ -261,13 +261,7 @@ CString CCutMajorIndexTrend::GetInfoMineTip(int x, int y) const
 
 int CCutMajorIndexTrend::OnMouseMoveAfter(UINT, int x, int y, int, int)
 {
-    const CString text = GetInfoMineTip(x, y);
-    if (text.IsEmpty() || host == nullptr)
-        return 0;
-    InfoMineHint hint;
-    hint.title = "大盘信息地雷";
-    hint.text = text;
-    return host->ChartCommand(kInfoMineHintCommand, reinterpret_cast<LPARAM>(&hint));
+    return ShowInfoMineHint(host, "大盘信息地雷", GetInfoMineTip(x, y));
 }
 
 const InfoMineItem* CCutMajorIndexTrend::FirstMineAt(int minute) const

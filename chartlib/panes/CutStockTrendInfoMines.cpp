@@ -92,13 +92,7 @@ CString CCutStockTrend::GetInfoMineHint(int x, int y) const
 
 int CCutStockTrend::OnMouseMoveAfter(UINT, int x, int y, int, int)
 {
-    const CString text = GetInfoMineHint(x, y);
-    if (text.IsEmpty() || host == nullptr)
-        return 0;
-    InfoMineHint hint;
-    hint.title = "个股信息地雷";
-    hint.text = text;
-    return host->ChartCommand(kInfoMineHintCommand, reinterpret_cast<LPARAM>(&hint));
+    return ShowInfoMineHint(host, "个股信息地雷", GetInfoMineHint(x, y));
 }
 
 int CCutStockTrend::OpenInfoMine(int x, int y)

@@ -8,7 +8,6 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/IndexPaneBase.h"
 #include "chartlib/quotepanels/DrawRCrossTip.h"
-#include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
@@ -16,7 +15,6 @@
 #include "shared/market/StockUnits.h"
 
 namespace {
-constexpr int16_t kCursorLineItem = 55;
 constexpr int kCursorResource = 28550;
 
 bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
@@ -31,12 +29,6 @@ std::pair<int, int> PlotMargins(CZqMinuteFigure* figure)
     if (::IsRectEmpty(&plot))
         return {0, 0};
     return {plot.top - figure->bounds.top, figure->bounds.bottom - plot.bottom};
-}
-
-int CrossHairPenWidth()
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
-    return item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
 }
 
 CString Formatted(int32_t value, int32_t reference, int32_t scale, int16_t digits)
@@ -60,16 +52,8 @@ CrossHairLines CIndexPaneBase::CurrentCrossHair() const
 
 void CIndexPaneBase::Draw(CDC* pDC, const CRect&)
 {
-    if (pDC == nullptr || pDC->GetSafeHdc() == NULL)
-        return;
-    const CrossHairLines lines = CurrentCrossHair();
-    if (lines.x < 0)
-        return;
-    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
-    const int penStyle = item != nullptr && item->penStyle >= 0 ? item->penStyle : PS_SOLID;
-    HPEN pen = ::CreatePen(penStyle, CrossHairPenWidth(), item != nullptr ? item->color : RGB(255, 255, 255));
-    lines.Paint(pDC->GetSafeHdc(), pen);
-    ::DeleteObject(pen);
+    if (pDC != nullptr)
+        CurrentCrossHair().PaintWithCursorPen(pDC->GetSafeHdc());
 }
 
 void CIndexPaneBase::SetCursorIndex(int index, CZqView* pHost)
@@ -89,7 +73,7 @@ void CIndexPaneBase::SetCursorIndex(int index, CZqView* pHost)
             h->ShowFloatingBox(1);
     }
     cursorIndex = index;
-    CrossHairLines::Move(h, was, CurrentCrossHair(), CrossHairPenWidth());
+    CrossHairLines::Move(h, was, CurrentCrossHair(), CrossHairLines::CursorPenWidth());
     if (index < 0)
         return;
     WindowClientDC client(h != nullptr ? h->GetWindowHandle() : NULL);

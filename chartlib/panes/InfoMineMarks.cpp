@@ -1,6 +1,7 @@
 #include "chartlib/panes/InfoMineMarks.h"
 #include <algorithm>
 #include <cstring>
+#include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/MinuteMath.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/OutDataPlugin.h"
@@ -76,6 +77,16 @@ CString InfoMineHintText(const std::vector<InfoMineItem>& group, MarketType mark
         text += line;
     }
     return text;
+}
+
+int ShowInfoMineHint(CZqView* host, LPCSTR caption, const CString& text)
+{
+    if (text.IsEmpty() || host == nullptr)
+        return 0;
+    InfoMineHint hint;
+    hint.title = caption;
+    hint.text = text;
+    return host->ChartCommand(kInfoMineHintCommand, reinterpret_cast<LPARAM>(&hint));
 }
 
 bool ReadInfoMineNotice(const uint8_t* packet, int length, InfoMineList* out)

@@ -8,6 +8,8 @@
 #include "chartlib/panes/InfoMineList.h"
 #include "shared/market/MarketType.h"
 
+class CZqView;
+
 // The minute of an item's time in the market: before the first session it is minute 0 when
 // early items count as the first minute, else -1 (no minute).
 int InfoMineMinute(const InfoMineItem& item, MarketType market, bool earlyAsFirst);
@@ -23,6 +25,9 @@ const std::vector<InfoMineItem>* InfoMineGroupAt(const MinutePricePoint* points,
                                                  const InfoMineList& list, int slot);
 // The numbered titles ("%i、%s") of the group's items at the minute, one a line.
 CString InfoMineHintText(const std::vector<InfoMineItem>& group, MarketType market, int minute, bool earlyAsFirst);
+// Hands a non-empty hint to the host as the hint command under the caption; the host's answer,
+// 0 for none.
+int ShowInfoMineHint(CZqView* host, LPCSTR caption, const CString& text);
 // An information service notice (the service's sequence, type 0x1?3 in its low bits) turned
 // into a list by the information library; false, out untouched, for anything else or without
 // the library.
