@@ -31,7 +31,6 @@ constexpr int kMinutesOfDay = 241;
 constexpr int kInfoListKind = 96;
 constexpr uint32_t kPriceFigureFlags = 64;
 constexpr uint32_t kVolumeFigureFlags = 0x88080;
-constexpr uint32_t kTitleBandFlags = 0x20020;
 constexpr int32_t kDividerId = 0x10000;
 constexpr MarketType kIndexMarketMask = 0x1300;
 constexpr int kMineBand = 17;
@@ -363,17 +362,6 @@ int CCutMajorIndexTrend::Layout(const RECT* rect, CZqView* pHost, int keepPropor
     PlaceDivider(kDividerId, r, priceRect.bottom, h);
     FinishLayout(r, h);
     return 1;
-}
-
-void CCutMajorIndexTrend::SetTitleBand(int value)
-{
-    if (IsCompositeIndex() || (value == titleBand && titleBand != -1) || priceFigure == nullptr)
-        return;
-    titleBand = value;
-    if (FigurePainterPort* painter = priceFigure->GetPainter())
-        painter->SetFlags(value != 0 ? painter->GetFlags() | kTitleBandFlags : painter->GetFlags() & ~kTitleBandFlags);
-    const RECT own = bounds;
-    Layout(&own, host, 1);
 }
 
 int CCutMajorIndexTrend::IsTitleBandOn() const { return IsCompositeIndex() ? 1 : titleBand; }

@@ -50,15 +50,13 @@ public:
     // Opens the mines of the cursor minute (or the nearest marked one) in the browser; 1 when
     // it did.
     int OpenInfoMine();
-    // The title band of a plain index (value not 0: on); a composite index always has it.
-    void SetTitleBand(int value);
-    int IsTitleBandOn() const;
+    // A composite index always has its title band.
+    int IsTitleBandOn() const override;
 
     IndexMinuteSeries minutes;
     uint8_t infoMinesTaken = 0;
     std::unique_ptr<InfoMineList> infoMines;
     StockEntry indexCopy{};  // the stock with its standard index code
-    int titleBand = -1;
 
 protected:
     uint8_t* BuildOwnRequest(uint8_t sequence, int16_t* length, DispatchArgs* batch) override;
@@ -67,6 +65,7 @@ protected:
     int32_t AnswerBasePrice(uint16_t type) const override;
     void UpdateFigures(int firstChanged, int32_t referenceA, int32_t referenceB) override;
     int EnterKey(CZqView* pHost) override;
+    bool TitleBandFixed() const override { return IsCompositeIndex(); }
 
 private:
     void BuildFigures(CZqView* pHost);

@@ -15,6 +15,7 @@
 namespace {
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr int kDividerHeight = 5;
+constexpr uint32_t kTitleBandFlags = 0x20020;
 }  // namespace
 
 void CIndexPaneBase::BuildPriceAndVolume(CZqView* pHost, uint32_t priceFlags, uint32_t volumeFlags)
@@ -94,7 +95,8 @@ int CIndexPaneBase::TakePushedQuote(const uint8_t* packet, int length)
         return 0;
     basePrice = AnswerBasePrice(kPushedQuote);
     UpdateFigures(before - 1, ValueAt<int32_t>(record, 196), ValueAt<int32_t>(record, 200));
-    AfterMinutesChanged();
+    if (cursorIndex >= 0)
+        ShowCursorTip(host);  // the minute under the cursor may have changed
     return 1;
 }
 
@@ -118,7 +120,8 @@ int CIndexPaneBase::OnUpdate(void* notice, CZqView*)
         return 0;
     basePrice = AnswerBasePrice(type);
     UpdateFigures(0, minutes.Reference(0), minutes.Reference(1));
-    AfterMinutesChanged();
+    if (cursorIndex >= 0)
+        ShowCursorTip(host);  // the minute under the cursor may have changed
     return 1;
 }
 
@@ -169,6 +172,17 @@ int CIndexPaneBase::DrawTitleItems(void* request, const std::vector<MinuteTitleI
         return 0;
     const RECT strip = MinuteTitleStrip(*title->figure);
     return DrawMinuteTitleItems(title->dc, strip, strip.left, items);
+}
+
+void CIndexPaneBase::SetTitleBand(int value)
+{
+    if (TitleBandFixed() || (value == titleBand && titleBand != -1) || priceFigure == nullptr)
+        return;
+    titleBand = value;
+    if (FigurePainterPort* painter = priceFigure->GetPainter())
+        painter->SetFlags(value != 0 ? painter->GetFlags() | kTitleBandFlags : painter->GetFlags() & ~kTitleBandFlags);
+    const RECT own = bounds;
+    Layout(&own, host, 1);
 }
 
 CZqBase* CIndexPaneBase::GetMainFigure() const { return priceFigure; }

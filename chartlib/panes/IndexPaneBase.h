@@ -43,6 +43,10 @@ public:
     void SetCursorIndex(int index, CZqView* pHost);
     // The four rows of the data tip of a minute: time, price, change, volume.
     std::vector<CString> CursorTipRows(int index) const;
+    // The price figure's title band (value not 0: on), laid out again in the pane's rectangle;
+    // nothing while the pane fixes it or for the stored value.
+    void SetTitleBand(int value);
+    virtual int IsTitleBandOn() const { return titleBand; }
     // The cross-hair's vertical line in the pane (x < 0: none).
     CrossHairLines CurrentCrossHair() const;
 
@@ -56,6 +60,7 @@ public:
     int cursorIndex = -1;
     CZqBase* activeFigure = nullptr;  // the figure that took the last pointer press
     std::vector<CString> cursorTip;   // the rows the data tip shows
+    int titleBand = -1;               // -1 until set
 
 protected:
     // The pane's own request for the batch (the information list joins through batch).
@@ -72,8 +77,7 @@ protected:
     virtual std::vector<CDrawTechKLine*> LowerFigures() const { return {}; }
     // Enter on the pane; 0 when it is not the pane's.
     virtual int EnterKey(CZqView*) { return 0; }
-    // After a new cursor index (the trend pane keeps its mines' window on it).
-    virtual void AfterMinutesChanged() {}
+    virtual bool TitleBandFixed() const { return false; }
 
     // Price and volume figures into the figure list; a divider between two figures.
     void BuildPriceAndVolume(CZqView* pHost, uint32_t priceFlags, uint32_t volumeFlags);

@@ -294,6 +294,7 @@ TEST_F(IndexPaneInput, TheMinesMarkTheirMinutesAndShowTheHint)
     SetInfoMineBrowser(RecordBrowse);
     CCutMajorIndexTrend& pane = OpenTrend(18, 0x1100, "1A0001");
     ASSERT_EQ(1, DeliverTo(pane, &host, Minutes(pane, 0x0702, 200)));
+    EXPECT_EQ(300000, pane.priceFigure->reference) << "the composite's own previous close";
     ASSERT_EQ(1, DeliverTo(pane, &host, ListAnswer(pane, TwoGroups())));
     EXPECT_EQ(1, pane.infoMinesTaken);
     const MarketType word = pane.stock->key.type;
@@ -412,4 +413,32 @@ TEST_F(IndexPaneInput, MutatedListsAndNoticesStayInsideTheirBytes)
         }
     }
     plugin.getOutData = nullptr;
+}
+
+TEST_F(IndexPaneInput, TheTitleBandSwitchesForAPlainIndexOnly)
+{
+    CCutMajorIndexTrend& composite = OpenTrend(27, 0x1200, "2A01");
+    FigurePainterPort* painter = composite.priceFigure->GetPainter();
+    ASSERT_NE(nullptr, painter);
+    const uint32_t flags = painter->GetFlags();
+    EXPECT_NE(0u, flags & 0x20000) << "the composite's title strip";
+    composite.SetTitleBand(0);
+    EXPECT_EQ(flags, painter->GetFlags()) << "a composite index keeps its band";
+    EXPECT_EQ(1, composite.IsTitleBandOn());
+
+    CCutMajorIndexTrend& plain = OpenTrend(16, 0x1100, "1A0002");
+    painter = plain.priceFigure->GetPainter();
+    EXPECT_EQ(-1, plain.IsTitleBandOn());
+    plain.SetTitleBand(1);
+    EXPECT_EQ(0x20020u, painter->GetFlags() & 0x20020);
+    EXPECT_EQ(1, plain.IsTitleBandOn());
+    plain.SetTitleBand(0);
+    EXPECT_EQ(0u, painter->GetFlags() & 0x20020);
+    EXPECT_EQ(host.drawRect.Height(), plain.volumeFigure->bounds.bottom - plain.priceFigure->bounds.top)
+        << "laid out again in its own rectangle";
+
+    host.GetOpenRequest()->openType = 23;
+    adl = std::make_unique<CCutMajorIndexADLBBI>(host.drawRect, &host, Find(0x1100, "1A0001"), 23);
+    adl->SetTitleBand(1);
+    EXPECT_EQ(0x20020u, adl->priceFigure->GetPainter()->GetFlags() & 0x20020) << "every index on the ADL pane";
 }
