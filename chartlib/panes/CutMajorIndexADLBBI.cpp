@@ -139,7 +139,7 @@ void CCutMajorIndexADLBBI::UpdateFigures(int firstChanged, int32_t referenceA, i
     price.entryCount = 1;
     price.entries = priceEntries;
     if (priceFigure != nullptr)
-        priceFigure->OnUpdate(&price, host);
+        priceFigure->SetMinuteSeries(price, host);
     void* volumeEntries[2] = {const_cast<int32_t*>(minutes.Volumes().data()), minutes.Minutes().data()};
     MinuteSeries volume = price;
     volume.entryCount = 2;

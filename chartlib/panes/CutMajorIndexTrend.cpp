@@ -152,7 +152,7 @@ void CCutMajorIndexTrend::UpdateFigures(int firstChanged, int32_t referenceA, in
     price.entryCount = IsCompositeIndex() && minutes.HasLead() ? 3 : 1;
     price.entries = priceEntries;
     if (priceFigure != nullptr)
-        priceFigure->OnUpdate(&price, host);
+        priceFigure->SetMinuteSeries(price, host);
     void* volumeEntries[2] = {const_cast<int32_t*>(minutes.Volumes().data()), minutes.Minutes().data()};
     MinuteSeries volume = price;
     volume.entryCount = 2;
