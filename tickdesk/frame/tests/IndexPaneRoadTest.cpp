@@ -41,7 +41,6 @@ TEST_F(IndexPaneRoad, TheCompositeIndexsMinutesComeFromTheServerAndArePainted)
     ASSERT_TRUE(Pump([&] { return pane->minutes.Filled() > 100; }, 10000)) << log.substr(from);
     ASSERT_TRUE(pane->minutes.HasLead()) << "the composite's answer carries lead and balance";
     EXPECT_EQ(index->previousClose, pane->priceFigure->reference) << "measured against the index's previous close";
-    std::printf("close %d copy %d base %d ref %d half %d lead0 %d price0 %d\n", index->previousClose, pane->indexCopy.previousClose, pane->basePrice, pane->priceFigure->reference, pane->priceFigure->halfRange, pane->minutes.Lead()[0], pane->minutes.Price(0));
     const int32_t close = index->previousClose;
     for (int m = 0; m < pane->minutes.Filled(); ++m) {
         ASSERT_GE(pane->minutes.Price(m), close - close / 10 - 1) << m;
