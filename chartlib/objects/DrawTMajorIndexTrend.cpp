@@ -43,16 +43,13 @@ CDrawTMajorIndexTrend::CDrawTMajorIndexTrend(const RECT& rect, CZqView* pHost, u
     SetName("[大盘-分时走势]");
 }
 
-int CDrawTMajorIndexTrend::OnUpdate(void* pNewData, CZqView* pView)
+void CDrawTMajorIndexTrend::SetMinuteSeries(const MinuteSeries& series, CZqView* pView)
 {
-    if (pNewData == nullptr)
-        return 0;
     try {
-        TakeSeries(*static_cast<const MinuteSeries*>(pNewData), pView);
+        TakeSeries(series, pView);
     } catch (const std::exception&) {
-        LogFailure(__LINE__, "void CDrawTMajorIndexTrend::OnUpdate(void* pNewData, CZqView* pView)");
+        LogFailure(__LINE__, "void CDrawTMajorIndexTrend::SetMinuteSeries(const MinuteSeries& series, CZqView* pView)");
     }
-    return 1;
 }
 
 void CDrawTMajorIndexTrend::TakeSeries(const MinuteSeries& series, CZqView* pView)

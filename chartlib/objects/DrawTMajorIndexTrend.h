@@ -9,8 +9,11 @@ public:
     CDrawTMajorIndexTrend(const RECT& rect, CZqView* pHost, uint32_t paintFlags);
 
     void Serialize(CArchive&) override {}
-    // pNewData: a MinuteSeries; pView: the host to repaint through.
-    int OnUpdate(void* pNewData, CZqView* pView) override;
+    // The page hands every answer notice to its objects: the figure takes none of them (its
+    // pane hands it the minutes through SetMinuteSeries).
+    int OnUpdate(void*, CZqView*) override { return 0; }
+    // The pane's minutes; pView: the host to repaint through.
+    void SetMinuteSeries(const MinuteSeries& series, CZqView* pView);
     void Draw(CDC* pDC, const CRect& clip) override;
     void Layout() override { RecalAxisScalePos(); }
     void RecalAxisScalePos();

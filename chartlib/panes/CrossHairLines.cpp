@@ -1,5 +1,27 @@
 #include "chartlib/panes/CrossHairLines.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/settings/PublicData.h"
+
+namespace {
+constexpr int16_t kCursorLineItem = 55;  // "移动光标线"
+}  // namespace
+
+int CrossHairLines::CursorPenWidth()
+{
+    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
+    return item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
+}
+
+void CrossHairLines::PaintWithCursorPen(HDC dc) const
+{
+    if (dc == NULL || x < 0)
+        return;
+    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
+    const int penStyle = item != nullptr && item->penStyle >= 0 ? item->penStyle : PS_SOLID;
+    HPEN pen = ::CreatePen(penStyle, CursorPenWidth(), item != nullptr ? item->color : RGB(255, 255, 255));
+    Paint(dc, pen);
+    ::DeleteObject(pen);
+}
 
 void CrossHairLines::Paint(HDC dc, HPEN pen) const
 {

@@ -18,6 +18,10 @@ struct CrossHairLines {
     bool operator!=(const CrossHairLines& o) const { return !(*this == o); }
 
     void Paint(HDC dc, HPEN pen) const;
+    // Paints them with the display settings' cursor-line pen (style, width, colour).
+    void PaintWithCursorPen(HDC dc) const;
+    // The width of the cursor-line pen, at least 1.
+    static int CursorPenWidth();
     // Marks the pixels under both lines (a pen of penWidth) for the view's next paint.
     void Invalidate(CZqView* view, int penWidth) const;
     // Invalidates the old lines and the new ones when they differ.

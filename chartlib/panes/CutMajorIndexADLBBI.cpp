@@ -2,7 +2,6 @@
 #include <algorithm>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/DataRequestDispatch.h"
-#include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTBuySellForce.h"
 #include "chartlib/objects/DrawTIndexADL.h"
 #include "chartlib/objects/DrawTIndexLongShort.h"
@@ -13,7 +12,6 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/IndexPaneRequests.h"
-#include "chartlib/panes/IndexPaneZoom.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
@@ -31,7 +29,6 @@ constexpr uint32_t kVolumeFigureFlags = 0x88080;
 constexpr uint32_t kBottomFigureFlags = 0xA8080;
 constexpr int32_t kUpperDividerId = 0x10000;
 constexpr int32_t kLowerDividerId = 0x10001;
-constexpr int kDividerHeight = 5;
 constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr int16_t kBackgroundItem = 4;
 constexpr int16_t kIndexLineItem = 30;
@@ -49,7 +46,7 @@ void ChangePainterFlags(CZqMinuteFigure* figure, uint32_t add, uint32_t remove)
 CCutMajorIndexADLBBI::CCutMajorIndexADLBBI() { SetName("[大盘-分时走势]"); }
 
 CCutMajorIndexADLBBI::CCutMajorIndexADLBBI(const RECT& rect, CZqView* pHost, StockEntry* security, int type)
-    : CCutBase(rect), minutes(IndexBandOfOpenType(type))
+    : CIndexPaneBase(rect), minutes(IndexBandOfOpenType(type))
 {
     SetName("[大盘-分时走势]");
     host = pHost;
@@ -63,13 +60,7 @@ CCutMajorIndexADLBBI::CCutMajorIndexADLBBI(const RECT& rect, CZqView* pHost, Sto
 void CCutMajorIndexADLBBI::BuildFigures(CZqView* pHost)
 {
     const RECT none{0, 0, 0, 0};
-    priceFigure = new CDrawTMajorIndexTrend(none, pHost, kPriceFigureFlags);
-    AddFigure(priceFigure);
-    priceFigure->SetHost(pHost);
-    volumeFigure = new CDrawTVolume(none, pHost, kVolumeFigureFlags);
-    AddFigure(volumeFigure);
-    volumeFigure->SetHost(pHost);
-    SetHost(pHost);
+    BuildPriceAndVolume(pHost, kPriceFigureFlags, kVolumeFigureFlags);
     switch (minutes.GetBand()) {
     case IndexBandSeries::kAdl: subFigure = adlFigure = new CDrawTIndexADL(none, pHost); break;
     case IndexBandSeries::kLongShort: subFigure = longShortFigure = new CDrawTIndexLongShort(none, pHost); break;
@@ -82,16 +73,8 @@ void CCutMajorIndexADLBBI::BuildFigures(CZqView* pHost)
     // The volume figure is no longer the bottom one.
     ChangePainterFlags(volumeFigure, 0, kVolumeFigureFlags);
     ChangePainterFlags(subFigure, kBottomFigureFlags, 0);
-    const std::pair<CZqBase*, CZqBase*> pairs[2] = {{priceFigure, volumeFigure}, {volumeFigure, subFigure}};
-    for (int i = 0; i < 2; ++i) {
-        auto* divider = new CDrawHDivider(none, this, pHost);
-        divider->SetDataWords(2, 2);
-        AddDivider(divider);
-        divider->SetHost(pHost);
-        divider->AddLinkedA(pairs[i].first);
-        divider->AddLinkedB(pairs[i].second);
-        divider->id = i == 0 ? kUpperDividerId : kLowerDividerId;
-    }
+    AddDividerBetween(priceFigure, volumeFigure, kUpperDividerId, pHost);
+    AddDividerBetween(volumeFigure, subFigure, kLowerDividerId, pHost);
 }
 
 void CCutMajorIndexADLBBI::Serialize(CArchive& ar)
@@ -122,14 +105,14 @@ int CCutMajorIndexADLBBI::SetStock(StockEntry* security)
         subFigure->SetPriceFormat(buySellFigure != nullptr ? 100 : 1, 0, 0);
     if (GetMarketInfo(stock->key.type) != nullptr) {
         SetMinuteCount(GetMinutePointCount(stock->key.type));
+        crossHair = 0;
         cursorIndex = -1;
         minutes.Clear();
         UpdateFigures(0, basePrice, basePrice);
     }
     if (priceFigure != nullptr)
         priceFigure->SetTitleText(stock->GetName());
-    if (host != nullptr)
-        host->InvalidateObject(this);
+    Repaint(host);
     return 0;
 }
 
@@ -156,7 +139,7 @@ void CCutMajorIndexADLBBI::UpdateFigures(int firstChanged, int32_t referenceA, i
     price.entryCount = 1;
     price.entries = priceEntries;
     if (priceFigure != nullptr)
-        priceFigure->OnUpdate(&price, host);
+        priceFigure->SetMinuteSeries(price, host);
     void* volumeEntries[2] = {const_cast<int32_t*>(minutes.Volumes().data()), minutes.Minutes().data()};
     MinuteSeries volume = price;
     volume.entryCount = 2;
@@ -198,55 +181,27 @@ uint8_t* CCutMajorIndexADLBBI::BuildRequest(int, int sequence, int16_t* length, 
     return BuildRequests(nullptr, static_cast<uint8_t>(sequence), length);
 }
 
-void CCutMajorIndexADLBBI::RequestData()
+uint8_t* CCutMajorIndexADLBBI::BuildOwnRequest(uint8_t sequence, int16_t* length, DispatchArgs*)
 {
-    if (host == nullptr || stock == nullptr)
-        return;
-    const uint8_t sequence = AdvanceRequestSequence(1);
-    DispatchArgs batch(sequence, 1);
-    int16_t length = 0;
-    uint8_t* own = BuildRequests(stock, sequence, &length);
-    SendIndexPaneRequests(this, host, batch, own, length);
+    return BuildRequests(stock, sequence, length);
 }
 
-int CCutMajorIndexADLBBI::TakePushedQuote(const uint8_t* packet, int length)
+bool CCutMajorIndexADLBBI::TakesAnswerType(uint16_t type) const
 {
-    size_t size = 0;
-    const uint8_t* record = minutes.Filled() != 0 ? FindPushedRecord(*this, packet, length, &size) : nullptr;
-    if (record == nullptr)
-        return 0;
-    const int before = minutes.Filled();
-    if (!minutes.TakePush(record, size, stock->previousClose))
-        return 0;
-    UpdateFigures(before - 1, ValueAt<int32_t>(record, 196), ValueAt<int32_t>(record, 200));
-    return 1;
+    return type >= IndexMinuteSeries::kPlainAnswer && type <= IndexBandSeries::kBuySellAnswer;
 }
 
-int CCutMajorIndexADLBBI::OnUpdate(void* notice, CZqView*)
+int32_t CCutMajorIndexADLBBI::AnswerBasePrice(uint16_t type) const
 {
-    const uint8_t* packet = nullptr;
-    int length = 0;
-    if (!ReadDataNotice(notice, &packet, &length) || IsAnswerForCurrentRequest(packet) == 0 || stock == nullptr)
-        return 0;
-    const uint16_t type = ValueAt<uint16_t>(packet, 0);
-    if (type == kPushedQuote)
-        return TakePushedQuote(packet, length);
-    if (type < IndexMinuteSeries::kPlainAnswer || type > IndexBandSeries::kBuySellAnswer)
-        return 0;
-    if (IsOwnStockAnswer(packet, length, nullptr) == 0 || IsTargetOf(packet) == 0)
-        return 0;
-    if (!minutes.TakeAnswer(packet, length, stock->previousClose))
-        return 0;
-    basePrice = stock->previousClose;
-    UpdateFigures(0, minutes.Reference(0), minutes.Reference(1));
-    return 1;
+    // Pushed quotes keep the base the last answer set.
+    return type == kPushedQuote ? basePrice : stock->previousClose;
 }
 
-int CCutMajorIndexADLBBI::SetBounds(const RECT* rect, CZqView* pHost)
+std::vector<CDrawTechKLine*> CCutMajorIndexADLBBI::LowerFigures() const
 {
-    if (rect != nullptr)
-        bounds = *rect;
-    return Layout(rect, pHost, 0);
+    if (subFigure == nullptr)
+        return {};
+    return {subFigure};
 }
 
 int CCutMajorIndexADLBBI::Layout(const RECT* rect, CZqView* pHost, int keepProportions)
@@ -273,35 +228,9 @@ int CCutMajorIndexADLBBI::Layout(const RECT* rect, CZqView* pHost, int keepPropo
         const RECT subRect{r.left, volumeRect.bottom, r.right, r.bottom};
         subFigure->SetBounds(&subRect, h);
     }
-    for (const auto& [dividerId, at] : {std::pair<int32_t, LONG>{kUpperDividerId, priceRect.bottom},
-                                        std::pair<int32_t, LONG>{kLowerDividerId, volumeRect.bottom}}) {
-        if (CZqBase* divider = FindChildById(dividerId)) {
-            const RECT bar{r.left, at, r.right, at + kDividerHeight};
-            divider->SetBounds(&bar, h);
-        }
-    }
-    bounds = r;
-    if (h != nullptr)
-        h->InvalidateObject(this);
-    return 1;
-}
-
-int CCutMajorIndexADLBBI::OnPaneKey(UINT key, CZqView* pHost)
-{
-    if (key == VK_UP)
-        Zoom(1, pHost);
-    else if (key == VK_DOWN)
-        Zoom(-1, pHost);
-    return 0;
-}
-
-int CCutMajorIndexADLBBI::Zoom(int step, CZqView* pHost)
-{
-    if (!ZoomIndexFigures(&zoomLevel, step, {priceFigure, volumeFigure, subFigure}))
-        return 0;
-    CZqView* h = pHost != nullptr ? pHost : host;
-    if (h != nullptr)
-        h->InvalidateObject(this);
+    PlaceDivider(kUpperDividerId, r, priceRect.bottom, h);
+    PlaceDivider(kLowerDividerId, r, volumeRect.bottom, h);
+    FinishLayout(r, h);
     return 1;
 }
 
@@ -317,16 +246,14 @@ LPCSTR CCutMajorIndexADLBBI::BandTitle() const
 
 int CCutMajorIndexADLBBI::BuildTitleItems(void* request, int)
 {
-    const auto* title = static_cast<const MinuteTitleRequest*>(request);
-    if (title == nullptr || title->figure == nullptr || stock == nullptr || title->dc == nullptr)
+    if (stock == nullptr)
         return 0;
     const std::vector<MinuteTitleItem> items{
         {stock->GetName(), ItemColour(kBackgroundItem, RGB(0, 0, 0)) ^ 0xFFFFFF},
         {" 分时", ItemColour(kIndexLineItem)},
         {" 成交量", ItemColour(kVolumeTextItem)},
         {CString(" ") + BandTitle(), ItemColour(kBandTextItem)}};
-    const RECT strip = MinuteTitleStrip(*title->figure);
-    return DrawMinuteTitleItems(title->dc, strip, strip.left, items);
+    return DrawTitleItems(request, items);
 }
 
 namespace {

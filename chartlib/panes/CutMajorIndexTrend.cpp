@@ -3,7 +3,6 @@
 #include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/DataRequestDispatch.h"
-#include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTMajorIndexTrend.h"
 #include "chartlib/objects/DrawTVolume.h"
 #include "chartlib/objects/MinutePlot.h"
@@ -11,18 +10,19 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/IndexPaneRequests.h"
-#include "chartlib/panes/IndexPaneZoom.h"
 #include "chartlib/panes/InfoMineList.h"
+#include "chartlib/panes/InfoMineMarks.h"
+#include "chartlib/panes/MinuteMath.h"
 #include "chartlib/panes/StandardIndexCode.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
-#include "shared/market/RequestSequence.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/StockUnits.h"
+
+IMPLEMENT_DYNCREATE(CCutMajorIndexTrend, CCutBase)
 
 namespace {
 constexpr int kShanghaiComposite = 18;
@@ -32,20 +32,22 @@ constexpr int kInfoListKind = 96;
 constexpr uint32_t kPriceFigureFlags = 64;
 constexpr uint32_t kVolumeFigureFlags = 0x88080;
 constexpr int32_t kDividerId = 0x10000;
-constexpr int kDividerHeight = 5;
-constexpr uint16_t kPushedQuote = 0x0A01;
 constexpr MarketType kIndexMarketMask = 0x1300;
+constexpr int kMineBand = 17;
+constexpr UINT kInfoMinePageCommand = 30085;
 constexpr int16_t kBackgroundItem = 4;
 constexpr int16_t kIndexLineItem = 30;
 constexpr int16_t kAverageLineItem = 32;
 constexpr int16_t kLeadLineItem = 32;
 constexpr int16_t kVolumeTextItem = 25;
+
+bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 }  // namespace
 
 CCutMajorIndexTrend::CCutMajorIndexTrend() { SetName("[大盘-分时走势]"); }
 
 CCutMajorIndexTrend::CCutMajorIndexTrend(const RECT& rect, const StockEntry* security, CZqView* pHost)
-    : CCutBase(rect)
+    : CIndexPaneBase(rect)
 {
     SetName("[大盘-分时走势]");
     host = pHost;
@@ -68,21 +70,8 @@ void CCutMajorIndexTrend::CopyStock(const StockEntry* security)
 
 void CCutMajorIndexTrend::BuildFigures(CZqView* pHost)
 {
-    const RECT none{0, 0, 0, 0};
-    priceFigure = new CDrawTMajorIndexTrend(none, pHost, kPriceFigureFlags);
-    AddFigure(priceFigure);
-    priceFigure->SetHost(pHost);
-    volumeFigure = new CDrawTVolume(none, pHost, kVolumeFigureFlags);
-    AddFigure(volumeFigure);
-    volumeFigure->SetHost(pHost);
-    SetHost(pHost);
-    auto* divider = new CDrawHDivider(none, this, pHost);
-    divider->SetDataWords(2, 2);
-    AddDivider(divider);
-    divider->SetHost(pHost);
-    divider->AddLinkedA(priceFigure);
-    divider->AddLinkedB(volumeFigure);
-    divider->id = kDividerId;
+    BuildPriceAndVolume(pHost, kPriceFigureFlags, kVolumeFigureFlags);
+    AddDividerBetween(priceFigure, volumeFigure, kDividerId, pHost);
 }
 
 bool CCutMajorIndexTrend::IsCompositeIndex() const
@@ -126,11 +115,12 @@ int CCutMajorIndexTrend::SetStock(StockEntry* security)
     if (volumeFigure != nullptr)
         volumeFigure->SetPriceFormat(1, 0, 0);
     SetMinuteCount(kMinutesOfDay);
+    crossHair = 0;
+    cursorIndex = -1;
     basePrice = stock->previousClose;
     minutes.Clear();
     UpdateFigures(0, basePrice, basePrice);
-    if (host != nullptr)
-        host->InvalidateObject(this);
+    Repaint(host);
     infoMinesTaken = 0;
     infoMines.reset();
     return 0;
@@ -162,7 +152,7 @@ void CCutMajorIndexTrend::UpdateFigures(int firstChanged, int32_t referenceA, in
     price.entryCount = IsCompositeIndex() && minutes.HasLead() ? 3 : 1;
     price.entries = priceEntries;
     if (priceFigure != nullptr)
-        priceFigure->OnUpdate(&price, host);
+        priceFigure->SetMinuteSeries(price, host);
     void* volumeEntries[2] = {const_cast<int32_t*>(minutes.Volumes().data()), minutes.Minutes().data()};
     MinuteSeries volume = price;
     volume.entryCount = 2;
@@ -182,7 +172,13 @@ uint8_t* CCutMajorIndexTrend::BuildRequests(const StockEntry* security, uint8_t 
         security = stock;
     if (security == nullptr)
         return nullptr;
-    return NewIndexMinuteRequest(IsCompositeIndex() ? IndexMinuteSeries::kCompositeAnswer : IndexMinuteSeries::kPlainAnswer, sequence, id, security->key, length);
+    return NewIndexMinuteRequest(IsCompositeIndex() ? IndexMinuteSeries::kCompositeAnswer : IndexMinuteSeries::kPlainAnswer,
+                                 sequence, id, security->key, length);
+}
+
+uint8_t* CCutMajorIndexTrend::BuildOwnRequest(uint8_t sequence, int16_t* length, DispatchArgs* batch)
+{
+    return BuildRequests(stock, sequence, length, batch);
 }
 
 uint8_t* CCutMajorIndexTrend::BuildRequest(int, int sequence, int16_t* length, int, int, int, int)
@@ -190,67 +186,158 @@ uint8_t* CCutMajorIndexTrend::BuildRequest(int, int sequence, int16_t* length, i
     return BuildRequests(nullptr, static_cast<uint8_t>(sequence), length, nullptr);
 }
 
-void CCutMajorIndexTrend::RequestData()
+bool CCutMajorIndexTrend::TakesAnswerType(uint16_t type) const
 {
-    if (host == nullptr || stock == nullptr)
-        return;
-    const uint8_t sequence = AdvanceRequestSequence(1);
-    DispatchArgs batch(sequence, 1);
-    int16_t length = 0;
-    uint8_t* own = BuildRequests(stock, sequence, &length, &batch);
-    SendIndexPaneRequests(this, host, batch, own, length);
+    return type == IndexMinuteSeries::kPlainAnswer || type == IndexMinuteSeries::kCompositeAnswer;
 }
 
-int CCutMajorIndexTrend::TakePushedQuote(const uint8_t* packet, int length)
+int32_t CCutMajorIndexTrend::AnswerBasePrice(uint16_t type) const
 {
-    size_t size = 0;
-    const uint8_t* record = minutes.Filled() != 0 ? FindPushedRecord(*this, packet, length, &size) : nullptr;
-    if (record == nullptr)
+    return type == IndexMinuteSeries::kCompositeAnswer ? indexCopy.previousClose : stock->previousClose;
+}
+
+int CCutMajorIndexTrend::TakeOtherAnswer(const uint8_t* packet, int length)
+{
+    const InfoMineListReader reader = GetInfoMineListReader();
+    if (reader == nullptr || !FitsIn(length, 8, sizeof(StockKey)))
         return 0;
-    const int before = minutes.Filled();
-    if (!minutes.TakePush(record, size, stock->previousClose))
+    const StockKey key = ValueAt<StockKey>(packet, 8);
+    auto list = std::make_unique<InfoMineList>();
+    if (!(IsSameStock(&key, &indexCopy.key) || IsSameStock(&key, &stock->key)) ||
+        reader(packet, length, kInfoListKind, list.get()) == 0)
         return 0;
-    basePrice = stock->previousClose;
-    UpdateFigures(before - 1, ValueAt<int32_t>(record, 196), ValueAt<int32_t>(record, 200));
+    infoMinesTaken = 1;
+    TakeInfoMines(std::move(list));
     return 1;
 }
 
-int CCutMajorIndexTrend::OnUpdate(void* notice, CZqView*)
+int CCutMajorIndexTrend::OnNotifyData(WPARAM a, LPARAM)
 {
     const uint8_t* packet = nullptr;
     int length = 0;
-    if (!ReadDataNotice(notice, &packet, &length) || IsAnswerForCurrentRequest(packet) == 0 || stock == nullptr)
+    if (!ReadDataNotice(reinterpret_cast<const void*>(a), &packet, &length))
         return 0;
-    const InfoMineListReader reader = GetInfoMineListReader();
-    if (reader != nullptr && FitsIn(length, 8, sizeof(StockKey))) {
-        const StockKey key = ValueAt<StockKey>(packet, 8);
-        auto list = std::make_unique<InfoMineList>();
-        if ((IsSameStock(&key, &indexCopy.key) || IsSameStock(&key, &stock->key)) &&
-            reader(packet, length, kInfoListKind, list.get()) != 0) {
-            infoMinesTaken = 1;
-            infoMines = std::move(list);
-            return 1;
-        }
-    }
-    const uint16_t type = ValueAt<uint16_t>(packet, 0);
-    if (type == kPushedQuote)
-        return TakePushedQuote(packet, length);
-    if (type != IndexMinuteSeries::kPlainAnswer && type != IndexMinuteSeries::kCompositeAnswer)
+    auto list = std::make_unique<InfoMineList>();
+    // Without the library nothing comes back: the old list stays.
+    if (!ReadInfoMineNotice(packet, length, list.get()))
         return 0;
-    if (IsOwnStockAnswer(packet, length, nullptr) == 0 || IsTargetOf(packet) == 0)
-        return 0;
-    if (!minutes.TakeAnswer(packet, length, stock->previousClose))
-        return 0;
-    basePrice = type == IndexMinuteSeries::kCompositeAnswer ? indexCopy.previousClose : stock->previousClose;
-    UpdateFigures(0, minutes.Reference(0), minutes.Reference(1));
+    TakeInfoMines(std::move(list));
     return 1;
 }
 
-int CCutMajorIndexTrend::SetBounds(const RECT* rect, CZqView* pHost)
+void CCutMajorIndexTrend::TakeInfoMines(std::unique_ptr<InfoMineList> list)
 {
-    if (rect != nullptr)
-        bounds = *rect;
-    return Layout(rect, pHost, 0);
+    infoMines = std::move(list);
+    MarkInfoMines();
+}
+
+void CCutMajorIndexTrend::MarkInfoMines()
+{
+    if (infoMines == nullptr || stock == nullptr || minutes.Capacity() <= 0)
+        return;
+    MarkInfoMinesOn(minutes.Minutes().data(), minutes.Capacity(), *infoMines, stock->key.type, true);
+    Repaint(host);
+}
+
+bool CCutMajorIndexTrend::InMineBand(int x, int y) const
+{
+    if (priceFigure == nullptr)
+        return false;
+    FigurePainterPort* painter = priceFigure->GetPainter();
+    const RECT plot = painter != nullptr ? painter->GetPlotRect() : priceFigure->plotRect;
+    return x >= plot.left && x < plot.right && y >= plot.top && y < plot.top + kMineBand;
+}
+
+CString CCutMajorIndexTrend::GetInfoMineTip(int x, int y) const
+{
+    if (infoMines == nullptr || stock == nullptr || !InMineBand(x, y))
+        return CString();
+    const MinutePricePoint* p = minutes.Minutes().data();
+    const int m = InfoMineSlotNear(p, minutes.Capacity(), minutes.Filled(), priceFigure->PointToBar(x, y, 0));
+    const std::vector<InfoMineItem>* group = InfoMineGroupAt(p, minutes.Capacity(), minutes.Filled(), *infoMines, m);
+    return group != nullptr ? InfoMineHintText(*group, stock->key.type, m, true) : CString();
+}
+
+int CCutMajorIndexTrend::OnMouseMoveAfter(UINT, int x, int y, int, int)
+{
+    return ShowInfoMineHint(host, "大盘信息地雷", GetInfoMineTip(x, y));
+}
+
+const InfoMineItem* CCutMajorIndexTrend::FirstMineAt(int minute) const
+{
+    if (infoMines == nullptr)
+        return nullptr;
+    const std::vector<InfoMineItem>* group =
+        InfoMineGroupAt(minutes.Minutes().data(), minutes.Capacity(), minutes.Filled(), *infoMines, minute);
+    return group != nullptr && !group->empty() ? &group->front() : nullptr;
+}
+
+void CCutMajorIndexTrend::Browse(const InfoMineItem* item)
+{
+    if (InfoMineBrowser browser = GetInfoMineBrowser())
+        browser(host->GetHostWindow(), item, stock, infoMines.get(), "infopath.ini", "%s分时资讯路径", '-');
+}
+
+int CCutMajorIndexTrend::OpenInfoMine()
+{
+    if (infoMines == nullptr || host == nullptr || GetInfoMineBrowser() == nullptr)
+        return 0;
+    const MinutePricePoint* p = minutes.Minutes().data();
+    int m = cursorIndex;
+    if (m < 0 || m >= minutes.Filled() || PointValue(p, m) == 0)
+        m = InfoMineSlotNear(p, minutes.Capacity(), minutes.Filled(), m);
+    const InfoMineItem* item = FirstMineAt(m);
+    if (item == nullptr)
+        return 0;
+    Browse(item);
+    return 1;
+}
+
+int CCutMajorIndexTrend::OnLButtonDblClk(UINT flags, int x, int y, int extra)
+{
+    if (OpenInfoMine() != 0)
+        return 1;
+    return CCutBase::OnLButtonDblClk(flags, x, y, extra);
+}
+
+int CCutMajorIndexTrend::EnterKey(CZqView* pHost)
+{
+    if (KeyHeld(VK_SHIFT)) {
+        if (MainDataObject* data = GetMainDataObject(pHost != nullptr ? pHost : host))
+            if (const HWND window = data->GetDataWindow())
+                ::SendMessageA(window, WM_COMMAND, kInfoMinePageCommand, 0);
+        return 1;
+    }
+    if (KeyHeld(VK_CONTROL)) {
+        if (infoMines != nullptr && host != nullptr)
+            Browse(FirstMineAt(cursorIndex));
+        return 2;
+    }
+    return 1;
+}
+
+int CCutMajorIndexTrend::OnPaneKey(UINT key, CZqView* pHost)
+{
+    if (key != VK_PRIOR && key != VK_NEXT)
+        return CIndexPaneBase::OnPaneKey(key, pHost);
+    CZqView* h = pHost != nullptr ? pHost : host;
+    if (IsCompositeIndex() || h == nullptr || stock == nullptr)
+        return 0;
+    StockEntry* next = h->NextPagingStock(stock, key == VK_NEXT ? 1 : 0);
+    if (next == nullptr)
+        return 0;
+    SetStock(next);
+    RequestData();
+    return 1;
+}
+
+int CCutMajorIndexTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CZqView* pHost)
+{
+    const int answer = CIndexPaneBase::OnKeyDown(key, repeat, flags, pHost);
+    // A composite index stays where it is: the page must not page it either.
+    if (answer == 0 && (key == VK_PRIOR || key == VK_NEXT) && IsCompositeIndex())
+        return 1;
+    return answer;
 }
 
 int CCutMajorIndexTrend::Layout(const RECT* rect, CZqView* pHost, int keepProportions)
@@ -272,39 +359,16 @@ int CCutMajorIndexTrend::Layout(const RECT* rect, CZqView* pHost, int keepPropor
     const RECT volumeRect{r.left, priceRect.bottom, r.right, r.bottom};
     priceFigure->SetBounds(&priceRect, h);
     volumeFigure->SetBounds(&volumeRect, h);
-    if (CZqBase* divider = FindChildById(kDividerId)) {
-        const RECT bar{r.left, priceRect.bottom, r.right, priceRect.bottom + kDividerHeight};
-        divider->SetBounds(&bar, h);
-    }
-    bounds = r;
-    if (h != nullptr)
-        h->InvalidateObject(this);
+    PlaceDivider(kDividerId, r, priceRect.bottom, h);
+    FinishLayout(r, h);
     return 1;
 }
 
-int CCutMajorIndexTrend::OnPaneKey(UINT key, CZqView* pHost)
-{
-    if (key == VK_UP)
-        Zoom(1, pHost);
-    else if (key == VK_DOWN)
-        Zoom(-1, pHost);
-    return 0;
-}
-
-int CCutMajorIndexTrend::Zoom(int step, CZqView* pHost)
-{
-    if (!ZoomIndexFigures(&zoomLevel, step, {priceFigure, volumeFigure}))
-        return 0;
-    CZqView* h = pHost != nullptr ? pHost : host;
-    if (h != nullptr)
-        h->InvalidateObject(this);
-    return 1;
-}
+int CCutMajorIndexTrend::IsTitleBandOn() const { return IsCompositeIndex() ? 1 : titleBand; }
 
 int CCutMajorIndexTrend::BuildTitleItems(void* request, int)
 {
-    const auto* title = static_cast<const MinuteTitleRequest*>(request);
-    if (title == nullptr || title->figure == nullptr || stock == nullptr)
+    if (stock == nullptr)
         return 0;
     std::vector<MinuteTitleItem> items;
     const COLORREF name = ItemColour(kBackgroundItem, RGB(0, 0, 0)) ^ 0xFFFFFF;
@@ -315,10 +379,7 @@ int CCutMajorIndexTrend::BuildTitleItems(void* request, int)
         items.push_back(MinuteTitleItem{" 领先", ItemColour(kLeadLineItem)});
     }
     items.push_back(MinuteTitleItem{" 成交量", ItemColour(kVolumeTextItem)});
-    if (title->dc == nullptr)
-        return 0;
-    const RECT strip = MinuteTitleStrip(*title->figure);
-    return DrawMinuteTitleItems(title->dc, strip, strip.left, items);
+    return DrawTitleItems(request, items);
 }
 
 LPCSTR CCutMajorIndexTrend::CompositeTitle() const

@@ -19,7 +19,6 @@
 #include "shared/market/StockEntry.h"
 
 namespace {
-constexpr int16_t kCursorLineItem = 55;  // "移动光标线"
 
 // The figure's margins: how far its plot lies inside its rectangle.
 RECT PlotMargins(CZqBase* object)
@@ -119,24 +118,12 @@ CrossHairLines CCutStockTrend::CurrentCrossHair()
     return lines;
 }
 
-int CCutStockTrend::CrossHairPenWidth()
-{
-    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
-    return item != nullptr && item->penWidth > 0 ? item->penWidth : 1;
-}
+int CCutStockTrend::CrossHairPenWidth() { return CrossHairLines::CursorPenWidth(); }
 
 void CCutStockTrend::DrawCrossHair(CDC* pDC)
 {
-    if (pDC == nullptr || pDC->GetSafeHdc() == NULL)
-        return;
-    const CrossHairLines lines = CurrentCrossHair();
-    if (lines.x < 0)
-        return;
-    const ColorItem* item = GetPublicData()->FindColorItem(kCursorLineItem);
-    const int penStyle = item != nullptr && item->penStyle >= 0 ? item->penStyle : PS_SOLID;
-    HPEN pen = ::CreatePen(penStyle, CrossHairPenWidth(), item != nullptr ? item->color : RGB(255, 255, 255));
-    lines.Paint(pDC->GetSafeHdc(), pen);
-    ::DeleteObject(pen);
+    if (pDC != nullptr)
+        CurrentCrossHair().PaintWithCursorPen(pDC->GetSafeHdc());
 }
 
 void CCutStockTrend::ShowCrossHair(int value)

@@ -6,19 +6,17 @@
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/InfoMineMarks.h"
 #include "chartlib/panes/MinuteMath.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
-#include "shared/market/OutDataPlugin.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "chartlib/objects/RequestChecks.h"
 
 namespace {
 constexpr int kMinuteListCode = 96;
-constexpr int kOutDataListCode = 0x101;
 constexpr int kMarkBand = 17;
-constexpr int kSearchWidth = 3;
 constexpr uint32_t kNoMineStyles = 0xE04000;
 
 }  // namespace
@@ -48,27 +46,11 @@ int CCutStockTrend::OnNotifyData(WPARAM a, LPARAM)
     int length = 0;
     if (!ReadDataNotice(reinterpret_cast<const void*>(a), &packet, &length) || length < 4)
         return 0;
-    if (GetInfoServiceSequence() < 0 || packet[2] != static_cast<uint8_t>(GetInfoServiceSequence()))
-        return 0;
     if (host == nullptr || host->IsSpecialPage() != 0 || (style & kNoMineStyles) != 0)
         return 0;
-    const uint16_t type = ValueAt<uint16_t>(packet, 0);
-    if ((type & 0x0F0F) != 0x0103)
-        return 0;
-    OutDataPlugin* plugin = GetInfoMinePlugin();
-    if (plugin == nullptr)
-        return 0;
-    OutDataBuffer input;
-    input.Resize(length);
-    if (!input.IsValid())
-        return 0;
-    std::memcpy(input.data, packet, static_cast<size_t>(length));
-    OutDataBuffer output;
-    // Without the library its answer is nothing: the old list stays.
-    if (plugin->GetOutData(&output, &input, kOutDataListCode) == 0 || !output.IsValid())
-        return 0;
     InfoMineList list;
-    if (!list.Read(output.data, static_cast<size_t>(output.size)))
+    // Without the library its answer is nothing: the old list stays.
+    if (!ReadInfoMineNotice(packet, length, &list))
         return 0;
     TakeInfoMineList(std::move(list));
     return 1;
@@ -81,33 +63,13 @@ void CCutStockTrend::MarkInfoMines()
     // The tick chart's value words hold the trades' minutes.
     if (infoMines.empty() || p == nullptr || count <= 0 || (style & kTrendTickChart) != 0)
         return;
-    for (int i = 0; i < count; ++i) {
-        SetPointPrice(p, i, PointPrice(p, i), 0);
-        SetPointValue(p, i, 0);
-    }
-    for (size_t g = 0; g < infoMines.groups.size(); ++g)
-        for (const InfoMineItem& item : infoMines.groups[g]) {
-            const int m = stock != nullptr ? ClockToMinuteOffset(stock->key.type, item.time / 100) : 0;
-            if (m < 0 || m >= count)
-                continue;
-            SetPointPrice(p, m, PointPrice(p, m), kPricePointMark);
-            // The value word names the group from 1, so that 0 stays "no group".
-            SetPointValue(p, m, static_cast<int32_t>(g) + 1);
-        }
+    MarkInfoMinesOn(p, count, infoMines, stock != nullptr ? stock->key.type : 0, false);
     Repaint();
 }
 
 int CCutStockTrend::InfoMineSlotNear(int slot) const
 {
-    const MinutePricePoint* p = Points();
-    if (p == nullptr)
-        return slot;
-    const int from = std::max(slot - kSearchWidth, 0);
-    const int to = std::min(slot + kSearchWidth, pointCount);
-    for (int i = from; i < to; ++i)
-        if (i < pointCapacity && PointValue(p, i) != 0)
-            return i;
-    return slot;
+    return ::InfoMineSlotNear(Points(), pointCapacity, pointCount, slot);
 }
 
 CString CCutStockTrend::GetInfoMineHint(int x, int y) const
@@ -120,39 +82,17 @@ CString CCutStockTrend::GetInfoMineHint(int x, int y) const
     if (x < plot.left || x >= plot.right || y < plot.top || y >= plot.top + kMarkBand)
         return CString();
     int c = InfoMineSlotNear(trendFigure->PointToBar(x, y, 0));
-    if (c < 0 || c >= pointCount || c >= pointCapacity)
-        return CString();
-    const int32_t group = PointValue(p, c);
-    if (group <= 0 || static_cast<size_t>(group) > infoMines.groups.size() || (PointFlags(p, c) & kPricePointMark) == 0)
+    const std::vector<InfoMineItem>* group = InfoMineGroupAt(p, pointCapacity, pointCount, infoMines, c);
+    if (group == nullptr)
         return CString();
     if ((style & kTrendMultiDay) != 0)
         c %= pointsPerDay + 1;
-    CString text;
-    int number = 0;
-    for (const InfoMineItem& item : infoMines.groups[static_cast<size_t>(group - 1)]) {
-        const int m = stock != nullptr ? ClockToMinuteOffset(stock->key.type, item.time / 100) : 0;
-        if (m != c)
-            continue;
-        CString title = item.title;
-        title.Trim();
-        CString line;
-        line.Format("%i、%s", ++number, (LPCSTR)title);
-        if (!text.IsEmpty())
-            text += "\r\n";
-        text += line;
-    }
-    return text;
+    return InfoMineHintText(*group, stock != nullptr ? stock->key.type : 0, c, false);
 }
 
 int CCutStockTrend::OnMouseMoveAfter(UINT, int x, int y, int, int)
 {
-    const CString text = GetInfoMineHint(x, y);
-    if (text.IsEmpty() || host == nullptr)
-        return 0;
-    InfoMineHint hint;
-    hint.title = "个股信息地雷";
-    hint.text = text;
-    return host->ChartCommand(kInfoMineHintCommand, reinterpret_cast<LPARAM>(&hint));
+    return ShowInfoMineHint(host, "个股信息地雷", GetInfoMineHint(x, y));
 }
 
 int CCutStockTrend::OpenInfoMine(int x, int y)
@@ -167,13 +107,8 @@ int CCutStockTrend::OpenInfoMine(int x, int y)
     int c = cursorIndex;
     if (c < 0 || c >= pointCount || PointValue(p, c) == 0)
         c = InfoMineSlotNear(c);
-    const InfoMineItem* item = nullptr;
-    if (c >= 0 && c < pointCount && c < pointCapacity && (PointFlags(p, c) & kPricePointMark) != 0) {
-        const int32_t group = PointValue(p, c);
-        if (group > 0 && static_cast<size_t>(group) <= infoMines.groups.size() &&
-            !infoMines.groups[static_cast<size_t>(group - 1)].empty())
-            item = &infoMines.groups[static_cast<size_t>(group - 1)].front();
-    }
+    const std::vector<InfoMineItem>* group = InfoMineGroupAt(p, pointCapacity, pointCount, infoMines, c);
+    const InfoMineItem* item = group != nullptr && !group->empty() ? &group->front() : nullptr;
     if (item == nullptr)
         return 0;
     InfoMineBrowser browser = GetInfoMineBrowser();

@@ -19,10 +19,10 @@ public:
     Band GetBand() const { return m_band; }
     // The price and volume slots and the band's own (two for the buy and sell force); false
     // and no slot at all when they cannot be had.
-    bool SetCapacity(int count);
+    bool SetCapacity(int count) override;
     // An answer of any of the four types: each fills the band it carries when the pane has it.
-    bool TakeAnswer(const uint8_t* packet, int length, int32_t previousClose);
-    bool TakePush(const uint8_t* record, size_t length, int32_t previousClose);
+    bool TakeAnswer(const uint8_t* packet, int length, int32_t previousClose) override;
+    bool TakePush(const uint8_t* record, size_t length, int32_t previousClose) override;
 
     // The ADL or the long/short balance, or the buy force (0) and the sell force (1).
     const std::vector<int32_t>& Values(int which = 0) const { return m_values[which & 1]; }

@@ -15,6 +15,7 @@ using IndexMinuteRecord = MinutePricePoint;
 
 class IndexMinuteSeries {
 public:
+    virtual ~IndexMinuteSeries() = default;
     static constexpr uint16_t kPlainAnswer = 0x0703;      // price and cumulative volume
     static constexpr uint16_t kCompositeAnswer = 0x0702;  // also lead and balance
     // The fields of a pushed quote record that are read, the last one ending here.
@@ -22,17 +23,17 @@ public:
 
     // The minute slots afresh, all zero; the lead and balance only when they exist. false
     // when the buffers cannot be had: the series then holds no slot and takes nothing.
-    bool SetCapacity(int count);
+    virtual bool SetCapacity(int count);
     // Minutes and volumes cleared over the capacity (lead and balance stay).
     void Clear();
 
     // A minute answer of either type (the whole packet, length bytes received), with the
     // previous close of the live stock; false when it is not one or its points do not lie
     // inside the bytes.
-    bool TakeAnswer(const uint8_t* packet, int length, int32_t previousClose);
+    virtual bool TakeAnswer(const uint8_t* packet, int length, int32_t previousClose);
     // A pushed quote record (from its StockKey on, length bytes of it inside the packet);
     // false when nothing changed.
-    bool TakePush(const uint8_t* record, size_t length, int32_t previousClose);
+    virtual bool TakePush(const uint8_t* record, size_t length, int32_t previousClose);
 
     int Capacity() const { return static_cast<int>(m_minutes.size()); }
     int Filled() const { return m_filled; }

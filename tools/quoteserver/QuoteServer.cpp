@@ -502,6 +502,14 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         std::snprintf(text, sizeof text, " minutes: key %04X:%s", key.type, key.GetCode().GetString());
         Log("session " + std::to_string(session.Id()) + text);
     }
+    if (type >= 0x0702 && type <= 0x0706 && length >= 28) {
+        // What an index minute pane asked for: the answer type, its security and requester.
+        const StockKey key = ValueAt<StockKey>(packet, 8);
+        char text[96];
+        std::snprintf(text, sizeof text, " index minutes: %s key %04X:%s from %d", Hex(type).c_str(), key.type,
+                      key.GetCode().GetString(), ValueAt<int32_t>(packet, 4));
+        Log("session " + std::to_string(session.Id()) + text);
+    }
     if (type == 0x0603 && length >= 30) {
         // What a tick-detail table asked for: its security and the rows it shows.
         const StockKey key = ValueAt<StockKey>(packet, kPacketHeaderSize);

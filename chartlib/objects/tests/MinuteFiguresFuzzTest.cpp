@@ -95,7 +95,7 @@ TEST(MinuteFiguresFuzz, RandomSeriesNeverReadPastTheirArrays)
         trend.SetTrendSeries(series, &pane.fraction, &host);
         overlay.SetTrendSeries(series, &pane.fraction, &host);
         volume.SetVolumeSeries(volumeSeries, &host);
-        index.OnUpdate(&series, &host);
+        index.SetMinuteSeries(series, &host);
         MinuteSeries band = volumeSeries;
         band.entryCount = 1;
         adl.SetIndicatorSeries(band, &host);

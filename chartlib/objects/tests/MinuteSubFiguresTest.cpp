@@ -6,6 +6,7 @@
 #include "chartlib/objects/DrawTIndexADL.h"
 #include "chartlib/objects/DrawTIndexLongShort.h"
 #include "chartlib/objects/DrawTMajorIndexTrend.h"
+#include "shared/market/CommNotify.h"
 #include "chartlib/objects/DrawTOpenInterest.h"
 #include "chartlib/objects/DrawTVolumeRatio.h"
 
@@ -243,11 +244,11 @@ TEST_F(SubFigureTest, IndexTrendRepaintsThePlotWhenNothingMovedAndDrawsStrengthB
     std::vector<int32_t> strength{5, -5, 0};
     std::vector<void*> entries{prices.data(), second.data(), strength.data()};
     MinuteSeries series = IndexSeries(3, 0, 10000, entries);
-    index.OnUpdate(&series, &host);
+    index.SetMinuteSeries(series, &host);
     EXPECT_EQ(index.halfRange, 100) << "exactly 1 % stays";
     EXPECT_EQ(index.valueStep, 50.0);
     EXPECT_EQ(host.redraws.back().top, 0);
-    index.OnUpdate(&series, &host);
+    index.SetMinuteSeries(series, &host);
     EXPECT_EQ(host.redraws.back(), CRect(index.GetPainter()->GetPlotRect()));
 
     index.Draw(&canvas.cdc, CRect());
@@ -266,12 +267,22 @@ TEST_F(SubFigureTest, IndexTrendRepaintsThePlotWhenNothingMovedAndDrawsStrengthB
     // A wider day rounds up to the next whole percent.
     prices = PricePoints({10000, 10123, 9900});
     entries[0] = prices.data();
-    index.OnUpdate(&series, &host);
+    index.SetMinuteSeries(series, &host);
     EXPECT_EQ(index.halfRange, 200);
     MinuteSeries empty = IndexSeries(0, 0, 10000, entries);
-    index.OnUpdate(&empty, &host);
+    index.SetMinuteSeries(empty, &host);
     EXPECT_EQ(index.halfRange, 0);
     EXPECT_EQ(index.prices, nullptr);
+
+    // The page hands its objects every answer notice: the figure keeps its minutes.
+    index.SetMinuteSeries(series, &host);
+    CommNotify notice{};
+    notice.size = sizeof notice;
+    notice.event = kCommReceived;
+    notice.total = notice.done = 64;
+    EXPECT_EQ(0, index.OnUpdate(&notice, &host));
+    EXPECT_EQ(10000, index.reference);
+    EXPECT_EQ(reinterpret_cast<MinutePricePoint*>(prices.data()), index.prices);
 }
 
 TEST_F(SubFigureTest, FlatLongShortBandDrawsNoLineButTheAdlBandDoes)

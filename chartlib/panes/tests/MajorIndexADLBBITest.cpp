@@ -19,6 +19,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "chartlib/panes/tests/IndexPaneFixture.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ class MajorIndexADLBBI : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FreeAllMarkets();
-        RegisterMarketInfo(BuildMarket(0x1100, 20240305, {{"指数", 0x1100, 1000, 2, {{"1A0001", "上证指数", "SZZS", 300000}}}}));
+        RegisterIndexMarkets();
         StockKey key = FixtureKey(0x1100, "1A0001");
         security = FindStock(&key, false);
         ASSERT_NE(nullptr, security);
@@ -82,34 +82,14 @@ protected:
     }
     std::vector<uint8_t> Push(uint16_t minute, int32_t price, uint32_t cumulative, int32_t buy, int32_t sell, int32_t adl)
     {
-        const int size = GetMarketSpecificPart(&security->key, 192);
-        EXPECT_GE(size, 256);
-        std::vector<uint8_t> push(20 + static_cast<size_t>(size), 0);
-        PutValue<uint16_t>(push.data(), 0, 0x0A01);
-        PutValue<int32_t>(push.data(), 16, 1);
+        std::vector<uint8_t> push = PushedQuote(security->key, minute, price, cumulative);
         uint8_t* record = push.data() + 20;
-        PutValue(record, 0, security->key);
-        PutValue<uint16_t>(record, 8, minute);
-        PutValue<int32_t>(record, 204, price);
-        PutValue<uint32_t>(record, 208, cumulative);
         PutValue<int32_t>(record, 224, buy);
         PutValue<int32_t>(record, 228, sell);
         PutValue<int32_t>(record, 252, adl);
         return push;
     }
-    int Deliver(const std::vector<uint8_t>& packet)
-    {
-        CommNotify notice{};
-        notice.size = sizeof notice;
-        notice.event = kCommReceived;
-        notice.subKind = kCommComplete;
-        notice.total = notice.done = static_cast<int32_t>(packet.size());
-        notice.data = packet.data();
-        const std::vector<uint8_t> before = packet;
-        const int taken = pane->OnUpdate(&notice, &host);
-        EXPECT_EQ(before, packet) << "the packet is read-only";
-        return taken;
-    }
+    int Deliver(const std::vector<uint8_t>& packet) { return DeliverTo(*pane, &host, packet); }
 
     PlainHost host{CRect(0, 0, 600, 400)};
     StockEntry* security = nullptr;

@@ -20,6 +20,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "chartlib/panes/tests/IndexPaneFixture.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ class MajorIndexTrend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FreeAllMarkets();
-        RegisterMarketInfo(BuildMarket(0x1100, 20240305, {{"指数", 0x1100, 1000, 2,
-                                                            {{"1A0001", "上证指数", "SZZS", 300000},
-                                                             {"1A0002", "A股指数", "AGZS", 310000}}}}));
-        RegisterMarketInfo(BuildMarket(0x1200, 20240305, {{"指数", 0x1200, 1000, 2, {{"2A01", "深证成指", "SZCZ", 900000}}}}));
+        RegisterIndexMarkets();
         FlushPendingRequests();
         SetDataRequestSender(&MajorIndexTrend::Capture);
         host.SetDataObject(&data);
@@ -93,19 +90,7 @@ protected:
         }
         return p;
     }
-    int Deliver(const std::vector<uint8_t>& packet)
-    {
-        CommNotify notice{};
-        notice.size = sizeof notice;
-        notice.event = kCommReceived;
-        notice.subKind = kCommComplete;
-        notice.total = notice.done = static_cast<int32_t>(packet.size());
-        notice.data = packet.data();
-        const std::vector<uint8_t> before = packet;
-        const int taken = pane->OnUpdate(&notice, &host);
-        EXPECT_EQ(before, packet) << "the packet is read-only";
-        return taken;
-    }
+    int Deliver(const std::vector<uint8_t>& packet) { return DeliverTo(*pane, &host, packet); }
 
     static std::vector<std::vector<uint8_t>> sent;
     PlainHost host{CRect(0, 0, 600, 300)};
@@ -182,17 +167,7 @@ TEST_F(MajorIndexTrend, AnswersAndPushesReachBothFigures)
     EXPECT_EQ(3, pane->minutes.Filled());
 
     // A pushed quote list with the pane's record: minute 5 fills the gap first.
-    const int size = GetMarketSpecificPart(&security->key, 192);
-    ASSERT_GE(size, 240);
-    std::vector<uint8_t> push(20 + static_cast<size_t>(size), 0);
-    PutValue<uint16_t>(push.data(), 0, 0x0A01);
-    PutValue<int32_t>(push.data(), 16, 1);
-    uint8_t* record = push.data() + 20;
-    PutValue(record, 0, security->key);
-    PutValue<uint16_t>(record, 8, 5);
-    PutValue<int32_t>(record, 204, 302000);
-    PutValue<uint32_t>(record, 208, 900);
-    ASSERT_EQ(1, Deliver(push));
+    ASSERT_EQ(1, Deliver(PushedQuote(security->key, 5, 302000, 900)));
     EXPECT_EQ(6, pane->minutes.Filled());
     EXPECT_EQ(6, pane->priceFigure->pointCount);
     EXPECT_EQ(600, pane->minutes.Volumes()[5]);
