@@ -107,6 +107,9 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
     ON_MESSAGE(kPageRequestDataMessage, OnRequestDataMessage)
     ON_MESSAGE(kPageIsActiveFrameMessage, OnIsActiveFrameMessage)
     ON_PAGE_CHART_COMMANDS()
+    // the indicator tab strip's notices
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabChangeActive), OnTabChangeEntry)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabRightButtonUp), OnTabRightButtonUpEntry)
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() : m_nUnitNumber(-1), m_lastShownStock(), m_bHasShownStock(false) { InitPaneHost(); }

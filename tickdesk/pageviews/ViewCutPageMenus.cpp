@@ -12,6 +12,7 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/MenuItemSearch.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
@@ -24,21 +25,10 @@ namespace {
 constexpr uint32_t kPaneTableMenuStyle = 0x800000;
 constexpr int kTechnicalFormula = 1;
 
-std::vector<std::pair<CString, CString>> CommonIndicators()
-{
-    std::vector<std::pair<CString, CString>> list;
-    CExpressionMap* pMap = GetPublicData() != nullptr ? GetPublicData()->GetCommonTechMap() : nullptr;
-    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i) {
-        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
-            list.push_back({pExpression->GetName(), pExpression->GetDescription()});
-    }
-    return list;
-}
-
 // The indicator sub-menus of a K-line menu.
 void FillIndicatorSubMenus(HMENU hMenu)
 {
-    FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicators());
+    FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicatorList());
     FillMaGroupMenu(FindSubMenuByText(hMenu, "均线组切换"),
                     [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; }, "");
 }
