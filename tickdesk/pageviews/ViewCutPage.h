@@ -168,7 +168,9 @@ public:
     // Shows a stock on the page (flags: low 16 bits request data, high 16 bits mode; mode 1
     // keeps the open type when the stock does not fit it); 1 when shown.
     virtual int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList);
-    virtual int ShowTableContextMenu(CPoint point) { return 0; }
+    // The table window's context menu at the screen point (selector 31906: the general menu).
+    virtual int ShowTableContextMenu(CPoint point) { return ShowTableContextMenu(0, point, 0); }
+    virtual int ShowTableContextMenu(int nSelector, CPoint point, int nExtra);
     // The chart area's context menu at the screen point (nTrade: the trade items may show).
     virtual int ShowChartContextMenu(CPoint point, int nTrade);
     virtual int RedrawPage(int x, int y);

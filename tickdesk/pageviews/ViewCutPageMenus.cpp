@@ -15,6 +15,7 @@
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/MenuItemSearch.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableMenuEdits.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewDetail.h"
@@ -79,6 +80,7 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
             pHost->AddViewContextMenuItems(hMenu);
         if (pRequest == nullptr || pRequest->stock.GetCode().IsEmpty() || kind == 5 || IsIndexMarketWord(market))
             ::DeleteMenu(hMenu, kCmdStockInfo, MF_BYCOMMAND);
+        RetitleSelfBlockItem(hMenu, pRequest != nullptr && IsInSelfBlock(&pRequest->stock));
         if (menuId == static_cast<int>(kCmdBottomPaneMenu))
             InsertTradeItems(hMenu, false && nTrade != 0);  // the trading bar is not part of this program
         if (hBlocks != NULL) {
