@@ -12,6 +12,7 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
+#include "tickdesk/pageviews/FavouriteGroups.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/MenuItemSearch.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
@@ -26,15 +27,15 @@ namespace {
 constexpr uint32_t kPaneTableMenuStyle = 0x800000;
 constexpr int kTechnicalFormula = 1;
 
-// The indicator sub-menus of a K-line menu.
+}  // namespace
+
 void FillIndicatorSubMenus(HMENU hMenu)
 {
     FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicatorList());
     FillMaGroupMenu(FindSubMenuByText(hMenu, "均线组切换"),
                     [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; }, "");
+    FillIndicatorGroupMenu(FindSubMenuByText(hMenu, "指标图选择"), LoadFavouriteNames, WriteFavouriteEntry);
 }
-
-}  // namespace
 
 int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
 {
