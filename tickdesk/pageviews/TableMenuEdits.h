@@ -4,10 +4,13 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "platform/classlib/Rect.h"
 #include "platform/classlib/String.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
 
+class CFrameWnd;
 class CWnd;
+struct ChartOpenRequest;
 struct StockKey;
 
 constexpr int kTableMenuGeneral = 31906;
@@ -36,3 +39,6 @@ void InsertHistoryDateItems(HMENU hMenu, bool bNextDay);
 bool IsUserBlockListWord(uint16_t word);
 // Whether the stock is in the user's self-selected block (自选板块 unless named otherwise).
 bool IsInSelfBlock(const StockKey* pKey);
+// The user's blocks into the "加入到板块" sub-menu (when there is one), then the menu tracked
+// for the frame; the block sub-menus made for it are deleted afterwards.
+void TrackPageMenu(CFrameWnd* pFrame, HMENU hMenu, HMENU hBlocks, ChartOpenRequest* pRequest, CPoint point);

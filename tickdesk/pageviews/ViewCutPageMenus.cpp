@@ -69,10 +69,10 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
     HMENU hMenu = ::GetSubMenu(menu.m_hMenu, 0);
     if (hMenu == NULL)
         return 0;
-    CPtrArray subMenus;
+    HMENU hBlocks = NULL;
     if (kind != 17) {
         const int blockAt = FindMenuItemByText(hMenu, "加入到板块", FALSE, FALSE);
-        HMENU hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
+        hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
         if (kind == 4 || kind == 5)
             FillIndicatorSubMenus(hMenu);
         if (kind >= 6 && kind <= 9 && pRequest != nullptr)
@@ -84,15 +84,7 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
         RetitleSelfBlockItem(hMenu, pRequest != nullptr && IsInSelfBlock(&pRequest->stock));
         if (menuId == static_cast<int>(kCmdBottomPaneMenu))
             InsertTradeItems(hMenu, false && nTrade != 0);  // the trading bar is not part of this program
-        if (hBlocks != NULL) {
-            CVelMenu blocks;
-            blocks.Attach(hBlocks);
-            BuildBlockMenu(pRequest, &blocks, kUserBlockAddBase, &subMenus, 243, "", FALSE, "", "block.def");
-            blocks.Detach();
-        }
     }
-    TrackVelMenuPopup(pFrame, hMenu, point.x, point.y, 0);
-    for (INT_PTR i = 0; i < subMenus.GetSize(); ++i)
-        delete static_cast<CVelMenu*>(subMenus[i]);
+    TrackPageMenu(pFrame, hMenu, hBlocks, pRequest, point);
     return 1;
 }

@@ -52,6 +52,20 @@ bool IsInSelfBlock(const StockKey* pKey)
     return pData->ReadBlockFile(nullptr, name, TRUE, pKey, nullptr, nullptr) == 1;
 }
 
+void TrackPageMenu(CFrameWnd* pFrame, HMENU hMenu, HMENU hBlocks, ChartOpenRequest* pRequest, CPoint point)
+{
+    CPtrArray subMenus;
+    if (hBlocks != NULL) {
+        CVelMenu blocks;
+        blocks.Attach(hBlocks);
+        BuildBlockMenu(pRequest, &blocks, kUserBlockAddBase, &subMenus, 243, "", FALSE, "", "block.def");
+        blocks.Detach();
+    }
+    TrackVelMenuPopup(pFrame, hMenu, point.x, point.y, 0);
+    for (INT_PTR i = 0; i < subMenus.GetSize(); ++i)
+        delete static_cast<CVelMenu*>(subMenus[i]);
+}
+
 int CViewCutPage::ShowTableContextMenu(int nSelector, CPoint point, int)
 {
     CFrameWnd* pFrame = GetChildFrame();
@@ -98,15 +112,6 @@ int CViewCutPage::ShowTableContextMenu(int nSelector, CPoint point, int)
     // Looked up after the edits: a report kind's deletions may have taken the item.
     const int blockAt = FindMenuItemByText(hMenu, "加入到板块", FALSE, FALSE);
     HMENU hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
-    CPtrArray subMenus;
-    if (hBlocks != NULL) {
-        CVelMenu blocks;
-        blocks.Attach(hBlocks);
-        BuildBlockMenu(pRequest, &blocks, kUserBlockAddBase, &subMenus, 243, "", FALSE, "", "block.def");
-        blocks.Detach();
-    }
-    TrackVelMenuPopup(pFrame, hMenu, point.x, point.y, 0);
-    for (INT_PTR i = 0; i < subMenus.GetSize(); ++i)
-        delete static_cast<CVelMenu*>(subMenus[i]);
+    TrackPageMenu(pFrame, hMenu, hBlocks, pRequest, point);
     return 1;
 }
