@@ -7,6 +7,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/FavouriteGroups.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/UserStockMenu.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -63,3 +64,14 @@ void UpdateTradeDetailCommand(CViewCutPage* pPage, CCmdUI* pCmdUI)
     if ((pCmdUI->m_nID == 28402 || pCmdUI->m_nID == 28407) && pRequest != nullptr && pRequest->openType == 144)
         pCmdUI->Enable(FALSE);
 }
+
+int RunUserStockKey(CViewCutPage* pPage, UINT nKey)
+{
+    if (pPage == nullptr || (nKey != VK_F9 && nKey != VK_F10 && nKey != VK_F11))
+        return 0;
+    const ChartOpenRequest* pRequest = pPage->GetOpenRequest();
+    const CString code = pRequest != nullptr ? pRequest->stock.GetCode() : CString();
+    return nKey == VK_F9 ? ExecUserStockMenuCommand(code) : ExecUserStockMenuItem(code);
+}
+
+int OpenPageUserStockItems(LPCSTR lpszCode) { return ExecUserStockMenuItem(lpszCode); }

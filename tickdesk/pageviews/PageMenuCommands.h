@@ -43,3 +43,9 @@ void UpdateTradeDetailCommand(CViewCutPage* pPage, CCmdUI* pCmdUI);
      [](CCmdTarget* pTarget, AFX_MSGCALL& msg) -> BOOL { \
          UpdateTradeDetailCommand(static_cast<ThisClass*>(pTarget), static_cast<CCmdUI*>(msg.pExtra)); \
          return TRUE; }},
+
+// The user stock items for the page's keys: F9 those bound to 30128, F10 and F11 those bound
+// to 30129, for the code of the page's open request. 1024 for those keys, 0 for others.
+int RunUserStockKey(CViewCutPage* pPage, UINT nKey);
+// The pane host's entry: the items bound to 30129 for the code; 1024.
+int OpenPageUserStockItems(LPCSTR lpszCode);
