@@ -9,6 +9,7 @@
 #include "tickdesk/pageviews/ChartMenuFill.h"
 
 class CFrameWnd;
+class CVelMenu;
 class CWnd;
 struct ChartOpenRequest;
 struct StockKey;
@@ -42,3 +43,5 @@ bool IsInSelfBlock(const StockKey* pKey);
 // The user's blocks into the "加入到板块" sub-menu (when there is one), then the menu tracked
 // for the frame; the block sub-menus made for it are deleted afterwards.
 void TrackPageMenu(CFrameWnd* pFrame, HMENU hMenu, HMENU hBlocks, ChartOpenRequest* pRequest, CPoint point);
+// The menu resource (-1: none) into the object: its first sub-menu, or null.
+HMENU LoadPageMenu(CVelMenu& menu, int nMenuId);

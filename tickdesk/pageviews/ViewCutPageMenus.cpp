@@ -64,9 +64,7 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
     if (menuId != -1)
         menuId = pHost != nullptr ? pHost->MapMarketMenuId(menuId, market & 0xF000) : menuId;
     CVelMenu menu;
-    if (menuId == -1 || !menu.LoadMenu(static_cast<UINT>(menuId)))
-        return 0;
-    HMENU hMenu = ::GetSubMenu(menu.m_hMenu, 0);
+    HMENU hMenu = LoadPageMenu(menu, menuId);
     if (hMenu == NULL)
         return 0;
     HMENU hBlocks = NULL;

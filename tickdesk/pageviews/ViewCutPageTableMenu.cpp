@@ -52,6 +52,13 @@ bool IsInSelfBlock(const StockKey* pKey)
     return pData->ReadBlockFile(nullptr, name, TRUE, pKey, nullptr, nullptr) == 1;
 }
 
+HMENU LoadPageMenu(CVelMenu& menu, int nMenuId)
+{
+    if (nMenuId == -1 || !menu.LoadMenu(static_cast<UINT>(nMenuId)))
+        return NULL;
+    return ::GetSubMenu(menu.m_hMenu, 0);
+}
+
 void TrackPageMenu(CFrameWnd* pFrame, HMENU hMenu, HMENU hBlocks, ChartOpenRequest* pRequest, CPoint point)
 {
     CPtrArray subMenus;
@@ -83,9 +90,7 @@ int CViewCutPage::ShowTableContextMenu(int nSelector, CPoint point, int)
     if (pHost != nullptr)
         menuId = pHost->MapMarketMenuId(menuId, market & 0xF000);
     CVelMenu menu;
-    if (menuId == -1 || !menu.LoadMenu(static_cast<UINT>(menuId)))
-        return 0;
-    HMENU hMenu = ::GetSubMenu(menu.m_hMenu, 0);
+    HMENU hMenu = LoadPageMenu(menu, menuId);
     if (hMenu == NULL)
         return 0;
     CTableBaseWnd* pTable = GetTableWnd();
