@@ -47,3 +47,5 @@ HMENU FindSubMenuByText(HMENU hMenu, LPCSTR lpszText);
 // click to the frame's active page.
 constexpr int kChartMenuOtherPage = -2;
 int ChooseChartMenuId(int nPaneKind, bool bHasPane, int nPaneAnswer, bool bRightPage);
+// The indicator sub-menus of a K-line menu: "常用指标" and "均线组切换" from the user's formulas.
+void FillIndicatorSubMenus(HMENU hMenu);

@@ -2,13 +2,23 @@
 #include "tickdesk/pageviews/SplitText.h"
 #include <algorithm>
 #include <cstdlib>
+#include "chartlib/objects/ZqView.h"
+#include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/SettingsFiles.h"
 #include "chartlib/settings/SharedFormulaBuild.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/InfoTreeQueries.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "shared/skin/VelMenu.h"
+#include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
 
@@ -209,12 +219,12 @@ int RunIndicatorTab(const TabItem& item, CWnd* pFrame, CWnd* pPage, int nOpenTyp
     case kIndicatorTabCommand:
         if ((item.flags & kIndicatorTabDropDown) != 0 || !InProcess(pFrame))
             return 0;
-        pFrame->SendMessage(WM_COMMAND, static_cast<WPARAM>(reinterpret_cast<INT_PTR>(item.data)), 0);
+        SendInProcess(pFrame->GetSafeHwnd(), WM_COMMAND, static_cast<WPARAM>(reinterpret_cast<INT_PTR>(item.data)), 0);
         return 1;
     case kIndicatorTabIndicator:
         if (!InProcess(pFrame))
             return 0;
-        pFrame->SendMessage(dragMessage, kDragIndicator, reinterpret_cast<LPARAM>(item.data));
+        SendInProcess(pFrame->GetSafeHwnd(), dragMessage, kDragIndicator, reinterpret_cast<LPARAM>(item.data));
         return 1;
     case kIndicatorTabTemplate: {
         const char* section = TemplateSectionOf(nOpenType);
@@ -223,10 +233,120 @@ int RunIndicatorTab(const TabItem& item, CWnd* pFrame, CWnd* pPage, int nOpenTyp
         std::vector<NamedStringList> groups;
         if (LoadTabGroups(item.text, groups, section, lpszTemplateFile) == 0)
             return 0;
-        pPage->SendMessage(dragMessage, kDragTemplate, reinterpret_cast<LPARAM>(&groups));
+        SendInProcess(pPage->GetSafeHwnd(), dragMessage, kDragTemplate, reinterpret_cast<LPARAM>(&groups));
         return 1;
     }
     default:
         return 0;
     }
 }
+
+// --- the strip's sources in the Setting folder, and the page's side of the strip
+
+namespace {
+
+TemplateNameAsker g_templateNameAsker = nullptr;
+
+// The list text of the key "底部技术指标列表" of the section; the main settings file stands in
+// for a missing file.
+CString ReadStripListText(LPCSTR lpszSection, const CString& file)
+{
+    CString text;
+    ReadProfileStringWithFallback(lpszSection, "底部技术指标列表", text, file, GetSettingsFilePath());
+    return text;
+}
+
+void ShowStripWindow(CVelCoolTab* pStrip, BOOL bShow)
+{
+    if (pStrip == nullptr || pStrip->m_hWnd == NULL)
+        return;
+    pStrip->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    pStrip->EnableWindow(bShow);
+}
+
+}  // namespace
+
+CString TechListFilePath() { return GetFolderPath(kFolderSetting) + "TechList.ini"; }
+
+std::vector<std::pair<CString, CString>> CommonIndicatorList()
+{
+    std::vector<std::pair<CString, CString>> list;
+    CExpressionMap* pMap = GetPublicData() != nullptr ? GetPublicData()->GetCommonTechMap() : nullptr;
+    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i) {
+        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
+            list.push_back({pExpression->GetName(), pExpression->GetDescription()});
+    }
+    return list;
+}
+
+int FillDayTab(CVelCoolTab* pStrip, BOOL bClear, LPCSTR lpszFile)
+{
+    if (pStrip == nullptr)
+        return 0;
+    if (bClear)
+        pStrip->DeleteAllItems();
+    const CString text = ReadStripListText("日线分析", lpszFile != nullptr ? CString(lpszFile) : GetAdvanceFilePath());
+    if (!text.IsEmpty())
+        return FillTabFromSpec(text, pStrip) > 0 ? 1 : 0;
+    std::vector<CString> names;
+    for (const auto& entry : CommonIndicatorList())
+        names.push_back(entry.first);
+    return AddIndicatorItems(names, pStrip);
+}
+
+int FillMinuteTab(CVelCoolTab* pStrip, BOOL bClear, LPCSTR lpszFile)
+{
+    if (pStrip == nullptr)
+        return 0;
+    if (bClear)
+        pStrip->DeleteAllItems();
+    const CString text = ReadStripListText("分时分析", lpszFile != nullptr ? CString(lpszFile) : TechListFilePath());
+    if (!text.IsEmpty())
+        return FillTabFromSpec(text, pStrip) > 0 ? 1 : 0;
+    CVelMenu menu;
+    if (!menu.LoadMenu(kIndicatorTabMenu))
+        return 0;
+    HMENU hItems = ::GetSubMenu(menu.m_hMenu, 0);
+    return FillTabFromMenu(hItems != NULL ? hItems : menu.m_hMenu, pStrip, HasOnlineStockInfo() != 0);
+}
+
+CVelCoolTab* ShowViewTabStrip(CZqBaseView* pView, int nFlags, CVelCoolTab* pStrip)
+{
+    if (pView == nullptr)
+        return nullptr;
+    if (pStrip == nullptr)
+        pStrip = pView->GetCoolTab();
+    if (pStrip == nullptr) {
+        if (pView->m_hWnd == NULL)
+            return nullptr;
+        pStrip = CVelCoolTab::CreateVelCoolTab(pView, kPageTabStripStyle);
+        if (pStrip == nullptr)
+            return nullptr;
+        pView->SetCoolTab(pStrip);
+    }
+    const BOOL bShow = (nFlags & kTabStripShown) != 0;
+    if (bShow)
+        pView->SetFlag(kZqFlagHasTab, FALSE);
+    else
+        pView->ClearFlag(kZqFlagHasTab, FALSE);
+    // Shown by its owner: the layout no longer hides it by its tab count.
+    pView->m_bStripShownByOwner = true;
+    ShowStripWindow(pStrip, bShow);
+    if (pStrip->IsLinkedStripShown())
+        ShowStripWindow(pStrip->GetLinkedStrip(), bShow);
+    pView->RecalcTabLayout();
+    return pStrip;
+}
+
+bool IsViewStripNotice(CZqBaseView* pView, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The notice carries the strip's address: only a sender of this process, only our strips.
+    if (pView == nullptr || lParam == 0 || !AcceptRegisteredMessage(pView->m_hWnd, message, wParam, lParam))
+        return false;
+    CVelCoolTab* pStrip = pView->GetCoolTab();
+    const CWnd* pFrom = reinterpret_cast<const TabNotify*>(lParam)->pStrip;
+    return pStrip != nullptr && pFrom != nullptr && (pFrom == pStrip || pFrom == pStrip->GetLinkedStrip());
+}
+
+void SetTemplateNameAsker(TemplateNameAsker asker) { g_templateNameAsker = asker; }
+TemplateNameAsker GetTemplateNameAsker() { return g_templateNameAsker; }

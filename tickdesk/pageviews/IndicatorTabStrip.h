@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include "platform/classlib/String.h"
 
@@ -68,3 +69,31 @@ constexpr WPARAM kDragTemplateValue = 4117;
 // open type: a command or the indicator goes to the frame, a template's groups to the page.
 // Sent only to windows of this process. 1 when something was sent.
 int RunIndicatorTab(const TabItem& item, CWnd* pFrame, CWnd* pPage, int nOpenType, LPCSTR lpszTemplateFile);
+
+// --- the strip's sources in the Setting folder, and the page's side of the strip
+class CZqBaseView;
+struct TabNotify;
+CString TechListFilePath();
+// The user's common indicators: (name, description) in their order.
+std::vector<std::pair<CString, CString>> CommonIndicatorList();
+// The day strip: the list text of "日线分析" (the file, else the main settings file), else the
+// common indicators. With bClear the strip is emptied first. 1 when items were added.
+int FillDayTab(CVelCoolTab* pStrip, BOOL bClear, LPCSTR lpszFile);
+// The minute strip: the list text of "分时分析", else the items of menu 31907.
+int FillMinuteTab(CVelCoolTab* pStrip, BOOL bClear, LPCSTR lpszFile);
+// Creates the view's strip on first use (style 0x88000), shows (flags bit 0x10) or hides it
+// and its shown companion, and lays it out: the strip, or null when none could be made.
+CVelCoolTab* ShowViewTabStrip(CZqBaseView* pView, int nFlags, CVelCoolTab* pStrip);
+// Whether a strip notice came from the view's strip or its companion (and from this process).
+bool IsViewStripNotice(CZqBaseView* pView, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr uint32_t kPageTabStripStyle = 0x88000;
+constexpr int kTabStripShown = 0x10;
+constexpr int32_t kStripIndicatorButton = 0x2000000;  // 指标
+constexpr int32_t kStripTemplateButton = 0x4000000;   // 模板
+constexpr UINT kDeleteTemplateEntry = 1;
+
+// The name dialog of a new template: true with the name on OK. The page asks through it;
+// until one is set, "另存模板..." asks nobody and saves nothing.
+using TemplateNameAsker = bool (*)(CWnd* pParent, CString& name);
+void SetTemplateNameAsker(TemplateNameAsker asker);
+TemplateNameAsker GetTemplateNameAsker();

@@ -375,6 +375,8 @@ int CVelCoolTab::InsertItem(uint32_t flags, int index, LPCSTR text, int32_t key,
     pTab->data = data;
     pTab->userValue = value;
     pTab->text.Format("%s", text != nullptr ? text : "");
+    // Buttons keep their style word too: its drop-down bit says how the button draws.
+    pTab->flags = flags;
     if ((flags & kCategoryTabFlag) != 0) {
         if (HasTabKeyText(key, text)) {
             delete pTab;
@@ -383,7 +385,6 @@ int CVelCoolTab::InsertItem(uint32_t flags, int index, LPCSTR text, int32_t key,
         m_categoryTabs.push_back(pTab);
         return static_cast<int>(m_categoryTabs.size()) - 1;
     }
-    pTab->flags = flags;
     const int count = static_cast<int>(m_pageTabs.size());
     if (index < 0 || index > count)
         index = count;

@@ -8,6 +8,7 @@
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/MDIChildWnd.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/PageMenuCommands.h"
 #include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
@@ -107,6 +108,11 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
     ON_MESSAGE(kPageRequestDataMessage, OnRequestDataMessage)
     ON_MESSAGE(kPageIsActiveFrameMessage, OnIsActiveFrameMessage)
     ON_PAGE_CHART_COMMANDS()
+    // the context menus' commands
+    ON_PAGE_MENU_COMMANDS()
+    // the indicator tab strip's notices
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabChangeActive), OnTabChangeEntry)
+    ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabRightButtonUp), OnTabRightButtonUpEntry)
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() : m_nUnitNumber(-1), m_lastShownStock(), m_bHasShownStock(false) { InitPaneHost(); }

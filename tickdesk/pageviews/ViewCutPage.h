@@ -17,6 +17,8 @@ class CTableBaseWnd;
 struct SavedViewState;
 class StockEntry;
 struct CommNotify;
+struct TabNotify;
+class CVelCoolTab;
 
 // Timer of the automatic paging.
 constexpr UINT_PTR kAutoSwitchTimer = 30013;
@@ -166,7 +168,9 @@ public:
     // Shows a stock on the page (flags: low 16 bits request data, high 16 bits mode; mode 1
     // keeps the open type when the stock does not fit it); 1 when shown.
     virtual int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList);
-    virtual int ShowTableContextMenu(CPoint point) { return 0; }
+    // The table window's context menu at the screen point (selector 31906: the general menu).
+    virtual int ShowTableContextMenu(CPoint point) { return ShowTableContextMenu(0, point, 0); }
+    virtual int ShowTableContextMenu(int nSelector, CPoint point, int nExtra);
     // The chart area's context menu at the screen point (nTrade: the trade items may show).
     virtual int ShowChartContextMenu(CPoint point, int nTrade);
     virtual int RedrawPage(int x, int y);
@@ -188,9 +192,13 @@ public:
     virtual int Slot58() { return 0; }
     virtual int Slot59() { return 0; }
     virtual int Slot60() { return 0; }
-    virtual int OnTabItemClick(int nItem) { return 0; }
-    virtual int OnTabItemRightClick(int nItem) { return 0; }
-    virtual int AddTabItem(LPCSTR lpszName) { return 0; }
+    // The indicator strip's click and right-button release (index: the tab's, or the
+    // button's record for code -3; the notice: the code and the strip that sent it).
+    virtual int OnTabItemClick(WPARAM nIndex, const TabNotify* pNotify);
+    virtual int OnTabItemRightClick(WPARAM nIndex, const TabNotify* pNotify);
+    // Appends an item to the strip (null: the page's own); 0 without one.
+    virtual int AddTabItem(LPCSTR lpszText, void* pData, int nKind, BOOL bSelectLast, uint32_t nStyle,
+                           CVelCoolTab* pStrip);
     virtual int Slot64() { return 0; }
     virtual int Slot65() { return 0; }
     virtual int Slot66() { return 0; }
@@ -369,6 +377,15 @@ public:
     LRESULT ForwardToSplitView(WPARAM a, LPARAM b);
     // The market group the page last followed (-1 before any).
     int GetFollowedMarketGroup() const { return m_nFollowedGroup; }
+
+    // --- the indicator tab strip (null strip: the page's own)
+    // Creates the page's strip on first use, shows (flags 0x10) or hides it with its companion.
+    virtual CVelCoolTab* ShowTabStrip(int nFlags, CVelCoolTab* pStrip);
+    void FillDayTab(CVelCoolTab* pStrip, BOOL bClear);
+    void FillMinuteTab(CVelCoolTab* pStrip, BOOL bClear);
+    int FillTemplateTab(LPCSTR lpszSection, CVelCoolTab* pStrip, BOOL bClear);
+    afx_msg LRESULT OnTabChangeEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTabRightButtonUpEntry(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

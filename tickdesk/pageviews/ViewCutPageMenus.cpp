@@ -12,8 +12,11 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
+#include "tickdesk/pageviews/FavouriteGroups.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/MenuItemSearch.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableMenuEdits.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewDetail.h"
@@ -24,26 +27,15 @@ namespace {
 constexpr uint32_t kPaneTableMenuStyle = 0x800000;
 constexpr int kTechnicalFormula = 1;
 
-std::vector<std::pair<CString, CString>> CommonIndicators()
-{
-    std::vector<std::pair<CString, CString>> list;
-    CExpressionMap* pMap = GetPublicData() != nullptr ? GetPublicData()->GetCommonTechMap() : nullptr;
-    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i) {
-        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
-            list.push_back({pExpression->GetName(), pExpression->GetDescription()});
-    }
-    return list;
-}
+}  // namespace
 
-// The indicator sub-menus of a K-line menu.
 void FillIndicatorSubMenus(HMENU hMenu)
 {
-    FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicators());
+    FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicatorList());
     FillMaGroupMenu(FindSubMenuByText(hMenu, "均线组切换"),
                     [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; }, "");
+    FillIndicatorGroupMenu(FindSubMenuByText(hMenu, "指标图选择"), LoadFavouriteNames, WriteFavouriteEntry);
 }
-
-}  // namespace
 
 int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
 {
@@ -72,15 +64,13 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
     if (menuId != -1)
         menuId = pHost != nullptr ? pHost->MapMarketMenuId(menuId, market & 0xF000) : menuId;
     CVelMenu menu;
-    if (menuId == -1 || !menu.LoadMenu(static_cast<UINT>(menuId)))
-        return 0;
-    HMENU hMenu = ::GetSubMenu(menu.m_hMenu, 0);
+    HMENU hMenu = LoadPageMenu(menu, menuId);
     if (hMenu == NULL)
         return 0;
-    CPtrArray subMenus;
+    HMENU hBlocks = NULL;
     if (kind != 17) {
         const int blockAt = FindMenuItemByText(hMenu, "加入到板块", FALSE, FALSE);
-        HMENU hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
+        hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
         if (kind == 4 || kind == 5)
             FillIndicatorSubMenus(hMenu);
         if (kind >= 6 && kind <= 9 && pRequest != nullptr)
@@ -89,17 +79,10 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
             pHost->AddViewContextMenuItems(hMenu);
         if (pRequest == nullptr || pRequest->stock.GetCode().IsEmpty() || kind == 5 || IsIndexMarketWord(market))
             ::DeleteMenu(hMenu, kCmdStockInfo, MF_BYCOMMAND);
+        RetitleSelfBlockItem(hMenu, pRequest != nullptr && IsInSelfBlock(&pRequest->stock));
         if (menuId == static_cast<int>(kCmdBottomPaneMenu))
             InsertTradeItems(hMenu, false && nTrade != 0);  // the trading bar is not part of this program
-        if (hBlocks != NULL) {
-            CVelMenu blocks;
-            blocks.Attach(hBlocks);
-            BuildBlockMenu(pRequest, &blocks, kUserBlockAddBase, &subMenus, 243, "", FALSE, "", "block.def");
-            blocks.Detach();
-        }
     }
-    TrackVelMenuPopup(pFrame, hMenu, point.x, point.y, 0);
-    for (INT_PTR i = 0; i < subMenus.GetSize(); ++i)
-        delete static_cast<CVelMenu*>(subMenus[i]);
+    TrackPageMenu(pFrame, hMenu, hBlocks, pRequest, point);
     return 1;
 }

@@ -363,10 +363,12 @@ void CZqBaseView::RecalcTabLayout()
     }
     if (!TestFlag(kZqFlagHasTab))
         return;
-    // A strip is worth its room only with a choice of tabs.
-    const BOOL bShown = pTab->GetItemCount() > 1;
-    pTab->EnableWindow(bShown);
-    pTab->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
+    // A strip is worth its room only with a choice of tabs, unless its owner says otherwise.
+    if (!m_bStripShownByOwner) {
+        const BOOL bShown = pTab->GetItemCount() > 1;
+        pTab->EnableWindow(bShown);
+        pTab->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
+    }
     CRect bar;
     if (!pTab->CalcBarRect(bar)) {
         pTab->GetWindowRect(&bar);

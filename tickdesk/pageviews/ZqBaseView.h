@@ -175,6 +175,9 @@ public:
     CWnd* m_pPrintWnd;  // the preview window while it exists (owned)
     CVelCoolTab* m_pCoolTab;   // the view's tab strip (owned)
     int m_nPrintLeftMargin = 0;  // left margin of the printed page, printer pixels
+    // Set once the strip's owner shows and hides it itself (a page's indicator strip);
+    // until then the layout shows it only with a choice of tabs.
+    bool m_bStripShownByOwner = false;
 
 protected:
     // Paints the drawing steps into the target (background mode transparent).

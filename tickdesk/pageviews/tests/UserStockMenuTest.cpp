@@ -6,11 +6,15 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "platform/classlib/FrameWnd.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "shared/skin/VelMenu.h"
+#include "tickdesk/pageviews/PageMenuCommands.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
 #include "tickdesk/pageviews/UserStockMenu.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
 
@@ -124,6 +128,30 @@ TEST_F(UserStockMenuTest, RandomFilesOpenOnlyCheckedAddresses)
         for (const UserStockMenuEntry& entry : ReadUserStockMenuEntries())
             ASSERT_GE(entry.fields.size(), 1u);
     }
+}
+
+TEST_F(UserStockMenuTest, PageKeysOpenTheBoundItemsForThePagesStock)
+{
+    WriteMenu("a=资料,30128,http://f10.example/s\r\n"
+              "b=新闻,30129,https://n.example/x\r\n");
+    CFrameWnd frame;
+    frame.Create(NULL, "user stock keys", WS_POPUP, CRect(0, 0, 100, 100));
+    auto* page = new CViewCutPage;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), &frame, 0xE900, nullptr));
+    ChartOpenRequest request;
+    request.stock.type = 0x1101;
+    request.stock.SetCode("600000");
+    page->SetOpenRequest(request);
+    EXPECT_EQ(RunUserStockKey(page, VK_F9), kUserStockMenuHandled);
+    EXPECT_EQ(RunUserStockKey(page, VK_F10), kUserStockMenuHandled);
+    EXPECT_EQ(RunUserStockKey(page, VK_F11), kUserStockMenuHandled);
+    EXPECT_EQ(RunUserStockKey(page, VK_F8), 0);
+    EXPECT_EQ(OpenPageUserStockItems("000001"), kUserStockMenuHandled);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"http://f10.example/s/600000.html?;urlnotbar",
+                                                     "https://n.example/x/600000.html?;urlnotbar",
+                                                     "https://n.example/x/600000.html?;urlnotbar",
+                                                     "https://n.example/x/000001.html?;urlnotbar"}));
+    frame.DestroyWindow();
 }
 
 }  // namespace

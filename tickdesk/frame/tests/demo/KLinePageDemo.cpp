@@ -6,6 +6,7 @@
 // title and basic-info table of the security, and its cost distribution below them.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include <cstring>
+#include "shared/market/ProgramFolders.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/indicators/bench/IndicatorShelf.h"
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -21,6 +22,11 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
+#include "shared/skin/VelMenu.h"
+#include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/pageviews/ChartMenuFill.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "tickdesk/pageviews/VelCoolTab.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
@@ -71,6 +77,22 @@ public:
 };
 
 HWND g_keyView = NULL;
+CWnd* g_menuOwner = nullptr;
+
+// "menu": the right-button menu of the Shanghai K-line chart, with its indicator sub-menus,
+// open over the chart.
+void CALLBACK ShowChartMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(NULL, timer);
+    CVelMenu menu;
+    if (g_menuOwner == nullptr || !menu.LoadMenu(24401))
+        return;
+    HMENU items = ::GetSubMenu(menu.m_hMenu, 0);
+    FillIndicatorSubMenus(items);
+    CPoint at(260, 200);
+    g_menuOwner->ClientToScreen(&at);
+    TrackVelMenuPopup(g_menuOwner, items, at.x, at.y, kVelTrackReturnOnly);
+}
 
 void CALLBACK PostZoomKeys(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -146,6 +168,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     LocalDataSource source(view->GetSafeHwnd(), GetCommDataMessage());
     g_source = &source;
     SetDataRequestSender(AnswerLocally);
+    // The K-line page's indicator strip under the chart: the 指标 and 模板 buttons and the
+    // day list of AdvanceFile.cfg.
+    // The demo's Setting folder lies beside its market: it starts from the program's defaults.
+    char program[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, program, MAX_PATH);
+    if (char* slash = std::strrchr(program, '\\'))
+        std::strcpy(slash + 1, "Setting\\AdvanceFile.cfg");
+    ::CopyFileA(program, GetAdvanceFilePath(), TRUE);
+    if (CVelCoolTab* strip = ShowViewTabStrip(view, 0, nullptr)) {
+        strip->AddMarketTabs(kStripIndicatorButton | kStripTemplateButton);
+        FillDayTab(strip, TRUE, nullptr);
+        ShowViewTabStrip(view, kTabStripShown, strip);
+    }
     {
         ElementPoolScope pool;
         CRect area;
@@ -174,6 +209,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
         g_keyView = view->GetSafeHwnd();
         ::SetTimer(NULL, 0, 1500, PostZoomKeys);
         ::SetTimer(NULL, 0, 4000, PostCursorKeys);
+    }
+
+    if (commandLine != nullptr && std::strstr(commandLine, "menu") != nullptr) {
+        g_menuOwner = view;
+        ::SetTimer(NULL, 0, 2500, ShowChartMenu);
     }
 
     RunMessages(frame);
