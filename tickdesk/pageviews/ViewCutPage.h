@@ -370,6 +370,24 @@ public:
     // The market group the page last followed (-1 before any).
     int GetFollowedMarketGroup() const { return m_nFollowedGroup; }
 
+    // --- report commands, the page archive, printing, export, pan mode and the page box
+    // One command of 26202-27868 (block, market-category and market reports) on the page.
+    void OpenReportCommand(UINT nCommand);
+    // 27321-27331: the table window's grid source again as open type 272 with sub-kind + 0x100.
+    void ReopenGridSource(int nSubKind);
+    // The request in a page of another kind (page type 0: 26201, 26023): 1 when a page took it.
+    virtual int OpenInReportPage(const ChartOpenRequest& request, int nPageType, BOOL bRedraw);
+    virtual int OpenInDetailPage(const ChartOpenRequest& request, int nPageType, BOOL bRedraw);
+    // The pane host that took the request (the information page's, or this page's); null for none.
+    virtual CZqView* OpenInInfoPage(const ChartOpenRequest& request);
+    // The composite ranking page (the multi-chart view fills it); 0 here.
+    virtual int OpenInRankingPage(const ChartOpenRequest& request) { return 0; }
+    // Finds or opens the multi-stock page frame (30066); 0.
+    virtual int EnsureMultiStockFrame();
+    // A page of the class named, or of a class derived from it (classes above this folder are
+    // known by name only).
+    static bool IsPageOfClass(const CObject* pPage, LPCSTR lpszClassName);
+
     DECLARE_MESSAGE_MAP()
 
 protected:
