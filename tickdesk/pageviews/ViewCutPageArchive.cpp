@@ -324,7 +324,11 @@ void CViewCutPage::SerializeTableView(CArchive& ar)
         tableWnd->SerializeGrid(ar);
         return;
     }
-    // A page without a table window still reads (and writes) the table's part.
+    if (ar.IsStoring()) {
+        ar << static_cast<BYTE>(0);
+        return;
+    }
+    // A page without a table window reads the table's part into a window of its own.
     CTableBaseWnd scratch;
     scratch.SerializeGrid(ar);
 }

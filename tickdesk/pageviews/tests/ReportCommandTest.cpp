@@ -17,9 +17,15 @@
 
 namespace {
 
+// A frame the fixture owns (it does not delete itself with its window).
+class OwnedFrame : public CFrameWnd {
+public:
+    void PostNcDestroy() override {}
+};
+
 struct Opened {
     char where;  // 'R' report page, 'D' detail page, 'K' ranking page
-    ChartOpenRequest request;
+    alignas(8) ChartOpenRequest request;  // its fields are read through references
 };
 
 class RecordingReportPage : public CViewCutPage {
@@ -83,7 +89,7 @@ protected:
     }
 
     MarketTempFolder folder;
-    CFrameWnd frame;
+    OwnedFrame frame;
     RecordingReportPage* page = nullptr;
 };
 
@@ -133,7 +139,9 @@ TEST_F(ReportCommandTest, EachCommandOpensItsRequest)
         EXPECT_EQ(opened[0].request.stock.type, c.market) << c.command;
         EXPECT_EQ(NameOf(opened[0].request), c.name) << c.command;
     }
-    EXPECT_EQ(Run(26233)[0].request.stock.GetCode(), "600000") << "without a table window: the page's own stock";
+    const std::vector<Opened> details = Run(26233);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].request.stock.GetCode(), "600000") << "without a table window: the page's own stock";
     // A report type 153 stays 153.
     const std::vector<Opened> kept = Run(26268, 153);
     ASSERT_EQ(kept.size(), 1u);
