@@ -1,11 +1,11 @@
 #include "tickdesk/pageviews/PageBoxParts.h"
 
 namespace {
-PageBoxMaker g_maker = nullptr;
-PageBoxUpdater g_updater = nullptr;
+CutPageBoxMaker g_maker = nullptr;
+CutPageBoxUpdater g_updater = nullptr;
 }  // namespace
 
-void SetPageBoxParts(PageBoxMaker maker, PageBoxUpdater updater)
+void SetPageBoxParts(CutPageBoxMaker maker, CutPageBoxUpdater updater)
 {
     g_maker = maker;
     g_updater = updater;

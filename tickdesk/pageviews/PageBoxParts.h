@@ -10,10 +10,10 @@ class StockEntry;
 
 // Makes the box for the page (created with the page as parent, the owner, "CCutPageBox");
 // null when it cannot be made.
-using PageBoxMaker = CWnd* (*)(CViewCutPage* pPage, CWnd* pOwner);
+using CutPageBoxMaker = CWnd* (*)(CViewCutPage* pPage, CWnd* pOwner);
 // New values, stock, mode and owner for a box the maker made.
-using PageBoxUpdater = void (*)(CWnd* pBox, const CStringArray* pValues, const StockEntry* pStock, int nFlags,
+using CutPageBoxUpdater = void (*)(CWnd* pBox, const CStringArray* pValues, const StockEntry* pStock, int nFlags,
                                 CWnd* pOwner);
-void SetPageBoxParts(PageBoxMaker maker, PageBoxUpdater updater);
+void SetPageBoxParts(CutPageBoxMaker maker, CutPageBoxUpdater updater);
 CWnd* MakePageBox(CViewCutPage* pPage, CWnd* pOwner);
 void UpdatePageBoxValues(CWnd* pBox, const CStringArray* pValues, const StockEntry* pStock, int nFlags, CWnd* pOwner);

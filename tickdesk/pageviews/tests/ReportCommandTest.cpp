@@ -3,10 +3,16 @@
 #include "MenuTestText.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
+#include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/pageviews/ReportTabItem.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
@@ -89,6 +95,7 @@ protected:
     }
 
     MarketTempFolder folder;
+    MainDataObject data;
     OwnedFrame frame;
     RecordingReportPage* page = nullptr;
 };
@@ -176,4 +183,36 @@ TEST_F(ReportCommandTest, TheAddToBlockDialogOpensOnlyAPlainBlockFile)
     EXPECT_TRUE(Run(26264).empty());
     SetAddToBlockDialog([](CWnd*, int) { return IDCANCEL; });
     EXPECT_TRUE(Run(26236).empty());
+}
+
+TEST_F(ReportCommandTest, TheChosenTabNamesTheBlockOnlyAsAPlainFileName)
+{
+    WriteTestFile(std::string(GetFolderPath(kFolderSetting)) + "ReportTab.ini", "[1000]\r\nA股=82;100;1101\r\n");
+    WriteTestFile(std::string(GetBlockFilePath("银行")), std::string("\x78\x03\0\0", 4));
+    page->SetDataObject(&data);
+    page->m_nTableStyle |= 0x2;
+    ChartOpenRequest report;
+    report.openType = 130;
+    report.subType = 0x8100;
+    report.stock.type = 0x1101;
+    page->OpenChart(report, 1, 1, 0, 0);
+    ASSERT_TRUE(page->IsTableMode());
+    ReportTabItem* tab = page->GetTableWnd()->GetCurrentTabItem();
+    ASSERT_NE(tab, nullptr);
+    SetAddToBlockDialog([](CWnd*, int mode) { return mode == 8 || mode == 4 ? 2 : 0; });
+    for (const char* name : {"../x", "..\\x", "C:x", "没有"}) {
+        std::strncpy(tab->name, name, sizeof tab->name - 1);
+        page->opened.clear();
+        page->OpenReportCommand(26236);
+        EXPECT_TRUE(page->opened.empty()) << name;
+        const ChartOpenRequest& source = page->GetTableWnd()->GetGridTable()->GetReportRequest();
+        EXPECT_EQ(NameOf(source), "") << "the grid source forgets the name";
+    }
+    std::strncpy(tab->name, "银行", sizeof tab->name - 1);
+    page->opened.clear();
+    page->OpenReportCommand(26264);
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(NameOf(page->opened[0].request), "银行");
+    EXPECT_EQ(page->opened[0].request.subType, 0x8200u);
+    EXPECT_EQ(NameOf(page->GetTableWnd()->GetGridTable()->GetReportRequest()), "银行");
 }
