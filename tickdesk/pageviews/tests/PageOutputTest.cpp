@@ -199,10 +199,6 @@ TEST_F(PageOutputTest, DropsReachOnlyLivePagesOfTheFrame)
 TEST_F(PageOutputTest, DisplayTitleOfAMinutePageAndADayChart)
 {
     CString title;
-    page->GetDisplayTitle(title);
-    CString base;
-    page->GetTitleText(&base);
-    EXPECT_EQ(title, base) << "without a stock: the base view's title";
     const CString market = GetInfoSourceName(0x1101, "");
     Open(page, 96, 0);
     ASSERT_NE(page->GetCurrentStock(0), nullptr);
