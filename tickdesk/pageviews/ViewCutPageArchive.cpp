@@ -116,7 +116,8 @@ void CViewCutPage::Serialize(CArchive& ar)
             }
         }
     }
-    if (pUnit == this)
+    // The page shows its own request again (a page stored without one stays empty).
+    if (pUnit == this && GetOpenRequest()->openType != 0)
         ReopenChart();
     SerializeTableView(ar);
     uint16_t index = 0;
