@@ -42,7 +42,11 @@ bool MainCommandServices::AskMultiPeriod(CWnd*)
 void MainCommandServices::OpenTechAnalysis(CViewCutPage*, StockEntry*) { Missing("OpenTechAnalysis"); }
 void MainCommandServices::ApplyExRightsMode(CViewCutPage*, UINT) { Missing("ApplyExRightsMode"); }
 void MainCommandServices::ReloadViewData(CViewCutPage*, StockEntry*, int) { Missing("ReloadViewData"); }
-void MainCommandServices::PageBlockCommand(CViewCutPage*, UINT) { Missing("block command operation"); }
+void MainCommandServices::PageBlockCommand(CViewCutPage* pPage, UINT nCommand)
+{
+    if (pPage != nullptr)
+        pPage->OpenReportCommand(nCommand);
+}
 bool MainCommandServices::IsAutoSwitchRunning(CViewCutPage*) { return false; }
 void MainCommandServices::EnableAutoSwitch(CViewCutPage*, bool) { Missing("EnableAutoSwitch"); }
 

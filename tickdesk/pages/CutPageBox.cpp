@@ -12,6 +12,7 @@
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/PageBoxParts.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
@@ -472,3 +473,27 @@ void CCutPageBox::OnFixedDisplay()
     if (m_fixedButton.m_hWnd != NULL)
         m_fixedButton.SetWindowText((m_nFlags & kBoxFixedDisplay) != 0 ? "固定显示" : "浮动显示");
 }
+
+// --- the page's own box (pages reach it through PageBoxParts)
+
+namespace {
+
+CWnd* MakeBoxForPage(CViewCutPage* pPage, CWnd* pOwner)
+{
+    auto* pBox = new CCutPageBox(pPage, TRUE);
+    if (!pBox->CreateBox(pOwner, pPage, "CCutPageBox")) {
+        delete pBox;
+        return nullptr;
+    }
+    return pBox;
+}
+
+void UpdateBoxOfPage(CWnd* pBox, const CStringArray* pValues, const StockEntry* pStock, int nFlags, CWnd* pOwner)
+{
+    if (auto* pPageBox = dynamic_cast<CCutPageBox*>(pBox))
+        pPageBox->UpdateValues(pValues, pStock, nFlags, pOwner);
+}
+
+[[maybe_unused]] const bool g_pageBoxInPlace = (SetPageBoxParts(&MakeBoxForPage, &UpdateBoxOfPage), true);
+
+}  // namespace

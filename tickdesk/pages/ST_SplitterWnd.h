@@ -77,6 +77,9 @@ public:
     // the units that hold this splitter. 0 when the pane is no cell.
     int FixCellSize(CWnd* pPane, int* pSize, DWORD dwFlags, BOOL bColumns);
     void SetUnitLock(CWnd* pUnit, int* pSlot, BOOL bLocked, BOOL bWidth) override;
+    // The page file's view of the share (the page archive).
+    float GetCellRatio() const override { return GetSplitRatio(); }
+    void SetCellRatio(float fRatio) override { SetSplitRatio(fRatio); }
 
     bool IsColumnSplit() const { return m_bColumnSplit; }
     int GetHiddenColumn() const { return m_nHiddenColumn; }

@@ -578,7 +578,9 @@ void CZqSplitViewBase::SerializeContent(CArchive& ar)
 
 void CZqSplitViewBase::Serialize(CArchive& ar)
 {
-    CZqBaseView::Serialize(ar);
+    // A unit cut in two again keeps its split and its two units instead.
+    if (SerializeSplitRecord(ar))
+        return;
     if (ar.IsStoring()) {
         CViewCutPage* pContent = GetContent();
         ar << CString(pContent != nullptr ? pContent->GetRuntimeClass()->m_lpszClassName : "");

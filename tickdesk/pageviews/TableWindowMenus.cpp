@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/TableWindowMenus.h"
+#include <algorithm>
 #include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/BlockFiles.h"
@@ -14,6 +15,7 @@
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/pageviews/BlockCommandResolve.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -97,11 +99,13 @@ bool AppendMarketCategoryItems(CVelMenu& menu, MarketType market, MarketType che
     return appended;
 }
 
-void BuildBlockMenu(ChartOpenRequest*, CVelMenu* pMenu, UINT nCommand, CPtrArray*, int, CString current, BOOL bAlias,
-                    CString category, CString blockFile)
+void BuildBlockMenu(ChartOpenRequest* pRequest, CVelMenu* pMenu, UINT nCommand, CPtrArray*, int nMode, CString current,
+                    BOOL bAlias, CString category, CString blockFile)
 {
-    if (pMenu == nullptr)
-        return;  // resolving a chosen block is the page's
+    if (pMenu == nullptr) {
+        ResolveBlockCommand(pRequest, nCommand, nMode, blockFile);
+        return;
+    }
     UINT first = nCommand;
     if (first == kUserBlockMenuBase || first == kUserBlockAddBase) {
         if (bAlias && first == kUserBlockMenuBase)
@@ -125,6 +129,8 @@ void BuildBlockMenu(ChartOpenRequest*, CVelMenu* pMenu, UINT nCommand, CPtrArray
     CStringArray keys;
     if (!category.IsEmpty())
         ReadProfileKeys(category, keys, file);
+    // System block ids run out after 300 blocks.
+    int left = kMaxSystemBlocks;
     if (keys.GetSize() > 0) {
         // The category's ids are those it has in the full menu.
         for (INT_PTR i = 0; i < sections.GetSize() && sections[i] != category; ++i) {
@@ -133,9 +139,10 @@ void BuildBlockMenu(ChartOpenRequest*, CVelMenu* pMenu, UINT nCommand, CPtrArray
             CStringArray before;
             ReadProfileKeys(sections[i], before, file);
             first += static_cast<UINT>(before.GetSize());
+            left -= static_cast<int>(before.GetSize());
         }
         pMenu->AppendMenu(MF_SEPARATOR);
-        AppendBlockItems(*pMenu, keys, first, current, static_cast<int>(keys.GetSize()));
+        AppendBlockItems(*pMenu, keys, first, current, std::max(0, left));
         return;
     }
     // A category without blocks (or none): every section.
@@ -151,8 +158,10 @@ void BuildBlockMenu(ChartOpenRequest*, CVelMenu* pMenu, UINT nCommand, CPtrArray
         ReadProfileKeys(sections[i], keys, file);
         CVelMenu sub;
         sub.CreatePopupMenu();
-        AppendBlockItems(sub, keys, first, current, static_cast<int>(keys.GetSize()));
-        first += static_cast<UINT>(keys.GetSize());
+        const int shown = std::min(std::max(0, left), static_cast<int>(keys.GetSize()));
+        AppendBlockItems(sub, keys, first, current, shown);
+        first += static_cast<UINT>(shown);
+        left -= shown;
         // The parent owns the pop-up from here on.
         pMenu->AppendMenu(MF_POPUP | (keys.GetSize() == 0 ? MF_GRAYED : 0), reinterpret_cast<UINT_PTR>(sub.Detach()),
                           sections[i]);

@@ -17,6 +17,9 @@ public:
     // the cells (keepSizes: the current sizes stay). Nothing in a splitter without them.
     virtual void ToggleZoom(CWnd* pKeep, UINT nCommand) {}
     virtual int LayoutCells(BOOL bKeepSizes) { return 0; }
+    // The first cell's share of the split, as page files keep it (0.5 in a splitter without one).
+    virtual float GetCellRatio() const { return 0.5f; }
+    virtual void SetCellRatio(float fRatio) {}
 };
 
 // The window's splitter side, or null when the window is no unit splitter.

@@ -140,31 +140,6 @@ void CViewCutPage::InitPaneHost()
     pageId = -1;
 }
 
-void CViewCutPage::Serialize(CArchive& ar)
-{
-    CZqBaseView::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << m_strContentClass;
-        if (PageFileVersion >= 6)
-            ar << static_cast<BYTE>(0);
-        ar << static_cast<short>(m_nUnitNumber);
-        return;
-    }
-    ar >> m_strContentClass;
-    if (PageFileVersion >= 6) {
-        BYTE hasSecond = 0;
-        ar >> hasSecond;
-        // No content writes a second pane-host record yet: one that says so cannot be read.
-        if (hasSecond != 0 && hasSecond != 1)
-            AfxThrowArchiveException(CArchiveException::badSchema);
-        if (hasSecond == 1)
-            AfxThrowArchiveException(CArchiveException::badClass);
-    }
-    short unit = -1;
-    ar >> unit;
-    m_nUnitNumber = unit;
-}
-
 BOOL CViewCutPage::HasContentCategory(int) const { return FALSE; }
 
 void CViewCutPage::RelinkFramePages() {}

@@ -13,6 +13,8 @@
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 class CFrameWnd;
+class CPrintInfo;
+class CStringArray;
 class CTableBaseWnd;
 struct SavedViewState;
 class StockEntry;
@@ -85,9 +87,10 @@ public:
     CViewCutPage();
     ~CViewCutPage() override;
 
-    // The base view's record; the content view's class name (archive string, empty for
-    // none); from page-file version 6 a byte (1: a second pane-host record follows); the
-    // unit number as 16 bits.
+    // The page file's record: the base view's, the split mode (16 bits), then for a leaf the
+    // content's class name, from version 6 a byte and the content's request, the table view
+    // and the unit index; for a split page the four cell sizes, the unit index and each unit
+    // after its marker byte (1, 2; 0 for none).
     void Serialize(CArchive& ar) override;
 
     int GetUnitNumber() const { return m_nUnitNumber; }
@@ -178,8 +181,13 @@ public:
     virtual void OnUpdatePageCommand2(void* pCmdUI) {}
     // Removes the page whose self field is pPage from the array; the page, or null.
     virtual CViewCutPage* RemovePageFromList(std::vector<CViewCutPage*>& pages, CViewCutPage* pPage);
-    virtual void SerializeUnit(CArchive& ar) {}
-    virtual CViewCutPage* CreateUnitFromArchive(CArchive& ar) { return nullptr; }
+    // A unit's record: its request, class name, table view and unit index.
+    virtual void SerializeUnit(CArchive& ar);
+    // Reads a class name and yields the unit it names: this page for its own class, a unit the
+    // page makes (none for a plain page), or null for an empty or unknown name.
+    virtual CViewCutPage* CreateUnitFromArchive(CArchive& ar, BOOL bNoOpen, CString* pClassName);
+    // The unit-creation operation of unit views; a plain page makes none.
+    virtual CViewCutPage* CreateUnitOfClass(CRuntimeClass* pClass, LPCSTR lpszName, BOOL bOpen) { return nullptr; }
     virtual int Slot50() { return 0; }
     virtual void Slot51() {}
     virtual void UpdateFrameTitle();
@@ -302,8 +310,17 @@ public:
     afx_msg LRESULT OnRequestDataMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIsActiveFrameMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam);
-    // The stock dropped onto the page (Part of the page archive's work); 0 so far.
-    virtual LRESULT OnStockDropMessage(const PageStockDrop* pDrop) { return 0; }
+    // WM_USER+101 from this process: with bit 0x8000 the K-line pan mode toggles (codes 5 and
+    // 6 to the current pane); otherwise a drop record.
+    LRESULT OnStockDropMessage(WPARAM wParam, LPARAM lParam);
+    // A drop record {kind, page, stock}: kinds 11-13 name a live page of this frame, the others
+    // go to the frame's page under the cursor; kinds 1 and 2 show the stock here, the rest go
+    // to the target's current pane. 0 for a record it cannot act on.
+    virtual LRESULT OnStockDropMessage(const PageStockDrop* pDrop);
+    LRESULT OnStockDropMessageWith(WPARAM wParam, const PageStockDrop* pDrop);
+    // The live page of this frame whose window (or a child of it) lies under the screen point.
+    CViewCutPage* FramePageUnder(CPoint screen);
+    WPARAM m_nDropWParam = 0;
 
     // --- table windows: four slots, filled by open type, owned by the page
     enum TableSlot : int { kFirstReportSlot = 0, kSecondReportSlot, kDetailSlot, kAnalysisSlot, kTableSlotCount };
@@ -386,10 +403,55 @@ public:
     int FillTemplateTab(LPCSTR lpszSection, CVelCoolTab* pStrip, BOOL bClear);
     afx_msg LRESULT OnTabChangeEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTabRightButtonUpEntry(WPARAM wParam, LPARAM lParam);
+    // --- report commands, the page archive, printing, export, pan mode and the page box
+    // One command of 26202-27868 (block, market-category and market reports) on the page.
+    void OpenReportCommand(UINT nCommand);
+    // 27321-27331: the table window's grid source again as open type 272 with sub-kind + 0x100.
+    void ReopenGridSource(int nSubKind);
+    // The request in a page of another kind (page type 0: 26201, 26023): 1 when a page took it.
+    virtual int OpenInReportPage(const ChartOpenRequest& request, int nPageType, BOOL bRedraw);
+    virtual int OpenInDetailPage(const ChartOpenRequest& request, int nPageType, BOOL bRedraw);
+    // The pane host that took the request (the information page's, or this page's); null for none.
+    virtual CZqView* OpenInInfoPage(const ChartOpenRequest& request);
+    // The composite ranking page (the multi-chart view fills it); 0 here.
+    virtual int OpenInRankingPage(const ChartOpenRequest& request) { return 0; }
+    // Finds or opens the multi-stock page frame (30066); 0.
+    virtual int EnsureMultiStockFrame();
+    // A page of the class named, or of a class derived from it (classes above this folder are
+    // known by name only).
+    static bool IsPageOfClass(const CObject* pPage, LPCSTR lpszClassName);
+    // The page id and, from page-file version 4, the table window's grid record (read into a
+    // window of its own when the page has none, so the archive stays aligned).
+    void SerializeTableView(CArchive& ar);
+    // Printing: in table mode the table grid prints, otherwise the base view.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // " name-code kind " of the current stock; the base view's title without one.
+    virtual void GetDisplayTitle(CString& out);
+    // The export command: the export dialog's path and kind, the prompt, then the table, the
+    // base view (kind 2) or the current pane writes the file. 1 when a file was written.
+    virtual int OnExportData();
+    // The page's floating box: made on the first show; the box update of the pane host.
+    int ShowPageBox(CWnd* pOwner, BOOL bShow);
+    void UpdatePageBox(const CStringArray* pList, int a, int nKind, const StockEntry* pSource, CWnd* pOwner);
+    // Rebuilds a split page's splitter and units while a page file is read.
+    void RestoreSplit(CArchive& ar, int nSplitMode);
+    // A stored split size: the ratio of its bit pattern (0.5 when no number within 0..1), and a
+    // packed cell size as current (low 16 bits) and minimum (high 16 bits).
+    static float RatioOfBits(int32_t bits);
+    static void UnpackCell(int32_t packed, int& current, int& minimum);
 
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // The base view's record and the split mode; for a split page also its sizes and units
+    // (true then: nothing more of the page follows).
+    bool SerializeSplitRecord(CArchive& ar);
+    // The request a leaf page keeps of itself (with the stock it shows).
+    void SerializeUnitData(CArchive& ar);
+    void StoreSplitSizes();
+
     // The pane's coordinates of a client point.
     CPoint ToPanePoint(CPoint point);
     // A page of the frame's list is reached only while its window is still that object.

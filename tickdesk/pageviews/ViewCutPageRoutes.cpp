@@ -132,7 +132,7 @@ LRESULT CViewCutPage::OnStockDropEntry(WPARAM wParam, LPARAM lParam)
     // The record is an address: only a sender of this process is heard.
     if (!AfxCameFromThisProcess(m_hWnd, kPageStockDropMessage, wParam, lParam))
         return 0;
-    return OnStockDropMessage(reinterpret_cast<const PageStockDrop*>(lParam));
+    return OnStockDropMessage(wParam, lParam);
 }
 
 LRESULT CViewCutPage::OnPaneMessage(WPARAM wParam, LPARAM lParam)

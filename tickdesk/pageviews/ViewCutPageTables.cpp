@@ -16,15 +16,8 @@ constexpr uint32_t kHidesTableBars = 0x1000000;
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
-bool IsReportPage(const CViewCutPage* pPage)
-{
-    // The report page class is found by name: it is built after this file's users.
-    const CRuntimeClass* pClass = pPage != nullptr ? pPage->GetRuntimeClass() : nullptr;
-    for (; pClass != nullptr; pClass = pClass->m_pBaseClass)
-        if (std::strcmp(pClass->m_lpszClassName, "CViewReport") == 0)
-            return true;
-    return false;
-}
+// The report page class is found by name: it is built after this file's users.
+bool IsReportPage(const CViewCutPage* pPage) { return CViewCutPage::IsPageOfClass(pPage, "CViewReport"); }
 }  // namespace
 
 int CViewCutPage::TableSlotOfRequest(const ChartOpenRequest& request, LPCSTR* pClassName, int* pPageType)

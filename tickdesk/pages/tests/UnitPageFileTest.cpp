@@ -70,7 +70,8 @@ TEST_F(UnitPageFileTest, AUnitRecordIsItsSixFieldsInOrder)
     unit->OnUnitCommand(40533, 0, nullptr);
     unit->SetUnitNumber(9);
     std::vector<BYTE> expected;
-    AppendString(expected, "CStandInPage");             // 2: the content's class (1, the base view's, is empty)
+    Append(expected, {0, 0});                           // 1: the base view's (empty) and a leaf's split mode
+    AppendString(expected, "CStandInPage");             // 2: the content's class
     Append(expected, {0});                              // 3: no second content record
     Append(expected, {0x55, 0x9E, 0, 0, 0});            // 5.1: the content: insert command 40533, no table
     Append(expected, {0xFF, 0xFF, 0xFF, 0xFF, 0});      // 5.2: the unit's own page record
@@ -105,6 +106,7 @@ TEST_F(UnitPageFileTest, APageNamingNoPageViewIsRefused)
 {
     for (const char* name : {"CWinThread", "CNoSuchView", "CZqSplitterWnd"}) {
         std::vector<BYTE> bytes;
+        Append(bytes, {0, 0});
         AppendString(bytes, name);
         Append(bytes, {0, 0x55, 0x9E, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0x20, 0, 0, 0, 1, 0, 9, 0});
         CZqSplitViewBase* unit = Unit();
@@ -113,6 +115,7 @@ TEST_F(UnitPageFileTest, APageNamingNoPageViewIsRefused)
     }
     // A second content record or a table record has no reader here.
     std::vector<BYTE> second;
+    Append(second, {0, 0});
     AppendString(second, "CStandInPage");
     Append(second, {1});
     EXPECT_FALSE(LoadRecord(Unit(), second));

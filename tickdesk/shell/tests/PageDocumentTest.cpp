@@ -54,16 +54,16 @@ TEST_F(PageFileTest, SavedPageHasTheFileLayoutAndReadsBack)
 {
     const PageDefinition definition = UserPage("测试页");
     const std::string path = SavePageWithUnit(definition, 7);
-    // count 1, version 6, empty content class, no second record, the unit's pane-host record
-    // (its page record: no insert command, no table; flag word 32; a strip holding no tab
-    // record), unit 7; then the frame's eleven placement values, the first the placement's
-    // length.
+    // count 1, version 6, a leaf (split mode 0), empty content class, no second record, the
+    // unit's pane-host record (its page record: no insert command, no table; flag word 32; a
+    // strip holding no tab record), unit 7; then the frame's eleven placement values, the first
+    // the placement's length.
     const std::string bytes = ReadBytes(path);
-    ASSERT_EQ(bytes.size(), 19u + 44u);
-    EXPECT_EQ(bytes.substr(0, 19), std::string("\x01\x00\x06\x00\x00\x00"
+    ASSERT_EQ(bytes.size(), 21u + 44u);
+    EXPECT_EQ(bytes.substr(0, 21), std::string("\x01\x00\x06\x00\x00\x00\x00\x00"
                                                "\xFF\xFF\xFF\xFF\x00\x20\x00\x00\x00\x01\x00\x07\x00",
-                                               19));
-    EXPECT_EQ(bytes.substr(19, 4), std::string("\x2c\x00\x00\x00", 4));
+                                               21));
+    EXPECT_EQ(bytes.substr(21, 4), std::string("\x2c\x00\x00\x00", 4));
 
     SetStockTrendPageVersion(2);  // as an older file left it
     CDocument* reopened = SplitTemplate()->OpenPageFile(path.c_str(), TRUE, &definition);
@@ -111,8 +111,8 @@ TEST_F(PageFileTest, APageWhoseUnitNamesNoPageViewIsRefusedAndKept)
     const int frames = GetPageFrameCount();
     for (const char* name : {"CWinThread", "CNoSuchView"}) {
         SCOPED_TRACE(name);
-        // The empty content class (one length byte at 4) becomes the class name.
-        const std::string bytes = good.substr(0, 4) + char(std::strlen(name)) + name + good.substr(5);
+        // The empty content class (one length byte at 6, after the split mode) becomes the class name.
+        const std::string bytes = good.substr(0, 6) + char(std::strlen(name)) + name + good.substr(7);
         const PageDefinition definition = UserPage(name);
         const std::string path = std::string(definition.GetFilePath(".qte"));
         WriteBytes(path, bytes);

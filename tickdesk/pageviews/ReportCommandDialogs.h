@@ -1,0 +1,19 @@
+// The dialogs the page's report and export commands show, put in place by their owners (a
+// dialog built above this folder, or a test's double). Without one the command ends as if the
+// dialog was cancelled.
+#pragma once
+#include <windows.h>
+#include "platform/classlib/String.h"
+
+class CWnd;
+
+// The add-to-block dialog in mode 8 (user blocks) or 4 (system blocks): its result, 2 when a
+// block was chosen.
+using AddToBlockDialog = int (*)(CWnd* pParent, int nMode);
+void SetAddToBlockDialog(AddToBlockDialog dialog);
+int RunAddToBlockDialog(CWnd* pParent, int nMode);
+
+// The export dialog with its option word: IDOK with the path and the export kind chosen.
+using DataOutputDialog = int (*)(CWnd* pParent, int nOption, CString& path, int& kind);
+void SetDataOutputDialog(DataOutputDialog dialog);
+int RunDataOutputDialog(CWnd* pParent, int nOption, CString& path, int& kind);
