@@ -8,6 +8,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutStarField.h"
 #include "chartlib/panes/StarFieldColumns.h"
+#include "chartlib/panes/StarImages.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/StockEntry.h"
 
@@ -49,6 +50,8 @@ CDrawTStarField::CDrawTStarField(const RECT& rect, CZqView* pHost) : CDrawTechKL
     rowHeight = 100;
     starStyle = 2;
     CDrawTechKLine::Layout();
+    if (CChartPainter* chart = ChartPainter())
+        chart->SetIcons(GetStarIcons());
 }
 
 CCutStarField* CDrawTStarField::Pane() const { return dynamic_cast<CCutStarField*>(owner); }

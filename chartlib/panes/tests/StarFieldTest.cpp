@@ -20,6 +20,8 @@
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/panes/CutStarField.h"
 #include "chartlib/panes/StarFieldColumns.h"
+#include "chartlib/panes/StarImages.h"
+#include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "datastore/QuoteSize.h"
 #include "platform/classlib/WinApp.h"
@@ -598,4 +600,36 @@ TEST_F(StarField, MutatedAnswersAndPushes)
         if (round % 50 == 0)
             ASSERT_EQ(1, Deliver(answer));
     }
+}
+
+TEST(StarImages, TheStripStandsInForTheProgramsList)
+{
+    ASSERT_EQ(nullptr, GetPublicData()->GetChartIconList());
+    ChartIcons* icons = GetStarIcons();
+    ASSERT_TRUE(icons->HasImageList());
+    MemoryDC dc(16 * 6, 16);
+    for (int i = 0; i < 6; ++i)
+        icons->DrawIcon(&dc.cdc, 91 + i, 16 * i, 0, 1);
+    EXPECT_GT(dc.Count(RGB(255, 60, 60), RECT{0, 0, 16, 16}), 10) << "rise";
+    EXPECT_GT(dc.Count(RGB(0, 220, 0), RECT{16, 0, 32, 16}), 10) << "fall";
+    EXPECT_GT(dc.Count(RGB(235, 235, 235), RECT{32, 0, 48, 16}), 10) << "level";
+    for (int i = 3; i < 6; ++i)
+        EXPECT_GT(dc.Count(RGB(255, 220, 0), RECT{16 * i, 0, 16 * i + 16, 16}), 10) << "selected " << i;
+    EXPECT_EQ(0, dc.Count(RGB(0, 128, 128))) << "the mask colour stays transparent";
+}
+
+TEST_F(StarField, PlotMenuAndItsCommands)
+{
+    Answered();
+    const RECT plot = pane->PlotRect();
+    EXPECT_EQ(kStarFieldMenu, pane->GetMenuId(0, (plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2));
+    EXPECT_EQ(-1, pane->GetMenuId(0, plot.right + 1, plot.top));
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kStarFieldMenu));
+    ASSERT_NE(nullptr, menu);
+    HMENU popup = ::GetSubMenu(menu, 0);
+    for (UINT id : {30219u, 29389u, 29390u, 29400u, 29421u, 29442u, 30206u}) {
+        char text[64] = {};
+        EXPECT_GT(::GetMenuStringA(popup, id, text, sizeof text, MF_BYCOMMAND), 0) << id;
+    }
+    ::DestroyMenu(menu);
 }
