@@ -160,18 +160,8 @@ int CCutMulIndex::Layout(const RECT* rect, CZqView* pHost, int keepProportions)
     return 1;
 }
 
-namespace {
-CCutBase* MakeMulIndexPane(const PaneOpening& opening)
-{
-    CRect area;
-    if (opening.host != nullptr)
-        opening.host->GetDrawRect(area);
-    return new CCutMulIndex(area, opening.stock, opening.host);
-}
-}  // namespace
-
 void InstallMulIndexPanes()
 {
-    SetPaneMaker(kPaneMulIndex1, MakeMulIndexPane);
-    SetPaneMaker(kPaneMulIndex2, MakeMulIndexPane);
+    SetPaneMaker(kPaneMulIndex1, MakeSeveralIndexPane<CCutMulIndex>);
+    SetPaneMaker(kPaneMulIndex2, MakeSeveralIndexPane<CCutMulIndex>);
 }

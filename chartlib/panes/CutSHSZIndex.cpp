@@ -114,14 +114,4 @@ int CCutSHSZIndex::Layout(const RECT* rect, CZqView* pHost, int keepProportions)
     return 1;
 }
 
-namespace {
-CCutBase* MakeSHSZIndexPane(const PaneOpening& opening)
-{
-    CRect area;
-    if (opening.host != nullptr)
-        opening.host->GetDrawRect(area);
-    return new CCutSHSZIndex(area, opening.stock, opening.host);
-}
-}  // namespace
-
-void InstallSHSZIndexPane() { SetPaneMaker(kPaneShSzIndex, MakeSHSZIndexPane); }
+void InstallSHSZIndexPane() { SetPaneMaker(kPaneShSzIndex, MakeSeveralIndexPane<CCutSHSZIndex>); }

@@ -10,6 +10,8 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/FixedText.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
@@ -194,6 +196,10 @@ void CCutStarField::SetOpenRequest(const ChartOpenRequest* request)
         } else {
             const MarketType word = openRequest.stock.type;
             CString title = GetPublicData()->GetCategoryName(&word);
+            // Without the frame's data object the category table names it.
+            const MarketCategory* category = title.IsEmpty() ? GetMarketCategory(word) : nullptr;
+            if (category != nullptr)
+                title = FixedFieldText(category->name, sizeof category->name).Trim();
             if ((word & kCombinedMarkets) != 0)
                 title = "所有" + title;
             figure->SetTitle(title);

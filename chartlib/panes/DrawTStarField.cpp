@@ -9,6 +9,8 @@
 #include "chartlib/panes/CutStarField.h"
 #include "chartlib/panes/StarFieldColumns.h"
 #include "chartlib/panes/StarImages.h"
+#include "chartlib/settings/DisplayItems.h"
+#include "chartlib/settings/PrintColorDC.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/StockEntry.h"
 
@@ -226,8 +228,20 @@ void CDrawTStarField::Draw(CDC* pDC, const CRect& clip)
         chart->DrawPointIcons(icons.data(), static_cast<int>(icons.size()), nullptr);
     const int x = pane->xField;
     const CString xTitle = x == kColumnCirculatingA || x == kColumnCirculating ? CString("流通盘(万股)") : StarColumnName(x);
-    chart->DrawAxisNote(xTitle, 2);
-    chart->DrawMarginText(StarColumnName(pane->yField), false);
+    // The axis titles in the scale texts' colour, on the figure's background.
+    CDC* dc = chart->GetDC();
+    const COLORREF oldColour = dc != nullptr ? dc->SetTextColor(chart->GetScaleTextColour().color) : 0;
+    const int oldMode = dc != nullptr ? dc->SetBkMode(TRANSPARENT) : 0;
+    // Inside the plot's corners: the scale labels keep the strips around it.
+    const RECT plot = plotRect;
+    chart->SetTextAlign(2, 8);
+    chart->DrawTextAt(plot.right - 4, plot.bottom - 2, 0, xTitle, 0);
+    chart->SetTextAlign(0, 0);
+    chart->DrawTextAt(plot.left + 4, plot.top + 2, 0, StarColumnName(pane->yField), 0);
+    if (dc != nullptr) {
+        dc->SetBkMode(oldMode);
+        dc->SetTextColor(oldColour);
+    }
     CString name = title;
     name.TrimRight();
     CString stars;

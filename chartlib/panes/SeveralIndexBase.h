@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/PaneFactory.h"
 #include "chartlib/panes/IndexMinuteSeries.h"
 #include "shared/market/StockEntry.h"
 
@@ -65,3 +66,13 @@ protected:
     void AddSlots(int count);
     void Repaint(CZqView* pHost);
 };
+
+// The pane factory's maker of a several-index pane: the host's drawing area, the stock given.
+template <class Pane>
+CCutBase* MakeSeveralIndexPane(const PaneOpening& opening)
+{
+    CRect area;
+    if (opening.host != nullptr)
+        opening.host->GetDrawRect(area);
+    return new Pane(area, opening.stock, opening.host);
+}

@@ -343,6 +343,7 @@ TEST_F(StarField, ItemsFromTheAnswer)
     EXPECT_EQ(kStarSelected, ItemOf("600001")->flags & kStarSelected);
     EXPECT_EQ(0, ItemOf("600000")->flags & kStarSelected);
     EXPECT_EQ("600001", pane->stock->GetCode());
+    EXPECT_STREQ("A股", pane->figure->title) << "the category names the chart";
 }
 
 TEST_F(StarField, WithoutTheRequestsStockTheFirstIsSelected)
