@@ -66,15 +66,6 @@ int CSeveralIndexBase::SetBounds(const RECT* rect, CZqView* pHost)
     return 1;
 }
 
-int CSeveralIndexBase::AttachHost(CZqView* pHost, int withSelf)
-{
-    const int attached = CCutBase::AttachHost(pHost, withSelf);
-    if (pHost != nullptr)
-        for (CDrawTechKLine* figure : AllFigures())
-            pHost->Unregister(figure);
-    return attached;
-}
-
 int CSeveralIndexBase::SetStock(StockEntry*)
 {
     SetUpFigures();

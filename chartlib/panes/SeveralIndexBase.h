@@ -38,9 +38,6 @@ public:
     int OnUpdate(void* notice, CZqView* pView) override;
     void Draw(CDC* pDC, const CRect& clip) override;
     int OnKeyDown(UINT key, UINT, UINT, CZqView* pHost) override;
-    // The pane takes the answers for its figures: they read what they are handed as minute
-    // series, so the host must not hand them its notices.
-    int AttachHost(CZqView* pHost, int withSelf) override;
     int GetCursorIndex() const override { return cursorIndex; }
     void SetCursor(int index, int, CZqView* pHost) override;
 

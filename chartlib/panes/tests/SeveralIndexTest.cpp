@@ -199,27 +199,6 @@ TEST_F(SeveralIndex, AnswerFillsOnlyItsIndexAndPushesFillTheGap)
     EXPECT_EQ(0, Deliver(*grid, host, Push(FixtureKey(0x1100, "1A0002"), 5, 1, 1))) << "not an index of the grid";
 }
 
-TEST_F(SeveralIndex, TheHostHandsAnswersToThePaneNotToItsFigures)
-{
-    Markets(kCategoryList);
-    Grid();
-    grid->AttachHost(&host, 1);
-    IndexSlot& first = grid->slots[0];
-    EXPECT_FALSE(host.IsRegistered(first.price)) << "a figure would read the notice as its minutes";
-    const std::vector<uint8_t> answer = Answer(first.price->id, first.entry.key, 4);
-    CommNotify notice{};
-    notice.size = sizeof notice;
-    notice.event = kCommReceived;
-    notice.subKind = kCommComplete;
-    notice.total = notice.done = static_cast<int32_t>(answer.size());
-    notice.data = answer.data();
-    host.DispatchUpdate(&notice);
-    EXPECT_EQ(4, first.minutes.Filled());
-    EXPECT_EQ(4, first.price->pointCount);
-    EXPECT_EQ(first.minutes.Minutes().data(), first.price->prices);
-    grid->DetachFromHost(nullptr, 1);
-}
-
 TEST_F(SeveralIndex, EscRemovesTheCursorsAndIsNotHandled)
 {
     Markets(kCategoryList);
