@@ -158,6 +158,17 @@ int CSeveralIndexBase::FindFigureOfAnswer(const uint8_t* packet, int length) con
 
 int CSeveralIndexBase::OnUpdate(void* notice, CZqView* pView)
 {
+    const int taken = TakeNotice(notice, pView);
+    // The host hands every notice to the registered figures first, and the minute figures take
+    // whatever they are handed as their series: each gets its own series back.
+    if (ready != 0)
+        for (IndexSlot& slot : slots)
+            UpdateSlot(slot, 0);
+    return taken;
+}
+
+int CSeveralIndexBase::TakeNotice(void* notice, CZqView* pView)
+{
     if (ChecksSequenceSwitch() && IsAnswerSequenceChecked() == 0)
         return 0;
     const uint8_t* packet = nullptr;

@@ -61,6 +61,7 @@ protected:
     // The answer handling of the pane: the Shanghai-Shenzhen pane reads volume units too.
     virtual void OnAnswerTaken(IndexSlot&, const uint8_t*, int) {}
     virtual bool ChecksSequenceSwitch() const { return false; }
+    int TakeNotice(void* notice, CZqView* pView);
     void AddSlotFigures(IndexSlot& slot);
     std::vector<CDrawTechKLine*> AllFigures() const;
     void AddSlots(int count);

@@ -199,6 +199,31 @@ TEST_F(SeveralIndex, AnswerFillsOnlyItsIndexAndPushesFillTheGap)
     EXPECT_EQ(0, Deliver(*grid, host, Push(FixtureKey(0x1100, "1A0002"), 5, 1, 1))) << "not an index of the grid";
 }
 
+TEST_F(SeveralIndex, FiguresKeepTheirSeriesWhenTheHostHandsThemNotices)
+{
+    Markets(kCategoryList);
+    Grid();
+    grid->AttachHost(&host, 1);
+    auto deliver = [&](const std::vector<uint8_t>& answer) {
+        CommNotify notice{};
+        notice.size = sizeof notice;
+        notice.event = kCommReceived;
+        notice.subKind = kCommComplete;
+        notice.total = notice.done = static_cast<int32_t>(answer.size());
+        notice.data = answer.data();
+        host.DispatchUpdate(&notice);
+    };
+    IndexSlot& first = grid->slots[0];
+    IndexSlot& second = grid->slots[1];
+    deliver(Answer(first.price->id, first.entry.key, 4));
+    deliver(Answer(second.price->id, second.entry.key, 6));
+    EXPECT_EQ(4, first.price->pointCount) << "the later notice reached this figure too";
+    EXPECT_EQ(first.minutes.Minutes().data(), first.price->prices);
+    EXPECT_EQ(6, second.price->pointCount);
+    EXPECT_EQ(second.minutes.Minutes().data(), second.price->prices);
+    grid->DetachFromHost(nullptr, 1);
+}
+
 TEST_F(SeveralIndex, EscRemovesTheCursorsAndIsNotHandled)
 {
     Markets(kCategoryList);
