@@ -11,6 +11,12 @@
 // The minute pane's information mines go through the information library.
 #include "chartlib/panes/InfoMineList.h"
 #include "tickdesk/frame/FrameServices.h"
+// The star field and the several-index panes; the star axes are named by the column dictionary.
+#include "chartlib/panes/CutMulIndex.h"
+#include "chartlib/panes/CutSHSZIndex.h"
+#include "chartlib/panes/CutStarField.h"
+#include "chartlib/panes/StarFieldColumns.h"
+#include "tickdesk/grid/ColumnDictionary.h"
 
 namespace {
 uint8_t* PaneStockListRequest(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester)
@@ -31,4 +37,9 @@ void InstallChartServices()
     InstallRightPanes();
     InstallMajorIndexTrendPane();
     InstallMajorIndexADLBBIPane();
+    // Star field and several-index panes.
+    InstallStarFieldPane();
+    InstallMulIndexPanes();
+    InstallSHSZIndexPane();
+    SetStarColumnNameSource(GetColumnName);
 }

@@ -3,12 +3,15 @@
 // lead line and the balance bars and the title "上证领先"); its request goes through the
 // dispatcher and the local data store answers it from the demo's intraday data, as a server
 // would, into the view's answer road. Beside it a second view shows the index's ADL pane (open
-// type 21).
+// type 21). Below them the category-index grid (open type 24) and the Shanghai-Shenzhen pane
+// (open type 34).
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"
 #include "chartlib/indicators/ChartFigureServices.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/panes/CutMajorIndexADLBBI.h"
 #include "chartlib/panes/CutMajorIndexTrend.h"
+#include "chartlib/panes/CutMulIndex.h"
+#include "chartlib/panes/CutSHSZIndex.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "commlib/LinkwireMessages.h"
@@ -21,7 +24,7 @@
 namespace {
 
 // One local source per view: each answers into its own view, which keeps what is its panes'.
-LocalDataSource* g_sources[2] = {};
+LocalDataSource* g_sources[4] = {};
 constexpr int kShanghaiComposite = 18;
 constexpr int kShanghaiAdl = 21;
 
@@ -67,11 +70,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
     InstallMajorIndexTrendPane();
     InstallMajorIndexADLBBIPane();
+    InstallMulIndexPanes();
+    InstallSHSZIndexPane();
 
     CWnd frame;
-    frame.CreateEx(0, nullptr, "大盘分时", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1200, 580, NULL, NULL);
-    CRect client;
-    frame.GetClientRect(&client);
+    frame.CreateEx(0, nullptr, "大盘分时", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1200, 1000, NULL, NULL);
+    CRect all;
+    frame.GetClientRect(&all);
+    CRect client = all, lower = all;
+    client.bottom = lower.top = all.top + all.Height() * 58 / 100;
     MainDataObject data;
     CRect left = client, right = client;
     left.right = right.left = client.left + client.Width() * 2 / 3;
@@ -104,12 +111,37 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     view->Invalidate();
     side->Invalidate();
 
+    // The lower row: the category grid and the two stacked composite indices.
+    CRect grid = lower, pair = lower;
+    grid.right = pair.left = lower.left + lower.Width() * 2 / 3;
+    CZqBaseView* gridView = MakeView(frame, grid, data);
+    CZqBaseView* pairView = MakeView(frame, pair, data);
+    LocalDataSource gridSource(gridView->GetSafeHwnd(), GetCommDataMessage());
+    LocalDataSource pairSource(pairView->GetSafeHwnd(), GetCommDataMessage());
+    g_sources[2] = &gridSource;
+    g_sources[3] = &pairSource;
+    for (MSG pending; ::PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE);)
+        ::DispatchMessageA(&pending);
+    gridView->GetOpenRequest()->openType = 24;
+    if (gridView->OpenMulIndexPane(0, index) == 1)
+        ShowPane(gridView);
+    FlushPendingRequests();
+    for (MSG pending; ::PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE);)
+        ::DispatchMessageA(&pending);
+    pairView->GetOpenRequest()->openType = 34;
+    if (pairView->OpenShSzIndexPane(index) == 1)
+        ShowPane(pairView);
+    FlushPendingRequests();
+    gridView->Invalidate();
+    pairView->Invalidate();
+
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0 && frame.IsWindow()) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
     SetDataRequestSender(nullptr);
-    g_sources[0] = g_sources[1] = nullptr;
+    for (LocalDataSource*& source : g_sources)
+        source = nullptr;
     return 0;
 }
