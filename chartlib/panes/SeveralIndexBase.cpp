@@ -83,7 +83,7 @@ void CSeveralIndexBase::UpdateSlot(IndexSlot& slot, int first)
     price.entryCount = 1;
     price.entries = priceEntries;
     if (slot.price != nullptr)
-        slot.price->OnUpdate(&price, host);
+        slot.price->SetMinuteSeries(price, host);
     if (slot.volume != nullptr) {
         void* volumeEntries[2] = {const_cast<int32_t*>(slot.minutes.Volumes().data()), slot.minutes.Minutes().data()};
         MinuteSeries volume = price;
