@@ -7,6 +7,7 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/IndexPaneRequests.h"
+#include "chartlib/panes/IndexPaneZoom.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
@@ -150,17 +151,11 @@ CDrawTechKLine* CIndexPaneBase::BottomFigure() const
 
 int CIndexPaneBase::Zoom(int step, CZqView* pHost)
 {
-    constexpr int kLargestZoom = 7;
-    int level = zoomLevel == -1 ? 0 : zoomLevel + step;
-    if (level > kLargestZoom)
+    if (!StepIndexZoomLevel(&zoomLevel, step))
         return 0;
-    level = std::max(level, 0);
-    if (level == zoomLevel)
-        return 0;
-    zoomLevel = level;
     for (CDrawTechKLine* figure : CursorFigures())
         if (figure != nullptr)
-            figure->SetZoom(level, nullptr, nullptr, figure->visibleCount);
+            figure->SetZoom(zoomLevel, nullptr, nullptr, figure->visibleCount);
     Repaint(pHost);
     return 1;
 }

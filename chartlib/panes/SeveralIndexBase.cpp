@@ -289,12 +289,10 @@ int CSeveralIndexBase::OnKeyDown(UINT key, UINT, UINT, CZqView* pHost)
 
 int CSeveralIndexBase::Zoom(int step, CZqView* pHost)
 {
-    int level = zoomLevel;
-    if (!ZoomIndexFigures(&level, step, {}))
+    if (!StepIndexZoomLevel(&zoomLevel, step))
         return 0;
-    zoomLevel = level;
     for (CDrawTechKLine* figure : AllFigures())
-        figure->SetZoom(level, nullptr, nullptr, figure->visibleCount);
+        figure->SetZoom(zoomLevel, nullptr, nullptr, figure->visibleCount);
     Repaint(pHost);
     return 1;
 }
