@@ -32,9 +32,24 @@ void SetRankingVisibleRows(uint16_t rows) { g_visibleRows = rows; }
 void SetRankingFocusViewGetter(RankingFocusViewGetter getter) { g_focusGetter = getter; }
 CWnd* GetRankingFocusView() { return g_focusGetter != nullptr ? g_focusGetter() : nullptr; }
 
+void FormatRankingValue(int32_t value, int kind, int priceDecimals, bool unscaled, char* buffer, size_t size)
+{
+    int16_t places = 2;
+    uint8_t flags = kSignNoPlus | kSignPercent;  // a fall keeps its "-"
+    if (kind <= 1 || kind == 3 || kind == 4)
+        places = static_cast<int16_t>(priceDecimals);
+    if (kind >= 7)
+        flags &= static_cast<uint8_t>(~kSignPercent);
+    // 64 bits: two thousand million times 10000 must not wrap.
+    int64_t scaled = value;
+    if (kind <= 6 && !unscaled)
+        scaled *= 10000;
+    FormatSignedLong(scaled, 0, 100, places, buffer, size, flags);
+}
+
 CVelGridTableSpe::CVelGridTableSpe() { SetName("[综合排名报表]"); }
 
-CVelGridTableSpe::~CVelGridTableSpe() { ForgetRankingGrid(this); }
+CVelGridTableSpe::~CVelGridTableSpe() { SetDefinition(nullptr); ForgetRankingGrid(this); }
 
 void CVelGridTableSpe::SetDefinition(RankingDefinition* definition)
 {
@@ -55,6 +70,7 @@ int CVelGridTableSpe::OnCreateGrid(LPCREATESTRUCT createStruct)
 
 void CVelGridTableSpe::OnDestroy()
 {
+    SetDefinition(nullptr);
     ForgetRankingGrid(this);
     CZqGridTable::OnDestroy();
 }
@@ -105,7 +121,7 @@ uint8_t* CVelGridTableSpe::MakeReportRequest(uint8_t sequence, int* length, uint
         // A grid without data rows yet measures by its heading row.
         int rowHeight = GetRowHeight(std::max(0, GetFixedRowCount()));
         if (rowHeight <= 0)
-            rowHeight = GetRowHeight(0);
+            rowHeight = GetDefaultRowHeightValue();
         if (rowHeight > 0)
             rows = static_cast<int>((section.bottom - section.top - 0.5) / rowHeight) - 1;
     }
@@ -186,17 +202,7 @@ void CVelGridTableSpe::OnRankingAnswer(const uint8_t* answer, size_t length, int
             SetItemText(row, priceCol, text);
         }
         if (valueCol >= 0) {
-            int16_t places = 2;
-            uint8_t flags = kSignNoPlus | kSignNoMinus | kSignPercent;
-            if (valueKind <= 1 || valueKind == 3 || valueKind == 4)
-                places = static_cast<int16_t>(decimals);
-            if (valueKind >= 7)
-                flags &= static_cast<uint8_t>(~kSignPercent);
-            // 64 bits: a value of two thousand million times 10000 must not wrap.
-            int64_t value = r.value;
-            if (valueKind <= 6 && !unscaled)
-                value *= 10000;
-            FormatSignedLong(value, 0, 100, places, text, sizeof text, flags);
+            FormatRankingValue(r.value, valueKind, decimals, unscaled, text, sizeof text);
             SetItemText(row, valueCol, text);
         }
     }

@@ -28,6 +28,10 @@ using RankingFocusViewGetter = CWnd* (*)();
 void SetRankingFocusViewGetter(RankingFocusViewGetter getter);
 CWnd* GetRankingFocusView();
 
+// The ranked value's text by value kind 0-8: over 100, with the price decimals (kinds 0, 1,
+// 3, 4) or two, "%" but for 7 and 8; kinds 0-6 times 10000 unless unscaled.
+void FormatRankingValue(int32_t value, int kind, int priceDecimals, bool unscaled, char* buffer, size_t size);
+
 class CVelGridTableSpe : public CZqGridTable {
     DECLARE_DYNCREATE(CVelGridTableSpe)
 public:

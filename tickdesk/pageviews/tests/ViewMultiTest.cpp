@@ -258,7 +258,8 @@ TEST_F(MultiTest, RankingRequestBytesForPlainAndRangeIds)
 TEST_F(MultiTest, RankingRequestRowsComeFromTheSectionHeight)
 {
     CWnd outer;
-    outer.CreateEx(0, nullptr, "outer", WS_CHILD, 0, 0, 400, 400, host.m_hWnd, NULL);
+    outer.CreateEx(0, nullptr, "outer", WS_CHILD, 0, 0, 400, 400, host.m_hWnd, reinterpret_cast<HMENU>(5));
+    ASSERT_NE(outer.m_hWnd, nullptr);
     auto* grid = new CVelGridTableSpe;
     ASSERT_NE(grid->Create(CRect(0, 0, 300, 200), &outer, 1), 0);
     RankingDefinition definition{"今日涨幅排名", 0, 0x001, nullptr};
@@ -271,7 +272,7 @@ TEST_F(MultiTest, RankingRequestRowsComeFromTheSectionHeight)
     grid->GetSectionRect(&section);
     int rowHeight = grid->GetRowHeight(grid->GetFixedRowCount());
     if (rowHeight <= 0)
-        rowHeight = grid->GetRowHeight(0);
+        rowHeight = grid->GetDefaultRowHeightValue();
     ASSERT_GT(rowHeight, 0);
     ASSERT_GT(section.bottom - section.top, 2 * rowHeight);
     int rows = static_cast<int>((section.bottom - section.top - 0.5) / rowHeight) - 1;
@@ -279,6 +280,7 @@ TEST_F(MultiTest, RankingRequestRowsComeFromTheSectionHeight)
         rows = 9;
     EXPECT_EQ(ValueAt<uint16_t>(packet.get(), 22), rows);
     EXPECT_EQ(GetRankingVisibleRows(), rows);
+    grid->DestroyWindow();
     outer.DestroyWindow();
     const bool left = definition.grid == nullptr;
     EXPECT_TRUE(left);  // a destroyed grid leaves its definition
@@ -316,10 +318,8 @@ TEST_F(MultiTest, RankingAnswerFillsRowsByTheWholeKeyAndFormatsByKind)
     EXPECT_EQ(grid->GetRowStock(fixed + 1), Stock(0x1101, "600004"));
     // Price 0 shows the previous close: 12.000 in units of 1000 (decimals of the market).
     EXPECT_NE(grid->GetItemText(fixed, price).Find("12"), -1) << (LPCSTR)grid->GetItemText(fixed, price);
-    // Kind 0: x 10000 / 100 with "%"; 2,000,000,000 x 10000 does not wrap.
-    const CString big = grid->GetItemText(fixed + 1, value);
-    EXPECT_NE(big.Find("200000000000"), -1) << (LPCSTR)big;
-    EXPECT_NE(big.Find("%"), -1);
+    // Kind 0 under the answer-sequence switch: the value over 100 with "%".
+    EXPECT_EQ(grid->GetItemText(fixed + 1, value), " 20000000.00%");
     // Kind 7: no "%"; a ranking id that is not the definition's is ignored.
     grid->OnRankingAnswer(packet.data(), packet.size(), 7);
     EXPECT_EQ(grid->GetItemText(fixed, value).Find("%"), -1);
@@ -329,6 +329,23 @@ TEST_F(MultiTest, RankingAnswerFillsRowsByTheWholeKeyAndFormatsByKind)
     EXPECT_EQ(grid->GetRowCount(), fixed + 2);
     SetRankingVisibleRows(9);
     grid->DestroyWindow();
+}
+
+TEST(RankingValueTest, KindsChooseDecimalsPercentAndScale)
+{
+    struct Case {
+        int32_t value;
+        int kind;
+        bool unscaled;
+        const char* text;
+    } cases[] = {{523, 0, true, " 5.23%"}, {523, 0, false, " 52300.00%"}, {523, 2, true, " 5.23%"},
+                 {-523, 2, false, "-52300.00%"}, {523, 7, true, " 5.23"}, {523, 7, false, " 5.23"},
+                 {2000000000, 0, false, " 200000000000.00%"}, {1234, 3, true, " 12.340%"}};
+    for (const Case& c : cases) {
+        char text[64];
+        FormatRankingValue(c.value, c.kind, c.kind == 3 ? 3 : 2, c.unscaled, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.value << " kind " << c.kind;
+    }
 }
 
 TEST_F(MultiTest, MultiStockPagesThroughItsListAndLeavesSpareCellsEmpty)
