@@ -1,0 +1,231 @@
+// The calculation mix-in: binding a public formula's lines, the formula that is not compiled
+// yet, the drawing parameters' bounds, runs over stocks with and without a notice window, and
+// a worker stopped while it sends notices.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+#include "chartlib/settings/FormulaRef.h"
+#include "chartlib/settings/PublicData.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/IndicatorLine.h"
+#include "formula/engine/NumericValue.h"
+#include "formula/functions/BuiltinFunctionTable.h"
+#include "platform/classlib/Wnd.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/grid/GridCalcHelper.h"
+
+namespace {
+
+// Formulas in the display settings' first formula map, as the public formulas are.
+class PublicFormulas {
+public:
+    PublicFormulas()
+    {
+        RegisterBuiltinFunctions(&m_functions);
+        SetSharedNameMaps(nullptr, &m_functions);
+        GetPublicData()->m_formulaMaps[0] = &m_formulas;
+    }
+    ~PublicFormulas()
+    {
+        GetPublicData()->m_formulaMaps[0] = nullptr;
+        DestroyMap(&m_formulas, false);
+        SetSharedNameMaps(nullptr, nullptr);
+        DestroyMap(&m_functions, false);
+    }
+    CExpression* Add(const char* name, int kind, const char* source, double param = -1)
+    {
+        auto* formula = new CExpression;
+        formula->SetName(name);
+        formula->m_kind = static_cast<uint8_t>(kind);
+        if (param >= 0) {
+            auto* value = new CNumericValue;
+            value->SetMinimum(-1000);
+            value->SetMaximum(1000);
+            value->SetValue(param);
+            formula->AddParameter("N", value);
+        }
+        formula->SetSource(source);
+        auto* value = new CExpValue;
+        value->SetFormula(formula);
+        m_formulas.SetAt(MakeFormulaKey(name, kind), value);
+        formula->Compile();
+        return formula;
+    }
+
+private:
+    CExpressionMap m_formulas;
+    CExpressionMap m_functions;
+};
+
+// Records what the mix-in hands the table.
+class RecordingHelper : public CGridCalcHelper {
+public:
+    using CGridCalcHelper::CGridCalcHelper;
+    void OnLinesChanged(const std::vector<IndicatorLine*>* lines) override
+    {
+        changes.push_back(lines != nullptr ? static_cast<int>(lines->size()) : -1);
+        drawn = 0;
+        for (size_t i = 0; lines != nullptr && i < lines->size(); ++i)
+            drawn += (*lines)[i]->TestFlags(0x200000) ? 1 : 0;
+    }
+    int CalculateStock(const StockEntry* stock, int row, int flags) override
+    {
+        steps.push_back({row, flags});
+        if (slow)
+            ::Sleep(5);
+        return 1;
+    }
+    std::vector<int> changes;
+    int drawn = 0;
+    std::vector<std::pair<int, int>> steps;
+    bool slow = false;
+};
+
+// A notice window on this thread: counts notices and hands back its continue flag.
+class NoticeWindow : public CWnd {
+public:
+    NoticeWindow() { CreateEx(0, nullptr, "notices", WS_POPUP, 0, 0, 10, 10, NULL, NULL); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == GetCalcNoticeMessage() && wParam == 2) {
+            const auto* notice = reinterpret_cast<const GridCalcNotice*>(lParam);
+            kinds.push_back(notice->kind);
+            if (notice->kind == kCalcNoticeStep && stopAfter >= 0 && notice->current >= stopAfter)
+                flag = 0;
+            return notice->kind == kCalcNoticeBeginEnd && notice->total == -1 && giveFlag
+                       ? reinterpret_cast<LRESULT>(&flag)
+                       : 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> kinds;
+    int flag = 7;
+    int stopAfter = -1;
+    bool giveFlag = true;
+};
+
+std::vector<std::unique_ptr<StockEntry>> MakeStocks(int n)
+{
+    std::vector<std::unique_ptr<StockEntry>> stocks;
+    for (int i = 0; i < n; ++i) {
+        auto s = std::make_unique<StockEntry>();
+        s->key.type = 0x1101;
+        char code[8];
+        wsprintfA(code, "%06d", 600000 + i);
+        s->key.SetCode(code);
+        stocks.push_back(std::move(s));
+    }
+    return stocks;
+}
+
+std::vector<const StockEntry*> View(const std::vector<std::unique_ptr<StockEntry>>& stocks)
+{
+    std::vector<const StockEntry*> view;
+    for (const auto& s : stocks)
+        view.push_back(s.get());
+    return view;
+}
+
+}  // namespace
+
+TEST(GridCalcHelperTest, SetFormulaBindsDrawnLinesAndRefusesWhatIsNotPublic)
+{
+    PublicFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", 2);
+    formulas.Add("LEVELS", 1, "K:C*5;REFLINE:20,80;");
+    formulas.Add("STYLED", 1, "A:C,-1,-1,7,11;B:C,-1,-1,-2,-3;");
+    RecordingHelper helper;
+    EXPECT_EQ(helper.SetFormula("", 1), 0);
+    EXPECT_EQ(helper.SetFormula("TWO", 3), 0);
+    EXPECT_EQ(helper.SetFormula("NOSUCH", 1), 0);
+    EXPECT_EQ(helper.changes, (std::vector<int>{-1, -1, -1}));  // every call removed the columns
+    ASSERT_EQ(helper.SetFormula("TWO", 1), 1);
+    EXPECT_EQ(helper.changes.back(), 2);
+    EXPECT_EQ(helper.drawn, 2);
+    EXPECT_EQ(helper.GetFormulaRef().paramText, "(2.000)");
+    EXPECT_EQ(helper.GetFormulaRef().typeFlags & 0xFF, 1);
+    EXPECT_EQ(helper.GetFormulaRef().typeFlags & kFormulaRefNotCompiled, 0);
+    // REFLINE gives no column.
+    ASSERT_EQ(helper.SetFormula("LEVELS", 1), 1);
+    EXPECT_EQ(helper.drawn, 1);
+    // Style 7 and -2, width 11 and -3: 0.
+    ASSERT_EQ(helper.SetFormula("STYLED", 1), 1);
+    ASSERT_EQ(helper.GetLineCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(helper.GetLine(i)->penStyle, 0) << i;
+        EXPECT_EQ(helper.GetLine(i)->penWidth, 0) << i;
+    }
+}
+
+TEST(GridCalcHelperTest, AFormulaThatDoesNotCompileIsMarkedAndTriedAgainOnARestart)
+{
+    PublicFormulas formulas;
+    CExpression* broken = formulas.Add("LATE", 1, "A:CLOSE+;");
+    class Counting : public CGridCalcHelper {
+    public:
+        void OnLinesChanged(const std::vector<IndicatorLine*>* lines) override { calls += lines != nullptr; }
+        int calls = 0;
+    } helper;
+    ASSERT_EQ(helper.SetFormula("LATE", 1), 1);
+    EXPECT_NE(helper.GetFormulaRef().typeFlags & kFormulaRefNotCompiled, 0);
+    EXPECT_EQ(helper.calls, 1);
+    // Mended: the next restart binds it.
+    broken->SetSource("A:CLOSE+1;");
+    broken->Compile();
+    auto stocks = MakeStocks(1);
+    helper.CalculateStock(stocks[0].get(), 0, kCalcRestart);
+    EXPECT_EQ(helper.GetFormulaRef().typeFlags & kFormulaRefNotCompiled, 0);
+    EXPECT_EQ(helper.calls, 2);
+    EXPECT_EQ(helper.GetLineCount(), 1);
+}
+
+TEST(GridCalcHelperTest, RunsOverStocksWithAndWithoutANoticeWindow)
+{
+    auto stocks = MakeStocks(4);
+    RecordingHelper alone;
+    EXPECT_EQ(alone.RunStocks(View(stocks), nullptr), 4);
+    EXPECT_EQ(alone.steps, (std::vector<std::pair<int, int>>{{0, 18}, {1, 16}, {2, 16}, {3, 20}}));
+    EXPECT_EQ(alone.RunStocks({}, nullptr), 0);
+
+    NoticeWindow window;
+    RecordingHelper noticed(&window);
+    GridCalcRecord record;
+    window.stopAfter = 1;
+    EXPECT_EQ(noticed.RunStocks(View(stocks), &record), 2);  // the flag went to 0 after step 1
+    EXPECT_EQ(window.kinds, (std::vector<int>{2, 5, 5, 2}));
+    EXPECT_EQ(record.key.GetCode(), "600001");
+    EXPECT_EQ(window.flag, 0);
+    // A window that hands back no flag: every stock runs, nothing is written.
+    window.kinds.clear();
+    window.giveFlag = false;
+    window.flag = 7;
+    window.stopAfter = -1;
+    EXPECT_EQ(noticed.RunStocks(View(stocks), nullptr), 4);
+    EXPECT_EQ(window.flag, 7);
+    window.DestroyWindow();
+}
+
+TEST(GridCalcHelperTest, AWorkerStoppedWhileItSendsNoticesEndsWithoutAHang)
+{
+    auto stocks = MakeStocks(400);
+    NoticeWindow window;
+    RecordingHelper helper(&window);
+    helper.slow = true;
+    ASSERT_TRUE(helper.StartStocksWorker(View(stocks)));
+    EXPECT_FALSE(helper.StartStocksWorker(View(stocks)));
+    // Let it reach its sends: they need this thread.
+    for (int i = 0; i < 20 && window.kinds.size() < 3; ++i) {
+        MSG msg;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_SENDMESSAGE);
+        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+    }
+    helper.StopThread();
+    EXPECT_FALSE(helper.IsWorkerRunning());
+    EXPECT_LT(helper.steps.size(), 400u);
+    window.DestroyWindow();
+}
