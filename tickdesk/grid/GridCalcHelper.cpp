@@ -203,7 +203,7 @@ void CGridCalcHelper::SendNotice(int kind, int total, int current, bool takeFlag
 
 int CGridCalcHelper::RunStocks(const std::vector<const StockEntry*>& stocks, GridCalcRecord* first)
 {
-    m_columnWidths.clear();
+    m_formulaWidths.clear();
     if (stocks.empty())
         return 0;
     m_continue = nullptr;
@@ -231,7 +231,7 @@ int CGridCalcHelper::RunStocks(const std::vector<const StockEntry*>& stocks, Gri
 
 int CGridCalcHelper::RunFormulaNames(const std::vector<CString>& names, GridCalcRecord* first)
 {
-    m_columnWidths.clear();
+    m_formulaWidths.clear();
     if (names.empty())
         return 0;
     m_continue = nullptr;

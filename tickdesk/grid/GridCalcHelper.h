@@ -71,7 +71,7 @@ public:
     IndicatorLine* GetLine(int index) const;
     int GetLineCount() const;
     const FormulaRef& GetFormulaRef() const;
-    std::map<uint16_t, int>& ColumnWidths() { return m_columnWidths; }
+    std::map<uint16_t, int>& ColumnWidths() { return m_formulaWidths; }
 
     // Runs RunStocks on a worker thread (the stocks are copied); FALSE when one runs.
     BOOL StartStocksWorker(const std::vector<const StockEntry*>& stocks);
@@ -91,6 +91,6 @@ protected:
     CWnd* m_notice = nullptr;
     std::unique_ptr<CZqDataSource> m_source;
     std::unique_ptr<CTechAnalysisObj> m_series;  // the formula reference and the output lines
-    std::map<uint16_t, int> m_columnWidths;
+    std::map<uint16_t, int> m_formulaWidths;
     std::vector<const StockEntry*> m_workerStocks;
 };

@@ -18,6 +18,7 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/GridCalcHelper.h"
+#include "tickdesk/grid/tests/GridTableFixtures.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ public:
     bool giveFlag = true;
 };
 
-std::vector<std::unique_ptr<StockEntry>> MakeStocks(int n)
+std::vector<std::unique_ptr<StockEntry>> OwnedStocks(int n)
 {
     std::vector<std::unique_ptr<StockEntry>> stocks;
     for (int i = 0; i < n; ++i) {
@@ -177,7 +178,7 @@ TEST(GridCalcHelperTest, AFormulaThatDoesNotCompileIsMarkedAndTriedAgainOnAResta
     // Mended: the next restart binds it.
     broken->SetSource("A:CLOSE+1;");
     broken->Compile();
-    auto stocks = MakeStocks(1);
+    auto stocks = OwnedStocks(1);
     helper.CalculateStock(stocks[0].get(), 0, kCalcRestart);
     EXPECT_EQ(helper.GetFormulaRef().typeFlags & kFormulaRefNotCompiled, 0);
     EXPECT_EQ(helper.calls, 2);
@@ -186,7 +187,7 @@ TEST(GridCalcHelperTest, AFormulaThatDoesNotCompileIsMarkedAndTriedAgainOnAResta
 
 TEST(GridCalcHelperTest, RunsOverStocksWithAndWithoutANoticeWindow)
 {
-    auto stocks = MakeStocks(4);
+    auto stocks = OwnedStocks(4);
     RecordingHelper alone;
     EXPECT_EQ(alone.RunStocks(View(stocks), nullptr), 4);
     EXPECT_EQ(alone.steps, (std::vector<std::pair<int, int>>{{0, 18}, {1, 16}, {2, 16}, {3, 20}}));
@@ -212,7 +213,7 @@ TEST(GridCalcHelperTest, RunsOverStocksWithAndWithoutANoticeWindow)
 
 TEST(GridCalcHelperTest, AWorkerStoppedWhileItSendsNoticesEndsWithoutAHang)
 {
-    auto stocks = MakeStocks(400);
+    auto stocks = OwnedStocks(400);
     NoticeWindow window;
     RecordingHelper helper(&window);
     helper.slow = true;
@@ -228,4 +229,33 @@ TEST(GridCalcHelperTest, AWorkerStoppedWhileItSendsNoticesEndsWithoutAHang)
     EXPECT_FALSE(helper.IsWorkerRunning());
     EXPECT_LT(helper.steps.size(), 400u);
     window.DestroyWindow();
+}
+
+using GridFormulaColumnsTest = GridTableTest;
+
+TEST_F(GridFormulaColumnsTest, DrawnLinesBecomeColumnsAndTheirValuesFillTheRows)
+{
+    PublicFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", 2);
+    formulas.Add("LEVELS", 1, "K:C*5;REFLINE:20,80;");
+    Open("10047,10049", MakeStocks(3));
+    const int before = table.GetColumnCount();
+    ASSERT_EQ(table.SetFormula("TWO", 1), 1);
+    EXPECT_EQ(table.GetFormulaColumnCount(), 2);
+    EXPECT_EQ(table.GetColumnCount(), before + 2);
+    EXPECT_EQ(table.GetColumnIndexById(kColFirstFormula), before);
+    EXPECT_EQ(table.GetColumnIndexById(kColFirstFormula + 1), before + 1);
+    // One line's values from a row: texts "%.3f", an unset value empty.
+    IndicatorLine line;
+    line.SetElements(2, 0);
+    line.elements[0].value = 1.5;
+    table.FillFormulaColumn(1, &line, 1, nullptr, 0);
+    EXPECT_EQ(table.GetItemText(table.GetFixedRowCount() + 1, before + 1), "1.500");
+    EXPECT_EQ(table.GetItemText(table.GetFixedRowCount() + 2, before + 1), "");
+    // A formula with a reference line: one column; a name no formula has: none.
+    ASSERT_EQ(table.SetFormula("LEVELS", 1), 1);
+    EXPECT_EQ(table.GetFormulaColumnCount(), 1);
+    EXPECT_EQ(table.SetFormula("NOSUCH", 1), 0);
+    EXPECT_EQ(table.GetFormulaColumnCount(), 0);
+    EXPECT_EQ(table.GetColumnCount(), before);
 }
