@@ -30,7 +30,14 @@ bool IsLiveGrid(CWnd* wnd) { return wnd != nullptr && wnd->m_hWnd != NULL && ::I
 uint16_t GetRankingVisibleRows() { return g_visibleRows; }
 void SetRankingVisibleRows(uint16_t rows) { g_visibleRows = rows; }
 void SetRankingFocusViewGetter(RankingFocusViewGetter getter) { g_focusGetter = getter; }
-CWnd* GetRankingFocusView() { return g_focusGetter != nullptr ? g_focusGetter() : nullptr; }
+CWnd* GetRankingFocusView()
+{
+    if (g_focusGetter != nullptr)
+        return g_focusGetter();
+    // Without the frame's answer: the ranking grid holding the keyboard focus.
+    CWnd* focus = CWnd::FromHandlePermanent(::GetFocus());
+    return dynamic_cast<CVelGridTableSpe*>(focus);
+}
 
 void FormatRankingValue(int32_t value, int kind, int priceDecimals, bool unscaled, char* buffer, size_t size)
 {

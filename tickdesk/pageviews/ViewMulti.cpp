@@ -598,6 +598,17 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                                  reinterpret_cast<LPARAM>(&record)) != 0)
             return;
     }
+    if (m_mode == kMultiRanking || m_mode == kMultiOpen132) {
+        // The ranking page's keys belong to its focused grid.
+        CWnd* focus = GetRankingFocusView();
+        if (focus == nullptr)
+            focus = CellAt(0);
+        if (focus != nullptr && focus != this && focus->m_hWnd != NULL) {
+            focus->SetFocus();
+            focus->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+            return;
+        }
+    }
     if (nChar == VK_RETURN && m_owner != nullptr) {
         OnLButtonDblClk(kKeyDoubleClickFlag, CPoint(0, 0));
         return;

@@ -8,60 +8,14 @@
 #include <vector>
 #include "chartlib/settings/FormulaRef.h"
 #include "chartlib/settings/PublicData.h"
-#include "formula/engine/ExpValue.h"
-#include "formula/engine/Expression.h"
-#include "formula/engine/ExpressionMap.h"
-#include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/IndicatorLine.h"
-#include "formula/engine/NumericValue.h"
-#include "formula/functions/BuiltinFunctionTable.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/StockEntry.h"
+#include "chartlib/indicators/tests/SeriesFixture.h"
 #include "tickdesk/grid/GridCalcHelper.h"
 #include "tickdesk/grid/tests/GridTableFixtures.h"
 
 namespace {
-
-// Formulas in the display settings' first formula map, as the public formulas are.
-class PublicFormulas {
-public:
-    PublicFormulas()
-    {
-        RegisterBuiltinFunctions(&m_functions);
-        SetSharedNameMaps(nullptr, &m_functions);
-        GetPublicData()->m_formulaMaps[0] = &m_formulas;
-    }
-    ~PublicFormulas()
-    {
-        GetPublicData()->m_formulaMaps[0] = nullptr;
-        DestroyMap(&m_formulas, false);
-        SetSharedNameMaps(nullptr, nullptr);
-        DestroyMap(&m_functions, false);
-    }
-    CExpression* Add(const char* name, int kind, const char* source, double param = -1)
-    {
-        auto* formula = new CExpression;
-        formula->SetName(name);
-        formula->m_kind = static_cast<uint8_t>(kind);
-        if (param >= 0) {
-            auto* value = new CNumericValue;
-            value->SetMinimum(-1000);
-            value->SetMaximum(1000);
-            value->SetValue(param);
-            formula->AddParameter("N", value);
-        }
-        formula->SetSource(source);
-        auto* value = new CExpValue;
-        value->SetFormula(formula);
-        m_formulas.SetAt(MakeFormulaKey(name, kind), value);
-        formula->Compile();
-        return formula;
-    }
-
-private:
-    CExpressionMap m_formulas;
-    CExpressionMap m_functions;
-};
 
 // Records what the mix-in hands the table.
 class RecordingHelper : public CGridCalcHelper {
@@ -136,8 +90,8 @@ std::vector<const StockEntry*> View(const std::vector<std::unique_ptr<StockEntry
 
 TEST(GridCalcHelperTest, SetFormulaBindsDrawnLinesAndRefusesWhatIsNotPublic)
 {
-    PublicFormulas formulas;
-    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", 2);
+    SeriesFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
     formulas.Add("LEVELS", 1, "K:C*5;REFLINE:20,80;");
     formulas.Add("STYLED", 1, "A:C,-1,-1,7,11;B:C,-1,-1,-2,-3;");
     RecordingHelper helper;
@@ -165,7 +119,7 @@ TEST(GridCalcHelperTest, SetFormulaBindsDrawnLinesAndRefusesWhatIsNotPublic)
 
 TEST(GridCalcHelperTest, AFormulaThatDoesNotCompileIsMarkedAndTriedAgainOnARestart)
 {
-    PublicFormulas formulas;
+    SeriesFormulas formulas;
     CExpression* broken = formulas.Add("LATE", 1, "A:CLOSE+;");
     class Counting : public CGridCalcHelper {
     public:
@@ -235,8 +189,8 @@ using GridFormulaColumnsTest = GridTableTest;
 
 TEST_F(GridFormulaColumnsTest, DrawnLinesBecomeColumnsAndTheirValuesFillTheRows)
 {
-    PublicFormulas formulas;
-    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", 2);
+    SeriesFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
     formulas.Add("LEVELS", 1, "K:C*5;REFLINE:20,80;");
     Open("10047,10049", MakeStocks(3));
     const int before = table.GetColumnCount();
