@@ -538,3 +538,24 @@ TEST_F(MultiTest, TwoMultiPagesKeepTheirOwnCells)
     EXPECT_EQ(second->GetCells().size(), 3u);
     second->DestroyWindow();
 }
+
+TEST_F(MultiTest, ParentKeysAreTakenOnlyFromThePagesOwnCells)
+{
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    std::vector<StockEntry*> list = List(5);
+    SetLayoutOption("2*2");
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    ASSERT_EQ(page->GetCells().size(), 4u);
+    const MSG record = MakeParentKeyRecord(VK_NEXT, 1, 0);
+    // Another window names itself as the sender: refused, nothing moves.
+    EXPECT_EQ(page->SendMessage(GetParentKeyMessage(), reinterpret_cast<WPARAM>(&host),
+                                reinterpret_cast<LPARAM>(&record)),
+              0);
+    EXPECT_EQ(page->GetFirstIndex(), 0);
+    // A cell's PgDn reaches the page through its key handler.
+    page->GetCells()[1]->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(page->GetFirstIndex(), 4);
+    page->DestroyWindow();
+}
