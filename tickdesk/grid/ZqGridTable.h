@@ -24,6 +24,8 @@ class GridCell;
 class StockEntry;
 struct CommNotify;
 
+struct IndicatorLine;
+
 // Column ids the table itself knows.
 constexpr uint16_t kColName = 10047;
 constexpr uint16_t kColOpen = 10048;
@@ -37,6 +39,9 @@ constexpr uint16_t kColNameMark = 10076;
 constexpr uint16_t kColTurnover = 10122;
 constexpr uint16_t kColPriceEarnings = 10124;
 constexpr uint16_t kColPreviousCloseAlias = 10126;
+constexpr uint16_t kColFirstFormula = 11324;
+constexpr int kFormulaColumnMax = 200;
+constexpr uint32_t kInitFormulaColumns = 0x200000;
 
 // Request types.
 constexpr uint16_t kStockListRequest = 0x0201;
@@ -255,6 +260,14 @@ public:
     CString GetDisplayMode() override;
     // Applies a named column template (empty: the tab's heading).
     void SetDisplayMode(LPCSTR mode) override;
+
+    // --- the calculation mix-in's formula columns (ids from 11324, one per drawn line)
+    void OnLinesChanged(const std::vector<IndicatorLine*>* lines) override;
+    void OnLineValue(int column, IndicatorLine* line, int row, void* state, int flags) override;
+    // Writes a line's values into its column from the row (counted from the end with flag 1);
+    // with flag 0x10 also the stock's code and name. The column widens to its texts.
+    void FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags);
+    int GetFormulaColumnCount() const;
 
     // Opens the chart page of the stock with the table's stocks (flags of the double click).
     static int OpenStockAnalysisPage(const StockEntry* stock, CZqGridTable* table, CWnd* ownerPage, int flags);

@@ -1,5 +1,740 @@
 #include "tickdesk/pageviews/ViewMulti.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/RequestChecks.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/SplitterWnd.h"
+#include "shared/market/MarketBlock.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/CommNotify.h"
+#include "tickdesk/grid/ReportTabSetting.h"
+#include "tickdesk/pageviews/RankingDefinition.h"
+#include "tickdesk/pageviews/SplitPageParts.h"
+#include "tickdesk/pageviews/VelGridTableSpe.h"
 
 IMPLEMENT_DYNCREATE(CViewMulti, CViewCutPage)
 
-CViewMulti::CViewMulti() {}
+BEGIN_MESSAGE_MAP(CViewMulti, CViewCutPage)
+    ON_REGISTERED_MESSAGE_NAME("VEL_PARENT_MSG", OnParentKeyEntry)
+END_MESSAGE_MAP()
+
+UINT_PTR CViewMulti::s_refreshTimer = 0;
+
+namespace {
+
+constexpr UINT kSplitterChildId = 0xE900;
+constexpr int kMaxGridSide = 4;
+
+bool ParsePositive(const char*& p, int* out)
+{
+    while (*p == ' ')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
+    long value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = std::min(value * 10 + (*p - '0'), 1000L);
+        ++p;
+    }
+    *out = static_cast<int>(value);
+    return true;
+}
+
+MultiChartOpenHandler g_openHandler = nullptr;
+
+// The period order of the multi-period cells after the minute chart.
+constexpr int kPeriodSequence[] = {2, 3, 4, 5, 6, 7, 8};
+
+}  // namespace
+
+MultiGridSize ParseMultiChartOption(const char* text)
+{
+    if (text == nullptr)
+        return {3, 3};
+    if (*text == 0)
+        text = "2*2";
+    const char* p = text;
+    int rows = 0, columns = 0;
+    if (!ParsePositive(p, &rows))
+        return {2, 3};
+    while (*p == ' ')
+        ++p;
+    if (*p != '*')
+        return {2, 3};
+    ++p;
+    if (!ParsePositive(p, &columns))
+        return {2, 3};
+    return {std::clamp(rows, 1, kMaxGridSide), std::clamp(columns, 1, kMaxGridSide)};
+}
+
+void SetMultiChartOpenHandler(MultiChartOpenHandler handler) { g_openHandler = handler; }
+MultiChartOpenHandler GetMultiChartOpenHandler() { return g_openHandler; }
+
+UINT GetParentKeyMessage()
+{
+    static const UINT id = AfxRegisterWindowMessage("VEL_PARENT_MSG");
+    return id;
+}
+
+MSG MakeParentKeyRecord(UINT key, UINT repeat, UINT flags)
+{
+    MSG record = {};
+    record.message = WM_KEYDOWN;
+    record.wParam = key;
+    record.lParam = static_cast<LPARAM>(MAKELONG(repeat & 0xFFFF, flags & 0xFFFF));
+    return record;
+}
+
+CViewMulti::CViewMulti() { m_firstStock.ClearFields(); }
+
+CViewMulti::~CViewMulti()
+{
+    if (m_owner != nullptr)
+        std::erase(m_owner->m_cells, this);
+    for (CViewMulti* cell : m_cells)
+        cell->m_owner = nullptr;
+}
+
+CSplitterWnd* CViewMulti::GetSplitter() const
+{
+    auto* s = dynamic_cast<CSplitterWnd*>(splitter);
+    return s != nullptr && s->m_hWnd != NULL && ::IsWindow(s->m_hWnd) ? s : nullptr;
+}
+
+CWnd* CViewMulti::CellAt(int index) const
+{
+    CSplitterWnd* s = GetSplitter();
+    if (s == nullptr || m_columns <= 0)
+        return nullptr;
+    return s->GetPane(index / m_columns, index % m_columns);
+}
+
+StockEntry* CViewMulti::GetListStock(int index) const
+{
+    if (m_stocks.empty() || index < 0)
+        return nullptr;
+    return m_stocks[static_cast<size_t>(index) % m_stocks.size()].get();
+}
+
+void CViewMulti::TakeStocks(const std::vector<StockEntry*>* stocks)
+{
+    m_stocks.clear();
+    if (stocks == nullptr)
+        return;
+    for (const StockEntry* s : *stocks) {
+        if (s == nullptr)
+            continue;
+        auto copy = std::make_unique<StockEntry>();
+        copy->CopyFrom(s);
+        m_stocks.push_back(std::move(copy));
+    }
+}
+
+void CViewMulti::ClearLayout()
+{
+    Release();
+    for (CViewMulti* cell : m_cells)
+        cell->m_owner = nullptr;
+    m_cells.clear();
+    if (splitter != nullptr) {
+        if (splitter->m_hWnd != NULL && ::IsWindow(splitter->m_hWnd))
+            splitter->DestroyWindow();
+        delete splitter;
+        splitter = nullptr;
+    }
+    m_rows = m_columns = 0;
+}
+
+int CViewMulti::ShowMultiChart(CRuntimeClass* cellClass, int command, const ChartOpenRequest* request,
+                               const std::vector<StockEntry*>* stocks)
+{
+    if (cellClass == nullptr)
+        return 0;
+    ClearLayout();
+    int rows = 0, columns = 0;
+    switch (command) {
+    case kRankingPageCommand:
+    case kRankingPageCommandAlt:
+        m_mode = kMultiRanking;
+        rows = columns = 3;
+        break;
+    case kMultiStockCommand: {
+        m_mode = kMultiStock;
+        OptionItem* option = GetPublicData()->FindOptionByKey(kMultiChartOptionKey);
+        const MultiGridSize size = ParseMultiChartOption(option != nullptr ? static_cast<LPCSTR>(option->value) : nullptr);
+        rows = size.rows;
+        columns = size.columns;
+        break;
+    }
+    case kMultiPeriodCommand:
+        m_mode = kMultiPeriods;
+        rows = 2;
+        columns = 4;
+        break;
+    default:
+        return 0;
+    }
+    if (m_hWnd == NULL)
+        return 0;
+    CSplitterWnd* made = MakePageSplitter(this, rows, columns);
+    if (made == nullptr) {
+        made = new CSplitterWnd;
+        if (!made->CreateStatic(this, rows, columns, WS_CHILD | WS_VISIBLE, kSplitterChildId)) {
+            delete made;
+            return 0;
+        }
+    }
+    splitter = made;
+    m_rows = rows;
+    m_columns = columns;
+    CRect client;
+    GetClientRect(&client);
+    const SIZE cellSize{std::max<LONG>(1, client.Width() / columns), std::max<LONG>(1, client.Height() / rows)};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (m_mode == kMultiRanking) {
+                auto* grid = new CVelGridTableSpe;
+                const CRect rect(0, 0, cellSize.cx, cellSize.cy);
+                if (!grid->Create(rect, made, static_cast<UINT>(made->IdFromRowCol(r, c))))
+                    delete grid;
+                continue;
+            }
+            if (!made->CreateView(r, c, cellClass, cellSize, nullptr))
+                continue;
+            if (auto* cell = dynamic_cast<CViewMulti*>(made->GetPane(r, c))) {
+                cell->SetMode(m_mode);
+                cell->SetDataObject(GetDataObject());
+                cell->OnInitialUpdate();
+            }
+        }
+    FillCells(command, request, command, stocks);
+    return 0;
+}
+
+void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std::vector<StockEntry*>* stocks)
+{
+    CSplitterWnd* s = GetSplitter();
+    if (request == nullptr || s == nullptr)
+        return;
+    SetOpenRequest(*request);
+    ChartOpenRequest page = *request;
+    const int cellCount = m_rows * m_columns;
+    bool filled = false;
+    auto joinCell = [this](CWnd* wnd) -> CViewMulti* {
+        auto* cell = dynamic_cast<CViewMulti*>(wnd);
+        if (cell != nullptr && std::find(m_cells.begin(), m_cells.end(), cell) == m_cells.end()) {
+            cell->m_owner = this;
+            m_cells.push_back(cell);
+        }
+        return cell;
+    };
+    if (m_mode == kMultiRanking) {
+        m_marketWord = page.key.type;
+        m_stocks.clear();
+        m_refreshState = 1;
+        RankingDefinition* table = GetRankingDefinitions();
+        for (int i = 0; i < cellCount && i < kRankingCount; ++i) {
+            auto* grid = dynamic_cast<CVelGridTableSpe*>(CellAt(i));
+            if (grid == nullptr)
+                continue;
+            grid->SetDefinition(&table[i]);
+            grid->InitDefaultTable();
+            grid->ApplyRequest(&page, nullptr);
+            filled = true;
+        }
+    } else if (m_mode == kMultiPeriods) {
+        m_cells.clear();
+        TakeStocks(stocks);
+        page.openType = 96;
+        page.subType = 0x20030;
+        for (int i = 0; i < cellCount; ++i) {
+            CViewMulti* cell = joinCell(CellAt(i));
+            if (cell == nullptr)
+                continue;
+            cell->OpenChart(page, 1, 0, 0, 0);
+            filled = true;
+            if (i < static_cast<int>(std::size(kPeriodSequence))) {
+                page.openType = 105;
+                page.subType = 0x10000u + static_cast<uint32_t>(kPeriodSequence[i]);
+            }
+        }
+    } else if (m_mode == kMultiStock) {
+        m_cells.clear();
+        m_firstIndex = 0;
+        if (stocks != nullptr && !stocks->empty())
+            TakeStocks(stocks);
+        else
+            TakeStocks(nullptr);
+        if (m_stocks.empty())
+            return;
+        if (GetStockCodeLength(&page.key) > 0)
+            for (size_t i = 0; i < m_stocks.size(); ++i)
+                if (m_stocks[i]->key == page.key) {
+                    m_firstIndex = static_cast<int>(i);
+                    m_firstStock.CopyFrom(m_stocks[i].get());
+                    break;
+                }
+        if (page.openType == 105 || page.openType == 36) {
+            int period = static_cast<int>(page.subType & 0xFF);
+            if (period == 0 || period > 9)
+                period = 6;
+            page.subType = 0x20000u + static_cast<uint32_t>(period);
+        } else {
+            page.openType = 96;
+            page.subType = 48;
+        }
+        const int n = std::min(cellCount, static_cast<int>(m_stocks.size()));
+        for (int i = 0; i < n; ++i) {
+            CViewMulti* cell = joinCell(CellAt(i));
+            if (cell == nullptr)
+                continue;
+            page.key = GetListStock(m_firstIndex + i)->key;
+            cell->OpenChart(page, 1, 0, 0, 0);
+            filled = true;
+        }
+        if (m_firstStock.GetCode().IsEmpty() && !m_stocks.empty())
+            m_firstStock.CopyFrom(GetListStock(m_firstIndex));
+    } else if (m_mode == kMultiDays) {
+        m_cells.clear();
+        m_firstIndex = 0;
+        TakeStocks(stocks);
+        page.openType = 96;
+        page.subType = 48;
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_columns; ++c) {
+                CViewMulti* cell = joinCell(s->GetPane(r, c));
+                if (cell == nullptr)
+                    continue;
+                cell->OpenChart(page, 1, 0, 0, 0);
+                cell->m_historyDay = (r - m_rows) * m_columns + c + 1;
+                filled = true;
+            }
+    }
+    RelayoutCells();
+    if (filled)
+        RequestData();
+}
+
+void CViewMulti::RelayoutCells()
+{
+    CSplitterWnd* s = GetSplitter();
+    if (s == nullptr || m_rows <= 0 || m_columns <= 0) {
+        RelayoutAll();
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (m_mode == kMultiDays)
+        client.top = std::min(client.bottom, client.top + m_titleHeight);
+    for (int r = 0; r < m_rows; ++r)
+        s->SetRowInfo(r, std::max<int>(0, client.Height() / m_rows), 0);
+    for (int c = 0; c < m_columns; ++c)
+        s->SetColumnInfo(c, std::max<int>(0, client.Width() / m_columns), 0);
+    s->MoveWindow(client.left, client.top, client.Width(), client.Height(), TRUE);
+    s->RecalcLayout();
+}
+
+void CViewMulti::ShowFromFirstIndex()
+{
+    if (m_mode != kMultiStock)
+        return;
+    ChartOpenRequest page = *GetOpenRequest();
+    if (page.openType != 105 && page.openType != 36) {
+        page.openType = 96;
+        page.subType = 48;
+    }
+    for (size_t k = 0; k < m_cells.size(); ++k) {
+        StockEntry* stock = GetListStock(m_firstIndex + static_cast<int>(k));
+        if (stock == nullptr)
+            break;
+        page.key = stock->key;
+        m_cells[k]->OpenChart(page, 1, 0, 0, 0);
+    }
+    if (StockEntry* first = GetListStock(m_firstIndex))
+        m_firstStock.CopyFrom(first);
+}
+
+void CViewMulti::RebuildAfterLoad()
+{
+    const ChartOpenRequest request = *GetOpenRequest();
+    switch (m_mode) {
+    case kMultiRanking:
+        ShowMultiChart(RUNTIME_CLASS(CVelGridTableSpe), kRankingPageCommandAlt, &request, nullptr);
+        break;
+    case kMultiStock:
+        if (m_firstStock.GetCode() != "000000")
+            ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, nullptr);
+        break;
+    case kMultiPeriods:
+        ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiPeriodCommand, &request, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void CViewMulti::Serialize(CArchive& ar)
+{
+    CViewCutPage::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<int>(m_mode);
+        if (m_mode == kMultiStock)
+            m_firstStock.Serialize(ar);
+        return;
+    }
+    int mode = 0;
+    ar >> mode;
+    m_mode = mode;
+    if (m_mode == kMultiStock)
+        m_firstStock.Serialize(ar);
+}
+
+CViewCutPage* CViewMulti::CreateUnitFromArchive(CArchive& ar)
+{
+    // A multi page makes no sub-page from an archive: the class name is read and dropped.
+    CString className;
+    ar >> className;
+    return nullptr;
+}
+
+LRESULT CViewMulti::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    if (m_mode == kMultiRanking) {
+        const uint8_t* packet = nullptr;
+        int length = 0;
+        if (!ReadDataNotice(reinterpret_cast<const void*>(lParam), &packet, &length) || packet == nullptr)
+            return 0;
+        if (!IsAnswerSequenceChecked() || packet[2] != AdvanceRequestSequence(0))
+            return 0;
+        const auto singles = SplitRankingAnswer(packet, static_cast<size_t>(length));
+        if (singles.empty())
+            return 0;
+        SetMinuteRankingTitles(packet, static_cast<size_t>(length));
+        for (const SingleRankingAnswer& single : singles) {
+            int position = 0;
+            CVelGridTableSpe* grid = FindRankingByKind(single.kindBit, &position);
+            // Only this page's live grids.
+            if (grid != nullptr && grid->m_hWnd != NULL && splitter != nullptr && ::IsChild(splitter->m_hWnd, grid->m_hWnd))
+                grid->OnRankingAnswer(single.bytes.data(), single.bytes.size(), position);
+        }
+        if (ValueAt<uint16_t>(packet, kRankingMaskOffset) & 0x100)
+            StartRefreshTimer();
+        return 0;
+    }
+    if (m_mode & kMultiChartMask) {
+        const std::vector<CViewMulti*> cells = m_cells;  // a cell may go while it answers
+        for (CViewMulti* cell : cells)
+            if (std::find(m_cells.begin(), m_cells.end(), cell) != m_cells.end())
+                cell->CViewCutPage::OnCommData(wParam, lParam);
+        return 0;
+    }
+    return CViewCutPage::OnCommData(wParam, lParam);
+}
+
+void CViewMulti::StartRefreshTimer()
+{
+    bool beforeClose = false;
+    int count = 0;
+    if (const TradingSession* sessions = GetCategorySessions(kRankingCloseMarket, &count)) {
+        int close = -1;
+        for (int i = 0; i < count && sessions[i].open >= 0; ++i)
+            close = std::max<int>(close, sessions[i].close);
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_s(&local, &now);
+        beforeClose = local.tm_hour * 60 + local.tm_min < close;
+    }
+    if (s_refreshTimer == 0 && m_hWnd != NULL && (m_refreshState == 1 || beforeClose))
+        s_refreshTimer = SetTimer(reinterpret_cast<UINT_PTR>(this), kRankingRefreshDelay, nullptr);
+    m_refreshState = 2;
+}
+
+void CViewMulti::OnTimer(UINT_PTR nId)
+{
+    if (nId == reinterpret_cast<UINT_PTR>(this) && s_refreshTimer == nId) {
+        if (m_mode == kMultiRanking && IsActiveFramePage()) {
+            KillTimer(nId);
+            s_refreshTimer = 0;
+            RequestData();
+        }
+        return;
+    }
+    CViewCutPage::OnTimer(nId);
+}
+
+void CViewMulti::RequestData()
+{
+    if (m_mode == kMultiRanking) {
+        const uint8_t sequence = AdvanceRequestSequence(1);
+        CSplitterWnd* s = GetSplitter();
+        for (int i = 0; i < kRankingCount && s != nullptr; ++i) {
+            CVelGridTableSpe* grid = GetRankingDefinitions()[i].grid;
+            if (grid == nullptr || grid->m_hWnd == NULL || !::IsChild(s->m_hWnd, grid->m_hWnd))
+                continue;
+            int length = 0;
+            uint8_t* packet = grid->MakeReportRequest(sequence, &length, m_marketWord);
+            if (packet == nullptr || length <= 0) {
+                delete[] packet;
+                continue;
+            }
+            const uint16_t top = static_cast<uint16_t>(GetOpenRequest()->subType >> 24);
+            std::memcpy(packet + 26, &top, 2);
+            DispatchArgs args(sequence);
+            args.AddPacket(packet, length);
+            DispatchDataRequests(args);
+            return;
+        }
+        return;
+    }
+    if (m_mode & kMultiChartMask) {
+        const uint8_t sequence = AdvanceRequestSequence(1);
+        std::vector<void*> owners;
+        std::vector<uint8_t*> packets;
+        std::vector<int> lengths;
+        CollectRequests(sequence, owners, packets, lengths);
+        DispatchArgs args(sequence, kDispatchAtOnce | (m_mode == kMultiStock ? 0x302u : 0u));
+        for (size_t i = 0; i < packets.size(); ++i)
+            args.AddPacket(packets[i], lengths[i]);
+        if (!args.packets.empty())
+            DispatchDataRequests(args);
+        return;
+    }
+    if (CWnd* parent = GetParent())
+        if (auto* multi = dynamic_cast<CViewMulti*>(parent->GetParent())) {
+            multi->RequestData();
+            return;
+        }
+    CViewCutPage::RequestData();
+}
+
+void CViewMulti::CollectRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
+                                 std::vector<int>& lengths)
+{
+    if (m_mode & kMultiChartMask)
+        for (CViewMulti* cell : m_cells)
+            cell->CViewCutPage::CollectRequests(sequence, owners, packets, lengths);
+    if (!(m_mode & kMultiChartMask) || m_cells.empty())
+        CViewCutPage::CollectRequests(sequence, owners, packets, lengths);
+}
+
+LRESULT CViewMulti::OnParentKeyEntry(WPARAM wParam, LPARAM lParam)
+{
+    // The record is an address: only cells of this page send it, with SendMessage.
+    auto* sender = reinterpret_cast<CWnd*>(wParam);
+    if (::InSendMessageEx(nullptr) != ISMEX_NOSEND)
+        return 0;
+    if (std::find(m_cells.begin(), m_cells.end(), sender) == m_cells.end())
+        return 0;
+    return OnParentKey(sender, reinterpret_cast<const MSG*>(lParam));
+}
+
+LRESULT CViewMulti::OnParentKey(CWnd*, const MSG* record)
+{
+    if (record == nullptr || record->message != WM_KEYDOWN)
+        return 0;
+    const UINT key = static_cast<UINT>(record->wParam);
+    const UINT repeat = LOWORD(record->lParam), flags = HIWORD(record->lParam);
+    const int n = static_cast<int>(m_cells.size());
+    const int size = static_cast<int>(m_stocks.size());
+    const bool daysOrPeriods = (m_mode & 3072) != 0;
+    switch (key) {
+    case VK_ESCAPE:
+        OnKeyEscape();
+        return 1;
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (daysOrPeriods) {
+            StockEntry* next = GetListStock(std::max(0, m_firstIndex + (key == VK_NEXT ? 1 : -1) + size));
+            if (next != nullptr) {
+                m_firstIndex = (m_firstIndex + (key == VK_NEXT ? 1 : size - 1)) % std::max(1, size);
+                for (CViewMulti* cell : m_cells)
+                    cell->ShowStock(next, 0, 0, nullptr);
+            }
+        } else if (size > n) {
+            m_firstIndex = key == VK_PRIOR ? (m_firstIndex - n + size) % size : (m_firstIndex + n) % size;
+            ShowFromFirstIndex();
+        }
+        break;
+    case VK_END:
+    case VK_HOME:
+        if (daysOrPeriods)
+            return 0;
+        m_firstIndex = key == VK_HOME ? 0 : std::max(0, size - n);
+        ShowFromFirstIndex();
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        if (daysOrPeriods)
+            return 0;
+        for (CViewMulti* cell : m_cells)
+            if (CCutBase* pane = cell->GetActivePane())
+                pane->OnKeyDown(key, repeat, flags, cell);
+        break;
+    default:
+        return 0;
+    }
+    RequestData();
+    if (m_mode == kMultiDays && m_hWnd != NULL) {
+        CRect strip;
+        GetClientRect(&strip);
+        strip.bottom = strip.top + m_titleHeight;
+        InvalidateRect(&strip, FALSE);
+    }
+    return 1;
+}
+
+void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // A cell hands the key to its multi page through the splitter's parent.
+    if (m_owner != nullptr && m_owner->m_hWnd != NULL) {
+        const MSG record = MakeParentKeyRecord(nChar, nRepCnt, nFlags);
+        if (m_owner->SendMessage(GetParentKeyMessage(), reinterpret_cast<WPARAM>(this),
+                                 reinterpret_cast<LPARAM>(&record)) != 0)
+            return;
+    }
+    if (m_mode == kMultiRanking || m_mode == kMultiOpen132) {
+        // The ranking page's keys belong to its focused grid.
+        CWnd* focus = GetRankingFocusView();
+        if (focus == nullptr)
+            focus = CellAt(0);
+        if (focus != nullptr && focus != this && focus->m_hWnd != NULL) {
+            focus->SetFocus();
+            focus->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+            return;
+        }
+    }
+    if (nChar == VK_RETURN && m_owner != nullptr) {
+        OnLButtonDblClk(kKeyDoubleClickFlag, CPoint(0, 0));
+        return;
+    }
+    CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CViewMulti::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    if (GetSplitter() != nullptr)
+        RelayoutCells();
+    if (m_mode == kMultiRanking && GetSplitter() != nullptr) {
+        if (IsActiveFramePage()) {
+            if (m_firstActivation)
+                m_firstActivation = 0;
+            else
+                RequestData();
+        } else {
+            m_firstActivation = 0;
+        }
+    }
+}
+
+void CViewMulti::Release()
+{
+    if (m_mode == kMultiRanking || m_mode == kMultiOpen132) {
+        if (s_refreshTimer != 0 && s_refreshTimer == reinterpret_cast<UINT_PTR>(this)) {
+            if (m_hWnd != NULL)
+                KillTimer(s_refreshTimer);
+            s_refreshTimer = 0;
+        }
+        return;
+    }
+    StopWorker();
+    for (CViewMulti* cell : m_cells)
+        cell->m_owner = nullptr;
+    m_cells.clear();
+    m_firstIndex = 0;
+}
+
+void CViewMulti::OnDestroy()
+{
+    Release();
+    for (CViewMulti* cell : m_cells)
+        cell->m_owner = nullptr;
+    m_cells.clear();
+    if (m_owner != nullptr) {
+        std::erase(m_owner->m_cells, this);
+        m_owner = nullptr;
+    }
+    CViewCutPage::OnDestroy();
+}
+
+void CViewMulti::FocusContent()
+{
+    if (m_mode != kMultiRanking)
+        return;
+    if (CWnd* focus = GetRankingFocusView(); focus != nullptr && focus->m_hWnd != NULL)
+        focus->SetFocus();
+}
+
+void CViewMulti::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_owner == nullptr) {
+        CViewCutPage::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    // A cell's stock opens in the chart page.
+    if (CCutBase* pane = GetActivePane(); pane != nullptr && nFlags != kKeyDoubleClickFlag &&
+                                          pane->OnLButtonDblClk(nFlags, point.x, point.y, 0))
+        return;
+    if (MultiChartOpenHandler handler = GetMultiChartOpenHandler())
+        handler(*GetCurrentRequest());
+}
+
+const StockEntry* CViewMulti::GetCurrentStock()
+{
+    if (m_mode == kMultiRanking)
+        if (auto* grid = dynamic_cast<CVelGridTableSpe*>(GetRankingFocusView()))
+            return grid->GetSelectedStock();
+    const StockKey key = GetCurrentRequest()->key;
+    return FindStock(&key, false);
+}
+
+void CViewMulti::GetTitleText(CString* out) const
+{
+    if (out == nullptr)
+        return;
+    switch (m_mode) {
+    case kMultiRanking: {
+        CString market = "A股";
+        if (m_marketWord != 0x1141) {
+            const MarketType word = m_marketWord;
+            market = GetPublicData()->GetCategoryName(&word);
+        }
+        *out = market + "综合排名";
+        break;
+    }
+    case kMultiStock:
+        *out = "多股票组合";
+        break;
+    case kMultiPeriods:
+        *out = "多周期组合";
+        break;
+    case kMultiDays:
+        *out = "多分时组合";
+        break;
+    default:
+        *out = "多图组合";
+        break;
+    }
+}
+
+CString CViewMulti::GetDaysTitle() const
+{
+    const StockKey key = const_cast<CViewMulti*>(this)->GetOpenRequest()->key;
+    const StockEntry* stock = FindStock(&key, false);
+    return stock != nullptr ? stock->GetName() + "--多日分时走势图" : CString();
+}
+
+int CViewMulti::SetExRightsMode(int command)
+{
+    if (command != 30135 && command != 30136 && command != 30138)
+        return command;
+    for (CViewMulti* cell : m_cells)
+        cell->ReopenChart();
+    return command;
+}

@@ -12,12 +12,15 @@
 #include "datastore/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/KLineRequestBody.h"
+#include "shared/market/MarketInfo.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
+#include "shared/market/StockEntry.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
 #include "tools/quoteserver/QuoteSession.h"
+#include "tools/quoteserver/RankingAnswer.h"
 #include "tools/quoteserver/ServerFiles.h"
 #include "tools/quoteserver/ServerLogin.h"
 #include "tools/quoteserver/ServerMarket.h"
@@ -478,6 +481,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kBlockMembersRequest:
         AnswerBlockMembers(session, packet, length);
         return;
+    case kRankingRequest:
+        AnswerRanking(session, packet, length);
+        return;
     default:
         break;
     }
@@ -570,6 +576,36 @@ void QuoteServer::AnswerBlockMembers(QuoteSession& session, const uint8_t* packe
     Log("session " + std::to_string(session.Id()) + " block members " +
         std::to_string(answer.empty() ? 0 : ValueAt<uint16_t>(answer.data(), 16)) + " of " +
         std::to_string(length >= kBlockMembersKeysAt ? ValueAt<uint16_t>(packet, 30) : 0));
+    if (!answer.empty())
+        session.SendPacket(answer);
+}
+
+void QuoteServer::AnswerRanking(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    if (length < 26)
+        return;
+    // The category the page shows; a word no category has ranks every stock with a quote.
+    const MarketType word = ValueAt<uint16_t>(packet, 8);
+    std::vector<RankedStock> all, category;
+    const ServerMarket& market = shared_->market;
+    ForEachMarket([&](MarketType, MarketInfo* info) {
+        for (int i = 0; i < info->GetStockCount(); ++i) {
+            const StockEntry* stock = info->GetStock(i);
+            RankedStock ranked;
+            if (stock == nullptr || !market.MemberFigures(stock->key, ranked.quote) || ranked.quote.latest <= 0)
+                continue;
+            ranked.key = stock->key;
+            ranked.previousClose = stock->previousClose;
+            ranked.averageVolume = stock->averageVolume;
+            (stock->key.type == word ? category : all).push_back(ranked);
+        }
+        return true;
+    });
+    if (!category.empty())
+        all.swap(category);
+    const std::vector<uint8_t> answer = BuildRankingAnswer(packet, length, all);
+    Log("session " + std::to_string(session.Id()) + " ranking of " + Hex(word) + ": " + std::to_string(all.size()) +
+        " stocks");
     if (!answer.empty())
         session.SendPacket(answer);
 }

@@ -81,6 +81,8 @@ private:
     void AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length);
+    // The composite ranking page's nine rankings of the market the request names.
+    void AnswerRanking(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length);
     void ServeControl(ControlClient& client);
     std::string RunCommand(const std::string& line);

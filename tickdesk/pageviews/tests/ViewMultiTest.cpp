@@ -1,0 +1,561 @@
+// The composite ranking page and the multi-chart view: the ranking request's bytes, the
+// answer split into single rankings and filled into the grids, the layout option, paging
+// through a stock list, the periods of the multi-period cells and the saved form.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/objects/RequestChecks.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/MemFile.h"
+#include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/SplitterWnd.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/pageviews/RankingDefinition.h"
+#include "tickdesk/pageviews/VelGridTableSpe.h"
+#include "tickdesk/pageviews/ViewMulti.h"
+
+namespace {
+
+// A pane that records the requests it is opened with.
+class OpenedPane : public CCutBase {
+public:
+    void RequestData() override { ++requests; }
+    int requests = 0;
+};
+
+std::vector<ChartOpenRequest>& Opened()
+{
+    static std::vector<ChartOpenRequest> opened;
+    return opened;
+}
+
+CCutBase* MakeOpenedPane(const PaneOpening& opening)
+{
+    auto* pane = new OpenedPane;
+    pane->SetHost(opening.host);
+    Opened().push_back(opening.request != nullptr ? *opening.request : ChartOpenRequest());
+    return pane;
+}
+
+std::vector<uint8_t> RankingAnswer(uint16_t mask, uint16_t count, uint8_t sequence,
+                                   const std::vector<std::pair<StockKey, int32_t>>& entries, uint16_t minutes = 0)
+{
+    std::vector<uint8_t> b(kRankingAnswerHead, 0);
+    const uint16_t type = kRankingPacketType;
+    std::memcpy(b.data(), &type, 2);
+    b[2] = sequence;
+    std::memcpy(b.data() + kRankingMaskOffset, &mask, 2);
+    std::memcpy(b.data() + kRankingCountOffset, &count, 2);
+    std::memcpy(b.data() + kRankingMinutesOffset, &minutes, 2);
+    for (const auto& [key, value] : entries) {
+        uint8_t e[16] = {};
+        std::memcpy(e, &key.type, 2);
+        std::memcpy(e + 2, key.code, 6);
+        const int32_t price = 0;
+        std::memcpy(e + 8, &price, 4);
+        std::memcpy(e + 12, &value, 4);
+        b.insert(b.end(), e, e + 16);
+    }
+    return b;
+}
+
+class MultiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterMarketInfo(BuildMarket(0x1100, 20261216,
+            {{"指数", 0x1100, 1000, 0, {{"000001", "上证指数", "SZZS", 3000000}}},
+             {"A股", 0x1101, 1000, 0,
+              {{"600000", "浦发银行", "PFYH", 10000}, {"600004", "白云机场", "BYJC", 8000},
+               {"600006", "东风汽车", "DFQC", 5000}, {"600007", "中国国贸", "ZGGM", 20000},
+               {"600008", "首创股份", "SCGF", 4000}}}}));
+        RegisterMarketInfo(BuildMarket(0x1200, 20261216,
+            {{"深A", 0x1201, 1000, 0, {{"000001", "平安银行", "PAYH", 12000}}}}));
+        BuildColumnDictionary();
+        static const bool loaded = GetPublicData()->LoadDefaults() != 0;
+        ASSERT_TRUE(loaded);
+        for (int slot = 0; slot < kPaneSlotCount; ++slot)
+            SetPaneMaker(slot, MakeOpenedPane);
+        Opened().clear();
+        host.CreateEx(0, nullptr, "multi host", WS_POPUP, 0, 0, 800, 600, NULL, NULL);
+        SetGridActiveFrameHandler([] { return static_cast<CWnd*>(nullptr); });
+    }
+    void TearDown() override
+    {
+        if (host.m_hWnd != NULL)
+            host.DestroyWindow();
+        for (int slot = 0; slot < kPaneSlotCount; ++slot)
+            SetPaneMaker(slot, nullptr);
+        SetGridActiveFrameHandler(nullptr);
+        for (int i = 0; i < kRankingCount; ++i)
+            GetRankingDefinitions()[i].grid = nullptr;
+        FreeAllMarkets();
+    }
+
+    CViewMulti* MakeMulti(const CRect& rect = CRect(0, 0, 800, 600))
+    {
+        auto* page = new CViewMulti;
+        if (!page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rect, &host, 0xE900 + 100, nullptr)) {
+            delete page;
+            return nullptr;
+        }
+        page->SetDataObject(&data);
+        page->OnInitialUpdate();
+        return page;
+    }
+
+    static StockEntry* Stock(MarketType word, const char* code)
+    {
+        const StockKey key = FixtureKey(word, code);
+        return FindStock(&key, false);
+    }
+    std::vector<StockEntry*> List(int n)
+    {
+        const char* codes[] = {"600000", "600004", "600006", "600007", "600008"};
+        std::vector<StockEntry*> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(Stock(0x1101, codes[i]));
+        return list;
+    }
+    static void SetLayoutOption(const char* text)
+    {
+        if (OptionItem* option = GetPublicData()->FindOptionByKey(kMultiChartOptionKey))
+            option->value = text;
+    }
+    static LRESULT SendKey(CViewMulti* page, UINT key)
+    {
+        const MSG record = MakeParentKeyRecord(key, 1, 0);
+        return page->OnParentKey(page, &record);
+    }
+    static CString CellCode(CViewMulti* cell) { return cell->GetOpenRequest()->key.GetCode(); }
+
+    MainDataObject data;
+    CWnd host;
+};
+
+}  // namespace
+
+TEST(MultiChartOptionTest, RowsAndColumnsAreClampedAndABadTextGivesTwoByThree)
+{
+    struct Case {
+        const char* text;
+        int rows, columns;
+    } cases[] = {{"3*1", 3, 1}, {"2*2", 2, 2}, {"4*4", 4, 4}, {"", 2, 2}, {"9", 2, 3}, {"0*7", 1, 4},
+                 {"100*100", 4, 4}, {"a*b", 2, 3}, {"3*", 2, 3}, {"99999999999*2", 4, 2}};
+    for (const Case& c : cases) {
+        const MultiGridSize size = ParseMultiChartOption(c.text);
+        EXPECT_EQ(size.rows, c.rows) << c.text;
+        EXPECT_EQ(size.columns, c.columns) << c.text;
+    }
+    const MultiGridSize missing = ParseMultiChartOption(nullptr);
+    EXPECT_EQ(missing.rows * 10 + missing.columns, 33);
+}
+
+TEST(RankingAnswerSplitTest, EachSetBitGetsItsOwnRunAndLyingPacketsAreDropped)
+{
+    std::vector<std::pair<StockKey, int32_t>> entries;
+    for (int i = 0; i < 18; ++i)
+        entries.push_back({FixtureKey(0x1101, "600000"), i});
+    const auto packet = RankingAnswer(0x003, 9, 0, entries);
+    const auto singles = SplitRankingAnswer(packet.data(), packet.size());
+    ASSERT_EQ(singles.size(), 2u);
+    EXPECT_EQ(singles[0].kindBit, 0x001);
+    EXPECT_EQ(singles[1].kindBit, 0x002);
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(singles[s].bytes.size(), kRankingAnswerHead + 9 * 16);
+        EXPECT_EQ(ValueAt<uint16_t>(singles[s].bytes.data(), kRankingMaskOffset), singles[s].kindBit);
+        EXPECT_EQ(ValueAt<int32_t>(singles[s].bytes.data(), kRankingAnswerHead + 12), s * 9);
+        EXPECT_EQ(ValueAt<int32_t>(singles[s].bytes.data(), kRankingAnswerHead + 8 * 16 + 12), s * 9 + 8);
+    }
+    // A count that claims more than arrived, a cut packet, a mask of 0, a short packet.
+    auto lying = packet;
+    lying[kRankingCountOffset] = 10;
+    EXPECT_TRUE(SplitRankingAnswer(lying.data(), lying.size()).empty());
+    EXPECT_TRUE(SplitRankingAnswer(packet.data(), packet.size() - 1).empty());
+    auto noMask = packet;
+    noMask[kRankingMaskOffset] = 0;
+    EXPECT_TRUE(SplitRankingAnswer(noMask.data(), noMask.size()).empty());
+    EXPECT_TRUE(SplitRankingAnswer(packet.data(), 39).empty());
+}
+
+TEST(RankingAnswerSplitTest, MutatedPacketsSplitOnlyIntoBytesThatArrived)
+{
+    std::mt19937 random(108);
+    std::vector<std::pair<StockKey, int32_t>> entries(27, {FixtureKey(0x1101, "600000"), 1});
+    const auto base = RankingAnswer(0x1C1, 9, 0, entries);
+    for (int round = 0; round < 4000; ++round) {
+        std::vector<uint8_t> p = base;
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits; ++e)
+            p[random() % p.size()] = static_cast<uint8_t>(random());
+        p.resize(random() % (p.size() + 1));
+        // The packet's own heap block, so a read past its end is a fault the checked build sees.
+        auto copy = std::make_unique<uint8_t[]>(p.size() + 1);
+        std::memcpy(copy.get(), p.data(), p.size());
+        const auto singles = SplitRankingAnswer(copy.get(), p.size());
+        size_t total = 0;
+        for (const auto& s : singles)
+            total += s.bytes.size() - kRankingAnswerHead;
+        ASSERT_LE(total + kRankingAnswerHead, std::max<size_t>(p.size(), kRankingAnswerHead));
+        SetMinuteRankingTitles(copy.get(), p.size());
+    }
+    SetMinuteRankingTitles(nullptr, 0);
+}
+
+TEST(RankingAnswerSplitTest, MinuteTitlesFollowTheAnswer)
+{
+    const auto three = RankingAnswer(0x004, 0, 0, {}, 3);
+    SetMinuteRankingTitles(three.data(), three.size());
+    EXPECT_STREQ(GetRankingDefinitions()[1].name, "3分钟涨幅排名");
+    EXPECT_STREQ(GetRankingDefinitions()[4].name, "3分钟跌幅排名");
+    const auto zero = RankingAnswer(0x004, 0, 0, {}, 0);
+    SetMinuteRankingTitles(zero.data(), zero.size());
+    EXPECT_STREQ(GetRankingDefinitions()[1].name, "5分钟涨幅排名");
+    SetMinuteRankingTitles(nullptr, 0);
+    EXPECT_STREQ(GetRankingDefinitions()[4].name, "5分钟跌幅排名");
+}
+
+TEST_F(MultiTest, RankingRequestBytesForPlainAndRangeIds)
+{
+    CVelGridTableSpe grid;
+    int length = -1;
+    EXPECT_EQ(grid.MakeReportRequest(7, &length, 0x0001), nullptr);  // no definition
+    RankingDefinition definition{"今日涨幅排名", 0, 0x001, nullptr};
+    grid.SetDefinition(&definition);
+    EXPECT_EQ(definition.grid, &grid);
+    for (uint16_t id : {uint16_t(0x0001), uint16_t(0x0041)}) {
+        std::unique_ptr<uint8_t[]> packet(grid.MakeReportRequest(7, &length, id));
+        ASSERT_NE(packet, nullptr);
+        ASSERT_EQ(length, 36);
+        const uint16_t sent = id & 0x40 ? 0x1301 : id;
+        uint8_t expected[36] = {0x05, 0x02, 7, 0};
+        const uint32_t requester = grid.RequesterId();
+        std::memcpy(expected + 4, &requester, 4);
+        std::memcpy(expected + 8, &sent, 2);
+        expected[16] = 2;
+        std::memcpy(expected + 20, &sent, 2);
+        expected[22] = 9;  // no grandparent: 9 rows
+        expected[24] = 0xFF;
+        expected[25] = 0x01;
+        EXPECT_EQ(std::vector<uint8_t>(packet.get(), packet.get() + 36), std::vector<uint8_t>(expected, expected + 36))
+            << std::hex << id;
+        EXPECT_NE(requester, 0u);
+        EXPECT_EQ(GetRankingVisibleRows(), 9);
+    }
+}
+
+TEST_F(MultiTest, RankingRequestRowsComeFromTheSectionHeight)
+{
+    CWnd outer;
+    outer.CreateEx(0, nullptr, "outer", WS_CHILD, 0, 0, 400, 400, host.m_hWnd, reinterpret_cast<HMENU>(5));
+    ASSERT_NE(outer.m_hWnd, nullptr);
+    auto* grid = new CVelGridTableSpe;
+    ASSERT_NE(grid->Create(CRect(0, 0, 300, 200), &outer, 1), 0);
+    RankingDefinition definition{"今日涨幅排名", 0, 0x001, nullptr};
+    grid->SetDefinition(&definition);
+    grid->InitDefaultTable();
+    int length = 0;
+    std::unique_ptr<uint8_t[]> packet(grid->MakeReportRequest(1, &length, 1));
+    ASSERT_NE(packet, nullptr);
+    RECT section;
+    grid->GetSectionRect(&section);
+    int rowHeight = grid->GetRowHeight(grid->GetFixedRowCount());
+    if (rowHeight <= 0)
+        rowHeight = grid->GetDefaultRowHeightValue();
+    ASSERT_GT(rowHeight, 0);
+    ASSERT_GT(section.bottom - section.top, 2 * rowHeight);
+    int rows = static_cast<int>((section.bottom - section.top - 0.5) / rowHeight) - 1;
+    if (rows <= 0)
+        rows = 9;
+    EXPECT_EQ(ValueAt<uint16_t>(packet.get(), 22), rows);
+    EXPECT_EQ(GetRankingVisibleRows(), rows);
+    grid->DestroyWindow();
+    outer.DestroyWindow();
+    const bool left = definition.grid == nullptr;
+    EXPECT_TRUE(left);  // a destroyed grid leaves its definition
+}
+
+TEST_F(MultiTest, RankingAnswerFillsRowsByTheWholeKeyAndFormatsByKind)
+{
+    auto* grid = new CVelGridTableSpe;
+    ASSERT_NE(grid->Create(CRect(0, 0, 300, 300), &host, 1), 0);
+    // Without a definition an answer changes nothing.
+    const auto some = RankingAnswer(0x001, 1, 0, {{FixtureKey(0x1101, "600000"), 5}});
+    grid->OnRankingAnswer(some.data(), some.size(), 0);
+    EXPECT_EQ(grid->GetRowStockCount(), 0);
+    RankingDefinition definition{"今日涨幅排名", 0, 0x001, nullptr};
+    grid->SetDefinition(&definition);
+    grid->InitDefaultTable();
+    const int fixed = grid->GetFixedRowCount();
+    SetRankingVisibleRows(4);
+    const auto packet = RankingAnswer(0x001, 6, 0,
+                                      {{FixtureKey(0x1201, "000001"), 123},
+                                       {FixtureKey(0, "600000"), 1},           // market word 0
+                                       {FixtureKey(0x1101, "999999"), 1},      // unknown code
+                                       {FixtureKey(0x1101, "600004"), 2000000000},
+                                       {FixtureKey(0x1101, "600006"), 1},      // beyond the visible count
+                                       {FixtureKey(0x1101, "600007"), 1}});
+    grid->OnRankingAnswer(packet.data(), packet.size(), 0);
+    ASSERT_EQ(grid->GetRowCount(), fixed + 2);
+    const int name = grid->GetColumnIndexById(kColName);
+    const int price = grid->GetColumnIndexById(kColPrice);
+    const int value = grid->GetColumnIndexById(kRankingValueColumn);
+    ASSERT_GE(name, 0);
+    ASSERT_GE(price, 0);
+    ASSERT_GE(value, 0);
+    EXPECT_EQ(grid->GetRowStock(fixed), Stock(0x1201, "000001"));  // the answer's market wins
+    EXPECT_EQ(grid->GetRowStock(fixed + 1), Stock(0x1101, "600004"));
+    // Price 0 shows the previous close: 12.000 in units of 1000 (decimals of the market).
+    EXPECT_NE(grid->GetItemText(fixed, price).Find("12"), -1) << (LPCSTR)grid->GetItemText(fixed, price);
+    // Kind 0 under the answer-sequence switch: the value over 100 with "%".
+    EXPECT_EQ(grid->GetItemText(fixed + 1, value), " 20000000.00%");
+    // Kind 7: no "%"; a ranking id that is not the definition's is ignored.
+    grid->OnRankingAnswer(packet.data(), packet.size(), 7);
+    EXPECT_EQ(grid->GetItemText(fixed, value).Find("%"), -1);
+    auto other = packet;
+    other[kRankingMaskOffset] = 0x02;
+    grid->OnRankingAnswer(other.data(), 30, 2);
+    EXPECT_EQ(grid->GetRowCount(), fixed + 2);
+    SetRankingVisibleRows(9);
+    grid->DestroyWindow();
+}
+
+TEST(RankingValueTest, KindsChooseDecimalsPercentAndScale)
+{
+    struct Case {
+        int32_t value;
+        int kind;
+        bool unscaled;
+        const char* text;
+    } cases[] = {{523, 0, true, " 5.23%"}, {523, 0, false, " 52300.00%"}, {523, 2, true, " 5.23%"},
+                 {-523, 2, false, "-52300.00%"}, {523, 7, true, " 5.23"}, {523, 7, false, " 5.23"},
+                 {2000000000, 0, false, " 200000000000.00%"}, {1234, 3, true, " 12.340%"}};
+    for (const Case& c : cases) {
+        char text[64];
+        FormatRankingValue(c.value, c.kind, c.kind == 3 ? 3 : 2, c.unscaled, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.value << " kind " << c.kind;
+    }
+}
+
+TEST_F(MultiTest, MultiStockPagesThroughItsListAndLeavesSpareCellsEmpty)
+{
+    SetLayoutOption("2*2");
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    std::vector<StockEntry*> five = List(5);
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &five);
+    ASSERT_EQ(page->GetMode(), kMultiStock);
+    ASSERT_EQ(page->GetCells().size(), 4u);
+    CString title;
+    page->GetTitleText(&title);
+    EXPECT_EQ(title, "多股票组合");
+    EXPECT_EQ(CellCode(page->GetCells()[3]), "600007");
+    EXPECT_EQ(SendKey(page, VK_NEXT), 1);
+    EXPECT_EQ(page->GetFirstIndex(), 4);
+    const char* expected[] = {"600008", "600000", "600004", "600006"};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(CellCode(page->GetCells()[k]), expected[k]) << k;
+    EXPECT_EQ(SendKey(page, VK_HOME), 1);
+    EXPECT_EQ(page->GetFirstIndex(), 0);
+    EXPECT_EQ(SendKey(page, VK_END), 1);
+    EXPECT_EQ(page->GetFirstIndex(), 1);
+    EXPECT_EQ(SendKey(page, 'Q'), 0);
+
+    // Four stocks in four cells: PgDn is taken without effect.
+    std::vector<StockEntry*> four = List(4);
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &four);
+    EXPECT_EQ(SendKey(page, VK_NEXT), 1);
+    EXPECT_EQ(page->GetFirstIndex(), 0);
+    // Three stocks: the fourth cell opens nothing and is not listed.
+    std::vector<StockEntry*> three = List(3);
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &three);
+    EXPECT_EQ(page->GetCells().size(), 3u);
+    EXPECT_EQ(page->GetSplitter()->GetRowCount() * page->GetSplitter()->GetColumnCount(), 4);
+    page->DestroyWindow();
+}
+
+TEST_F(MultiTest, LayoutOptionSetsTheCellGridEvenly)
+{
+    SetLayoutOption("3*1");
+    CViewMulti* page = MakeMulti(CRect(0, 0, 600, 600));
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    std::vector<StockEntry*> list = List(5);
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    CSplitterWnd* s = page->GetSplitter();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetRowCount(), 3);
+    EXPECT_EQ(s->GetColumnCount(), 1);
+    EXPECT_EQ(s->GetRowIdeal(0), 200);
+    SetLayoutOption("9");
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    EXPECT_EQ(page->GetSplitter()->GetRowCount() * 10 + page->GetSplitter()->GetColumnCount(), 23);
+    SetLayoutOption("2*2");
+    page->DestroyWindow();
+}
+
+TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriods)
+{
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    request.key = FixtureKey(0x1101, "600000");
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiPeriodCommand, &request, nullptr);
+    ASSERT_EQ(page->GetCells().size(), 8u);
+    CString title;
+    page->GetTitleText(&title);
+    EXPECT_EQ(title, "多周期组合");
+    const uint32_t periods[] = {0, 0x10002, 0x10003, 0x10004, 0x10005, 0x10006, 0x10007, 0x10008};
+    for (int k = 0; k < 8; ++k) {
+        const ChartOpenRequest* r = page->GetCells()[k]->GetOpenRequest();
+        EXPECT_EQ(r->openType, k == 0 ? 96 : 105) << k;
+        EXPECT_EQ(r->subType, k == 0 ? 0x20030u : periods[k]) << k;
+        EXPECT_EQ(CellCode(page->GetCells()[k]), "600000");
+    }
+    page->DestroyWindow();
+}
+
+TEST_F(MultiTest, SavedMultiStockPageKeepsModeAndFirstStockAndZerosBuildNothing)
+{
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.key = FixtureKey(0x1101, "600004");
+    std::vector<StockEntry*> list = List(3);
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    EXPECT_EQ(page->GetFirstIndex(), 1);
+    EXPECT_EQ(page->GetFirstStock().GetCode(), "600004");
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        page->Serialize(ar);
+    }
+    file.SeekToBegin();
+    CViewMulti* loaded = MakeMulti();
+    {
+        CArchive ar(&file, CArchive::load);
+        loaded->Serialize(ar);
+    }
+    EXPECT_EQ(loaded->GetMode(), kMultiStock);
+    EXPECT_EQ(loaded->GetFirstStock().GetCode(), "600004");
+    loaded->DestroyWindow();
+    page->DestroyWindow();
+}
+
+TEST_F(MultiTest, RankingPageFeedsItsNineGridsAndStartsTheRefreshOnceForBit100)
+{
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.key.type = 0x1101;
+    page->ShowMultiChart(RUNTIME_CLASS(CVelGridTableSpe), kRankingPageCommand, &request, nullptr);
+    ASSERT_EQ(page->GetMode(), kMultiRanking);
+    for (int i = 0; i < kRankingCount; ++i)
+        ASSERT_NE(GetRankingDefinitions()[i].grid, nullptr) << i;
+    std::vector<std::pair<StockKey, int32_t>> entries;
+    const char* codes[] = {"600000", "600004", "600006"};
+    for (int i = 0; i < 18; ++i)
+        entries.push_back({FixtureKey(0x1101, codes[i < 9 ? 0 : 1]), i});
+    const uint8_t sequence = AdvanceRequestSequence(0);
+    auto packet = RankingAnswer(0x003, 9, sequence, entries);
+    CommNotify notify = {};
+    notify.size = sizeof notify;
+    notify.event = 4;
+    notify.subKind = 4;
+    notify.total = static_cast<int32_t>(packet.size());
+    notify.data = packet.data();
+    SetRankingVisibleRows(9);
+    page->OnCommData(0, reinterpret_cast<LPARAM>(&notify));
+    if (IsAnswerSequenceChecked()) {
+        EXPECT_EQ(GetRankingDefinitions()[0].grid->GetRowStock(1), Stock(0x1101, "600000"));
+        EXPECT_EQ(GetRankingDefinitions()[3].grid->GetRowStock(1), Stock(0x1101, "600004"));
+        EXPECT_EQ(CViewMulti::GetRefreshTimer(), 0u);
+        auto withTotal = RankingAnswer(0x103, 9, sequence, [&] {
+            auto more = entries;
+            for (int i = 0; i < 9; ++i)
+                more.push_back({FixtureKey(0x1101, "600006"), i});
+            return more;
+        }());
+        notify.data = withTotal.data();
+        notify.total = static_cast<int32_t>(withTotal.size());
+        page->OnCommData(0, reinterpret_cast<LPARAM>(&notify));
+        EXPECT_NE(CViewMulti::GetRefreshTimer(), 0u);
+        EXPECT_EQ(page->GetRefreshState(), 2);
+        EXPECT_EQ(GetRankingDefinitions()[8].grid->GetRowStock(1), Stock(0x1101, "600006"));
+    }
+    // Truncated and mutated answers: nothing breaks.
+    std::mt19937 random(26);
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> p = packet;
+        p[random() % p.size()] = static_cast<uint8_t>(random());
+        p.resize(random() % (p.size() + 1));
+        auto copy = std::make_unique<uint8_t[]>(p.size() + 1);
+        std::memcpy(copy.get(), p.data(), p.size());
+        notify.data = copy.get();
+        notify.total = static_cast<int32_t>(p.size());
+        page->OnCommData(0, reinterpret_cast<LPARAM>(&notify));
+    }
+    CString title;
+    page->GetTitleText(&title);
+    EXPECT_NE(title.Find("综合排名"), -1);
+    page->DestroyWindow();
+    EXPECT_EQ(CViewMulti::GetRefreshTimer(), 0u);
+    for (int i = 0; i < kRankingCount; ++i)
+        EXPECT_EQ(GetRankingDefinitions()[i].grid, nullptr) << i;
+}
+
+TEST_F(MultiTest, TwoMultiPagesKeepTheirOwnCells)
+{
+    CViewMulti* first = MakeMulti(CRect(0, 0, 400, 300));
+    CViewMulti* second = MakeMulti(CRect(0, 300, 400, 600));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ChartOpenRequest request;
+    std::vector<StockEntry*> list = List(5);
+    SetLayoutOption("2*2");
+    first->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    second->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    first->DestroyWindow();
+    ASSERT_EQ(second->GetCells().size(), 4u);
+    EXPECT_EQ(SendKey(second, VK_NEXT), 1);
+    EXPECT_EQ(CellCode(second->GetCells()[0]), "600008");
+    // A cell destroyed leaves the list.
+    second->GetCells()[3]->DestroyWindow();
+    EXPECT_EQ(second->GetCells().size(), 3u);
+    second->DestroyWindow();
+}
+
+TEST_F(MultiTest, ParentKeysAreTakenOnlyFromThePagesOwnCells)
+{
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    std::vector<StockEntry*> list = List(5);
+    SetLayoutOption("2*2");
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    ASSERT_EQ(page->GetCells().size(), 4u);
+    const MSG record = MakeParentKeyRecord(VK_NEXT, 1, 0);
+    // Another window names itself as the sender: refused, nothing moves.
+    EXPECT_EQ(page->SendMessage(GetParentKeyMessage(), reinterpret_cast<WPARAM>(&host),
+                                reinterpret_cast<LPARAM>(&record)),
+              0);
+    EXPECT_EQ(page->GetFirstIndex(), 0);
+    // A cell's PgDn reaches the page through its key handler.
+    page->GetCells()[1]->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(page->GetFirstIndex(), 4);
+    page->DestroyWindow();
+}
