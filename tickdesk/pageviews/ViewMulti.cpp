@@ -395,11 +395,13 @@ void CViewMulti::Serialize(CArchive& ar)
         m_firstStock.Serialize(ar);
 }
 
-CViewCutPage* CViewMulti::CreateUnitFromArchive(CArchive& ar)
+CViewCutPage* CViewMulti::CreateUnitFromArchive(CArchive& ar, BOOL, CString* pClassName)
 {
     // A multi page makes no sub-page from an archive: the class name is read and dropped.
     CString className;
     ar >> className;
+    if (pClassName != nullptr)
+        *pClassName = className;
     return nullptr;
 }
 

@@ -67,7 +67,7 @@ public:
     void FillCells(int command, const ChartOpenRequest* request, int command2, const std::vector<StockEntry*>* stocks);
     void RebuildAfterLoad();
     void Serialize(CArchive& ar) override;
-    CViewCutPage* CreateUnitFromArchive(CArchive& ar) override;
+    CViewCutPage* CreateUnitFromArchive(CArchive& ar, BOOL bNoOpen, CString* pClassName) override;
 
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
     void RequestData() override;
