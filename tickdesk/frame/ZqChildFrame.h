@@ -426,6 +426,16 @@ public:
     // The frame hears "Compile Drag Data" 4101 naming the block.
     void OpenBlockByName(LPCSTR lpszName);
     static CString GetCommonBlockName(int nIndex);
+    // 30259: the Hong Kong categories of 0x2100 and 0x2200 as a pop-up at the cursor.
+    void BuildHongKongCategoryMenu();
+    // 30334-30337: every "新增菜单" item of STockMenu.ini of kinds 1-5 runs; the number run.
+    int RunUserStockMenuItems();
+    // The pop-up of 30334 rebuilt; 26263's pop-up given the system blocks.
+    static void RebuildUserStockMenu(class CCmdUI* pCmdUI);
+    static void FillSystemBlockMenu(class CCmdUI* pCmdUI);
+    // The update rules of the frame-wide items, and those of the page's items.
+    bool UpdateFrameWideCommand(class CCmdUI* pCmdUI);
+    void UpdatePageRule(class CCmdUI* pCmdUI, CViewCutPage* pPage);
 
     // The result word the service message answers with.
     int32_t m_nResultWord = 0;
