@@ -438,4 +438,3 @@ void CZqChildFrame::OnServerNotice(const uint8_t*, CommNotify*) {}
 
 void CZqChildFrame::OnDefaultReply(CommNotify*, int, uint32_t) {}
 
-BOOL CZqChildFrame::WriteSharedQuoteRecords(const uint8_t*, int) { return FALSE; }

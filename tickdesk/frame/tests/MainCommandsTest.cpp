@@ -769,10 +769,13 @@ TEST(MainCommands, UpdateRulesByChartKindOpenTypeAndStock)
     EXPECT_EQ(update(30094).checked, 1);
     EXPECT_EQ(update(30006).checked, 0);
     EXPECT_EQ(update(30012).checked, 1);
+    uint32_t& display = GetPublicData()->m_displayFlags[0];
+    const uint32_t before = display;
+    display &= ~0x80u;
     EXPECT_EQ(update(30184).text, "显示右边信息栏");
-    GetPublicData()->m_displayFlags[0] |= 0x80;
+    display |= 0x80;
     EXPECT_EQ(update(30184).text, "隐藏右边信息栏");
-    GetPublicData()->m_displayFlags[0] &= ~0x80u;
+    display = before;
 }
 
 TEST(MainCommands, TickerAndStatusBarChecks)
