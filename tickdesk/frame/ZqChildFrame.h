@@ -433,6 +433,22 @@ public:
     // The pop-up of 30334 rebuilt; 26263's pop-up given the system blocks.
     static void RebuildUserStockMenu(class CCmdUI* pCmdUI);
     static void FillSystemBlockMenu(class CCmdUI* pCmdUI);
+    // --- the formula library's services ("Compile Data" and the frame's own calls); the
+    // argument and the result may be addresses.
+    virtual LRESULT OnFormulaService(int nCode, LPARAM lParam);
+    // The alert text of a fired alert, shown as a prompt.
+    virtual void ShowAlertText(const CString& text);
+    LRESULT BuildBlockGroups(int nGroup);
+    LRESULT RunBlockStatistics(int nGroup);
+    LRESULT AddBlockStatResult(const struct BlockStatResult* pResult);
+    LRESULT PrepareLiveScreening(const class CPtrArray* pLists);
+    LRESULT OnAlertFired(const struct AlertFiredRecord* pRecord);
+    LRESULT RunScreening(int nCode, struct CalcRequest* pRequest);
+    void ShowCalcProgress(int nMode);
+    void CloseCalcProgress();
+    static void ShowDataJobText(LPCSTR lpszText, double fraction);
+    // The report-analysis table of the active page, null without one.
+    CWnd* GetAnalysisTable();
     // The update rules of the frame-wide items, and those of the page's items.
     bool UpdateFrameWideCommand(class CCmdUI* pCmdUI);
     void UpdatePageRule(class CCmdUI* pCmdUI, CViewCutPage* pPage);

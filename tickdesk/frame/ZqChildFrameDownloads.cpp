@@ -235,3 +235,18 @@ void CZqChildFrame::RunDataJobRequest(DataJobRequest* pRequest)
             break;
     ::CloseHandle(thread);
 }
+
+CDlgWaitProgress* EnsureActiveProgressWindow(CWnd* pOwner)
+{
+    if (ActiveProgressWindow != nullptr && !ActiveProgressWindow->IsWindow()) {
+        delete ActiveProgressWindow;
+        ActiveProgressWindow = nullptr;
+    }
+    if (ActiveProgressWindow == nullptr) {
+        auto window = std::make_unique<CDlgWaitProgress>(&ActiveProgressWindow);
+        if (!window->CreateWindowFor(pOwner))
+            return nullptr;
+        ActiveProgressWindow = window.release();  // it deletes itself when destroyed
+    }
+    return ActiveProgressWindow;
+}
