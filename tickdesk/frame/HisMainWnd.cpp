@@ -45,6 +45,7 @@ int DayOfTime(time_t time)
 BEGIN_MESSAGE_MAP(CHisMainWnd, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
     ON_WM_NCLBUTTONDOWN()
     ON_MESSAGE(WM_HELP, OnHelpMessage)
     ON_WM_ERASEBKGND()
@@ -64,6 +65,8 @@ CHisMainWnd::DatePicker CHisMainWnd::SetDatePicker(DatePicker picker)
 BOOL CHisMainWnd::PreCreateWindow(CREATESTRUCTA& cs)
 {
     cs.dwExStyle |= WS_EX_CONTEXTHELP;
+    // The caption is the day's title alone, not the child's name added to it.
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
     return CMDIFrameWnd::PreCreateWindow(cs);
 }
 
@@ -84,8 +87,27 @@ int CHisMainWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!frame->Create(NULL, "历史回忆", 0xCF8000 | WS_CHILD, CFrameWnd::rectDefault, this))
         return 0;  // a failed child deletes itself
     m_pPageFrame = frame.release();
-    m_pPageFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    // Filling the client area without the MDI maximised state, so the caption stays the
+    // day's title (a maximised child adds its own name to it).
+    m_pPageFrame->ModifyStyle(WS_CAPTION | WS_BORDER, 0);
+    FitPageFrame();
+    m_pPageFrame->ShowWindow(SW_SHOW);
     return 0;
+}
+
+void CHisMainWnd::FitPageFrame()
+{
+    if (m_pPageFrame == nullptr || !m_pPageFrame->IsWindow() || m_hWndMDIClient == NULL)
+        return;
+    RECT client;
+    ::GetClientRect(m_hWndMDIClient, &client);
+    m_pPageFrame->MoveWindow(client.left, client.top, client.right - client.left, client.bottom - client.top);
+}
+
+void CHisMainWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CMDIFrameWnd::OnSize(nType, cx, cy);
+    FitPageFrame();
 }
 
 void CHisMainWnd::OnDestroy()

@@ -31,6 +31,7 @@ protected:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg LRESULT OnHelpMessage(WPARAM, LPARAM);
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -42,6 +43,7 @@ protected:
 
 private:
     void StepByCommand(int nStep);
+    void FitPageFrame();
 
     CHisMainWnd** m_ppOwnerSlot;
     CHisFrameWnd* m_pPageFrame = nullptr;
