@@ -54,6 +54,9 @@ bool WriteSharedQuoteAnswer(uint8_t* pPacket, int nLength)
 {
     if (pPacket == nullptr || nLength < kSharedQuoteRecordsAt)
         return false;
+    // Without the other program's area the answer goes no further.
+    if (!SharedQuoteArea::IsOpen() && !SharedQuoteArea::Open(kSharedQuoteAreaName))
+        return false;
     const int32_t records = ReadI32(pPacket + 20);
     int64_t at = kSharedQuoteRecordsAt;
     for (int32_t i = 0; i < records; ++i) {

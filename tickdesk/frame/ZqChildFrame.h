@@ -441,9 +441,13 @@ public:
     LRESULT BuildBlockGroups(int nGroup);
     LRESULT RunBlockStatistics(int nGroup);
     LRESULT AddBlockStatResult(const struct BlockStatResult* pResult);
+    // Code 25: the quote requests of the shared area for the stocks of the alerts' lists
+    // (a CPtrArray of AlertRecord*), one composite on channel 1.
     LRESULT PrepareLiveScreening(const class CPtrArray* pLists);
     LRESULT OnAlertFired(const struct AlertFiredRecord* pRecord);
     LRESULT RunScreening(int nCode, struct CalcRequest* pRequest);
+    // 30077: a quote request for the stocks of the range, sent on the packet's channel.
+    LRESULT UpdateRangeQuotes(const struct CalcRequest* pRange);
     void ShowCalcProgress(int nMode);
     void CloseCalcProgress();
     static void ShowDataJobText(LPCSTR lpszText, double fraction);

@@ -11,6 +11,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/SharedQuoteArea.h"
+#include "formula/engine/AlertRecord.h"
 #include "formula/engine/CalcRequest.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
@@ -31,6 +32,7 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
@@ -206,9 +208,11 @@ LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)
 {
     if (pLists == nullptr)
         return 0;
+    // The alert manager's list: each alert carries its stock list.
     std::vector<const CPtrArray*> lists;
     for (INT_PTR i = 0; i < pLists->GetSize(); ++i)
-        lists.push_back(static_cast<const CPtrArray*>(pLists->GetAt(i)));
+        if (const auto* alert = static_cast<const AlertRecord*>(pLists->GetAt(i)))
+            lists.push_back(&alert->stocks);
     const std::vector<std::vector<StockKey>> batches = BuildLiveScreeningBatches(lists);
     CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
     if (quotes == nullptr)
@@ -479,6 +483,8 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 100:
         state.batchSize = static_cast<int>(lParam);
         return 0;
+    case 30077:
+        return UpdateRangeQuotes(reinterpret_cast<const CalcRequest*>(lParam));
     case 30074:
     case 30075:
     case 30076:
@@ -521,4 +527,27 @@ LRESULT CZqChildFrame::RunScreening(int nCode, CalcRequest* pRequest)
     if (started == 1 && nCode != 30074)
         ShowCalcProgress(6);
     return started == 1 ? 1 : 0;
+}
+
+LRESULT CZqChildFrame::UpdateRangeQuotes(const CalcRequest* pRange)
+{
+    if (pRange == nullptr)
+        return 0;
+    if (CollectRange(pRange->range) == 0) {
+        FrameMessageBox("股票范围里没有股票列表，不能更新行情数据！", nullptr, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    const CPtrArray& range = RangeStockArray();
+    std::vector<const StockEntry*> stocks;
+    for (INT_PTR i = 0; i < range.GetSize(); ++i)
+        stocks.push_back(static_cast<const StockEntry*>(range.GetAt(i)));
+    const HWND screening = SlotWindow(ScreeningWindowSlot());
+    int length = 0;
+    std::unique_ptr<uint8_t[]> packet(BuildStockListRequest(stocks, AdvanceRequestSequence(1), &length,
+                                                            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screening)),
+                                                            nullptr));
+    if (!packet || length <= 0)
+        return 0;
+    // Channel 0: the packet's own channel byte names it.
+    return SendRequest(packet.get(), length, 2, 0);
 }

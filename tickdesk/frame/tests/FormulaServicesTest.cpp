@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "FixtureMarketsScope.h"
 #include "FrameFixture.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
@@ -69,7 +70,6 @@ BOOL RecordSound(LPCSTR sound, DWORD flags)
 struct ServiceWorld {
     ServiceWorld()
     {
-        RegisterFixtureMarkets();
         frame = new ServiceFrame;
         frame->Create(NULL, "services", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), World().main);
         library.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL);
@@ -86,6 +86,7 @@ struct ServiceWorld {
     {
         return AfxSendInProcess(frame->m_hWnd, CompileData(), code, argument);
     }
+    FixtureMarketsScope markets;
     ServiceFrame* frame = nullptr;
     LibraryWindow library;
 };
@@ -245,6 +246,9 @@ TEST(FormulaServices, ScreeningWithAnEmptyRange)
     request.options = 0;
     world.Send(30074, reinterpret_cast<LPARAM>(&request));
     EXPECT_EQ(world.frame->boxes, std::vector<std::string>{"股票范围里没有股票列表，不能选股！"});
+    world.frame->boxes.clear();
+    EXPECT_EQ(world.Send(30077, reinterpret_cast<LPARAM>(&request)), 0);
+    EXPECT_EQ(world.frame->boxes, std::vector<std::string>{"股票范围里没有股票列表，不能更新行情数据！"});
 }
 
 TEST(FormulaServices, AlertSoundOnceAndTheAlertText)

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "FixtureMarketsScope.h"
 #include "FrameFixture.h"
+#include <memory>
 #include "platform/classlib/SplitterWnd.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/LetterPairs.h"
@@ -79,7 +81,7 @@ class HistoryWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterFixtureMarkets();
+        markets = std::make_unique<FixtureMarketsScope>();
         SetHistoryPageClasses(RUNTIME_CLASS(HistoryStandInPage), RUNTIME_CLASS(HistoryStandInPage));
         ::WritePrivateProfileStringA(kHistoryPlacementSection, nullptr, nullptr, AfxGetApp()->m_pszProfileName);
         const StockKey key = FixtureKey(0x1101, "600000");
@@ -92,6 +94,7 @@ protected:
         CHisMainWnd::SetDatePicker(nullptr);
         if (chartFrame != nullptr)
             chartFrame->DestroyWindow();
+        markets.reset();
     }
     static HWND HistoryMain(CHisFrameWnd* frame)
     {
@@ -129,6 +132,7 @@ protected:
         World().main->MDIActivate(chartFrame);
         return page;
     }
+    std::unique_ptr<FixtureMarketsScope> markets;
     StockEntry* stock = nullptr;
     TestPageFrame* chartFrame = nullptr;
 };

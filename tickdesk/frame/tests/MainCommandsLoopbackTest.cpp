@@ -1,10 +1,15 @@
-// The password change and the system stock pool request over the real library to the loopback
-// quote server: the bytes that reach the server on channel 1.
+// The password change, the system stock pool request and live screening's shared-memory
+// requests over the real library to the loopback quote server: the bytes that reach it.
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
 #include <cstring>
 #include <memory>
 #include <algorithm>
+#include "datastore/SharedQuoteArea.h"
+#include "formula/engine/AlertRecord.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MDIFrameWnd.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/ChangePasswordRequest.h"
 #include "tickdesk/frame/MainCommandServices.h"
 
@@ -94,4 +99,80 @@ TEST_F(MainCommandsLoopback, SystemStockPoolRequestGoesOutOnChannelOne)
     expected[16] = 64;
     std::memcpy(&expected[24], "系统股票池", std::strlen("系统股票池"));
     EXPECT_EQ(request, expected);
+}
+
+
+TEST_F(MainCommandsLoopback, LiveScreeningSendsTenSharedMemoryRequestsInOneComposite)
+{
+    frame->ConnectToServers();
+    ASSERT_TRUE(Pump([&] { return server.Logins() == 1; }));
+    ASSERT_TRUE(WaitForQuotesBatch());
+    SharedQuoteArea::Close();
+    // A batch size out of range is put back to 70 when the requests are made.
+    AfxSendInProcess(frame->m_hWnd, ::RegisterWindowMessageA("Compile Data"), 100, 200);
+    EXPECT_EQ(GetFormulaServiceState().batchSize, 200);
+
+    std::vector<std::unique_ptr<StockEntry>> stocks;
+    AlertRecord first, second;
+    std::vector<StockKey> domestic;
+    auto add = [&](AlertRecord& alert, MarketType type, const std::string& code, bool kept) {
+        auto stock = std::make_unique<StockEntry>();
+        stock->key.type = type;
+        stock->key.SetCode(code.c_str());
+        alert.stocks.Add(stock.get());
+        if (kept)
+            domestic.push_back(stock->key);
+        stocks.push_back(std::move(stock));
+    };
+    for (int i = 0; i < 2600; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%c%05d", "603"[i % 3], i);
+        add(i < 1300 ? first : second, i % 2 ? 0x1101 : 0x1201, code, true);
+    }
+    add(first, 0x1100, "000300", false);   // an index
+    add(second, 0x1109, "600998", false);  // low nibble 9
+    add(second, 0x1101, "900901", false);  // a code beginning with 9
+    CPtrArray alerts;
+    alerts.Add(&first);
+    alerts.Add(&second);
+    ASSERT_EQ(frame->PrepareLiveScreening(&alerts), 1);
+    EXPECT_EQ(GetFormulaServiceState().batchSize, 70);
+
+    auto sharedRequests = [&] { return RequestsOfType(0x8000); };
+    ASSERT_TRUE(Pump([&] { return sharedRequests().size() >= 10; })) << sharedRequests().size();
+    Pump([] { return false; }, 200);
+    const std::vector<loopback::Bytes> requests = sharedRequests();
+    ASSERT_EQ(requests.size(), 10u);
+    // All in one composite.
+    std::vector<int> batches;
+    for (size_t i = 0; i < server.Requests().size(); ++i)
+        if (loopback::U16(server.Requests()[i].data()) == 0x8000)
+            batches.push_back(server.RequestBatches()[i]);
+    EXPECT_EQ(std::count(batches.begin(), batches.end(), batches.front()), 10);
+
+    std::sort(domestic.begin(), domestic.end(), [](const StockKey& a, const StockKey& b) {
+        const int byCode = std::memcmp(a.code, b.code, sizeof a.code);
+        return byCode != 0 ? byCode < 0 : a.type < b.type;
+    });
+    const size_t sizes[] = {301, 300, 300, 300, 300, 300, 300, 300, 100, 99};
+    size_t at = 0;
+    const uint32_t requester = frame->GetRequesterId();
+    for (size_t r = 0; r < 10; ++r) {
+        const size_t n = sizes[r];
+        loopback::Bytes expected(48 + 8 * n, 0);
+        expected[1] = 0x80;
+        std::memcpy(&expected[4], &requester, 4);
+        std::memcpy(&expected[8], &domestic[at], 8);
+        const uint16_t count3 = static_cast<uint16_t>(n + 3);
+        std::memcpy(&expected[16], &count3, 2);
+        expected[20] = 1;
+        expected[22] = 70;
+        expected[24] = 16;
+        const uint32_t count = static_cast<uint32_t>(n);
+        std::memcpy(&expected[28], &count, 4);
+        std::memcpy(&expected[32], &domestic[at], 8 * n);
+        at += n;
+        EXPECT_EQ(requests[r], expected) << "request " << r;
+    }
+    SharedQuoteArea::Close();
 }

@@ -871,4 +871,6 @@ TEST(BlockMenus, SystemBlocksReplaceTheirPlaceholderAndHongKongCategoriesList)
     EXPECT_EQ(static_cast<int>(hkItems[0].first), kCategoryCommandOffset + GetCategoryCommandId(0x2100, 1));
     EXPECT_EQ(static_cast<int>(hkItems[2].first), kCategoryCommandOffset + GetCategoryCommandId(0x2200, 0));
     ::DestroyMenu(hk);
+    RemoveMarketInfo(0x2100);
+    RemoveMarketInfo(0x2200);
 }

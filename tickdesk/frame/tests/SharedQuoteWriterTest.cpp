@@ -168,9 +168,8 @@ TEST_F(SharedQuotes, WithoutTheMappingTheAnswerIsNotHandedOn)
     mapping = nullptr;
     Bytes answer = Answer({{1, "600000", 1}});
     EXPECT_FALSE(WriteSharedQuoteAnswer(answer.data(), static_cast<int>(answer.size())));
-    Bytes skipped = Answer({{0, "600000", 0}, {-3, "600000", 0}});
-    EXPECT_TRUE(WriteSharedQuoteAnswer(skipped.data(), static_cast<int>(skipped.size())))
-        << "records without items need no area";
+    Bytes skipped = Answer({{0, "600000", 0}});
+    EXPECT_FALSE(WriteSharedQuoteAnswer(skipped.data(), static_cast<int>(skipped.size())));
 }
 
 TEST_F(SharedQuotes, RandomAndMutatedAnswersStayInTheirBytesAndSlots)
