@@ -2,7 +2,10 @@
 // requests over the real library to the loopback quote server: the bytes that reach it.
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include "shared/market/ProgramFolders.h"
 #include <algorithm>
 #include "datastore/SharedQuoteArea.h"
 #include "formula/engine/AlertRecord.h"
@@ -175,4 +178,31 @@ TEST_F(MainCommandsLoopback, LiveScreeningSendsTenSharedMemoryRequestsInOneCompo
         EXPECT_EQ(requests[r], expected) << "request " << r;
     }
     SharedQuoteArea::Close();
+}
+
+TEST_F(MainCommandsLoopback, ReinitialisationKeepsTheOldFilesWhenTheServerGoesBeforeAnswering)
+{
+    frame->ConnectToServers();
+    ASSERT_TRUE(Pump([&] { return server.Logins() == 1; }));
+    ASSERT_TRUE(WaitForQuotesBatch());
+    const std::string initDat = GetFolderPath(kFolderInitDat).GetString();
+    const std::string old = std::string("old market bytes\0\x01\x02", 19);
+    {
+        std::ofstream out(initDat + "kept-aside.dat", std::ios::binary | std::ios::trunc);
+        out.write(old.data(), static_cast<std::streamsize>(old.size()));
+    }
+    const size_t initsBefore = RequestsOfType(0x0101).size();
+    frame->SendMessage(WM_COMMAND, 30104, 0);
+    ASSERT_TRUE(Pump([&] { return RequestsOfType(0x0101).size() > initsBefore; }))
+        << "the re-initialisation request reached the server";
+    EXPECT_EQ(::GetFileAttributesA((initDat + "kept-aside.dat").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the old files are out of the way while the new ones come";
+    // The server goes without answering: the old files are back, byte for byte.
+    server.DropNewest();
+    const auto restored = [&] {
+        std::ifstream in(initDat + "kept-aside.dat", std::ios::binary);
+        return in && std::string(std::istreambuf_iterator<char>(in), {}) == old;
+    };
+    EXPECT_TRUE(Pump(restored));
+    ::DeleteFileA((initDat + "kept-aside.dat").c_str());
 }
