@@ -19,6 +19,13 @@ int CollectReportStocks(const void* request, std::vector<StockEntry*>& out)
 
 int CollectCategoryStocks(MarketType word, std::vector<StockEntry*>& out)
 {
+    // An all-securities category (所有A股, ...) holds no stocks of its own: it lists the
+    // category of its kind in Shanghai, then in Shenzhen.
+    if (word >= kVirtualCategoryFirst && word <= kVirtualCategoryLast) {
+        const MarketType kind = word & 0x0F;
+        const int shanghai = CollectCategoryStocks(kMarketShanghai | kind, out);
+        return shanghai + CollectCategoryStocks(kMarketShenzhen | kind, out);
+    }
     MarketTablesLock::ReadGuard guard;
     const MarketInfo* market = GetMarketInfo(word);
     if (market == nullptr)

@@ -30,6 +30,13 @@ TEST(ReportStockCollectionTest, AMarketRequestListsItsCategoryInOrder)
     EXPECT_EQ(0, CollectCategoryStocks(0x1206, stocks));
     EXPECT_EQ(0, CollectReportStocks(Request(0x500, 0x1101).data(), stocks));
     EXPECT_EQ(4u, stocks.size());
+
+    // 所有A股 lists Shanghai's A shares, then Shenzhen's.
+    std::vector<StockEntry*> all;
+    EXPECT_EQ(4, CollectReportStocks(Request(0x100, 0x1141).data(), all));
+    ASSERT_EQ(4u, all.size());
+    EXPECT_EQ("600000", std::string(all[0]->GetCode()));
+    EXPECT_EQ("000001", std::string(all[3]->GetCode()));
     FreeAllMarkets();
 }
 
