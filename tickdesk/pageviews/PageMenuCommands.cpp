@@ -247,7 +247,7 @@ CString ShownMaFormula(CViewCutPage* pPage)
     CCutTechAnalysis* pTech = PageTechAnalysisPane(pPage);
     if (pTech == nullptr)
         return CString();
-    for (int i = 0; i <= kCmdMaGroupLast - kCmdMaGroupFirst - 1; ++i) {
+    for (int i = 0; i < static_cast<int>(kCmdMaGroupLast - kCmdMaGroupFirst); ++i) {
         CString name = "ma";
         if (i > 0)
             name.Format("ma%d", i);

@@ -11,6 +11,7 @@
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/FrameWnd.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
+#include "tickdesk/pageviews/ContextMenuItems.h"
 #include "tickdesk/pageviews/PageChartCommands.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageMenuCommands.h"
@@ -21,6 +22,7 @@ namespace {
 class LowerPane : public CCutBase {
 public:
     void SetLowerFigure(int kind) override { lower = kind; }
+    int OnContextMenuAt(UINT, int, int) override { return claims; }
     int OnPaneCommand(int code, int a, int) override
     {
         queries.push_back(code);
@@ -32,6 +34,7 @@ public:
     int answer = 0;
     std::vector<int> queries;
     CString backText;
+    int claims = 0;
 };
 
 class MessageFrames : public ChartCommandFrames {
@@ -316,6 +319,34 @@ TEST(PageMenuHandlersTest, BackItemTakesThePanesText)
     EXPECT_STREQ(text, "返回") << "a pane without a text leaves the item";
     EXPECT_TRUE(ShownMaFormula(world.page).IsEmpty()) << "no technical-analysis pane";
     ::DestroyMenu(menu);
+}
+
+std::string DescribeItems(const MenuListRecord* records, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += (i > 0 ? " " : "") + std::string(records[i].text) + ":" + std::to_string(records[i].commandId) + "/" +
+               std::to_string(records[i].group);
+    return out;
+}
+
+TEST(PageMenuHandlersTest, ContextMenuItemsOfThePaneKindAndNoneWhenThePaneTakesTheClick)
+{
+    PageWorld world;
+    world.page->SetPaneKind(3);
+    int count = -1;
+    const MenuListRecord* records = world.page->GetContextMenuItems(CPoint(10, 10), &count);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(DescribeItems(records, count), "成交明细:28402/0 分价表:28407/0 加入到板块:-1/-1 新建板块...:26258/3");
+    world.page->SetPaneKind(15);
+    EXPECT_EQ(world.page->GetContextMenuItems(CPoint(10, 10), &count), nullptr) << "no item menu for the kind";
+    EXPECT_EQ(count, 0);
+    LowerPane pane;
+    pane.claims = 1;
+    world.page->activePane = &pane;
+    world.page->SetPaneKind(3);
+    EXPECT_EQ(world.page->GetContextMenuItems(CPoint(10, 10), &count), nullptr) << "the pane took the click";
+    EXPECT_EQ(count, 0);
 }
 
 }  // namespace
