@@ -24,12 +24,13 @@ int RunPaneMenuCommand(CViewCutPage* pPage, UINT nId);
 // 28402 and 28407 are disabled on the open type 144.
 void UpdateTradeDetailCommand(CViewCutPage* pPage, CCmdUI* pCmdUI);
 
-#define ZQ_PAGE_MENU_ENTRY(first, last, call) \
-    {WM_COMMAND, CN_COMMAND, (UINT)(first), (UINT)(last), nullptr, \
+#define ZQ_PAGE_MENU_MAP_ENTRY(code, first, last, call) \
+    {WM_COMMAND, (UINT)(code), (UINT)(first), (UINT)(last), nullptr, \
      [](CCmdTarget* pTarget, AFX_MSGCALL& msg) -> BOOL { \
          (void)pTarget; \
          call; \
          return TRUE; }},
+#define ZQ_PAGE_MENU_ENTRY(first, last, call) ZQ_PAGE_MENU_MAP_ENTRY(CN_COMMAND, first, last, call)
 #define ON_PAGE_MENU_COMMANDS() \
     ZQ_PAGE_MENU_ENTRY(28413, 28463, RunPaneMenuCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(28713, 28751, RunPaneMenuCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
@@ -38,10 +39,7 @@ void UpdateTradeDetailCommand(CViewCutPage* pPage, CCmdUI* pCmdUI);
                        RunPaneMenuCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(kCmdFavouriteGroupsSetting, kCmdFavouriteGroupLast, RunFavouriteGroupCommand(msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(kCmdMaGroupFirst, kCmdMaGroupLast, RunMaGroupCommand(msg.nID)) \
-    {WM_COMMAND, (UINT)CN_UPDATE_COMMAND_UI, 28402u, 28412u, nullptr, \
-     [](CCmdTarget* pTarget, AFX_MSGCALL& msg) -> BOOL { \
-         UpdateTradeDetailCommand(static_cast<ThisClass*>(pTarget), static_cast<CCmdUI*>(msg.pExtra)); \
-         return TRUE; }},
+    ZQ_PAGE_MENU_UPDATE(28402, 28412, UpdateTradeDetailCommand(static_cast<ThisClass*>(pTarget), static_cast<CCmdUI*>(msg.pExtra)))
 
 // The user stock items for the page's keys: F9 those bound to 30128, F10 and F11 those bound
 // to 30129, for the code of the page's open request. 1024 for those keys, 0 for others.
@@ -77,12 +75,7 @@ CCutTechAnalysis* PageTechAnalysisPane(CViewCutPage* pPage);
 // The MA formula name ("ma", "ma1" ... "ma9") the technical-analysis pane shows; empty for none.
 CString ShownMaFormula(CViewCutPage* pPage);
 
-#define ZQ_PAGE_MENU_UPDATE(first, last, call) \
-    {WM_COMMAND, (UINT)CN_UPDATE_COMMAND_UI, (UINT)(first), (UINT)(last), nullptr, \
-     [](CCmdTarget* pTarget, AFX_MSGCALL& msg) -> BOOL { \
-         (void)pTarget; \
-         call; \
-         return TRUE; }},
+#define ZQ_PAGE_MENU_UPDATE(first, last, call) ZQ_PAGE_MENU_MAP_ENTRY(CN_UPDATE_COMMAND_UI, first, last, call)
 #define ON_PAGE_MENU_COMMANDS_II() \
     ZQ_PAGE_MENU_ENTRY(28402, 28407, RunTradeDetailCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(28409, 28412, (void)msg) \
