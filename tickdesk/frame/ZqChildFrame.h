@@ -82,6 +82,8 @@ public:
     void ReplaceMainFramePage(CViewCutPage* pPage) override;
     // The market variant of a page's context menu.
     int MapMarketMenuId(int nBaseId, int nClass) override;
+    // A page's command 29036 (设置常用指标) opens the settings sheet here.
+    void ShowSettingsSheetAt(int nStartPage) override { ShowSystemSettingsSheet(nStartPage); }
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

@@ -47,5 +47,9 @@ HMENU FindSubMenuByText(HMENU hMenu, LPCSTR lpszText);
 // click to the frame's active page.
 constexpr int kChartMenuOtherPage = -2;
 int ChooseChartMenuId(int nPaneKind, bool bHasPane, int nPaneAnswer, bool bRightPage);
-// The indicator sub-menus of a K-line menu: "常用指标" and "均线组切换" from the user's formulas.
-void FillIndicatorSubMenus(HMENU hMenu);
+// The indicator sub-menus of a K-line menu: "常用指标", "均线组切换" (the MA the page's
+// technical-analysis pane shows marked) and "指标图选择"; with the page's current pane also
+// its text for 返回 (30219).
+class CViewCutPage;
+void FillIndicatorSubMenus(HMENU hMenu, CViewCutPage* pPage = nullptr);
+constexpr UINT kCmdBack = 30219;

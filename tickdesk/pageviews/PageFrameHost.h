@@ -55,6 +55,8 @@ public:
     virtual int MapMarketMenuId(int nBaseId, int nClass) { return nBaseId; }
     virtual BOOL ShowOwnPageMenu(CViewCutPage* pPage, CPoint point) { return FALSE; }
     virtual void AddViewContextMenuItems(HMENU hMenu) {}
+    // The frame's system settings sheet opened at a page.
+    virtual void ShowSettingsSheetAt(int nStartPage) {}
 };
 
 // The window as a page frame, or null when it is none.

@@ -110,6 +110,7 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
     ON_PAGE_CHART_COMMANDS()
     // the context menus' commands
     ON_PAGE_MENU_COMMANDS()
+    ON_PAGE_MENU_COMMANDS_II()
     // the indicator tab strip's notices
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabChangeActive), OnTabChangeEntry)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabRightButtonUp), OnTabRightButtonUpEntry)

@@ -21,6 +21,10 @@ class StockEntry;
 struct CommNotify;
 struct TabNotify;
 class CVelCoolTab;
+class CVelMenu;
+class CPtrArray;
+class ContextMenuItems;
+struct MenuListRecord;
 
 // Timer of the automatic paging.
 constexpr UINT_PTR kAutoSwitchTimer = 30013;
@@ -403,6 +407,15 @@ public:
     int FillTemplateTab(LPCSTR lpszSection, CVelCoolTab* pStrip, BOOL bClear);
     afx_msg LRESULT OnTabChangeEntry(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTabRightButtonUpEntry(WPARAM wParam, LPARAM lParam);
+    // --- the chart menu as a flat item list
+    // The item-list chart menu of the pane kind loaded (its first sub-menu, the indicator and
+    // block sub-menus filled; the block sub-menus made go to pSubMenus); null without one.
+    HMENU LoadChartMenu(CVelMenu& menu, CPtrArray* pSubMenus);
+    // The records of the chart menu at a client point; null (count 0) when the current pane
+    // takes the click or shows a menu of its own, or no menu loads. The page keeps the array
+    // until the next call.
+    const MenuListRecord* GetContextMenuItems(CPoint point, int* pCount);
+    std::shared_ptr<ContextMenuItems> m_pMenuItems;
     // --- report commands, the page archive, printing, export, pan mode and the page box
     // One command of 26202-27868 (block, market-category and market reports) on the page.
     void OpenReportCommand(UINT nCommand);

@@ -16,6 +16,7 @@
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/MenuItemSearch.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageMenuCommands.h"
 #include "tickdesk/pageviews/TableMenuEdits.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -29,11 +30,15 @@ constexpr int kTechnicalFormula = 1;
 
 }  // namespace
 
-void FillIndicatorSubMenus(HMENU hMenu)
+void FillIndicatorSubMenus(HMENU hMenu, CViewCutPage* pPage)
 {
+    CCutBase* pPane = pPage != nullptr ? pPage->GetActivePane() : nullptr;
+    if (const CString* pBack = pPane != nullptr ? pPane->GetBackMenuText(reinterpret_cast<LPARAM>(hMenu)) : nullptr)
+        ::ModifyMenuA(hMenu, kCmdBack, MF_BYCOMMAND | MF_STRING, kCmdBack, *pBack);
     FillCommonIndicatorMenu(FindSubMenuByText(hMenu, "常用指标"), CommonIndicatorList());
     FillMaGroupMenu(FindSubMenuByText(hMenu, "均线组切换"),
-                    [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; }, "");
+                    [](const CString& name) { return FindExpressionByName(name, kTechnicalFormula) != nullptr; },
+                    ShownMaFormula(pPage));
     FillIndicatorGroupMenu(FindSubMenuByText(hMenu, "指标图选择"), LoadFavouriteNames, WriteFavouriteEntry);
 }
 
@@ -72,7 +77,9 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
         const int blockAt = FindMenuItemByText(hMenu, "加入到板块", FALSE, FALSE);
         hBlocks = blockAt >= 0 ? ::GetSubMenu(hMenu, blockAt) : NULL;
         if (kind == 4 || kind == 5)
-            FillIndicatorSubMenus(hMenu);
+            FillIndicatorSubMenus(hMenu, this);
+        else if (kind == 3 || kind == 15)
+            pPane->GetBackMenuText(reinterpret_cast<LPARAM>(hMenu));  // the pane's own edits
         if (kind >= 6 && kind <= 9 && pRequest != nullptr)
             CheckIndexChartItem(hMenu, pRequest->openType);
         if (pHost != nullptr)
