@@ -45,9 +45,9 @@ bool Lvl2RightSizes::OnMarketChange(uint16_t marketWord, uint16_t stockGroup, CS
 
 bool IsLvl2RightCollapsed(uint32_t style, CSize extent)
 {
-    if (style & (kDockTop | kDockBottom))
+    if (style & (kLvl2DockTop | kLvl2DockBottom))
         return extent.cy <= 1;
-    if (style & (kDockLeft | kDockRight))
+    if (style & (kLvl2DockLeft | kLvl2DockRight))
         return extent.cx <= 1;
     return true;
 }

@@ -10,10 +10,10 @@ class RightBarSizes;
 constexpr int kLvl2RightWidth = 226;
 constexpr int kLvl2RightHeight = 200;
 // Docking sides of the bar's style word.
-constexpr uint32_t kDockTop = 0x2000;
-constexpr uint32_t kDockBottom = 0x8000;
-constexpr uint32_t kDockLeft = 0x1000;
-constexpr uint32_t kDockRight = 0x4000;
+constexpr uint32_t kLvl2DockTop = 0x2000;
+constexpr uint32_t kLvl2DockBottom = 0x8000;
+constexpr uint32_t kLvl2DockLeft = 0x1000;
+constexpr uint32_t kLvl2DockRight = 0x4000;
 
 class Lvl2RightSizes {
 public:

@@ -96,9 +96,9 @@ TEST(Lvl2RightSizes, CollapsedByTheDockingSide)
         bool collapsed;
     };
     const Case cases[] = {
-        {kDockRight, CSize(1, 500), true},  {kDockRight, CSize(226, 500), false},
-        {kDockLeft, CSize(0, 500), true},   {kDockTop, CSize(800, 1), true},
-        {kDockBottom, CSize(800, 200), false}, {0, CSize(226, 200), true},
+        {kLvl2DockRight, CSize(1, 500), true},  {kLvl2DockRight, CSize(226, 500), false},
+        {kLvl2DockLeft, CSize(0, 500), true},   {kLvl2DockTop, CSize(800, 1), true},
+        {kLvl2DockBottom, CSize(800, 200), false}, {0, CSize(226, 200), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.collapsed, IsLvl2RightCollapsed(c.style, c.extent)) << c.style;
