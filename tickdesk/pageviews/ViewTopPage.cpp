@@ -57,7 +57,11 @@ bool MoneyFlowBarValues(int openType, const MoneyFlowDayRecord& record, float va
     return true;
 }
 
-CViewTopPage::CViewTopPage() { std::memset(&GetMoneyFlowDayRecord(), 0, sizeof(MoneyFlowDayRecord)); }
+CViewTopPage::CViewTopPage()
+{
+    std::memset(&GetMoneyFlowDayRecord(), 0, sizeof(MoneyFlowDayRecord));
+    InstallTopPageLiveListener();
+}
 
 CViewTopPage::~CViewTopPage() { Unregister(); }
 

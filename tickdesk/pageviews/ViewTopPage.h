@@ -9,6 +9,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 class CCutBase;
+struct MoneyFlowBlock;
 
 constexpr UINT kMoneyFlowDateMessage = WM_USER + 8;  // 1032
 constexpr int kTopPageNetAmount = 118;
@@ -62,6 +63,8 @@ public:
     static void SendMoneyFlowDate(const MoneyFlowCursor& cursor);
     // Repaints both registered pages (the live money-flow table's update).
     static void RepaintRegisteredPages();
+    // The live table's new block: taken into the record while it shows today, then repainted.
+    static void OnLiveMoneyFlow(const MoneyFlowBlock& block);
     // Tests: the data folder (empty: the program's) and today's date (0: the clock's).
     static void SetMoneyFlowFolderForTest(const CString& folder);
     static void SetTodayForTest(int32_t today);
@@ -80,6 +83,9 @@ private:
     std::unique_ptr<StockEntry> m_stock;
     CString m_title;
 };
+
+// The live money-flow table tells the top pages of every new block.
+void InstallTopPageLiveListener();
 
 // The day's values of a top page's type (118: amount A − amount B, 119: volume B − volume A);
 // false for other types.

@@ -9,6 +9,7 @@
 #include <vector>
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "platform/classlib/Rect.h"
+#include "chartlib/quotepanels/MoneyFlowBlock.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/pageviews/MoneyFlowBars.h"
@@ -305,6 +306,22 @@ TEST_F(TopPage, TitlesRegistrationAndTheDateMessage)
     EXPECT_EQ(nullptr, CViewTopPage::GetRegisteredPage(119));
     CViewTopPage::SendMoneyFlowDate(cursor);
     other->DestroyWindow();
+}
+
+TEST_F(TopPage, TheLiveTableUpdatesTheRecordOnlyWhileItShowsToday)
+{
+    MoneyFlowBlock block{};
+    const std::string bytes = DayRecord(0, 4).substr(4);
+    std::memcpy(&block, bytes.data(), sizeof block);
+    GetMoneyFlowDayRecord() = Filled(20261217);
+    MoneyFlowLiveFlag() = 0;
+    CViewTopPage::OnLiveMoneyFlow(block);
+    EXPECT_EQ(7.0f, GetMoneyFlowDayRecord().amountA[0]) << "a past day stays";
+    MoneyFlowLiveFlag() = 1;
+    CViewTopPage::OnLiveMoneyFlow(block);
+    EXPECT_EQ(20261217, GetMoneyFlowDayRecord().date);
+    EXPECT_EQ(4.0f * 31, GetMoneyFlowDayRecord().volumeA[0]);
+    EXPECT_FLOAT_EQ(4.0f, GetMoneyFlowDayRecord().amountA[3]);
 }
 
 TEST_F(TopPage, PaintsTheTitleBandAndThePanel)
