@@ -183,7 +183,8 @@ int CChartPainter::DrawTitleList(ColoredText* const* items)
                 continue;
             const CString value = FormatScaleValue(item.decimals, item.value);
             if (item.flags & kColoredTextArrow) {
-                DrawTitleArrow(x + 4, row, value.GetLength() == 0 || value[0] != '-', item.colour);
+                const bool down = (item.flags & kColoredTextArrowDown) != 0 || (value.GetLength() > 0 && value[0] == '-');
+                DrawTitleArrow(x + 4, row, !down, item.colour);
                 x += 12;
             }
             ::GetTextExtentPoint32A(m_dc->GetSafeHdc(), value, value.GetLength(), &size);

@@ -6,6 +6,7 @@
 enum ColoredTextFlag : uint8_t {
     kColoredTextArrow = 1,      // an up or down arrow before the value
     kColoredTextHighlight = 2,  // the text's cell filled with the highlight colour
+    kColoredTextArrowDown = 4,  // with the arrow: it points down whatever the value's sign
 };
 
 struct ColoredText {

@@ -109,12 +109,20 @@ CCutStarField::CCutStarField(const RECT& rect, CZqView* pHost) : CCutBase(rect)
     auto* group = new CFigureGroup(rect, pHost, this);
     group->AddMember(figure->id, false);
     groups.push_back(group);
+    // Among the children for lookups by id; owned by groups alone, so deleted once.
+    children.Add(group);
 }
 
 CCutStarField::~CCutStarField()
 {
-    for (CZqBase* group : groups)
+    for (CZqBase* group : groups) {
+        for (INT_PTR i = children.GetSize() - 1; i >= 0; --i)
+            if (children.GetAt(i) == group)
+                children.RemoveAt(i);
+        if (host != nullptr)
+            host->Unregister(group);
         delete group;
+    }
 }
 
 void CCutStarField::ReadSettings()

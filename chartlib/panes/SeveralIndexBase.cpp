@@ -158,13 +158,7 @@ int CSeveralIndexBase::FindFigureOfAnswer(const uint8_t* packet, int length) con
 
 int CSeveralIndexBase::OnUpdate(void* notice, CZqView* pView)
 {
-    const int taken = TakeNotice(notice, pView);
-    // The host hands every notice to the registered figures first, and the minute figures take
-    // whatever they are handed as their series: each gets its own series back.
-    if (ready != 0)
-        for (IndexSlot& slot : slots)
-            UpdateSlot(slot, 0);
-    return taken;
+    return TakeNotice(notice, pView);
 }
 
 int CSeveralIndexBase::TakeNotice(void* notice, CZqView* pView)
@@ -232,8 +226,12 @@ void CSeveralIndexBase::Draw(CDC* pDC, const CRect&)
             CString last;
             last.Format(" %.2f", p * 0.001);
             ColoredText price{last, 0, colour};
-            ColoredText change{" ", std::fabs((static_cast<double>(p) - b) * 0.001), colour, 2, kColoredTextArrow};
-            painter->DrawTitleItems(&title, &price, &change, nullptr);
+            // The change is shown unsigned: the arrow tells the direction. A level index has
+            // no arrow, and its 0.00 goes as text (a value of 0 draws nothing).
+            const uint8_t arrow = p < b ? kColoredTextArrow | kColoredTextArrowDown : kColoredTextArrow;
+            ColoredText change{" ", std::fabs((static_cast<double>(p) - b) * 0.001), colour, 2, arrow};
+            ColoredText level{" 0.00", 0, colour};
+            painter->DrawTitleItems(&title, &price, p == b ? &level : &change, nullptr);
         } else {
             painter->DrawTitleItems(&title, nullptr);
         }
@@ -250,10 +248,14 @@ void CSeveralIndexBase::SetCursor(int index, int, CZqView* pHost)
         figure->SetCursor(index, pHost != nullptr ? pHost : host, nullptr);
 }
 
-int CSeveralIndexBase::OnKeyDown(UINT key, UINT, UINT, CZqView* pHost)
+int CSeveralIndexBase::OnKeyDown(UINT key, UINT repeat, UINT flags, CZqView* pHost)
 {
     if (slots.empty() || slots.front().price == nullptr)
         return 0;
+    // The active figure (a drawn line it holds, say) takes the key first.
+    if (auto* active = dynamic_cast<CZqDrawObj*>(activeFigure))
+        if (const int answer = active->OnKeyDown(key, repeat, flags, pHost))
+            return answer;
     if (key == VK_ESCAPE) {
         SetCursor(-1, 0, pHost);
         Repaint(pHost);

@@ -13,6 +13,7 @@ void ShowMessageBox(const char* text) { ::MessageBoxA(NULL, text, "提示", MB_O
 
 SnapshotMessage g_show = ShowMessageBox;
 bool g_told = false;
+LiveMoneyFlowListener g_listener = nullptr;
 
 CString SnapshotFolder() { return GetFolderPath(kFolderData) + "RYSS\\"; }
 
@@ -23,6 +24,8 @@ SharedMoneyFlow& GetSharedMoneyFlow()
     static SharedMoneyFlow shared;
     return shared;
 }
+
+void SetLiveMoneyFlowListener(LiveMoneyFlowListener listener) { g_listener = listener; }
 
 void SetSnapshotMessage(SnapshotMessage show)
 {
@@ -44,6 +47,8 @@ int SaveMoneyFlowSnapshot(const MoneyFlowBlock& block)
             shared.numbers[4 * k + 3] = static_cast<float>(c.countB);
         }
     }
+    if (g_listener != nullptr)
+        g_listener(block);
     const CString folder = SnapshotFolder();
     if (CreateFolderPath(folder, true) == 0) {
         // Quotes come every second: one message a run, the rest to the run log.

@@ -24,3 +24,8 @@ int SaveMoneyFlowSnapshot(const MoneyFlowBlock& block);
 // forgets that the message was shown.
 using SnapshotMessage = void (*)(const char* text);
 void SetSnapshotMessage(SnapshotMessage show);
+
+// Who hears of every stored block (the top pages, which show it while they show today); null
+// for none. Set by the pages' side of the program.
+using LiveMoneyFlowListener = void (*)(const MoneyFlowBlock& block);
+void SetLiveMoneyFlowListener(LiveMoneyFlowListener listener);

@@ -366,6 +366,22 @@ TEST(TitleStrip, AnItemOfValueZeroShowsItsTextOnly)
     EXPECT_EQ(s.p.m_plotLeft + 1, x);
 }
 
+TEST(TitleStrip, TheArrowPointsDownForAFallEvenWithAnUnsignedValue)
+{
+    const COLORREF colour = RGB(0, 255, 0);
+    for (const bool down : {false, true}) {
+        ScalePainter s(0);
+        ColoredText change{"A", 1.5, colour, 2, static_cast<uint8_t>(kColoredTextArrow | (down ? kColoredTextArrowDown : 0)), 0};
+        const SIZE w = TextSize(s.p, s.picture.dc(), 11, "A");
+        s.Paint([&] { s.p.DrawTitleItems(&change, nullptr); });
+        const int arrowLeft = s.p.m_plotLeft + 1 + w.cx + 4 + 4;
+        const int row = (s.p.m_subArea.top + s.p.m_plotTop) / 2 + 1;
+        // The arrow's wide side: the bottom row for an up arrow, the top row for a down one.
+        EXPECT_EQ(down, s.picture.Set(arrowLeft + 1, row - 2)) << down;
+        EXPECT_EQ(!down, s.picture.Set(arrowLeft + 1, row + 2)) << down;
+    }
+}
+
 TEST(ScaleDrawing, PlotBorderByTheOwnersModeAndTheRightMargin)
 {
     ScalePainter s(0, true);

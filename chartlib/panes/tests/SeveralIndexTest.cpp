@@ -244,6 +244,31 @@ TEST_F(SeveralIndex, EscRemovesTheCursorsAndIsNotHandled)
         EXPECT_EQ(-1, slot.price->cursorIndex);
 }
 
+TEST_F(SeveralIndex, TheActiveFigureTakesTheKeyFirst)
+{
+    struct KeyTaker : CZqDrawObj {
+        std::vector<UINT> keys;
+        UINT takes = 0;
+        int OnKeyDown(UINT key, UINT, UINT, CZqView*) override
+        {
+            keys.push_back(key);
+            return key == takes ? 1 : 0;
+        }
+    } taker;
+    Markets(kCategoryList);
+    Grid();
+    ASSERT_EQ(grid->slots.front().price, grid->activeFigure) << "the first figure starts active";
+    ASSERT_EQ(1, Deliver(*grid, host, Answer(grid->slots[0].price->id, grid->slots[0].entry.key, 10)));
+    grid->activeFigure = &taker;
+    taker.takes = VK_END;
+    EXPECT_EQ(1, grid->OnKeyDown(VK_END, 0, 0, &host));
+    EXPECT_EQ(-1, grid->cursorIndex) << "the figure's key, not the pane's";
+    EXPECT_EQ(1, grid->OnKeyDown(VK_HOME, 0, 0, &host)) << "declined: the pane's";
+    EXPECT_EQ(0, grid->cursorIndex);
+    EXPECT_EQ((std::vector<UINT>{VK_END, VK_HOME}), taker.keys);
+    grid->activeFigure = nullptr;
+}
+
 TEST_F(SeveralIndex, GridLayout)
 {
     Markets(kCategoryList);

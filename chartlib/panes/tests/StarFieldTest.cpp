@@ -15,6 +15,7 @@
 #include "chartlib/indicators/ChartIcons.h"
 #include "chartlib/indicators/ChartPainter.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/FigureGroup.h"
 #include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/objects/FigurePorts.h"
@@ -249,6 +250,25 @@ TEST_F(StarField, AxesWithoutQuoteFieldsBuildStarsFromTheListAlone)
     pane->RequestData();
     FlushPendingRequests();
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(StarField, TheScaleGroupIsAChildDeletedOnce)
+{
+    Open();
+    ASSERT_EQ(1u, pane->groups.size());
+    auto* group = dynamic_cast<CFigureGroup*>(pane->groups.front());
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(1, group->HasMember(pane->figure->id));
+    bool listed = false;
+    for (INT_PTR i = 0; i < pane->children.GetSize(); ++i)
+        listed = listed || pane->children.GetAt(i) == group;
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(pane->figure, group->FirstMember());
+    // Released first (as the page does) and not: either way one delete of the group.
+    pane->ReleaseData();
+    pane.reset();
+    Open();
+    pane.reset();
 }
 
 TEST_F(StarField, CollectedRequestReachesTheSender)
