@@ -185,7 +185,6 @@ int CZqChildFrame::RunDragCode(int nCode, void* pData)
     }
 }
 
-void CZqChildFrame::OnInfoCommand(int nId) { GetFrameDragServices().InfoCommand(this, nId); }
 
 // --- the default services
 

@@ -166,10 +166,11 @@ void SendToStockInfoPage(CZqChildFrame* pCaller, int nCode, DragStockInfo* pReco
 }
 
 // The information page of the item's section and key, as the information server keeps it.
-uint8_t* BuildLocalPageRequest(CZqChildFrame* pCaller, const CString& section, const CString& key, int16_t* pLength)
+uint8_t* BuildLocalPageRequest(CZqChildFrame* pCaller, const CString& section, const CString& key, int16_t* pLength,
+                               LPCSTR lpszItemFile = "InfoTree.ini")
 {
     return BuildInfoRequest(nullptr, AdvanceRequestSequence(1), pLength, 0x0502, "%s特色资讯路径",
-                            pCaller->GetRequesterId(), section, key, "InfoTree.ini");
+                            pCaller->GetRequesterId(), section, key, lpszItemFile);
 }
 
 void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const CString& section,
@@ -188,7 +189,7 @@ void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const 
 // Modes 1, 2 and 5. The quotes login's password goes only into an encrypted link, and no
 // copy of a link holding it outlives the hand-over.
 void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const CString& target,
-                const CString& section)
+                const CString& section, int nCode = 0)
 {
     CString link = target;
     CString user;
@@ -212,7 +213,7 @@ void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const
     DragStockInfo record;
     record.firstWord = nMode;
     record.SetText(link);
-    const int code = nMode == 5 ? kDragLinkNoBar : kDragLink;
+    const int code = nCode != 0 ? nCode : nMode == 5 ? kDragLinkNoBar : kDragLink;
     if (section.Find("网上个股资料") >= 0)
         SendToStockInfoPage(pCaller, code, &record);
     else
@@ -266,4 +267,27 @@ void CZqChildFrame::ExecuteInfoItem(CString value, CString section, CString key)
         }
     }
     SendLocalPageRequest(this, pActive, section, key, false);
+}
+
+void CZqChildFrame::ExecuteServiceItem(CString value, CString section, CString key)
+{
+    const std::vector<CString> fields = SplitFields(value);
+    if (fields.size() < 2)
+        return;
+    CZqChildFrame* pActive = GetActiveChildFrame();
+    const CString& kind = fields[1];
+    if (const int mode = GetLinkOpenMode(kind)) {
+        // Every link kind goes to the page frame's drag handler as one link record.
+        if (pActive != nullptr && pActive->GetSafeHwnd() != NULL)
+            RunWebLink(this, pActive, mode, fields[0], CString(), kDragLink);
+        return;
+    }
+    // The formula tools and the commentary favourites of these two kinds are not wired yet.
+    if (kind.CompareNoCase("express") == 0 || kind.CompareNoCase("info") == 0)
+        return;
+    int16_t length = 0;
+    uint8_t* packet = BuildLocalPageRequest(this, section, key, &length, "ServiceTree.ini");
+    if (packet != nullptr && length > 0)
+        SendRequest(packet, length, 1, 0);
+    delete[] packet;
 }
