@@ -34,6 +34,16 @@ public:
     virtual void ShowAccountReminder(const CString&) {}
     // The information-tree bar (bar 4101 of the main frame) loads InfoTree.ini again.
     virtual void ReloadInfoTree(CWnd*) {}
+    // Its tree page (0 the first).
+    virtual void ShowInfoTreePage(CWnd*, int) {}
+    // The information browser with items of 520 bytes (count, kind, title), and with the
+    // items of a favourites file under the file's name.
+    virtual void ShowInfoDataBrowse(CZqChildFrame*, const std::vector<uint8_t>&, int, int, const CString&) {}
+    virtual void ShowFavoritesFile(CZqChildFrame*, const CString&) {}
+    // The provider dialog (modal), a new search dialog, a new publishing dialog.
+    virtual void ShowProviderDialog(CZqChildFrame*) {}
+    virtual void ShowInfoSearch(CZqChildFrame*) {}
+    virtual void ShowInfoPublish() {}
 };
 
 DialogueWindows& GetDialogueWindows();

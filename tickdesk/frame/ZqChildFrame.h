@@ -524,9 +524,15 @@ public:
     afx_msg void OnStockInfoCommand(UINT nId);
     // Runs one item of ServiceTree.ini (value, section, key).
     void ExecuteServiceItem(CString value, CString section, CString key);
+    // "express" items: the page's technical analysis, then the formula named (field 2 "Tech"),
+    // the screening tool ("Select") or, with two fields, the formula manager.
+    void RunServiceFormulaTool(CZqChildFrame* pActive, const std::vector<CString>& fields);
     // The pop-up menu of the "网上个股资料" items tracked at the cursor; the chosen command
     // (from 1), 0 for none. Tests answer it.
     virtual UINT TrackStockInfoMenu(CMenu& menu);
+    // The chat assistant of ruvar.dll with the quotes site's saved login; a failure shows the
+    // library's text and discards the binder.
+    void RunChatAssistant();
 
 protected:
     // The interface handed to the communication data manager with every notice.

@@ -20,6 +20,7 @@
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/LastDragRecord.h"
 #include "tickdesk/frame/RequestRoad.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/GridPageServices.h"
@@ -232,11 +233,11 @@ void FrameDragServices::OpenMultiChart(CViewCutPage*, const void*) { OpenPageFra
 
 int FrameDragServices::GetChartKind(CViewCutPage*) { return 0; }
 
-void FrameDragServices::InfoCommand(CZqChildFrame*, int nId)
+void FrameDragServices::OpenTechAnalysis(CViewCutPage*) {}
+
+void FrameDragServices::OpenFormulaManager(CZqChildFrame* pFrame)
 {
-    CString text;
-    text.Format("资讯栏目%d尚未提供", -nId);
-    WriteFrameErrorLog(__LINE__, text);
+    GetFormulaEngineLibrary().OpenFormulaManager(pFrame->GetSafeHwnd());
 }
 
 int FrameDragServices::ShowBrokerSeat(CZqChildFrame*, LPCSTR) { return -1; }

@@ -12,7 +12,13 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
+#include "datastore/DownloadedFiles.h"
+#include "formulaui/CalcforgeApi.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/CommentaryFavorites.h"
+#include "tickdesk/frame/DialogueWindows.h"
+#include "tickdesk/frame/ZqChildFrameServices.h"
 #include "tickdesk/frame/ExternalProgram.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameServices.h"
@@ -269,6 +275,37 @@ void CZqChildFrame::ExecuteInfoItem(CString value, CString section, CString key)
     SendLocalPageRequest(this, pActive, section, key, false);
 }
 
+void CZqChildFrame::RunServiceFormulaTool(CZqChildFrame* pActive, const std::vector<CString>& fields)
+{
+    CViewCutPage* pPage = pActive->GetActiveCutPage();
+    if (pPage == nullptr || !::IsWindow(pPage->GetSafeHwnd()))
+        return;
+    const StockEntry* pStock = pPage->GetCurrentStock(0);
+    if (pStock == nullptr || (pStock->GetCode() == "000001" && pStock->GetName().IsEmpty()))
+        return;
+    FrameDragServices& services = GetFrameDragServices();
+    const int chartKind = services.GetChartKind(pPage);
+    if (chartKind != 4 && chartKind != 5)
+        services.OpenTechAnalysis(pPage);
+    FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+    if (fields.size() >= 3) {
+        if (fields[2].CompareNoCase("Tech") == 0) {
+            if (!library.IsLoaded())
+                return;
+            if (void* pFormula = library.ZqFindExpression(fields[0]))
+                AfxSendInProcess(pActive->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileDragData), 0x1003,
+                                 reinterpret_cast<LPARAM>(pFormula));
+        } else if (fields[2].CompareNoCase("Select") == 0) {
+            OpenExpressRequest request(0x900);
+            request.text = fields[0].GetString();
+            request.argument = GetScreeningWindowSlot();
+            library.VelOpenExpress(0, &request);
+        }
+        return;
+    }
+    services.OpenFormulaManager(this);
+}
+
 void CZqChildFrame::ExecuteServiceItem(CString value, CString section, CString key)
 {
     const std::vector<CString> fields = SplitFields(value);
@@ -282,9 +319,22 @@ void CZqChildFrame::ExecuteServiceItem(CString value, CString section, CString k
             RunWebLink(this, pActive, mode, fields[0], CString(), kDragLink);
         return;
     }
-    // The formula tools and the commentary favourites of these two kinds are not wired yet.
-    if (kind.CompareNoCase("express") == 0 || kind.CompareNoCase("info") == 0)
+    if (kind.CompareNoCase("express") == 0) {
+        if (pActive != nullptr)
+            RunServiceFormulaTool(pActive, fields);
         return;
+    }
+    if (kind.CompareNoCase("info") == 0) {
+        if (GetLocalStoreSession() == 0)
+            return;
+        const std::vector<uint8_t> items = LoadCommentaryFavorites(fields[0]);
+        if (!items.empty())
+            GetDialogueWindows().ShowInfoDataBrowse(this, items, static_cast<int>(items.size() / kFavoriteItemSize), 45,
+                                                    "实时解盘");
+        else
+            FrameMessageBox("没有发现任何<" + key + ">数据!", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
     int16_t length = 0;
     uint8_t* packet = BuildLocalPageRequest(this, section, key, &length, "ServiceTree.ini");
     if (packet != nullptr && length > 0)

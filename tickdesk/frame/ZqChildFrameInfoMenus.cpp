@@ -5,9 +5,15 @@
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
+#include <memory>
+#include "datastore/DownloadedFiles.h"
+#include "shared/market/ChatLibrary.h"
 #include "shared/market/InfoPaths.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/CommentaryFavorites.h"
 #include "tickdesk/frame/DialogueWindows.h"
+#include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/frame/InfoItemLookups.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -55,6 +61,15 @@ std::vector<std::pair<CString, CString>> SectionEntries(const CString& path, con
     return entries;
 }
 
+// The one chat-library binder of the program, made on first use.
+std::unique_ptr<ChatLibrary>& ChatBinder()
+{
+    static std::unique_ptr<ChatLibrary> binder;
+    return binder;
+}
+
+constexpr int kBrowserPageType = 28691;
+
 }  // namespace
 
 void CZqChildFrame::OnInfoCommand(int nId)
@@ -86,7 +101,32 @@ void CZqChildFrame::OnInfoCommand(int nId)
             FrameMessageBox(kNoInfo, "提示", MB_OK | MB_ICONWARNING);
         return;
     }
+    if (nId == 28490) {
+        CZqChildFrame* pBrowser = GetFrameDragServices().FindPageFrame(kBrowserPageType);
+        CWnd* pView = pBrowser != nullptr && pBrowser->GetSafeHwnd() != NULL
+                          ? CWnd::FromHandlePermanent(::GetWindow(pBrowser->m_hWnd, GW_CHILD))
+                          : nullptr;
+        if (pView != nullptr && IsViewOfClass(pView, "CViewInfo"))
+            GetFrameDragServices().OpenUrlInView(pView, "", TRUE);
+        return;
+    }
+    if (GetActiveCutPage() == nullptr)
+        return;
     switch (nId) {
+    case 28502: GetDialogueWindows().ShowProviderDialog(this); return;
+    case 28503:
+    case 28504:
+    case 28505: RunChatAssistant(); return;
+    case 28509: GetDialogueWindows().ShowInfoSearch(this); return;
+    case 28512: {
+        const std::vector<uint8_t> items = LoadCommentaryFavorites("实时解盘");
+        if (items.empty())
+            FrameMessageBox("没有发现任何实时解盘数据!", "提示", MB_OK | MB_ICONWARNING);
+        else
+            GetDialogueWindows().ShowInfoDataBrowse(this, items, static_cast<int>(items.size() / kFavoriteItemSize), 45,
+                                                    "实时解盘");
+        return;
+    }
     case 28508: {
         MainFrameBars* bars = GetMainFrameBars();
         CWnd* bar = bars != nullptr ? bars->GetBar(kInfoTreeBarId, false) : nullptr;
@@ -98,6 +138,7 @@ void CZqChildFrame::OnInfoCommand(int nId)
         const bool show = !existed || !bar->IsWindowVisible();
         bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
         if (show) {
+            GetDialogueWindows().ShowInfoTreePage(bar, 0);
             static const UINT commData = AfxRegisterWindowMessage("VEL Comm Data");
             // No address travels with it, and only inside the process.
             AfxPostInProcess(bar->GetSafeHwnd(), commData, commData, 0);
@@ -105,9 +146,12 @@ void CZqChildFrame::OnInfoCommand(int nId)
         return;
     }
     case 28510: {
-        const CString file = GetFavoritesFolder("") + "最近收藏.fav";
+        // The favourites' own folder, without a sub-folder.
+        const CString file = GetFolderPath(kFolderInfoData) + "最近收藏.fav";
         if (::GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES)
             FrameMessageBox("资讯收藏夹是空的,不能打开。", nullptr, MB_OK);
+        else
+            GetDialogueWindows().ShowFavoritesFile(this, file);
         return;
     }
     case 28500: {
@@ -122,6 +166,27 @@ void CZqChildFrame::OnInfoCommand(int nId)
     }
     default: return;
     }
+}
+
+void CZqChildFrame::RunChatAssistant()
+{
+    if (::GetFileAttributesA(GetModuleFolder() + kChatLibraryFileName) == INVALID_FILE_ATTRIBUTES)
+        return;
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->GetProfileInt("system", "畅聊助手", 1) == 0)
+        return;
+    std::unique_ptr<ChatLibrary>& chat = ChatBinder();
+    if (!chat)
+        chat = std::make_unique<ChatLibrary>();
+    CString error;
+    if (!chat->IsLoaded() && chat->Load() == 0)
+        error = chat->MessageText();
+    else if (chat->Start() == 0)
+        error = chat->MessageText();
+    if (error.IsEmpty())
+        return;
+    chat.reset();  // unloads it: the next command starts afresh
+    FrameMessageBox(error, "错误", MB_OK | MB_ICONWARNING);
 }
 
 void CZqChildFrame::OnServiceCommand(UINT nId)
@@ -146,6 +211,8 @@ UINT CZqChildFrame::TrackStockInfoMenu(CMenu& menu)
 
 void CZqChildFrame::OnStockInfoCommand(UINT nId)
 {
+    if (nId == 28694)
+        GetDialogueWindows().ShowInfoPublish();
     if (nId != 28696)
         return;
     const CString path = SettingFile("InfoTree.ini");

@@ -453,6 +453,8 @@ void* g_pAlertWindow = nullptr;
 
 }  // namespace
 
+void** GetScreeningWindowSlot() { return &g_pScreeningWindow; }
+
 bool CZqChildFrame::RunFormulaTool(UINT nId)
 {
     FormulaEngineLibrary& library = GetFormulaEngineLibrary();

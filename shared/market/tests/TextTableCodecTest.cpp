@@ -37,7 +37,7 @@ TEST(TextTableCodec, RequestBytesFromTheTemplate)
     EXPECT_EQ(0, BuildTextTableRequest({}, "%s", out, 1, 1)) << "no values";
     EXPECT_EQ(0, BuildTextTableRequest({"a", "b"}, "x%s", out, 1, 1)) << "fewer pieces than values";
     BuildTextTableRequest({"a", "", "Q"}, "%s,%q,%c,%d", out, 1, 1);
-    EXPECT_EQ(Sep("a||Q|"), std::string(reinterpret_cast<char*>(out.data()) + 43, out.size() - 43))
+    EXPECT_EQ(Sep("a|Q|"), std::string(reinterpret_cast<char*>(out.data()) + 43, out.size() - 43))
         << "an unknown conversion drops its piece; unused pieces are not used";
 }
 

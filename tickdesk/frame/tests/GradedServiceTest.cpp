@@ -18,6 +18,13 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/TextTableCodec.h"
 #include "shared/market/tests/doubles/LibraryDoubleLog.h"
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "shared/market/CommSiteSettings.h"
+#include "shared/market/MarketInfo.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/SavedPasswords.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/GradedService.h"
 #include "tickdesk/frame/InfoDownloads.h"
 #include "tickdesk/frame/LeftPageTemplates.h"
@@ -447,4 +454,82 @@ TEST(ServiceItems, LinksOfEveryKindGoAsLinkRecords)
     EXPECT_EQ(0x0502, ValueAt<uint16_t>(world.frame->sent[0].data(), 0));
     const std::string bytes(world.frame->sent[0].begin(), world.frame->sent[0].end());
     EXPECT_NE(std::string::npos, bytes.find("ServiceTree.ini"));
+}
+
+namespace {
+
+class ToolServices : public FrameDragServices {
+public:
+    int GetChartKind(CViewCutPage*) override { return kind; }
+    void OpenTechAnalysis(CViewCutPage*) override { steps.push_back("tech"); }
+    void OpenFormulaManager(CZqChildFrame*) override { steps.push_back("manager"); }
+    int kind = 0;
+    std::vector<std::string> steps;
+};
+
+}  // namespace
+
+TEST(ServiceItems, FormulaToolsAndCommentaryFavourites)
+{
+    ASSERT_EQ(GetMarketInfo(0x1500), nullptr);
+    RegisterMarketInfo(BuildMarket(0x1500, 20070305, {{"A股", 0x1501, 1000, 0, {{"600000", "浦发银行", "PFYH", 0}}}}));
+    MenuWorld world;
+    auto previous = ReplaceFrameDragServices(std::make_unique<ToolServices>());
+    auto& services = static_cast<ToolServices&>(GetFrameDragServices());
+    ChartOpenRequest shown;
+    shown.stock.type = 0x1501;
+    shown.stock.SetCode("600000");
+    world.page->SetOpenRequest(shown);
+    world.frame->ExecuteServiceItem("MACD;express", "服务", "键");
+    EXPECT_EQ((std::vector<std::string>{"tech", "manager"}), services.steps);
+    services.steps.clear();
+    services.kind = 4;
+    world.frame->ExecuteServiceItem("MACD;EXPRESS", "服务", "键");
+    EXPECT_EQ(std::vector<std::string>{"manager"}, services.steps) << "chart kind 4 keeps its chart";
+    ReplaceFrameDragServices(std::move(previous));
+    RemoveMarketInfo(0x1500);
+
+    ASSERT_NE(0u, GetLocalStoreSession());
+    world.frame->ExecuteServiceItem("sub;info", "服务", "盘中");
+    EXPECT_EQ((std::vector<std::string>{"提示|没有发现任何<盘中>数据!"}), world.frame->boxes);
+    world.frame->ExecuteServiceItem("..\\x;info", "服务", "盘中");
+    EXPECT_EQ(2u, world.frame->boxes.size()) << "a sub-folder that is no plain name finds nothing";
+    world.frame->OnInfoCommand(28512);
+    EXPECT_EQ("提示|没有发现任何实时解盘数据!", world.frame->boxes.back());
+    world.frame->OnInfoCommand(28510);
+    EXPECT_EQ("|资讯收藏夹是空的,不能打开。", world.frame->boxes.back());
+}
+
+TEST(InfoMenus, ChatLibraryFailingItsLoginIsDiscarded)
+{
+    MenuWorld world;
+    const std::string chat = World().folder->File("ruvar.dll");
+    world.frame->OnInfoCommand(28503);
+    EXPECT_TRUE(world.frame->boxes.empty()) << "no ruvar.dll: nothing";
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string source = self;
+    source = source.substr(0, source.find_last_of('\\') + 1) + "BinderRuvar.dll";
+    ASSERT_TRUE(::CopyFileA(source.c_str(), chat.c_str(), FALSE));
+    CommSiteSettings settings;
+    const CString file = settings.GetFileName();
+    const std::string kept = MarketTempFolder::ReadBytes(file.GetString());
+    ::WritePrivateProfileStringA("行情站点信息", "Socket/Http/Https_Cur_Server", "主站", file);
+    ::WritePrivateProfileStringA("主站", "Socket/Http/Https_UserID0", "throw", file);
+    ::WritePrivateProfileStringA("主站", "Socket/Http/Https_SavePwd0", "1", file);
+    ::WritePrivateProfileStringA("主站", "Socket/Http/Https_Pwd0", EncodeSavedPassword("Secret-1"), file);
+    AfxGetApp()->WriteProfileInt("system", "畅聊助手", 0);
+    world.frame->OnInfoCommand(28503);
+    EXPECT_TRUE(world.frame->boxes.empty()) << "switched off";
+    AfxGetApp()->WriteProfileInt("system", "畅聊助手", 1);
+    world.frame->OnInfoCommand(28503);
+    ASSERT_EQ(1u, world.frame->boxes.size());
+    EXPECT_EQ(0u, world.frame->boxes[0].rfind("错误|运行畅聊助手时出现无法预知的错误", 0)) << world.frame->boxes[0];
+    EXPECT_EQ(std::string::npos, world.frame->boxes[0].find("Secret-1"));
+    EXPECT_EQ(nullptr, ::GetModuleHandleA(chat.c_str())) << "unloaded";
+    world.frame->OnInfoCommand(28504);
+    EXPECT_EQ(2u, world.frame->boxes.size()) << "loaded again, failing again";
+    EXPECT_EQ(nullptr, ::GetModuleHandleA(chat.c_str()));
+    MarketTempFolder::WriteBytes(file.GetString(), kept);
+    ::DeleteFileA(chat.c_str());
 }
