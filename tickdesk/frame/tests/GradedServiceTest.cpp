@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 #include "FrameFixture.h"
+#include "PullbayInFolder.h"
+#include "ScreenCapture.h"
 #include "datastore/MarkedLetterText.h"
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/Menu.h"
@@ -36,30 +38,6 @@ std::string Setting(const char* name) { return std::string(GetFolderPath(kFolder
 void Write(const char* name, const std::string& bytes) { MarketTempFolder::WriteBytes(Setting(name), bytes); }
 std::string Read(const char* name) { return MarketTempFolder::ReadBytes(Setting(name)); }
 
-class PullbayCopy {
-public:
-    PullbayCopy()
-    {
-        char self[MAX_PATH] = "";
-        ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string source = self;
-        source = source.substr(0, source.find_last_of('\\') + 1) + "FramePullbayDouble.dll";
-        path_ = World().folder->File("Pullbay.dll");
-        ::CopyFileA(source.c_str(), path_.c_str(), FALSE);
-        ResetDownloadLibraryForTests();
-        GetDownloadLibrary();
-        Jobs();  // the initialisation job
-    }
-    ~PullbayCopy()
-    {
-        ResetDownloadLibraryForTests();
-        ::DeleteFileA(path_.c_str());
-    }
-    std::vector<std::string> Jobs() const { return TakeDoubleCalls(::GetModuleHandleA(path_.c_str())); }
-
-private:
-    std::string path_;
-};
 
 struct Seen {
     int code;
@@ -92,6 +70,8 @@ public:
     }
     UINT TrackStockInfoMenu(CMenu& menu) override
     {
+        if (realTrack)
+            return CZqChildFrame::TrackStockInfoMenu(menu);
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
             char text[64] = "";
             ::GetMenuStringA(menu.GetSafeHmenu(), static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
@@ -106,13 +86,14 @@ public:
     std::vector<std::string> boxes, menuItems;
     std::vector<int> sheets;
     UINT choose = 0;
+    bool realTrack = false;
 };
 
 struct MenuWorld {
-    MenuWorld()
+    explicit MenuWorld(const char* title = "graded")
     {
         frame = new MenuFrame;
-        frame->Create(NULL, "graded", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), World().main);
+        frame->Create(NULL, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), World().main);
         page = new CViewCutPage;
         page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
         frame->SetMainCutPage(page, FALSE);
@@ -147,7 +128,7 @@ void PutKey(std::vector<uint8_t>& packet, size_t at, const char* code)
 }
 
 // The fields of the one job the double got: "key=value" each.
-std::vector<std::string> JobFields(const PullbayCopy& library)
+std::vector<std::string> JobFields(const PullbayInFolder& library)
 {
     const std::vector<std::string> jobs = library.Jobs();
     if (jobs.size() != 1)
@@ -162,7 +143,9 @@ std::vector<std::string> JobFields(const PullbayCopy& library)
 
 TEST(InfoRequests, FieldsByTypeGoInOneJob)
 {
-    PullbayCopy library;
+    PullbayInFolder library;
+    GetDownloadLibrary();
+    library.Jobs();  // the initialisation job
     MenuWorld world;
     const std::string address = BuildInfoServiceUrl("VelInfoCommand", "info/Info.dll?").GetString();
     std::vector<uint8_t> three = Request(0x0112, 22 + 24);
@@ -532,4 +515,35 @@ TEST(InfoMenus, ChatLibraryFailingItsLoginIsDiscarded)
     EXPECT_EQ(nullptr, ::GetModuleHandleA(chat.c_str()));
     MarketTempFolder::WriteBytes(file.GetString(), kept);
     ::DeleteFileA(chat.c_str());
+}
+
+// --- for a person: the "网上个股资料" menu over the report page frame
+
+namespace {
+
+bool g_stockMenuShot = false;
+void CALLBACK ShootStockMenu(HWND hWnd, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(hWnd, id);
+    g_stockMenuShot = SaveScreen("stock_info_menu.bmp");
+    ::EndMenu();
+}
+
+}  // namespace
+
+TEST(GradedScreens, StockInformationMenu)
+{
+    World().main->ShowWindow(SW_SHOWNORMAL);
+    World().main->MoveWindow(0, 0, 800, 600);
+    Write("InfoTree.ini", "[网上个股资料A]\r\n公司概况=co;url\r\n财务分析=fi;url\r\n菜单分割条=\r\n"
+                          "股东研究=sh;url\r\n[网上个股资料B]\r\n菜单分割条=\r\n最新公告=nw;url\r\n行业新闻=in;url\r\n");
+    MenuWorld world("行情-综合排名");
+    world.frame->MoveWindow(10, 10, 560, 400);
+    world.frame->realTrack = true;
+    PumpMessagesFor(200);
+    g_stockMenuShot = false;
+    ::SetTimer(world.frame->GetSafeHwnd(), 7114, 400, &ShootStockMenu);
+    world.frame->OnStockInfoCommand(28696);
+    EXPECT_TRUE(g_stockMenuShot);
+    World().main->ShowWindow(SW_HIDE);
 }
