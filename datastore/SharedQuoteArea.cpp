@@ -79,6 +79,23 @@ int SharedQuoteArea::Open(const char* name)
     return 1;
 }
 
+int SharedQuoteArea::Create(const char* name)
+{
+    if (Open(name))
+        return 1;
+    AreaState& s = State();
+    Guard guard(s.lock);
+    s.mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedAreaSize, name);
+    if (s.mapping == nullptr)
+        return 0;
+    s.view = static_cast<uint8_t*>(::MapViewOfFile(s.mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (s.view == nullptr) {
+        Unmap(s);
+        return 0;
+    }
+    return 1;
+}
+
 int SharedQuoteArea::IsOpen()
 {
     AreaState& s = State();

@@ -22,6 +22,9 @@ public:
     // Opens the named mapping (never creates it) and maps it whole; 0 when it does not exist
     // or is smaller than the area.
     static int Open(const char* name = kSharedQuoteAreaName);
+    // Live screening makes the area when the other program has not: a new mapping of the
+    // area's size (an existing one is opened as Open does). 0 when it cannot be made.
+    static int Create(const char* name = kSharedQuoteAreaName);
     static int IsOpen();
     static void Close();
     static int SetCounter(int32_t value);

@@ -193,7 +193,13 @@ bool CCutMajorIndexTrend::TakesAnswerType(uint16_t type) const
 
 int32_t CCutMajorIndexTrend::AnswerBasePrice(uint16_t type) const
 {
-    return type == IndexMinuteSeries::kCompositeAnswer ? indexCopy.previousClose : stock->previousClose;
+    if (type != IndexMinuteSeries::kCompositeAnswer)
+        return stock->previousClose;
+    // The standard index's entry as it is now: a quote answer may have brought its close after
+    // the pane took its stock.
+    if (const StockEntry* live = FindStock(&indexCopy.key, false))
+        return live->previousClose;
+    return indexCopy.previousClose;
 }
 
 int CCutMajorIndexTrend::TakeOtherAnswer(const uint8_t* packet, int length)

@@ -76,3 +76,6 @@ const DataJobThreadStart* GetHistoryFinanceJob(HWND window);
 
 // The progress window of the running job, or null.
 CDlgWaitProgress* GetActiveProgressWindow();
+
+// The progress window of data jobs, made when missing (owned by pOwner); null when it cannot be.
+CDlgWaitProgress* EnsureActiveProgressWindow(CWnd* pOwner);

@@ -6,6 +6,7 @@
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/grid/SelfSelectedCodes.h"
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 int SyntheticClickFlag = 0;
@@ -21,7 +22,10 @@ void MainCommandServices::Missing(LPCSTR lpszWhat)
 }
 
 void MainCommandServices::RunMenuCommandText(CViewCutPage*, LPCSTR) { Missing("RunMenuCommandText"); }
-DWORD MainCommandServices::TestViewFlags(CViewCutPage*, DWORD) { return 0; }
+DWORD MainCommandServices::TestViewFlags(CViewCutPage* pPage, DWORD mask)
+{
+    return pPage != nullptr ? pPage->TestFlag(mask) : 0;
+}
 
 StockEntry* MainCommandServices::GetPageStock(CViewCutPage* pPage)
 {
@@ -39,7 +43,11 @@ bool MainCommandServices::AskMultiPeriod(CWnd*)
     return false;
 }
 
-void MainCommandServices::OpenTechAnalysis(CViewCutPage*, StockEntry*) { Missing("OpenTechAnalysis"); }
+void MainCommandServices::OpenTechAnalysis(CViewCutPage* pPage, StockEntry* pStock)
+{
+    if (pPage != nullptr)
+        OpenPageTechAnalysis(pPage, pStock);
+}
 void MainCommandServices::ApplyExRightsMode(CViewCutPage*, UINT) { Missing("ApplyExRightsMode"); }
 void MainCommandServices::ReloadViewData(CViewCutPage*, StockEntry*, int) { Missing("ReloadViewData"); }
 void MainCommandServices::PageBlockCommand(CViewCutPage* pPage, UINT nCommand)
@@ -47,8 +55,13 @@ void MainCommandServices::PageBlockCommand(CViewCutPage* pPage, UINT nCommand)
     if (pPage != nullptr)
         pPage->OpenReportCommand(nCommand);
 }
-bool MainCommandServices::IsAutoSwitchRunning(CViewCutPage*) { return false; }
-void MainCommandServices::EnableAutoSwitch(CViewCutPage*, bool) { Missing("EnableAutoSwitch"); }
+bool MainCommandServices::IsAutoSwitchRunning(CViewCutPage* pPage) { return pPage != nullptr && pPage->autoSwitch != 0; }
+
+void MainCommandServices::EnableAutoSwitch(CViewCutPage* pPage, bool bOn)
+{
+    if (pPage != nullptr)
+        pPage->EnableAutoSwitch(bOn ? TRUE : FALSE);
+}
 
 bool MainCommandServices::ChooseImportFile(CWnd* pParent, CString& path)
 {
@@ -59,9 +72,22 @@ bool MainCommandServices::ChooseImportFile(CWnd* pParent, CString& path)
     return !path.IsEmpty();
 }
 
-void MainCommandServices::OpenChartCommand(CViewCutPage*, UINT, int) { Missing("OpenChartCommand"); }
+void MainCommandServices::OpenChartCommand(CViewCutPage* pPage, UINT nCommand, int)
+{
+    if (pPage != nullptr)
+        RunPageChartCommand(pPage, nCommand);
+}
 void MainCommandServices::ToggleMainFrameBar(UINT) { Missing("main frame bars"); }
 CWnd* MainCommandServices::GetTickerWindow() { return nullptr; }
+bool MainCommandServices::IsMainFrameBarVisible(UINT) { return false; }
+
+bool MainCommandServices::UpdatePageCommand(CViewCutPage* pPage, CCmdUI* pCmdUI)
+{
+    // The page's update slot answers nothing yet: it may set the item, the frame's rules follow.
+    if (pPage != nullptr)
+        pPage->OnUpdatePageCommand(pCmdUI);
+    return false;
+}
 void MainCommandServices::RelayoutStatusBar() {}
 
 void MainCommandServices::HideTopPage(CViewCutPage*) { Missing("the split page's hide operation"); }

@@ -45,6 +45,11 @@ public:
     // The main frame's bars: the main tool bar through the docking layer (30006), the
     // drawing tool bar (30007); the ticker window, null while there is none.
     virtual void ToggleMainFrameBar(UINT nCommand);
+    // Whether the bar of the command (30006 the main tool bar, 30007 the drawing tool bar,
+    // 30094 the favourites bar) is shown; the main frame's side answers, none: not shown.
+    virtual bool IsMainFrameBarVisible(UINT nCommand);
+    // The page's own update of a main command; true when it settled the item.
+    virtual bool UpdatePageCommand(CViewCutPage* pPage, class CCmdUI* pCmdUI);
     virtual CWnd* GetTickerWindow();
     // The status bar lays itself out again.
     virtual void RelayoutStatusBar();

@@ -342,3 +342,18 @@ void CZqChildFrame::OnUpdateRunTimeMenu(CCmdUI* pCmdUI)
     default: break;
     }
 }
+
+int AppendHongKongCategoryItems(HMENU hMenu)
+{
+    int appended = 0;
+    for (MarketType market : {MarketType(0x2100), MarketType(0x2200)}) {
+        for (const Category& c : CategoriesOf(GetMarketInfo(market))) {
+            const UINT command = CategoryCommand(c.word);
+            if (!Listed(c, true) || command == 0)
+                continue;
+            ::AppendMenuA(hMenu, MF_STRING, command, c.name);
+            ++appended;
+        }
+    }
+    return appended;
+}

@@ -32,3 +32,7 @@ void BuildPageFileMenu(CCmdUI* pCmdUI);
 // group adds entries.
 using MarketRankingAppender = int (*)(HMENU hMenu, UINT nGroup, BOOL bSeparatorFirst);
 MarketRankingAppender SetMarketRankingAppender(MarketRankingAppender appender);
+
+// The categories of the Hong Kong markets 0x2100 and 0x2200 that have a name and stocks,
+// appended with their category commands; the number appended.
+int AppendHongKongCategoryItems(HMENU hMenu);

@@ -387,12 +387,14 @@ LRESULT CZqChildFrame::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
     // Its parameters are addresses: only a sender of this process is heard.
     if (!AcceptCurrentMessage(wParam, lParam))
         return 0;
-    CWnd* table = nullptr;
+    return OnFormulaService(static_cast<int>(wParam), lParam);
+}
+
+CWnd* CZqChildFrame::GetAnalysisTable()
+{
     if (auto* analysis = dynamic_cast<CViewReportAnalysis*>(GetActiveCutPage()))
-        table = analysis->GetTable();
-    LRESULT result = 0;
-    HandleFrameCalcService(this, table, wParam, lParam, &result);
-    return result;
+        return analysis->GetTable();
+    return nullptr;
 }
 
 CZqBaseView* CZqChildFrame::GetFrameActiveView()

@@ -458,6 +458,36 @@ public:
     // The frame hears "Compile Drag Data" 4101 naming the block.
     void OpenBlockByName(LPCSTR lpszName);
     static CString GetCommonBlockName(int nIndex);
+    // 30259: the Hong Kong categories of 0x2100 and 0x2200 as a pop-up at the cursor.
+    void BuildHongKongCategoryMenu();
+    // 30334-30337: every "新增菜单" item of STockMenu.ini of kinds 1-5 runs; the number run.
+    int RunUserStockMenuItems();
+    // The pop-up of 30334 rebuilt; 26263's pop-up given the system blocks.
+    static void RebuildUserStockMenu(class CCmdUI* pCmdUI);
+    static void FillSystemBlockMenu(class CCmdUI* pCmdUI);
+    // --- the formula library's services ("Compile Data" and the frame's own calls); the
+    // argument and the result may be addresses.
+    virtual LRESULT OnFormulaService(int nCode, LPARAM lParam);
+    // The alert text of a fired alert, shown as a prompt.
+    virtual void ShowAlertText(const CString& text);
+    LRESULT BuildBlockGroups(int nGroup);
+    LRESULT RunBlockStatistics(int nGroup);
+    LRESULT AddBlockStatResult(const struct BlockStatResult* pResult);
+    // Code 25: the quote requests of the shared area for the stocks of the alerts' lists
+    // (a CPtrArray of AlertRecord*), one composite on channel 1.
+    LRESULT PrepareLiveScreening(const class CPtrArray* pLists);
+    LRESULT OnAlertFired(const struct AlertFiredRecord* pRecord);
+    LRESULT RunScreening(int nCode, struct CalcRequest* pRequest);
+    // 30077: a quote request for the stocks of the range, sent on the packet's channel.
+    LRESULT UpdateRangeQuotes(const struct CalcRequest* pRange);
+    void ShowCalcProgress(int nMode);
+    void CloseCalcProgress();
+    static void ShowDataJobText(LPCSTR lpszText, double fraction);
+    // The report-analysis table of the active page, null without one.
+    CWnd* GetAnalysisTable();
+    // The update rules of the frame-wide items, and those of the page's items.
+    bool UpdateFrameWideCommand(class CCmdUI* pCmdUI);
+    void UpdatePageRule(class CCmdUI* pCmdUI, CViewCutPage* pPage);
 
     // --- server dialogue: default replies, notices and the files answers bring ---
     // The system stock pool's block file (0x0408 of 27190), then "Compile Drag Data" 4101.

@@ -21,6 +21,7 @@
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/HisFrameWnd.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -429,9 +430,10 @@ void CZqChildFrame::DistributeCommData(CommNotify* pNotify)
         if (pBarWnd->IsWindow())
             SendCommData(pBarWnd->GetSafeHwnd(), reinterpret_cast<WPARAM>(pBarWnd), pNotify);
     }
-    // The program's single dialogs (information browser, alarm list, linked analysis, broker
-    // list, history window) take their place here when they exist.
+    // The history window takes the answers while it is on screen.
+    if (CHisFrameWnd* pHistory = GetHistoryFrame(0); pHistory != nullptr && pHistory != this && pHistory->IsWindow())
+        SendCommData(pHistory->GetSafeHwnd(), 0, pNotify);
+    // The program's other single dialogs (information browser, alarm list, linked analysis,
+    // broker list) take their place here when they exist.
     BroadcastCommData(0, pNotify);
 }
-
-BOOL CZqChildFrame::WriteSharedQuoteRecords(const uint8_t*, int) { return FALSE; }

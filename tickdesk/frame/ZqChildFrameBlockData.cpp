@@ -1,5 +1,7 @@
 // The frame's commands on the self-selected block, the templates and the market files.
 #include <windows.h>
+#include <algorithm>
+#include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
@@ -14,6 +16,7 @@
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -141,6 +144,9 @@ int CZqChildFrame::ChangePassword()
     PasswordAccountRecord account{};
     ChangePasswordRequest request{};
     int sent = 0;
+    CString user;
+    GetLoginUserName(user, nullptr);  // channel 1's connection
+    std::memcpy(account.user, user.GetString(), std::min<size_t>(user.GetLength(), sizeof account.user));
     if (GetMainCommandServices().RunChangePasswordDialog(this, &account)) {
         request.type = kChangePasswordType;
         request.sequence = AdvanceRequestSequence(1);

@@ -138,16 +138,8 @@ LRESULT CZqChildFrame::OnDownloadDataMessage(WPARAM wParam, LPARAM lParam)
             return 0;
         switch (notice->kind) {
         case kNoticeJobStarts:
-            if (ActiveProgressWindow != nullptr && !ActiveProgressWindow->IsWindow()) {
-                delete ActiveProgressWindow;
-                ActiveProgressWindow = nullptr;
-            }
-            if (ActiveProgressWindow == nullptr) {
-                auto window = std::make_unique<CDlgWaitProgress>(&ActiveProgressWindow);
-                if (!window->CreateWindowFor(nullptr))
-                    return 0;
-                ActiveProgressWindow = window.release();  // it deletes itself when destroyed
-            }
+            if (EnsureActiveProgressWindow(nullptr) == nullptr)
+                return 0;
             ActiveProgressWindow->SetCaptionLine("准备...");
             ActiveProgressWindow->SetMode(kWaitProgressDownloadMode);
             JobContinueFlag = 1;
@@ -234,4 +226,19 @@ void CZqChildFrame::RunDataJobRequest(DataJobRequest* pRequest)
         if (::WaitForSingleObject(thread, 10) == WAIT_OBJECT_0)
             break;
     ::CloseHandle(thread);
+}
+
+CDlgWaitProgress* EnsureActiveProgressWindow(CWnd* pOwner)
+{
+    if (ActiveProgressWindow != nullptr && !ActiveProgressWindow->IsWindow()) {
+        delete ActiveProgressWindow;
+        ActiveProgressWindow = nullptr;
+    }
+    if (ActiveProgressWindow == nullptr) {
+        auto window = std::make_unique<CDlgWaitProgress>(&ActiveProgressWindow);
+        if (!window->CreateWindowFor(pOwner))
+            return nullptr;
+        ActiveProgressWindow = window.release();  // it deletes itself when destroyed
+    }
+    return ActiveProgressWindow;
 }

@@ -231,7 +231,10 @@ void FrameDragServices::OpenItem(CViewCutPage*, const void*, int nCommand) { Ope
 
 void FrameDragServices::OpenMultiChart(CViewCutPage*, const void*) { OpenPageFrameOfType(30066); }
 
-int FrameDragServices::GetChartKind(CViewCutPage*) { return 0; }
+int FrameDragServices::GetChartKind(CViewCutPage* pPage)
+{
+    return pPage != nullptr ? pPage->PaneKindOf(pPage->GetOpenRequest()) : 0;
+}
 
 void FrameDragServices::OpenTechAnalysis(CViewCutPage*) {}
 

@@ -58,10 +58,10 @@ const char* MissingToolName(UINT id)
         {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
         {30235, 30236, "data download and management"}, {30244, 30244, "CZiXunUserGrade"},
         {30249, 30250, "CBlockBatch and page export"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
-        {30259, 30259, "Hong Kong categories pop-up"}, {30264, 30265, "open-request page and site download"},
+        {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"}, {30277, 30277, "CDlgWQZiXunInfo"},
-        {30280, 30281, "CReplayDlg and CFutureDlg"}, {30334, 30337, "STockMenu.ini items"},
+        {30280, 30281, "CReplayDlg and CFutureDlg"},
     };
     for (const auto& tool : kTools) {
         if (id >= tool.first && id <= tool.last)
@@ -328,6 +328,15 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     case 30276:
         ImportBlockFile(nullptr);
+        return true;
+    case 30259:
+        BuildHongKongCategoryMenu();
+        return true;
+    case 30334:
+    case 30335:
+    case 30336:
+    case 30337:
+        RunUserStockMenuItems();
         return true;
     default:
         return false;

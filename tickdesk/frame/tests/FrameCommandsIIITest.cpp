@@ -977,7 +977,7 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
         {kDisplayFieldsCommand, {"fields"}},
         {kInfoTreeToggleCommand, {"tree"}},
         {29389, {"chart 29389 page"}},
-        {29443, {"chart 29443 page"}},
+        {29440, {"chart 29440 page"}},  // from 29443 the page takes its MA group itself
         {kColourTemplatePlaceholder, {}},
         {kFontTemplatePlaceholder, {}},
     };

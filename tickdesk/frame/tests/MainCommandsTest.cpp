@@ -14,6 +14,8 @@
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "shared/market/CommConnection.h"
+#include "shared/market/CommDataManager.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
@@ -24,6 +26,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -106,6 +109,7 @@ public:
     void ReloadSelfSelectedCodes() override { ++codeMapLoads; }
     bool RunChangePasswordDialog(CWnd*, PasswordAccountRecord* record) override
     {
+        userHanded.assign(record->user, strnlen(record->user, sizeof record->user));
         if (!passwordAnswer)
             return false;
         std::memset(record, 0, sizeof(*record));
@@ -115,6 +119,16 @@ public:
         return true;
     }
     CWnd* GetTickerWindow() override { return ticker; }
+    bool UpdatePageCommand(CViewCutPage*, CCmdUI* ui) override
+    {
+        if (ui->m_nID != pageSettles)
+            return false;
+        ui->SetText("page");
+        return true;
+    }
+    bool IsMainFrameBarVisible(UINT id) override { return id == shownBar; }
+    UINT pageSettles = 0, shownBar = 0;
+    std::string userHanded;
     bool passwordAnswer = false;
     CWnd* ticker = nullptr;
     DWORD viewFlags = 0;
@@ -583,8 +597,14 @@ TEST(BlockImport, ParserBoundsFieldsAndSurvivesMutations)
 TEST(MainCommands, PasswordChangeRequestBytes)
 {
     CommandWorld world;
+    CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
+    ASSERT_NE(quotes, nullptr);
+    std::memset(quotes->Info().userId, 0, sizeof quotes->Info().userId);
+    std::strcpy(quotes->Info().userId, "demo-user");
     world.frame->SendMessage(WM_COMMAND, 30267, 0);
     EXPECT_TRUE(world.frame->sent.empty()) << "a cancelled dialog sends nothing";
+    EXPECT_EQ(world.services().userHanded, "demo-user") << "the dialog starts with channel 1's user";
+    std::memset(quotes->Info().userId, 0, sizeof quotes->Info().userId);
     world.services().passwordAnswer = true;
     world.frame->SendMessage(WM_COMMAND, 30267, 0);
     ASSERT_EQ(world.frame->sent.size(), 1u);
@@ -662,4 +682,195 @@ TEST(BlockMenus, MenuFilesFillPopupsAndKeepThePlaceholderWhenEmpty)
     EXPECT_STREQ(text, "WR\t威廉指标") << "an empty value is skipped, ids stay dense";
     EXPECT_EQ(BuildIndicatorListMenu(menu, 28775), 0);
     ::DestroyMenu(menu);
+}
+
+namespace {
+
+struct UpdateProbe : CCmdUI {
+    int enabled = -1, checked = -1;
+    std::string text;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+    void SetText(LPCSTR t) override { text = t; }
+};
+
+std::vector<std::pair<UINT, std::string>> MenuItems(HMENU menu)
+{
+    std::vector<std::pair<UINT, std::string>> items;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        ::GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+        const HMENU sub = ::GetSubMenu(menu, i);
+        items.emplace_back(sub != NULL ? 0xFFFFFFFFu : ::GetMenuItemID(menu, i), text);
+    }
+    return items;
+}
+
+}  // namespace
+
+TEST(MainCommands, UpdateRulesByChartKindOpenTypeAndStock)
+{
+    CommandWorld world;
+    auto update = [&](UINT id) {
+        UpdateProbe probe;
+        probe.m_nID = id;
+        world.frame->OnUpdateMainCommand(&probe);
+        return probe;
+    };
+    auto show = [&](MarketType type, int openType, int period = 0) {
+        ChartOpenRequest request;
+        request.openType = openType;
+        request.subType = static_cast<uint16_t>(period);
+        request.stock.type = type;
+        request.stock.SetCode("600000");
+        world.page->CViewCutPage::SetOpenRequest(request);
+    };
+    // {id, chart kind, enabled}
+    const std::vector<std::tuple<UINT, int, int>> byKind = {
+        {30147, 3, 1}, {30150, 4, 1}, {30157, 15, 1}, {30150, 5, 0}, {30147, 0, 0},
+        {30292, 4, 1}, {30320, 5, 1}, {30300, 3, 0}, {30280, 3, 1}, {30280, 9, 1}, {30280, 15, 0},
+        {30281, 5, 1}, {30281, 3, 0}, {30073, 4, 1}, {30134, 0, 0}, {30191, 5, 1}, {30084, 15, 0},
+        {30223, 6, 0}, {30223, 9, 0}, {30223, 4, 1}, {30223, 3, 0}, {30248, 4, 1}, {30248, 5, 0},
+    };
+    show(0x1101, 105);
+    for (const auto& [id, kind, enabled] : byKind) {
+        world.pageFrames().chartKind = kind;
+        EXPECT_EQ(update(id).enabled, enabled) << id << " kind " << kind;
+    }
+    world.pageFrames().chartKind = 0;
+    // {market word, open type, id, enabled}
+    const std::vector<std::tuple<MarketType, int, UINT, int>> byStock = {
+        {0x1101, 105, 30224, 1}, {0x1100, 105, 30224, 0}, {0x1201, 105, 30224, 1}, {0x4100, 105, 30224, 1},
+        {0x1101, 144, 30224, 0}, {0x1401, 105, 30087, 0}, {0x2805, 105, 30284, 0}, {0x1101, 105, 30285, 1},
+        {0x1101, 96, 30250, 1}, {0x1101, 131, 30250, 1}, {0x1101, 40, 30250, 1}, {0x1101, 41, 30250, 0},
+        {0x1101, 164, 30250, 0}, {0x1101, 144, 30066, 0}, {0x1101, 105, 30067, 1},
+    };
+    for (const auto& [word, openType, id, enabled] : byStock) {
+        show(word, openType);
+        EXPECT_EQ(update(id).enabled, enabled) << id << " word " << std::hex << word << std::dec << " type " << openType;
+    }
+    // The period entries carry the radio mark of the pane host's period.
+    show(0x1101, 105, 4);
+    for (UINT id = 30054; id <= 30063; ++id)
+        EXPECT_EQ(update(id).checked, id == 30057 ? 1 : 0) << id;
+    EXPECT_EQ(update(30083).enabled, 1);
+    show(0x1101, 105);
+    world.page->CViewCutPage::SetOpenRequest(ChartOpenRequest{});
+    EXPECT_EQ(update(30083).enabled, 0) << "no stock";
+    // 30013's text follows the page's switching; the page's own update goes first.
+    EXPECT_EQ(update(30013).text, "自动换页");
+    world.page->autoSwitch = 1;
+    EXPECT_EQ(update(30013).text, "停止自动换页");
+    world.page->autoSwitch = 0;
+    world.services().pageSettles = 30013;
+    EXPECT_EQ(update(30013).text, "page");
+    // Bars: the favourites bar's check from the main frame's side.
+    world.services().shownBar = 30094;
+    EXPECT_EQ(update(30094).checked, 1);
+    EXPECT_EQ(update(30006).checked, 0);
+    EXPECT_EQ(update(30012).checked, 1);
+    uint32_t& display = GetPublicData()->m_displayFlags[0];
+    const uint32_t before = display;
+    display &= ~0x80u;
+    EXPECT_EQ(update(30184).text, "显示右边信息栏");
+    display |= 0x80;
+    EXPECT_EQ(update(30184).text, "隐藏右边信息栏");
+    display = before;
+}
+
+TEST(MainCommands, TickerAndStatusBarChecks)
+{
+    CommandWorld world;
+    auto update = [&](UINT id) {
+        UpdateProbe probe;
+        probe.m_nID = id;
+        world.frame->OnUpdateMainCommand(&probe);
+        return probe;
+    };
+    EXPECT_EQ(update(30008).enabled, -1) << "without a status bar or ticker nothing is set";
+    CWnd status, ticker;
+    ASSERT_TRUE(status.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, World().main->m_hWnd,
+                                reinterpret_cast<HMENU>(4099)));
+    ASSERT_TRUE(ticker.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, World().main->m_hWnd, NULL));
+    world.services().ticker = &ticker;
+    EXPECT_EQ(update(30008).checked, 1);
+    EXPECT_EQ(update(30008).enabled, 1);
+    EXPECT_EQ(update(30009).checked, 1);
+    ticker.ShowWindow(SW_HIDE);
+    EXPECT_EQ(update(30008).checked, 0);
+    EXPECT_EQ(update(30008).enabled, 1);
+    status.ShowWindow(SW_HIDE);
+    EXPECT_EQ(update(30008).enabled, 0);
+    EXPECT_EQ(update(30009).checked, 0);
+    world.services().ticker = nullptr;
+    ticker.DestroyWindow();
+    status.DestroyWindow();
+}
+
+TEST(MainCommands, StockMenuItemsRunAndRebuildTheirPopup)
+{
+    CommandWorld world;
+    const std::string setting = GetFolderPath(kFolderSetting).GetString();
+    std::ofstream(setting + "STockMenu.ini", std::ios::trunc)
+        << "[新增菜单]\r\n1=组合,2,http://127.0.0.1/a.htm\r\n2=短,1\r\n3=私募,9,http://127.0.0.1/b.htm\r\n"
+           "4=内参, 5 ,http://127.0.0.1/c.htm\r\n";
+    EXPECT_EQ(world.frame->RunUserStockMenuItems(), 2) << "kinds 1 to 5 with three fields only";
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 30334, "投资组合");
+    ::AppendMenuA(menu, MF_STRING, 30335, "私募动态");
+    UpdateProbe probe;
+    probe.m_nID = 30334;
+    probe.m_hMenu = menu;
+    world.frame->OnUpdateMainCommand(&probe);
+    using Items = std::vector<std::pair<UINT, std::string>>;
+    EXPECT_EQ(MenuItems(menu), (Items{{0, "无"}, {0, ""}, {28953, "组合"}, {28955, "私募"}, {28956, "内参"}}));
+    EXPECT_EQ(probe.m_nIndexMax, 5u);
+    ::DestroyMenu(menu);
+    std::remove((setting + "STockMenu.ini").c_str());
+}
+
+TEST(BlockMenus, SystemBlocksReplaceTheirPlaceholderAndHongKongCategoriesList)
+{
+    CommandWorld world;
+    const std::string block = GetFolderPath(kFolderBlock).GetString();
+    std::ofstream(block + "block.def", std::ios::trunc) << "[行业]\r\n银行=1\r\n钢铁=1\r\n[概念]\r\n军工=1\r\n";
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 26263, "系统板块");
+    UpdateProbe probe;
+    probe.m_nID = 26263;
+    probe.m_hMenu = menu;
+    probe.m_nIndex = 0;
+    world.frame->OnUpdateBlockCommand(&probe);
+    const auto items = MenuItems(menu);
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items)
+        EXPECT_NE(item.first, 26263u) << "the placeholder is gone";
+    HMENU industry = NULL;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        ::GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+        if (std::string(text) == "行业")
+            industry = ::GetSubMenu(menu, i);
+    }
+    ASSERT_NE(industry, (HMENU)NULL);
+    using Items = std::vector<std::pair<UINT, std::string>>;
+    EXPECT_EQ(MenuItems(industry), (Items{{26265, "银行"}, {26266, "钢铁"}}));
+    ::DestroyMenu(menu);
+
+    RegisterMarketInfo(BuildMarket(0x2100, 20070305,
+        {{"主板", 0x2101, 1000, 0, {{"00001 ", "长和", "CH", 0}}}, {"空类", 0x2102, 1000, 0, {}},
+         {"创业板", 0x2103, 1000, 0, {{"08001 ", "甲乙", "JY", 0}}}}));
+    RegisterMarketInfo(BuildMarket(0x2200, 20070305, {{"指数", 0x2200, 1000, 0, {{"HSI   ", "恒生指数", "HSZS", 0}}}}));
+    HMENU hk = ::CreatePopupMenu();
+    EXPECT_EQ(AppendHongKongCategoryItems(hk), 3);
+    const auto hkItems = MenuItems(hk);
+    ASSERT_EQ(hkItems.size(), 3u);
+    EXPECT_EQ(hkItems[0].second, "主板");
+    EXPECT_EQ(hkItems[1].second, "创业板");
+    EXPECT_EQ(hkItems[2].second, "指数") << "indexes are categories too; the empty one is left out";
+    EXPECT_EQ(static_cast<int>(hkItems[0].first), kCategoryCommandOffset + GetCategoryCommandId(0x2100, 1));
+    EXPECT_EQ(static_cast<int>(hkItems[2].first), kCategoryCommandOffset + GetCategoryCommandId(0x2200, 0));
+    ::DestroyMenu(hk);
+    RemoveMarketInfo(0x2100);
+    RemoveMarketInfo(0x2200);
 }

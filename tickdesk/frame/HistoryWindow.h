@@ -1,0 +1,32 @@
+// The history window ("历史回忆"): one past trading day of one security in a top-level window
+// of its own, and the record through which a chart pane asks for it.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+class CHisFrameWnd;
+class CRuntimeClass;
+class StockEntry;
+
+constexpr int kHistoryDayCommand = 40003;
+
+// A chart pane's request of its page. It stays in this process and holds real pointers.
+struct PageCommandRecord {
+    int32_t command;
+    int32_t day;  // yyyymmdd
+    int32_t third;
+    int32_t* cursorIndex;
+    StockEntry* stock;
+    int32_t further[4];
+};
+
+PageCommandRecord* ClearPageCommandRecord(PageCommandRecord* pRecord);
+// The history window's page frame; with bCreate the window is made when there is none.
+CHisFrameWnd* GetHistoryFrame(int bCreate);
+void HideHistoryWindow();
+
+// The page classes of the two panes: the minute trend on the left and the right-hand view on
+// the right (until that view exists, a plain cut page stands in). Null keeps a class.
+void SetHistoryPageClasses(CRuntimeClass* pLeft, CRuntimeClass* pRight);
+// The saved placement's profile section and key.
+constexpr char kHistoryPlacementSection[] = "CHisMainWnd";

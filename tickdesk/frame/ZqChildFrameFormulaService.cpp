@@ -1,0 +1,553 @@
+// The formula library's services of the page frame: lookups, block groups and statistics,
+// progress, live screening, alerts and the block reads. Arguments and results are addresses
+// where the table says so: they stay whole (LPARAM in, LRESULT out).
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include "chartlib/indicators/FormulaCalc.h"
+#include "chartlib/objects/CompositeRequest.h"
+#include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/PublicData.h"
+#include "datastore/LocalDataSource.h"
+#include "datastore/SharedQuoteArea.h"
+#include "formula/engine/AlertRecord.h"
+#include "formula/engine/CalcRequest.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/Channels.h"
+#include "shared/market/CommConnection.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/ExRightFile.h"
+#include "shared/market/FinanceFile.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/PacketBytes.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/StockUnits.h"
+#include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameCalcServices.h"
+#include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/WatchRequests.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/tools/DlgWaitProgress.h"
+#include "tickdesk/tools/RangeStocks.h"
+
+AlertSoundPlayer CurrentAlertSoundPlayer();
+
+namespace {
+
+UINT CompileDataMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA("Compile Data");
+    return message;
+}
+
+HWND LiveWindow(HWND window) { return window != NULL && ::IsWindow(window) ? window : NULL; }
+HWND SlotWindow(void* slot) { return LiveWindow(static_cast<HWND>(slot)); }
+
+LRESULT SendToWindow(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    return window != NULL ? AfxSendInProcess(window, CompileDataMessage(), wParam, lParam) : 0;
+}
+
+BlockTreeBlock* NewBlock(const CString& name)
+{
+    auto block = std::make_unique<BlockTreeBlock>();
+    block->name = name;
+    GetPublicData()->ReadBlockFile(&block->stocks, name, FALSE, nullptr, nullptr, nullptr);
+    return block.release();
+}
+
+CString BlockFolder() { return GetFolderPath(kFolderBlock); }
+
+// The range of a request collected into the range array; its size.
+INT_PTR CollectRange(const void* range)
+{
+    CollectBlockStocks(static_cast<const CPtrArray*>(range));
+    return RangeStockArray().GetSize();
+}
+
+int ClampedBatchSize()
+{
+    int& size = GetFormulaServiceState().batchSize;
+    if (size < 1 || size > 150)
+        size = 70;
+    return size;
+}
+
+}  // namespace
+
+void CZqChildFrame::ShowCalcProgress(int nMode)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    if (state.calcProgress == nullptr || !state.calcProgress->IsWindow()) {
+        auto window = std::make_unique<CDlgWaitProgress>(&state.calcProgress);
+        if (!window->CreateWindowFor(this))
+            return;
+        state.calcProgress = window.release();  // it deletes itself when destroyed
+    }
+    state.calcProgress->SetCaptionLine("进行中...");
+    state.calcProgress->SetMode(nMode);
+}
+
+void CZqChildFrame::CloseCalcProgress()
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    if (state.calcProgress != nullptr && state.calcProgress->IsWindow())
+        state.calcProgress->DestroyWindow();
+}
+
+void CZqChildFrame::ShowDataJobText(LPCSTR lpszText, double fraction)
+{
+    CDlgWaitProgress* window = GetActiveProgressWindow();
+    if (window == nullptr || !window->IsWindow())
+        return;
+    window->SetCaptionLine(lpszText);
+    window->SetProgress(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
+}
+
+void CZqChildFrame::ShowAlertText(const CString& text)
+{
+    OnDownloadDataMessage(8, reinterpret_cast<LPARAM>(text.GetString()));
+}
+
+LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    CPublicData* data = GetPublicData();
+    const CString folder = BlockFolder();
+    if (nGroup == 0) {
+        state.tree.FreeAll();
+        auto all = std::make_unique<BlockTreeGroup>();
+        all->name = "所有板块";
+        CStringArray names;
+        data->GetBlockNames(kBlockKindFiles, &names, nullptr, nullptr);
+        for (INT_PTR i = 0; i < names.GetSize(); ++i)
+            all->blocks.Add(NewBlock(names[i]));
+        state.tree.groups.push_back(all.release());
+        CStringArray sections;
+        CPublicData::ReadIniSectionNames(nullptr, sections, folder + "UsrDefblock.def", folder + "block.def");
+        for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
+            auto group = std::make_unique<BlockTreeGroup>();
+            group->name = sections[i];
+            state.tree.groups.push_back(group.release());
+        }
+        SendToWindow(LiveWindow(state.treeReceiver), 0, reinterpret_cast<LPARAM>(&state.tree));
+        return 1;
+    }
+    if (nGroup < 0 || static_cast<size_t>(nGroup) >= state.tree.groups.size())
+        return 0;
+    BlockTreeGroup* group = state.tree.groups[static_cast<size_t>(nGroup)];
+    CStringArray keys;
+    CPublicData::ReadIniSectionNames(group->name, keys, folder + "UsrDefblock.def", folder + "block.def");
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i)
+        group->blocks.Add(NewBlock(keys[i]));
+    SendToWindow(LiveWindow(state.treeReceiver), 2, nGroup);
+    return 1;
+}
+
+LRESULT CZqChildFrame::AddBlockStatResult(const BlockStatResult* pResult)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    const int index = state.currentGroup;
+    if (pResult == nullptr || index < 0 || static_cast<size_t>(index) >= state.tree.groups.size())
+        return 0;
+    BlockTreeGroup* group = state.tree.groups[static_cast<size_t>(index)];
+    const INT_PTR count = group->stocks.GetSize();
+    if (pResult->index < 0 || pResult->index >= count) {
+        SendToWindow(LiveWindow(state.treeReceiver), 1, index);
+        return 0;
+    }
+    if (pResult->values != nullptr && pResult->count > 0) {
+        group->values.emplace_back(pResult->values, pResult->values + (pResult->count - 1));
+        group->totals.push_back(pResult->values[pResult->count - 1]);
+    }
+    static const UINT message = CompileDataMessage();
+    AfxSendInProcess(m_hWnd, message, 13, static_cast<LPARAM>(int64_t{pResult->index} * 100 / count));
+    return 1;
+}
+
+LRESULT CZqChildFrame::RunBlockStatistics(int nGroup)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    if (nGroup < 0 || static_cast<size_t>(nGroup) >= state.tree.groups.size())
+        return 0;
+    OnFormulaService(14, reinterpret_cast<LPARAM>("准备..."));
+    state.currentGroup = nGroup;
+    BlockTreeGroup* group = state.tree.groups[static_cast<size_t>(nGroup)];
+    group->stocks.RemoveAll();
+    group->totals.clear();
+    group->values.clear();
+    for (INT_PTR b = 0; b < group->blocks.GetSize(); ++b) {
+        const auto* block = static_cast<const BlockTreeBlock*>(group->blocks.GetAt(b));
+        group->stocks.Append(block->stocks);
+    }
+    // The calculation of the block-statistics kind runs over the group's stocks.
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    static CalcRequest request;
+    request = CalcRequest{};
+    request.flags = kCalcUserBlock;
+    request.endDate = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    CalcState& calc = GetCalcState();
+    if (IsCalcActive())
+        return 0;
+    calc.range.RemoveAll();
+    calc.range.Append(group->stocks);
+    calc.request = &request;
+    calc.window = m_hWnd;
+    return StartFormulaCalc();
+}
+
+LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)
+{
+    if (pLists == nullptr)
+        return 0;
+    // The alert manager's list: each alert carries its stock list.
+    std::vector<const CPtrArray*> lists;
+    for (INT_PTR i = 0; i < pLists->GetSize(); ++i)
+        if (const auto* alert = static_cast<const AlertRecord*>(pLists->GetAt(i)))
+            lists.push_back(&alert->stocks);
+    const std::vector<std::vector<StockKey>> batches = BuildLiveScreeningBatches(lists);
+    CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
+    if (quotes == nullptr)
+        return 0;
+    if (!SharedQuoteArea::IsOpen() && !SharedQuoteArea::Open(kSharedQuoteAreaName) &&
+        !SharedQuoteArea::Create(kSharedQuoteAreaName))
+        return 0;
+    const int batchSize = ClampedBatchSize();
+    std::vector<CompositeEntry> entries;
+    for (const std::vector<StockKey>& batch : batches) {
+        // No request may outgrow the length field of its composite entry.
+        for (size_t first = 0; first < batch.size(); first += kMaxSharedRequestStocks) {
+            const size_t n = std::min(kMaxSharedRequestStocks, batch.size() - first);
+            const std::vector<StockKey> part(batch.begin() + static_cast<std::ptrdiff_t>(first),
+                                             batch.begin() + static_cast<std::ptrdiff_t>(first + n));
+            entries.push_back(BuildSharedMemoryRequest(part, m_requesterId, batchSize));
+        }
+    }
+    if (entries.empty())
+        return 0;
+    std::vector<uint8_t> composite;
+    if (!BuildCompositeRequest(entries, false, 0, ::GetTickCount(), composite))
+        return 0;
+    composite[2] = AdvanceRequestSequence(1);
+    return quotes->SendData(composite.data(), static_cast<int>(composite.size())) > 0 ? 1 : 0;
+}
+
+LRESULT CZqChildFrame::OnAlertFired(const AlertFiredRecord* pRecord)
+{
+    if (pRecord == nullptr)
+        return 0;
+    FormulaServiceState& state = GetFormulaServiceState();
+    const LRESULT flags = SendToWindow(SlotWindow(AlertWindowSlot()) != NULL ? SlotWindow(AlertWindowSlot())
+                                                                             : LiveWindow(state.alertManager),
+                                       0, reinterpret_cast<LPARAM>(pRecord));
+    if ((flags & 2) != 0 && !state.alertSoundPlaying) {
+        const CString sound = GetFolderPath(kFolderSetting) + "AlarmSound.wav";
+        CurrentAlertSoundPlayer()(sound, 0x20009);
+        state.alertSoundPlaying = true;
+    }
+    if ((flags & 4) != 0)
+        ShowAlertText(FormatAlertText(*pRecord));
+    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
+        SendToWindow(pStatus->m_hWnd, 0, 0);
+    return flags & 8;
+}
+
+LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    CPublicData* data = GetPublicData();
+    switch (nCode) {
+    case 0:
+        return reinterpret_cast<LRESULT>(data->m_pSharedFormulaObjects);
+    case 1:
+    case 8:
+        MainCommandServices::Missing("CDlgAddToBlock");
+        return 0;
+    case 2:
+        MainCommandServices::Missing("CDlgSelectRange");
+        return 0;
+    case 3: case 20: case 35: case 38: case 39: case 45: case 48:
+        return 0;
+    case 4:
+        SendToWindow(SlotWindow(ScreeningWindowSlot()), 4, lParam);
+        return 0;
+    case 5:
+        SendToWindow(SlotWindow(ScreeningWindowSlot()), 5, 0);
+        CloseCalcProgress();
+        return 0;
+    case 6:
+    case 7:
+        MainCommandServices::Missing("formula value objects");
+        return 0;
+    case 10:
+        return BuildBlockGroups(static_cast<int>(lParam));
+    case 11:
+        return RunBlockStatistics(static_cast<int>(lParam));
+    case 12:
+        state.tree.FreeAll();
+        state.currentGroup = -1;
+        state.treeReceiver = NULL;
+        return 0;
+    case 13: {
+        const int p = static_cast<int>(lParam);
+        CDlgWaitProgress* window = GetActiveProgressWindow();
+        if (window == nullptr || !window->IsWindow()) {
+            RequestCalcStop();
+            SendToWindow(LiveWindow(state.treeReceiver), 3, 0);
+            return 0;
+        }
+        if (p < 100)
+            ShowDataJobText("单股计算...", p / 100.0);
+        else
+            ShowDataJobText("板块统计...", (p - 100) / 100.0);
+        return 0;
+    }
+    case 14:
+        if (lParam != 0) {
+            CDlgWaitProgress* window = EnsureActiveProgressWindow(CWnd::FromHandlePermanent(LiveWindow(state.treeReceiver)));
+            if (window == nullptr)
+                return 0;
+            window->SetCaptionLine(reinterpret_cast<LPCSTR>(lParam));
+            window->SetMode(kWaitProgressDownloadMode);
+            window->ShowAnimated();
+        } else if (CDlgWaitProgress* window = GetActiveProgressWindow(); window != nullptr && window->IsWindow()) {
+            window->SetCaptionLine("终止...");
+            window->DestroyWindow();
+        }
+        return 0;
+    case 15:
+        return AddBlockStatResult(reinterpret_cast<const BlockStatResult*>(lParam));
+    case 16: {
+        const int started = StartCalcFor(reinterpret_cast<CalcRequest*>(lParam), m_hWnd);
+        if (started == 1) {
+            ShowCalcProgress(3);
+            return 1;
+        }
+        return AfxSendInProcess(m_hWnd, CompileDataMessage(), 18, 0);
+    }
+    case 17: {
+        if (lParam == 0 || state.calcProgress == nullptr || !state.calcProgress->IsWindow())
+            return 0;
+        const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+        const int32_t total = ValueAt<int32_t>(record, kProgressTotalAt);
+        const int32_t done = ValueAt<int32_t>(record, kProgressDoneAt);
+        CString text;
+        text.Format("进行中: %i / %i", done, total);
+        state.calcProgress->SetCaptionLine(text);
+        // A total of 0 has no fraction: the bar stays at the start.
+        state.calcProgress->SetProgress(total != 0 ? static_cast<float>(static_cast<double>(done) / total) : 0.0f);
+        return 0;
+    }
+    case 18:
+        CloseCalcProgress();
+        return 0;
+    case 19:
+        return lParam != 0 ? reinterpret_cast<LRESULT>(FindStock(reinterpret_cast<const StockKey*>(lParam), true)) : 0;
+    case 21:
+        MainCommandServices::Missing("the screening result grid");
+        return 0;
+    case 22:
+        state.treeReceiver = reinterpret_cast<HWND>(lParam);
+        return 0;
+    case 23:
+        MainCommandServices::Missing("the keyboard wizard relay");
+        return 0;
+    case 24:
+    case 46: {
+        static CStringArray names;
+        names.RemoveAll();
+        const int count = data->GetBlockNames(nCode == 24 ? kBlockKindFiles : kBlockKindUser, &names, nullptr, nullptr);
+        const HWND target = nCode == 24 ? LiveWindow(reinterpret_cast<HWND>(lParam)) : LiveWindow(state.blockNamesReceiver);
+        SendToWindow(target, nCode == 24 ? 0 : 2, reinterpret_cast<LPARAM>(&names));
+        return nCode == 46 ? count : 0;
+    }
+    case 25: {
+        PrepareLiveScreening(reinterpret_cast<const CPtrArray*>(lParam));
+        LRESULT result = 0;
+        HandleFrameCalcService(this, nullptr, 25, lParam, &result);
+        return result;
+    }
+    case 26: {
+        if (lParam == 0)
+            ::Sleep(10);
+        LRESULT result = 0;
+        HandleFrameCalcService(this, nullptr, 26, lParam, &result);
+        if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
+            SendToWindow(pStatus->m_hWnd, 1, 0);
+        return result;
+    }
+    case 27:
+        return OnAlertFired(reinterpret_cast<const AlertFiredRecord*>(lParam));
+    case 28:
+        state.alertManager = reinterpret_cast<HWND>(lParam);
+        return 0;
+    case 29:
+        if (state.alertSoundPlaying)
+            CurrentAlertSoundPlayer()(nullptr, 0);
+        state.alertSoundPlaying = false;
+        return 0;
+    case 30:
+    case 80: {
+        const auto* request = reinterpret_cast<const BlockStocksRequest*>(lParam);
+        if (request == nullptr || request->name == nullptr || request->stocks == nullptr || request->capacity < 0)
+            return 0;
+        CPtrArray stocks;
+        data->ReadBlockFile(&stocks, request->name, FALSE, nullptr, nullptr, nullptr);
+        const INT_PTR count = stocks.GetSize();
+        if (nCode == 30 && count > request->capacity)
+            return 0;
+        // Never more than the caller's array holds.
+        const INT_PTR copied = std::min<INT_PTR>(count, request->capacity);
+        for (INT_PTR i = 0; i < copied; ++i)
+            request->stocks[i] = static_cast<StockEntry*>(stocks.GetAt(i));
+        return nCode == 30 ? 1 : copied;
+    }
+    case 31: {
+        const auto* name = reinterpret_cast<const char* const*>(lParam);
+        if (name == nullptr || *name == nullptr)
+            return 0;
+        CPtrArray stocks;
+        data->ReadBlockFile(&stocks, *name, FALSE, nullptr, nullptr, nullptr);
+        return stocks.GetSize();
+    }
+    case 32: {
+        CViewCutPage* pPage = GetActiveCutPage();
+        if (pPage == nullptr)
+            return 0;
+        static std::vector<StockKey> keys;
+        keys = pPage->GetStepStocks();
+        if (!keys.empty() && lParam != -1)
+            SendToWindow(LiveWindow(reinterpret_cast<HWND>(lParam)), 0, reinterpret_cast<LPARAM>(&keys));
+        return static_cast<LRESULT>(keys.size());
+    }
+    case 33:
+        if (HWND manager = SlotWindow(AlertWindowSlot()); manager != NULL && ::IsWindowVisible(manager))
+            SendToWindow(manager, 5, 0);
+        else
+            OnMainCommand(30079);
+        return 0;
+    case 34:
+        state.blockNamesReceiver = reinterpret_cast<HWND>(lParam);
+        return 0;
+    case 36: {
+        const int value = std::clamp(static_cast<int>(lParam), 0, 100);
+        CString text;
+        text.Format("导入中: %d%%...", value);
+        ShowDataJobText(text, value / 100.0);
+        return 0;
+    }
+    case 37:
+        MainCommandServices::Missing("the screening result grid");
+        return 0;
+    case 40:
+    case 41:
+    case 42:
+        MainCommandServices::Missing("CDlgHQAlarmList");
+        return 0;
+    case 43:
+    case 44:
+    case 47: {
+        std::vector<uint8_t*> packets;
+        std::vector<uint16_t> lengths;
+        BuildWatchRequests(packets, lengths);
+        DispatchArgs args(AdvanceRequestSequence(1), kDispatchAtOnce);
+        for (size_t i = 0; i < packets.size(); ++i)
+            args.AddPacket(packets[i], i < lengths.size() ? lengths[i] : 0);
+        if (!args.packets.empty())
+            DispatchDataRequests(args);
+        return 1;
+    }
+    case 68:
+        return GetMarketPriceUnit(static_cast<MarketType>(lParam));
+    case 69:
+        return 2;
+    case 70:
+        MainCommandServices::Missing("the report-analysis value");
+        return 0;
+    case 71: {
+        CViewCutPage* pPage = GetActiveCutPage();
+        return reinterpret_cast<LRESULT>(pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr);
+    }
+    case 81: {
+        LocalDataSource source;
+        return LoadCodeList(source) ? 1 : 0;
+    }
+    case 100:
+        state.batchSize = static_cast<int>(lParam);
+        return 0;
+    case 30077:
+        return UpdateRangeQuotes(reinterpret_cast<const CalcRequest*>(lParam));
+    case 30074:
+    case 30075:
+    case 30076:
+    case 30078:
+        return RunScreening(nCode, reinterpret_cast<CalcRequest*>(lParam));
+    case 65537: {
+        const auto* text = reinterpret_cast<const char* const*>(lParam);
+        return text != nullptr && *text != nullptr ? reinterpret_cast<LRESULT>(FindStockByCode(*text, 0, 1, true)) : 0;
+    }
+    case 65538:
+        return lParam != 0 ? GetPriceUnit(reinterpret_cast<const StockKey*>(lParam)) : 0;
+    case 65539:
+        return lParam != 0 ? static_cast<int16_t>(GetPriceDecimals(reinterpret_cast<const StockKey*>(lParam))) : 0;
+    case 65541:
+        return lParam != 0 ? reinterpret_cast<LRESULT>(FindFinanceData(reinterpret_cast<const StockKey*>(lParam))) : 0;
+    case 65542:
+        return lParam != 0 ? reinterpret_cast<LRESULT>(FindExRightList(reinterpret_cast<const StockKey*>(lParam))) : 0;
+    case 65544:
+        return lParam != 0 ? reinterpret_cast<LRESULT>(FindStock(reinterpret_cast<const StockKey*>(lParam), false)) : 0;
+    default: {
+        LRESULT result = 0;
+        if (HandleFrameCalcService(this, GetAnalysisTable(), static_cast<WPARAM>(nCode), lParam, &result))
+            return result;
+        return 0;
+    }
+    }
+}
+
+LRESULT CZqChildFrame::RunScreening(int nCode, CalcRequest* pRequest)
+{
+    if (pRequest == nullptr)
+        return 0;
+    const HWND target = SlotWindow(ScreeningWindowSlot());
+    if (CollectRange(pRequest->range) == 0) {
+        if ((pRequest->options & 1) == 0)
+            FrameMessageBox("股票范围里没有股票列表，不能选股！", nullptr, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    const int started = StartCalcFor(pRequest, target != NULL ? target : m_hWnd);
+    if (started == 1 && nCode != 30074)
+        ShowCalcProgress(6);
+    return started == 1 ? 1 : 0;
+}
+
+LRESULT CZqChildFrame::UpdateRangeQuotes(const CalcRequest* pRange)
+{
+    if (pRange == nullptr)
+        return 0;
+    if (CollectRange(pRange->range) == 0) {
+        FrameMessageBox("股票范围里没有股票列表，不能更新行情数据！", nullptr, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    const CPtrArray& range = RangeStockArray();
+    std::vector<const StockEntry*> stocks;
+    for (INT_PTR i = 0; i < range.GetSize(); ++i)
+        stocks.push_back(static_cast<const StockEntry*>(range.GetAt(i)));
+    const HWND screening = SlotWindow(ScreeningWindowSlot());
+    int length = 0;
+    std::unique_ptr<uint8_t[]> packet(BuildStockListRequest(stocks, AdvanceRequestSequence(1), &length,
+                                                            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screening)),
+                                                            nullptr));
+    if (!packet || length <= 0)
+        return 0;
+    // Channel 0: the packet's own channel byte names it.
+    return SendRequest(packet.get(), length, 2, 0);
+}

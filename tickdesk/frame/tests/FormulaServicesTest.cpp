@@ -1,0 +1,324 @@
+// The formula library's services of the page frame, as "Compile Data" sent in-process to a
+// frame under the virtual display: answers, progress texts and bars, block reads, the alert
+// sound and text, and the live-screening requests.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "FixtureMarketsScope.h"
+#include "FrameFixture.h"
+#include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/PublicData.h"
+#include "datastore/SharedQuoteArea.h"
+#include "formula/engine/CalcRequest.h"
+#include "formula/engine/SharedFormulaObjects.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "shared/market/FolderCreation.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/tools/DlgWaitProgress.h"
+
+namespace {
+
+UINT CompileData() { return ::RegisterWindowMessageA("Compile Data"); }
+
+class ServiceFrame : public TestPageFrame {
+public:
+    int FrameMessageBox(LPCSTR text, LPCSTR, UINT) override
+    {
+        boxes.emplace_back(text);
+        return IDOK;
+    }
+    void ShowAlertText(const CString& text) override { alerts.emplace_back(text.GetString()); }
+    std::vector<std::string> boxes;
+    std::vector<std::string> alerts;
+};
+
+// A window of the library's side: it records the "Compile Data" it gets and answers with a
+// set value.
+class LibraryWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CompileData()) {
+            seen.emplace_back(wParam, lParam);
+            return answer;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    LRESULT answer = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> seen;
+};
+
+struct Played {
+    std::string sound;
+    DWORD flags;
+};
+std::vector<Played> g_played;
+BOOL RecordSound(LPCSTR sound, DWORD flags)
+{
+    g_played.push_back({sound != nullptr ? sound : "", flags});
+    return TRUE;
+}
+
+struct ServiceWorld {
+    ServiceWorld()
+    {
+        frame = new ServiceFrame;
+        frame->Create(NULL, "services", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), World().main);
+        library.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL);
+    }
+    ~ServiceWorld()
+    {
+        Send(12, 0);
+        Send(14, 0);
+        frame->CloseCalcProgress();
+        library.DestroyWindow();
+        frame->DestroyWindow();
+    }
+    LRESULT Send(WPARAM code, LPARAM argument)
+    {
+        return AfxSendInProcess(frame->m_hWnd, CompileData(), code, argument);
+    }
+    FixtureMarketsScope markets;
+    ServiceFrame* frame = nullptr;
+    LibraryWindow library;
+};
+
+void WriteBlock(const char* name, const std::vector<const char*>& codes)
+{
+    std::vector<StockKey> keys;
+    for (const char* code : codes)
+        keys.push_back(FixtureKey(0x1101, code));
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath(name), keys));
+}
+
+}  // namespace
+
+TEST(FormulaServices, AnswersAndLookups)
+{
+    ServiceWorld world;
+    CPublicData* data = GetPublicData();
+    if (data->m_pSharedFormulaObjects == nullptr)
+        data->m_pSharedFormulaObjects = new SharedFormulaObjects;
+    EXPECT_EQ(world.Send(0, 0), reinterpret_cast<LRESULT>(data->m_pSharedFormulaObjects)) << "the whole address";
+    const StockKey key = FixtureKey(0x1101, "600000");
+    StockEntry* stock = FindStock(&key, false);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(world.Send(19, reinterpret_cast<LPARAM>(&key)), reinterpret_cast<LRESULT>(stock));
+    EXPECT_EQ(world.Send(65544, reinterpret_cast<LPARAM>(&key)), reinterpret_cast<LRESULT>(stock));
+    const char* code = "600000";
+    EXPECT_EQ(world.Send(65537, reinterpret_cast<LPARAM>(&code)), reinterpret_cast<LRESULT>(stock));
+    EXPECT_EQ(world.Send(69, 0), 2);
+    EXPECT_EQ(world.Send(68, 0x1101), GetMarketPriceUnit(0x1101));
+    EXPECT_EQ(world.Send(19, 0), 0) << "a null record does nothing";
+    EXPECT_EQ(world.Send(3, 0), 0);
+    // Another process's "Compile Data" is not heard.
+    EXPECT_EQ(world.frame->SendMessage(CompileData(), 19, reinterpret_cast<LPARAM>(&key)), 0);
+}
+
+TEST(FormulaServices, ProgressTextsAndBars)
+{
+    ServiceWorld world;
+    world.Send(14, reinterpret_cast<LPARAM>("准备..."));
+    CDlgWaitProgress* job = GetActiveProgressWindow();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->GetCaptionLine(), CString("准备..."));
+    EXPECT_EQ(job->GetMode(), kWaitProgressDownloadMode);
+    // {code, value, text, permille}
+    const std::vector<std::tuple<WPARAM, int, const char*, int>> cases = {
+        {13, 150, "板块统计...", 500}, {13, 99, "单股计算...", 990}, {13, 0, "单股计算...", 0},
+        {36, 150, "导入中: 100%...", 1000}, {36, -5, "导入中: 0%...", 0}, {36, 42, "导入中: 42%...", 420},
+    };
+    for (const auto& [code, value, text, permille] : cases) {
+        world.Send(code, value);
+        EXPECT_EQ(job->GetCaptionLine(), CString(text)) << code << " " << value;
+        EXPECT_EQ(job->GetProgressPermille(), permille) << code << " " << value;
+    }
+    world.Send(14, 0);
+    EXPECT_EQ(GetActiveProgressWindow(), nullptr) << "null closes the job's window";
+
+    // The calculation's own window: code 17 reads done at 28 and total at 24.
+    world.frame->ShowCalcProgress(3);
+    CDlgWaitProgress* calc = GetFormulaServiceState().calcProgress;
+    ASSERT_NE(calc, nullptr);
+    uint8_t record[32] = {};
+    int32_t total = 20, done = 5;
+    std::memcpy(record + 24, &total, 4);
+    std::memcpy(record + 28, &done, 4);
+    world.Send(17, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(calc->GetCaptionLine(), CString("进行中: 5 / 20"));
+    EXPECT_EQ(calc->GetProgressPermille(), 250);
+    total = 0;
+    std::memcpy(record + 24, &total, 4);
+    world.Send(17, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(calc->GetCaptionLine(), CString("进行中: 5 / 0"));
+    EXPECT_EQ(calc->GetProgressPermille(), 0) << "no total, no fraction";
+    world.Send(18, 0);
+    EXPECT_EQ(GetFormulaServiceState().calcProgress, nullptr);
+}
+
+TEST(FormulaServices, BlockReadsAndGroups)
+{
+    ServiceWorld world;
+    WriteBlock("五只", {"600000", "600001", "600004", "600000", "000001"});
+    // 600000 appears once; 000001 is no Shanghai stock: the block reads as three.
+    StockEntry* array[3] = {};
+    BlockStocksRequest request{"五只", array, 3};
+    CPtrArray all;
+    GetPublicData()->ReadBlockFile(&all, "五只", FALSE, nullptr, nullptr, nullptr);
+    const INT_PTR members = all.GetSize();
+    ASSERT_GE(members, 3);
+    const char* name = "五只";
+    EXPECT_EQ(world.Send(31, reinterpret_cast<LPARAM>(&name)), members);
+    request.capacity = 2;
+    EXPECT_EQ(world.Send(30, reinterpret_cast<LPARAM>(&request)), 0) << "an array smaller than the block";
+    EXPECT_EQ(world.Send(80, reinterpret_cast<LPARAM>(&request)), 2) << "at most what the array holds";
+    EXPECT_EQ(array[2], nullptr) << "nothing past the capacity";
+    request.capacity = 3;
+    EXPECT_EQ(world.Send(30, reinterpret_cast<LPARAM>(&request)), members <= 3 ? 1 : 0);
+
+    // The tree: "所有板块" with one block per file name, then the sections, user file first.
+    const std::string folder = GetFolderPath(kFolderBlock).GetString();
+    std::ofstream(folder + "UsrDefblock.def", std::ios::trunc) << "[我的]\r\n五只=1\r\n";
+    std::ofstream(folder + "block.def", std::ios::trunc) << "[行业]\r\n银行=1\r\n钢铁=1\r\n[概念]\r\n军工=1\r\n";
+    world.Send(22, reinterpret_cast<LPARAM>(world.library.m_hWnd));
+    EXPECT_EQ(world.Send(10, 0), 1);
+    const BlockTree& tree = GetFormulaServiceState().tree;
+    ASSERT_EQ(world.library.seen.size(), 1u);
+    EXPECT_EQ(world.library.seen[0], std::make_pair(WPARAM(0), reinterpret_cast<LPARAM>(&tree)));
+    std::vector<std::string> groups;
+    for (const BlockTreeGroup* group : tree.groups)
+        groups.emplace_back(group->name.GetString());
+    EXPECT_EQ(groups, (std::vector<std::string>{"所有板块", "我的", "行业", "概念"}));
+    CStringArray names;
+    GetPublicData()->GetBlockNames(243, &names, nullptr, nullptr);
+    ASSERT_EQ(tree.groups[0]->blocks.GetSize(), names.GetSize());
+    bool found = false;
+    for (INT_PTR i = 0; i < tree.groups[0]->blocks.GetSize(); ++i) {
+        const auto* block = static_cast<const BlockTreeBlock*>(tree.groups[0]->blocks.GetAt(i));
+        if (block->name == "五只") {
+            found = true;
+            EXPECT_EQ(block->stocks.GetSize(), members);
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(world.Send(10, 2), 1);
+    ASSERT_EQ(tree.groups[2]->blocks.GetSize(), 2);
+    EXPECT_EQ(static_cast<const BlockTreeBlock*>(tree.groups[2]->blocks.GetAt(1))->name, CString("钢铁"));
+    EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(2), LPARAM(2)));
+
+    // A statistics result past the group's stocks ends the run and stores nothing.
+    FormulaServiceState& state = GetFormulaServiceState();
+    state.currentGroup = 1;
+    tree.groups[1]->stocks.Append(all);
+    const double values[3] = {1.5, 2.5, 9.0};
+    BlockStatResult beyond{static_cast<int32_t>(members) + 1, values, 3};
+    EXPECT_EQ(world.Send(15, reinterpret_cast<LPARAM>(&beyond)), 0);
+    EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(1), LPARAM(1)));
+    EXPECT_TRUE(tree.groups[1]->totals.empty());
+    BlockStatResult first{0, values, 3};
+    EXPECT_EQ(world.Send(15, reinterpret_cast<LPARAM>(&first)), 1);
+    ASSERT_EQ(tree.groups[1]->totals.size(), 1u);
+    EXPECT_EQ(tree.groups[1]->totals[0], 9.0);
+    EXPECT_EQ(tree.groups[1]->values[0], (std::vector<double>{1.5, 2.5}));
+    world.Send(12, 0);
+    EXPECT_TRUE(tree.groups.empty());
+    ::DeleteFileA(GetBlockFilePath("五只"));
+}
+
+TEST(FormulaServices, ScreeningWithAnEmptyRange)
+{
+    ServiceWorld world;
+    CPtrArray emptyRange;
+    CalcRequest request;
+    request.range = &emptyRange;
+    request.options = 1;
+    EXPECT_EQ(world.Send(30074, reinterpret_cast<LPARAM>(&request)), 0);
+    EXPECT_TRUE(world.frame->boxes.empty()) << "option bit 0: silence";
+    EXPECT_EQ(GetFormulaServiceState().calcProgress, nullptr) << "nothing started";
+    request.options = 0;
+    world.Send(30074, reinterpret_cast<LPARAM>(&request));
+    EXPECT_EQ(world.frame->boxes, std::vector<std::string>{"股票范围里没有股票列表，不能选股！"});
+    world.frame->boxes.clear();
+    EXPECT_EQ(world.Send(30077, reinterpret_cast<LPARAM>(&request)), 0);
+    EXPECT_EQ(world.frame->boxes, std::vector<std::string>{"股票范围里没有股票列表，不能更新行情数据！"});
+}
+
+TEST(FormulaServices, AlertSoundOnceAndTheAlertText)
+{
+    ServiceWorld world;
+    g_played.clear();
+    AlertSoundPlayer previous = SetAlertSoundPlayer(&RecordSound);
+    world.Send(28, reinterpret_cast<LPARAM>(world.library.m_hWnd));
+    AlertFiredRecord alert{3051432, FixtureKey(0x1101, "600000"), "", "CLOSE>10"};
+    world.library.answer = 2 | 8;
+    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&alert)), 8) << "the manager's answer AND 8";
+    world.Send(27, reinterpret_cast<LPARAM>(&alert));
+    ASSERT_EQ(g_played.size(), 1u) << "one looping sound";
+    EXPECT_EQ(g_played[0].flags, 0x20009u);
+    EXPECT_EQ(g_played[0].sound, std::string(GetFolderPath(kFolderSetting).GetString()) + "AlarmSound.wav");
+    world.Send(29, 0);
+    ASSERT_EQ(g_played.size(), 2u);
+    EXPECT_EQ(g_played[1].sound, "") << "stopped";
+    world.Send(29, 0);
+    EXPECT_EQ(g_played.size(), 2u) << "nothing plays: nothing to stop";
+    world.library.answer = 4;
+    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&alert)), 0);
+    ASSERT_EQ(world.frame->alerts.size(), 1u);
+    EXPECT_EQ(world.frame->alerts[0], "股票600000预警提示信息开始\r\n\r\n预警条件:CLOSE>10\r\n预警时间:03-05 14:32\r\n"
+                                      "预警描述:无\r\n\r\n股票600000预警提示信息终止\r\n\r\n");
+    world.Send(28, 0);
+    SetAlertSoundPlayer(previous);
+}
+
+TEST(FormulaServices, LiveScreeningBatchesAndRequestBytes)
+{
+    std::vector<std::unique_ptr<StockEntry>> stocks;
+    CPtrArray list;
+    auto add = [&](MarketType type, const std::string& code) {
+        auto stock = std::make_unique<StockEntry>();
+        stock->key.type = type;
+        stock->key.SetCode(code.c_str());
+        list.Add(stock.get());
+        stocks.push_back(std::move(stock));
+    };
+    for (int i = 0; i < 2600; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%c%05d", "603"[i % 3], i);
+        add(i % 2 ? 0x1101 : 0x1201, code);
+    }
+    add(0x1100, "000300");   // an index
+    add(0x1109, "600999");   // low nibble 9
+    add(0x1101, "900901");   // a code beginning with 9
+    add(0x2101, "000005");   // not domestic
+    CPtrArray again;
+    again.Add(list.GetAt(0));  // listed twice, counted once
+    const auto batches = BuildLiveScreeningBatches({&list, &again});
+    std::vector<size_t> sizes;
+    for (const auto& batch : batches)
+        sizes.push_back(batch.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{301, 300, 300, 300, 300, 300, 300, 300, 100, 99}));
+
+    const std::vector<StockKey> keys = {FixtureKey(0x1101, "600000"), FixtureKey(0x1201, "000001")};
+    const std::vector<uint8_t> packet = BuildSharedMemoryRequest(keys, 0x12345678, 70);
+    std::vector<uint8_t> expected(48 + 16, 0);
+    expected[0] = 0x00;
+    expected[1] = 0x80;
+    const uint32_t requester = 0x12345678;
+    std::memcpy(&expected[4], &requester, 4);
+    std::memcpy(&expected[8], &keys[0], 8);
+    expected[16] = 5;
+    expected[20] = 1;
+    expected[22] = 70;
+    expected[24] = 16;
+    expected[28] = 2;
+    std::memcpy(&expected[32], keys.data(), 16);
+    EXPECT_EQ(packet, expected);
+}
