@@ -64,9 +64,10 @@ int ChatLibrary::Start()
         return 1;
     } catch (...) {
         message_ = CString("运行畅聊助手时出现无法预知的错误,请检查文件") + kChatLibraryFileName + "的完整性!   ";
-        Release();
-        return 0;
     }
+    // Released only once the exception is gone: its object may belong to the library.
+    Release();
+    return 0;
 }
 
 void ChatLibrary::LogIn(SavedUser& user, ProxySettings& proxy)

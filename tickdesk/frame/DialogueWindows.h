@@ -10,6 +10,7 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/InfoListAnswer.h"
 
+class CWnd;
 class CZqChildFrame;
 
 class DialogueWindows {
@@ -19,10 +20,6 @@ public:
     virtual HWND GetOrderContainerWindow() { return NULL; }
     // The open service-grade dialog's window; NULL while none is registered.
     virtual HWND GetServiceGradeDialog() { return NULL; }
-    // The graded reply of the frame's own graded-service answer (0x0C0A).
-    virtual void RunGradedServiceReply(CZqChildFrame*, CommNotify*) {}
-    // The left-page check request on the connection of the session.
-    virtual void SendLeftPageCheck(CZqChildFrame*, uint32_t) {}
     // The information-tree page with the items; fields are the descriptor's four.
     virtual void ShowInfoInTreePage(CZqChildFrame*, const CString (&)[4], const std::vector<InfoItemCopy>&,
                                     const CString&)
@@ -35,6 +32,18 @@ public:
     virtual int GiveFloatingCommentary(HWND, CommNotify*) { return 0; }
     // The one account reminder window: made with the text on first use, then centred and shown.
     virtual void ShowAccountReminder(const CString&) {}
+    // The information-tree bar (bar 4101 of the main frame) loads InfoTree.ini again.
+    virtual void ReloadInfoTree(CWnd*) {}
+    // Its tree page (0 the first).
+    virtual void ShowInfoTreePage(CWnd*, int) {}
+    // The information browser with items of 520 bytes (count, kind, title), and with the
+    // items of a favourites file under the file's name.
+    virtual void ShowInfoDataBrowse(CZqChildFrame*, const std::vector<uint8_t>&, int, int, const CString&) {}
+    virtual void ShowFavoritesFile(CZqChildFrame*, const CString&) {}
+    // The provider dialog (modal), a new search dialog, a new publishing dialog.
+    virtual void ShowProviderDialog(CZqChildFrame*) {}
+    virtual void ShowInfoSearch(CZqChildFrame*) {}
+    virtual void ShowInfoPublish() {}
 };
 
 DialogueWindows& GetDialogueWindows();

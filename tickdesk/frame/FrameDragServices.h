@@ -32,8 +32,10 @@ public:
     virtual void OpenItem(CViewCutPage* pPage, const void* pItem, int nCommand);
     virtual void OpenMultiChart(CViewCutPage* pPage, const void* pItem);
     virtual int GetChartKind(CViewCutPage* pPage);
-    // The information menu's section codes (71-76 as -71 to -76).
-    virtual void InfoCommand(CZqChildFrame* pFrame, int nId);
+    // The page's technical analysis of its security (the pages' pane-host operation), and
+    // the formula manager of the formula library for the frame.
+    virtual void OpenTechAnalysis(CViewCutPage* pPage);
+    virtual void OpenFormulaManager(CZqChildFrame* pFrame);
     // The broker-seat list and the named lists of the tools and the information side.
     virtual int ShowBrokerSeat(CZqChildFrame* pFrame, LPCSTR lpszText);
     virtual void ShowMessageText(LPCSTR lpszText);

@@ -10,6 +10,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/StockKey.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 
 char InfoSiteName[128] = {};
@@ -155,4 +156,48 @@ CString GetChannelSiteName(int serverKind)
         return name.IsEmpty() ? CString("未知") : name;
     }
     return "未知";
+}
+
+bool AddStockCodeFields(DownloadJob* job, const char* prefix, const uint8_t* packet, int length)
+{
+    constexpr size_t kCountAt = 20;
+    constexpr size_t kKeysAt = 22;
+    if (!Usable(job, packet, length))
+        return false;
+    if (!FitsIn(length, kCountAt, 2))
+        return true;
+    const int count = ValueAt<int16_t>(packet, kCountAt);
+    // The count comes from the packet: only the keys whose bytes arrived.
+    for (int i = 0; i < count && FitsIn(length, kKeysAt + sizeof(StockKey) * static_cast<size_t>(i), sizeof(StockKey)); ++i)
+        AddField(job, ValueAt<StockKey>(packet, kKeysAt + sizeof(StockKey) * static_cast<size_t>(i)).GetCode(), prefix,
+                 packet, length);
+    return true;
+}
+
+bool AddStockCodeField(DownloadJob* job, const char* prefix, const uint8_t* packet, int length)
+{
+    constexpr size_t kKeyAt = 16;
+    if (!Usable(job, packet, length) || !FitsIn(length, kKeyAt, sizeof(StockKey)))
+        return false;
+    return AddField(job, ValueAt<StockKey>(packet, kKeyAt).GetCode(), prefix, packet, length);
+}
+
+bool AddInfoRequestFields(DownloadJob* job, const char* prefix, const uint8_t* packet, int length)
+{
+    if (!Usable(job, packet, length) || !FitsIn(length, 0, 2))
+        return false;
+    const uint16_t type = ValueAt<uint16_t>(packet, 0);
+    const uint16_t group = type & 0x0F00;
+    const uint16_t kind = type & 0x000F;
+    if (group == 0x0900 || group == 0x0A00)
+        return AddNamedRequestField(job, prefix, packet, length);
+    if (group == 0x0B00)
+        return AddNamedInfoRequestField(job, prefix, packet, length);
+    if (kind == 2 && group == 0x0100)
+        return AddStockCodeFields(job, prefix, packet, length);
+    if (kind == 2 && group == 0x0200)
+        return AddStockCodeField(job, prefix, packet, length);
+    if (kind == 9)
+        return AddFormulaDownloadField(job, prefix, packet, length);
+    return true;
 }

@@ -71,3 +71,12 @@ CString WriteTextFile(const void* data, int length, const char* fileName);
 // The site name of the connection serving the server kind; "未知" for an unknown kind or one
 // without a connection.
 CString GetChannelSiteName(int serverKind);
+
+// One field per stock key of a 0x0100 kind 2 request (count at 20, keys from 22), keyed by
+// its code; only keys whose bytes the packet holds. False for a null packet or no length.
+bool AddStockCodeFields(DownloadJob* job, const char* prefix, const uint8_t* packet, int length);
+// One field keyed by the code of the stock key at 16 (0x0200 kind 2 requests).
+bool AddStockCodeField(DownloadJob* job, const char* prefix, const uint8_t* packet, int length);
+// The fields of an information request by its type, first match wins; the builder's result
+// (true also for a type that takes no field).
+bool AddInfoRequestFields(DownloadJob* job, const char* prefix, const uint8_t* packet, int length);

@@ -108,6 +108,10 @@ BEGIN_MESSAGE_MAP(CZqChildFrame, CMDIChildWnd)
     ON_COMMAND_RANGE(28752, 29002, OnFrameCommand)
     ON_COMMAND_RANGE(29003, 30003, OnFrameCommand)
     ON_COMMAND_RANGE(40821, 41121, OnFrameCommand)
+    // The information menu, the user-function items and the stock-information tools.
+    ON_COMMAND_RANGE(28490, 28691, OnInfoCommandRange)
+    ON_COMMAND_RANGE(41122, 41222, OnServiceCommand)
+    ON_COMMAND_RANGE(28692, 28712, OnStockInfoCommand)
 END_MESSAGE_MAP()
 
 BOOL g_bClosingAllPages = FALSE;

@@ -16,10 +16,12 @@
 #include "platform/classlib/MapWordToPtr.h"
 #include "shared/market/CommDataSink.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/TextTableCodec.h"
 #include "tickdesk/pageviews/PageDefinition.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 
 class CArchive;
+class CMenu;
 class CDC;
 class SideColumnSplitter;
 class StockEntry;
@@ -533,6 +535,36 @@ public:
     afx_msg LRESULT OnClosePage(WPARAM wParam, LPARAM lParam);
     // Posted by the server's close-page notice; the frame destroys itself when it comes.
     static UINT GetClosePageMessage();
+
+    // --- information requests over HTTP, the graded information service, the information and
+    // link menus and the service items ---
+    // A request packet as one download job for the information service; nothing for a null
+    // packet or no length.
+    virtual void SendInfoRequest(const uint8_t* pPacket, int nLength);
+    // The 0x0D04 step: asks the information server on the answer's connection whether the
+    // left page is current.
+    virtual void SendLeftPageCheck(uint32_t session);
+    // The graded service's verified reply table: the left page, InfoTree.ini's system
+    // section and the graded-service tables built anew.
+    virtual void OnGradedServiceReply(TextTableColumns& columns);
+    // A 0x0C0A answer of this frame: its text table verified, then the graded reply.
+    void RunGradedServiceReply(const uint8_t* pPacket, int nLength);
+    // The information-tree bar of the main frame loads InfoTree.ini again (when it exists).
+    virtual void ReloadInfoTreeBar();
+    afx_msg void OnInfoCommandRange(UINT nId) { OnInfoCommand(static_cast<int>(nId)); }
+    afx_msg void OnServiceCommand(UINT nId);
+    afx_msg void OnStockInfoCommand(UINT nId);
+    // Runs one item of ServiceTree.ini (value, section, key).
+    void ExecuteServiceItem(CString value, CString section, CString key);
+    // "express" items: the page's technical analysis, then the formula named (field 2 "Tech"),
+    // the screening tool ("Select") or, with two fields, the formula manager.
+    void RunServiceFormulaTool(CZqChildFrame* pActive, const std::vector<CString>& fields);
+    // The pop-up menu of the "网上个股资料" items tracked at the cursor; the chosen command
+    // (from 1), 0 for none. Tests answer it.
+    virtual UINT TrackStockInfoMenu(CMenu& menu);
+    // The chat assistant of ruvar.dll with the quotes site's saved login; a failure shows the
+    // library's text and discards the binder.
+    void RunChatAssistant();
 
 protected:
     // The interface handed to the communication data manager with every notice.

@@ -124,6 +124,22 @@ void SplitDescriptor(const uint8_t* packet, int length, CString (&fields)[4])
 
 }  // namespace
 
+void CZqChildFrame::RunGradedServiceReply(const uint8_t* pPacket, int nLength)
+{
+    // The block is the data from offset 20, as long as the answer says and it holds.
+    constexpr size_t kDataLengthAt = 16;
+    constexpr size_t kDataAt = 20;
+    if (!FitsIn(nLength, kDataLengthAt, 4))
+        return;
+    const uint32_t size = ValueAt<uint32_t>(pPacket, kDataLengthAt);
+    if (!FitsIn(nLength, kDataAt, size))
+        return;
+    TextTableColumns columns;
+    CString error;
+    if (VerifyReplyPacket(columns, pPacket + kDataAt, static_cast<int>(size), &error) == 0)
+        OnGradedServiceReply(columns);
+}
+
 void CZqChildFrame::OnDefaultReply(CommNotify* pNotify, int nReceived, uint32_t session)
 {
     if (pNotify == nullptr || pNotify->subKind != kCommComplete || pNotify->data == nullptr)
@@ -142,13 +158,13 @@ void CZqChildFrame::OnDefaultReply(CommNotify* pNotify, int nReceived, uint32_t 
     case 0x0D04:
         ForwardToOrderContainer(pNotify);
         SendToServiceGradeDialog(pNotify);
-        GetDialogueWindows().SendLeftPageCheck(this, session);
+        SendLeftPageCheck(session);
         return;
     case 0x0C0A:
         SendToServiceGradeDialog(pNotify);
         // The owner is the requester's 32-bit id, never a cut-down address.
         if (FitsIn(length, kOwnerAt, 4) && ValueAt<uint32_t>(packet, kOwnerAt) == GetRequesterId()) {
-            GetDialogueWindows().RunGradedServiceReply(this, pNotify);
+            RunGradedServiceReply(packet, length);
             AfxPostInProcess(m_hWnd, GetServiceMessage(), GetServiceMessage() + kNewsTickerSubCommand, 0);
         }
         return;

@@ -20,6 +20,7 @@
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/LastDragRecord.h"
 #include "tickdesk/frame/RequestRoad.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/GridPageServices.h"
@@ -185,7 +186,6 @@ int CZqChildFrame::RunDragCode(int nCode, void* pData)
     }
 }
 
-void CZqChildFrame::OnInfoCommand(int nId) { GetFrameDragServices().InfoCommand(this, nId); }
 
 // --- the default services
 
@@ -236,11 +236,11 @@ int FrameDragServices::GetChartKind(CViewCutPage* pPage)
     return pPage != nullptr ? pPage->PaneKindOf(pPage->GetOpenRequest()) : 0;
 }
 
-void FrameDragServices::InfoCommand(CZqChildFrame*, int nId)
+void FrameDragServices::OpenTechAnalysis(CViewCutPage*) {}
+
+void FrameDragServices::OpenFormulaManager(CZqChildFrame* pFrame)
 {
-    CString text;
-    text.Format("资讯栏目%d尚未提供", -nId);
-    WriteFrameErrorLog(__LINE__, text);
+    GetFormulaEngineLibrary().OpenFormulaManager(pFrame->GetSafeHwnd());
 }
 
 int FrameDragServices::ShowBrokerSeat(CZqChildFrame*, LPCSTR) { return -1; }

@@ -12,7 +12,13 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
+#include "datastore/DownloadedFiles.h"
+#include "formulaui/CalcforgeApi.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/CommentaryFavorites.h"
+#include "tickdesk/frame/DialogueWindows.h"
+#include "tickdesk/frame/ZqChildFrameServices.h"
 #include "tickdesk/frame/ExternalProgram.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameServices.h"
@@ -166,10 +172,11 @@ void SendToStockInfoPage(CZqChildFrame* pCaller, int nCode, DragStockInfo* pReco
 }
 
 // The information page of the item's section and key, as the information server keeps it.
-uint8_t* BuildLocalPageRequest(CZqChildFrame* pCaller, const CString& section, const CString& key, int16_t* pLength)
+uint8_t* BuildLocalPageRequest(CZqChildFrame* pCaller, const CString& section, const CString& key, int16_t* pLength,
+                               LPCSTR lpszItemFile = "InfoTree.ini")
 {
     return BuildInfoRequest(nullptr, AdvanceRequestSequence(1), pLength, 0x0502, "%s特色资讯路径",
-                            pCaller->GetRequesterId(), section, key, "InfoTree.ini");
+                            pCaller->GetRequesterId(), section, key, lpszItemFile);
 }
 
 void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const CString& section,
@@ -188,7 +195,7 @@ void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const 
 // Modes 1, 2 and 5. The quotes login's password goes only into an encrypted link, and no
 // copy of a link holding it outlives the hand-over.
 void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const CString& target,
-                const CString& section)
+                const CString& section, int nCode = 0)
 {
     CString link = target;
     CString user;
@@ -212,7 +219,7 @@ void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const
     DragStockInfo record;
     record.firstWord = nMode;
     record.SetText(link);
-    const int code = nMode == 5 ? kDragLinkNoBar : kDragLink;
+    const int code = nCode != 0 ? nCode : nMode == 5 ? kDragLinkNoBar : kDragLink;
     if (section.Find("网上个股资料") >= 0)
         SendToStockInfoPage(pCaller, code, &record);
     else
@@ -266,4 +273,71 @@ void CZqChildFrame::ExecuteInfoItem(CString value, CString section, CString key)
         }
     }
     SendLocalPageRequest(this, pActive, section, key, false);
+}
+
+void CZqChildFrame::RunServiceFormulaTool(CZqChildFrame* pActive, const std::vector<CString>& fields)
+{
+    CViewCutPage* pPage = pActive->GetActiveCutPage();
+    if (pPage == nullptr || !::IsWindow(pPage->GetSafeHwnd()))
+        return;
+    const StockEntry* pStock = pPage->GetCurrentStock(0);
+    if (pStock == nullptr || (pStock->GetCode() == "000001" && pStock->GetName().IsEmpty()))
+        return;
+    FrameDragServices& services = GetFrameDragServices();
+    const int chartKind = services.GetChartKind(pPage);
+    if (chartKind != 4 && chartKind != 5)
+        services.OpenTechAnalysis(pPage);
+    FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+    if (fields.size() >= 3) {
+        if (fields[2].CompareNoCase("Tech") == 0) {
+            if (!library.IsLoaded())
+                return;
+            if (void* pFormula = library.ZqFindExpression(fields[0]))
+                AfxSendInProcess(pActive->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileDragData), 0x1003,
+                                 reinterpret_cast<LPARAM>(pFormula));
+        } else if (fields[2].CompareNoCase("Select") == 0) {
+            OpenExpressRequest request(0x900);
+            request.text = fields[0].GetString();
+            request.argument = GetScreeningWindowSlot();
+            library.VelOpenExpress(0, &request);
+        }
+        return;
+    }
+    services.OpenFormulaManager(this);
+}
+
+void CZqChildFrame::ExecuteServiceItem(CString value, CString section, CString key)
+{
+    const std::vector<CString> fields = SplitFields(value);
+    if (fields.size() < 2)
+        return;
+    CZqChildFrame* pActive = GetActiveChildFrame();
+    const CString& kind = fields[1];
+    if (const int mode = GetLinkOpenMode(kind)) {
+        // Every link kind goes to the page frame's drag handler as one link record.
+        if (pActive != nullptr && pActive->GetSafeHwnd() != NULL)
+            RunWebLink(this, pActive, mode, fields[0], CString(), kDragLink);
+        return;
+    }
+    if (kind.CompareNoCase("express") == 0) {
+        if (pActive != nullptr)
+            RunServiceFormulaTool(pActive, fields);
+        return;
+    }
+    if (kind.CompareNoCase("info") == 0) {
+        if (GetLocalStoreSession() == 0)
+            return;
+        const std::vector<uint8_t> items = LoadCommentaryFavorites(fields[0]);
+        if (!items.empty())
+            GetDialogueWindows().ShowInfoDataBrowse(this, items, static_cast<int>(items.size() / kFavoriteItemSize), 45,
+                                                    "实时解盘");
+        else
+            FrameMessageBox("没有发现任何<" + key + ">数据!", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    int16_t length = 0;
+    uint8_t* packet = BuildLocalPageRequest(this, section, key, &length, "ServiceTree.ini");
+    if (packet != nullptr && length > 0)
+        SendRequest(packet, length, 1, 0);
+    delete[] packet;
 }

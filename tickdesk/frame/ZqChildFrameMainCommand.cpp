@@ -462,6 +462,8 @@ void* g_pAlertWindow = nullptr;
 
 }  // namespace
 
+void** GetScreeningWindowSlot() { return &g_pScreeningWindow; }
+
 bool CZqChildFrame::RunFormulaTool(UINT nId)
 {
     FormulaEngineLibrary& library = GetFormulaEngineLibrary();

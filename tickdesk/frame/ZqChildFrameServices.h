@@ -50,3 +50,5 @@ struct ServiceCommandHooks {
     void (*recalcTechAnalysis)(CZqChildFrame*) = nullptr;  // the active page's analysis again
 };
 ServiceCommandHooks& GetServiceCommandHooks();
+// Where the formula library keeps its screening window's pointer (the screening tools' argument).
+void** GetScreeningWindowSlot();

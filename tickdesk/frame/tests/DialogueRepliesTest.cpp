@@ -19,11 +19,16 @@
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/LoginReplies.h"
+#include "shared/market/TextTableCodec.h"
 
 namespace {
 
 class DialogueFrame : public TestPageFrame {
 public:
+    void SendLeftPageCheck(uint32_t session) override { leftPageChecks.push_back(session); }
+    void OnGradedServiceReply(TextTableColumns&) override { ++gradedReplies; }
+    std::vector<uint32_t> leftPageChecks;
+    int gradedReplies = 0;
     int FrameMessageBox(LPCSTR text, LPCSTR caption, UINT) override
     {
         boxes.emplace_back(std::string(caption) + "|" + text);
@@ -65,11 +70,8 @@ public:
 class RecordingWindows : public DialogueWindows {
 public:
     HWND GetOrderContainerWindow() override { return orders != nullptr ? orders->GetSafeHwnd() : NULL; }
-    void SendLeftPageCheck(CZqChildFrame*, uint32_t session) override { leftPageChecks.push_back(session); }
     OrderContainer* orders = nullptr;
-    std::vector<uint32_t> leftPageChecks;
     HWND GetServiceGradeDialog() override { return grade != nullptr ? grade->GetSafeHwnd() : NULL; }
-    void RunGradedServiceReply(CZqChildFrame*, CommNotify*) override { ++gradedReplies; }
     void ShowInfoInTreePage(CZqChildFrame*, const CString (&)[4], const std::vector<InfoItemCopy>& items,
                             const CString& title) override
     {
@@ -89,7 +91,6 @@ public:
     UINT createdFor = 0;
     int takeFloating = 0;
     AnswerSink* grade = nullptr;
-    int gradedReplies = 0;
     int shownItems = -1;
     std::string shownTitle;
     std::vector<std::string> reminders;
@@ -420,17 +421,24 @@ TEST_F(DialogueReplies, StockPoolBlockOnlyForItsCommand)
 
 TEST_F(DialogueReplies, GradedAnswersAndPasswordResults)
 {
-    std::vector<uint8_t> graded = MakeAnswer(0x0C0A, 24, 0);
+    const std::vector<uint8_t> table = BuildTextTableAnswerBlock(20054, "1\x01" "0\x01" "A", 0);
+    std::vector<uint8_t> graded = MakeAnswer(0x0C0A, static_cast<int>(20 + table.size()), 0);
+    WriteI32(graded, 16, static_cast<int32_t>(table.size()));
+    std::memcpy(graded.data() + 20, table.data(), table.size());
     WriteI32(graded, 4, static_cast<int32_t>(frame->GetRequesterId() + 1));
     Send(graded);
     EXPECT_EQ(1u, grade.answers.size());
-    EXPECT_EQ(0, windows.gradedReplies);
+    EXPECT_EQ(0, frame->gradedReplies);
     EXPECT_TRUE(DrainServiceMessages().empty());
     WriteI32(graded, 4, static_cast<int32_t>(frame->GetRequesterId()));
     Send(graded);
     EXPECT_EQ(2u, grade.answers.size());
-    EXPECT_EQ(1, windows.gradedReplies);
+    EXPECT_EQ(1, frame->gradedReplies);
     EXPECT_EQ(std::vector<int>{110}, DrainServiceMessages());
+    WriteI32(graded, 16, static_cast<int32_t>(table.size() + 1));  // more than came
+    Send(graded);
+    EXPECT_EQ(1, frame->gradedReplies);
+    DrainServiceMessages();
 
     std::vector<uint8_t> password = MakeAnswer(0x010C, 40, 0);
     Send(password);
@@ -477,7 +485,7 @@ TEST_F(DialogueReplies, OrderAnswersGoToTheContainerWithTheirLengthChecked)
     const uint8_t expected[] = {35, 0, 0, 0, 11, 0, 0, 0, 'x', 'y', 'z'};
     EXPECT_EQ(std::vector<uint8_t>(expected, expected + sizeof expected), orders.blocks[0]);
     EXPECT_EQ(1u, grade.answers.size());
-    EXPECT_EQ(std::vector<uint32_t>{kQuotesSession}, windows.leftPageChecks);
+    EXPECT_EQ(std::vector<uint32_t>{kQuotesSession}, frame->leftPageChecks);
     WriteI32(answer, 16, 4);  // one byte more than came
     Send(answer);
     EXPECT_EQ(1u, orders.blocks.size());

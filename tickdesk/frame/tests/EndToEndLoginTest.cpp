@@ -2,6 +2,9 @@
 // loopback server playing a quote server, logs in, takes the login reply with its market
 // tables and sends the initialisation batch, which the server must see in the frame's order.
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/TextTableCodec.h"
+#include "tickdesk/frame/GradedService.h"
 #include <utility>
 #include "shared/market/CommThreadData.h"
 #include "tickdesk/frame/SyncRequests.h"
@@ -143,4 +146,38 @@ TEST_F(LoopbackConnection, ARequestOnChannelZeroReachesTheServerWholeAndDisconne
 
     frame->SendMessage(WM_COMMAND, kReconnectCommand, 0);
     EXPECT_TRUE(Pump([&] { return server.Logins() == 2; })) << "30256 connects again";
+}
+
+namespace {
+CString TestInfoUser() { return "u-0042"; }
+}  // namespace
+
+TEST_F(LoopbackConnection, LeftPageCheckReachesTheServerOfTheAnswersSession)
+{
+    frame->ConnectToServers();
+    ASSERT_TRUE(Pump([&] { return server.Logins() == 1; })) << "no login request reached the server";
+    ASSERT_TRUE(WaitForQuotesBatch());
+    SetGradePrefix("vip");
+    SetInfoServiceUserSource(&TestInfoUser);
+    AfxGetApp()->WriteProfileString("LastUpdated", "vipleftinfo.htm", "31");
+    const std::string page = std::string(GetFolderPath(kFolderSetting)) + "vipleftinfo.htm";
+    ::DeleteFileA(page.c_str());
+    CommConnection* quotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
+    ASSERT_NE(nullptr, quotes);
+    frame->SendLeftPageCheck(quotes->SessionHandle());
+    std::vector<uint8_t> expected;
+    ASSERT_GT(BuildTextTableRequest({"u-0042", "31"}, "2,1,\r\nvc_user_no,l_crc_zx,\r\n%s,%d,\r\n", expected,
+                                    frame->GetRequesterId(), 20054),
+              0);
+    const auto arrived = [&] {
+        for (const loopback::Bytes& seen : server.Requests())
+            if (seen == expected)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Pump(arrived)) << "the check request reached the server byte for byte";
+    EXPECT_EQ("正在下载,请稍候......", MarketTempFolder::ReadBytes(page));
+    SetInfoServiceUserSource(nullptr);
+    SetGradePrefix("");
+    ::DeleteFileA(page.c_str());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "FrameFixture.h"
+#include "PullbayInFolder.h"
 #include "datastore/MarkedLetterText.h"
 #include "shared/market/DownloadLibrary.h"
 #include "shared/market/tests/doubles/LibraryDoubleLog.h"
@@ -16,31 +17,6 @@ namespace {
 
 std::string Setting(const char* name) { return std::string(GetFolderPath(kFolderSetting)) + name; }
 
-// The stand-in library in the program folder for the length of a test.
-class PullbayInFolder {
-public:
-    PullbayInFolder()
-    {
-        char self[MAX_PATH] = "";
-        ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-        std::string source = self;
-        source = source.substr(0, source.find_last_of('\\') + 1) + "FramePullbayDouble.dll";
-        path_ = World().folder->File("Pullbay.dll");
-        copied_ = ::CopyFileA(source.c_str(), path_.c_str(), FALSE) != 0;
-        ResetDownloadLibraryForTests();
-    }
-    ~PullbayInFolder()
-    {
-        ResetDownloadLibraryForTests();  // unloads it
-        ::DeleteFileA(path_.c_str());
-    }
-    bool Copied() const { return copied_; }
-    std::vector<std::string> Jobs() const { return TakeDoubleCalls(::GetModuleHandleA(path_.c_str())); }
-
-private:
-    std::string path_;
-    bool copied_ = false;
-};
 
 std::vector<std::string> Split(const std::string& line)
 {
