@@ -3,6 +3,7 @@
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
@@ -15,6 +16,7 @@
 #include "tickdesk/shell/ShellDialogueWindows.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
+#include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/UpdateProgramThread.h"
 
 namespace {
@@ -101,6 +103,8 @@ void ConnectPageFrameShell(bool bConnect)
         SetPageFrameShell(&g_pageShell);
     else if (GetPageFrameShell() == &g_pageShell)
         SetPageFrameShell(nullptr);
+    // The indicator and chart pop-ups open below the main tool bar.
+    SetPopupReferenceSource(bConnect ? []() -> CWnd* { return GetMainToolBar(); } : nullptr);
     // The server dialogue's program-wide windows come and go with the shell.
     ConnectDialogueWindows(bConnect);
 }

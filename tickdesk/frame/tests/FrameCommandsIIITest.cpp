@@ -31,6 +31,7 @@
 #include "tickdesk/frame/FrameMenuIds.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/frame/FrameTextFiles.h"
+#include "tickdesk/frame/LastDragRecord.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/StyleDefaultPage.h"
 #include "tickdesk/grid/ColumnDictionary.h"
@@ -102,8 +103,9 @@ public:
         return hasDocument ? 1 : -1;
     }
     void SetViewFlags(CViewCutPage*, DWORD bits) override { viewFlags |= bits; }
-    UINT TrackPopup(HMENU menu, UINT, int, int, CWnd*) override
+    UINT TrackPopup(HMENU menu, UINT, int x, int y, CWnd*) override
     {
+        trackedAt.push_back({x, y});
         tracked.push_back(ItemsOf(menu));
         return trackAnswer;
     }
@@ -141,6 +143,7 @@ public:
     bool hasDocument = true;
     DWORD viewFlags = 0;
     std::vector<MenuItems> tracked;
+    std::vector<POINT> trackedAt;
     UINT trackAnswer = 0;
 };
 
@@ -1009,4 +1012,41 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
     frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder, 0);
     EXPECT_TRUE(g_started.empty());
     SetProgramLauncher(previous);
+}
+
+TEST(FrameCommands, StockMenuItemsOpenOnlyPagesAndIndicatorMenusOpenBelowTheReference)
+{
+    CommandWorld world;
+    // Read again at the command's position; a program is never an item's address.
+    WriteSettingFile("STockMenu.ini", "[新增菜单]\r\nk0=甲,0,http://127.0.0.1/a.htm;url\r\nk1=乙,0,calc.exe;exe\r\n"
+                                      "k2=丙,0\r\nk3=丁,0,http://127.0.0.1/d.htm;url\r\n");
+    world.frame->drags.clear();
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand, 0);
+    ASSERT_EQ(world.frame->drags.size(), 1u);
+    EXPECT_EQ(world.frame->drags[0].first, 0x1009);
+    EXPECT_STREQ(GetLastDragRecord().text, "http://127.0.0.1/a.htm");
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 1, 0);
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 2, 0);
+    EXPECT_EQ(world.frame->drags.size(), 1u) << "a program and a two-field value open nothing";
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 3, 0);
+    ASSERT_EQ(world.frame->drags.size(), 2u) << "the position counts every key";
+    EXPECT_STREQ(GetLastDragRecord().text, "http://127.0.0.1/d.htm");
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 4, 0);
+    EXPECT_EQ(world.frame->drags.size(), 2u);
+    ::DeleteFileA(SettingPath("STockMenu.ini").c_str());
+
+    // The shell's pop-up reference: the menu's top is its bottom edge.
+    CWnd reference;
+    ASSERT_TRUE(reference.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(40, 30, 240, 77), nullptr, 0));
+    static CWnd* s_reference = nullptr;
+    s_reference = &reference;
+    SetPopupReferenceSource([]() { return s_reference; });
+    WriteSettingFile("TechList.ini", "[趋势指标]\r\n名=说明\r\n");
+    world.services->trackAnswer = 0;
+    world.frame->SendMessage(WM_COMMAND, kTrendIndicatorsCommand, 0);
+    ASSERT_EQ(world.services->trackedAt.size(), 1u);
+    EXPECT_EQ(world.services->trackedAt[0].y, 77);
+    SetPopupReferenceSource(nullptr);
+    reference.DestroyWindow();
+    ::DeleteFileA(SettingPath("TechList.ini").c_str());
 }
