@@ -31,7 +31,6 @@
 #include "tickdesk/frame/FrameMenuIds.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/frame/FrameTextFiles.h"
-#include "tickdesk/frame/LastDragRecord.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/StyleDefaultPage.h"
 #include "tickdesk/grid/ColumnDictionary.h"
@@ -166,8 +165,10 @@ public:
         // 0x1002 carries a formula, not a drag record.
         if (code == 0x1002)
             formulas.push_back(reinterpret_cast<CExpression*>(record));
-        else
+        else {
             drags.emplace_back(code, record->key);
+            dragTexts.emplace_back(record->text);
+        }
         return 0;
     }
     std::vector<CExpression*> formulas;
@@ -181,6 +182,7 @@ public:
     std::map<UINT, int> updates;
     std::vector<UINT> commands;
     std::vector<std::pair<int, StockKey>> drags;
+    std::vector<std::string> dragTexts;
     std::vector<std::string> boxes;
     int boxAnswer = IDNO;
     int repaints = 0;
@@ -980,7 +982,7 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
         {kDisplayFieldsCommand, {"fields"}},
         {kInfoTreeToggleCommand, {"tree"}},
         {29389, {"chart 29389 page"}},
-        {29443, {"chart 29443 page"}},
+        {29441, {"chart 29441 page"}},  // (the MA groups from 29443 are the page's own)
         {kColourTemplatePlaceholder, {}},
         {kFontTemplatePlaceholder, {}},
     };
@@ -1024,13 +1026,13 @@ TEST(FrameCommands, StockMenuItemsOpenOnlyPagesAndIndicatorMenusOpenBelowTheRefe
     world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand, 0);
     ASSERT_EQ(world.frame->drags.size(), 1u);
     EXPECT_EQ(world.frame->drags[0].first, 0x1009);
-    EXPECT_STREQ(GetLastDragRecord().text, "http://127.0.0.1/a.htm");
+    EXPECT_EQ(world.frame->dragTexts.back(), "http://127.0.0.1/a.htm");
     world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 1, 0);
     world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 2, 0);
     EXPECT_EQ(world.frame->drags.size(), 1u) << "a program and a two-field value open nothing";
     world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 3, 0);
     ASSERT_EQ(world.frame->drags.size(), 2u) << "the position counts every key";
-    EXPECT_STREQ(GetLastDragRecord().text, "http://127.0.0.1/d.htm");
+    EXPECT_EQ(world.frame->dragTexts.back(), "http://127.0.0.1/d.htm");
     world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 4, 0);
     EXPECT_EQ(world.frame->drags.size(), 2u);
     ::DeleteFileA(SettingPath("STockMenu.ini").c_str());
