@@ -9,6 +9,7 @@
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
+#include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -103,8 +104,10 @@ void ConnectPageFrameShell(bool bConnect)
         SetPageFrameShell(&g_pageShell);
     else if (GetPageFrameShell() == &g_pageShell)
         SetPageFrameShell(nullptr);
+    if (bConnect)
+        ConnectFunctionBar();
     // The indicator and chart pop-ups open below the main tool bar.
-    SetPopupReferenceSource(bConnect ? []() -> CWnd* { return GetMainToolBar(); } : nullptr);
+    SetPopupReferenceSource(bConnect ? PopupReferenceSource([]() -> CWnd* { return GetMainToolBar(); }) : nullptr);
     // The server dialogue's program-wide windows come and go with the shell.
     ConnectDialogueWindows(bConnect);
 }
