@@ -15,6 +15,7 @@
 #include "shared/market/MarketType.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "shared/skin/SkinPictures.h"
 #include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/pages/ReportAnalysisCommand.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -440,8 +441,20 @@ void CMainFrame::OnPaint()
     // Only validates, and only the frame itself (a plain validation would take the bars' and
     // pages' update regions with it, and they would never paint).
     PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
+    HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    PaintDockAreas(hdc);
     ::EndPaint(m_hWnd, &ps);
+}
+
+void CMainFrame::PaintDockAreas(HDC hdc)
+{
+    // The skin's menu background under the bars' dock areas; without it the areas stay as
+    // they are.
+    CDC dc;
+    dc.Attach(hdc);
+    for (const CRect& area : m_dockLayout.GetDockAreas())
+        DrawSkinBitmap(&dc, area.left, area.top, area.Width(), area.Height(), "menu_back.bmp", 2);
+    dc.Detach();
 }
 
 bool CMainFrame::UsesOwnBorder() const
