@@ -14,6 +14,7 @@
 #include "tickdesk/pages/UrlShortcut.h"
 #include "tickdesk/pages/ZqDialogFavHis.h"
 #include "SettingsTestSupport.h"
+#include "tickdesk/frame/tests/ScreenCapture.h"
 
 namespace {
 
@@ -263,4 +264,17 @@ TEST(UrlShortcut, MutatedFilesGiveATextOfTheFileOrNothing)
         for (int i = 0; i < url.GetLength(); ++i)
             ASSERT_GE(static_cast<unsigned char>(url[i]), 0x20);
     }
+}
+
+// For a person: the window over the temporary folder, its sub-folder open.
+TEST_F(FavHisTest, ScreenShowsTheFavourites)
+{
+    Open();
+    dialog->MoveWindow(120, 80, 260, 360, TRUE);
+    const HTREEITEM sub = Child(TVI_ROOT, "sub");
+    ASSERT_NE(sub, nullptr);
+    dialog->GetTree().Expand(sub, TVE_EXPAND);
+    dialog->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    PumpMessagesFor(700);
+    EXPECT_TRUE(SaveScreen("favourites_dialog.bmp"));
 }

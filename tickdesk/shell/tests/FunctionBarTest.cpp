@@ -14,6 +14,7 @@
 #include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/Tickdesk.h"
+#include "tickdesk/frame/tests/ScreenCapture.h"
 
 namespace {
 
@@ -148,6 +149,13 @@ protected:
         delete app;
         SetModuleFolder("");
     }
+    // The page frame module's bar, shown.
+    static CDlgToolBarFunction* ShownBar()
+    {
+        ShowFunctionBar(0, 5, 0);
+        FunctionBar* pBar = GetFunctionBar(FALSE);
+        return pBar != nullptr ? dynamic_cast<CDlgToolBarFunction*>(pBar->GetWindow()) : nullptr;
+    }
     MarketTempFolder folder;
     CString profile;
     CTickdeskApp* app = nullptr;
@@ -158,10 +166,7 @@ protected:
 
 TEST_F(FunctionBarTest, FoldersOnceCloseBoxAndFolderQuery)
 {
-    ShowFunctionBar(0, 5, 0);
-    FunctionBar* pBar = GetFunctionBar(FALSE);
-    ASSERT_NE(pBar, nullptr);
-    auto* bar = dynamic_cast<CDlgToolBarFunction*>(pBar->GetWindow());
+    CDlgToolBarFunction* bar = ShownBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsWindowVisible());
     CDwrCoolOutBarCtrl& folders = bar->GetFolders();
@@ -211,4 +216,18 @@ TEST_F(FunctionBarTest, FoldersOnceCloseBoxAndFolderQuery)
     EXPECT_STREQ(bar->GetToolTip().GetToolText(bar), "袖珍通");
     bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.CenterPoint().x, box.CenterPoint().y));
     EXPECT_FALSE(bar->IsWindowVisible());
+}
+
+// For a person: the main frame with the function bar open on its "功能" folder.
+TEST_F(FunctionBarTest, ScreenShowsTheFunctionFolder)
+{
+    CDlgToolBarFunction* bar = ShownBar();
+    ASSERT_NE(bar, nullptr);
+    CFunctionTreeCtrl& functions = bar->GetTree(kFunctionTreeId);
+    if (HTREEITEM first = functions.GetChildItem(TVI_ROOT))
+        functions.Expand(first, TVE_EXPAND);
+    frame->SetWindowPos(&CWnd::wndTopMost, 0, 0, 800, 600, SWP_SHOWWINDOW);
+    frame->GetDockLayout().RequestLayout();
+    PumpMessagesFor(700);
+    EXPECT_TRUE(SaveScreen("function_bar.bmp"));
 }
