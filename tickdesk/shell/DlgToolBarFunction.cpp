@@ -1,4 +1,5 @@
 #include "tickdesk/shell/DlgToolBarFunction.h"
+#include <algorithm>
 #include <memory>
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
@@ -58,9 +59,8 @@ public:
     ~FunctionBarAdapter() override
     {
         if (m_pBar->GetSafeHwnd() != NULL)
-            m_pBar->DestroyWindow();  // the bar deletes itself
-        else
-            delete m_pBar;
+            m_pBar->DestroyWindow();
+        delete m_pBar;
     }
     CWnd* GetWindow() override { return m_pBar; }
     CMenu* FindMenuOf(UINT) override { return nullptr; }
@@ -89,6 +89,18 @@ FunctionBar* MakeFunctionBar(CWnd* pMainFrame, UINT nTemplate, DWORD dwStyle, UI
 }  // namespace
 
 void ConnectFunctionBar() { SetFunctionBarMaker(&MakeFunctionBar); }
+
+CRect PlaceFunctionBar(CRect rest)
+{
+    FunctionBar* pShown = GetFunctionBar(FALSE);
+    auto* pBar = pShown != nullptr ? dynamic_cast<CDlgToolBarFunction*>(pShown->GetWindow()) : nullptr;
+    if (pBar == nullptr || pBar->GetSafeHwnd() == NULL || !pBar->IsWindowVisible())
+        return rest;
+    CRect rc = rest;
+    rc.right = rest.left = std::min<LONG>(rest.right, rest.left + pBar->m_nWidth);
+    pBar->MoveWindow(&rc, TRUE);
+    return rest;
+}
 
 BOOL CFunctionTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -219,9 +231,9 @@ void CDlgToolBarFunction::OnPaint()
     GetClientRect(&client);
     CRect top(0, 0, client.right, std::min<int>(client.bottom, 128));
     ::FillRect(dc.m_hDC, &top, ::GetSysColorBrush(COLOR_SCROLLBAR));
-    // The close box: a white cross in its square.
+    // The close box: a cross in the text colour (the strip is light).
     const CRect box = GetCloseBoxRect();
-    HPEN pen = ::CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
+    HPEN pen = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_BTNTEXT));
     HGDIOBJ old = ::SelectObject(dc.m_hDC, pen);
     ::MoveToEx(dc.m_hDC, box.left + 3, 5, nullptr);
     ::LineTo(dc.m_hDC, box.right - 3, 14);

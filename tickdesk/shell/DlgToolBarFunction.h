@@ -96,3 +96,5 @@ protected:
 
 // The function bar of the page frame's module is this class (set by the shell).
 void ConnectFunctionBar();
+// Places the shown function bar along the left of the main frame's free area; what is left.
+CRect PlaceFunctionBar(CRect rest);

@@ -24,6 +24,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
+#include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
@@ -422,6 +423,8 @@ void CMainFrame::RecalcLayout(BOOL)
     // The bars of the bar map sit outermost (the status bar along the bottom edge).
     rest = PlaceDockBars(m_barMap, rest);
     rest = m_dockLayout.Layout(rest);
+    // Beside the page area, below the menu and tool bars.
+    rest = PlaceFunctionBar(rest);
     if (CTabManagerWnd* pTabs = GetTabManagerWnd())
         pTabs->CalcWindowRect(rest);
     if (m_hWndMDIClient != NULL)

@@ -203,6 +203,15 @@ TEST_F(FunctionBarTest, FoldersOnceCloseBoxAndFolderQuery)
     bar->ScreenToClient(&inner);
     EXPECT_EQ(inner.top, kFunctionCaptionHeight);
     EXPECT_EQ(inner.Width(), client.Width());
+    // Docked on the left of the main frame, below the bars above it, 180 wide.
+    CRect placed;
+    bar->GetWindowRect(&placed);
+    frame->ScreenToClient(&placed);
+    CRect frameClient;
+    frame->GetClientRect(&frameClient);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.Width(), 180);
+    EXPECT_GT(placed.Height(), frameClient.Height() / 2);
 
     // A press on the caption away from the box and the sizing edge starts nothing.
     bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.Width() / 2 - 20, 8));
