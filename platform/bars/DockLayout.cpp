@@ -88,22 +88,45 @@ CRect DockRectOnSide(BarSide side, CSize size, CRect& rest)
     return rc;
 }
 
+namespace {
+
+// The strip of before that after no longer holds (one side at a time); empty when none.
+CRect TakenStrip(const CRect& before, const CRect& after)
+{
+    if (after.top > before.top)
+        return CRect(before.left, before.top, before.right, after.top);
+    if (after.bottom < before.bottom)
+        return CRect(before.left, after.bottom, before.right, before.bottom);
+    if (after.left > before.left)
+        return CRect(before.left, before.top, after.left, before.bottom);
+    if (after.right < before.right)
+        return CRect(after.right, before.top, before.right, before.bottom);
+    return CRect(0, 0, 0, 0);
+}
+
+}  // namespace
+
 CRect CDockLayout::Layout(const CRect& rcClient)
 {
     CRect rest = rcClient;
+    m_areas.clear();
     for (CControlBar* pBar : m_bars) {
         if (pBar->m_hWnd == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0)
             continue;
+        const CRect before = rest;
         // A bar that places itself (a tool bar) answers WM_SIZEPARENT.
         SIZEPARENTPARAMS params = {rest};
         if (AfxSendInProcess(pBar->m_hWnd, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params)) != 0) {
             rest = CRect(params.rect);
-            continue;
+        } else {
+            const BarSide side = pBar->GetSide();
+            const CRect rc = DockRectOnSide(side, pBar->CalcFixedLayout(IsHorizontalSide(side)), rest);
+            if (side != kBarSideNone)
+                pBar->MoveWindow(&rc, TRUE);
         }
-        const BarSide side = pBar->GetSide();
-        const CRect rc = DockRectOnSide(side, pBar->CalcFixedLayout(IsHorizontalSide(side)), rest);
-        if (side != kBarSideNone)
-            pBar->MoveWindow(&rc, TRUE);
+        const CRect strip = TakenStrip(before, rest);
+        if (!strip.IsRectEmpty())
+            m_areas.push_back(strip);
     }
     return rest;
 }

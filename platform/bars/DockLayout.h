@@ -39,6 +39,9 @@ public:
     // Places the visible docked bars inside rcClient (client coordinates of the frame) and
     // returns what is left.
     CRect Layout(const CRect& rcClient);
+    // The strips the bars took in the last Layout (their dock areas), in client coordinates;
+    // the frame paints its background there.
+    const std::vector<CRect>& GetDockAreas() const { return m_areas; }
     // Asks the frame to lay out again (a WM_SIZE with its current client size).
     void RequestLayout();
 
@@ -52,4 +55,5 @@ private:
     CWnd* m_pFrame;
     DWORD m_dwEnabled = 0;
     std::vector<CControlBar*> m_bars;
+    std::vector<CRect> m_areas;
 };

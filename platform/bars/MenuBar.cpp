@@ -11,6 +11,7 @@ BEGIN_MESSAGE_MAP(CMenuBar, CControlBar)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SIZE()
+    ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -134,6 +135,7 @@ UINT CMenuBar::TrackButton(int index)
     }
     UINT id = 0;
     for (;;) {
+        SetPressed(index);
         CRect rc = GetButtonRect(index);
         ClientToScreen(&rc);
         CMenuDropDown dropDown(hPopup, m_hFont);
@@ -148,6 +150,7 @@ UINT CMenuBar::TrackButton(int index)
         index = next;
         hPopup = ::GetSubMenu(m_hMenu, index);
     }
+    SetPressed(-1);
     if (id != 0)
         m_pOwnerFrame->SendMessage(WM_COMMAND, id, 0);
     return id;
@@ -189,6 +192,17 @@ void CMenuBar::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    Paint(hdc);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+UINT CMenuBar::GetButtonState(int index) const
+{
+    return (index == m_nHot ? kItemHot : 0u) | (index == m_nPressed ? kItemPressed : 0u);
+}
+
+void CMenuBar::Paint(HDC hdc)
+{
     CRect rc;
     GetClientRect(&rc);
     if (!(m_hooks.paintBackground && m_hooks.paintBackground(this, hdc, rc)))
@@ -199,15 +213,48 @@ void CMenuBar::OnPaint()
     if (!(m_hooks.paintButtons && m_hooks.paintButtons(this, hdc, strip))) {
         HGDIOBJ old = ::SelectObject(hdc, m_hFont);
         ::SetBkMode(hdc, TRANSPARENT);
-        ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNTEXT));
-        for (const Button& button : m_buttons) {
+        for (size_t i = 0; i < m_buttons.size(); ++i) {
+            const Button& button = m_buttons[i];
+            const int index = static_cast<int>(i);
+            if (m_hooks.paintItem && m_hooks.paintItem(this, hdc, index, button.rect, GetButtonState(index)))
+                continue;
+            ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNTEXT));
             RECT text = button.rect;
             ::DrawTextA(hdc, button.text, button.text.GetLength(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
         ::SelectObject(hdc, old);
     }
-    ::EndPaint(m_hWnd, &ps);
 }
+
+void CMenuBar::InvalidateButton(int index)
+{
+    if (index >= 0 && index < GetButtonCount() && m_hWnd != NULL)
+        ::InvalidateRect(m_hWnd, &m_buttons[static_cast<size_t>(index)].rect, TRUE);
+}
+
+void CMenuBar::SetHot(int index)
+{
+    if (index == m_nHot)
+        return;
+    InvalidateButton(m_nHot);
+    m_nHot = index;
+    InvalidateButton(m_nHot);
+    if (index >= 0) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&track);
+    }
+}
+
+void CMenuBar::SetPressed(int index)
+{
+    if (index == m_nPressed)
+        return;
+    InvalidateButton(m_nPressed);
+    m_nPressed = index;
+    InvalidateButton(m_nPressed);
+}
+
+void CMenuBar::OnMouseLeave() { SetHot(-1); }
 
 void CMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
@@ -224,6 +271,7 @@ void CMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CMenuBar::OnMouseMove(UINT nFlags, CPoint point)
 {
+    SetHot(HitTest(point));
     if (m_hooks.mouse && m_hooks.mouse(this, WM_MOUSEMOVE, point))
         return;
     if (HitTest(point) >= 0 && m_hooks.buttonsMouse && m_hooks.buttonsMouse(this, WM_MOUSEMOVE, point))

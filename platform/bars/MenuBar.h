@@ -15,12 +15,18 @@ public:
     // the message is used up.
     using PaintHook = std::function<BOOL(CMenuBar* pBar, HDC hdc, const CRect& rc)>;
     using MouseHook = std::function<BOOL(CMenuBar* pBar, UINT message, CPoint point)>;
+    // One button of the strip, with its state (kItemHot, kItemPressed); TRUE when it painted
+    // the button (the bar's font is selected, the background transparent).
+    using ItemPaintHook = std::function<BOOL(CMenuBar* pBar, HDC hdc, int index, const CRect& rc, UINT state)>;
     struct Hooks {
         PaintHook paintBackground;
         MouseHook mouse;
         PaintHook paintButtons;
         MouseHook buttonsMouse;
+        ItemPaintHook paintItem;
     };
+    static constexpr UINT kItemHot = 1;
+    static constexpr UINT kItemPressed = 2;
 
     CMenuBar();
     ~CMenuBar() override;
@@ -55,12 +61,20 @@ public:
 
     CSize CalcFixedLayout(BOOL bHorz) override;
 
+    // The button under the pointer and the one whose menu is open, or -1.
+    int GetHotButton() const { return m_nHot; }
+    int GetPressedButton() const { return m_nPressed; }
+    UINT GetButtonState(int index) const;
+    // What WM_PAINT draws, into any DC.
+    void Paint(HDC hdc);
+
 protected:
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMouseLeave();
 
     DECLARE_MESSAGE_MAP()
 
@@ -74,10 +88,15 @@ private:
     // The nearest button in the direction (-1, 1) that opens a menu, wrapping; -1 for none.
     int NeighbourWithMenu(int index, int direction) const;
     int TextHeight() const;
+    void SetHot(int index);
+    void SetPressed(int index);
+    void InvalidateButton(int index);
 
     Hooks m_hooks;
     HMENU m_hMenu;
     HFONT m_hFont;
     CSize m_sizeDesired;
     std::vector<Button> m_buttons;
+    int m_nHot = -1;
+    int m_nPressed = -1;
 };

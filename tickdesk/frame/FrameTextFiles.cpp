@@ -68,17 +68,6 @@ std::vector<CString> SplitAtComma(const CString& value)
     }
 }
 
-std::vector<CString> ReadSectionValues(LPCSTR lpszFile, LPCSTR lpszSection)
-{
-    CStringArray values;
-    std::vector<CString> out;
-    if (lpszFile == nullptr || lpszSection == nullptr || ReadProfileSection(lpszSection, values, lpszFile) == 0)
-        return out;
-    for (INT_PTR i = 0; i < values.GetSize(); ++i)
-        out.push_back(values[i]);
-    return out;
-}
-
 std::vector<CString> ReadAppProfileKeys(LPCSTR lpszSection)
 {
     std::vector<CString> keys;

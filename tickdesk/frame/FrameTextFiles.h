@@ -13,8 +13,6 @@ std::vector<CString> ParseNewTechList(const char* text, size_t length);
 std::vector<CString> ReadNewTechListLines(LPCSTR lpszPath);
 // The fields of a value split at ",", empty fields kept.
 std::vector<CString> SplitAtComma(const CString& value);
-// The values of the section's keys in key order (empty when the file or section is missing).
-std::vector<CString> ReadSectionValues(LPCSTR lpszFile, LPCSTR lpszSection);
 // The key names of a section of the application's profile file, in file order (a bare file
 // name resolves as the profile functions resolve it).
 std::vector<CString> ReadAppProfileKeys(LPCSTR lpszSection);

@@ -32,6 +32,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/UserStockMenu.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -203,13 +204,8 @@ void CZqChildFrame::RunNewTechListCommand(UINT nId)
 
 void CZqChildFrame::RunStockMenuItem(UINT nId)
 {
-    const std::vector<CString> values = ReadSectionValues(SettingFile("STockMenu.ini"), "新增菜单");
-    const size_t k = nId - kStockMenuFirstCommand;
-    if (k >= values.size())
-        return;
-    const std::vector<CString> fields = SplitAtComma(values[k]);
-    if (fields.size() >= 3)
-        ExecuteInfoItem(fields[2], "", "");
+    // Read again at its position; only web addresses and local pages reach ExecuteInfoItem.
+    RunUserStockMenuItem(static_cast<int>(nId - kStockMenuFirstCommand));
 }
 
 void CZqChildFrame::ChooseStyleTemplate(UINT nId)

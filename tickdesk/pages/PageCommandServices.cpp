@@ -6,6 +6,7 @@
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pages/ZqDoc.h"
 #include "tickdesk/pageviews/PageDefinition.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ public:
         if (pDoc == nullptr)
             return -1;
         return pDoc->SavePage(pDefinition, nMode) ? 1 : 0;
+    }
+    void SetViewFlags(CViewCutPage* pPage, DWORD bits) override
+    {
+        if (pPage != nullptr)
+            pPage->SetFlag(bits, TRUE);
     }
 };
 

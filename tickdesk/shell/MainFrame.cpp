@@ -15,6 +15,7 @@
 #include "shared/market/MarketType.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "shared/skin/SkinPictures.h"
 #include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/pages/ReportAnalysisCommand.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -23,6 +24,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
+#include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
@@ -421,6 +423,8 @@ void CMainFrame::RecalcLayout(BOOL)
     // The bars of the bar map sit outermost (the status bar along the bottom edge).
     rest = PlaceDockBars(m_barMap, rest);
     rest = m_dockLayout.Layout(rest);
+    // Beside the page area, below the menu and tool bars.
+    rest = PlaceFunctionBar(rest);
     if (CTabManagerWnd* pTabs = GetTabManagerWnd())
         pTabs->CalcWindowRect(rest);
     if (m_hWndMDIClient != NULL)
@@ -440,8 +444,20 @@ void CMainFrame::OnPaint()
     // Only validates, and only the frame itself (a plain validation would take the bars' and
     // pages' update regions with it, and they would never paint).
     PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
+    HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    PaintDockAreas(hdc);
     ::EndPaint(m_hWnd, &ps);
+}
+
+void CMainFrame::PaintDockAreas(HDC hdc)
+{
+    // The skin's menu background under the bars' dock areas; without it the areas stay as
+    // they are.
+    CDC dc;
+    dc.Attach(hdc);
+    for (const CRect& area : m_dockLayout.GetDockAreas())
+        DrawSkinBitmap(&dc, area.left, area.top, area.Width(), area.Height(), "menu_back.bmp", 2);
+    dc.Detach();
 }
 
 bool CMainFrame::UsesOwnBorder() const

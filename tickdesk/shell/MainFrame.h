@@ -139,6 +139,8 @@ public:
     // 热门板块分析 and 强弱分析报表 of the 分析 menu.
     afx_msg void OnReportAnalysis(UINT nID);
     afx_msg void OnPaint();
+    // The skin's menu background over the dock areas of the last layout.
+    void PaintDockAreas(HDC hdc);
     afx_msg void OnNcPaint();
     afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     afx_msg LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);

@@ -3,11 +3,13 @@
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
+#include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -15,6 +17,7 @@
 #include "tickdesk/shell/ShellDialogueWindows.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
+#include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/UpdateProgramThread.h"
 
 namespace {
@@ -101,6 +104,10 @@ void ConnectPageFrameShell(bool bConnect)
         SetPageFrameShell(&g_pageShell);
     else if (GetPageFrameShell() == &g_pageShell)
         SetPageFrameShell(nullptr);
+    if (bConnect)
+        ConnectFunctionBar();
+    // The indicator and chart pop-ups open below the main tool bar.
+    SetPopupReferenceSource(bConnect ? PopupReferenceSource([]() -> CWnd* { return GetMainToolBar(); }) : nullptr);
     // The server dialogue's program-wide windows come and go with the shell.
     ConnectDialogueWindows(bConnect);
 }

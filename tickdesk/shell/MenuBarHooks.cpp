@@ -4,6 +4,7 @@
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/skin/SkinPictures.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
@@ -113,6 +114,37 @@ CString GetClientTitleText()
     if (title.IsEmpty())
         title.LoadString(kClientTitleString);
     return title;
+}
+
+CString MenuBarItemPictureName(const CString& text, bool bActive)
+{
+    // Character by character: a trail byte of a double-byte character may look like "(".
+    const char* start = text.GetString();
+    const char* cut = start;
+    while (*cut != '\0' && *cut != '(')
+        cut = ::CharNextA(cut);
+    return CString(start, static_cast<int>(cut - start)) + (bActive ? "2.bmp" : ".bmp");
+}
+
+BOOL PaintMenuBarItem(HDC hdc, const CRect& rc, const CString& text, int index, UINT state)
+{
+    if (rc.IsRectEmpty() || text.IsEmpty())
+        return FALSE;
+    const bool active = (state & (CMenuBar::kItemHot | CMenuBar::kItemPressed)) != 0;
+    // The name comes from the menu's text: only a plain file name of the skin folder.
+    const CString picture = MenuBarItemPictureName(text, active);
+    if (IsPlainFileName(picture)) {
+        CDC dc;
+        dc.Attach(hdc);
+        const BOOL drawn = DrawSkinBitmap(&dc, rc.left, rc.top, rc.Width(), rc.Height(), picture, 2);
+        dc.Detach();
+        if (drawn)
+            return TRUE;
+    }
+    ::SetTextColor(hdc, active || index == kMenuBarAccentButton ? kMenuBarHotText : kMenuBarPlainText);
+    RECT area = rc;
+    ::DrawTextA(hdc, text, text.GetLength(), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return TRUE;
 }
 
 BOOL MenuBarPaintHook(CMenuBar* pBar, HDC hdc, CRect rc, LPCSTR lpszTitle, LPCSTR lpszSubTitle)
@@ -278,6 +310,9 @@ CMenuBar::Hooks MakeMenuBarHooks()
         return FALSE;
     };
     hooks.buttonsMouse = [](CMenuBar*, UINT, CPoint) { return FALSE; };
+    hooks.paintItem = [](CMenuBar* bar, HDC hdc, int index, const CRect& rc, UINT state) {
+        return PaintMenuBarItem(hdc, rc, bar->GetButtonText(index), index, state);
+    };
     return hooks;
 }
 

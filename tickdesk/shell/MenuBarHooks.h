@@ -17,7 +17,15 @@ BOOL MenuBarMouseHook(CMenuBar* pBar, UINT message, CPoint point);
 // extent painted.
 int MenuBarButtonPaintHook(HDC hdc, const CRect& area);
 BOOL MenuBarButtonMouseHook(CMenuBar* pBar, UINT message, CPoint point);
-// The four hooks for CMenuBar::SetHooks.
+// The menu's items: the skin-2 picture named by the text up to "(" plus ".bmp" (plain) or
+// "2.bmp" (hot or pressed), else the text, red when active and always on the seventh
+// ("特色资讯"), light grey otherwise.
+constexpr int kMenuBarAccentButton = 6;
+constexpr COLORREF kMenuBarHotText = 0x0000FF;
+constexpr COLORREF kMenuBarPlainText = 0xD0D1D1;
+CString MenuBarItemPictureName(const CString& text, bool bActive);
+BOOL PaintMenuBarItem(HDC hdc, const CRect& rc, const CString& text, int index, UINT state);
+// The hooks for CMenuBar::SetHooks.
 CMenuBar::Hooks MakeMenuBarHooks();
 // The client title: profile "CLIENT_TITLE" / "POSTFIX_TITLE", else string 26113.
 CString GetClientTitleText();

@@ -129,6 +129,12 @@ TEST_F(BarsTest, DockedBarsShareTheSidesInDockOrder)
     EXPECT_EQ(ChildRect(&host, &left), CRect(0, 2 * h, w, client.bottom - h));
     EXPECT_EQ(ChildRect(&host, &right), CRect(client.right - w, 2 * h, client.right, client.bottom - h));
     EXPECT_EQ(host.rest, CRect(w, 2 * h, client.right - w, client.bottom - h)) << "the hidden bar takes no room";
+    // The dock areas: the strips the visible bars took, in dock order.
+    const std::vector<CRect> areas = {CRect(0, 0, client.right, h), CRect(0, h, client.right, 2 * h),
+                                      CRect(0, client.bottom - h, client.right, client.bottom),
+                                      CRect(0, 2 * h, w, client.bottom - h),
+                                      CRect(client.right - w, 2 * h, client.right, client.bottom - h)};
+    EXPECT_EQ(host.layout.GetDockAreas(), areas);
     EXPECT_EQ(top1.GetSide(), kBarSideTop);
     EXPECT_EQ(right.GetBarStyle() & CBRS_ALIGN_ANY, static_cast<DWORD>(CBRS_ALIGN_RIGHT));
 }

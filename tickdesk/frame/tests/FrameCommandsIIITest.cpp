@@ -102,8 +102,9 @@ public:
         return hasDocument ? 1 : -1;
     }
     void SetViewFlags(CViewCutPage*, DWORD bits) override { viewFlags |= bits; }
-    UINT TrackPopup(HMENU menu, UINT, int, int, CWnd*) override
+    UINT TrackPopup(HMENU menu, UINT, int x, int y, CWnd*) override
     {
+        trackedAt.push_back({x, y});
         tracked.push_back(ItemsOf(menu));
         return trackAnswer;
     }
@@ -141,6 +142,7 @@ public:
     bool hasDocument = true;
     DWORD viewFlags = 0;
     std::vector<MenuItems> tracked;
+    std::vector<POINT> trackedAt;
     UINT trackAnswer = 0;
 };
 
@@ -163,8 +165,10 @@ public:
         // 0x1002 carries a formula, not a drag record.
         if (code == 0x1002)
             formulas.push_back(reinterpret_cast<CExpression*>(record));
-        else
+        else {
             drags.emplace_back(code, record->key);
+            dragTexts.emplace_back(record->text);
+        }
         return 0;
     }
     std::vector<CExpression*> formulas;
@@ -178,6 +182,7 @@ public:
     std::map<UINT, int> updates;
     std::vector<UINT> commands;
     std::vector<std::pair<int, StockKey>> drags;
+    std::vector<std::string> dragTexts;
     std::vector<std::string> boxes;
     int boxAnswer = IDNO;
     int repaints = 0;
@@ -977,7 +982,7 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
         {kDisplayFieldsCommand, {"fields"}},
         {kInfoTreeToggleCommand, {"tree"}},
         {29389, {"chart 29389 page"}},
-        {29440, {"chart 29440 page"}},  // from 29443 the page takes its MA group itself
+        {29441, {"chart 29441 page"}},  // (the MA groups from 29443 are the page's own)
         {kColourTemplatePlaceholder, {}},
         {kFontTemplatePlaceholder, {}},
     };
@@ -1009,4 +1014,41 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
     frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder, 0);
     EXPECT_TRUE(g_started.empty());
     SetProgramLauncher(previous);
+}
+
+TEST(FrameCommands, StockMenuItemsOpenOnlyPagesAndIndicatorMenusOpenBelowTheReference)
+{
+    CommandWorld world;
+    // Read again at the command's position; a program is never an item's address.
+    WriteSettingFile("STockMenu.ini", "[新增菜单]\r\nk0=甲,0,http://127.0.0.1/a.htm;url\r\nk1=乙,0,calc.exe;exe\r\n"
+                                      "k2=丙,0\r\nk3=丁,0,http://127.0.0.1/d.htm;url\r\n");
+    world.frame->drags.clear();
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand, 0);
+    ASSERT_EQ(world.frame->drags.size(), 1u);
+    EXPECT_EQ(world.frame->drags[0].first, 0x1009);
+    EXPECT_EQ(world.frame->dragTexts.back(), "http://127.0.0.1/a.htm");
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 1, 0);
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 2, 0);
+    EXPECT_EQ(world.frame->drags.size(), 1u) << "a program and a two-field value open nothing";
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 3, 0);
+    ASSERT_EQ(world.frame->drags.size(), 2u) << "the position counts every key";
+    EXPECT_EQ(world.frame->dragTexts.back(), "http://127.0.0.1/d.htm");
+    world.frame->SendMessage(WM_COMMAND, kStockMenuFirstCommand + 4, 0);
+    EXPECT_EQ(world.frame->drags.size(), 2u);
+    ::DeleteFileA(SettingPath("STockMenu.ini").c_str());
+
+    // The shell's pop-up reference: the menu's top is its bottom edge.
+    CWnd reference;
+    ASSERT_TRUE(reference.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(40, 30, 240, 77), nullptr, 0));
+    static CWnd* s_reference = nullptr;
+    s_reference = &reference;
+    SetPopupReferenceSource([]() { return s_reference; });
+    WriteSettingFile("TechList.ini", "[趋势指标]\r\n名=说明\r\n");
+    world.services->trackAnswer = 0;
+    world.frame->SendMessage(WM_COMMAND, kTrendIndicatorsCommand, 0);
+    ASSERT_EQ(world.services->trackedAt.size(), 1u);
+    EXPECT_EQ(world.services->trackedAt[0].y, 77);
+    SetPopupReferenceSource(nullptr);
+    reference.DestroyWindow();
+    ::DeleteFileA(SettingPath("TechList.ini").c_str());
 }

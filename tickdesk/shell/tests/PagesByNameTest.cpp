@@ -438,7 +438,15 @@ TEST_F(PageDialogTest, SaveAsOntoAnOpenPageSavesAndClosesItThenReopensByTheNewNa
     EXPECT_EQ(GetPageNameMapCount(), 2) << "乙页 once, and 丙页";
     EXPECT_TRUE(HasSection("乙页"));
     ASSERT_TRUE(FileExists(SelfDir() + "乙页.qte"));
-    EXPECT_EQ(ReadBytes(SelfDir() + "乙页.qte"), ReadBytes(SelfDir() + "甲页.qte")) << "the current page's views";
+    // The current page's views, the pane host marked saved-as (view flag 0x2).
+    const std::string savedAs = ReadBytes(SelfDir() + "乙页.qte"), original = ReadBytes(SelfDir() + "甲页.qte");
+    ASSERT_EQ(savedAs.size(), original.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < savedAs.size(); ++i)
+        if (savedAs[i] != original[i])
+            differ.push_back(i);
+    ASSERT_EQ(differ.size(), 1u);
+    EXPECT_EQ(static_cast<unsigned char>(savedAs[differ[0]]), static_cast<unsigned char>(original[differ[0]] | 0x02));
 
     // Closing with two pages open closes the active one.
     static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIActivate(reopened);

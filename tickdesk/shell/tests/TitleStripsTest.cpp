@@ -616,3 +616,90 @@ TEST_F(TitleStripsTest, TitleBarLaysOutEighteenCellsAndScrollsToTheEnd)
 }
 
 }  // namespace
+
+// The menu bar's items: their skin pictures by state, else their text in the bar's colours.
+class MenuBarItemsTest : public TitleStripsTest {
+protected:
+    void SetUp() override
+    {
+        TitleStripsTest::SetUp();
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "menu bar items", WS_POPUP, 0, 0, 700, 60, NULL, NULL));
+        ASSERT_TRUE(bar.Create(&frame, 0xE881));
+        menu = ::CreateMenu();
+        for (const char* text : {"报价(&Q)", "分析(&A)", "资讯(&I)", "工具(&T)", "系统(&S)", "窗口(&W)", "特色资讯", "帮助(&H)"})
+            ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), text);
+        bar.SetMenu(menu);
+        bar.SetHooks(MakeMenuBarHooks());
+        bar.MoveWindow(0, 0, 700, 30);
+    }
+    void TearDown() override
+    {
+        bar.DestroyWindow();
+        frame.DestroyWindow();
+        ::DestroyMenu(menu);
+        ::DeleteFileA((folder + "Face\\2\\images\\报价.bmp").c_str());
+        ::DeleteFileA((folder + "Face\\2\\images\\报价2.bmp").c_str());
+        TitleStripsTest::TearDown();
+    }
+    // The pixels of a button painted as the bar paints: those of the colour.
+    int Count(int index, COLORREF colour)
+    {
+        MemorySurface s(700, 30);
+        bar.Paint(s.dc);
+        const CRect rc = bar.GetButtonRect(index);
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += s.At(x, y) == colour ? 1 : 0;
+        return n;
+    }
+    void Hover(int index)
+    {
+        const CPoint at = bar.GetButtonRect(index).CenterPoint();
+        bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    }
+    CFrameWnd frame;
+    CMenuBar bar;
+    HMENU menu = NULL;
+};
+
+TEST_F(MenuBarItemsTest, PicturesByStateElseTextColours)
+{
+    ASSERT_EQ(bar.GetButtonCount(), 8);
+    // Without pictures: the seventh is red, the others light grey, red again under the pointer.
+    EXPECT_GT(Count(6, kMenuBarHotText), 0);
+    EXPECT_EQ(Count(6, kMenuBarPlainText), 0);
+    EXPECT_GT(Count(0, kMenuBarPlainText), 0);
+    EXPECT_EQ(Count(0, kMenuBarHotText), 0);
+    Hover(0);
+    EXPECT_EQ(bar.GetHotButton(), 0);
+    EXPECT_GT(Count(0, kMenuBarHotText), 0);
+    EXPECT_EQ(Count(1, kMenuBarHotText), 0);
+
+    constexpr COLORREF kPlain = RGB(0, 128, 0);
+    constexpr COLORREF kActive = RGB(0, 0, 128);
+    WriteBitmap(folder + "Face\\2\\images\\报价.bmp", 6, 6, kPlain);
+    WriteBitmap(folder + "Face\\2\\images\\报价2.bmp", 6, 6, kActive);
+    const int area = bar.GetButtonRect(0).Width() * bar.GetButtonRect(0).Height();
+    EXPECT_EQ(Count(0, kActive), area) << "报价2.bmp under the pointer";
+    Hover(1);
+    EXPECT_EQ(Count(0, kPlain), area) << "报价.bmp when plain";
+    EXPECT_EQ(Count(0, kMenuBarPlainText), 0) << "no text over the picture";
+    EXPECT_GT(Count(1, kMenuBarHotText), 0);
+}
+
+TEST(MenuBarItemPictures, NamesUpToTheParenthesisAndOnlyPlainOnes)
+{
+    EXPECT_STREQ(MenuBarItemPictureName("报价(&Q)", false), "报价.bmp");
+    EXPECT_STREQ(MenuBarItemPictureName("帮助(&H)", true), "帮助2.bmp");
+    EXPECT_STREQ(MenuBarItemPictureName("(甲)", false), ".bmp");
+    EXPECT_STREQ(MenuBarItemPictureName("特色资讯", true), "特色资讯2.bmp");
+    // A name that is no plain file name is never looked up: the text is drawn.
+    MemorySurface s(120, 24);
+    EXPECT_TRUE(PaintMenuBarItem(s.dc, CRect(0, 0, 120, 24), "..\\..\\x(&X)", 0, 0));
+    int grey = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 120; ++x)
+            grey += s.At(x, y) == kMenuBarPlainText ? 1 : 0;
+    EXPECT_GT(grey, 0);
+}
