@@ -151,10 +151,15 @@ public:
             m_page.PostMessage(WM_COMMAND, kCmdTrend, 0);
             return kKeyHandled;
         }
-        if (answer == 0 || name.IsEmpty())
+        ChartCommandFrames* pFrames = GetChartCommandFrames();
+        if (answer != 1 || name.IsEmpty() || pFrames == nullptr)
             return 0;
-        if (ChartCommandFrames* pFrames = GetChartCommandFrames())
-            pFrames->OpenPageByName(target, name, &request.stock);
+        // As the menu's 技术分析 and 分时走势: the stored page opens, then the chart switches.
+        if (pFrames->OpenPageByName(target, name, &request.stock))
+            return 0;
+        CString text;
+        text.Format("页面文件 [%s] 不存在,请重新建立！", static_cast<LPCSTR>(name));
+        pFrames->ShowMessage(text);
         return kKeyHandled;
     }
     int RunTrendCommand() override

@@ -1,0 +1,236 @@
+// Keys on a real page view in a stub page frame: which operation each key reaches, the request
+// it leaves and whether the page opened it again and asked for its data.
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/PaneFactory.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/PublicData.h"
+#include "platform/classlib/FrameWnd.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/pageviews/PageChartCommands.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+
+class KeyPane : public CCutBase {
+public:
+    void RequestData() override { ++requests; }
+    int OnKeyDown(UINT key, UINT, UINT, CZqView*) override
+    {
+        keys.push_back(key);
+        return 0;
+    }
+    int requests = 0;
+    std::vector<UINT> keys;
+};
+
+CCutBase* MakeKeyPane(const PaneOpening& opening)
+{
+    auto* pane = new KeyPane;
+    pane->SetHost(opening.host);
+    return pane;
+}
+
+class KeyFrame : public CFrameWnd, public PageFrameHost {
+public:
+    KeyFrame() { Create(NULL, "page keys", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300)); }
+    BOOL IsSplitFrame() const override { return FALSE; }
+    CViewCutPage* GetActiveFramePage() override { return active; }
+    void ActivateFramePage(CViewCutPage* page) override { active = page; }
+    void PostNcDestroy() override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN) {
+            keys.push_back(static_cast<UINT>(wParam));
+            keyParams.push_back(lParam);
+            return 0;
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    CViewCutPage* active = nullptr;
+    std::vector<UINT> keys;
+    std::vector<LPARAM> keyParams;
+};
+
+// A page that records the keys sent to it.
+class RecordingKeyPage : public CViewCutPage {
+public:
+    int OnPageKey(UINT nChar, UINT, UINT) override
+    {
+        keys.push_back(nChar);
+        return 1;
+    }
+    std::vector<UINT> keys;
+};
+
+class NoCommandPages : public ChartCommandFrames {
+public:
+    ChartCommandPage* FindChartFramePage(ChartCommandPage&) override { return nullptr; }
+    ChartCommandPage* ActiveFramePageOf(ChartCommandPage&) override { return nullptr; }
+    ChartCommandPage* FindPageForStock(const StockKey&, UINT) override { return nullptr; }
+    BOOL OpenPageByName(ChartCommandPage&, LPCSTR, const StockKey*) override { return TRUE; }
+    void SavePageFile(ChartCommandPage&, LPCSTR) override {}
+    void ChooseStock(ChartCommandPage*) override {}
+    void ShowMessage(LPCSTR) override {}
+};
+
+int g_historyHidden = 0;
+
+void SetKey(int vk, bool down)
+{
+    BYTE state[256];
+    ::GetKeyboardState(state);
+    state[vk] = down ? 0x80 : 0;
+    ::SetKeyboardState(state);
+}
+
+class PageKeyRouteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterFixtureMarkets();
+        for (int slot = 0; slot < kPaneSlotCount; ++slot)
+            SetPaneMaker(slot, MakeKeyPane);
+        SetChartCommandFrames(&commandPages);
+        SetHistoryWindowHider([] { ++g_historyHidden; });
+        frame = std::make_unique<KeyFrame>();
+        page = new CViewCutPage;
+        ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE900, nullptr));
+        page->SetDataObject(&data);
+        frame->active = page;
+    }
+    void TearDown() override
+    {
+        SetKey(VK_CONTROL, false);
+        frame->DestroyWindow();
+        SetHistoryWindowHider(nullptr);
+        SetChartCommandFrames(nullptr);
+        for (int slot = 0; slot < kPaneSlotCount; ++slot)
+            SetPaneMaker(slot, nullptr);
+        FreeAllMarkets();
+    }
+    void Open(int type, MarketType word, const char* code, uint32_t subType = 0)
+    {
+        ChartOpenRequest request;
+        request.openType = type;
+        request.subType = subType;
+        request.stock = FixtureKey(word, code);
+        page->SetOpenRequest(request);
+        page->OpenChart(request, 1, 1, 0, 0);
+        ASSERT_NE(Pane(), nullptr);
+    }
+    KeyPane* Pane() const { return dynamic_cast<KeyPane*>(page->GetActivePane()); }
+    int Key(UINT key) { return page->OnPageKey(key, 1, 0); }
+
+    NoCommandPages commandPages;
+    MainDataObject data;
+    std::unique_ptr<KeyFrame> frame;
+    CViewCutPage* page = nullptr;
+};
+
+TEST_F(PageKeyRouteTest, APaneOfLimitedKeysTakesOnlyEnterAndTheMovementKeys)
+{
+    Open(96, 0x1101, "600000");
+    page->AddStyle(0x800000, 1);
+    g_historyHidden = 0;
+    EXPECT_EQ(Key('A'), 0);
+    EXPECT_EQ(Key(VK_ESCAPE), 0);
+    EXPECT_EQ(g_historyHidden, 1);
+    EXPECT_TRUE(Pane()->keys.empty()) << "nothing reached the chart objects";
+    Key(VK_LEFT);
+    EXPECT_EQ(Pane()->keys, std::vector<UINT>{VK_LEFT});
+}
+
+TEST_F(PageKeyRouteTest, IndexKeysChangeTheRequestAndOpenItAgain)
+{
+    struct Case {
+        MarketType word;
+        const char* code;
+        int32_t type;
+        UINT key;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0x1100, "1A0001", 17, VK_NEXT, 19},   {0x1100, "1A0001", 23, VK_DIVIDE, 17},
+        {0x1100, "1A0001", 17, VK_MULTIPLY, 23}, {0x1200, "2A01  ", 32, VK_OEM_2, 26},
+    };
+    for (const Case& c : cases) {
+        Open(c.type, c.word, c.code);
+        EXPECT_NE(Key(c.key), 0) << c.key;
+        EXPECT_EQ(page->GetOpenRequest()->openType, c.expected) << c.key;
+        ASSERT_NE(Pane(), nullptr);
+        EXPECT_GE(Pane()->requests, 1) << "the page asked for its data";
+        EXPECT_TRUE(Pane()->keys.empty()) << "a re-opened page does not offer the key to the chart";
+    }
+    // PgDn on a minute chart is no index step: the chart objects get it.
+    Open(96, 0x1101, "600000");
+    EXPECT_EQ(Key(VK_NEXT), 0);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+    EXPECT_EQ(Pane()->keys, std::vector<UINT>{VK_NEXT});
+}
+
+TEST_F(PageKeyRouteTest, F5SwitchesMinuteAndDayCharts)
+{
+    Open(96, 0x1101, "600000", 0xAB001230u);
+    EXPECT_NE(Key(VK_F5), 0);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 105);
+    EXPECT_EQ(page->GetOpenRequest()->subType, 0xAB001206u) << "day period, bits 24-31 kept";
+    EXPECT_EQ(page->GetPaneKind(), 4) << "the K-line pane";
+    EXPECT_EQ(page->GetOpenRequest()->stock, FixtureKey(0x1101, "600000"));
+    EXPECT_NE(Key(VK_F5), 0);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+    EXPECT_EQ(page->GetPaneKind(), 3);
+    // On a unit page the display mode bits become 2.
+    Open(96, 0x1101, "600000", 0xAB001230u);
+    page->SetFlag(0x1000000, FALSE);
+    Key(VK_F5);
+    EXPECT_EQ(page->GetOpenRequest()->subType, 0x00021206u);
+}
+
+TEST_F(PageKeyRouteTest, CtrlF2GoesToTheFrameWithThePage)
+{
+    Open(96, 0x1101, "600000");
+    SetKey(VK_CONTROL, true);
+    EXPECT_EQ(Key(VK_F2), 1);
+    SetKey(VK_CONTROL, false);
+    ASSERT_EQ(frame->keys, std::vector<UINT>{VK_F2});
+    EXPECT_EQ(frame->keyParams[0], reinterpret_cast<LPARAM>(page));
+    EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+}
+
+TEST_F(PageKeyRouteTest, PlusGoesToTheOwnerPageOnlyWhileTheSideBarShows)
+{
+    Open(96, 0x1101, "600000");
+    auto* owner = new RecordingKeyPage;
+    ASSERT_TRUE(owner->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(300, 0, 600, 300), frame.get(), 0xE901, nullptr));
+    owner->AddChildPage(page);
+    ASSERT_EQ(page->ownerPage, owner);
+    Key(VK_OEM_PLUS);
+    EXPECT_TRUE(owner->keys.empty()) << "no side bar";
+    CWnd bar;
+    ASSERT_TRUE(bar.CreateEx(0, NULL, "bar", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame->GetSafeHwnd(),
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(4096))));
+    EXPECT_EQ(Key(VK_OEM_PLUS), 1);
+    EXPECT_EQ(Key(VK_UP), 0) << "Up only with Ctrl";
+    EXPECT_EQ(owner->keys, std::vector<UINT>{VK_ADD}) << "= is keypad +";
+    bar.ShowWindow(SW_HIDE);
+    Key(VK_OEM_MINUS);
+    EXPECT_EQ(owner->keys.size(), 1u);
+    bar.DestroyWindow();
+}
+
+TEST_F(PageKeyRouteTest, SystemKeysAndPagesWithoutAFrame)
+{
+    Open(96, 0x1101, "600000");
+    EXPECT_EQ(page->OnSysKey(VK_F10, 0, 0), 1) << "F10 reaches the page keys";
+    frame->active = nullptr;
+    EXPECT_EQ(Key(VK_F5), 0) << "no active page";
+    EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+}
+
+}  // namespace
