@@ -14,6 +14,10 @@
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/GraphAnalysisOpen.h"
+#include "tickdesk/pageviews/ViewCompare.h"
+#include "tickdesk/pageviews/ViewReport.h"
+#include "tickdesk/pageviews/ViewTLFX.h"
 
 namespace {
 
@@ -231,6 +235,60 @@ TEST_F(PageKeyRouteTest, SystemKeysAndPagesWithoutAFrame)
     frame->active = nullptr;
     EXPECT_EQ(Key(VK_F5), 0) << "no active page";
     EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageKeyRouteTest, GraphAnalysisPagesOpenIndicesAsIndexChartsAndStocksAsKLines)
+{
+    struct Case {
+        MarketType word;
+        int32_t expected;
+    };
+    const Case words[] = {{0x1100, 36}, {0x120E, 36}, {0x1101, 105}, {0x1000, 105}, {0x2100, 105}, {0x110F, 105}};
+    for (const Case& c : words)
+        EXPECT_EQ(GraphAnalysisOpenType(c.word), c.expected) << std::hex << c.word;
+
+    auto* tlfx = new CViewTLFX;
+    ASSERT_TRUE(tlfx->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE902, nullptr));
+    tlfx->SetDataObject(&data);
+    ChartOpenRequest shown;
+    shown.openType = 96;
+    shown.subType = 0xAB12CD30u;
+    tlfx->SetOpenRequest(shown);
+    tlfx->SetStepStocks({FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")});
+    ChartOpenRequest composite;
+    composite.stock = FixtureKey(0x1100, "1A0001");
+    EXPECT_EQ(tlfx->OpenGraphAnalysis(&composite), 0);
+    EXPECT_EQ(tlfx->GetOpenRequest()->openType, 36);
+    EXPECT_EQ(tlfx->GetOpenRequest()->subType, 0xAB01CD06u) << "day period, display mode 1";
+    EXPECT_EQ(tlfx->GetOpenRequest()->stock, composite.stock);
+    EXPECT_EQ(tlfx->GetStepStocks().size(), 2u) << "the stock list stays";
+
+    auto* compare = new CViewCompare;
+    ASSERT_TRUE(compare->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE903, nullptr));
+    compare->SetDataObject(&data);
+    compare->SetOpenRequest(shown);
+    ChartOpenRequest share;
+    share.stock = FixtureKey(0x1101, "600000");
+    compare->OpenGraphAnalysis(&share);
+    EXPECT_EQ(compare->GetOpenRequest()->openType, 105);
+    EXPECT_EQ(compare->GetOpenRequest()->subType, 0xAB12CD30u) << "the comparison page keeps its period";
+    EXPECT_EQ(compare->GetPaneKind(), 4);
+}
+
+TEST(ViewReportKeys, TheWizardsTwoFigureInputIsAFunctionKeyOfTheGrid)
+{
+    struct Case {
+        const char* text;
+        UINT key;
+    };
+    const Case cases[] = {{"01", VK_F1}, {"03", VK_F3}, {"06", VK_F6}, {"07", 0}, {"00", 0},
+                          {"3", 0},      {"003", 0},    {"0A", 0},    {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CViewReport::WizardFunctionKey(c.text), c.key) << c.text;
 }
 
 }  // namespace
