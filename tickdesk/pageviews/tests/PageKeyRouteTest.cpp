@@ -16,6 +16,8 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/GraphAnalysisOpen.h"
 #include "tickdesk/pageviews/ViewCompare.h"
+#include "tickdesk/pageviews/ViewDetail.h"
+#include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 
@@ -289,6 +291,49 @@ TEST(ViewReportKeys, TheWizardsTwoFigureInputIsAFunctionKeyOfTheGrid)
                           {"3", 0},      {"003", 0},    {"0A", 0},    {"", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CViewReport::WizardFunctionKey(c.text), c.key) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+CFrameWnd* g_activeFrame = nullptr;
+
+TEST_F(PageKeyRouteTest, TheDetailPageShowsTheStockTheWizardChose)
+{
+    g_activeFrame = frame.get();
+    SetActivePageFrameFinder([]() { return g_activeFrame; });
+    DragStockInfo wizard;
+    SetKeyboardWizardRecord(&wizard);
+    auto* detail = new CViewDetail;
+    ASSERT_TRUE(detail->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE904, nullptr));
+    detail->SetDataObject(&data);
+    frame->active = detail;
+    ChartOpenRequest trades;
+    trades.openType = 97;
+    trades.stock = FixtureKey(0x1101, "600000");
+    ASSERT_TRUE(detail->ShowDetail(trades));
+
+    // The code names a Shanghai share, the wizard's choice is a Shenzhen one: the choice wins.
+    wizard.SetText("600000");
+    wizard.key = FixtureKey(0x1201, "000001");
+    detail->SendMessage(WM_KEYDOWN, VK_RETURN, kWizardKeyRepeat);
+    ASSERT_NE(detail->GetLastShownStock(), nullptr);
+    EXPECT_EQ(*detail->GetLastShownStock(), FixtureKey(0x1201, "000001"));
+    EXPECT_EQ(detail->GetShownOpenType(), 97);
+    EXPECT_EQ(wizard.text[0], '\0') << "the wizard is cleared";
+    // Without a choice the code finds the stock.
+    wizard.SetText("600001");
+    detail->SendMessage(WM_KEYDOWN, VK_RETURN, kWizardKeyRepeat);
+    EXPECT_EQ(*detail->GetLastShownStock(), FixtureKey(0x1101, "600001"));
+    // A key typed into the page itself is no wizard input.
+    wizard.SetText("600000");
+    detail->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(*detail->GetLastShownStock(), FixtureKey(0x1101, "600001"));
+
+    SetKeyboardWizardRecord(nullptr);
+    SetActivePageFrameFinder(nullptr);
+    g_activeFrame = nullptr;
 }
 
 }  // namespace
