@@ -1,6 +1,7 @@
 // The detail table window: which table each request and function key leads to, the captions
 // of its one tab and the other table of a pair that a right click offers.
 #include <gtest/gtest.h>
+#include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "tickdesk/pageviews/TableBaseWndDetail.h"
 #include "tickdesk/reports/DetailRequest.h"
@@ -84,6 +85,56 @@ TEST(TableBaseWndDetail, CaptionsAfterNormalisingAndThePairOfEachTable)
     window.GetTabCaption(caption, nullptr, 0, 0);
     EXPECT_TRUE(caption.IsEmpty());
     EXPECT_EQ(window.PickPairKey(DetailPairItem{}), 0u) << "no menu without a pair";
+}
+
+}  // namespace
+
+#include "tickdesk/pageviews/TableBaseWndReportAnalysis.h"
+
+namespace {
+
+TEST(TableBaseWndReportAnalysis, TheMarketButtonsGoForGoodWithTheFirstAnalysis)
+{
+    CTableBaseWndReportAnalysis window;
+    EXPECT_EQ(window.GetMarketTabFlags(), kAnalysisMarketTabs);
+    ChartOpenRequest report;
+    report.openType = 130;
+    window.PrepareForRequest(&report, 0);
+    EXPECT_EQ(window.GetMarketTabFlags(), kAnalysisMarketTabs) << "a report keeps them";
+    EXPECT_FALSE(window.GetTabStrip().GetButtonTabs().empty() && window.GetTabStrip().GetCategoryTabs().empty());
+    window.PrepareForRequest(nullptr, 0);
+    EXPECT_EQ(window.GetMarketTabFlags(), kAnalysisMarketTabs);
+    ChartOpenRequest ranking;
+    ranking.openType = 134;
+    window.PrepareForRequest(&ranking, 0);
+    EXPECT_EQ(window.GetMarketTabFlags(), 0u);
+    EXPECT_TRUE(window.GetTabStrip().GetButtonTabs().empty());
+    EXPECT_TRUE(window.GetTabStrip().GetCategoryTabs().empty());
+    window.PrepareForRequest(&report, 0);
+    EXPECT_EQ(window.GetMarketTabFlags(), 0u) << "never again";
+    EXPECT_TRUE(window.GetTabStrip().GetCategoryTabs().empty());
+}
+
+TEST(TableBaseWndReportAnalysis, CaptionsByOpenTypeAndIntervalCommand)
+{
+    CTableBaseWndReportAnalysis window;
+    struct Case {
+        int type;
+        uint32_t command;
+        const char* caption;
+    };
+    const Case cases[] = {{134, 0, "指标排列分析"},          {135, 0, "强弱报表分析"},
+                          {136, 0, "阶段排序"},              {136, 30123, "区间分析-涨跌幅度"},
+                          {136, 30126, "区间分析-震荡幅度"}, {137, 0, "条件选股结果"},
+                          {144, 0, "热门板块分析"},          {130, 0, ""}};
+    for (const Case& c : cases) {
+        ChartOpenRequest request;
+        request.openType = c.type;
+        std::memcpy(&request.stock, &c.command, sizeof c.command);
+        CString caption;
+        window.GetTabCaption(caption, &request, 0, 0);
+        EXPECT_STREQ(caption, c.caption) << c.type << " " << c.command;
+    }
 }
 
 }  // namespace
