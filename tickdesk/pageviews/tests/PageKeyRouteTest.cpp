@@ -17,6 +17,7 @@
 #include "tickdesk/pageviews/GraphAnalysisOpen.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewDetail.h"
+#include "tickdesk/pageviews/ViewGraphAnalyse.h"
 #include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
@@ -279,6 +280,15 @@ TEST_F(PageKeyRouteTest, GraphAnalysisPagesOpenIndicesAsIndexChartsAndStocksAsKL
     EXPECT_EQ(compare->GetOpenRequest()->openType, 105);
     EXPECT_EQ(compare->GetOpenRequest()->subType, 0xAB12CD30u) << "the comparison page keeps its period";
     EXPECT_EQ(compare->GetPaneKind(), 4);
+
+    auto* graph = new CViewGraphAnalyse;
+    ASSERT_TRUE(graph->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE905, nullptr));
+    graph->SetDataObject(&data);
+    graph->SetOpenRequest(shown);
+    graph->OpenGraphAnalysis(&share);
+    EXPECT_EQ(graph->GetOpenRequest()->openType, 105);
+    EXPECT_EQ(graph->GetOpenRequest()->subType, 0xAB01CD06u);
+    EXPECT_EQ(graph->SendMessage(::RegisterWindowMessageA("Info Module Operate Message"), 0, 0), -1);
 }
 
 TEST(ViewReportKeys, TheWizardsTwoFigureInputIsAFunctionKeyOfTheGrid)
