@@ -131,6 +131,30 @@ int StockOnActiveType(PageKeyTarget& page, ChartOpenRequest& request, const Char
     return kKeyReopen;
 }
 
+// This page's open type steps through the five views of the exchange of the given request.
+int StepOwnIndexView(PageKeyTarget& page, const ChartOpenRequest* pGiven, bool bNext)
+{
+    ChartOpenRequest* pOwn = page.Request();
+    if (pOwn == nullptr || pGiven == nullptr || pGiven->openType < 16 || pGiven->openType > 34)
+        return 0;
+    ChartOpenRequest probe = *pOwn;
+    probe.stock = pGiven->stock;
+    if (StepIndexView(probe, bNext) == 0)
+        return 0;
+    pOwn->openType = probe.openType;
+    return 1;
+}
+
+int OpenLeadIndex(PageKeyTarget& page, UINT nKey, int nCommand)
+{
+    if (page.IsUnitPage())
+        return page.PassKeyToChartPage(nKey);
+    const ChartOpenRequest* pRequest = page.Request();
+    if (pRequest == nullptr || pRequest->openType == 1)
+        return kKeyNothing;
+    return page.OpenLeadIndexChart(nCommand);
+}
+
 }  // namespace
 
 DragStockInfo& KeyboardWizardRecord()
@@ -231,25 +255,9 @@ void MakeBlockReport(ChartOpenRequest& request, LPCSTR lpszName, uint32_t flags)
     request.stock.type = static_cast<MarketType>(request.stock.type + 1);
 }
 
-int OpenShanghaiLeadIndex(PageKeyTarget& page)
-{
-    if (page.IsUnitPage())
-        return page.PassKeyToChartPage(VK_F3);
-    const ChartOpenRequest* pRequest = page.Request();
-    if (pRequest == nullptr || pRequest->openType == 1)
-        return kKeyNothing;
-    return page.OpenLeadIndexChart(kCmdShanghaiLead);
-}
+int OpenShanghaiLeadIndex(PageKeyTarget& page) { return OpenLeadIndex(page, VK_F3, kCmdShanghaiLead); }
 
-int OpenShenzhenLeadIndex(PageKeyTarget& page)
-{
-    if (page.IsUnitPage())
-        return page.PassKeyToChartPage(VK_F4);
-    const ChartOpenRequest* pRequest = page.Request();
-    if (pRequest == nullptr || pRequest->openType == 1)
-        return kKeyNothing;
-    return page.OpenLeadIndexChart(kCmdShenzhenLead);
-}
+int OpenShenzhenLeadIndex(PageKeyTarget& page) { return OpenLeadIndex(page, VK_F4, kCmdShenzhenLead); }
 
 int SwitchTrendTechnical(PageKeyTarget& page)
 {
@@ -280,30 +288,14 @@ int OpenSelfBlockReport(PageKeyTarget& page)
 
 int OnIndexViewNext(PageKeyTarget& page, PageKeyTarget* pGiven)
 {
-    ChartOpenRequest* pOwn = page.Request();
-    const ChartOpenRequest* pGivenRequest = pGiven != nullptr ? pGiven->Request() : pOwn;
-    if (pOwn == nullptr || pGivenRequest == nullptr)
-        return 0;
-    ChartOpenRequest probe = *pOwn;
-    probe.stock = pGivenRequest->stock;
-    if (pGivenRequest->openType < 16 || pGivenRequest->openType > 34 || StepIndexView(probe, true) == 0)
-        return 0;
-    pOwn->openType = probe.openType;
-    return 1;
+    return StepOwnIndexView(page, pGiven != nullptr ? pGiven->Request() : page.Request(), true);
 }
 
 int OnIndexViewPrevious(PageKeyTarget& page, PageKeyTarget* pGiven)
 {
-    ChartOpenRequest* pOwn = page.Request();
-    if (pGiven == nullptr || pOwn == nullptr || pGiven->Request() == nullptr || pGiven->HasNoIndexViewBack())
+    if (pGiven == nullptr || pGiven->HasNoIndexViewBack())
         return 0;
-    const ChartOpenRequest* pGivenRequest = pGiven->Request();
-    ChartOpenRequest probe = *pOwn;
-    probe.stock = pGivenRequest->stock;
-    if (pGivenRequest->openType < 16 || pGivenRequest->openType > 34 || StepIndexView(probe, false) == 0)
-        return 0;
-    pOwn->openType = probe.openType;
-    return 1;
+    return StepOwnIndexView(page, pGiven->Request(), false);
 }
 
 int ApplyWizardInput(PageKeyTarget& page, bool bCtrl)

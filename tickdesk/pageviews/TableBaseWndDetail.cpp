@@ -133,9 +133,3 @@ int CTableBaseWndDetail::ShowDetail(const ChartOpenRequest* pRequest, int, int, 
     // No detail grid positions itself: a shown grid is all there is to it.
     return GetGridTable() != nullptr ? 1 : 0;
 }
-
-ReportTabItem* CTableBaseWndDetail::ResetTabs(LPCSTR lpszName, const ChartOpenRequest* pRequest, int* pIndex)
-{
-    ClearTabs(FALSE);
-    return FindOrAddTab(lpszName, pRequest, pIndex, nullptr);
-}

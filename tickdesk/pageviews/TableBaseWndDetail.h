@@ -25,8 +25,6 @@ public:
     LRESULT OnTabRightButtonUp(WPARAM wParam, LPARAM lParam) override;
     // With bOpen the request opens first; 1 when a grid shows it.
     int ShowDetail(const ChartOpenRequest* pRequest, int a, int b, int c, BOOL bOpen);
-    // The tabs emptied, then the one tab of the request.
-    ReportTabItem* ResetTabs(LPCSTR lpszName, const ChartOpenRequest* pRequest, int* pIndex);
     // The picked pair item's key as the parent would get it (0: nothing picked); tests and
     // the pop-up share it.
     UINT PickPairKey(const DetailPairItem& item);

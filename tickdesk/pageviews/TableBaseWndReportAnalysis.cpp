@@ -112,12 +112,6 @@ void CTableBaseWndReportAnalysis::RelayoutAndReset(int a, int b)
     CTableBaseWnd::RelayoutAndReset(a, b);
 }
 
-ReportTabItem* CTableBaseWndReportAnalysis::ResetTabs(LPCSTR lpszName, const ChartOpenRequest* pRequest, int* pIndex)
-{
-    ClearTabs(FALSE);
-    return FindOrAddTab(lpszName, pRequest, pIndex, nullptr);
-}
-
 LRESULT CTableBaseWndReportAnalysis::OnAnalysisGridMessage(WPARAM wParam, LPARAM lParam)
 {
     // The grid value is the grid's own business; it is passed on only within this process.

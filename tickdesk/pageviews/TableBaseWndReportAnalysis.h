@@ -20,7 +20,6 @@ public:
     void GetTabCaption(CString& text, const ChartOpenRequest* pRequest, int a, int b) override;
     void PrepareForRequest(const ChartOpenRequest* pRequest, int nFlag) override;
     void RelayoutAndReset(int a, int b) override;
-    ReportTabItem* ResetTabs(LPCSTR lpszName, const ChartOpenRequest* pRequest, int* pIndex);
     uint32_t GetMarketTabFlags() const { return m_nMarketTabFlags; }
 
 protected:
