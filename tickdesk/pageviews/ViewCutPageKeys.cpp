@@ -140,7 +140,8 @@ public:
     }
     int SwitchByCommandPage() override
     {
-        if (m_page.GetChildFrame() == nullptr)
+        // A page that shows no stock has no command page to go to.
+        if (m_page.GetChildFrame() == nullptr || m_page.GetCurrentStock(0) == nullptr)
             return 0;
         CutPageCommandTarget target(&m_page);
         ChartOpenRequest& request = *m_page.GetOpenRequest();
