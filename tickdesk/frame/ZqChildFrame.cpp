@@ -1,5 +1,7 @@
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
+#include "tickdesk/frame/LastDragRecord.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include <algorithm>
@@ -176,6 +178,9 @@ CZqChildFrame::CZqChildFrame()
 {
     // The views find the active page frame through this.
     SetActivePageFrameFinder([]() -> CFrameWnd* { return GetActiveChildFrame(); });
+    // The pages' keys read the wizard's record and the typed-code table of the frames.
+    SetKeyboardWizardRecord(&GetLastDragRecord());
+    SetKeyCommandMapper(&CZqChildFrame::MapKeyToCommand);
     // A key no view took goes to the keyboard wizard, placed at the view.
     SetWizardKeyHandler([](CWnd* pView, UINT nChar) {
         MSG msg{pView->GetSafeHwnd(), WM_KEYDOWN, nChar, 0, 0, {}};

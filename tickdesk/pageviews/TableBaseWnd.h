@@ -142,6 +142,8 @@ public:
     int RemoveSelectionFromTabBlock(int nUnused);
     ReportTabItem* GetTabItem(int nIndex) const;
     void ClearTabs(BOOL bDeleteGrid);
+    // The tabs emptied, then the one tab of the request (the detail and analysis windows).
+    ReportTabItem* ResetTabs(LPCSTR lpszName, const ChartOpenRequest* pRequest, int* pIndex);
     ReportTabItem* AddTabFromEntry(LPCSTR lpszKey, LPCSTR lpszValue, ReportTabItem* pParent);
     BOOL IsTabNameUsed(LPCSTR lpszName) const;
     void ShowHtmlPage(ReportTabItem* pItem, BOOL bShow);

@@ -579,3 +579,9 @@ void CTableBaseWnd::Serialize(CArchive& ar)
         e->Delete();
     }
 }
+
+ReportTabItem* CTableBaseWnd::ResetTabs(LPCSTR lpszName, const ChartOpenRequest* pRequest, int* pIndex)
+{
+    ClearTabs(FALSE);
+    return FindOrAddTab(lpszName, pRequest, pIndex, nullptr);
+}

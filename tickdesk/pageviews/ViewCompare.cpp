@@ -1,5 +1,8 @@
 #include "tickdesk/pageviews/ViewCompare.h"
+#include "tickdesk/pageviews/GraphAnalysisOpen.h"
 
-IMPLEMENT_DYNCREATE(CViewCompare, CViewCutPage)
+IMPLEMENT_DYNCREATE(CViewCompare, CViewQuote)
 
 CViewCompare::CViewCompare() {}
+
+int CViewCompare::OpenGraphAnalysis(const ChartOpenRequest* pRequest) { return ::OpenGraphAnalysis(*this, pRequest, false); }

@@ -1,9 +1,11 @@
-// CViewCompare: a page view class of the page templates; its content comes with its page.
+// CViewCompare: a "[图形分析]" quote page: a stock opens as the index technical chart or the
+// K-line chart, the period kept.
 #pragma once
-#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewQuote.h"
 
-class CViewCompare : public CViewCutPage {
+class CViewCompare : public CViewQuote {
     DECLARE_DYNCREATE(CViewCompare)
 public:
     CViewCompare();
+    int OpenGraphAnalysis(const ChartOpenRequest* pRequest) override;
 };

@@ -123,7 +123,9 @@ public:
     afx_msg virtual void OnSize(UINT nType, int cx, int cy);
     afx_msg virtual void OnTimer(UINT_PTR nId);
     afx_msg virtual void OnRButtonDown(UINT nFlags, CPoint point);
-    virtual int OnSysKey(UINT nChar, UINT nRepCnt, UINT nFlags) { return 0; }
+    // A system key (F10, Alt combinations) as a page key with lParam 0xFFFF0000; its result.
+    virtual int OnSysKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual int OnMouseActivate(CWnd* pTopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnMouseActivateEntry(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnCompileDragData(WPARAM code, LPARAM data);
@@ -236,9 +238,20 @@ public:
     // The release of the right button: help, the pane, then the table or chart menu.
     void OnRButtonUp(UINT nFlags, CPoint point) override;
     void OnContextMenuHook(CWnd* pWnd, CPoint point) override;
-    // The page-key slot of the base view: Escape to OnKeyEscape, other keys to the chart
-    // objects; non-zero when taken.
+    // The page-key slot of the base view: the table grid, the page frame, the hot-key table,
+    // the function keys and the keyboard wizard's Enter, the chart objects; non-zero when taken.
     int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The keyboard wizard's Enter on this page (a result code of the key operations).
+    int ApplyWizardInput();
+    // F12: 交易委托 to the page's frame; Insert: the self-selected block membership. 1024.
+    int OpenTradeWindow();
+    int ToggleSelfBlockMembership();
+    // The lead index chart of 28467 (上证领先指标) or 28476 (深证领先指标); 1024.
+    virtual int OnIndexChartCommand(int nCommand);
+    // Gives the page's content the keyboard focus (a multi-chart page: its unit).
+    virtual void FocusContent() {}
+    // A unit page: style bit 2 or 0x1000000, or a multi-chart page.
+    bool IsUnitPage() const;
     // Keys for the chart objects: the key list first, then the current pane.
     virtual int OnChartKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     // The wheel of the frames and views; 1 when re-posted to another page.

@@ -413,21 +413,6 @@ int CViewCutPage::OnChartKey(UINT nChar, UINT nRepCnt, UINT nFlags)
     return pPane->OnKeyDown(nChar, nRepCnt, nFlags, this) != 0 ? 1 : 0;
 }
 
-int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    // --- chart input: the K-line figures' zoom records come as key messages with an address
-    if (nChar == 1024 || nChar == 1025) {
-        const MSG* msg = CWnd::GetCurrentMessage();
-        auto* kline = dynamic_cast<CCutTechAnalysis*>(GetActivePane());
-        return kline != nullptr && msg != nullptr && msg->message == WM_KEYDOWN
-                   ? kline->OnZoomRecordMessage(m_hWnd, msg->message, msg->wParam, msg->lParam)
-                   : 1;
-    }
-    if (nChar == VK_ESCAPE)
-        return OnKeyEscape();
-    return OnChartKey(nChar, nRepCnt, nFlags);
-}
-
 int CViewCutPage::OnKeyEscape()
 {
     // The pane host's own state first (a zoom the pane undoes).

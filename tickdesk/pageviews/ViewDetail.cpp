@@ -1,6 +1,12 @@
+#include <cstdlib>
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "platform/classlib/FrameWnd.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
+#include "formula/engine/DragStockInfo.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/reports/GridHisBuySellOrder.h"
 #include "tickdesk/reports/GridMajorIndexDetail.h"
@@ -134,4 +140,34 @@ LRESULT CViewDetail::OnCommData(WPARAM wParam, LPARAM lParam)
     if (m_pTable && m_pTable->GetSafeHwnd() != NULL && (orders == nullptr || !orders->HearsBroadcasts()))
         m_pTable->OnCommMessage(wParam, lParam);
     return CViewCutPage::OnCommData(wParam, lParam);
+}
+
+void CViewDetail::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const bool fromWizard = nRepCnt == kWizardKeyRepeat && nFlags == 0;
+    auto* pHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(GetActivePageFrame()));
+    CViewCutPage* pActive = pHost != nullptr ? pHost->GetActiveFramePage() : nullptr;
+    if (!fromWizard || pActive == nullptr || pActive->GetOpenRequest() == nullptr) {
+        CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const CString text = KeyboardWizardText();
+    if (text.GetLength() == 1 || text.GetLength() == 2 || nChar == VK_F10) {
+        const int n = std::atoi(text.GetString());
+        if (text.GetLength() == 2 && n >= 3 && n <= 5 && m_pTable && m_pTable->GetSafeHwnd() != NULL) {
+            m_pTable->SendMessage(WM_KEYDOWN, VK_F3 + n - 3, kWizardKeyRepeat);
+            return;
+        }
+        CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // The wizard's chosen stock by its full key: a code listed in two markets shows the one
+    // the user picked.
+    const StockEntry* pStock = FindTypedStock(KeyboardWizardRecord());
+    ClearKeyboardWizard();
+    if (pStock == nullptr)
+        return;
+    ChartOpenRequest request = m_request;
+    request.stock = pStock->key;
+    ShowDetail(request);
 }

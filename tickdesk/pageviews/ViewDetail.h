@@ -21,6 +21,9 @@ public:
     // The request the next detail page opens on (its first ShowDetail).
     static void SetPendingRequest(const ChartOpenRequest& request);
     void Refresh() override;
+    // A key of the keyboard wizard: "03" to "05" and F10 are the table's, other input names
+    // the stock to show (the wizard's chosen stock first, then by code).
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 protected:
     void OnInitialUpdate() override;

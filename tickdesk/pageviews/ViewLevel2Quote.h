@@ -1,9 +1,10 @@
-// CViewLevel2Quote: a page view class of the page templates; its content comes with its page.
+// CViewLevel2Quote: the level-2 quote page: F5 goes to the technical chart (技术分析).
 #pragma once
-#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewQuote.h"
 
-class CViewLevel2Quote : public CViewCutPage {
+class CViewLevel2Quote : public CViewQuote {
     DECLARE_DYNCREATE(CViewLevel2Quote)
 public:
     CViewLevel2Quote();
+    int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 };

@@ -2,6 +2,9 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pageviews/PageFile.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/reports/OpenRequestFields.h"
@@ -124,4 +127,45 @@ LRESULT CViewReport::OnCommData(WPARAM wParam, LPARAM lParam)
     if (CGridTableReport* table = GetReportTable(); table != nullptr && table->GetSafeHwnd() != NULL)
         table->OnCommMessage(wParam, lParam);
     return CViewCutPage::OnCommData(wParam, lParam);
+}
+
+UINT CViewReport::WizardFunctionKey(const CString& text)
+{
+    if (text.GetLength() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+        return 0;
+    const int n = (text[0] - '0') * 10 + (text[1] - '0');
+    return n >= 1 && n <= 6 ? static_cast<UINT>(VK_F1 + n - 1) : 0;
+}
+
+void CViewReport::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const bool fromWizard = nRepCnt == kWizardKeyRepeat && nFlags == 0;
+    if (fromWizard && nChar == VK_RETURN && GetActivePageFrame() != nullptr) {
+        CGridTableReport* table = GetReportTable();
+        const UINT key = WizardFunctionKey(KeyboardWizardText());
+        if (key != 0 && table != nullptr && table->GetSafeHwnd() != NULL) {
+            ClearKeyboardWizard();
+            table->SendMessage(WM_KEYDOWN, key, kWizardKeyRepeat);
+            return;
+        }
+    }
+    CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+int CViewReport::HandleStockCommand(int nCode, const StockEntry* pStock)
+{
+    if ((nCode != 4096 && nCode != 4097) || pStock == nullptr)
+        return 0;
+    const StockEntry* pShown = GetCurrentStock(0);
+    if (nCode == 4096 && pShown != nullptr && (pShown->key.type & 0xF000) != (pStock->key.type & 0xF000))
+        return 4096;
+    return KeyDownDefault(VK_RETURN, 4096, 0);
+}
+
+void CViewReport::GetTitleText(CString* out) const
+{
+    if (out == nullptr)
+        return;
+    CTableBaseWnd* pTable = GetTableSlot(kSecondReportSlot);
+    *out = pTable != nullptr && pTable->GetSafeHwnd() != NULL ? pTable->GetTitle() : CString(" ");
 }

@@ -24,6 +24,17 @@ public:
     // pushes only what was asked of it.
     void Refresh() override;
     const StockEntry* GetSelectedStock() const override;
+    // The grid's function key for the keyboard wizard's two-character input "01" to "06"
+    // (F1 to F6); 0 for any other text.
+    static UINT WizardFunctionKey(const CString& text);
+    // The wizard's Enter with "01" to "06" is that function key in the grid; other keys are
+    // the page's.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Code 4097, or 4096 with a stock of the shown market group: Enter as from the wizard;
+    // 4096 with another group: 4096; 0 otherwise.
+    int HandleStockCommand(int nCode, const StockEntry* pStock);
+    // The table window's title in table mode, else " ".
+    void GetTitleText(CString* out) const override;
 
 protected:
     void OnInitialUpdate() override;

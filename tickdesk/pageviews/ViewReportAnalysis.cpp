@@ -59,6 +59,15 @@ CRuntimeClass* TableClassOf(int openType)
 
 void SetAnalysisPageWarning(AnalysisPageWarning warning) { g_warning = warning != nullptr ? warning : &ShowDontAskAgain; }
 
+BOOL WarnAboutAnalysisHistory(HWND owner, int openType)
+{
+    const char* section = HistoryWarningSection(openType);
+    if (section == nullptr)
+        return FALSE;
+    g_warning(owner, kHistoryWarning, "提示", kHistoryWarningStyle, section);
+    return TRUE;
+}
+
 IMPLEMENT_DYNCREATE(CViewReportAnalysis, CViewCutPage)
 
 BEGIN_MESSAGE_MAP(CViewReportAnalysis, CViewCutPage)
@@ -112,9 +121,7 @@ BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
     Layout(client.Width(), client.Height());
     m_pTable->SetReportRequest(&request);
     m_pTable->SetColumns(nullptr);
-    if (const char* section = HistoryWarningSection(request.openType)) {
-        g_warning(m_hWnd, kHistoryWarning, "提示", kHistoryWarningStyle, section);
-    } else if (request.openType == kOpenTypeBlockReport) {
+    if (!WarnAboutAnalysisHistory(m_hWnd, request.openType) && request.openType == kOpenTypeBlockReport) {
         // The refresh worker of the report's command.
         SendInProcess(m_pTable->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileData), kBlockReportCommand, -1);
     }

@@ -19,6 +19,9 @@ constexpr int kOpenTypeBlockReport = 144;
 using AnalysisPageWarning = int (*)(HWND owner, const char* text, const char* caption, UINT type,
                                     const char* section);
 void SetAnalysisPageWarning(AnalysisPageWarning warning);
+// The history warning of an analysis open type (134 to 136) under its key; FALSE for a type
+// without one.
+BOOL WarnAboutAnalysisHistory(HWND owner, int openType);
 
 class CViewReportAnalysis : public CViewCutPage {
     DECLARE_DYNCREATE(CViewReportAnalysis)

@@ -1,5 +1,8 @@
 #include "tickdesk/pageviews/ViewTLFX.h"
+#include "tickdesk/pageviews/GraphAnalysisOpen.h"
 
-IMPLEMENT_DYNCREATE(CViewTLFX, CViewCutPage)
+IMPLEMENT_DYNCREATE(CViewTLFX, CViewQuote)
 
 CViewTLFX::CViewTLFX() {}
+
+int CViewTLFX::OpenGraphAnalysis(const ChartOpenRequest* pRequest) { return ::OpenGraphAnalysis(*this, pRequest, true); }

@@ -1,9 +1,11 @@
-// CViewTLFX: a page view class of the page templates; its content comes with its page.
+// CViewTLFX: a "[图形分析]" quote page: a stock opens as the index technical chart or the
+// K-line chart, period code 6 and display mode 1.
 #pragma once
-#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewQuote.h"
 
-class CViewTLFX : public CViewCutPage {
+class CViewTLFX : public CViewQuote {
     DECLARE_DYNCREATE(CViewTLFX)
 public:
     CViewTLFX();
+    int OpenGraphAnalysis(const ChartOpenRequest* pRequest) override;
 };

@@ -541,10 +541,13 @@ TEST_F(ViewCutPageTest, EscapeAndOtherKeysTakeThePageKeySlot)
     ASSERT_NE(keys, nullptr);
     keys->SetDataObject(&data);
     keys->OpenChart(Request(96, 0x1101, "600000"), 1, 1, 0, 0);
+    // Keys no operation takes go to the chart objects of the frame's active page.
+    frame->active = keys;
     keys->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_EQ(keys->escapes, 1);
     keys->SendMessage(WM_KEYDOWN, 'A', 1);
     EXPECT_EQ(static_cast<RecordingPane*>(keys->GetActivePane())->keys, (std::vector<UINT>{'A'}));
+    frame->active = page;
 
     // A visible page box is Escape's first step after the pane.
     page->pageBox = new CWnd;
