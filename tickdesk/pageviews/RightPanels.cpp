@@ -1,7 +1,4 @@
 #include "tickdesk/pageviews/RightPanels.h"
-#include <cstdio>
-#include <cstring>
-#include "shared/market/ExRightItem.h"
 
 namespace {
 
@@ -24,23 +21,6 @@ const PanelCaption kCaptions[] = {
 };
 
 bool IsChartKind(int kind) { return kind == 3 || kind == 6 || kind == 7 || kind == 15; }
-
-// "%.3f" of the value with the zeros at the end of the decimals, then a bare point, dropped.
-CString Trimmed(const char* format, double value)
-{
-    char number[64];
-    std::snprintf(number, sizeof number, "%.3f", value);
-    size_t n = std::strlen(number);
-    if (std::strchr(number, '.') != nullptr) {
-        while (n > 0 && number[n - 1] == '0')
-            number[--n] = '\0';
-        if (n > 0 && number[n - 1] == '.')
-            number[--n] = '\0';
-    }
-    CString piece;
-    piece.Format(format, number);
-    return piece;
-}
 
 }  // namespace
 
@@ -102,21 +82,4 @@ std::vector<int> ChooseRightPanels(const RightPanelChoice& choice, int* result)
         ids.push_back(index ? kPanelPosition : kPanelDragon);
     }
     return ids;
-}
-
-CString FormatRightsIssueText(const ExRightItem& item)
-{
-    CString text;
-    text.Format("%02d/%02d/%02d", item.date / 10000 % 100, item.date / 100 % 100, item.date % 100);
-    if (item.bonusShares != 0)
-        text += Trimmed(" 10送%s", static_cast<double>(item.bonusShares) * 10);
-    if (item.rightsShares != 0)
-        text += Trimmed(" 10配%s", static_cast<double>(item.rightsShares) * 10);
-    if (item.rightsPrice != 0)
-        text += Trimmed(" 配价%s元", static_cast<double>(item.rightsPrice));
-    if (item.dividend != 0)
-        text += Trimmed(" 10派%s元", static_cast<double>(item.dividend) * 10);
-    if (!text.IsEmpty() && text[text.GetLength() - 1] == ',')
-        text = text.Left(text.GetLength() - 1);
-    return text;
 }

@@ -1,12 +1,10 @@
-// The panels of the right-hand view: their ids and captions, which panels a page kind and a
-// market offer, and the rights-issue rows of a stock's ex-rights events.
+// The panels of the right-hand view: their ids and captions and which panels a page kind and
+// a market offer.
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
-
-struct ExRightItem;
 
 constexpr int kPanelQuote = 40000;
 constexpr int kPanelTicks = 40001;
@@ -42,7 +40,3 @@ struct RightPanelChoice {
 };
 // The panel ids in tab order; *result the strip's answer (1 where the list ends early).
 std::vector<int> ChooseRightPanels(const RightPanelChoice& choice, int* result);
-
-// One row of the rights-issue panel: "yy/mm/dd" and " 10送…", " 10配…", " 配价…元", " 10派…元"
-// for the non-zero terms, trailing zeros and points dropped.
-CString FormatRightsIssueText(const ExRightItem& item);

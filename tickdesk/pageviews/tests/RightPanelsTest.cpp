@@ -1,5 +1,5 @@
-// The right-hand view's panels: which tabs a page kind and market offer, the rights-issue
-// rows, and the small day-bar page's request, answer, merge and file.
+// The right-hand view's panels: which tabs a page kind and market offer, the view's keys,
+// wheel and panels, and the small day-bar page's request, answer, merge and file.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,6 @@
 #include <vector>
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/CommNotify.h"
-#include "shared/market/ExRightItem.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/pageviews/DayBarFile.h"
@@ -105,27 +104,6 @@ TEST(RightPanelsTest, StripRebuildsOnlyForAnotherKindOrGroup)
     SetRightIeOnlyReader(nullptr);
     strip.DestroyWindow();
     host.DestroyWindow();
-}
-
-TEST(RightPanelsTest, RightsIssueRowsDropTrailingZeros)
-{
-    ExRightItem dividend{};
-    dividend.date = 20250617;
-    dividend.dividend = 0.25f;
-    EXPECT_EQ(FormatRightsIssueText(dividend), "25/06/17 10派2.5元");
-    ExRightItem rights{};
-    rights.date = 20090105;
-    rights.bonusShares = 0.3f;
-    rights.rightsShares = 0.2f;
-    rights.rightsPrice = 4.5f;
-    EXPECT_EQ(FormatRightsIssueText(rights), "09/01/05 10送3 10配2 配价4.5元");
-    ExRightItem none{};
-    none.date = 20000101;
-    EXPECT_EQ(FormatRightsIssueText(none), "00/01/01");
-    ExRightItem fine{};
-    fine.date = 20100101;
-    fine.dividend = 0.0125f;
-    EXPECT_EQ(FormatRightsIssueText(fine), "10/01/01 10派0.125元");
 }
 
 namespace {
