@@ -4,7 +4,6 @@
 #include "platform/classlib/PtrArray.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/StockEntry.h"
-#include "tickdesk/grid/ReportTabSetting.h"
 
 IMPLEMENT_DYNCREATE(CGridRightPlacing, CGridRightBase)
 
@@ -48,17 +47,7 @@ CString FormatRightsIssueText(const ExRightItem& item)
     return text;
 }
 
-void CGridRightPlacing::SetColumns(LPCSTR)
-{
-    DeleteColumnDescriptors(-1, -1);
-    AddColumnById(kRightPlacingColumn);
-    RebuildColumnIndex();
-    ReportTabSetting setting;
-    setting.flags = kInitColumns;
-    setting.rows = 1;
-    setting.fixedRows = 1;
-    InitTable(&setting);
-}
+void CGridRightPlacing::SetColumns(LPCSTR) { SetOwnColumns({kRightPlacingColumn}); }
 
 int CGridRightPlacing::FillRights(const StockEntry* stock)
 {
