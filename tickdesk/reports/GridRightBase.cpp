@@ -44,3 +44,22 @@ void CGridRightBase::SetOwnColumns(std::initializer_list<int> columnIds)
     setting.fixedRows = 1;
     InitTable(&setting);
 }
+
+BOOL CGridRightBase::HandleKey(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_ADD || key == VK_SUBTRACT) {
+        if (m_hWnd != NULL)
+            if (HWND parent = ::GetParent(m_hWnd))
+                ::SendMessageA(parent, WM_KEYDOWN, key, 0);
+        return TRUE;
+    }
+    return CZqGridTable::HandleKey(key, repeat, flags);
+}
+
+void CGridRightBase::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (m_hWnd != NULL)
+        if (HWND parent = ::GetParent(m_hWnd))
+            ::SendMessageA(parent, WM_LBUTTONDBLCLK, flags, MAKELPARAM(point.x, point.y));
+    CZqGridCtrl::OnLButtonDblClk(flags, point);
+}

@@ -11,6 +11,10 @@ class CGridRightBase : public CZqGridTable {
 public:
     StockEntry* GetCurrentStock() override;
     const StockEntry* GetSelectedStock() override { return GetCurrentStock(); }
+    // + and - step the hosting view's panels; other keys are the table's.
+    BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
+    // The hosting view hears the double click first.
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
 
 protected:
     // Only the columns of the ids, then the table with one fixed row.

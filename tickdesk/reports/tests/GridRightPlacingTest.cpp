@@ -1,5 +1,7 @@
 // The rights-issue list of the right-hand view: the text of an event and the rows of a stock.
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 #include "shared/market/ExRightFile.h"
 #include "shared/market/ExRightItem.h"
 #include "shared/market/MarketTables.h"
@@ -66,4 +68,40 @@ TEST(RightsIssueTextTest, GridRowsFollowTheStocksEventsAndOldRowsGo)
     host.DestroyWindow();
     FreeExRightMap(true);
     FreeAllMarkets();
+}
+
+namespace {
+
+// The view that hosts a right-hand grid: it records what the grid hands it.
+class PanelHost : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN || message == WM_LBUTTONDBLCLK)
+            got.push_back({message, static_cast<UINT>(wParam)});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<UINT, UINT>> got;
+};
+
+}  // namespace
+
+TEST(RightsIssueTextTest, PlusMinusAndDoubleClicksGoToTheHostingView)
+{
+    BuildColumnDictionary();
+    PanelHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "panel host", WS_POPUP, 0, 0, 240, 300, NULL, NULL));
+    CGridRightPlacing grid;
+    grid.SetAutoDelete(false);
+    ASSERT_NE(0, grid.Create(CRect(0, 0, 240, 300), &host, 1003));
+    grid.SetColumns(nullptr);
+    grid.SendMessage(WM_KEYDOWN, VK_ADD, 0);
+    grid.SendMessage(WM_KEYDOWN, VK_SUBTRACT, 0);
+    grid.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 30));
+    const std::vector<std::pair<UINT, UINT>> expected{
+        {WM_KEYDOWN, VK_ADD}, {WM_KEYDOWN, VK_SUBTRACT}, {WM_LBUTTONDBLCLK, MK_LBUTTON}};
+    EXPECT_EQ(host.got, expected) << "Down stays with the grid";
+    grid.DestroyWindow();
+    host.DestroyWindow();
 }
