@@ -4,6 +4,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "shared/market/MarketTables.h"
 #include "tickdesk/pageviews/TabItem.h"
+#include "tickdesk/reports/GridRightPlacing.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
 
@@ -81,8 +82,9 @@ CWnd* CViewRight::CreatePanelById(int id, int position)
     CWnd* made = nullptr;
     if (IsSmallPanel(id)) {
         made = FindPanelWindow(id);
-        if (made == nullptr && g_panelMaker != nullptr && (made = g_panelMaker(this, id)) != nullptr &&
-            AddPanelWindow(id, made) == 0)
+        if (made == nullptr)
+            made = g_panelMaker != nullptr ? g_panelMaker(this, id) : MakeOwnPanel(id);
+        if (made != nullptr && AddPanelWindow(id, made) == 0)
             made = FindPanelWindow(id);
     } else if (id == 40031 || id == 40033) {
         return nullptr;
@@ -122,11 +124,53 @@ CVelCoolTab* CViewRight::ShowTabStrip(int, CVelCoolTab*)
     return strip;
 }
 
+CWnd* CViewRight::MakeOwnPanel(int id)
+{
+    if (id != kPanelRights)
+        return nullptr;
+    auto* grid = new CGridRightPlacing;
+    grid->SetAutoDelete(false);
+    if (!grid->Create(CRect(0, 0, 0, 0), this, static_cast<UINT>(id))) {
+        delete grid;
+        return nullptr;
+    }
+    grid->SetColumns(nullptr);
+    return grid;
+}
+
+CRect CViewRight::GetPanelRect()
+{
+    CRect area;
+    GetClientRect(&area);
+    if (CTabRight* strip = GetRightTab(); strip != nullptr && strip->GetSafeHwnd() != NULL && strip->IsWindowVisible()) {
+        CRect bar;
+        strip->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        if (bar.left > area.left)
+            area.right = bar.left;
+        else
+            area.left = bar.right;
+    }
+    return area;
+}
+
 void CViewRight::ShowOnlyPanel(int id)
 {
-    for (auto& [panelId, window] : m_panels)
-        if (window->GetSafeHwnd() != NULL)
-            window->ShowWindow(panelId == id ? SW_SHOWNORMAL : SW_HIDE);
+    for (auto& [panelId, window] : m_panels) {
+        if (window->GetSafeHwnd() == NULL)
+            continue;
+        if (panelId != id) {
+            window->ShowWindow(SW_HIDE);
+            continue;
+        }
+        // The panel shows the page's stock.
+        if (auto* rights = dynamic_cast<CGridRightPlacing*>(window)) {
+            const CRect area = GetPanelRect();
+            rights->MoveWindow(area.left, area.top, area.Width(), area.Height(), FALSE);
+            rights->FillRights(GetCurrentStock(0));
+        }
+        window->ShowWindow(SW_SHOWNORMAL);
+    }
 }
 
 void CViewRight::SelectPanel(int id)

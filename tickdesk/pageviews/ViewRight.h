@@ -48,6 +48,9 @@ public:
 
 private:
     CWnd* SelectedPanelWindow();
+    // The panels this view makes itself when no maker is in place (the rights-issue list).
+    CWnd* MakeOwnPanel(int id);
+    CRect GetPanelRect();
     void ShowOnlyPanel(int id);
 
     std::map<int, CWnd*> m_panels;  // owned

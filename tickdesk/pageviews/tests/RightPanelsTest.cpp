@@ -8,13 +8,17 @@
 #include <vector>
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/ExRightFile.h"
+#include "shared/market/ExRightItem.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/DayBarFile.h"
 #include "tickdesk/pageviews/RightPanels.h"
 #include "tickdesk/pageviews/TabRight.h"
 #include "tickdesk/pageviews/ViewRight.h"
 #include "tickdesk/pageviews/ViewSzbSmall.h"
+#include "tickdesk/reports/GridRightPlacing.h"
 
 namespace {
 
@@ -394,4 +398,35 @@ TEST(ViewRightTest, PlusAndMinusWrapWheelStepsThePanelAndSecondPanelsAreDeleted)
     EXPECT_FALSE(panel->IsWindowVisible());
     view->DestroyWindow();
     frame.DestroyWindow();
+}
+
+TEST(ViewRightTest, TheRightsTabListsTheStocksExRightsEvents)
+{
+    RegisterMarketInfo(BuildMarket(0x1100, 20261216, {{"A股", 0x1101, 1000, 0, {{"600000", "浦发银行", "PFYH", 10000}}}}));
+    BuildColumnDictionary();
+    ExRightItem dividend{};
+    dividend.date = 20250617;
+    dividend.dividend = 0.25f;
+    InsertExRightList("600000", {dividend});
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+    auto* view = new CViewRight;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
+    ChartOpenRequest request;
+    request.openType = 105;
+    request.stock = FixtureKey(0x1101, "600000");
+    view->SetOpenRequest(request);
+    view->GetRightTab()->SetStock(FALSE, 3, 0x1101);
+    view->SelectPanel(kPanelRights);
+    auto* rights = dynamic_cast<CGridRightPlacing*>(view->FindPanelWindow(kPanelRights));
+    ASSERT_NE(rights, nullptr) << "the 配 tab makes its list";
+    EXPECT_TRUE(rights->IsWindowVisible());
+    EXPECT_EQ(rights->GetRowCount(), rights->GetFixedRowCount() + 1);
+    EXPECT_EQ(view->GetRightTab()->GetCurSel(), view->GetRightTab()->FindPanelTab(kPanelRights));
+    view->SelectPanel(kPanelValue);
+    EXPECT_FALSE(rights->IsWindowVisible());
+    view->DestroyWindow();
+    frame.DestroyWindow();
+    FreeExRightMap(true);
+    FreeAllMarkets();
 }
