@@ -1,4 +1,5 @@
 #include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/pageviews/MultiChartOpen.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 void PageOperations::CollectRequests(CViewCutPage* pPage, uint8_t sequence, std::vector<void*>& owners,
@@ -33,7 +34,11 @@ void PageOperations::FocusNotice(CViewCutPage* pPage, int nCode)
     if (pPage != nullptr && pPage->IsWindow())
         pPage->OnFocusChanged(nCode);
 }
-void PageOperations::MultiChartCommand(CViewCutPage*, int, int) {}
+void PageOperations::MultiChartCommand(CViewCutPage* pPage, int, int nCommand)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        OpenMultiChartPage(pPage, nCommand);
+}
 void PageOperations::ShowFundamentals(CViewCutPage*, int) {}
 void PageOperations::ChangeSecurity(CViewCutPage*, StockEntry*) {}
 void PageOperations::RefreshPage(CViewCutPage* pPage, int, const StockKey*, int) { RefreshPaneHost(pPage); }

@@ -22,12 +22,15 @@
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameDialogs.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/VelGridTableSpe.h"
+#include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "platform/classlib/CmdUI.h"
 #include "tickdesk/globals/RegisteredMessages.h"
@@ -186,6 +189,19 @@ CZqChildFrame::CZqChildFrame()
         MSG msg{pView->GetSafeHwnd(), WM_KEYDOWN, nChar, 0, 0, {}};
         CString text;
         PassKeyToExpressWindow(pView, &msg, text);
+    });
+    // The ranking page's keys go to the ranking grid holding the focus, else the frame's focus view.
+    SetRankingFocusViewGetter([]() -> CWnd* {
+        if (auto* pGrid = dynamic_cast<CVelGridTableSpe*>(CWnd::FromHandlePermanent(::GetFocus())))
+            return pGrid;
+        CZqChildFrame* pFrame = GetActiveChildFrame();
+        return pFrame != nullptr ? pFrame->GetFocusView() : nullptr;
+    });
+    // A multi page's cell opens its request in the default chart page.
+    SetMultiChartOpenHandler([](const ChartOpenRequest& request) {
+        CZqChildFrame* pFrame = OpenPageFrameOfType(-1);
+        if (pFrame != nullptr && pFrame->OpenRequestInPageType(-1, request, TRUE))
+            pFrame->ActivateFrame(-1);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewMulti.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ const char* MissingToolName(UINT id)
         {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
         {30022, 30024, "alarm switch, settings and list"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
-        {30066, 30067, "multi-chart page"}, {30080, 30082, "report-analysis page"},
+        {30080, 30082, "report-analysis page"},
         {30088, 30089, "CDlgSelectStock"}, {30100, 30100, "CDlgSelectRange"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
@@ -120,6 +121,9 @@ void CZqChildFrame::RunExRightsCommand(UINT nId, CViewCutPage* pPage)
     }
     SetExRightsMode(mode);
     services.ReloadViewData(pPage, services.GetPageStock(pPage), mode != 0 ? 1 : 0);
+    // A multi page reloads every cell.
+    if (auto* pMulti = dynamic_cast<CViewMulti*>(pPage))
+        pMulti->SetExRightsMode(static_cast<int>(nId));
 }
 
 void CZqChildFrame::RunPeriodCommand(UINT nId, CViewCutPage* pPage)
@@ -222,6 +226,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30066:
+    case 30067:
+        if (pPage != nullptr)
+            GetPageOperations().MultiChartCommand(pPage, 0, static_cast<int>(nId));
+        return true;
     case 30093:
         ShowSystemSettingsSheet(10091);
         return true;

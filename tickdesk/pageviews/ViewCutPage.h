@@ -439,8 +439,9 @@ public:
     virtual int OpenInDetailPage(const ChartOpenRequest& request, int nPageType, BOOL bRedraw);
     // The pane host that took the request (the information page's, or this page's); null for none.
     virtual CZqView* OpenInInfoPage(const ChartOpenRequest& request);
-    // The composite ranking page (the multi-chart view fills it); 0 here.
-    virtual int OpenInRankingPage(const ChartOpenRequest& request) { return 0; }
+    // The composite ranking grids for the request: on this page when it is a ranking page, else
+    // on the multi-chart page frame's page; 1 when a page took it.
+    virtual int OpenInRankingPage(const ChartOpenRequest& request);
     // Finds or opens the multi-stock page frame (30066); 0.
     virtual int EnsureMultiStockFrame();
     // A page of the class named, or of a class derived from it (classes above this folder are

@@ -50,6 +50,42 @@ MultiChartOpenHandler g_openHandler = nullptr;
 
 // The period order of the multi-period cells after the minute chart.
 constexpr int kPeriodSequence[] = {2, 3, 4, 5, 6, 7, 8};
+constexpr int kMinuteOpenType = 96;
+constexpr int kTechnicalOpenType = 105;
+constexpr int kIndexTechnicalOpenType = 36;
+constexpr int kDayPeriod = 6;
+
+bool IsTechnicalRequest(const ChartOpenRequest& r)
+{
+    return r.openType == kTechnicalOpenType || r.openType == kIndexTechnicalOpenType;
+}
+
+// F5 on a cell: the minute chart and the day K-line swap; false when nothing changed.
+bool SwitchTrendTechnical(ChartOpenRequest& r)
+{
+    if (r.openType == kMinuteOpenType) {
+        r.openType = kTechnicalOpenType;
+        r.subType = 0x20000u + kDayPeriod;
+        return true;
+    }
+    if (!IsTechnicalRequest(r))
+        return false;
+    r.openType = kMinuteOpenType;
+    r.subType = 48;
+    return true;
+}
+
+// F8 on a cell: a K-line cell steps to the next period of the order (month wraps to 5 minutes).
+bool NextTechnicalPeriod(ChartOpenRequest& r)
+{
+    if (!IsTechnicalRequest(r))
+        return false;
+    const int period = static_cast<int>(r.subType & 0xFF);
+    const auto* at = std::find(std::begin(kPeriodSequence), std::end(kPeriodSequence), period);
+    const int next = (at == std::end(kPeriodSequence) || at + 1 == std::end(kPeriodSequence)) ? kPeriodSequence[0] : at[1];
+    r.subType = (r.subType & ~0xFFu) | static_cast<uint32_t>(next);
+    return true;
+}
 
 }  // namespace
 
@@ -577,6 +613,18 @@ LRESULT CViewMulti::OnParentKey(CWnd*, const MSG* record)
         for (CViewMulti* cell : m_cells)
             if (CCutBase* pane = cell->GetActivePane())
                 pane->OnKeyDown(key, repeat, flags, cell);
+        break;
+    case VK_F5:
+    case VK_F8:
+        if (daysOrPeriods)
+            return 0;
+        for (CViewMulti* cell : m_cells) {
+            ChartOpenRequest r = *cell->GetOpenRequest();
+            if (key == VK_F5 ? SwitchTrendTechnical(r) : NextTechnicalPeriod(r)) {
+                cell->OpenChart(r, 1, 0, 0, 0);
+                cell->RelayoutAll();
+            }
+        }
         break;
     default:
         return 0;

@@ -91,18 +91,7 @@ void CGridFinance::OnDestroy()
     CGridRightBase::OnDestroy();
 }
 
-void CGridFinance::SetColumns(LPCSTR)
-{
-    DeleteColumnDescriptors(-1, -1);
-    AddColumnById(11080);
-    AddColumnById(11081);
-    RebuildColumnIndex();
-    ReportTabSetting setting;
-    setting.flags = kInitColumns;
-    setting.rows = 1;
-    setting.fixedRows = 1;
-    InitTable(&setting);
-}
+void CGridFinance::SetColumns(LPCSTR) { SetOwnColumns({11080, 11081}); }
 
 uint8_t* CGridFinance::MakeReportRequest(uint32_t* requester, uint8_t sequence, int* length, int,
                                          std::vector<const StockEntry*>* stocksOut,

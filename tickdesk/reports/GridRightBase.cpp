@@ -1,5 +1,6 @@
 #include "tickdesk/reports/GridRightBase.h"
 #include <cstring>
+#include "tickdesk/grid/ReportTabSetting.h"
 #include "tickdesk/reports/RightPaneHost.h"
 
 IMPLEMENT_DYNAMIC(CGridRightBase, CZqGridTable)
@@ -29,4 +30,36 @@ bool CGridRightBase::IsParentOfClass(LPCSTR className) const
         if (std::strcmp(c->m_lpszClassName, className) == 0)
             return true;
     return false;
+}
+
+void CGridRightBase::SetOwnColumns(std::initializer_list<int> columnIds)
+{
+    DeleteColumnDescriptors(-1, -1);
+    for (int id : columnIds)
+        AddColumnById(id);
+    RebuildColumnIndex();
+    ReportTabSetting setting;
+    setting.flags = kInitColumns;
+    setting.rows = 1;
+    setting.fixedRows = 1;
+    InitTable(&setting);
+}
+
+BOOL CGridRightBase::HandleKey(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_ADD || key == VK_SUBTRACT) {
+        if (m_hWnd != NULL)
+            if (HWND parent = ::GetParent(m_hWnd))
+                ::SendMessageA(parent, WM_KEYDOWN, key, 0);
+        return TRUE;
+    }
+    return CZqGridTable::HandleKey(key, repeat, flags);
+}
+
+void CGridRightBase::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (m_hWnd != NULL)
+        if (HWND parent = ::GetParent(m_hWnd))
+            ::SendMessageA(parent, WM_LBUTTONDBLCLK, flags, MAKELPARAM(point.x, point.y));
+    CZqGridCtrl::OnLButtonDblClk(flags, point);
 }

@@ -34,6 +34,7 @@
 #include "tickdesk/pages/ZqMultiDocTemplate.h"
 #include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TabRight.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewFinanceAnalysis.h"
@@ -184,6 +185,8 @@ void CTickdeskApp::RegisterPageTemplates()
     SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
     InstallPageChartFrames();                         // chart commands reach the page frames
     SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
+    // The right-hand view offers only the web page when the menu filter says so.
+    SetRightIeOnlyReader([] { return ReadProfileInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuCfgPath()) != 0; });
 }
 
 void CTickdeskApp::ConnectDetailPage()

@@ -108,7 +108,16 @@ public:
     void ShowFundamentals(CViewCutPage*, int mode) override { fundamentals.push_back(mode); }
     void ChangeSecurity(CViewCutPage*, StockEntry* stock) override { changed.push_back(stock); }
     void RefreshPaneHost(CViewCutPage*) override { ++paneRefreshes; }
+    void MultiChartCommand(CViewCutPage* page, int argument, int command) override
+    {
+        multiCharts.push_back({page, argument, command});
+    }
 
+    struct MultiChart {
+        CViewCutPage* page;
+        int argument, command;
+    };
+    std::vector<MultiChart> multiCharts;
     int packetsPerPage = 2;
     std::vector<CViewCutPage*> collected;
     ChartOpenRequest openRequest{};
@@ -474,6 +483,29 @@ TEST(FrameKeys, TheChartCommandSendsCommandsOrShowsADefaultSecurity)
     EXPECT_EQ(scope.ops().changed[0]->key, dragged) << "the page changes to the dragged security";
     EXPECT_FALSE(drag.HasText()) << "the drag record is cleared";
     EXPECT_EQ(drag.firstWord, 0x1000);
+    frame->DestroyWindow();
+}
+
+TEST(FrameKeys, MultiChartCommandsReachTheActivePagesMultiChartOperation)
+{
+    OperationsScope scope;
+    CommandFrame* frame = MakeCommandFrame();
+    ASSERT_NE(frame, nullptr);
+    RecordingPage* page = MakePage(frame, 0xE900);
+    ASSERT_NE(page, nullptr);
+    frame->SetActiveView(page);
+    int command = 30067;
+    frame->RunChartCommand(&command, 0, 5, nullptr);
+    frame->OnMainCommand(30066);
+    frame->OnMainCommand(30067);
+    const auto& asked = scope.ops().multiCharts;
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].page, page);
+    EXPECT_EQ(asked[0].argument, 5);
+    EXPECT_EQ(asked[0].command, 30066) << "the chart command always asks for the multi-stock page";
+    EXPECT_EQ(asked[1].command, 30066);
+    EXPECT_EQ(asked[2].command, 30067) << "the menu names the layout";
+    EXPECT_TRUE(page->commands.empty()) << "not passed on to the page";
     frame->DestroyWindow();
 }
 

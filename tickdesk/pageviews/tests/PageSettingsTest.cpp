@@ -15,6 +15,7 @@
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/PageSettingsHooks.h"
 #include "tickdesk/pageviews/ViewQuote.h"
+#include "tickdesk/pageviews/ViewRight.h"
 
 namespace {
 
@@ -455,7 +456,8 @@ TEST(SystemPages, NamesIdsListTextAndViewClasses)
     // The classes are reached by name only; the test names them so that the link keeps them.
     ASSERT_EQ(FindPageViewClass("CViewQuote"), RUNTIME_CLASS(CViewQuote));
     EXPECT_STREQ(FindPageViewClass("CViewQuote")->m_lpszClassName, "CViewQuote");
-    EXPECT_EQ(FindPageViewClass("CViewRight"), nullptr) << "a class of the table the program does not have";
+    EXPECT_EQ(FindPageViewClass("CViewRight"), RUNTIME_CLASS(CViewRight));
+    EXPECT_EQ(FindPageViewClass("CViewTopPage"), nullptr) << "a class of the table the program does not have";
     EXPECT_EQ(FindPageViewClass("CViewCutPage"), nullptr) << "not a page view class of the table";
     EXPECT_EQ(FindPageViewClass(nullptr), nullptr);
 }

@@ -21,6 +21,8 @@
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridRequestRoad.h"
+#include "tickdesk/pageviews/MultiChartOpen.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/RankingDefinition.h"
 #include "tickdesk/pageviews/VelGridTableSpe.h"
 #include "tickdesk/pageviews/ViewMulti.h"
@@ -557,5 +559,116 @@ TEST_F(MultiTest, ParentKeysAreTakenOnlyFromThePagesOwnCells)
     // A cell's PgDn reaches the page through its key handler.
     page->GetCells()[1]->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
     EXPECT_EQ(page->GetFirstIndex(), 4);
+    page->DestroyWindow();
+}
+
+namespace {
+
+// The multi-chart page frame: a frame whose active page is a multi page.
+class MultiFrame : public CFrameWnd, public PageFrameHost {
+public:
+    MultiFrame() { Create(NULL, "multi frame", WS_POPUP, CRect(0, 0, 800, 600)); }
+    BOOL IsSplitFrame() const override { return FALSE; }
+    CViewCutPage* GetActiveFramePage() override { return active; }
+    void ActivateFrame(int) override { ++activations; }
+    void PostNcDestroy() override {}
+    CViewCutPage* active = nullptr;
+    int activations = 0;
+};
+
+MultiFrame* g_multiFrame = nullptr;
+
+}  // namespace
+
+TEST_F(MultiTest, MultiChartCommandLaysOutTheSourcePagesStocksInTheMultiFrame)
+{
+    SetLayoutOption("2*2");
+    CViewMulti* source = MakeMulti();
+    ASSERT_NE(source, nullptr);
+    std::vector<StockKey> keys;
+    for (StockEntry* s : List(5))
+        keys.push_back(s->key);
+    source->SetStepStocks(keys);
+    ChartOpenRequest request;
+    request.openType = 96;
+    request.key = FixtureKey(0x1101, "600007");
+    source->SetOpenRequest(request);
+    EXPECT_EQ(OpenMultiChartPage(source, kMultiStockCommand), 0) << "no multi-chart frame: nothing";
+
+    MultiFrame frame;
+    auto* multi = new CViewMulti;
+    ASSERT_TRUE(multi->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, 0xE900, nullptr));
+    multi->SetDataObject(&data);
+    multi->OnInitialUpdate();
+    frame.active = multi;
+    g_multiFrame = &frame;
+    SetPageFrameOfTypeFinder([](int type) -> CFrameWnd* { return type == kMultiChartPageType ? g_multiFrame : nullptr; });
+    EXPECT_EQ(OpenMultiChartPage(source, 26201), 0) << "only the two multi-chart commands";
+    ASSERT_EQ(OpenMultiChartPage(source, kMultiStockCommand), 1);
+    EXPECT_EQ(multi->GetMode(), kMultiStock);
+    EXPECT_EQ(multi->GetListSize(), 5);
+    EXPECT_EQ(multi->GetFirstIndex(), 3) << "the source page's stock comes first";
+    ASSERT_EQ(multi->GetCells().size(), 4u);
+    EXPECT_EQ(CellCode(multi->GetCells()[0]), "600007");
+    EXPECT_EQ(CellCode(multi->GetCells()[3]), "600004") << "the list wraps";
+    EXPECT_EQ(frame.activations, 1);
+
+    // From the multi page itself: its own list, looked up again, survives the new layout.
+    ASSERT_EQ(OpenMultiChartPage(multi->GetCells()[0], kMultiPeriodCommand), 1);
+    EXPECT_EQ(multi->GetMode(), kMultiPeriods);
+    EXPECT_EQ(multi->GetCells().size(), 8u);
+    EXPECT_EQ(multi->GetListSize(), 5);
+    EXPECT_EQ(CellCode(multi->GetCells()[7]), "600007");
+
+    // A ranking request from any page rebuilds the multi page as nine ranking grids.
+    ChartOpenRequest ranking;
+    ranking.openType = 272;
+    ranking.subType = 0x804A;
+    ranking.key.type = 0x1101;
+    EXPECT_EQ(source->OpenInRankingPage(ranking), 1);
+    EXPECT_EQ(multi->GetMode(), kMultiRanking);
+    EXPECT_TRUE(multi->GetCells().empty());
+    int grids = 0;
+    for (int i = 0; i < kRankingCount; ++i)
+        grids += GetRankingDefinitions()[i].grid != nullptr;
+    EXPECT_EQ(grids, kRankingCount);
+    EXPECT_EQ(frame.activations, 3);
+    // On the ranking page itself it stays there (no other frame is activated).
+    EXPECT_EQ(multi->OpenInRankingPage(ranking), 1);
+    EXPECT_EQ(frame.activations, 3);
+
+    SetPageFrameOfTypeFinder(nullptr);
+    g_multiFrame = nullptr;
+    multi->DestroyWindow();
+    frame.DestroyWindow();
+    source->DestroyWindow();
+}
+
+TEST_F(MultiTest, F5AndF8SwitchEveryMultiStockCellButNotMultiPeriodCells)
+{
+    SetLayoutOption("1*2");
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    std::vector<StockEntry*> list = List(2);
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
+    ASSERT_EQ(page->GetCells().size(), 2u);
+    EXPECT_EQ(SendKey(page, VK_F5), 1);
+    for (CViewMulti* cell : page->GetCells()) {
+        EXPECT_EQ(cell->GetOpenRequest()->openType, 105) << "minute chart to day K-line";
+        EXPECT_EQ(cell->GetOpenRequest()->subType, 0x20006u);
+    }
+    EXPECT_EQ(SendKey(page, VK_F8), 1);
+    EXPECT_EQ(page->GetCells()[1]->GetOpenRequest()->subType, 0x20007u) << "the next period";
+    EXPECT_EQ(CellCode(page->GetCells()[1]), "600004") << "each cell keeps its stock";
+    EXPECT_EQ(SendKey(page, VK_F5), 1);
+    EXPECT_EQ(page->GetCells()[0]->GetOpenRequest()->openType, 96);
+
+    request.key = FixtureKey(0x1101, "600000");
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiPeriodCommand, &request, &list);
+    EXPECT_EQ(SendKey(page, VK_F5), 0) << "the multi-period cells keep their periods";
+    EXPECT_EQ(page->GetCells()[1]->GetOpenRequest()->subType, 0x10002u);
+    SetLayoutOption("2*2");
     page->DestroyWindow();
 }
