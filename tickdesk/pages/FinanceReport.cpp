@@ -19,7 +19,7 @@ const FinanceField kFields[kFinanceFieldCount] = {
     {"每股未分配", 1, "元"},        {"每股收益", 1, "元"},         {"每股净资产", 1, "元"},
     {"调整每股收益", 1, "元"},      {"股东权益比", 1, "％"},       {"资产收益率", 1, "％"},
 };
-const int kItemOrder[kFinanceItemCount] = {1, 22, 30, 23, 31, 32, 12, 19, 20, 35, 36, 37, 21, 26, 38, 39, 16, 17, 18};
+const int kItemOrder[kFinanceViewItems] = {1, 22, 30, 23, 31, 32, 12, 19, 20, 35, 36, 37, 21, 26, 38, 39, 16, 17, 18};
 const COLORREF kBarColours[11] = {RGB(0, 128, 0),   RGB(58, 110, 212), RGB(192, 192, 0), RGB(128, 0, 192),
                                   RGB(0, 128, 128), RGB(255, 0, 255),  RGB(128, 128, 0), RGB(0, 128, 128),
                                   RGB(255, 128, 64), RGB(128, 9, 9),   RGB(0, 255, 255)};
@@ -39,7 +39,7 @@ FinanceUnitDescriptor FinanceUnitOf(int n)
     return unit;
 }
 
-int FinanceItemField(int index) { return index >= 0 && index < kFinanceItemCount ? kItemOrder[index] : 0; }
+int FinanceItemField(int index) { return index >= 0 && index < kFinanceViewItems ? kItemOrder[index] : 0; }
 
 COLORREF FinanceBarColour(int index) { return kBarColours[((index % 11) + 11) % 11]; }
 

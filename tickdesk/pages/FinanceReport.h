@@ -9,24 +9,17 @@
 #include <vector>
 #include "chartlib/objects/FinanceBarItem.h"
 #include "platform/classlib/String.h"
+#include "shared/market/FinanceReportRecord.h"
 #include "shared/market/StockKey.h"
 
 class StockEntry;
 
-constexpr uint16_t kFinanceRequestType = 0x0802;
+constexpr uint16_t kFinanceRequestType = kFinanceReportRequest;
 constexpr int kFinanceRequestSize = 28;
-constexpr int kFinanceAnswerHead = 20;
-constexpr int kFinanceFieldCount = 39;
-constexpr int kFinanceItemCount = 19;
-
-#pragma pack(push, 1)
-struct FinanceReportRecord {
-    int32_t date;  // YYYYMMDD
-    float fields[kFinanceFieldCount];  // field n at fields[n - 1]
-};
-#pragma pack(pop)
-static_assert(sizeof(FinanceReportRecord) == 160, "a finance record is 160 bytes");
-static_assert(offsetof(FinanceReportRecord, fields) == 4, "fields follow the date");
+constexpr int kFinanceAnswerHead = kFinanceReportAnswerHead;
+constexpr int kFinanceFieldCount = kFinanceReportFieldCount;
+// The fields the finance view offers.
+constexpr int kFinanceViewItems = 19;
 
 struct FinanceField {
     const char* name;

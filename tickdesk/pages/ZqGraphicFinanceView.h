@@ -109,7 +109,7 @@ public:
     int visibleCells = 3;
     int figureStyle = 3;
     std::vector<CZqGraphicFinanceFigure*> figures;
-    int itemCount = kFinanceItemCount;
+    int itemCount = kFinanceViewItems;
     std::unique_ptr<StockEntry> stock;
     FinanceRecords records;
     std::vector<FinanceReportRow> rowsForFigures;
