@@ -40,6 +40,14 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    // The print dialog, unless the information already holds a printer DC; FALSE when the
+    // user cancelled or no DC could be had.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The standard print loop (ID_FILE_PRINT): the print dialog, printing to a file, a status
+    // window, one OnPrepareDC / OnPrint pass per page, the abort procedure.
+    afx_msg void OnFilePrint();
+    // The loop itself over prepared information; FALSE when the job failed or was cancelled.
+    BOOL PrintPages(CPrintInfo* pInfo);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

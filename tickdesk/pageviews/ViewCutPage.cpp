@@ -115,6 +115,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CZqBaseView)
     // the indicator tab strip's notices
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabChangeActive), OnTabChangeEntry)
     ON_REGISTERED_MESSAGE(GetRegisteredMessageId(kMsgTabRightButtonUp), OnTabRightButtonUpEntry)
+    // "财务图示\tCtrl+F5"
+    ON_COMMAND(30858, OnFinanceChartCommand)
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() : m_nUnitNumber(-1), m_lastShownStock(), m_bHasShownStock(false) { InitPaneHost(); }

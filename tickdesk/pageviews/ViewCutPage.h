@@ -302,6 +302,7 @@ public:
     // --- further page operations
     int OpenDailyChart(const StockEntry* pStock);
     int ShowFinanceChart();
+    afx_msg void OnFinanceChartCommand() { ShowFinanceChart(); }
     int MaximiseUnit(CWnd* pChild, BOOL bMaximise);
     void MaximiseInParents();
     int EnableAutoSwitch(BOOL bOn);

@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CZqBaseView, CScrollView)
     ON_MESSAGE(WM_MEASUREITEM, OnMenuStyleMessage)
     ON_MESSAGE(WM_DRAWITEM, OnMenuStyleMessage)
     ON_MESSAGE(WM_MENUCHAR, OnMenuStyleMessage)
+    ON_COMMAND(0xE109, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 namespace {
@@ -118,7 +119,8 @@ CZqBaseView::~CZqBaseView() { ReleasePaneObjects(); }
 void CZqBaseView::ReleasePaneObjects()
 {
     if (m_pPrintWnd != nullptr) {
-        if (m_pPrintWnd->IsWindow())
+        // The preview window clears the open flag as it goes; its object is gone then.
+        if (m_nPreviewOpen != 0 && m_pPrintWnd->IsWindow())
             m_pPrintWnd->DestroyWindow();
         m_pPrintWnd = nullptr;
     }

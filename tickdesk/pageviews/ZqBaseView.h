@@ -63,8 +63,8 @@ public:
     afx_msg virtual void OnRButtonUp(UINT nFlags, CPoint point);
     // "VEL Comm Data": every chart object receives the notification record.
     virtual LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
-    // "VEL PRINT ONPRINT"; printing runs through the print loop, so 0.
-    virtual LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) { return 0; }
+    // "VEL PRINT ONPRINT" (DC, print information) from this process: OnPrint; 0.
+    virtual LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam);
     virtual void OnContextMenuHook(CWnd* pWnd, CPoint point) {}
     // The page's own key handling, offered every key before the default step; non-zero
     // when the page took it.
@@ -178,6 +178,24 @@ public:
     // Set once the strip's owner shows and hides it itself (a page's indicator strip);
     // until then the layout shows it only with a choice of tabs.
     bool m_bStripShownByOwner = false;
+
+    // --- printing: one sheet of header, the page's picture and footer
+    enum PrintMetric : int { kPrintCharWidth, kPrintCharHeight, kPrintDeviceWidth, kPrintDeviceHeight,
+                             kPrintPageWidth, kPrintPageHeight, kPrintBodyHeight };
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+    // The text of the first parent outward whose text is not empty.
+    virtual CString GetPrintTitle();
+    // String 57346 (none in the program: empty).
+    virtual CString GetPrintSubtitle();
+    afx_msg void OnFilePrintPreview();
+    // The view's preview window: the live one shown again, else a new one; FALSE on failure.
+    virtual BOOL ShowPrintPreview();
+    // 1 while the preview window of m_pPrintWnd exists (the window clears it as it goes).
+    int m_nPreviewOpen = 0;
 
 protected:
     // Paints the drawing steps into the target (background mode transparent).

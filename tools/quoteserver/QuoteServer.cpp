@@ -18,6 +18,8 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "tools/quoteserver/FinanceAnswers.h"
+#include "tools/quoteserver/FinanceReportsAnswer.h"
+#include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
 #include "tools/quoteserver/QuoteSession.h"
 #include "tools/quoteserver/RankingAnswer.h"
@@ -481,6 +483,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kBlockMembersRequest:
         AnswerBlockMembers(session, packet, length);
         return;
+    case kFinanceReportRequest:
+        AnswerFinanceReports(session, packet, length);
+        return;
     case kRankingRequest:
         AnswerRanking(session, packet, length);
         return;
@@ -566,6 +571,20 @@ void QuoteServer::AnswerFinance(QuoteSession& session, const uint8_t* packet, si
     shared_->market.CurrentFigures(key, &quote.price, &quote.volume, &quote.amount);
     const std::vector<BarRecord> days = LoadHistoryRecords(*shared_->source, packet);
     session.SendPacket(BuildFiguresAnswer(packet, length, quote, days));
+}
+
+void QuoteServer::AnswerFinanceReports(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    if (length < 28)
+        return;
+    const StockKey key = ValueAt<StockKey>(packet, 20);
+    if (FindStock(&key, false) == nullptr) {
+        LogOnce("reports-unknown", "a finance report request named a stock the market does not list");
+        return;
+    }
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    session.SendPacket(BuildFinanceReportsAnswer(packet, length, DemoFinanceReports(key, now.wYear - 1)));
 }
 
 void QuoteServer::AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length)

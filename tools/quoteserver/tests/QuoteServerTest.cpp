@@ -523,3 +523,41 @@ TEST(QuoteServer, IndexRegistrationsGetTheIndexAnswerWithTheBreadth)
     }
     EXPECT_GT(prices.size(), 1u) << "the index moves";
 }
+
+TEST(QuoteServer, AnswersTheFinanceReportRequestWithYearsOfReportsOldestFirst)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    Bytes p(28, 0);
+    WriteU16(&p[0], 0x0802);
+    p[2] = 61;
+    WriteU32(&p[4], 0x0000BEEF);
+    const StockKey key = ShareA();
+    std::memcpy(&p[8], &key, 8);
+    WriteU16(&p[16], 1);
+    std::memcpy(&p[20], &key, 8);
+    ASSERT_TRUE(c.Send(p));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0802).empty(); }));
+    const Bytes answer = c.OfType(0x0802)[0];
+    EXPECT_EQ(61, answer[2]);
+    EXPECT_EQ(0x0000BEEFu, ReadU32(&answer[4]));
+    const int count = ValueAt<int16_t>(answer.data(), 16);
+    ASSERT_GE(count, 5);
+    ASSERT_EQ(answer.size(), 20u + static_cast<size_t>(count) * 160);
+    int previous = 0;
+    for (int i = 0; i < count; ++i) {
+        const int date = ValueAt<int32_t>(answer.data(), 20 + static_cast<size_t>(i) * 160);
+        EXPECT_GT(date, previous);
+        EXPECT_GT(ValueAt<float>(answer.data(), 20 + static_cast<size_t>(i) * 160 + 4), 0.0f);  // receivables
+        previous = date;
+    }
+    // A request cut short gets no answer, and the server goes on.
+    Bytes cut(p.begin(), p.begin() + 24);
+    ASSERT_TRUE(c.Send(cut));
+    ASSERT_TRUE(c.Send(p));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0802).size() >= 2; }));
+    EXPECT_EQ(c.OfType(0x0802).size(), 2u);
+}
