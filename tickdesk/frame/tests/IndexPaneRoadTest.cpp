@@ -25,6 +25,7 @@ TEST_F(IndexPaneRoad, TheCompositeIndexsMinutesComeFromTheServerAndArePainted)
     MainDataObject pageData;
     if (view->GetDataObject() == nullptr)
         view->SetDataObject(&pageData);
+    ASSERT_TRUE(Pump([] { return FindMajorIndexEntry(kShanghaiComposite) != nullptr; }, 20000));
     StockEntry* index = FindMajorIndexEntry(kShanghaiComposite);
     ASSERT_NE(nullptr, index) << "the server's market lists 1A0001";
     view->GetOpenRequest()->openType = kShanghaiComposite;

@@ -36,6 +36,10 @@ protected:
         view = new CZqBaseView;
         ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), frame, 0xE900, nullptr));
         frame->SetActiveView(view);
+        // Markets an earlier test left behind would satisfy the wait below before the login
+        // brought the server's own: the pane must see the server's market.
+        RemoveMarketInfo(0x1100);
+        RemoveMarketInfo(0x1101);
         frame->ConnectToServers();
         ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000))
             << "the login never brought the market";
