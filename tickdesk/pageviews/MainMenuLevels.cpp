@@ -39,6 +39,15 @@ void AppendEntries(HMENU level, const char* const* entries, size_t count)
         ::AppendMenuA(level, MF_STRING, 1, entries[i]);
 }
 
+// A level of action entries under the top level.
+template <size_t N>
+void AppendActionLevel(HMENU top, LPCSTR text, LPCSTR header, const char* const (&entries)[N])
+{
+    HMENU level = NewLevel(header);
+    AppendEntries(level, entries, N);
+    AppendLevel(top, text, level);
+}
+
 }  // namespace
 
 MenuLevelHeader ParseMenuLevelHeader(LPCSTR text)
@@ -103,38 +112,26 @@ HMENU BuildMainMenu()
     AppendLevel(top, "１．大盘分析", market);
 
     static const char* const kQuotes[] = {"１．自选股?114;768", "２．分类股?114;256", "３．板块股?114;512"};
-    HMENU quotes = NewLevel("1;-1;curcenvcerhf;报价分析");
-    AppendEntries(quotes, kQuotes, 3);
-    AppendLevel(top, "２．报价分析", quotes);
+    AppendActionLevel(top, "２．报价分析", "1;-1;curcenvcerhf;报价分析", kQuotes);
 
     static const char* const kNow[] = {"１．分时走势?96;48", "２．买卖力道?96;49", "３．量比指标?96;50"};
-    HMENU now = NewLevel("1;-1;curcenvcerhf;即时分析");
-    AppendEntries(now, kNow, 3);
-    AppendLevel(top, "３．即时分析", now);
+    AppendActionLevel(top, "３．即时分析", "1;-1;curcenvcerhf;即时分析", kNow);
 
     static const char* const kTech[] = {"１．日线?36;1", "２．周线?36;2", "３．月线?36;3", "４．5分钟?36;4",
                                         "５．15分钟?36;5", "６．30分钟?36;6", "７．60分钟?36;7"};
-    HMENU tech = NewLevel("1;-1;curcenvcerhf;技术分析");
-    AppendEntries(tech, kTech, 7);
-    AppendLevel(top, "４．技术分析", tech);
+    AppendActionLevel(top, "４．技术分析", "1;-1;curcenvcerhf;技术分析", kTech);
 
     static const char* const kMulti[] = {"１．自选股?256;768", "２．分类股?256;256", "３．板块股?256;512"};
-    HMENU multi = NewLevel("1;-1;curcenvcerhf;多股同列");
-    AppendEntries(multi, kMulti, 3);
-    AppendLevel(top, "５．多股同列", multi);
+    AppendActionLevel(top, "５．多股同列", "1;-1;curcenvcerhf;多股同列", kMulti);
 
     static const char* const kSpecial[] = {"１．涨幅排名?272;64", "２．跌幅排名?272;65", "３．振幅排名?272;66",
                                            "４．量比排名?272;67", "５．委比排名?272;72", "６．成交额排名?272;73",
                                            "７．综合排名?272;74"};
-    HMENU special = NewLevel("1;-1;curcenvcerhf;特别报道");
-    AppendEntries(special, kSpecial, 7);
-    AppendLevel(top, "６．特别报道", special);
+    AppendActionLevel(top, "６．特别报道", "1;-1;curcenvcerhf;特别报道", kSpecial);
 
     static const char* const kNotices[] = {"１．最新提示?80;97", "２．公司概况?80;98", "３．财务分析?80;99",
                                            "４．股本结构?80;100", "５．股东研究?80;101", "６．公告信息?80;102"};
-    HMENU notices = NewLevel("1;-1;curcenvcerhf;公告信息");
-    AppendEntries(notices, kNotices, 6);
-    AppendLevel(top, "７．公告信息", notices);
+    AppendActionLevel(top, "７．公告信息", "1;-1;curcenvcerhf;公告信息", kNotices);
 
     ::AppendMenuA(top, MF_STRING, kCmdExitProgram, "８．退出系统");
     return top;

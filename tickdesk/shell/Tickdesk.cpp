@@ -54,6 +54,7 @@
 #include "tickdesk/shell/MachineRegistry.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
+#include "tickdesk/shell/WorkMan.h"
 
 IMPLEMENT_DYNAMIC(CTickdeskApp, CZqControlApp)
 
@@ -184,6 +185,11 @@ void CTickdeskApp::RegisterPageTemplates()
     SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
     InstallPageChartFrames();                         // chart commands reach the page frames
     SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
+    // The tab menu's "管理工作区...".
+    SetWorkspaceManagerDialog([](CWnd* pParent) {
+        CWorkMan dialog(pParent);
+        return static_cast<int>(dialog.DoModal());
+    });
 }
 
 void CTickdeskApp::ConnectDetailPage()
