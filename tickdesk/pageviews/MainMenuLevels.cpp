@@ -95,7 +95,7 @@ bool ParseMenuAction(LPCSTR text, MenuAction* action)
     return true;
 }
 
-HMENU BuildMainMenu()
+HMENU BuildKeyboardMenu()
 {
     HMENU top = NewLevel("1;-1;curcenvcerhf;睿投盈典行情分析系统");
 

@@ -36,7 +36,7 @@ struct MenuAction {
 bool ParseMenuAction(LPCSTR text, MenuAction* action);
 
 // The shipped main menu as a pop-up menu (owned by the caller).
-HMENU BuildMainMenu();
+HMENU BuildKeyboardMenu();
 
 // The level reached from the top through the item positions of the path; null when a
 // position is not a sub-menu.

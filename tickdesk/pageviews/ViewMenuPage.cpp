@@ -74,7 +74,7 @@ void CViewMenuPage::OnInitialUpdate()
     if (CDocument* pDoc = GetDocument())
         pDoc->SetTitle("主菜单");
     if (m_menu.GetSafeHmenu() == nullptr)
-        m_menu.Attach(BuildMainMenu());
+        m_menu.Attach(BuildKeyboardMenu());
     m_path.clear();
     ShowLevel(m_menu.GetSafeHmenu(), -1);
 }
