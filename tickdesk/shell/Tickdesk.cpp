@@ -55,6 +55,7 @@
 #include "tickdesk/shell/MachineRegistry.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
+#include "tickdesk/shell/WorkMan.h"
 
 IMPLEMENT_DYNAMIC(CTickdeskApp, CZqControlApp)
 
@@ -187,6 +188,11 @@ void CTickdeskApp::RegisterPageTemplates()
     SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
     // The right-hand view offers only the web page when the menu filter says so.
     SetRightIeOnlyReader([] { return ReadProfileInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuCfgPath()) != 0; });
+    // The tab menu's "管理工作区...".
+    SetWorkspaceManagerDialog([](CWnd* pParent) {
+        CWorkMan dialog(pParent);
+        return static_cast<int>(dialog.DoModal());
+    });
 }
 
 void CTickdeskApp::ConnectDetailPage()
