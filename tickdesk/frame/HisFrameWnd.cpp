@@ -1,4 +1,5 @@
 #include "tickdesk/frame/HisFrameWnd.h"
+#include <cstring>
 #include <ctime>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CutBase.h"
@@ -18,7 +19,16 @@ constexpr uint32_t kHistoryOpenFlags = 0x20030;
 constexpr int kHistoryHostMode = 2;
 constexpr uint32_t kNoPushStyle = 0x800000;
 
+HistoryDaySetter g_daySetter = nullptr;
+
 }  // namespace
+
+HistoryDaySetter SetHistoryDaySetter(HistoryDaySetter setter)
+{
+    const HistoryDaySetter previous = g_daySetter;
+    g_daySetter = setter;
+    return previous;
+}
 
 CRuntimeClass* CHisFrameWnd::s_pLeftClass = RUNTIME_CLASS(CViewQuote);
 CRuntimeClass* CHisFrameWnd::s_pRightClass = RUNTIME_CLASS(CViewCutPage);
@@ -27,6 +37,7 @@ BEGIN_MESSAGE_MAP(CHisFrameWnd, CZqChildFrame)
     ON_WM_SIZE()
     ON_WM_KEYDOWN()
     ON_WM_ERASEBKGND()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CHisFrameWnd::CHisFrameWnd() = default;
@@ -97,10 +108,18 @@ int CHisFrameWnd::ShowHistoryDay(int, const PageCommandRecord* pRecord)
         request.stock = pRecord->stock->key;
     if (OpenLeftPage(request) == nullptr)
         return 0;
-    if (CCutBase* pPane = m_pLeftPage->GetActivePane(); pPane != nullptr && m_pLeftPage->IsPaneKind(3))
+    if (CCutBase* pPane = m_pLeftPage->GetActivePane(); pPane != nullptr && m_pLeftPage->IsPaneKind(3)) {
         pPane->AddStyle(kNoPushStyle);
+        uint8_t day[kHistoryDayRecordSize] = {};
+        std::memcpy(day, &pRecord->day, sizeof pRecord->day);
+        if (g_daySetter != nullptr)
+            g_daySetter(pPane, day);
+    }
     if (OpenRightPage(&request) == nullptr)
         return 0;
+    m_pLeftPage->AddChildPage(m_pRightPage);
+    if (CCutBase* pManager = m_pRightPage->GetRightGroup(); pManager != nullptr && pRecord->stock != nullptr)
+        pManager->SetStock(pRecord->stock);
     LayoutSplitter();
     CWnd* pMain = AfxGetParentFrame(this);
     if (pMain != nullptr && !(pMain->IsWindowVisible() && pMain->IsZoomed()))
@@ -181,4 +200,11 @@ void CHisFrameWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CZqChildFrame::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CHisFrameWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint point)
+{
+    if (m_pLeftPage != nullptr && m_pLeftPage->GetSafeHwnd() != NULL)
+        return m_pLeftPage->RouteMouseWheel(nFlags, zDelta, point) != 0;
+    return CZqChildFrame::OnMouseWheel(nFlags, zDelta, point);
 }

@@ -40,6 +40,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // The wheel goes to the minute trend page (which keeps it as a wheel here).
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -2,8 +2,10 @@
 // of its own, and the record through which a chart pane asks for it.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <cstdint>
 
+class CCutBase;
 class CHisFrameWnd;
 class CRuntimeClass;
 class StockEntry;
@@ -30,3 +32,10 @@ void HideHistoryWindow();
 void SetHistoryPageClasses(CRuntimeClass* pLeft, CRuntimeClass* pRight);
 // The saved placement's profile section and key.
 constexpr char kHistoryPlacementSection[] = "CHisMainWnd";
+
+// The day a minute-trend pane of the history window shows: a day record of this size, zero but
+// for its first word (yyyymmdd). The folder that has the minute-trend pane sets the hook that
+// hands it over; without one the pane keeps its day. Returns the previous hook.
+constexpr size_t kHistoryDayRecordSize = 124;
+using HistoryDaySetter = void (*)(CCutBase* pPane, const void* pDayRecord);
+HistoryDaySetter SetHistoryDaySetter(HistoryDaySetter setter);

@@ -86,6 +86,8 @@ public:
     int MapMarketMenuId(int nBaseId, int nClass) override;
     // A page's command 29036 (设置常用指标) opens the settings sheet here.
     void ShowSettingsSheetAt(int nStartPage) override { ShowSystemSettingsSheet(nStartPage); }
+    // A page's common-indicator command: this frame's stock shown in the default chart frame.
+    CViewCutPage* HandStockToDefaultChartPage() override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

@@ -26,10 +26,12 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
 #include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/ScreeningResultGrid.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ZqGridTable.h"
@@ -352,14 +354,19 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 19:
         return lParam != 0 ? reinterpret_cast<LRESULT>(FindStock(reinterpret_cast<const StockKey*>(lParam), true)) : 0;
     case 21:
-        MainCommandServices::Missing("the screening result grid");
+        ClearScreeningResultGrid();
         return 0;
     case 22:
         state.treeReceiver = reinterpret_cast<HWND>(lParam);
         return 0;
-    case 23:
-        MainCommandServices::Missing("the keyboard wizard relay");
-        return 0;
+    case 23: {
+        const auto* pKey = reinterpret_cast<const WizardKeyRecord*>(lParam);
+        if (pKey == nullptr || !::IsWindow(pKey->window))
+            return 0;
+        const MSG msg{pKey->window, WM_CHAR, static_cast<WPARAM>(pKey->character), 0, 0, {}};
+        static CString typed;
+        return reinterpret_cast<LRESULT>(PassKeyToExpressWindow(CWnd::FromHandle(pKey->window), &msg, typed));
+    }
     case 24:
     case 46: {
         static CStringArray names;
@@ -445,7 +452,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         return 0;
     }
     case 37:
-        MainCommandServices::Missing("the screening result grid");
+        CreateScreeningResultGrid(reinterpret_cast<HWND>(lParam), SlotWindow(ScreeningWindowSlot()));
         return 0;
     case 40:
     case 41:

@@ -8,6 +8,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PageChartFrames.h"
+#include "tickdesk/pages/HistoryDayPages.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pages/ZqDoc.h"
@@ -151,4 +152,5 @@ void InstallPageChartFrames()
 {
     SetChartCommandFrames(&g_frames);
     SetPageFrameDirectory(&g_frames);
+    InstallHistoryDaySetter();  // the history window's minute trend
 }

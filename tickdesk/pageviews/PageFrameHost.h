@@ -57,6 +57,9 @@ public:
     virtual void AddViewContextMenuItems(HMENU hMenu) {}
     // The frame's system settings sheet opened at a page.
     virtual void ShowSettingsSheetAt(int nStartPage) {}
+    // The frame's current stock handed to the default chart frame: that frame's page, or
+    // null when there is none (or it is this frame).
+    virtual CViewCutPage* HandStockToDefaultChartPage() { return nullptr; }
 };
 
 // The window as a page frame, or null when it is none.

@@ -189,9 +189,15 @@ int RunIndexChartCommand(CViewCutPage* pPage, UINT nId)
 
 int RunCommonIndicatorCommand(CViewCutPage* pPage, UINT nId)
 {
-    if (nId != kCmdCommonIndicatorSettings)
-        return RunPaneMenuCommand(pPage, nId);
     PageFrameHost* pHost = dynamic_cast<PageFrameHost*>(GetActivePageFrame());
+    if (nId != kCmdCommonIndicatorSettings) {
+        // The indicator goes to the chart that shows the active frame's stock. Handed over
+        // once: the chart frame's page is the target, not a frame to ask again.
+        if (pHost != nullptr)
+            if (CViewCutPage* pChart = pHost->HandStockToDefaultChartPage())
+                pPage = pChart;
+        return RunPaneMenuCommand(pPage, nId);
+    }
     if (pHost == nullptr)
         return 0;
     pHost->ShowSettingsSheetAt(kIndicatorSettingsPage);

@@ -36,7 +36,7 @@ void UpdateTradeDetailCommand(CViewCutPage* pPage, CCmdUI* pCmdUI);
     ZQ_PAGE_MENU_ENTRY(28713, 28751, RunPaneMenuCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(30252, 30253, RunPaneMenuCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(kCmdCommonIndicatorFirst, kCmdCommonIndicatorLast, \
-                       RunPaneMenuCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
+                       RunCommonIndicatorCommand(static_cast<ThisClass*>(pTarget), msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(kCmdFavouriteGroupsSetting, kCmdFavouriteGroupLast, RunFavouriteGroupCommand(msg.nID)) \
     ZQ_PAGE_MENU_ENTRY(kCmdMaGroupFirst, kCmdMaGroupLast, RunMaGroupCommand(msg.nID)) \
     ZQ_PAGE_MENU_UPDATE(28402, 28412, UpdateTradeDetailCommand(static_cast<ThisClass*>(pTarget), static_cast<CCmdUI*>(msg.pExtra)))
@@ -56,7 +56,8 @@ constexpr LPCSTR kTickChartNoSwitch = "分笔成交图不能切换,请在分时�
 int RunTradeDetailCommand(CViewCutPage* pPage, UINT nId);
 // 28465-28483 open the index chart kinds 16-34, after the hand-over to the default chart frame.
 int RunIndexChartCommand(CViewCutPage* pPage, UINT nId);
-// 29036 the settings sheet at its indicator page; 29037-29066 to the current pane.
+// 29036 the settings sheet at its indicator page; 29037-29066 to the current pane of the
+// chart showing the active frame's stock (the page's own when there is none).
 constexpr UINT kCmdCommonIndicatorSettings = 29036;
 constexpr int kIndicatorSettingsPage = 30849;
 int RunCommonIndicatorCommand(CViewCutPage* pPage, UINT nId);

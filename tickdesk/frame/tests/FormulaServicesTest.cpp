@@ -21,7 +21,10 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/ScreeningResultGrid.h"
+#include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
@@ -321,4 +324,75 @@ TEST(FormulaServices, LiveScreeningBatchesAndRequestBytes)
     expected[28] = 2;
     std::memcpy(&expected[32], keys.data(), 16);
     EXPECT_EQ(packet, expected);
+}
+
+TEST(FormulaServices, ScreeningResultGridMadeInTheLibrarysWindowAndCleared)
+{
+    ServiceWorld world;
+    world.library.MoveWindow(0, 0, 320, 240);
+    ScreeningWindowSlot() = nullptr;
+    world.Send(37, reinterpret_cast<LPARAM>(world.library.m_hWnd));
+    EXPECT_EQ(::GetDlgItem(world.library.m_hWnd, kScreeningGridId), (HWND)NULL) << "no screening window: no grid";
+    EXPECT_EQ(FindScreeningResultGrid(), nullptr);
+
+    ScreeningWindowSlot() = world.library.m_hWnd;
+    world.Send(37, reinterpret_cast<LPARAM>(world.library.m_hWnd));
+    const HWND grid = ::GetDlgItem(world.library.m_hWnd, kScreeningGridId);
+    ASSERT_NE(grid, (HWND)NULL);
+    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(grid, GWL_STYLE)) & 0xFFFF0000u, kScreeningGridStyle);
+    RECT client{}, shown{};
+    ::GetClientRect(world.library.m_hWnd, &client);
+    ::GetWindowRect(grid, &shown);
+    EXPECT_EQ(shown.right - shown.left, client.right);
+    EXPECT_EQ(shown.bottom - shown.top, client.bottom);
+    CZqGridTable* table = FindScreeningResultGrid();
+    ASSERT_NE(table, nullptr);
+    const int fixed = table->GetFixedRowCount();
+    ASSERT_TRUE(table->SetRowCount(fixed + 3));
+    world.Send(21, 0);
+    EXPECT_EQ(table->GetRowCount(), fixed) << "only the fixed rows stay";
+
+    ::DestroyWindow(grid);  // the grid goes with its window
+    EXPECT_EQ(FindScreeningResultGrid(), nullptr);
+    EXPECT_EQ(world.Send(21, 0), 0);
+    ScreeningWindowSlot() = nullptr;
+}
+
+namespace {
+
+class WizardLibrary : public ExpressLibrary {
+public:
+    bool IsBound() override { return true; }
+    LRESULT OpenExpress(int kind, OpenExpressRequest* request) override
+    {
+        kinds.push_back(kind);
+        if (request->type == kRequestKeyboardWizard) {
+            const auto* wizard = reinterpret_cast<KeyboardWizardRequest*>(request);
+            targets.push_back(wizard->placement.target);
+            texts.emplace_back(request->text != nullptr ? request->text : "");
+        }
+        return 0x4321;
+    }
+    std::vector<int> kinds;
+    std::vector<uint32_t> targets;
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+TEST(FormulaServices, TypedKeyGoesToTheKeyboardWizardForTheNamedWindow)
+{
+    ServiceWorld world;
+    auto previous = ReplaceExpressLibrary(std::make_unique<WizardLibrary>());
+    auto& library = static_cast<WizardLibrary&>(GetExpressLibrary());
+    WizardKeyRecord key{world.library.m_hWnd, '6'};
+    world.Send(23, reinterpret_cast<LPARAM>(&key));
+    ASSERT_EQ(library.kinds, std::vector<int>{kKeyboardWizardKind});
+    EXPECT_EQ(library.targets, std::vector<uint32_t>{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world.library.m_hWnd))});
+    EXPECT_EQ(library.texts, std::vector<std::string>{"6"});
+    WizardKeyRecord gone{reinterpret_cast<HWND>(0x7FFF0), '6'};  // no such window: nothing opens
+    EXPECT_EQ(world.Send(23, reinterpret_cast<LPARAM>(&gone)), 0);
+    EXPECT_EQ(world.Send(23, 0), 0);
+    EXPECT_EQ(library.kinds.size(), 1u);
+    ReplaceExpressLibrary(std::move(previous));
 }

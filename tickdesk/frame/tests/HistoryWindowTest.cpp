@@ -10,6 +10,7 @@
 #include "FixtureMarketsScope.h"
 #include "FrameFixture.h"
 #include <memory>
+#include "chartlib/objects/CutBase.h"
 #include "platform/classlib/SplitterWnd.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/LetterPairs.h"
@@ -45,7 +46,23 @@ public:
         return CViewCutPage::WindowProc(message, wParam, lParam);
     }
     int ProcessAnswer(int, CommNotify*) override { return ++answers; }
+    int RouteMouseWheel(UINT, short zDelta, CPoint) override
+    {
+        wheels.push_back(zDelta);
+        return 1;
+    }
+    // The pane an opened request leaves current, as a real minute trend page would.
+    void AfterOpenChart(int) override
+    {
+        if (pinnedPane != nullptr) {
+            SetPaneKind(pinnedKind);
+            activePane = pinnedPane;
+        }
+    }
     int answers = 0;
+    std::vector<int> wheels;
+    CCutBase* pinnedPane = nullptr;
+    int pinnedKind = 0;
 };
 IMPLEMENT_DYNCREATE(HistoryStandInPage, CViewCutPage)
 
@@ -281,4 +298,78 @@ TEST_F(HistoryWindow, AShortOrOffScreenPlacementGivesTheDefaultWindow)
     ::GetWindowRect(HistoryMain(frame), &rect);
     EXPECT_LT(rect.left, 2000);
     EXPECT_LT(rect.top, 2000);
+}
+
+TEST_F(HistoryWindow, TheWheelGoesToTheMinuteTrendPageOnly)
+{
+    CHisFrameWnd* frame = Show(20120305);
+    ASSERT_NE(frame, nullptr);
+    auto* left = dynamic_cast<HistoryStandInPage*>(frame->GetLeftPage());
+    auto* right = dynamic_cast<HistoryStandInPage*>(frame->GetRightPage());
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    frame->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), MAKELPARAM(10, 10));
+    frame->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
+    EXPECT_EQ(left->wheels, (std::vector<int>{-240, 120}));
+    EXPECT_TRUE(right->wheels.empty());
+}
+
+namespace {
+
+// A pane recording the stock it is handed.
+class StockPane : public CCutBase {
+public:
+    int SetStock(StockEntry* record) override
+    {
+        stocks.push_back(record);
+        return 1;
+    }
+    std::vector<StockEntry*> stocks;
+};
+
+CCutBase* g_dayPane = nullptr;
+std::vector<uint8_t> g_dayBytes;
+void RecordDay(CCutBase* pane, const void* record)
+{
+    g_dayPane = pane;
+    g_dayBytes.assign(static_cast<const uint8_t*>(record), static_cast<const uint8_t*>(record) + kHistoryDayRecordSize);
+}
+
+}  // namespace
+
+TEST_F(HistoryWindow, TheMinuteTrendGetsTheDayAndTheRightPageFollowsIt)
+{
+    CHisFrameWnd* frame = Show(20120305);
+    ASSERT_NE(frame, nullptr);
+    auto* left = dynamic_cast<HistoryStandInPage*>(frame->GetLeftPage());
+    CViewCutPage* right = frame->GetRightPage();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->GetMasterPage(), left) << "the right page is linked to the minute trend";
+
+    StockPane trend, manager;
+    const HistoryDaySetter previous = SetHistoryDaySetter(RecordDay);
+    left->pinnedKind = 3;
+    left->pinnedPane = &trend;
+    right->singlePanes[kPaneRightGroup - kPanePairCount] = &manager;
+    g_dayPane = nullptr;
+    g_dayBytes.clear();
+    Show(20120306);
+    EXPECT_EQ(g_dayPane, &trend);
+    std::vector<uint8_t> expected(kHistoryDayRecordSize, 0);
+    const int32_t day = 20120306;
+    std::memcpy(expected.data(), &day, sizeof day);
+    EXPECT_EQ(g_dayBytes, expected) << "124 bytes, zero but the day";
+    EXPECT_NE(trend.TestStyle(0x800000), 0u);
+    EXPECT_EQ(manager.stocks, std::vector<StockEntry*>{stock}) << "the right-hand manager gets the stock";
+
+    left->pinnedKind = 4;  // not the minute trend: no day handed over
+    g_dayPane = nullptr;
+    Show(20120307);
+    EXPECT_EQ(g_dayPane, nullptr);
+
+    SetHistoryDaySetter(previous);
+    left->pinnedPane = nullptr;
+    left->activePane = nullptr;
+    right->singlePanes[kPaneRightGroup - kPanePairCount] = nullptr;
 }

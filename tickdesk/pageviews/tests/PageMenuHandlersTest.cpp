@@ -350,3 +350,58 @@ TEST(PageMenuHandlersTest, ContextMenuItemsOfThePaneKindAndNoneWhenThePaneTakesT
 }
 
 }  // namespace
+
+// A pane that records the commands it is given.
+class CommandPane : public CCutBase {
+public:
+    int OnCommand(UINT id, LPARAM) override
+    {
+        commands.push_back(id);
+        return 1;
+    }
+    std::vector<UINT> commands;
+};
+
+// An active frame that hands its stock to a chart page it names (null: no chart frame).
+class HandingFrame : public RecordingFrame {
+public:
+    HandingFrame() : RecordingFrame("handing frame") {}
+    CViewCutPage* HandStockToDefaultChartPage() override
+    {
+        ++handOvers;
+        return chartPage;
+    }
+    CViewCutPage* chartPage = nullptr;
+    int handOvers = 0;
+};
+HandingFrame* g_handing = nullptr;
+
+TEST(PageMenuHandlersTest, CommonIndicatorsGoToThePaneOfTheChartShowingTheActiveFramesStock)
+{
+    PageWorld world;
+    PageWorld chartWorld;
+    HandingFrame active;
+    g_handing = &active;
+    SetActivePageFrameFinder([]() -> CFrameWnd* { return g_handing; });
+    CommandPane own, chart;
+    world.page->activePane = &own;
+    chartWorld.page->activePane = &chart;
+
+    active.chartPage = chartWorld.page;
+    world.page->SendMessage(WM_COMMAND, 29037, 0);
+    world.page->SendMessage(WM_COMMAND, 29066, 0);
+    EXPECT_EQ(chart.commands, (std::vector<UINT>{29037, 29066})) << "the chart frame's current pane";
+    EXPECT_TRUE(own.commands.empty());
+    EXPECT_EQ(active.handOvers, 2) << "handed over once per command";
+
+    active.chartPage = nullptr;  // no default chart frame: the page's own pane
+    world.page->SendMessage(WM_COMMAND, 29040, 0);
+    EXPECT_EQ(own.commands, std::vector<UINT>{29040});
+    EXPECT_EQ(chart.commands.size(), 2u);
+
+    SetActivePageFrameFinder(nullptr);  // no active frame: the page's own pane still
+    world.page->SendMessage(WM_COMMAND, 29041, 0);
+    EXPECT_EQ(own.commands, (std::vector<UINT>{29040, 29041}));
+    g_handing = nullptr;
+    active.DestroyWindow();
+}

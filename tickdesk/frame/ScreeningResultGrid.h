@@ -1,0 +1,17 @@
+// The result grid the formula library's screening window shows: one at a time, made by the
+// frame inside a window the library names, and deleted with that window.
+#pragma once
+#include <windows.h>
+
+class CZqGridTable;
+
+constexpr DWORD kScreeningGridStyle = 0x50810000;
+constexpr UINT kScreeningGridId = 1001;
+
+// A new grid in hParent filling the screening window's client area; the grid's window, or
+// NULL when the screening window or hParent is not a window or the grid cannot be made.
+HWND CreateScreeningResultGrid(HWND hParent, HWND hScreening);
+// The grid while its window lives, else null.
+CZqGridTable* FindScreeningResultGrid();
+// The grid keeps its fixed rows only; 1 when there was a grid.
+int ClearScreeningResultGrid();
