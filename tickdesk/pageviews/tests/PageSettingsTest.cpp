@@ -457,7 +457,7 @@ TEST(SystemPages, NamesIdsListTextAndViewClasses)
     ASSERT_EQ(FindPageViewClass("CViewQuote"), RUNTIME_CLASS(CViewQuote));
     EXPECT_STREQ(FindPageViewClass("CViewQuote")->m_lpszClassName, "CViewQuote");
     EXPECT_EQ(FindPageViewClass("CViewRight"), RUNTIME_CLASS(CViewRight));
-    EXPECT_EQ(FindPageViewClass("CViewTopPage"), nullptr) << "a class of the table the program does not have";
+    EXPECT_EQ(FindPageViewClass("CViewInfoIndex"), nullptr) << "a class of the table the program does not have";
     EXPECT_EQ(FindPageViewClass("CViewCutPage"), nullptr) << "not a page view class of the table";
     EXPECT_EQ(FindPageViewClass(nullptr), nullptr);
 }

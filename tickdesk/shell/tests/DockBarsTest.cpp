@@ -290,9 +290,10 @@ TEST_F(DockBarsTest, KeysGoToTheActiveViewButUpAndDown)
     EXPECT_FALSE(bar->PreTranslateMessage(&msg));
     msg.wParam = VK_DOWN;
     EXPECT_FALSE(bar->PreTranslateMessage(&msg));
-    msg.wParam = VK_F5;
+    // A key the page's own key table leaves alone (F5 may switch a chart another test left).
+    msg.wParam = 'B';
     EXPECT_TRUE(bar->PreTranslateMessage(&msg));
-    EXPECT_EQ(view.keys, (std::vector<UINT>{'A', VK_F5}));
+    EXPECT_EQ(view.keys, (std::vector<UINT>{'A', 'B'}));
     page->SetMainCutPage(nullptr, FALSE);
     view.DestroyWindow();
 }
