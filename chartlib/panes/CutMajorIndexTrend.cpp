@@ -1,4 +1,5 @@
 #include "chartlib/panes/CutMajorIndexTrend.h"
+#include "platform/classlib/KeyState.h"
 #include <algorithm>
 #include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
@@ -41,7 +42,6 @@ constexpr int16_t kAverageLineItem = 32;
 constexpr int16_t kLeadLineItem = 32;
 constexpr int16_t kVolumeTextItem = 25;
 
-bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 }  // namespace
 
 CCutMajorIndexTrend::CCutMajorIndexTrend() { SetName("[大盘-分时走势]"); }

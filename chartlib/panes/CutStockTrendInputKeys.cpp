@@ -2,6 +2,7 @@
 // horizontal line on the cursor's price), Esc, Delete, and Enter on the typed security; the
 // page keys of the pane come after them.
 #include <algorithm>
+#include "platform/classlib/KeyState.h"
 #include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/ChartInputPorts.h"
@@ -15,7 +16,6 @@
 namespace {
 constexpr UINT kInfoMinePageCommand = 30085;
 
-bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 }  // namespace
 
 int CCutStockTrend::EnterKey(CZqView* pHost)

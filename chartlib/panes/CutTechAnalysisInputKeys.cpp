@@ -2,6 +2,7 @@
 // the typed text or on a past day, Esc, Delete and the indicator keys; the cursor placement,
 // the bar under the mouse and the time label's text.
 #include <algorithm>
+#include "platform/classlib/KeyState.h"
 #include <cstdlib>
 #include <ctime>
 #include "chartlib/objects/DrawTechKLine.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int kPastDayMinuteCommand = 40003;
 constexpr UINT kInfoMinePageCommand = 30085;
 
-bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
 // Local calendar time of a packed bar date: yyyymmdd, or the minute encoding of intraday bars.
 bool PackedDateToTime(long long n, std::tm* out)

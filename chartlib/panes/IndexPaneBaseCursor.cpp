@@ -1,6 +1,7 @@
 // The cross-hair of the index minute panes: moved by the cursor keys and the pointer, with the
 // data tip of the minute under it.
 #include <algorithm>
+#include "platform/classlib/KeyState.h"
 #include <cstdio>
 #include <cstdlib>
 #include "chartlib/objects/DrawTMajorIndexTrend.h"
@@ -17,7 +18,6 @@
 namespace {
 constexpr int kCursorResource = 28550;
 
-bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
 // How far the figure's plot lies inside its rectangle at the top and the bottom.
 std::pair<int, int> PlotMargins(CZqMinuteFigure* figure)

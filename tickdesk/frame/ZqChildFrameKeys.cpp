@@ -1,6 +1,7 @@
 // The page frame's focus view, its keys and typing, the quick-help switch and the side
 // column of a split page.
 #include <algorithm>
+#include "platform/classlib/KeyState.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/FrameWnd.h"
@@ -60,7 +61,6 @@ bool IsIgnoredChar(UINT nChar)
     }
 }
 
-bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The page's keyboard: one handler routes a key to the table grid, the page frame, the hot-key
 // table, the function keys and the keyboard wizard, then re-opens what they changed.
 #include <cstring>
+#include "platform/classlib/KeyState.h"
 #include "chartlib/objects/HotKeyTarget.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/settings/PublicData.h"
@@ -35,7 +36,6 @@ constexpr int kChartKeyKept = 40003;
 
 HistoryWindowHider g_historyHider = nullptr;
 
-bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
 PageFrameHost* HostOf(CFrameWnd* pFrame) { return dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(pFrame)); }
 
@@ -215,7 +215,7 @@ bool CViewCutPage::IsUnitPage() const
 int CViewCutPage::ApplyWizardInput()
 {
     CutPageKeyTarget target(*this);
-    return ::ApplyWizardInput(target, KeyDown(VK_CONTROL));
+    return ::ApplyWizardInput(target, KeyHeld(VK_CONTROL));
 }
 
 int CViewCutPage::OpenTradeWindow()
@@ -304,7 +304,7 @@ int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     // 5.
-    if ((nChar == VK_F1 && (KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT))) || (nChar == VK_F2 && KeyDown(VK_CONTROL))) {
+    if ((nChar == VK_F1 && (KeyHeld(VK_CONTROL) || KeyHeld(VK_SHIFT))) || (nChar == VK_F2 && KeyHeld(VK_CONTROL))) {
         pFrame->SendMessage(WM_KEYDOWN, nChar, reinterpret_cast<LPARAM>(this));
         return 1;
     }
@@ -328,7 +328,7 @@ int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (dispatch) {
         switch (nChar) {
         case VK_RETURN: {
-            const int result = ::ApplyWizardInput(self, KeyDown(VK_CONTROL));
+            const int result = ::ApplyWizardInput(self, KeyHeld(VK_CONTROL));
             switch (result) {
             case kKeyAsF1:
             case kKeyAsF2:
@@ -379,7 +379,7 @@ int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
         case VK_OEM_PLUS:
         case VK_OEM_MINUS: {
             const bool arrow = nChar == VK_UP || nChar == VK_DOWN;
-            if ((!arrow || KeyDown(VK_CONTROL)) && ownerPage != nullptr && ownerPage->IsWindow() &&
+            if ((!arrow || KeyHeld(VK_CONTROL)) && ownerPage != nullptr && ownerPage->IsWindow() &&
                 SideBarVisible(pFrame)) {
                 const UINT key = nChar == VK_OEM_PLUS ? VK_ADD : nChar == VK_OEM_MINUS ? VK_SUBTRACT : nChar;
                 ownerPage->SendMessage(WM_KEYDOWN, key, keyParam);

@@ -1,6 +1,7 @@
 // The main frame's relays of the registered messages, its command routing, key
 // pre-translation and boss key.
 #include <windows.h>
+#include "platform/classlib/KeyState.h"
 #include <shellapi.h>
 #include <cstdlib>
 #include <vector>
@@ -63,7 +64,6 @@ int TodayNumber()
     return now.wYear * 10000 + now.wMonth * 100 + now.wDay;
 }
 
-bool KeyHeld(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
