@@ -275,6 +275,13 @@ TEST_F(RightPanesTest, GridMessagesOnlyFromThePanesOwnGridInThisProcess)
         key.wParam = arrow;
         EXPECT_EQ(SendInProcess(pane.m_hWnd, message, own, record), 0) << arrow;
     }
+    // The grid's own keys come this way: F5 is the active page's, so the grid makes no
+    // double click of it (which would reach the parent); the arrows stay the grid's.
+    parent.got.clear();
+    pane.GetGrid()->SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_TRUE(parent.got.empty());
+    pane.GetGrid()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(parent.got.empty());
     other.DestroyWindow();
     pane.DestroyWindow();
 }
