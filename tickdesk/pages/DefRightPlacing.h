@@ -11,4 +11,6 @@ public:
     CZqGridTable* CreateGrid() override;
     // The stock's events; their number, 0 without a stock.
     int ShowStock(const StockEntry* stock) override;
+    // The one column takes the grid's whole width, so that a long event reads to its end.
+    void LayoutGrid(const CRect& rect) override;
 };

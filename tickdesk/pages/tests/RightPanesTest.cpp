@@ -160,18 +160,20 @@ TEST_F(RightPanesTest, FinanceRowsInFieldOrderWithUnitsAndEmptyValuesWithoutData
     EXPECT_EQ(grid->GetRowCount(), first + rows);
     EXPECT_EQ(CellText(grid, first, kFinanceLabelColumn), "总股本");
     EXPECT_EQ(CellText(grid, first, kFinanceValueColumn), "5.2亿");
-    EXPECT_EQ(CellText(grid, first + 1, kFinanceLabelColumn), GetColumnName(11157));
+    EXPECT_EQ(CellText(grid, first + 1, kFinanceLabelColumn), "流通A股") << "a column known only by its number";
     EXPECT_EQ(CellText(grid, first + 1, kFinanceValueColumn), "3500万");
     const auto& ids = FinancePaneFieldIds();
     const struct {
         int id;
-        const char* label;  // null: the column name
+        const char* label;  // null: the dictionary's name, which these columns have
         const char* value;
-    } expected[] = {{11195, nullptr, "0.12元"}, {11196, nullptr, " -3.45元"}, {11172, "总资产", ""}, {11180, "每股公积金", ""}};
+    } expected[] = {{11195, nullptr, "0.12元"}, {11196, nullptr, " -3.45元"}, {11172, "总资产", ""},
+                    {11180, "每股公积金", ""}, {11199, nullptr, ""}};
     for (const auto& e : expected) {
         const int i = static_cast<int>(std::find(ids.begin(), ids.end(), e.id) - ids.begin());
         ASSERT_LT(i, rows) << e.id;
-        EXPECT_EQ(CellText(grid, first + i, kFinanceLabelColumn), e.label != nullptr ? CString(e.label) : GetColumnName(e.id));
+        EXPECT_EQ(CellText(grid, first + i, kFinanceLabelColumn), e.label != nullptr ? CString(e.label) : GetColumnName(e.id))
+            << e.id;
         EXPECT_EQ(CellText(grid, first + i, kFinanceValueColumn), e.value) << e.id;
     }
 
@@ -344,6 +346,10 @@ TEST_F(RightPanesTest, RightsIssuePaneListsTheStocksEvents)
     const int first = grid->GetFixedRowCount();
     EXPECT_EQ(CellText(grid, first, kRightPlacingColumn), "24/01/01 10送3");
     EXPECT_EQ(CellText(grid, first + 1, kRightPlacingColumn), "25/06/17 10派2.5元");
+    CRect client;
+    grid->GetClientRect(&client);
+    EXPECT_EQ(grid->GetColumnWidth(grid->LookupColumnIndex(kRightPlacingColumn)), client.Width())
+        << "the events read to their end";
     EXPECT_EQ(pane.ShowStock(Stock("600004")), 0);
     EXPECT_EQ(grid->GetRowCount(), first) << "the old rows are deleted";
     pane.DestroyWindow();
