@@ -4,7 +4,6 @@
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ReportTabSetting.h"
 #include "tickdesk/pages/FinancePaneRows.h"
-#include "tickdesk/pages/FinanceReport.h"
 #include "tickdesk/pages/RightPaneGrids.h"
 #include "tickdesk/reports/GridFinance.h"
 
@@ -14,34 +13,14 @@ namespace {
 constexpr int kCellFlags = 21;
 }  // namespace
 
-namespace {
-// The finance record's item (1..39) of a field id, 0 for none.
-int FinanceItemOf(int fieldId)
-{
-    if (fieldId >= 11151 && fieldId <= 11159)
-        return fieldId - 11148;
-    if (fieldId >= 11172 && fieldId <= 11199)
-        return fieldId - 11160;
-    return 0;
-}
-}  // namespace
-
 CString FinancePaneLabel(int fieldId)
 {
     switch (fieldId) {
     case 11151: return "总股本";
     case 11172: return "总资产";
     case 11180: return "每股公积金";
-    default: break;
+    default: return GetColumnName(fieldId);
     }
-    const CString name = GetColumnName(fieldId);
-    // A column the dictionary knows only by its number (no heading file) takes the field's own name.
-    CString number;
-    number.Format("%d", fieldId);
-    if (name == "无" || name == number)
-        if (const FinanceField* field = FinanceFieldOf(FinanceItemOf(fieldId)))
-            return field->name;
-    return name;
 }
 
 CZqGridTable* CDefFinance::CreateGrid()

@@ -11,7 +11,7 @@ constexpr UINT kFinancePaneGridId = 1002;
 constexpr int kFinanceLabelColumn = 11080;
 constexpr int kFinanceValueColumn = 11081;
 
-// The row label of a finance field: the column name, with the pane's own names of three.
+// The row label of a finance field: the column's heading, with the pane's own names of three.
 CString FinancePaneLabel(int fieldId);
 
 class CDefFinance : public CDefRightBase {

@@ -160,7 +160,7 @@ TEST_F(RightPanesTest, FinanceRowsInFieldOrderWithUnitsAndEmptyValuesWithoutData
     EXPECT_EQ(grid->GetRowCount(), first + rows);
     EXPECT_EQ(CellText(grid, first, kFinanceLabelColumn), "总股本");
     EXPECT_EQ(CellText(grid, first, kFinanceValueColumn), "5.2亿");
-    EXPECT_EQ(CellText(grid, first + 1, kFinanceLabelColumn), "流通A股") << "a column known only by its number";
+    EXPECT_EQ(CellText(grid, first + 1, kFinanceLabelColumn), "流通A股");
     EXPECT_EQ(CellText(grid, first + 1, kFinanceValueColumn), "3500万");
     const auto& ids = FinancePaneFieldIds();
     const struct {
