@@ -102,6 +102,9 @@ public:
     uint32_t RequesterId() const { return m_requesterId; }
     // The live table of a requester value, or null.
     static CZqGridTable* FromRequesterId(uint32_t id);
+    // The delayed work of the one-shot 50 ms timer the table sets with StartGridDelayedTimer
+    // (GridDelayedTimer.h); nothing in the base table.
+    virtual void OnDelayedTimer(int, int) {}
 
     static void SetMineLookup(ReportMineLookup lookup);
     static void SetExtraValueLookup(ReportExtraValueLookup lookup);
