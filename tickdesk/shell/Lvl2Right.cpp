@@ -6,6 +6,7 @@
 #include <new>
 #include "shared/market/MarketType.h"
 #include "shared/market/RunLog.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/globals/RightBarSizes.h"
 #include "tickdesk/pageviews/ViewRight.h"
 
