@@ -86,8 +86,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int)
         ::WritePrivateProfileStringA("行情", "沪深报价", "沪深报价", tabs);
         ::WritePrivateProfileStringA("行情", "分时走势", "分时走势", tabs);
         ::WritePrivateProfileStringA("分析", "技术分析", "技术分析", tabs);
-        ::WritePrivateProfileStringA("TAB页面分组", "当前分组", "行情", tabs);
-        CWorkMan dialog(nullptr, tabs, folder + "DemoPages.cfg");
+        const CString pages = folder + "DemoPages.cfg";
+        ::DeleteFileA(pages);
+        const char* const names[][2] = {{"沪深报价", "1101"}, {"分时走势", "96"}, {"技术分析", "105"}};
+        for (const auto& page : names) {
+            ::WritePrivateProfileStringA(page[0], "页面ID", "30001", pages);
+            ::WritePrivateProfileStringA(page[0], "快键", page[1], pages);
+        }
+        CWorkMan dialog(nullptr, tabs, pages);
         dialog.DoModal();
         return 0;
     }
