@@ -42,8 +42,9 @@ public:
     // Stores the request, titles the page by its type, shows the page's stock (the default
     // one without) and registers a 118 or 119 page as its type's money-flow page.
     int OpenChart(const ChartOpenRequest& request);
-    // The page host's opening (an inserted unit, a page file) comes here too.
-    void OnOpenRequest(const ChartOpenRequest& request) override { OpenChart(request); }
+    // The page host's opening (an inserted unit, a page file) is this one: no pane, no stock
+    // to resolve, the open type kept. Returns 0.
+    int OpenChart(const ChartOpenRequest& request, int, int, int, int) override { return OpenChart(request); }
     int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList) override;
     int ProcessAnswer(int, CommNotify*) override { return 0; }
     void RequestData() override {}

@@ -58,8 +58,6 @@ CSize ScreenSize() { return CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMe
 
 }  // namespace
 
-void CLvl2Right::SaveSizes() { SaveRightBarSizes(); }
-
 CLvl2Right::CLvl2Right() : m_sizes(GetRightBarSizes())
 {
     GetRightBarSizes().LoadOnce(GetRightBarSizesFile());
@@ -67,13 +65,9 @@ CLvl2Right::CLvl2Right() : m_sizes(GetRightBarSizes())
     m_nHeight = m_nSavedHeight = kLvl2RightHeight;
 }
 
-CLvl2Right::~CLvl2Right()
-{
-    DestroyContent();
-    // The store is the program's: the main frame's close writes it, and so does this bar
-    // when it goes on its own, so no size of it is lost.
-    SaveSizes();
-}
+// The sizes are the program's one store, shared with the right information bar: the main
+// frame's close writes it once, before the bars go, so neither bar overwrites the other's.
+CLvl2Right::~CLvl2Right() { DestroyContent(); }
 
 int CLvl2Right::OnCreate(LPCREATESTRUCT lpcs)
 {

@@ -33,8 +33,6 @@ public:
     uint16_t GetShownGroup() const;
     uint16_t GetCurrentGroup() const { return m_sizes.currentGroup; }
     CViewRight* GetView() const { return m_pView; }
-    // The sizes go to the profile once, at the main frame's close, with the right bar's.
-    static void SaveSizes();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

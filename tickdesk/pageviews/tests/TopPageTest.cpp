@@ -393,7 +393,7 @@ TEST_F(TopPage, ThePageHostsOpeningTitlesAndRegistersThePage)
     ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &host, 9, nullptr));
     ChartOpenRequest request;
     request.openType = 119;
-    page->OnOpenRequest(request);  // what CZqView::OpenChart hands a page on
+    static_cast<CZqView*>(page)->OpenChart(request, 1, 1, 0, 0);  // as a unit or page file opens it
     EXPECT_EQ(CString("锐盈分类统计"), page->GetTitle());
     EXPECT_EQ(page, CViewTopPage::GetRegisteredPage(119));
     EXPECT_EQ(119, page->GetOpenRequest()->openType);

@@ -541,7 +541,10 @@ TEST_F(DockBarsTest, Lvl2RightBarSizesFlagsAndBorder)
     ::DeleteDC(mem);
     ::ReleaseDC(NULL, screen);
 
-    RemoveDockBar(&frame->GetBarMap(), kBarLevel2Right, TRUE);  // the bar's end writes the sizes
+    frame->SendMessage(WM_CLOSE);  // the close writes the shared store once, then the bars go
+    EXPECT_FALSE(::IsWindow(frame->m_hWnd));
+    frame = nullptr;
+    app->m_pMainWnd = nullptr;
     const BarSizeRecord seventh{320, 150};
     EXPECT_EQ(ProfileValue("右小图宽度", "28672", profile),
               std::string(EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&seventh), 8)));
