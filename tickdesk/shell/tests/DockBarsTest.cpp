@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/MapWordToPtr.h"
 #include "shared/market/LetterPairs.h"
@@ -474,7 +475,12 @@ TEST_F(DockBarsTest, Lvl2RightBarSizesFlagsAndBorder)
     ::WritePrivateProfileStringA("右小图宽度", "0", EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&hk), 8), profile);
     ::WritePrivateProfileStringA("右小图宽度", "12288", EncodeLetterPairs(seven, 7), profile);
 
+    // No default stock: the bar's pane group shows none.
+    const StockEntry* before = FindStockOrDefault(nullptr, false);
+    const StockKey defaultKey = before != nullptr ? before->key : StockKey{};
+    SetDefaultStock(StockKey{});
     auto* bar = dynamic_cast<CLvl2Right*>(GetOrCreateDockBar(&frame->GetBarMap(), frame, frame, kBarLevel2Right));
+    SetDefaultStock(defaultKey);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->GetView(), nullptr);
     EXPECT_EQ(bar->GetView()->GetDlgCtrlID(), 0xE900);
