@@ -91,7 +91,7 @@ protected:
         SetActivePageFrameFinder([]() -> CFrameWnd* { return g_frame; });
         page = new KeyedQuotePage;
         ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), frame, 0xE900, nullptr));
-        WriteProfileString("日线分析", "底部技术指标列表", "MACD;KDJ", advance.c_str());
+        WriteProfileString("日线分析", "底部技术指标列表", "常用,0;MACD;KDJ", advance.c_str());
     }
     void TearDown() override
     {
@@ -125,7 +125,7 @@ TEST_F(ViewQuoteTest, EveryChartKindKeepsItsOwnStripAndOnlyTheCurrentOneShows)
     Open(105);
     CVelCoolTab* day = page->GetStripOfType(105);
     ASSERT_NE(day, nullptr);
-    EXPECT_EQ(Items(*day), "MACD KDJ") << "the K-line list of AdvanceFile.cfg";
+    EXPECT_EQ(Items(*day), "MACD KDJ 更多...") << "the K-line list of AdvanceFile.cfg";
     EXPECT_TRUE(Shown(day));
     ASSERT_NE(day->GetLinkedStrip(), nullptr) << "a technical strip has its companion";
     EXPECT_TRUE(day->HasTabKey(kStripIndicatorButton) && day->HasTabKey(kStripTemplateButton)) << "指标 and 模板";
@@ -143,18 +143,18 @@ TEST_F(ViewQuoteTest, EveryChartKindKeepsItsOwnStripAndOnlyTheCurrentOneShows)
     EXPECT_EQ(page->GetCoolTab(), minute);
 
     // Back to the K-line: the same strip, rebuilt because another strip was shown meanwhile.
-    WriteProfileString("日线分析", "底部技术指标列表", "RSI", advance.c_str());
+    WriteProfileString("日线分析", "底部技术指标列表", "常用,0;RSI", advance.c_str());
     Open(105);
     EXPECT_EQ(page->GetStripOfType(105), day);
-    EXPECT_EQ(Items(*day), "RSI");
+    EXPECT_EQ(Items(*day), "RSI 更多...");
     EXPECT_TRUE(Shown(day));
     EXPECT_FALSE(Shown(minute));
 
     // Shown again for the same strip and market class: only the selection goes.
     day->SetCurSel(0, TRUE);
-    WriteProfileString("日线分析", "底部技术指标列表", "BOLL;WR", advance.c_str());
+    WriteProfileString("日线分析", "底部技术指标列表", "常用,0;BOLL;WR", advance.c_str());
     page->ShowIndicatorTabs();
-    EXPECT_EQ(Items(*day), "RSI") << "not rebuilt";
+    EXPECT_EQ(Items(*day), "RSI 更多...") << "not rebuilt";
     EXPECT_EQ(day->GetCurSel(), -1);
 
     // A kind without a strip: every strip hidden, none made, none current.
