@@ -243,6 +243,9 @@ public:
     // that kind can be made.
     int OpenTrendPane(StockEntry* stock);
     int OpenKLinePane(StockEntry* stock, int a);
+    // The technical-analysis pane of a K-line request (36, 105); the "[图形分析]" pages show
+    // it their own way. activate: the caller makes it the current pane.
+    virtual int OpenTechnicalPane(StockEntry* stock, int activate) { return OpenKLinePane(stock, activate); }
     int OpenGannPane(StockEntry* stock);
     int OpenIndexPane(int slot, StockEntry* stock);
     int OpenIndexTrendPane(StockEntry* stock) { return OpenIndexPane(kPaneIndexTrend, stock); }

@@ -186,6 +186,9 @@ public:
     // Drags the selected stock out to the host view: TRUE when a drop was sent.
     virtual BOOL DragStockOut(UINT flags, CPoint point);
     virtual void SetReportRequest(const ChartOpenRequest* request);
+    // A report command with its request, offered to the grid before its page opens it: non-zero
+    // when the grid took it (a plain table takes none).
+    virtual int OfferReportCommand(UINT command, const ChartOpenRequest& request) { return 0; }
     virtual int GetExportKind();
     virtual BOOL ExportText(LPCSTR file, int kind);
     virtual int ReservedTable4() { return 0; }
