@@ -5,14 +5,18 @@
 #include <cstring>
 #include <memory>
 #include "chartlib/indicators/FormulaCalc.h"
+#include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CompositeRequest.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/SharedQuoteArea.h"
+#include "datastore/StockRealtimeRecord.h"
 #include "formula/engine/AlertRecord.h"
 #include "formula/engine/CalcRequest.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaObjectAlloc.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
@@ -28,6 +32,7 @@
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -36,6 +41,8 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridReportAnalysisBase.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
 
@@ -72,6 +79,57 @@ INT_PTR CollectRange(const void* range)
 {
     CollectBlockStocks(static_cast<const CPtrArray*>(range));
     return RangeStockArray().GetSize();
+}
+
+// Code 65540: the bars of the request's security as the store holds them. The block belongs to
+// the main program and stays valid until the next request (the library copies it at once).
+LRESULT AnswerHistoryBars(const void* request)
+{
+    static BarBlock bars;
+    static BarRecordsAnswer answer;
+    LocalDataSource* source = GetCalcLocalSource();
+    if (request == nullptr || source == nullptr)
+        return 0;
+    bars = LoadHistoryRecords(*source, request);
+    answer = BarRecordsAnswer{bars.data(), static_cast<int32_t>(bars.size())};
+    return reinterpret_cast<LRESULT>(&answer);
+}
+
+// Code 65543: the real-time record of a code's security.
+LRESULT AnswerRealtimeRecord(LPCSTR code)
+{
+    if (code == nullptr)
+        return 0;
+    const StockEntry* stock = FindStockByCode(code, 0, 1, true);
+    return stock != nullptr ? reinterpret_cast<LRESULT>(GetStockRealtimeRecord(&stock->key)) : 0;
+}
+
+// Code 70: the interval report of the report-analysis page, opened with the active page's
+// request, gets the interval dialog's record (its kind at offset 8).
+constexpr int kReportAnalysisPageType = 26024;
+constexpr size_t kIntervalKindAt = 8;
+
+LRESULT OpenIntervalAnalysis(CZqChildFrame* frame, const void* record)
+{
+    CViewCutPage* active = frame->GetActiveCutPage();
+    if (record == nullptr || active == nullptr)
+        return 0;
+    ChartOpenRequest request;
+    std::memset(&request, 0, sizeof request);
+    if (const ChartOpenRequest* open = active->GetOpenRequest())
+        request = *open;
+    CZqChildFrame* target = GetFrameDragServices().FindPageFrame(kReportAnalysisPageType);
+    auto* page = target != nullptr ? dynamic_cast<CViewReportAnalysis*>(target->GetActiveCutPage()) : nullptr;
+    if (page == nullptr)
+        return 0;
+    request.openType = kOpenTypeInterval;
+    if (!page->OpenAnalysis(request))
+        return 0;
+    target->ActivateFrame();
+    CGridReportAnalysisBase* table = page->GetTable();
+    const int32_t kind = ValueAt<int32_t>(record, kIntervalKindAt);
+    return SendToWindow(table != nullptr ? table->GetSafeHwnd() : NULL, static_cast<WPARAM>(kind),
+                        reinterpret_cast<LPARAM>(record));
 }
 
 int ClampedBatchSize()
@@ -286,9 +344,11 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         CloseCalcProgress();
         return 0;
     case 6:
+        // A copy of the library's value, made and later freed by the same services.
+        return lParam != 0 ? reinterpret_cast<LRESULT>(FormulaAllocate(reinterpret_cast<void*>(lParam), kAllocAttachment))
+                           : 0;
     case 7:
-        MainCommandServices::Missing("formula value objects");
-        return 0;
+        return lParam != 0 ? FormulaRelease(reinterpret_cast<void*>(lParam), kAllocAttachment) : 0;
     case 10:
         return BuildBlockGroups(static_cast<int>(lParam));
     case 11:
@@ -477,8 +537,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 69:
         return 2;
     case 70:
-        MainCommandServices::Missing("the report-analysis value");
-        return 0;
+        return OpenIntervalAnalysis(this, reinterpret_cast<const void*>(lParam));
     case 71: {
         CViewCutPage* pPage = GetActiveCutPage();
         return reinterpret_cast<LRESULT>(pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr);
@@ -505,6 +564,10 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         return lParam != 0 ? GetPriceUnit(reinterpret_cast<const StockKey*>(lParam)) : 0;
     case 65539:
         return lParam != 0 ? static_cast<int16_t>(GetPriceDecimals(reinterpret_cast<const StockKey*>(lParam))) : 0;
+    case 65540:
+        return AnswerHistoryBars(reinterpret_cast<const void*>(lParam));
+    case 65543:
+        return AnswerRealtimeRecord(reinterpret_cast<LPCSTR>(lParam));
     case 65541:
         return lParam != 0 ? reinterpret_cast<LRESULT>(FindFinanceData(reinterpret_cast<const StockKey*>(lParam))) : 0;
     case 65542:

@@ -9,7 +9,14 @@
 #include <vector>
 #include "FixtureMarketsScope.h"
 #include "FrameFixture.h"
+#include "chartlib/indicators/FormulaCalc.h"
 #include "chartlib/settings/BlockFiles.h"
+#include "datastore/BarRequest.h"
+#include "datastore/LocalDataFolders.h"
+#include "formula/engine/CalcAttachment.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaObjectAlloc.h"
+#include "shared/market/BarRecord.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/SharedQuoteArea.h"
 #include "formula/engine/CalcRequest.h"
@@ -395,4 +402,109 @@ TEST(FormulaServices, TypedKeyGoesToTheKeyboardWizardForTheNamedWindow)
     EXPECT_EQ(world.Send(23, 0), 0);
     EXPECT_EQ(library.kinds.size(), 1u);
     ReplaceExpressLibrary(std::move(previous));
+}
+
+TEST(FormulaServices, ValueObjectsAreCopiesFreedByTheSameServices)
+{
+    ServiceWorld world;
+    CalcAttachment source;
+    source.flags[0] = 7;
+    source.tag = 20120305;
+    const CString text("收盘");
+    source.SetText(&text);
+    const int64_t before = OwnServicesAttachments();
+    auto* copy = reinterpret_cast<CalcAttachment*>(world.Send(6, reinterpret_cast<LPARAM>(&source)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &source);
+    EXPECT_EQ(copy->flags[0], 7);
+    EXPECT_EQ(copy->tag, 20120305.0);
+    ASSERT_NE(copy->text, nullptr);
+    EXPECT_NE(copy->text, source.text) << "the copy has a text of its own";
+    EXPECT_EQ(*copy->text, text);
+    if (before >= 0) {
+        EXPECT_EQ(OwnServicesAttachments(), before + 1);
+    }
+    EXPECT_EQ(world.Send(7, reinterpret_cast<LPARAM>(copy)), 1);
+    if (before >= 0) {
+        EXPECT_EQ(OwnServicesAttachments(), before);
+    }
+    EXPECT_EQ(world.Send(6, 0), 0) << "none for a null value";
+    EXPECT_EQ(world.Send(7, 0), 0);
+}
+
+TEST(FormulaServices, HistoryBarsAndTheRealtimeRecordOfACode)
+{
+    ServiceWorld world;
+    ASSERT_EQ(EnsureCalcDataSources(), 1);
+    const StockKey key = FixtureKey(0x1101, "600001");
+    ASSERT_NE(FindStock(&key, false), nullptr);
+    std::vector<BarRecord> bars(3);
+    for (int i = 0; i < 3; ++i) {
+        std::memset(&bars[i], 0, sizeof(BarRecord));
+        bars[i].date = 20120305 + i;
+        bars[i].close = 1000 + i;
+    }
+    CString path;
+    int16_t period = 1;
+    GetLocalDataFileName(path, &key, kDataDayBars, 0, "", &period);
+    CreateFolderPath(path.Left(path.ReverseFind('\\')), 1);
+    {
+        std::ofstream file(path.GetString(), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bars.data()), static_cast<std::streamsize>(bars.size() * sizeof(BarRecord)));
+    }
+    uint8_t request[28] = {};
+    std::memcpy(request + 20, &key, sizeof key);
+    const auto* answer = reinterpret_cast<const BarRecordsAnswer*>(world.Send(65540, reinterpret_cast<LPARAM>(request)));
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->count, 3);
+    const auto* got = static_cast<const BarRecord*>(answer->records);
+    EXPECT_EQ(got[0].date, 20120305);
+    EXPECT_EQ(got[2].close, 1002);
+    EXPECT_EQ(world.Send(65540, 0), 0);
+    ::DeleteFileA(path);
+
+    // Without a stored quote the code has no real-time record; an unknown code neither.
+    EXPECT_EQ(world.Send(65543, reinterpret_cast<LPARAM>("699999")), 0);
+    EXPECT_EQ(world.Send(65543, 0), 0);
+}
+
+TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
+{
+    ServiceWorld world;
+    WriteBlock("统计甲", {"600000", "600001"});
+    WriteBlock("统计乙", {"600002"});
+    const std::string folder = GetFolderPath(kFolderBlock).GetString();
+    std::ofstream(folder + "UsrDefblock.def", std::ios::trunc) << "[统计]\r\n统计甲=1\r\n统计乙=1\r\n";
+    std::ofstream(folder + "block.def", std::ios::trunc) << "";
+    world.Send(22, reinterpret_cast<LPARAM>(world.library.m_hWnd));
+    ASSERT_EQ(world.Send(10, 0), 1);
+    ASSERT_EQ(world.Send(10, 1), 1);
+    BlockTreeGroup* group = GetFormulaServiceState().tree.groups.at(1);
+    ASSERT_EQ(group->blocks.GetSize(), 2);
+    world.library.seen.clear();
+
+    ASSERT_EQ(world.Send(11, 1), 1) << "the calculation started";
+    CDlgWaitProgress* job = GetActiveProgressWindow();
+    ASSERT_NE(job, nullptr) << "the data-job window came with 准备...";
+    const DWORD start = ::GetTickCount();
+    auto ended = [&] {
+        for (const auto& [code, argument] : world.library.seen)
+            if (code == 1)
+                return true;
+        return false;
+    };
+    while ((IsCalcActive() || !ended()) && ::GetTickCount() - start < 20000) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(2);
+    }
+    ASSERT_TRUE(ended()) << "the run ends at the tree receiver";
+    EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(1), LPARAM(1)));
+    EXPECT_EQ(group->stocks.GetSize(), 3) << "the stocks of both blocks";
+    EXPECT_EQ(group->totals.size(), 3u) << "one total per stock";
+    EXPECT_EQ(GetCalcState().window, world.frame->m_hWnd) << "the frame took the results";
+    EXPECT_EQ(GetCalcState().request->flags & kCalcUserBlock, kCalcUserBlock);
+    ::DeleteFileA(GetBlockFilePath("统计甲"));
+    ::DeleteFileA(GetBlockFilePath("统计乙"));
 }

@@ -21,6 +21,8 @@
 #include "tickdesk/frame/HisMainWnd.h"
 #include "tickdesk/frame/HistoryWindow.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "ScreenCapture.h"
+#include <cstdio>
 
 namespace {
 
@@ -43,7 +45,30 @@ public:
             ++answers;
             return 0;
         }
+        if (message == WM_PAINT) {
+            PaintLabel();
+            return 0;
+        }
         return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+    // What a person sees of a stand-in: which pane it is and its width.
+    void PaintLabel()
+    {
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(m_hWnd, &paint);
+        RECT client;
+        ::GetClientRect(m_hWnd, &client);
+        const bool left = ::GetDlgCtrlID(m_hWnd) == 0xE900;
+        HBRUSH fill = ::CreateSolidBrush(left ? RGB(0, 0, 0) : RGB(16, 16, 64));
+        ::FillRect(dc, &client, fill);
+        ::DeleteObject(fill);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, left ? RGB(255, 255, 0) : RGB(255, 255, 255));
+        char text[96];
+        std::snprintf(text, sizeof text, "%s (%ld px)", left ? "分时走势 (stand-in)" : "行情 (stand-in)",
+                      static_cast<long>(client.right - client.left));
+        ::DrawTextA(dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        ::EndPaint(m_hWnd, &paint);
     }
     int ProcessAnswer(int, CommNotify*) override { return ++answers; }
     int RouteMouseWheel(UINT, short zDelta, CPoint) override
@@ -187,6 +212,18 @@ TEST_F(HistoryWindow, TheDaysTitleAndTheRightColumn)
     EXPECT_EQ(left, 0);
     EXPECT_EQ(right, 200);
     EXPECT_EQ(leftPane, 0);
+}
+
+// For a person: the window of 2012-03-05 with its two stand-in pages (history_window.bmp).
+TEST_F(HistoryWindow, ScreenshotOfTheDay)
+{
+    CHisFrameWnd* frame = Show(20120305);
+    ASSERT_NE(frame, nullptr);
+    PumpMessagesFor(500);
+    CRect right;
+    frame->GetSplitter()->GetPane(0, 1)->GetWindowRect(&right);
+    EXPECT_EQ(right.Width(), 200);
+    EXPECT_TRUE(SaveScreen("history_window.bmp"));
 }
 
 TEST_F(HistoryWindow, PageDownMovesTheChartCursorAndAPickedDayStepsByCalendar)
