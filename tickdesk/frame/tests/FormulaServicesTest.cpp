@@ -472,7 +472,7 @@ TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
 {
     ServiceWorld world;
     WriteBlock("统计甲", {"600000", "600001"});
-    WriteBlock("统计乙", {"600002"});
+    WriteBlock("统计乙", {"600004"});
     const std::string folder = GetFolderPath(kFolderBlock).GetString();
     std::ofstream(folder + "UsrDefblock.def", std::ios::trunc) << "[统计]\r\n统计甲=1\r\n统计乙=1\r\n";
     std::ofstream(folder + "block.def", std::ios::trunc) << "";

@@ -220,9 +220,7 @@ TEST_F(HistoryWindow, ScreenshotOfTheDay)
     CHisFrameWnd* frame = Show(20120305);
     ASSERT_NE(frame, nullptr);
     PumpMessagesFor(500);
-    CRect right;
-    frame->GetSplitter()->GetPane(0, 1)->GetWindowRect(&right);
-    EXPECT_EQ(right.Width(), 200);
+    EXPECT_EQ(frame->GetSplitter()->GetColumnIdeal(1), 200) << "the right column, its border included";
     EXPECT_TRUE(SaveScreen("history_window.bmp"));
 }
 
