@@ -43,6 +43,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
 
@@ -331,9 +332,14 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 8:
         MainCommandServices::Missing("CDlgAddToBlock");
         return 0;
-    case 2:
-        MainCommandServices::Missing("CDlgSelectRange");
-        return 0;
+    case 2: {
+        // The range is chosen for the library's window that asked; it hears the choice itself.
+        const HWND requester = LiveWindow(reinterpret_cast<HWND>(lParam));
+        if (requester == NULL)
+            return 0;
+        CDlgSelectRange dialog(CWnd::FromHandle(requester));
+        return dialog.DoModal();
+    }
     case 3: case 20: case 35: case 38: case 39: case 45: case 48:
         return 0;
     case 4:

@@ -16,6 +16,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/tools/DlgSelectRange.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const char* MissingToolName(UINT id)
         {30022, 30024, "alarm switch, settings and list"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
-        {30088, 30089, "CDlgSelectStock"}, {30100, 30100, "CDlgSelectRange"},
+        {30088, 30089, "CDlgSelectStock"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
@@ -258,6 +259,13 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30104:
         ReinitialiseData();
         return true;
+    case 30100: {
+        // Which user blocks count as common blocks.
+        CDlgSelectRange dialog(this);
+        dialog.m_nMode = kSelectRangeCommonBlocks;
+        dialog.DoModal();
+        return true;
+    }
     case 30135:
     case 30136:
     case 30138:
