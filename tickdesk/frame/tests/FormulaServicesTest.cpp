@@ -508,3 +508,37 @@ TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
     ::DeleteFileA(GetBlockFilePath("统计甲"));
     ::DeleteFileA(GetBlockFilePath("统计乙"));
 }
+
+namespace {
+
+BOOL CALLBACK CancelRangeDialog(HWND window, LPARAM seen)
+{
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) == "选择范围") {
+        *reinterpret_cast<bool*>(seen) = true;
+        ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    }
+    return TRUE;
+}
+
+bool g_rangeDialogSeen = false;
+void CALLBACK CloseRangeDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), CancelRangeDialog, reinterpret_cast<LPARAM>(&g_rangeDialogSeen));
+}
+
+}  // namespace
+
+TEST(FormulaServices, RangeDialogRunsForTheRequestingWindow)
+{
+    ServiceWorld world;
+    g_rangeDialogSeen = false;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 200, CloseRangeDialog);
+    EXPECT_EQ(world.Send(2, reinterpret_cast<LPARAM>(world.library.m_hWnd)), IDCANCEL);
+    ::KillTimer(NULL, timer);
+    EXPECT_TRUE(g_rangeDialogSeen);
+    ASSERT_FALSE(world.library.seen.empty());
+    EXPECT_EQ(world.library.seen[0].first, 3u) << "the dialog asked its requester for the current range";
+    EXPECT_EQ(world.Send(2, 0), 0) << "no window, no dialog";
+}
