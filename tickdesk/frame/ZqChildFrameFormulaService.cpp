@@ -43,6 +43,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
@@ -328,10 +329,20 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     switch (nCode) {
     case 0:
         return reinterpret_cast<LRESULT>(data->m_pSharedFormulaObjects);
-    case 1:
-    case 8:
-        MainCommandServices::Missing("CDlgAddToBlock");
-        return 0;
+    case 1: {
+        // The library's window picks a block; the dialog hands it the name.
+        const HWND requester = LiveWindow(reinterpret_cast<HWND>(lParam));
+        if (requester == NULL)
+            return 0;
+        CDlgAddToBlock dialog(kAddToBlockPickMode, CWnd::FromHandle(requester));
+        return dialog.DoModal();
+    }
+    case 8: {
+        if (FindScreeningResultGrid() == nullptr)
+            return 0;
+        CDlgAddToBlock dialog(kAddToBlockSettingsMode, this);
+        return dialog.DoModal();
+    }
     case 2: {
         // The range is chosen for the library's window that asked; it hears the choice itself.
         const HWND requester = LiveWindow(reinterpret_cast<HWND>(lParam));
