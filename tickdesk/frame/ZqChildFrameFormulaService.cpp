@@ -29,6 +29,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
@@ -44,6 +45,7 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridReportAnalysisBase.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/DlgHQAlarmList.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
@@ -132,6 +134,60 @@ LRESULT OpenIntervalAnalysis(CZqChildFrame* frame, const void* record)
     const int32_t kind = ValueAt<int32_t>(record, kIntervalKindAt);
     return SendToWindow(table != nullptr ? table->GetSafeHwnd() : NULL, static_cast<WPARAM>(kind),
                         reinterpret_cast<LPARAM>(record));
+}
+
+HWND ActiveFrameWindow()
+{
+    CZqChildFrame* frame = GetActiveChildFrame();
+    return frame != nullptr ? frame->GetSafeHwnd() : NULL;
+}
+
+void SendToStatusBar(CWnd* pStatus, WPARAM wParam)
+{
+    if (pStatus != nullptr && pStatus->IsWindow())
+        SendToWindow(pStatus->m_hWnd, wParam, 0);
+}
+
+// The quote alarm list, made when missing (owned by the frame's window, centred).
+CDlgHQAlarmList* EnsureQuoteAlarmList(CZqChildFrame* frame)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    if (state.quoteAlarmList != nullptr && state.quoteAlarmList->IsWindow())
+        return state.quoteAlarmList;
+    SetAlarmFrameQuery(&ActiveFrameWindow);
+    // The watch requests and the alarm switch ask the list while it lives.
+    SetAlarmListGoneHook([](CDlgHQAlarmList* gone) {
+        if (GetQuoteAlarmListWindow() == gone)
+            SetQuoteAlarmListWindow(nullptr);
+    });
+    auto list = std::make_unique<CDlgHQAlarmList>(frame, &state.quoteAlarmList);
+    if (!list->Create(kAlarmListDialog, frame))
+        return nullptr;
+    state.quoteAlarmList = list.release();  // it deletes itself with its window
+    state.quoteAlarmList->CenterWindow();
+    SetQuoteAlarmListWindow(state.quoteAlarmList);
+    return state.quoteAlarmList;
+}
+
+// Codes 40 (alarms on or off), 41 (the list) and 42 (the alarm settings).
+LRESULT RunQuoteAlarmService(CZqChildFrame* frame, CWnd* pStatus, int nCode, LPARAM lParam)
+{
+    CDlgHQAlarmList* list = EnsureQuoteAlarmList(frame);
+    if (list == nullptr)
+        return 0;
+    if (nCode == 40) {
+        SendToWindow(list->m_hWnd, lParam != 0 ? 3 : 4, 0);
+        if (lParam != 0)
+            SendToStatusBar(pStatus, 0);
+    } else if (nCode == 41) {
+        if (lParam == 1 || list->IsPopUp())
+            list->ShowWindow(SW_SHOW);
+        else
+            SendToStatusBar(pStatus, 0);
+    } else {
+        MainCommandServices::Missing("CHQAlarmSetSheet");
+    }
+    return 0;
 }
 
 int ClampedBatchSize()
@@ -317,8 +373,7 @@ LRESULT CZqChildFrame::OnAlertFired(const AlertFiredRecord* pRecord)
     }
     if ((flags & 4) != 0)
         ShowAlertText(FormatAlertText(*pRecord));
-    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
-        SendToWindow(pStatus->m_hWnd, 0, 0);
+    SendToStatusBar(GetMainStatusBar(), 0);
     return flags & 8;
 }
 
@@ -464,8 +519,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
             ::Sleep(10);
         LRESULT result = 0;
         HandleFrameCalcService(this, nullptr, 26, lParam, &result);
-        if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
-            SendToWindow(pStatus->m_hWnd, 1, 0);
+        SendToStatusBar(GetMainStatusBar(), 1);
         return result;
     }
     case 27:
@@ -534,8 +588,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 40:
     case 41:
     case 42:
-        MainCommandServices::Missing("CDlgHQAlarmList");
-        return 0;
+        return RunQuoteAlarmService(this, GetMainStatusBar(), nCode, lParam);
     case 43:
     case 44:
     case 47: {

@@ -48,7 +48,6 @@ const char* MissingToolName(UINT id)
         const char* name;
     } kTools[] = {
         {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
-        {30022, 30024, "alarm switch, settings and list"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
         {30088, 30089, "CDlgSelectStock"},
@@ -194,6 +193,16 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
         return true;
     case 30016:
         SendPageKey(pPage, VK_TAB);
+        return true;
+    case 30022:
+        // Alarms on (the list answers 5 with 1) are switched off, otherwise on.
+        OnFormulaService(40, IsAlarmOn() ? 0 : 1);
+        return true;
+    case 30023:
+        OnFormulaService(42, 0);
+        return true;
+    case 30024:
+        OnFormulaService(41, 1);
         return true;
     case 30030:
     case 30031:

@@ -2,7 +2,6 @@
 #include <commctrl.h>
 #include <atomic>
 #include "platform/classlib/InProcessMessage.h"
-#include "platform/classlib/PtrArray.h"
 
 IMPLEMENT_DYNAMIC(CDlgHQAlarmList, CVelBaseDialog)
 
@@ -16,6 +15,7 @@ namespace {
 
 std::atomic<int> g_running{-1};
 AlarmFrameQuery g_frameQuery = nullptr;
+AlarmListGone g_goneHook = nullptr;
 
 UINT CompileDataMessage()
 {
@@ -39,6 +39,7 @@ constexpr struct {
 int GetAlarmRunning() { return g_running.load(); }
 void SetAlarmRunning(int nState) { g_running.store(nState); }
 void SetAlarmFrameQuery(AlarmFrameQuery query) { g_frameQuery = query; }
+void SetAlarmListGoneHook(AlarmListGone hook) { g_goneHook = hook; }
 
 CDlgHQAlarmList::CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef)
     : CVelBaseDialog(kAlarmListDialog, pParent, ppOwnerRef)
@@ -60,6 +61,13 @@ BOOL CDlgHQAlarmList::OnInitDialog()
     }
     ::SetDlgItemTextA(m_hWnd, kAlarmListHint, "注意:双击股票看走势或K线!");
     return TRUE;
+}
+
+void CDlgHQAlarmList::OnDestroyed()
+{
+    if (g_goneHook != nullptr)
+        g_goneHook(this);
+    CVelBaseDialog::OnDestroyed();
 }
 
 // "关闭" only hides: the alarms keep running.
@@ -92,11 +100,11 @@ LRESULT CDlgHQAlarmList::OnCompileData(WPARAM wParam, LPARAM lParam)
         SetAlarmRunning(lParam == 1 ? 1 : -1);
         return 0;
     case 7: {
-        auto* out = reinterpret_cast<CPtrArray*>(lParam);
+        // The frame's watch list: the keys are appended to its list.
+        auto* out = reinterpret_cast<std::vector<StockKey>*>(lParam);
         if (out == nullptr || GetAlarmRunning() != 1)
             return 0;
-        for (StockKey& key : m_watched)
-            out->Add(&key);
+        out->insert(out->end(), m_watched.begin(), m_watched.end());
         return static_cast<LRESULT>(m_watched.size());
     }
     default:

@@ -22,6 +22,12 @@ void SetAlarmRunning(int nState);
 using AlarmFrameQuery = HWND (*)();
 void SetAlarmFrameQuery(AlarmFrameQuery query);
 
+// Told when a list's window is gone, before the object is deleted (set by the frame, which
+// keeps the list for its watch requests).
+class CDlgHQAlarmList;
+using AlarmListGone = void (*)(CDlgHQAlarmList* list);
+void SetAlarmListGoneHook(AlarmListGone hook);
+
 class CDlgHQAlarmList : public CVelBaseDialog {
     DECLARE_DYNAMIC(CDlgHQAlarmList)
 public:
@@ -30,6 +36,7 @@ public:
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
+    void OnDestroyed() override;
 
     // Whether a new alarm shows this window (the alarm settings' pop-up option).
     bool IsPopUp() const { return m_bPopUp; }

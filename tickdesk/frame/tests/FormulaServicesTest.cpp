@@ -31,7 +31,10 @@
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
+#include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/tools/DlgHQAlarmList.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
@@ -541,4 +544,33 @@ TEST(FormulaServices, RangeDialogRunsForTheRequestingWindow)
     ASSERT_FALSE(world.library.seen.empty());
     EXPECT_EQ(world.library.seen[0].first, 3u) << "the dialog asked its requester for the current range";
     EXPECT_EQ(world.Send(2, 0), 0) << "no window, no dialog";
+}
+
+TEST(FormulaServices, QuoteAlarmListSwitchAndShow)
+{
+    ServiceWorld world;
+    World().main->MDIActivate(world.frame);
+    SetAlarmRunning(-1);
+    EXPECT_EQ(world.Send(41, 0), 0);
+    CDlgHQAlarmList* list = GetFormulaServiceState().quoteAlarmList;
+    ASSERT_NE(list, nullptr) << "the first alarm service makes the list";
+    EXPECT_FALSE(::IsWindowVisible(list->m_hWnd)) << "not shown without the pop-up option";
+    world.Send(41, 1);
+    EXPECT_TRUE(::IsWindowVisible(list->m_hWnd));
+    EXPECT_EQ(GetFormulaServiceState().quoteAlarmList, list) << "one list";
+    EXPECT_EQ(GetQuoteAlarmListWindow(), list) << "the watch requests ask this list";
+    ASSERT_NE(GetActiveChildFrame(), nullptr);
+    world.Send(40, 1);
+    EXPECT_EQ(GetAlarmRunning(), 1);
+    EXPECT_TRUE(world.frame->IsAlarmOn());
+    world.Send(40, 0);
+    EXPECT_EQ(GetAlarmRunning(), -1);
+    // The menu's switch turns them on and off again.
+    world.frame->OnMainCommand(30022);
+    EXPECT_EQ(GetAlarmRunning(), 1);
+    world.frame->OnMainCommand(30022);
+    EXPECT_EQ(GetAlarmRunning(), -1);
+    list->DestroyWindow();
+    EXPECT_EQ(GetFormulaServiceState().quoteAlarmList, nullptr);
+    EXPECT_EQ(GetQuoteAlarmListWindow(), nullptr);
 }

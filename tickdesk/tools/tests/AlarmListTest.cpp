@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
-#include "platform/classlib/PtrArray.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
 
 namespace {
@@ -55,12 +54,12 @@ TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
     EXPECT_EQ(frame.seen[0], std::make_pair(WPARAM(43), LPARAM(-1))) << "the frame rebuilds its watch requests";
 
     list->WatchedStocks() = {StockKey{}, StockKey{}};
-    CPtrArray watched;
+    std::vector<StockKey> watched;
     EXPECT_EQ(send(7, reinterpret_cast<LPARAM>(&watched)), 2);
-    EXPECT_EQ(watched.GetSize(), 2);
+    EXPECT_EQ(watched.size(), 2u);
     EXPECT_EQ(send(4, 0), 1);
     EXPECT_EQ(GetAlarmRunning(), -1);
-    watched.RemoveAll();
+    watched.clear();
     EXPECT_EQ(send(7, reinterpret_cast<LPARAM>(&watched)), 0) << "nothing watched while alarms are off";
     send(6, 1);
     EXPECT_EQ(GetAlarmRunning(), 1);
