@@ -30,7 +30,10 @@
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridPhaseReport.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
@@ -573,4 +576,54 @@ TEST(FormulaServices, QuoteAlarmListSwitchAndShow)
     list->DestroyWindow();
     EXPECT_EQ(GetFormulaServiceState().quoteAlarmList, nullptr);
     EXPECT_EQ(GetQuoteAlarmListWindow(), nullptr);
+}
+
+namespace {
+
+// The report-analysis page's frame as the pages would open it.
+class AnalysisPageServices : public FrameDragServices {
+public:
+    CZqChildFrame* FindPageFrame(int nPageType) override
+    {
+        asked.push_back(nPageType);
+        return frame;
+    }
+    CZqChildFrame* frame = nullptr;
+    std::vector<int> asked;
+};
+
+}  // namespace
+
+TEST(FormulaServices, IntervalRecordGoesToTheIntervalReportOfTheAnalysisPage)
+{
+    ServiceWorld world;
+    uint8_t record[64] = {};
+    const int32_t kind = 3;  // the table's own range comes back for this kind
+    std::memcpy(record + 8, &kind, sizeof kind);
+    EXPECT_EQ(world.Send(70, reinterpret_cast<LPARAM>(record)), 0) << "no active page";
+
+    auto* chart = new CViewCutPage;
+    chart->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), world.frame, 0xE900, nullptr);
+    world.frame->SetMainCutPage(chart, FALSE);
+    world.frame->SetActiveViewQuiet(chart);
+    auto* target = new TestPageFrame;
+    target->Create(NULL, "analysis", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), World().main);
+    auto* page = new CViewReportAnalysis;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), target, 0xE900, nullptr);
+    target->SetMainCutPage(page, FALSE);
+    target->SetActiveViewQuiet(page);
+    auto services = std::make_unique<AnalysisPageServices>();
+    AnalysisPageServices* stand = services.get();
+    stand->frame = target;
+    auto previous = ReplaceFrameDragServices(std::move(services));
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+
+    EXPECT_EQ(world.Send(70, 0), 0) << "no record";
+    const LRESULT answer = world.Send(70, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(stand->asked, (std::vector<int>{26024}));
+    auto* table = dynamic_cast<CGridPhaseReport*>(page->GetTable());
+    ASSERT_NE(table, nullptr) << "the interval report of open type 136";
+    EXPECT_NE(answer, 0) << "the table heard the record's kind";
+    ReplaceFrameDragServices(std::move(previous));
+    target->DestroyWindow();
 }

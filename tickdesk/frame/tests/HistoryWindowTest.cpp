@@ -22,7 +22,7 @@
 #include "tickdesk/frame/HistoryWindow.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "ScreenCapture.h"
-#include <cstdio>
+#include "StandInPagePaint.h"
 
 namespace {
 
@@ -46,29 +46,10 @@ public:
             return 0;
         }
         if (message == WM_PAINT) {
-            PaintLabel();
+            PaintStandInPage(m_hWnd);
             return 0;
         }
         return CViewCutPage::WindowProc(message, wParam, lParam);
-    }
-    // What a person sees of a stand-in: which pane it is and its width.
-    void PaintLabel()
-    {
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(m_hWnd, &paint);
-        RECT client;
-        ::GetClientRect(m_hWnd, &client);
-        const bool left = ::GetDlgCtrlID(m_hWnd) == 0xE900;
-        HBRUSH fill = ::CreateSolidBrush(left ? RGB(0, 0, 0) : RGB(16, 16, 64));
-        ::FillRect(dc, &client, fill);
-        ::DeleteObject(fill);
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, left ? RGB(255, 255, 0) : RGB(255, 255, 255));
-        char text[96];
-        std::snprintf(text, sizeof text, "%s (%ld px)", left ? "分时走势 (stand-in)" : "行情 (stand-in)",
-                      static_cast<long>(client.right - client.left));
-        ::DrawTextA(dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        ::EndPaint(m_hWnd, &paint);
     }
     int ProcessAnswer(int, CommNotify*) override { return ++answers; }
     int RouteMouseWheel(UINT, short zDelta, CPoint) override
