@@ -22,17 +22,6 @@ constexpr WPARAM kBlockChosen = 2;
 
 CString BlockFile(LPCSTR name) { return GetFolderPath(kFolderBlock) + name; }
 
-CString SelectedText(HWND list)
-{
-    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return row == LB_ERR ? CString() : GetListBoxText(list, static_cast<int>(row));
-}
-
-void AddText(HWND list, const CString& text)
-{
-    ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
-}
-
 }  // namespace
 
 CDlgAddToBlock::CDlgAddToBlock(uint32_t nMode, CWnd* pParent) : CVelBaseDialog(kAddToBlockDialog, pParent), m_nMode(nMode) {}
@@ -68,12 +57,12 @@ void CDlgAddToBlock::FillCategories()
     const HWND list = ::GetDlgItem(m_hWnd, kAddToBlockCategories);
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
     if ((m_nMode & 0x7F) != 0) {
-        AddText(list, kUserCategory);
+        AddListBoxText(list, kUserCategory);
         CStringArray sections;
         CPublicData::ReadIniSectionNames(nullptr, sections, BlockFile("block.def"), nullptr);
         for (INT_PTR i = 0; i < sections.GetSize(); ++i)
             if (sections[i].CompareNoCase(kUserCategory) != 0)
-                AddText(list, sections[i]);
+                AddListBoxText(list, sections[i]);
     }
     ::SendMessageA(list, LB_SETCURSEL, 0, 0);
     OnCategoryChanged();
@@ -81,7 +70,7 @@ void CDlgAddToBlock::FillCategories()
 
 void CDlgAddToBlock::OnCategoryChanged()
 {
-    FillBlocks(SelectedText(::GetDlgItem(m_hWnd, kAddToBlockCategories)));
+    FillBlocks(GetSelectedListBoxText(::GetDlgItem(m_hWnd, kAddToBlockCategories)));
 }
 
 void CDlgAddToBlock::FillBlocks(const CString& category)
@@ -92,14 +81,14 @@ void CDlgAddToBlock::FillBlocks(const CString& category)
         CStringArray keys;
         if (category == kUserCategory) {
             if ((m_nMode & 0x7B) != 0)
-                AddText(list, kOwnStocks);
+                AddListBoxText(list, kOwnStocks);
             CPublicData::ReadIniSectionNames(kUserCategory, keys, BlockFile("UsrDefblock.def"), nullptr);
         } else {
             CPublicData::ReadIniSectionNames(category, keys, BlockFile("block.def"), nullptr);
         }
         for (INT_PTR i = 0; i < keys.GetSize(); ++i)
             if (!keys[i].IsEmpty() && !(category == kUserCategory && keys[i].CompareNoCase(kOwnStocks) == 0))
-                AddText(list, keys[i]);
+                AddListBoxText(list, keys[i]);
     }
     ::SendMessageA(list, LB_SETCURSEL, 0, 0);
     OnBlockChanged();
@@ -122,13 +111,13 @@ void CDlgAddToBlock::FillStocks(const CString& block)
             data->ReadBlockFile(&stocks, block, FALSE, nullptr, nullptr, nullptr);
     for (INT_PTR i = 0; i < stocks.GetSize(); ++i)
         if (const auto* stock = static_cast<const StockEntry*>(stocks.GetAt(i)))
-            AddText(list, stock->GetName());
+            AddListBoxText(list, stock->GetName());
     CString count;
     count.Format("%s 股票数:%4d只", static_cast<LPCSTR>(block), static_cast<int>(stocks.GetSize()));
     ::SetDlgItemTextA(m_hWnd, kAddToBlockCount, block.IsEmpty() ? "" : static_cast<LPCSTR>(count));
 }
 
-CString CDlgAddToBlock::GetSelectedBlock() const { return SelectedText(::GetDlgItem(m_hWnd, kAddToBlockBlocks)); }
+CString CDlgAddToBlock::GetSelectedBlock() const { return GetSelectedListBoxText(::GetDlgItem(m_hWnd, kAddToBlockBlocks)); }
 
 void CDlgAddToBlock::OnOK()
 {
