@@ -602,6 +602,14 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
             DispatchDataRequests(args);
         return 1;
     }
+    case 67: {
+        // The library reads the shared range in place.
+        const auto* pRequest = reinterpret_cast<const CalcRequest*>(lParam);
+        if (pRequest == nullptr)
+            return 0;
+        CollectRange(pRequest->range);
+        return reinterpret_cast<LRESULT>(&RangeStockArray());
+    }
     case 68:
         return GetMarketPriceUnit(static_cast<MarketType>(lParam));
     case 69:

@@ -39,6 +39,8 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
+#include "tickdesk/tools/RangeItem.h"
+#include "tickdesk/tools/RangeStocks.h"
 
 namespace {
 
@@ -134,6 +136,17 @@ TEST(FormulaServices, AnswersAndLookups)
     EXPECT_EQ(world.Send(69, 0), 2);
     EXPECT_EQ(world.Send(68, 0x1101), GetMarketPriceUnit(0x1101));
     EXPECT_EQ(world.Send(19, 0), 0) << "a null record does nothing";
+    // 67: the shared range of a range description, by its address.
+    RangeItem item;
+    item.name = "600001";
+    item.code = kRangeItemStockCode;
+    CPtrArray items;
+    items.Add(&item);
+    CalcRequest range;
+    range.range = &items;
+    EXPECT_EQ(world.Send(67, reinterpret_cast<LPARAM>(&range)), reinterpret_cast<LRESULT>(&RangeStockArray()));
+    EXPECT_EQ(RangeStockArray().GetSize(), 1) << "the range was collected";
+    EXPECT_EQ(world.Send(67, 0), 0);
     EXPECT_EQ(world.Send(3, 0), 0);
     // Another process's "Compile Data" is not heard.
     EXPECT_EQ(world.frame->SendMessage(CompileData(), 19, reinterpret_cast<LPARAM>(&key)), 0);
