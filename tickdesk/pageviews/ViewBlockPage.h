@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 // The dispatch flags of the block pages' grouped requests.
 constexpr uint32_t kBlockPageDispatchFlags = 513;
-// lParam of a key the keyboard wizard hands on.
-constexpr UINT kWizardKeyRepeat = 4096;
 
 class CViewBlockPage : public CViewCutPage {
     DECLARE_DYNCREATE(CViewBlockPage)
