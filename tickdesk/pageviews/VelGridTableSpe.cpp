@@ -113,6 +113,11 @@ void CVelGridTableSpe::InitDefaultTable()
     setting.value1 = 1;
     setting.value2 = 0;
     InitTable(&setting);
+    // The heading row carries the title; the row set-up leaves none while there are no stocks.
+    if (GetFixedRowCount() < 1) {
+        SetRowCount(std::max(GetRowCount(), 1));
+        SetFixedRowCount(1);
+    }
 }
 
 uint8_t* CVelGridTableSpe::MakeReportRequest(uint8_t sequence, int* length, uint16_t rankingId)
@@ -240,7 +245,7 @@ BOOL CVelGridTableSpe::IsTitleMode() { return m_definition != nullptr; }
 int CVelGridTableSpe::DrawTitleRow(CDC* dc, int left, int top, int right, int bottom, CFont*)
 {
     DrawTitle(dc, CRect(left, top, right, bottom));
-    return 0;
+    return 1;  // the title row is as high as its font
 }
 
 void CVelGridTableSpe::DrawTitle(CDC* dc, const CRect& rect)

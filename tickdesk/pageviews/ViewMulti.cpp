@@ -297,6 +297,15 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         }
         return cell;
     };
+    // Opens the request in cell i; null when there is no such cell.
+    auto openCell = [&](int i, const ChartOpenRequest& r) -> CViewMulti* {
+        CViewMulti* cell = joinCell(CellAt(i));
+        if (cell == nullptr)
+            return nullptr;
+        cell->OpenChart(r, 1, 0, 0, 0);
+        filled = true;
+        return cell;
+    };
     if (m_mode == kMultiRanking) {
         m_marketWord = page.key.type;
         m_stocks.clear();
@@ -317,11 +326,8 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         page.openType = 96;
         page.subType = 0x20030;
         for (int i = 0; i < cellCount; ++i) {
-            CViewMulti* cell = joinCell(CellAt(i));
-            if (cell == nullptr)
+            if (openCell(i, page) == nullptr)
                 continue;
-            cell->OpenChart(page, 1, 0, 0, 0);
-            filled = true;
             if (i < static_cast<int>(std::size(kPeriodSequence))) {
                 page.openType = 105;
                 page.subType = 0x10000u + static_cast<uint32_t>(kPeriodSequence[i]);
@@ -354,12 +360,8 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         }
         const int n = std::min(cellCount, static_cast<int>(m_stocks.size()));
         for (int i = 0; i < n; ++i) {
-            CViewMulti* cell = joinCell(CellAt(i));
-            if (cell == nullptr)
-                continue;
             page.key = GetListStock(m_firstIndex + i)->key;
-            cell->OpenChart(page, 1, 0, 0, 0);
-            filled = true;
+            openCell(i, page);
         }
         if (m_firstStock.GetCode().IsEmpty() && !m_stocks.empty())
             m_firstStock.CopyFrom(GetListStock(m_firstIndex));
@@ -370,25 +372,15 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         page.openType = 96;
         page.subType = 48;
         for (int r = 0; r < m_rows; ++r)
-            for (int c = 0; c < m_columns; ++c) {
-                CViewMulti* cell = joinCell(s->GetPane(r, c));
-                if (cell == nullptr)
-                    continue;
-                cell->OpenChart(page, 1, 0, 0, 0);
-                cell->ShowDay((r - m_rows) * m_columns + c + 1, AxisFlagsOfColumn(c, m_columns));
-                filled = true;
-            }
+            for (int c = 0; c < m_columns; ++c)
+                if (CViewMulti* cell = openCell(r * m_columns + c, page))
+                    cell->ShowDay((r - m_rows) * m_columns + c + 1, AxisFlagsOfColumn(c, m_columns));
     } else if (m_mode == kMultiOpen132) {
         m_stocks.clear();
         page.openType = kOpen132Type;
         SetOpenRequest(page);
-        for (int i = 0; i < cellCount; ++i) {
-            CViewMulti* cell = joinCell(CellAt(i));
-            if (cell == nullptr)
-                continue;
-            cell->OpenChart(page, 1, 0, 0, 0);
-            filled = true;
-        }
+        for (int i = 0; i < cellCount; ++i)
+            openCell(i, page);
     }
     RelayoutCells();
     if (filled)

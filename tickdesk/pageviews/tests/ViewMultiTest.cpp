@@ -414,7 +414,7 @@ TEST_F(MultiTest, LayoutOptionSetsTheCellGridEvenly)
     page->DestroyWindow();
 }
 
-TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriods)
+TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriodsAndTakeTheWizardsStock)
 {
     CViewMulti* page = MakeMulti();
     ASSERT_NE(page, nullptr);
@@ -433,6 +433,15 @@ TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriods)
         EXPECT_EQ(r->subType, k == 0 ? 0x20030u : periods[k]) << k;
         EXPECT_EQ(CellCode(page->GetCells()[k]), "600000");
     }
+    // The keyboard wizard's stock goes to all eight cells, which keep their periods.
+    DragStockInfo wizard;
+    wizard.SetText("600007");
+    SetKeyboardWizardRecord(&wizard);
+    page->OnKeyDown('6', kWizardKeyRepeat, 0);
+    SetKeyboardWizardRecord(nullptr);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(CellCode(page->GetCells()[static_cast<size_t>(k)]), "600007") << k;
+    EXPECT_EQ(page->GetCells()[5]->GetOpenRequest()->subType, periods[5]);
     page->DestroyWindow();
 }
 
@@ -471,6 +480,7 @@ TEST_F(MultiTest, RankingPageFeedsItsNineGridsAndStartsTheRefreshOnceForBit100)
     request.key.type = 0x1101;
     page->ShowMultiChart(RUNTIME_CLASS(CVelGridTableSpe), kRankingPageCommand, &request, nullptr);
     ASSERT_EQ(page->GetMode(), kMultiRanking);
+    EXPECT_EQ(GetRankingDefinitions()[0].grid->GetFixedRowCount(), 1) << "the title row";
     for (int i = 0; i < kRankingCount; ++i)
         ASSERT_NE(GetRankingDefinitions()[i].grid, nullptr) << i;
     std::vector<std::pair<StockKey, int32_t>> entries;
@@ -763,26 +773,6 @@ TEST_F(MultiTest, MultiDayCellsShowConsecutiveDaysWithOuterScalesAndFollowTheWiz
     ASSERT_EQ(HandedKeys().size(), 1u);
     EXPECT_EQ(HandedKeys()[0], std::make_pair(CString("600004"), static_cast<UINT>(VK_F4)));
     SetKeyboardWizardRecord(nullptr);
-    page->DestroyWindow();
-}
-
-TEST_F(MultiTest, AMultiPeriodPageTakesTheWizardsStockInAllEightCells)
-{
-    CViewMulti* page = MakeMulti();
-    ASSERT_NE(page, nullptr);
-    ChartOpenRequest request;
-    request.openType = 96;
-    request.key = FixtureKey(0x1101, "600000");
-    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiPeriodCommand, &request, nullptr);
-    ASSERT_EQ(page->GetCells().size(), 8u);
-    DragStockInfo wizard;
-    wizard.SetText("600007");
-    SetKeyboardWizardRecord(&wizard);
-    page->OnKeyDown('6', kWizardKeyRepeat, 0);
-    SetKeyboardWizardRecord(nullptr);
-    for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(CellCode(page->GetCells()[static_cast<size_t>(k)]), "600007") << k;
-    EXPECT_EQ(page->GetCells()[5]->GetOpenRequest()->openType, 105) << "the cells keep their periods";
     page->DestroyWindow();
 }
 
