@@ -86,7 +86,7 @@ protected:
              {"A股", 0x1101, 1000, 0,
               {{"600000", "浦发银行", "PFYH", 10000}, {"600004", "白云机场", "BYJC", 8000},
                {"600006", "东风汽车", "DFQC", 5000}, {"600007", "中国国贸", "ZGGM", 20000},
-               {"600008", "首创股份", "SCGF", 4000}}}}));
+               {"600008", "首创股份", "SCGF", 4000}, {"000000", "零号股份", "LHGF", 1000}}}}));
         RegisterMarketInfo(BuildMarket(0x1200, 20261216,
             {{"深A", 0x1201, 1000, 0, {{"000001", "平安银行", "PAYH", 12000}}}}));
         BuildColumnDictionary();
@@ -468,7 +468,31 @@ TEST_F(MultiTest, SavedMultiStockPageKeepsModeAndFirstStockAndZerosBuildNothing)
     }
     EXPECT_EQ(loaded->GetMode(), kMultiStock);
     EXPECT_EQ(loaded->GetFirstStock().GetCode(), "600004");
+    loaded->RebuildAfterLoad();
+    EXPECT_NE(loaded->GetSplitter(), nullptr) << "a saved first stock builds the layout";
     loaded->DestroyWindow();
+
+    // A page saved with the first stock "000000" builds nothing when loaded.
+    std::vector<StockEntry*> zeros = {Stock(0x1101, "000000")};
+    ASSERT_NE(zeros[0], nullptr);
+    request.key = zeros[0]->key;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &zeros);
+    ASSERT_EQ(page->GetFirstStock().GetCode(), "000000");
+    CMemFile zeroFile;
+    {
+        CArchive ar(&zeroFile, CArchive::store);
+        page->Serialize(ar);
+    }
+    zeroFile.SeekToBegin();
+    CViewMulti* empty = MakeMulti();
+    {
+        CArchive ar(&zeroFile, CArchive::load);
+        empty->Serialize(ar);
+    }
+    empty->RebuildAfterLoad();
+    EXPECT_EQ(empty->GetSplitter(), nullptr);
+    EXPECT_TRUE(empty->GetCells().empty());
+    empty->DestroyWindow();
     page->DestroyWindow();
 }
 
