@@ -122,6 +122,23 @@ protected:
         return page;
     }
 
+    // A new page loaded from the saved form of page.
+    CViewMulti* SavedAndLoaded(CViewMulti* page)
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            page->Serialize(ar);
+        }
+        file.SeekToBegin();
+        CViewMulti* loaded = MakeMulti();
+        if (loaded != nullptr) {
+            CArchive ar(&file, CArchive::load);
+            loaded->Serialize(ar);
+        }
+        return loaded;
+    }
+
     static StockEntry* Stock(MarketType word, const char* code)
     {
         const StockKey key = FixtureKey(word, code);
@@ -455,17 +472,8 @@ TEST_F(MultiTest, SavedMultiStockPageKeepsModeAndFirstStockAndZerosBuildNothing)
     page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
     EXPECT_EQ(page->GetFirstIndex(), 1);
     EXPECT_EQ(page->GetFirstStock().GetCode(), "600004");
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        page->Serialize(ar);
-    }
-    file.SeekToBegin();
-    CViewMulti* loaded = MakeMulti();
-    {
-        CArchive ar(&file, CArchive::load);
-        loaded->Serialize(ar);
-    }
+    CViewMulti* loaded = SavedAndLoaded(page);
+    ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetMode(), kMultiStock);
     EXPECT_EQ(loaded->GetFirstStock().GetCode(), "600004");
     loaded->RebuildAfterLoad();
@@ -478,17 +486,8 @@ TEST_F(MultiTest, SavedMultiStockPageKeepsModeAndFirstStockAndZerosBuildNothing)
     request.key = zeros[0]->key;
     page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &zeros);
     ASSERT_EQ(page->GetFirstStock().GetCode(), "000000");
-    CMemFile zeroFile;
-    {
-        CArchive ar(&zeroFile, CArchive::store);
-        page->Serialize(ar);
-    }
-    zeroFile.SeekToBegin();
-    CViewMulti* empty = MakeMulti();
-    {
-        CArchive ar(&zeroFile, CArchive::load);
-        empty->Serialize(ar);
-    }
+    CViewMulti* empty = SavedAndLoaded(page);
+    ASSERT_NE(empty, nullptr);
     empty->RebuildAfterLoad();
     EXPECT_EQ(empty->GetSplitter(), nullptr);
     EXPECT_TRUE(empty->GetCells().empty());
