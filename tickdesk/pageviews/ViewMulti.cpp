@@ -433,6 +433,10 @@ void CViewMulti::RelayoutCells()
         s->SetColumnInfo(c, std::max<int>(0, client.Width() / m_columns), 0);
     s->MoveWindow(client.left, client.top, client.Width(), client.Height(), TRUE);
     s->RecalcLayout();
+    // Each cell lays its pane out in its new size (a K-line pane does not on its own).
+    for (CViewMulti* cell : m_cells)
+        if (cell->m_hWnd != NULL)
+            cell->RelayoutAll();
 }
 
 void CViewMulti::ShowFromFirstIndex()

@@ -13,6 +13,7 @@
 #include "chartlib/objects/FigurePorts.h"
 #include "chartlib/objects/ZqMinuteFigure.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/TechAnalysisPane.h"
 #include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -424,6 +425,22 @@ TEST_F(MultiTest, LayoutOptionSetsTheCellGridEvenly)
     EXPECT_EQ(s->GetRowCount(), 3);
     EXPECT_EQ(s->GetColumnCount(), 1);
     EXPECT_EQ(s->GetRowIdeal(0), 200);
+    // Day K-line cells: each pane lays its figures out in its cell.
+    InstallTechAnalysisPane();
+    ChartOpenRequest day;
+    day.openType = 105;
+    day.subType = 6;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &day, &list);
+    ASSERT_EQ(page->GetCells().size(), 3u);
+    for (CViewMulti* cell : page->GetCells()) {
+        CCutBase* pane = cell->GetActivePane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->figures.GetSize(), 0);
+        RECT main{};
+        static_cast<CZqBase*>(pane->figures.GetAt(0))->GetRect(&main);
+        EXPECT_GT(main.bottom - main.top, 50);
+        EXPECT_GT(main.right - main.left, 300);
+    }
     SetLayoutOption("9");
     page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
     EXPECT_EQ(page->GetSplitter()->GetRowCount() * 10 + page->GetSplitter()->GetColumnCount(), 23);
