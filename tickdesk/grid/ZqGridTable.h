@@ -272,7 +272,11 @@ public:
     void OnLineValue(int column, IndicatorLine* line, int row, void* state, int flags) override;
     // Writes a line's values into its column from the row (counted from the end with flag 1);
     // with flag 0x10 also the stock's code and name. The column widens to its texts.
-    void FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags);
+    // record: the run's step (the text table's name column shows its text); may be null.
+    void FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags,
+                           const GridCalcRecord* record = nullptr);
+    // The table a run over texts fills (report request 162 / 30999): its names are the texts.
+    bool IsTextTargetTable() const;
     int GetFormulaColumnCount() const;
 
     // Opens the chart page of the stock with the table's stocks (flags of the double click).
