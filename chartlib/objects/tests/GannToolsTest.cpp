@@ -16,6 +16,7 @@
 #include "chartlib/objects/PaneFactory.h"
 #include "platform/classlib/File.h"
 #include "shared/market/RunLog.h"
+#include "RunLogText.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
@@ -51,26 +52,6 @@ public:
     CString shownText;
     StockEntry* current = nullptr;
 };
-
-std::string ReadRunLog()
-{
-    CFile log;
-    if (!log.Open(GetRunLogPath(), CFile::modeRead))
-        return {};
-    std::string text(static_cast<size_t>(log.GetLength()), '\0');
-    log.Read(text.data(), static_cast<UINT>(text.size()));
-    return text;
-}
-
-// An empty run log whose folder exists: an earlier test may have removed the folder the
-// log path was fixed in.
-void FreshRunLog()
-{
-    const std::string path(GetRunLogPath());
-    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
-        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-    ::DeleteFileA(path.c_str());
-}
 
 int CountOf(const std::string& text, const char* what)
 {

@@ -18,6 +18,7 @@
 #include "shared/market/tests/MarketFixture.h"
 #include "ArchiveBytes.h"
 #include "ChartTestHost.h"
+#include "RunLogText.h"
 
 namespace {
 
@@ -379,14 +380,12 @@ TEST_F(ZqViewTest, PaneOpenersReuseTheirPaneAndHandItTheRequestsDetail)
 TEST_F(ZqViewTest, AGannPaneThatCannotBeMadeIsLogged)
 {
     SetPaneMaker(kPaneGann, nullptr);
-    ::DeleteFileA(GetRunLogPath());
+    MakeRunLogFolder();
+    const size_t before = ReadRunLog().size();
     OpenHost host;
     EXPECT_EQ(host.OpenChart(Request(116, 0x1101, "600000"), 1, 1, 0, 0), 1);
     EXPECT_EQ(host.GetActivePane(), nullptr);
-    CFile log;
-    ASSERT_TRUE(log.Open(GetRunLogPath(), CFile::modeRead));
-    std::string text(static_cast<size_t>(log.GetLength()), '\0');
-    log.Read(text.data(), static_cast<UINT>(text.size()));
+    const std::string text = RunLogSince(before);
     EXPECT_NE(text.find("DrawBaseLib"), std::string::npos);
     EXPECT_NE(text.find("ZqViewObj"), std::string::npos);
     EXPECT_NE(text.find("无可分配内存"), std::string::npos);
