@@ -1,5 +1,6 @@
 // A block list's two links: the named column group it shows, and the table that opens the
 // block chosen in it.
+#include <algorithm>
 #include <cstring>
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/GridLinkedTable.h"
@@ -34,6 +35,10 @@ BOOL CZqGridTable::SetColumnGroup(LPCSTR name)
         if (GetGridTemplateSource().LoadTemplateByName(name, &columns) < 1 || columns.IsEmpty())
             return FALSE;
     }
+    // The chosen row stays chosen under the new columns.
+    const GridCellId focus = m_focusCell;
     SetDisplayMode(name);
+    if (IsInside(focus.row, 0) && !IsInside(m_focusCell.row, m_focusCell.col))
+        SetFocusCell(focus.row, std::min(focus.col, GetColumnCount() - 1));
     return TRUE;
 }

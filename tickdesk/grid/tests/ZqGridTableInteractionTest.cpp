@@ -463,15 +463,19 @@ TEST_F(ReportInteractionTest, TheChosenBlockOpensInTheLinkedTableOnlyWhileItLive
 TEST_F(ReportInteractionTest, AColumnGroupByNameTakesItsColumnsAndAnUnknownOneChangesNothing)
 {
     auto previousTemplates = ReplaceGridTemplateSource(std::make_unique<TwoTemplates>());
-    CGridTableReport report;
-    MakeTable(report, &host, 3, "10058,10047,10049");
-    report.SetTabKey("tab1");
-    EXPECT_FALSE(report.SetColumnGroup("丙"));
-    EXPECT_FALSE(report.SetColumnGroup(""));
-    EXPECT_EQ(report.GetColumnCount(), 3);
-    EXPECT_TRUE(report.SetColumnGroup("乙"));
-    EXPECT_EQ(report.GetColumnCount(), 5);
-    EXPECT_EQ(std::string(report.GetDisplayMode()), "乙");
-    report.DestroyWindow();
+    const auto list = MakeStocks(3);
+    Open("10058,10047,10049", list);
+    table.SetTabKey("tab1");
+    const int row = table.GetFixedRowCount() + 1;
+    table.SetFocusCell(row, 2);
+    EXPECT_FALSE(table.SetColumnGroup("丙"));
+    EXPECT_FALSE(table.SetColumnGroup(""));
+    EXPECT_EQ(table.GetColumnCount(), 3);
+    EXPECT_TRUE(table.SetColumnGroup("甲"));
+    EXPECT_EQ(table.GetColumnCount(), 2);
+    EXPECT_EQ(std::string(table.GetDisplayMode()), "甲");
+    EXPECT_EQ(table.GetCurrentStock(), list[1]) << "the chosen row stays chosen";
+    EXPECT_TRUE(table.SetColumnGroup("乙"));
+    EXPECT_EQ(table.GetColumnCount(), 5);
     ReplaceGridTemplateSource(std::move(previousTemplates));
 }
