@@ -20,6 +20,7 @@
 
 class CMenu;
 class ColumnDescriptor;
+class GridLinkedTable;
 class GridCell;
 class StockEntry;
 struct CommNotify;
@@ -285,6 +286,14 @@ public:
     const StockEntry* GetActiveStock();
     // 0 when no linked source took the stock.
     int SyncLinkedSource(int flag);
+    // The table the chosen block opens in (not owned; null forgets it).
+    void SetLinkedTable(GridLinkedTable* table) { m_linkedTable = table; }
+    GridLinkedTable* GetLinkedTable() const { return m_linkedTable; }
+    // The block of the current entry opens in the linked table; with bSkipShowing a table
+    // that shows it already is left alone. Non-zero when the table opened it.
+    int OpenSelectedBlockInLinkedTable(BOOL bSkipShowing);
+    // The columns of a named column group; FALSE (columns unchanged) when none is stored.
+    BOOL SetColumnGroup(LPCSTR name);
     // Shows a menu built for the table at a screen point (tests read it instead).
     virtual void TrackGridMenu(UINT menuId, CMenu* popup, CPoint screenPoint);
 
@@ -456,6 +465,7 @@ protected:
     int m_extraSortColumn = -1;
     int m_reservedFlag = 1;
     CWnd* m_linkedSource = nullptr;
+    GridLinkedTable* m_linkedTable = nullptr;
     ReportColumnWidths m_columnWidths;  // characters each column's texts asked for
     ReportAnswerReader m_answers{*this};
     int m_markedStockIndex = -1;

@@ -30,6 +30,14 @@ PageFrameHost* HostOf(CFrameWnd* pFrame) { return dynamic_cast<PageFrameHost*>(s
 
 CFLHomeView::CFLHomeView() {}
 
+CFLHomeView::~CFLHomeView()
+{
+    // A grid that outlives the view must not open through it.
+    if (m_pLinkedGrid != nullptr && m_hLinkedGrid != NULL && ::IsWindow(m_hLinkedGrid) &&
+        CWnd::FromHandlePermanent(m_hLinkedGrid) == m_pLinkedGrid)
+        m_pLinkedGrid->SetLinkedTable(nullptr);
+}
+
 ChartOpenRequest CFLHomeView::BlockIndexRequest()
 {
     ChartOpenRequest request;
@@ -113,6 +121,9 @@ void CFLHomeView::OnInitialUpdate()
         char code[8] = {};
         CurrentEntryCode(pGrid, code);
         OpenPane(pMembers, BlockMembersRequest(code), TRUE);
+        pGrid->SetLinkedTable(this);
+        m_pLinkedGrid = pGrid;
+        m_hLinkedGrid = pGrid->GetSafeHwnd();
         m_bLinked = true;
     }
     ChartOpenRequest trend;
@@ -200,15 +211,48 @@ void CFLHomeView::RefreshFrameMainPage()
         pHost->RefreshFrameRequests();
 }
 
+void CFLHomeView::ApplyColumnGroup(CZqGridTable* pGrid, LPCSTR lpszGroup)
+{
+    if (pGrid != nullptr && pGrid->GetSafeHwnd() != NULL)
+        pGrid->SetColumnGroup(lpszGroup);
+}
+
 void CFLHomeView::ReopenSelectedBlock()
 {
-    CViewBlockPage* pIndices = GetBlockPane(0, 0);
+    CZqGridTable* pGrid = PaneGrid(GetBlockPane(0, 0));
+    if (m_bLinked && pGrid != nullptr && pGrid == m_pLinkedGrid)
+        pGrid->OpenSelectedBlockInLinkedTable(FALSE);
+}
+
+CTableBaseWnd* CFLHomeView::MembersTable() const
+{
     CViewBlockPage* pMembers = GetBlockPane(1, 0);
-    CZqGridTable* pGrid = PaneGrid(pIndices);
-    char code[8] = {};
-    if (!m_bLinked || pMembers == nullptr || !CurrentEntryCode(pGrid, code))
-        return;
-    OpenPane(pMembers, BlockMembersRequest(code), TRUE);
+    return pMembers != nullptr ? pMembers->GetTableWnd() : nullptr;
+}
+
+bool CFLHomeView::IsLinkedTableAlive()
+{
+    CTableBaseWnd* pTable = MembersTable();
+    return pTable != nullptr && pTable->GetSafeHwnd() != NULL;
+}
+
+bool CFLHomeView::IsShowingRequest(const ChartOpenRequest& request)
+{
+    CTableBaseWnd* pTable = MembersTable();
+    CZqGridTable* pGrid = pTable != nullptr ? pTable->GetGridTable() : nullptr;
+    if (pGrid == nullptr)
+        return false;
+    const ChartOpenRequest& shown = pGrid->GetReportRequest();
+    return shown.subType == request.subType && std::memcmp(shown.name, request.name, sizeof shown.name) == 0;
+}
+
+int CFLHomeView::OpenLinkedRequest(const ChartOpenRequest& request)
+{
+    CTableBaseWnd* pTable = MembersTable();
+    if (pTable == nullptr)
+        return 0;
+    ChartOpenRequest copy = request;
+    return pTable->OpenRequest(&copy, 1, 0);
 }
 
 void CFLHomeView::OnTimer(UINT_PTR nId)

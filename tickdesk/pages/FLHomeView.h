@@ -6,9 +6,11 @@
 #pragma once
 #include <cstdint>
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "tickdesk/grid/GridLinkedTable.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 class CViewBlockPage;
+class CTableBaseWnd;
 class CZqGridTable;
 class ST_SplitterWnd;
 
@@ -23,10 +25,11 @@ constexpr uint16_t kHomeBlockIndexMarket = 0x110E;
 constexpr uint32_t kHomeBlockMembersSubType = 512;
 constexpr const char* kHomeBlockColumnGroup = "板块指数列分组";
 
-class CFLHomeView : public CViewCutPage {
+class CFLHomeView : public CViewCutPage, public GridLinkedTable {
     DECLARE_DYNCREATE(CFLHomeView)
 public:
     CFLHomeView();
+    ~CFLHomeView() override;
 
     enum State : uint8_t { kBuilt = 0, kRefreshed = 2, kReopenStarted = 3 };
     uint8_t GetState() const { return m_state; }
@@ -43,6 +46,11 @@ public:
     static ChartOpenRequest BlockMembersRequest(const char* code);
     static ChartOpenRequest BlockIndexRequest();
 
+    // --- GridLinkedTable: the lower left table
+    bool IsLinkedTableAlive() override;
+    bool IsShowingRequest(const ChartOpenRequest& request) override;
+    int OpenLinkedRequest(const ChartOpenRequest& request) override;
+
 protected:
     // Builds the splitter and the four panes; 0 (and no splitter) when either fails.
     int BuildPanes();
@@ -54,14 +62,19 @@ protected:
     // The 8-character code of a grid's current entry; false without one.
     virtual bool CurrentEntryCode(CZqGridTable* pGrid, char code[8]) const;
     // The grid shows the columns of a column group.
-    virtual void ApplyColumnGroup(CZqGridTable* pGrid, LPCSTR lpszGroup) {}
+    virtual void ApplyColumnGroup(CZqGridTable* pGrid, LPCSTR lpszGroup);
     // Whether the answer came over the frame's current quote link.
     virtual bool IsQuoteLinkAnswer(const CommNotify* pNotify) const;
     // The block chosen in the upper left list is opened again in the lower left one.
     virtual void ReopenSelectedBlock();
+    // The lower left pane's table window; null without one.
+    CTableBaseWnd* MembersTable() const;
     virtual void RefreshFrameMainPage();
 
     uint8_t m_state = kBuilt;
     COLORREF m_barColour = 0;
     bool m_bLinked = false;
+    // The upper left grid while it holds the view as its linked table.
+    CZqGridTable* m_pLinkedGrid = nullptr;
+    HWND m_hLinkedGrid = NULL;
 };

@@ -10,6 +10,8 @@ class CGridRightBase : public CZqGridTable {
     DECLARE_DYNAMIC(CGridRightBase)
 public:
     StockEntry* GetCurrentStock() override;
+    // The small grids print and export without a title of their own.
+    CString GetTitle() override { return CString(); }
     const StockEntry* GetSelectedStock() override { return GetCurrentStock(); }
     // + and - step the hosting view's panels; other keys are the table's.
     BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;

@@ -1,6 +1,7 @@
 // The report table's keys past the grid's, its double click, its column menu with the
 // templates, and the grid-line choice kept in the colour template.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/GridLinkedTable.h"
 #include "tickdesk/grid/GridPageServices.h"
 
 namespace {
@@ -401,3 +403,79 @@ TEST_F(ReportInteractionTest, WithoutAPrinterPrintingSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+// A table the block list opens its chosen block in, recording the requests.
+struct RecordingLinkedTable : GridLinkedTable {
+    bool IsLinkedTableAlive() override { return alive; }
+    bool IsShowingRequest(const ChartOpenRequest& request) override
+    {
+        return !opened.empty() && std::memcmp(opened.back().name, request.name, sizeof request.name) == 0;
+    }
+    int OpenLinkedRequest(const ChartOpenRequest& request) override
+    {
+        opened.push_back(request);
+        return 1;
+    }
+    bool alive = true;
+    std::vector<ChartOpenRequest> opened;
+};
+
+}  // namespace
+
+TEST_F(ReportInteractionTest, TheChosenBlockOpensInTheLinkedTableOnlyWhileItLives)
+{
+    const auto list = MakeStocks(3);
+    Open("10058,10047", list);
+    ChartOpenRequest indices;
+    indices.openType = 272;
+    indices.subType = 320;
+    indices.stock.type = 0x110E;
+    table.SetReportRequest(&indices);
+    table.SetFocusCell(table.GetFixedRowCount() + 1, 1);
+
+    EXPECT_EQ(table.OpenSelectedBlockInLinkedTable(FALSE), 0) << "no linked table";
+    RecordingLinkedTable linked;
+    table.SetLinkedTable(&linked);
+    EXPECT_EQ(table.OpenSelectedBlockInLinkedTable(FALSE), 1);
+    ASSERT_EQ(linked.opened.size(), 1u);
+    const ChartOpenRequest& members = linked.opened[0];
+    EXPECT_EQ(members.openType, 272);
+    EXPECT_EQ(members.subType, kBlockMembersSubType);
+    EXPECT_EQ(members.stock.type, 0) << "only the block's code goes into the request";
+    EXPECT_EQ(std::memcmp(members.name, list[1]->key.code, sizeof list[1]->key.code), 0);
+
+    // Skipping a table that shows the block already; without the skip it opens again.
+    EXPECT_EQ(table.OpenSelectedBlockInLinkedTable(TRUE), 0);
+    EXPECT_EQ(table.OpenSelectedBlockInLinkedTable(FALSE), 1);
+    EXPECT_EQ(linked.opened.size(), 2u);
+    table.SetFocusCell(table.GetFixedRowCount() + 2, 1);
+    EXPECT_EQ(table.OpenSelectedBlockInLinkedTable(TRUE), 1);
+    EXPECT_EQ(std::memcmp(linked.opened.back().name, list[2]->key.code, sizeof list[2]->key.code), 0);
+
+    linked.alive = false;
+    EXPECT_EQ(table.OpenSelectedBlockInLinkedTable(FALSE), 0);
+    EXPECT_EQ(linked.opened.size(), 3u);
+    table.SetLinkedTable(nullptr);
+}
+
+TEST_F(ReportInteractionTest, AColumnGroupByNameTakesItsColumnsAndAnUnknownOneChangesNothing)
+{
+    auto previousTemplates = ReplaceGridTemplateSource(std::make_unique<TwoTemplates>());
+    const auto list = MakeStocks(3);
+    Open("10058,10047,10049", list);
+    table.SetTabKey("tab1");
+    const int row = table.GetFixedRowCount() + 1;
+    table.SetFocusCell(row, 2);
+    EXPECT_FALSE(table.SetColumnGroup("丙"));
+    EXPECT_FALSE(table.SetColumnGroup(""));
+    EXPECT_EQ(table.GetColumnCount(), 3);
+    EXPECT_TRUE(table.SetColumnGroup("甲"));
+    EXPECT_EQ(table.GetColumnCount(), 2);
+    EXPECT_EQ(std::string(table.GetDisplayMode()), "甲");
+    EXPECT_EQ(table.GetCurrentStock(), list[1]) << "the chosen row stays chosen";
+    EXPECT_TRUE(table.SetColumnGroup("乙"));
+    EXPECT_EQ(table.GetColumnCount(), 5);
+    ReplaceGridTemplateSource(std::move(previousTemplates));
+}

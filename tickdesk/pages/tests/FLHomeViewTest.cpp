@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "platform/classlib/StringArray.h"
+#include "tickdesk/grid/GridLinkedTable.h"
+#include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pages/FLHomeView.h"
 #include "tickdesk/pages/ST_SplitterWnd.h"
@@ -36,8 +41,8 @@ public:
     int refreshes = 0;
 };
 
-// A home view whose panes record what they were asked to open; its upper left grid has
-// the block 880301 as its current entry.
+// A home view whose panes record what they were asked to open, and its lower left table
+// what it was asked to open; its upper left grid has the block 880301 as its current entry.
 class CRecordingHomeView : public CFLHomeView {
 public:
     struct Opened {
@@ -51,23 +56,48 @@ public:
         return 1;
     }
     CZqGridTable* PaneGrid(CViewBlockPage* pane) const override { return pane == GetBlockPane(0, 0) ? grid : nullptr; }
-    bool CurrentEntryCode(CZqGridTable* table, char code[8]) const override
+    bool IsLinkedTableAlive() override { return tableAlive; }
+    int OpenLinkedRequest(const ChartOpenRequest& request) override
     {
-        if (table != grid)
-            return false;
-        std::memcpy(code, "880301\0\0", 8);
-        return true;
-    }
-    void ApplyColumnGroup(CZqGridTable* table, LPCSTR group) override
-    {
-        if (table == grid)
-            columnGroup = group;
+        tableOpened.push_back(request);
+        return 1;
     }
     bool IsQuoteLinkAnswer(const CommNotify* notify) const override { return notify->session == quoteSession; }
     std::vector<Opened> opened;
     CZqGridTable* grid = nullptr;
-    CString columnGroup;
+    std::vector<ChartOpenRequest> tableOpened;
+    bool tableAlive = true;
     uint32_t quoteSession = 77;
+};
+
+// A block list grid whose columns come from its column list, as the report grids' do.
+class BlockListGrid : public CZqGridTable {
+public:
+    void SetColumnList(LPCSTR text) override
+    {
+        CZqGridTable::SetColumnList(text);
+        DeleteColumnDescriptors(-1, -1);
+        for (const char* at = text; at != nullptr && *at != '\0';) {
+            AddColumnById(std::atoi(at));
+            at = std::strchr(at, ',');
+            at = at != nullptr ? at + 1 : nullptr;
+        }
+    }
+};
+
+// The block index list's column group among the stored ones.
+struct HomeTemplates : GridTemplateSource {
+    int LoadTemplateNames(CStringArray& names) override
+    {
+        names.RemoveAll();
+        names.Add(kHomeBlockColumnGroup);
+        return 1;
+    }
+    int LoadTemplateByName(LPCSTR name, CString* columns) override
+    {
+        *columns = std::string(name) == kHomeBlockColumnGroup ? "10058,10047,10049" : "";
+        return columns->IsEmpty() ? 0 : 3;
+    }
 };
 
 CommNotify Answer(uint32_t session, const uint8_t* data)
@@ -88,6 +118,24 @@ protected:
     {
         frame = std::make_unique<HomeTestFrame>();
         ASSERT_TRUE(frame->IsWindow());
+        previousTemplates = ReplaceGridTemplateSource(std::make_unique<HomeTemplates>());
+        grid.SetAutoDelete(false);
+        ASSERT_NE(grid.Create(CRect(0, 0, 300, 200), frame.get(), 7), 0);
+        ReportTabSetting setting;
+        setting.flags = kInitColumns;
+        setting.rows = 1;
+        setting.fixedRows = 1;
+        setting.columnList = "10058,10047";
+        ASSERT_EQ(grid.InitTable(&setting), 0);
+        block.key.type = 0x110E;
+        block.key.SetCode("880301");
+        grid.SetRowStocksFromList({&block}, 1);
+        setting.flags = kInitRows;
+        ASSERT_EQ(grid.InitTable(&setting), 0);
+        grid.SetReportRequest(&indexRequest);
+        grid.SetFocusCell(grid.GetFixedRowCount(), 1);
+        grid.SetTabKey("home");
+        ASSERT_EQ(grid.GetCurrentStock(), &block);
         view = new CRecordingHomeView;
         view->grid = &grid;
         ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), frame.get(), 0xE900, nullptr));
@@ -97,13 +145,17 @@ protected:
     {
         if (frame->IsWindow())
             frame->DestroyWindow();
+        ReplaceGridTemplateSource(std::move(previousTemplates));
     }
     // Whether the view's timer was running (it is stopped by the asking).
     bool TimerWasRunning(UINT_PTR id) { return ::KillTimer(view->GetSafeHwnd(), id) != FALSE; }
 
     std::unique_ptr<HomeTestFrame> frame;
     CRecordingHomeView* view = nullptr;
-    CZqGridTable grid;
+    BlockListGrid grid;
+    StockEntry block{};
+    ChartOpenRequest indexRequest = CFLHomeView::BlockIndexRequest();
+    std::unique_ptr<GridTemplateSource> previousTemplates;
 };
 
 }  // namespace
@@ -130,7 +182,9 @@ TEST_F(FLHomeViewTest, FourBlockPagesOpenTheIndicesTheFirstBlockAndTwoTrends)
     EXPECT_EQ(indices.request.subType, 320u);
     EXPECT_EQ(indices.request.stock.type, 0x110E);
     EXPECT_TRUE(indices.ownTable);
-    EXPECT_EQ(view->columnGroup, CString("板块指数列分组"));
+    EXPECT_EQ(std::string(grid.GetDisplayMode()), "板块指数列分组");
+    EXPECT_EQ(grid.GetColumnCount(), 3) << "the grid shows the group's columns";
+    EXPECT_EQ(grid.GetLinkedTable(), static_cast<GridLinkedTable*>(view));
 
     const auto& members = view->opened[1];
     EXPECT_EQ(members.pane, panes[1][0]);
@@ -179,12 +233,28 @@ TEST_F(FLHomeViewTest, TimersWithFixedIdsLeadThroughTheStates)
     EXPECT_EQ(view->OnCommData(0, reinterpret_cast<LPARAM>(&answer)), -2);
     EXPECT_FALSE(TimerWasRunning(kHomeReopenTimer)) << "a second answer in state 3 starts no timer";
 
-    // The second timer opens the chosen block again in the lower left list.
+    // The second timer has the upper left grid open its chosen block in the linked table.
     view->opened.clear();
     view->OnTimer(kHomeReopenTimer);
-    ASSERT_EQ(view->opened.size(), 1u);
-    EXPECT_EQ(view->opened[0].pane, view->GetBlockPane(1, 0));
-    EXPECT_EQ(std::memcmp(view->opened[0].request.name, "880301", 6), 0);
+    EXPECT_TRUE(view->opened.empty()) << "only the table opens it, not the pane";
+    ASSERT_EQ(view->tableOpened.size(), 1u);
+    EXPECT_EQ(view->tableOpened[0].openType, 272);
+    EXPECT_EQ(view->tableOpened[0].subType, 512u);
+    EXPECT_EQ(std::memcmp(view->tableOpened[0].name, "880301", 6), 0);
+    EXPECT_FALSE(TimerWasRunning(kHomeReopenTimer)) << "the second timer is killed when it fires";
+
+    // A table that is gone opens nothing.
+    view->tableAlive = false;
+    view->OnTimer(kHomeReopenTimer);
+    EXPECT_EQ(view->tableOpened.size(), 1u);
+}
+
+TEST_F(FLHomeViewTest, TheGridForgetsTheViewWhenTheViewGoes)
+{
+    ASSERT_EQ(grid.GetLinkedTable(), static_cast<GridLinkedTable*>(view));
+    view->DestroyWindow();
+    EXPECT_EQ(grid.GetLinkedTable(), nullptr);
+    EXPECT_EQ(grid.OpenSelectedBlockInLinkedTable(FALSE), 0);
 }
 
 TEST_F(FLHomeViewTest, AnswersWithoutDataOrOfAnotherKindAreNotTaken)
