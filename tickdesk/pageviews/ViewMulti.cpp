@@ -12,12 +12,14 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/SplitterWnd.h"
 #include "shared/market/MarketBlock.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/CommNotify.h"
 #include "tickdesk/grid/ReportTabSetting.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/RankingDefinition.h"
 #include "tickdesk/pageviews/SplitPageParts.h"
@@ -53,6 +55,13 @@ bool ParsePositive(const char*& p, int* out)
 }
 
 MultiChartOpenHandler g_openHandler = nullptr;
+
+// The page frame's focus view: of the active page frame, as the frame keeps it.
+CWnd* FrameFocusView()
+{
+    auto* host = dynamic_cast<PageFrameHost*>(GetActivePageFrame());
+    return host != nullptr ? host->GetFrameFocusView() : nullptr;
+}
 MultiChartKeyHandler g_keyHandler = nullptr;
 
 // The period order of the multi-period cells after the minute chart.
@@ -114,6 +123,12 @@ MultiGridSize ParseMultiChartOption(const char* text)
     if (!ParsePositive(p, &columns))
         return {2, 3};
     return {std::clamp(rows, 1, kMaxGridSide), std::clamp(columns, 1, kMaxGridSide)};
+}
+
+MultiGridSize LayoutOptionSize()
+{
+    OptionItem* option = GetPublicData()->FindOptionByKey(kMultiChartOptionKey);
+    return ParseMultiChartOption(option != nullptr ? static_cast<LPCSTR>(option->value) : nullptr);
 }
 
 void SetMultiChartOpenHandler(MultiChartOpenHandler handler) { g_openHandler = handler; }
@@ -211,8 +226,7 @@ int CViewMulti::ShowMultiChart(CRuntimeClass* cellClass, int command, const Char
         break;
     case kMultiStockCommand: {
         m_mode = kMultiStock;
-        OptionItem* option = GetPublicData()->FindOptionByKey(kMultiChartOptionKey);
-        const MultiGridSize size = ParseMultiChartOption(option != nullptr ? static_cast<LPCSTR>(option->value) : nullptr);
+        const MultiGridSize size = LayoutOptionSize();
         rows = size.rows;
         columns = size.columns;
         break;
@@ -382,6 +396,10 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         for (int i = 0; i < cellCount; ++i)
             openCell(i, page);
     }
+    // The first chart cell takes the frame's keys: it becomes its focus and active view.
+    if (!m_cells.empty())
+        if (auto* host = dynamic_cast<PageFrameHost*>(GetParentFrame()))
+            host->SetFrameFocusView(m_cells.front());
     RelayoutCells();
     if (filled)
         RequestData();
@@ -473,6 +491,14 @@ void CViewMulti::RebuildAfterLoad()
     case kMultiPeriods:
         ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiPeriodCommand, &request, nullptr);
         break;
+    case kMultiDays:
+    case kMultiOpen132: {
+        // No command makes these layouts, so their saved form names no grid: the multi-chart
+        // layout option's rows and columns rebuild them.
+        const MultiGridSize size = LayoutOptionSize();
+        ShowLayout(m_mode, size.rows, size.columns, &request, nullptr);
+        break;
+    }
     default:
         break;
     }
@@ -480,7 +506,16 @@ void CViewMulti::RebuildAfterLoad()
 
 void CViewMulti::Serialize(CArchive& ar)
 {
-    CViewCutPage::Serialize(ar);
+    {
+        // While the base part loads, the page takes back its own request but opens no chart:
+        // the layout rebuilt after loading shows it.
+        struct LoadingFlag {
+            bool& flag;
+            ~LoadingFlag() { flag = false; }
+        } loading{m_loading};
+        m_loading = !ar.IsStoring();
+        CViewCutPage::Serialize(ar);
+    }
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_mode);
         if (m_mode == kMultiStock)
@@ -496,12 +531,18 @@ void CViewMulti::Serialize(CArchive& ar)
 
 CViewCutPage* CViewMulti::CreateUnitFromArchive(CArchive& ar, BOOL, CString* pClassName)
 {
-    // A multi page makes no sub-page from an archive: the class name is read and dropped.
+    // A multi page makes no sub-page from an archive: the class name is read and dropped. Its
+    // own saved part (the page's request) is read into the page itself.
     CString className;
     ar >> className;
     if (pClassName != nullptr)
         *pClassName = className;
-    return nullptr;
+    return m_loading && className == GetRuntimeClass()->m_lpszClassName ? this : nullptr;
+}
+
+int CViewMulti::ReopenChart()
+{
+    return m_loading ? 0 : CViewCutPage::ReopenChart();
 }
 
 LRESULT CViewMulti::OnCommData(WPARAM wParam, LPARAM lParam)
@@ -710,7 +751,9 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     // 2. The ranking page's keys belong to its focused grid; F5 of a multi-period page to the focus view.
     const bool ranking = m_mode == kMultiRanking || m_mode == kMultiOpen132;
-    CWnd* focus = GetRankingFocusView();
+    CWnd* focus = ranking ? GetRankingFocusView() : nullptr;
+    if (focus == nullptr)
+        focus = FrameFocusView();
     if (focus == nullptr && ranking)
         focus = CellAt(0);
     if (focus != nullptr && focus->m_hWnd != NULL) {
@@ -735,6 +778,22 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     // 4. Enter opens the cell's stock in the chart page.
     if (nChar == VK_RETURN && m_owner != nullptr) {
         OnLButtonDblClk(kKeyDoubleClickFlag, CPoint(0, 0));
+        return;
+    }
+    // 5. F5 of a multi-stock page: its cells swap minute chart and K-line; a lone page its own.
+    if (nChar == VK_F5 && m_mode == kMultiStock) {
+        if (!m_cells.empty()) {
+            const MSG record = MakeParentKeyRecord(nChar, nRepCnt, nFlags);
+            OnParentKey(this, &record);
+            return;
+        }
+        ChartOpenRequest r = *GetOpenRequest();
+        if (SwitchTrendTechnical(r)) {
+            OpenChart(r, 1, 0, 0, 0);
+            RelayoutAll();
+            Invalidate(FALSE);
+            RequestData();
+        }
         return;
     }
     // 6. F3, F4 and F5 of a multi-day or multi-period page go to the default chart page.
