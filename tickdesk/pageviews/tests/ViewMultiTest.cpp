@@ -356,6 +356,35 @@ TEST_F(MultiTest, RankingAnswerFillsRowsByTheWholeKeyAndFormatsByKind)
     grid->DestroyWindow();
 }
 
+TEST_F(MultiTest, RankingColumnsFitASmallCell)
+{
+    auto* grid = new CVelGridTableSpe;
+    ASSERT_NE(grid->Create(CRect(0, 0, 120, 200), &host, 1), 0);
+    RankingDefinition definition{"今日涨幅排名", 0, 0x001, nullptr};
+    grid->SetDefinition(&definition);
+    grid->InitDefaultTable();
+    const auto packet = RankingAnswer(0x001, 2, 0, {{FixtureKey(0x1101, "600000"), 715},
+                                                    {FixtureKey(0x1101, "600004"), -320}});
+    grid->OnRankingAnswer(packet.data(), packet.size(), 0);
+    ASSERT_EQ(grid->GetColumnCount(), 3);
+    CRect client;
+    grid->GetClientRect(&client);
+    int right = 0;
+    for (int col = 0; col < grid->GetColumnCount(); ++col) {
+        EXPECT_GT(grid->GetColumnWidth(col), 0) << col;
+        right += grid->GetColumnWidth(col);
+    }
+    EXPECT_LE(right, client.Width()) << "the value column ends inside the cell";
+    // A wide cell keeps the planned widths.
+    grid->MoveWindow(0, 0, 1200, 200);
+    grid->OnRankingAnswer(packet.data(), packet.size(), 0);
+    int wide = 0;
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        wide += grid->GetColumnWidth(col);
+    EXPECT_GT(wide, right);
+    grid->DestroyWindow();
+}
+
 TEST(RankingValueTest, KindsChooseDecimalsPercentAndScale)
 {
     struct Case {
