@@ -320,6 +320,18 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         filled = true;
         return cell;
     };
+    // The given stocks, else those the request names (its category or block).
+    std::vector<StockEntry*> named;
+    auto listOf = [&]() -> const std::vector<StockEntry*>* {
+        if (stocks != nullptr && !stocks->empty())
+            return stocks;
+        std::vector<StockKey> keys;
+        FillPagingList(*request, keys);
+        for (const StockKey& key : keys)
+            if (StockEntry* entry = FindStock(&key, false))
+                named.push_back(entry);
+        return &named;
+    };
     if (m_mode == kMultiRanking) {
         m_marketWord = page.key.type;
         m_stocks.clear();
@@ -336,7 +348,7 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         }
     } else if (m_mode == kMultiPeriods) {
         m_cells.clear();
-        TakeStocks(stocks);
+        TakeStocks(listOf());
         page.openType = 96;
         page.subType = 0x20030;
         for (int i = 0; i < cellCount; ++i) {
@@ -350,10 +362,7 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
     } else if (m_mode == kMultiStock) {
         m_cells.clear();
         m_firstIndex = 0;
-        if (stocks != nullptr && !stocks->empty())
-            TakeStocks(stocks);
-        else
-            TakeStocks(nullptr);
+        TakeStocks(listOf());
         if (m_stocks.empty())
             return;
         if (GetStockCodeLength(&page.key) > 0)
@@ -382,7 +391,7 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
     } else if (m_mode == kMultiDays) {
         m_cells.clear();
         m_firstIndex = 0;
-        TakeStocks(stocks);
+        TakeStocks(listOf());
         page.openType = 96;
         page.subType = 48;
         for (int r = 0; r < m_rows; ++r)

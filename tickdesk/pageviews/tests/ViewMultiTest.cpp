@@ -441,6 +441,30 @@ TEST_F(MultiTest, MultiStockPagesThroughItsListAndLeavesSpareCellsEmpty)
     page->DestroyWindow();
 }
 
+TEST_F(MultiTest, WithoutAGivenListTheStocksTheRequestNamesFillTheCells)
+{
+    SetLayoutOption("2*2");
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    request.subType = kSelectMarketOrCategory;
+    request.stock = FixtureKey(0x1101, "600006");
+    request.key = request.stock;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, nullptr);
+    EXPECT_EQ(page->GetListSize(), 6) << "the category of the request's stock";
+    ASSERT_EQ(page->GetCells().size(), 4u);
+    EXPECT_EQ(page->GetFirstIndex(), 2);
+    EXPECT_EQ(CellCode(page->GetCells()[0]), "600006");
+    EXPECT_EQ(CellCode(page->GetCells()[3]), "000000");
+    // A request naming nothing leaves the page without cells.
+    ChartOpenRequest none;
+    none.openType = 96;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &none, nullptr);
+    EXPECT_TRUE(page->GetCells().empty());
+    page->DestroyWindow();
+}
+
 TEST_F(MultiTest, LayoutOptionSetsTheCellGridEvenly)
 {
     SetLayoutOption("3*1");
