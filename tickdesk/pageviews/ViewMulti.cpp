@@ -825,6 +825,7 @@ bool CViewMulti::TakeWizardStock(UINT nChar)
         return false;
     CViewMulti* top = m_owner != nullptr ? m_owner : this;
     top->ShowStockInCells(stock);
+    top->ReleaseAuxiliary();
     ChartOpenRequest request = *top->GetOpenRequest();
     request.key = stock->key;
     top->SetOpenRequest(request);
