@@ -90,6 +90,9 @@ public:
     CViewCutPage* HandStockToDefaultChartPage() override;
     // --- the page view family: the docked bar or window registered under the id.
     CWnd* GetFrameBar(UINT nId) override;
+    // --- the multi-chart view's first cell becomes the focus view.
+    CWnd* GetFrameFocusView() override;
+    void SetFrameFocusView(CView* pView) override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

@@ -66,6 +66,9 @@ bool IsIgnoredChar(UINT nChar)
 
 void SetActiveViewKeySender(ActiveViewKeySender sender) { g_keySender = sender; }
 
+CWnd* CZqChildFrame::GetFrameFocusView() { return GetFocusView(); }
+void CZqChildFrame::SetFrameFocusView(CView* pView) { SetFocusView(pView); }
+
 void CZqChildFrame::SetFocusView(CView* pView)
 {
     if (pView != nullptr && pView == GetFocusView()) {

@@ -7,6 +7,7 @@
 
 class CFrameWnd;
 class CWnd;
+class CView;
 class CViewCutPage;
 class MainDataObject;
 struct ChartOpenRequest;
@@ -65,6 +66,11 @@ public:
     // bar), and the companion window the frame keeps for its pages; null when none.
     virtual CWnd* GetFrameBar(UINT nId) { return nullptr; }
     virtual CWnd* GetCompanionWindow() { return nullptr; }
+
+    // --- the multi-chart view: the frame's focus view (the view its keys go to), set when a
+    // layout is filled; null when none.
+    virtual CWnd* GetFrameFocusView() { return nullptr; }
+    virtual void SetFrameFocusView(CView* pView) {}
 };
 
 // The window as a page frame, or null when it is none.

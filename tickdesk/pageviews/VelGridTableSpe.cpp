@@ -226,6 +226,42 @@ void CVelGridTableSpe::OnRankingAnswer(const uint8_t* answer, size_t length, int
     }
 }
 
+void CVelGridTableSpe::CalcAllColumnWidths()
+{
+    CZqGridTable::CalcAllColumnWidths();
+    FitColumnsToCell();
+}
+
+void CVelGridTableSpe::OnSize(UINT type, int cx, int cy)
+{
+    CZqGridTable::OnSize(type, cx, cy);
+    FitColumnsToCell();
+}
+
+void CVelGridTableSpe::FitColumnsToCell()
+{
+    if (m_hWnd == NULL || GetColumnCount() <= 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int available = client.Width();
+    int total = 0;
+    for (int col = 0; col < GetColumnCount(); ++col)
+        total += GetColumnWidth(col);
+    if (available <= 0 || total <= available)
+        return;
+    // A small cell: every column gives up its share, so the ranked value stays in sight.
+    int used = 0;
+    for (int col = 0; col < GetColumnCount(); ++col) {
+        const int last = col == GetColumnCount() - 1;
+        const int width = last ? available - used
+                               : static_cast<int>(static_cast<int64_t>(GetColumnWidth(col)) * available / total);
+        SetColumnWidth(col, std::max(0, width));
+        used += width;
+    }
+    ResetScrollBars();
+}
+
 CString CVelGridTableSpe::GetRankingTitle() const
 {
     if (m_definition == nullptr)

@@ -56,6 +56,9 @@ public:
     void InitDefaultTable();
 
     int OnCreateGrid(LPCREATESTRUCT createStruct) override;
+    // The columns' widths, then fitted into the cell when they are wider than it.
+    void CalcAllColumnWidths() override;
+    void OnSize(UINT type, int cx, int cy) override;
     void SetColumnList(LPCSTR text) override;
     BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
     void HandleLButtonDown(UINT flags, CPoint point) override;
@@ -71,6 +74,8 @@ public:
     int ApplyRequest(const ChartOpenRequest* request, const std::vector<StockEntry*>* stocks);
 
 private:
+    void FitColumnsToCell();
+
     RankingDefinition* m_definition = nullptr;
     int m_valueColumnId = 0;
     int m_reserved = 0;

@@ -12,12 +12,14 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/SplitterWnd.h"
 #include "shared/market/MarketBlock.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/CommNotify.h"
 #include "tickdesk/grid/ReportTabSetting.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/RankingDefinition.h"
 #include "tickdesk/pageviews/SplitPageParts.h"
@@ -53,6 +55,13 @@ bool ParsePositive(const char*& p, int* out)
 }
 
 MultiChartOpenHandler g_openHandler = nullptr;
+
+// The page frame's focus view: of the active page frame, as the frame keeps it.
+CWnd* FrameFocusView()
+{
+    auto* host = dynamic_cast<PageFrameHost*>(GetActivePageFrame());
+    return host != nullptr ? host->GetFrameFocusView() : nullptr;
+}
 MultiChartKeyHandler g_keyHandler = nullptr;
 
 // The period order of the multi-period cells after the minute chart.
@@ -114,6 +123,12 @@ MultiGridSize ParseMultiChartOption(const char* text)
     if (!ParsePositive(p, &columns))
         return {2, 3};
     return {std::clamp(rows, 1, kMaxGridSide), std::clamp(columns, 1, kMaxGridSide)};
+}
+
+MultiGridSize LayoutOptionSize()
+{
+    OptionItem* option = GetPublicData()->FindOptionByKey(kMultiChartOptionKey);
+    return ParseMultiChartOption(option != nullptr ? static_cast<LPCSTR>(option->value) : nullptr);
 }
 
 void SetMultiChartOpenHandler(MultiChartOpenHandler handler) { g_openHandler = handler; }
@@ -211,8 +226,7 @@ int CViewMulti::ShowMultiChart(CRuntimeClass* cellClass, int command, const Char
         break;
     case kMultiStockCommand: {
         m_mode = kMultiStock;
-        OptionItem* option = GetPublicData()->FindOptionByKey(kMultiChartOptionKey);
-        const MultiGridSize size = ParseMultiChartOption(option != nullptr ? static_cast<LPCSTR>(option->value) : nullptr);
+        const MultiGridSize size = LayoutOptionSize();
         rows = size.rows;
         columns = size.columns;
         break;
@@ -306,6 +320,18 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         filled = true;
         return cell;
     };
+    // The given stocks, else those the request names (its category or block).
+    std::vector<StockEntry*> named;
+    auto listOf = [&]() -> const std::vector<StockEntry*>* {
+        if (stocks != nullptr && !stocks->empty())
+            return stocks;
+        std::vector<StockKey> keys;
+        FillPagingList(*request, keys);
+        for (const StockKey& key : keys)
+            if (StockEntry* entry = FindStock(&key, false))
+                named.push_back(entry);
+        return &named;
+    };
     if (m_mode == kMultiRanking) {
         m_marketWord = page.key.type;
         m_stocks.clear();
@@ -322,7 +348,7 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         }
     } else if (m_mode == kMultiPeriods) {
         m_cells.clear();
-        TakeStocks(stocks);
+        TakeStocks(listOf());
         page.openType = 96;
         page.subType = 0x20030;
         for (int i = 0; i < cellCount; ++i) {
@@ -336,10 +362,7 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
     } else if (m_mode == kMultiStock) {
         m_cells.clear();
         m_firstIndex = 0;
-        if (stocks != nullptr && !stocks->empty())
-            TakeStocks(stocks);
-        else
-            TakeStocks(nullptr);
+        TakeStocks(listOf());
         if (m_stocks.empty())
             return;
         if (GetStockCodeLength(&page.key) > 0)
@@ -368,7 +391,7 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
     } else if (m_mode == kMultiDays) {
         m_cells.clear();
         m_firstIndex = 0;
-        TakeStocks(stocks);
+        TakeStocks(listOf());
         page.openType = 96;
         page.subType = 48;
         for (int r = 0; r < m_rows; ++r)
@@ -382,6 +405,10 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         for (int i = 0; i < cellCount; ++i)
             openCell(i, page);
     }
+    // The first chart cell takes the frame's keys: it becomes its focus and active view.
+    if (!m_cells.empty())
+        if (auto* host = dynamic_cast<PageFrameHost*>(GetParentFrame()))
+            host->SetFrameFocusView(m_cells.front());
     RelayoutCells();
     if (filled)
         RequestData();
@@ -473,6 +500,14 @@ void CViewMulti::RebuildAfterLoad()
     case kMultiPeriods:
         ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiPeriodCommand, &request, nullptr);
         break;
+    case kMultiDays:
+    case kMultiOpen132: {
+        // No command makes these layouts, so their saved form names no grid: the multi-chart
+        // layout option's rows and columns rebuild them.
+        const MultiGridSize size = LayoutOptionSize();
+        ShowLayout(m_mode, size.rows, size.columns, &request, nullptr);
+        break;
+    }
     default:
         break;
     }
@@ -480,7 +515,16 @@ void CViewMulti::RebuildAfterLoad()
 
 void CViewMulti::Serialize(CArchive& ar)
 {
-    CViewCutPage::Serialize(ar);
+    {
+        // While the base part loads, the page takes back its own request but opens no chart:
+        // the layout rebuilt after loading shows it.
+        struct LoadingFlag {
+            bool& flag;
+            ~LoadingFlag() { flag = false; }
+        } loading{m_loading};
+        m_loading = !ar.IsStoring();
+        CViewCutPage::Serialize(ar);
+    }
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_mode);
         if (m_mode == kMultiStock)
@@ -496,12 +540,18 @@ void CViewMulti::Serialize(CArchive& ar)
 
 CViewCutPage* CViewMulti::CreateUnitFromArchive(CArchive& ar, BOOL, CString* pClassName)
 {
-    // A multi page makes no sub-page from an archive: the class name is read and dropped.
+    // A multi page makes no sub-page from an archive: the class name is read and dropped. Its
+    // own saved part (the page's request) is read into the page itself.
     CString className;
     ar >> className;
     if (pClassName != nullptr)
         *pClassName = className;
-    return nullptr;
+    return m_loading && className == GetRuntimeClass()->m_lpszClassName ? this : nullptr;
+}
+
+int CViewMulti::ReopenChart()
+{
+    return m_loading ? 0 : CViewCutPage::ReopenChart();
 }
 
 LRESULT CViewMulti::OnCommData(WPARAM wParam, LPARAM lParam)
@@ -710,7 +760,9 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     // 2. The ranking page's keys belong to its focused grid; F5 of a multi-period page to the focus view.
     const bool ranking = m_mode == kMultiRanking || m_mode == kMultiOpen132;
-    CWnd* focus = GetRankingFocusView();
+    CWnd* focus = ranking ? GetRankingFocusView() : nullptr;
+    if (focus == nullptr)
+        focus = FrameFocusView();
     if (focus == nullptr && ranking)
         focus = CellAt(0);
     if (focus != nullptr && focus->m_hWnd != NULL) {
@@ -737,6 +789,22 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         OnLButtonDblClk(kKeyDoubleClickFlag, CPoint(0, 0));
         return;
     }
+    // 5. F5 of a multi-stock page: its cells swap minute chart and K-line; a lone page its own.
+    if (nChar == VK_F5 && m_mode == kMultiStock) {
+        if (!m_cells.empty()) {
+            const MSG record = MakeParentKeyRecord(nChar, nRepCnt, nFlags);
+            OnParentKey(this, &record);
+            return;
+        }
+        ChartOpenRequest r = *GetOpenRequest();
+        if (SwitchTrendTechnical(r)) {
+            OpenChart(r, 1, 0, 0, 0);
+            RelayoutAll();
+            Invalidate(FALSE);
+            RequestData();
+        }
+        return;
+    }
     // 6. F3, F4 and F5 of a multi-day or multi-period page go to the default chart page.
     if (daysOrPeriods && (nChar == VK_F3 || nChar == VK_F4 || nChar == VK_F5))
         if (MultiChartKeyHandler handler = GetMultiChartKeyHandler()) {
@@ -757,6 +825,7 @@ bool CViewMulti::TakeWizardStock(UINT nChar)
         return false;
     CViewMulti* top = m_owner != nullptr ? m_owner : this;
     top->ShowStockInCells(stock);
+    top->ReleaseAuxiliary();
     ChartOpenRequest request = *top->GetOpenRequest();
     request.key = stock->key;
     top->SetOpenRequest(request);

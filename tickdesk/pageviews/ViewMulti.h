@@ -48,6 +48,8 @@ struct MultiGridSize {
     int columns;
 };
 MultiGridSize ParseMultiChartOption(const char* text);
+// The rows and columns of the layout option 26187 as it stands.
+MultiGridSize LayoutOptionSize();
 
 // The key record of "VEL_PARENT_MSG": the program's MSG record (message WM_KEYDOWN, wParam
 // the key, lParam the repeat word in the low and the flag word in the high half).
@@ -87,6 +89,7 @@ public:
     void RebuildAfterLoad();
     void Serialize(CArchive& ar) override;
     CViewCutPage* CreateUnitFromArchive(CArchive& ar, BOOL bNoOpen, CString* pClassName) override;
+    int ReopenChart() override;
 
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
     void RequestData() override;
@@ -161,5 +164,6 @@ private:
     // This page's own cells; a cell leaves when destroyed.
     std::vector<CViewMulti*> m_cells;
     CViewMulti* m_owner = nullptr;
+    bool m_loading = false;  // the base part of the saved page is being read
     static UINT_PTR s_refreshTimer;
 };

@@ -356,6 +356,35 @@ TEST_F(MultiTest, RankingAnswerFillsRowsByTheWholeKeyAndFormatsByKind)
     grid->DestroyWindow();
 }
 
+TEST_F(MultiTest, RankingColumnsFitASmallCell)
+{
+    auto* grid = new CVelGridTableSpe;
+    ASSERT_NE(grid->Create(CRect(0, 0, 120, 200), &host, 1), 0);
+    RankingDefinition definition{"今日涨幅排名", 0, 0x001, nullptr};
+    grid->SetDefinition(&definition);
+    grid->InitDefaultTable();
+    const auto packet = RankingAnswer(0x001, 2, 0, {{FixtureKey(0x1101, "600000"), 715},
+                                                    {FixtureKey(0x1101, "600004"), -320}});
+    grid->OnRankingAnswer(packet.data(), packet.size(), 0);
+    ASSERT_EQ(grid->GetColumnCount(), 3);
+    CRect client;
+    grid->GetClientRect(&client);
+    int right = 0;
+    for (int col = 0; col < grid->GetColumnCount(); ++col) {
+        EXPECT_GT(grid->GetColumnWidth(col), 0) << col;
+        right += grid->GetColumnWidth(col);
+    }
+    EXPECT_LE(right, client.Width()) << "the value column ends inside the cell";
+    // A wide cell keeps the planned widths.
+    grid->MoveWindow(0, 0, 1200, 200);
+    grid->OnRankingAnswer(packet.data(), packet.size(), 0);
+    int wide = 0;
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        wide += grid->GetColumnWidth(col);
+    EXPECT_GT(wide, right);
+    grid->DestroyWindow();
+}
+
 TEST(RankingValueTest, KindsChooseDecimalsPercentAndScale)
 {
     struct Case {
@@ -409,6 +438,30 @@ TEST_F(MultiTest, MultiStockPagesThroughItsListAndLeavesSpareCellsEmpty)
     page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &three);
     EXPECT_EQ(page->GetCells().size(), 3u);
     EXPECT_EQ(page->GetSplitter()->GetRowCount() * page->GetSplitter()->GetColumnCount(), 4);
+    page->DestroyWindow();
+}
+
+TEST_F(MultiTest, WithoutAGivenListTheStocksTheRequestNamesFillTheCells)
+{
+    SetLayoutOption("2*2");
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    request.subType = kSelectMarketOrCategory;
+    request.stock = FixtureKey(0x1101, "600006");
+    request.key = request.stock;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, nullptr);
+    EXPECT_EQ(page->GetListSize(), 6) << "the category of the request's stock";
+    ASSERT_EQ(page->GetCells().size(), 4u);
+    EXPECT_EQ(page->GetFirstIndex(), 2);
+    EXPECT_EQ(CellCode(page->GetCells()[0]), "600006");
+    EXPECT_EQ(CellCode(page->GetCells()[3]), "000000");
+    // A request naming nothing leaves the page without cells.
+    ChartOpenRequest none;
+    none.openType = 96;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &none, nullptr);
+    EXPECT_TRUE(page->GetCells().empty());
     page->DestroyWindow();
 }
 
@@ -629,6 +682,9 @@ public:
     MultiFrame() { Create(NULL, "multi frame", WS_POPUP, CRect(0, 0, 800, 600)); }
     BOOL IsSplitFrame() const override { return FALSE; }
     CViewCutPage* GetActiveFramePage() override { return active; }
+    CWnd* GetFrameFocusView() override { return focus; }
+    void SetFrameFocusView(CView* view) override { focus = view; }
+    CWnd* focus = nullptr;
     void ActivateFrame(int) override { ++activations; }
     void PostNcDestroy() override {}
     CViewCutPage* active = nullptr;
@@ -636,6 +692,17 @@ public:
 };
 
 MultiFrame* g_multiFrame = nullptr;
+
+// A multi page that records the keys its page-key handling gets.
+class KeyRecordingMulti : public CViewMulti {
+public:
+    int OnPageKey(UINT nChar, UINT, UINT) override
+    {
+        pageKeys.push_back(nChar);
+        return 1;
+    }
+    std::vector<UINT> pageKeys;
+};
 
 }  // namespace
 
@@ -655,7 +722,7 @@ TEST_F(MultiTest, MultiChartCommandLaysOutTheSourcePagesStocksInTheMultiFrame)
     EXPECT_EQ(OpenMultiChartPage(source, kMultiStockCommand), 0) << "no multi-chart frame: nothing";
 
     MultiFrame frame;
-    auto* multi = new CViewMulti;
+    auto* multi = new KeyRecordingMulti;
     ASSERT_TRUE(multi->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, 0xE900, nullptr));
     multi->SetDataObject(&data);
     multi->OnInitialUpdate();
@@ -671,6 +738,17 @@ TEST_F(MultiTest, MultiChartCommandLaysOutTheSourcePagesStocksInTheMultiFrame)
     EXPECT_EQ(CellCode(multi->GetCells()[0]), "600007");
     EXPECT_EQ(CellCode(multi->GetCells()[3]), "600004") << "the list wraps";
     EXPECT_EQ(frame.activations, 1);
+    EXPECT_EQ(frame.focus, multi->GetCells()[0]) << "the first cell takes the frame's keys";
+
+    // With a focus view in the active frame: F8 is the page's key; F5 swaps every cell's chart.
+    SetActivePageFrameFinder([] { return static_cast<CFrameWnd*>(g_multiFrame); });
+    multi->OnKeyDown(VK_F8, 1, 0);
+    EXPECT_EQ(multi->pageKeys, std::vector<UINT>{VK_F8});
+    multi->OnKeyDown(VK_F5, 1, 0);
+    for (CViewMulti* cell : multi->GetCells())
+        EXPECT_EQ(cell->GetOpenRequest()->openType, 105) << "minute chart to day K-line";
+    EXPECT_EQ(multi->pageKeys.size(), 1u);
+    SetActivePageFrameFinder(nullptr);
 
     // From the multi page itself: its own list, looked up again, survives the new layout.
     ASSERT_EQ(OpenMultiChartPage(multi->GetCells()[0], kMultiPeriodCommand), 1);
@@ -835,4 +913,37 @@ TEST_F(MultiTest, AnOpenType132PageOpensThePagesRequestInEveryCell)
     EXPECT_EQ(page->GetOpenRequest()->openType, kOpen132Type);
     EXPECT_EQ(page->GetListSize(), 0);
     page->DestroyWindow();
+}
+
+TEST_F(MultiTest, SavedMultiDayAndOpenType132PagesComeBackBuilt)
+{
+    InstallStockTrendPane();
+    SetLayoutOption("2*3");
+    for (const int mode : {kMultiDays, kMultiOpen132}) {
+        CViewMulti* page = MakeMulti();
+        ASSERT_NE(page, nullptr);
+        ChartOpenRequest request;
+        request.openType = 96;
+        request.key = FixtureKey(0x1101, "600007");
+        page->ShowLayout(mode, 2, 3, &request, nullptr);
+        ASSERT_EQ(page->GetCells().size(), 6u) << mode;
+        CViewMulti* loaded = SavedAndLoaded(page);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetMode(), mode);
+        loaded->RebuildAfterLoad();
+        ASSERT_NE(loaded->GetSplitter(), nullptr) << mode;
+        EXPECT_EQ(loaded->GetSplitter()->GetRowCount() * 10 + loaded->GetSplitter()->GetColumnCount(), 23) << mode;
+        ASSERT_EQ(loaded->GetCells().size(), 6u) << mode;
+        for (size_t k = 0; k < 6; ++k) {
+            CViewMulti* cell = loaded->GetCells()[k];
+            EXPECT_EQ(CellCode(cell), "600007") << mode << " cell " << k;
+            EXPECT_EQ(cell->GetOpenRequest()->openType, mode == kMultiDays ? 96 : kOpen132Type) << mode;
+            if (mode == kMultiDays) {
+                EXPECT_EQ(cell->GetHistoryDay(), static_cast<int>(k) - 5);
+            }
+        }
+        loaded->DestroyWindow();
+        page->DestroyWindow();
+    }
+    SetLayoutOption("2*2");
 }
