@@ -59,6 +59,18 @@ public:
     std::vector<UINT> keys;
 };
 
+// Records the Enter the page runs as from the keyboard wizard.
+template <class Page>
+class EnterPage : public Page {
+public:
+    int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT) override
+    {
+        entered.push_back({nChar, nRepCnt});
+        return 9;
+    }
+    std::vector<std::pair<UINT, UINT>> entered;
+};
+
 class QuotePanesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,7 +122,7 @@ TEST_F(QuotePanesTest, EachGraphAnalysisPageShowsTheTechnicalPaneOnce)
                                static_cast<CViewCutPage*>(graph)}) {
         page->SetOpenRequest(share);
         const int before = g_kLinePanes;
-        ASSERT_EQ(page->OpenChart(share, 1, 1, 0, 0), 1);
+        EXPECT_EQ(page->OpenChart(share, 1, 1, 0, 0), 0) << "opened as the graph analysis";
         ASSERT_NE(page->GetActivePane(), nullptr) << page->GetRuntimeClass()->m_lpszClassName;
         EXPECT_EQ(page->GetPaneKind(), 4);
         CCutBase* pane = page->GetActivePane();
@@ -146,6 +158,25 @@ TEST_F(QuotePanesTest, TheDoubleClickGoesToThePaneFirstThenF5OrEscapeInPanMode)
     page->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 40));
     EXPECT_EQ(page->keys, std::vector<UINT>{VK_ESCAPE}) << "pan mode: Escape";
     EXPECT_EQ(pane->clicks, 2) << "the pane is not asked in pan mode";
+}
+
+TEST_F(QuotePanesTest, AnOfferedStockOfTheShownGroupIsTheWizardsEnterAnotherGroupGoesElsewhere)
+{
+    auto* page = Make<EnterPage<CViewQuote>>();
+    page->SetOpenRequest(Share());
+    ASSERT_NE(page->GetCurrentStock(0), nullptr);
+    CZqBaseView* view = page;  // the frame offers through the base view
+    StockEntry same, other, notice;
+    same.key = FixtureKey(0x1101, "600001");
+    other.key = FixtureKey(0x2101, "000001");
+    notice.key = FixtureKey(4097, "600001");
+    EXPECT_EQ(view->HandleStockCommand(4096, &same), 9);
+    EXPECT_EQ(page->entered, (std::vector<std::pair<UINT, UINT>>{{VK_RETURN, 4096u}}));
+    EXPECT_EQ(view->HandleStockCommand(4096, &other), 4096) << "another market group: another page";
+    EXPECT_EQ(view->HandleStockCommand(4096, &notice), 0) << "a notice record is no stock";
+    EXPECT_EQ(view->HandleStockCommand(4097, &same), 0);
+    EXPECT_EQ(view->HandleStockCommand(4096, nullptr), 0);
+    EXPECT_EQ(page->entered.size(), 1u);
 }
 
 }  // namespace
