@@ -7,10 +7,12 @@
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqBase.h"
+#include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/pageviews/GraphAnalysisOpen.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewGraphAnalyse.h"
@@ -177,6 +179,17 @@ TEST_F(QuotePanesTest, AnOfferedStockOfTheShownGroupIsTheWizardsEnterAnotherGrou
     EXPECT_EQ(view->HandleStockCommand(4097, &same), 0);
     EXPECT_EQ(view->HandleStockCommand(4096, nullptr), 0);
     EXPECT_EQ(page->entered.size(), 1u);
+}
+
+TEST_F(QuotePanesTest, TheGraphAnalysisTitlesTheRightHandColumn)
+{
+    auto* page = Make<CViewTLFX>();
+    CCutRMainManager column;
+    CCutBase*& slot = page->singlePanes[kPaneRightGroup - kPanePairCount];
+    slot = &column;
+    page->OpenChart(Share(), 1, 1, 0, 0);
+    slot = nullptr;
+    EXPECT_EQ(std::string(column.GetTitle()), kGraphAnalysisTitle);
 }
 
 }  // namespace
