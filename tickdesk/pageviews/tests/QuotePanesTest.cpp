@@ -16,6 +16,7 @@
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewGraphAnalyse.h"
+#include "tickdesk/pageviews/ViewLevel2Quote.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 
 namespace {
@@ -190,6 +191,20 @@ TEST_F(QuotePanesTest, TheGraphAnalysisTitlesTheRightHandColumn)
     page->OpenChart(Share(), 1, 1, 0, 0);
     slot = nullptr;
     EXPECT_EQ(std::string(column.GetTitle()), kGraphAnalysisTitle);
+}
+
+TEST_F(QuotePanesTest, TheLevelTwoPagesF5AsksForTheTechnicalChart)
+{
+    auto* page = Make<CViewLevel2Quote>();
+    page->SetOpenRequest(Share());
+    MSG msg;
+    while (::PeekMessageA(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    EXPECT_EQ(page->KeyDownDefault(VK_F5, 1, 0), 1);
+    ASSERT_TRUE(::PeekMessageA(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(msg.wParam), 30222) << "技术分析, posted to the page";
+    page->KeyDownDefault(VK_F6, 1, 0);
+    EXPECT_FALSE(::PeekMessageA(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "other keys as the page";
 }
 
 }  // namespace
