@@ -61,6 +61,11 @@ public:
     // The flag of the last host refresh: true for the bottom pane's detail and trend kinds.
     bool lastRefreshDetail = false;
 
+    // The title a page gives its right-hand column ("[图形分析]" on the graph analysis pages).
+    void SetTitle(const CString& text) { title = text; }
+    const CString& GetTitle() const { return title; }
+    CString title;
+
 private:
     CCutBase* Adopt(CCutBase* pane);
     CCutBase* IndexPane(int kind);

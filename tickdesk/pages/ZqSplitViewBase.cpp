@@ -18,6 +18,7 @@
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pages/RightPageNames.h"
 #include "tickdesk/pageviews/LastShownStock.h"
+#include "tickdesk/pageviews/PageDefinitionTitle.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
@@ -83,6 +84,13 @@ std::vector<CViewCutPage*> LivePagesOf(const std::vector<CViewCutPage*>* pPages,
     return live;
 }
 
+// A page read from a page file names its tab in the unit with its definition's title.
+void NameTabOfPage(CViewCutPage* pSplitView, CViewCutPage* pPage, const CString& title)
+{
+    if (auto* pView = dynamic_cast<CZqTabManagerView*>(pSplitView))
+        pView->SetTabTextForWindow(title, pPage);
+}
+
 }  // namespace
 
 void SetLinkSettingsDialog(LinkSettingsDialog dialog) { g_linkDialog = dialog; }
@@ -96,6 +104,7 @@ END_MESSAGE_MAP()
 CZqSplitViewBase::CZqSplitViewBase()
 {
     SetSplitUnitCast(&CastToUnit, &UnitAsPage);
+    SetSplitViewTitleSink(&NameTabOfPage);
     SetUnitNumber(g_unitCounter);
     g_unitCounter = g_unitCounter >= kMaxUnitNumber ? 1 : static_cast<int16_t>(g_unitCounter + 1);
     m_dwFlags = kUnitCaptionAtTop;

@@ -1,5 +1,6 @@
 #include "tickdesk/pageviews/GraphAnalysisOpen.h"
 #include <vector>
+#include "chartlib/panes/CutRMainManager.h"
 #include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -25,7 +26,9 @@ int OpenGraphAnalysis(CViewCutPage& page, const ChartOpenRequest* pRequest, bool
         request.subType = (request.subType & 0xFF00FF00u) | kOwnBoxMode | kDayPeriod;
     const std::vector<StockKey> stocks = page.GetStepStocks();
     page.SetOpenRequest(request);
-    page.OpenChart(request, 1, 1, 0, 0);
+    page.CZqView::OpenChart(request, 1, 1, 0, 0);  // the pages route their OpenChart here
+    if (auto* pColumn = dynamic_cast<CCutRMainManager*>(page.GetRightGroup()))
+        pColumn->SetTitle(kGraphAnalysisTitle);
     page.RelayoutAll();
     if (page.IsWindow())
         page.Invalidate(FALSE);

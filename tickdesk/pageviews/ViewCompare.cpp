@@ -16,3 +16,5 @@ int CViewCompare::OpenTechnicalPane(StockEntry* pStock, int)
         pPane->SetActiveFigure(pPane->GetMainFigure());
     return 1;
 }
+
+int CViewCompare::OpenChart(const ChartOpenRequest& request, int, int, int, int) { return OpenGraphAnalysis(&request); }

@@ -7,6 +7,8 @@ class CViewCompare : public CViewQuote {
     DECLARE_DYNCREATE(CViewCompare)
 public:
     CViewCompare();
+    // Every chart this page opens is the graph analysis chart of the request's stock.
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend) override;
     int OpenGraphAnalysis(const ChartOpenRequest* pRequest) override;
     // The page's technical pane (made for the request's period and stock when it has none)
     // becomes the current pane with its main figure active. 1.

@@ -641,6 +641,9 @@ void CViewCutPage::OnStockChanged(const StockEntry* pStock)
 
 CZqView* CViewCutPage::GetMasterHost()
 {
+    // A page linked to another (a docked bar's view and its owner, say) asks through it.
+    if (linkedView != nullptr)
+        return linkedView;
     CViewCutPage* pMaster = ownerPage != nullptr ? ownerPage : (IsRightPane() ? this : nullptr);
     if (pMaster == nullptr)
         if (PageFrameHost* pHost = HostOf(GetChildFrame()))

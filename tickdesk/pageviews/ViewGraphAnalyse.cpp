@@ -37,3 +37,5 @@ int CViewGraphAnalyse::OpenTechnicalPane(StockEntry* pStock, int)
 }
 
 LRESULT CViewGraphAnalyse::OnInfoModuleMessage(WPARAM, LPARAM) { return -1; }
+
+int CViewGraphAnalyse::OpenChart(const ChartOpenRequest& request, int, int, int, int) { return OpenGraphAnalysis(&request); }

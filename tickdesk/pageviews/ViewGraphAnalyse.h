@@ -9,6 +9,8 @@ class CViewGraphAnalyse : public CViewCutPage {
     DECLARE_DYNCREATE(CViewGraphAnalyse)
 public:
     CViewGraphAnalyse();
+    // Every chart this page opens is the graph analysis chart of the request's stock.
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend) override;
     int OpenGraphAnalysis(const ChartOpenRequest* pRequest);
     // The pane host's technical pane, then the last financial formula as its main-chart
     // indicator list. 0.

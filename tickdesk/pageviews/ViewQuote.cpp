@@ -2,7 +2,9 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/ZqBase.h"
+#include "platform/classlib/Document.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/PreviewView.h"
 #include "shared/market/StockEntry.h"
 #include "shared/skin/VelMenu.h"
 #include "tickdesk/pageviews/GraphAnalysisOpen.h"
@@ -49,6 +51,16 @@ void FillFromMenu(CVelCoolTab* pStrip, UINT nMenu)
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CViewQuote, CViewCutPage)
+
+namespace {
+constexpr UINT kFilePrintPreview = 0xE109;
+}
+
+BEGIN_MESSAGE_MAP(CViewQuote, CViewCutPage)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+    ON_COMMAND(kFilePrintPreview, OnFilePrintPreview)
+END_MESSAGE_MAP()
 
 CViewQuote::CViewQuote() {}
 
@@ -223,4 +235,9 @@ int CViewQuote::HandleStockCommand(int nCode, const StockEntry* pStock)
     if (pShown != nullptr && (pShown->key.type & 0xF000) != (pStock->key.type & 0xF000))
         return kStockCommand;
     return KeyDownDefault(VK_RETURN, kStockCommand, 0);
+}
+
+LRESULT CViewQuote::ForwardToGrid(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_hWnd != NULL ? SendMessage(message, wParam, lParam) : 0;
 }

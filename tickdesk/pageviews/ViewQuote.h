@@ -27,7 +27,7 @@ public:
     virtual int OpenGraphAnalysis(const ChartOpenRequest* pRequest);
     // Code 4096 for a stock of the page's market group: Enter as from the keyboard wizard;
     // another group: 4096 (the frame opens another page); 0 otherwise.
-    int HandleStockCommand(int nCode, const StockEntry* pStock);
+    int HandleStockCommand(int nCode, const StockEntry* pStock) override;
     // A pane's new stock goes on to the frame's quote bar (4097) while it is shown.
     int OnCurrentStock(StockEntry* pStock) override;
     void AfterOpenChart(int nOpened) override;
@@ -36,6 +36,12 @@ public:
 
     // The strips go before their windows would.
     void OnDestroy() override;
+    // A message meant for the page's content goes to the page window itself.
+    LRESULT ForwardToGrid(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // Printing, direct printing and the preview of the page.
+    DECLARE_MESSAGE_MAP()
 
 private:
     void HideStrips(const CVelCoolTab* pExcept);

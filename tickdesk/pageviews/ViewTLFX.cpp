@@ -8,3 +8,5 @@ CViewTLFX::CViewTLFX() {}
 int CViewTLFX::OpenGraphAnalysis(const ChartOpenRequest* pRequest) { return ::OpenGraphAnalysis(*this, pRequest, true); }
 
 int CViewTLFX::OpenTechnicalPane(StockEntry* pStock, int) { return OpenKLinePane(pStock, 1); }
+
+int CViewTLFX::OpenChart(const ChartOpenRequest& request, int, int, int, int) { return OpenGraphAnalysis(&request); }

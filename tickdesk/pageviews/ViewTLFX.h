@@ -7,6 +7,8 @@ class CViewTLFX : public CViewQuote {
     DECLARE_DYNCREATE(CViewTLFX)
 public:
     CViewTLFX();
+    // Every chart this page opens is the graph analysis chart of the request's stock.
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend) override;
     int OpenGraphAnalysis(const ChartOpenRequest* pRequest) override;
     // The pane host's technical pane, asked to activate it.
     int OpenTechnicalPane(StockEntry* pStock, int nActivate) override;

@@ -73,6 +73,9 @@ public:
     virtual int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Hands a key that no view took to the page frame's keyboard wizard.
     virtual void PassKeyToWizard(UINT nChar);
+    // A stock the page frame offers the page with a code (4096: a chosen stock); 0 when the
+    // page has no use for it.
+    virtual int HandleStockCommand(int nCode, const StockEntry* pStock) { return 0; }
     virtual CZqSplitViewBase* GetParentSplitView();
     virtual void ExportPicture() {}
     virtual int ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent);

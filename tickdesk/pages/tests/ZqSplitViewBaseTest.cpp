@@ -12,6 +12,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pageviews/LastShownStock.h"
+#include "tickdesk/pageviews/PageDefinitionTitle.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
 #include "UnitTestSupport.h"
@@ -89,6 +90,25 @@ TEST_F(UnitTest, CtrlInsertKeepsTheOldContentAsATab)
     unit->OnUnitCommand(40999, 0, nullptr);
     SetCtrl(false);
     EXPECT_EQ(unit->GetTabCount(), 2);
+}
+
+TEST_F(UnitTest, APageFromAPageFileNamesItsTabWithItsDefinitionsTitle)
+{
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->OnUnitCommand(40533, 0, nullptr);
+    SetCtrl(true);
+    unit->OnUnitCommand(40584, 0, nullptr);
+    SetCtrl(false);
+    ASSERT_EQ(unit->GetTabCount(), 2);
+    PassDefinitionTitle(dynamic_cast<CViewCutPage*>(unit->GetTabView(0)), 26023);
+    EXPECT_STREQ(TabText(unit, 0), "明细表") << "the page's own tab";
+    EXPECT_STREQ(TabText(unit, 1), "成交明细表") << "the other tab keeps its text";
+    PassDefinitionTitle(dynamic_cast<CViewCutPage*>(unit->GetTabView(1)), 0);
+    EXPECT_STREQ(TabText(unit, 1), "成交明细表") << "no definition, no change";
+    auto* alone = MakeView<CStandInPage>(&owner);
+    ASSERT_NE(alone, nullptr);
+    PassDefinitionTitle(alone, 26023);  // outside a unit: nobody to tell
+    EXPECT_STREQ(TabText(unit, 0), "明细表");
 }
 
 TEST_F(UnitTest, ANewUnitTakesOneMoreThanTheFramesLargestNumber)

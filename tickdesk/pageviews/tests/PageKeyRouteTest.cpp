@@ -281,6 +281,21 @@ TEST_F(PageKeyRouteTest, GraphAnalysisPagesOpenIndicesAsIndexChartsAndStocksAsKL
     EXPECT_EQ(compare->GetOpenRequest()->subType, 0xAB12CD30u) << "the comparison page keeps its period";
     EXPECT_EQ(compare->GetPaneKind(), 4);
 
+    // Any chart these pages open is the graph analysis: a minute chart asked of them opens the
+    // K-line chart of its stock.
+    ChartOpenRequest minute;
+    minute.openType = 96;
+    minute.subType = 0x00000001u;
+    minute.stock = FixtureKey(0x1100, "1A0001");
+    EXPECT_EQ(tlfx->OpenChart(minute, 1, 1, 0, 0), 0);
+    EXPECT_EQ(tlfx->GetOpenRequest()->openType, 36);
+    EXPECT_EQ(tlfx->GetOpenRequest()->stock, minute.stock);
+    EXPECT_EQ(tlfx->GetOpenRequest()->subType & 0xFF, 6u);
+    minute.stock = share.stock;
+    compare->OpenChart(minute, 1, 1, 0, 0);
+    EXPECT_EQ(compare->GetOpenRequest()->openType, 105);
+    EXPECT_EQ(compare->GetOpenRequest()->subType, 0xAB12CD30u) << "the page's period, not the request's";
+
     auto* graph = new CViewGraphAnalyse;
     ASSERT_TRUE(graph->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE905, nullptr));
     graph->SetDataObject(&data);

@@ -7,13 +7,16 @@
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqBase.h"
+#include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/pageviews/GraphAnalysisOpen.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ViewCompare.h"
 #include "tickdesk/pageviews/ViewGraphAnalyse.h"
+#include "tickdesk/pageviews/ViewLevel2Quote.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 
 namespace {
@@ -57,6 +60,18 @@ public:
         return 1;
     }
     std::vector<UINT> keys;
+};
+
+// Records the Enter the page runs as from the keyboard wizard.
+template <class Page>
+class EnterPage : public Page {
+public:
+    int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT) override
+    {
+        entered.push_back({nChar, nRepCnt});
+        return 9;
+    }
+    std::vector<std::pair<UINT, UINT>> entered;
 };
 
 class QuotePanesTest : public ::testing::Test {
@@ -110,7 +125,7 @@ TEST_F(QuotePanesTest, EachGraphAnalysisPageShowsTheTechnicalPaneOnce)
                                static_cast<CViewCutPage*>(graph)}) {
         page->SetOpenRequest(share);
         const int before = g_kLinePanes;
-        ASSERT_EQ(page->OpenChart(share, 1, 1, 0, 0), 1);
+        EXPECT_EQ(page->OpenChart(share, 1, 1, 0, 0), 0) << "opened as the graph analysis";
         ASSERT_NE(page->GetActivePane(), nullptr) << page->GetRuntimeClass()->m_lpszClassName;
         EXPECT_EQ(page->GetPaneKind(), 4);
         CCutBase* pane = page->GetActivePane();
@@ -146,6 +161,50 @@ TEST_F(QuotePanesTest, TheDoubleClickGoesToThePaneFirstThenF5OrEscapeInPanMode)
     page->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 40));
     EXPECT_EQ(page->keys, std::vector<UINT>{VK_ESCAPE}) << "pan mode: Escape";
     EXPECT_EQ(pane->clicks, 2) << "the pane is not asked in pan mode";
+}
+
+TEST_F(QuotePanesTest, AnOfferedStockOfTheShownGroupIsTheWizardsEnterAnotherGroupGoesElsewhere)
+{
+    auto* page = Make<EnterPage<CViewQuote>>();
+    page->SetOpenRequest(Share());
+    ASSERT_NE(page->GetCurrentStock(0), nullptr);
+    CZqBaseView* view = page;  // the frame offers through the base view
+    StockEntry same, other, notice;
+    same.key = FixtureKey(0x1101, "600001");
+    other.key = FixtureKey(0x2101, "000001");
+    notice.key = FixtureKey(4097, "600001");
+    EXPECT_EQ(view->HandleStockCommand(4096, &same), 9);
+    EXPECT_EQ(page->entered, (std::vector<std::pair<UINT, UINT>>{{VK_RETURN, 4096u}}));
+    EXPECT_EQ(view->HandleStockCommand(4096, &other), 4096) << "another market group: another page";
+    EXPECT_EQ(view->HandleStockCommand(4096, &notice), 0) << "a notice record is no stock";
+    EXPECT_EQ(view->HandleStockCommand(4097, &same), 0);
+    EXPECT_EQ(view->HandleStockCommand(4096, nullptr), 0);
+    EXPECT_EQ(page->entered.size(), 1u);
+}
+
+TEST_F(QuotePanesTest, TheGraphAnalysisTitlesTheRightHandColumn)
+{
+    auto* page = Make<CViewTLFX>();
+    CCutRMainManager column;
+    CCutBase*& slot = page->singlePanes[kPaneRightGroup - kPanePairCount];
+    slot = &column;
+    page->OpenChart(Share(), 1, 1, 0, 0);
+    slot = nullptr;
+    EXPECT_EQ(std::string(column.GetTitle()), kGraphAnalysisTitle);
+}
+
+TEST_F(QuotePanesTest, TheLevelTwoPagesF5AsksForTheTechnicalChart)
+{
+    auto* page = Make<CViewLevel2Quote>();
+    page->SetOpenRequest(Share());
+    MSG msg;
+    while (::PeekMessageA(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    EXPECT_EQ(page->KeyDownDefault(VK_F5, 1, 0), 1);
+    ASSERT_TRUE(::PeekMessageA(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(msg.wParam), 30222) << "技术分析, posted to the page";
+    page->KeyDownDefault(VK_F6, 1, 0);
+    EXPECT_FALSE(::PeekMessageA(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "other keys as the page";
 }
 
 }  // namespace

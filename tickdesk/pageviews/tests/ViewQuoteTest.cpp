@@ -10,6 +10,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/PreviewView.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
@@ -221,6 +222,19 @@ TEST_F(ViewQuoteTest, DoubleClickSwitchesTheChartWithF5OnlyOnAPlainChartPage)
     }
 }
 
+TEST_F(ViewQuoteTest, PrintingAndForwardedMessagesStayWithThePage)
+{
+    AFX_CMDHANDLERINFO info{};
+    for (UINT id : {static_cast<UINT>(ID_FILE_PRINT), static_cast<UINT>(ID_FILE_PRINT_DIRECT), 0xE109u})
+        EXPECT_TRUE(page->CCmdTarget::OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << std::hex << id;
+    CViewCutPage plain;
+    EXPECT_FALSE(plain.CCmdTarget::OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, &info))
+        << "direct printing is the quote page's";
+    page->keys.clear();
+    page->ForwardToGrid(WM_KEYDOWN, VK_F6, 0);
+    EXPECT_EQ(page->keys, std::vector<UINT>{VK_F6}) << "the page itself takes the message";
+}
+
 TEST_F(ViewQuoteTest, APanesNewStockReachesTheQuoteBarOnlyWhileItIsShown)
 {
     QuoteBar bar;
@@ -261,9 +275,11 @@ TEST_F(ViewQuoteTest, FrameDocumentAndCompanionComeFromThePagesFrame)
 TEST(ViewCutPageLinks, LinkedViewsPointAtEachOtherAndNeverAtAPageGone)
 {
     CViewCutPage a, b, c;
+    EXPECT_EQ(a.GetMasterHost(), nullptr) << "no link, no owner, no frame";
     a.SetLinkedView(&b);
     EXPECT_EQ(a.GetLinkedView(), &b);
     EXPECT_EQ(b.GetLinkedView(), &a);
+    EXPECT_EQ(static_cast<CZqView&>(a).GetMasterHost(), &b) << "the pane host asks through the linked view";
     a.SetLinkedView(&c);
     EXPECT_EQ(a.GetLinkedView(), &c);
     EXPECT_EQ(c.GetLinkedView(), &a);
@@ -277,6 +293,7 @@ TEST(ViewCutPageLinks, LinkedViewsPointAtEachOtherAndNeverAtAPageGone)
         EXPECT_EQ(gone.GetLinkedView(), &b);
     }
     EXPECT_EQ(b.GetLinkedView(), nullptr) << "a page destroyed leaves no link behind";
+    EXPECT_EQ(b.GetMasterHost(), nullptr);
 }
 
 TEST_F(ViewQuoteTest, TheLastFinancialFormulaIsReadOnceFromTheProfile)
