@@ -63,6 +63,8 @@ CViewBlockPage* CFLHomeView::GetBlockPane(int row, int col) const
     return dynamic_cast<CViewBlockPage*>(pSplit->GetPane(row, col));
 }
 
+CRuntimeClass* CFLHomeView::PaneClass() const { return RUNTIME_CLASS(CViewBlockPage); }
+
 int CFLHomeView::BuildPanes()
 {
     auto* pSplit = new ST_SplitterWnd;
@@ -72,8 +74,9 @@ int CFLHomeView::BuildPanes()
         delete pSplit;
         return 0;
     }
+    CRuntimeClass* paneClass = PaneClass();
     CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CViewBlockPage);
+    context.m_pNewViewClass = paneClass;
     context.m_pCurrentDoc = GetDocument();
     context.m_pCurrentFrame = GetParentFrame();
     const struct {
@@ -81,7 +84,7 @@ int CFLHomeView::BuildPanes()
         SIZE size;
     } cells[] = {{0, 0, {400, 300}}, {1, 0, {400, 300}}, {0, 1, {100, 300}}, {1, 1, {100, 300}}};
     for (const auto& cell : cells)
-        if (!pSplit->CreateView(cell.row, cell.col, RUNTIME_CLASS(CViewBlockPage), cell.size, &context)) {
+        if (!pSplit->CreateView(cell.row, cell.col, paneClass, cell.size, &context)) {
             pSplit->DestroyWindow();
             delete pSplit;
             return 0;

@@ -11,6 +11,8 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pages/FLHomeView.h"
 #include "tickdesk/pages/ST_SplitterWnd.h"
@@ -207,4 +209,78 @@ TEST_F(FLHomeViewTest, TheReportTablesStockReachesOnlyABlockPage)
     EXPECT_EQ(services.NotifyBlockPage(indices, nullptr, 1), 1);
     EXPECT_EQ(services.NotifyBlockPage(view, nullptr, 1), 0);
     EXPECT_EQ(services.NotifyBlockPage(nullptr, nullptr, 1), 0);
+}
+
+namespace {
+
+// A block page that counts the answers it is handed.
+class CCountingBlockPage : public CViewBlockPage {
+    DECLARE_DYNCREATE(CCountingBlockPage)
+public:
+    int ProcessAnswer(int reserved, CommNotify* notify) override
+    {
+        ++answers;
+        return CViewBlockPage::ProcessAnswer(reserved, notify);
+    }
+    int answers = 0;
+};
+IMPLEMENT_DYNCREATE(CCountingBlockPage, CViewBlockPage)
+
+class CCountingHomeView : public CRecordingHomeView {
+public:
+    CRuntimeClass* PaneClass() const override { return RUNTIME_CLASS(CCountingBlockPage); }
+};
+
+// A page frame that is only a window: the answers go its real way to its pages.
+class AnswerFrame : public CZqChildFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}
+};
+
+}  // namespace
+
+// The frame hands an answer to its first page, the home view, which hands it to its panes;
+// the panes are on the frame's page list as well, and none may take one answer twice,
+// whichever pane is active.
+TEST(FLHomeViewAnswers, EachBlockPageTakesAFramesAnswerOnce)
+{
+    RegisterProgramMessages();
+    AnswerFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "home frame", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL, NULL));
+    CZqGridTable grid;
+    auto* view = new CCountingHomeView;
+    view->grid = &grid;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &frame, 0xE900, nullptr));
+    view->OnInitialUpdate();
+    std::vector<CCountingBlockPage*> panes;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            auto* pane = dynamic_cast<CCountingBlockPage*>(view->GetBlockPane(row, col));
+            ASSERT_NE(pane, nullptr);
+            panes.push_back(pane);
+        }
+    const std::vector<CViewCutPage*>* listed = frame.GetFramePages();
+    ASSERT_NE(listed, nullptr);
+    for (CCountingBlockPage* pane : panes)
+        EXPECT_NE(std::find(listed->begin(), listed->end(), pane), listed->end());
+
+    const uint8_t bytes[8] = {1, 2};
+    CommNotify notify = Answer(5, bytes);
+    for (CView* active : {static_cast<CView*>(view), static_cast<CView*>(panes[3]), static_cast<CView*>(nullptr)}) {
+        SCOPED_TRACE(active == view ? "home view active" : active != nullptr ? "a pane active" : "none active");
+        for (CCountingBlockPage* pane : panes)
+            pane->answers = 0;
+        frame.SetActiveViewQuiet(active);
+        frame.DistributeCommData(&notify);
+        for (CCountingBlockPage* pane : panes)
+            EXPECT_EQ(pane->answers, 1);
+    }
+    view->OnTimer(kHomeRefreshTimer);
+    frame.DistributeCommData(&notify);
+    EXPECT_EQ(view->GetState(), CFLHomeView::kReopenStarted);
+    frame.DestroyWindow();
 }
