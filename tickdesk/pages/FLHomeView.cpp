@@ -1,4 +1,5 @@
 #include "tickdesk/pages/FLHomeView.h"
+#include <algorithm>
 #include <cstring>
 #include "chartlib/objects/MinutePlot.h"
 #include "platform/classlib/CreateContext.h"
@@ -155,7 +156,14 @@ CZqGridTable* CFLHomeView::PaneGrid(CViewBlockPage* pPane) const
 
 bool CFLHomeView::CurrentEntryCode(CZqGridTable* pGrid, char code[8]) const
 {
-    const StockEntry* pStock = pGrid != nullptr && pGrid->GetSafeHwnd() != NULL ? pGrid->GetCurrentStock() : nullptr;
+    if (pGrid == nullptr || pGrid->GetSafeHwnd() == NULL)
+        return false;
+    const StockEntry* pStock = pGrid->GetCurrentStock();
+    // A list just opened has no current row yet: its first block is the one meant.
+    const std::vector<StockEntry*>& rows = pGrid->GetRowStocks();
+    for (size_t row = static_cast<size_t>(std::max(pGrid->GetFixedRowCount(), 0)); pStock == nullptr && row < rows.size();
+         ++row)
+        pStock = rows[row];
     if (pStock == nullptr)
         return false;
     std::memcpy(code, pStock->key.code, 8);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/CommNotify.h"
@@ -18,6 +19,7 @@
 #include "tickdesk/pages/ST_SplitterWnd.h"
 #include "tickdesk/pages/StockAnalysisPages.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewBlockPage.h"
 
 namespace {
@@ -283,4 +285,48 @@ TEST(FLHomeViewAnswers, EachBlockPageTakesAFramesAnswerOnce)
     frame.DistributeCommData(&notify);
     EXPECT_EQ(view->GetState(), CFLHomeView::kReopenStarted);
     frame.DestroyWindow();
+}
+
+// The real open path: the block pages make their own report tables, the upper left lists the
+// market's block indices and the lower left opens the members of the first of them.
+TEST(FLHomeViewOpen, TheTablesListTheBlockIndicesAndTheFirstBlocksMembers)
+{
+    RegisterProgramMessages();
+    RegisterMarketInfo(BuildMarket(0x1100, 20070305,
+        {{"指数", 0x1100, 1000, 0, {{"1A0001", "上证指数", "SZZS", 3000000}}},
+         {"A股", 0x1101, 1000, 0, {{"600000", "浦发银行", "PFYH", 10000}}},
+         {"板块指数", kHomeBlockIndexMarket, 1000, 0,
+          {{"880301", "煤炭", "MT", 120000}, {"880305", "电力", "DL", 90000}}}}));
+    AnswerFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "home frame", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL, NULL));
+    auto* view = new CFLHomeView;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &frame, 0xE900, nullptr));
+    view->OnInitialUpdate();
+    CViewBlockPage* indices = view->GetBlockPane(0, 0);
+    CViewBlockPage* members = view->GetBlockPane(1, 0);
+    ASSERT_NE(indices, nullptr);
+    ASSERT_NE(members, nullptr);
+    CTableBaseWnd* indexTable = indices->GetTableWnd();
+    CTableBaseWnd* memberTable = members->GetTableWnd();
+    ASSERT_NE(indexTable, nullptr);
+    ASSERT_NE(memberTable, nullptr);
+    CZqGridTable* indexGrid = indexTable->GetGridTable();
+    ASSERT_NE(indexGrid, nullptr);
+    const ChartOpenRequest* indexSource = indexTable->GetGridSource();
+    ASSERT_NE(indexSource, nullptr);
+    EXPECT_EQ(indexSource->openType, kHomeBlockOpenType);
+    EXPECT_EQ(indexSource->subType, kHomeBlockIndexSubType);
+    EXPECT_EQ(indexSource->stock.type, kHomeBlockIndexMarket);
+    // Nothing chosen yet: the first block's row is the one opened below.
+    ASSERT_GT(indexGrid->GetRowStocks().size(), 2u);
+    const StockEntry* first = indexGrid->GetRowStocks()[static_cast<size_t>(indexGrid->GetFixedRowCount())];
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->GetCode().GetString(), "880301");
+    const ChartOpenRequest* memberSource = memberTable->GetGridSource();
+    ASSERT_NE(memberSource, nullptr);
+    EXPECT_EQ(memberSource->openType, kHomeBlockOpenType);
+    EXPECT_EQ(memberSource->subType, kHomeBlockMembersSubType);
+    EXPECT_EQ(std::string(memberSource->name, 6), "880301");
+    frame.DestroyWindow();
+    FreeAllMarkets();
 }
