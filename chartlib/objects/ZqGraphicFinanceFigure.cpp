@@ -70,6 +70,13 @@ void FillFace(HDC dc, const POINT (&points)[4], COLORREF colour)
     ::SelectObject(dc, oldBrush);
 }
 
+// Selecting a font is dear: the labels of a figure mostly share one.
+void UseFont(HDC dc, HGDIOBJ font)
+{
+    if (font != nullptr && ::GetCurrentObject(dc, OBJ_FONT) != font)
+        ::SelectObject(dc, font);
+}
+
 void DrawLabel(HDC dc, const CString& text, RECT rect, COLORREF colour, COLORREF back)
 {
     ::SetTextColor(dc, Rgb(colour));
@@ -326,13 +333,18 @@ void CZqGraphicFinanceFigure::Draw(CDC* pDC, const CRect&)
     ::FrameRect(dc, &area, frame);
     ::DeleteObject(frame);
 
+    // The context's font comes back once at the end: the strip and the labels leave theirs.
+    const HGDIOBJ savedFont = ::GetCurrentObject(dc, OBJ_FONT);
     fontHeights.clear();
     titleHeight = 0;
     if (titleHost != nullptr && (titleHost->GetCurrentStock0() != nullptr || security != nullptr) && !title.IsEmpty())
         DrawTitleStrip(pDC, area);
 
+    // The labels' usual font stays selected across the items: each then finds it in place.
+    UseFont(dc, LabelFont(pDC, &textFont)->GetSafeHandle());
     for (int i = 0; i < GetItemCount(); ++i)
         DrawItem(pDC, i, 0);
+    UseFont(dc, savedFont);
 
     ::SetTextColor(dc, savedText);
     ::SetBkColor(dc, savedBack);
@@ -343,7 +355,7 @@ void CZqGraphicFinanceFigure::DrawTitleStrip(CDC* pDC, const CRect& area)
 {
     HDC dc = pDC->GetSafeHdc();
     CFont* font = LabelFont(pDC, &titleFont);
-    HGDIOBJ savedFont = ::SelectObject(dc, font->GetSafeHandle());
+    UseFont(dc, font->GetSafeHandle());  // Draw puts the context's own back
     const SIZE text = TextSize(dc, title);
     titleHeight = text.cy + 3 + 8;
     const CRect strip(area.left + 1, area.top, area.right, area.top + titleHeight);
@@ -360,7 +372,6 @@ void CZqGraphicFinanceFigure::DrawTitleStrip(CDC* pDC, const CRect& area)
     ::DeleteObject(pen);
     if (strip.bottom <= area.bottom && text.cx <= strip.Width())
         DrawLabel(dc, title, strip, titleTextColour, titleBackColour);
-    ::SelectObject(dc, savedFont);
 }
 
 void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
@@ -385,9 +396,10 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
 
     CFont* dateFont = LabelFont(pDC, item->dateFont != nullptr ? item->dateFont : &textFont);
     CFont* valueFont = LabelFont(pDC, item->valueFont != nullptr ? item->valueFont : &textFont);
-    HGDIOBJ savedFont = ::SelectObject(dc, dateFont->GetSafeHandle());
+    const HGDIOBJ savedFont = ::GetCurrentObject(dc, OBJ_FONT);
+    UseFont(dc, dateFont->GetSafeHandle());
     const int dateHeight = FontHeight(dc, dateFont->GetSafeHandle());
-    ::SelectObject(dc, valueFont->GetSafeHandle());
+    UseFont(dc, valueFont->GetSafeHandle());
     const int valueHeight = FontHeight(dc, valueFont->GetSafeHandle());
 
     // Every bar area leaves room for the first bar's faces, so that the columns line up.
@@ -398,7 +410,7 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
     const CRect dateRect(column.left, column.bottom - dateHeight, column.right, column.bottom);
     const CRect area(column.left, column.top + valueHeight + firstDepth, column.right, dateRect.top);
 
-    ::SelectObject(dc, dateFont->GetSafeHandle());
+    UseFont(dc, dateFont->GetSafeHandle());
     const COLORREF dateColour = index % 2 == 1 ? Inverted(Rgb(item->dateColour)) : Rgb(item->dateColour);
     DrawLabel(dc, dateText, dateRect, dateColour, item->labelBackColour);
 
@@ -407,11 +419,11 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
         DrawBar(pDC, *item, column, area, &labelBottom);
 
     if (labelBottom - column.top >= valueHeight) {
-        ::SelectObject(dc, valueFont->GetSafeHandle());
+        UseFont(dc, valueFont->GetSafeHandle());
         const CRect valueRect(column.left, labelBottom - valueHeight, column.right, labelBottom);
         DrawLabel(dc, valueText, valueRect, value < 0.0 ? kWhite : item->valueColour, item->labelBackColour);
     }
-    ::SelectObject(dc, savedFont);
+    UseFont(dc, savedFont);
 }
 
 int CZqGraphicFinanceFigure::FontHeight(HDC dc, HGDIOBJ font)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/DC.h"
@@ -56,6 +57,17 @@ int SteppedChannel(int from, int to, int k, int n)
     return from + (to - from) * k / n;
 }
 
+// A memory context over a bitmap of 24 bits or more. Asked of the bitmap: asking the context
+// for its depth costs far more than the fill.
+bool IsTrueColourMemory(HDC hdc)
+{
+    if (::GetObjectType(hdc) != OBJ_MEMDC)
+        return false;
+    BITMAP bitmap{};
+    HGDIOBJ selected = ::GetCurrentObject(hdc, OBJ_BITMAP);
+    return selected != nullptr && ::GetObjectA(selected, sizeof(bitmap), &bitmap) != 0 && bitmap.bmBitsPixel >= 24;
+}
+
 COLORREF ColourOfFloat(float colour)
 {
     if (!(colour >= 0.0f))
@@ -90,6 +102,33 @@ void CPublicData::DrawGradientFill(CDC* dc, int left, int top, int right, int bo
                    GradientChannel(GetBValue(nearColour), GetBValue(farRgb), k, n));
     };
     HDC hdc = dc->GetSafeHdc();
+    if (::GetMapMode(hdc) == MM_TEXT && IsTrueColourMemory(hdc) && right > left && bottom > top) {
+        // On a true-colour bitmap the band goes out at once as a bitmap of its exact colours.
+        const int width = right - left;
+        const int height = bottom - top;
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int k = 0; k < n; ++k) {
+            const COLORREF colour = colourAt(first + k);
+            const uint32_t pixel = (static_cast<uint32_t>(GetRValue(colour)) << 16) |
+                                   (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+            if (direction == 0) {
+                std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(k) * width, width, pixel);
+            } else {
+                for (int y = 0; y < height; ++y)
+                    pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(k)] = pixel;
+            }
+        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        if (::SetDIBitsToDevice(hdc, left, top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                                static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) != 0)
+            return;
+    }
     if (::GetMapMode(hdc) == MM_TEXT) {
         // On the screen a one-pixel line is a one-pixel rectangle: lines of one colour are
         // filled together, without a pen for each.

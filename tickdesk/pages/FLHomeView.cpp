@@ -1,4 +1,5 @@
 #include "tickdesk/pages/FLHomeView.h"
+#include <algorithm>
 #include <cstring>
 #include "chartlib/objects/MinutePlot.h"
 #include "platform/classlib/CreateContext.h"
@@ -71,6 +72,8 @@ CViewBlockPage* CFLHomeView::GetBlockPane(int row, int col) const
     return dynamic_cast<CViewBlockPage*>(pSplit->GetPane(row, col));
 }
 
+CRuntimeClass* CFLHomeView::PaneClass() const { return RUNTIME_CLASS(CViewBlockPage); }
+
 int CFLHomeView::BuildPanes()
 {
     auto* pSplit = new ST_SplitterWnd;
@@ -80,8 +83,9 @@ int CFLHomeView::BuildPanes()
         delete pSplit;
         return 0;
     }
+    CRuntimeClass* paneClass = PaneClass();
     CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CViewBlockPage);
+    context.m_pNewViewClass = paneClass;
     context.m_pCurrentDoc = GetDocument();
     context.m_pCurrentFrame = GetParentFrame();
     const struct {
@@ -89,7 +93,7 @@ int CFLHomeView::BuildPanes()
         SIZE size;
     } cells[] = {{0, 0, {400, 300}}, {1, 0, {400, 300}}, {0, 1, {100, 300}}, {1, 1, {100, 300}}};
     for (const auto& cell : cells)
-        if (!pSplit->CreateView(cell.row, cell.col, RUNTIME_CLASS(CViewBlockPage), cell.size, &context)) {
+        if (!pSplit->CreateView(cell.row, cell.col, paneClass, cell.size, &context)) {
             pSplit->DestroyWindow();
             delete pSplit;
             return 0;
@@ -163,7 +167,14 @@ CZqGridTable* CFLHomeView::PaneGrid(CViewBlockPage* pPane) const
 
 bool CFLHomeView::CurrentEntryCode(CZqGridTable* pGrid, char code[8]) const
 {
-    const StockEntry* pStock = pGrid != nullptr && pGrid->GetSafeHwnd() != NULL ? pGrid->GetCurrentStock() : nullptr;
+    if (pGrid == nullptr || pGrid->GetSafeHwnd() == NULL)
+        return false;
+    const StockEntry* pStock = pGrid->GetCurrentStock();
+    // A list just opened has no current row yet: its first block is the one meant.
+    const std::vector<StockEntry*>& rows = pGrid->GetRowStocks();
+    for (size_t row = static_cast<size_t>(std::max(pGrid->GetFixedRowCount(), 0)); pStock == nullptr && row < rows.size();
+         ++row)
+        pStock = rows[row];
     if (pStock == nullptr)
         return false;
     std::memcpy(code, pStock->key.code, 8);

@@ -54,6 +54,8 @@ public:
 protected:
     // Builds the splitter and the four panes; 0 (and no splitter) when either fails.
     int BuildPanes();
+    // The class of the four panes: a block page or one made from it.
+    virtual CRuntimeClass* PaneClass() const;
     // A pane opens the request; with bOwnTable the page hosts its own table window during
     // the open, and the table opens the request as well.
     virtual int OpenPane(CViewBlockPage* pPane, const ChartOpenRequest& request, BOOL bOwnTable);

@@ -235,7 +235,72 @@ int CZqGraphicFinanceView::LayoutFigures(const RECT* pArea)
 void CZqGraphicFinanceView::OnPaint()
 {
     CPaintDC dc(this);
-    OnDraw(&dc);
+    if (!PaintFrame(&dc))
+        OnDraw(&dc);
+}
+
+bool CZqGraphicFinanceView::PaintFrame(CDC* pDC)
+{
+    if (!buffered || GetSafeHwnd() == NULL)
+        return false;
+    CRect client;
+    GetClientRect(&client);
+    // A repaint of an unchanged view (uncovered, or asked again) copies the last frame.
+    return frameCache.Paint(pDC, client, [this] { return PaintKey(); }, [this](CDC* pFrame) {
+        DrawTitle(pFrame);
+        for (int i = 0; i < static_cast<int>(figures.size()); ++i)
+            DrawFigure(pFrame, i);
+    });
+}
+
+uint64_t CZqGraphicFinanceView::PaintKey()
+{
+    FrameKey key;
+    CRect client = HostClientRect();
+    key.Add(client);
+    key.Add(firstItem);
+    key.Add(figureStyle);
+    key.Add(titleBackground);
+    key.Add(nameColour);
+    key.Add(codeColour);
+    key.Add(nameFont.GetSafeHandle());
+    key.Add(codeFont.GetSafeHandle());
+    const bool hasStock = static_cast<bool>(stock);
+    key.Add(hasStock);
+    if (hasStock) {
+        const CString name = stock->GetName();
+        const CString code = stock->GetCode();
+        key.Add(name.GetString(), static_cast<size_t>(name.GetLength()));
+        key.Add(code.GetString(), static_cast<size_t>(code.GetLength()));
+    }
+    const bool hostStock = GetCurrentStock0() != nullptr;
+    key.Add(hostStock);
+    key.Add(figures.size());
+    for (CZqGraphicFinanceFigure* figure : figures) {
+        key.Add(figure);
+        if (figure == nullptr)
+            continue;
+        key.Add(figure->IsVisible());
+        key.Add(figure->chartRect);
+        key.Add(figure->showFlag);
+        key.Add(figure->lineColour);
+        key.Add(figure->backColour);
+        key.Add(figure->frameColour);
+        key.Add(figure->titleTextColour);
+        key.Add(figure->titleBackColour);
+        key.Add(figure->valueDivisor);
+        key.Add(figure->valueDecimals);
+        key.Add(figure->unitDescriptor);
+        key.Add(figure->textFont.GetSafeHandle());
+        key.Add(figure->titleFont.GetSafeHandle());
+        key.Add(figure->security);
+        key.Add(figure->title.GetString(), static_cast<size_t>(figure->title.GetLength()));
+        key.Add(figure->unitText.GetString(), static_cast<size_t>(figure->unitText.GetLength()));
+        key.Add(figure->items.size());
+        for (const auto& item : figure->items)
+            key.Add(item.get(), sizeof(FinanceBarItem));
+    }
+    return key.Value();
 }
 
 void CZqGraphicFinanceView::OnDraw(CDC* pDC) { DrawAll(pDC); }
@@ -272,6 +337,7 @@ void CZqGraphicFinanceView::DrawTitle(CDC* pDC)
     const COLORREF savedText = ::GetTextColor(hdc);
     const COLORREF savedBack = ::GetBkColor(hdc);
     const int savedMode = ::SetBkMode(hdc, TRANSPARENT);
+    const HGDIOBJ savedFont = ::GetCurrentObject(hdc, OBJ_FONT);
     // The high byte marks "no colour": GDI reads the low 24 bits, so the band is black.
     HBRUSH brush = ::CreateSolidBrush(titleBackground & 0x00FFFFFF);
     ::FillRect(hdc, &titleRect, brush);
@@ -280,20 +346,19 @@ void CZqGraphicFinanceView::DrawTitle(CDC* pDC)
     const CString name = stock->GetName();
     if (!name.IsEmpty()) {
         CRect box(titleRect.left, titleRect.top, titleRect.left + half - 2, titleRect.bottom);
-        HGDIOBJ old = ::SelectObject(hdc, nameFont.GetSafeHandle());
+        ::SelectObject(hdc, nameFont.GetSafeHandle());
         ::SetTextColor(hdc, nameColour);
         ::DrawTextA(hdc, name.GetString(), -1, &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-        ::SelectObject(hdc, old);
     }
     const CString code = stock->GetCode();
     if (!code.IsEmpty()) {
         CRect box(titleRect.left + half + 2, titleRect.top, titleRect.right, titleRect.bottom);
-        HGDIOBJ old = ::SelectObject(hdc, codeFont.GetSafeHandle());
+        ::SelectObject(hdc, codeFont.GetSafeHandle());
         ::SetTextColor(hdc, codeColour);
         ::SetBkColor(hdc, titleBackground & 0x00FFFFFF);
         ::DrawTextA(hdc, code.GetString(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        ::SelectObject(hdc, old);
     }
+    ::SelectObject(hdc, savedFont);
     ::SetTextColor(hdc, savedText);
     ::SetBkColor(hdc, savedBack);
     ::SetBkMode(hdc, savedMode);

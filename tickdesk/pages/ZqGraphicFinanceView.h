@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/classlib/Font.h"
 #include "shared/skin/SkinScrollBar.h"
+#include "tickdesk/pages/FinanceFrameCache.h"
 #include "tickdesk/pages/FinanceReport.h"
 #include "tickdesk/pages/TipInfo.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -47,6 +48,13 @@ public:
     // The figure of a visible cell under the client point, or null.
     CZqGraphicFinanceFigure* HitTestFigure(CPoint point);
     void UpdateScrollBar();
+    // The hash of everything a paint of the view reads: equal keys paint equal pixels.
+    uint64_t PaintKey();
+    // The window's paint into a context in client coordinates through the kept frame;
+    // false when the view is not buffered or no frame bitmap could be had.
+    bool PaintFrame(CDC* pDC);
+    // Paints drawn in full since the view was made (a paint with an unchanged key copies the last frame).
+    int FramesDrawn() const { return frameCache.DrawnCount(); }
 
     // --- overrides
     void OnDraw(CDC* pDC) override;
@@ -120,5 +128,6 @@ public:
 
 private:
     uint32_t m_requesterId;
+    FinanceFrameCache frameCache;
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 // The finance chart view's paint benchmark: three figures of 20 report years each, repainted
 // 2,000 times through the window's own paint (buffered); prints the median time of one paint.
-// Target: under 2 ms.
+// Target: under 2 ms. A second run changes the view before each paint, so that every paint
+// draws the frame in full rather than copying the last one.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -66,19 +67,27 @@ int main()
     if (view->OnAnswer(&notify) != 1)
         return 1;
     view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    std::vector<double> perPaint;
-    for (int r = 0; r < kRepeats; ++r) {
-        LARGE_INTEGER start;
-        LARGE_INTEGER end;
-        ::QueryPerformanceCounter(&start);
-        for (int i = 0; i < kPaints / kRepeats; ++i)
-            view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        ::QueryPerformanceCounter(&end);
-        perPaint.push_back(Milliseconds(start, end) / (kPaints / kRepeats));
-    }
-    std::sort(perPaint.begin(), perPaint.end());
-    std::printf("finance view paint (3 figures, %d report years): median %.3f ms, best %.3f ms over %d paints "
-                "(target < 2 ms)\n",
-                kYears, perPaint[kRepeats / 2], perPaint.front(), kPaints);
+    auto measure = [&](bool changeEachPaint, const char* what) {
+        std::vector<double> perPaint;
+        const int drawnBefore = view->FramesDrawn();
+        for (int r = 0; r < kRepeats; ++r) {
+            LARGE_INTEGER start;
+            LARGE_INTEGER end;
+            ::QueryPerformanceCounter(&start);
+            for (int i = 0; i < kPaints / kRepeats; ++i) {
+                if (changeEachPaint)
+                    view->nameColour ^= 1;
+                view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            }
+            ::QueryPerformanceCounter(&end);
+            perPaint.push_back(Milliseconds(start, end) / (kPaints / kRepeats));
+        }
+        std::sort(perPaint.begin(), perPaint.end());
+        std::printf("finance view paint, %s (3 figures, %d report years): median %.3f ms, best %.3f ms over %d "
+                    "paints, %d drawn in full (target < 2 ms)\n",
+                    what, kYears, perPaint[kRepeats / 2], perPaint.front(), kPaints, view->FramesDrawn() - drawnBefore);
+    };
+    measure(false, "unchanged view");
+    measure(true, "changed before each paint");
     return 0;
 }

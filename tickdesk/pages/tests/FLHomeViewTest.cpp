@@ -16,11 +16,14 @@
 #include "platform/classlib/StringArray.h"
 #include "tickdesk/grid/GridLinkedTable.h"
 #include "tickdesk/grid/GridPageServices.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pages/FLHomeView.h"
 #include "tickdesk/pages/ST_SplitterWnd.h"
 #include "tickdesk/pages/StockAnalysisPages.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewBlockPage.h"
 
 namespace {
@@ -277,4 +280,122 @@ TEST_F(FLHomeViewTest, TheReportTablesStockReachesOnlyABlockPage)
     EXPECT_EQ(services.NotifyBlockPage(indices, nullptr, 1), 1);
     EXPECT_EQ(services.NotifyBlockPage(view, nullptr, 1), 0);
     EXPECT_EQ(services.NotifyBlockPage(nullptr, nullptr, 1), 0);
+}
+
+namespace {
+
+// A block page that counts the answers it is handed.
+class CCountingBlockPage : public CViewBlockPage {
+    DECLARE_DYNCREATE(CCountingBlockPage)
+public:
+    int ProcessAnswer(int reserved, CommNotify* notify) override
+    {
+        ++answers;
+        return CViewBlockPage::ProcessAnswer(reserved, notify);
+    }
+    int answers = 0;
+};
+IMPLEMENT_DYNCREATE(CCountingBlockPage, CViewBlockPage)
+
+class CCountingHomeView : public CRecordingHomeView {
+public:
+    CRuntimeClass* PaneClass() const override { return RUNTIME_CLASS(CCountingBlockPage); }
+};
+
+// A page frame that is only a window: the answers go its real way to its pages.
+class AnswerFrame : public CZqChildFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}
+};
+
+}  // namespace
+
+// The frame hands an answer to its first page, the home view, which hands it to its panes;
+// the panes are on the frame's page list as well, and none may take one answer twice,
+// whichever pane is active.
+TEST(FLHomeViewAnswers, EachBlockPageTakesAFramesAnswerOnce)
+{
+    RegisterProgramMessages();
+    AnswerFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "home frame", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL, NULL));
+    CZqGridTable grid;
+    auto* view = new CCountingHomeView;
+    view->grid = &grid;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &frame, 0xE900, nullptr));
+    view->OnInitialUpdate();
+    std::vector<CCountingBlockPage*> panes;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            auto* pane = dynamic_cast<CCountingBlockPage*>(view->GetBlockPane(row, col));
+            ASSERT_NE(pane, nullptr);
+            panes.push_back(pane);
+        }
+    const std::vector<CViewCutPage*>* listed = frame.GetFramePages();
+    ASSERT_NE(listed, nullptr);
+    for (CCountingBlockPage* pane : panes)
+        EXPECT_NE(std::find(listed->begin(), listed->end(), pane), listed->end());
+
+    const uint8_t bytes[8] = {1, 2};
+    CommNotify notify = Answer(5, bytes);
+    for (CView* active : {static_cast<CView*>(view), static_cast<CView*>(panes[3]), static_cast<CView*>(nullptr)}) {
+        SCOPED_TRACE(active == view ? "home view active" : active != nullptr ? "a pane active" : "none active");
+        for (CCountingBlockPage* pane : panes)
+            pane->answers = 0;
+        frame.SetActiveViewQuiet(active);
+        frame.DistributeCommData(&notify);
+        for (CCountingBlockPage* pane : panes)
+            EXPECT_EQ(pane->answers, 1);
+    }
+    view->OnTimer(kHomeRefreshTimer);
+    frame.DistributeCommData(&notify);
+    EXPECT_EQ(view->GetState(), CFLHomeView::kReopenStarted);
+    frame.DestroyWindow();
+}
+
+// The real open path: the block pages make their own report tables, the upper left lists the
+// market's block indices and the lower left opens the members of the first of them.
+TEST(FLHomeViewOpen, TheTablesListTheBlockIndicesAndTheFirstBlocksMembers)
+{
+    RegisterProgramMessages();
+    RegisterMarketInfo(BuildMarket(0x1100, 20070305,
+        {{"指数", 0x1100, 1000, 0, {{"1A0001", "上证指数", "SZZS", 3000000}}},
+         {"A股", 0x1101, 1000, 0, {{"600000", "浦发银行", "PFYH", 10000}}},
+         {"板块指数", kHomeBlockIndexMarket, 1000, 0,
+          {{"880301", "煤炭", "MT", 120000}, {"880305", "电力", "DL", 90000}}}}));
+    AnswerFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "home frame", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 640, 480, NULL, NULL));
+    auto* view = new CFLHomeView;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &frame, 0xE900, nullptr));
+    view->OnInitialUpdate();
+    CViewBlockPage* indices = view->GetBlockPane(0, 0);
+    CViewBlockPage* members = view->GetBlockPane(1, 0);
+    ASSERT_NE(indices, nullptr);
+    ASSERT_NE(members, nullptr);
+    CTableBaseWnd* indexTable = indices->GetTableWnd();
+    CTableBaseWnd* memberTable = members->GetTableWnd();
+    ASSERT_NE(indexTable, nullptr);
+    ASSERT_NE(memberTable, nullptr);
+    CZqGridTable* indexGrid = indexTable->GetGridTable();
+    ASSERT_NE(indexGrid, nullptr);
+    const ChartOpenRequest* indexSource = indexTable->GetGridSource();
+    ASSERT_NE(indexSource, nullptr);
+    EXPECT_EQ(indexSource->openType, kHomeBlockOpenType);
+    EXPECT_EQ(indexSource->subType, kHomeBlockIndexSubType);
+    EXPECT_EQ(indexSource->stock.type, kHomeBlockIndexMarket);
+    // Nothing chosen yet: the first block's row is the one opened below.
+    ASSERT_GT(indexGrid->GetRowStocks().size(), 2u);
+    const StockEntry* first = indexGrid->GetRowStocks()[static_cast<size_t>(indexGrid->GetFixedRowCount())];
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->GetCode().GetString(), "880301");
+    const ChartOpenRequest* memberSource = memberTable->GetGridSource();
+    ASSERT_NE(memberSource, nullptr);
+    EXPECT_EQ(memberSource->openType, kHomeBlockOpenType);
+    EXPECT_EQ(memberSource->subType, kHomeBlockMembersSubType);
+    EXPECT_EQ(std::string(memberSource->name, 6), "880301");
+    frame.DestroyWindow();
+    FreeAllMarkets();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 #include "chartlib/objects/ZqGraphicFinanceFigure.h"
 #include "platform/classlib/Wnd.h"
+#include "platform/classlib/tests/MemoryPixels.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/RequestSequence.h"
@@ -464,4 +465,65 @@ TEST_F(FinanceViewTest, WizardTextsPickAPageKeyTheBaseViewOrAStock)
     ASSERT_NE(view->GetStock(), nullptr);
     EXPECT_STREQ(view->GetStock()->GetCode().GetString(), "600000");
     EXPECT_FALSE(view->requests.empty());
+}
+
+namespace {
+// Pixels that differ between two pictures of one size.
+int Differing(const MemoryPixels& a, const MemoryPixels& b, int width, int height)
+{
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+}  // namespace
+
+TEST_F(FinanceViewTest, AnUnchangedViewRepaintsItsKeptFrameAndAChangedOneDrawsAgain)
+{
+    view->SetStock(stock, 1);
+    const std::vector<FinanceReportRecord> records = {Record(20041231, 1000), Record(20051231, 3000),
+                                                      Record(20061231, 2000)};
+    auto packet = Answer(AdvanceRequestSequence(0), view->RequesterId(), records, 3);
+    CommNotify notify = Notify(packet);
+    ASSERT_EQ(view->OnAnswer(&notify), 1);
+    CRect client;
+    view->GetClientRect(&client);
+    const int w = client.Width();
+    const int h = client.Height();
+    // Each state: the kept frame's pixels are those of a frame drawn afresh.
+    auto paintMatchesFresh = [&](const char* what) {
+        SCOPED_TRACE(what);
+        MemoryPixels kept(w, h);
+        kept.Fill(RGB(9, 9, 9));
+        ASSERT_TRUE(view->PaintFrame(&kept.dc));
+        MemoryPixels fresh(w, h);
+        fresh.Fill(RGB(0, 0, 0));
+        view->DrawAll(&fresh.dc);
+        EXPECT_EQ(Differing(kept, fresh, w, h), 0);
+    };
+    paintMatchesFresh("first paint");
+    // The window may paint itself as well: only the counts around one call are certain.
+    int drawn = view->FramesDrawn();
+    MemoryPixels again(w, h);
+    ASSERT_TRUE(view->PaintFrame(&again.dc));
+    ASSERT_TRUE(view->PaintFrame(&again.dc));
+    EXPECT_EQ(view->FramesDrawn(), drawn);
+
+    // New values, a scroll, another stock: each draws the frame again.
+    const std::vector<FinanceReportRecord> changed = {Record(20041231, 1000), Record(20051231, 500),
+                                                      Record(20061231, 2000)};
+    auto second = Answer(AdvanceRequestSequence(0), view->RequesterId(), changed, 3);
+    notify = Notify(second);
+    ASSERT_EQ(view->OnAnswer(&notify), 1);
+    auto drawsAgain = [&](const char* what) {
+        drawn = view->FramesDrawn();
+        paintMatchesFresh(what);
+        EXPECT_EQ(view->FramesDrawn(), drawn + 1) << what;
+    };
+    drawsAgain("new values");
+    view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    drawsAgain("scrolled");
+    view->SetStock(FindStockByCode("000001", 0, 1, false), 1);
+    drawsAgain("another stock");
 }
