@@ -226,7 +226,7 @@ public:
     CCutBase* SharedPane(int slot) const;
 
     // --- opening charts
-    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend);
+    virtual int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend);
     virtual void BeforeOpen(const ChartOpenRequest&, int, int, int) {}
     virtual void OnOpenRequest(const ChartOpenRequest&) {}
     virtual void OnAfterOpen() {}

@@ -13,6 +13,20 @@ constexpr int kRightPaneKind = 10;
 using RightPanelMaker = CWnd* (*)(CWnd* view, int id);
 void SetRightPanelMaker(RightPanelMaker maker);
 
+// What the view asks of a panel window the maker made: show the page's stock for the panel
+// id, refresh with a stock, drop its grid before the window goes. Each may be null.
+struct RightPanelCalls {
+    void (*showStock)(CWnd* panel, int id, const StockEntry* stock) = nullptr;
+    void (*refresh)(CWnd* panel, const StockEntry* stock) = nullptr;
+    void (*release)(CWnd* panel) = nullptr;
+};
+void SetRightPanelCalls(const RightPanelCalls& calls);
+
+// The option "右边小图只显示ie页面": the right-hand page opens on the web page alone.
+constexpr DWORD kRightWebOnlyStyle = 0x2000000;
+// The code a stock change is announced to the linked pages with.
+constexpr int kRightStockAnnounce = 34;
+
 class CViewRight : public CViewCutPage, public RightPanelOwner {
     DECLARE_DYNCREATE(CViewRight)
 public:
@@ -28,6 +42,13 @@ public:
     CTabRight* GetRightTab() const;
     int GetCurrentPanel() const { return m_currentPanel; }
     void SetCreateManager(bool create) { m_createManager = create; }
+    // Text-mode scroll sizes 0 x 0; with a kind the right-hand pane manager of that kind.
+    void InitRightManager(int kind);
+    // The request of the stock the right-hand bottom pane shows, else the linked page's.
+    ChartOpenRequest* GetStockRequest();
+    // The pane host's opening, then the panel of the request's sub-type on the strip (unless
+    // keepPanel); the strip is hidden either way.
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int keepPanel, int forceTrend) override;
 
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnDestroy() override;
@@ -42,7 +63,13 @@ public:
     int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList) override;
     BOOL IsRightPane() const override { return TRUE; }
+    // The panel requests of the right-hand pane group (40030-40035) and 40008.
+    int ChartCommand(int command, LPARAM param) override;
+    void Relayout(int left, int top, int right, int bottom, int flags) override;
+    int FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow) override;
+    void SerializeTableView(CArchive& ar) override;
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    afx_msg void OnBottomPageCommand(UINT nId) { SelectPanel(static_cast<int>(nId)); }
 
     DECLARE_MESSAGE_MAP()
 
@@ -52,6 +79,13 @@ private:
     CWnd* MakeOwnPanel(int id);
     CRect GetPanelRect();
     void ShowOnlyPanel(int id);
+    void ShowPanelStock(CWnd* window, int id);
+    void ShowInMainPane(const StockEntry* stock);
+    // The right-hand pane manager (made for the kind when the host has none).
+    CCutBase* CreateRightManager(int kind);
+    // Enter, Esc, Page Up and Page Down of a page that keeps its own box.
+    int OwnBoxKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    int PanelRequest(int id, const struct PageNotice* notice);
 
     std::map<int, CWnd*> m_panels;  // owned
     int m_currentPanel = 40000;
