@@ -190,26 +190,45 @@ CRect CViewRight::GetPanelRect()
         CRect bar;
         strip->GetWindowRect(&bar);
         ScreenToClient(&bar);
-        if (bar.left > area.left)
-            area.right = bar.left;
+        if (bar.top > area.top)
+            area.bottom = bar.top;
         else
-            area.left = bar.right;
+            area.top = bar.bottom;
     }
     return area;
 }
 
+void CViewRight::LayoutStrip()
+{
+    CTabRight* strip = GetRightTab();
+    if (m_hWnd == NULL || strip == nullptr || strip->GetSafeHwnd() == NULL)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CRect bar;
+    const int height = strip->CalcBarRect(bar) ? bar.Height() : 0;
+    strip->MoveWindow(client.left, client.bottom - height, client.Width(), height);
+    const CRect area = GetPanelRect();
+    for (auto& [id, window] : m_panels)
+        if (window->GetSafeHwnd() != NULL && dynamic_cast<CGridRightPlacing*>(window) != nullptr)
+            window->MoveWindow(area.left, area.top, area.Width(), area.Height(), TRUE);
+}
+
+void CViewRight::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    LayoutStrip();
+}
+
 void CViewRight::ShowOnlyPanel(int id)
 {
+    LayoutStrip();
     for (auto& [panelId, window] : m_panels) {
         if (window->GetSafeHwnd() == NULL)
             continue;
         if (panelId != id) {
             window->ShowWindow(SW_HIDE);
             continue;
-        }
-        if (dynamic_cast<CGridRightPlacing*>(window) != nullptr) {
-            const CRect area = GetPanelRect();
-            window->MoveWindow(area.left, area.top, area.Width(), area.Height(), FALSE);
         }
         ShowPanelStock(window, panelId);
         window->ShowWindow(SW_SHOWNORMAL);

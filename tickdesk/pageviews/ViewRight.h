@@ -52,6 +52,7 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void OnDestroy() override;
+    void OnSize(UINT nType, int cx, int cy) override;
     void OnInitialUpdate() override;
     CVelCoolTab* ShowTabStrip(int nFlags, CVelCoolTab* pStrip) override;
     // Selects a panel or page of the right-hand group (40000-40040).
@@ -78,6 +79,8 @@ private:
     // The panels this view makes itself when no maker is in place (the rights-issue list).
     CWnd* MakeOwnPanel(int id);
     CRect GetPanelRect();
+    // The strip along the bottom; the view's own panels fill the rest.
+    void LayoutStrip();
     void ShowOnlyPanel(int id);
     void ShowPanelStock(CWnd* window, int id);
     void ShowInMainPane(const StockEntry* stock);

@@ -24,6 +24,8 @@
 #include "shared/market/StockEntry.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "shared/market/ExRightFile.h"
+#include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
@@ -188,6 +190,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
                           (std::strstr(commandLine, "rights") != nullptr || std::strstr(commandLine, "values") != nullptr);
     if (rightBar) {
         ElementPoolScope pool;
+        BuildColumnDictionary();
+        LoadExRightFile("");  // the demo market's events
         view->MoveWindow(0, 0, client.Width() - kColumnWidth, client.Height());
         auto* bar = new CViewRight;  // deletes itself with its window
         bar->SetCreateManager(false);
