@@ -10,6 +10,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "shared/market/MarketTables.h"
 #include "tickdesk/pageviews/TabItem.h"
+#include "tickdesk/pageviews/ViewQuote.h"
 #include "tickdesk/reports/GridRightPlacing.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
@@ -209,9 +210,13 @@ void CViewRight::LayoutStrip()
     const int height = strip->CalcBarRect(bar) ? bar.Height() : 0;
     strip->MoveWindow(client.left, client.bottom - height, client.Width(), height);
     const CRect area = GetPanelRect();
-    for (auto& [id, window] : m_panels)
-        if (window->GetSafeHwnd() != NULL && dynamic_cast<CGridRightPlacing*>(window) != nullptr)
-            window->MoveWindow(area.left, area.top, area.Width(), area.Height(), TRUE);
+    for (auto& [id, window] : m_panels) {
+        if (window->GetSafeHwnd() == NULL)
+            continue;
+        window->MoveWindow(area.left, area.top, area.Width(), area.Height(), TRUE);
+        if (auto* rights = dynamic_cast<CGridRightPlacing*>(window))
+            rights->FitColumnToWidth();
+    }
 }
 
 void CViewRight::OnSize(UINT nType, int cx, int cy)
@@ -220,7 +225,7 @@ void CViewRight::OnSize(UINT nType, int cx, int cy)
     LayoutStrip();
 }
 
-void CViewRight::ShowOnlyPanel(int id)
+void CViewRight::ShowOnlyPanel(int id, bool tellStock)
 {
     LayoutStrip();
     for (auto& [panelId, window] : m_panels) {
@@ -230,7 +235,8 @@ void CViewRight::ShowOnlyPanel(int id)
             window->ShowWindow(SW_HIDE);
             continue;
         }
-        ShowPanelStock(window, panelId);
+        if (tellStock)
+            ShowPanelStock(window, panelId);
         window->ShowWindow(SW_SHOWNORMAL);
     }
 }
@@ -251,9 +257,11 @@ void CViewRight::SelectPanel(int id)
     if (strip != nullptr)
         if (const int index = strip->FindPanelTab(id); index >= 0)
             strip->SetCurSel(index);
+    // A pane the maker makes shows the page's stock by itself on creation.
+    bool made = false;
     if (IsSmallPanel(id) && FindPanelWindow(id) == nullptr && strip != nullptr)
-        CreatePanelById(id, -1);
-    ShowOnlyPanel(id);
+        made = CreatePanelById(id, -1) != nullptr && g_panelMaker != nullptr;
+    ShowOnlyPanel(id, !made);
     if (auto* manager = dynamic_cast<CCutRMainManager*>(GetActivePane()))
         manager->SwitchBottomPage(id);
     if (m_hWnd != NULL)
@@ -396,6 +404,11 @@ int CViewRight::ShowStock(const StockEntry* pStock, int, int, const std::vector<
         return 0;
     ShowInMainPane(pStock);
     return 0;
+}
+
+int CViewRight::HandleStockCommand(int nCode, const StockEntry* pStock)
+{
+    return CViewQuote::StockCommandOf(this, nCode, pStock);
 }
 
 void CViewRight::ShowInMainPane(const StockEntry* stock)

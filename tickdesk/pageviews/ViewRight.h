@@ -40,6 +40,8 @@ public:
     // The panel of the id: its window made when none is and its tab added.
     CWnd* CreatePanelById(int id, int position);
     CTabRight* GetRightTab() const;
+    // The client area less the tab strip: where a panel window stands.
+    CRect GetPanelRect();
     int GetCurrentPanel() const { return m_currentPanel; }
     void SetCreateManager(bool create) { m_createManager = create; }
     // Text-mode scroll sizes 0 x 0; with a kind the right-hand pane manager of that kind.
@@ -62,6 +64,8 @@ public:
     int OnTabItemClick(WPARAM nIndex, const TabNotify* pNotify) override;
     int OnTabItemRightClick(WPARAM nIndex, const TabNotify* pNotify) override;
     int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Code 4096 as the quote page answers it.
+    int HandleStockCommand(int nCode, const StockEntry* pStock);
     int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList) override;
     BOOL IsRightPane() const override { return TRUE; }
     // The panel requests of the right-hand pane group (40030-40035) and 40008.
@@ -78,10 +82,9 @@ private:
     CWnd* SelectedPanelWindow();
     // The panels this view makes itself when no maker is in place (the rights-issue list).
     CWnd* MakeOwnPanel(int id);
-    CRect GetPanelRect();
     // The strip along the bottom; the view's own panels fill the rest.
     void LayoutStrip();
-    void ShowOnlyPanel(int id);
+    void ShowOnlyPanel(int id, bool tellStock = true);
     void ShowPanelStock(CWnd* window, int id);
     void ShowInMainPane(const StockEntry* stock);
     // The right-hand pane manager (made for the kind when the host has none).

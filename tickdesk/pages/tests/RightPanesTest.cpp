@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "chartlib/panes/RightPageNotice.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/ExRightItem.h"
@@ -416,4 +417,54 @@ TEST_F(RightPanesTest, RightViewShowsThePanesUnderTheirTabsAndTheValueGridGoesWi
     view->DestroyWindow();
     EXPECT_EQ(GetCurrentValueGrid(), nullptr) << "null once its view is destroyed";
     frame.DestroyWindow();
+}
+
+TEST_F(RightPanesTest, RightViewRefreshesMovesAndReleasesItsPanes)
+{
+    InstallRightSmallPanels();
+    InsertExRightList("600000", {Event(20250617, 0, 0.25f)});
+    InsertExRightList("600004", {Event(20240101, 0.3f, 0), Event(20250101, 0, 0.1f)});
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+    auto* view = new CViewRight;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
+    ChartOpenRequest request;
+    request.openType = 105;
+    request.stock = FixtureKey(kShares, "600000");
+    view->SetOpenRequest(request);
+    view->GetRightTab()->SetStock(FALSE, 3, kShares);
+    view->SelectPanel(kPanelRights);
+    auto* rights = dynamic_cast<CDefRightPlacing*>(view->FindPanelWindow(kPanelRights));
+    ASSERT_NE(rights, nullptr);
+    CZqGridTable* grid = rights->GetGrid();
+    ASSERT_NE(grid, nullptr);
+
+    // The pane group's refresh request carries another stock: the pane lists its events.
+    PageNotice notice;
+    notice.action = 0;
+    notice.stock = const_cast<StockEntry*>(Stock("600004"));
+    EXPECT_EQ(view->ChartCommand(kPanelRights, reinterpret_cast<LPARAM>(&notice)), 1);
+    EXPECT_EQ(rights->GetPaneStock(), Stock("600004"));
+    EXPECT_EQ(grid->GetRowCount(), grid->GetFixedRowCount() + 2);
+
+    // A resized view takes its panes along, above the strip, the one column the list's width.
+    view->MoveWindow(0, 0, 240, 360, TRUE);
+    CRect pane, bar, overlap, client;
+    rights->GetWindowRect(&pane);
+    view->GetRightTab()->GetWindowRect(&bar);
+    EXPECT_EQ(pane.Width(), 240);
+    EXPECT_FALSE(overlap.IntersectRect(&pane, &bar));
+    grid->GetClientRect(&client);
+    EXPECT_EQ(grid->GetColumnWidth(grid->LookupColumnIndex(kRightPlacingColumn)), client.Width());
+
+    // Releasing the panes drops their grids first: the value grid is no longer published.
+    view->SelectPanel(kPanelValue);
+    ASSERT_NE(GetCurrentValueGrid(), nullptr);
+    view->DeletePanels();
+    EXPECT_EQ(GetCurrentValueGrid(), nullptr);
+    EXPECT_EQ(view->FindPanelWindow(kPanelRights), nullptr);
+    view->DestroyWindow();
+    frame.DestroyWindow();
+    SetRightPanelMaker(nullptr);
+    SetRightPanelCalls(RightPanelCalls{});
 }
