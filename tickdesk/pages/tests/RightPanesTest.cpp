@@ -134,6 +134,18 @@ protected:
         ASSERT_TRUE(pane.Create(&parent, id));
         pane.MoveWindow(10, 20, 260, height, TRUE);
     }
+    // A right-hand view of 300 x 400 in the frame on the K-line page of 600000.
+    void OpenRightView(CFrameWnd& frame, CViewRight** out)
+    {
+        ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+        auto* view = new CViewRight;
+        ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
+        ChartOpenRequest request;
+        request.openType = 105;
+        request.stock = FixtureKey(kShares, "600000");
+        view->SetOpenRequest(request);
+        *out = view;
+    }
     PaneParent parent;
 };
 
@@ -378,13 +390,9 @@ TEST_F(RightPanesTest, RightViewShowsThePanesUnderTheirTabsAndTheValueGridGoesWi
     InstallRightSmallPanels();
     InsertExRightList("600000", {Event(20250617, 0, 0.25f)});
     CFrameWnd frame;
-    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
-    auto* view = new CViewRight;
-    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
-    ChartOpenRequest request;
-    request.openType = 105;
-    request.stock = FixtureKey(kShares, "600000");
-    view->SetOpenRequest(request);
+    CViewRight* view = nullptr;
+    OpenRightView(frame, &view);
+    ASSERT_NE(view, nullptr);
     CTabRight* strip = view->GetRightTab();
     ASSERT_NE(strip, nullptr);
     strip->SetStock(FALSE, 3, kShares);
@@ -425,13 +433,9 @@ TEST_F(RightPanesTest, RightViewRefreshesMovesAndReleasesItsPanes)
     InsertExRightList("600000", {Event(20250617, 0, 0.25f)});
     InsertExRightList("600004", {Event(20240101, 0.3f, 0), Event(20250101, 0, 0.1f)});
     CFrameWnd frame;
-    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
-    auto* view = new CViewRight;
-    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
-    ChartOpenRequest request;
-    request.openType = 105;
-    request.stock = FixtureKey(kShares, "600000");
-    view->SetOpenRequest(request);
+    CViewRight* view = nullptr;
+    OpenRightView(frame, &view);
+    ASSERT_NE(view, nullptr);
     view->GetRightTab()->SetStock(FALSE, 3, kShares);
     view->SelectPanel(kPanelRights);
     auto* rights = dynamic_cast<CDefRightPlacing*>(view->FindPanelWindow(kPanelRights));
