@@ -401,7 +401,7 @@ public:
     int GetSplitMode() const { return m_nSplitMode; }
     // The live units of a split page, by the splitter's cells (never by stale fields).
     CViewCutPage* GetLiveUnit(int nWhich);
-    void BroadcastStockToUnits(int nKind, int* pCounter);
+    virtual void BroadcastStockToUnits(int nKind, int* pCounter);
     void OnStockChanged(const StockEntry* pStock);
     CZqView* GetMasterHost();
     CZqView* GetHostForSide();

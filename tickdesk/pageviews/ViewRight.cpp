@@ -471,6 +471,12 @@ void CViewRight::Relayout(int left, int top, int right, int bottom, int flags)
         strip->Invalidate(TRUE);
 }
 
+void CViewRight::BroadcastStockToUnits(int nKind, int* pCounter)
+{
+    if (CCutBase* pane = GetActivePane())
+        pane->OnNotify(this, nKind, reinterpret_cast<LPARAM>(pCounter));
+}
+
 int CViewRight::FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow)
 {
     if (IsSpecialPage() == 0)

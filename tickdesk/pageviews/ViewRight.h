@@ -71,6 +71,8 @@ public:
     // The panel requests of the right-hand pane group (40030-40035) and 40008.
     int ChartCommand(int command, LPARAM param) override;
     void Relayout(int left, int top, int right, int bottom, int flags) override;
+    // The stock notice goes to the main pane alone, never on to other units.
+    void BroadcastStockToUnits(int nKind, int* pCounter) override;
     int FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow) override;
     void SerializeTableView(CArchive& ar) override;
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);

@@ -107,6 +107,13 @@ public:
         return 1;
     }
     void RequestData() override { ++requests; }
+    void OnNotify(CZqView* host, int code, LPARAM param) override { notices.push_back({host, code, param}); }
+    struct Notice {
+        CZqView* host;
+        int code;
+        LPARAM param;
+    };
+    std::vector<Notice> notices;
     std::vector<const StockEntry*> stocks;
     int requests = 0;
 };
@@ -378,4 +385,39 @@ TEST(SmallPagesTest, BackgroundIsTheSmallPagesOwnColour)
     dc.SelectObject(old);
     item->color = saved;
     frame.DestroyWindow();
+}
+
+TEST(ViewRightRequestsTest, StockNoticeGoesToTheMainPaneAloneAndOtherGroupsOpenElsewhere)
+{
+    RegisterMarketInfo(BuildMarket(0x1100, 20261216, {{"A股", 0x1101, 1000, 0, {{"600000", "浦发银行", "PFYH", 10000}}}}));
+    RegisterMarketInfo(BuildMarket(0x2100, 20261216, {{"港股", 0x2101, 1000, 0, {{"00005", "汇丰控股", "HFKG", 10000}}}}));
+    RightFrame frame;
+    CViewRight* view = MakeView(&frame);
+    ASSERT_NE(view, nullptr);
+    int counter = 0;
+    CViewCutPage* page = view;
+    page->BroadcastStockToUnits(2, &counter);  // no main pane: nothing
+    StockPane* pane = GiveMainPane(view);
+    page->BroadcastStockToUnits(2, &counter);
+    ASSERT_EQ(pane->notices.size(), 1u) << "the page's call reaches the right-hand view's own";
+    EXPECT_EQ(pane->notices[0].host, view);
+    EXPECT_EQ(pane->notices[0].code, 2);
+    EXPECT_EQ(pane->notices[0].param, reinterpret_cast<LPARAM>(&counter));
+    EXPECT_EQ(counter, 0) << "no other unit is walked";
+
+    const StockKey shareKey = FixtureKey(0x1101, "600000");
+    const StockKey hkKey = FixtureKey(0x2101, "00005");
+    StockEntry* share = FindStock(&shareKey, false);
+    StockEntry* hk = FindStock(&hkKey, false);
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(hk, nullptr);
+    view->ShowStock(share, 1, 0, nullptr);
+    ASSERT_NE(view->GetCurrentStock(0), nullptr);
+    ASSERT_EQ(view->GetCurrentStock(0)->key.type & 0xF000, 0x1000);
+    EXPECT_EQ(view->HandleStockCommand(4096, hk), 4096) << "another market group: another page opens it";
+    EXPECT_EQ(view->HandleStockCommand(17, share), 0);
+    EXPECT_EQ(view->HandleStockCommand(4096, nullptr), 0);
+    view->DestroyWindow();
+    frame.DestroyWindow();
+    FreeAllMarkets();
 }
