@@ -8,9 +8,9 @@
 #include "shared/market/Dates.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/HisMainWnd.h"
-#include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewQuote.h"
+#include "tickdesk/pageviews/ViewRight.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ HistoryDaySetter SetHistoryDaySetter(HistoryDaySetter setter)
 }
 
 CRuntimeClass* CHisFrameWnd::s_pLeftClass = RUNTIME_CLASS(CViewQuote);
-CRuntimeClass* CHisFrameWnd::s_pRightClass = RUNTIME_CLASS(CViewCutPage);
+CRuntimeClass* CHisFrameWnd::s_pRightClass = RUNTIME_CLASS(CViewRight);
 
 BEGIN_MESSAGE_MAP(CHisFrameWnd, CZqChildFrame)
     ON_WM_SIZE()
@@ -59,8 +59,6 @@ bool CHisFrameWnd::CreateSplitter()
         splitter->DestroyWindow();
         return false;
     }
-    if (s_pRightClass == RUNTIME_CLASS(CViewCutPage))
-        MainCommandServices::Missing("CViewRight");
     m_pSplitter = std::move(splitter);
     return true;
 }

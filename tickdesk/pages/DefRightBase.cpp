@@ -24,24 +24,6 @@ END_MESSAGE_MAP()
 namespace {
 constexpr UINT kArrowFirst = VK_LEFT;
 constexpr UINT kArrowLast = VK_DOWN;
-
-// The part of the right-hand view beside its tab strip.
-CRect PanelArea(CViewRight* view)
-{
-    CRect area;
-    view->GetClientRect(&area);
-    CTabRight* strip = view->GetRightTab();
-    if (strip != nullptr && strip->GetSafeHwnd() != NULL && strip->IsWindowVisible()) {
-        CRect bar;
-        strip->GetWindowRect(&bar);
-        view->ScreenToClient(&bar);
-        if (bar.left > area.left)
-            area.right = bar.left;
-        else
-            area.left = bar.right;
-    }
-    return area;
-}
 }  // namespace
 
 CDefRightBase::CDefRightBase() = default;
@@ -188,7 +170,7 @@ bool CDefRightBase::FollowView()
     auto* view = dynamic_cast<CViewRight*>(GetParent());
     if (view == nullptr || m_hWnd == NULL)
         return false;
-    const CRect area = PanelArea(view);
+    const CRect area = view->GetPanelRect();
     MoveWindow(area.left, area.top, area.Width(), area.Height(), FALSE);
     ShowStock(view->GetCurrentStock(0));
     return true;

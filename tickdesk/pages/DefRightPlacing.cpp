@@ -19,14 +19,6 @@ int CDefRightPlacing::ShowStock(const StockEntry* stock)
 void CDefRightPlacing::LayoutGrid(const CRect& rect)
 {
     CDefRightBase::LayoutGrid(rect);
-    if (m_grid == nullptr || m_grid->GetSafeHwnd() == NULL)
-        return;
-    const int col = m_grid->LookupColumnIndex(kRightPlacingColumn);
-    CRect client;
-    m_grid->GetClientRect(&client);
-    if (col >= 0 && client.Width() > 0) {
-        m_grid->SetColumnWidth(col, client.Width());
-        m_grid->ResetScrollBars();
-        m_grid->Invalidate(FALSE);
-    }
+    if (auto* grid = dynamic_cast<CGridRightPlacing*>(m_grid); grid != nullptr && grid->GetSafeHwnd() != NULL)
+        grid->FitColumnToWidth();
 }

@@ -23,4 +23,36 @@ CWnd* MakeRightPanel(CWnd* view, int id)
     return panel.release();
 }
 
-void InstallRightSmallPanels() { SetRightPanelMaker(&MakeRightPanel); }
+namespace {
+CDefRightBase* AsPanel(CWnd* window) { return dynamic_cast<CDefRightBase*>(window); }
+
+// A hidden pane shows the page's stock by itself once it is shown (FollowView), so only a
+// visible one is told here: the stock is fetched once either way.
+void ShowPanelStock(CWnd* window, int, const StockEntry* stock)
+{
+    if (CDefRightBase* panel = AsPanel(window); panel != nullptr && (panel->GetStyle() & WS_VISIBLE) != 0)
+        panel->ShowStock(stock);
+}
+
+void RefreshPanel(CWnd* window, const StockEntry* stock)
+{
+    if (CDefRightBase* panel = AsPanel(window))
+        panel->ShowStock(stock);
+}
+
+void ReleasePanel(CWnd* window)
+{
+    if (CDefRightBase* panel = AsPanel(window))
+        panel->DeleteGrid();
+}
+}  // namespace
+
+void InstallRightSmallPanels()
+{
+    SetRightPanelMaker(&MakeRightPanel);
+    RightPanelCalls calls;
+    calls.showStock = &ShowPanelStock;
+    calls.refresh = &RefreshPanel;
+    calls.release = &ReleasePanel;
+    SetRightPanelCalls(calls);
+}

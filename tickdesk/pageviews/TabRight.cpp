@@ -9,6 +9,7 @@ RightIeOnlyReader g_ieOnly = nullptr;
 }  // namespace
 
 void SetRightIeOnlyReader(RightIeOnlyReader reader) { g_ieOnly = reader; }
+bool ReadRightIeOnly() { return g_ieOnly != nullptr && g_ieOnly(); }
 
 CTabRight::CTabRight() : CVelCoolTab(kTabRightStyle) { SetTabStyle(GetTabStyle() | kTabRightStripFlag); }
 
@@ -50,7 +51,7 @@ int CTabRight::SetStock(BOOL indexFlag, int pageKind, MarketType market)
     m_market = market;
     HidePanels();
     RightPanelChoice choice{};
-    choice.ieOnly = g_ieOnly != nullptr && g_ieOnly();
+    choice.ieOnly = ReadRightIeOnly();
     choice.indexFlag = indexFlag != FALSE;
     choice.pageKind = pageKind;
     choice.market = market;

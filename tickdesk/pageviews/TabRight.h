@@ -18,6 +18,7 @@ constexpr uint32_t kTabRightStripFlag = 0x8000;
 // The option "选项" / "右边小图只显示ie页面" of the menu filter file; the shell sets the reader.
 using RightIeOnlyReader = bool (*)();
 void SetRightIeOnlyReader(RightIeOnlyReader reader);
+bool ReadRightIeOnly();
 
 class CTabRight : public CVelCoolTab {
     DECLARE_DYNCREATE(CTabRight)

@@ -401,7 +401,7 @@ public:
     int GetSplitMode() const { return m_nSplitMode; }
     // The live units of a split page, by the splitter's cells (never by stale fields).
     CViewCutPage* GetLiveUnit(int nWhich);
-    void BroadcastStockToUnits(int nKind, int* pCounter);
+    virtual void BroadcastStockToUnits(int nKind, int* pCounter);
     void OnStockChanged(const StockEntry* pStock);
     CZqView* GetMasterHost();
     CZqView* GetHostForSide();
@@ -450,7 +450,7 @@ public:
     static bool IsPageOfClass(const CObject* pPage, LPCSTR lpszClassName);
     // The page id and, from page-file version 4, the table window's grid record (read into a
     // window of its own when the page has none, so the archive stays aligned).
-    void SerializeTableView(CArchive& ar);
+    virtual void SerializeTableView(CArchive& ar);
     // Printing: in table mode the table grid prints, otherwise the base view.
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;

@@ -229,12 +229,17 @@ int CViewQuote::OpenGraphAnalysis(const ChartOpenRequest* pRequest)
 
 int CViewQuote::HandleStockCommand(int nCode, const StockEntry* pStock)
 {
-    if (nCode != kStockCommand || pStock == nullptr || pStock->key.type == kNoticeWord)
+    return StockCommandOf(this, nCode, pStock);
+}
+
+int CViewQuote::StockCommandOf(CViewCutPage* pPage, int nCode, const StockEntry* pStock)
+{
+    if (pPage == nullptr || nCode != kStockCommand || pStock == nullptr || pStock->key.type == kNoticeWord)
         return 0;
-    const StockEntry* pShown = GetCurrentStock(0);
+    const StockEntry* pShown = pPage->GetCurrentStock(0);
     if (pShown != nullptr && (pShown->key.type & 0xF000) != (pStock->key.type & 0xF000))
         return kStockCommand;
-    return KeyDownDefault(VK_RETURN, kStockCommand, 0);
+    return pPage->KeyDownDefault(VK_RETURN, kStockCommand, 0);
 }
 
 LRESULT CViewQuote::ForwardToGrid(UINT message, WPARAM wParam, LPARAM lParam)

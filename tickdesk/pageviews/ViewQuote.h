@@ -28,6 +28,8 @@ public:
     // Code 4096 for a stock of the page's market group: Enter as from the keyboard wizard;
     // another group: 4096 (the frame opens another page); 0 otherwise.
     int HandleStockCommand(int nCode, const StockEntry* pStock) override;
+    // The same for any page (the right-hand view answers the command as this page does).
+    static int StockCommandOf(CViewCutPage* pPage, int nCode, const StockEntry* pStock);
     // A pane's new stock goes on to the frame's quote bar (4097) while it is shown.
     int OnCurrentStock(StockEntry* pStock) override;
     void AfterOpenChart(int nOpened) override;

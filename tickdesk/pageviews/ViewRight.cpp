@@ -1,19 +1,28 @@
 #include "tickdesk/pageviews/ViewRight.h"
+#include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutRMainManager.h"
+#include "chartlib/panes/RightPageNotice.h"
+#include "formula/engine/DragStockInfo.h"
+#include "platform/classlib/Archive.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "shared/market/MarketTables.h"
 #include "tickdesk/pageviews/TabItem.h"
+#include "tickdesk/pageviews/ViewQuote.h"
 #include "tickdesk/reports/GridRightPlacing.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
 
 BEGIN_MESSAGE_MAP(CViewRight, CViewCutPage)
     ON_WM_MOUSEWHEEL()
+    ON_COMMAND_RANGE(40000, 40040, OnBottomPageCommand)
 END_MESSAGE_MAP()
 
 namespace {
 RightPanelMaker g_panelMaker = nullptr;
+RightPanelCalls g_panelCalls;
 constexpr DWORD kStripStyle = 0x56000000;  // child, visible, clipping siblings and children
 constexpr int kWheelStep = 120;
 constexpr UINT kWheelOutsideFlags = 0xF000;
@@ -21,16 +30,20 @@ constexpr UINT kWheelOutsideFlags = 0xF000;
 bool IsSmallPanel(int id) { return id == kPanelFinance || id == kPanelRights || id == kPanelValue; }
 
 // An index: market 0x1000-0x1FFF with a second nibble and category 0 or 14.
-bool IsIndexStock(const StockEntry* stock)
+bool IsIndexStock(const StockEntry* stock) { return IsIndexMarketType(stock->key.type); }
+
+UINT ParentMessage()
 {
-    const MarketType m = stock->key.type;
-    return (m & 0xF000) == 0x1000 && (m & 0x0F00) != 0 && ((m & 0xF) == 0 || (m & 0xF) == 0xE);
+    static const UINT message = ::RegisterWindowMessageA("VEL_PARENT_MSG");
+    return message;
 }
 
 void DestroyPanel(CWnd* window)
 {
     if (window == nullptr)
         return;
+    if (g_panelCalls.release != nullptr && dynamic_cast<CGridRightPlacing*>(window) == nullptr)
+        g_panelCalls.release(window);
     if (window->GetSafeHwnd() != NULL)
         window->DestroyWindow();
     delete window;
@@ -38,6 +51,7 @@ void DestroyPanel(CWnd* window)
 }  // namespace
 
 void SetRightPanelMaker(RightPanelMaker maker) { g_panelMaker = maker; }
+void SetRightPanelCalls(const RightPanelCalls& calls) { g_panelCalls = calls; }
 
 CViewRight::CViewRight() { SetPaneKind(kRightPaneKind); }
 
@@ -108,7 +122,38 @@ void CViewRight::OnDestroy()
     CViewCutPage::OnDestroy();
 }
 
-void CViewRight::OnInitialUpdate() { SetScrollSizes(MM_TEXT, CSize(0, 0)); }
+void CViewRight::OnInitialUpdate()
+{
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
+    if (m_createManager)
+        CreateRightManager(0);
+    if (!ReadRightIeOnly())
+        return;
+    if (auto* manager = dynamic_cast<CCutRMainManager*>(GetRightGroup())) {
+        manager->SwitchBottomPage(kPanelWeb);
+        m_currentPanel = kPanelWeb;
+        SetFlag(kRightWebOnlyStyle, TRUE);
+    }
+}
+
+void CViewRight::InitRightManager(int kind)
+{
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
+    if (kind != 0)
+        CreateRightManager(kind);
+}
+
+CCutBase* CViewRight::CreateRightManager(int kind)
+{
+    if (CCutBase* group = GetRightGroup())
+        return group;
+    // Without a stock: the group takes the page's when one is shown.
+    auto* manager = new CCutRMainManager(kind != 0 ? kind : 3, nullptr, this);
+    singlePanes[kPaneRightGroup - kPanePairCount] = manager;
+    manager->AttachHost(this, 1);
+    activePane = manager;
+    return manager;
+}
 
 CVelCoolTab* CViewRight::ShowTabStrip(int, CVelCoolTab*)
 {
@@ -146,16 +191,43 @@ CRect CViewRight::GetPanelRect()
         CRect bar;
         strip->GetWindowRect(&bar);
         ScreenToClient(&bar);
-        if (bar.left > area.left)
-            area.right = bar.left;
+        if (bar.top > area.top)
+            area.bottom = bar.top;
         else
-            area.left = bar.right;
+            area.top = bar.bottom;
     }
     return area;
 }
 
-void CViewRight::ShowOnlyPanel(int id)
+void CViewRight::LayoutStrip()
 {
+    CTabRight* strip = GetRightTab();
+    if (m_hWnd == NULL || strip == nullptr || strip->GetSafeHwnd() == NULL)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CRect bar;
+    const int height = strip->CalcBarRect(bar) ? bar.Height() : 0;
+    strip->MoveWindow(client.left, client.bottom - height, client.Width(), height);
+    const CRect area = GetPanelRect();
+    for (auto& [id, window] : m_panels) {
+        if (window->GetSafeHwnd() == NULL)
+            continue;
+        window->MoveWindow(area.left, area.top, area.Width(), area.Height(), TRUE);
+        if (auto* rights = dynamic_cast<CGridRightPlacing*>(window))
+            rights->FitColumnToWidth();
+    }
+}
+
+void CViewRight::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    LayoutStrip();
+}
+
+void CViewRight::ShowOnlyPanel(int id, bool tellStock)
+{
+    LayoutStrip();
     for (auto& [panelId, window] : m_panels) {
         if (window->GetSafeHwnd() == NULL)
             continue;
@@ -163,14 +235,19 @@ void CViewRight::ShowOnlyPanel(int id)
             window->ShowWindow(SW_HIDE);
             continue;
         }
-        // The panel shows the page's stock.
-        if (auto* rights = dynamic_cast<CGridRightPlacing*>(window)) {
-            const CRect area = GetPanelRect();
-            rights->MoveWindow(area.left, area.top, area.Width(), area.Height(), FALSE);
-            rights->FillRights(GetCurrentStock(0));
-        }
+        if (tellStock)
+            ShowPanelStock(window, panelId);
         window->ShowWindow(SW_SHOWNORMAL);
     }
+}
+
+void CViewRight::ShowPanelStock(CWnd* window, int id)
+{
+    const StockEntry* stock = GetCurrentStock(0);
+    if (auto* rights = dynamic_cast<CGridRightPlacing*>(window))
+        rights->FillRights(stock);
+    else if (g_panelCalls.showStock != nullptr)
+        g_panelCalls.showStock(window, id, stock);
 }
 
 void CViewRight::SelectPanel(int id)
@@ -180,9 +257,11 @@ void CViewRight::SelectPanel(int id)
     if (strip != nullptr)
         if (const int index = strip->FindPanelTab(id); index >= 0)
             strip->SetCurSel(index);
+    // A pane the maker makes shows the page's stock by itself on creation.
+    bool made = false;
     if (IsSmallPanel(id) && FindPanelWindow(id) == nullptr && strip != nullptr)
-        CreatePanelById(id, -1);
-    ShowOnlyPanel(id);
+        made = CreatePanelById(id, -1) != nullptr && g_panelMaker != nullptr;
+    ShowOnlyPanel(id, !made);
     if (auto* manager = dynamic_cast<CCutRMainManager*>(GetActivePane()))
         manager->SwitchBottomPage(id);
     if (m_hWnd != NULL)
@@ -262,7 +341,44 @@ int CViewRight::KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (CCutBase* pane = GetActivePane())
             return pane->OnKeyDown(nChar, nRepCnt, nFlags, this);
     }
-    return 0;
+    return OwnBoxKey(nChar, nRepCnt, nFlags);
+}
+
+int CViewRight::OwnBoxKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CCutBase* pane = GetActivePane();
+    if (TestFlag(kZqFlagSpecialPage) == 0 || pane == nullptr || GetChildFrame() == nullptr)
+        return 0;
+    const StockEntry* stock = nullptr;
+    switch (nChar) {
+    case VK_RETURN: {
+        const DragStockInfo& wizard = KeyboardWizardRecord();
+        const CString text = KeyboardWizardText();
+        if (text.GetLength() == 1 || text.GetLength() == 2)
+            return CViewCutPage::KeyDownDefault(nChar, nRepCnt, nFlags);
+        // The wizard's chosen key first: a code listed in two markets is the one picked.
+        if (wizard.key.type != 0)
+            stock = FindStock(&wizard.key, false);
+        if (stock == nullptr && !text.IsEmpty())
+            stock = FindStockByCode(text, 0, kSearchPinyin | kSearchNoFallback, false);
+        if (stock == nullptr && !text.IsEmpty())
+            stock = FindStockByCode(text, 0, kSearchName | kSearchNoFallback, false);
+        break;
+    }
+    case VK_ESCAPE:
+        return static_cast<int16_t>(OnKeyEscape());
+    case VK_PRIOR:
+    case VK_NEXT:
+        stock = NextPagingStock(pane->GetStockRecord(), nChar == VK_NEXT ? 1 : 0);
+        break;
+    default:
+        return 0;
+    }
+    if (stock == nullptr || IsIndexStock(stock))
+        return 0;
+    ShowInMainPane(stock);
+    SyncLinkedPages(kRightStockAnnounce, stock);
+    return 1;
 }
 
 BOOL CViewRight::OnMouseWheel(UINT nFlags, short zDelta, CPoint point)
@@ -286,11 +402,130 @@ int CViewRight::ShowStock(const StockEntry* pStock, int, int, const std::vector<
 {
     if (IsTableMode() || pStock == nullptr || IsIndexStock(pStock))
         return 0;
+    ShowInMainPane(pStock);
+    return 0;
+}
+
+int CViewRight::HandleStockCommand(int nCode, const StockEntry* pStock)
+{
+    return CViewQuote::StockCommandOf(this, nCode, pStock);
+}
+
+void CViewRight::ShowInMainPane(const StockEntry* stock)
+{
     CCutBase* pane = GetActivePane();
     if (pane == nullptr)
-        return 0;
-    SetPaneStock(0, const_cast<StockEntry*>(pStock));
+        return;
+    SetPaneStock(0, const_cast<StockEntry*>(stock));
+    pane->SetStock(const_cast<StockEntry*>(stock));
     pane->RequestData();
-    Invalidate(FALSE);
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+int CViewRight::ChartCommand(int command, LPARAM param)
+{
+    if (command >= kPanelFinance && command <= kRightPageWindow35)
+        return PanelRequest(command, reinterpret_cast<const PageNotice*>(param));
+    return CViewCutPage::ChartCommand(command, param);
+}
+
+int CViewRight::PanelRequest(int id, const PageNotice* notice)
+{
+    CWnd* panel = FindPanelWindow(id);
+    if (panel == nullptr || panel->GetSafeHwnd() == NULL)
+        return 0;
+    if (notice == nullptr) {
+        if (panel->IsWindowVisible()) {
+            panel->ShowWindow(SW_HIDE);
+            panel->EnableWindow(FALSE);
+        }
+        return 1;
+    }
+    if (!panel->IsWindowVisible()) {
+        panel->ShowWindow(SW_SHOWNORMAL);
+        panel->EnableWindow(TRUE);
+    }
+    // The notice is this process's own record: it goes to the panel inside the process only.
+    if (notice->action == id)
+        return static_cast<int>(SendInProcess(panel->m_hWnd, ParentMessage(), static_cast<WPARAM>(id),
+                                              reinterpret_cast<LPARAM>(notice)));
+    if (notice->area != nullptr) {
+        CRect rect(*static_cast<const RECT*>(notice->area));
+        RectToDevice(rect);
+        rect.NormalizeRect();
+        panel->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+        return 1;
+    }
+    if (auto* rights = dynamic_cast<CGridRightPlacing*>(panel))
+        rights->FillRights(notice->stock);
+    else if (g_panelCalls.refresh != nullptr)
+        g_panelCalls.refresh(panel, notice->stock);
+    return 1;
+}
+
+void CViewRight::Relayout(int left, int top, int right, int bottom, int flags)
+{
+    CViewCutPage::Relayout(left, top, right, bottom, flags);
+    if (CTabRight* strip = GetRightTab(); strip != nullptr && strip->GetSafeHwnd() != NULL)
+        strip->Invalidate(TRUE);
+}
+
+void CViewRight::BroadcastStockToUnits(int nKind, int* pCounter)
+{
+    if (CCutBase* pane = GetActivePane())
+        pane->OnNotify(this, nKind, reinterpret_cast<LPARAM>(pCounter));
+}
+
+int CViewRight::FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow)
+{
+    if (IsSpecialPage() == 0)
+        return 1;
+    return CViewCutPage::FollowMasterPage(nKind, pStock, bNoShow, pWindow);
+}
+
+ChartOpenRequest* CViewRight::GetStockRequest()
+{
+    auto* manager = dynamic_cast<CCutRMainManager*>(GetActivePane());
+    CCutRBottom* bottom = manager != nullptr ? manager->GetRBottom() : nullptr;
+    if (const StockEntry* stock = bottom != nullptr ? bottom->GetStockRecord() : nullptr) {
+        ChartOpenRequest* request = GetOpenRequest();
+        request->stock = stock->key;
+        return request;
+    }
+    if (auto* owner = dynamic_cast<CViewRight*>(ownerPage); owner != nullptr && owner != this)
+        return owner->GetStockRequest();
+    if (ownerPage != nullptr && ownerPage != this)
+        return ownerPage->GetCurrentRequest();
+    return GetCurrentRequest();
+}
+
+void CViewRight::SerializeTableView(CArchive& ar)
+{
+    CViewCutPage::SerializeTableView(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(m_currentPanel);
+        return;
+    }
+    int32_t id = kPanelQuote;
+    ar >> id;
+    SelectPanel(id);
+}
+
+int CViewRight::OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int keepPanel, int forceTrend)
+{
+    CViewCutPage::OpenChart(request, resolveStock, notify, keepPanel, forceTrend);
+    CTabRight* strip = GetRightTab();
+    if (strip == nullptr)
+        return 0;
+    if (keepPanel == 0) {
+        const int id = static_cast<int>(request.subType & 0xFFFF);
+        CreatePanelById(id, -1);
+        m_currentPanel = id;
+        SelectPanel(id);
+    }
+    ClearFlag(kZqFlagHasTab, FALSE);
+    if (strip->GetSafeHwnd() != NULL)
+        strip->ShowWindow(SW_HIDE);
     return 0;
 }

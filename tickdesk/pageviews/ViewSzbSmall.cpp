@@ -10,6 +10,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockUnits.h"
 #include "tickdesk/grid/LiveRequesters.h"
+#include "tickdesk/pageviews/SmallPageParts.h"
 
 IMPLEMENT_DYNCREATE(CViewSzbSmall, CViewCutPage)
 
@@ -62,7 +63,7 @@ int CViewSzbSmall::ShowStock(const StockEntry* pStock, int, int, const std::vect
     ChartOpenRequest request = *GetOpenRequest();
     request.stock = pStock->key;
     SetOpenRequest(request);
-    Invalidate(FALSE);
+    InvalidateSmallPage(*this);
     return 1;
 }
 
@@ -124,7 +125,17 @@ void CViewSzbSmall::OnDraw(CDC* pDC)
     else if (const StockEntry* stock = GetCurrentStock(0))
         text = stock->GetCode();
     CRect area;
-    GetClientRect(&area);
+    GetDrawRect(area);
     pDC->DrawText(text, &area, DT_RIGHT | DT_SINGLELINE);
     CViewCutPage::OnDraw(pDC);
 }
+
+int CViewSzbSmall::OpenChart(const ChartOpenRequest& request, int, int, int, int)
+{
+    OpenInSmallPage(*this, request);
+    return 0;
+}
+
+void CViewSzbSmall::InvalidateObject(CZqBase*) { InvalidateSmallPage(*this); }
+
+void CViewSzbSmall::PaintBackground(CDC* pDC, LPCRECT lpRect) { PaintSmallPageBackground(*this, pDC, lpRect); }

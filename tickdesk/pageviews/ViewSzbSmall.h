@@ -29,6 +29,10 @@ public:
                          std::vector<int>& lengths) override;
     // The records written, 0 for an answer not taken or a failed write.
     int ProcessAnswer(int nReserved, CommNotify* pNotify) override;
+    // Inside the main frame the request's stock is shown; no pane is opened.
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend) override;
+    void InvalidateObject(CZqBase* pObject) override;
+    void PaintBackground(CDC* pDC, LPCRECT lpRect) override;
 
 private:
     HWND m_notifyWindow = NULL;

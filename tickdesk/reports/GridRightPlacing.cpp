@@ -71,3 +71,15 @@ int CGridRightPlacing::FillRights(const StockEntry* stock)
     Invalidate(TRUE);
     return row - first;
 }
+
+void CGridRightPlacing::FitColumnToWidth()
+{
+    const int col = LookupColumnIndex(kRightPlacingColumn);
+    CRect client;
+    GetClientRect(&client);
+    if (col < 0 || client.Width() <= 0)
+        return;
+    SetColumnWidth(col, client.Width());
+    ResetScrollBars();
+    Invalidate(FALSE);
+}

@@ -19,4 +19,6 @@ public:
     void SetColumns(LPCSTR name);
     // The rows of the stock's events: rows reused in order, new ones added, the rest deleted.
     int FillRights(const StockEntry* stock);
+    // The one column takes the grid's whole width, so that a long event reads to its end.
+    void FitColumnToWidth();
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "chartlib/panes/RightPageNotice.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/ExRightItem.h"
@@ -132,6 +133,18 @@ protected:
     {
         ASSERT_TRUE(pane.Create(&parent, id));
         pane.MoveWindow(10, 20, 260, height, TRUE);
+    }
+    // A right-hand view of 300 x 400 in the frame on the K-line page of 600000.
+    void OpenRightView(CFrameWnd& frame, CViewRight** out)
+    {
+        ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+        auto* view = new CViewRight;
+        ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
+        ChartOpenRequest request;
+        request.openType = 105;
+        request.stock = FixtureKey(kShares, "600000");
+        view->SetOpenRequest(request);
+        *out = view;
     }
     PaneParent parent;
 };
@@ -377,13 +390,9 @@ TEST_F(RightPanesTest, RightViewShowsThePanesUnderTheirTabsAndTheValueGridGoesWi
     InstallRightSmallPanels();
     InsertExRightList("600000", {Event(20250617, 0, 0.25f)});
     CFrameWnd frame;
-    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
-    auto* view = new CViewRight;
-    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
-    ChartOpenRequest request;
-    request.openType = 105;
-    request.stock = FixtureKey(kShares, "600000");
-    view->SetOpenRequest(request);
+    CViewRight* view = nullptr;
+    OpenRightView(frame, &view);
+    ASSERT_NE(view, nullptr);
     CTabRight* strip = view->GetRightTab();
     ASSERT_NE(strip, nullptr);
     strip->SetStock(FALSE, 3, kShares);
@@ -416,4 +425,50 @@ TEST_F(RightPanesTest, RightViewShowsThePanesUnderTheirTabsAndTheValueGridGoesWi
     view->DestroyWindow();
     EXPECT_EQ(GetCurrentValueGrid(), nullptr) << "null once its view is destroyed";
     frame.DestroyWindow();
+}
+
+TEST_F(RightPanesTest, RightViewRefreshesMovesAndReleasesItsPanes)
+{
+    InstallRightSmallPanels();
+    InsertExRightList("600000", {Event(20250617, 0, 0.25f)});
+    InsertExRightList("600004", {Event(20240101, 0.3f, 0), Event(20250101, 0, 0.1f)});
+    CFrameWnd frame;
+    CViewRight* view = nullptr;
+    OpenRightView(frame, &view);
+    ASSERT_NE(view, nullptr);
+    view->GetRightTab()->SetStock(FALSE, 3, kShares);
+    view->SelectPanel(kPanelRights);
+    auto* rights = dynamic_cast<CDefRightPlacing*>(view->FindPanelWindow(kPanelRights));
+    ASSERT_NE(rights, nullptr);
+    CZqGridTable* grid = rights->GetGrid();
+    ASSERT_NE(grid, nullptr);
+
+    // The pane group's refresh request carries another stock: the pane lists its events.
+    PageNotice notice;
+    notice.action = 0;
+    notice.stock = const_cast<StockEntry*>(Stock("600004"));
+    EXPECT_EQ(view->ChartCommand(kPanelRights, reinterpret_cast<LPARAM>(&notice)), 1);
+    EXPECT_EQ(rights->GetPaneStock(), Stock("600004"));
+    EXPECT_EQ(grid->GetRowCount(), grid->GetFixedRowCount() + 2);
+
+    // A resized view takes its panes along, above the strip, the one column the list's width.
+    view->MoveWindow(0, 0, 240, 360, TRUE);
+    CRect pane, bar, overlap, client;
+    rights->GetWindowRect(&pane);
+    view->GetRightTab()->GetWindowRect(&bar);
+    EXPECT_EQ(pane.Width(), 240);
+    EXPECT_FALSE(overlap.IntersectRect(&pane, &bar));
+    grid->GetClientRect(&client);
+    EXPECT_EQ(grid->GetColumnWidth(grid->LookupColumnIndex(kRightPlacingColumn)), client.Width());
+
+    // Releasing the panes drops their grids first: the value grid is no longer published.
+    view->SelectPanel(kPanelValue);
+    ASSERT_NE(GetCurrentValueGrid(), nullptr);
+    view->DeletePanels();
+    EXPECT_EQ(GetCurrentValueGrid(), nullptr);
+    EXPECT_EQ(view->FindPanelWindow(kPanelRights), nullptr);
+    view->DestroyWindow();
+    frame.DestroyWindow();
+    SetRightPanelMaker(nullptr);
+    SetRightPanelCalls(RightPanelCalls{});
 }

@@ -423,6 +423,15 @@ TEST(ViewRightTest, TheRightsTabListsTheStocksExRightsEvents)
     EXPECT_TRUE(rights->IsWindowVisible());
     EXPECT_EQ(rights->GetRowCount(), rights->GetFixedRowCount() + 1);
     EXPECT_EQ(view->GetRightTab()->GetCurSel(), view->GetRightTab()->FindPanelTab(kPanelRights));
+    CRect listArea, bar;
+    rights->GetClientRect(&listArea);
+    view->GetRightTab()->GetWindowRect(&bar);
+    ASSERT_GT(listArea.Width(), 0);
+    EXPECT_EQ(rights->GetColumnWidth(rights->LookupColumnIndex(kRightPlacingColumn)), listArea.Width())
+        << "the event's date and terms read to the end";
+    CRect listWindow, overlap;
+    rights->GetWindowRect(&listWindow);
+    EXPECT_FALSE(overlap.IntersectRect(&listWindow, &bar)) << "above the strip";
     view->SelectPanel(kPanelValue);
     EXPECT_FALSE(rights->IsWindowVisible());
     view->DestroyWindow();

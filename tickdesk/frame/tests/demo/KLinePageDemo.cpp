@@ -24,9 +24,12 @@
 #include "shared/market/StockEntry.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "shared/market/ExRightFile.h"
+#include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/pageviews/ViewRight.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
@@ -181,7 +184,30 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
         FillDayTab(strip, TRUE, nullptr);
         ShowViewTabStrip(view, kTabStripShown, strip);
     }
-    {
+    // "rights" or "values": the right information bar beside the page instead of its column,
+    // a right-hand view under its vertical tabs on the 配 (ex-rights) or 值 panel.
+    const bool rightBar = commandLine != nullptr &&
+                          (std::strstr(commandLine, "rights") != nullptr || std::strstr(commandLine, "values") != nullptr);
+    if (rightBar) {
+        ElementPoolScope pool;
+        BuildColumnDictionary();
+        LoadExRightFile("");  // the demo market's events
+        view->MoveWindow(0, 0, client.Width() - kColumnWidth, client.Height());
+        auto* bar = new CViewRight;  // deletes itself with its window
+        bar->SetCreateManager(false);
+        bar->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(client.right - kColumnWidth, 0, client.right, client.bottom),
+                    &frame, 0xE900);
+        bar->SetDataObject(&data);
+        bar->InitRightManager(3);
+        bar->GetRightTab()->SetStock(FALSE, 4, share->key.type);
+        bar->ShowStock(share, 1, 0, nullptr);
+        bar->SelectPanel(std::strstr(commandLine, "rights") != nullptr ? kPanelRights : kPanelValue);
+        CRect area;
+        view->GetDrawRect(area);
+        view->OpenKLinePane(share, 0);
+        if (CCutBase* pane = view->GetActivePane())
+            pane->SetBounds(&area, view);
+    } else {
         ElementPoolScope pool;
         CRect area;
         view->GetDrawRect(area);
