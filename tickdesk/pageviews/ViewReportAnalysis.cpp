@@ -1,9 +1,12 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/PageTitleStrip.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/TableBaseWndReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/reports/GridPhaseReport.h"
@@ -72,6 +75,7 @@ IMPLEMENT_DYNCREATE(CViewReportAnalysis, CViewCutPage)
 
 BEGIN_MESSAGE_MAP(CViewReportAnalysis, CViewCutPage)
     ON_WM_SIZE()
+    ON_MESSAGE(kAnalysisGridMessage, OnAnalysisGridMessage)
 END_MESSAGE_MAP()
 
 CViewReportAnalysis::CViewReportAnalysis()
@@ -185,4 +189,14 @@ void CViewReportAnalysis::ShowBlockReportMenu(CWnd* table, CPoint screen)
     } else if (command != 0) {
         report->OnReportCommand(command);
     }
+}
+
+LRESULT CViewReportAnalysis::OnAnalysisGridMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (!AfxCameFromThisProcess(m_hWnd, kAnalysisGridMessage, wParam, lParam))
+        return 0;
+    CWnd* pTo = IsTableMode() ? static_cast<CWnd*>(GetTableWnd()) : static_cast<CWnd*>(m_pTable.get());
+    return pTo != nullptr && pTo->GetSafeHwnd() != NULL
+               ? AfxSendInProcess(pTo->GetSafeHwnd(), kAnalysisGridMessage, wParam, lParam)
+               : 0;
 }
