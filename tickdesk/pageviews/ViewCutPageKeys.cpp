@@ -155,12 +155,10 @@ public:
         ChartCommandFrames* pFrames = GetChartCommandFrames();
         if (answer != 1 || name.IsEmpty() || pFrames == nullptr)
             return 0;
-        // As the menu's 技术分析 and 分时走势: the stored page opens, then the chart switches.
-        if (pFrames->OpenPageByName(target, name, &request.stock))
-            return 0;
-        CString text;
-        text.Format("页面文件 [%s] 不存在,请重新建立！", static_cast<LPCSTR>(name));
-        pFrames->ShowMessage(text);
+        // As the menu's 技术分析 and 分时走势: the stored page comes forward and shows the other
+        // chart of the stock (switching this page instead left the stored page in front with
+        // the old chart).
+        RunChartCommand(target, static_cast<UINT>(command));
         return kKeyHandled;
     }
     int RunTrendCommand() override
