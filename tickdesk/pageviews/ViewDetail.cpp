@@ -21,7 +21,7 @@ namespace {
 constexpr UINT_PTR kAskTimer = 26023;
 constexpr UINT kAskDelay = 300;
 constexpr UINT kDetailTitleBar = 30844;
-constexpr WORD kTitleOverSpan = 2;  // the title over the strip's span control
+constexpr WORD kTitleWholeWidth = 1;  // the title centred over the whole strip, clear of its controls
 constexpr int kOfferedStock = 4096;
 
 ChartOpenRequest& Pending()
@@ -157,7 +157,7 @@ void CViewDetail::Layout(int cx, int cy)
 PageTitleStrip* CViewDetail::GetTitleBar()
 {
     if (!m_pTitle && m_hWnd != NULL)
-        m_pTitle = CreatePageTitleStrip(this, kDetailTitleBar, kTitleOverSpan);
+        m_pTitle = CreatePageTitleStrip(this, kDetailTitleBar, kTitleWholeWidth);
     return m_pTitle.get();
 }
 

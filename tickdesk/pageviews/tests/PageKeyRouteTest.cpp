@@ -410,7 +410,7 @@ TEST_F(PageKeyRouteTest, TheDetailPageCaptionBarShowStockAndOfferedStocks)
     ASSERT_TRUE(detail->ShowDetail(trades));
     ASSERT_NE(detail->GetTitleBar(), nullptr);
     EXPECT_EQ(DetailCaptionStandIn::madeTemplate, 30844u);
-    EXPECT_EQ(DetailCaptionStandIn::madeStyle, 2) << "the title over the span control";
+    EXPECT_EQ(DetailCaptionStandIn::madeStyle, 1) << "the title over the whole bar";
     EXPECT_EQ(DetailCaptionStandIn::title, "成交明细");
     EXPECT_EQ(DetailCaptionStandIn::stock, FixtureKey(0x1101, "600000"));
     EXPECT_EQ(PlacedIn(detail->GetTitleBar()->GetStripWindow()), CRect(0, 0, 300, 18));
