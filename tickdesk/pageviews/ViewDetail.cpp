@@ -140,19 +140,7 @@ void CViewDetail::OnSize(UINT nType, int cx, int cy)
     Layout(cx, cy);
 }
 
-void CViewDetail::Layout(int cx, int cy)
-{
-    int top = 0;
-    CWnd* pStrip = m_pTitle ? m_pTitle->GetStripWindow() : nullptr;
-    if (pStrip != nullptr && pStrip->GetSafeHwnd() != NULL) {
-        CRect strip;
-        pStrip->GetWindowRect(&strip);
-        top = strip.Height() < cy ? strip.Height() : cy;
-        pStrip->MoveWindow(0, 0, cx, top, TRUE);
-    }
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->MoveWindow(0, top, cx, cy - top, TRUE);
-}
+void CViewDetail::Layout(int cx, int cy) { LayOutUnderTitleStrip(m_pTitle.get(), m_pTable.get(), cx, cy); }
 
 PageTitleStrip* CViewDetail::GetTitleBar()
 {

@@ -97,6 +97,20 @@ std::unique_ptr<PageTitleStrip> CreatePageTitleStrip(CWnd* pOwner, UINT nTemplat
     return g_titleStripFactory != nullptr ? g_titleStripFactory(pOwner, nTemplate, wStyle) : nullptr;
 }
 
+void LayOutUnderTitleStrip(PageTitleStrip* pStrip, CWnd* pTable, int cx, int cy)
+{
+    int top = 0;
+    CWnd* pStripWnd = pStrip != nullptr ? pStrip->GetStripWindow() : nullptr;
+    if (pStripWnd != nullptr && pStripWnd->GetSafeHwnd() != NULL) {
+        CRect strip;
+        pStripWnd->GetWindowRect(&strip);
+        top = strip.Height() < cy ? strip.Height() : cy;
+        pStripWnd->MoveWindow(0, 0, cx, top, TRUE);
+    }
+    if (pTable != nullptr && pTable->GetSafeHwnd() != NULL)
+        pTable->MoveWindow(0, top, cx, cy - top, TRUE);
+}
+
 BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
 {
     CRuntimeClass* runtime = TableClassOf(request.openType);
@@ -145,19 +159,7 @@ void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
     Layout(cx, cy);
 }
 
-void CViewReportAnalysis::Layout(int cx, int cy)
-{
-    int top = 0;
-    CWnd* pStrip = m_pTitle ? m_pTitle->GetStripWindow() : nullptr;
-    if (pStrip != nullptr && pStrip->GetSafeHwnd() != NULL) {
-        CRect strip;
-        pStrip->GetWindowRect(&strip);
-        top = strip.Height() < cy ? strip.Height() : cy;
-        pStrip->MoveWindow(0, 0, cx, top, TRUE);
-    }
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->MoveWindow(0, top, cx, cy - top, TRUE);
-}
+void CViewReportAnalysis::Layout(int cx, int cy) { LayOutUnderTitleStrip(m_pTitle.get(), m_pTable.get(), cx, cy); }
 
 void CViewReportAnalysis::ShowInfoText(CWnd* table, int number, LPCSTR text)
 {
