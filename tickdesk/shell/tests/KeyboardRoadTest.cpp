@@ -16,6 +16,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -283,6 +284,12 @@ bool HasRows(CViewDetail* view)
 // K-line of the same security, whose F1 is the daily detail.
 TEST_F(KeyboardRoad, TypedCodeThenF1F5AndEscapeWalkTheChartAndDetailPages)
 {
+    // The program's own request road, whatever an earlier test left: the local store answers.
+    struct ProgramRoad {
+        DataRequestSender previous = GetDataRequestSender();
+        ProgramRoad() { SetDataRequestSender(SendRequestToServer); }
+        ~ProgramRoad() { SetDataRequestSender(previous); }
+    } road;
     const DemoSecurity& share = FirstShare();
     const std::string code = share.key.GetCode().GetString();
     const HWND wizard = TypeOnReport(code[0]);
