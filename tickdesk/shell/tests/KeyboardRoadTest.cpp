@@ -285,11 +285,7 @@ bool HasRows(CViewDetail* view)
 TEST_F(KeyboardRoad, TypedCodeThenF1F5AndEscapeWalkTheChartAndDetailPages)
 {
     // The program's own request road, whatever an earlier test left: the local store answers.
-    struct ProgramRoad {
-        DataRequestSender previous = GetDataRequestSender();
-        ProgramRoad() { SetDataRequestSender(SendRequestToServer); }
-        ~ProgramRoad() { SetDataRequestSender(previous); }
-    } road;
+    ConnectRequestRoad();
     const DemoSecurity& share = FirstShare();
     const std::string code = share.key.GetCode().GetString();
     const HWND wizard = TypeOnReport(code[0]);
