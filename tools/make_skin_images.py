@@ -2,7 +2,7 @@
 """Writes the caption's and the top title bar's pictures (skins 2 and 3, resources/Setting),
 the status bar's strip (resources/Face/3/images), its connection icons and
 trend glyphs (resources/TrendGlyphs.bmp), the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
-the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
+the money-flow bars of skin 10 (resources/Face/10/images), the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
 skinned scroll bar's cells (resources/SkinScrollBar.bmp), the list's tick boxes
 (resources/ListTicks.bmp) and the dial-up dialogs' icons
 (resources/dialup/*.ico).
@@ -419,9 +419,27 @@ def title_pictures():
     write_bmp(os.path.join(skin3, "title_info.bmp"), 160, 22, info_picture)
 
 
+def flow_bar(light, dark):
+    """A bar column lit from the left: stretched to any size by the money-flow panel."""
+    def pixel(x, y):
+        if x == 0 or x == 15:
+            return dark
+        t = x / 15.0
+        return tuple(int(round(light[i] + (dark[i] - light[i]) * t)) for i in range(3))
+    return pixel
+
+
+def money_flow_bars():
+    skin10 = os.path.join("resources", "Face", "10", "images")
+    os.makedirs(skin10, exist_ok=True)
+    write_bmp(os.path.join(skin10, "positive.bmp"), 16, 16, flow_bar((255, 96, 80), (150, 20, 16)))
+    write_bmp(os.path.join(skin10, "negative.bmp"), 16, 16, flow_bar((96, 240, 240), (0, 120, 128)))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     title_pictures()
+    money_flow_bars()
     write_bmp(os.path.join("resources", "bars", "DockToolBar.bmp"), 24 * 11, 24, dock_tool_buttons)
     skin3 = os.path.join("resources", "Face", "3", "images")
     os.makedirs(skin3, exist_ok=True)

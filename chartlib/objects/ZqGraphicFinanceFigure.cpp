@@ -58,15 +58,16 @@ SIZE TextSize(HDC dc, const CString& text)
 
 void FillFace(HDC dc, const POINT (&points)[4], COLORREF colour)
 {
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    // The context's own pen and brush take the colour: no objects made for each face.
+    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
+    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(DC_PEN));
+    const COLORREF oldBrushColour = ::SetDCBrushColor(dc, colour);
+    const COLORREF oldPenColour = ::SetDCPenColor(dc, colour);
     ::Polygon(dc, points, 4);
+    ::SetDCPenColor(dc, oldPenColour);
+    ::SetDCBrushColor(dc, oldBrushColour);
     ::SelectObject(dc, oldPen);
     ::SelectObject(dc, oldBrush);
-    ::DeleteObject(pen);
-    ::DeleteObject(brush);
 }
 
 void DrawLabel(HDC dc, const CString& text, RECT rect, COLORREF colour, COLORREF back)
@@ -325,6 +326,7 @@ void CZqGraphicFinanceFigure::Draw(CDC* pDC, const CRect&)
     ::FrameRect(dc, &area, frame);
     ::DeleteObject(frame);
 
+    fontHeights.clear();
     titleHeight = 0;
     if (titleHost != nullptr && (titleHost->GetCurrentStock0() != nullptr || security != nullptr) && !title.IsEmpty())
         DrawTitleStrip(pDC, area);
@@ -384,9 +386,9 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
     CFont* dateFont = LabelFont(pDC, item->dateFont != nullptr ? item->dateFont : &textFont);
     CFont* valueFont = LabelFont(pDC, item->valueFont != nullptr ? item->valueFont : &textFont);
     HGDIOBJ savedFont = ::SelectObject(dc, dateFont->GetSafeHandle());
-    const int dateHeight = TextSize(dc, dateText).cy;
+    const int dateHeight = FontHeight(dc, dateFont->GetSafeHandle());
     ::SelectObject(dc, valueFont->GetSafeHandle());
-    const int valueHeight = TextSize(dc, valueText).cy;
+    const int valueHeight = FontHeight(dc, valueFont->GetSafeHandle());
 
     // Every bar area leaves room for the first bar's faces, so that the columns line up.
     const FinanceBarItem& first = *items.front();
@@ -410,6 +412,16 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
         DrawLabel(dc, valueText, valueRect, value < 0.0 ? kWhite : item->valueColour, item->labelBackColour);
     }
     ::SelectObject(dc, savedFont);
+}
+
+int CZqGraphicFinanceFigure::FontHeight(HDC dc, HGDIOBJ font)
+{
+    for (const auto& [known, height] : fontHeights)
+        if (known == font)
+            return height;
+    const int height = TextSize(dc, CString()).cy;
+    fontHeights.emplace_back(font, height);
+    return height;
 }
 
 void CZqGraphicFinanceFigure::DrawBar(CDC* pDC, const FinanceBarItem& item, const CRect& column, const CRect& area,

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "chartlib/objects/FinanceBarItem.h"
 #include "chartlib/objects/ZqDrawObj.h"
@@ -89,4 +90,8 @@ private:
     void DrawBar(CDC* pDC, const FinanceBarItem& item, const CRect& column, const CRect& area, int* barTop);
     CFont* LabelFont(CDC* pDC, CFont* chosen);
     CRect NormalisedChart() const;
+    // The line height of a font selected into the context, measured once a paint: a label's
+    // height is its font's, whatever the text.
+    int FontHeight(HDC dc, HGDIOBJ font);
+    std::vector<std::pair<HGDIOBJ, int>> fontHeights;
 };

@@ -226,7 +226,8 @@ public:
     CCutBase* SharedPane(int slot) const;
 
     // --- opening charts
-    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend);
+    // Virtual: a page that holds no chart pane (the top page) opens its own way.
+    virtual int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int c, int forceTrend);
     virtual void BeforeOpen(const ChartOpenRequest&, int, int, int) {}
     virtual void OnOpenRequest(const ChartOpenRequest&) {}
     virtual void OnAfterOpen() {}
@@ -242,6 +243,9 @@ public:
     // that kind can be made.
     int OpenTrendPane(StockEntry* stock);
     int OpenKLinePane(StockEntry* stock, int a);
+    // The technical-analysis pane of a K-line request (36, 105); the "[图形分析]" pages show
+    // it their own way. activate: the caller makes it the current pane.
+    virtual int OpenTechnicalPane(StockEntry* stock, int activate) { return OpenKLinePane(stock, activate); }
     int OpenGannPane(StockEntry* stock);
     int OpenIndexPane(int slot, StockEntry* stock);
     int OpenIndexTrendPane(StockEntry* stock) { return OpenIndexPane(kPaneIndexTrend, stock); }

@@ -479,7 +479,7 @@ int CZqView::OpenForType(ChartOpenRequest& request, StockEntry* stock)
             FreePagingList();
         paneKind = kind;
         switch (slot) {
-        case kPaneKLine: OpenKLinePane(stock, 0); break;
+        case kPaneKLine: OpenTechnicalPane(stock, 0); break;
         case kPaneTrend: OpenTrendPane(stock); break;
         case kPaneGann: OpenGannPane(stock); break;
         default: OpenIndexPane(slot, stock); break;

@@ -5,26 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include "platform/classlib/String.h"
+#include "chartlib/quotepanels/MoneyFlowBlock.h"
 
 #pragma pack(push, 1)
-// One order-size class of a day.
-struct MoneyFlowClass {
-    int32_t outflowQuantity;
-    int32_t inflowQuantity;
-    float inflowAmount;   // yuan
-    float outflowAmount;  // yuan
-    uint8_t reserved[14];
-};
 struct MoneyFlowRecord {
     int32_t day;  // yyyymmdd
     uint16_t market;
     char code[6];  // not terminated
     uint8_t reserved1[2];
-    MoneyFlowClass classes[4];  // super-large, large, medium, small orders
+    MoneyFlowClass classes[4];  // super-large, large, medium, small orders; amounts in yuan
     uint8_t reserved2[26];
 };
 #pragma pack(pop)
-static_assert(sizeof(MoneyFlowClass) == 30);
 static_assert(offsetof(MoneyFlowRecord, code) == 6 && offsetof(MoneyFlowRecord, classes) == 14);
 static_assert(offsetof(MoneyFlowRecord, reserved2) == 134 && sizeof(MoneyFlowRecord) == 160);
 

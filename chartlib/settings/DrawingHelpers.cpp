@@ -83,15 +83,37 @@ void CPublicData::DrawGradientFill(CDC* dc, int left, int top, int right, int bo
     const int first = direction == 0 ? top : left;
     const int end = direction == 0 ? bottom : right;
     const int n = std::max(1, end - first);
-    for (int at = first; at < end; ++at) {
+    auto colourAt = [&](int at) {
         const int k = at - first;
-        const COLORREF colour = RGB(GradientChannel(GetRValue(nearColour), GetRValue(farRgb), k, n),
-                                    GradientChannel(GetGValue(nearColour), GetGValue(farRgb), k, n),
-                                    GradientChannel(GetBValue(nearColour), GetBValue(farRgb), k, n));
+        return RGB(GradientChannel(GetRValue(nearColour), GetRValue(farRgb), k, n),
+                   GradientChannel(GetGValue(nearColour), GetGValue(farRgb), k, n),
+                   GradientChannel(GetBValue(nearColour), GetBValue(farRgb), k, n));
+    };
+    HDC hdc = dc->GetSafeHdc();
+    if (::GetMapMode(hdc) == MM_TEXT) {
+        // On the screen a one-pixel line is a one-pixel rectangle: lines of one colour are
+        // filled together, without a pen for each.
+        const COLORREF savedBack = ::GetBkColor(hdc);
+        for (int at = first; at < end;) {
+            const COLORREF colour = colourAt(at);
+            int next = at + 1;
+            while (next < end && colourAt(next) == colour)
+                ++next;
+            const RECT band = direction == 0 ? RECT{left, at, right, next} : RECT{at, top, next, bottom};
+            if (band.left < band.right && band.top < band.bottom) {
+                ::SetBkColor(hdc, colour);
+                ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
+            }
+            at = next;
+        }
+        ::SetBkColor(hdc, savedBack);
+        return;
+    }
+    for (int at = first; at < end; ++at) {
         CPen pen;
-        if (!pen.CreatePen(PS_SOLID, 1, colour))
+        if (!pen.CreatePen(PS_SOLID, 1, colourAt(at)))
             continue;
-        HGDIOBJ saved = ::GetCurrentObject(dc->GetSafeHdc(), OBJ_PEN);
+        HGDIOBJ saved = ::GetCurrentObject(hdc, OBJ_PEN);
         dc->SelectObject(&pen);
         if (direction == 0) {
             dc->MoveTo(left, at);
@@ -100,7 +122,7 @@ void CPublicData::DrawGradientFill(CDC* dc, int left, int top, int right, int bo
             dc->MoveTo(at, top);
             dc->LineTo(at, bottom);
         }
-        ::SelectObject(dc->GetSafeHdc(), saved);
+        ::SelectObject(hdc, saved);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "IntradayFixture.h"
 #include "datastore/ReportGathering.h"
 #include "datastore/StockSnapshot.h"
+#include "datastore/StockRealtimeRecord.h"
 #include "shared/market/StockEntryImage.h"
 
 namespace {
@@ -334,6 +335,33 @@ TEST_F(IntradayAnswersTest, StockSnapshotOfTheStoredRecord)
     const StockKey unknown = MakeKey(0x1101, "699999");
     EXPECT_EQ(nullptr, GetStockSnapshot(&unknown));
     EXPECT_EQ(nullptr, GetStockSnapshot(nullptr));
+}
+
+TEST_F(IntradayAnswersTest, RealtimeRecordOfTheStoredQuote)
+{
+    // State words 60..65 (minute 60, current 61, outer 62, inner 63), quote words 600..627
+    // with the new price 612 at quote offset 12.
+    WriteQuote(keys_[1], 60, 600, 612);
+    const StockSummary* record = GetStockRealtimeRecord(&keys_[1]);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(keys_[1], record->key);
+    EXPECT_EQ(60, record->elapsedMinutes);
+    EXPECT_EQ(61, record->currentVolume);
+    EXPECT_EQ(62, record->outerVolume);
+    EXPECT_EQ(63, record->innerVolume);
+    EXPECT_EQ(600, record->open);
+    EXPECT_EQ(601, record->high);
+    EXPECT_EQ(602, record->low);
+    EXPECT_EQ(612, record->last);
+    EXPECT_EQ(604u, record->totalVolume);
+    EXPECT_EQ(606, record->bid[0]);
+    EXPECT_EQ(615, record->bid[9]);
+    EXPECT_EQ(616, record->ask[0]);
+    EXPECT_EQ(625, record->ask[9]);
+    EXPECT_EQ(&record->ownFinance, record->finance) << "the record carries its own finance part";
+    const StockKey unknown = MakeKey(0x1101, "699999");
+    EXPECT_EQ(nullptr, GetStockRealtimeRecord(&unknown));
+    EXPECT_EQ(nullptr, GetStockRealtimeRecord(nullptr));
 }
 
 // Seeded random report and trend requests over a filled store: every answer has the size

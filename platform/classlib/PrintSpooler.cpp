@@ -1,5 +1,7 @@
 #include "platform/classlib/PrintSpooler.h"
 #include <commdlg.h>
+#include <winspool.h>
+#include <vector>
 #include "platform/classlib/WinApp.h"
 
 void PrintSpooler::ShowError(LPCSTR text) { AfxMessageBox(text); }
@@ -17,6 +19,25 @@ bool PrintSpooler::ChooseOutputFile(HWND owner, char* path, int size)
     ofn.lpstrTitle = "打印到文件";
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     return ::GetSaveFileNameA(&ofn) != FALSE && path[0] != '\0';
+}
+
+bool PrintSpooler::IsJobRestarted(LPCSTR printer, int jobId)
+{
+    if (printer == nullptr || printer[0] == '\0' || jobId <= 0)
+        return false;
+    HANDLE hPrinter = NULL;
+    if (!::OpenPrinterA(const_cast<LPSTR>(printer), &hPrinter, nullptr))
+        return false;
+    DWORD needed = 0;
+    ::GetJobA(hPrinter, static_cast<DWORD>(jobId), 1, nullptr, 0, &needed);
+    bool restarted = false;
+    if (needed >= sizeof(JOB_INFO_1A)) {
+        std::vector<BYTE> buffer(needed);
+        if (::GetJobA(hPrinter, static_cast<DWORD>(jobId), 1, buffer.data(), needed, &needed))
+            restarted = (reinterpret_cast<const JOB_INFO_1A*>(buffer.data())->Status & JOB_STATUS_RESTART) != 0;
+    }
+    ::ClosePrinter(hPrinter);
+    return restarted;
 }
 
 namespace {

@@ -15,6 +15,9 @@ public:
     virtual int SetAbortProc(HDC dc, ABORTPROC proc) { return ::SetAbortProc(dc, proc); }
     // The output file of a job printed to a file; false when the user gave none.
     virtual bool ChooseOutputFile(HWND owner, char* path, int size);
+    // Whether the spooler restarted the job (its pages go out again): the job's status on
+    // the printer. False without a printer name.
+    virtual bool IsJobRestarted(LPCSTR printer, int jobId);
     // A job that failed tells the user.
     virtual void ShowError(LPCSTR text);
 };

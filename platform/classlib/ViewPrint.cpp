@@ -79,6 +79,25 @@ public:
 private:
     HWND m_hWnd = NULL;
 };
+
+// A job the spooler restarts sends its pages again, a few times at most.
+constexpr int kMaxJobRestarts = 3;
+
+CString PrinterNameOf(const CPrintInfo* pInfo)
+{
+    CString name;
+    if (pInfo->m_pd.hDevNames == nullptr)
+        return name;
+    if (const auto* names = static_cast<const DEVNAMES*>(::GlobalLock(pInfo->m_pd.hDevNames))) {
+        const SIZE_T size = ::GlobalSize(pInfo->m_pd.hDevNames);
+        if (names->wDeviceOffset < size) {
+            const char* device = reinterpret_cast<const char*>(names) + names->wDeviceOffset;
+            name = CString(device, static_cast<int>(strnlen(device, size - names->wDeviceOffset)));
+        }
+        ::GlobalUnlock(pInfo->m_pd.hDevNames);
+    }
+    return name;
+}
 }  // namespace
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
@@ -125,7 +144,8 @@ BOOL CView::PrintPages(CPrintInfo* pInfo)
     BOOL ok = TRUE;
     {
         PrintStatus status(GetSafeHwnd() != NULL ? ::GetAncestor(m_hWnd, GA_ROOT) : NULL, title.GetString());
-        if (spooler.StartDoc(dc.m_hDC, &docInfo) <= 0) {
+        const int jobId = spooler.StartDoc(dc.m_hDC, &docInfo);
+        if (jobId <= 0) {
             OnEndPrinting(&dc, pInfo);
             dc.Detach();
             spooler.ShowError("无法启动打印作业。");
@@ -137,6 +157,8 @@ BOOL CView::PrintPages(CPrintInfo* pInfo)
             from = pInfo->GetMinPage();
             to = pInfo->GetMaxPage();
         }
+        const CString printer = PrinterNameOf(pInfo);
+        int restarts = 0;
         for (pInfo->m_nCurPage = from; pInfo->m_nCurPage <= to && ok; ++pInfo->m_nCurPage) {
             pInfo->m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
             OnPrepareDC(&dc, pInfo);
@@ -149,6 +171,11 @@ BOOL CView::PrintPages(CPrintInfo* pInfo)
             OnPrint(&dc, pInfo);
             if (spooler.EndPage(dc.m_hDC) <= 0 || !PrintAbortProc(dc.m_hDC, 0))
                 ok = FALSE;
+            if (ok && restarts < kMaxJobRestarts && spooler.IsJobRestarted(printer.GetString(), jobId)) {
+                ++restarts;
+                pInfo->m_nCurPage = from - 1;  // the loop steps on to the first page
+                continue;
+            }
             if (pInfo->m_nCurPage == 0xFFFF)
                 break;
         }

@@ -73,13 +73,19 @@ void CVelPrintWnd::RecalcLayout(BOOL)
         pPane->MoveWindow(&client, TRUE);
 }
 
-CVelNewsPreView* OpenPrintPreview(CView* view, CWnd* focusBack, int* openFlag, BOOL marginsEditable, LPCSTR caption)
+CVelNewsPreView* OpenPrintPreview(CView* view, CWnd* focusBack, int* openFlag, BOOL marginsEditable, LPCSTR caption,
+                                  UINT frameResource, CWnd* parent)
 {
     if (view == nullptr || view->GetSafeHwnd() == nullptr)
         return nullptr;
     auto* frame = new CVelPrintWnd(focusBack, openFlag, view);
-    if (!frame->Create(nullptr, caption != nullptr ? caption : "", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault))
-        return nullptr;  // the frame is gone with its window
+    if (frameResource != 0) {
+        if (!frame->LoadFrame(frameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, parent, nullptr))
+            return nullptr;  // the frame is gone with its window
+        frame->SetWindowText(caption != nullptr ? caption : "");
+    } else if (!frame->Create(nullptr, caption != nullptr ? caption : "", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault)) {
+        return nullptr;
+    }
     if (openFlag != nullptr)
         *openFlag = 1;
     RECT client = {};

@@ -34,5 +34,7 @@ private:
 
 // Opens a print window previewing the view: the preview of the view's pages with its bar,
 // margins editable or not. Null when the window or the preview cannot be made (or the view
-// refuses to print); the open flag is 1 while the window exists.
-CVelNewsPreView* OpenPrintPreview(CView* view, CWnd* focusBack, int* openFlag, BOOL marginsEditable, LPCSTR caption);
+// refuses to print); the open flag is 1 while the window exists. With a frame resource the
+// window is loaded from it (its menu, keys and icon) with the parent given.
+CVelNewsPreView* OpenPrintPreview(CView* view, CWnd* focusBack, int* openFlag, BOOL marginsEditable, LPCSTR caption,
+                                  UINT frameResource = 0, CWnd* parent = nullptr);

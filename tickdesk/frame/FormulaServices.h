@@ -11,6 +11,7 @@
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 
+class CDlgHQAlarmList;
 class CDlgWaitProgress;
 class StockEntry;
 
@@ -81,6 +82,8 @@ struct FormulaServiceState {
     CDlgWaitProgress* calcProgress = nullptr;
     bool alertSoundPlaying = false;
     int batchSize = 70;
+    // The one quote alarm list; made by the first alarm service, it lives with the program.
+    CDlgHQAlarmList* quoteAlarmList = nullptr;
 };
 FormulaServiceState& GetFormulaServiceState();
 

@@ -203,6 +203,18 @@ CZqChildFrame::CZqChildFrame()
         if (pFrame != nullptr && pFrame->OpenRequestInPageType(-1, request, TRUE))
             pFrame->ActivateFrame(-1);
     });
+    // F3, F4 and F5 of a multi-day or multi-period page: the default chart page takes the
+    // page's stock and the key.
+    SetMultiChartKeyHandler([](const StockEntry* pStock, UINT nChar, LPARAM keyParam) {
+        CZqChildFrame* pFrame = OpenPageFrameOfType(-1);
+        CViewCutPage* pChart = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+        if (pChart == nullptr || pChart->GetSafeHwnd() == NULL)
+            return;
+        if (pStock != nullptr)
+            pChart->ShowStock(pStock, 0, 0, nullptr);
+        pFrame->ActivateFrame(-1);
+        pChart->SendMessage(WM_KEYDOWN, nChar, keyParam);
+    });
 }
 
 CZqChildFrame::~CZqChildFrame()

@@ -88,6 +88,8 @@ public:
     void ShowSettingsSheetAt(int nStartPage) override { ShowSystemSettingsSheet(nStartPage); }
     // A page's common-indicator command: this frame's stock shown in the default chart frame.
     CViewCutPage* HandStockToDefaultChartPage() override;
+    // --- the page view family: the docked bar or window registered under the id.
+    CWnd* GetFrameBar(UINT nId) override;
     // Frames whose page is never written when it closes.
     virtual BOOL IsNeverSavedOnClose() const;
 

@@ -5,14 +5,18 @@
 #include <cstring>
 #include <memory>
 #include "chartlib/indicators/FormulaCalc.h"
+#include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/CompositeRequest.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/SharedQuoteArea.h"
+#include "datastore/StockRealtimeRecord.h"
 #include "formula/engine/AlertRecord.h"
 #include "formula/engine/CalcRequest.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaObjectAlloc.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
@@ -25,9 +29,11 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -36,6 +42,11 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
 
@@ -72,6 +83,111 @@ INT_PTR CollectRange(const void* range)
 {
     CollectBlockStocks(static_cast<const CPtrArray*>(range));
     return RangeStockArray().GetSize();
+}
+
+// Code 65540: the bars of the request's security as the store holds them. The block belongs to
+// the main program and stays valid until the next request (the library copies it at once).
+LRESULT AnswerHistoryBars(const void* request)
+{
+    static BarBlock bars;
+    static BarRecordsAnswer answer;
+    LocalDataSource* source = GetCalcLocalSource();
+    if (request == nullptr || source == nullptr)
+        return 0;
+    bars = LoadHistoryRecords(*source, request);
+    answer = BarRecordsAnswer{bars.data(), static_cast<int32_t>(bars.size())};
+    return reinterpret_cast<LRESULT>(&answer);
+}
+
+// Code 65543: the real-time record of a code's security.
+LRESULT AnswerRealtimeRecord(LPCSTR code)
+{
+    if (code == nullptr)
+        return 0;
+    const StockEntry* stock = FindStockByCode(code, 0, 1, true);
+    return stock != nullptr ? reinterpret_cast<LRESULT>(GetStockRealtimeRecord(&stock->key)) : 0;
+}
+
+// Code 70: the interval report of the report-analysis page, opened with the active page's
+// request, gets the interval dialog's record (its kind at offset 8).
+constexpr int kReportAnalysisPageType = 26024;
+constexpr size_t kIntervalKindAt = 8;
+
+LRESULT OpenIntervalAnalysis(CZqChildFrame* frame, const void* record)
+{
+    CViewCutPage* active = frame->GetActiveCutPage();
+    if (record == nullptr || active == nullptr)
+        return 0;
+    ChartOpenRequest request;
+    std::memset(&request, 0, sizeof request);
+    if (const ChartOpenRequest* open = active->GetOpenRequest())
+        request = *open;
+    CZqChildFrame* target = GetFrameDragServices().FindPageFrame(kReportAnalysisPageType);
+    auto* page = target != nullptr ? dynamic_cast<CViewReportAnalysis*>(target->GetActiveCutPage()) : nullptr;
+    if (page == nullptr)
+        return 0;
+    request.openType = kOpenTypeInterval;
+    if (!page->OpenAnalysis(request))
+        return 0;
+    target->ActivateFrame();
+    CGridReportAnalysisBase* table = page->GetTable();
+    const int32_t kind = ValueAt<int32_t>(record, kIntervalKindAt);
+    return SendToWindow(table != nullptr ? table->GetSafeHwnd() : NULL, static_cast<WPARAM>(kind),
+                        reinterpret_cast<LPARAM>(record));
+}
+
+HWND ActiveFrameWindow()
+{
+    CZqChildFrame* frame = GetActiveChildFrame();
+    return frame != nullptr ? frame->GetSafeHwnd() : NULL;
+}
+
+void SendToStatusBar(CWnd* pStatus, WPARAM wParam)
+{
+    if (pStatus != nullptr && pStatus->IsWindow())
+        SendToWindow(pStatus->m_hWnd, wParam, 0);
+}
+
+// The quote alarm list, made when missing (owned by the frame's window, centred).
+CDlgHQAlarmList* EnsureQuoteAlarmList(CZqChildFrame* frame)
+{
+    FormulaServiceState& state = GetFormulaServiceState();
+    if (state.quoteAlarmList != nullptr && state.quoteAlarmList->IsWindow())
+        return state.quoteAlarmList;
+    SetAlarmFrameQuery(&ActiveFrameWindow);
+    // The watch requests and the alarm switch ask the list while it lives.
+    SetAlarmListGoneHook([](CDlgHQAlarmList* gone) {
+        if (GetQuoteAlarmListWindow() == gone)
+            SetQuoteAlarmListWindow(nullptr);
+    });
+    auto list = std::make_unique<CDlgHQAlarmList>(frame, &state.quoteAlarmList);
+    if (!list->Create(kAlarmListDialog, frame))
+        return nullptr;
+    state.quoteAlarmList = list.release();  // it deletes itself with its window
+    state.quoteAlarmList->CenterWindow();
+    SetQuoteAlarmListWindow(state.quoteAlarmList);
+    return state.quoteAlarmList;
+}
+
+// Codes 40 (alarms on or off), 41 (the list) and 42 (the alarm settings).
+LRESULT RunQuoteAlarmService(CZqChildFrame* frame, CWnd* pStatus, int nCode, LPARAM lParam)
+{
+    CDlgHQAlarmList* list = EnsureQuoteAlarmList(frame);
+    if (list == nullptr)
+        return 0;
+    if (nCode == 40) {
+        SendToWindow(list->m_hWnd, lParam != 0 ? 3 : 4, 0);
+        if (lParam != 0)
+            SendToStatusBar(pStatus, 0);
+    } else if (nCode == 41) {
+        if (lParam == 1 || list->IsPopUp())
+            list->ShowWindow(SW_SHOW);
+        else
+            SendToStatusBar(pStatus, 0);
+    } else {
+        MainCommandServices::Missing("CHQAlarmSetSheet");
+    }
+    return 0;
 }
 
 int ClampedBatchSize()
@@ -257,8 +373,7 @@ LRESULT CZqChildFrame::OnAlertFired(const AlertFiredRecord* pRecord)
     }
     if ((flags & 4) != 0)
         ShowAlertText(FormatAlertText(*pRecord));
-    if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
-        SendToWindow(pStatus->m_hWnd, 0, 0);
+    SendToStatusBar(GetMainStatusBar(), 0);
     return flags & 8;
 }
 
@@ -269,13 +384,28 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     switch (nCode) {
     case 0:
         return reinterpret_cast<LRESULT>(data->m_pSharedFormulaObjects);
-    case 1:
-    case 8:
-        MainCommandServices::Missing("CDlgAddToBlock");
-        return 0;
-    case 2:
-        MainCommandServices::Missing("CDlgSelectRange");
-        return 0;
+    case 1: {
+        // The library's window picks a block; the dialog hands it the name.
+        const HWND requester = LiveWindow(reinterpret_cast<HWND>(lParam));
+        if (requester == NULL)
+            return 0;
+        CDlgAddToBlock dialog(kAddToBlockPickMode, CWnd::FromHandle(requester));
+        return dialog.DoModal();
+    }
+    case 8: {
+        if (FindScreeningResultGrid() == nullptr)
+            return 0;
+        CDlgAddToBlock dialog(kAddToBlockSettingsMode, this);
+        return dialog.DoModal();
+    }
+    case 2: {
+        // The range is chosen for the library's window that asked; it hears the choice itself.
+        const HWND requester = LiveWindow(reinterpret_cast<HWND>(lParam));
+        if (requester == NULL)
+            return 0;
+        CDlgSelectRange dialog(CWnd::FromHandle(requester));
+        return dialog.DoModal();
+    }
     case 3: case 20: case 35: case 38: case 39: case 45: case 48:
         return 0;
     case 4:
@@ -286,9 +416,11 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         CloseCalcProgress();
         return 0;
     case 6:
+        // A copy of the library's value, made and later freed by the same services.
+        return lParam != 0 ? reinterpret_cast<LRESULT>(FormulaAllocate(reinterpret_cast<void*>(lParam), kAllocAttachment))
+                           : 0;
     case 7:
-        MainCommandServices::Missing("formula value objects");
-        return 0;
+        return lParam != 0 ? FormulaRelease(reinterpret_cast<void*>(lParam), kAllocAttachment) : 0;
     case 10:
         return BuildBlockGroups(static_cast<int>(lParam));
     case 11:
@@ -387,8 +519,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
             ::Sleep(10);
         LRESULT result = 0;
         HandleFrameCalcService(this, nullptr, 26, lParam, &result);
-        if (CWnd* pStatus = GetMainStatusBar(); pStatus != nullptr && pStatus->IsWindow())
-            SendToWindow(pStatus->m_hWnd, 1, 0);
+        SendToStatusBar(GetMainStatusBar(), 1);
         return result;
     }
     case 27:
@@ -457,8 +588,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 40:
     case 41:
     case 42:
-        MainCommandServices::Missing("CDlgHQAlarmList");
-        return 0;
+        return RunQuoteAlarmService(this, GetMainStatusBar(), nCode, lParam);
     case 43:
     case 44:
     case 47: {
@@ -472,13 +602,20 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
             DispatchDataRequests(args);
         return 1;
     }
+    case 67: {
+        // The library reads the shared range in place.
+        const auto* pRequest = reinterpret_cast<const CalcRequest*>(lParam);
+        if (pRequest == nullptr)
+            return 0;
+        CollectRange(pRequest->range);
+        return reinterpret_cast<LRESULT>(&RangeStockArray());
+    }
     case 68:
         return GetMarketPriceUnit(static_cast<MarketType>(lParam));
     case 69:
         return 2;
     case 70:
-        MainCommandServices::Missing("the report-analysis value");
-        return 0;
+        return OpenIntervalAnalysis(this, reinterpret_cast<const void*>(lParam));
     case 71: {
         CViewCutPage* pPage = GetActiveCutPage();
         return reinterpret_cast<LRESULT>(pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr);
@@ -505,6 +642,10 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         return lParam != 0 ? GetPriceUnit(reinterpret_cast<const StockKey*>(lParam)) : 0;
     case 65539:
         return lParam != 0 ? static_cast<int16_t>(GetPriceDecimals(reinterpret_cast<const StockKey*>(lParam))) : 0;
+    case 65540:
+        return AnswerHistoryBars(reinterpret_cast<const void*>(lParam));
+    case 65543:
+        return AnswerRealtimeRecord(reinterpret_cast<LPCSTR>(lParam));
     case 65541:
         return lParam != 0 ? reinterpret_cast<LRESULT>(FindFinanceData(reinterpret_cast<const StockKey*>(lParam))) : 0;
     case 65542:

@@ -16,6 +16,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/tools/DlgSelectRange.h"
 
 namespace {
 
@@ -47,10 +48,9 @@ const char* MissingToolName(UINT id)
         const char* name;
     } kTools[] = {
         {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
-        {30022, 30024, "alarm switch, settings and list"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
-        {30088, 30089, "CDlgSelectStock"}, {30100, 30100, "CDlgSelectRange"},
+        {30088, 30089, "CDlgSelectStock"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
@@ -194,6 +194,16 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
     case 30016:
         SendPageKey(pPage, VK_TAB);
         return true;
+    case 30022:
+        // Alarms on (the list answers 5 with 1) are switched off, otherwise on.
+        OnFormulaService(40, IsAlarmOn() ? 0 : 1);
+        return true;
+    case 30023:
+        OnFormulaService(42, 0);
+        return true;
+    case 30024:
+        OnFormulaService(41, 1);
+        return true;
     case 30030:
     case 30031:
     case 30032:
@@ -258,6 +268,13 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30104:
         ReinitialiseData();
         return true;
+    case 30100: {
+        // Which user blocks count as common blocks.
+        CDlgSelectRange dialog(this);
+        dialog.m_nMode = kSelectRangeCommonBlocks;
+        dialog.DoModal();
+        return true;
+    }
     case 30135:
     case 30136:
     case 30138:

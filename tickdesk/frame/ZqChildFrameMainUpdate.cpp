@@ -105,6 +105,9 @@ bool CZqChildFrame::UpdateFrameWideCommand(CCmdUI* pCmdUI)
     case 30009:
         pCmdUI->SetCheck(visible(GetMainStatusBar()) ? 1 : 0);
         return true;
+    case 30022:
+        pCmdUI->SetCheck(IsAlarmOn() ? 1 : 0);
+        return true;
     case 30012:
         pCmdUI->SetCheck(AfxGetMainWnd() != nullptr ? 1 : 0);
         return true;

@@ -177,7 +177,7 @@ int CGridCalcHelper::CalculateStock(const StockEntry* stock, int row, int flags)
         line->int32_68 = row;
         CalculateFormulaLine(LineFormula(body, i), line, 0, 0, nullptr, nullptr);
         if (line->TestFlags(kLineDrawn))
-            OnLineValue(column++, line, row, nullptr, flags);
+            OnLineValue(column++, line, row, m_runRecord, flags);
     }
     if (flags & (kCalcRestart | kCalcLastStep))
         OnLineValue(-1, nullptr, 0, nullptr, flags);
@@ -201,12 +201,29 @@ void CGridCalcHelper::SendNotice(int kind, int total, int current, bool takeFlag
     }
 }
 
+CString GridCalcRecord::GetName() const
+{
+    const void* end = std::memchr(name, 0, sizeof name);
+    const size_t n = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - name) : sizeof name;
+    return CString(name, static_cast<int>(n));
+}
+
+namespace {
+// The record a loop fills is the state of its steps, and only while it runs.
+struct RunRecordScope {
+    RunRecordScope(GridCalcRecord*& slot, GridCalcRecord* record) : m_slot(slot) { m_slot = record; }
+    ~RunRecordScope() { m_slot = nullptr; }
+    GridCalcRecord*& m_slot;
+};
+}  // namespace
+
 int CGridCalcHelper::RunStocks(const std::vector<const StockEntry*>& stocks, GridCalcRecord* first)
 {
     m_formulaWidths.clear();
     if (stocks.empty())
         return 0;
     m_continue = nullptr;
+    RunRecordScope scope(m_runRecord, first);
     SendNotice(kCalcNoticeBeginEnd, -1, 0, true);
     const int count = static_cast<int>(stocks.size());
     int reached = 0;
@@ -235,6 +252,7 @@ int CGridCalcHelper::RunFormulaNames(const std::vector<CString>& names, GridCalc
     if (names.empty())
         return 0;
     m_continue = nullptr;
+    RunRecordScope scope(m_runRecord, first);
     SendNotice(kCalcNoticeBeginEnd, -1, 0, true);
     const int lines = std::max(1, GetLineCount());
     const int count = static_cast<int>(names.size());
@@ -247,7 +265,7 @@ int CGridCalcHelper::RunFormulaNames(const std::vector<CString>& names, GridCalc
             continue;
         if (first != nullptr) {
             std::memset(first->name, 0, sizeof first->name);
-            std::strncpy(first->name, name, sizeof first->name - 1);
+            std::memcpy(first->name, name, std::min<size_t>(static_cast<size_t>(name.GetLength()), sizeof first->name));
         }
         int flags = kCalcStep;
         if (i == 0)

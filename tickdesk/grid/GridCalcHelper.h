@@ -38,10 +38,13 @@ struct GridCalcNotice {
     int fifth = 2;
 };
 
-// The record a run fills for each step: the stock and the formula name.
+// The record a run fills for each step: the stock and a text (zero-padded, not terminated
+// when all 32 bytes are used). It reaches OnLineValue as the state.
 struct GridCalcRecord {
     StockKey key{};
     char name[32] = {};
+    // The text: up to the first zero byte, at most 32 bytes.
+    CString GetName() const;
 };
 
 UINT GetCalcNoticeMessage();
@@ -93,4 +96,5 @@ protected:
     std::unique_ptr<CTechAnalysisObj> m_series;  // the formula reference and the output lines
     std::map<uint16_t, int> m_formulaWidths;
     std::vector<const StockEntry*> m_workerStocks;
+    GridCalcRecord* m_runRecord = nullptr;  // the running loop's record, handed on as the state
 };

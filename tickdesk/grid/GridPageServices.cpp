@@ -7,6 +7,8 @@ int GridPageServices::PaneHostOperation(CWnd*, int, int) { return 0; }
 const StockEntry* GridPageServices::GetPageStock(CWnd*) { return nullptr; }
 void GridPageServices::ToggleUnitZoom(CWnd*) {}
 int GridPageServices::OpenStockAnalysisPage(const StockEntry*, CZqGridTable*, CWnd*, int) { return 0; }
+// Block pages live above the grid.
+int GridPageServices::NotifyBlockPage(CWnd*, const StockEntry*, int) { return 0; }
 
 int GridTemplateSource::LoadTemplateNames(CStringArray& names)
 {

@@ -32,6 +32,9 @@ public:
     // Opens (or activates) the chart page of the stock with the table's stocks to step
     // through; 1 when a page took the stock.
     virtual int OpenStockAnalysisPage(const StockEntry* stock, CZqGridTable* table, CWnd* ownerPage, int flags);
+    // --- block pages: the table's owner page, when it is a block page, takes the table's
+    // current stock with the flag; 1 when it was one.
+    virtual int NotifyBlockPage(CWnd* ownerPage, const StockEntry* stock, int flag);
 };
 
 GridPageServices& GetGridPageServices();

@@ -102,6 +102,9 @@ public:
     uint32_t RequesterId() const { return m_requesterId; }
     // The live table of a requester value, or null.
     static CZqGridTable* FromRequesterId(uint32_t id);
+    // The delayed work of the one-shot 50 ms timer the table sets with StartGridDelayedTimer
+    // (GridDelayedTimer.h); nothing in the base table.
+    virtual void OnDelayedTimer(int, int) {}
 
     static void SetMineLookup(ReportMineLookup lookup);
     static void SetExtraValueLookup(ReportExtraValueLookup lookup);
@@ -183,6 +186,9 @@ public:
     // Drags the selected stock out to the host view: TRUE when a drop was sent.
     virtual BOOL DragStockOut(UINT flags, CPoint point);
     virtual void SetReportRequest(const ChartOpenRequest* request);
+    // A report command with its request, offered to the grid before its page opens it: non-zero
+    // when the grid took it (a plain table takes none).
+    virtual int OfferReportCommand(UINT command, const ChartOpenRequest& request) { return 0; }
     virtual int GetExportKind();
     virtual BOOL ExportText(LPCSTR file, int kind);
     virtual int ReservedTable4() { return 0; }
@@ -266,7 +272,11 @@ public:
     void OnLineValue(int column, IndicatorLine* line, int row, void* state, int flags) override;
     // Writes a line's values into its column from the row (counted from the end with flag 1);
     // with flag 0x10 also the stock's code and name. The column widens to its texts.
-    void FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags);
+    // record: the run's step (the text table's name column shows its text); may be null.
+    void FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags,
+                           const GridCalcRecord* record = nullptr);
+    // The table a run over texts fills (report request 162 / 30999): its names are the texts.
+    bool IsTextTargetTable() const;
     int GetFormulaColumnCount() const;
 
     // Opens the chart page of the stock with the table's stocks (flags of the double click).

@@ -15,6 +15,7 @@
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/grid/QuoteRecordView.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/grid/GridPageServices.h"
 
 namespace {
 
@@ -330,10 +331,10 @@ void CZqGridTable::BindRow(int row, StockEntry* stock, int rowNumber)
     }
 }
 
-void CZqGridTable::NotifyBlockPage(StockEntry*, int)
+void CZqGridTable::NotifyBlockPage(StockEntry* stock, int flag)
 {
-    // No block page lives in this layer; the pages that are block pages take the stock
-    // through their own table window.
+    if (m_hWnd != NULL)
+        GetGridPageServices().NotifyBlockPage(GetOwnerPage(), stock, flag);
 }
 
 bool CZqGridTable::IsHostWindowAlive()

@@ -13,7 +13,14 @@
 namespace {
 bool IsFormulaColumnId(int id) { return id >= kColFirstFormula && id < kColFirstFormula + kFormulaColumnMax; }
 constexpr int kMaxPropertyWidth = 12;
+constexpr int32_t kTextTargetOpenType = 162;
+constexpr uint32_t kTextTargetSubType = 30999;
 }  // namespace
+
+bool CZqGridTable::IsTextTargetTable() const
+{
+    return m_reportRequest.openType == kTextTargetOpenType && m_reportRequest.subType == kTextTargetSubType;
+}
 
 int CZqGridTable::GetFormulaColumnCount() const
 {
@@ -73,11 +80,15 @@ void CZqGridTable::OnLineValue(int column, IndicatorLine* line, int row, void* s
         }
         return;
     }
-    FillFormulaColumn(column, line, row, GetRowStock(row + m_fixedRowCount), flags);
+    FillFormulaColumn(column, line, row, GetRowStock(row + m_fixedRowCount), flags,
+                      static_cast<const GridCalcRecord*>(state));
 }
 
-void CZqGridTable::FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags)
+void CZqGridTable::FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags,
+                                     const GridCalcRecord* record)
 {
+    const bool textName = record != nullptr && IsTextTargetTable();
+    const CString name = textName ? record->GetName() : stock != nullptr ? stock->GetName() : CString();
     const int id = kColFirstFormula + column;
     const int col = GetColumnIndexById(id);
     if (col < 0 || line == nullptr)
@@ -101,11 +112,11 @@ void CZqGridTable::FillFormulaColumn(int column, IndicatorLine* line, int row, c
         else
             std::snprintf(text, sizeof text, "%.3f", value);
         SetItemText(gridRow, col, text);
-        if (flags & 0x10 && stock != nullptr) {
-            if (const int codeCol = GetColumnIndexById(kColCode); codeCol >= 0)
+        if (flags & 0x10 && (stock != nullptr || textName)) {
+            if (const int codeCol = GetColumnIndexById(kColCode); codeCol >= 0 && stock != nullptr)
                 SetItemText(gridRow, codeCol, stock->GetCode());
             if (const int nameCol = GetColumnIndexById(kColName); nameCol >= 0)
-                SetItemText(gridRow, nameCol, stock->GetName());
+                SetItemText(gridRow, nameCol, name);
         }
         width = std::max<int>(width, static_cast<int>(std::strlen(text)));
     }

@@ -14,6 +14,7 @@
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/pageviews/ViewBlockPage.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -102,6 +103,15 @@ int StockAnalysisPages::OpenStockAnalysisPage(const StockEntry* stock, CZqGridTa
     if (frame == nullptr)
         frame = ::FindPageFrame(kChartPageType, TRUE);
     return ShowInFrame(frame, stock, table);
+}
+
+int StockAnalysisPages::NotifyBlockPage(CWnd* ownerPage, const StockEntry* stock, int flag)
+{
+    auto* page = dynamic_cast<CViewBlockPage*>(ownerPage);
+    if (page == nullptr)
+        return 0;
+    page->ShowStockInBlockPages(stock, flag);
+    return 1;
 }
 
 void InstallStockAnalysisPages()

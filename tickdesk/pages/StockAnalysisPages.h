@@ -9,6 +9,7 @@ public:
     CWnd* GetFrameActiveView(CWnd* frame) override;
     const StockEntry* GetPageStock(CWnd* page) override;
     int OpenStockAnalysisPage(const StockEntry* stock, CZqGridTable* table, CWnd* ownerPage, int flags) override;
+    int NotifyBlockPage(CWnd* ownerPage, const StockEntry* stock, int flag) override;
 };
 
 // Puts the page frames' services in place for every report table.

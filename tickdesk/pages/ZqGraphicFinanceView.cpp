@@ -17,6 +17,8 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/LiveRequesters.h"
+#include "formula/engine/DragStockInfo.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 
 IMPLEMENT_DYNCREATE(CZqGraphicFinanceView, CViewCutPage)
 
@@ -533,6 +535,14 @@ BOOL CZqGraphicFinanceView::OnMouseWheel(UINT nFlags, short zDelta, CPoint point
 }
 
 // --- keys
+
+bool CZqGraphicFinanceView::GetWizardInput(CString* text, StockEntry** chosen)
+{
+    const DragStockInfo& wizard = KeyboardWizardRecord();
+    *text = KeyboardWizardText();
+    *chosen = wizard.key.type != 0 ? FindStock(&wizard.key, false) : nullptr;
+    return !text->IsEmpty();
+}
 
 bool CZqGraphicFinanceView::HandKeyOn(UINT nChar)
 {

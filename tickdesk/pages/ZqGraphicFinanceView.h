@@ -84,8 +84,9 @@ public:
 protected:
     // The request goes to the active page frame; 0 without one.
     virtual int SendFinanceRequest(const uint8_t* packet, int length);
-    // The keyboard wizard's text and chosen stock of a key it sent; false when there is none.
-    virtual bool GetWizardInput(CString* text, StockEntry** chosen) { return false; }
+    // The keyboard wizard's text and chosen stock (by its full key) of a key it sent; false
+    // when it holds no text.
+    virtual bool GetWizardInput(CString* text, StockEntry** chosen);
     // A key handed to the active page of the frame of page id -1; false when none took it.
     virtual bool HandKeyOn(UINT nChar);
     // The data-tip window shows the record at the client point.

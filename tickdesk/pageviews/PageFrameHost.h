@@ -60,6 +60,11 @@ public:
     // The frame's current stock handed to the default chart frame: that frame's page, or
     // null when there is none (or it is this frame).
     virtual CViewCutPage* HandStockToDefaultChartPage() { return nullptr; }
+
+    // --- the page view family: a docked bar or window of the frame by its id (4097 the quote
+    // bar), and the companion window the frame keeps for its pages; null when none.
+    virtual CWnd* GetFrameBar(UINT nId) { return nullptr; }
+    virtual CWnd* GetCompanionWindow() { return nullptr; }
 };
 
 // The window as a page frame, or null when it is none.

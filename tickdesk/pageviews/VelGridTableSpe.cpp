@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 #include "chartlib/objects/RequestChecks.h"
+#include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/QuoteFormat.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Menu.h"
@@ -112,6 +113,11 @@ void CVelGridTableSpe::InitDefaultTable()
     setting.value1 = 1;
     setting.value2 = 0;
     InitTable(&setting);
+    // The heading row carries the title; the row set-up leaves none while there are no stocks.
+    if (GetFixedRowCount() < 1) {
+        SetRowCount(std::max(GetRowCount(), 1));
+        SetFixedRowCount(1);
+    }
 }
 
 uint8_t* CVelGridTableSpe::MakeReportRequest(uint8_t sequence, int* length, uint16_t rankingId)
@@ -222,7 +228,24 @@ void CVelGridTableSpe::OnRankingAnswer(const uint8_t* answer, size_t length, int
 
 CString CVelGridTableSpe::GetRankingTitle() const
 {
-    return m_definition != nullptr ? CString(m_definition->name) : CString();
+    if (m_definition == nullptr)
+        return CString();
+    // The page's title names the market before its last eight bytes ("综合排名").
+    CString prefix;
+    CWnd* parent = const_cast<CVelGridTableSpe*>(this)->GetParent();
+    if (auto* host = dynamic_cast<CZqView*>(parent != nullptr ? parent->GetParent() : nullptr)) {
+        host->GetTitleText(&prefix);
+        prefix = prefix.GetLength() > kRankingTitleCut ? prefix.Left(prefix.GetLength() - kRankingTitleCut) : CString();
+    }
+    return prefix + m_definition->name;
+}
+
+BOOL CVelGridTableSpe::IsTitleMode() { return m_definition != nullptr; }
+
+int CVelGridTableSpe::DrawTitleRow(CDC* dc, int left, int top, int right, int bottom, CFont*)
+{
+    DrawTitle(dc, CRect(left, top, right, bottom));
+    return 1;  // the title row is as high as its font
 }
 
 void CVelGridTableSpe::DrawTitle(CDC* dc, const CRect& rect)

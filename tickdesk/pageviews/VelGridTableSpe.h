@@ -15,6 +15,7 @@ constexpr int kRankingGridStyle = 21;
 constexpr int kRankingDefaultRows = 9;
 constexpr COLORREF kRankingTitleColour = RGB(160, 160, 160);
 constexpr UINT kRankingTitleFormat = 0x825;  // single line, centred both ways, no prefix
+constexpr int kRankingTitleCut = 8;  // bytes of the page title's end left out of a grid's title
 constexpr UINT kRankingMenuId = 26030;
 constexpr UINT kRankingRemovedItem = 26151;
 constexpr UINT kRankingBlockCommandBase = 26258;
@@ -63,6 +64,9 @@ public:
     // The title: the multi-stock page's title less its last 8 characters, then the ranking's name.
     CString GetRankingTitle() const;
     void DrawTitle(CDC* dc, const CRect& rect);
+    // The heading row shows the title.
+    BOOL IsTitleMode() override;
+    int DrawTitleRow(CDC* dc, int left, int top, int right, int bottom, CFont* font) override;
     // Sets the rows from a stock list and resets the view; 1.
     int ApplyRequest(const ChartOpenRequest* request, const std::vector<StockEntry*>* stocks);
 

@@ -8,4 +8,7 @@ class CViewCompare : public CViewQuote {
 public:
     CViewCompare();
     int OpenGraphAnalysis(const ChartOpenRequest* pRequest) override;
+    // The page's technical pane (made for the request's period and stock when it has none)
+    // becomes the current pane with its main figure active. 1.
+    int OpenTechnicalPane(StockEntry* pStock, int nActivate) override;
 };

@@ -127,6 +127,7 @@ CViewCutPage::~CViewCutPage()
         SetLastClickedPage(nullptr);
     DestroyTableWindows();
     ReleasePaneHost();
+    SetLinkedView(nullptr);  // links are mutual: the linked view forgets this page
 }
 
 void CViewCutPage::InitPaneHost()

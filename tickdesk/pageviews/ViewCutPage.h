@@ -470,6 +470,18 @@ public:
     static float RatioOfBits(int32_t bits);
     static void UnpackCell(int32_t packed, int& current, int& minimum);
 
+    // --- the page view family's operations for every page
+    // The active document of the page's frame; null without a frame.
+    CDocument* GetFrameDocument() const;
+    // In table mode the table window's companion (its HTML view), else the frame's; null
+    // without a frame.
+    CWnd* GetCompanionWindow() const;
+    // The two views point at each other; null clears this view's link. Links stay mutual:
+    // whoever pointed back at either view is let go, so no view keeps a page gone away.
+    void SetLinkedView(CViewCutPage* pOther);
+    CViewCutPage* GetLinkedView() const { return linkedView; }
+    CViewCutPage* linkedView = nullptr;
+
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -14,6 +14,7 @@
 #include "tickdesk/pageviews/SplitPageParts.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/UnitSplitter.h"
+#include "tickdesk/pageviews/PageDefinitionTitle.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -318,6 +319,7 @@ void CViewCutPage::SerializeTableView(CArchive& ar)
         int32_t id = -1;
         ar >> id;
         pageId = id;
+        PassDefinitionTitle(this, id);
     }
     if (PageFileVersion < 4)
         return;

@@ -213,6 +213,10 @@ void CViewCutPage::OpenReportCommand(UINT nCommand)
     } else {
         return;  // 26208-26210, 26218-26220, 26227, 26228, 27298-27301 and the rest
     }
+    // The analysis page's grid may take the command itself.
+    if (pTable != nullptr && IsPageOfClass(this, "CViewReportAnalysis"))
+        if (CZqGridTable* pGrid = pTable->GetGridTable(); pGrid != nullptr && pGrid->OfferReportCommand(id, request) != 0)
+            return;
     if (GetOpenRequest()->openType == kStarFieldType) {
         request.openType = kStarFieldType;
         SetOpenRequest(request);

@@ -1,4 +1,6 @@
 #include "tickdesk/pageviews/ViewGraphAnalyse.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "platform/classlib/WinApp.h"
 #include "tickdesk/pageviews/GraphAnalysisOpen.h"
 
 IMPLEMENT_DYNCREATE(CViewGraphAnalyse, CViewCutPage)
@@ -9,9 +11,29 @@ END_MESSAGE_MAP()
 
 CViewGraphAnalyse::CViewGraphAnalyse() {}
 
+CString& CViewGraphAnalyse::LastFinancialFormula()
+{
+    static CString name;
+    if (name.IsEmpty())
+        if (CWinApp* pApp = AfxGetApp())
+            name = pApp->GetProfileString("UserData", "LastFinFormula", "");
+    return name;
+}
+
 int CViewGraphAnalyse::OpenGraphAnalysis(const ChartOpenRequest* pRequest)
 {
     return ::OpenGraphAnalysis(*this, pRequest, true);
+}
+
+int CViewGraphAnalyse::OpenTechnicalPane(StockEntry* pStock, int)
+{
+    OpenKLinePane(pStock, 1);
+    m_names.RemoveAll();
+    m_names.Add(LastFinancialFormula());
+    if (auto* pPane = dynamic_cast<CCutTechAnalysis*>(GetActivePane()))
+        if (pPane->AddMainIndicators(m_names) > 0 && IsWindow())
+            Invalidate(FALSE);
+    return 0;
 }
 
 LRESULT CViewGraphAnalyse::OnInfoModuleMessage(WPARAM, LPARAM) { return -1; }

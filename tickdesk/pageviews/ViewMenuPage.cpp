@@ -6,7 +6,9 @@
 #include "platform/classlib/Document.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/FrameWnd.h"
+#include "shared/market/MajorIndex.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
@@ -171,7 +173,7 @@ int CViewMenuPage::HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags)
         CFrameWnd* pFrame = GetActivePageFrame();
         if (pFrame == nullptr || pFrame->m_hWnd == NULL)
             return 1;
-        if (g_services.wizardHasInput != nullptr && g_services.wizardHasInput())
+        if (g_services.wizardHasInput != nullptr ? g_services.wizardHasInput() : !KeyboardWizardText().IsEmpty())
             return 0;
         return ActivateSelected();
     }
@@ -303,8 +305,10 @@ int CViewMenuPage::RunAction(LPCSTR action)
         return OpenInPageType((parsed.parameter & 0xFF) == 'J' ? kPageMultiChart : kPageDynamicBoard, request, true);
     default:
         if (parsed.type >= 16 && parsed.type <= 34) {
-            if (g_services.findStockByText == nullptr || !g_services.findStockByText(action, &request.stock))
+            const StockEntry* index = FindMajorIndexEntry(parsed.type);
+            if (index == nullptr)
                 return 0;
+            request.stock = index->key;
             return OpenInActivePage(pFrame, request, true);
         }
         return 0;

@@ -14,12 +14,10 @@ class CDrawList;
 
 // What the page asks of the program around it; the frame puts these in place.
 struct MenuPageServices {
-    // Whether the keyboard wizard holds typed characters.
+    // Whether the keyboard wizard holds typed characters (null: the wizard's own text).
     bool (*wizardHasInput)() = nullptr;
     // The select-stock dialog: true with the stock chosen on OK.
     bool (*chooseStock)(int mode, ChartOpenRequest* request) = nullptr;
-    // A stock found by its code text.
-    bool (*findStockByText)(LPCSTR text, StockKey* key) = nullptr;
 };
 void SetMenuPageServices(const MenuPageServices& services);
 

@@ -5,6 +5,10 @@
 #include <ctime>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/objects/FigurePorts.h"
+#include "chartlib/objects/ZqMinuteFigure.h"
+#include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/DayRecord.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
@@ -14,6 +18,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/CommNotify.h"
 #include "tickdesk/grid/ReportTabSetting.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/RankingDefinition.h"
 #include "tickdesk/pageviews/SplitPageParts.h"
 #include "tickdesk/pageviews/VelGridTableSpe.h"
@@ -30,6 +35,7 @@ namespace {
 
 constexpr UINT kSplitterChildId = 0xE900;
 constexpr int kMaxGridSide = 4;
+constexpr int16_t kBackgroundColourId = 4;  // "背景"
 
 bool ParsePositive(const char*& p, int* out)
 {
@@ -47,6 +53,7 @@ bool ParsePositive(const char*& p, int* out)
 }
 
 MultiChartOpenHandler g_openHandler = nullptr;
+MultiChartKeyHandler g_keyHandler = nullptr;
 
 // The period order of the multi-period cells after the minute chart.
 constexpr int kPeriodSequence[] = {2, 3, 4, 5, 6, 7, 8};
@@ -111,6 +118,8 @@ MultiGridSize ParseMultiChartOption(const char* text)
 
 void SetMultiChartOpenHandler(MultiChartOpenHandler handler) { g_openHandler = handler; }
 MultiChartOpenHandler GetMultiChartOpenHandler() { return g_openHandler; }
+void SetMultiChartKeyHandler(MultiChartKeyHandler handler) { g_keyHandler = handler; }
+MultiChartKeyHandler GetMultiChartKeyHandler() { return g_keyHandler; }
 
 UINT GetParentKeyMessage()
 {
@@ -216,14 +225,33 @@ int CViewMulti::ShowMultiChart(CRuntimeClass* cellClass, int command, const Char
     default:
         return 0;
     }
-    if (m_hWnd == NULL)
+    if (BuildCells(cellClass, rows, columns))
+        FillCells(command, request, command, stocks);
+    return 0;
+}
+
+int CViewMulti::ShowLayout(int mode, int rows, int columns, const ChartOpenRequest* request,
+                           const std::vector<StockEntry*>* stocks)
+{
+    if (mode != kMultiDays && mode != kMultiOpen132)
         return 0;
+    ClearLayout();
+    m_mode = mode;
+    if (BuildCells(RUNTIME_CLASS(CViewMulti), std::clamp(rows, 1, kMaxGridSide), std::clamp(columns, 1, kMaxGridSide)))
+        FillCells(0, request, 0, stocks);
+    return 0;
+}
+
+bool CViewMulti::BuildCells(CRuntimeClass* cellClass, int rows, int columns)
+{
+    if (m_hWnd == NULL)
+        return false;
     CSplitterWnd* made = MakePageSplitter(this, rows, columns);
     if (made == nullptr) {
         made = new CSplitterWnd;
         if (!made->CreateStatic(this, rows, columns, WS_CHILD | WS_VISIBLE, kSplitterChildId)) {
             delete made;
-            return 0;
+            return false;
         }
     }
     splitter = made;
@@ -249,8 +277,7 @@ int CViewMulti::ShowMultiChart(CRuntimeClass* cellClass, int command, const Char
                 cell->OnInitialUpdate();
             }
         }
-    FillCells(command, request, command, stocks);
-    return 0;
+    return true;
 }
 
 void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std::vector<StockEntry*>* stocks)
@@ -268,6 +295,15 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
             cell->m_owner = this;
             m_cells.push_back(cell);
         }
+        return cell;
+    };
+    // Opens the request in cell i; null when there is no such cell.
+    auto openCell = [&](int i, const ChartOpenRequest& r) -> CViewMulti* {
+        CViewMulti* cell = joinCell(CellAt(i));
+        if (cell == nullptr)
+            return nullptr;
+        cell->OpenChart(r, 1, 0, 0, 0);
+        filled = true;
         return cell;
     };
     if (m_mode == kMultiRanking) {
@@ -290,11 +326,8 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         page.openType = 96;
         page.subType = 0x20030;
         for (int i = 0; i < cellCount; ++i) {
-            CViewMulti* cell = joinCell(CellAt(i));
-            if (cell == nullptr)
+            if (openCell(i, page) == nullptr)
                 continue;
-            cell->OpenChart(page, 1, 0, 0, 0);
-            filled = true;
             if (i < static_cast<int>(std::size(kPeriodSequence))) {
                 page.openType = 105;
                 page.subType = 0x10000u + static_cast<uint32_t>(kPeriodSequence[i]);
@@ -327,12 +360,8 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         }
         const int n = std::min(cellCount, static_cast<int>(m_stocks.size()));
         for (int i = 0; i < n; ++i) {
-            CViewMulti* cell = joinCell(CellAt(i));
-            if (cell == nullptr)
-                continue;
             page.key = GetListStock(m_firstIndex + i)->key;
-            cell->OpenChart(page, 1, 0, 0, 0);
-            filled = true;
+            openCell(i, page);
         }
         if (m_firstStock.GetCode().IsEmpty() && !m_stocks.empty())
             m_firstStock.CopyFrom(GetListStock(m_firstIndex));
@@ -343,18 +372,48 @@ void CViewMulti::FillCells(int, const ChartOpenRequest* request, int, const std:
         page.openType = 96;
         page.subType = 48;
         for (int r = 0; r < m_rows; ++r)
-            for (int c = 0; c < m_columns; ++c) {
-                CViewMulti* cell = joinCell(s->GetPane(r, c));
-                if (cell == nullptr)
-                    continue;
-                cell->OpenChart(page, 1, 0, 0, 0);
-                cell->m_historyDay = (r - m_rows) * m_columns + c + 1;
-                filled = true;
-            }
+            for (int c = 0; c < m_columns; ++c)
+                if (CViewMulti* cell = openCell(r * m_columns + c, page))
+                    cell->ShowDay((r - m_rows) * m_columns + c + 1, AxisFlagsOfColumn(c, m_columns));
+    } else if (m_mode == kMultiOpen132) {
+        m_stocks.clear();
+        page.openType = kOpen132Type;
+        SetOpenRequest(page);
+        for (int i = 0; i < cellCount; ++i)
+            openCell(i, page);
     }
     RelayoutCells();
     if (filled)
         RequestData();
+}
+
+DayAxisFlags CViewMulti::AxisFlagsOfColumn(int column, int columns)
+{
+    // Only the outer columns carry a value scale: the left one on its left, the right one on its right.
+    if (column == 0)
+        return {kPainterAxisLeft, kPainterAxisRight};
+    if (column == columns - 1)
+        return {kPainterAxisRight, kPainterAxisLeft};
+    return {0, kPainterAxisMask};
+}
+
+void CViewMulti::ShowDay(int offset, const DayAxisFlags& axis)
+{
+    m_historyDay = offset;
+    m_dayAxis = axis;
+    SetDisplayMode(2);
+    auto* trend = dynamic_cast<CCutStockTrend*>(GetActivePane());
+    if (trend == nullptr)
+        return;
+    // Each cell asks for its own day: the past-day form of the minute chart.
+    trend->style |= kTrendPastDay;
+    DayRecord day{};
+    day.date = offset;  // 0 the latest trading day, -1 the one before, ...
+    trend->SetHistoryDay(&day);
+    for (INT_PTR i = 0; i < trend->figures.GetSize(); ++i)
+        if (auto* figure = dynamic_cast<CZqMinuteFigure*>(static_cast<CZqBase*>(trend->figures.GetAt(i))))
+            if (FigurePainterPort* painter = figure->GetPainter())
+                painter->SetFlags((painter->GetFlags() & ~axis.remove) | axis.add);
 }
 
 void CViewMulti::RelayoutCells()
@@ -374,6 +433,10 @@ void CViewMulti::RelayoutCells()
         s->SetColumnInfo(c, std::max<int>(0, client.Width() / m_columns), 0);
     s->MoveWindow(client.left, client.top, client.Width(), client.Height(), TRUE);
     s->RecalcLayout();
+    // Each cell lays its pane out in its new size (a K-line pane does not on its own).
+    for (CViewMulti* cell : m_cells)
+        if (cell->m_hWnd != NULL)
+            cell->RelayoutAll();
 }
 
 void CViewMulti::ShowFromFirstIndex()
@@ -591,8 +654,10 @@ LRESULT CViewMulti::OnParentKey(CWnd*, const MSG* record)
             StockEntry* next = GetListStock(std::max(0, m_firstIndex + (key == VK_NEXT ? 1 : -1) + size));
             if (next != nullptr) {
                 m_firstIndex = (m_firstIndex + (key == VK_NEXT ? 1 : size - 1)) % std::max(1, size);
-                for (CViewMulti* cell : m_cells)
-                    cell->ShowStock(next, 0, 0, nullptr);
+                ShowStockInCells(next);
+                ChartOpenRequest request = *GetOpenRequest();
+                request.key = next->key;
+                SetOpenRequest(request);
             }
         } else if (size > n) {
             m_firstIndex = key == VK_PRIOR ? (m_firstIndex - n + size) % size : (m_firstIndex + n) % size;
@@ -630,40 +695,133 @@ LRESULT CViewMulti::OnParentKey(CWnd*, const MSG* record)
         return 0;
     }
     RequestData();
-    if (m_mode == kMultiDays && m_hWnd != NULL) {
-        CRect strip;
-        GetClientRect(&strip);
-        strip.bottom = strip.top + m_titleHeight;
-        InvalidateRect(&strip, FALSE);
-    }
+    InvalidateDaysTitle();
     return 1;
 }
 
 void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    // A cell hands the key to its multi page through the splitter's parent.
+    const bool daysOrPeriods = (m_mode & (kMultiDays | kMultiPeriods)) != 0;
+    // 1. The keyboard wizard's choice: a multi-day or multi-period page shows it in every cell.
+    if (nRepCnt == kWizardKeyRepeat && nFlags == 0) {
+        if (!daysOrPeriods || !TakeWizardStock(nChar))
+            CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // 2. The ranking page's keys belong to its focused grid; F5 of a multi-period page to the focus view.
+    const bool ranking = m_mode == kMultiRanking || m_mode == kMultiOpen132;
+    CWnd* focus = GetRankingFocusView();
+    if (focus == nullptr && ranking)
+        focus = CellAt(0);
+    if (focus != nullptr && focus->m_hWnd != NULL) {
+        if (ranking || (nChar == VK_F5 && m_mode == kMultiPeriods)) {
+            if (focus != this) {
+                focus->SetFocus();
+                focus->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+                return;
+            }
+        } else if (nChar == VK_F8) {
+            OnPageKey(nChar, nRepCnt, nFlags);
+            return;
+        }
+    }
+    // 3. A cell hands the key to its multi page.
     if (m_owner != nullptr && m_owner->m_hWnd != NULL) {
         const MSG record = MakeParentKeyRecord(nChar, nRepCnt, nFlags);
         if (m_owner->SendMessage(GetParentKeyMessage(), reinterpret_cast<WPARAM>(this),
                                  reinterpret_cast<LPARAM>(&record)) != 0)
             return;
     }
-    if (m_mode == kMultiRanking || m_mode == kMultiOpen132) {
-        // The ranking page's keys belong to its focused grid.
-        CWnd* focus = GetRankingFocusView();
-        if (focus == nullptr)
-            focus = CellAt(0);
-        if (focus != nullptr && focus != this && focus->m_hWnd != NULL) {
-            focus->SetFocus();
-            focus->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
-            return;
-        }
-    }
+    // 4. Enter opens the cell's stock in the chart page.
     if (nChar == VK_RETURN && m_owner != nullptr) {
         OnLButtonDblClk(kKeyDoubleClickFlag, CPoint(0, 0));
         return;
     }
+    // 6. F3, F4 and F5 of a multi-day or multi-period page go to the default chart page.
+    if (daysOrPeriods && (nChar == VK_F3 || nChar == VK_F4 || nChar == VK_F5))
+        if (MultiChartKeyHandler handler = GetMultiChartKeyHandler()) {
+            handler(GetCurrentStock(), nChar, MAKELPARAM(nRepCnt, nFlags));
+            return;
+        }
     CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+bool CViewMulti::TakeWizardStock(UINT nChar)
+{
+    // One or two typed characters (or 'y') are the wizard's own commands, not a stock.
+    const int typed = KeyboardWizardText().GetLength();
+    if (typed == 1 || typed == 2 || nChar == 'y')
+        return false;
+    const StockEntry* stock = FindTypedStock(KeyboardWizardRecord());
+    if (stock == nullptr)
+        return false;
+    CViewMulti* top = m_owner != nullptr ? m_owner : this;
+    top->ShowStockInCells(stock);
+    ChartOpenRequest request = *top->GetOpenRequest();
+    request.key = stock->key;
+    top->SetOpenRequest(request);
+    top->InvalidateDaysTitle();
+    top->RequestData();
+    return true;
+}
+
+void CViewMulti::ShowStockInCells(const StockEntry* stock)
+{
+    if (stock == nullptr)
+        return;
+    const std::vector<CViewMulti*> cells = m_cells;
+    for (CViewMulti* cell : cells) {
+        cell->ShowStock(stock, 0, 0, nullptr);
+        if (m_mode == kMultiDays)
+            cell->ShowDay(cell->m_historyDay, cell->m_dayAxis);
+    }
+}
+
+void CViewMulti::InvalidateDaysTitle()
+{
+    if (m_mode != kMultiDays || m_hWnd == NULL)
+        return;
+    CRect strip;
+    GetClientRect(&strip);
+    strip.bottom = strip.top + m_titleHeight;
+    InvalidateRect(&strip, FALSE);
+}
+
+void CViewMulti::OnDraw(CDC* dc)
+{
+    if (m_mode == kMultiDays && GetSplitter() != nullptr) {
+        DrawTitle(dc);
+        return;
+    }
+    CViewCutPage::OnDraw(dc);
+}
+
+void CViewMulti::DrawTitle(CDC* dc)
+{
+    const CString text = GetDaysTitle();
+    if (dc == nullptr || text.IsEmpty())
+        return;
+    CRect strip;
+    GetClientRect(&strip);
+    strip.bottom = strip.top + m_titleHeight;
+    const ColorItem* back = GetPublicData()->GetColorMember(kBackgroundColourId);
+    dc->FillSolidRect(&strip, back != nullptr ? back->color : RGB(0, 0, 0));
+    FontItem* font = GetPublicData()->GetFontMember(kDaysTitleFont);
+    CFont* oldFont = font != nullptr && font->font != nullptr ? dc->SelectObject(font->font) : nullptr;
+    const ColorItem* colour = GetPublicData()->GetColorMember(kDaysTitleColour);
+    const COLORREF oldColour = dc->SetTextColor(colour != nullptr ? colour->color : RGB(255, 255, 255));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const CSize size = dc->GetTextExtent(text);
+    dc->DrawText(text, &strip, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldColour);
+    if (oldFont != nullptr)
+        dc->SelectObject(oldFont);
+    m_titleWidth = size.cx;
+    if (size.cy > 0 && size.cy != m_titleHeight) {
+        m_titleHeight = size.cy;
+        RelayoutCells();
+    }
 }
 
 void CViewMulti::OnSize(UINT nType, int cx, int cy)

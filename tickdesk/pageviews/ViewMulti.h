@@ -30,9 +30,19 @@ constexpr int32_t kMultiChartOptionKey = 26187;
 constexpr UINT kRankingRefreshDelay = 5000;
 constexpr MarketType kRankingCloseMarket = 0x1100;
 constexpr int kMultiTitleHeight = 20;
+constexpr int kOpen132Type = 132;
+// The multi-day title strip's font and text colour.
+constexpr int16_t kDaysTitleFont = 605;
+constexpr int16_t kDaysTitleColour = 168;
 
 // Rows and columns of the multi-stock layout from the option text (null: no option, 3 x 3).
 // Each is clamped to 1-4; a text that is not two numbers gives 2 x 3.
+// The painter axis flags a multi-day cell's figures gain and lose.
+struct DayAxisFlags {
+    uint32_t add;
+    uint32_t remove;
+};
+
 struct MultiGridSize {
     int rows;
     int columns;
@@ -50,6 +60,11 @@ constexpr UINT kKeyDoubleClickFlag = 13;
 using MultiChartOpenHandler = void (*)(const ChartOpenRequest& request);
 void SetMultiChartOpenHandler(MultiChartOpenHandler handler);
 MultiChartOpenHandler GetMultiChartOpenHandler();
+// Hands a stock (may be null) and a key (F3, F4, F5) to the default chart page frame's active
+// page (the frame found or created); the page frame sets it.
+using MultiChartKeyHandler = void (*)(const StockEntry* stock, UINT key, LPARAM keyParam);
+void SetMultiChartKeyHandler(MultiChartKeyHandler handler);
+MultiChartKeyHandler GetMultiChartKeyHandler();
 
 class CViewMulti : public CViewCutPage {
     DECLARE_DYNCREATE(CViewMulti)
@@ -64,6 +79,10 @@ public:
     // Builds the layout of a command with cells of the class; 0.
     int ShowMultiChart(CRuntimeClass* cellClass, int command, const ChartOpenRequest* request,
                        const std::vector<StockEntry*>* stocks);
+    // The layouts only a saved page names (multi-day 1024, open type 132 4096): rows x columns
+    // cells of this class, each 1-4.
+    int ShowLayout(int mode, int rows, int columns, const ChartOpenRequest* request,
+                   const std::vector<StockEntry*>* stocks);
     void FillCells(int command, const ChartOpenRequest* request, int command2, const std::vector<StockEntry*>* stocks);
     void RebuildAfterLoad();
     void Serialize(CArchive& ar) override;
@@ -74,6 +93,12 @@ public:
     void CollectRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
                          std::vector<int>& lengths) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnDraw(CDC* dc) override;
+    // The multi-day title strip: the stock's name and "--多日分时走势图", measured into the title size.
+    void DrawTitle(CDC* dc);
+    int GetTitleWidth() const { return m_titleWidth; }
+    int GetTitleHeight() const { return m_titleHeight; }
+    const DayAxisFlags& GetDayAxis() const { return m_dayAxis; }
     // A cell's key (the record of kind WM_KEYDOWN); 1 when handled.
     LRESULT OnParentKey(CWnd* sender, const MSG* record);
     void OnSize(UINT nType, int cx, int cy) override;
@@ -98,6 +123,9 @@ public:
     static UINT_PTR GetRefreshTimer() { return s_refreshTimer; }
     // The day offset a multi-day cell shows (0 the latest).
     int GetHistoryDay() const { return m_historyDay; }
+    // A multi-day cell: its minute chart shows the trading day at offset with the axis flags.
+    void ShowDay(int offset, const DayAxisFlags& axis);
+    static DayAxisFlags AxisFlagsOfColumn(int column, int columns);
     // The title strip text of multi-day mode.
     CString GetDaysTitle() const;
 
@@ -108,6 +136,10 @@ protected:
 
 private:
     void ClearLayout();
+    bool TakeWizardStock(UINT nChar);
+    void ShowStockInCells(const StockEntry* stock);
+    void InvalidateDaysTitle();
+    bool BuildCells(CRuntimeClass* cellClass, int rows, int columns);
     void TakeStocks(const std::vector<StockEntry*>* stocks);
     void ShowFromFirstIndex();
     void StartRefreshTimer();
@@ -125,6 +157,7 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     int m_historyDay = 0;
+    DayAxisFlags m_dayAxis{0, 0};
     // This page's own cells; a cell leaves when destroyed.
     std::vector<CViewMulti*> m_cells;
     CViewMulti* m_owner = nullptr;

@@ -6,3 +6,5 @@ IMPLEMENT_DYNCREATE(CViewTLFX, CViewQuote)
 CViewTLFX::CViewTLFX() {}
 
 int CViewTLFX::OpenGraphAnalysis(const ChartOpenRequest* pRequest) { return ::OpenGraphAnalysis(*this, pRequest, true); }
+
+int CViewTLFX::OpenTechnicalPane(StockEntry* pStock, int) { return OpenKLinePane(pStock, 1); }

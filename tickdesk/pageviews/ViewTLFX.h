@@ -8,4 +8,6 @@ class CViewTLFX : public CViewQuote {
 public:
     CViewTLFX();
     int OpenGraphAnalysis(const ChartOpenRequest* pRequest) override;
+    // The pane host's technical pane, asked to activate it.
+    int OpenTechnicalPane(StockEntry* pStock, int nActivate) override;
 };

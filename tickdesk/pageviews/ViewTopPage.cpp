@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ctime>
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/MoneyFlowFile.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -86,6 +87,32 @@ void CViewTopPage::SendMoneyFlowDate(const MoneyFlowCursor& cursor)
         if (page != nullptr && page->GetSafeHwnd() != NULL)
             page->SendMessage(kMoneyFlowDateMessage, reinterpret_cast<WPARAM>(&cursor), 0);
     g_sending = before;
+}
+
+namespace {
+// A bar's date as yyyymmdd; minute bars carry (year - 1990) x 10^8 + MMDDhhmm.
+int32_t BarDay(int32_t date)
+{
+    const uint32_t value = static_cast<uint32_t>(date);
+    if (value < 100000000u)
+        return date;
+    return static_cast<int32_t>((1990 + value / 100000000u) * 10000 + (value % 100000000u) / 10000);
+}
+}  // namespace
+
+void CViewTopPage::NotifyKLineCursor(CZqDrawObj* object)
+{
+    if (g_netAmountPage == nullptr && g_volumePage == nullptr)
+        return;
+    auto* pane = dynamic_cast<CCutTechAnalysis*>(object);
+    const StockEntry* stock = pane != nullptr ? pane->GetStockRecord() : nullptr;
+    KLineDataSet* first = pane != nullptr && pane->dataSets.GetSize() > 0 ? pane->dataSets.GetAt(0) : nullptr;
+    if (stock == nullptr || first == nullptr || pane->cursorBar < 0 || pane->cursorBar >= first->GetBarCount())
+        return;
+    MoneyFlowCursor cursor{};
+    cursor.date = BarDay(first->GetBars()[pane->cursorBar].date);
+    std::memcpy(cursor.code, stock->key.code, sizeof cursor.code);
+    SendMoneyFlowDate(cursor);
 }
 
 void CViewTopPage::RepaintRegisteredPages()

@@ -9,6 +9,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 class CCutBase;
+class CZqDrawObj;
 struct MoneyFlowBlock;
 
 constexpr UINT kMoneyFlowDateMessage = WM_USER + 8;  // 1032
@@ -41,6 +42,9 @@ public:
     // Stores the request, titles the page by its type, shows the page's stock (the default
     // one without) and registers a 118 or 119 page as its type's money-flow page.
     int OpenChart(const ChartOpenRequest& request);
+    // The page host's opening (an inserted unit, a page file) is this one: no pane, no stock
+    // to resolve, the open type kept. Returns 0.
+    int OpenChart(const ChartOpenRequest& request, int, int, int, int) override { return OpenChart(request); }
     int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList) override;
     int ProcessAnswer(int, CommNotify*) override { return 0; }
     void RequestData() override {}
@@ -61,6 +65,9 @@ public:
     // Sends message 1032 with the cursor to both registered pages. The pages act only on
     // cursors sent this way, so the pointer a message carries is always one of this process.
     static void SendMoneyFlowDate(const MoneyFlowCursor& cursor);
+    // After a chart object handled a key: a K-line pane's cursor date goes to the registered
+    // pages (each that lives; nothing without one).
+    static void NotifyKLineCursor(CZqDrawObj* object);
     // Repaints both registered pages (the live money-flow table's update).
     static void RepaintRegisteredPages();
     // The live table's new block: taken into the record while it shows today, then repainted.

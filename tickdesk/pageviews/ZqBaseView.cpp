@@ -18,6 +18,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
+#include "tickdesk/pageviews/ViewTopPage.h"
 #include "tickdesk/globals/MenuStyleHooks.h"
 
 IMPLEMENT_DYNCREATE(CZqBaseView, CScrollView)
@@ -1028,8 +1029,10 @@ int CZqBaseView::HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags)
             auto* pObject = static_cast<CZqDrawObj*>(pList->GetNext(pos));
             if (!pObject->IsVisible())
                 continue;
-            if (const int answer = pObject->OnKeyDown(nChar, nRepCnt, nFlags, this))
+            if (const int answer = pObject->OnKeyDown(nChar, nRepCnt, nFlags, this)) {
+                CViewTopPage::NotifyKLineCursor(pObject);  // the money-flow pages follow the cursor
                 return answer;
+            }
         }
     }
     return 0;

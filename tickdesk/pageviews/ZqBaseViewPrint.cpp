@@ -11,6 +11,7 @@
 #include "shared/skin/VelNewsPreView.h"
 #include "shared/skin/VelPrintWnd.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr char kMetricSample[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSA
 constexpr int kMetricSampleLength = 52;
 constexpr UINT kPrintSubtitleString = 57346;
 constexpr UINT kPreviewCaptionString = 57344;
+// The preview window's frame resource.
+constexpr UINT kPreviewFrameResource = 426;
 
 void DrawLine(HDC dc, int x1, int y, int x2)
 {
@@ -224,7 +227,8 @@ BOOL CZqBaseView::ShowPrintPreview()
     CWnd* pFrame = GetParentFrame();
     const BOOL information = std::strcmp(GetRuntimeClass()->m_lpszClassName, "CViewInfo") == 0;
     CVelNewsPreView* preview = OpenPrintPreview(this, pFrame != nullptr ? static_cast<CWnd*>(pFrame) : GetParent(),
-                                                &m_nPreviewOpen, !information, caption.GetString());
+                                                &m_nPreviewOpen, !information, caption.GetString(),
+                                                kPreviewFrameResource, GetActivePageFrame());
     if (preview == nullptr)
         return FALSE;
     m_pPrintWnd = preview->GetParentFrame();

@@ -63,3 +63,5 @@ void CGridRightBase::OnLButtonDblClk(UINT flags, CPoint point)
             ::SendMessageA(parent, WM_LBUTTONDBLCLK, flags, MAKELPARAM(point.x, point.y));
     CZqGridCtrl::OnLButtonDblClk(flags, point);
 }
+
+void CGridRightBase::HandleLButtonDown(UINT flags, CPoint point) { CZqGridCtrl::HandleLButtonDown(flags, point); }

@@ -15,6 +15,8 @@ public:
     BOOL HandleKey(UINT key, UINT repeat, UINT flags) override;
     // The hosting view hears the double click first.
     void OnLButtonDblClk(UINT flags, CPoint point) override;
+    // A click is the grid's own: it does not make the pane's stock the one researched.
+    void HandleLButtonDown(UINT flags, CPoint point) override;
 
 protected:
     // Only the columns of the ids, then the table with one fixed row.

@@ -17,6 +17,8 @@
 #include "chartlib/panes/CutStarField.h"
 #include "chartlib/panes/StarFieldColumns.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+// The right-hand view's small panes (finance, rights issues, values).
+#include "tickdesk/pages/RightPanelMaker.h"
 
 namespace {
 uint8_t* PaneStockListRequest(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester)
@@ -42,4 +44,5 @@ void InstallChartServices()
     InstallMulIndexPanes();
     InstallSHSZIndexPane();
     SetStarColumnNameSource(GetColumnName);
+    InstallRightSmallPanels();
 }

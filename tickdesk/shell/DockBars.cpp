@@ -7,6 +7,7 @@
 #include "tickdesk/shell/DlgToolBarPage.h"
 #include "tickdesk/shell/DlgToolBarRight.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
+#include "tickdesk/shell/Lvl2Right.h"
 #include <map>
 
 namespace {
@@ -50,6 +51,8 @@ std::unique_ptr<CDlgToolBarBase> MakeBar(UINT nBarId)
         return std::make_unique<CDlgToolBarStatus>();
     case kBarPageTabs:
         return std::make_unique<CDlgToolBarPage>();
+    case kBarLevel2Right:
+        return std::make_unique<CLvl2Right>();
     default:
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "platform/classlib/DocManager.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/FrameWnd.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
@@ -39,6 +40,8 @@
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewFinanceAnalysis.h"
 #include "tickdesk/pageviews/ViewLevel2Quote.h"
+#include "tickdesk/pageviews/LastShownStock.h"
+#include "tickdesk/pageviews/ViewMenuPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/pageviews/ViewNewsLibrary.h"
 #include "tickdesk/pageviews/ViewQuote.h"
@@ -193,6 +196,20 @@ void CTickdeskApp::RegisterPageTemplates()
         CWorkMan dialog(pParent);
         return static_cast<int>(dialog.DoModal());
     });
+    // The main menu page's stock choice. Until the select-stock dialog is in the program, a
+    // stock choice takes the stock last shown (else the default one) and a market choice the
+    // market the entry names.
+    MenuPageServices menuServices;
+    menuServices.chooseStock = [](int mode, ChartOpenRequest* request) {
+        if (mode != 2048)
+            return true;
+        const StockEntry* stock = FindStockOrDefault(LastShownStockKey(), true);
+        if (stock == nullptr)
+            return false;
+        request->stock = stock->key;
+        return true;
+    };
+    SetMenuPageServices(menuServices);
 }
 
 void CTickdeskApp::ConnectDetailPage()

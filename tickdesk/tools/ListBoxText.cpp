@@ -10,3 +10,14 @@ CString GetListBoxText(HWND list, int row)
     text.ReleaseBuffer();
     return text;
 }
+
+CString GetSelectedListBoxText(HWND list)
+{
+    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? CString() : GetListBoxText(list, static_cast<int>(row));
+}
+
+void AddListBoxText(HWND list, const CString& text)
+{
+    ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
+}

@@ -5,3 +5,6 @@
 
 // Empty for a row the list does not have.
 CString GetListBoxText(HWND list, int row);
+// The selected row's text; empty without a selection.
+CString GetSelectedListBoxText(HWND list);
+void AddListBoxText(HWND list, const CString& text);

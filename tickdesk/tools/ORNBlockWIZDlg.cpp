@@ -37,18 +37,6 @@ bool IsUsableBlockName(const CString& name)
     return IsPlainFileName(name) && name.FindOneOf("=[]") < 0;
 }
 
-// The selected row's text; empty without a selection.
-CString SelectedText(HWND list)
-{
-    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return row == LB_ERR ? CString() : GetListBoxText(list, static_cast<int>(row));
-}
-
-void AddText(HWND list, const CString& text)
-{
-    ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
-}
-
 }  // namespace
 
 ORNBlockWIZDlg::ORNBlockWIZDlg(CWnd* pParent) : CVelBaseDialog(kBlockWizardDialog, pParent) {}
@@ -136,13 +124,13 @@ void ORNBlockWIZDlg::FillCategories()
 {
     HWND list = ::GetDlgItem(m_hWnd, kBlockWizardCategories);
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    AddText(list, kUserCategory);
-    AddText(list, kAllCategory);
+    AddListBoxText(list, kUserCategory);
+    AddListBoxText(list, kAllCategory);
     CStringArray sections;
     ReadProfileKeys(nullptr, sections, GetFolderPath(kFolderBlock) + "block.def");
     for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
         if (!sections[i].IsEmpty() && sections[i] != kUserCategory && sections[i] != kAllCategory)
-            AddText(list, sections[i]);
+            AddListBoxText(list, sections[i]);
     }
     LRESULT row = 0;
     if (!m_strPageCategoryName.IsEmpty()) {
@@ -162,12 +150,12 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
     const CString folder = GetFolderPath(kFolderBlock);
     if (category == kUserCategory) {
-        AddText(list, kOwnStocks);
+        AddListBoxText(list, kOwnStocks);
         CStringArray keys;
         ReadProfileKeys(kUserCategory, keys, folder + "UsrDefblock.def");
         for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
             if (!keys[i].IsEmpty() && keys[i] != kOwnStocks)
-                AddText(list, keys[i]);
+                AddListBoxText(list, keys[i]);
         }
     } else if (category == kAllCategory) {
         WIN32_FIND_DATAA found;
@@ -179,7 +167,7 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
                 CString title = found.cFileName;
                 title = title.Left(title.GetLength() - 4);
                 if (!title.IsEmpty() && title != kOwnStocks)
-                    AddText(list, title);
+                    AddListBoxText(list, title);
             } while (::FindNextFileA(search, &found));
             ::FindClose(search);
         }
@@ -187,7 +175,7 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
         CStringArray keys;
         ReadProfileKeys(category, keys, folder + "block.def");
         for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-            AddText(list, keys[i]);
+            AddListBoxText(list, keys[i]);
     }
     const int rows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
     int chosen = 0;
@@ -201,7 +189,7 @@ void ORNBlockWIZDlg::FillBlocks(const CString& category)
 
 void ORNBlockWIZDlg::OnCategoryChanged()
 {
-    const CString text = SelectedText(::GetDlgItem(m_hWnd, kBlockWizardCategories));
+    const CString text = GetSelectedListBoxText(::GetDlgItem(m_hWnd, kBlockWizardCategories));
     if (text.IsEmpty())
         return;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);
@@ -211,7 +199,7 @@ void ORNBlockWIZDlg::OnCategoryChanged()
 
 void ORNBlockWIZDlg::OnBlockChanged()
 {
-    const CString text = SelectedText(::GetDlgItem(m_hWnd, kBlockWizardBlocks));
+    const CString text = GetSelectedListBoxText(::GetDlgItem(m_hWnd, kBlockWizardBlocks));
     if (text.IsEmpty())
         return;
     ::EnableWindow(::GetDlgItem(m_hWnd, kBlockWizardName), FALSE);

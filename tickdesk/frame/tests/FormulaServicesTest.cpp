@@ -9,7 +9,14 @@
 #include <vector>
 #include "FixtureMarketsScope.h"
 #include "FrameFixture.h"
+#include "chartlib/indicators/FormulaCalc.h"
 #include "chartlib/settings/BlockFiles.h"
+#include "datastore/BarRequest.h"
+#include "datastore/LocalDataFolders.h"
+#include "formula/engine/CalcAttachment.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaObjectAlloc.h"
+#include "shared/market/BarRecord.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/SharedQuoteArea.h"
 #include "formula/engine/CalcRequest.h"
@@ -23,9 +30,17 @@
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridPhaseReport.h"
+#include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/tools/DlgHQAlarmList.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
+#include "tickdesk/tools/RangeItem.h"
+#include "tickdesk/tools/RangeStocks.h"
 
 namespace {
 
@@ -121,6 +136,17 @@ TEST(FormulaServices, AnswersAndLookups)
     EXPECT_EQ(world.Send(69, 0), 2);
     EXPECT_EQ(world.Send(68, 0x1101), GetMarketPriceUnit(0x1101));
     EXPECT_EQ(world.Send(19, 0), 0) << "a null record does nothing";
+    // 67: the shared range of a range description, by its address.
+    RangeItem item;
+    item.name = "600001";
+    item.code = kRangeItemStockCode;
+    CPtrArray items;
+    items.Add(&item);
+    CalcRequest range;
+    range.range = &items;
+    EXPECT_EQ(world.Send(67, reinterpret_cast<LPARAM>(&range)), reinterpret_cast<LRESULT>(&RangeStockArray()));
+    EXPECT_EQ(RangeStockArray().GetSize(), 1) << "the range was collected";
+    EXPECT_EQ(world.Send(67, 0), 0);
     EXPECT_EQ(world.Send(3, 0), 0);
     // Another process's "Compile Data" is not heard.
     EXPECT_EQ(world.frame->SendMessage(CompileData(), 19, reinterpret_cast<LPARAM>(&key)), 0);
@@ -395,4 +421,222 @@ TEST(FormulaServices, TypedKeyGoesToTheKeyboardWizardForTheNamedWindow)
     EXPECT_EQ(world.Send(23, 0), 0);
     EXPECT_EQ(library.kinds.size(), 1u);
     ReplaceExpressLibrary(std::move(previous));
+}
+
+TEST(FormulaServices, ValueObjectsAreCopiesFreedByTheSameServices)
+{
+    ServiceWorld world;
+    CalcAttachment source;
+    source.flags[0] = 7;
+    source.tag = 20120305;
+    const CString text("收盘");
+    source.SetText(&text);
+    const int64_t before = OwnServicesAttachments();
+    auto* copy = reinterpret_cast<CalcAttachment*>(world.Send(6, reinterpret_cast<LPARAM>(&source)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &source);
+    EXPECT_EQ(copy->flags[0], 7);
+    EXPECT_EQ(copy->tag, 20120305.0);
+    ASSERT_NE(copy->text, nullptr);
+    EXPECT_NE(copy->text, source.text) << "the copy has a text of its own";
+    EXPECT_EQ(*copy->text, text);
+    if (before >= 0) {
+        EXPECT_EQ(OwnServicesAttachments(), before + 1);
+    }
+    EXPECT_EQ(world.Send(7, reinterpret_cast<LPARAM>(copy)), 1);
+    if (before >= 0) {
+        EXPECT_EQ(OwnServicesAttachments(), before);
+    }
+    EXPECT_EQ(world.Send(6, 0), 0) << "none for a null value";
+    EXPECT_EQ(world.Send(7, 0), 0);
+}
+
+TEST(FormulaServices, HistoryBarsAndTheRealtimeRecordOfACode)
+{
+    ServiceWorld world;
+    ASSERT_EQ(EnsureCalcDataSources(), 1);
+    const StockKey key = FixtureKey(0x1101, "600001");
+    ASSERT_NE(FindStock(&key, false), nullptr);
+    std::vector<BarRecord> bars(3);
+    for (int i = 0; i < 3; ++i) {
+        std::memset(&bars[i], 0, sizeof(BarRecord));
+        bars[i].date = 20120305 + i;
+        bars[i].close = 1000 + i;
+    }
+    CString path;
+    int16_t period = 1;
+    GetLocalDataFileName(path, &key, kDataDayBars, 0, "", &period);
+    CreateFolderPath(path.Left(path.ReverseFind('\\')), 1);
+    {
+        std::ofstream file(path.GetString(), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bars.data()), static_cast<std::streamsize>(bars.size() * sizeof(BarRecord)));
+    }
+    uint8_t request[28] = {};
+    std::memcpy(request + 20, &key, sizeof key);
+    const auto* answer = reinterpret_cast<const BarRecordsAnswer*>(world.Send(65540, reinterpret_cast<LPARAM>(request)));
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->count, 3);
+    const auto* got = static_cast<const BarRecord*>(answer->records);
+    EXPECT_EQ(got[0].date, 20120305);
+    EXPECT_EQ(got[2].close, 1002);
+    EXPECT_EQ(world.Send(65540, 0), 0);
+    ::DeleteFileA(path);
+
+    // Without a stored quote the code has no real-time record; an unknown code neither.
+    EXPECT_EQ(world.Send(65543, reinterpret_cast<LPARAM>("699999")), 0);
+    EXPECT_EQ(world.Send(65543, 0), 0);
+}
+
+TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
+{
+    ServiceWorld world;
+    WriteBlock("统计甲", {"600000", "600001"});
+    WriteBlock("统计乙", {"600004"});
+    const std::string folder = GetFolderPath(kFolderBlock).GetString();
+    std::ofstream(folder + "UsrDefblock.def", std::ios::trunc) << "[统计]\r\n统计甲=1\r\n统计乙=1\r\n";
+    std::ofstream(folder + "block.def", std::ios::trunc) << "";
+    world.Send(22, reinterpret_cast<LPARAM>(world.library.m_hWnd));
+    ASSERT_EQ(world.Send(10, 0), 1);
+    ASSERT_EQ(world.Send(10, 1), 1);
+    BlockTreeGroup* group = GetFormulaServiceState().tree.groups.at(1);
+    ASSERT_EQ(group->blocks.GetSize(), 2);
+    world.library.seen.clear();
+
+    ASSERT_EQ(world.Send(11, 1), 1) << "the calculation started";
+    CDlgWaitProgress* job = GetActiveProgressWindow();
+    ASSERT_NE(job, nullptr) << "the data-job window came with 准备...";
+    const DWORD start = ::GetTickCount();
+    auto ended = [&] {
+        for (const auto& [code, argument] : world.library.seen)
+            if (code == 1)
+                return true;
+        return false;
+    };
+    while ((IsCalcActive() || !ended()) && ::GetTickCount() - start < 20000) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(2);
+    }
+    ASSERT_TRUE(ended()) << "the run ends at the tree receiver";
+    EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(1), LPARAM(1)));
+    EXPECT_EQ(group->stocks.GetSize(), 3) << "the stocks of both blocks";
+    EXPECT_EQ(group->totals.size(), 3u) << "one total per stock";
+    EXPECT_EQ(GetCalcState().window, world.frame->m_hWnd) << "the frame took the results";
+    EXPECT_EQ(GetCalcState().request->flags & kCalcUserBlock, kCalcUserBlock);
+    ::DeleteFileA(GetBlockFilePath("统计甲"));
+    ::DeleteFileA(GetBlockFilePath("统计乙"));
+}
+
+namespace {
+
+BOOL CALLBACK CancelRangeDialog(HWND window, LPARAM seen)
+{
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) == "选择范围") {
+        *reinterpret_cast<bool*>(seen) = true;
+        ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    }
+    return TRUE;
+}
+
+bool g_rangeDialogSeen = false;
+void CALLBACK CloseRangeDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), CancelRangeDialog, reinterpret_cast<LPARAM>(&g_rangeDialogSeen));
+}
+
+}  // namespace
+
+TEST(FormulaServices, RangeDialogRunsForTheRequestingWindow)
+{
+    ServiceWorld world;
+    g_rangeDialogSeen = false;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 200, CloseRangeDialog);
+    EXPECT_EQ(world.Send(2, reinterpret_cast<LPARAM>(world.library.m_hWnd)), IDCANCEL);
+    ::KillTimer(NULL, timer);
+    EXPECT_TRUE(g_rangeDialogSeen);
+    ASSERT_FALSE(world.library.seen.empty());
+    EXPECT_EQ(world.library.seen[0].first, 3u) << "the dialog asked its requester for the current range";
+    EXPECT_EQ(world.Send(2, 0), 0) << "no window, no dialog";
+}
+
+TEST(FormulaServices, QuoteAlarmListSwitchAndShow)
+{
+    ServiceWorld world;
+    World().main->MDIActivate(world.frame);
+    SetAlarmRunning(-1);
+    EXPECT_EQ(world.Send(41, 0), 0);
+    CDlgHQAlarmList* list = GetFormulaServiceState().quoteAlarmList;
+    ASSERT_NE(list, nullptr) << "the first alarm service makes the list";
+    EXPECT_FALSE(::IsWindowVisible(list->m_hWnd)) << "not shown without the pop-up option";
+    world.Send(41, 1);
+    EXPECT_TRUE(::IsWindowVisible(list->m_hWnd));
+    EXPECT_EQ(GetFormulaServiceState().quoteAlarmList, list) << "one list";
+    EXPECT_EQ(GetQuoteAlarmListWindow(), list) << "the watch requests ask this list";
+    ASSERT_NE(GetActiveChildFrame(), nullptr);
+    world.Send(40, 1);
+    EXPECT_EQ(GetAlarmRunning(), 1);
+    EXPECT_TRUE(world.frame->IsAlarmOn());
+    world.Send(40, 0);
+    EXPECT_EQ(GetAlarmRunning(), -1);
+    // The menu's switch turns them on and off again.
+    world.frame->OnMainCommand(30022);
+    EXPECT_EQ(GetAlarmRunning(), 1);
+    world.frame->OnMainCommand(30022);
+    EXPECT_EQ(GetAlarmRunning(), -1);
+    list->DestroyWindow();
+    EXPECT_EQ(GetFormulaServiceState().quoteAlarmList, nullptr);
+    EXPECT_EQ(GetQuoteAlarmListWindow(), nullptr);
+}
+
+namespace {
+
+// The report-analysis page's frame as the pages would open it.
+class AnalysisPageServices : public FrameDragServices {
+public:
+    CZqChildFrame* FindPageFrame(int nPageType) override
+    {
+        asked.push_back(nPageType);
+        return frame;
+    }
+    CZqChildFrame* frame = nullptr;
+    std::vector<int> asked;
+};
+
+}  // namespace
+
+TEST(FormulaServices, IntervalRecordGoesToTheIntervalReportOfTheAnalysisPage)
+{
+    ServiceWorld world;
+    uint8_t record[64] = {};
+    const int32_t kind = 3;  // the table's own range comes back for this kind
+    std::memcpy(record + 8, &kind, sizeof kind);
+    EXPECT_EQ(world.Send(70, reinterpret_cast<LPARAM>(record)), 0) << "no active page";
+
+    auto* chart = new CViewCutPage;
+    chart->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), world.frame, 0xE900, nullptr);
+    world.frame->SetMainCutPage(chart, FALSE);
+    world.frame->SetActiveViewQuiet(chart);
+    auto* target = new TestPageFrame;
+    target->Create(NULL, "analysis", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), World().main);
+    auto* page = new CViewReportAnalysis;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), target, 0xE900, nullptr);
+    target->SetMainCutPage(page, FALSE);
+    target->SetActiveViewQuiet(page);
+    auto services = std::make_unique<AnalysisPageServices>();
+    AnalysisPageServices* stand = services.get();
+    stand->frame = target;
+    auto previous = ReplaceFrameDragServices(std::move(services));
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+
+    EXPECT_EQ(world.Send(70, 0), 0) << "no record";
+    const LRESULT answer = world.Send(70, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(stand->asked, (std::vector<int>{26024}));
+    auto* table = dynamic_cast<CGridPhaseReport*>(page->GetTable());
+    ASSERT_NE(table, nullptr) << "the interval report of open type 136";
+    EXPECT_NE(answer, 0) << "the table heard the record's kind";
+    ReplaceFrameDragServices(std::move(previous));
+    target->DestroyWindow();
 }

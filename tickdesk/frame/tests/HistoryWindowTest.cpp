@@ -21,6 +21,8 @@
 #include "tickdesk/frame/HisMainWnd.h"
 #include "tickdesk/frame/HistoryWindow.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "ScreenCapture.h"
+#include "StandInPagePaint.h"
 
 namespace {
 
@@ -41,6 +43,10 @@ public:
     {
         if (message == CommDataMessage()) {
             ++answers;
+            return 0;
+        }
+        if (message == WM_PAINT) {
+            PaintStandInPage(m_hWnd);
             return 0;
         }
         return CViewCutPage::WindowProc(message, wParam, lParam);
@@ -187,6 +193,16 @@ TEST_F(HistoryWindow, TheDaysTitleAndTheRightColumn)
     EXPECT_EQ(left, 0);
     EXPECT_EQ(right, 200);
     EXPECT_EQ(leftPane, 0);
+}
+
+// For a person: the window of 2012-03-05 with its two stand-in pages (history_window.bmp).
+TEST_F(HistoryWindow, ScreenshotOfTheDay)
+{
+    CHisFrameWnd* frame = Show(20120305);
+    ASSERT_NE(frame, nullptr);
+    PumpMessagesFor(500);
+    EXPECT_EQ(frame->GetSplitter()->GetColumnIdeal(1), 200) << "the right column, its border included";
+    EXPECT_TRUE(SaveScreen("history_window.bmp"));
 }
 
 TEST_F(HistoryWindow, PageDownMovesTheChartCursorAndAPickedDayStepsByCalendar)

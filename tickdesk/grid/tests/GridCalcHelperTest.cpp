@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "chartlib/settings/FormulaRef.h"
@@ -212,4 +213,76 @@ TEST_F(GridFormulaColumnsTest, DrawnLinesBecomeColumnsAndTheirValuesFillTheRows)
     EXPECT_EQ(table.SetFormula("NOSUCH", 1), 0);
     EXPECT_EQ(table.GetFormulaColumnCount(), 0);
     EXPECT_EQ(table.GetColumnCount(), before);
+}
+
+TEST_F(GridFormulaColumnsTest, TheTextTableNamesItsRowsByTheRunsTextsOthersByTheStock)
+{
+    SeriesFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
+    std::vector<StockEntry*> stocks = MakeStocks(2);
+    Open("10058,10047,10049", stocks);
+    ASSERT_EQ(table.SetFormula("TWO", 1), 1);
+    const int nameCol = table.GetColumnIndexById(kColName);
+    const int codeCol = table.GetColumnIndexById(kColCode);
+    ASSERT_GE(nameCol, 0);
+    const int first = table.GetFixedRowCount();
+    IndicatorLine line;
+    line.SetElements(1, 0);
+    line.elements[0].value = 2.0;
+    GridCalcRecord record;
+    std::memset(record.name, 'X', sizeof record.name);  // all 32 bytes used: no terminator
+    const CString full(record.name, 32);
+    std::memset(stocks[0]->name, 0, sizeof stocks[0]->name);
+    std::memcpy(stocks[0]->name, "浦发银行", sizeof("浦发银行") - 1);
+
+    // An ordinary table: the stock's name, whatever the record says.
+    table.FillFormulaColumn(0, &line, 0, stocks[0], 0x10, &record);
+    EXPECT_EQ(table.GetItemText(first, nameCol), "浦发银行");
+    EXPECT_EQ(table.GetItemText(first, codeCol), "600000");
+
+    // The text table (162 / 30999): the record's text, exactly its 32 bytes; with no stock too.
+    ChartOpenRequest request;
+    request.openType = 162;
+    request.subType = 30999;
+    table.SetReportRequest(&request);
+    table.FillFormulaColumn(0, &line, 0, stocks[0], 0x10, &record);
+    EXPECT_EQ(table.GetItemText(first, nameCol), full);
+    std::memset(record.name, 0, sizeof record.name);
+    std::memcpy(record.name, "MACD", 4);
+    table.FillFormulaColumn(0, &line, 1, nullptr, 0x10, &record);
+    EXPECT_EQ(table.GetItemText(first + 1, nameCol), "MACD");
+    // Without a record the stock's name stays the rule.
+    table.FillFormulaColumn(0, &line, 0, stocks[0], 0x10, nullptr);
+    EXPECT_EQ(table.GetItemText(first, nameCol), "浦发银行");
+}
+
+// Records the state each line value comes with.
+class StateRecordingHelper : public CGridCalcHelper {
+public:
+    void OnLineValue(int column, IndicatorLine* line, int, void* state, int) override
+    {
+        if (column >= 0 && line != nullptr)
+            states.emplace_back(state, state != nullptr ? static_cast<GridCalcRecord*>(state)->GetName() : CString());
+    }
+    std::vector<std::pair<void*, CString>> states;
+};
+
+TEST(GridCalcHelperTest, ATextRunHandsItsRecordToEveryLineValueAndForgetsItAfterwards)
+{
+    SeriesFormulas formulas;
+    formulas.Add("ONE", 1, "A:CLOSE;");
+    StateRecordingHelper helper;
+    ASSERT_EQ(helper.SetFormula("ONE", 1), 1);
+    GridCalcRecord record;
+    const std::vector<CString> names = {"AAA", "BBB"};
+    EXPECT_EQ(helper.RunFormulaNames(names, &record), 2);
+    ASSERT_EQ(helper.states.size(), 2u);
+    EXPECT_EQ(helper.states[0].first, &record);
+    EXPECT_EQ(helper.states[0].second, "AAA");
+    EXPECT_EQ(helper.states[1].second, "BBB");
+    // Outside a run a calculation carries no record.
+    helper.states.clear();
+    helper.CalculateStock(nullptr, 0, kCalcRestart);
+    ASSERT_EQ(helper.states.size(), 1u);
+    EXPECT_EQ(helper.states[0].first, nullptr);
 }

@@ -13,7 +13,9 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pages/ZqGraphicFinanceView.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ public:
     }
     bool GetWizardInput(CString* text, StockEntry** chosen) override
     {
+        if (frameWizard)
+            return CZqGraphicFinanceView::GetWizardInput(text, chosen);
         *text = wizardText;
         *chosen = nullptr;
         return true;
@@ -79,6 +83,7 @@ public:
     void ShowTip(CPoint, const TipInfo& tip) override { tips.push_back(tip); }
     std::vector<std::vector<uint8_t>> requests;
     CString wizardText;
+    bool frameWizard = false;  // the page frame's wizard record instead of wizardText
     std::vector<UINT> handedKeys;
     std::vector<UINT> baseKeys;
     std::vector<TipInfo> tips;
@@ -408,6 +413,32 @@ TEST_F(FinanceViewTest, AWheelDeltaOfMinus240PostsTwoPageDowns)
         (LOWORD(msg.wParam) == SB_PAGEDOWN ? pageDowns : others)++;
     EXPECT_EQ(pageDowns, 2);
     EXPECT_EQ(others, 0);
+}
+
+TEST_F(FinanceViewTest, TheFramesWizardRecordReachesTheViewWithItsPickedStockFirst)
+{
+    const StockEntry* other = FindStockByCode("600001", 0, 1, false);
+    ASSERT_NE(other, nullptr);
+    view->SetStock(other, 1);
+    view->requests.clear();
+    view->frameWizard = true;
+    DragStockInfo wizard;
+    SetKeyboardWizardRecord(&wizard);
+
+    Key(VK_RETURN, 0x1000, 0);
+    EXPECT_TRUE(view->handedKeys.empty() && view->baseKeys.empty()) << "an empty wizard hands nothing on";
+    wizard.SetText("04");
+    Key(VK_RETURN, 0x1000, 0);
+    EXPECT_EQ(view->handedKeys, std::vector<UINT>{VK_F4});
+
+    // The typed code names 600001, the wizard picked 600000: the picked stock wins.
+    wizard.SetText("600001");
+    wizard.key = FixtureKey(0x1101, "600000");
+    Key(VK_RETURN, 0x1000, 0);
+    SetKeyboardWizardRecord(nullptr);
+    ASSERT_NE(view->GetStock(), nullptr);
+    EXPECT_STREQ(view->GetStock()->GetCode().GetString(), "600000");
+    EXPECT_FALSE(view->requests.empty());
 }
 
 TEST_F(FinanceViewTest, WizardTextsPickAPageKeyTheBaseViewOrAStock)

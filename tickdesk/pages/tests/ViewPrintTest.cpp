@@ -2,6 +2,7 @@
 // job's calls, the header's title, the footer's texts and where the header, body and footer
 // lie on the sheet; and the print preview window opened twice.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <windows.h>
 #include <memory>
 #include <regex>
@@ -26,6 +27,7 @@ public:
 struct SpoolerCalls {
     std::vector<std::string> calls;
     std::string output;
+    int restarts = 0;  // times the spooler still restarts the job
 };
 
 class RecordingSpooler : public PrintSpooler {
@@ -43,6 +45,14 @@ public:
     int AbortDoc(HDC) override { return Record("AbortDoc"); }
     int SetAbortProc(HDC, ABORTPROC) override { return 1; }
     void ShowError(LPCSTR text) override { calls->calls.push_back(text); }
+    bool IsJobRestarted(LPCSTR, int jobId) override
+    {
+        if (jobId != 1 || calls->restarts == 0)
+            return false;
+        --calls->restarts;
+        calls->calls.push_back("restarted");
+        return true;
+    }
     bool ChooseOutputFile(HWND, char* path, int size) override
     {
         lstrcpynA(path, "C:\\page.prn", size);
@@ -210,11 +220,39 @@ TEST_F(ViewPrintTest, AJobThatCannotStartPrintsNoPage)
     info.m_pd.hDC = nullptr;
 }
 
+TEST_F(ViewPrintTest, ARestartedJobSendsItsPageAgainAFewTimesAtMost)
+{
+    calls.restarts = 1;
+    BOOL ok = FALSE;
+    Print(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"StartDoc", "StartPage", "EndPage", "restarted", "StartPage",
+                                                     "EndPage", "EndDoc"}));
+    // A spooler that keeps restarting does not hold the program in the loop.
+    calls.calls.clear();
+    calls.restarts = 100;
+    Print(&ok);
+    EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "StartPage"), 4);
+    EXPECT_EQ(calls.calls.back(), "EndDoc");
+}
+
+TEST_F(ViewPrintTest, PreparingRaisesTheLastPageAndDescribesThePreviewsPages)
+{
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    info.SetMinPage(3);
+    info.SetMaxPage(1);
+    ASSERT_TRUE(view->OnPreparePrinting(&info));
+    EXPECT_EQ(info.GetMaxPage(), 3u);
+    EXPECT_EQ(info.m_strPageDesc, CString("第 %u 页 \n第 %u 页-第 %u 页 \n"));
+}
+
 TEST_F(ViewPrintTest, OpeningThePreviewTwiceBringsTheFirstWindowBack)
 {
     ASSERT_TRUE(view->ShowPrintPreview());
     CWnd* first = view->m_pPrintWnd;
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<CFrameWnd*>(first)->m_nIDHelp, 426u) << "loaded as a frame from its resource";
     const HWND firstWindow = first->GetSafeHwnd();
     ::ShowWindow(firstWindow, SW_MINIMIZE);
     ASSERT_TRUE(view->ShowPrintPreview());

@@ -13,6 +13,7 @@
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pageviews/LastShownStock.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
+#include "tickdesk/pageviews/ViewTopPage.h"
 #include "UnitTestSupport.h"
 
 namespace {
@@ -397,4 +398,27 @@ TEST_F(UnitTest, TheInnerSplitterIsLaidOverTheDrawingRectangle)
     unit->ScreenToClient(&placed);
     EXPECT_EQ(placed, expected);
     EXPECT_GT(placed.Width(), 10);
+}
+
+// The insert menu's "锐盈实时监控" puts a top page of type 118 into the unit, registered as
+// the page the K-line cursor's dates go to.
+TEST_F(UnitTest, TheMoneyFlowEntryInsertsARegisteredTopPage)
+{
+    BuildInsertContentMenus();
+    int command = 0;
+    for (int id = kFirstRunningInsertCommand; id < kFirstRunningInsertCommand + 16 && command == 0; ++id) {
+        const InsertContentEntry* entry = FindInsertContentEntry(id);
+        if (entry != nullptr && entry->name == "锐盈实时监控")
+            command = id;
+    }
+    ASSERT_NE(command, 0);
+    CZqSplitViewBase* unit = MakeUnit();
+    unit->OnUnitCommand(static_cast<UINT>(command), 0, nullptr);
+    auto* page = dynamic_cast<CViewTopPage*>(unit->GetContent());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 118);
+    EXPECT_EQ(page->GetTitle(), CString("锐盈实时监控"));
+    EXPECT_EQ(CViewTopPage::GetRegisteredPage(118), page);
+    unit->OnUnitCommand(40508, 0, nullptr);  // closing the content ends the registration
+    EXPECT_EQ(CViewTopPage::GetRegisteredPage(118), nullptr);
 }

@@ -14,7 +14,10 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/pageviews/MoneyFlowBars.h"
 #include "tickdesk/pageviews/MoneyFlowDay.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/KLineDataSet.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
+#include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
 
@@ -337,3 +340,63 @@ TEST_F(TopPage, PaintsTheTitleBandAndThePanel)
 }
 
 }  // namespace
+
+namespace {
+// A K-line pane that takes every key, its cursor on the bar given.
+class CKeyKLinePane : public CCutTechAnalysis {
+public:
+    int OnKeyDown(UINT, UINT, UINT, CZqView*) override { return 1; }
+};
+}  // namespace
+
+TEST_F(TopPage, AKeyOnAKLinePaneSendsTheCursorDateToTheLivePages)
+{
+    StockEntry stock{};
+    std::memcpy(stock.key.code, "600000", 6);
+    stock.key.type = 0x1101;
+    auto* pane = new CKeyKLinePane;
+    pane->SetStockRecord(&stock);
+    // A day bar and a minute bar of 2026-12-17 10:30 ((2026 - 1990) x 10^8 + 12171030).
+    BarRecord bars[2]{};
+    bars[0].date = 20261216;
+    bars[1].date = static_cast<int32_t>(3612171030u);
+    pane->dataSets.GetAt(0)->SetWorkingBars(bars, 2);
+    auto* view = new CZqBaseView;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, 7, nullptr));
+    view->m_objects.AddTail(pane);
+
+    GetMoneyFlowDayRecord() = Filled(1);
+    pane->cursorBar = 0;
+    view->HandleObjectKey(VK_LEFT, 1, 0);
+    EXPECT_EQ(1, GetMoneyFlowDayRecord().date) << "no registered page: nothing read";
+
+    CViewTopPage* net = Make(118);
+    ASSERT_NE(nullptr, net);
+    view->HandleObjectKey(VK_LEFT, 1, 0);
+    EXPECT_EQ(20261216, GetMoneyFlowDayRecord().date);
+    pane->cursorBar = 1;
+    view->HandleObjectKey(VK_RIGHT, 1, 0);
+    EXPECT_EQ(20261217, GetMoneyFlowDayRecord().date) << "a minute bar's day";
+    pane->cursorBar = 5;  // no bar there
+    GetMoneyFlowDayRecord() = Filled(2);
+    view->HandleObjectKey(VK_RIGHT, 1, 0);
+    EXPECT_EQ(2, GetMoneyFlowDayRecord().date);
+    view->m_objects.RemoveAll();
+    delete pane;
+    view->DestroyWindow();
+    net->DestroyWindow();
+}
+
+TEST_F(TopPage, ThePageHostsOpeningTitlesAndRegistersThePage)
+{
+    auto* page = new CViewTopPage;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &host, 9, nullptr));
+    ChartOpenRequest request;
+    request.openType = 119;
+    static_cast<CZqView*>(page)->OpenChart(request, 1, 1, 0, 0);  // as a unit or page file opens it
+    EXPECT_EQ(CString("锐盈分类统计"), page->GetTitle());
+    EXPECT_EQ(page, CViewTopPage::GetRegisteredPage(119));
+    EXPECT_EQ(119, page->GetOpenRequest()->openType);
+    page->DestroyWindow();
+    EXPECT_EQ(nullptr, CViewTopPage::GetRegisteredPage(119));
+}

@@ -10,6 +10,12 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/RequestChecks.h"
+#include "chartlib/objects/FigurePorts.h"
+#include "chartlib/objects/ZqMinuteFigure.h"
+#include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/TechAnalysisPane.h"
+#include "formula/engine/DragStockInfo.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
@@ -81,7 +87,7 @@ protected:
              {"A股", 0x1101, 1000, 0,
               {{"600000", "浦发银行", "PFYH", 10000}, {"600004", "白云机场", "BYJC", 8000},
                {"600006", "东风汽车", "DFQC", 5000}, {"600007", "中国国贸", "ZGGM", 20000},
-               {"600008", "首创股份", "SCGF", 4000}}}}));
+               {"600008", "首创股份", "SCGF", 4000}, {"000000", "零号股份", "LHGF", 1000}}}}));
         RegisterMarketInfo(BuildMarket(0x1200, 20261216,
             {{"深A", 0x1201, 1000, 0, {{"000001", "平安银行", "PAYH", 12000}}}}));
         BuildColumnDictionary();
@@ -115,6 +121,23 @@ protected:
         page->SetDataObject(&data);
         page->OnInitialUpdate();
         return page;
+    }
+
+    // A new page loaded from the saved form of page.
+    CViewMulti* SavedAndLoaded(CViewMulti* page)
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            page->Serialize(ar);
+        }
+        file.SeekToBegin();
+        CViewMulti* loaded = MakeMulti();
+        if (loaded != nullptr) {
+            CArchive ar(&file, CArchive::load);
+            loaded->Serialize(ar);
+        }
+        return loaded;
     }
 
     static StockEntry* Stock(MarketType word, const char* code)
@@ -402,6 +425,22 @@ TEST_F(MultiTest, LayoutOptionSetsTheCellGridEvenly)
     EXPECT_EQ(s->GetRowCount(), 3);
     EXPECT_EQ(s->GetColumnCount(), 1);
     EXPECT_EQ(s->GetRowIdeal(0), 200);
+    // Day K-line cells: each pane lays its figures out in its cell.
+    InstallTechAnalysisPane();
+    ChartOpenRequest day;
+    day.openType = 105;
+    day.subType = 6;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &day, &list);
+    ASSERT_EQ(page->GetCells().size(), 3u);
+    for (CViewMulti* cell : page->GetCells()) {
+        CCutBase* pane = cell->GetActivePane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->figures.GetSize(), 0);
+        RECT main{};
+        static_cast<CZqBase*>(pane->figures.GetAt(0))->GetRect(&main);
+        EXPECT_GT(main.bottom - main.top, 50);
+        EXPECT_GT(main.right - main.left, 300);
+    }
     SetLayoutOption("9");
     page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
     EXPECT_EQ(page->GetSplitter()->GetRowCount() * 10 + page->GetSplitter()->GetColumnCount(), 23);
@@ -409,7 +448,7 @@ TEST_F(MultiTest, LayoutOptionSetsTheCellGridEvenly)
     page->DestroyWindow();
 }
 
-TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriods)
+TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriodsAndTakeTheWizardsStock)
 {
     CViewMulti* page = MakeMulti();
     ASSERT_NE(page, nullptr);
@@ -428,6 +467,15 @@ TEST_F(MultiTest, MultiPeriodCellsOpenTheMinuteChartThenSevenPeriods)
         EXPECT_EQ(r->subType, k == 0 ? 0x20030u : periods[k]) << k;
         EXPECT_EQ(CellCode(page->GetCells()[k]), "600000");
     }
+    // The keyboard wizard's stock goes to all eight cells, which keep their periods.
+    DragStockInfo wizard;
+    wizard.SetText("600007");
+    SetKeyboardWizardRecord(&wizard);
+    page->OnKeyDown('6', kWizardKeyRepeat, 0);
+    SetKeyboardWizardRecord(nullptr);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(CellCode(page->GetCells()[static_cast<size_t>(k)]), "600007") << k;
+    EXPECT_EQ(page->GetCells()[5]->GetOpenRequest()->subType, periods[5]);
     page->DestroyWindow();
 }
 
@@ -441,20 +489,26 @@ TEST_F(MultiTest, SavedMultiStockPageKeepsModeAndFirstStockAndZerosBuildNothing)
     page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &list);
     EXPECT_EQ(page->GetFirstIndex(), 1);
     EXPECT_EQ(page->GetFirstStock().GetCode(), "600004");
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        page->Serialize(ar);
-    }
-    file.SeekToBegin();
-    CViewMulti* loaded = MakeMulti();
-    {
-        CArchive ar(&file, CArchive::load);
-        loaded->Serialize(ar);
-    }
+    CViewMulti* loaded = SavedAndLoaded(page);
+    ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetMode(), kMultiStock);
     EXPECT_EQ(loaded->GetFirstStock().GetCode(), "600004");
+    loaded->RebuildAfterLoad();
+    EXPECT_NE(loaded->GetSplitter(), nullptr) << "a saved first stock builds the layout";
     loaded->DestroyWindow();
+
+    // A page saved with the first stock "000000" builds nothing when loaded.
+    std::vector<StockEntry*> zeros = {Stock(0x1101, "000000")};
+    ASSERT_NE(zeros[0], nullptr);
+    request.key = zeros[0]->key;
+    page->ShowMultiChart(RUNTIME_CLASS(CViewMulti), kMultiStockCommand, &request, &zeros);
+    ASSERT_EQ(page->GetFirstStock().GetCode(), "000000");
+    CViewMulti* empty = SavedAndLoaded(page);
+    ASSERT_NE(empty, nullptr);
+    empty->RebuildAfterLoad();
+    EXPECT_EQ(empty->GetSplitter(), nullptr);
+    EXPECT_TRUE(empty->GetCells().empty());
+    empty->DestroyWindow();
     page->DestroyWindow();
 }
 
@@ -466,6 +520,7 @@ TEST_F(MultiTest, RankingPageFeedsItsNineGridsAndStartsTheRefreshOnceForBit100)
     request.key.type = 0x1101;
     page->ShowMultiChart(RUNTIME_CLASS(CVelGridTableSpe), kRankingPageCommand, &request, nullptr);
     ASSERT_EQ(page->GetMode(), kMultiRanking);
+    EXPECT_EQ(GetRankingDefinitions()[0].grid->GetFixedRowCount(), 1) << "the title row";
     for (int i = 0; i < kRankingCount; ++i)
         ASSERT_NE(GetRankingDefinitions()[i].grid, nullptr) << i;
     std::vector<std::pair<StockKey, int32_t>> entries;
@@ -513,7 +568,11 @@ TEST_F(MultiTest, RankingPageFeedsItsNineGridsAndStartsTheRefreshOnceForBit100)
     }
     CString title;
     page->GetTitleText(&title);
-    EXPECT_NE(title.Find("综合排名"), -1);
+    ASSERT_GT(title.GetLength(), 8);
+    EXPECT_EQ(title.Right(8), "综合排名");
+    // Each grid's title: the page's market, then the ranking's name.
+    EXPECT_EQ(GetRankingDefinitions()[0].grid->GetRankingTitle(), title.Left(title.GetLength() - 8) + "今日涨幅排名");
+    EXPECT_TRUE(GetRankingDefinitions()[8].grid->IsTitleMode());
     page->DestroyWindow();
     EXPECT_EQ(CViewMulti::GetRefreshTimer(), 0u);
     for (int i = 0; i < kRankingCount; ++i)
@@ -670,5 +729,110 @@ TEST_F(MultiTest, F5AndF8SwitchEveryMultiStockCellButNotMultiPeriodCells)
     EXPECT_EQ(SendKey(page, VK_F5), 0) << "the multi-period cells keep their periods";
     EXPECT_EQ(page->GetCells()[1]->GetOpenRequest()->subType, 0x10002u);
     SetLayoutOption("2*2");
+    page->DestroyWindow();
+}
+
+namespace {
+uint32_t AxisOf(CCutStockTrend* trend)
+{
+    auto* figure = dynamic_cast<CZqMinuteFigure*>(trend->mainFigure);
+    return figure != nullptr && figure->GetPainter() != nullptr ? figure->GetPainter()->GetFlags() & kPainterAxisMask
+                                                                : 0xFFFFFFFFu;
+}
+
+std::vector<std::pair<CString, UINT>>& HandedKeys()
+{
+    static std::vector<std::pair<CString, UINT>> keys;
+    return keys;
+}
+}  // namespace
+
+TEST_F(MultiTest, MultiDayCellsShowConsecutiveDaysWithOuterScalesAndFollowTheWizard)
+{
+    InstallStockTrendPane();
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    request.key = FixtureKey(0x1101, "600000");
+    const std::vector<StockEntry*> none;
+    page->ShowLayout(kMultiDays, 2, 3, &request, &none);
+    ASSERT_EQ(page->GetMode(), kMultiDays);
+    ASSERT_EQ(page->GetCells().size(), 6u) << "an empty list does not end a multi-day fill";
+    CString title;
+    page->GetTitleText(&title);
+    EXPECT_EQ(title, "多分时组合");
+    EXPECT_EQ(page->GetDaysTitle(), "浦发银行--多日分时走势图");
+    const uint32_t axis[] = {kPainterAxisLeft, 0, kPainterAxisRight};
+    for (int k = 0; k < 6; ++k) {
+        CViewMulti* cell = page->GetCells()[static_cast<size_t>(k)];
+        EXPECT_EQ(cell->GetHistoryDay(), k - 5) << "top left -5 ... bottom right the latest day";
+        EXPECT_EQ(cell->GetDisplayMode(), 2);
+        auto* trend = dynamic_cast<CCutStockTrend*>(cell->GetActivePane());
+        ASSERT_NE(trend, nullptr) << k;
+        EXPECT_NE(trend->style & kTrendPastDay, 0u) << k;
+        const int32_t date = trend->dayRecord.date;  // a packed field
+        EXPECT_EQ(date, k - 5) << k;
+        EXPECT_EQ(AxisOf(trend), axis[k % 3]) << k;
+        EXPECT_EQ(CellCode(cell), "600000");
+    }
+    // The splitter sits below the title strip.
+    CRect strip;
+    page->GetSplitter()->GetWindowRect(&strip);
+    page->ScreenToClient(&strip);
+    EXPECT_EQ(strip.top, page->GetTitleHeight());
+
+    // The keyboard wizard's stock: every cell shows it and keeps its day; the page takes it.
+    DragStockInfo wizard;
+    wizard.SetText("600004");
+    SetKeyboardWizardRecord(&wizard);
+    page->GetCells()[4]->OnKeyDown('6', kWizardKeyRepeat, 0);
+    for (int k = 0; k < 6; ++k) {
+        CViewMulti* cell = page->GetCells()[static_cast<size_t>(k)];
+        EXPECT_EQ(CellCode(cell), "600004") << k;
+        auto* trend = dynamic_cast<CCutStockTrend*>(cell->GetActivePane());
+        ASSERT_NE(trend, nullptr) << k;
+        const int32_t date = trend->dayRecord.date;  // a packed field
+        EXPECT_EQ(date, k - 5) << k;
+        EXPECT_EQ(AxisOf(trend), axis[k % 3]) << k;
+    }
+    EXPECT_EQ(page->GetOpenRequest()->key.GetCode(), "600004");
+    EXPECT_EQ(page->GetDaysTitle(), "白云机场--多日分时走势图");
+    // Two typed characters are the wizard's own: nothing changes.
+    wizard.SetText("60");
+    page->OnKeyDown('0', kWizardKeyRepeat, 0);
+    EXPECT_EQ(CellCode(page->GetCells()[0]), "600004");
+
+    // F3, F4, F5 go to the default chart page with the page's stock.
+    HandedKeys().clear();
+    SetMultiChartKeyHandler([](const StockEntry* stock, UINT key, LPARAM) {
+        HandedKeys().push_back({stock != nullptr ? stock->GetCode() : CString(), key});
+    });
+    page->OnKeyDown(VK_F4, 1, 0);
+    SetMultiChartKeyHandler(nullptr);
+    ASSERT_EQ(HandedKeys().size(), 1u);
+    EXPECT_EQ(HandedKeys()[0], std::make_pair(CString("600004"), static_cast<UINT>(VK_F4)));
+    SetKeyboardWizardRecord(nullptr);
+    page->DestroyWindow();
+}
+
+TEST_F(MultiTest, AnOpenType132PageOpensThePagesRequestInEveryCell)
+{
+    CViewMulti* page = MakeMulti();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request;
+    request.openType = 96;
+    request.key = FixtureKey(0x1101, "600006");
+    page->ShowLayout(kMultiOpen132, 0, 7, &request, nullptr);
+    ASSERT_EQ(page->GetMode(), kMultiOpen132);
+    ASSERT_NE(page->GetSplitter(), nullptr);
+    EXPECT_EQ(page->GetSplitter()->GetRowCount() * 10 + page->GetSplitter()->GetColumnCount(), 14) << "clamped to 1-4";
+    ASSERT_EQ(page->GetCells().size(), 4u);
+    for (CViewMulti* cell : page->GetCells()) {
+        EXPECT_EQ(cell->GetOpenRequest()->openType, kOpen132Type);
+        EXPECT_EQ(CellCode(cell), "600006");
+    }
+    EXPECT_EQ(page->GetOpenRequest()->openType, kOpen132Type);
+    EXPECT_EQ(page->GetListSize(), 0);
     page->DestroyWindow();
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/MapWordToPtr.h"
 #include "shared/market/LetterPairs.h"
@@ -21,6 +22,8 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/Lvl2Right.h"
+#include "tickdesk/pageviews/ViewRight.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/Tickdesk.h"
 
@@ -461,3 +464,97 @@ TEST_F(DockBarsTest, StatusBarDefaultSizeIsHeldToItsRange)
 }
 
 }  // namespace
+
+// The Level-2 right bar: sizes per market group in the shared store, the display flag with
+// the pages it serves, its inside rectangles and the border towards its docking side.
+TEST_F(DockBarsTest, Lvl2RightBarSizesFlagsAndBorder)
+{
+    const BarSizeRecord hk{300, 150};
+    const uint8_t seven[7] = {44, 1, 0, 0, 150, 0, 0};
+    ::WritePrivateProfileStringA("右小图宽度", "8192", EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&hk), 8), profile);
+    ::WritePrivateProfileStringA("右小图宽度", "0", EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&hk), 8), profile);
+    ::WritePrivateProfileStringA("右小图宽度", "12288", EncodeLetterPairs(seven, 7), profile);
+
+    // No default stock: the bar's pane group shows none.
+    const StockEntry* before = FindStockOrDefault(nullptr, false);
+    const StockKey defaultKey = before != nullptr ? before->key : StockKey{};
+    SetDefaultStock(StockKey{});
+    auto* bar = dynamic_cast<CLvl2Right*>(GetOrCreateDockBar(&frame->GetBarMap(), frame, frame, kBarLevel2Right));
+    SetDefaultStock(defaultKey);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetView(), nullptr);
+    EXPECT_EQ(bar->GetView()->GetDlgCtrlID(), 0xE900);
+    EXPECT_EQ(bar->GetView()->GetParent(), bar);
+    EXPECT_EQ(bar->GetDockSide(), kBarSideRight);
+    EXPECT_EQ(CSize(bar->m_nWidth, bar->m_nHeight), CSize(226, 200));
+    CSize size;
+    EXPECT_FALSE(GetRightBarSizes().Lookup(0, size)) << "key 0";
+    EXPECT_FALSE(GetRightBarSizes().Lookup(0x3000, size)) << "7 bytes";
+
+    bar->OnSecurityChanged(0);  // no stock shown, no market word
+    EXPECT_EQ(bar->GetCurrentGroup(), 0);
+    bar->OnSecurityChanged(0x2101);
+    EXPECT_EQ(CSize(bar->m_nWidth, bar->m_nHeight), CSize(300, 150));
+    EXPECT_EQ(CSize(bar->m_nSavedWidth, bar->m_nSavedHeight), CSize(226, 200));
+    bar->m_nWidth = 320;
+    bar->OnSecurityChanged(0x2102);  // same group: the bar keeps its size
+    EXPECT_EQ(bar->m_nWidth, 320);
+    bar->OnSecurityChanged(0x7301);  // a group not yet known stores the current extent
+    ASSERT_TRUE(GetRightBarSizes().Lookup(0x7000, size));
+    EXPECT_EQ(size, CSize(320, 150));
+    EXPECT_EQ(bar->StoreSize(0x9000, CSize(250, 120)), 1);
+    EXPECT_EQ(bar->GetSizeForGroup(0x9000), CSize(250, 120));
+    EXPECT_EQ(bar->StoreSize(0, CSize(1, 1)), 0) << "no shown stock, no group";
+
+    uint32_t* flags = GetDefaultDisplayFlags();
+    ASSERT_NE(flags, nullptr);
+    *flags &= ~0x20000080u;
+    bar->ShowForPage(1, 3, nullptr);
+    EXPECT_TRUE(*flags & 0x80);
+    bar->ShowForPage(0, 4, nullptr);
+    EXPECT_FALSE(*flags & 0x80);
+    *flags |= 0x20000000;
+    bar->ShowForPage(0, 8, nullptr);
+    EXPECT_TRUE(*flags & 0x80);
+    *flags &= ~0x20000000u;
+    bar->ShowForPage(1, 8, nullptr);
+    EXPECT_FALSE(*flags & 0x80);
+    *flags |= 0x80;
+    bar->m_nWidth = 1;  // collapsed to one pixel
+    bar->LayoutContent();
+    EXPECT_FALSE(*flags & 0x80);
+    bar->m_nWidth = 320;
+
+    const CRect rc(0, 0, 100, 80);
+    EXPECT_EQ(bar->GetEdgeRect(rc, 0, kEdgeContent), CRect(1, 0, 100, 80)) << "docked right: the left pixel";
+    EXPECT_EQ(bar->GetEdgeRect(rc, 10, kEdgeCorner), CRect(90, 70, 100, 80));
+    bar->MoveWindow(0, 0, 40, 30);
+    CRect client;
+    bar->GetClientRect(&client);
+    CRect view;
+    bar->GetView()->GetWindowRect(&view);
+    bar->ScreenToClient(&view);
+    EXPECT_EQ(view, CRect(1, 0, client.right, client.bottom));
+    HDC screen = ::GetDC(NULL);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    bar->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+    EXPECT_EQ(::GetPixel(mem, 0, 5), FindColorOr(21, 0)) << "the border faces the docking side";
+    EXPECT_EQ(::GetPixel(mem, client.right - 1, client.bottom - 1), FindColorOr(4, 0));
+    ::SelectObject(mem, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(mem);
+    ::ReleaseDC(NULL, screen);
+
+    frame->SendMessage(WM_CLOSE);  // the close writes the shared store once, then the bars go
+    EXPECT_FALSE(::IsWindow(frame->m_hWnd));
+    frame = nullptr;
+    app->m_pMainWnd = nullptr;
+    const BarSizeRecord seventh{320, 150};
+    EXPECT_EQ(ProfileValue("右小图宽度", "28672", profile),
+              std::string(EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&seventh), 8)));
+    const BarSizeRecord other{250, 120};
+    EXPECT_EQ(ProfileValue("右小图宽度", "36864", profile),
+              std::string(EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&other), 8)));
+}
