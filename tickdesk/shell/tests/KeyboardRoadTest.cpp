@@ -25,6 +25,8 @@
 #include "tickdesk/reports/GridTableReport.h"
 #include "tools/demodata/DemoMarket.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/reports/GridTableDetailBase.h"
@@ -334,6 +336,32 @@ TEST_F(KeyboardRoad, TypedCodeThenF1F5AndEscapeWalkTheChartAndDetailPages)
     view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     Pump();
     EXPECT_EQ(GetActiveChildFrame(), kline);
+
+    // Escape on the K-line brings the minute page back with its price line; again once the
+    // command page is stored.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            chart->GetActiveCutPage()->SendMessage(WM_KEYDOWN, VK_F5, 1);
+            Pump();
+            kline = GetActiveChildFrame();
+            ASSERT_NE(kline, chart);
+            page = kline->GetActiveCutPage();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->GetOpenRequest()->openType, 105);
+        }
+        page->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+        Pump();
+        ASSERT_EQ(GetActiveChildFrame(), chart) << "round " << round;
+        CViewCutPage* minute = chart->GetActiveCutPage();
+        ASSERT_NE(minute, nullptr);
+        EXPECT_EQ(minute->GetOpenRequest()->openType, 96);
+        auto* trend = dynamic_cast<CCutStockTrend*>(minute->GetActivePane());
+        ASSERT_NE(trend, nullptr);
+        auto* price = dynamic_cast<CDrawTStockTrend*>(trend->GetMainFigure());
+        ASSERT_NE(price, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return price->hasData != 0 && price->barCount > 0; }))
+            << "round " << round << ": the price line's minutes";
+    }
 }
 
 // Two figures 61 to 70 and Enter on the report: the report shows that market (63 Shenzhen A
