@@ -4,7 +4,9 @@
 # build/run/screenshot.png after a few seconds, then walks to the chart page of the report's
 # second row and back (Down, Enter, Escape) for build/run/screenshot-chart.png and
 # build/run/screenshot-back.png, then types 6000 on the report for the keyboard wizard's
-# build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text).
+# build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text), then walks the
+# page keys on a typed code for build/run/screenshot-details.png and screenshot-kline.png
+# (ZQ_SHOT_ROAD_CODE=CODE types another code).
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
@@ -91,6 +93,23 @@ keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6000}"
 sleep 2
 shot screenshot-wizard.png
 keys focus escape
+# The page keys: a whole demo code typed on the report and Enter open its minute page, F1 its
+# trade details (build/run/screenshot-details.png), Escape the chart again, F5 its day K-line
+# (build/run/screenshot-kline.png), Escape the report.
+sleep 1
+keys grid type "${ZQ_SHOT_ROAD_CODE:-600000}"
+keys focus return
+sleep 3
+keys page f1
+sleep 3
+shot screenshot-details.png
+keys page escape
+sleep 2
+keys page f5
+sleep 3
+shot screenshot-kline.png
+keys page escape
+sleep 1
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"

@@ -93,11 +93,16 @@ void CDrawTechKLine::OpenScalePass(CDC* pDC)
     painter->BeginPaint(pDC);
     double min = GetVisibleMin();
     double max = GetVisibleMax();
+    // A series without values in view keeps its unset markers as the figure's empty range;
+    // the axis gets no range at all, not the markers as labels.
+    const bool empty = !(max >= min);
     if ((figureStyle & kFigureInverted) != 0)
         std::swap(min, max);
     scaleMin = min;
     scaleMax = max;
-    if (series != nullptr && series->IsBarSeries())
+    if (empty)
+        painter->SetScale(0, 0, 0, -1, -1, -1, -1);
+    else if (series != nullptr && series->IsBarSeries())
         painter->SetScale(min, max, valueStep, GetFirstVisibleOpen(), priceDivisor, priceDecimals, -1);
     else if (series != nullptr)
         painter->SetScale(min, max, valueStep, 0, 1, priceDecimals, -1);

@@ -267,23 +267,31 @@ void CWndKeyboard::Hide()
 void CWndKeyboard::Choose()
 {
     const int rows = static_cast<int>(::SendMessageA(m_hList, LB_GETCOUNT, 0, 0));
+    char typed[sizeof(DragStockInfo::text)] = {};
+    ::GetWindowTextA(m_hEdit, typed, sizeof typed);
     Hide();
-    if (rows <= 0)
+    const StockEntry* entry = nullptr;
+    if (rows > 0) {
+        LRESULT row = ::SendMessageA(m_hList, LB_GETCURSEL, 0, 0);
+        if (row < 0)
+            row = 0;
+        entry = reinterpret_cast<const StockEntry*>(::SendMessageA(m_hList, LB_GETITEMDATA, static_cast<WPARAM>(row), 0));
+        if (entry == nullptr || reinterpret_cast<LRESULT>(entry) == LB_ERR)
+            return;
+    } else if (typed[0] == '\0') {
         return;
-    LRESULT row = ::SendMessageA(m_hList, LB_GETCURSEL, 0, 0);
-    if (row < 0)
-        row = 0;
-    const auto* entry =
-        reinterpret_cast<const StockEntry*>(::SendMessageA(m_hList, LB_GETITEMDATA, static_cast<WPARAM>(row), 0));
-    if (entry == nullptr || reinterpret_cast<LRESULT>(entry) == LB_ERR)
-        return;
+    }
     HWND target = m_hTarget != NULL && ::IsWindow(m_hTarget) ? m_hTarget : GetFormulaMainWindow();
     if (target == NULL)
         return;
     DragStockInfo& record = ChoiceRecord();
     record.Reset();
     record.firstWord = 0x1000;
-    record.SetCode(&entry->key);
+    // No security matched: the typed text itself goes (a command number such as 61 or 03).
+    if (entry != nullptr)
+        record.SetCode(&entry->key);
+    else
+        record.SetText(typed);
     ::SetFocus(target);
     AfxSendInProcess(target, g_msgCompileDragData, 0x1000, reinterpret_cast<LPARAM>(&record));
 }

@@ -12,8 +12,6 @@
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageKindTable.h"
 #include "tickdesk/globals/ProgramClosing.h"
-#include "tickdesk/pageviews/ViewSearchContent.h"
-#include "tickdesk/pageviews/ViewSearchIndex.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CZqChildFrame)
@@ -114,10 +112,15 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 
 BOOL CChildFrame::CreateSearchSplitter(CCreateContext* pContext)
 {
+    // The two browser views live above the frame: made by their class names.
+    CRuntimeClass* pIndex = CRuntimeClass::FromName("CViewSearchIndex");
+    CRuntimeClass* pContent = CRuntimeClass::FromName("CViewSearchContent");
+    if (pIndex == nullptr || pContent == nullptr)
+        return FALSE;
     auto pSplitter = std::make_unique<CSplitterWnd>();
     const bool made = pSplitter->CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST) &&
-                      pSplitter->CreateView(0, 0, RUNTIME_CLASS(CViewSearchIndex), kSearchPaneSize, pContext) &&
-                      pSplitter->CreateView(1, 0, RUNTIME_CLASS(CViewSearchContent), kSearchPaneSize, pContext);
+                      pSplitter->CreateView(0, 0, pIndex, kSearchPaneSize, pContext) &&
+                      pSplitter->CreateView(1, 0, pContent, kSearchPaneSize, pContext);
     if (!made) {
         if (pSplitter->GetSafeHwnd() != NULL)
             pSplitter->DestroyWindow();

@@ -121,9 +121,12 @@ int CZqChildFrame::RunDragCode(int nCode, void* pData)
         ChartOpenRequest* pCurrent = pView->GetOpenRequest();
         if (pCurrent == nullptr)
             return static_cast<int>(shown != 0);
-        ChartOpenRequest copy = *pCurrent;
-        copy.stock = pRecord->key;
-        pView->SetOpenRequest(copy);
+        // A typed command comes without a security: the page keeps its own.
+        if (pRecord->key.type != 0) {
+            ChartOpenRequest copy = *pCurrent;
+            copy.stock = pRecord->key;
+            pView->SetOpenRequest(copy);
+        }
         if (CtrlHeld()) {
             ViewStockRecord record{13, pView, FindStockOrDefaultEntry(nullptr)};
             // The record holds addresses: the view must be one of this process.

@@ -6,6 +6,7 @@ GridOwnerCollector g_ownerCollector = nullptr;
 }  // namespace
 
 void SetGridActiveFrameHandler(GridActiveFrameHandler handler) { g_activeFrame = handler; }
+GridActiveFrameHandler GetGridActiveFrameHandler() { return g_activeFrame; }
 CWnd* GetGridActiveFrame() { return g_activeFrame != nullptr ? g_activeFrame() : nullptr; }
 
 void SetGridOwnerCollector(GridOwnerCollector collector) { g_ownerCollector = collector; }

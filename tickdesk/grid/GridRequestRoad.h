@@ -10,6 +10,7 @@ class StockEntry;
 // The active page frame, or null.
 using GridActiveFrameHandler = CWnd* (*)();
 void SetGridActiveFrameHandler(GridActiveFrameHandler handler);
+GridActiveFrameHandler GetGridActiveFrameHandler();
 CWnd* GetGridActiveFrame();
 
 // Appends further stocks of the frame's pages whose quotes the servers should push.

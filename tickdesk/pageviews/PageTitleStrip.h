@@ -20,3 +20,6 @@ public:
 using PageTitleStripFactory = std::unique_ptr<PageTitleStrip> (*)(CWnd* pOwner, UINT nTemplate, WORD wStyle);
 void SetPageTitleStripFactory(PageTitleStripFactory factory);
 std::unique_ptr<PageTitleStrip> CreatePageTitleStrip(CWnd* pOwner, UINT nTemplate, WORD wStyle);
+// The strip across the top of a page and the table filling the rest (the whole page without a
+// strip).
+void LayOutUnderTitleStrip(PageTitleStrip* pStrip, CWnd* pTable, int cx, int cy);

@@ -155,12 +155,28 @@ public:
         ChartCommandFrames* pFrames = GetChartCommandFrames();
         if (answer != 1 || name.IsEmpty() || pFrames == nullptr)
             return 0;
-        // As the menu's 技术分析 and 分时走势: the stored page opens, then the chart switches.
-        if (pFrames->OpenPageByName(target, name, &request.stock))
+        CFrameWnd* pBefore = GetActivePageFrame();
+        if (!pFrames->OpenPageByName(target, name, &request.stock)) {
+            CString text;
+            text.Format("页面文件 [%s] 不存在,请重新建立！", static_cast<LPCSTR>(name));
+            pFrames->ShowMessage(text);
+            return kKeyHandled;
+        }
+        // The stored page came forward: it shows the other chart, with this page's stocks (this
+        // page switching instead left the stored page in front with the old chart).
+        CFrameWnd* pAfter = GetActivePageFrame();
+        CViewCutPage* pOther = ActivePageOf(pAfter);
+        if (pAfter == nullptr || pAfter == pBefore || pOther == nullptr || pOther == &m_page)
             return 0;
-        CString text;
-        text.Format("页面文件 [%s] 不存在,请重新建立！", static_cast<LPCSTR>(name));
-        pFrames->ShowMessage(text);
+        ChartOpenRequest switched = request;
+        if (SwitchTrendTechnicalType(switched, m_page.GetCurrentStock(0), pOther->IsUnitPage()) == 0)
+            return kKeyHandled;
+        const std::vector<StockKey> stocks = m_page.GetStepStocks();
+        pOther->OpenChart(switched, 1, 1, 0, 0);
+        pOther->RelayoutAll();
+        pOther->RequestData();
+        if (!stocks.empty())
+            CutPageCommandTarget(pOther).SetStockList(stocks, -1);
         return kKeyHandled;
     }
     int RunTrendCommand() override

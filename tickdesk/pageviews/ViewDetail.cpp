@@ -5,6 +5,8 @@
 #include "platform/classlib/FrameWnd.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
+#include "tickdesk/pageviews/TableBaseWndDetail.h"
 #include "formula/engine/DragStockInfo.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/reports/DetailRequest.h"
@@ -18,6 +20,9 @@ namespace {
 // The data is asked for once the page is the active one and no page file is being read.
 constexpr UINT_PTR kAskTimer = 26023;
 constexpr UINT kAskDelay = 300;
+constexpr UINT kDetailTitleBar = 30844;
+constexpr WORD kTitleWholeWidth = 1;  // the title centred over the whole strip, clear of its controls
+constexpr int kOfferedStock = 4096;
 
 ChartOpenRequest& Pending()
 {
@@ -91,6 +96,9 @@ BOOL CViewDetail::ShowDetail(const ChartOpenRequest& given)
     m_pTable = std::move(table);
     m_request = request;
     SetLastShownStock(request.key);
+    if (PageTitleStrip* pTitle = GetTitleBar())
+        pTitle->SetTitle(DetailCaptionOf(request.openType), &request.key);
+    Layout(client.Width(), client.Height());
     m_bAsked = false;
     SetTimer(kAskTimer, kAskDelay, nullptr);
     return TRUE;
@@ -129,8 +137,43 @@ bool CViewDetail::IsOnActivePage() const
 void CViewDetail::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->MoveWindow(0, 0, cx, cy, TRUE);
+    Layout(cx, cy);
+}
+
+void CViewDetail::Layout(int cx, int cy) { LayOutUnderTitleStrip(m_pTitle.get(), m_pTable.get(), cx, cy); }
+
+PageTitleStrip* CViewDetail::GetTitleBar()
+{
+    if (!m_pTitle && m_hWnd != NULL)
+        m_pTitle = CreatePageTitleStrip(this, kDetailTitleBar, kTitleWholeWidth);
+    return m_pTitle.get();
+}
+
+int CViewDetail::ShowStock(const StockEntry* pStock, int nFlags, int, const std::vector<StockKey>*)
+{
+    if (pStock == nullptr || !m_pTable || m_pTable->GetSafeHwnd() == NULL)
+        return 0;
+    ChartOpenRequest request = m_request;
+    request.stock = pStock->key;
+    if (!ShowDetail(request))
+        return 0;
+    CZqView::SetOpenRequest(m_request);
+    if ((nFlags & 0xFFFF) != 0) {
+        KillTimer(kAskTimer);
+        m_bAsked = true;
+        m_pTable->RequestData(-1);
+    }
+    return 1;
+}
+
+int CViewDetail::HandleStockCommand(int nCode, const StockEntry* pStock)
+{
+    if (nCode != kOfferedStock || pStock == nullptr)
+        return 0;
+    if ((pStock->key.type & 0xF000) != (m_request.key.type & 0xF000))
+        return kOfferedStock;
+    SendMessage(WM_KEYDOWN, VK_RETURN, kOfferedStock);
+    return 1;
 }
 
 LRESULT CViewDetail::OnCommData(WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,8 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 class CGridTableDetailBase;
+class PageTitleStrip;
+struct StockEntry;
 
 class CViewDetail : public CViewCutPage {
     DECLARE_DYNCREATE(CViewDetail)
@@ -24,6 +26,15 @@ public:
     // A key of the keyboard wizard: "03" to "05" and F10 are the table's, other input names
     // the stock to show (the wizard's chosen stock first, then by code).
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The caption bar (template 30844) over the table, made on first use; null without a strip
+    // maker.
+    PageTitleStrip* GetTitleBar();
+    // The stock in the shown table; a non-zero flag asks for its data at once. 0 without a
+    // stock or a table, else 1.
+    int ShowStock(const StockEntry* pStock, int nFlags, int nReserved, const std::vector<StockKey>* pStockList) override;
+    // Code 4096 with a stock of another market group: 4096 (another page shows it); of the
+    // same group: Enter as from the wizard, 1. Other codes: 0.
+    int HandleStockCommand(int nCode, const StockEntry* pStock);
 
 protected:
     void OnInitialUpdate() override;
@@ -34,6 +45,8 @@ protected:
 
 private:
     bool IsOnActivePage() const;
+    void Layout(int cx, int cy);
+    std::unique_ptr<PageTitleStrip> m_pTitle;
     std::unique_ptr<CGridTableDetailBase> m_pTable;
     ChartOpenRequest m_request = {};
     bool m_bAsked = false;  // the table's data was asked for

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ViewReport.h"
+#include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pageviews/PageFile.h"
@@ -168,4 +169,34 @@ void CViewReport::GetTitleText(CString* out) const
         return;
     CTableBaseWnd* pTable = GetTableSlot(kSecondReportSlot);
     *out = pTable != nullptr && pTable->GetSafeHwnd() != NULL ? pTable->GetTitle() : CString(" ");
+}
+
+void CViewReport::FocusContent()
+{
+    if (CGridTableReport* table = GetReportTable(); table != nullptr && table->GetSafeHwnd() != NULL)
+        table->SetFocus();
+}
+
+LRESULT CViewReport::ForwardToGrid(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CGridTableReport* table = GetReportTable();
+    return table != nullptr && table->GetSafeHwnd() != NULL ? table->SendMessage(message, wParam, lParam) : 0;
+}
+
+int CViewReport::RequestRanking(int nMode)
+{
+    ChartOpenRequest* pOwn = GetOpenRequest();
+    if (pOwn->name[0] != '\0')
+        std::memset(pOwn->name, 0, sizeof(pOwn->name));
+    ChartOpenRequest copy = *pOwn;
+    copy.openType = kReportOpenType;
+    CTableBaseWnd* pTable = GetTableSlot(kSecondReportSlot);
+    if (nMode == 1 && pTable != nullptr && pTable->GetSafeHwnd() != NULL) {
+        if (pTable->OpenRequest(&copy, 1, 0) == 0)
+            return 0;
+        pTable->RelayoutTable();
+        pTable->RefreshData();
+        return 1;
+    }
+    return OpenChart(copy, 1, 1, 0, 0);
 }

@@ -35,6 +35,13 @@ public:
     int HandleStockCommand(int nCode, const StockEntry* pStock);
     // The table window's title in table mode, else " ".
     void GetTitleText(CString* out) const override;
+    // The keyboard focus goes to the report grid.
+    void FocusContent() override;
+    // A message for the report grid, sent on; 0 without a grid.
+    LRESULT ForwardToGrid(UINT message, WPARAM wParam, LPARAM lParam);
+    // The page's request again as the market report (130), the block name cleared: mode 1 has
+    // the table window rebuild on it, any other mode has the page open it.
+    int RequestRanking(int nMode);
 
 protected:
     void OnInitialUpdate() override;

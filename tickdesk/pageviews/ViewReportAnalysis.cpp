@@ -1,9 +1,12 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "chartlib/objects/ChartOpenRequest.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/PageTitleStrip.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/TableBaseWndReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/reports/GridPhaseReport.h"
@@ -72,6 +75,7 @@ IMPLEMENT_DYNCREATE(CViewReportAnalysis, CViewCutPage)
 
 BEGIN_MESSAGE_MAP(CViewReportAnalysis, CViewCutPage)
     ON_WM_SIZE()
+    ON_MESSAGE(kAnalysisGridMessage, OnAnalysisGridMessage)
 END_MESSAGE_MAP()
 
 CViewReportAnalysis::CViewReportAnalysis()
@@ -91,6 +95,20 @@ void SetPageTitleStripFactory(PageTitleStripFactory factory) { g_titleStripFacto
 std::unique_ptr<PageTitleStrip> CreatePageTitleStrip(CWnd* pOwner, UINT nTemplate, WORD wStyle)
 {
     return g_titleStripFactory != nullptr ? g_titleStripFactory(pOwner, nTemplate, wStyle) : nullptr;
+}
+
+void LayOutUnderTitleStrip(PageTitleStrip* pStrip, CWnd* pTable, int cx, int cy)
+{
+    int top = 0;
+    CWnd* pStripWnd = pStrip != nullptr ? pStrip->GetStripWindow() : nullptr;
+    if (pStripWnd != nullptr && pStripWnd->GetSafeHwnd() != NULL) {
+        CRect strip;
+        pStripWnd->GetWindowRect(&strip);
+        top = strip.Height() < cy ? strip.Height() : cy;
+        pStripWnd->MoveWindow(0, 0, cx, top, TRUE);
+    }
+    if (pTable != nullptr && pTable->GetSafeHwnd() != NULL)
+        pTable->MoveWindow(0, top, cx, cy - top, TRUE);
 }
 
 BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
@@ -141,19 +159,7 @@ void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
     Layout(cx, cy);
 }
 
-void CViewReportAnalysis::Layout(int cx, int cy)
-{
-    int top = 0;
-    CWnd* pStrip = m_pTitle ? m_pTitle->GetStripWindow() : nullptr;
-    if (pStrip != nullptr && pStrip->GetSafeHwnd() != NULL) {
-        CRect strip;
-        pStrip->GetWindowRect(&strip);
-        top = strip.Height() < cy ? strip.Height() : cy;
-        pStrip->MoveWindow(0, 0, cx, top, TRUE);
-    }
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->MoveWindow(0, top, cx, cy - top, TRUE);
-}
+void CViewReportAnalysis::Layout(int cx, int cy) { LayOutUnderTitleStrip(m_pTitle.get(), m_pTable.get(), cx, cy); }
 
 void CViewReportAnalysis::ShowInfoText(CWnd* table, int number, LPCSTR text)
 {
@@ -185,4 +191,14 @@ void CViewReportAnalysis::ShowBlockReportMenu(CWnd* table, CPoint screen)
     } else if (command != 0) {
         report->OnReportCommand(command);
     }
+}
+
+LRESULT CViewReportAnalysis::OnAnalysisGridMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (!AfxCameFromThisProcess(m_hWnd, kAnalysisGridMessage, wParam, lParam))
+        return 0;
+    CWnd* pTo = IsTableMode() ? static_cast<CWnd*>(GetTableWnd()) : static_cast<CWnd*>(m_pTable.get());
+    return pTo != nullptr && pTo->GetSafeHwnd() != NULL
+               ? AfxSendInProcess(pTo->GetSafeHwnd(), kAnalysisGridMessage, wParam, lParam)
+               : 0;
 }

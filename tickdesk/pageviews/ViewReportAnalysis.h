@@ -44,6 +44,9 @@ protected:
     // The table's answers (the block report's quotes) arrive through the page.
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // 1034 (a grid value in wParam): on to the page's table window in table mode, else to its
+    // analysis table; only from this process.
+    afx_msg LRESULT OnAnalysisGridMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,4 +1,5 @@
-// CViewSearch: a page view class of the page templates; its content comes with its page.
+// CViewSearch: the search page, a table page: its table window (the search results) paints
+// itself, the page draws nothing of its own.
 #pragma once
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -6,4 +7,8 @@ class CViewSearch : public CViewCutPage {
     DECLARE_DYNCREATE(CViewSearch)
 public:
     CViewSearch();
+
+protected:
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
 };

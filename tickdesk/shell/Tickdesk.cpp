@@ -48,7 +48,7 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/pageviews/ViewSearch.h"
-#include "tickdesk/pageviews/ViewSuperStock.h"
+#include "tickdesk/pages/ViewSuperStock.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"

@@ -59,6 +59,8 @@ UINT KeyOf(const std::string& name)
     if (name == "escape") return VK_ESCAPE;
     if (name == "next") return VK_NEXT;
     if (name == "prior") return VK_PRIOR;
+    if (name == "f1") return VK_F1;
+    if (name == "f5") return VK_F5;
     return 0;
 }
 

@@ -388,3 +388,27 @@ TEST(KLineDrawing, AHiddenSeriesDrawsNoBars)
     EXPECT_TRUE(rig.series->drawn.empty());
     EXPECT_NE(hidden.At(up + 1, mid), kRiseFill);
 }
+
+// An indicator without values in view (VOL or MACD before its answer) hands its axis no
+// range: the unset markers are never labelled as values.
+TEST(KLineDrawing, AnIndicatorWithoutValuesGivesItsAxisNoRange)
+{
+    FigureRig rig(300, 10);
+    rig.series->barSeries = false;
+    rig.series->noValues = true;
+    rig.Deliver();
+    const uint8_t scroll = 17;
+    rig.figure->OnScrollNotify(&rig.host, 90, &scroll);
+    MemoryDC dc(1280, 720);
+    rig.figure->Draw(&dc.cdc, CRect(0, 0, 1280, 720));
+    EXPECT_LT(rig.figure->scaleMax, rig.figure->scaleMin);
+    EXPECT_EQ(rig.figure->painter->m_min, 0);
+    EXPECT_EQ(rig.figure->painter->m_max, 0);
+    // With values the axis takes them.
+    FigureRig valued(300, 10);
+    valued.series->barSeries = false;
+    valued.Deliver();
+    valued.figure->OnScrollNotify(&valued.host, 90, &scroll);
+    valued.figure->Draw(&dc.cdc, CRect(0, 0, 1280, 720));
+    EXPECT_GT(valued.figure->painter->m_max, valued.figure->painter->m_min);
+}

@@ -138,5 +138,16 @@ TEST(KeyboardWizard, ListsFirstRankBeforeSecondAndSendsTheChoiceToTheTarget)
     wizard->Cancel();
     EXPECT_FALSE(::IsWindowVisible(shown));
     EXPECT_EQ(Receiver::s_received.size(), 1u);
+
+    // A text no security matches goes as the typed text, without a key: the program reads
+    // command numbers from it.
+    manager.ShowKeyboardWizard("6", placement.data());
+    ::SetWindowTextA(wizard->GetEdit(), "63");
+    EXPECT_EQ(wizard->Search("63"), 0);
+    wizard->Choose();
+    EXPECT_FALSE(::IsWindowVisible(shown));
+    ASSERT_EQ(Receiver::s_received.size(), 2u);
+    EXPECT_STREQ(Receiver::s_received[1].record.text, "63");
+    EXPECT_EQ(Receiver::s_received[1].record.key.type, 0);
     DestroyKeyboardWizard();
 }

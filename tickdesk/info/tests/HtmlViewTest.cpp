@@ -7,6 +7,8 @@
 #include <vector>
 #include "platform/html/HtmlCtrl.h"
 #include "tickdesk/info/ZqHtmlView.h"
+#include "tickdesk/info/ViewSearchContent.h"
+#include "tickdesk/info/ViewSearchIndex.h"
 
 namespace {
 
@@ -53,6 +55,29 @@ TEST(HtmlViewTest, HostsTheControlAndHearsItsPages)
     parent.DestroyWindow();
     ::DeleteFileA(page.c_str());
     ::DeleteFileA(blocked.c_str());
+}
+
+// The page frame makes the search page's rows by class name: each is a browser view with its
+// control once created.
+TEST(HtmlViewTest, TheSearchRowsAreBrowserViewsFoundByName)
+{
+    // Referred to, so the test's static link keeps them (the program links the folder whole).
+    const CRuntimeClass* rows[] = {RUNTIME_CLASS(CViewSearchIndex), RUNTIME_CLASS(CViewSearchContent)};
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "search rows", WS_POPUP, 0, 0, 320, 240, NULL, NULL));
+    for (LPCSTR name : {"CViewSearchIndex", "CViewSearchContent"}) {
+        CRuntimeClass* cls = CRuntimeClass::FromName(name);
+        ASSERT_NE(cls, nullptr) << name;
+        CObject* made = cls->CreateObject();
+        ASSERT_NE(made, nullptr) << name;
+        ASSERT_TRUE(made->IsKindOf(RUNTIME_CLASS(CZqHtmlView))) << name;
+        auto* view = static_cast<CZqHtmlView*>(made);  // deletes itself with its window
+        ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), &parent, 1));
+        EXPECT_NE(view->GetBrowserControl(), nullptr) << name;
+    }
+    EXPECT_EQ(CRuntimeClass::FromName("CViewSearchIndex"), rows[0]);
+    EXPECT_EQ(CRuntimeClass::FromName("CViewSearchContent"), rows[1]);
+    parent.DestroyWindow();
 }
 
 }  // namespace

@@ -21,6 +21,15 @@
 #include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
+#include "shared/market/MarketTables.h"
+#include <string>
+#include <cstring>
+#include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/reports/GridTableReport.h"
+#include "tickdesk/pageviews/ViewSearch.h"
+#include "MessageTap.h"
+#include "tickdesk/reports/GridTableDetailBase.h"
 
 namespace {
 
@@ -362,3 +371,125 @@ TEST_F(PageKeyRouteTest, TheDetailPageShowsTheStockTheWizardChose)
 }
 
 }  // namespace
+
+namespace {
+
+const StockEntry* FindStockEntry(const StockKey& key) { return FindStock(&key, false); }
+
+// The detail page's caption bar as the shell would make it: what it was told.
+class DetailCaptionStandIn : public CWnd, public PageTitleStrip {
+public:
+    static inline UINT madeTemplate = 0;
+    static inline WORD madeStyle = 0;
+    static inline std::string title;
+    static inline StockKey stock = {};
+    CWnd* GetStripWindow() override { return this; }
+    void SetTitle(LPCSTR text, const StockKey* pStock) override
+    {
+        title = text;
+        stock = pStock != nullptr ? *pStock : StockKey{};
+    }
+    void SetItemText(UINT, LPCSTR) override {}
+};
+
+std::unique_ptr<PageTitleStrip> MakeDetailCaption(CWnd* owner, UINT nTemplate, WORD wStyle)
+{
+    auto strip = std::make_unique<DetailCaptionStandIn>();
+    DetailCaptionStandIn::madeTemplate = nTemplate;
+    DetailCaptionStandIn::madeStyle = wStyle;
+    if (!strip->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 18, owner->GetSafeHwnd(), NULL))
+        return nullptr;
+    return strip;
+}
+
+CRect PlacedIn(CWnd* child)
+{
+    CRect rect;
+    child->GetWindowRect(&rect);
+    ::MapWindowPoints(NULL, child->GetParent()->GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+TEST_F(PageKeyRouteTest, TheDetailPageCaptionBarShowStockAndOfferedStocks)
+{
+    SetPageTitleStripFactory(MakeDetailCaption);
+    DetailCaptionStandIn::title.clear();
+    auto* detail = new CViewDetail;
+    ASSERT_TRUE(detail->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), 0xE904, nullptr));
+    detail->SetDataObject(&data);
+    ChartOpenRequest trades;
+    trades.openType = 97;
+    trades.stock = FixtureKey(0x1101, "600000");
+    ASSERT_TRUE(detail->ShowDetail(trades));
+    ASSERT_NE(detail->GetTitleBar(), nullptr);
+    EXPECT_EQ(DetailCaptionStandIn::madeTemplate, 30844u);
+    EXPECT_EQ(DetailCaptionStandIn::madeStyle, 1) << "the title over the whole bar";
+    EXPECT_EQ(DetailCaptionStandIn::title, "成交明细");
+    EXPECT_EQ(DetailCaptionStandIn::stock, FixtureKey(0x1101, "600000"));
+    EXPECT_EQ(PlacedIn(detail->GetTitleBar()->GetStripWindow()), CRect(0, 0, 300, 18));
+    EXPECT_EQ(PlacedIn(detail->GetDetailTable()), CRect(0, 18, 300, 300)) << "the table under the bar";
+    PageTitleStrip* bar = detail->GetTitleBar();
+
+    // ShowStock: the shown table of another stock, the bar kept.
+    const StockEntry* other = FindStockEntry(FixtureKey(0x1101, "600001"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(detail->ShowStock(nullptr, 1, 0, nullptr), 0);
+    EXPECT_EQ(detail->ShowStock(other, 0, 0, nullptr), 1);
+    EXPECT_EQ(*detail->GetLastShownStock(), other->key);
+    EXPECT_EQ(detail->GetShownOpenType(), 97);
+    EXPECT_EQ(detail->GetOpenRequest()->stock, other->key);
+    EXPECT_EQ(detail->GetTitleBar(), bar);
+    EXPECT_EQ(DetailCaptionStandIn::stock, other->key);
+
+    // Offered stocks: another market group goes to another page; the same group is Enter.
+    const StockEntry* shenzhen = FindStockEntry(FixtureKey(0x1201, "000001"));
+    const StockEntry* future = FindStockEntry(FixtureKey(0x4100, "CU0703"));
+    ASSERT_NE(shenzhen, nullptr);
+    ASSERT_NE(future, nullptr);
+    EXPECT_EQ(detail->HandleStockCommand(4096, future), 4096);
+    EXPECT_EQ(detail->HandleStockCommand(4096, shenzhen), 1) << "the same group (high nibble 1)";
+    EXPECT_EQ(detail->HandleStockCommand(4097, other), 0);
+    EXPECT_EQ(detail->HandleStockCommand(4096, nullptr), 0);
+    detail->DestroyWindow();
+    SetPageTitleStripFactory(nullptr);
+}
+
+TEST_F(PageKeyRouteTest, TheReportPageHandsFocusMessagesAndTheRankingToItsTable)
+{
+    auto* report = new CViewReport;
+    ASSERT_TRUE(report->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame.get(), 0xE906, nullptr));
+    report->SetDataObject(&data);
+    EXPECT_EQ(report->ForwardToGrid(WM_USER + 321, 5, 6), 0) << "no table yet";
+    CString title;
+    report->GetTitleText(&title);
+    EXPECT_EQ(title, " ");
+    report->OpenMarketReport(0x1101);
+    CGridTableReport* grid = report->GetReportTable();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetSafeHwnd(), HWND(NULL));
+    CTableBaseWnd* table = report->GetTableSlot(CViewCutPage::kSecondReportSlot);
+    report->GetTitleText(&title);
+    EXPECT_EQ(title, table->GetTitle());
+
+    frame->SetFocus();
+    report->FocusContent();
+    EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd());
+    {
+        MessageTap tap(grid->GetSafeHwnd(), WM_USER + 321);
+        EXPECT_EQ(report->ForwardToGrid(WM_USER + 321, 5, 6), 77);
+        EXPECT_EQ(MessageTap::seen, (std::vector<std::pair<WPARAM, LPARAM>>{{5, 6}}));
+    }
+
+    // The ranking: the page's request as the market report, its block name gone.
+    ChartOpenRequest* own = report->GetOpenRequest();
+    std::strcpy(own->name, "自选股");
+    own->openType = 7;
+    EXPECT_EQ(report->RequestRanking(1), 1);
+    EXPECT_EQ(own->name[0], '\0');
+    ASSERT_NE(table->GetGridTable(), nullptr);
+    EXPECT_EQ(table->GetGridTable()->GetReportRequest().openType, 130);
+    EXPECT_EQ(table->GetGridTable()->GetReportRequest().key.type, 0x1101);
+    report->DestroyWindow();
+}

@@ -18,6 +18,8 @@
 #include "tickdesk/reports/GridPhaseReport.h"
 #include "tickdesk/reports/GridTechSortResult.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "MessageTap.h"
 
 namespace {
 
@@ -184,6 +186,32 @@ TEST(ViewReportAnalysisTest, TheTitleStripSitsOverTheTableAndShowsItsTexts)
     host.DestroyWindow();
     SetAnalysisInfoTextHandler(nullptr);
     SetPageTitleStripFactory(nullptr);
+    SetAnalysisPageWarning(nullptr);
+}
+
+// 1034 carries a grid value: the page passes it on to its table only when this process sent it.
+TEST(ViewReportAnalysisTest, TheGridMessageReachesTheTableOnlyFromThisProcess)
+{
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    BuildColumnDictionary();
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "page frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL));
+    auto* view = new CViewReportAnalysis;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &host, 0xE900, nullptr));
+    EXPECT_EQ(AfxSendInProcess(view->GetSafeHwnd(), WM_USER + 10, 9, 0), 0) << "no table yet";
+    ChartOpenRequest request = {};
+    request.openType = kOpenTypeStrength;
+    ASSERT_TRUE(view->OpenAnalysis(request));
+    {
+        MessageTap tap(view->GetTable()->GetSafeHwnd(), WM_USER + 10);
+        EXPECT_EQ(view->SendMessage(WM_USER + 10, 9, 0), 0) << "a plain send may come from anywhere";
+        EXPECT_TRUE(MessageTap::seen.empty());
+        EXPECT_EQ(AfxSendInProcess(view->GetSafeHwnd(), WM_USER + 10, 9, 0), 77);
+        EXPECT_EQ(MessageTap::seen, (std::vector<std::pair<WPARAM, LPARAM>>{{9, 0}}));
+    }
+    host.DestroyWindow();
     SetAnalysisPageWarning(nullptr);
 }
 

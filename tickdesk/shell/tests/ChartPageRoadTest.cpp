@@ -586,3 +586,42 @@ TEST_F(ChartPageRoad, TheChartPagesDetailKindsOpenInTheDetailPage)
         EXPECT_EQ(page->GetOpenRequest()->openType, 96) << "the chart page keeps its own chart";
     }
 }
+
+// F5 on the row's chart page brings its K-line page forward; Escape brings the chart page
+// back with its price line still there.
+TEST_F(ChartPageRoad, EscapeOnTheKLineBringsTheChartPageBackWithItsPriceLine)
+{
+    // As the program starts: Shanghai and Shenzhen stocks open their Level-2 page.
+    const uint32_t flags = GetPublicData()->m_displayFlags[0];
+    GetPublicData()->m_displayFlags[0] |= 0x2u;
+    const StockEntry* stock = nullptr;
+    CViewCutPage* page = nullptr;
+    OpenThirdRowsChart(&stock, &page);
+    GetPublicData()->m_displayFlags[0] = flags;
+    ASSERT_NE(page, nullptr);
+    CZqChildFrame* chart = GetActiveChildFrame();
+    auto* pane = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    CDrawTStockTrend* trend = pane->trendFigure;
+    ASSERT_NE(trend, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return trend->pointCount > 10 && trend->hasData != 0; }));
+
+    page->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    Pump();
+    CZqChildFrame* kline = GetActiveChildFrame();
+    ASSERT_NE(kline, nullptr);
+    CViewCutPage* klinePage = kline->GetActiveCutPage();
+    ASSERT_NE(klinePage, nullptr);
+    EXPECT_EQ(klinePage->GetOpenRequest()->openType, 105);
+    klinePage->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    ASSERT_EQ(GetActiveChildFrame(), chart);
+    page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    pane = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    trend = pane->trendFigure;
+    ASSERT_NE(trend, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return trend->pointCount > 10 && trend->hasData != 0 && trend->barCount > 0; }))
+        << "the price line's minutes (" << trend->pointCount << " points, " << trend->barCount << " bars)";
+}

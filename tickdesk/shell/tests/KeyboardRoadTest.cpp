@@ -16,6 +16,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -23,6 +24,12 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tools/demodata/DemoMarket.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/objects/DrawTStockTrend.h"
+#include "chartlib/panes/KLineDataSet.h"
+#include "tickdesk/pageviews/ViewDetail.h"
+#include "tickdesk/reports/GridTableDetailBase.h"
 
 namespace {
 
@@ -254,4 +261,134 @@ TEST_F(KeyboardRoad, PinyinInitialsFindTheSecurityAndEscapeOpensNothing)
     ASSERT_NE(chart->GetActiveCutPage(), nullptr);
     ASSERT_NE(chart->GetActiveCutPage()->GetLastShownStock(), nullptr);
     EXPECT_TRUE(*chart->GetActiveCutPage()->GetLastShownStock() == chosen);
+}
+
+namespace {
+
+// The detail page that came forward for a function key on a chart page, with its rows.
+CViewDetail* DetailPageOf(CZqChildFrame* detail)
+{
+    if (detail == nullptr || detail->m_nPageType != 26023)
+        return nullptr;
+    return dynamic_cast<CViewDetail*>(detail->GetActiveView());
+}
+
+bool HasRows(CViewDetail* view)
+{
+    CGridTableDetailBase* table = view != nullptr ? view->GetDetailTable() : nullptr;
+    return table != nullptr && PumpUntil([&] { return table->GetRowCount() > table->GetFixedRowCount(); });
+}
+
+}  // namespace
+
+// The page keys on the demo market: the typed code's Enter on the report opens its minute page;
+// F1 there shows its trades in the detail page and Escape comes back; F5 switches to the day
+// K-line of the same security, whose F1 is the daily detail.
+TEST_F(KeyboardRoad, TypedCodeThenF1F5AndEscapeWalkTheChartAndDetailPages)
+{
+    // The program's own request road, whatever an earlier test left: the local store answers.
+    ConnectRequestRoad();
+    const DemoSecurity& share = FirstShare();
+    const std::string code = share.key.GetCode().GetString();
+    const HWND wizard = TypeOnReport(code[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    TypeRest(wizard, code.substr(1));
+    CZqChildFrame* chart = Choose(wizard);
+    ASSERT_NE(chart, nullptr) << "Enter on the wizard opens a chart page";
+    CViewCutPage* page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 96) << "the minute page";
+    EXPECT_TRUE(page->GetOpenRequest()->stock == share.key);
+
+    page->SendMessage(WM_KEYDOWN, VK_F1, 1);
+    Pump();
+    CZqChildFrame* detail = GetActiveChildFrame();
+    CViewDetail* view = DetailPageOf(detail);
+    ASSERT_NE(view, nullptr) << "F1 brings the detail page forward";
+    EXPECT_EQ(view->GetShownOpenType(), 97) << "the trade details";
+    ASSERT_NE(view->GetLastShownStock(), nullptr);
+    EXPECT_TRUE(*view->GetLastShownStock() == share.key);
+    EXPECT_TRUE(HasRows(view)) << "the trades' rows";
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    EXPECT_EQ(GetActiveChildFrame(), chart) << "Escape goes back to the chart";
+
+    page->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    Pump();
+    CZqChildFrame* kline = GetActiveChildFrame();
+    ASSERT_NE(kline, nullptr);
+    page = kline->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetOpenRequest()->openType, 105) << "F5: the K-line";
+    EXPECT_EQ(page->GetOpenRequest()->subType & 0xFFu, 6u) << "of day bars";
+    EXPECT_TRUE(page->GetOpenRequest()->stock == share.key) << "of the same whole key";
+    auto* pane = dynamic_cast<CCutTechAnalysis*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr) << "the K-line pane";
+    EXPECT_TRUE(PumpUntil([&] { return pane->mainDataSet != nullptr && pane->mainDataSet->barCount > 10; }))
+        << "the local store's day bars";
+
+    page->SendMessage(WM_KEYDOWN, VK_F1, 1);
+    Pump();
+    view = DetailPageOf(GetActiveChildFrame());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetShownOpenType(), 101) << "the K-line's F1 is the daily detail";
+    EXPECT_TRUE(*view->GetLastShownStock() == share.key);
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    EXPECT_EQ(GetActiveChildFrame(), kline);
+
+    // Escape on the K-line brings the minute page back with its price line; again once the
+    // command page is stored.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            chart->GetActiveCutPage()->SendMessage(WM_KEYDOWN, VK_F5, 1);
+            Pump();
+            kline = GetActiveChildFrame();
+            ASSERT_NE(kline, chart);
+            page = kline->GetActiveCutPage();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->GetOpenRequest()->openType, 105);
+        }
+        page->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+        Pump();
+        ASSERT_EQ(GetActiveChildFrame(), chart) << "round " << round;
+        CViewCutPage* minute = chart->GetActiveCutPage();
+        ASSERT_NE(minute, nullptr);
+        EXPECT_EQ(minute->GetOpenRequest()->openType, 96);
+        auto* trend = dynamic_cast<CCutStockTrend*>(minute->GetActivePane());
+        ASSERT_NE(trend, nullptr);
+        auto* price = dynamic_cast<CDrawTStockTrend*>(trend->GetMainFigure());
+        ASSERT_NE(price, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return price->hasData != 0 && price->barCount > 0; }))
+            << "round " << round << ": the price line's minutes";
+    }
+}
+
+// Two figures 61 to 70 and Enter on the report: the report shows that market (63 Shenzhen A
+// shares, 61 Shanghai A shares) in the same page.
+TEST_F(KeyboardRoad, TwoFiguresSwitchTheReportsMarket)
+{
+    CZqChildFrame* report = GetActiveChildFrame();
+    ASSERT_NE(report, nullptr);
+    auto* page = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* typed;
+        uint16_t market;
+    };
+    for (const Case c : {Case{"63", 0x1201}, Case{"61", 0x1101}}) {
+        const HWND wizard = TypeOnReport(c.typed[0]);
+        ASSERT_NE(wizard, HWND(NULL));
+        TypeRest(wizard, c.typed + 1);
+        ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_RETURN, 1);
+        Pump();
+        EXPECT_EQ(GetActiveChildFrame(), report) << c.typed;
+        CGridTableReport* grid = page->GetReportTable();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetReportRequest().key.type, c.market) << c.typed;
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() > 0; })) << c.typed;
+        const StockEntry* first = grid->GetRowStock(grid->GetFixedRowCount());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->key.type & 0xFF00, c.market & 0xFF00) << c.typed << ": a row of that exchange";
+    }
 }

@@ -50,6 +50,23 @@ void RecordRequest(const void* packet, int length, uint32_t, int)
     }
 }
 
+// The road in place before the test, put back afterwards for the tests that follow.
+struct RoadInPlace {
+    DataRequestSender sender = nullptr;
+    GridActiveFrameHandler activeFrame = nullptr;
+    RoadInPlace() { Take(); }
+    ~RoadInPlace()
+    {
+        SetDataRequestSender(sender);
+        SetGridActiveFrameHandler(activeFrame);
+    }
+    void Take()
+    {
+        sender = GetDataRequestSender();
+        activeFrame = GetGridActiveFrameHandler();
+    }
+};
+
 void UseRecordingRoad()
 {
     SetDataRequestSender(&RecordRequest);
@@ -183,10 +200,13 @@ TEST_F(PageTemplatesTest, TheReportPageAsksForItsQuotesOnceItsFrameIsActive)
 {
     RegisterFixtureMarkets();
     g_sentRequests.clear();
+    RoadInPlace found;
     UseRecordingRoad();
     CZqChildFrame* frame = FindPageFrame(26201, TRUE);
+    if (GetDataRequestSender() != &RecordRequest)
+        found.Take();  // the first page frame's start-up joined the real road
+    UseRecordingRoad();
     ASSERT_NE(frame, nullptr);
-    UseRecordingRoad();  // the first page frame's start-up joins the real road
     const DWORD end = ::GetTickCount() + 5000;
     while (g_sentRequests.empty() && ::GetTickCount() < end) {
         MSG msg;
@@ -195,8 +215,6 @@ TEST_F(PageTemplatesTest, TheReportPageAsksForItsQuotesOnceItsFrameIsActive)
         ::Sleep(10);
     }
     const std::vector<SentRequest> sent = g_sentRequests;
-    SetDataRequestSender(nullptr);
-    SetGridActiveFrameHandler(nullptr);
     FreeAllMarkets();
     ASSERT_FALSE(sent.empty()) << "the report never asked for its quotes";
     EXPECT_EQ(sent.front().type, 0x0201);

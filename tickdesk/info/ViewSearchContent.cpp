@@ -1,0 +1,5 @@
+#include "tickdesk/info/ViewSearchContent.h"
+
+IMPLEMENT_DYNCREATE(CViewSearchContent, CZqHtmlView)
+
+CViewSearchContent::CViewSearchContent() {}

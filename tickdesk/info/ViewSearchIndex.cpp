@@ -1,0 +1,5 @@
+#include "tickdesk/info/ViewSearchIndex.h"
+
+IMPLEMENT_DYNCREATE(CViewSearchIndex, CZqHtmlView)
+
+CViewSearchIndex::CViewSearchIndex() {}

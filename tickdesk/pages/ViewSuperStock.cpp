@@ -1,0 +1,5 @@
+#include "tickdesk/pages/ViewSuperStock.h"
+
+IMPLEMENT_DYNCREATE(CViewSuperStock, CViewNewSplit)
+
+CViewSuperStock::CViewSuperStock() {}

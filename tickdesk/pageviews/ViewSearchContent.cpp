@@ -1,5 +1,0 @@
-#include "tickdesk/pageviews/ViewSearchContent.h"
-
-IMPLEMENT_DYNCREATE(CViewSearchContent, CViewCutPage)
-
-CViewSearchContent::CViewSearchContent() {}

@@ -1,5 +1,0 @@
-#include "tickdesk/pageviews/ViewSearchIndex.h"
-
-IMPLEMENT_DYNCREATE(CViewSearchIndex, CViewCutPage)
-
-CViewSearchIndex::CViewSearchIndex() {}

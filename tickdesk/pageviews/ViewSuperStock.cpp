@@ -1,5 +1,0 @@
-#include "tickdesk/pageviews/ViewSuperStock.h"
-
-IMPLEMENT_DYNCREATE(CViewSuperStock, CViewCutPage)
-
-CViewSuperStock::CViewSuperStock() {}

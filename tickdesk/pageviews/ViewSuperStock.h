@@ -1,9 +1,0 @@
-// CViewSuperStock: a page view class of the page templates; its content comes with its page.
-#pragma once
-#include "tickdesk/pageviews/ViewCutPage.h"
-
-class CViewSuperStock : public CViewCutPage {
-    DECLARE_DYNCREATE(CViewSuperStock)
-public:
-    CViewSuperStock();
-};
