@@ -53,7 +53,13 @@ TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
     ASSERT_EQ(frame.seen.size(), 1u);
     EXPECT_EQ(frame.seen[0], std::make_pair(WPARAM(43), LPARAM(-1))) << "the frame rebuilds its watch requests";
 
-    list->WatchedStocks() = {StockKey{}, StockKey{}};
+    list->Engine().Stocks().clear();
+    for (const char* code : {"600000", "600001"}) {
+        auto stock = std::make_unique<HQAlarmStock>();
+        stock->key.type = 0x1101;
+        stock->key.SetCode(code);
+        list->Engine().Stocks().push_back(std::move(stock));
+    }
     std::vector<StockKey> watched;
     EXPECT_EQ(send(7, reinterpret_cast<LPARAM>(&watched)), 2);
     EXPECT_EQ(watched.size(), 2u);
