@@ -197,8 +197,10 @@ LRESULT CDlgHQAlarmList::OnCommData(WPARAM wParam, LPARAM lParam)
         if (filed == 0)
             return 1;
         if (GetAlarmPopupFlag() != 0) {
-            Refresh(true);
-            if (!::IsWindowVisible(m_hWnd))
+            // Showing refreshes as a new alarm itself: once, so the new rows stay marked.
+            if (::IsWindowVisible(m_hWnd))
+                Refresh(true);
+            else
                 ShowWindowAnimated(SW_SHOW);
         } else {
             SendCompileData(StatusBar(), 0, 0);
