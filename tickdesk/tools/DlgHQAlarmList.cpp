@@ -1,4 +1,5 @@
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 #include <commctrl.h>
 #include <mmsystem.h>
 #include <atomic>
@@ -73,6 +74,7 @@ void SetAlarmRunning(int nState) { g_running.store(nState); }
 void SetAlarmFrameQuery(AlarmFrameQuery query) { g_frameQuery = query; }
 void SetAlarmListGoneHook(AlarmListGone hook) { g_goneHook = hook; }
 void SetAlarmStatusQuery(AlarmFrameQuery query) { g_statusQuery = query; }
+HWND GetAlarmActiveFrame() { return ActiveFrame(); }
 
 AlarmSoundPlayer SetAlarmSoundPlayer(AlarmSoundPlayer player)
 {
@@ -170,7 +172,7 @@ void CDlgHQAlarmList::OnSettings()
 
 void CDlgHQAlarmList::OnClear()
 {
-    if (::MessageBoxA(m_hWnd, "确实在清空所有预警信息吗？", "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (ToolMessageBox(m_hWnd, "确实在清空所有预警信息吗？", "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     m_engine->ClearHits();
     Refresh(false);

@@ -26,6 +26,8 @@ void SetAlarmRunning(int nState);
 // The page frame the list notifies of a start or stop; set by the frame (null: none).
 using AlarmFrameQuery = HWND (*)();
 void SetAlarmFrameQuery(AlarmFrameQuery query);
+// The page frame the alarm windows talk to, when it is a live window.
+HWND GetAlarmActiveFrame();
 
 // The main window's status bar, which blinks its alarm mark on "Compile Data" (0, 0) and stops
 // on (1, 1); set by the frame (null: none).
