@@ -9,6 +9,7 @@
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/tools/DlgNewName.h"
 #include "tickdesk/tools/ListBoxText.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 
@@ -33,7 +34,7 @@ constexpr char kOwnStocks[] = "自选板块";
 constexpr WPARAM kBlockChosen = 2;
 
 constexpr int kMaxBlockName = 32;
-BlockNamePrompt g_namePrompt = nullptr;
+BlockNamePrompt g_namePrompt = &PromptBlockName;
 
 CString BlockFile(LPCSTR name) { return GetFolderPath(kFolderBlock) + name; }
 
@@ -44,7 +45,7 @@ bool IsOwnStocks(const CString& name) { return name.CompareNoCase(kOwnStocks) ==
 BlockNamePrompt SetBlockNamePrompt(BlockNamePrompt prompt)
 {
     const BlockNamePrompt previous = g_namePrompt;
-    g_namePrompt = prompt;
+    g_namePrompt = prompt != nullptr ? prompt : &PromptBlockName;
     return previous;
 }
 

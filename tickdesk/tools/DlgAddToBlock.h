@@ -24,7 +24,7 @@ constexpr uint32_t kAddToBlockSettingsMode = 0xF300F3;  // analysis tables and r
 
 // Asks for a block name (caption, the name to start from): false when the user cancelled.
 using BlockNamePrompt = bool (*)(CWnd* pParent, LPCSTR caption, CString& name);
-// Null: no prompt (every request is cancelled). The previous one.
+// Null restores the name dialog. The previous one.
 BlockNamePrompt SetBlockNamePrompt(BlockNamePrompt prompt);
 
 class StockEntry;
