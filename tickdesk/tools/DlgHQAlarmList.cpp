@@ -1,4 +1,5 @@
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/DlgHQAlarmParam.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 #include <commctrl.h>
 #include <mmsystem.h>
@@ -238,18 +239,13 @@ void CDlgHQAlarmList::Refresh(bool bNewAlarm)
 void CDlgHQAlarmList::AddHitRow(const HQAlarmHit& hit, bool bNew)
 {
     const HWND rows = ::GetDlgItem(m_hWnd, kAlarmListRows);
-    const StockEntry* entry = FindStock(&hit.key, true);
-    char name[kStockNameSize + 1] = "___";
-    if (entry != nullptr) {
-        std::memcpy(name, entry->name, kStockNameSize);
-        name[kStockNameSize] = '\0';
-    }
+    const CString name = AlarmStockName(hit.key);
     char price[32], hands[16];
     std::snprintf(price, sizeof price, "%.3f", hit.price);
     std::snprintf(hands, sizeof hands, "%d", hit.hands);
     const CString code = hit.key.GetCode();
     const std::string time = hit.FormatTime();
-    const char* texts[] = {code.GetString(), name, time.c_str(), price, hands, hit.reason.c_str()};
+    const char* texts[] = {code.GetString(), name.GetString(), time.c_str(), price, hands, hit.reason.c_str()};
     LVITEMA item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = ListView_GetItemCount(rows);

@@ -1,6 +1,7 @@
 // The quote alarm list's services: starting and stopping the alarms through the active page
 // frame, the running state, the watched stocks while alarms run, and "关闭" only hiding.
 #include <gtest/gtest.h>
+#include "tickdesk/tools/tests/CompileDataRecorder.h"
 #include <windows.h>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
@@ -10,18 +11,7 @@ namespace {
 
 UINT CompileData() { return ::RegisterWindowMessageA("Compile Data"); }
 
-class FrameStandIn : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CompileData()) {
-            seen.emplace_back(wParam, lParam);
-            return 1;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<std::pair<WPARAM, LPARAM>> seen;
-};
+using FrameStandIn = CompileDataRecorder;
 
 HWND g_frame = NULL;
 HWND TheFrame() { return g_frame; }

@@ -2,6 +2,7 @@
 // the stock page, OK handing both to the engine and the file; Cancel keeping the watched list;
 // and the break-price dialog's checks.
 #include <gtest/gtest.h>
+#include "tickdesk/tools/tests/CompileDataRecorder.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <functional>
@@ -32,16 +33,7 @@ void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD)
         ::KillTimer(NULL, id);
 }
 
-class FrameStandIn : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == ::RegisterWindowMessageA("Compile Data"))
-            seen.emplace_back(wParam, lParam);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<std::pair<WPARAM, LPARAM>> seen;
-};
+using FrameStandIn = CompileDataRecorder;
 HWND g_frame = NULL;
 HWND TheFrame() { return g_frame; }
 

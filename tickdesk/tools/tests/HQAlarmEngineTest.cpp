@@ -2,6 +2,7 @@
 // packet walk bounded by the bytes received, HqAlarm.Dat byte for byte, and the list window
 // taking a push while alarms run.
 #include <gtest/gtest.h>
+#include "tickdesk/tools/tests/CompileDataRecorder.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <cstring>
@@ -229,16 +230,7 @@ BOOL RecordSound(LPCSTR sound, DWORD flags)
     return TRUE;
 }
 
-class StatusStandIn : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == ::RegisterWindowMessageA("Compile Data"))
-            seen.emplace_back(wParam, lParam);
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<std::pair<WPARAM, LPARAM>> seen;
-};
+using StatusStandIn = CompileDataRecorder;
 HWND g_status = NULL;
 HWND TheStatus() { return g_status; }
 
