@@ -10,6 +10,7 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
+#include "tickdesk/tools/WizardKeyRecord.h"
 
 class CDlgHQAlarmList;
 class CDlgWaitProgress;
@@ -67,11 +68,6 @@ constexpr size_t kProgressTotalAt = 24;
 constexpr size_t kProgressDoneAt = 28;
 
 // The frame-module state of the services; one for the program.
-// Code 23's argument: the window the keyboard wizard answers and the character typed in it.
-struct WizardKeyRecord {
-    HWND window;
-    int32_t character;
-};
 
 struct FormulaServiceState {
     HWND treeReceiver = NULL;

@@ -44,8 +44,10 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/HQAlarmSetSheet.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "tickdesk/tools/RangeStocks.h"
@@ -148,6 +150,9 @@ void SendToStatusBar(CWnd* pStatus, WPARAM wParam)
         SendToWindow(pStatus->m_hWnd, wParam, 0);
 }
 
+// The status bar whose alarm mark the list blinks (the main window's, as the services see it).
+HWND g_alarmStatusBar = NULL;
+
 // The quote alarm list, made when missing (owned by the frame's window, centred).
 CDlgHQAlarmList* EnsureQuoteAlarmList(CZqChildFrame* frame)
 {
@@ -156,7 +161,9 @@ CDlgHQAlarmList* EnsureQuoteAlarmList(CZqChildFrame* frame)
         return state.quoteAlarmList;
     SetAlarmFrameQuery(&ActiveFrameWindow);
     // The watch requests and the alarm switch ask the list while it lives.
+    SetAlarmStatusQuery([]() -> HWND { return g_alarmStatusBar; });
     SetAlarmListGoneHook([](CDlgHQAlarmList* gone) {
+        RemoveNotifyWindow(gone);
         if (GetQuoteAlarmListWindow() == gone)
             SetQuoteAlarmListWindow(nullptr);
     });
@@ -166,12 +173,15 @@ CDlgHQAlarmList* EnsureQuoteAlarmList(CZqChildFrame* frame)
     state.quoteAlarmList = list.release();  // it deletes itself with its window
     state.quoteAlarmList->CenterWindow();
     SetQuoteAlarmListWindow(state.quoteAlarmList);
+    // The real-time answers and pushes reach the engine through the list.
+    AddNotifyWindow(state.quoteAlarmList);
     return state.quoteAlarmList;
 }
 
 // Codes 40 (alarms on or off), 41 (the list) and 42 (the alarm settings).
 LRESULT RunQuoteAlarmService(CZqChildFrame* frame, CWnd* pStatus, int nCode, LPARAM lParam)
 {
+    g_alarmStatusBar = pStatus != nullptr && pStatus->IsWindow() ? pStatus->GetSafeHwnd() : NULL;
     CDlgHQAlarmList* list = EnsureQuoteAlarmList(frame);
     if (list == nullptr)
         return 0;
@@ -185,7 +195,11 @@ LRESULT RunQuoteAlarmService(CZqChildFrame* frame, CWnd* pStatus, int nCode, LPA
         else
             SendToStatusBar(pStatus, 0);
     } else {
-        MainCommandServices::Missing("CHQAlarmSetSheet");
+        // lParam: the window the sheet opens over (the list's "设置"), else the frame.
+        const HWND owner = reinterpret_cast<HWND>(lParam);
+        CWnd* pParent = lParam != 0 && ::IsWindow(owner) ? CWnd::FromHandle(owner) : frame;
+        CHQAlarmSetSheet sheet("预警设置", pParent, 0, &list->Engine());
+        sheet.DoModal();
     }
     return 0;
 }

@@ -1,11 +1,16 @@
-// CDlgHQAlarmList: the modeless quote alarm list "预警列表". It keeps the process-wide alarm
-// running state and answers the page frame's alarm services through "Compile Data"; the alarm
-// engine that fills its rows and its watched stocks comes with the alarm set-up.
+// CDlgHQAlarmList: the modeless quote alarm list "预警列表". It owns the alarm engine, hands it
+// the real-time answers and pushes it receives while alarms run, lists the hits, keeps the
+// process-wide alarm running state and answers the page frame's alarm services.
 #pragma once
+#include <windows.h>
+#include <commctrl.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
+#include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 #include "shared/skin/VelBaseDialog.h"
+#include "tickdesk/tools/HQAlarmManager.h"
 
 constexpr UINT kAlarmListDialog = 10064;
 constexpr UINT kAlarmListRows = 10158;
@@ -21,6 +26,16 @@ void SetAlarmRunning(int nState);
 // The page frame the list notifies of a start or stop; set by the frame (null: none).
 using AlarmFrameQuery = HWND (*)();
 void SetAlarmFrameQuery(AlarmFrameQuery query);
+// The page frame the alarm windows talk to, when it is a live window.
+HWND GetAlarmActiveFrame();
+
+// The main window's status bar, which blinks its alarm mark on "Compile Data" (0, 0) and stops
+// on (1, 1); set by the frame (null: none).
+void SetAlarmStatusQuery(AlarmFrameQuery query);
+
+// The alarm sound's player (PlaySound by default; tests put a recorder in). The previous one.
+using AlarmSoundPlayer = BOOL (*)(LPCSTR lpszSound, DWORD dwFlags);
+AlarmSoundPlayer SetAlarmSoundPlayer(AlarmSoundPlayer player);
 
 // Told when a list's window is gone, before the object is deleted (set by the frame, which
 // keeps the list for its watch requests).
@@ -32,27 +47,37 @@ class CDlgHQAlarmList : public CVelBaseDialog {
     DECLARE_DYNAMIC(CDlgHQAlarmList)
 public:
     // Creates the modeless window; ppOwnerRef is cleared when the window goes away.
-    CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef);
+    // The engine loads alarmFile (the program's HqAlarm.Dat when empty) and saves it when the
+    // list object goes.
+    CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef, const CString& alarmFile = CString());
+    ~CDlgHQAlarmList() override;
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnDestroyed() override;
 
     // Whether a new alarm shows this window (the alarm settings' pop-up option).
-    bool IsPopUp() const { return m_bPopUp; }
-    void SetPopUp(bool bPopUp) { m_bPopUp = bPopUp; }
-    // The stocks the alarms watch.
-    std::vector<StockKey>& WatchedStocks() { return m_watched; }
+    bool IsPopUp() const { return GetAlarmPopupFlag() != 0; }
+    CHQAlarmManager& Engine() { return *m_engine; }
+    // Rows from the hits: a new-alarm refresh marks the hits after the rows shown before as
+    // new and plays the alarm sound.
+    void Refresh(bool bNewAlarm);
 
 protected:
     LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    void OnRowDoubleClick(NMHDR* pNotify, LRESULT* pResult);
     void OnSettings();
     void OnClear();
     DECLARE_MESSAGE_MAP()
 
 private:
     LRESULT SwitchAlarms(int nState);
+    void AddHitRow(const HQAlarmHit& hit, bool bNew);
+    void Layout();
 
-    bool m_bPopUp = false;
-    std::vector<StockKey> m_watched;
+    std::unique_ptr<CHQAlarmManager> m_engine;
+    HIMAGELIST m_images = NULL;
 };

@@ -15,7 +15,9 @@ struct KeyLess {
 void CollectItem(const RangeItem& item, CPtrArray& stocks)
 {
     if (item.code == kRangeItemStockCode) {
-        if (StockEntry* stock = FindStockByCode(item.name, 0, kSearchName, true))
+        // A code item is matched on its code: a name search never finds "600001" and gave
+        // the default stock in its place. An unknown code still stands for the default stock.
+        if (StockEntry* stock = FindStockByCode(item.name, 0, kSearchCode, true))
             stocks.Add(stock);
         return;
     }

@@ -567,6 +567,7 @@ TEST(FormulaServices, QuoteAlarmListSwitchAndShow)
     ServiceWorld world;
     World().main->MDIActivate(world.frame);
     SetAlarmRunning(-1);
+    SetAlarmPopupFlag(0);
     EXPECT_EQ(world.Send(41, 0), 0);
     CDlgHQAlarmList* list = GetFormulaServiceState().quoteAlarmList;
     ASSERT_NE(list, nullptr) << "the first alarm service makes the list";

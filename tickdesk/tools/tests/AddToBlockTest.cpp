@@ -13,6 +13,7 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/ListBoxText.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 
 namespace {
 
@@ -96,6 +97,111 @@ TEST(AddToBlockTest, CategoriesBlocksStocksAndTheChosenName)
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pick.m_hWnd, kAddToBlockStocks)));
     pick.DestroyWindow();
     parent.DestroyWindow();
+    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
+        RemoveMarketInfo(word);
+    SetModuleFolder("");
+}
+
+namespace {
+std::vector<std::string> g_boxes;
+int AnswerYes(HWND, LPCSTR text, LPCSTR, UINT)
+{
+    g_boxes.emplace_back(text);
+    return IDYES;
+}
+const char* g_nextName = "";
+bool GiveName(CWnd*, LPCSTR, CString& name)
+{
+    name = g_nextName;
+    return true;
+}
+std::string FileBytes(const CString& path)
+{
+    return MarketTempFolder::Exists(path.GetString()) ? MarketTempFolder::ReadBytes(path.GetString()) : "(none)";
+}
+}  // namespace
+
+TEST(AddToBlockTest, UserBlocksAreCreatedRenamedClearedAndDeleted)
+{
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    RegisterFixtureMarkets();
+    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
+    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")}));
+    const ToolMessageBoxFn previousBox = SetToolMessageBox(&AnswerYes);
+    const BlockNamePrompt previousPrompt = SetBlockNamePrompt(&GiveName);
+    g_boxes.clear();
+
+    CDlgAddToBlock dialog(8, nullptr);
+    ASSERT_TRUE(dialog.Create(kAddToBlockDialog, nullptr));
+    EXPECT_EQ(FileBytes(GetBlockFilePath("自选板块")), "") << "自选板块's file is made, empty";
+    const HWND list = ::GetDlgItem(dialog.m_hWnd, kAddToBlockBlocks);
+    const HWND stocks = ::GetDlgItem(dialog.m_hWnd, kAddToBlockStocks);
+
+    g_nextName = " 短线 ";
+    dialog.OnNewBlock();
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"自选板块", "长线", "短线"}));
+    EXPECT_EQ(FileBytes(GetBlockFilePath("短线")), "");
+    EXPECT_NE(MarketTempFolder::ReadBytes(blocks + "UsrDefblock.def").find("短线="), std::string::npos);
+    g_nextName = "长线";
+    dialog.OnNewBlock();
+    ASSERT_FALSE(g_boxes.empty());
+    EXPECT_EQ(g_boxes.back(), "板块名重复，加入不起效，输入将被自动取消!");
+    EXPECT_EQ(Rows(list).size(), 3u);
+
+    // The selected block is 长线 (row 1): rename it, with a too-long name first.
+    ::SendMessageA(list, LB_SETCURSEL, 1, 0);
+    dialog.OnBlockChanged();
+    g_nextName = "一二三四五六七八九十一二三四五六七";  // 34 bytes
+    dialog.OnRenameBlock();
+    EXPECT_EQ(g_boxes.back(), " 板块名称长度超过最大数: 32 个字符,输入将被自动取消! ");
+    g_nextName = "价值";
+    dialog.OnRenameBlock();
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"自选板块", "价值", "短线"}));
+    EXPECT_EQ(FileBytes(GetBlockFilePath("长线")), "(none)");
+    EXPECT_EQ(Rows(stocks), (std::vector<std::string>{"浦发银行", "邯郸钢铁"})) << "the members moved with the file";
+    const std::string defs = MarketTempFolder::ReadBytes(blocks + "UsrDefblock.def");
+    EXPECT_NE(defs.find("价值="), std::string::npos);
+    EXPECT_EQ(defs.find("长线="), std::string::npos);
+
+    // Remove the first stock: the block keeps the other; then a stock typed in comes back.
+    ::SendMessageA(stocks, LB_SETSEL, TRUE, 0);
+    dialog.OnDeleteCodes();
+    EXPECT_EQ(Rows(stocks), (std::vector<std::string>{"邯郸钢铁"}));
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("价值"), members));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(GetStockCodeText(&members[0]), "600001");
+    const StockKey pufa = FixtureKey(0x1101, "600000");
+    EXPECT_TRUE(dialog.AddStockToBlock(FindStock(&pufa, false)));
+    EXPECT_TRUE(dialog.AddStockToBlock(FindStock(&pufa, false)));
+    EXPECT_EQ(Rows(stocks), (std::vector<std::string>{"邯郸钢铁", "浦发银行"})) << "once in the list";
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("价值"), members));
+    EXPECT_EQ(members.size(), 2u);
+
+    dialog.OnClearBlock();
+    EXPECT_EQ(g_boxes.back(), "请确认是否清空 ？");
+    EXPECT_EQ(FileBytes(GetBlockFilePath("价值")), "");
+    EXPECT_TRUE(Rows(stocks).empty());
+    dialog.OnDeleteBlock();
+    EXPECT_EQ(FileBytes(GetBlockFilePath("价值")), "(none)");
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"自选板块", "短线"}));
+    EXPECT_EQ(MarketTempFolder::ReadBytes(blocks + "UsrDefblock.def").find("价值="), std::string::npos);
+
+    // 自选板块 is neither renamed nor deleted.
+    ::SendMessageA(list, LB_SETCURSEL, 0, 0);
+    dialog.OnBlockChanged();
+    dialog.OnDeleteBlock();
+    EXPECT_EQ(g_boxes.back(), "对不起,自选板块不能删除!");
+    dialog.OnRenameBlock();
+    EXPECT_EQ(g_boxes.back(), "对不起,自选板块不能进行改名!");
+    EXPECT_EQ(FileBytes(GetBlockFilePath("自选板块")), "");
+
+    dialog.DestroyWindow();
+    SetBlockNamePrompt(previousPrompt);
+    SetToolMessageBox(previousBox);
     for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
         RemoveMarketInfo(word);
     SetModuleFolder("");

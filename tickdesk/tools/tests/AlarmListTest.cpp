@@ -1,6 +1,7 @@
 // The quote alarm list's services: starting and stopping the alarms through the active page
 // frame, the running state, the watched stocks while alarms run, and "关闭" only hiding.
 #include <gtest/gtest.h>
+#include "tickdesk/tools/tests/CompileDataRecorder.h"
 #include <windows.h>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
@@ -10,18 +11,7 @@ namespace {
 
 UINT CompileData() { return ::RegisterWindowMessageA("Compile Data"); }
 
-class FrameStandIn : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == CompileData()) {
-            seen.emplace_back(wParam, lParam);
-            return 1;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<std::pair<WPARAM, LPARAM>> seen;
-};
+using FrameStandIn = CompileDataRecorder;
 
 HWND g_frame = NULL;
 HWND TheFrame() { return g_frame; }
@@ -53,7 +43,13 @@ TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
     ASSERT_EQ(frame.seen.size(), 1u);
     EXPECT_EQ(frame.seen[0], std::make_pair(WPARAM(43), LPARAM(-1))) << "the frame rebuilds its watch requests";
 
-    list->WatchedStocks() = {StockKey{}, StockKey{}};
+    list->Engine().Stocks().clear();
+    for (const char* code : {"600000", "600001"}) {
+        auto stock = std::make_unique<HQAlarmStock>();
+        stock->key.type = 0x1101;
+        stock->key.SetCode(code);
+        list->Engine().Stocks().push_back(std::move(stock));
+    }
     std::vector<StockKey> watched;
     EXPECT_EQ(send(7, reinterpret_cast<LPARAM>(&watched)), 2);
     EXPECT_EQ(watched.size(), 2u);

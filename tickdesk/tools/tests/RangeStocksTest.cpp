@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "shared/market/StockEntry.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/tools/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
@@ -96,6 +97,21 @@ TEST_F(RangeStocksTest, NullListKeepsTheRangeAndAnEmptyListEmptiesIt)
     SetRangeStockSource(nullptr);
     CollectBlockStocks(&list);
     EXPECT_TRUE(Range().empty());
+}
+
+TEST_F(RangeStocksTest, StockCodeItemsAreFoundByTheirCode)
+{
+    RegisterFixtureMarkets();
+    std::vector<RangeItem> items{{"600001", kRangeItemStockCode}, {"000001", kRangeItemStockCode}};
+    CPtrArray list;
+    Fill(list, items);
+    CollectBlockStocks(&list);
+    const std::vector<StockEntry*> range = Range();
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_EQ(GetStockCodeText(&range[0]->key), "600001") << "not the default stock in its place";
+    EXPECT_EQ(GetStockCodeText(&range[1]->key), "000001");
+    RangeStockArray().RemoveAll();
+    FreeAllMarkets();
 }
 
 }  // namespace

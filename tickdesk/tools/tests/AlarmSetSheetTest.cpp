@@ -1,0 +1,215 @@
+// The alarm set-up sheet run modal over an engine: a refused threshold, the stocks dropped on
+// the stock page, OK handing both to the engine and the file; Cancel keeping the watched list;
+// and the break-price dialog's checks.
+#include <gtest/gtest.h>
+#include "tickdesk/tools/tests/CompileDataRecorder.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "formula/engine/DragStockInfo.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/DlgHQAlarmParam.h"
+#include "tickdesk/tools/HQAlarmSetSheet.h"
+#include "tickdesk/tools/ToolMessageBox.h"
+
+namespace {
+
+std::vector<std::string> g_messages;
+int RecordMessage(HWND, LPCSTR text, LPCSTR, UINT)
+{
+    g_messages.emplace_back(text);
+    return IDYES;
+}
+
+std::function<bool()> g_step;
+void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (!g_step || g_step())
+        ::KillTimer(NULL, id);
+}
+
+using FrameStandIn = CompileDataRecorder;
+HWND g_frame = NULL;
+HWND TheFrame() { return g_frame; }
+
+void Click(HWND dialog, UINT id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+LRESULT Drop(CWnd& page, const char* code)
+{
+    DragStockInfo info;
+    const StockKey key = FixtureKey(0x1101, code);
+    info.SetCode(&key);
+    return AfxSendInProcess(page.m_hWnd, ::RegisterWindowMessageA("Compile Drag Data"), 0, reinterpret_cast<LPARAM>(&info));
+}
+
+class AlarmSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterFixtureMarkets();
+        previousBox = SetToolMessageBox(&RecordMessage);
+        g_messages.clear();
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+        g_frame = frame.m_hWnd;
+        SetAlarmFrameQuery(&TheFrame);
+        engine = std::make_unique<CHQAlarmManager>(CString(path.c_str()));
+        auto stock = std::make_unique<HQAlarmStock>();
+        stock->Init(FixtureKey(0x1101, "600000"), 0, 10.0, 0.05);
+        engine->Stocks().push_back(std::move(stock));
+        SetAlarmPopupFlag(1);
+    }
+    void TearDown() override
+    {
+        g_step = nullptr;
+        engine.reset();
+        SetAlarmFrameQuery(nullptr);
+        frame.DestroyWindow();
+        SetToolMessageBox(previousBox);
+        FreeAllMarkets();
+        SetAlarmPopupFlag(1);
+    }
+    MarketTempFolder folder;
+    std::string path = folder.File("HqAlarm.Dat");
+    std::unique_ptr<CHQAlarmManager> engine;
+    FrameStandIn frame;
+    ToolMessageBoxFn previousBox = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AlarmSheetTest, OkAppliesConditionsAndStocks)
+{
+    engine->m_thresholds[kThresholdRise] = 7.0;
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 0, engine.get());
+    std::string shownRise;
+    bool refusedStayedOpen = false;
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        CWnd& con = sheet.ConditionPage();
+        char text[32] = {};
+        ::GetDlgItemTextA(con.m_hWnd, 10171, text, sizeof text);
+        shownRise = text;
+        ::SetDlgItemTextA(con.m_hWnd, 10171, "1a");
+        Click(sheet.m_hWnd, IDOK);
+        refusedStayedOpen = sheet.IsWindowVisible() != FALSE;
+        ::SetDlgItemTextA(con.m_hWnd, 10171, "  8.5 ");
+        ::CheckDlgButton(con.m_hWnd, 10131, BST_UNCHECKED);
+        ::SetDlgItemTextA(con.m_hWnd, 10172, "junk");
+        ::CheckDlgButton(con.m_hWnd, 10135, BST_UNCHECKED);  // unticked: its text is not read
+        sheet.SetActivePage(1);
+        CHQAlarmSetPageStock& stocks = sheet.StockPage();
+        EXPECT_EQ(Drop(stocks, "600001"), 1);
+        EXPECT_EQ(Drop(stocks, "600001"), 1);
+        EXPECT_EQ(ListView_GetItemCount(::GetDlgItem(stocks.m_hWnd, kAlarmStockRows)), 2);
+        Click(stocks.m_hWnd, kAlarmStockPopUp);
+        Click(sheet.m_hWnd, IDOK);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(shownRise, "7.00");
+    EXPECT_TRUE(refusedStayedOpen);
+    ASSERT_GE(g_messages.size(), 2u);
+    EXPECT_EQ(g_messages[0], "请输入正确的涨幅数据");
+    EXPECT_EQ(g_messages[1], "加入股票邯郸钢铁(600001)不成功:已经存在!");
+    EXPECT_DOUBLE_EQ(engine->m_thresholds[kThresholdRise], 8.5);
+    EXPECT_DOUBLE_EQ(engine->m_thresholds[kThresholdFall], 5.0);
+    EXPECT_EQ(engine->m_flags, kAlarmDefaultFlags & ~(kAlarmNewHigh | kAlarmFall));
+    ASSERT_EQ(engine->Stocks().size(), 2u);
+    EXPECT_DOUBLE_EQ(engine->Stocks()[1]->upper, 5.0 * 1.05) << "5 percent above the previous close";
+    EXPECT_EQ(GetAlarmPopupFlag(), 0);
+    ASSERT_FALSE(frame.seen.empty());
+    EXPECT_EQ(frame.seen.back(), std::make_pair(WPARAM(43), LPARAM(-1))) << "the quotes are asked for again";
+    // The file holds the stocks of this OK.
+    CHQAlarmManager reread(CString(path.c_str()));
+    EXPECT_EQ(reread.Serialize(), engine->Serialize());
+}
+
+TEST_F(AlarmSheetTest, CancelKeepsTheWatchedListAndDefaultsWaitForOk)
+{
+    engine->m_flags = 0;
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
+    std::string defaultRise;
+    bool haltTicked = true, riseTicked = false;
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        Drop(sheet.StockPage(), "600001");
+        Click(sheet.StockPage().m_hWnd, kAlarmStockClear);
+        EXPECT_EQ(ListView_GetItemCount(::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows)), 0);
+        sheet.SetActivePage(0);
+        CWnd& con = sheet.ConditionPage();
+        Click(con.m_hWnd, kAlarmDefaultsButton);
+        char text[32] = {};
+        ::GetDlgItemTextA(con.m_hWnd, 10043, text, sizeof text);
+        defaultRise = text;
+        haltTicked = ::IsDlgButtonChecked(con.m_hWnd, 10133) == BST_CHECKED;
+        riseTicked = ::IsDlgButtonChecked(con.m_hWnd, 10134) == BST_CHECKED;
+        Click(sheet.m_hWnd, IDCANCEL);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(defaultRise, "50.00");
+    EXPECT_FALSE(haltTicked);
+    EXPECT_TRUE(riseTicked);
+    EXPECT_EQ(engine->m_flags, 0u) << "the defaults reach the engine only on OK";
+    ASSERT_EQ(engine->Stocks().size(), 1u) << "added and cleared on the page, then cancelled";
+    EXPECT_EQ(GetStockCodeText(&engine->Stocks()[0]->key), "600000");
+}
+
+TEST_F(AlarmSheetTest, BreakPriceDialogChecksBothTexts)
+{
+    struct Case {
+        const char* upper;
+        const char* lower;
+        const char* message;  // null: accepted
+        double upperValue, lowerValue;
+    } cases[] = {
+        {" 11.5", "9", nullptr, 11.5, 9.0},
+        {"11", " 9", "下破价输入不合法!", 0, 0},
+        {"-1", "9", "上破价不能小于0,请重新输入!", 0, 0},
+        {"1x", "-2", "上破价输入不合法!", 0, 0},
+        {"", "", nullptr, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        HQAlarmStock stock;
+        stock.Init(FixtureKey(0x1101, "600000"), 0, 10.0, 0.05);
+        g_messages.clear();
+        CDlgHQAlarmParam dialog(nullptr, &stock);
+        std::string shown;
+        g_step = [&] {
+            if (!dialog.IsWindow() || !dialog.IsWindowVisible())
+                return false;
+            char text[64] = {};
+            ::GetDlgItemTextA(dialog.m_hWnd, kAlarmParamStock, text, sizeof text);
+            shown = text;
+            ::SetDlgItemTextA(dialog.m_hWnd, kAlarmParamUpper, c.upper);
+            ::SetDlgItemTextA(dialog.m_hWnd, kAlarmParamLower, c.lower);
+            Click(dialog.m_hWnd, IDOK);
+            if (dialog.IsWindow() && dialog.IsWindowVisible())
+                Click(dialog.m_hWnd, IDCANCEL);
+            return true;
+        };
+        ::SetTimer(NULL, 0, 200, RunStep);
+        const INT_PTR result = dialog.DoModal();
+        EXPECT_EQ(shown, "浦发银行 600000") << c.upper;
+        if (c.message == nullptr) {
+            EXPECT_EQ(result, IDOK) << c.upper;
+            EXPECT_TRUE(g_messages.empty()) << c.upper;
+            EXPECT_DOUBLE_EQ(stock.upper, c.upperValue) << c.upper;
+            EXPECT_DOUBLE_EQ(stock.lower, c.lowerValue) << c.upper;
+        } else {
+            EXPECT_EQ(result, IDCANCEL) << c.upper;
+            ASSERT_EQ(g_messages.size(), 1u) << c.upper;
+            EXPECT_EQ(g_messages[0], c.message);
+            EXPECT_DOUBLE_EQ(stock.upper, 10.5) << "nothing written: " << c.upper;
+        }
+    }
+}
