@@ -381,6 +381,17 @@ TEST_F(TopPage, AKeyOnAKLinePaneSendsTheCursorDateToTheLivePages)
     GetMoneyFlowDayRecord() = Filled(2);
     view->HandleObjectKey(VK_RIGHT, 1, 0);
     EXPECT_EQ(2, GetMoneyFlowDayRecord().date);
+
+    // The pane's money-flow block holds a day the file lacks: the linked notice takes it.
+    std::vector<uint8_t> block(2 * sizeof(MoneyFlowDayRecord), 0);
+    PutValue<int32_t>(block.data(), 0, 20261215);
+    PutValue<int32_t>(block.data(), 120, 20261216);
+    PutValue<float>(block.data(), 120 + 40, 55.0f);
+    pane->SetExternalData(kMoneyFlowDataChannel, block.data(), static_cast<int>(block.size()));
+    pane->cursorBar = 0;
+    view->HandleObjectKey(VK_LEFT, 1, 0);
+    EXPECT_EQ(20261216, GetMoneyFlowDayRecord().date);
+    EXPECT_EQ(55.0f, GetMoneyFlowDayRecord().amountA[0]) << "the block's record, not the file's";
     view->m_objects.RemoveAll();
     delete pane;
     view->DestroyWindow();
