@@ -327,6 +327,18 @@ TEST_F(TopPage, TheLiveTableUpdatesTheRecordOnlyWhileItShowsToday)
     EXPECT_FLOAT_EQ(4.0f, GetMoneyFlowDayRecord().amountA[3]);
 }
 
+TEST_F(TopPage, PageUpOrDownOnAKLinePaneClearsTheChosenDay)
+{
+    CViewTopPage* page = Make(118);
+    ASSERT_NE(nullptr, page);
+    GetMoneyFlowDayRecord() = Filled(20261217);
+    CCutTechAnalysis pane;
+    pane.OnKeyDown(VK_PRIOR, 1, 0, nullptr);
+    EXPECT_EQ(0, GetMoneyFlowDayRecord().date);
+    EXPECT_EQ(0.0f, GetMoneyFlowDayRecord().amountA[0]);
+    page->DestroyWindow();
+}
+
 TEST_F(TopPage, PaintsTheTitleBandAndThePanel)
 {
     CViewTopPage* page = Make(118);
