@@ -113,6 +113,9 @@ struct PushedQuote {
     int length = 0;
 };
 
+// The data block of 120-byte money-flow day records (ascending dates) a top page reads.
+constexpr int kMoneyFlowDataChannel = 103;
+
 class CCutTechAnalysis : public CCutBase, public FigureHostPane {
     DECLARE_DYNCREATE(CCutTechAnalysis)
 public:
@@ -358,7 +361,7 @@ public:
     void ShowSeriesAsMain();
     // The formula data answer (1289): 1 when a block was stored.
     int OnExternalDataAnswer(const uint8_t* answer, int length, CZqView* pHost);
-    // Channel 1 to 99; null data frees every block.
+    // Channel 1 to 99 (formulas) or 103 (money-flow day records); null data frees every block.
     void SetExternalData(int channel, const uint8_t* data, int length);
     // The information-mine answer: wParam the notice, lParam the pane host.
     int OnNotifyData(WPARAM notice, LPARAM hostParam) override;

@@ -23,6 +23,12 @@ constexpr size_t kExternalDataAt = 24;
 constexpr uint32_t kOptionCostInMainFigure = 0x200000;
 constexpr int kCostPeriod = 6;
 
+// The formulas' channels 1 to 99 and the money-flow day records the top pages read.
+bool IsKeptExternalChannel(int channel)
+{
+    return (channel >= 1 && channel <= 99) || channel == kMoneyFlowDataChannel;
+}
+
 InfoMineUnpacker g_infoMineUnpacker = nullptr;
 KLineNoteSource g_noteSource = nullptr;
 KLineCostWindows* g_costWindows = nullptr;
@@ -100,11 +106,11 @@ int CCutTechAnalysis::OnExternalDataAnswer(const uint8_t* answer, int length, CZ
     if (!ReadValueInside(answer, static_cast<size_t>(length), kExternalLengthAt, size) ||
         !ReadValueInside(answer, static_cast<size_t>(length), kExternalChannelAt, channel) || size <= 0)
         return 0;
-    // The block must lie in the bytes received, the channel among the formulas' 1 to 99.
-    if (channel < 1 || channel > 99 || !LiesInside(static_cast<size_t>(length), kExternalDataAt, static_cast<size_t>(size)))
+    // The block must lie in the bytes received, the channel be a formula's or the money flow's.
+    if (!IsKeptExternalChannel(channel) || !LiesInside(static_cast<size_t>(length), kExternalDataAt, static_cast<size_t>(size)))
         return 0;
     SetExternalData(channel, answer + kExternalDataAt, size);
-    if (mainDataSet != nullptr)
+    if (mainDataSet != nullptr && channel != kMoneyFlowDataChannel)
         for (INT_PTR i = 0; i < children.GetSize(); ++i) {
             auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(children.GetAt(i)));
             if (figure != nullptr && IsFigureOfSet(figure, *mainDataSet))
@@ -128,7 +134,7 @@ void CCutTechAnalysis::SetExternalData(int channel, const uint8_t* data, int len
         source->StoreBlock(0, nullptr);
         return;
     }
-    if (channel < 1 || channel > 99 || length < 0)
+    if (!IsKeptExternalChannel(channel) || length < 0)
         return;
     StoredBlock block;
     block.data = const_cast<uint8_t*>(data);

@@ -44,6 +44,8 @@ public:
     // Places the page frame's docked bars along its sides and its pane in what is left
     // (nothing without the shell: the pane keeps the client area).
     virtual void LayoutFrameBars(CZqChildFrame*) {}
+    // The page frame became the active one (the main frame's bars follow its page).
+    virtual void OnPageFrameActivated(CZqChildFrame*) {}
 };
 
 PageFrameShell* GetPageFrameShell();

@@ -24,6 +24,7 @@
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
@@ -496,9 +497,13 @@ void CZqChildFrame::AddAnswerView(CWnd* pView)
 
 LRESULT CZqChildFrame::OnMdiActivate(WPARAM, LPARAM lParam)
 {
-    if (reinterpret_cast<HWND>(lParam) == m_hWnd)
-        g_pCurrentPageFrame = this;
-    return Default();
+    if (reinterpret_cast<HWND>(lParam) != m_hWnd)
+        return Default();
+    g_pCurrentPageFrame = this;
+    const LRESULT result = Default();
+    if (PageFrameShell* pShell = GetPageFrameShell())
+        pShell->OnPageFrameActivated(this);
+    return result;
 }
 
 bool CZqChildFrame::AcceptCurrentMessage(WPARAM wParam, LPARAM lParam)

@@ -113,6 +113,13 @@ void CViewTopPage::NotifyKLineCursor(CZqDrawObj* object)
     cursor.date = BarDay(first->GetBars()[pane->cursorBar].date);
     std::memcpy(cursor.code, stock->key.code, sizeof cursor.code);
     SendMoneyFlowDate(cursor);
+    // Then the pane's linked notice: its own money-flow block, when it holds the day, wins
+    // over the day file. A page the message destroyed is no longer registered.
+    const int32_t date = cursor.date;  // the packed cursor's field may sit unaligned
+    const MoneyFlowNotice notice{pane, &date};
+    for (int type : {kTopPageNetAmount, kTopPageVolume})
+        if (CViewTopPage* page = GetRegisteredPage(type))
+            page->BroadcastStockToUnits(0, &notice);
 }
 
 void CViewTopPage::RepaintRegisteredPages()

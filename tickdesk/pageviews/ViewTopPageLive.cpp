@@ -1,3 +1,5 @@
+#include <cstring>
+#include "chartlib/panes/ChartInputPorts.h"
 #include "chartlib/quotepanels/MoneyFlowSnapshot.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
 
@@ -12,4 +14,12 @@ void CViewTopPage::OnLiveMoneyFlow(const MoneyFlowBlock& block)
     RepaintRegisteredPages();
 }
 
-void InstallTopPageLiveListener() { SetLiveMoneyFlowListener(&CViewTopPage::OnLiveMoneyFlow); }
+void InstallTopPageLiveListener()
+{
+    SetLiveMoneyFlowListener(&CViewTopPage::OnLiveMoneyFlow);
+    // Page Up and Page Down on a K-line pane leave the chosen day: the pages show none.
+    SetSelectedDayClearer([](CZqView*) {
+        std::memset(&GetMoneyFlowDayRecord(), 0, sizeof(MoneyFlowDayRecord));
+        CViewTopPage::RepaintRegisteredPages();
+    });
+}

@@ -11,6 +11,7 @@
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
 #include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/Lvl2RightRoute.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/OpeningPrompt.h"
@@ -41,6 +42,11 @@ public:
     {
         if (pFrame != nullptr)
             LayoutPageFrameBars(pFrame, pFrame->m_barMap);
+    }
+    void OnPageFrameActivated(CZqChildFrame* pFrame) override
+    {
+        if (pFrame != nullptr)
+            ShowLevel2RightForPage(GetMainFrame(), pFrame->GetActiveView(), pFrame->m_nPageType);
     }
     BOOL SetMainMenu(UINT nMenuId) override
     {

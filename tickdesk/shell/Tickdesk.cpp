@@ -49,6 +49,7 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/pageviews/ViewSearch.h"
 #include "tickdesk/pages/ViewSuperStock.h"
+#include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/pageviews/ViewTLFX.h"
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"
@@ -196,17 +197,19 @@ void CTickdeskApp::RegisterPageTemplates()
         CWorkMan dialog(pParent);
         return static_cast<int>(dialog.DoModal());
     });
-    // The main menu page's stock choice. Until the select-stock dialog is in the program, a
-    // stock choice takes the stock last shown (else the default one) and a market choice the
+    // The main menu page's stock choice: the select-stock dialog. A market choice keeps the
     // market the entry names.
     MenuPageServices menuServices;
     menuServices.chooseStock = [](int mode, ChartOpenRequest* request) {
-        if (mode != 2048)
+        if (mode != kSelectStockReturnStock)
             return true;
-        const StockEntry* stock = FindStockOrDefault(LastShownStockKey(), true);
-        if (stock == nullptr)
+        StockKey chosen{};
+        CDlgSelectStock dialog(AfxGetMainWnd());
+        dialog.m_nMode = kSelectStockReturnStock;
+        dialog.m_pResult = &chosen;
+        if (dialog.DoModal() != IDOK || chosen.type == 0)
             return false;
-        request->stock = stock->key;
+        request->stock = chosen;
         return true;
     };
     SetMenuPageServices(menuServices);

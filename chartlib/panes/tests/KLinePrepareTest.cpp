@@ -320,7 +320,8 @@ TEST_F(PrepareTest, ExternalDataIsStoredOnlyForItsChannelsAndWithinTheBytes)
         int32_t length;
         size_t bytes;
         bool stored;
-    } cases[] = {{1, 8, 8, true}, {99, 3, 8, true}, {0, 8, 8, false}, {100, 8, 8, false},
+    } cases[] = {{1, 8, 8, true}, {99, 3, 8, true}, {103, 8, 8, true}, {0, 8, 8, false}, {100, 8, 8, false},
+                 {102, 8, 8, false}, {104, 8, 8, false},
                  {5, 9, 8, false}, {6, 0, 8, false}, {7, -1, 8, false}, {8, INT32_MAX, 8, false}};
     for (const auto& c : cases) {
         Update(External(c.channel, c.length, c.bytes));
@@ -340,6 +341,7 @@ TEST_F(PrepareTest, ExternalDataIsStoredOnlyForItsChannelsAndWithinTheBytes)
     pane->SetStock(&next);
     EXPECT_EQ(nullptr, pane->GetFormulaSource()->GetStoredBlock(1));
     EXPECT_EQ(nullptr, pane->GetFormulaSource()->GetStoredBlock(99));
+    EXPECT_EQ(nullptr, pane->GetFormulaSource()->GetStoredBlock(103));
 }
 
 TEST_F(PrepareTest, CostDistributionOnlyOnTheDailyPeriodAndOnlyWithBars)

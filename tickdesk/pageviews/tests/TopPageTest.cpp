@@ -327,6 +327,18 @@ TEST_F(TopPage, TheLiveTableUpdatesTheRecordOnlyWhileItShowsToday)
     EXPECT_FLOAT_EQ(4.0f, GetMoneyFlowDayRecord().amountA[3]);
 }
 
+TEST_F(TopPage, PageUpOrDownOnAKLinePaneClearsTheChosenDay)
+{
+    CViewTopPage* page = Make(118);
+    ASSERT_NE(nullptr, page);
+    GetMoneyFlowDayRecord() = Filled(20261217);
+    CCutTechAnalysis pane;
+    pane.OnKeyDown(VK_PRIOR, 1, 0, nullptr);
+    EXPECT_EQ(0, GetMoneyFlowDayRecord().date);
+    EXPECT_EQ(0.0f, GetMoneyFlowDayRecord().amountA[0]);
+    page->DestroyWindow();
+}
+
 TEST_F(TopPage, PaintsTheTitleBandAndThePanel)
 {
     CViewTopPage* page = Make(118);
@@ -381,6 +393,17 @@ TEST_F(TopPage, AKeyOnAKLinePaneSendsTheCursorDateToTheLivePages)
     GetMoneyFlowDayRecord() = Filled(2);
     view->HandleObjectKey(VK_RIGHT, 1, 0);
     EXPECT_EQ(2, GetMoneyFlowDayRecord().date);
+
+    // The pane's money-flow block holds a day the file lacks: the linked notice takes it.
+    std::vector<uint8_t> block(2 * sizeof(MoneyFlowDayRecord), 0);
+    PutValue<int32_t>(block.data(), 0, 20261215);
+    PutValue<int32_t>(block.data(), 120, 20261216);
+    PutValue<float>(block.data(), 120 + 40, 55.0f);
+    pane->SetExternalData(kMoneyFlowDataChannel, block.data(), static_cast<int>(block.size()));
+    pane->cursorBar = 0;
+    view->HandleObjectKey(VK_LEFT, 1, 0);
+    EXPECT_EQ(20261216, GetMoneyFlowDayRecord().date);
+    EXPECT_EQ(55.0f, GetMoneyFlowDayRecord().amountA[0]) << "the block's record, not the file's";
     view->m_objects.RemoveAll();
     delete pane;
     view->DestroyWindow();

@@ -23,6 +23,8 @@
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/Lvl2Right.h"
+#include "tickdesk/shell/Lvl2RightRoute.h"
+#include "tickdesk/pageviews/ViewLevel2Quote.h"
 #include "tickdesk/pageviews/ViewRight.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/Tickdesk.h"
@@ -557,4 +559,47 @@ TEST_F(DockBarsTest, Lvl2RightBarSizesFlagsAndBorder)
     const BarSizeRecord other{250, 120};
     EXPECT_EQ(ProfileValue("右小图宽度", "36864", profile),
               std::string(EncodeLetterPairs(reinterpret_cast<const uint8_t*>(&other), 8)));
+}
+
+// The main frame's Level-2 right bar comes up when a page frame with a Level-2 quote page
+// becomes active and closes for another page; other pages never make one.
+TEST_F(DockBarsTest, Lvl2RightBarFollowsTheActivePage)
+{
+    ConnectPageFrameShell(true);
+    uint32_t* flags = GetDefaultDisplayFlags();
+    ASSERT_NE(flags, nullptr);
+    *flags &= ~0x20000080u;
+    OpenPage();  // a page frame without a Level-2 page
+    EXPECT_EQ(LookupControlBar(&frame->GetBarMap(), kBarLevel2Right), nullptr);
+    EXPECT_EQ(ShowLevel2RightForPage(frame, nullptr, 5), nullptr);
+
+    auto* level2 = new CDockPageFrame;
+    ASSERT_TRUE(level2->Create(nullptr, "level2", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
+    auto* quote = new CViewLevel2Quote;
+    ASSERT_TRUE(quote->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), level2, AFX_IDW_PANE_FIRST, nullptr));
+    level2->SetActiveView(quote, FALSE);
+    level2->m_nPageType = 3;
+    frame->MDIActivate(page);  // made active when created, before it had its view
+    EXPECT_EQ(LookupControlBar(&frame->GetBarMap(), kBarLevel2Right), nullptr);
+    frame->MDIActivate(level2);
+    auto* bar = dynamic_cast<CLvl2Right*>(LookupControlBar(&frame->GetBarMap(), kBarLevel2Right));
+    ASSERT_NE(bar, nullptr) << "made on the Level-2 page's activation";
+    EXPECT_TRUE(bar->IsBarOpen());
+    EXPECT_TRUE(*flags & 0x80) << "the right panel shows on page type 3";
+    CRect barRect, client;
+    bar->GetWindowRect(&barRect);
+    frame->ScreenToClient(&barRect);
+    frame->GetClientRect(&client);
+    EXPECT_EQ(barRect.right, client.right) << "docked at the right";
+    EXPECT_GT(barRect.Width(), 1);
+
+    page->m_nPageType = 5;
+    frame->MDIActivate(page);
+    EXPECT_EQ(LookupControlBar(&frame->GetBarMap(), kBarLevel2Right), bar) << "kept, not made again";
+    EXPECT_FALSE(bar->IsBarOpen()) << "another page closes it";
+    frame->MDIActivate(level2);
+    EXPECT_TRUE(bar->IsBarOpen());
+    level2->DestroyWindow();
+    delete level2;
+    ConnectPageFrameShell(false);
 }
