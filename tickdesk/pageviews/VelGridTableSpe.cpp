@@ -11,6 +11,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/GridOwnerLookup.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 
@@ -260,6 +261,15 @@ void CVelGridTableSpe::FitColumnsToCell()
         used += width;
     }
     ResetScrollBars();
+}
+
+int CVelGridTableSpe::DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescriptor* column, RECT* rect,
+                                   BOOL erase, int mark, CFont* font, const GridFlash* flash)
+{
+    const int valueId = m_valueColumnId != 0 ? m_valueColumnId : kRankingValueColumn;
+    if (column != nullptr && column->ColumnId() == valueId)
+        column = nullptr;  // drawn without the column's sign-dropping style
+    return CZqGridTable::DrawCellText(dc, item, column, rect, erase, mark, font, flash);
 }
 
 CString CVelGridTableSpe::GetRankingTitle() const

@@ -70,6 +70,10 @@ public:
     // The heading row shows the title.
     BOOL IsTitleMode() override;
     int DrawTitleRow(CDC* dc, int left, int top, int right, int bottom, CFont* font) override;
+    // The ranked value keeps its "-": a fall ranking's values are all falls, and the amount
+    // column's style would drop the sign and leave only the colour.
+    int DrawCellText(CDC* dc, const GridCellItem& item, ColumnDescriptor* column, RECT* rect, BOOL erase, int mark,
+                     CFont* font, const GridFlash* flash) override;
     // Sets the rows from a stock list and resets the view; 1.
     int ApplyRequest(const ChartOpenRequest* request, const std::vector<StockEntry*>* stocks);
 

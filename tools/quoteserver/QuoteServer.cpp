@@ -616,7 +616,7 @@ void QuoteServer::AnswerRanking(QuoteSession& session, const uint8_t* packet, si
             ranked.key = stock->key;
             ranked.previousClose = stock->previousClose;
             ranked.averageVolume = stock->averageVolume;
-            (stock->key.type == word ? category : all).push_back(ranked);
+            (RanksInCategory(word, stock->key.type) ? category : all).push_back(ranked);
         }
         return true;
     });

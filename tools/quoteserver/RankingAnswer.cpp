@@ -35,6 +35,13 @@ void PutU16(std::vector<uint8_t>& b, size_t at, uint16_t v) { std::memcpy(b.data
 
 }  // namespace
 
+bool RanksInCategory(uint16_t word, uint16_t type)
+{
+    if (word == kRankingAllAShares)
+        return (type & 0xF00F) == 0x1001 && (type & 0x0F00) != 0;
+    return type == word;
+}
+
 std::vector<uint8_t> BuildRankingAnswer(const uint8_t* request, size_t length, const std::vector<RankedStock>& stocks)
 {
     if (request == nullptr || length < kRequestFields)

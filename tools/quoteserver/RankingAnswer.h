@@ -22,5 +22,12 @@ struct RankedStock {
     MemberQuote quote;
 };
 
+// The client asks for an "all A shares" page under this word; it names no category of its own.
+constexpr uint16_t kRankingAllAShares = 0x1301;
+
+// Whether a stock of market word `type` belongs in the ranking asked for under `word`: the
+// category itself, or for the all-A-shares word every exchange's A-share categories (no index).
+bool RanksInCategory(uint16_t word, uint16_t type);
+
 // Empty for a request shorter than its 26 bytes of fields. Rows: the request's (+22), 1-50.
 std::vector<uint8_t> BuildRankingAnswer(const uint8_t* request, size_t length, const std::vector<RankedStock>& stocks);

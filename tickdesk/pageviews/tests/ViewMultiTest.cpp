@@ -2,6 +2,7 @@
 // answer split into single rankings and filled into the grids, the layout option, paging
 // through a stock list, the periods of the multi-period cells and the saved form.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -19,6 +20,7 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/tests/MemoryPixels.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/SplitterWnd.h"
@@ -382,6 +384,48 @@ TEST_F(MultiTest, RankingColumnsFitASmallCell)
     for (int col = 0; col < grid->GetColumnCount(); ++col)
         wide += grid->GetColumnWidth(col);
     EXPECT_GT(wide, right);
+    grid->DestroyWindow();
+}
+
+namespace {
+// Width of what was drawn in a cell: the span of pixels that differ from its top-left corner.
+int InkSpan(const MemoryPixels& pixels, const RECT& cell)
+{
+    const COLORREF back = pixels.At(cell.left, cell.top);
+    int first = cell.right, last = cell.left - 1;
+    for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+        for (int x = cell.left + 1; x < cell.right - 1; ++x)
+            if (pixels.At(x, y) != back) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last - first + 1;
+}
+}  // namespace
+
+TEST_F(MultiTest, AFallRankingDrawsItsValuesWithTheMinus)
+{
+    auto* grid = new CVelGridTableSpe;
+    ASSERT_NE(grid->Create(CRect(0, 0, 400, 200), &host, 1), 0);
+    RankingDefinition definition{"今日跌幅排名", 3, 0x002, nullptr};
+    grid->SetDefinition(&definition);
+    grid->InitDefaultTable();
+    const auto packet = RankingAnswer(0x002, 1, 0, {{FixtureKey(0x1101, "600000"), -777}});
+    grid->OnRankingAnswer(packet.data(), packet.size(), 3);
+    const int row = grid->GetFixedRowCount();
+    const int value = grid->GetColumnIndexById(kRankingValueColumn);
+    ASSERT_GE(value, 0);
+    const CString signed_ = grid->GetItemText(row, value);
+    ASSERT_EQ(signed_.Left(1), "-") << (LPCSTR)signed_;
+    RECT cell = {0, 0, 120, 24};
+    MemoryPixels withSign(120, 24);
+    grid->DrawCell(&withSign.dc, row, value, &cell, TRUE);
+    CString unsigned_ = signed_;
+    unsigned_.SetAt(0, ' ');
+    grid->SetItemText(row, value, unsigned_);
+    MemoryPixels withoutSign(120, 24);
+    grid->DrawCell(&withoutSign.dc, row, value, &cell, TRUE);
+    EXPECT_GT(InkSpan(withSign, cell), InkSpan(withoutSign, cell)) << "the \"-\" is drawn";
     grid->DestroyWindow();
 }
 

@@ -87,3 +87,19 @@ TEST(RankingAnswerTest, ShortAndRandomRequestsAnswerWithinBounds)
         ASSERT_EQ(answer.size(), 24u + 9u * rows * 16);
     }
 }
+
+TEST(RankingAnswerTest, AllASharesWordTakesEveryExchangesSharesButNoIndex)
+{
+    const struct {
+        uint16_t word, type;
+        bool in;
+    } cases[] = {
+        {kRankingAllAShares, 0x1101, true},  {kRankingAllAShares, 0x1201, true},
+        {kRankingAllAShares, 0x1100, false}, {kRankingAllAShares, 0x1200, false},  // indices
+        {kRankingAllAShares, 0x110E, false}, {kRankingAllAShares, 0x1102, false},  // B shares
+        {kRankingAllAShares, 0x1001, false}, {kRankingAllAShares, 0x2101, false},
+        {0x1102, 0x1102, true},              {0x1102, 0x1101, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RanksInCategory(c.word, c.type), c.in) << std::hex << c.word << " " << c.type;
+}
