@@ -25,12 +25,15 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "shared/market/ExRightFile.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 #include "tickdesk/pageviews/ViewRight.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
+#include "tickdesk/reports/DetailHostHooks.h"
 
 namespace {
 
@@ -70,6 +73,14 @@ public:
         pane->Draw(pDC, rcDraw);
         if (CCutBase* column = GetRightGroup())
             column->Draw(pDC, rcDraw);
+    }
+    // The answers the local store hands the page also reach the program-wide list, as the
+    // frame's answer road has them: the right bar's value table takes its quote from there.
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override
+    {
+        CZqBaseView::OnCommData(wParam, lParam);
+        BroadcastCommData(wParam, reinterpret_cast<const CommNotify*>(lParam));
+        return 0;
     }
     // The page's keys reach its pane first, as on a chart page.
     int OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags) override
@@ -192,6 +203,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
         ElementPoolScope pool;
         BuildColumnDictionary();
         LoadExRightFile("");  // the demo market's events
+        SetDetailNotifyRegistrar([](CWnd* window, bool add) {
+            if (add)
+                AddNotifyWindow(window);
+            else
+                RemoveNotifyWindow(window);
+        });
+        // The bar's tables send their requests through the page frame, here the demo's window.
+        static CWnd* s_frame = &frame;
+        SetGridActiveFrameHandler([]() -> CWnd* { return s_frame; });
         view->MoveWindow(0, 0, client.Width() - kColumnWidth, client.Height());
         auto* bar = new CViewRight;  // deletes itself with its window
         bar->SetCreateManager(false);
