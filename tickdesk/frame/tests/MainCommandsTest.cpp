@@ -28,7 +28,7 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/tools/DlgSelectStock.h"
+#include "tickdesk/tools/tests/SelectStockDriver.h"
 
 namespace {
 
@@ -878,59 +878,17 @@ TEST(BlockMenus, SystemBlocksReplaceTheirPlaceholderAndHongKongCategoriesList)
     RemoveMarketInfo(0x2200);
 }
 
-namespace {
-
-// Drives this thread's select-stock dialog once: notes its filter, then types the code and
-// presses OK, or cancels when there is no code.
-struct SelectStockDriver {
-    std::string code;
-    bool seen = false;
-    MarketType filter = 0xFFFF;
-    WORD mode = 0;
-};
-SelectStockDriver g_selectStock;
-
-BOOL CALLBACK DriveSelectStock(HWND window, LPARAM)
-{
-    auto* dialog = dynamic_cast<CDlgSelectStock*>(CWnd::FromHandlePermanent(window));
-    if (dialog == nullptr || g_selectStock.seen)
-        return TRUE;
-    g_selectStock.seen = true;
-    g_selectStock.filter = dialog->m_marketFilter;
-    g_selectStock.mode = dialog->m_nMode;
-    if (g_selectStock.code.empty()) {
-        dialog->PostMessage(WM_COMMAND, IDCANCEL, 0);
-        return FALSE;
-    }
-    for (char ch : g_selectStock.code)
-        dialog->TypeCharacter(ch);
-    dialog->OnOK();
-    return FALSE;
-}
-
-void CALLBACK DriveSelectStockTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    ::EnumThreadWindows(::GetCurrentThreadId(), DriveSelectStock, 0);
-}
-
-void RunSelectStock(CommandWorld& world, const std::string& code)
-{
-    g_selectStock = SelectStockDriver{code};
-    const UINT_PTR timer = ::SetTimer(NULL, 0, 200, DriveSelectStockTimer);
-    world.frame->SendMessage(WM_COMMAND, 30088, 0);
-    ::KillTimer(NULL, timer);
-}
-
-}  // namespace
-
 TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADrop)
 {
     CommandWorld world;
+    const auto select = [&](const std::string& code) {
+        return SelectStockDriver::During(code, [&] { world.frame->SendMessage(WM_COMMAND, 30088, 0); });
+    };
     world.ShowStock(0x1101, "600000");
-    RunSelectStock(world, "000001");
-    ASSERT_TRUE(g_selectStock.seen) << "the dialog opened";
-    EXPECT_EQ(g_selectStock.mode, kSelectStockReturnStock);
-    EXPECT_EQ(g_selectStock.filter, 0x1000) << "the page's market group";
+    const SelectStockDriver& run = select("000001");
+    ASSERT_TRUE(run.seen) << "the dialog opened";
+    EXPECT_EQ(run.mode, kSelectStockReturnStock);
+    EXPECT_EQ(run.filter, 0x1000) << "the page's market group";
     ASSERT_EQ(world.frame->drags.size(), 1u);
     EXPECT_EQ(world.frame->drags[0], std::make_pair(0x1000, std::string()));
     EXPECT_EQ(world.frame->dragKeys[0].type, 0x1201);
@@ -938,25 +896,22 @@ TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADrop)
 
     // Cancel hands nothing over; a futures page filters to its group, no stock to none.
     world.ShowStock(0x4100, "CU0703");
-    RunSelectStock(world, "");
-    ASSERT_TRUE(g_selectStock.seen);
-    EXPECT_EQ(g_selectStock.filter, 0x4000);
+    ASSERT_TRUE(select("").seen);
+    EXPECT_EQ(SelectStockDriver::Current().filter, 0x4000);
     EXPECT_EQ(world.frame->drags.size(), 1u) << "cancel: no drop";
     world.page->CViewCutPage::SetOpenRequest(ChartOpenRequest{});
-    RunSelectStock(world, "");
-    EXPECT_EQ(g_selectStock.filter, 0);
+    EXPECT_EQ(select("").filter, 0);
 
     // The overlay choice has no dialog mode yet: nothing opens, nothing is handed over.
-    g_selectStock = SelectStockDriver{};
-    const UINT_PTR timer = ::SetTimer(NULL, 0, 100, DriveSelectStockTimer);
-    world.frame->SendMessage(WM_COMMAND, 30089, 0);
-    MSG msg;
-    for (int i = 0; i < 5; ++i) {
-        ::Sleep(60);
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(NULL, timer);
-    EXPECT_FALSE(g_selectStock.seen);
+    const SelectStockDriver& overlay = SelectStockDriver::During("", [&] {
+        world.frame->SendMessage(WM_COMMAND, 30089, 0);
+        MSG msg;
+        for (int i = 0; i < 5; ++i) {
+            ::Sleep(60);
+            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+        }
+    }, 100);
+    EXPECT_FALSE(overlay.seen);
     EXPECT_EQ(world.frame->drags.size(), 1u);
 }
