@@ -34,6 +34,16 @@ std::vector<std::string> Rows(HWND list)
     return rows;
 }
 
+// The module folder in the temp folder, with the fixture markets; the block folder's path.
+std::string UseBlockFolder(const MarketTempFolder& folder)
+{
+    SetModuleFolder(folder.Path().c_str());
+    RegisterFixtureMarkets();
+    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
+    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    return blocks;
+}
+
 class Parent : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -53,10 +63,7 @@ public:
 TEST(AddToBlockTest, CategoriesBlocksStocksAndTheChosenName)
 {
     MarketTempFolder folder;
-    SetModuleFolder(folder.Path().c_str());
-    RegisterFixtureMarkets();
-    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
-    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    const std::string blocks = UseBlockFolder(folder);
     Write(blocks + "block.def", "[行业板块]\r\n银行=\r\n钢铁=\r\n[自定义板块]\r\n旧=\r\n");
     Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n自选板块=\r\n长线=\r\n");
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")}));
@@ -125,10 +132,7 @@ std::string FileBytes(const CString& path)
 TEST(AddToBlockTest, UserBlocksAreCreatedRenamedClearedAndDeleted)
 {
     MarketTempFolder folder;
-    SetModuleFolder(folder.Path().c_str());
-    RegisterFixtureMarkets();
-    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
-    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    const std::string blocks = UseBlockFolder(folder);
     Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")}));
     const ToolMessageBoxFn previousBox = SetToolMessageBox(&AnswerYes);
@@ -211,10 +215,7 @@ TEST(AddToBlockTest, UserBlocksAreCreatedRenamedClearedAndDeleted)
 TEST(AddToBlockTest, AddCodesJoinsTheSecurityPickedInTheSelectStockDialog)
 {
     MarketTempFolder folder;
-    SetModuleFolder(folder.Path().c_str());
-    RegisterFixtureMarkets();
-    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
-    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    const std::string blocks = UseBlockFolder(folder);
     Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000")}));
 
