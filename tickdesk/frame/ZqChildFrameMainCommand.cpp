@@ -3,12 +3,14 @@
 #include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/PublicData.h"
+#include "formula/engine/DragStockInfo.h"
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -17,6 +19,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/tools/DlgSelectRange.h"
+#include "tickdesk/tools/DlgSelectStock.h"
 
 namespace {
 
@@ -38,6 +41,25 @@ void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
         pPage->SendMessage(WM_KEYDOWN, key, lParam);
 }
 
+constexpr int kDragStock = 0x1000;
+
+// 30088: the user picks a security among those of the page's market group; the frame then
+// takes it as a dropped stock, which shows it on the active page.
+void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage)
+{
+    const StockEntry* pShown = pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
+    StockKey chosen{};
+    CDlgSelectStock dialog(pFrame);
+    dialog.m_nMode = kSelectStockReturnStock;
+    dialog.m_marketFilter = pShown != nullptr ? static_cast<MarketType>(pShown->key.type & 0xF000) : 0;
+    dialog.m_pResult = &chosen;
+    if (dialog.DoModal() != IDOK || chosen.type == 0)
+        return;
+    DragStockInfo record;
+    record.SetCode(&chosen);
+    pFrame->OnCompileDragData(kDragStock, &record);
+}
+
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
 // The tools whose dialogs and pages are not in this build: each logs once and does nothing.
@@ -50,7 +72,7 @@ const char* MissingToolName(UINT id)
         {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
-        {30088, 30089, "CDlgSelectStock"},
+        {30089, 30089, "CDlgSelectStock overlay mode"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
@@ -236,6 +258,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30088:
+        SelectStockForPage(this, pPage);
+        return true;
     case 30066:
     case 30067:
         if (pPage != nullptr)

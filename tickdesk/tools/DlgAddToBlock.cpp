@@ -10,6 +10,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/tools/DlgNewName.h"
+#include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/tools/ListBoxText.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 
@@ -298,10 +299,17 @@ void CDlgAddToBlock::OnDeleteBlock()
     UpdateButtons();
 }
 
-// The stock picker is the keyboard wizard of the page frame: its stock comes back as
-// "Compile Drag Data" and goes into the block.
+// The user picks a security in the select-stock dialog and it joins the selected block
+// (the keyboard wizard's "Compile Drag Data" adds one the same way).
 void CDlgAddToBlock::OnAddCodes()
 {
+    StockKey chosen{};
+    CDlgSelectStock picker(this);
+    picker.m_nMode = kSelectStockReturnStock;
+    picker.m_pResult = &chosen;
+    if (picker.DoModal() != IDOK || chosen.type == 0)
+        return;
+    AddStockToBlock(FindStock(&chosen, false));
     ::SetFocus(::GetDlgItem(m_hWnd, kAddToBlockStocks));
 }
 

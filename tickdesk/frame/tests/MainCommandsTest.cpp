@@ -28,6 +28,7 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/tools/tests/SelectStockDriver.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ public:
     int OnCompileDragData(int code, DragStockInfo* record) override
     {
         drags.emplace_back(code, std::string(record->text, strnlen(record->text, 256)));
+        dragKeys.push_back(record->key);
         return 0;
     }
     int FrameMessageBox(LPCSTR text, LPCSTR, UINT) override
@@ -83,6 +85,7 @@ public:
     };
     std::vector<Sent> sent;
     std::vector<std::pair<int, std::string>> drags;
+    std::vector<StockKey> dragKeys;
     std::vector<std::string> boxes;
     std::vector<std::pair<int, int>> inits;
 };
@@ -873,4 +876,42 @@ TEST(BlockMenus, SystemBlocksReplaceTheirPlaceholderAndHongKongCategoriesList)
     ::DestroyMenu(hk);
     RemoveMarketInfo(0x2100);
     RemoveMarketInfo(0x2200);
+}
+
+TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADrop)
+{
+    CommandWorld world;
+    const auto select = [&](const std::string& code) {
+        return SelectStockDriver::During(code, [&] { world.frame->SendMessage(WM_COMMAND, 30088, 0); });
+    };
+    world.ShowStock(0x1101, "600000");
+    const SelectStockDriver& run = select("000001");
+    ASSERT_TRUE(run.seen) << "the dialog opened";
+    EXPECT_EQ(run.mode, kSelectStockReturnStock);
+    EXPECT_EQ(run.filter, 0x1000) << "the page's market group";
+    ASSERT_EQ(world.frame->drags.size(), 1u);
+    EXPECT_EQ(world.frame->drags[0], std::make_pair(0x1000, std::string()));
+    EXPECT_EQ(world.frame->dragKeys[0].type, 0x1201);
+    EXPECT_EQ(std::memcmp(world.frame->dragKeys[0].code, "000001", 6), 0);
+
+    // Cancel hands nothing over; a futures page filters to its group, no stock to none.
+    world.ShowStock(0x4100, "CU0703");
+    ASSERT_TRUE(select("").seen);
+    EXPECT_EQ(SelectStockDriver::Current().filter, 0x4000);
+    EXPECT_EQ(world.frame->drags.size(), 1u) << "cancel: no drop";
+    world.page->CViewCutPage::SetOpenRequest(ChartOpenRequest{});
+    EXPECT_EQ(select("").filter, 0);
+
+    // The overlay choice has no dialog mode yet: nothing opens, nothing is handed over.
+    const SelectStockDriver& overlay = SelectStockDriver::During("", [&] {
+        world.frame->SendMessage(WM_COMMAND, 30089, 0);
+        MSG msg;
+        for (int i = 0; i < 5; ++i) {
+            ::Sleep(60);
+            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+        }
+    }, 100);
+    EXPECT_FALSE(overlay.seen);
+    EXPECT_EQ(world.frame->drags.size(), 1u);
 }

@@ -14,6 +14,7 @@
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/ListBoxText.h"
 #include "tickdesk/tools/ToolMessageBox.h"
+#include "tickdesk/tools/tests/SelectStockDriver.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ std::vector<std::string> Rows(HWND list)
     for (int i = 0; i < count; ++i)
         rows.emplace_back(GetListBoxText(list, i).GetString());
     return rows;
+}
+
+// The module folder in the temp folder, with the fixture markets; the block folder's path.
+std::string UseBlockFolder(const MarketTempFolder& folder)
+{
+    SetModuleFolder(folder.Path().c_str());
+    RegisterFixtureMarkets();
+    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
+    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    return blocks;
 }
 
 class Parent : public CWnd {
@@ -52,10 +63,7 @@ public:
 TEST(AddToBlockTest, CategoriesBlocksStocksAndTheChosenName)
 {
     MarketTempFolder folder;
-    SetModuleFolder(folder.Path().c_str());
-    RegisterFixtureMarkets();
-    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
-    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    const std::string blocks = UseBlockFolder(folder);
     Write(blocks + "block.def", "[行业板块]\r\n银行=\r\n钢铁=\r\n[自定义板块]\r\n旧=\r\n");
     Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n自选板块=\r\n长线=\r\n");
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")}));
@@ -124,10 +132,7 @@ std::string FileBytes(const CString& path)
 TEST(AddToBlockTest, UserBlocksAreCreatedRenamedClearedAndDeleted)
 {
     MarketTempFolder folder;
-    SetModuleFolder(folder.Path().c_str());
-    RegisterFixtureMarkets();
-    const std::string blocks = GetFolderPath(kFolderBlock).GetString();
-    ::CreateDirectoryA(blocks.c_str(), nullptr);
+    const std::string blocks = UseBlockFolder(folder);
     Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")}));
     const ToolMessageBoxFn previousBox = SetToolMessageBox(&AnswerYes);
@@ -202,6 +207,45 @@ TEST(AddToBlockTest, UserBlocksAreCreatedRenamedClearedAndDeleted)
     dialog.DestroyWindow();
     SetBlockNamePrompt(previousPrompt);
     SetToolMessageBox(previousBox);
+    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
+        RemoveMarketInfo(word);
+    SetModuleFolder("");
+}
+
+TEST(AddToBlockTest, AddCodesJoinsTheSecurityPickedInTheSelectStockDialog)
+{
+    MarketTempFolder folder;
+    const std::string blocks = UseBlockFolder(folder);
+    Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000")}));
+
+    CDlgAddToBlock dialog(8, nullptr);
+    ASSERT_TRUE(dialog.Create(kAddToBlockDialog, nullptr));
+    const HWND list = ::GetDlgItem(dialog.m_hWnd, kAddToBlockBlocks);
+    const HWND stocks = ::GetDlgItem(dialog.m_hWnd, kAddToBlockStocks);
+    ::SendMessageA(list, LB_SETCURSEL, 1, 0);
+    dialog.OnBlockChanged();
+    ASSERT_EQ(dialog.GetSelectedBlock(), CString("长线"));
+
+    const SelectStockDriver& run = SelectStockDriver::During("000001", [&] { dialog.OnAddCodes(); });
+    ASSERT_TRUE(run.seen);
+    EXPECT_EQ(run.mode, kSelectStockReturnStock);
+    EXPECT_EQ(Rows(stocks), (std::vector<std::string>{"浦发银行", "深发展A"}));
+    EXPECT_EQ(::SendMessageA(stocks, LB_GETSEL, 1, 0), TRUE) << "the added row is selected";
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("长线"), members));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[1].type, 0x1201);
+    EXPECT_EQ(GetStockCodeText(&members[1]), "000001");
+
+    // Cancel and a security already held change nothing.
+    ASSERT_TRUE(SelectStockDriver::During("", [&] { dialog.OnAddCodes(); }).seen);
+    ASSERT_TRUE(SelectStockDriver::During("600000", [&] { dialog.OnAddCodes(); }).seen);
+    EXPECT_EQ(Rows(stocks).size(), 2u);
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("长线"), members));
+    EXPECT_EQ(members.size(), 2u);
+
+    dialog.DestroyWindow();
     for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
         RemoveMarketInfo(word);
     SetModuleFolder("");
