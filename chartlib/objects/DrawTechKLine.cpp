@@ -107,6 +107,7 @@ void CDrawTechKLine::Init(LPCSTR indicatorName, int zoomLevel, const CDrawTechKL
     valueStep = 0;
     fixedRows = 0;
     rowCount = 0;
+    evenRowBase = 0;
     if ((figureStyle & kFigureKLine) != 0) {
         rowHeight = 54;
         FigureServices* services = GetFigureServices();

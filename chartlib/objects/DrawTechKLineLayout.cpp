@@ -143,14 +143,20 @@ void CDrawTechKLine::LayoutMinute()
     }
     cursorIndex = 0;
 
+    // The rows follow the figure's own row height, not the one the last even count stretched:
+    // else every layout at a height of an odd count grows it, until no row fits.
+    const int baseHeight = evenRowBase > 0 ? evenRowBase : rowHeight;
     if (fixedRows != 0 && rowCount > 0)
         rowHeight = height / rowCount;
     else
-        rowCount = rowHeight > 0 ? height / rowHeight : 1;
+        rowCount = baseHeight > 0 ? height / baseHeight : 1;
     if (((pane != nullptr && pane->GetGridType() == 2) || gridType == 2) && rowCount % 2 != 0) {
         --rowCount;
-        if (rowCount > 0)
+        if (rowCount > 0) {
+            if (fixedRows == 0)
+                evenRowBase = baseHeight;
             rowHeight = height / rowCount;
+        }
     }
     rowPositions.assign(static_cast<size_t>(std::max(0, rowCount)) + 1, plotRect.bottom);
     for (int i = 1; i <= rowCount; ++i)

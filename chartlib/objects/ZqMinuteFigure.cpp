@@ -159,6 +159,7 @@ void CZqMinuteFigure::SetBarCount(int n)
 void CZqMinuteFigure::SetRowHeight(int h)
 {
     rowHeight = h;
+    evenRowBase = 0;
     Layout();
 }
 

@@ -198,6 +198,8 @@ public:
     FormulaRef formula;
     int32_t dragSpan = 0;
     float scaleTop = 0, scaleBottom = 0, dragValue = 0;
+    // The row height the rows follow while an even row count stretches rowHeight; 0: rowHeight.
+    int32_t evenRowBase = 0;
 
 protected:
     // The x of the even-spacing rule; false without slots or with fewer than two bars.

@@ -136,6 +136,14 @@ TEST(MinuteFigureLayout, EvenSlotsColumnsAndRows)
     f.SetRowHeight(40);  // 5 rows, made even
     EXPECT_EQ(f.rowCount, 4);
     EXPECT_EQ(f.rowHeight, 50);
+    // Laid out at heights of an odd count and back: the rows follow the row height set, not
+    // the one the even count stretched (which grew at every such layout until no row fitted).
+    for (const int height : {150, 120, 190, 90, 150, 200}) {
+        const CRect rect(0, 0, 482, height);
+        f.SetBounds(&rect, &host);
+    }
+    EXPECT_EQ(f.rowCount, 4);
+    EXPECT_EQ(f.rowHeight, 50);
     // No bars per division: no columns, no division.
     data.pane.perDivision = 0;
     f.SetBarCount(241);

@@ -364,6 +364,114 @@ TEST_F(KeyboardRoad, TypedCodeThenF1F5AndEscapeWalkTheChartAndDetailPages)
     }
 }
 
+// As the program starts (Level-2 pages for Shanghai and Shenzhen): a row's chart page opened
+// by Enter and left by Escape, then the typed code's page, F1 and Escape, F5 and Escape: the
+// minute page comes back with its price line.
+TEST_F(KeyboardRoad, RowsChartThenTypedCodeF1F5AndEscapeKeepThePriceLine)
+{
+    ConnectRequestRoad();
+    GetPublicData()->m_displayFlags[0] = flags;
+    CZqChildFrame* report = GetActiveChildFrame();
+    ASSERT_NE(report, nullptr);
+    auto* reportPage = dynamic_cast<CViewReport*>(report->GetActiveCutPage());
+    ASSERT_NE(reportPage, nullptr);
+    CGridTableReport* grid = reportPage->GetReportTable();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetRowStockCount() >= 6; }));
+    grid->SetFocus();
+    grid->SetFocusCell(grid->GetFixedRowCount(), grid->GetFocusCell().col < 0 ? 0 : grid->GetFocusCell().col);
+    grid->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    CZqChildFrame* rowChart = GetActiveChildFrame();
+    ASSERT_NE(rowChart, report);
+    ASSERT_NE(rowChart->GetActiveCutPage(), nullptr);
+    rowChart->GetActiveCutPage()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    ASSERT_EQ(GetActiveChildFrame(), report);
+
+    const DemoSecurity& share = FirstShare();
+    const std::string code = share.key.GetCode().GetString();
+    // Part of the code typed and the wizard left with Esc first.
+    HWND wizard = TypeOnReport(code[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    TypeRest(wizard, code.substr(1, 3));
+    ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    wizard = TypeOnReport(code[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    TypeRest(wizard, code.substr(1));
+    CZqChildFrame* chart = Choose(wizard);
+    ASSERT_NE(chart, nullptr);
+    CViewCutPage* page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->GetOpenRequest()->stock == share.key);
+    const auto priceOf = [](CViewCutPage* shown) -> CDrawTStockTrend* {
+        auto* trend = shown != nullptr ? dynamic_cast<CCutStockTrend*>(shown->GetActivePane()) : nullptr;
+        return trend != nullptr ? trend->trendFigure : nullptr;
+    };
+    CDrawTStockTrend* price = priceOf(page);
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return price->hasData != 0 && price->pointCount > 10; })) << "before F1";
+
+    page->SendMessage(WM_KEYDOWN, VK_F1, 1);
+    Pump();
+    CViewDetail* view = DetailPageOf(GetActiveChildFrame());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    ASSERT_EQ(GetActiveChildFrame(), chart);
+    page = chart->GetActiveCutPage();
+    page->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    Pump();
+    CZqChildFrame* kline = GetActiveChildFrame();
+    ASSERT_NE(kline, chart);
+    ASSERT_NE(kline->GetActiveCutPage(), nullptr);
+    EXPECT_EQ(kline->GetActiveCutPage()->GetOpenRequest()->openType, 105);
+    kline->GetActiveCutPage()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    Pump();
+    ASSERT_EQ(GetActiveChildFrame(), chart);
+    page = chart->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetOpenRequest()->stock == share.key);
+    auto* pane = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    price = pane->trendFigure;
+    ASSERT_NE(price, nullptr);
+    // What the figure's drawing needs: data, rows, slots, its painter, and not hidden; still so
+    // once the late answers and timers had their turn and the page painted.
+    const auto drawable = [&] {
+        return price->hasData != 0 && price->pointCount > 10 && price->barCount > 0 && price->rowCount > 0 &&
+               price->GetPainter() != nullptr && ((price->GetStyle() & 0x4000) == 0 || (price->GetStyle() & 0x800000) == 0);
+    };
+    const bool came = PumpUntil(drawable);
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 3000) {
+        Pump();
+        ::Sleep(20);
+    }
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    EXPECT_TRUE(came && drawable()) << "came " << came << "; the price line's minutes: " << price->pointCount << " points, " << price->barCount << " bars, data "
+        << price->hasData << ", rows " << price->rowCount << ", painter " << price->GetPainter() << ", style 0x"
+        << std::hex << price->GetStyle() << std::dec << ", bounds " << price->bounds.Width() << "x"
+        << price->bounds.Height() << "; pane shows " << pane->shownKey.GetCode().GetString() << " (" << pane->hasShown
+        << "), its points " << pane->pointCount << "; page type " << chart->m_nPageType;
+
+    // The page laid out again and again at the heights a frame passes through while another
+    // comes forward: at its own height the price figure has its rows back, none lost.
+    const CRect full = price->bounds;
+    const int rows = price->rowCount;
+    for (int round = 0; round < 4; ++round)
+        for (const int height : {230, 217, 337, 361, 346, 215, 231}) {
+            const CRect low(full.left, full.top, full.right, full.top + height);
+            price->SetBounds(&low, page);
+        }
+    price->SetBounds(&full, page);
+    EXPECT_GT(rows, 10);
+    EXPECT_GE(price->rowCount, rows) << "row height " << price->rowHeight;
+}
+
 // Two figures 61 to 70 and Enter on the report: the report shows that market (63 Shenzhen A
 // shares, 61 Shanghai A shares) in the same page.
 TEST_F(KeyboardRoad, TwoFiguresSwitchTheReportsMarket)
