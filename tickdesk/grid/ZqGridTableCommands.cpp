@@ -7,6 +7,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/grid/DefaultColumnTemplate.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ColumnProperty.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr char kTabHeadingSection[] = "报表TAB对应的抬头";
-constexpr char kDefaultTemplate[] = "缺省";
 constexpr uint32_t kLineCleared = 0x400F;
 constexpr uint32_t kStateMarkedForDelete = 0x10;
 

@@ -10,13 +10,13 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/grid/DefaultColumnTemplate.h"
 #include "tickdesk/grid/GridOwnerLookup.h"
 #include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/grid/ZqGridTable.h"
 
 namespace {
-constexpr char kDefaultTemplate[] = "缺省";
 constexpr UINT kTechnicalAnalysisCommand = 30222;  // "技术分析"
 constexpr int kCurrentPageType = -1;
 constexpr int kChartSwitchPageType = 26201;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include "shared/market/StockEntry.h"
+#include "tickdesk/grid/DefaultColumnTemplate.h"
 #include "tickdesk/grid/GridLinkedTable.h"
 #include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/grid/ZqGridTable.h"
 
 namespace {
-constexpr char kDefaultTemplate[] = "缺省";
 }
 
 int CZqGridTable::OpenSelectedBlockInLinkedTable(BOOL bSkipShowing)
