@@ -162,6 +162,24 @@ std::set<std::string> Listing(const std::string& folder, bool deep = true)
     return out;
 }
 
+// The entries of a folder the answers' names could have made, as "folder|name". The temporary folder
+// is shared with the other test programs running beside this one, so only these names are ours to watch.
+std::set<std::string> OwnNamesIn(const std::vector<std::string>& folders, const std::vector<std::string>& names)
+{
+    std::set<std::string> out;
+    for (const std::string& folder : folders)
+        for (const std::string& name : names)
+            if (::GetFileAttributesA((folder + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+                out.insert(folder + "|" + name);
+    return out;
+}
+
+std::vector<std::string> FoldersAbove()
+{
+    const std::string parent = World().folder->Path() + "..\";
+    return {parent, parent + "..\"};
+}
+
 class DialogueReplies : public ::testing::Test {
 protected:
     void SetUp() override
@@ -284,16 +302,16 @@ TEST_F(DialogueReplies, ExternalFileIsWrittenSplitOrImported)
 
 TEST_F(DialogueReplies, NamesOutsideTheirFolderAreRefused)
 {
-    const std::string parent = World().folder->Path() + "..\\";
+    const std::vector<std::string> names = {"x.dll", "x.ini", "b.cfg", "Peltomark.exe"};
     const std::set<std::string> before = Listing(World().folder->Path());
-    const std::set<std::string> parentBefore = Listing(parent, false);
+    const std::set<std::string> aboveBefore = OwnNamesIn(FoldersAbove(), names);
     Send(ExternalAnswer("..\\..\\x.dll", "abc"));
     Send(SettingsAnswer("..\\x.ini", "[a]\r\nb=1\r\n"));
     Send(SettingsAnswer("Peltomark.exe", "[a]\r\nb=1\r\n"));
     Send(DataFileAnswer(0x0808, "b.cfg", "zip", 99));
     Send(DataFileAnswer(0x0808, "..\\b.cfg", "zip", 4));
     EXPECT_EQ(before, Listing(World().folder->Path()));
-    EXPECT_EQ(parentBefore, Listing(parent, false));
+    EXPECT_EQ(aboveBefore, OwnNamesIn(FoldersAbove(), names));
 
     // The statics file is known by its last name component and lands in Setting alone.
     Send(DataFileAnswer(0x0505, "C:\\hkstatic.dat", "HK"));
@@ -642,8 +660,9 @@ TEST(DialogueUtilities, AppendToFileAndPushEntries)
 
 TEST_F(DialogueReplies, MutatedAnswersStayInsideTheirBytesAndTheProgramFolder)
 {
-    const std::string parent = World().folder->Path() + "..\\";
-    const std::set<std::string> parentBefore = Listing(parent, false);
+    const std::vector<std::string> written = {"a.txt", "evil.dll", "x.dat", "hkstatic.dat", "s.ini", "Setting",
+                                              "x.FUN", "b"};
+    const std::set<std::string> aboveBefore = OwnNamesIn(FoldersAbove(), written);
     GuardedBuffer guard;
     const uint16_t types[] = {0x0408, 0x0708, 0x0D04, 0x0C0A, 0x0405, 0x0505, 0x0502, 0x0811, 0x0813, 0x0806,
                               0x0808, 0x0801, 0x0803, 0x0101, 0x0A08, 0x010C, 0x0103, 0x0104, 0x010E};
@@ -681,7 +700,7 @@ TEST_F(DialogueReplies, MutatedAnswersStayInsideTheirBytesAndTheProgramFolder)
             frame->OnDefaultReply(&record, static_cast<int>(length), kQuotesSession);
     }
     DrainServiceMessages();
-    EXPECT_EQ(parentBefore, Listing(parent, false));
+    EXPECT_EQ(aboveBefore, OwnNamesIn(FoldersAbove(), written));
     for (const std::string& file : Listing(World().folder->Path()))
         EXPECT_EQ(std::string::npos, file.find("evil")) << file;
 }
