@@ -11,7 +11,7 @@
 
 namespace loopback {
 
-constexpr DWORD kServerProgramStart = 60000;
+constexpr DWORD kServerProgramStart = 180000;  // its first start writes a demo market; slow on a loaded machine
 
 // A packet as the road handed it over: deflated answers are opened here.
 inline Bytes OpenedPacket(const uint8_t* bytes, size_t length)

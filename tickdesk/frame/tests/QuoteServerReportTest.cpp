@@ -36,7 +36,7 @@
 namespace {
 
 constexpr MarketType kShanghaiA = 0x1101;
-constexpr DWORD kServerStart = 60000;
+constexpr DWORD kServerStart = 180000;  // its first start writes a demo market; slow on a loaded machine
 
 // The newest pushed price of each stock, and when it came.
 class PushRecorder : public AnswerSink {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr DWORD kServerStart = 60000;
+constexpr DWORD kServerStart = 180000;  // its first start writes a demo market; slow on a loaded machine
 constexpr DWORD kRoadWait = 15000;
 
 class KeptPrompt : public CDlgAutoUpdatePrompt {
