@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 #include "shared/market/PacketBytes.h"
@@ -145,6 +146,40 @@ TEST(FinanceLimitAnswer, ReadsOnlyTheKeysTheRequestsBytesHold)
     const std::vector<uint8_t> unknown = Request(kLimitRequest, {KeyOf(0x1201, "600000")}, 1);
     EXPECT_TRUE(book.Limits(unknown.data(), unknown.size()).empty());
     EXPECT_TRUE(book.Limits(nullptr, 28).empty());
+}
+
+TEST(FinanceLimitAnswer, RandomRequestsGiveOneWholeRecordPerKnownKeyTheyHold)
+{
+    Book book;
+    book.Add(Entry(0x1101, "600000", "演示银行01", 10000));
+    book.Add(Entry(0x1100, "1A0001", "演示指数", 3000000));
+    const StockKey known[] = {KeyOf(0x1101, "600000"), KeyOf(0x1100, "1A0001")};
+    std::mt19937 random(20261220);
+    GuardedBuffer guarded;
+    int answered = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes(random() % 120);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+        // Known keys at some of the key places, so that records are made too.
+        for (size_t at = 20; at + 8 <= bytes.size(); at += 8)
+            if (random() % 2 == 0)
+                std::memcpy(bytes.data() + at, &known[random() % 2], 8);
+        if (bytes.size() >= 18 && random() % 2 == 0)
+            PutValue<uint16_t>(bytes.data(), 16, static_cast<uint16_t>(random() % 12));
+        const uint8_t* placed = guarded.Place(bytes.data(), bytes.size());
+        const std::vector<uint8_t> answer = book.Limits(placed, bytes.size());
+        if (answer.empty())
+            continue;
+        ++answered;
+        const size_t records = ValueAt<uint16_t>(answer.data(), 16);
+        ASSERT_GE(records, 1u) << round;
+        ASSERT_LE(records, (bytes.size() - 20) / 8) << round;
+        ASSERT_EQ(20 + 16 * records, answer.size()) << round;
+        for (size_t i = 0; i < records; ++i)
+            EXPECT_NE(nullptr, book.Find(ValueAt<StockKey>(answer.data(), 20 + 16 * i))) << round;
+    }
+    EXPECT_GT(answered, 300) << "the rounds made records too";
 }
 
 TEST(FinanceFiguresAnswer, TheQuoteTheAveragesAndTheExtremesIncludingTodaysPrice)
