@@ -1,11 +1,17 @@
 #include "tools/quoteserver/FinanceAnswers.h"
 #include <algorithm>
 #include <cstring>
+#include "shared/market/MarketType.h"
 #include "shared/market/PacketBytes.h"
+#include "shared/market/StockUnits.h"
+#include "tools/quoteserver/ServerRequests.h"
 
 namespace {
 constexpr size_t kRequestSize = 28;
 constexpr size_t kHeadSize = 16;
+constexpr size_t kCountAt = 16;
+constexpr size_t kKeysAt = 20;
+constexpr size_t kLimitRecordSize = 16;
 constexpr int kMonthDays = 22;
 constexpr int kYearDays = 250;
 
@@ -20,28 +26,72 @@ int32_t AverageClose(const std::vector<BarRecord>& days, size_t n)
     return static_cast<int32_t>(sum / static_cast<int64_t>(n));
 }
 
-void Extremes(const std::vector<BarRecord>& days, size_t n, int32_t* high, int32_t* low)
+// The extremes of the newest n bars and of today's price (when there is one), which a day
+// bar stored before it does not hold.
+void Extremes(const std::vector<BarRecord>& days, size_t n, int32_t price, int32_t* high, int32_t* low)
 {
     n = std::min(n, days.size());
-    *high = 0;
-    *low = 0;
+    *high = price > 0 ? price : 0;
+    *low = price > 0 ? price : 0;
     for (size_t i = days.size() - n; i < days.size(); ++i) {
-        *high = i == days.size() - n ? days[i].high : std::max(*high, days[i].high);
-        *low = i == days.size() - n ? days[i].low : std::min(*low, days[i].low);
+        const bool first = price <= 0 && i == days.size() - n;
+        *high = first ? days[i].high : std::max(*high, days[i].high);
+        *low = first ? days[i].low : std::min(*low, days[i].low);
     }
 }
 }  // namespace
 
-std::vector<uint8_t> BuildLimitAnswer(const uint8_t* request, size_t length, int32_t previousClose)
+int32_t PriceTick(const StockKey& key)
+{
+    int64_t tick = GetPriceUnit(&key);
+    for (int d = GetPriceDecimals(&key); d > 0 && tick > 0; --d)
+        tick /= 10;
+    return static_cast<int32_t>(std::max<int64_t>(1, tick));
+}
+
+LimitPrices ComputeLimitPrices(const StockEntry& stock, int32_t tick)
+{
+    const MarketType word = stock.key.type;
+    const int category = GetMarketCategoryIndex(word);
+    const bool limited = MarketGroupOf(word) == kGroupShSz && !IsIndexMarketType(word) &&
+                         (category == kCategoryAShare || category == kCategoryBShare || category == kCategoryFund);
+    const int64_t close = stock.previousClose;
+    if (!limited || close <= 0 || stock.name[0] == 'N')
+        return {};
+    const bool special = stock.name[0] == 'S' || (stock.name[0] == '*' && stock.name[1] == 'S');
+    const int64_t percent = special ? 5 : 10;
+    const int64_t step = std::max<int32_t>(1, tick);
+    // close x (100 +- p) / 100 to the nearest step, halves up, as the exchanges round.
+    auto rounded = [&](int64_t hundredths) {
+        return static_cast<int32_t>((close * hundredths + 50 * step) / (100 * step) * step);
+    };
+    return {rounded(100 + percent), rounded(100 - percent)};
+}
+
+std::vector<uint8_t> BuildLimitAnswer(const uint8_t* request, size_t length,
+                                      const std::function<const StockEntry*(const StockKey&)>& find,
+                                      const std::function<int32_t(const StockKey&)>& tick)
 {
     if (request == nullptr || length < kRequestSize)
         return {};
-    std::vector<uint8_t> answer(36, 0);
+    std::vector<uint8_t> answer(kKeysAt, 0);
     std::memcpy(answer.data(), request, kHeadSize);
-    std::memcpy(answer.data() + 20, request + 20, 8);
-    const int64_t move = (static_cast<int64_t>(previousClose) * 10 / 100 + 5) / 10;
-    PutValue<float>(answer.data(), 28, static_cast<float>((previousClose / 10 + move) * 10));
-    PutValue<float>(answer.data(), 32, static_cast<float>((previousClose / 10 - move) * 10));
+    uint16_t found = 0;
+    for (const StockKey& key : RequestKeys(request, length)) {
+        const StockEntry* stock = find(key);
+        if (stock == nullptr)
+            continue;
+        const LimitPrices limits = ComputeLimitPrices(*stock, tick(stock->key));
+        const size_t at = answer.size();
+        answer.resize(at + kLimitRecordSize, 0);
+        std::memcpy(answer.data() + at, &stock->key, sizeof(StockKey));
+        PutValue<float>(answer.data(), at + 8, static_cast<float>(limits.up));
+        PutValue<float>(answer.data(), at + 12, static_cast<float>(limits.down));
+        ++found;
+    }
+    if (found == 0)
+        return {};
+    PutValue<uint16_t>(answer.data(), kCountAt, found);
     return answer;
 }
 
@@ -62,10 +112,10 @@ std::vector<uint8_t> BuildFiguresAnswer(const uint8_t* request, size_t length, c
     PutValue<int32_t>(answer.data(), 40, AverageClose(days, 20));
     PutValue<int32_t>(answer.data(), 44, AverageClose(days, 50));
     int32_t high = 0, low = 0;
-    Extremes(days, kMonthDays, &high, &low);
+    Extremes(days, kMonthDays, quote.price, &high, &low);
     PutValue<int32_t>(answer.data(), 48, high);
     PutValue<int32_t>(answer.data(), 52, low);
-    Extremes(days, kYearDays, &high, &low);
+    Extremes(days, kYearDays, quote.price, &high, &low);
     PutValue<int32_t>(answer.data(), 56, high);
     PutValue<int32_t>(answer.data(), 60, low);
     return answer;

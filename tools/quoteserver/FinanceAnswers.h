@@ -5,8 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "shared/market/BarRecord.h"
+#include "shared/market/StockEntry.h"
 
 constexpr uint16_t kLimitRequest = 0x0207;
 constexpr uint16_t kFiguresRequest = 0x0606;
@@ -19,10 +21,29 @@ struct FiguresQuote {
     int32_t minutes = 240;
 };
 
-// 36 bytes: the request's head, its stock at +20 and the limits at +28 and +32 as floats
-// (10% of the previous close, in price units). Empty for a request shorter than 28 bytes.
-std::vector<uint8_t> BuildLimitAnswer(const uint8_t* request, size_t length, int32_t previousClose);
-// 68 bytes: the request's head and the figures; the bars oldest first. Empty for a request
-// shorter than 28 bytes.
+// A day's price limits in price units; both 0 where the day has none.
+struct LimitPrices {
+    int32_t up = 0;
+    int32_t down = 0;
+};
+
+// The smallest price step of the stock in price units (a cent for shares, a tenth of one for
+// funds), from its market's price unit and decimals; at least 1.
+int32_t PriceTick(const StockKey& key);
+// The limits of the stock from its previous close: 10% either way, 5% for special-treatment
+// names ("S..." and "*S..."), each rounded half up to the tick. None for indices, for a name's
+// first trading day ("N..."), for markets other than the Shanghai and Shenzhen shares and
+// funds, and without a previous close.
+LimitPrices ComputeLimitPrices(const StockEntry& stock, int32_t tick);
+
+// 20 + 16 n bytes: the request's head with the count n of the stocks found (16-bit at +16),
+// then for each its key and the limit-up and limit-down prices as floats, for the request's
+// keys from +20 (as many as its count says and its bytes hold). Empty for a
+// request shorter than 28 bytes or when it names no stock that find knows.
+std::vector<uint8_t> BuildLimitAnswer(const uint8_t* request, size_t length,
+                                      const std::function<const StockEntry*(const StockKey&)>& find,
+                                      const std::function<int32_t(const StockKey&)>& tick);
+// 68 bytes: the request's head and the figures; the bars oldest first. The extremes take the
+// current price in. Empty for a request shorter than 28 bytes.
 std::vector<uint8_t> BuildFiguresAnswer(const uint8_t* request, size_t length, const FiguresQuote& quote,
                                         const std::vector<BarRecord>& days);

@@ -557,18 +557,25 @@ void QuoteServer::AnswerFinance(QuoteSession& session, const uint8_t* packet, si
 {
     if (length < 28)
         return;
-    const StockKey key = ValueAt<StockKey>(packet, 20);
-    const StockEntry* stock = FindStock(&key, false);
-    if (stock == nullptr) {
-        LogOnce("finance-unknown", "a finance request named a stock the market does not list");
+    if (ReadU16(packet) == kLimitRequest) {
+        // The order bar asks for several stocks at once, the finance table for one.
+        const std::vector<uint8_t> answer = BuildLimitAnswer(
+            packet, length, [](const StockKey& key) -> const StockEntry* { return FindStock(&key, false); },
+            PriceTick);
+        if (answer.empty())
+            LogOnce("finance-unknown", "a finance request named a stock the market does not list");
+        else
+            session.SendPacket(answer);
         return;
     }
-    if (ReadU16(packet) == kLimitRequest) {
-        session.SendPacket(BuildLimitAnswer(packet, length, stock->previousClose));
+    const StockKey key = ValueAt<StockKey>(packet, 20);
+    if (FindStock(&key, false) == nullptr) {
+        LogOnce("finance-unknown", "a finance request named a stock the market does not list");
         return;
     }
     FiguresQuote quote;
     shared_->market.CurrentFigures(key, &quote.price, &quote.volume, &quote.amount);
+    quote.minutes = GetTotalTradeMinutes(key.type);
     const std::vector<BarRecord> days = LoadHistoryRecords(*shared_->source, packet);
     session.SendPacket(BuildFiguresAnswer(packet, length, quote, days));
 }

@@ -7,6 +7,8 @@
 #include <set>
 #include <thread>
 #include "shared/market/MarketRecord.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/StockEntry.h"
 
 namespace {
 
@@ -183,11 +185,24 @@ TEST(QuoteServer, AnswersTheFinanceRequestsWithLimitsAndTheDaysFigures)
     EXPECT_EQ(0x00C0FFEEu, ReadU32(&limits[4]));
     const StockKey key = ShareA();
     EXPECT_EQ(0, std::memcmp(&limits[8], &key, 8));
+    EXPECT_EQ(1, ValueAt<uint16_t>(limits.data(), 16));
+    EXPECT_EQ(0, std::memcmp(&limits[20], &key, 8));
+    // 10% of the demo share's previous close either way, to the cent (10 price units).
+    const StockEntry* share = FindStock(&key, false);
+    ASSERT_NE(nullptr, share);
+    const double close = share->previousClose;
+    const float up = ValueAt<float>(limits.data(), 28), down = ValueAt<float>(limits.data(), 32);
+    EXPECT_NEAR(close * 1.1, up, 5.0);
+    EXPECT_NEAR(close * 0.9, down, 5.0);
+    EXPECT_EQ(0, static_cast<int>(up) % 10);
+    EXPECT_EQ(0, static_cast<int>(down) % 10);
     const Bytes figures = c.OfType(0x0606)[0];
     ASSERT_EQ(68u, figures.size());
     EXPECT_EQ(0x00C0FFEEu, ReadU32(&figures[4]));
     EXPECT_EQ(0, std::memcmp(&figures[8], &key, 8));
     EXPECT_EQ(PriceIn(c.OfType(0x0201)[0], key), ValueAt<int32_t>(figures.data(), 28));
+    EXPECT_EQ(GetTotalTradeMinutes(key.type), ValueAt<int32_t>(figures.data(), 16));
+    EXPECT_GT(ValueAt<int32_t>(figures.data(), 16), 0);
     EXPECT_GT(ValueAt<int32_t>(figures.data(), 20), 0);   // volume
     EXPECT_GT(ValueAt<int32_t>(figures.data(), 32), 0);   // trades
     for (int at = 36; at <= 60; at += 4)
@@ -206,6 +221,21 @@ TEST(QuoteServer, AnswersTheFinanceRequestsWithLimitsAndTheDaysFigures)
     ASSERT_EQ(20u + 241 * 16, day.size());
     EXPECT_EQ(241, ValueAt<int16_t>(day.data(), 16));
     EXPECT_GT(ValueAt<int32_t>(day.data(), 20 + 240 * 16), 0);
+
+    // The order bar's form: several stocks in one request; an index has no limits.
+    Bytes several = request(0x0207, 55);
+    several.resize(36);
+    WriteU16(&several[16], 2);
+    std::memcpy(&several[28], &index, 8);
+    ASSERT_TRUE(c.Send(several));
+    ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0207).size() == 2; }));
+    const Bytes both = c.OfType(0x0207)[1];
+    ASSERT_EQ(20u + 2 * 16, both.size());
+    EXPECT_EQ(2, ValueAt<uint16_t>(both.data(), 16));
+    EXPECT_EQ(0, std::memcmp(&both[20], &limits[20], 16)) << "the share's record as before";
+    EXPECT_EQ(0, std::memcmp(&both[36], &index, 8));
+    EXPECT_EQ(0.0f, ValueAt<float>(both.data(), 44));
+    EXPECT_EQ(0.0f, ValueAt<float>(both.data(), 48));
 }
 
 TEST(QuoteServer, InitialisationSendsTheMarketsWhoseCheckWordDiffers)
