@@ -582,6 +582,12 @@ int CVelCoolTab::TextWidth(CDC* pDC, const CString& text) const
     return pDC->GetTextExtent(text.GetString(), text.GetLength()).cx;
 }
 
+CSize CVelCoolTab::MeasureText(const CString& text) const
+{
+    MeasureDC dc(GetStripFont());
+    return dc.GetTextExtent(text.GetString(), text.GetLength());
+}
+
 void CVelCoolTab::CalcTextSize(SIZE& size)
 {
     if (IsListBoxMode()) {

@@ -122,7 +122,8 @@ public:
     int TrackItemMenu(TabItem* pItem, int start, int end);
     void CalcTextSize(SIZE& size);
     BOOL CalcBarRect(CRect& rect);
-    int EnsureVisible(int index);
+    // Brings the tab into the drawn run of page tabs; -1 for no such tab.
+    virtual int EnsureVisible(int index);
     void LayoutChildWindows();
     int GetButtonsWidth(CDC* pDC);
     // Group 0 category, 1 page, 2 button tabs; the index or -1.
@@ -149,7 +150,7 @@ public:
     CImageList& GetImageList() { return m_imageList; }
     CFont* GetStripFont() const;
     // Draws the whole strip onto a DC of the client's size.
-    void DrawTabs(CDC* pDC);
+    virtual void DrawTabs(CDC* pDC);
 
     // The screen-width probe of two-row mode; tests set another.
     static void SetLowResolutionProbe(int (*probe)());
@@ -159,6 +160,8 @@ protected:
     void DeleteGroup(std::vector<TabItem*>& group);
     void CreateButtons(CDC* pDC);
     int TextWidth(CDC* pDC, const CString& text) const;
+    // The text's extent in the strip font, without a window.
+    CSize MeasureText(const CString& text) const;
     int VisiblePageCount() const;
     void ShowOverflowMenu(bool before);
 

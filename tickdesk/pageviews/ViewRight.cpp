@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ViewRight.h"
+#include <algorithm>
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/RightPageNotice.h"
@@ -23,6 +24,7 @@ END_MESSAGE_MAP()
 namespace {
 RightPanelMaker g_panelMaker = nullptr;
 RightPanelCalls g_panelCalls;
+RightCostRecalc g_costRecalc = nullptr;
 constexpr DWORD kStripStyle = 0x56000000;  // child, visible, clipping siblings and children
 constexpr int kWheelStep = 120;
 constexpr UINT kWheelOutsideFlags = 0xF000;
@@ -52,6 +54,7 @@ void DestroyPanel(CWnd* window)
 
 void SetRightPanelMaker(RightPanelMaker maker) { g_panelMaker = maker; }
 void SetRightPanelCalls(const RightPanelCalls& calls) { g_panelCalls = calls; }
+void SetRightCostRecalc(RightCostRecalc recalc) { g_costRecalc = recalc; }
 
 CViewRight::CViewRight() { SetPaneKind(kRightPaneKind); }
 
@@ -103,8 +106,12 @@ CWnd* CViewRight::CreatePanelById(int id, int position)
     } else if (id == 40031 || id == 40033) {
         return nullptr;
     }
-    if (CTabRight* strip = GetRightTab(); strip != nullptr && !GetRightPanelCaption(id, true).IsEmpty())
+    if (CTabRight* strip = GetRightTab(); strip != nullptr && !GetRightPanelCaption(id, true).IsEmpty()) {
+        const int before = strip->GetItemCount();
         strip->AddPanelTab(id, position);
+        if (strip->GetItemCount() != before)
+            OnPanelTabsChanged();
+    }
     return made;
 }
 
@@ -188,13 +195,15 @@ CRect CViewRight::GetPanelRect()
     CRect area;
     GetClientRect(&area);
     if (CTabRight* strip = GetRightTab(); strip != nullptr && strip->GetSafeHwnd() != NULL && strip->IsWindowVisible()) {
-        CRect bar;
-        strip->GetWindowRect(&bar);
-        ScreenToClient(&bar);
-        if (bar.top > area.top)
-            area.bottom = bar.top;
-        else
-            area.top = bar.bottom;
+        CRect column;
+        strip->GetWindowRect(&column);
+        ScreenToClient(&column);
+        if (!column.IsRectEmpty()) {
+            if (column.left > area.left)
+                area.right = std::min(area.right, column.left);
+            else
+                area.left = std::max(area.left, column.right);
+        }
     }
     return area;
 }
@@ -206,9 +215,9 @@ void CViewRight::LayoutStrip()
         return;
     CRect client;
     GetClientRect(&client);
-    CRect bar;
-    const int height = strip->CalcBarRect(bar) ? bar.Height() : 0;
-    strip->MoveWindow(client.left, client.bottom - height, client.Width(), height);
+    CRect column;
+    const int width = strip->CalcColumnRect(column) ? std::min(column.Width(), client.Width()) : 0;
+    strip->MoveWindow(client.right - width, client.top, width, client.Height());
     const CRect area = GetPanelRect();
     for (auto& [id, window] : m_panels) {
         if (window->GetSafeHwnd() == NULL)
@@ -217,6 +226,15 @@ void CViewRight::LayoutStrip()
         if (auto* rights = dynamic_cast<CGridRightPlacing*>(window))
             rights->FitColumnToWidth();
     }
+}
+
+void CViewRight::OnPanelTabsChanged()
+{
+    if (m_hWnd == NULL)
+        return;
+    // The main pane stands beside the column, as the panels do.
+    RelayoutAll();
+    Invalidate(TRUE);
 }
 
 void CViewRight::OnSize(UINT nType, int cx, int cy)
@@ -427,6 +445,8 @@ int CViewRight::ChartCommand(int command, LPARAM param)
 {
     if (command >= kPanelFinance && command <= kRightPageWindow35)
         return PanelRequest(command, reinterpret_cast<const PageNotice*>(param));
+    if (command == kPanelCost && g_costRecalc != nullptr)
+        g_costRecalc();
     return CViewCutPage::ChartCommand(command, param);
 }
 
@@ -466,9 +486,32 @@ int CViewRight::PanelRequest(int id, const PageNotice* notice)
 
 void CViewRight::Relayout(int left, int top, int right, int bottom, int flags)
 {
+    if (left == 0 && top == 0 && right == 0 && bottom == 0 && m_hWnd != NULL) {
+        // The whole view: the column first, the main pane in the room beside it.
+        RecalcTabLayout();
+        const CRect area = GetPanelRect();
+        if (!area.IsRectEmpty()) {
+            left = area.left;
+            top = area.top;
+            right = area.right;
+            bottom = area.bottom;
+        }
+    }
     CViewCutPage::Relayout(left, top, right, bottom, flags);
     if (CTabRight* strip = GetRightTab(); strip != nullptr && strip->GetSafeHwnd() != NULL)
         strip->Invalidate(TRUE);
+}
+
+void CViewRight::RecalcTabLayout()
+{
+    CViewCutPage::RecalcTabLayout();
+    LayoutStrip();
+}
+
+void CViewRight::GetDrawRect(CRect& rect)
+{
+    rect = GetPanelRect();
+    AddBarsHeight(rect);
 }
 
 void CViewRight::BroadcastStockToUnits(int nKind, int* pCounter)

@@ -1,4 +1,4 @@
-// CViewRight: the right-hand page view beside a stock's chart pages. Under a vertical tab
+// CViewRight: the right-hand page view beside a stock's chart pages. Beside a vertical tab
 // strip it shows either the right-hand pane group or one of its own panel windows, kept by
 // panel id; keys and the wheel go to the selected panel.
 #pragma once
@@ -22,6 +22,10 @@ struct RightPanelCalls {
 };
 void SetRightPanelCalls(const RightPanelCalls& calls);
 
+// The active page's cost distribution again (40008); the information pages put it in place.
+using RightCostRecalc = void (*)();
+void SetRightCostRecalc(RightCostRecalc recalc);
+
 // The option "右边小图只显示ie页面": the right-hand page opens on the web page alone.
 constexpr DWORD kRightWebOnlyStyle = 0x2000000;
 // The code a stock change is announced to the linked pages with.
@@ -34,13 +38,15 @@ public:
     ~CViewRight() override;
 
     CWnd* FindPanelWindow(int id) override;
+    // The column of tabs and the panels follow the strip's new tabs.
+    void OnPanelTabsChanged() override;
     // 1 when registered; a second window for an id is destroyed and deleted (0).
     int AddPanelWindow(int id, CWnd* window);
     void DeletePanels();
     // The panel of the id: its window made when none is and its tab added.
     CWnd* CreatePanelById(int id, int position);
     CTabRight* GetRightTab() const;
-    // The client area less the tab strip: where a panel window stands.
+    // The client area less the column of tabs at its right: where a panel stands.
     CRect GetPanelRect();
     int GetCurrentPanel() const { return m_currentPanel; }
     void SetCreateManager(bool create) { m_createManager = create; }
@@ -71,6 +77,10 @@ public:
     // The panel requests of the right-hand pane group (40030-40035) and 40008.
     int ChartCommand(int command, LPARAM param) override;
     void Relayout(int left, int top, int right, int bottom, int flags) override;
+    // The strip shown as a page's (with a choice of tabs), then placed as the column.
+    void RecalcTabLayout() override;
+    // The main pane's room: beside the column, as a panel's.
+    void GetDrawRect(CRect& rect) override;
     // The stock notice goes to the main pane alone, never on to other units.
     void BroadcastStockToUnits(int nKind, int* pCounter) override;
     int FollowMasterPage(int nKind, const StockEntry* pStock, BOOL bNoShow, CWnd* pWindow) override;
@@ -84,7 +94,7 @@ private:
     CWnd* SelectedPanelWindow();
     // The panels this view makes itself when no maker is in place (the rights-issue list).
     CWnd* MakeOwnPanel(int id);
-    // The strip along the bottom; the view's own panels fill the rest.
+    // The column of tabs down the right edge; the view's own panels fill the rest.
     void LayoutStrip();
     void ShowOnlyPanel(int id, bool tellStock = true);
     void ShowPanelStock(CWnd* window, int id);

@@ -136,7 +136,7 @@ public:
     // object and the back buffer.
     void ReleasePaneObjects();
     // Lays out the tab strip.
-    void RecalcTabLayout();
+    virtual void RecalcTabLayout();
 
     // The first visible object under the logical point, or null.
     CZqDrawObj* FindObjectAt(CPoint ptLogical);

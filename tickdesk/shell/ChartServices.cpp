@@ -19,6 +19,8 @@
 #include "tickdesk/grid/ColumnDictionary.h"
 // The right-hand view's small panes (finance, rights issues, values).
 #include "tickdesk/pages/RightPanelMaker.h"
+// The cost distribution recomputed after its settings change (the frame and 40008).
+#include "tickdesk/info/RecalcActiveTechAnalysis.h"
 
 namespace {
 uint8_t* PaneStockListRequest(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester)
@@ -45,4 +47,5 @@ void InstallChartServices()
     InstallSHSZIndexPane();
     SetStarColumnNameSource(GetColumnName);
     InstallRightSmallPanels();
+    InstallTechAnalysisRecalc();
 }

@@ -451,12 +451,14 @@ TEST_F(RightPanesTest, RightViewRefreshesMovesAndReleasesItsPanes)
     EXPECT_EQ(rights->GetPaneStock(), Stock("600004"));
     EXPECT_EQ(grid->GetRowCount(), grid->GetFixedRowCount() + 2);
 
-    // A resized view takes its panes along, above the strip, the one column the list's width.
+    // A resized view takes its panes along, beside the column of tabs, the one column the
+    // list's width.
     view->MoveWindow(0, 0, 240, 360, TRUE);
     CRect pane, bar, overlap, client;
     rights->GetWindowRect(&pane);
     view->GetRightTab()->GetWindowRect(&bar);
-    EXPECT_EQ(pane.Width(), 240);
+    EXPECT_EQ(pane.Height(), 360);
+    EXPECT_EQ(pane.Width() + bar.Width(), 240);
     EXPECT_FALSE(overlap.IntersectRect(&pane, &bar));
     grid->GetClientRect(&client);
     EXPECT_EQ(grid->GetColumnWidth(grid->LookupColumnIndex(kRightPlacingColumn)), client.Width());

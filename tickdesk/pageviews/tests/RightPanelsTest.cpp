@@ -1,5 +1,6 @@
 // The right-hand view's panels: which tabs a page kind and market offer, the view's keys,
 // wheel and panels, and the small day-bar page's request, answer, merge and file.
+#include "TestCanvas.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,10 @@ TEST(RightPanelsTest, TabsByPageKindAndMarketGroup)
         {4, 0x1101, "笔价势指成配财值龙", 0},
         {4, 0x1100, "笔价势指成配财值仓", 0},
         {15, 0x1100, "笔价指配财值仓", 0},
+        {15, 0x1101, "笔价指配财值龙", 0},
+        {15, 0x2101, "笔价买卖关值", 0},
+        {15, 0x4101, "笔价", 0},
+        {15, 0x8101, "笔", 1},
         {3, 0x2101, "笔价买卖关值", 0},
         {4, 0x2103, "笔价势买卖关值", 0},
         {3, 0x4101, "笔价", 0},
@@ -396,6 +401,82 @@ TEST(ViewRightTest, PlusAndMinusWrapWheelStepsThePanelAndSecondPanelsAreDeleted)
     // Another tab hides the panel; destroying the view deletes its panels.
     view->SelectPanel(kPanelTicks);
     EXPECT_FALSE(panel->IsWindowVisible());
+    view->DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST(ViewRightTest, TabsStandInAColumnBesideThePanelAndAClickSelectsTheOneUnderIt)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+    auto* view = new CViewRight;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1, nullptr));
+    CTabRight* strip = view->GetRightTab();
+    ASSERT_NE(strip, nullptr);
+    strip->SetStock(FALSE, 3, 0x1101);
+    ASSERT_EQ(strip->GetItemCount(), 7);
+
+    CRect client, column;
+    view->GetClientRect(&client);
+    strip->GetWindowRect(&column);
+    view->ScreenToClient(&column);
+    EXPECT_EQ(column.right, client.right) << "down the right edge";
+    EXPECT_EQ(column.top, client.top);
+    EXPECT_EQ(column.bottom, client.bottom);
+    EXPECT_EQ(column.Width(), strip->GetColumnWidth());
+    EXPECT_LT(column.Width(), 60) << "one character wide";
+    EXPECT_EQ(view->GetPanelRect(), CRect(client.left, client.top, column.left, client.bottom)) << "the panel beside it";
+    CRect bar, other(client);
+    strip->AdjustRect(&bar, &other);
+    EXPECT_EQ(bar.Width(), column.Width());
+    EXPECT_EQ(other.right, client.right - column.Width() - 1);
+
+    // Painted: one tab under the other, each the gap above the previous one's end.
+    strip->SetCurSel(1);
+    Canvas canvas(column.Width(), column.Height());
+    strip->DrawTabs(&canvas.dc);
+    const int step = strip->GetCellHeight() - kTabRightGap;
+    for (int i = 0; i < 7; ++i) {
+        const CRect& rc = strip->GetItemPtr(i)->rect;
+        EXPECT_EQ(rc.top, 1 + i * step) << i;
+        EXPECT_EQ(rc.Height(), strip->GetCellHeight()) << i;
+        EXPECT_EQ(rc.right, column.Width()) << i;
+        EXPECT_EQ(rc.left, 2) << i;
+    }
+    EXPECT_EQ(canvas.At(0, 390), 0xBEA488u) << "the band facing the panel";
+    const CRect selected = strip->GetItemPtr(1)->rect;
+    EXPECT_EQ(canvas.At(selected.left + 1, selected.top + 1), 0xC8D0D4u) << "the selected tab's fill";
+    EXPECT_EQ(canvas.At(1, selected.top + 2), 0xC8D0D4u) << "open towards the panel";
+    const CRect other5 = strip->GetItemPtr(5)->rect;
+    EXPECT_EQ(canvas.At(other5.left + 1, other5.top + 4), 0x484848u) << "the dark background";
+    EXPECT_EQ(canvas.At(other5.left + 4, other5.bottom - 1), 0x808080u) << "the separator under a tab";
+
+    // A click on the fifth cell's middle: that tab and its panel.
+    const CPoint middle = other5.CenterPoint();
+    strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+    EXPECT_EQ(strip->GetCurSel(), 5);
+    EXPECT_EQ(view->GetCurrentPanel(), strip->GetPanelId(5));
+
+    // A column shorter than its tabs keeps the selected one in sight.
+    view->MoveWindow(0, 0, 300, 3 * strip->GetCellHeight());
+    strip->SetCurSel(6);
+    strip->GetWindowRect(&column);
+    Canvas short_(column.Width(), column.Height());
+    strip->DrawTabs(&short_.dc);
+    const CRect last = strip->GetItemPtr(6)->rect;
+    EXPECT_FALSE(last.IsRectEmpty());
+    EXPECT_LE(last.bottom, column.Height()) << "the last tab drawn whole";
+    EXPECT_TRUE(strip->GetItemPtr(0)->rect.IsRectEmpty()) << "the first scrolled out";
+    const CPoint lastMiddle = last.CenterPoint();
+    strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(lastMiddle.x, 1));
+    ASSERT_GT(strip->GetFirstVisible(), 0);
+    EXPECT_EQ(strip->GetCurSel(), strip->GetFirstVisible()) << "the top cell is the first tab in sight";
+
+    // No tabs: no column, the panel takes the whole view.
+    strip->SetStock(TRUE, 6, 0x1100);
+    EXPECT_EQ(strip->GetItemCount(), 0);
+    view->GetClientRect(&client);
+    EXPECT_EQ(view->GetPanelRect(), client);
     view->DestroyWindow();
     frame.DestroyWindow();
 }

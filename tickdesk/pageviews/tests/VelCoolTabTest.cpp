@@ -1,6 +1,7 @@
 // The tab strip under the virtual display: sizes, items, the notifications its parent hears,
 // the pixels it paints, its page-file record and its list-box mode.
 #include "ThreadWindow.h"
+#include "TestCanvas.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -44,32 +45,6 @@ public:
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
-};
-
-// A memory DC of a size, white at start.
-class Canvas {
-public:
-    Canvas(int cx, int cy)
-    {
-        HDC screen = ::GetDC(NULL);
-        dc.Attach(::CreateCompatibleDC(screen));
-        bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
-        ::ReleaseDC(NULL, screen);
-        old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        ::PatBlt(dc.GetSafeHdc(), 0, 0, cx, cy, WHITENESS);
-    }
-    ~Canvas()
-    {
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc.Detach());
-    }
-    COLORREF At(int x, int y) { return ::GetPixel(dc.GetSafeHdc(), x, y); }
-    CDC dc;
-
-private:
-    HBITMAP bitmap;
-    HGDIOBJ old;
 };
 
 int g_lowResolution = 0;

@@ -421,3 +421,25 @@ TEST(ViewRightRequestsTest, StockNoticeGoesToTheMainPaneAloneAndOtherGroupsOpenE
     frame.DestroyWindow();
     FreeAllMarkets();
 }
+
+namespace {
+int g_costRecalcs = 0;
+}  // namespace
+
+TEST(ViewRightRequestsTest, CostRequestRecomputesTheActiveAnalysisBeforeThePageHearsIt)
+{
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+    CViewRight* view = MakeView(&frame);
+    ASSERT_NE(view, nullptr);
+    g_costRecalcs = 0;
+    SetRightCostRecalc([] { ++g_costRecalcs; });
+    view->ChartCommand(kPanelCost, 0);
+    EXPECT_EQ(g_costRecalcs, 1);
+    view->ChartCommand(kPanelPriceTable, 0);
+    view->ChartCommand(kRightPageValues, 0);
+    EXPECT_EQ(g_costRecalcs, 1) << "only the cost distribution's request";
+    SetRightCostRecalc(nullptr);
+    view->DestroyWindow();
+    frame.DestroyWindow();
+}

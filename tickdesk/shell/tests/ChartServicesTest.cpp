@@ -9,6 +9,7 @@
 #include "platform/classlib/Bitmap.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/frame/ZqChildFrameServices.h"
 #include "tickdesk/shell/ChartServices.h"
 
 // What the program start hands the chart library: the figures' painting services, the K-line
@@ -44,6 +45,21 @@ TEST(ChartServices, StartUpInstallsTheChartMakers)
     ASSERT_NE(0, ::GetObjectA(thumbnail->GetBitmap()->GetSafeHandle(), sizeof info, &info));
     EXPECT_EQ(150, info.bmWidth);
     EXPECT_EQ(120, info.bmHeight);
+    SetMagnifierBoxMaker(nullptr);
+    SetPaneMaker(kPaneKLine, nullptr);
+    SetStockListRequestMaker(nullptr);
+    SetFigureServices(nullptr);
+}
+
+// The page frame's cost-distribution settings re-run the active page's analysis from here on;
+// with no page open that does nothing.
+TEST(ChartServices, StartUpLetsTheFrameRecomputeTheCostDistribution)
+{
+    GetServiceCommandHooks().recalcTechAnalysis = nullptr;
+    InstallChartServices();
+    ASSERT_NE(GetServiceCommandHooks().recalcTechAnalysis, nullptr);
+    GetServiceCommandHooks().recalcTechAnalysis(nullptr);
+    GetServiceCommandHooks().recalcTechAnalysis = nullptr;
     SetMagnifierBoxMaker(nullptr);
     SetPaneMaker(kPaneKLine, nullptr);
     SetStockListRequestMaker(nullptr);
