@@ -2,16 +2,21 @@
 #include "shared/market/MarketType.h"
 #include "shared/skin/VelMenu.h"
 #include "tickdesk/reports/DetailRequest.h"
+#include "tickdesk/reports/GridTableDetailBase.h"
 #include "tickdesk/reports/GridHisBuySellOrder.h"
 #include "tickdesk/reports/GridMajorIndexDetail.h"
 #include "tickdesk/reports/GridSpread.h"
 #include "tickdesk/reports/GridTechDetail.h"
 #include "tickdesk/reports/GridTrendDetail.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/ReportTabItem.h"
+#include "tickdesk/grid/ReportTabSetting.h"
 
 namespace {
 
 bool IsIndex(const ChartOpenRequest& request) { return IsIndexMarketType(request.stock.type); }
+
+constexpr DWORD kDetailGridStyle = 0x50810000;
 
 }  // namespace
 
@@ -83,6 +88,53 @@ CZqGridTable* CTableBaseWndDetail::MakeGridForType(int nOpenType)
     case 104: return new CGridHisBuySellOrder;
     default: return nullptr;
     }
+}
+
+int CTableBaseWndDetail::OpenRequest(ChartOpenRequest* pRequest, int nReloadTabs, int nExtra)
+{
+    if (pRequest != nullptr)
+        NormaliseDetailRequest(pRequest, 0);
+    // One table and no strip: there are no report tabs to load for another market.
+    (void)nReloadTabs;
+    return CTableBaseWnd::OpenRequest(pRequest, 0, nExtra);
+}
+
+CZqGridTable* CTableBaseWndDetail::CreateGrid(LPCSTR lpszName, ChartOpenRequest* pRequest, ReportTabItem* pItem, int,
+                                              int, int)
+{
+    DestroyGrid();
+    if (pRequest == nullptr)
+        return nullptr;
+    auto* pGrid = dynamic_cast<CGridTableDetailBase*>(MakeGridForType(pRequest->openType));
+    if (pGrid == nullptr)
+        return nullptr;
+    pGrid->SetAutoDelete(false);
+    if (pGrid->Create(CRect(0, 0, 0, 0), this, 0, kDetailGridStyle) == 0 || pGrid->GetSafeHwnd() == NULL) {
+        delete pGrid;
+        return nullptr;
+    }
+    pGrid->SetReportRequest(pRequest);
+    pGrid->SetWindowText(lpszName != nullptr ? lpszName : "");
+    ReportTabSetting setting;
+    DefaultSetting(setting);
+    CString heading;
+    if (pGrid->GetTabHeading(&heading, "缺省") != 0)
+        setting.columnList = heading;
+    if (pItem != nullptr) {
+        pItem->SetSource(setting.columnList);
+        pItem->request = *pRequest;
+    }
+    // A detail grid lays out its own columns and pages (its table set-up).
+    pGrid->SetColumns(nullptr);
+    m_pGrid = pGrid;
+    if (PageTitleBarOwner* pOwner = TitleBarOwnerOf(this)) {
+        if (PageTitleStrip* pBar = pOwner->GetTitleBar()) {
+            pBar->SetTitle(lpszName != nullptr ? lpszName : "", &pRequest->key);
+            if (CWnd* pBarWnd = pBar->GetStripWindow(); pBarWnd != nullptr && pBarWnd->GetSafeHwnd() != NULL)
+                pBarWnd->Invalidate(TRUE);
+        }
+    }
+    return pGrid;
 }
 
 void CTableBaseWndDetail::GetTabCaption(CString& text, const ChartOpenRequest* pRequest, int, int)

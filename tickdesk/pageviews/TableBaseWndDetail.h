@@ -21,6 +21,12 @@ public:
     CTableBaseWndDetail();
 
     int OnCreate(LPCREATESTRUCT lpcs) override;
+    // A new grid for every request (a detail grid keeps the stock it was made for), its
+    // caption and stock on the page's caption bar; null for a type without a table.
+    CZqGridTable* CreateGrid(LPCSTR lpszName, ChartOpenRequest* pRequest, ReportTabItem* pItem, int a, int b,
+                             int c) override;
+    // The request's open type normalised first (a chart request shows its stock's detail).
+    int OpenRequest(ChartOpenRequest* pRequest, int nReloadTabs, int nExtra) override;
     void GetTabCaption(CString& text, const ChartOpenRequest* pRequest, int a, int b) override;
     LRESULT OnTabRightButtonUp(WPARAM wParam, LPARAM lParam) override;
     // With bOpen the request opens first; 1 when a grid shows it.

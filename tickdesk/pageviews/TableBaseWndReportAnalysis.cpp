@@ -3,7 +3,9 @@
 #include "shared/market/RunLog.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/reports/AnalysisHost.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/GridIntensityReport.h"
@@ -77,9 +79,22 @@ CZqGridTable* CTableBaseWndReportAnalysis::CreateGrid(LPCSTR lpszName, ChartOpen
     CZqGridTable* pGrid = CTableBaseWnd::CreateGrid(lpszName, pRequest, pItem, a, b, c);
     if (pGrid == nullptr)
         return nullptr;
-    PrepareForRequest(pRequest, 0);
-    if (auto* pPage = dynamic_cast<CViewCutPage*>(GetParent()))
+    auto* pAnalysis = dynamic_cast<CGridReportAnalysisBase*>(pGrid);
+    if (pAnalysis != nullptr)
+        pAnalysis->SetColumns(nullptr);  // the analysis's own first columns over the plain set-up
+    auto* pPage = dynamic_cast<CViewCutPage*>(GetParent());
+    if (pPage != nullptr) {
+        PageTitleBarOwner* pOwner = TitleBarOwnerOf(this);
+        if (PageTitleStrip* pBar = pOwner != nullptr ? pOwner->GetTitleBar() : nullptr) {
+            pBar->SetTitle(pGrid->GetTitle(), nullptr);
+            pBar->SetItemText(kInfoTextPeriod, "");
+            pBar->SetItemText(kInfoTextSummary, "");
+            pBar->SetItemText(10058, lpszName != nullptr ? lpszName : "");
+            pBar->SetItemText(kInfoTextRange, pAnalysis != nullptr ? pAnalysis->GetRangeText() : CString());
+        }
+        RelayoutAndReset(0, 0);
         pPage->ActivateTableWindow();
+    }
     const int32_t type = pRequest->openType;
     if (WarnAboutAnalysisHistory(m_hWnd, type)) {
         if (type == 134)
@@ -87,7 +102,17 @@ CZqGridTable* CTableBaseWndReportAnalysis::CreateGrid(LPCSTR lpszName, ChartOpen
     } else if (type == 144) {
         SendInProcess(pGrid->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileData), kBlockReportCommand, -1);
     }
+    if (pPage != nullptr)
+        pPage->UpdateFrameTitle();
     return pGrid;
+}
+
+int CTableBaseWndReportAnalysis::ProcessAnswer(CommNotify* pNotify)
+{
+    CZqGridTable* pGrid = GetGridTable();
+    if (!IsGridValid(nullptr) || pNotify == nullptr)
+        return -2;
+    return static_cast<int>(pGrid->OnCommMessage(0, pNotify));
 }
 
 void CTableBaseWndReportAnalysis::PrepareForRequest(const ChartOpenRequest* pRequest, int)

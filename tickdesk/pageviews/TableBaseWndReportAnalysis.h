@@ -18,6 +18,8 @@ public:
     CZqGridTable* CreateGrid(LPCSTR lpszName, ChartOpenRequest* pRequest, ReportTabItem* pItem, int a, int b,
                              int c) override;
     void GetTabCaption(CString& text, const ChartOpenRequest* pRequest, int a, int b) override;
+    // The analysis grids take their answers (the block report's quotes among them) as messages.
+    int ProcessAnswer(CommNotify* pNotify) override;
     void PrepareForRequest(const ChartOpenRequest* pRequest, int nFlag) override;
     void RelayoutAndReset(int a, int b) override;
     uint32_t GetMarketTabFlags() const { return m_nMarketTabFlags; }

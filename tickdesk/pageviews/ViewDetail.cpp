@@ -5,16 +5,13 @@
 #include "platform/classlib/FrameWnd.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
-#include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/TableBaseWndDetail.h"
 #include "formula/engine/DragStockInfo.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/reports/GridHisBuySellOrder.h"
-#include "tickdesk/reports/GridMajorIndexDetail.h"
-#include "tickdesk/reports/GridSpread.h"
-#include "tickdesk/reports/GridTechDetail.h"
-#include "tickdesk/reports/GridTrendDetail.h"
+#include "tickdesk/reports/GridTableDetailBase.h"
+#include "shared/market/MarketTables.h"
 
 namespace {
 // The data is asked for once the page is the active one and no page file is being read.
@@ -28,26 +25,6 @@ ChartOpenRequest& Pending()
 {
     static ChartOpenRequest pending = {};
     return pending;
-}
-
-CGridTableDetailBase* MakeDetailTable(int openType)
-{
-    switch (openType) {
-    case kOpenTickDetail:
-    case kOpenTickDetailAlt:
-        return new CGridTrendDetail;
-    case kOpenDailyDetail:
-        return new CGridTechDetail;
-    case kOpenBidAskHistory:
-        return new CGridHisBuySellOrder;
-    case kOpenPriceTable:
-        return new CGridSpread;
-    case kOpenIndexMinuteDetail:
-    case kOpenIndexFiveMinuteDetail:
-        return new CGridMajorIndexDetail;
-    default:
-        return nullptr;
-    }
 }
 }  // namespace
 
@@ -67,41 +44,57 @@ void CViewDetail::SetPendingRequest(const ChartOpenRequest& request) { Pending()
 void CViewDetail::OnInitialUpdate()
 {
     CViewCutPage::OnInitialUpdate();
-    if (!m_pTable && Pending().openType != 0) {
+    if (GetDetailTable() == nullptr && Pending().openType != 0) {
         const ChartOpenRequest request = Pending();
         Pending() = {};
         ShowDetail(request);
     }
 }
 
+CTableBaseWnd* CViewDetail::GetDetailWindow() const
+{
+    CTableBaseWnd* pWindow = GetTableSlot(kDetailSlot);
+    return pWindow != nullptr && pWindow->GetSafeHwnd() != NULL ? pWindow : nullptr;
+}
+
+CGridTableDetailBase* CViewDetail::GetDetailTable() const
+{
+    CTableBaseWnd* pWindow = GetDetailWindow();
+    return pWindow != nullptr ? dynamic_cast<CGridTableDetailBase*>(pWindow->GetGridTable()) : nullptr;
+}
+
+int CViewDetail::GetShownOpenType() const
+{
+    CTableBaseWnd* pWindow = GetDetailWindow();
+    return pWindow != nullptr && pWindow->GetGridTable() != nullptr ? pWindow->m_request.openType : 0;
+}
+
 BOOL CViewDetail::ShowDetail(const ChartOpenRequest& given)
 {
     ChartOpenRequest request = given;
-    if (!NormaliseDetailRequest(&request, 0) || m_hWnd == NULL)
+    if (!NormaliseDetailRequest(&request, 0) || m_hWnd == NULL || DetailCaptionOf(request.openType).IsEmpty())
         return FALSE;
-    std::unique_ptr<CGridTableDetailBase> table(MakeDetailTable(request.openType));
-    if (!table)
+    // An unknown stock leaves the shown table as it is.
+    if (FindStock(&request.key, false) == nullptr)
         return FALSE;
-    table->SetAutoDelete(false);  // the view owns the table
-    CRect client;
-    GetClientRect(&client);
-    if (table->Create(client, this, 0) == 0)
+    GetTitleBar();  // the table window puts its caption there
+    CZqView::SetOpenRequest(request);
+    if (ShowTableWindowOn(this, kDetailSlot, RUNTIME_CLASS(CTableBaseWndDetail), request) == 0 ||
+        GetDetailTable() == nullptr)
         return FALSE;
-    table->SetReportRequest(&request);
-    if (table->GetStock() == nullptr)
-        return FALSE;
-    table->SetColumns(nullptr);
-    if (m_pTable)
-        m_pTable->DestroyWindow();
-    m_pTable = std::move(table);
-    m_request = request;
     SetLastShownStock(request.key);
-    if (PageTitleStrip* pTitle = GetTitleBar())
-        pTitle->SetTitle(DetailCaptionOf(request.openType), &request.key);
-    Layout(client.Width(), client.Height());
+    RelayoutAll();
     m_bAsked = false;
     SetTimer(kAskTimer, kAskDelay, nullptr);
     return TRUE;
+}
+
+void CViewDetail::AskForData()
+{
+    KillTimer(kAskTimer);
+    m_bAsked = true;
+    if (CTableBaseWnd* pWindow = GetDetailWindow())
+        pWindow->RefreshData();
 }
 
 void CViewDetail::OnTimer(UINT_PTR nIDEvent)
@@ -110,22 +103,20 @@ void CViewDetail::OnTimer(UINT_PTR nIDEvent)
         CViewCutPage::OnTimer(nIDEvent);
         return;
     }
-    if (!m_pTable || m_bAsked) {
+    if (GetDetailTable() == nullptr || m_bAsked) {
         KillTimer(kAskTimer);
         return;
     }
     if (PageOpenMode == 0 || !IsOnActivePage())
         return;
-    KillTimer(kAskTimer);
-    m_bAsked = true;
-    m_pTable->RequestData(-1);
+    AskForData();
 }
 
 void CViewDetail::Refresh()
 {
     CViewCutPage::Refresh();
-    if (m_pTable && PageOpenMode != 0 && IsOnActivePage())
-        m_pTable->RequestData(-1);
+    if (GetDetailTable() != nullptr && PageOpenMode != 0 && IsOnActivePage())
+        GetDetailWindow()->RefreshData();
 }
 
 bool CViewDetail::IsOnActivePage() const
@@ -137,10 +128,40 @@ bool CViewDetail::IsOnActivePage() const
 void CViewDetail::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);
-    Layout(cx, cy);
+    if (cx > 0 && cy > 0)
+        RelayoutAll();
 }
 
-void CViewDetail::Layout(int cx, int cy) { LayOutUnderTitleStrip(m_pTitle.get(), m_pTable.get(), cx, cy); }
+void CViewDetail::Relayout(int left, int top, int right, int bottom, int flags)
+{
+    CRect page(left, top, right, bottom);
+    if (page.IsRectEmpty() && m_hWnd != NULL)
+        GetClientRect(&page);
+    const CRect rest = PlaceTitleStripOnTop(m_pTitle.get(), page);
+    if (rest.IsRectEmpty())
+        return;
+    CViewCutPage::Relayout(rest.left, rest.top, rest.right, rest.bottom, flags);
+}
+
+// The page's own detail requests (a page file's among them) show in its own table window.
+void* CViewDetail::OpenPageWindow(int openType, const ChartOpenRequest& request)
+{
+    if (TableSlotOfRequest(request) != kDetailSlot)
+        return CViewCutPage::OpenPageWindow(openType, request);
+    ShowDetail(request);
+    return GetDetailWindow();
+}
+
+void CViewDetail::SetOpenRequest(const ChartOpenRequest& request)
+{
+    CViewCutPage::SetOpenRequest(request);
+    CTableBaseWnd* pWindow = GetDetailWindow();
+    if (pWindow == nullptr)
+        return;
+    ChartOpenRequest open = request;
+    pWindow->OpenRequest(&open, 1, 0);
+    RelayoutAll();
+}
 
 PageTitleStrip* CViewDetail::GetTitleBar()
 {
@@ -151,18 +172,15 @@ PageTitleStrip* CViewDetail::GetTitleBar()
 
 int CViewDetail::ShowStock(const StockEntry* pStock, int nFlags, int, const std::vector<StockKey>*)
 {
-    if (pStock == nullptr || !m_pTable || m_pTable->GetSafeHwnd() == NULL)
+    CTableBaseWnd* pWindow = GetDetailWindow();
+    if (pStock == nullptr || pWindow == nullptr)
         return 0;
-    ChartOpenRequest request = m_request;
+    ChartOpenRequest request = pWindow->m_request;
     request.stock = pStock->key;
     if (!ShowDetail(request))
         return 0;
-    CZqView::SetOpenRequest(m_request);
-    if ((nFlags & 0xFFFF) != 0) {
-        KillTimer(kAskTimer);
-        m_bAsked = true;
-        m_pTable->RequestData(-1);
-    }
+    if ((nFlags & 0xFFFF) != 0)
+        AskForData();
     return 1;
 }
 
@@ -170,19 +188,19 @@ int CViewDetail::HandleStockCommand(int nCode, const StockEntry* pStock)
 {
     if (nCode != kOfferedStock || pStock == nullptr)
         return 0;
-    if ((pStock->key.type & 0xF000) != (m_request.key.type & 0xF000))
+    if ((pStock->key.type & 0xF000) != (GetOpenRequest()->key.type & 0xF000))
         return kOfferedStock;
     SendMessage(WM_KEYDOWN, VK_RETURN, kOfferedStock);
     return 1;
 }
 
-LRESULT CViewDetail::OnCommData(WPARAM wParam, LPARAM lParam)
+int CViewDetail::ProcessAnswer(int nReserved, CommNotify* pNotify)
 {
     // The bid/ask table hears every answer through the broadcast list already.
-    auto* orders = dynamic_cast<CGridHisBuySellOrder*>(m_pTable.get());
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL && (orders == nullptr || !orders->HearsBroadcasts()))
-        m_pTable->OnCommMessage(wParam, lParam);
-    return CViewCutPage::OnCommData(wParam, lParam);
+    auto* orders = dynamic_cast<CGridHisBuySellOrder*>(GetDetailTable());
+    if (orders != nullptr && orders->HearsBroadcasts() && IsTableMode())
+        return -2;
+    return CViewCutPage::ProcessAnswer(nReserved, pNotify);
 }
 
 void CViewDetail::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -197,8 +215,10 @@ void CViewDetail::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const CString text = KeyboardWizardText();
     if (text.GetLength() == 1 || text.GetLength() == 2 || nChar == VK_F10) {
         const int n = std::atoi(text.GetString());
-        if (text.GetLength() == 2 && n >= 3 && n <= 5 && m_pTable && m_pTable->GetSafeHwnd() != NULL) {
-            m_pTable->SendMessage(WM_KEYDOWN, VK_F3 + n - 3, kWizardKeyRepeat);
+        CTableBaseWnd* pTable = pActive->GetTableWnd();  // null outside table mode
+        CWnd* pGrid = pTable != nullptr ? pTable->GetGrid() : nullptr;
+        if (text.GetLength() == 2 && n >= 3 && n <= 5 && pGrid != nullptr && pGrid->GetSafeHwnd() != NULL) {
+            pGrid->SendMessage(WM_KEYDOWN, VK_F3 + n - 3, kWizardKeyRepeat);
             return;
         }
         CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -210,7 +230,7 @@ void CViewDetail::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     ClearKeyboardWizard();
     if (pStock == nullptr)
         return;
-    ChartOpenRequest request = m_request;
+    ChartOpenRequest request = *GetOpenRequest();
     request.stock = pStock->key;
     ShowDetail(request);
 }

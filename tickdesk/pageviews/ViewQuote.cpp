@@ -7,6 +7,7 @@
 #include "platform/classlib/PreviewView.h"
 #include "shared/market/StockEntry.h"
 #include "shared/skin/VelMenu.h"
+#include "tickdesk/pageviews/DataEditWindow.h"
 #include "tickdesk/pageviews/GraphAnalysisOpen.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
@@ -210,7 +211,8 @@ void CViewQuote::OnLButtonDblClk(UINT nFlags, CPoint point)
     const int openType = GetOpenRequest()->openType;
     if (openType == 80 || (openType >= 114 && openType <= 116))
         return;
-    if (TestPageFlags(kZqFlagSpecialPage) == 0 && !IsRightPane() && GetViewMode() != 2) {
+    // While the user corrects bars in the data-edit window, a double click picks a bar there.
+    if (TestPageFlags(kZqFlagSpecialPage) == 0 && !IsDataEditWindowOpen() && !IsRightPane() && GetViewMode() != 2) {
         SendMessage(WM_KEYDOWN, VK_F5, 0);
         return;
     }

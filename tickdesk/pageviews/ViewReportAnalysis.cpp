@@ -86,84 +86,73 @@ CViewReportAnalysis::CViewReportAnalysis()
 
 CViewReportAnalysis::~CViewReportAnalysis() = default;
 
-namespace {
-PageTitleStripFactory g_titleStripFactory = nullptr;
-}  // namespace
-
-void SetPageTitleStripFactory(PageTitleStripFactory factory) { g_titleStripFactory = factory; }
-
-std::unique_ptr<PageTitleStrip> CreatePageTitleStrip(CWnd* pOwner, UINT nTemplate, WORD wStyle)
+CTableBaseWndReportAnalysis* CViewReportAnalysis::GetAnalysisWindow() const
 {
-    return g_titleStripFactory != nullptr ? g_titleStripFactory(pOwner, nTemplate, wStyle) : nullptr;
+    CTableBaseWnd* pWindow = GetTableSlot(kAnalysisSlot);
+    return pWindow != nullptr && pWindow->GetSafeHwnd() != NULL ? dynamic_cast<CTableBaseWndReportAnalysis*>(pWindow)
+                                                                 : nullptr;
 }
 
-void LayOutUnderTitleStrip(PageTitleStrip* pStrip, CWnd* pTable, int cx, int cy)
+CGridReportAnalysisBase* CViewReportAnalysis::GetTable()
 {
-    int top = 0;
-    CWnd* pStripWnd = pStrip != nullptr ? pStrip->GetStripWindow() : nullptr;
-    if (pStripWnd != nullptr && pStripWnd->GetSafeHwnd() != NULL) {
-        CRect strip;
-        pStripWnd->GetWindowRect(&strip);
-        top = strip.Height() < cy ? strip.Height() : cy;
-        pStripWnd->MoveWindow(0, 0, cx, top, TRUE);
+    CTableBaseWndReportAnalysis* pWindow = GetAnalysisWindow();
+    return pWindow != nullptr ? dynamic_cast<CGridReportAnalysisBase*>(pWindow->GetGridTable()) : nullptr;
+}
+
+PageTitleStrip* CViewReportAnalysis::GetTitleBar()
+{
+    if (!m_pTitle && m_hWnd != NULL) {
+        m_pTitle = CreatePageTitleStrip(this, kAnalysisTitleStrip, kAnalysisTitleStyle);
+        SetAnalysisInfoTextHandler(&CViewReportAnalysis::ShowInfoText);
     }
-    if (pTable != nullptr && pTable->GetSafeHwnd() != NULL)
-        pTable->MoveWindow(0, top, cx, cy - top, TRUE);
+    return m_pTitle.get();
 }
 
 BOOL CViewReportAnalysis::OpenAnalysis(const ChartOpenRequest& request)
 {
-    CRuntimeClass* runtime = TableClassOf(request.openType);
-    CObject* object = runtime != nullptr ? runtime->CreateObject() : nullptr;
-    auto* table = dynamic_cast<CGridReportAnalysisBase*>(object);
-    if (table == nullptr) {
-        delete object;
+    if (TableClassOf(request.openType) == nullptr || m_hWnd == NULL)
         return FALSE;
-    }
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->DestroyWindow();
-    m_pTable.reset(table);
-    m_pTable->SetAutoDelete(false);  // the view owns the table
-    CRect client;
-    GetClientRect(&client);
-    if (m_pTable->Create(client, this, 0) == 0) {
-        m_pTable.reset();
+    GetTitleBar();
+    CZqView::SetOpenRequest(request);
+    // The table window makes the grid, warns and starts it.
+    if (ShowTableWindowOn(this, kAnalysisSlot, RUNTIME_CLASS(CTableBaseWndReportAnalysis), request) == 0)
         return FALSE;
-    }
-    if (!m_pTitle) {
-        m_pTitle = CreatePageTitleStrip(this, kAnalysisTitleStrip, kAnalysisTitleStyle);
-        SetAnalysisInfoTextHandler(&CViewReportAnalysis::ShowInfoText);
-    }
-    if (m_pTitle)
-        m_pTitle->SetTitle(m_pTable->GetTitle(), nullptr);
-    Layout(client.Width(), client.Height());
-    m_pTable->SetReportRequest(&request);
-    m_pTable->SetColumns(nullptr);
-    if (!WarnAboutAnalysisHistory(m_hWnd, request.openType) && request.openType == kOpenTypeBlockReport) {
-        // The refresh worker of the report's command.
-        SendInProcess(m_pTable->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileData), kBlockReportCommand, -1);
-    }
-    return TRUE;
+    CGridReportAnalysisBase* pTable = GetTable();
+    return pTable != nullptr && pTable->GetRuntimeClass() == TableClassOf(request.openType);
 }
 
-LRESULT CViewReportAnalysis::OnCommData(WPARAM wParam, LPARAM lParam)
+// The page's own analysis requests show in its own table window.
+void* CViewReportAnalysis::OpenPageWindow(int openType, const ChartOpenRequest& request)
 {
-    if (m_pTable && m_pTable->GetSafeHwnd() != NULL)
-        m_pTable->OnCommMessage(wParam, lParam);
-    return CViewCutPage::OnCommData(wParam, lParam);
+    if (TableSlotOfRequest(request) != kAnalysisSlot)
+        return CViewCutPage::OpenPageWindow(openType, request);
+    OpenAnalysis(request);
+    return GetAnalysisWindow();
+}
+
+void CViewReportAnalysis::Relayout(int left, int top, int right, int bottom, int flags)
+{
+    CRect page(left, top, right, bottom);
+    if (page.IsRectEmpty() && m_hWnd != NULL)
+        GetClientRect(&page);
+    const CRect rest = PlaceTitleStripOnTop(m_pTitle.get(), page);
+    if (rest.IsRectEmpty())
+        return;
+    CViewCutPage::Relayout(rest.left, rest.top, rest.right, rest.bottom, flags);
 }
 
 void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
 {
     CViewCutPage::OnSize(nType, cx, cy);
-    Layout(cx, cy);
+    if (cx > 0 && cy > 0)
+        RelayoutAll();
 }
-
-void CViewReportAnalysis::Layout(int cx, int cy) { LayOutUnderTitleStrip(m_pTitle.get(), m_pTable.get(), cx, cy); }
 
 void CViewReportAnalysis::ShowInfoText(CWnd* table, int number, LPCSTR text)
 {
-    auto* pView = dynamic_cast<CViewReportAnalysis*>(table != nullptr ? table->GetParent() : nullptr);
+    // The table sits in the page's table window.
+    CWnd* pWindow = table != nullptr && table->GetSafeHwnd() != NULL ? table->GetParent() : nullptr;
+    auto* pView = dynamic_cast<CViewReportAnalysis*>(pWindow != nullptr ? pWindow->GetParent() : nullptr);
     if (pView != nullptr && pView->m_pTitle)
         pView->m_pTitle->SetItemText(static_cast<UINT>(number), text);
 }
@@ -197,7 +186,7 @@ LRESULT CViewReportAnalysis::OnAnalysisGridMessage(WPARAM wParam, LPARAM lParam)
 {
     if (!AfxCameFromThisProcess(m_hWnd, kAnalysisGridMessage, wParam, lParam))
         return 0;
-    CWnd* pTo = IsTableMode() ? static_cast<CWnd*>(GetTableWnd()) : static_cast<CWnd*>(m_pTable.get());
+    CTableBaseWnd* pTo = GetTableWnd();  // null outside table mode
     return pTo != nullptr && pTo->GetSafeHwnd() != NULL
                ? AfxSendInProcess(pTo->GetSafeHwnd(), kAnalysisGridMessage, wParam, lParam)
                : 0;

@@ -396,6 +396,24 @@ TEST_F(PageKeyCommandsTest, WizardStockByItsKeyThenByCode)
     EXPECT_EQ(page.handed.stock, pufa->key);
 }
 
+// A block entry the wizard chose (market words 0x1400 to 0x140F) opens its block's report.
+TEST_F(PageKeyCommandsTest, AChosenBlockEntryOpensItsBlockReport)
+{
+    RegisterMarketInfo(BuildMarket(0x1400, 20261216, {{"甲", 0x1401, 1000, 2, {{"T00001", "某", "M", 1}}}}));
+    const StockEntry* block = Stock(0x1401, "T00001");
+    ASSERT_NE(block, nullptr);
+    page.active.openType = 96;
+    page.request.openType = 96;
+    Type("T00001", &block->key);
+    EXPECT_EQ(ApplyWizardInput(page, false), kKeyReopen);
+    EXPECT_EQ(page.request.openType, kOpenBlockReport);
+    EXPECT_EQ(page.request.flags, kSystemBlockFlags) << "no user block of that name";
+    EXPECT_EQ(page.request.stock.type, 0x1402) << "the market word + 1";
+    EXPECT_EQ(std::string(page.request.name, strnlen(page.request.name, sizeof page.request.name)), "某");
+    EXPECT_TRUE(page.calls.empty()) << "the page itself opens it again";
+    EXPECT_TRUE(WizardCleared());
+}
+
 TEST_F(PageKeyCommandsTest, TheWizardTextIsReadWithinItsRecord)
 {
     // A record whose text fills all 256 bytes with no terminator.

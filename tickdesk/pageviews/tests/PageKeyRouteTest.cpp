@@ -29,7 +29,13 @@
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/pageviews/ViewSearch.h"
 #include "MessageTap.h"
+#include "MenuTestText.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/pageviews/UserStockMenu.h"
 #include "tickdesk/reports/GridTableDetailBase.h"
+#include "chartlib/objects/tests/ArchiveBytes.h"
+#include "tickdesk/pageviews/PageFile.h"
 
 namespace {
 
@@ -240,10 +246,28 @@ TEST_F(PageKeyRouteTest, PlusGoesToTheOwnerPageOnlyWhileTheSideBarShows)
     bar.DestroyWindow();
 }
 
+// F10 comes as a system key: it reaches the page keys, which open the user menu's items bound
+// to 30129 for the page's stock.
+class F10Browser : public UserStockMenuHost {
+public:
+    void OpenInfoAddress(LPCSTR lpszAddress) override { opened.push_back(lpszAddress); }
+    std::vector<std::string> opened;
+};
+
 TEST_F(PageKeyRouteTest, SystemKeysAndPagesWithoutAFrame)
 {
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    ::CreateDirectoryA(GetFolderPath(kFolderSetting), nullptr);
+    WriteTestFile(std::string(GetFolderPath(kFolderSetting)) + "STockMenu.ini",
+                  "[新增菜单]\r\na=资料,30128,http://f9.example/s\r\nb=新闻,30129,https://f10.example/x\r\n");
+    F10Browser browser;
+    UserStockMenuHost* previous = SetUserStockMenuHost(&browser);
     Open(96, 0x1101, "600000");
     EXPECT_EQ(page->OnSysKey(VK_F10, 0, 0), 1) << "F10 reaches the page keys";
+    EXPECT_EQ(browser.opened, std::vector<std::string>{"https://f10.example/x/600000.html?;urlnotbar"});
+    SetUserStockMenuHost(previous);
+    SetModuleFolder("");
     frame->active = nullptr;
     EXPECT_EQ(Key(VK_F5), 0) << "no active page";
     EXPECT_EQ(page->GetOpenRequest()->openType, 96);
@@ -429,7 +453,20 @@ TEST_F(PageKeyRouteTest, TheDetailPageCaptionBarShowStockAndOfferedStocks)
     EXPECT_EQ(DetailCaptionStandIn::title, "成交明细");
     EXPECT_EQ(DetailCaptionStandIn::stock, FixtureKey(0x1101, "600000"));
     EXPECT_EQ(PlacedIn(detail->GetTitleBar()->GetStripWindow()), CRect(0, 0, 300, 18));
-    EXPECT_EQ(PlacedIn(detail->GetDetailTable()), CRect(0, 18, 300, 300)) << "the table under the bar";
+    // The table window of the detail slot hosts the grid: the page is in table mode.
+    CTableBaseWnd* window = detail->GetDetailWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->GetRuntimeClass()->m_lpszClassName, "CTableBaseWndDetail");
+    EXPECT_EQ(detail->GetTableWnd(), window);
+    EXPECT_EQ(window->GetParent(), detail);
+    ASSERT_NE(detail->GetDetailTable(), nullptr);
+    EXPECT_EQ(detail->GetDetailTable()->GetParent(), window);
+    EXPECT_EQ(PlacedIn(window), CRect(0, 18, 300, 300)) << "the table window under the bar";
+    detail->MoveWindow(0, 0, 240, 200);
+    EXPECT_EQ(PlacedIn(window), CRect(0, 18, 240, 200));
+    detail->MoveWindow(0, 0, 300, 300);
+    PageTitleBarOwner* owner = detail;
+    EXPECT_EQ(TitleBarOwnerOf(window), owner);
     PageTitleStrip* bar = detail->GetTitleBar();
 
     // ShowStock: the shown table of another stock, the bar kept.
@@ -452,8 +489,74 @@ TEST_F(PageKeyRouteTest, TheDetailPageCaptionBarShowStockAndOfferedStocks)
     EXPECT_EQ(detail->HandleStockCommand(4096, shenzhen), 1) << "the same group (high nibble 1)";
     EXPECT_EQ(detail->HandleStockCommand(4097, other), 0);
     EXPECT_EQ(detail->HandleStockCommand(4096, nullptr), 0);
+
+    // A request given to the page goes on to its table window, which makes the grid of the
+    // type; a chart request is normalised there to the trade detail of its stock.
+    ChartOpenRequest daily;
+    daily.openType = 101;
+    daily.stock = FixtureKey(0x1101, "600000");
+    detail->SetOpenRequest(daily);
+    EXPECT_EQ(detail->GetShownOpenType(), 101);
+    EXPECT_EQ(DetailCaptionStandIn::title, "日线成交明细");
+    EXPECT_STREQ(detail->GetDetailTable()->GetRuntimeClass()->m_lpszClassName, "CGridTechDetail");
+    ChartOpenRequest kline;
+    kline.openType = 105;
+    kline.stock = FixtureKey(0x1101, "600001");
+    detail->SetOpenRequest(kline);
+    EXPECT_EQ(detail->GetShownOpenType(), 97);
+    EXPECT_STREQ(detail->GetDetailTable()->GetRuntimeClass()->m_lpszClassName, "CGridTrendDetail");
+    ASSERT_NE(detail->GetDetailTable()->GetStock(), nullptr);
+    EXPECT_EQ(detail->GetDetailTable()->GetStock()->key, kline.stock) << "a new grid for the new stock";
+    EXPECT_EQ(DetailCaptionStandIn::stock, kline.stock);
+    // An unknown stock keeps the shown table.
+    ChartOpenRequest unknown = kline;
+    unknown.stock = FixtureKey(0x1101, "999999");
+    EXPECT_FALSE(detail->ShowDetail(unknown));
+    EXPECT_EQ(detail->GetShownOpenType(), 97);
+    EXPECT_EQ(detail->GetOpenRequest()->stock, kline.stock);
     detail->DestroyWindow();
     SetPageTitleStripFactory(nullptr);
+}
+
+// The page file keeps what a detail page stores: a page over its table window writes the
+// grid's record and reads back into the same table, and the record of a page without a table
+// window (byte 0 for the grid) still reads, the page opening its table from the request.
+TEST_F(PageKeyRouteTest, TheDetailPageRecordReadsBackWithOrWithoutItsTableWindow)
+{
+    const WORD savedVersion = PageFileVersion;
+    PageFileVersion = kPageFileVersion;
+    auto makePage = [&](UINT id) {
+        auto* detail = new CViewDetail;
+        EXPECT_TRUE(detail->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), frame.get(), id, nullptr));
+        detail->SetDataObject(&data);
+        return detail;
+    };
+    auto store = [](CViewDetail* detail) { return ArchiveBytes([&](CArchive& ar) { detail->Serialize(ar); }); };
+    ChartOpenRequest trades;
+    trades.openType = 97;
+    trades.stock = FixtureKey(0x1101, "600000");
+
+    CViewDetail* shown = makePage(0xE910);
+    ASSERT_TRUE(shown->ShowDetail(trades));
+    const std::vector<uint8_t> stored = store(shown);
+    CViewDetail* again = makePage(0xE911);
+    ASSERT_EQ(LoadArchive(stored, [&](CArchive& ar) { again->Serialize(ar); }), 0);
+    EXPECT_EQ(again->GetShownOpenType(), 97);
+    ASSERT_NE(again->GetDetailTable(), nullptr);
+    ASSERT_NE(again->GetDetailTable()->GetStock(), nullptr);
+    EXPECT_EQ(again->GetDetailTable()->GetStock()->key, trades.stock);
+    EXPECT_EQ(store(again), stored);
+
+    CViewDetail* plain = makePage(0xE912);
+    static_cast<CZqView*>(plain)->CZqView::SetOpenRequest(trades);
+    ASSERT_FALSE(plain->IsTableMode());
+    const std::vector<uint8_t> old = store(plain);
+    ASSERT_LT(old.size(), stored.size()) << "no grid record";
+    CViewDetail* reread = makePage(0xE913);
+    ASSERT_EQ(LoadArchive(old, [&](CArchive& ar) { reread->Serialize(ar); }), 0);
+    EXPECT_EQ(reread->GetShownOpenType(), 97);
+    EXPECT_TRUE(reread->IsTableMode());
+    PageFileVersion = savedVersion;
 }
 
 TEST_F(PageKeyRouteTest, TheReportPageHandsFocusMessagesAndTheRankingToItsTable)
@@ -481,6 +584,27 @@ TEST_F(PageKeyRouteTest, TheReportPageHandsFocusMessagesAndTheRankingToItsTable)
         EXPECT_EQ(report->ForwardToGrid(WM_USER + 321, 5, 6), 77);
         EXPECT_EQ(MessageTap::seen, (std::vector<std::pair<WPARAM, LPARAM>>{{5, 6}}));
     }
+
+    // The wizard's "03" and Enter is F3 in the grid (as the wizard's key); "07" is the page's.
+    g_activeFrame = frame.get();
+    SetActivePageFrameFinder([]() { return g_activeFrame; });
+    DragStockInfo wizard;
+    SetKeyboardWizardRecord(&wizard);
+    {
+        MessageTap tap(grid->GetSafeHwnd(), WM_KEYDOWN);
+        wizard.SetText("03");
+        report->SendMessage(WM_KEYDOWN, VK_RETURN, kWizardKeyRepeat);
+        EXPECT_EQ(MessageTap::seen, (std::vector<std::pair<WPARAM, LPARAM>>{{VK_F3, kWizardKeyRepeat}}));
+        EXPECT_EQ(wizard.text[0], '\0') << "the wizard is cleared";
+        MessageTap::seen.clear();
+        wizard.SetText("07");
+        report->SendMessage(WM_KEYDOWN, VK_RETURN, kWizardKeyRepeat);
+        for (const auto& [key, param] : MessageTap::seen)
+            EXPECT_FALSE(key >= VK_F1 && key <= VK_F24) << "07 is no function key of the grid: " << key;
+    }
+    SetKeyboardWizardRecord(nullptr);
+    SetActivePageFrameFinder(nullptr);
+    g_activeFrame = nullptr;
 
     // The ranking: the page's request as the market report, its block name gone.
     ChartOpenRequest* own = report->GetOpenRequest();

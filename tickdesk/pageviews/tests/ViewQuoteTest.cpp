@@ -17,6 +17,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/pageviews/DataEditWindow.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
@@ -220,6 +221,23 @@ TEST_F(ViewQuoteTest, DoubleClickSwitchesTheChartWithF5OnlyOnAPlainChartPage)
         page->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(50, 50));
         EXPECT_EQ(page->keys, c.keys) << "open type " << c.openType << ", view mode " << c.viewMode;
     }
+    // An open data-edit window takes the double click's bar: no F5; once it is gone, F5 again.
+    ChartOpenRequest kline;
+    kline.openType = 105;
+    page->SetOpenRequest(kline);
+    page->SetViewMode(0);
+    page->ClearFlag(kZqFlagSpecialPage, FALSE);
+    auto* edit = new CWnd;
+    ASSERT_TRUE(edit->CreateEx(0, nullptr, "修改数据", WS_POPUP, 0, 0, 50, 50, NULL, NULL));
+    DataEditWindowPointer() = edit;
+    page->keys.clear();
+    page->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(50, 50));
+    EXPECT_TRUE(page->keys.empty()) << "the data-edit window is open";
+    edit->DestroyWindow();
+    page->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(50, 50));
+    EXPECT_EQ(page->keys, std::vector<UINT>{VK_F5}) << "a destroyed window is not open";
+    DataEditWindowPointer() = nullptr;
+    delete edit;
 }
 
 TEST_F(ViewQuoteTest, PrintingAndForwardedMessagesStayWithThePage)

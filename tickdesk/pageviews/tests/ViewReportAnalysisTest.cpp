@@ -11,6 +11,7 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/PageTitleStrip.h"
+#include "tickdesk/pageviews/TableBaseWndReportAnalysis.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/reports/AnalysisProgressWindow.h"
@@ -66,9 +67,14 @@ TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
     EXPECT_EQ("提示", Last().caption);
     EXPECT_EQ(0x2000030u, Last().type);
     EXPECT_EQ(0, std::string(Last().text).find("为保证计算结果的正确"));
+    // The page's analysis table window hosts the grid and fills the page.
+    CTableBaseWndReportAnalysis* window = view->GetAnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(view->GetTableWnd(), window);
+    EXPECT_EQ(view->GetTable()->GetParent(), window);
     EXPECT_EQ(CRect(0, 0, 700, 500), [&] {
         CRect rect;
-        view->GetTable()->GetClientRect(&rect);
+        window->GetClientRect(&rect);
         return rect;
     }());
 
@@ -123,6 +129,8 @@ TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
 
     request.openType = 137;
     EXPECT_FALSE(view->OpenAnalysis(request));
+    EXPECT_EQ(view->GetAnalysisWindow(), window) << "one table window for every analysis";
+    EXPECT_EQ(window->GetMarketTabFlags(), 0u) << "no market buttons after an analysis";
     host.DestroyWindow();
     GetBlockReportServices() = saved;
     SetAnalysisPageWarning(nullptr);
@@ -162,6 +170,11 @@ TEST(ViewReportAnalysisTest, TheTitleStripSitsOverTheTableAndShowsItsTexts)
     request.openType = kOpenTypeStrength;
     ASSERT_TRUE(view->OpenAnalysis(request));
     ASSERT_NE(view->GetTitleStrip(), nullptr);
+    // The table window's new grid empties the period and summary, names the table and shows
+    // its range.
+    const std::string range = "10221 " + std::string(view->GetTable()->GetRangeText());
+    EXPECT_EQ(StandInStrip::told, (std::vector<std::string>{"title " + std::string(view->GetTable()->GetTitle()),
+                                                            "10223 ", "10225 ", "10058 强弱报表分析", range}));
     EXPECT_EQ(StandInStrip::madeTemplate, 30846u);
     EXPECT_EQ(StandInStrip::madeStyle, 1);
     auto placed = [](CWnd* child) {
@@ -171,9 +184,9 @@ TEST(ViewReportAnalysisTest, TheTitleStripSitsOverTheTableAndShowsItsTexts)
         return rect;
     };
     EXPECT_EQ(CRect(0, 0, 700, 20), placed(view->GetTitleStrip()->GetStripWindow()));
-    EXPECT_EQ(CRect(0, 20, 700, 500), placed(view->GetTable()));
+    EXPECT_EQ(CRect(0, 20, 700, 500), placed(view->GetAnalysisWindow()));
     view->MoveWindow(0, 0, 600, 300);
-    EXPECT_EQ(CRect(0, 20, 600, 300), placed(view->GetTable()));
+    EXPECT_EQ(CRect(0, 20, 600, 300), placed(view->GetAnalysisWindow()));
     StandInStrip::told.clear();
     view->GetTable()->ShowInfoText(10221, "区间");
     view->GetTable()->ShowInfoText(10225, "共10只");
