@@ -72,8 +72,9 @@ bool Answer(CZqGraphicFinanceView* view, float (*valueOf)(int year, int field), 
     return view->OnAnswer(&notify) == 1;
 }
 
-// The view's frame drawn afresh into a 32-bit bitmap file.
-bool WriteFrame(CZqGraphicFinanceView* view, const std::string& path)
+// The view's frame into a 32-bit bitmap file: drawn afresh, or (kept) through the window's
+// paint with its kept frame.
+bool WriteFrame(CZqGraphicFinanceView* view, const std::string& path, bool kept)
 {
     CRect client;
     view->GetClientRect(&client);
@@ -89,10 +90,14 @@ bool WriteFrame(CZqGraphicFinanceView* view, const std::string& path)
     if (memory == nullptr || bitmap == nullptr)
         return false;
     HGDIOBJ old = ::SelectObject(memory, bitmap);
+    bool ok = true;
     {
         CDC dc;
         dc.Attach(memory);
-        view->DrawAll(&dc);
+        if (!kept)
+            view->DrawAll(&dc);
+        else if (!view->PaintFrame(&dc))
+            ok = false;
         dc.Detach();
     }
     ::GdiFlush();
@@ -101,8 +106,8 @@ bool WriteFrame(CZqGraphicFinanceView* view, const std::string& path)
     head.bfType = 0x4D42;
     head.bfOffBits = sizeof(head) + sizeof(info.bmiHeader);
     head.bfSize = head.bfOffBits + size;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file != nullptr;
+    FILE* file = ok ? std::fopen(path.c_str(), "wb") : nullptr;
+    ok = file != nullptr;
     if (ok) {
         ok = std::fwrite(&head, sizeof(head), 1, file) == 1 && std::fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, file) == 1 &&
              std::fwrite(bits, size, 1, file) == 1;
@@ -114,21 +119,29 @@ bool WriteFrame(CZqGraphicFinanceView* view, const std::string& path)
     return ok;
 }
 
-// With --frames PREFIX: the frames of a few states as PREFIX-N.bmp, so that the pixels of two
-// builds can be compared byte for byte.
+// Both frames of a state: PREFIX-N.bmp drawn afresh, PREFIX-Nk.bmp through the kept frame.
+bool WriteState(CZqGraphicFinanceView* view, const std::string& prefix, int n)
+{
+    const std::string name = prefix + "-" + std::to_string(n);
+    const bool fresh = WriteFrame(view, name + ".bmp", false);
+    return WriteFrame(view, name + "k.bmp", true) && fresh;
+}
+
+// With --frames PREFIX: the frames of a few states, so that the pixels of two builds can be
+// compared byte for byte.
 bool WriteFrames(CZqGraphicFinanceView* view, const std::string& prefix)
 {
-    bool ok = WriteFrame(view, prefix + "-1.bmp");
+    bool ok = WriteState(view, prefix, 1);
     // Negative, zero, tiny and large values side by side.
     ok = Answer(view, [](int y, int k) {
              const float values[] = {-2500.0f, 0.0f, 0.004f, 123456789.0f, 7.5f, 1000.0f * static_cast<float>(k + 1)};
              return values[(y + k) % 6];
          }, true) && ok;
-    ok = WriteFrame(view, prefix + "-2.bmp") && ok;
+    ok = WriteState(view, prefix, 2) && ok;
     view->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
-    ok = WriteFrame(view, prefix + "-3.bmp") && ok;
+    ok = WriteState(view, prefix, 3) && ok;
     view->MoveWindow(0, 0, 333, 287);
-    ok = WriteFrame(view, prefix + "-4.bmp") && ok;
+    ok = WriteState(view, prefix, 4) && ok;
     return ok;
 }
 }  // namespace
