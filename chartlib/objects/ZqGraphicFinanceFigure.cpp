@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "chartlib/objects/CentredLabel.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
@@ -56,18 +57,13 @@ SIZE TextSize(HDC dc, const CString& text)
     return size;
 }
 
+// The faces take the context's own pen and brush, which Draw selects once for all the items:
+// a face only sets their colour.
 void FillFace(HDC dc, const POINT (&points)[4], COLORREF colour)
 {
-    // The context's own pen and brush take the colour: no objects made for each face.
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(DC_PEN));
-    const COLORREF oldBrushColour = ::SetDCBrushColor(dc, colour);
-    const COLORREF oldPenColour = ::SetDCPenColor(dc, colour);
+    ::SetDCBrushColor(dc, colour);
+    ::SetDCPenColor(dc, colour);
     ::Polygon(dc, points, 4);
-    ::SetDCPenColor(dc, oldPenColour);
-    ::SetDCBrushColor(dc, oldBrushColour);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
 }
 
 // Selecting a font is dear: the labels of a figure mostly share one.
@@ -77,11 +73,11 @@ void UseFont(HDC dc, HGDIOBJ font)
         ::SelectObject(dc, font);
 }
 
-void DrawLabel(HDC dc, const CString& text, RECT rect, COLORREF colour, COLORREF back)
+// The background colour is left alone: Draw paints the labels in transparent mode.
+void DrawLabel(HDC dc, const CString& text, const RECT& rect, COLORREF colour)
 {
     ::SetTextColor(dc, Rgb(colour));
-    ::SetBkColor(dc, Rgb(back));
-    ::DrawTextA(dc, text, text.GetLength(), &rect, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawCentredLabel(dc, text.GetString(), text.GetLength(), rect);
 }
 
 }  // namespace
@@ -340,15 +336,41 @@ void CZqGraphicFinanceFigure::Draw(CDC* pDC, const CRect&)
     if (titleHost != nullptr && (titleHost->GetCurrentStock0() != nullptr || security != nullptr) && !title.IsEmpty())
         DrawTitleStrip(pDC, area);
 
+    DrawColumnLines(dc);
     // The labels' usual font stays selected across the items: each then finds it in place.
     UseFont(dc, LabelFont(pDC, &textFont)->GetSafeHandle());
+    const HGDIOBJ savedBrush = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
+    const HGDIOBJ savedPen = ::SelectObject(dc, ::GetStockObject(DC_PEN));
+    const COLORREF savedBrushColour = ::GetDCBrushColor(dc);
+    const COLORREF savedPenColour = ::GetDCPenColor(dc);
     for (int i = 0; i < GetItemCount(); ++i)
         DrawItem(pDC, i, 0);
+    ::SetDCPenColor(dc, savedPenColour);
+    ::SetDCBrushColor(dc, savedBrushColour);
+    ::SelectObject(dc, savedPen);
+    ::SelectObject(dc, savedBrush);
     UseFont(dc, savedFont);
 
     ::SetTextColor(dc, savedText);
     ::SetBkColor(dc, savedBack);
     ::SetBkMode(dc, savedMode);
+}
+
+void CZqGraphicFinanceFigure::DrawColumnLines(HDC dc)
+{
+    // One dotted pen for the lines between the columns. They go first: nothing of a column
+    // reaches its right edge, and the next column's labels still cover its line as before.
+    if (GetItemCount() < 2)
+        return;
+    HPEN dotted = ::CreatePen(PS_DOT, 1, Rgb(frameColour));
+    HGDIOBJ savedPen = ::SelectObject(dc, dotted);
+    for (int i = 0; i < GetItemCount() - 1; ++i) {
+        const CRect column = GetColumnRect(i);
+        ::MoveToEx(dc, column.right, column.top, nullptr);
+        ::LineTo(dc, column.right, column.bottom);
+    }
+    ::SelectObject(dc, savedPen);
+    ::DeleteObject(dotted);
 }
 
 void CZqGraphicFinanceFigure::DrawTitleStrip(CDC* pDC, const CRect& area)
@@ -371,7 +393,7 @@ void CZqGraphicFinanceFigure::DrawTitleStrip(CDC* pDC, const CRect& area)
     ::SelectObject(dc, savedPen);
     ::DeleteObject(pen);
     if (strip.bottom <= area.bottom && text.cx <= strip.Width())
-        DrawLabel(dc, title, strip, titleTextColour, titleBackColour);
+        DrawLabel(dc, title, strip, titleTextColour);
 }
 
 void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
@@ -381,14 +403,6 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
         return;
     HDC dc = pDC->GetSafeHdc();
     const CRect column = GetColumnRect(index);
-    if (index != GetItemCount() - 1) {
-        HPEN dotted = ::CreatePen(PS_DOT, 1, Rgb(frameColour));
-        HGDIOBJ savedPen = ::SelectObject(dc, dotted);
-        ::MoveToEx(dc, column.right, column.top, nullptr);
-        ::LineTo(dc, column.right, column.bottom);
-        ::SelectObject(dc, savedPen);
-        ::DeleteObject(dotted);
-    }
 
     const CString dateText = DateLabel(item->date);
     const double value = Finite(item->value);
@@ -412,7 +426,7 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
 
     UseFont(dc, dateFont->GetSafeHandle());
     const COLORREF dateColour = index % 2 == 1 ? Inverted(Rgb(item->dateColour)) : Rgb(item->dateColour);
-    DrawLabel(dc, dateText, dateRect, dateColour, item->labelBackColour);
+    DrawLabel(dc, dateText, dateRect, dateColour);
 
     int labelBottom = area.bottom;
     if (area.Height() > 0 && value != 0.0)
@@ -421,7 +435,7 @@ void CZqGraphicFinanceFigure::DrawItem(CDC* pDC, int index, UINT)
     if (labelBottom - column.top >= valueHeight) {
         UseFont(dc, valueFont->GetSafeHandle());
         const CRect valueRect(column.left, labelBottom - valueHeight, column.right, labelBottom);
-        DrawLabel(dc, valueText, valueRect, value < 0.0 ? kWhite : item->valueColour, item->labelBackColour);
+        DrawLabel(dc, valueText, valueRect, value < 0.0 ? kWhite : item->valueColour);
     }
     UseFont(dc, savedFont);
 }
@@ -462,9 +476,9 @@ void CZqGraphicFinanceFigure::DrawBar(CDC* pDC, const FinanceBarItem& item, cons
                                negative ? kNegativeFrom : colour);
     HDC dc = pDC->GetSafeHdc();
     const POINT topFace[4] = {{left, top}, {left + width, top - depth}, {right + width, top - depth}, {right, top}};
-    FillFace(dc, topFace, EightyPercent(colour));
     const POINT sideFace[4] = {{right, top}, {right + width, top - depth}, {right + width, bottom - depth},
                                {right, bottom}};
+    FillFace(dc, topFace, EightyPercent(colour));
     FillFace(dc, sideFace, colour);
     *barTop = top - depth;
 }

@@ -87,6 +87,7 @@ public:
 
 private:
     void DrawTitleStrip(CDC* pDC, const CRect& area);
+    void DrawColumnLines(HDC dc);
     void DrawBar(CDC* pDC, const FinanceBarItem& item, const CRect& column, const CRect& area, int* barTop);
     CFont* LabelFont(CDC* pDC, CFont* chosen);
     CRect NormalisedChart() const;

@@ -259,6 +259,30 @@ protected:
 
 CWnd* FinanceViewTest::parent = nullptr;
 
+// Creation's line step divides by the fields less the cells plus one: a view with as many
+// cells as fields or more is made without a division by zero, and once sized it moves by a
+// row of its page.
+TEST(FinanceViewCells, AsManyCellsAsFieldsOrMoreAreMadeAndStepByARow)
+{
+    class CCellsView : public CRecordingFinanceView {
+    public:
+        CSize LineStep() const { return m_lineDev; }
+        CSize PageStep() const { return m_pageDev; }
+    };
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "finance cells host", WS_POPUP, 0, 0, 300, 900, NULL, NULL));
+    for (int rows : {19, 20, 25}) {
+        auto* view = new CCellsView;  // deletes itself with its window
+        view->rows = rows;
+        ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 880), &host, AFX_IDW_PANE_FIRST));
+        EXPECT_EQ(static_cast<int>(view->GetFigures().size()), rows);
+        EXPECT_GT(view->PageStep().cy, 0) << rows;
+        EXPECT_EQ(view->LineStep().cy, view->PageStep().cy / rows) << rows;
+        view->DestroyWindow();
+    }
+    host.DestroyWindow();
+}
+
 TEST_F(FinanceViewTest, CreationMakesTheBarAndThreeFigures)
 {
     EXPECT_EQ(view->GetFigures().size(), 3u);

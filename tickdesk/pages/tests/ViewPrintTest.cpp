@@ -10,9 +10,11 @@
 #include <vector>
 #include "platform/classlib/DC.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/PrintInfo.h"
 #include "platform/classlib/PrintSpooler.h"
 #include "shared/skin/PrintOptions.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 namespace {
@@ -21,7 +23,12 @@ constexpr char kBodyMark[] = "BODY-MARK";
 
 class CPrintedView : public CZqBaseView {
 public:
-    void DrawBackground(CDC* pDC) override { ::TextOutA(pDC->GetSafeHdc(), 10, 10, kBodyMark, 9); }
+    void DrawBackground(CDC* pDC) override
+    {
+        ++bodies;
+        ::TextOutA(pDC->GetSafeHdc(), 10, 10, kBodyMark, 9);
+    }
+    int bodies = 0;  // times the body was drawn
 };
 
 struct SpoolerCalls {
@@ -264,4 +271,39 @@ TEST_F(ViewPrintTest, OpeningThePreviewTwiceBringsTheFirstWindowBack)
     ASSERT_TRUE(view->ShowPrintPreview());
     EXPECT_NE(view->m_pPrintWnd->GetSafeHwnd(), firstWindow);
     ::DestroyWindow(view->m_pPrintWnd->GetSafeHwnd());
+}
+
+// An old-style metafile reports no device width: the view prints no page rather than one of
+// height -1.
+TEST_F(ViewPrintTest, ADeviceWithoutAWidthGetsNoPage)
+{
+    CDC dc;
+    dc.Attach(::CreateMetaFileA(nullptr));
+    ASSERT_EQ(::GetDeviceCaps(dc.GetSafeHdc(), HORZRES), 0) << "the case needs a device without a width";
+    CPrintInfo info;
+    info.m_rectDraw.SetRect(0, 0, 400, 300);
+    view->OnPrint(&dc, &info);
+    EXPECT_EQ(view->bodies, 0);
+    EXPECT_EQ(view->m_printMetrics[CZqBaseView::kPrintPageHeight], 0);
+    EXPECT_EQ(info.m_rectDraw, CRect(0, 0, 400, 300)) << "the record is left as it came";
+    ::DeleteMetaFile(::CloseMetaFile(dc.Detach()));
+}
+
+// "VEL PRINT ONPRINT" carries a DC and a print record: a plain send, as any process could
+// make, prints nothing; the same message sent from this process prints the page.
+TEST_F(ViewPrintTest, ThePrintMessagePrintsOnlyWhenSentFromThisProcess)
+{
+    CDC dc;
+    dc.Attach(::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr));
+    CPrintInfo info;
+    info.m_rectDraw.SetRect(0, 0, 400, 300);
+    const UINT message = FindRegisteredMessage("VEL PRINT ONPRINT");
+    ASSERT_NE(message, 0u);
+    const auto wParam = reinterpret_cast<WPARAM>(&dc);
+    const auto lParam = reinterpret_cast<LPARAM>(&info);
+    ::SendMessageA(view->GetSafeHwnd(), message, wParam, lParam);
+    EXPECT_EQ(view->bodies, 0);
+    AfxSendInProcess(view->GetSafeHwnd(), message, wParam, lParam);
+    EXPECT_EQ(view->bodies, 1);
+    ::DeleteEnhMetaFile(::CloseEnhMetaFile(dc.Detach()));
 }
