@@ -176,8 +176,8 @@ std::set<std::string> OwnNamesIn(const std::vector<std::string>& folders, const 
 
 std::vector<std::string> FoldersAbove()
 {
-    const std::string parent = World().folder->Path() + "..\";
-    return {parent, parent + "..\"};
+    const std::string parent = World().folder->Path() + "..\\";
+    return {parent, parent + "..\\"};
 }
 
 class DialogueReplies : public ::testing::Test {
