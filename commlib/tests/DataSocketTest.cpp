@@ -3,29 +3,12 @@
 #include <gtest/gtest.h>
 #include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
+#include "shared/market/tests/OwnRunLog.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include "commlib/DataSocket.h"
-#include "shared/market/RunLog.h"
 
 namespace {
-
-std::string ReadFrom(const char* path, std::streamoff offset)
-{
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(offset);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::streamoff FileSize(const char* path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    return in ? static_cast<std::streamoff>(in.tellg()) : 0;
-}
 
 struct Nested
 {
@@ -81,15 +64,14 @@ TEST(DataSocket, ReceiveInsideAnotherBlockingCallIsRefusedAndLogged)
     Nested nested{&socket, &server};
     PostMessageA(hwnd, WM_APP, 0, reinterpret_cast<LPARAM>(&nested));
 
-    CString log = GetRunLogPath();
-    std::streamoff before = FileSize(log);
+    OwnRunLog log;
     char buffer[16] = {};
     int n = socket.Receive(buffer, sizeof buffer);
     EXPECT_EQ(n, 3) << "the outer receive got the bytes sent while it waited";
     EXPECT_EQ(std::string(buffer, 3), "abc");
     EXPECT_EQ(nested.innerResult, 0);
     EXPECT_EQ(nested.innerError, WSAEINPROGRESS);
-    std::string added = ReadFrom(log, before);
+    const std::string added = log.Text();
     EXPECT_NE(added.find("Receive WSAEINPROGRESS"), std::string::npos) << added;
     EXPECT_NE(added.find("CommDll"), std::string::npos) << added;
     DestroyWindow(hwnd);

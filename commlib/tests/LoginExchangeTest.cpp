@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
+#include "PrivateLinkwire.h"
 
 #include <zlib.h>
 
@@ -20,7 +21,6 @@
 #include "commlib/PacketForms.h"
 #include "commlib/StreamFramer.h"
 #include "shared/market/ConnectInfo.h"
-#include "shared/market/RunLog.h"
 
 namespace {
 
@@ -60,19 +60,9 @@ Bytes BadHead(uint32_t length)
     return b;
 }
 
-// How often the text appears in the run log.
-size_t RunLogCount(const std::string& text)
+// How often the text appears in the log.
+size_t CountIn(const std::string& log, const std::string& text)
 {
-    std::string log;
-    HANDLE f = CreateFileA(GetRunLogPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           0, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return 0;
-    char buf[65536];
-    DWORD n = 0;
-    while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0)
-        log.append(buf, n);
-    CloseHandle(f);
     size_t count = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
         ++count;
@@ -97,7 +87,8 @@ class LoginExchange : public ::testing::Test
 protected:
     void SetUp() override
     {
-        module_ = LoadLibraryA("Linkwire.dll");
+        ASSERT_TRUE(library_.Copied());
+        module_ = LoadLibraryA(library_.Library().c_str());
         ASSERT_NE(module_, nullptr);
         connect_ = reinterpret_cast<decltype(&VelConnect)>(reinterpret_cast<void*>(GetProcAddress(module_, "VelConnect")));
         send_ = reinterpret_cast<decltype(&VelSendData)>(reinterpret_cast<void*>(GetProcAddress(module_, "VelSendData")));
@@ -196,6 +187,10 @@ protected:
         return nullptr;
     }
 
+    // How often the text appears in the library's run log.
+    size_t RunLogCount(const std::string& text) const { return CountIn(library_.RunLog(), text); }
+
+    PrivateLinkwire library_;
     HMODULE module_ = nullptr;
     decltype(&VelConnect) connect_ = nullptr;
     decltype(&VelSendData) send_ = nullptr;
@@ -602,17 +597,7 @@ class CookieLoginExchange : public LoginExchange
 protected:
     void SetUp() override
     {
-        char exe[MAX_PATH];
-        GetModuleFileNameA(nullptr, exe, MAX_PATH);
-        std::string folder(exe);
-        folder.resize(folder.rfind('\\') + 1);
-        folder += "Setting\\";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        ini_ = folder + "Peltomark.ini";
-        char old[32] = "";
-        hadValue_ = GetPrivateProfileStringA(kSwitch, kSwitch, "", old, sizeof old, ini_.c_str()) > 0;
-        oldValue_ = old;
-        WritePrivateProfileStringA(kSwitch, kSwitch, "1", ini_.c_str());
+        WritePrivateProfileStringA(kSwitch, kSwitch, "1", library_.Setting("Peltomark.ini").c_str());
         loadedBefore_ = GetModuleHandleA("Linkwire.dll") != nullptr;
         LoginExchange::SetUp();
     }
@@ -642,12 +627,6 @@ protected:
         CloseHandle(pi.hProcess);
         return true;
     }
-    void TearDown() override
-    {
-        LoginExchange::TearDown();
-        WritePrivateProfileStringA(kSwitch, kSwitch, hadValue_ ? oldValue_.c_str() : nullptr, ini_.c_str());
-    }
-
     Bytes CookieAnswerBytes(const std::string& body)
     {
         Bytes b(30, 0);
@@ -658,10 +637,7 @@ protected:
     }
 
     static constexpr const char* kSwitch = "外部验证连接转发";
-    std::string ini_;
     bool loadedBefore_ = false;
-    bool hadValue_ = false;
-    std::string oldValue_;
 };
 
 TEST_F(CookieLoginExchange, TheCookieLoginPrecedesTheLoginRequest)

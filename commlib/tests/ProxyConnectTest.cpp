@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "shared/market/tests/LoopbackServer.h"
 #include "NoticeWindow.h"
+#include "PrivateLinkwire.h"
 
 #include <cstring>
 #include <memory>
@@ -13,8 +14,6 @@
 #include "commlib/PacketForms.h"
 #include "commlib/ProxyHandshake.h"
 #include "commlib/StreamFramer.h"
-#include "shared/market/ProgramFolders.h"
-#include "shared/market/RunLog.h"
 
 namespace {
 
@@ -46,20 +45,6 @@ Bytes Cat(Bytes a, const Bytes& b)
 Bytes PortBytes(uint16_t port)
 {
     return B({port >> 8, port & 0xFF});
-}
-
-std::string ReadWholeFile(const char* path)
-{
-    std::string out;
-    HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return out;
-    char buf[65536];
-    DWORD n = 0;
-    while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0)
-        out.append(buf, n);
-    CloseHandle(f);
-    return out;
 }
 
 // The proxy's side: the session's bytes arrive at `proxy`; once granted, they are carried
@@ -147,10 +132,10 @@ class ProxyConnect : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The library reads its settings from Communication.ini of the Setting folder.
-        profile_ = std::string(GetFolderPath(kFolderSetting)) + "Communication.ini";
-        WritePrivateProfileStringA("行情站点信息", "代理应答超时", "1", profile_.c_str());
-        module_ = LoadLibraryA("Linkwire.dll");
+        // The library reads its settings from Communication.ini of the Setting folder beside it.
+        ASSERT_TRUE(library_.Copied());
+        WritePrivateProfileStringA("行情站点信息", "代理应答超时", "1", library_.Setting("Communication.ini").c_str());
+        module_ = LoadLibraryA(library_.Library().c_str());
         ASSERT_NE(module_, nullptr);
         auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module_, name)); };
         init_ = reinterpret_cast<decltype(&VelCommInit)>(bind("VelCommInit"));
@@ -168,7 +153,6 @@ protected:
         window_.reset();
         if (module_)
             FreeLibrary(module_);
-        WritePrivateProfileStringA("行情站点信息", "代理应答超时", nullptr, profile_.c_str());
     }
 
     void Open(const char* host, uint16_t serverPort, uint16_t proxyPort, int kind, const char* user = "",
@@ -209,7 +193,7 @@ protected:
         return nullptr;
     }
 
-    std::string profile_;
+    PrivateLinkwire library_;
     HMODULE module_ = nullptr;
     decltype(&VelCommInit) init_ = nullptr;
     decltype(&TavoConnect) tavo_ = nullptr;
@@ -282,7 +266,7 @@ TEST_F(ProxyConnect, Socks5WithPasswordKeepsItOutOfNoticesAndLog)
         std::string shown(n.bytes.begin(), n.bytes.end());
         EXPECT_EQ(std::string::npos, shown.find(kSecret));
     }
-    EXPECT_EQ(std::string::npos, ReadWholeFile(GetRunLogPath()).find(kSecret));
+    EXPECT_EQ(std::string::npos, library_.RunLog().find(kSecret));
 }
 
 TEST_F(ProxyConnect, HttpConnectGrantedBy200)

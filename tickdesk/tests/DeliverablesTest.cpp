@@ -73,13 +73,15 @@ BOOL CALLBACK FindTopWindow(HWND hwnd, LPARAM lp)
 bool ConfirmClose(const Started& s)
 {
     for (int i = 0; i < 200; ++i, Sleep(50)) {
-        HWND box = FindWindowA("#32770", "提示");
-        DWORD pid = 0;
-        if (box != nullptr)
+        // Other test programs on the desktop show boxes of that caption too: look past theirs.
+        for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", "提示"); box != nullptr;
+             box = FindWindowExA(nullptr, box, "#32770", "提示")) {
+            DWORD pid = 0;
             GetWindowThreadProcessId(box, &pid);
-        if (box != nullptr && pid == s.pi.dwProcessId) {
-            PostMessageA(box, WM_COMMAND, IDYES, 0);
-            return true;
+            if (pid == s.pi.dwProcessId) {
+                PostMessageA(box, WM_COMMAND, IDYES, 0);
+                return true;
+            }
         }
         if (WaitForSingleObject(s.pi.hProcess, 0) == WAIT_OBJECT_0)
             return false;

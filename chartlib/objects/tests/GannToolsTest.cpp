@@ -17,6 +17,7 @@
 #include "platform/classlib/File.h"
 #include "shared/market/RunLog.h"
 #include "RunLogText.h"
+#include "shared/market/tests/OwnRunLog.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST(GannSquareTest, NormalOrderRisesUpEachColumn)
 
 TEST(GannSquareTest, EvenSquareLeavesTheTopRowAndLeftColumnAndLogsEachRebuild)
 {
-    FreshRunLog();
+    const OwnRunLog own;
     CDrawGannSquare square;
     square.cellsAcross = square.cellsDown = 10;
     LayOut(square);

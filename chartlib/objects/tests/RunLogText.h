@@ -23,13 +23,6 @@ inline void MakeRunLogFolder()
         ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
 }
 
-// An empty run log whose folder exists.
-inline void FreshRunLog()
-{
-    MakeRunLogFolder();
-    ::DeleteFileA(GetRunLogPath());
-}
-
 // What the log gained since it held `before` bytes (all of it if it was cut or deleted since).
 inline std::string RunLogSince(size_t before)
 {

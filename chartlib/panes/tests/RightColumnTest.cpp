@@ -4,9 +4,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,6 +29,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RunLog.h"
+#include "shared/market/tests/OwnRunLog.h"
 #include "shared/market/tests/MarketFixture.h"
 
 namespace {
@@ -342,16 +341,10 @@ TEST_F(RightColumnTest, NamesAndPriceScale)
 
 TEST_F(RightColumnTest, MissingStockWritesTheRunLogAndGoesOn)
 {
-    // The log's folder may not exist yet in a fresh test prefix.
-    const std::string path(GetRunLogPath());
-    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
-        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    const OwnRunLog log;
     CCutRBottom pane(RECT{}, nullptr, &host);
     ASSERT_NE(nullptr, pane.stock);
-    std::ifstream log(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(std::string::npos, text.rfind(std::string(FormatErrorLine("DrawBaseLib", "CutRBottom", 263, "出错了"))))
-        << path;
+    EXPECT_NE(std::string::npos, log.Text().find(std::string(FormatErrorLine("DrawBaseLib", "CutRBottom", 263, "出错了"))));
     pane.SetMode(3);
     EXPECT_EQ(kRightPageTicks, pane.page);
     const CRect whole(0, 0, 300, 600);

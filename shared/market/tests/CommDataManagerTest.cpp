@@ -2,6 +2,7 @@
 // the test's own, with the channel timers' ticks driven by the test.
 #include <gtest/gtest.h>
 #include "CommTestSupport.h"
+#include "OwnRunLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -507,12 +508,10 @@ TEST_F(CommManagerTest, CloseAllChannelsLogsARefusedDisconnect)
     m->GetCommConnection(kChannelQuotes, &data);
     Tick(data, 1);
     Stub()->disconnectResult = 1;
-    std::string before = MarketTempFolder::ReadBytes(std::string(GetRunLogPath()));
+    OwnRunLog log;
     m->CloseAllChannels();
     EXPECT_TRUE(m->Channels().empty());
-    std::string after = MarketTempFolder::ReadBytes(std::string(GetRunLogPath()));
-    ASSERT_GT(after.size(), before.size());
-    std::string line = after.substr(before.size());
+    const std::string line = log.Text();
     EXPECT_NE(line.find("1260"), std::string::npos);
     EXPECT_NE(line.find(kSiteA), std::string::npos);
 }
@@ -651,7 +650,7 @@ TEST_F(CommPartialLibraryTest, MissingExportsAnswerTheirDefaultAndAMissingProbeI
     EXPECT_EQ(library.SetControlColor(5, nullptr), 0);
     EXPECT_EQ(library.CommInit("x", 0), 1) << "the exports that are there work";
 
-    std::string before = MarketTempFolder::ReadBytes(std::string(GetRunLogPath()));
+    OwnRunLog log;
     ConnectInfo info = MakeSite(kSiteA, "127.0.0.1", 7001);
     EXPECT_EQ(library.Connect(&info), 0);
     EXPECT_EQ(Stub()->connects, 0) << "the probe comes first";
@@ -659,8 +658,7 @@ TEST_F(CommPartialLibraryTest, MissingExportsAnswerTheirDefaultAndAMissingProbeI
     EXPECT_NE(CommTestFolder::Messages()[0].find("VelIsdllConnect"), std::string::npos);
     EXPECT_NE(CommTestFolder::Messages()[0].find("Linkwire.dll"), std::string::npos);
     EXPECT_EQ(CommTestFolder::Ends(), static_cast<int>(kCommLibraryExitCode));
-    std::string after = MarketTempFolder::ReadBytes(std::string(GetRunLogPath()));
-    EXPECT_NE(after.substr(before.size()).find("VelIsdllConnect"), std::string::npos);
+    EXPECT_NE(log.Text().find("VelIsdllConnect"), std::string::npos);
 }
 
 TEST_F(CommPartialLibraryTest, AChannelTreatsAMissingStatusAsALinkThatIsDown)

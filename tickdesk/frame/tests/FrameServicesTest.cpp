@@ -385,13 +385,22 @@ TEST(FrameKeys, TitleEnterAndQuickHelp)
     frame->SendMessage(WM_COMMAND, kQuickHelpCommand, 0);
     EXPECT_EQ(options & 0x10000000u, 0u) << "twice: off again";
     EXPECT_TRUE(page->releases.empty()) << "no Shift, no click";
-    ::SetCursorPos(123, 45);
+    // The desktop's one cursor is shared with the test programs running beside this one: when
+    // another one moved it during the presses, they are made again.
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    {
-        HeldKeys shift{VK_SHIFT};
-        frame->SendMessage(WM_COMMAND, kQuickHelpCommand, 0);
-        frame->SendMessage(WM_COMMAND, kQuickHelpCommand, 0);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        page->releases.clear();
+        ::SetCursorPos(123, 45);
+        ::GetCursorPos(&cursor);
+        {
+            HeldKeys shift{VK_SHIFT};
+            frame->SendMessage(WM_COMMAND, kQuickHelpCommand, 0);
+            frame->SendMessage(WM_COMMAND, kQuickHelpCommand, 0);
+        }
+        POINT after{};
+        ::GetCursorPos(&after);
+        if (after.x == cursor.x && after.y == cursor.y)
+            break;
     }
     ASSERT_EQ(page->releases.size(), 1u) << "only the press that turned it on";
     EXPECT_EQ(page->releases[0], static_cast<LPARAM>((cursor.y << 16) | cursor.x));

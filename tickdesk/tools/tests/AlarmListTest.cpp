@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
+#include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
 
 namespace {
@@ -23,7 +24,10 @@ TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
     FrameStandIn frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
     CDlgHQAlarmList* list = nullptr;
-    auto* made = new CDlgHQAlarmList(&frame, &list);
+    // An alarm file of its own: the program folder's is read by the program that other test
+    // programs start there.
+    MarketTempFolder folder;
+    auto* made = new CDlgHQAlarmList(&frame, &list, folder.File("HqAlarm.Dat").c_str());
     ASSERT_TRUE(made->Create(kAlarmListDialog, &frame));
     list = made;
     char hint[64] = {};
