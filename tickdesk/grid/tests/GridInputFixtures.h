@@ -123,6 +123,14 @@ inline void SetModifierKeys(bool shift, bool control)
     ::SetKeyboardState(keys);
 }
 
+// Whether the desktop's active window is one of this process's (other test programs share the desktop).
+inline bool ForegroundIsOurs()
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(::GetForegroundWindow(), &process);
+    return process == ::GetCurrentProcessId();
+}
+
 struct InputGridFixture {
     explicit InputGridFixture(int rows = 31, int cols = 6, uint32_t extraStyle = 0, int rowHeight = 20)
     {

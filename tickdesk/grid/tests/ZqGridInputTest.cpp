@@ -514,13 +514,21 @@ TEST_F(ZqGridInputTest, TheEditReportsEscWidensToTheEdgeAndIgnoresAlt)
 TEST_F(ZqGridInputTest, ANavigationKeyAppliesTheTextAndEditsTheNextCell)
 {
     for (const bool notify : {true, false}) {
-        InputGridFixture f(31, 6, kGridEditable | (notify ? kGridNotify : 0));
+        // The edit closes when it loses the focus; a window another test program shows on the shared
+        // desktop can take it mid-test, and then the steps are made again.
+        std::unique_ptr<InputGridFixture> made;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            made = std::make_unique<InputGridFixture>(31, 6, kGridEditable | (notify ? kGridNotify : 0));
+            made->grid->SetFocusCell(5, 2);
+            made->grid->SendMessage(WM_CHAR, '7', 1);
+            ASSERT_NE(made->Edit(), HWND{NULL});
+            ::SendMessageA(made->Edit(), WM_KEYDOWN, VK_DOWN, 0);
+            PumpPosted();
+            if (made->Edit() != NULL || ForegroundIsOurs())
+                break;
+        }
+        InputGridFixture& f = *made;
         InputGrid& grid = *f.grid;
-        grid.SetFocusCell(5, 2);
-        grid.SendMessage(WM_CHAR, '7', 1);
-        ASSERT_NE(f.Edit(), HWND{NULL});
-        ::SendMessageA(f.Edit(), WM_KEYDOWN, VK_DOWN, 0);
-        PumpPosted();
         EXPECT_EQ(Text(grid, 5, 2), "7");
         bool ended = false;
         for (const auto& notice : f.owner.notices)
