@@ -68,7 +68,8 @@ void CZqView::ClearFlag(DWORD dwMask, BOOL bRedraw)
 
 BOOL CZqView::IsPanMode() const
 {
-    return m_pCurrentFigure != nullptr && m_pCurrentFigure->TestStyle(kZqStylePanMode) != 0;
+    // The page turns pan mode on and off on the active pane, which is what the panes ask too.
+    return TestActiveStyle(kZqStylePanMode) != 0;
 }
 
 void CZqView::SelectObject(CZqBase* pObject, BOOL bKeep)

@@ -96,7 +96,7 @@ public:
     void SetFlag(DWORD dwMask, BOOL bRedraw);
     void ClearFlag(DWORD dwMask, BOOL bRedraw);
 
-    // The current figure's pan state.
+    // The active pane's pan state.
     BOOL IsPanMode() const;
     BOOL IsSelected(const CZqBase* pObject) const { return m_selection.Find(const_cast<CZqBase*>(pObject)) != NULL; }
     // Adds to the selection (emptied first unless bKeep); nothing when already selected.

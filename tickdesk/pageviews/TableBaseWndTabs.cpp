@@ -540,43 +540,40 @@ LRESULT CTableBaseWnd::OnTabChanged(WPARAM wParam, LPARAM lParam)
 
 void CTableBaseWnd::Serialize(CArchive& ar)
 {
-    try {
-        if (ar.IsStoring()) {
-            const int count = m_strip.GetItemCount();
-            ar << static_cast<int32_t>(count);
-            for (int i = 0; i < count; ++i) {
-                TabItem* pTab = m_strip.GetItemPtr(i);
-                ar << pTab->text;
-                ReportTabItem* pItem = static_cast<ReportTabItem*>(pTab->data);
-                ChartOpenRequest request;
-                if (pItem != nullptr)
-                    request = pItem->request;
-                request.Serialize(ar, PageFileVersion);
-            }
-            return;
-        }
-        int32_t count = 0;
-        ar >> count;
-        // The count comes from a page file: no more tabs than the bytes left can hold.
-        if (count < 0 || count > kTableMaxTabs || static_cast<ULONGLONG>(count) * LeastTabBytes() > ar.GetBytesLeft())
-            return;
-        std::vector<std::pair<CString, ChartOpenRequest>> read(static_cast<size_t>(count));
-        for (auto& entry : read) {
-            ar >> entry.first;
-            entry.second.Serialize(ar, PageFileVersion);
-        }
-        // Only a whole archive changes the tabs.
-        for (int i = 0; i < count && i < m_strip.GetItemCount(); ++i) {
+    if (ar.IsStoring()) {
+        const int count = m_strip.GetItemCount();
+        ar << static_cast<int32_t>(count);
+        for (int i = 0; i < count; ++i) {
             TabItem* pTab = m_strip.GetItemPtr(i);
-            pTab->text = read[static_cast<size_t>(i)].first;
-            if (auto* pItem = static_cast<ReportTabItem*>(pTab->data)) {
-                pItem->request = read[static_cast<size_t>(i)].second;
-                if (pItem->grid != nullptr)
-                    static_cast<CZqGridTable*>(pItem->grid)->SetReportRequest(&pItem->request);
-            }
+            ar << pTab->text;
+            ReportTabItem* pItem = static_cast<ReportTabItem*>(pTab->data);
+            ChartOpenRequest request;
+            if (pItem != nullptr)
+                request = pItem->request;
+            request.Serialize(ar, PageFileVersion);
         }
-    } catch (CException* e) {
-        e->Delete();
+        return;
+    }
+    // A cut or damaged record throws on to the page loader, which refuses the whole page;
+    // the tabs change only after every tab was read.
+    int32_t count = 0;
+    ar >> count;
+    // The count comes from a page file: no more tabs than the bytes left can hold.
+    if (count < 0 || count > kTableMaxTabs || static_cast<ULONGLONG>(count) * LeastTabBytes() > ar.GetBytesLeft())
+        AfxThrowArchiveException(CArchiveException::genericException);
+    std::vector<std::pair<CString, ChartOpenRequest>> read(static_cast<size_t>(count));
+    for (auto& entry : read) {
+        ar >> entry.first;
+        entry.second.Serialize(ar, PageFileVersion);
+    }
+    for (int i = 0; i < count && i < m_strip.GetItemCount(); ++i) {
+        TabItem* pTab = m_strip.GetItemPtr(i);
+        pTab->text = read[static_cast<size_t>(i)].first;
+        if (auto* pItem = static_cast<ReportTabItem*>(pTab->data)) {
+            pItem->request = read[static_cast<size_t>(i)].second;
+            if (pItem->grid != nullptr)
+                static_cast<CZqGridTable*>(pItem->grid)->SetReportRequest(&pItem->request);
+        }
     }
 }
 

@@ -329,8 +329,7 @@ void CViewCutPage::OnRButtonUp(UINT nFlags, CPoint point)
         ShowTableContextMenu(screen);
     } else if (IsPanMode()) {
         // The release ends the pan.
-        if (m_pCurrentFigure != nullptr)
-            m_pCurrentFigure->ClearStyle(kZqStylePanMode);
+        ClearStyle(kZqStylePanMode, 1);
         ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
     } else if (pPane == nullptr || pPane->OnRButtonUp(nFlags, pane.x, pane.y, 0, 0) == 0) {
         ShowChartContextMenu(screen, 0);

@@ -52,7 +52,10 @@ public:
     void SerializeHost(CArchive& ar) override;
     void OnDraw(CDC* pDC) override;
     // The record of the notice's date from the sending pane's data block 103; 1 when taken.
+    // Not an override: the linked pages' broadcast carries a counter, never a notice, and
+    // reaches this page only after the counter was taken, so the base form stays as it is.
     int BroadcastStockToUnits(int flag, const MoneyFlowNotice* notice);
+    using CViewCutPage::BroadcastStockToUnits;
     // Loads the day of the cursor: the day file, then today's live record; repaints.
     void OnMoneyFlowDate(const MoneyFlowCursor& cursor);
 

@@ -520,6 +520,19 @@ TEST_F(ZqViewTest, TheCurrentRequestAndTheActivePanesRecord)
     EXPECT_EQ(host.hostRedraws, before + 1);
 }
 
+TEST_F(ZqViewTest, PanModeIsTheActivePanesPanBit)
+{
+    OpenHost host;
+    EXPECT_FALSE(host.IsPanMode()) << "no pane";
+    host.OpenChart(Request(105, 0x1101, "600000", 6), 1, 1, 0, 0);
+    ASSERT_NE(host.GetActivePane(), nullptr);
+    EXPECT_FALSE(host.IsPanMode());
+    host.AddStyle(kZqStylePanMode, 1);
+    EXPECT_TRUE(host.IsPanMode());
+    host.ClearStyle(kZqStylePanMode, 1);
+    EXPECT_FALSE(host.IsPanMode());
+}
+
 TEST_F(ZqViewTest, APaneDeletedWithItsHistoryEntryLeavesNoHostHoldingIt)
 {
     OpenHost first;

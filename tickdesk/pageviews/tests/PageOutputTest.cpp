@@ -84,7 +84,14 @@ public:
         pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
     }
     void PostNcDestroy() override {}
+    // The chart menu is counted here instead of tracked.
+    BOOL ShowOwnPageMenu(CViewCutPage*, CPoint) override
+    {
+        ++menus;
+        return TRUE;
+    }
     std::vector<CViewCutPage*> pages;
+    int menus = 0;
 };
 
 class PageOutputTest : public ::testing::Test {
@@ -167,6 +174,25 @@ TEST_F(PageOutputTest, PanModeTogglesOnTheCurrentPaneOnly)
     ::SendMessageA(page->GetSafeHwnd(), kPageStockDropMessage, 0x8000, 0);
     EXPECT_EQ(pane->TestStyle(kZqStylePanMode), 0u);
     EXPECT_EQ(pane->commands.size(), 2u);
+}
+
+TEST_F(PageOutputTest, InPanModeTheRightReleaseEndsThePanInsteadOfAMenu)
+{
+    Open(page, 105, 0x30006);
+    CommandPane* pane = PaneOf(page);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(page->IsPanMode());
+    page->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+    EXPECT_EQ(frame.menus, 1) << "out of pan mode the release opens the chart menu";
+
+    ASSERT_EQ(Send(page, 0x8000, 0), 0);
+    EXPECT_TRUE(page->IsPanMode()) << "the page sees the pan mode it turned on";
+    page->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+    EXPECT_EQ(frame.menus, 1) << "no menu in pan mode";
+    EXPECT_EQ(pane->TestStyle(kZqStylePanMode), 0u) << "the release ended the pan";
+    EXPECT_FALSE(page->IsPanMode());
+    page->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+    EXPECT_EQ(frame.menus, 2);
 }
 
 TEST_F(PageOutputTest, DropsReachOnlyLivePagesOfTheFrame)

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "chartlib/objects/tests/ArchiveBytes.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Bitmap.h"
@@ -312,15 +313,30 @@ TEST_F(TableBaseWndTest, TheTabArchiveBytesReadBackAndAShortArchiveChangesNothin
     }
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"C", "B"}));
     EXPECT_EQ(table->GetTabItem(0)->request.stock.type, 0x1102);
-    // A cut archive leaves the tabs as they were.
-    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
-    {
-        CMemFile in(cut.data(), static_cast<UINT>(cut.size()));
-        CArchive ar(&in, CArchive::load);
-        table->Serialize(ar);
+    // A cut or damaged record fails the load, so that the page loader refuses the page, and
+    // leaves the tabs as they were.
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 1);
+    std::vector<BYTE> shorter(bytes.begin(), bytes.end() - 3);
+    std::vector<BYTE> counted = bytes;
+    counted[0] = 3;  // one tab more than the bytes hold
+    std::vector<BYTE> negative = bytes;
+    negative[3] = 0x80;
+    const struct {
+        const char* what;
+        const std::vector<BYTE>& bytes;
+        int cause;
+    } cases[] = {
+        {"cut in the last field", cut, CArchiveException::endOfFile},
+        {"shorter than two tabs can be", shorter, CArchiveException::genericException},
+        {"a count past the bytes", counted, CArchiveException::genericException},
+        {"a negative count", negative, CArchiveException::genericException},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> in(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(LoadArchive(in, [&](CArchive& ar) { table->Serialize(ar); }), c.cause) << c.what;
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"C", "B"})) << c.what;
+        EXPECT_EQ(table->GetTabItem(0)->request.stock.type, 0x1102) << c.what;
     }
-    EXPECT_EQ(Tabs(), (std::vector<std::string>{"C", "B"}));
-    EXPECT_EQ(table->GetTabItem(0)->request.stock.type, 0x1102);
 }
 
 TEST_F(TableBaseWndTest, TheGridByteOfThePageFile)
@@ -503,10 +519,12 @@ TEST_F(TableBaseWndTest, RandomEntriesArchivesAndSavedTextsNeverCrash)
         }
         if (bytes.empty())
             continue;
-        CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&in, CArchive::load);
-        table->Serialize(ar);
+        const std::vector<std::string> before = Tabs();
+        const std::vector<uint8_t> in(bytes.begin(), bytes.end());
+        const int cause = LoadArchive(in, [&](CArchive& ar) { table->Serialize(ar); });
         ASSERT_EQ(table->GetTabStrip().GetItemCount(), 2);
+        if (cause != 0)
+            ASSERT_EQ(Tabs(), before) << "a refused archive changes no tab";
     }
 }
 
