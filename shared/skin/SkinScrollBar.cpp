@@ -117,6 +117,10 @@ void CSkinScrollBar::OnSetScrollInfo(BOOL bRedraw, const SCROLLINFO* pInfo)
         m_nPage = static_cast<int>(std::min<UINT>(pInfo->nPage, INT_MAX));
     if (pInfo->fMask & SIF_POS)
         m_nPos = pInfo->nPos;
+    // As a system bar does: the position stays where a whole page still fits, so that a
+    // scroll to the end leaves the last page in view.
+    if (pInfo->fMask & (SIF_RANGE | SIF_PAGE | SIF_POS))
+        m_nPos = ClampPosition(m_nPos);
     if (bRedraw && m_hWnd != nullptr && m_hSkin != nullptr && m_nCell > 0) {
         HDC hdc = ::GetDC(m_hWnd);
         CDC dc;
@@ -156,6 +160,14 @@ void CSkinScrollBar::SendScroll(int nCode, int nTrackPos)
         return;
     const WPARAM wParam = MAKEWPARAM(nCode, (nCode == SB_THUMBTRACK || nCode == SB_THUMBPOSITION) ? nTrackPos : 0);
     ::SendMessageA(pParent->m_hWnd, IsVertical() ? WM_VSCROLL : WM_HSCROLL, wParam, reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+int CSkinScrollBar::ClampPosition(int position) const
+{
+    if (m_nMax < m_nMin)
+        return position;  // no range: nothing to hold to
+    const int64_t last = int64_t(m_nMax) - std::max<int64_t>(int64_t(m_nPage) - 1, 0);
+    return static_cast<int>(std::clamp<int64_t>(position, m_nMin, std::max<int64_t>(last, m_nMin)));
 }
 
 int CSkinScrollBar::ClampTrack(int64_t position) const

@@ -67,6 +67,8 @@ private:
     int Along(POINT point) const { return IsVertical() ? point.y : point.x; }
     SkinScrollGeometry GeometryAt(int position) const;
     int ClampTrack(int64_t position) const;
+    // A set position held to the range, the last whole page (a system bar's bound).
+    int ClampPosition(int position) const;
     void OnSetScrollInfo(BOOL bRedraw, const SCROLLINFO* pInfo);
     void OnGetScrollInfo(SCROLLINFO* pInfo) const;
     void Repeat();

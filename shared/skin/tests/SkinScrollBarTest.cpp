@@ -273,6 +273,42 @@ TEST_F(SkinBarTest, SkinSetsTheThicknessAndScrollInfoRoundTrips)
     horz.DestroyWindow();
 }
 
+// A set position is held where the last whole page still fits, as a system bar holds it,
+// whichever of range, page and position the call names.
+TEST_F(SkinBarTest, TheSetPositionStaysWithinTheRangeLessThePage)
+{
+    CSkinScrollBar bar;
+    Make(bar, SBS_HORZ, CRect(0, 0, 200, 13));
+    struct Case {
+        int minimum, maximum, page, position, kept;
+    };
+    const Case cases[] = {
+        {0, 99, 10, 99, 90},   // the end: the last page in view
+        {0, 99, 10, 90, 90},   {0, 99, 10, -5, 0},  {0, 99, 0, 99, 99},  // no page: up to the maximum
+        {0, 99, 1, 200, 99},   {0, 99, 150, 40, 0},                      // a page wider than the range
+        {20, 60, 11, 70, 50},  {20, 60, 11, 5, 20},                      // from a minimum
+        {0, INT_MAX, 10, INT_MAX, INT_MAX - 9},
+    };
+    for (const Case& c : cases) {
+        parent.Set(&bar, c.minimum, c.maximum, c.page, c.position);
+        SCROLLINFO si = {sizeof(si), SIF_POS};
+        bar.SendMessage(SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&si));
+        EXPECT_EQ(c.kept, si.nPos) << c.minimum << ".." << c.maximum << " page " << c.page << " at " << c.position;
+    }
+    // A narrower range or a wider page moves a position that no longer fits.
+    parent.Set(&bar, 0, 99, 10, 90);
+    SCROLLINFO range = {sizeof(range), SIF_RANGE, 0, 49, 0, 0, 0};
+    bar.SendMessage(SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&range));
+    SCROLLINFO si = {sizeof(si), SIF_POS};
+    bar.SendMessage(SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&si));
+    EXPECT_EQ(40, si.nPos);
+    SCROLLINFO page = {sizeof(page), SIF_PAGE, 0, 0, 30, 0, 0};
+    bar.SendMessage(SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&page));
+    bar.SendMessage(SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&si));
+    EXPECT_EQ(20, si.nPos);
+    bar.DestroyWindow();
+}
+
 TEST_F(SkinBarTest, NarrowSkinPaintsNothingAndHitsNothing)
 {
     CSkinScrollBar bar;

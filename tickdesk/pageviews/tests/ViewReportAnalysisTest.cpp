@@ -229,3 +229,56 @@ TEST(ViewReportAnalysisTest, TheGridMessageReachesTheTableOnlyFromThisProcess)
 }
 
 }  // namespace
+
+namespace {
+
+// The analysis grids are wider than a narrow page: scrolled to their right end in the table
+// window, the last column ends at the grid's right edge, not past it.
+TEST(ViewReportAnalysisTest, TheGridScrolledToItsRightEndShowsItsLastColumn)
+{
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    BuildColumnDictionary();
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "page frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, NULL, NULL));
+    auto* view = new CViewReportAnalysis;
+    ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &host, 0xE900, nullptr));
+    for (const int type : {kOpenTypeStrength, kOpenTypeInterval}) {
+        ChartOpenRequest request = {};
+        request.openType = type;
+        ASSERT_TRUE(view->OpenAnalysis(request)) << type;
+        CGridReportAnalysisBase* grid = view->GetTable();
+        ASSERT_NE(grid, nullptr);
+        CRect inWindow;
+        grid->GetWindowRect(&inWindow);
+        ::MapWindowPoints(NULL, view->GetAnalysisWindow()->GetSafeHwnd(), reinterpret_cast<POINT*>(&inWindow), 2);
+        CRect window;
+        view->GetAnalysisWindow()->GetClientRect(&window);
+        EXPECT_EQ(inWindow, inWindow & window) << type << ": the grid lies inside its table window";
+        // Columns past the fixed ones, as the computed statistics add them, wider than the grid.
+        const int fixed = grid->GetFixedColumnCount();
+        ASSERT_TRUE(grid->SetColumnCount(fixed + 8));
+        for (int col = fixed; col < fixed + 8; ++col)
+            grid->SetColumnWidthPixels(col, 90);
+        // Rows of results cut into pages, which sets the grid's ranges.
+        const int rows = grid->GetFixedRowCount() + 3;
+        ASSERT_TRUE(grid->SetRowCount(rows));
+        ASSERT_TRUE(grid->RecalcSectionRows(rows, grid->GetFixedRowCount(), 0));
+        const int width = grid->GetSectionWidth();
+        ASSERT_GT(grid->GetVirtualWidth(), width + 90) << type << ": the columns are wider than the grid";
+
+        grid->SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+        EXPECT_EQ(grid->GetVirtualWidth() - width, grid->GetScrollPos32(SB_HORZ)) << type;
+        RECT visible = {};
+        grid->GetVisibleNonFixedCellRange(&visible, nullptr);
+        EXPECT_EQ(grid->GetColumnCount() - 1, visible.right) << type << ": the last column is shown";
+        EXPECT_LE(visible.left, visible.right) << type;
+        grid->SendMessage(WM_HSCROLL, SB_LEFT, 0);
+        EXPECT_EQ(0, grid->GetScrollPos32(SB_HORZ)) << type;
+    }
+    host.DestroyWindow();
+    SetAnalysisPageWarning(nullptr);
+}
+
+}  // namespace
