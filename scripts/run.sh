@@ -111,10 +111,10 @@ sleep 3
 shot screenshot-kline.png
 # The right information bar beside the K-line: its value panel (值), then the stock's
 # ex-rights events (配), each selected as its tab would (build/run/screenshot-right-*.png).
-keys rightbar command 40034
+xdotool mousemove --sync 785 383 click 1
 sleep 2
 shot screenshot-right-values.png
-keys rightbar command 40032
+xdotool mousemove --sync 785 329 click 1
 sleep 1
 shot screenshot-right-rights.png
 keys page escape

@@ -14,6 +14,7 @@ RightBarViewRight::RightBarViewRight(CWnd* pBar, UINT nID)
     m_pView = pView;
     m_hView = pView->GetSafeHwnd();
     m_pView->OnInitialUpdate();
+    m_pView->CreatePanels();
 }
 
 RightBarViewRight::~RightBarViewRight()

@@ -25,6 +25,7 @@
 #include "tickdesk/shell/Lvl2Right.h"
 #include "tickdesk/shell/Lvl2RightRoute.h"
 #include "tickdesk/shell/RightBarViewRight.h"
+#include "tickdesk/pages/RightPanelMaker.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/pageviews/ViewLevel2Quote.h"
 #include "tickdesk/pageviews/ViewRight.h"
@@ -611,6 +612,7 @@ TEST_F(DockBarsTest, Lvl2RightBarFollowsTheActivePage)
 TEST_F(DockBarsTest, RightBarHostsTheRightViewThatFollowsThePage)
 {
     InstallRightBarView();
+    InstallRightSmallPanels();  // the program's panels, as its chart services put them in place
     OpenPage();
     auto* bar = dynamic_cast<CDlgToolBarRight*>(GetOrCreateDockBar(&page->m_barMap, page, page, kBarRight));
     ASSERT_NE(bar, nullptr);
@@ -664,6 +666,17 @@ TEST_F(DockBarsTest, RightBarHostsTheRightViewThatFollowsThePage)
     CWnd* rights = view->FindPanelWindow(40032);
     ASSERT_NE(rights, nullptr);
     EXPECT_NE(rights->GetStyle() & WS_VISIBLE, 0u) << "shown (the test's frame itself is not on screen)";
+    view->MoveWindow(0, 0, 230, 300);
+    view->RelayoutAll();
+    EXPECT_NE(rights->GetStyle() & WS_VISIBLE, 0u) << "still shown after the view's layout";
+    // A click on the 值 tab finds the value panel the view made with the bar.
+    view->OnTabItemClick(static_cast<WPARAM>(strip->FindPanelTab(40034)), nullptr);
+    EXPECT_EQ(view->GetCurrentPanel(), 40034);
+    CWnd* values = view->FindPanelWindow(40034);
+    ASSERT_NE(values, nullptr);
+    EXPECT_NE(values->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(rights->GetStyle() & WS_VISIBLE, 0u) << "one panel at a time";
+    EXPECT_NE(view->FindPanelWindow(40030), nullptr) << "the finance panel is made with the others";
     page->TellSideBar(2, 4, &hk);
     // Codes other than 2 leave the strip alone.
     page->TellSideBar(1, 3, &share);
@@ -676,4 +689,6 @@ TEST_F(DockBarsTest, RightBarHostsTheRightViewThatFollowsThePage)
     delete page;
     page = nullptr;
     SetRightBarViewMaker(nullptr);
+    SetRightPanelMaker(nullptr);
+    SetRightPanelCalls(RightPanelCalls{});
 }
