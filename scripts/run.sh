@@ -109,8 +109,9 @@ sleep 2
 keys page f5
 sleep 3
 shot screenshot-kline.png
-# The right information bar beside the K-line: its value panel (值), then the stock's
-# ex-rights events (配), each selected as its tab would (build/run/screenshot-right-*.png).
+# The right information bar beside the K-line: a click on its 值 tab shows the value panel
+# (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
+# (screenshot-right-rights.png; ZQ_SHOT_ROAD_CODE=600009 walks a demo share that has some).
 xdotool mousemove --sync 785 383 click 1
 sleep 2
 shot screenshot-right-values.png
