@@ -6,7 +6,8 @@
 # build/run/screenshot-back.png, then types 6000 on the report for the keyboard wizard's
 # build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text), then walks the
 # page keys on a typed code for build/run/screenshot-details.png and screenshot-kline.png
-# (ZQ_SHOT_ROAD_CODE=CODE types another code).
+# (ZQ_SHOT_ROAD_CODE=CODE types another code), and the right information bar's value and
+# ex-rights panels there for screenshot-right-values.png and screenshot-right-rights.png.
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
@@ -108,6 +109,15 @@ sleep 2
 keys page f5
 sleep 3
 shot screenshot-kline.png
+# The right information bar beside the K-line: a click on its 值 tab shows the value panel
+# (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
+# (screenshot-right-rights.png; ZQ_SHOT_ROAD_CODE=600009 walks a demo share that has some).
+xdotool mousemove --sync 785 383 click 1
+sleep 2
+shot screenshot-right-values.png
+xdotool mousemove --sync 785 329 click 1
+sleep 1
+shot screenshot-right-rights.png
 keys page escape
 sleep 1
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then

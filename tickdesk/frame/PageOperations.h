@@ -61,4 +61,7 @@ public:
     virtual ~SidePageBar() = default;
     virtual int SetSideColumn(int nMode, int nArgument, int nReserved) = 0;
     virtual CViewCutPage* GetSidePage() = 0;
+    // The frame's page now shows a page of the kind with the stock (null for none): the bar's
+    // view follows it.
+    virtual void ShowSidePage(int nPageKind, const StockEntry* pStock) {}
 };

@@ -90,6 +90,8 @@ public:
     CViewCutPage* HandStockToDefaultChartPage() override;
     // --- the page view family: the docked bar or window registered under the id.
     CWnd* GetFrameBar(UINT nId) override;
+    // Code 2: the docked side bar (4096) follows the page's kind and stock.
+    void TellSideBar(int nCode, int nKind, const StockEntry* pStock) override;
     // --- the multi-chart view's first cell becomes the focus view.
     CWnd* GetFrameFocusView() override;
     void SetFrameFocusView(CView* pView) override;

@@ -190,6 +190,15 @@ CViewCutPage* CZqChildFrame::GetSidePage()
     return m_pSplitter != nullptr ? AsCutPage(m_pSplitter->GetPane(0, 1)) : nullptr;
 }
 
+void CZqChildFrame::TellSideBar(int nCode, int nKind, const StockEntry* pStock)
+{
+    void* pBar = nullptr;
+    if (nCode != 2 || !m_barMap.Lookup(kSidePageBarId, pBar) || pBar == nullptr)
+        return;
+    if (auto* pSide = dynamic_cast<SidePageBar*>(static_cast<CWnd*>(pBar)))
+        pSide->ShowSidePage(nKind, pStock);
+}
+
 CViewCutPage* CZqChildFrame::GetSplitterMainPage()
 {
     return m_pSplitter != nullptr ? AsCutPage(m_pSplitter->GetPane(0, 0)) : m_pMainCutPage;

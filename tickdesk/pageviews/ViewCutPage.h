@@ -229,6 +229,8 @@ public:
 
     // --- base-view overrides
     void OnInitialUpdate() override;
+    // A chart opened: the frame's side bar follows the page's kind and stock.
+    void AfterOpenChart(int nOpened) override;
     void OnDraw(CDC* pDC) override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;

@@ -122,6 +122,17 @@ int CViewCutPage::ShowStock(const StockEntry* pStock, int nFlags, int, const std
     return 1;
 }
 
+void CViewCutPage::AfterOpenChart(int nOpened)
+{
+    CZqBaseView::AfterOpenChart(nOpened);
+    // The right-hand view follows the page beside it, never itself.
+    if (IsRightPane())
+        return;
+    auto* pHost = dynamic_cast<PageFrameHost*>(static_cast<CWnd*>(GetChildFrame()));
+    if (pHost != nullptr)
+        pHost->TellSideBar(2, GetPaneKind(), GetCurrentStock(0));
+}
+
 int CViewCutPage::ReopenChart()
 {
     const ChartOpenRequest request = *GetOpenRequest();

@@ -92,6 +92,17 @@ void CViewRight::DeletePanels()
         DestroyPanel(window);
 }
 
+void CViewRight::CreatePanels()
+{
+    for (int id : {kPanelValue, kPanelRights, kPanelFinance}) {
+        if (FindPanelWindow(id) != nullptr)
+            continue;
+        CWnd* made = g_panelMaker != nullptr ? g_panelMaker(this, id) : MakeOwnPanel(id);
+        if (made != nullptr && AddPanelWindow(id, made) != 0 && made->GetSafeHwnd() != NULL)
+            made->ShowWindow(SW_HIDE);
+    }
+}
+
 CWnd* CViewRight::CreatePanelById(int id, int position)
 {
     if (id == -1)

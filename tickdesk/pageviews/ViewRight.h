@@ -43,6 +43,9 @@ public:
     // 1 when registered; a second window for an id is destroyed and deleted (0).
     int AddPanelWindow(int id, CWnd* window);
     void DeletePanels();
+    // The value, rights-issue and finance panels made and registered (hidden), so that a tab
+    // click finds them.
+    void CreatePanels();
     // The panel of the id: its window made when none is and its tab added.
     CWnd* CreatePanelById(int id, int position);
     CTabRight* GetRightTab() const;

@@ -19,6 +19,8 @@
 #include "tickdesk/grid/ColumnDictionary.h"
 // The right-hand view's small panes (finance, rights issues, values).
 #include "tickdesk/pages/RightPanelMaker.h"
+// The right information bar's view (a CViewRight under its strip).
+#include "tickdesk/shell/RightBarViewRight.h"
 // The cost distribution recomputed after its settings change (the frame and 40008).
 #include "tickdesk/info/RecalcActiveTechAnalysis.h"
 
@@ -47,5 +49,6 @@ void InstallChartServices()
     InstallSHSZIndexPane();
     SetStarColumnNameSource(GetColumnName);
     InstallRightSmallPanels();
+    InstallRightBarView();
     InstallTechAnalysisRecalc();
 }

@@ -1,6 +1,7 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/globals/RightBarSizes.h"
 
 IMPLEMENT_DYNAMIC(CDlgToolBarRight, CDlgToolBarBase)
@@ -118,12 +119,13 @@ void CDlgToolBarRight::LayoutContent()
     GetClientRect(&rc);
     if (m_pStrip != nullptr && m_pStrip->m_hWnd != NULL)
         m_pStrip->MoveWindow(rc.left, rc.top, rc.Width(), kStripHeight);
-    if (m_pView != nullptr && m_pView->GetWindow()->m_hWnd != NULL) {
+    CWnd* pViewWnd = m_pView != nullptr ? m_pView->GetWindow() : nullptr;
+    if (pViewWnd != nullptr && pViewWnd->m_hWnd != NULL) {
         CRect content = GetEdgeRect(rc, 0, kEdgeContent);
         content.top += m_pStrip != nullptr ? kStripHeight : 0;
         if (content.bottom < content.top)
             content.bottom = content.top;
-        m_pView->GetWindow()->MoveWindow(&content);
+        pViewWnd->MoveWindow(&content);
     }
     if (GetExtent() <= 1)
         SetRightBarFlag(false);
@@ -161,6 +163,15 @@ void CDlgToolBarRight::ShowForPage(int nShow, int nPageType, const StockKey* pSt
         return;
     }
     CDlgToolBarBase::ShowForPage(nShow, nPageType, pStock);
+}
+
+void CDlgToolBarRight::ShowSidePage(int nPageKind, const StockEntry* pStock)
+{
+    if (m_pView != nullptr && pStock != nullptr)
+        m_pView->ShowPageStock(pStock);
+    ShowForPage(2, nPageKind, pStock != nullptr ? &pStock->key : nullptr);
+    if (pStock != nullptr)
+        OnSecurityChanged(pStock->key.type);
 }
 
 void CDlgToolBarRight::OnSecurityChanged(MarketType word)

@@ -20,6 +20,8 @@ public:
     virtual void OnPageShown(int, int, MarketType) {}
     // The page the view shows, when it is one.
     virtual CViewCutPage* GetPage() { return nullptr; }
+    // The stock of the frame's page beside the bar.
+    virtual void ShowPageStock(const StockEntry*) {}
 };
 using RightBarViewMaker = RightBarView* (*)(CWnd* pBar, UINT nID);
 void SetRightBarViewMaker(RightBarViewMaker maker);
@@ -39,6 +41,8 @@ public:
     int ShowBar(int nMode) override;
     void ShowForPage(int nShow, int nPageType, const StockKey* pStock) override;
     void OnSecurityChanged(MarketType word) override;
+    // The frame's page changed: the view shows its stock, its strip the kind and market.
+    void ShowSidePage(int nPageKind, const StockEntry* pStock) override;
     // The page frame's side column: 1 opens the bar, 0 closes it, 2 toggles; 1 when it changed.
     int SetSideColumn(int nMode, int nArgument, int nReserved) override;
     CViewCutPage* GetSidePage() override { return m_pView != nullptr ? m_pView->GetPage() : nullptr; }

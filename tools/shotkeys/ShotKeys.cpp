@@ -5,8 +5,11 @@
 //   shotkeys.exe grid type 6000          types the text: its first character on the grid (which
 //                                        opens the keyboard wizard), the rest where the focus went
 //   shotkeys.exe focus escape            the window that has the program's keyboard focus
+//   shotkeys.exe rightbar command 40034  the view of the page frame's right information bar:
+//                                        the command (a panel id selects that panel)
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,12 +42,24 @@ struct ClassSearch {
     HWND found;
 };
 
+// The page's own grid, not one of a docked bar's panels (the right information bar has grids).
+bool InDockedBar(HWND hWnd)
+{
+    for (HWND h = ::GetParent(hWnd); h != NULL; h = ::GetParent(h)) {
+        char name[64] = "";
+        ::GetClassNameA(h, name, sizeof(name));
+        if (std::strcmp(name, "AfxControlBar70s") == 0)
+            return true;
+    }
+    return false;
+}
+
 BOOL CALLBACK FindByClass(HWND hWnd, LPARAM lParam)
 {
     auto* search = reinterpret_cast<ClassSearch*>(lParam);
     char name[64] = "";
     ::GetClassNameA(hWnd, name, sizeof(name));
-    if (std::strcmp(name, search->className) == 0 && ::IsWindowVisible(hWnd)) {
+    if (std::strcmp(name, search->className) == 0 && ::IsWindowVisible(hWnd) && !InDockedBar(hWnd)) {
         search->found = hWnd;
         return FALSE;
     }
@@ -61,7 +76,22 @@ UINT KeyOf(const std::string& name)
     if (name == "prior") return VK_PRIOR;
     if (name == "f1") return VK_F1;
     if (name == "f5") return VK_F5;
+    if (name == "add") return VK_ADD;
+    if (name == "subtract") return VK_SUBTRACT;
     return 0;
+}
+
+// The view of the page frame's right information bar: the pane id's child of one of the
+// frame's own docked bars.
+HWND RightBarView(HWND hFrame)
+{
+    for (HWND hBar = ::FindWindowExA(hFrame, NULL, "AfxControlBar70s", nullptr); hBar != NULL;
+         hBar = ::FindWindowExA(hFrame, hBar, "AfxControlBar70s", nullptr)) {
+        HWND hView = ::GetDlgItem(hBar, kFirstPaneId);
+        if (hView != NULL && ::IsWindowVisible(hView))
+            return hView;
+    }
+    return NULL;
 }
 
 // The focus window of the main window's thread, read across processes.
@@ -106,6 +136,8 @@ int main(int argc, char** argv)
         ClassSearch search{"VELGridCtrl", NULL};
         ::EnumChildWindows(hFrame, FindByClass, reinterpret_cast<LPARAM>(&search));
         hTarget = search.found;
+    } else if (std::strcmp(argv[1], "rightbar") == 0) {
+        hTarget = RightBarView(hFrame);
     } else if (std::strcmp(argv[1], "focus") == 0) {
         hTarget = FocusOf(hMain);
     } else {
@@ -113,6 +145,12 @@ int main(int argc, char** argv)
     }
     if (hTarget == NULL)
         return 2;
+    if (std::strcmp(argv[2], "command") == 0) {
+        if (argc < 4)
+            return 2;
+        ::PostMessageA(hTarget, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[3], nullptr, 10) & 0xFFFF), 0);
+        return 0;
+    }
     if (std::strcmp(argv[2], "type") == 0) {
         if (argc < 4)
             return 2;

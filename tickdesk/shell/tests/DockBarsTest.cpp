@@ -24,6 +24,9 @@
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/Lvl2Right.h"
 #include "tickdesk/shell/Lvl2RightRoute.h"
+#include "tickdesk/shell/RightBarViewRight.h"
+#include "tickdesk/pages/RightPanelMaker.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/pageviews/ViewLevel2Quote.h"
 #include "tickdesk/pageviews/ViewRight.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -602,4 +605,90 @@ TEST_F(DockBarsTest, Lvl2RightBarFollowsTheActivePage)
     level2->DestroyWindow();
     delete level2;
     ConnectPageFrameShell(false);
+}
+
+// The program's right information bar: its view maker puts a CViewRight under the strip, and
+// the page frame's page changes reach the strip (page kind, market word) and the view (stock).
+TEST_F(DockBarsTest, RightBarHostsTheRightViewThatFollowsThePage)
+{
+    InstallRightBarView();
+    InstallRightSmallPanels();  // the program's panels, as its chart services put them in place
+    OpenPage();
+    auto* bar = dynamic_cast<CDlgToolBarRight*>(GetOrCreateDockBar(&page->m_barMap, page, page, kBarRight));
+    ASSERT_NE(bar, nullptr);
+    auto* view = dynamic_cast<CViewRight*>(bar->GetView() != nullptr ? bar->GetView()->GetWindow() : nullptr);
+    ASSERT_NE(view, nullptr) << "the bar hosts a CViewRight";
+    EXPECT_EQ(view->GetDlgCtrlID(), 0xE900);
+    EXPECT_EQ(view->GetParent(), bar);
+    EXPECT_EQ(bar->GetSidePage(), view);
+    CTabRight* strip = view->GetRightTab();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetParent(), view);
+    bar->ShowBar(5);
+    bar->MoveWindow(0, 0, 238, 400);
+    CRect stripRect, viewRect;
+    bar->GetStrip()->GetWindowRect(&stripRect);
+    view->GetWindowRect(&viewRect);
+    EXPECT_EQ(viewRect.top, stripRect.bottom) << "the strip dialog on top, the view below it";
+
+    auto tabs = [&] {
+        std::vector<int> ids;
+        for (int i = 0; i < strip->GetItemCount(); ++i)
+            ids.push_back(strip->GetPanelId(i));
+        return ids;
+    };
+    StockEntry share;
+    share.key.type = 0x1101;
+    share.key.SetCode("600000");
+    // A K-line page (kind 4) of a Shanghai share.
+    page->TellSideBar(2, 4, &share);
+    EXPECT_EQ(tabs(), (std::vector<int>{40001, 40002, 40003, 40004, 40008, 40032, 40030, 40034, 40045}));
+    EXPECT_EQ(view->GetCurrentPanel(), 40001) << "the first tab when the old panel has none";
+    view->SelectPanel(40034);
+    // A minute page (kind 3) of the same share keeps 值 selected.
+    page->TellSideBar(2, 3, &share);
+    EXPECT_EQ(tabs(), (std::vector<int>{40001, 40002, 40004, 40032, 40030, 40034, 40045}));
+    EXPECT_EQ(view->GetCurrentPanel(), 40034);
+    EXPECT_EQ(strip->GetCurSel(), strip->FindPanelTab(40034));
+    // A page without a stock: the market word 0x1000, as the bar's rule has it.
+    page->TellSideBar(2, 4, nullptr);
+    EXPECT_EQ(tabs(), (std::vector<int>{40001, 40002, 40003, 40004, 40008, 40032, 40030, 40034, 40045}));
+    // A Hong Kong share on a K-line page.
+    StockEntry hk;
+    hk.key.type = 0x2101;
+    hk.key.SetCode("00005");
+    page->TellSideBar(2, 4, &hk);
+    EXPECT_EQ(tabs(), (std::vector<int>{40001, 40002, 40003, 40014, 40015, 40018, 40020}));
+    // A panel chosen by its command, as the tab strip's users send it.
+    page->TellSideBar(2, 4, &share);
+    view->SendMessage(WM_COMMAND, 40032, 0);
+    EXPECT_EQ(view->GetCurrentPanel(), 40032);
+    CWnd* rights = view->FindPanelWindow(40032);
+    ASSERT_NE(rights, nullptr);
+    EXPECT_NE(rights->GetStyle() & WS_VISIBLE, 0u) << "shown (the test's frame itself is not on screen)";
+    view->MoveWindow(0, 0, 230, 300);
+    view->RelayoutAll();
+    EXPECT_NE(rights->GetStyle() & WS_VISIBLE, 0u) << "still shown after the view's layout";
+    // A click on the 值 tab finds the value panel the view made with the bar.
+    view->OnTabItemClick(static_cast<WPARAM>(strip->FindPanelTab(40034)), nullptr);
+    EXPECT_EQ(view->GetCurrentPanel(), 40034);
+    CWnd* values = view->FindPanelWindow(40034);
+    ASSERT_NE(values, nullptr);
+    EXPECT_NE(values->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(rights->GetStyle() & WS_VISIBLE, 0u) << "one panel at a time";
+    EXPECT_NE(view->FindPanelWindow(40030), nullptr) << "the finance panel is made with the others";
+    page->TellSideBar(2, 4, &hk);
+    // Codes other than 2 leave the strip alone.
+    page->TellSideBar(1, 3, &share);
+    EXPECT_EQ(tabs().size(), 7u);
+
+    // The page frame's bars go with it; its view goes with the bar.
+    const HWND hView = view->m_hWnd;
+    page->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hView));
+    delete page;
+    page = nullptr;
+    SetRightBarViewMaker(nullptr);
+    SetRightPanelMaker(nullptr);
+    SetRightPanelCalls(RightPanelCalls{});
 }
