@@ -16,6 +16,7 @@ class CFrameWnd;
 class CPrintInfo;
 class CStringArray;
 class CTableBaseWnd;
+class PageTitleStrip;
 struct SavedViewState;
 class StockEntry;
 struct CommNotify;
@@ -274,6 +275,8 @@ public:
     virtual int ActivateTableWindow();
     void Relayout(int left, int top, int right, int bottom, int flags) override;
     void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }
+    // A table page's layout: its title strip across the top, the page's own layout below it.
+    void RelayoutBelowTitleStrip(PageTitleStrip* pStrip, int left, int top, int right, int bottom, int flags);
     // The current pane sends its requests; in table mode the table refreshes; else a
     // request stays pending.
     virtual void RequestData();

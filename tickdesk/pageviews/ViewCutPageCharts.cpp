@@ -13,6 +13,7 @@
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/SplitterWnd.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -208,6 +209,17 @@ void CViewCutPage::Relayout(int left, int top, int right, int bottom, int flags)
             tableWnd->RelayoutTable();
     }
     RecalcTabLayout();
+}
+
+void CViewCutPage::RelayoutBelowTitleStrip(PageTitleStrip* pStrip, int left, int top, int right, int bottom,
+                                           int flags)
+{
+    CRect page(left, top, right, bottom);
+    if (page.IsRectEmpty() && m_hWnd != NULL)
+        GetClientRect(&page);
+    const CRect rest = PlaceTitleStripOnTop(pStrip, page);
+    if (!rest.IsRectEmpty())
+        CViewCutPage::Relayout(rest.left, rest.top, rest.right, rest.bottom, flags);
 }
 
 void CViewCutPage::OnSize(UINT nType, int cx, int cy)

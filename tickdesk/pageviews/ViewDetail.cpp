@@ -134,13 +134,7 @@ void CViewDetail::OnSize(UINT nType, int cx, int cy)
 
 void CViewDetail::Relayout(int left, int top, int right, int bottom, int flags)
 {
-    CRect page(left, top, right, bottom);
-    if (page.IsRectEmpty() && m_hWnd != NULL)
-        GetClientRect(&page);
-    const CRect rest = PlaceTitleStripOnTop(m_pTitle.get(), page);
-    if (rest.IsRectEmpty())
-        return;
-    CViewCutPage::Relayout(rest.left, rest.top, rest.right, rest.bottom, flags);
+    RelayoutBelowTitleStrip(m_pTitle.get(), left, top, right, bottom, flags);
 }
 
 // The page's own detail requests (a page file's among them) show in its own table window.

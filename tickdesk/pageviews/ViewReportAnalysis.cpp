@@ -132,13 +132,7 @@ void* CViewReportAnalysis::OpenPageWindow(int openType, const ChartOpenRequest& 
 
 void CViewReportAnalysis::Relayout(int left, int top, int right, int bottom, int flags)
 {
-    CRect page(left, top, right, bottom);
-    if (page.IsRectEmpty() && m_hWnd != NULL)
-        GetClientRect(&page);
-    const CRect rest = PlaceTitleStripOnTop(m_pTitle.get(), page);
-    if (rest.IsRectEmpty())
-        return;
-    CViewCutPage::Relayout(rest.left, rest.top, rest.right, rest.bottom, flags);
+    RelayoutBelowTitleStrip(m_pTitle.get(), left, top, right, bottom, flags);
 }
 
 void CViewReportAnalysis::OnSize(UINT nType, int cx, int cy)
