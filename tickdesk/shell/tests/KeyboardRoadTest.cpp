@@ -189,6 +189,16 @@ protected:
                 return security;
         return market.Securities().front();
     }
+    // A share below the report's first row: opening the selected row in place of the typed code
+    // would show another stock.
+    const DemoSecurity& LaterShare() const
+    {
+        int seen = 0;
+        for (const DemoSecurity& security : market.Securities())
+            if (security.kind == DemoKind::Share && (security.key.type & 0xF000) == 0x1000 && ++seen == 3)
+                return security;
+        return FirstShare();
+    }
 
     // Enter on the wizard: the chart page frame that came forward, and what its page shows.
     CZqChildFrame* Choose(HWND wizard)
@@ -210,11 +220,11 @@ protected:
 
 TEST_F(KeyboardRoad, TypedCodeShowsTheSecurityFirstAndEnterOpensItsChartPage)
 {
-    const DemoSecurity& share = FirstShare();
+    const DemoSecurity& share = LaterShare();
     const std::string code = share.key.GetCode().GetString();
     const HWND wizard = TypeOnReport(code[0]);
     ASSERT_NE(wizard, HWND(NULL)) << "typing on the report shows the wizard";
-    TypeRest(wizard, code.substr(1, 3));
+    TypeRest(wizard, code.substr(1));
     const std::vector<std::string> rows = Rows(::GetDlgItem(wizard, kKeyboardListId));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].substr(0, 6), code) << rows[0];
@@ -288,7 +298,7 @@ TEST_F(KeyboardRoad, TypedCodeThenF1F5AndEscapeWalkTheChartAndDetailPages)
 {
     // The program's own request road, whatever an earlier test left: the local store answers.
     ConnectRequestRoad();
-    const DemoSecurity& share = FirstShare();
+    const DemoSecurity& share = LaterShare();
     const std::string code = share.key.GetCode().GetString();
     const HWND wizard = TypeOnReport(code[0]);
     ASSERT_NE(wizard, HWND(NULL));
