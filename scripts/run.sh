@@ -7,7 +7,9 @@
 # build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text), then walks the
 # page keys on a typed code for build/run/screenshot-details.png and screenshot-kline.png
 # (ZQ_SHOT_ROAD_CODE=CODE types another code), and the right information bar's value and
-# ex-rights panels there for screenshot-right-values.png and screenshot-right-rights.png.
+# ex-rights panels there for screenshot-right-values.png and screenshot-right-rights.png. Page
+# files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
+# starts from the built-in pages.
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
@@ -65,6 +67,21 @@ trap 'stop_quoteserver; "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
 zq_start_xvfb
 zq_init_prefix
 demo_data
+# The road expects the built-in pages: the page files an earlier run saved in SelfDir (a
+# minute page kept on another stock, say) are moved to build/run/SelfDir.last, not deleted.
+keep_last_pages() {
+  local own="$build/bin/SelfDir" last="$build/SelfDir.last" file
+  local saved=()
+  for file in "$own"/*.qte "$own/页面设置.cfg"; do
+    [ -e "$file" ] && saved+=("$file")
+  done
+  # Nothing saved: the last run's pages already kept stay as they are.
+  [ ${#saved[@]} -gt 0 ] || return 0
+  rm -rf "$last"
+  mkdir -p "$last"
+  mv -f "${saved[@]}" "$last/"
+}
+keep_last_pages
 start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
@@ -111,7 +128,7 @@ sleep 3
 shot screenshot-kline.png
 # The right information bar beside the K-line: a click on its 值 tab shows the value panel
 # (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
-# (screenshot-right-rights.png; ZQ_SHOT_ROAD_CODE=600009 walks a demo share that has some).
+# (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).
 xdotool mousemove --sync 785 383 click 1
 sleep 2
 shot screenshot-right-values.png

@@ -2,6 +2,7 @@
 // stock's day figures. Its grid is the program's current value grid while it lives.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "tickdesk/pages/DefRightBase.h"
 
 class CGridFinance;
@@ -21,6 +22,11 @@ public:
     CZqGridTable* CreateGrid() override;
     // The stock, then its scroll bars and the grid's request for it.
     int ShowStock(const StockEntry* stock) override;
-    // The grid's report request when the panel asked for is this one's (new[]), else null.
-    uint8_t* MakePanelRequest(int panelId, uint8_t sequence, int* length);
+    // The grid's report request (0x0606) when the panel asked for is this one's (new[]),
+    // else null; with both lists the grid's limit-price request (0x0207) is appended to them.
+    uint8_t* MakePanelRequest(int panelId, uint8_t sequence, int* length, std::vector<uint8_t*>* packets = nullptr,
+                              std::vector<int>* lengths = nullptr);
+    // The right-hand view's request notice for 40034 is answered with the panel request;
+    // everything else goes to the base.
+    LRESULT OnGridMessage(WPARAM sender, LPARAM record) override;
 };

@@ -2,9 +2,11 @@
 // hand on, the grid messages they take, the value and rights-issue panes and their maker.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/panes/RightPageNotice.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/ExRightFile.h"
@@ -425,6 +427,79 @@ TEST_F(RightPanesTest, RightViewShowsThePanesUnderTheirTabsAndTheValueGridGoesWi
     view->DestroyWindow();
     EXPECT_EQ(GetCurrentValueGrid(), nullptr) << "null once its view is destroyed";
     frame.DestroyWindow();
+}
+
+namespace {
+// A 28-byte single-stock request of the type, sequence, requester and stock.
+void ExpectFinanceRequest(const uint8_t* packet, uint16_t type, uint8_t sequence, uint32_t requester,
+                          const StockKey& key)
+{
+    EXPECT_EQ(ReadU16(packet), type);
+    EXPECT_EQ(packet[2], sequence);
+    EXPECT_EQ(packet[3], 0);
+    EXPECT_EQ(ReadU32(packet + 4), requester);
+    EXPECT_EQ(std::memcmp(packet + 8, &key, sizeof key), 0);
+    EXPECT_EQ(ReadU16(packet + 16), 1);
+    EXPECT_EQ(std::memcmp(packet + 20, &key, sizeof key), 0);
+}
+}  // namespace
+
+TEST_F(RightPanesTest, ValuePanelAnswersTheViewsRequestNoticeWithTheQuoteAndLimitRequests)
+{
+    InstallRightSmallPanels();
+    CFrameWnd frame;
+    CViewRight* view = nullptr;
+    OpenRightView(frame, &view);
+    ASSERT_NE(view, nullptr);
+    view->GetRightTab()->SetStock(FALSE, 3, kShares);
+    view->SelectPanel(kPanelValue);
+    auto* value = dynamic_cast<CDefRightChartValue*>(view->FindPanelWindow(kPanelValue));
+    ASSERT_NE(value, nullptr);
+    auto* grid = dynamic_cast<CGridFinance*>(value->GetGrid());
+    ASSERT_NE(grid, nullptr);
+    const StockKey key = FixtureKey(kShares, "600000");
+
+    // The bottom pane's request notice for 40034, as the pane group hands it to its host.
+    DispatchArgs lists(9);
+    int16_t length = -1;
+    PageNotice notice;
+    notice.action = kPanelValue;
+    notice.area = reinterpret_cast<void*>(static_cast<uintptr_t>(9));
+    notice.lengthOut = &length;
+    notice.stock = const_cast<StockEntry*>(Stock("600000"));
+    notice.packets = &lists;
+    EXPECT_EQ(view->ChartCommand(kPanelValue, reinterpret_cast<LPARAM>(&notice)), 1);
+    std::unique_ptr<uint8_t[]> answer(notice.answer);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(length, 28);
+    ExpectFinanceRequest(answer.get(), 0x0606, 9, grid->RequesterId(), key);
+    ASSERT_EQ(lists.packets.size(), 1u) << "the limit prices ride in the batch";
+    ASSERT_EQ(lists.lengths.size(), 1u);
+    EXPECT_EQ(lists.lengths[0], 28);
+    ExpectFinanceRequest(lists.packets[0], 0x0207, 9, grid->RequesterId(), key);
+
+    // Without lists only the quote request, nothing leaked; another panel's notice is not its.
+    PageNotice bare = notice;
+    bare.packets = nullptr;
+    bare.answer = nullptr;
+    EXPECT_EQ(view->ChartCommand(kPanelValue, reinterpret_cast<LPARAM>(&bare)), 1);
+    std::unique_ptr<uint8_t[]> single(bare.answer);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(ReadU16(single.get()), 0x0606);
+    PageNotice other = notice;
+    other.action = kPanelRights;
+    other.answer = nullptr;
+    length = -1;
+    const UINT message = GetRegisteredMessageId(kMsgParent);
+    EXPECT_EQ(SendInProcess(value->m_hWnd, message, kPanelValue, reinterpret_cast<LPARAM>(&other)), 0);
+    EXPECT_EQ(other.answer, nullptr);
+    EXPECT_EQ(length, -1);
+    EXPECT_EQ(lists.packets.size(), 1u);
+
+    view->DestroyWindow();
+    frame.DestroyWindow();
+    SetRightPanelMaker(nullptr);
+    SetRightPanelCalls(RightPanelCalls{});
 }
 
 TEST_F(RightPanesTest, RightViewRefreshesMovesAndReleasesItsPanes)
