@@ -1,6 +1,7 @@
 // The table window: creation, the forwards to its grid, the grid's making and the page's
 // saved state. The tabs are in TableBaseWndTabs.cpp, the layout in TableBaseWndLayout.cpp.
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/grid/DefaultColumnTemplate.h"
 #include <algorithm>
 #include <cstring>
 #include "chartlib/settings/PublicData.h"
@@ -436,6 +437,19 @@ void CTableBaseWnd::DestroyGrid()
     m_pGrid = nullptr;
 }
 
+void CTableBaseWnd::NameGridAndItem(CZqGridTable* pGrid, LPCSTR lpszName, const ChartOpenRequest& request,
+                                    ReportTabItem* pItem, ReportTabSetting& setting)
+{
+    pGrid->SetWindowText(lpszName != nullptr ? lpszName : "");
+    CString heading;
+    if (pGrid->GetTabHeading(&heading, kDefaultTemplate) != 0)
+        setting.columnList = heading;
+    if (pItem != nullptr) {
+        pItem->SetSource(setting.columnList);
+        pItem->request = request;
+    }
+}
+
 CZqGridTable* CTableBaseWnd::CreateGrid(LPCSTR lpszName, ChartOpenRequest* pRequest, ReportTabItem* pItem, int, int,
                                         int)
 {
@@ -445,14 +459,7 @@ CZqGridTable* CTableBaseWnd::CreateGrid(LPCSTR lpszName, ChartOpenRequest* pRequ
     DefaultSetting(setting);
     auto prepare = [&](CZqGridTable* pGrid) {
         SetGridRequest(pGrid, *pRequest);
-        pGrid->SetWindowText(lpszName != nullptr ? lpszName : "");
-        CString heading;
-        if (pGrid->GetTabHeading(&heading, "缺省") != 0)
-            setting.columnList = heading;
-        if (pItem != nullptr) {
-            pItem->SetSource(setting.columnList);
-            pItem->request = *pRequest;
-        }
+        NameGridAndItem(pGrid, lpszName, *pRequest, pItem, setting);
         pGrid->InitTable(&setting);
     };
     if (m_pGrid != nullptr && pItem != nullptr && pItem->request.openType == pRequest->openType &&

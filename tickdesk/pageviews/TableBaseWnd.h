@@ -204,6 +204,9 @@ protected:
     virtual CZqGridTable* MakeGridForType(int nOpenType);
     void DestroyGrid();
     static void SetGridRequest(CZqGridTable* pGrid, const ChartOpenRequest& request);
+    // The grid's name, and its column heading (the "缺省" template) into the setting and the tab item.
+    static void NameGridAndItem(CZqGridTable* pGrid, LPCSTR lpszName, const ChartOpenRequest& request,
+                                ReportTabItem* pItem, ReportTabSetting& setting);
     // The notice came from this process and from this window's own strip.
     bool IsOwnStripNotice(UINT message, WPARAM wParam, LPARAM lParam);
     int StripHeight();

@@ -114,16 +114,9 @@ CZqGridTable* CTableBaseWndDetail::CreateGrid(LPCSTR lpszName, ChartOpenRequest*
         return nullptr;
     }
     pGrid->SetReportRequest(pRequest);
-    pGrid->SetWindowText(lpszName != nullptr ? lpszName : "");
     ReportTabSetting setting;
     DefaultSetting(setting);
-    CString heading;
-    if (pGrid->GetTabHeading(&heading, "缺省") != 0)
-        setting.columnList = heading;
-    if (pItem != nullptr) {
-        pItem->SetSource(setting.columnList);
-        pItem->request = *pRequest;
-    }
+    NameGridAndItem(pGrid, lpszName, *pRequest, pItem, setting);
     // A detail grid lays out its own columns and pages (its table set-up).
     pGrid->SetColumns(nullptr);
     m_pGrid = pGrid;

@@ -19,6 +19,7 @@
 #include "tickdesk/pageviews/SavedViewState.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/grid/DefaultColumnTemplate.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/reports/GridTableReport.h"
 
@@ -522,7 +523,7 @@ LRESULT CTableBaseWnd::OnTabChanged(WPARAM wParam, LPARAM lParam)
     FillOuterMarketList(pItem->request);
     m_pGrid->SetWindowText(pItem->name);
     CString heading;
-    if (m_pGrid->GetTabHeading(&heading, "缺省") != 0)
+    if (m_pGrid->GetTabHeading(&heading, kDefaultTemplate) != 0)
         setting.columnList = heading;
     else
         setting.columnList = CString(pItem->source, static_cast<int>(strnlen(pItem->source, sizeof pItem->source)));
