@@ -35,17 +35,18 @@ void SetImageLoadFailureReporter(ImageLoadFailureReporter reporter)
     g_reportImageFailure = reporter;
 }
 
-int BuildSharedFormulaObjects(CPublicData* data, std::initializer_list<void*> extras)
+namespace {
+
+// Steps 1 to 4 of the build; false when the array held entries already.
+bool BuildFixedEntries(CPublicData* data)
 {
-    if (data == nullptr)
-        return 0;
     if (data->m_pSharedFormulaObjects == nullptr) {
         data->m_pSharedFormulaObjects = new SharedFormulaObjects;
         data->m_pSharedFormulaObjects->RemoveAll();  // filled in order below
     }
     SharedFormulaObjects& objects = *data->m_pSharedFormulaObjects;
     if (objects.GetSize() > 0)
-        return static_cast<int>(objects.GetSize());
+        return false;
     for (CExpressionMap*& map : data->m_formulaMaps) {
         if (map == nullptr)
             map = new CExpressionMap;
@@ -57,12 +58,34 @@ int BuildSharedFormulaObjects(CPublicData* data, std::initializer_list<void*> ex
     if (data->m_pFormulaImageList == nullptr)
         data->m_pFormulaImageList = MakeFormulaImages();
     objects.Add(data->m_pFormulaImageList);
-    for (void* extra : extras) {
-        if (extra == nullptr)
-            break;
-        objects.Add(extra);
+    return true;
+}
+
+}  // namespace
+
+int BuildSharedFormulaObjects(CPublicData* data, std::initializer_list<void*> extras)
+{
+    if (data == nullptr)
+        return 0;
+    if (BuildFixedEntries(data)) {
+        for (void* extra : extras) {
+            if (extra == nullptr)
+                break;
+            data->m_pSharedFormulaObjects->Add(extra);
+        }
     }
-    return static_cast<int>(objects.GetSize());
+    return static_cast<int>(data->m_pSharedFormulaObjects->GetSize());
+}
+
+int BuildSharedFormulaObjects(CPublicData* data, const SharedFormulaExtras& extras)
+{
+    if (data == nullptr)
+        return 0;
+    if (BuildFixedEntries(data)) {
+        for (void* extra : {extras.fieldNameMap, extras.allocate, extras.release, extras.stockCodeSlot})
+            data->m_pSharedFormulaObjects->Add(extra);
+    }
+    return static_cast<int>(data->m_pSharedFormulaObjects->GetSize());
 }
 
 namespace {

@@ -17,6 +17,16 @@ constexpr int kFormulaImageWidth = 16;
 // the first null. The array's size (11 with the page frame's four extras).
 int BuildSharedFormulaObjects(CPublicData* data, std::initializer_list<void*> extras = {});
 
+// The page frame's four extras, entries 7 to 10: every one is appended, a null one too, so that
+// the library, which takes only a whole array, finds each entry in its place.
+struct SharedFormulaExtras {
+    void* fieldNameMap = nullptr;  // entry 7: the column groups by name (null until it is built)
+    void* allocate = nullptr;      // entry 8: the allocation service
+    void* release = nullptr;       // entry 9: the matching release service
+    void* stockCodeSlot = nullptr; // entry 10: the market core's pointer-sized global
+};
+int BuildSharedFormulaObjects(CPublicData* data, const SharedFormulaExtras& extras);
+
 // Shows the text when the formula images cannot be loaded (a message box unless replaced).
 using ImageLoadFailureReporter = void (*)(const char* text);
 void SetImageLoadFailureReporter(ImageLoadFailureReporter reporter);

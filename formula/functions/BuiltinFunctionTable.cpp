@@ -307,7 +307,9 @@ namespace {
 constexpr UINT kBuiltinHashSize = 521;  // a prime above the number of rows
 }  // namespace
 
-void RegisterBuiltinFunctions(CExpressionMap* functionMap) {
+namespace {
+
+void RegisterRows(CExpressionMap* functionMap, bool keepPresent) {
     if (functionMap == nullptr) return;
     for (FormulaRoutine routine : kPureRoutines) MarkPureRoutine(routine);
     MarkMovingAverageRanges();
@@ -318,6 +320,15 @@ void RegisterBuiltinFunctions(CExpressionMap* functionMap) {
     // Every name a formula uses is looked up here: a bucket for about each function keeps the
     // chains short (nothing walks this map in hash order).
     if (functionMap->IsEmpty()) functionMap->InitHashTable(kBuiltinHashSize);
-    for (const BuiltinFunctionRow& row : kRows)
+    for (const BuiltinFunctionRow& row : kRows) {
+        CObject* present = nullptr;
+        if (keepPresent && functionMap->Lookup(row.name, present) && present != nullptr) continue;
         functionMap->SetAt(row.name, new CFunExpresion(row.id, row.name, row.argumentCount, row.routine));
+    }
 }
+
+}  // namespace
+
+void RegisterBuiltinFunctions(CExpressionMap* functionMap) { RegisterRows(functionMap, false); }
+
+void RegisterMissingBuiltinFunctions(CExpressionMap* functionMap) { RegisterRows(functionMap, true); }

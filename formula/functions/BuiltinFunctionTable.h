@@ -19,3 +19,6 @@ const BuiltinFunctionRow* GetBuiltinFunctionRows(int* count);
 // Stores one new function node per row under its name; an entry already stored under a name is
 // destroyed and replaced. A null map is ignored.
 void RegisterBuiltinFunctions(CExpressionMap* functionMap);
+// The same for the names the map lacks; what it holds stays. The function map the main program
+// hands over holds its own nodes already, which its compiled formulas are bound to.
+void RegisterMissingBuiltinFunctions(CExpressionMap* functionMap);

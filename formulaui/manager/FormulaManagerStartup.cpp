@@ -31,11 +31,11 @@ bool MapsKnown() {
     return s.maps[0] != nullptr && s.maps[1] != nullptr && s.maps[2] != nullptr;
 }
 
-// The main window's answer, when it is an array of more than 8 entries.
+// The main window's answer, when it is the whole array (entry 7 may still be null).
 const SharedFormulaObjects* AskMainWindow() {
     if (!HasFormulaMainWindow()) return nullptr;
     auto* answer = reinterpret_cast<const SharedFormulaObjects*>(SendCompileData(0, 0));
-    if (answer == nullptr || answer->GetSize() <= 8) return nullptr;
+    if (answer == nullptr || answer->GetSize() != kSharedEntryCount) return nullptr;
     return answer;
 }
 
@@ -51,7 +51,9 @@ void TakeOver(const SharedFormulaObjects& objects) {
     SetRecordFieldNameMap(static_cast<CMapStringToPtr*>(objects.Entry(kSharedFieldNameMap)));
     if (objects.GetAllocService() != nullptr && objects.GetFreeService() != nullptr)
         InstallFormulaObjectServices(objects.GetAllocService(), objects.GetFreeService());
-    s.stockCodeMap = objects.Entry(kSharedStockCodeMap);
+    // Entry 10 is the address of the main program's global: what it holds is taken.
+    auto* slot = static_cast<void**>(objects.Entry(kSharedStockCodeMap));
+    s.stockCodeMap = slot != nullptr ? *slot : nullptr;
 }
 
 }  // namespace
@@ -68,7 +70,11 @@ void InitSharedObjects() {
     }
     SetSharedFormulaMap(s.maps[0]);
     SetSharedNameMaps(s.maps[1], s.maps[2]);
-    RegisterBuiltinFunctions(s.maps[2]);
+    // The main program's formulas are bound to the nodes its map holds: they stay.
+    if (s.fromMain)
+        RegisterMissingBuiltinFunctions(s.maps[2]);
+    else
+        RegisterBuiltinFunctions(s.maps[2]);
 }
 
 CExpressionMap* GetManagerFormulaMap() { return State().maps[0]; }

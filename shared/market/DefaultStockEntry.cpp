@@ -3,6 +3,7 @@
 
 namespace {
 std::atomic<StockLookupHook> g_stockLookupHook{nullptr};
+void* g_stockLookupSlot = nullptr;
 
 StockEntry* MakeDefaultEntry()
 {
@@ -21,6 +22,11 @@ void SetStockLookupHook(StockLookupHook hook)
 StockLookupHook GetStockLookupHook()
 {
     return g_stockLookupHook.load();
+}
+
+void** GetStockLookupSlot()
+{
+    return &g_stockLookupSlot;
 }
 
 StockEntry* GetDefaultStockEntry()

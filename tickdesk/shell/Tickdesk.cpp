@@ -54,7 +54,10 @@
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
+#include "tickdesk/shell/ChartInfoServices.h"
 #include "tickdesk/shell/ChartServices.h"
+#include "tickdesk/shell/SharedFormulaStartup.h"
+#include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MachineRegistry.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -238,6 +241,7 @@ BOOL CTickdeskApp::InitInstance()
 {
     StartLibraries();
     InstallChartServices();
+    InstallChartInfoServices();  // the charts' information-list requests and readers
 
     ForceExitProcess(0);
     RecordStep("other copy ended");
@@ -247,6 +251,8 @@ BOOL CTickdeskApp::InitInstance()
 
     if (!CZqControlApp::InitInstance())
         return FALSE;
+    InstallSharedFormulaObjects();  // the formula maps the charts and Calcforge share ("Compile Data" 0)
+    LoadMoveCostSettings();         // the cost distribution's stored settings (the profile is set now)
 
     WriteProgramPathToRegistry();
     RecordStep("registry");

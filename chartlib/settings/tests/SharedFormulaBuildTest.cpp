@@ -51,6 +51,31 @@ TEST(SharedFormulaBuildTest, ElevenEntriesBuiltOnce)
     EXPECT_EQ(BuildSharedFormulaObjects(nullptr), 0);
 }
 
+// The page frame's form: all four extras in their places, a null entry 7 too, so the array the
+// library takes whole has 11 entries; built once like the other form.
+TEST(SharedFormulaBuildTest, ThePageFramesExtrasKeepANullFieldMap)
+{
+    SetImageLoadFailureReporter(&CountFailure);
+    CPublicData data;
+    int b = 0, c = 0, d = 0;
+    SharedFormulaExtras extras;
+    extras.allocate = &b;
+    extras.release = &c;
+    extras.stockCodeSlot = &d;
+    ASSERT_EQ(BuildSharedFormulaObjects(&data, extras), 11);
+    const SharedFormulaObjects& objects = *data.m_pSharedFormulaObjects;
+    EXPECT_EQ(objects[0], data.m_formulaMaps[0]);
+    EXPECT_EQ(objects[6], data.m_pFormulaImageList);
+    EXPECT_EQ(objects[7], nullptr);
+    EXPECT_EQ(objects[8], &b);
+    EXPECT_EQ(objects[9], &c);
+    EXPECT_EQ(objects[10], &d);
+    int a = 0;
+    extras.fieldNameMap = &a;
+    EXPECT_EQ(BuildSharedFormulaObjects(&data, extras), 11) << "built once";
+    EXPECT_EQ(objects[7], nullptr);
+}
+
 CExpValue* StoreFormula(CExpressionMap* map, const char* name, int kind, bool compiled)
 {
     auto* formula = new CExpression;

@@ -14,6 +14,7 @@
 #include "formula/engine/ZqDataSource.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
+#include "formula/functions/BuiltinFunctionTable.h"
 
 namespace {
 
@@ -124,10 +125,59 @@ TEST_F(ManagerStartup, TakesTheMainProgramsObjectsAndRegistersTheFunctionsOnce) 
     DestroyMap(&functions, false);
 }
 
+// The main program builds its function map before the library starts: the nodes its formulas
+// are bound to stay; only names it lacks are added. Entry 7 may be null, and entry 10 is the
+// address of a global whose content is what the library keeps.
+TEST_F(ManagerStartup, TheMainProgramsFunctionNodesStayAndEntryTenIsReadThrough) {
+    CExpressionMap formulas, second, functions;
+    RegisterBuiltinFunctions(&functions);
+    CObject* ma = nullptr;
+    ASSERT_TRUE(functions.Lookup("MA", ma));
+    CObject* ema = nullptr;
+    ASSERT_TRUE(functions.Lookup("EMA", ema));
+    functions.RemoveKey("EMA");  // a name the main program's map lacks
+    CZqDataSource source;
+    int codeMap = 0;
+    void* slot = &codeMap;
+    SharedFormulaObjects shared;
+    shared.SetAt(kSharedFormulaMap, &formulas);
+    shared.SetAt(kSharedSecondMap, &second);
+    shared.SetAt(kSharedFunctionMap, &functions);
+    shared.SetAt(kSharedDefaultSource, &source);
+    shared.SetAt(kSharedFieldNameMap, nullptr);
+    shared.SetAllocServices(&HostAllocate, &HostRelease);
+    shared.SetAt(kSharedStockCodeMap, &slot);
+    SharingMainWindow main(&shared);
+
+    InitSharedObjects();
+    ASSERT_TRUE(SharedObjectsFromMainProgram()) << "an 11-entry answer with entry 7 null is taken";
+    CObject* after = nullptr;
+    ASSERT_TRUE(functions.Lookup("MA", after));
+    EXPECT_EQ(ma, after) << "the main program's node is not replaced";
+    ASSERT_TRUE(functions.Lookup("EMA", after));
+    EXPECT_NE(nullptr, after) << "the missing name is added";
+    EXPECT_EQ(269, functions.GetCount());
+    EXPECT_EQ(&codeMap, GetSharedStockCodeMap());
+    ExpectFormulasCompileAgainstStartedMaps();
+    ResetSharedObjects();
+    delete ema;
+    DestroyMap(&functions, false);
+}
+
 TEST_F(ManagerStartup, WithoutAnAnswerTheLibraryUsesMapsOfItsOwn) {
-    SharedFormulaObjects tooShort;
+    // Only the whole array is an answer: shorter ones (of 8, or the 9 and 10 a build that
+    // stopped at a null extra gives) are not.
+    SharedFormulaObjects tooShort, nine, ten;
     tooShort.SetSize(8);
-    for (SharedFormulaObjects* answer : {static_cast<SharedFormulaObjects*>(nullptr), &tooShort}) {
+    CExpressionMap a, b, c;
+    for (SharedFormulaObjects* cut : {&nine, &ten}) {
+        cut->SetAt(kSharedFormulaMap, &a);
+        cut->SetAt(kSharedSecondMap, &b);
+        cut->SetAt(kSharedFunctionMap, &c);
+    }
+    nine.SetSize(9);
+    ten.SetSize(10);
+    for (SharedFormulaObjects* answer : {static_cast<SharedFormulaObjects*>(nullptr), &tooShort, &nine, &ten}) {
         SharingMainWindow main(answer);
         InitSharedObjects();
         EXPECT_EQ(1, SharingMainWindow::Requests());

@@ -1,0 +1,205 @@
+// The program's shared formula objects on the road a user walks: the start-up builds them and
+// points this program's engine at them, the formulas written into the shared map (in the formula
+// language) are what the K-line page of 600000 draws, and the real Calcforge.dll takes the same
+// maps from the main frame's answer to "Compile Data" 0 without replacing the function nodes the
+// program's formulas are bound to.
+#include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include <cmath>
+#include <initializer_list>
+#include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/objects/FigurePorts.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaCompile.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/NumericValue.h"
+#include "formula/engine/SharedFormulaObjects.h"
+#include "platform/classlib/InProcessMessage.h"
+
+namespace {
+
+struct Param {
+    const char* name;
+    double value;
+};
+
+// A technical formula written into the shared map as the formula manager stores one: a value
+// node under the formula's key, compiled against the maps the program resolves names in.
+CExpression* WriteFormula(CExpressionMap* map, const char* name, const char* source,
+                          std::initializer_list<Param> params = {})
+{
+    auto* formula = new CExpression;
+    formula->SetName(name);
+    formula->m_kind = 1;
+    for (const Param& p : params) {
+        auto* value = new CNumericValue;
+        value->SetMinimum(1);
+        value->SetMaximum(300);
+        value->SetValue(p.value);
+        formula->AddParameter(p.name, value);
+    }
+    formula->SetSource(source);
+    auto* value = new CExpValue;
+    value->SetFormula(formula);
+    map->SetAt(MakeFormulaKey(name, 1), value);
+    // An unknown name (a function map without the built-ins) is an error here.
+    return CompileAndCountErrors(*formula) == 0 ? formula : nullptr;
+}
+
+// The first figure of the pane whose series is the formula of that name.
+CDrawTechKLine* FigureOf(CCutTechAnalysis* pane, const char* name)
+{
+    for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)));
+        FigureSeriesPort* series = figure != nullptr ? figure->GetSeriesPort() : nullptr;
+        if (series != nullptr && series->GetName().CompareNoCase(name) == 0)
+            return figure;
+    }
+    return nullptr;
+}
+
+int LineIndex(const FigureSeriesPort* series, const char* line)
+{
+    for (int i = 0; i < series->GetLineCount(); ++i)
+        if (series->GetLineName(i).CompareNoCase(line) == 0)
+            return i;
+    return -1;
+}
+
+// The bars of the series' lines that hold a value.
+int ValuedBars(const FigureSeriesPort* series, int bars)
+{
+    int valued = 0;
+    for (int bar = 0; bar < bars; ++bar) {
+        bool any = false;
+        for (int line = 0; line < series->GetLineCount() && !any; ++line) {
+            double v = 0;
+            any = series->GetLineValue(line, bar, &v) && std::isfinite(v);
+        }
+        valued += any ? 1 : 0;
+    }
+    return valued;
+}
+
+// The nodes of the map whose code (their virtual table) lies in another module than the
+// program's: nodes the library made, which die with it and bind the program's formulas to it.
+int ForeignNodes(const CExpressionMap* map)
+{
+    const HMODULE program = ::GetModuleHandleA(nullptr);
+    int foreign = 0;
+    for (const auto* p = map->PGetFirstAssoc(); p != nullptr; p = map->PGetNextAssoc(p)) {
+        if (p->value == nullptr)
+            continue;
+        MEMORY_BASIC_INFORMATION where{};
+        const void* table = *reinterpret_cast<void* const*>(p->value);
+        if (::VirtualQuery(table, &where, sizeof where) == 0 || where.AllocationBase != program)
+            ++foreign;
+    }
+    return foreign;
+}
+
+class FormulaChartRoad : public demo_road::DemoProgramRoad {
+protected:
+    void TearDown() override
+    {
+        DemoProgramRoad::TearDown();
+        // The formulas this test wrote, once no page is bound to them.
+        if (CExpressionMap* map = GetPublicData()->m_formulaMaps[0])
+            DestroyMap(map, false);
+    }
+};
+
+}  // namespace
+
+// The array the main frame answers: 11 entries, the three maps of the display settings, entry 7
+// null until the page frame fills it, and the allocation services; the program's engine
+// resolves in those maps, with the built-in functions registered into the shared function map.
+TEST_F(FormulaChartRoad, TheStartUpBuildsTheSharedObjectsTheMainFrameAnswers)
+{
+    CPublicData* data = GetPublicData();
+    const SharedFormulaObjects* shared = data->m_pSharedFormulaObjects;
+    ASSERT_NE(shared, nullptr) << "built at start-up";
+    ASSERT_EQ(shared->GetSize(), kSharedEntryCount);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(data->m_formulaMaps[i], nullptr);
+        EXPECT_EQ(shared->GetAt(i), data->m_formulaMaps[i]) << "map " << i;
+    }
+    EXPECT_EQ(shared->GetDefaultSource(), &data->m_dataSource);
+    EXPECT_EQ(shared->Entry(kSharedFieldNameMap), nullptr);
+    EXPECT_NE(shared->GetAllocService(), nullptr);
+    EXPECT_NE(shared->GetFreeService(), nullptr);
+    EXPECT_NE(shared->Entry(kSharedStockCodeMap), nullptr);
+    const LRESULT answer = AfxSendInProcess(app->m_pMainWnd->GetSafeHwnd(), g_msgCompileData, 0, 0);
+    EXPECT_EQ(answer, reinterpret_cast<LRESULT>(shared));
+
+    EXPECT_EQ(GetSharedFormulaMap(), data->m_formulaMaps[0]);
+    EXPECT_EQ(GetSharedFunctionMap(), data->m_formulaMaps[2]);
+    CObject* ma = nullptr;
+    EXPECT_TRUE(data->m_formulaMaps[2]->Lookup("MA", ma)) << "the built-in functions are in the shared map";
+}
+
+// MA, VOL and MACD written into the shared map: the K-line page of 600000 holds them, MA5's
+// last value is the mean of the last five closes, the VOL and MACD panes have values; the
+// library opened afterwards finds the same formulas and leaves the function nodes in place.
+TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheSharedMap)
+{
+    CExpressionMap* formulas = GetPublicData()->m_formulaMaps[0];
+    ASSERT_NE(formulas, nullptr);
+    CExpression* ma = WriteFormula(formulas, "MA", "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);");
+    ASSERT_NE(ma, nullptr) << "compiles against the start-up's function map";
+    ASSERT_NE(WriteFormula(formulas, "VOL", "VOLUME:VOL,VOLSTICK;MA5:MA(VOLUME,5);MA10:MA(VOLUME,10);"), nullptr);
+    ASSERT_NE(WriteFormula(formulas, "MACD",
+                           "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,M);MACD:(DIF-DEA)*2,COLORSTICK;",
+                           {{"SHORT", 12}, {"LONG", 26}, {"M", 9}}),
+              nullptr);
+
+    CCutTechAnalysis* pane = OpenKLinePage("600000");
+    ASSERT_NE(pane, nullptr);
+    const KLineDataSet* set = pane->mainDataSet;
+    const int bars = set->barCount;
+
+    CDrawTechKLine* averages = FigureOf(pane, "MA");
+    ASSERT_NE(averages, nullptr) << "the averages of the map's MA";
+    FigureSeriesPort* maSeries = averages->GetSeriesPort();
+    EXPECT_EQ(maSeries->GetFormula(), ma) << "bound to the formula of the shared map";
+    const int ma5 = LineIndex(maSeries, "MA5");
+    ASSERT_GE(ma5, 0);
+    EXPECT_GE(LineIndex(maSeries, "MA10"), 0);
+    ASSERT_EQ(maSeries->GetSize(), bars);
+    double last = 0;
+    ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last)) << "MA5 has a last value";
+    double sum = 0;
+    for (int i = bars - 5; i < bars; ++i)
+        sum += set->bars[static_cast<size_t>(i)].close;
+    const double unit = pane->GetMainFigure()->priceDivisor;
+    EXPECT_NEAR(last, sum / 5 / unit, 1e-6) << "the mean of the last five closes";
+
+    for (const char* name : {"VOL", "MACD"}) {
+        CDrawTechKLine* figure = FigureOf(pane, name);
+        ASSERT_NE(figure, nullptr) << name << " pane";
+        EXPECT_NE(figure->IsVisible(), 0) << name;
+        FigureSeriesPort* series = figure->GetSeriesPort();
+        EXPECT_GE(series->GetLineCount(), 3) << name;
+        EXPECT_GT(ValuedBars(series, series->GetSize()), bars / 2) << name << " draws a series";
+        EXPECT_TRUE(series->HasSomethingToDraw()) << name;
+    }
+
+    // The library takes the main frame's answer: it finds the map's formula itself, and the
+    // function node the program's formulas use stays the one registered at start-up.
+    CObject* before = nullptr;
+    ASSERT_TRUE(GetPublicData()->m_formulaMaps[2]->Lookup("EMA", before));
+    FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+    library.VelCloseCompile(0);  // a manager an earlier program object of this process opened
+    ASSERT_NE(library.OpenFormulaManager(app->m_pMainWnd->GetSafeHwnd()), 0) << "the real library";
+    EXPECT_EQ(library.ZqFindExpression("MA"), static_cast<void*>(ma)) << "the library uses the program's map";
+    CObject* after = nullptr;
+    ASSERT_TRUE(GetPublicData()->m_formulaMaps[2]->Lookup("EMA", after));
+    EXPECT_EQ(after, before) << "the library left the program's function node in place";
+    EXPECT_EQ(ForeignNodes(GetPublicData()->m_formulaMaps[2]), 0) << "every function node is the program's own";
+    // The program's formulas still evaluate after the library's start.
+    averages->RecalculateAll(pane->host);
+    ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
+    EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
+}
