@@ -20,7 +20,7 @@ enum SharedFormulaEntry {
     kSharedFieldNameMap = 7,    // finance field names -> records whose first word is the field id
     kSharedAllocService = 8,    // FormulaAllocFn
     kSharedFreeService = 9,     // FormulaFreeFn
-    kSharedStockCodeMap = 10,
+    kSharedStockCodeMap = 10,   // the address of a pointer-sized global: the map is what it holds
     kSharedEntryCount = 11,
 };
 

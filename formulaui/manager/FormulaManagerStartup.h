@@ -5,9 +5,10 @@
 class CExpressionMap;
 class SharedFormulaObjects;
 
-// Asks the main window for its shared objects ("Compile Data", wParam 0) and takes them over; with
-// no answer, three empty maps of the library's own serve. Then registers the built-in functions
-// into the function map. Returns at once once the maps are known.
+// Asks the main window for its shared objects ("Compile Data", wParam 0) and takes them over when
+// the answer is the whole array of 11 entries; otherwise three empty maps of the library's own
+// serve. Then registers the built-in functions into the function map (into the main program's
+// only those it lacks). Returns at once once the maps are known.
 void InitSharedObjects();
 
 // The three maps in use: formula map, second map, function map (null before the start).
