@@ -6,6 +6,7 @@
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
 #include "formula/engine/ExpValue.h"
@@ -16,6 +17,7 @@
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/NumericValue.h"
 #include "formula/engine/SharedFormulaObjects.h"
+#include "platform/classlib/ClientDC.h"
 #include "platform/classlib/InProcessMessage.h"
 
 namespace {
@@ -100,6 +102,43 @@ int ForeignNodes(const CExpressionMap* map)
     return foreign;
 }
 
+// The pixels of the page's last painted picture (its back buffer) inside a figure's plot, under
+// its title row, that have the colour.
+int PaintedInPlot(CViewCutPage* page, const CDrawTechKLine* figure, COLORREF colour)
+{
+    const CRect device = page->GetBackBufferRect();
+    HBITMAP bitmap = static_cast<HBITMAP>(page->GetBackBuffer().m_hObject);
+    if (bitmap == NULL || device.IsRectEmpty())
+        return -1;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = device.Width();
+    info.bmiHeader.biHeight = -device.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(device.Width()) * device.Height(), 0);
+    HDC screen = ::GetDC(NULL);
+    const int rows = ::GetDIBits(screen, bitmap, 0, device.Height(), pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(NULL, screen);
+    if (rows != device.Height())
+        return -1;
+    CClientDC dc(page);
+    page->OnPrepareDC(&dc);
+    CRect plot(figure->plotRect);
+    plot.top += 20;  // under the title and its values
+    dc.LPtoDP(&plot);
+    plot.NormalizeRect();
+    plot.OffsetRect(-device.left, -device.top);
+    plot.IntersectRect(plot, CRect(0, 0, device.Width(), device.Height()));
+    const uint32_t ink = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int count = 0;
+    for (int y = plot.top; y < plot.bottom; ++y)
+        for (int x = plot.left; x < plot.right; ++x)
+            count += (pixels[static_cast<size_t>(y) * device.Width() + x] & 0xFFFFFFu) == ink ? 1 : 0;
+    return count;
+}
+
 class FormulaChartRoad : public demo_road::DemoProgramRoad {
 protected:
     void TearDown() override
@@ -155,7 +194,8 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheSharedMap)
                            {{"SHORT", 12}, {"LONG", 26}, {"M", 9}}),
               nullptr);
 
-    CCutTechAnalysis* pane = OpenKLinePage("600000");
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
     ASSERT_NE(pane, nullptr);
     const KLineDataSet* set = pane->mainDataSet;
     const int bars = set->barCount;
@@ -185,6 +225,13 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheSharedMap)
         EXPECT_GT(ValuedBars(series, series->GetSize()), bars / 2) << name << " draws a series";
         EXPECT_TRUE(series->HasSomethingToDraw()) << name;
     }
+    // The page paints each formula's first line in the first indicator-line colour.
+    page->Invalidate(FALSE);
+    page->UpdateWindow();
+    const ColorItem* first = GetPublicData()->GetIndicatorLineColor(0);
+    ASSERT_NE(first, nullptr);
+    for (const char* name : {"MA", "VOL", "MACD"})
+        EXPECT_GT(PaintedInPlot(page, FigureOf(pane, name), first->color), 50) << name << "'s first line painted";
 
     // The library takes the main frame's answer: it finds the map's formula itself, and the
     // function node the program's formulas use stays the one registered at start-up.
