@@ -23,7 +23,8 @@ constexpr UINT kStatusBarId = 4099;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
-bool Shown(const CWnd* pWnd) { return pWnd != nullptr && pWnd->IsWindow() && pWnd->IsWindowVisible(); }
+// The bar's own visibility: a bar of a hidden main window still counts as shown.
+bool Shown(const CWnd* pWnd) { return pWnd != nullptr && pWnd->IsWindow() && (pWnd->GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void ShellMainCommands::ToggleMainFrameBar(UINT nCommand)
     CToolBarEx* pBar = GetMainToolBar();
     if (nCommand != kCmdMainToolBar || pBar == nullptr || !pBar->IsWindow())
         return;
-    pBar->ShowWindow(pBar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    pBar->ShowWindow(Shown(pBar) ? SW_HIDE : SW_SHOW);
     pFrame->GetDockLayout().RequestLayout();
 }
 

@@ -61,12 +61,12 @@ struct TwoFrames {
     CWnd grid;
 };
 
-StockEntry Stock(MarketType type, const char* code)
+StockKey Key(MarketType type, const char* code)
 {
-    StockEntry stock;
-    stock.key.type = type;
-    stock.key.SetCode(code);
-    return stock;
+    StockKey key{};
+    key.type = type;
+    key.SetCode(code);
+    return key;
 }
 
 TEST(GridFrameServices, OnlyTheActiveFramesGridsLayOutAndTheFrameTakesTheirFocusView)
@@ -128,14 +128,15 @@ TEST(GridFrameServices, StockKeysOpenTheDetailsAndTheBoundMenuItemsOfTheSelected
     TwoFrames world;
     ChartOpenRequest shown;
     shown.openType = 80;
-    shown.stock = Stock(0x1101, "600001").key;
+    shown.stock = Key(0x1101, "600001");
     world.page->CViewCutPage::SetOpenRequest(shown);
     std::vector<ChartOpenRequest> details;
     SetDetailPageOpener([&](const ChartOpenRequest& request) {
         details.push_back(request);
         return true;
     });
-    const StockEntry stock = Stock(0x1201, "000002");
+    StockEntry stock;
+    stock.key = Key(0x1201, "000002");
     HandleGridStockKey(&world.grid, VK_F1, &stock);
     HandleGridStockKey(&world.grid, VK_F2, &stock);
     HandleGridStockKey(&world.grid, VK_F1, nullptr);

@@ -27,10 +27,10 @@ TEST_F(ShellMainCommandsTest, TheBarCommandsToggleTheMainFramesBarsAndTheChecksF
     ASSERT_NE(toolBar, nullptr);
     ASSERT_TRUE(services.IsMainFrameBarVisible(30006));
     services.ToggleMainFrameBar(30006);
-    EXPECT_FALSE(toolBar->IsWindowVisible());
+    EXPECT_EQ(toolBar->GetStyle() & WS_VISIBLE, 0u);
     EXPECT_FALSE(services.IsMainFrameBarVisible(30006));
     services.ToggleMainFrameBar(30006);
-    EXPECT_TRUE(toolBar->IsWindowVisible());
+    EXPECT_NE(toolBar->GetStyle() & WS_VISIBLE, 0u);
     EXPECT_TRUE(services.IsMainFrameBarVisible(30006));
 
     auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
@@ -97,8 +97,8 @@ TEST_F(ShellMainCommandsTest, TheMultiPeriodQuestionIsTheRealDialogAndOnlyOkGoes
 TEST_F(ShellMainCommandsTest, TheTableTabsDialogEditsTheLinesOnlyOnOk)
 {
     CStringArray lines;
-    lines.Add("自选=自选股");
-    lines.Add("上A=0x1101");
+    lines.Add("沪A=82;8100;1101;股票");
+    lines.Add("主板=82;8100;2101;港股");
     {
         ModalCloser closer("定义常用TAB页", [](HWND hwnd) {
             // The first row goes; the other stays.
@@ -109,7 +109,7 @@ TEST_F(ShellMainCommandsTest, TheTableTabsDialogEditsTheLinesOnlyOnOk)
         ASSERT_TRUE(EditTableTabs(app->m_pMainWnd, lines));
     }
     ASSERT_EQ(lines.GetSize(), 1);
-    EXPECT_STREQ(lines[0], "上A=0x1101");
+    EXPECT_STREQ(lines[0], "主板=82;8100;2101;港股");
     {
         ModalCloser closer("定义常用TAB页", [](HWND hwnd) {
             ::SendDlgItemMessageA(hwnd, kTabManageList, LB_SETCURSEL, 0, 0);
