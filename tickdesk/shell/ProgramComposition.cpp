@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <algorithm>
 #include "platform/classlib/String.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
@@ -186,26 +186,28 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
 
 std::vector<std::string> DescribeSeams(const std::vector<SeamState>& states, const std::vector<NeutralSeam>& neutralSeams)
 {
-    std::vector<std::string> lines;
-    std::set<std::string> declared;
+    // Two seams of one name count as installed only when both are.
+    std::vector<SeamState> seams;
     for (const SeamState& state : states) {
-        if (!declared.insert(state.name).second)
-            continue;  // a file linked into more than one module declares its seams once each
-        std::string line;
-        const NeutralSeam* neutral = nullptr;
-        for (const NeutralSeam& entry : neutralSeams)
-            if (state.name == entry.name)
-                neutral = &entry;
-        if (state.installed)
-            line = "installed " + state.name;
-        else if (neutral != nullptr)
-            line = "neutral " + state.name + ": " + neutral->installer;
+        auto same = std::find_if(seams.begin(), seams.end(), [&](const SeamState& s) { return s.name == state.name; });
+        if (same == seams.end())
+            seams.push_back(state);
         else
-            line = "missing " + state.name;
-        lines.push_back(line);
+            same->installed = same->installed && state.installed;
+    }
+    std::vector<std::string> lines;
+    for (const SeamState& seam : seams) {
+        const auto neutral = std::find_if(neutralSeams.begin(), neutralSeams.end(),
+                                          [&](const NeutralSeam& entry) { return seam.name == entry.name; });
+        if (seam.installed)
+            lines.push_back("installed " + seam.name);
+        else if (neutral != neutralSeams.end())
+            lines.push_back("neutral " + seam.name + ": " + neutral->installer);
+        else
+            lines.push_back("missing " + seam.name);
     }
     for (const NeutralSeam& entry : neutralSeams)
-        if (declared.count(entry.name) == 0)
+        if (std::none_of(seams.begin(), seams.end(), [&](const SeamState& s) { return s.name == entry.name; }))
             lines.push_back(std::string("unknown ") + entry.name);
     return lines;
 }

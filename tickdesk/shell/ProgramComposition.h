@@ -22,7 +22,8 @@ struct NeutralSeam {
 const std::vector<NeutralSeam>& GetNeutralSeams();
 
 // One line per declared seam: "installed NAME", "neutral NAME: INSTALLER" or "missing NAME";
-// and "unknown NAME" for a neutral entry that no linked seam declares.
+// and "unknown NAME" for a neutral entry that no linked seam declares. To leave a new seam
+// neutral, add one line to the root's list; to install one, one line in ComposeProgram.
 std::vector<std::string> DescribeSeams(const std::vector<SeamState>& states, const std::vector<NeutralSeam>& neutral);
 
 // "/seamreport" on the command line: the start-up writes DescribeSeams into the program

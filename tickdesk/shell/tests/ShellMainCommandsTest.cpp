@@ -122,13 +122,14 @@ TEST_F(ShellMainCommandsTest, TheTableTabsDialogEditsTheLinesOnlyOnOk)
 }
 
 // The report's lines: a seam is installed, neutral with its installer, or missing; a neutral
-// entry no linked seam declares is unknown; a seam declared twice (two modules) counts once.
+// entry no linked seam declares is unknown; two seams of one name are installed only together.
 TEST(SeamReport, EachSeamIsInstalledNeutralOrMissing)
 {
-    const std::vector<SeamState> states = {{"Alpha", true}, {"Beta", false}, {"Gamma", false}, {"Alpha", true}};
+    const std::vector<SeamState> states = {{"Alpha", true}, {"Beta", false}, {"Gamma", false},
+                                           {"Alpha", true}, {"Epsilon", true}, {"Epsilon", false}};
     const std::vector<NeutralSeam> neutral = {{"Gamma", "the trading issue"}, {"Delta", "the news issue"}};
     const std::vector<std::string> expected = {"installed Alpha", "missing Beta", "neutral Gamma: the trading issue",
-                                               "unknown Delta"};
+                                               "missing Epsilon", "unknown Delta"};
     EXPECT_EQ(DescribeSeams(states, neutral), expected);
 }
 
