@@ -1,4 +1,5 @@
 #include "datastore/AfterHoursData.h"
+#include "shared/market/SeamRegistry.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -32,8 +33,10 @@ bool IsFileKind(int kind)
 
 }  // namespace
 
+ZQ_SEAM(FuturesCodeMapper);
 void SetFuturesCodeMapper(FuturesCodeMapper mapper)
 {
+    ZQ_SEAM_SET(FuturesCodeMapper, mapper);
     g_futuresMapper = mapper;
 }
 

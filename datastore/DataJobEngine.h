@@ -32,3 +32,7 @@ using DataJobEngine = void (*)(const DataJobDescription* description);
 DataJobEngine GetDataJobEngine();
 // The previous engine is returned; null removes it.
 DataJobEngine SetDataJobEngine(DataJobEngine engine);
+
+// The store's engine: a named job installs the data file, folder or archive its text names
+// (InstallData), reporting to the description's window. Other forms are not run here.
+void RunStoreDataJob(const DataJobDescription* description);

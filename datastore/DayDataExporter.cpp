@@ -1,4 +1,5 @@
 #include "datastore/DayDataExporter.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -86,8 +87,10 @@ CString WithPath(const char* format, const CString& path)
 
 }  // namespace
 
+ZQ_SEAM(SelectedStockRange);
 void SetSelectedStockRange(SelectedStockRange range)
 {
+    ZQ_SEAM_SET(SelectedStockRange, range);
     std::lock_guard<std::mutex> guard(RangeLock());
     Range() = std::move(range);
 }

@@ -1,4 +1,5 @@
 #include "datastore/ReportGathering.h"
+#include "shared/market/SeamRegistry.h"
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -141,8 +142,10 @@ namespace {
 std::atomic<BlockStockReader> g_blockReader{nullptr};
 }  // namespace
 
+ZQ_SEAM(BlockStockReader);
 void SetBlockStockReader(BlockStockReader reader)
 {
+    ZQ_SEAM_SET(BlockStockReader, reader);
     g_blockReader = reader;
 }
 

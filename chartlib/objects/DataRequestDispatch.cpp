@@ -1,4 +1,5 @@
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "shared/market/SeamRegistry.h"
 #include <windows.h>
 #include <map>
 #include <memory>
@@ -147,8 +148,10 @@ bool DispatchArgs::AddPacket(uint8_t* packet, int length)
     return true;
 }
 
+ZQ_SEAM(DataRequestSender);
 void SetDataRequestSender(DataRequestSender sender)
 {
+    ZQ_SEAM_SET(DataRequestSender, sender);
     g_sender = sender;
     SetMarketListSender(sender != nullptr ? SendMarketList : nullptr);
 }

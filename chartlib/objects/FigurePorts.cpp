@@ -1,4 +1,5 @@
 #include "chartlib/objects/FigurePorts.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cmath>
 #include "platform/classlib/DC.h"
@@ -8,8 +9,10 @@ namespace {
 FigureServices* g_services = nullptr;
 }
 
+ZQ_SEAM(FigureServices);
 void SetFigureServices(FigureServices* services)
 {
+    ZQ_SEAM_SET(FigureServices, services);
     g_services = services;
 }
 

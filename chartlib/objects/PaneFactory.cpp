@@ -1,4 +1,5 @@
 #include "chartlib/objects/PaneFactory.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/CursorLabel.h"
 #include "chartlib/objects/CutGannAnalysis.h"
 
@@ -35,8 +36,10 @@ CZqDrawObj* MakeCursorLabel(uint32_t style)
     return label;
 }
 
-void SetFloatBoxMaker(FloatBoxMaker maker) { g_floatBoxMaker = maker; }
+ZQ_SEAM(FloatBoxMaker);
+void SetFloatBoxMaker(FloatBoxMaker maker) { ZQ_SEAM_SET(FloatBoxMaker, maker); g_floatBoxMaker = maker; }
 CZqDrawObj* MakeFloatBox(int kind, CZqView* host) { return g_floatBoxMaker != nullptr ? g_floatBoxMaker(kind, host) : nullptr; }
 
-void SetRightBottomRequestBuilder(RightBottomRequestBuilder builder) { g_bottomBuilder = builder; }
+ZQ_SEAM(RightBottomRequestBuilder);
+void SetRightBottomRequestBuilder(RightBottomRequestBuilder builder) { ZQ_SEAM_SET(RightBottomRequestBuilder, builder); g_bottomBuilder = builder; }
 RightBottomRequestBuilder GetRightBottomRequestBuilder() { return g_bottomBuilder; }

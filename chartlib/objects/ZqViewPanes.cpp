@@ -1,5 +1,6 @@
 // The pane host's registrations, pane kinds and periods, and the opening of charts.
 #include <algorithm>
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/CutGannAnalysis.h"
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -586,7 +587,8 @@ int CZqView::OpenChart(const ChartOpenRequest& original, int resolveStock, int n
     return 1;
 }
 
-void SetInfoRequestBuilder(InfoRequestBuilder builder) { g_infoRequestBuilder = builder; }
+ZQ_SEAM(InfoRequestBuilder);
+void SetInfoRequestBuilder(InfoRequestBuilder builder) { ZQ_SEAM_SET(InfoRequestBuilder, builder); g_infoRequestBuilder = builder; }
 
 LPCSTR InfoPathKeyOf(int openType)
 {

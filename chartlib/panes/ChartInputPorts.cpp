@@ -1,4 +1,5 @@
 #include "chartlib/panes/ChartInputPorts.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/indicators/ChartPainter.h"
 #include "chartlib/objects/ZqView.h"
 
@@ -32,7 +33,8 @@ CString GetAdjacentIndicatorName(LPCSTR name, int forward)
     return names.GetAt(forward != 0 ? n - 1 : 0);
 }
 
-void SetSelectedDayClearer(SelectedDayClearer clearer) { g_dayClearer = clearer; }
+ZQ_SEAM(SelectedDayClearer);
+void SetSelectedDayClearer(SelectedDayClearer clearer) { ZQ_SEAM_SET(SelectedDayClearer, clearer); g_dayClearer = clearer; }
 SelectedDayClearer GetSelectedDayClearer() { return g_dayClearer; }
 
 void SetCommandWindowSource(CommandWindowSource source) { g_commandWindow = source; }
@@ -45,7 +47,8 @@ HWND GetCommandWindow(CZqView* host)
     return window != NULL ? ::GetAncestor(window, GA_ROOT) : NULL;
 }
 
-void SetBarInfoBrowser(BarInfoBrowser browser) { g_barBrowser = browser; }
+ZQ_SEAM(BarInfoBrowser);
+void SetBarInfoBrowser(BarInfoBrowser browser) { ZQ_SEAM_SET(BarInfoBrowser, browser); g_barBrowser = browser; }
 BarInfoBrowser GetBarInfoBrowser() { return g_barBrowser; }
 
 POINT PainterTitleButtons() { return CChartPainter::TitleButtonOrigin(); }

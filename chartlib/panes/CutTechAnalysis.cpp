@@ -1,4 +1,5 @@
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/quotepanels/ChartThumbnail.h"
 #include <algorithm>
 #include <cstring>
@@ -57,7 +58,8 @@ bool CCutTechAnalysis::IsLivePane(const CCutTechAnalysis* pane, int32_t paneId)
     return std::find(live.begin(), live.end(), pane) != live.end() && pane->id == paneId;
 }
 
-void SetMagnifierBoxMaker(MagnifierBoxMaker maker) { g_magnifierMaker = maker; }
+ZQ_SEAM(MagnifierBoxMaker);
+void SetMagnifierBoxMaker(MagnifierBoxMaker maker) { ZQ_SEAM_SET(MagnifierBoxMaker, maker); g_magnifierMaker = maker; }
 MagnifierBoxMaker GetMagnifierBoxMaker() { return g_magnifierMaker; }
 
 CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host)
@@ -66,8 +68,10 @@ CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host)
     box->CreateBitmap(host, 0);
     return box;
 }
-void SetStockListRequestMaker(StockListRequestMaker maker) { g_stockListMaker = maker; }
-void SetEditWindowNotifier(EditWindowNotifier notifier) { g_editNotifier = notifier; }
+ZQ_SEAM(StockListRequestMaker);
+void SetStockListRequestMaker(StockListRequestMaker maker) { ZQ_SEAM_SET(StockListRequestMaker, maker); g_stockListMaker = maker; }
+ZQ_SEAM(EditWindowNotifier);
+void SetEditWindowNotifier(EditWindowNotifier notifier) { ZQ_SEAM_SET(EditWindowNotifier, notifier); g_editNotifier = notifier; }
 EditWindowNotifier GetEditWindowNotifier() { return g_editNotifier; }
 StockListRequestMaker GetStockListRequestMaker() { return g_stockListMaker; }
 

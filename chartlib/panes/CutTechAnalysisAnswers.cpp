@@ -1,6 +1,7 @@
 // The answers of the K-line pane: money-flow records, the information list, pushed and
 // snapshot quotes, the history-range notices and the bars, merged into the raw tables.
 #include <algorithm>
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -45,13 +46,17 @@ ExRightsModeQuery g_exRightsQuery = nullptr;
 
 }  // namespace
 
+ZQ_SEAM(KLineInfoListReader);
 void SetKLineInfoListReader(KLineInfoListReader reader)
 {
+    ZQ_SEAM_SET(KLineInfoListReader, reader);
     g_infoListReader = reader;
 }
 
+ZQ_SEAM(ExRightsModeQuery);
 void SetExRightsModeQuery(ExRightsModeQuery query)
 {
+    ZQ_SEAM_SET(ExRightsModeQuery, query);
     g_exRightsQuery = query;
 }
 

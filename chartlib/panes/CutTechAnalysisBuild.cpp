@@ -2,6 +2,7 @@
 // with the default figures of the security's market, the comparison pane, and the profile's
 // main series kind.
 #include <windows.h>
+#include "shared/market/SeamRegistry.h"
 #include <vector>
 #include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTechKLine.h"
@@ -30,7 +31,8 @@ int PeriodOrDaily(int period) { return period >= 1 && period <= 9 ? period : 6; 
 MarketType MarketWordOf(const StockEntry* security) { return security != nullptr ? security->key.type : 0; }
 }  // namespace
 
-void SetPageLayoutSource(PageLayoutSource source) { g_layoutSource = source; }
+ZQ_SEAM(PageLayoutSource);
+void SetPageLayoutSource(PageLayoutSource source) { ZQ_SEAM_SET(PageLayoutSource, source); g_layoutSource = source; }
 
 CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CZqView* pHost, const StockEntry* security, int figureCount,
                                    int period, uint8_t kind, uint8_t mode, IndicatorSet* set)

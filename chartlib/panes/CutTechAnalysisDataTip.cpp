@@ -1,6 +1,7 @@
 // The bar under the K-line pane's cursor: the texts of its data tip, the record the page reads
 // of the point, and which bars count as rising.
 #include <windows.h>
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -64,7 +65,8 @@ CString AmountText(double amount, int decimals)
 }
 }  // namespace
 
-void SetBarTipSink(BarTipSink sink) { g_tipSink = sink; }
+ZQ_SEAM(BarTipSink);
+void SetBarTipSink(BarTipSink sink) { ZQ_SEAM_SET(BarTipSink, sink); g_tipSink = sink; }
 
 BarTipTexts CCutTechAnalysis::ShowBarDataTip(const BarTipRecord& record)
 {

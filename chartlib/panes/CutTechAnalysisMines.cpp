@@ -1,6 +1,7 @@
 // The K-line pane's information mines, the external data blocks of its formula data source,
 // the moving cost distribution and the small helpers the dialogs and views use.
 #include <algorithm>
+#include "shared/market/SeamRegistry.h"
 #include <cstdlib>
 #include <cstring>
 #include "chartlib/objects/DrawTechKLine.h"
@@ -77,8 +78,10 @@ InfoMineUnpacker GetInfoMineUnpacker()
     return g_infoMineUnpacker;
 }
 
+ZQ_SEAM(KLineNoteSource);
 void SetKLineNoteSource(KLineNoteSource source)
 {
+    ZQ_SEAM_SET(KLineNoteSource, source);
     g_noteSource = source;
 }
 
@@ -87,8 +90,10 @@ KLineNoteSource GetKLineNoteSource()
     return g_noteSource;
 }
 
+ZQ_SEAM(KLineCostWindows);
 void SetKLineCostWindows(KLineCostWindows* windows)
 {
+    ZQ_SEAM_SET(KLineCostWindows, windows);
     g_costWindows = windows;
 }
 

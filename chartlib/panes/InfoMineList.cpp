@@ -1,4 +1,5 @@
 #include "chartlib/panes/InfoMineList.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include "shared/market/PacketBytes.h"
 
@@ -87,11 +88,14 @@ std::vector<uint8_t> InfoMineList::Write() const
     return out;
 }
 
-void SetInfoMineListReader(InfoMineListReader reader) { g_reader = reader; }
+ZQ_SEAM(InfoMineListReader);
+void SetInfoMineListReader(InfoMineListReader reader) { ZQ_SEAM_SET(InfoMineListReader, reader); g_reader = reader; }
 InfoMineListReader GetInfoMineListReader() { return g_reader; }
-void SetInfoMinePluginSource(InfoMinePluginSource source) { g_pluginSource = source; }
+ZQ_SEAM(InfoMinePluginSource);
+void SetInfoMinePluginSource(InfoMinePluginSource source) { ZQ_SEAM_SET(InfoMinePluginSource, source); g_pluginSource = source; }
 OutDataPlugin* GetInfoMinePlugin() { return g_pluginSource != nullptr ? g_pluginSource() : nullptr; }
 void SetInfoServiceSequence(int sequence) { g_infoSequence = sequence; }
 int GetInfoServiceSequence() { return g_infoSequence; }
-void SetInfoMineBrowser(InfoMineBrowser browser) { g_browser = browser; }
+ZQ_SEAM(InfoMineBrowser);
+void SetInfoMineBrowser(InfoMineBrowser browser) { ZQ_SEAM_SET(InfoMineBrowser, browser); g_browser = browser; }
 InfoMineBrowser GetInfoMineBrowser() { return g_browser; }

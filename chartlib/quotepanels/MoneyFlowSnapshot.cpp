@@ -1,4 +1,5 @@
 #include "chartlib/quotepanels/MoneyFlowSnapshot.h"
+#include "shared/market/SeamRegistry.h"
 #include <windows.h>
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FolderCreation.h"
@@ -25,7 +26,8 @@ SharedMoneyFlow& GetSharedMoneyFlow()
     return shared;
 }
 
-void SetLiveMoneyFlowListener(LiveMoneyFlowListener listener) { g_listener = listener; }
+ZQ_SEAM(LiveMoneyFlowListener);
+void SetLiveMoneyFlowListener(LiveMoneyFlowListener listener) { ZQ_SEAM_SET(LiveMoneyFlowListener, listener); g_listener = listener; }
 
 void SetSnapshotMessage(SnapshotMessage show)
 {

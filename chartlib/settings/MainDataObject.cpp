@@ -1,4 +1,5 @@
 #include "chartlib/settings/MainDataObject.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -160,8 +161,10 @@ StockEntry* MainDataObject::GetStockList(const StockSelector& selector, int* cou
     return first;
 }
 
+ZQ_SEAM(ViewDataObjectLookup);
 void SetViewDataObjectLookup(ViewDataObjectLookup lookup)
 {
+    ZQ_SEAM_SET(ViewDataObjectLookup, lookup);
     g_viewLookup = lookup;
 }
 
@@ -192,8 +195,10 @@ CurrentStockCallback GetCurrentStockCallback()
     return g_currentStock;
 }
 
+ZQ_SEAM(MarketListSender);
 void SetMarketListSender(MarketListSender sender)
 {
+    ZQ_SEAM_SET(MarketListSender, sender);
     g_marketListSender = sender;
 }
 

@@ -5,6 +5,7 @@
 #include "ZipBytes.h"
 #include "datastore/DadFileReader.h"
 #include "datastore/DataInstall.h"
+#include "datastore/DataJobEngine.h"
 #include "shared/market/ProfileDates.h"
 #include "shared/market/ZipDirectory.h"
 #include "shared/market/ZipLibrary.h"
@@ -267,3 +268,31 @@ TEST_F(DataInstallTest, RandomArchivesNeverWriteOutsideTheirFolder)
 }
 
 }  // namespace
+
+// The frame's job runner hands the store's engine a named job: it installs what the text names
+// and reports to the job's window; a job of another form installs nothing.
+TEST_F(DataInstallTest, TheStoreEngineInstallsANamedJobThroughItsWindow)
+{
+    const auto bars = MakeBars(2, 20040105);
+    const std::string path = Write("job.kvt", KvtOf({{MakeKey(0x1100, "600000"), bars}}));
+    DataJobDescription other;
+    other.flags = kDataJobSecond;
+    other.window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jobs_.Handle()));
+    other.jobText = path.c_str();
+    RunStoreDataJob(&other);
+    RunStoreDataJob(nullptr);
+    EXPECT_EQ("", DayFile(0x1101, "600000"));
+    EXPECT_TRUE(jobs_.Notices().empty());
+
+    DataJobDescription named;
+    named.flags = kDataJobNamed;
+    named.window = other.window;
+    named.text = path.c_str();
+    RunStoreDataJob(&named);
+    EXPECT_EQ(Stored(bars), DayFile(0x1101, "600000"));
+    ASSERT_FALSE(jobs_.Notices().empty());
+    EXPECT_EQ(kProgressStart, jobs_.Notices().front().code);
+    EXPECT_EQ(kProgressFinished, jobs_.Notices().back().code);
+    ASSERT_FALSE(jobs_.Reports().empty());
+    EXPECT_NE(std::string::npos, jobs_.Reports().back().find(" 0000.股票 600000- 数据成功安装!\r\n"));
+}

@@ -1,4 +1,5 @@
 #include "formula/engine/FormulaCompile.h"
+#include "shared/market/SeamRegistry.h"
 #include "formula/engine/CompileErrors.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaParser.h"
@@ -33,6 +34,7 @@ namespace {
 SharedCompileGate g_sharedCompileGate = nullptr;
 }  // namespace
 
-void SetSharedCompileGate(SharedCompileGate refuses) { g_sharedCompileGate = refuses; }
+ZQ_SEAM(SharedCompileGate);
+void SetSharedCompileGate(SharedCompileGate refuses) { ZQ_SEAM_SET(SharedCompileGate, refuses); g_sharedCompileGate = refuses; }
 
 bool IsSharedCompileRefused() { return g_sharedCompileGate != nullptr && g_sharedCompileGate(); }

@@ -1,4 +1,5 @@
 #include "formula/engine/ZqDataSource.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -199,7 +200,8 @@ namespace {
 CodeMatchLookup g_codeMatchLookup = nullptr;
 }  // namespace
 
-void SetCodeMatchLookup(CodeMatchLookup lookup) { g_codeMatchLookup = lookup; }
+ZQ_SEAM(CodeMatchLookup);
+void SetCodeMatchLookup(CodeMatchLookup lookup) { ZQ_SEAM_SET(CodeMatchLookup, lookup); g_codeMatchLookup = lookup; }
 
 void CZqDataSource::FetchStockRecord(const StockKey* key, float* record) {
     const void* block = key != nullptr && HasFormulaMainWindow()

@@ -1,4 +1,5 @@
 #include "shared/market/DataInitWorker.h"
+#include "shared/market/SeamRegistry.h"
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -263,13 +264,17 @@ int HandleDataInitApply(WPARAM wParam, HWND receiver, uint32_t* tag)
     return Worker().HandleApply(wParam, receiver, tag);
 }
 
+ZQ_SEAM(MarketCodeIndexBuilder);
 void SetMarketCodeIndexBuilder(std::function<void(MarketInfo*, int)> builder)
 {
+    ZQ_SEAM_SET(MarketCodeIndexBuilder, builder);
     Worker().SetCodeIndexBuilder(std::move(builder));
 }
 
+ZQ_SEAM(KeyboardIndexRebuilder);
 void SetKeyboardIndexRebuilder(std::function<void()> rebuild)
 {
+    ZQ_SEAM_SET(KeyboardIndexRebuilder, rebuild);
     Worker().SetKeyboardRebuilder(std::move(rebuild));
 }
 

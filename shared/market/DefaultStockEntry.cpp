@@ -1,4 +1,5 @@
 #include "shared/market/DefaultStockEntry.h"
+#include "shared/market/SeamRegistry.h"
 #include <atomic>
 
 namespace {
@@ -14,8 +15,10 @@ StockEntry* MakeDefaultEntry()
 }
 }  // namespace
 
+ZQ_SEAM(StockLookupHook);
 void SetStockLookupHook(StockLookupHook hook)
 {
+    ZQ_SEAM_SET(StockLookupHook, hook);
     g_stockLookupHook.store(hook);
 }
 

@@ -1,4 +1,5 @@
 #include "shared/market/MarketInfo.h"
+#include "shared/market/SeamRegistry.h"
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,10 @@ CString Lowered(CString text)
 }
 }  // namespace
 
+ZQ_SEAM(MarketTextValueRelease);
 void SetMarketTextValueRelease(MarketTextValueRelease release)
 {
+    ZQ_SEAM_SET(MarketTextValueRelease, release);
     g_textValueRelease.store(release);
 }
 

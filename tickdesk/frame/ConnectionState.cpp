@@ -1,4 +1,5 @@
 #include "tickdesk/frame/ConnectionState.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstdint>
 #include "shared/market/CommDataManager.h"
 
@@ -39,8 +40,10 @@ int ChooseTrayIcon(float state)
 
 ConnectionIndicators& GetConnectionIndicators() { return *Current(); }
 
+ZQ_SEAM(ConnectionIndicators);
 std::unique_ptr<ConnectionIndicators> ReplaceConnectionIndicators(std::unique_ptr<ConnectionIndicators> indicators)
 {
+    ZQ_SEAM_SET(ConnectionIndicators, indicators);
     if (!indicators)
         indicators = std::make_unique<ConnectionIndicators>();
     Current().swap(indicators);

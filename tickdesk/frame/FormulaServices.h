@@ -102,3 +102,6 @@ constexpr size_t kMaxSharedRequestStocks = (0x7FFF - 48) / 8;
 
 // The alert text of code 27 ("无" for an empty reason; the time as MM-DD hh:mm).
 CString FormatAlertText(const AlertFiredRecord& record);
+
+// The quote alarm list's hooks: the active frame, the status bar and the list's end.
+void InstallQuoteAlarmHooks();

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/FrameCommandServices.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/Wnd.h"
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -19,14 +20,17 @@ PopupReferenceSource g_popupReference = nullptr;
 
 FrameCommandServices& GetFrameCommandServices() { return *Installed(); }
 
+ZQ_SEAM(FrameCommandServices);
 std::unique_ptr<FrameCommandServices> ReplaceFrameCommandServices(std::unique_ptr<FrameCommandServices> services)
 {
+    ZQ_SEAM_SET(FrameCommandServices, services);
     std::unique_ptr<FrameCommandServices> previous = std::move(Installed());
     Installed() = services ? std::move(services) : std::make_unique<FrameCommandServices>();
     return previous;
 }
 
-void SetPopupReferenceSource(PopupReferenceSource source) { g_popupReference = source; }
+ZQ_SEAM(PopupReferenceSource);
+void SetPopupReferenceSource(PopupReferenceSource source) { ZQ_SEAM_SET(PopupReferenceSource, source); g_popupReference = source; }
 CWnd* GetPopupReferenceWindow() { return g_popupReference != nullptr ? g_popupReference() : nullptr; }
 
 void FrameCommandServices::NewPage() { MainCommandServices::Missing("SavePageFile"); }

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/FrameDialogs.h"
+#include "shared/market/SeamRegistry.h"
 #include <memory>
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/Menu.h"
@@ -75,7 +76,8 @@ CMenu* CopyFirstSubmenu(UINT nResource)
 
 }  // namespace
 
-void SetFunctionBarMaker(FunctionBarMaker maker) { g_functionBarMaker = maker; }
+ZQ_SEAM(FunctionBarMaker);
+void SetFunctionBarMaker(FunctionBarMaker maker) { ZQ_SEAM_SET(FunctionBarMaker, maker); g_functionBarMaker = maker; }
 
 FunctionBar* GetFunctionBar(BOOL bCreate)
 {
@@ -110,8 +112,10 @@ void ShowFunctionBar(int, int nShowCode, int)
 
 void ReleaseFunctionBar() { g_functionBar.reset(); }
 
-void SetBlockIncludeDialogMaker(StockDialogMaker maker) { g_blockIncludeMaker = maker; }
-void SetUniteAnalysisDialogMaker(StockDialogMaker maker) { g_uniteAnalysisMaker = maker; }
+ZQ_SEAM(BlockIncludeDialogMaker);
+void SetBlockIncludeDialogMaker(StockDialogMaker maker) { ZQ_SEAM_SET(BlockIncludeDialogMaker, maker); g_blockIncludeMaker = maker; }
+ZQ_SEAM(UniteAnalysisDialogMaker);
+void SetUniteAnalysisDialogMaker(StockDialogMaker maker) { ZQ_SEAM_SET(UniteAnalysisDialogMaker, maker); g_uniteAnalysisMaker = maker; }
 
 StockDialog* ShowBlockIncludeDialog(const StockKey* pStock, CWnd* pParent)
 {
@@ -133,7 +137,8 @@ void ReleaseSingleDialogs()
     g_uniteAnalysis.reset();
 }
 
-void SetInsertContentMenuMaker(InsertContentMenuMaker maker) { g_insertContentMaker = maker; }
+ZQ_SEAM(InsertContentMenuMaker);
+void SetInsertContentMenuMaker(InsertContentMenuMaker maker) { ZQ_SEAM_SET(InsertContentMenuMaker, maker); g_insertContentMaker = maker; }
 
 int AddViewContextMenuItems(CMenu* pMenu, CZqBaseView* pView, BOOL bForce)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/GradedService.h"
+#include "shared/market/SeamRegistry.h"
 #include "shared/market/PlainFileName.h"
 
 namespace {
@@ -28,5 +29,6 @@ namespace {
 InfoServiceUserSource g_userSource = nullptr;
 }
 
-void SetInfoServiceUserSource(InfoServiceUserSource source) { g_userSource = source; }
+ZQ_SEAM(InfoServiceUserSource);
+void SetInfoServiceUserSource(InfoServiceUserSource source) { ZQ_SEAM_SET(InfoServiceUserSource, source); g_userSource = source; }
 CString GetInfoServiceUserNumber() { return g_userSource != nullptr ? g_userSource() : CString(); }

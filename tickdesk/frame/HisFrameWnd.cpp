@@ -1,4 +1,5 @@
 #include "tickdesk/frame/HisFrameWnd.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include <ctime>
 #include "chartlib/objects/ChartOpenRequest.h"
@@ -23,8 +24,10 @@ HistoryDaySetter g_daySetter = nullptr;
 
 }  // namespace
 
+ZQ_SEAM(HistoryDaySetter);
 HistoryDaySetter SetHistoryDaySetter(HistoryDaySetter setter)
 {
+    ZQ_SEAM_SET(HistoryDaySetter, setter);
     const HistoryDaySetter previous = g_daySetter;
     g_daySetter = setter;
     return previous;

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/KeyboardLists.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include <memory>
 #include "chartlib/settings/PublicData.h"
@@ -119,7 +120,8 @@ LRESULT CALLBACK RelayProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-void SetKeyboardMarketFilter(KeyboardMarketFilter filter) { g_filter = filter; }
+ZQ_SEAM(KeyboardMarketFilter);
+void SetKeyboardMarketFilter(KeyboardMarketFilter filter) { ZQ_SEAM_SET(KeyboardMarketFilter, filter); g_filter = filter; }
 
 void InstallKeyboardListsRelay()
 {

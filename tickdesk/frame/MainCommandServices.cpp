@@ -1,4 +1,5 @@
 #include "tickdesk/frame/MainCommandServices.h"
+#include "shared/market/SeamRegistry.h"
 #include <set>
 #include <string>
 #include "platform/classlib/FileDialog.h"
@@ -111,8 +112,10 @@ std::unique_ptr<MainCommandServices>& Current()
 
 MainCommandServices& GetMainCommandServices() { return *Current(); }
 
+ZQ_SEAM(MainCommandServices);
 std::unique_ptr<MainCommandServices> ReplaceMainCommandServices(std::unique_ptr<MainCommandServices> services)
 {
+    ZQ_SEAM_SET(MainCommandServices, services);
     if (!services)
         services = std::make_unique<MainCommandServices>();
     std::swap(services, Current());

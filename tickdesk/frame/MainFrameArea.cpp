@@ -1,4 +1,5 @@
 #include "tickdesk/frame/MainFrameArea.h"
+#include "shared/market/SeamRegistry.h"
 #include <initializer_list>
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/Wnd.h"
@@ -64,7 +65,8 @@ void TakeOut(CRect& area, const CRect& bar, DWORD side, int border)
 
 }  // namespace
 
-void SetMainFrameBars(MainFrameBars* pBars) { g_pBars = pBars; }
+ZQ_SEAM(MainFrameBars);
+void SetMainFrameBars(MainFrameBars* pBars) { ZQ_SEAM_SET(MainFrameBars, pBars); g_pBars = pBars; }
 MainFrameBars* GetMainFrameBars() { return g_pBars; }
 
 void GetMainFrameFreeArea(RECT* pRect)

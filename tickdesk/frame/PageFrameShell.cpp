@@ -1,4 +1,5 @@
 #include "tickdesk/frame/PageFrameShell.h"
+#include "shared/market/SeamRegistry.h"
 
 namespace {
 
@@ -8,8 +9,10 @@ PageFrameShell* g_pShell = nullptr;
 
 PageFrameShell* GetPageFrameShell() { return g_pShell; }
 
+ZQ_SEAM(PageFrameShell);
 PageFrameShell* SetPageFrameShell(PageFrameShell* pShell)
 {
+    ZQ_SEAM_SET(PageFrameShell, pShell);
     PageFrameShell* pOld = g_pShell;
     g_pShell = pShell;
     return pOld;

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/RequestRoad.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/PublicData.h"
@@ -191,9 +192,11 @@ std::unique_ptr<uint8_t[]> BuildInitRequest(uint8_t sequence, int* length, int m
     return packet;
 }
 
-void SetPushStockProvider(PushStockProvider provider) { g_pushStocks = provider; }
+ZQ_SEAM(PushStockProvider);
+void SetPushStockProvider(PushStockProvider provider) { ZQ_SEAM_SET(PushStockProvider, provider); g_pushStocks = provider; }
 
-void SetPushAnswerHandler(PushAnswerHandler handler) { g_pushAnswers = handler; }
+ZQ_SEAM(PushAnswerHandler);
+void SetPushAnswerHandler(PushAnswerHandler handler) { ZQ_SEAM_SET(PushAnswerHandler, handler); g_pushAnswers = handler; }
 
 void HandlePushAnswer(const uint8_t* packet, int length)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/RunTimeMenus.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -91,8 +92,10 @@ bool Listed(const Category& c, bool bIndexesToo)
 
 }  // namespace
 
+ZQ_SEAM(MarketRankingAppender);
 MarketRankingAppender SetMarketRankingAppender(MarketRankingAppender appender)
 {
+    ZQ_SEAM_SET(MarketRankingAppender, appender);
     MarketRankingAppender previous = g_rankingAppender;
     g_rankingAppender = appender;
     return previous;

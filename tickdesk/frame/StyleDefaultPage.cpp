@@ -1,4 +1,5 @@
 #include "tickdesk/frame/StyleDefaultPage.h"
+#include "shared/market/SeamRegistry.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockKeyEntry.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -19,8 +20,10 @@ constexpr int kStyleSwitchDrawingState = 5;
 
 StyleDefaultPageServices& GetStyleDefaultPageServices() { return *Services(); }
 
+ZQ_SEAM(StyleDefaultPageServices);
 std::unique_ptr<StyleDefaultPageServices> ReplaceStyleDefaultPageServices(std::unique_ptr<StyleDefaultPageServices> services)
 {
+    ZQ_SEAM_SET(StyleDefaultPageServices, services);
     std::unique_ptr<StyleDefaultPageServices> previous = std::move(Services());
     Services() = services ? std::move(services) : std::make_unique<StyleDefaultPageServices>();
     return previous;

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/WatchRequests.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include "platform/classlib/InProcessMessage.h"
@@ -77,7 +78,8 @@ void SetQuoteAlarmListWindow(CWnd* pWnd) { g_pAlarmList = pWnd; }
 CWnd* GetQuoteAlarmListWindow() { return g_pAlarmList; }
 void SetTickerWindow(CWnd* pWnd) { g_pTicker = pWnd; }
 CWnd* GetTickerWindow() { return g_pTicker; }
-void SetOrderBarStockSource(OrderBarStockSource source) { g_orderBar = source; }
+ZQ_SEAM(OrderBarStockSource);
+void SetOrderBarStockSource(OrderBarStockSource source) { ZQ_SEAM_SET(OrderBarStockSource, source); g_orderBar = source; }
 
 LRESULT SendCompileData(CWnd* pWnd, WPARAM wParam, void* pData)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/frame/RunTimeMenus.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/frame/LastDragRecord.h"
@@ -138,7 +139,8 @@ std::vector<CZqChildFrame*>& LiveFrames()
 
 CZqChildFrame* GetCurrentPageFrame() { return g_pCurrentPageFrame; }
 
-void SetPageBoxMaker(PageBoxMaker maker) { g_pageBoxMaker = maker; }
+ZQ_SEAM(PageBoxMaker);
+void SetPageBoxMaker(PageBoxMaker maker) { ZQ_SEAM_SET(PageBoxMaker, maker); g_pageBoxMaker = maker; }
 
 CWnd* CZqChildFrame::GetCutPageBox(CZqChildFrame* pFrame)
 {

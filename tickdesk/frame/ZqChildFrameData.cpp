@@ -2,6 +2,7 @@
 // page, refreshing them, the multi-chart operation, and the one-time work after the first
 // page is shown.
 #include <cstring>
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "formula/engine/DragStockInfo.h"
@@ -52,7 +53,8 @@ void Collect(CViewCutPage* pPage, uint8_t sequence, std::vector<void*>& owners, 
 
 }  // namespace
 
-void SetPageFrameOpener(PageFrameOpener opener) { g_pageOpener = opener; }
+ZQ_SEAM(PageFrameOpener);
+void SetPageFrameOpener(PageFrameOpener opener) { ZQ_SEAM_SET(PageFrameOpener, opener); g_pageOpener = opener; }
 
 StockEntry* CZqChildFrame::GetNextSecurity(const StockKey* pStock, MarketType word, int nFlags)
 {

@@ -1,5 +1,6 @@
 // The frame's default replies, server notices and the files it saves from answers.
 #include <windows.h>
+#include "shared/market/SeamRegistry.h"
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -420,8 +421,10 @@ DialogueWindows& GetDialogueWindows()
     return *g_windows;
 }
 
+ZQ_SEAM(DialogueWindows);
 DialogueWindows* SetDialogueWindows(DialogueWindows* pWindows)
 {
+    ZQ_SEAM_SET(DialogueWindows, pWindows);
     DialogueWindows* previous = g_windows == &g_noWindows ? nullptr : g_windows;
     g_windows = pWindows != nullptr ? pWindows : &g_noWindows;
     return previous;

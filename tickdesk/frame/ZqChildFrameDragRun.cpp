@@ -1,5 +1,6 @@
 // The frame's code runner: what a drag or keyboard code does on this frame's page.
 #include <algorithm>
+#include "shared/market/SeamRegistry.h"
 #include <cstdlib>
 #include <cstring>
 #include <windows.h>
@@ -256,8 +257,10 @@ void FrameDragServices::ShowMessageText(LPCSTR lpszText)
 
 FrameDragServices& GetFrameDragServices() { return *CurrentServices(); }
 
+ZQ_SEAM(FrameDragServices);
 std::unique_ptr<FrameDragServices> ReplaceFrameDragServices(std::unique_ptr<FrameDragServices> services)
 {
+    ZQ_SEAM_SET(FrameDragServices, services);
     if (!services)
         services = std::make_unique<FrameDragServices>();
     CurrentServices().swap(services);

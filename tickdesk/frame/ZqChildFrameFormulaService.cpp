@@ -153,20 +153,14 @@ void SendToStatusBar(CWnd* pStatus, WPARAM wParam)
 // The status bar whose alarm mark the list blinks (the main window's, as the services see it).
 HWND g_alarmStatusBar = NULL;
 
+
 // The quote alarm list, made when missing (owned by the frame's window, centred).
 CDlgHQAlarmList* EnsureQuoteAlarmList(CZqChildFrame* frame)
 {
     FormulaServiceState& state = GetFormulaServiceState();
     if (state.quoteAlarmList != nullptr && state.quoteAlarmList->IsWindow())
         return state.quoteAlarmList;
-    SetAlarmFrameQuery(&ActiveFrameWindow);
-    // The watch requests and the alarm switch ask the list while it lives.
-    SetAlarmStatusQuery([]() -> HWND { return g_alarmStatusBar; });
-    SetAlarmListGoneHook([](CDlgHQAlarmList* gone) {
-        RemoveNotifyWindow(gone);
-        if (GetQuoteAlarmListWindow() == gone)
-            SetQuoteAlarmListWindow(nullptr);
-    });
+    InstallQuoteAlarmHooks();
     auto list = std::make_unique<CDlgHQAlarmList>(frame, &state.quoteAlarmList);
     if (!list->Create(kAlarmListDialog, frame))
         return nullptr;
@@ -213,6 +207,18 @@ int ClampedBatchSize()
 }
 
 }  // namespace
+
+void InstallQuoteAlarmHooks()
+{
+    SetAlarmFrameQuery(&ActiveFrameWindow);
+    // The watch requests and the alarm switch ask the list while it lives.
+    SetAlarmStatusQuery([]() -> HWND { return g_alarmStatusBar; });
+    SetAlarmListGoneHook([](CDlgHQAlarmList* gone) {
+        RemoveNotifyWindow(gone);
+        if (GetQuoteAlarmListWindow() == gone)
+            SetQuoteAlarmListWindow(nullptr);
+    });
+}
 
 void CZqChildFrame::ShowCalcProgress(int nMode)
 {

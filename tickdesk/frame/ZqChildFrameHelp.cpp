@@ -1,6 +1,7 @@
 // The frame's help items, the system settings sheet, the style template change and the
 // small handlers that pass commands on to the active page view or the MDI client.
 #include <windows.h>
+#include "shared/market/SeamRegistry.h"
 #include <shellapi.h>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/CmdUI.h"
@@ -61,8 +62,10 @@ void RefreshFrame(const char*, CZqChildFrame* pFrame, void*)
 
 CDlgWaitProgress* GetHelpDownloadProgress() { return g_helpProgress; }
 
+ZQ_SEAM(StyleTemplateLoader);
 StyleTemplateLoader SetStyleTemplateLoader(StyleTemplateLoader loader)
 {
+    ZQ_SEAM_SET(StyleTemplateLoader, loader);
     StyleTemplateLoader previous = g_templateLoader;
     g_templateLoader = loader;
     return previous;

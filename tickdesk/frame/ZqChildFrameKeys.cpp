@@ -1,6 +1,7 @@
 // The page frame's focus view, its keys and typing, the quick-help switch and the side
 // column of a split page.
 #include <algorithm>
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/KeyState.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
@@ -64,7 +65,8 @@ bool IsIgnoredChar(UINT nChar)
 
 }  // namespace
 
-void SetActiveViewKeySender(ActiveViewKeySender sender) { g_keySender = sender; }
+ZQ_SEAM(ActiveViewKeySender);
+void SetActiveViewKeySender(ActiveViewKeySender sender) { ZQ_SEAM_SET(ActiveViewKeySender, sender); g_keySender = sender; }
 
 CWnd* CZqChildFrame::GetFrameFocusView() { return GetFocusView(); }
 void CZqChildFrame::SetFrameFocusView(CView* pView) { SetFocusView(pView); }

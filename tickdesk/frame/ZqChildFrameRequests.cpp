@@ -1,5 +1,6 @@
 // The frame's request and connection services.
 #include <cstring>
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/Document.h"
@@ -36,8 +37,10 @@ TechAnalysisOpener g_techAnalysisOpener = OpenAnalysisPageOfStock;
 
 }  // namespace
 
+ZQ_SEAM(TechAnalysisOpener);
 void SetTechAnalysisOpener(TechAnalysisOpener opener)
 {
+    ZQ_SEAM_SET(TechAnalysisOpener, opener);
     g_techAnalysisOpener = opener != nullptr ? opener : OpenAnalysisPageOfStock;
 }
 

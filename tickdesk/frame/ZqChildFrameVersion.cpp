@@ -2,6 +2,7 @@
 // once an update download is complete, the version-information file and the graded
 // information service's start-up prompt.
 #include <windows.h>
+#include "shared/market/SeamRegistry.h"
 #include <memory>
 #include <vector>
 #include "platform/classlib/PtrArray.h"
@@ -55,15 +56,19 @@ int GetVersionCheckDone() { return VersionCheckDone; }
 
 void SetVersionCheckDone(int value) { VersionCheckDone = value; }
 
+ZQ_SEAM(ServiceGradeDialogRunner);
 ServiceGradeDialogRunner SetServiceGradeDialogRunner(ServiceGradeDialogRunner runner)
 {
+    ZQ_SEAM_SET(ServiceGradeDialogRunner, runner);
     ServiceGradeDialogRunner previous = g_serviceGradeDialog;
     g_serviceGradeDialog = runner;
     return previous;
 }
 
+ZQ_SEAM(TimedPromptRunner);
 TimedPromptRunner SetTimedPromptRunner(TimedPromptRunner runner)
 {
+    ZQ_SEAM_SET(TimedPromptRunner, runner);
     TimedPromptRunner previous = g_timedPrompt;
     g_timedPrompt = runner;
     return previous;

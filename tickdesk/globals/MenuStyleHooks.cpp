@@ -1,11 +1,13 @@
 #include "tickdesk/globals/MenuStyleHooks.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/Wnd.h"
 
 namespace {
 MenuStyleHooks g_hooks = {};
 }
 
-void SetMenuStyleHooks(const MenuStyleHooks* pHooks) { g_hooks = pHooks != nullptr ? *pHooks : MenuStyleHooks{}; }
+ZQ_SEAM(MenuStyleHooks);
+void SetMenuStyleHooks(const MenuStyleHooks* pHooks) { ZQ_SEAM_SET(MenuStyleHooks, pHooks); g_hooks = pHooks != nullptr ? *pHooks : MenuStyleHooks{}; }
 
 void MarkMenuStyleWindow(HWND hWnd)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/grid/GridOwnerLookup.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include "platform/classlib/Wnd.h"
 
@@ -32,8 +33,10 @@ CWnd* FindParentOfClass(const CWnd* wnd, LPCSTR className)
     return nullptr;
 }
 
+ZQ_SEAM(GridFocusViewHandler);
 void SetGridFocusViewHandler(GridFocusViewHandler handler)
 {
+    ZQ_SEAM_SET(GridFocusViewHandler, handler);
     g_focusViewHandler = handler;
 }
 
@@ -42,8 +45,10 @@ GridFocusViewHandler GetGridFocusViewHandler()
     return g_focusViewHandler;
 }
 
+ZQ_SEAM(GridLayoutPermitHandler);
 void SetGridLayoutPermitHandler(GridLayoutPermitHandler handler)
 {
+    ZQ_SEAM_SET(GridLayoutPermitHandler, handler);
     g_layoutPermitHandler = handler;
 }
 

@@ -1,4 +1,5 @@
 #include "tickdesk/grid/GridPageServices.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/StringArray.h"
 
 CWnd* GridPageServices::FindPageFrame(int, BOOL) { return nullptr; }
@@ -41,8 +42,10 @@ std::unique_ptr<T> Replace(std::unique_ptr<T> next)
 }  // namespace
 
 GridPageServices& GetGridPageServices() { return *Slot<GridPageServices>(); }
+ZQ_SEAM(GridPageServices);
 std::unique_ptr<GridPageServices> ReplaceGridPageServices(std::unique_ptr<GridPageServices> services)
 {
+    ZQ_SEAM_SET(GridPageServices, services);
     return Replace(std::move(services));
 }
 

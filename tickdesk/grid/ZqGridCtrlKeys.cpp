@@ -1,6 +1,7 @@
 // The grid's keys: the focus moves, the pages turn and shift, and the keys of the selected
 // stock go on to the page.
 #include <algorithm>
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/ClientDC.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
@@ -24,8 +25,10 @@ bool IsArrowKey(UINT key)
 }
 }  // namespace
 
+ZQ_SEAM(GridStockKeyHandler);
 void SetGridStockKeyHandler(GridStockKeyHandler handler)
 {
+    ZQ_SEAM_SET(GridStockKeyHandler, handler);
     g_stockKeyHandler = handler;
 }
 

@@ -1,6 +1,7 @@
 // The cells whose text comes from the stock tables rather than from quotes: name, code,
 // previous close, row number, marks and the finance items.
 #include <cstdio>
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/QuoteFormat.h"
 #include "shared/market/FinanceFile.h"
@@ -24,9 +25,12 @@ bool IsFinanceColumn(int id)
 bool IsExtraValueColumn(int id) { return id >= 10078 && id <= 10082; }
 }  // namespace
 
-void CZqGridTable::SetMineLookup(ReportMineLookup lookup) { g_mineLookup = lookup; }
-void CZqGridTable::SetExtraValueLookup(ReportExtraValueLookup lookup) { g_extraLookup = lookup; }
-void CZqGridTable::SetAliasLookup(ReportAliasLookup lookup) { g_aliasLookup = lookup; }
+ZQ_SEAM(ReportMineLookup);
+void CZqGridTable::SetMineLookup(ReportMineLookup lookup) { ZQ_SEAM_SET(ReportMineLookup, lookup); g_mineLookup = lookup; }
+ZQ_SEAM(ReportExtraValueLookup);
+void CZqGridTable::SetExtraValueLookup(ReportExtraValueLookup lookup) { ZQ_SEAM_SET(ReportExtraValueLookup, lookup); g_extraLookup = lookup; }
+ZQ_SEAM(ReportAliasLookup);
+void CZqGridTable::SetAliasLookup(ReportAliasLookup lookup) { ZQ_SEAM_SET(ReportAliasLookup, lookup); g_aliasLookup = lookup; }
 
 void CZqGridTable::FillCell(int row, int col, const StockEntry* stock, const void*)
 {

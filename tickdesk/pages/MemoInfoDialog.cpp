@@ -1,4 +1,5 @@
 #include "tickdesk/pages/MemoInfoDialog.h"
+#include "shared/market/SeamRegistry.h"
 #include <utility>
 #include "platform/classlib/Wnd.h"
 
@@ -14,8 +15,10 @@ CWnd* g_pMemoWindow = nullptr;
 
 }  // namespace
 
+ZQ_SEAM(MemoWindowMaker);
 MemoWindowMaker SetMemoWindowMaker(MemoWindowMaker maker)
 {
+    ZQ_SEAM_SET(MemoWindowMaker, maker);
     return std::exchange(Maker(), std::move(maker));
 }
 

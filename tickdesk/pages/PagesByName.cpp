@@ -1,4 +1,5 @@
 #include "tickdesk/pages/PagesByName.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/RunLog.h"
@@ -138,7 +139,8 @@ int RunNewPageDialog(int nMode, LPCSTR lpszTitle, LPCSTR lpszDefaultName, PageDe
 
 void SetPageMessageBox(PageMessageBox box) { g_messageBox = box; }
 
-void SetNewPageDialog(NewPageDialog dialog) { g_newPageDialog = dialog; }
+ZQ_SEAM(NewPageDialog);
+void SetNewPageDialog(NewPageDialog dialog) { ZQ_SEAM_SET(NewPageDialog, dialog); g_newPageDialog = dialog; }
 
 CZqChildFrame* OpenPageFile(LPCSTR lpszPageName, BOOL bActivate)
 {

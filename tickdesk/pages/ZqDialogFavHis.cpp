@@ -1,4 +1,5 @@
 #include "tickdesk/pages/ZqDialogFavHis.h"
+#include "shared/market/SeamRegistry.h"
 #include <oleauto.h>
 #include <algorithm>
 #include <cstring>
@@ -48,7 +49,8 @@ void OpenControlPanelItem(LPCWSTR lpszApplet)
 
 }  // namespace
 
-void SetOrganizeFavoritesAction(OrganizeFavoritesAction action) { g_organize = action; }
+ZQ_SEAM(OrganizeFavoritesAction);
+void SetOrganizeFavoritesAction(OrganizeFavoritesAction action) { ZQ_SEAM_SET(OrganizeFavoritesAction, action); g_organize = action; }
 
 BEGIN_MESSAGE_MAP(CZqDialogFavHis, CVelBaseDialog)
     ON_WM_SIZE()

@@ -1,4 +1,5 @@
 #include "tickdesk/pages/ZqSplitViewBase.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -93,7 +94,8 @@ void NameTabOfPage(CViewCutPage* pSplitView, CViewCutPage* pPage, const CString&
 
 }  // namespace
 
-void SetLinkSettingsDialog(LinkSettingsDialog dialog) { g_linkDialog = dialog; }
+ZQ_SEAM(LinkSettingsDialog);
+void SetLinkSettingsDialog(LinkSettingsDialog dialog) { ZQ_SEAM_SET(LinkSettingsDialog, dialog); g_linkDialog = dialog; }
 
 IMPLEMENT_DYNCREATE(CZqSplitViewBase, CZqTabManagerView)
 
@@ -101,10 +103,15 @@ BEGIN_MESSAGE_MAP(CZqSplitViewBase, CZqTabManagerView)
     ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
-CZqSplitViewBase::CZqSplitViewBase()
+void InstallSplitViewServices()
 {
     SetSplitUnitCast(&CastToUnit, &UnitAsPage);
     SetSplitViewTitleSink(&NameTabOfPage);
+}
+
+CZqSplitViewBase::CZqSplitViewBase()
+{
+    InstallSplitViewServices();  // a split view made before the start-up's (tests) finds them too
     SetUnitNumber(g_unitCounter);
     g_unitCounter = g_unitCounter >= kMaxUnitNumber ? 1 : static_cast<int16_t>(g_unitCounter + 1);
     m_dwFlags = kUnitCaptionAtTop;

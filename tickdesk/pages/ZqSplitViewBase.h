@@ -125,3 +125,6 @@ protected:
 // The zoom of a unit in its splitter: 1 when the frame was asked (command 30197), 0 outside a
 // unit splitter or while the splitter holds no pane.
 int ToggleUnitZoom(CViewCutPage* pView);
+
+// The split units' cast and tab titles, for the pageviews below.
+void InstallSplitViewServices();

@@ -1,4 +1,5 @@
 #include "tickdesk/pages/ZqStatusBarWnd.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -171,8 +172,10 @@ int BoundedEntryCount(const uint8_t* answer, int length)
 
 }  // namespace
 
-void SetIndexSettingsDialog(IndexSettingsDialog dialog) { g_settingsDialog = dialog; }
-void SetPromptListDialog(PromptListDialog dialog) { g_promptList = dialog; }
+ZQ_SEAM(IndexSettingsDialog);
+void SetIndexSettingsDialog(IndexSettingsDialog dialog) { ZQ_SEAM_SET(IndexSettingsDialog, dialog); g_settingsDialog = dialog; }
+ZQ_SEAM(PromptListDialog);
+void SetPromptListDialog(PromptListDialog dialog) { ZQ_SEAM_SET(PromptListDialog, dialog); g_promptList = dialog; }
 void CZqStatusBarWnd::SetNewsTickerWindow(HWND hWnd) { g_hNewsTicker = hWnd; }
 CZqStatusBarWnd* CZqStatusBarWnd::GetInstance() { return g_pInstance; }
 

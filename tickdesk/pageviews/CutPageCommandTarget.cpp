@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/CutPageCommandTarget.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/CutBase.h"
 #include "platform/classlib/FrameWnd.h"
 #include "tickdesk/pageviews/PageDetailOpen.h"
@@ -18,7 +19,8 @@ PageFrameHost* HostOf(CViewCutPage* pPage)
 
 }  // namespace
 
-void SetPaneDayCountHandler(PaneDayCountHandler handler) { g_dayCount = handler; }
+ZQ_SEAM(PaneDayCountHandler);
+void SetPaneDayCountHandler(PaneDayCountHandler handler) { ZQ_SEAM_SET(PaneDayCountHandler, handler); g_dayCount = handler; }
 
 ChartOpenRequest& CutPageCommandTarget::OpenRequest() { return *m_pPage->GetOpenRequest(); }
 

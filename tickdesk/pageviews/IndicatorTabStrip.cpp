@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/pageviews/SplitText.h"
 #include <algorithm>
 #include <cstdlib>
@@ -348,5 +349,6 @@ bool IsViewStripNotice(CZqBaseView* pView, UINT message, WPARAM wParam, LPARAM l
     return pStrip != nullptr && pFrom != nullptr && (pFrom == pStrip || pFrom == pStrip->GetLinkedStrip());
 }
 
-void SetTemplateNameAsker(TemplateNameAsker asker) { g_templateNameAsker = asker; }
+ZQ_SEAM(TemplateNameAsker);
+void SetTemplateNameAsker(TemplateNameAsker asker) { ZQ_SEAM_SET(TemplateNameAsker, asker); g_templateNameAsker = asker; }
 TemplateNameAsker GetTemplateNameAsker() { return g_templateNameAsker; }

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/PageChartCommands.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/RegisteredMessage.h"
@@ -124,7 +125,8 @@ bool IsFutures(const MarketClass& c) { return c.group == 0x4000 || c.group == 0x
 
 }  // namespace
 
-void SetChartCommandFrames(ChartCommandFrames* frames) { g_frames = frames; }
+ZQ_SEAM(ChartCommandFrames);
+void SetChartCommandFrames(ChartCommandFrames* frames) { ZQ_SEAM_SET(ChartCommandFrames, frames); g_frames = frames; }
 ChartCommandFrames* GetChartCommandFrames() { return g_frames; }
 
 bool IsPageChartCommand(UINT command)

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/PageChartRequests.h"
+#include "shared/market/SeamRegistry.h"
 #include <ctime>
 #include "chartlib/panes/InfoMineList.h"
 #include "chartlib/settings/MainWndTip.h"
@@ -83,8 +84,10 @@ int TrackFigureMenu(CViewCutPage* pPage, UINT menuId, const POINT* pPoint)
 
 }  // namespace
 
-void SetSmallHtmlViewMaker(SmallHtmlViewMaker maker) { g_htmlMaker = maker; }
-void SetMainLineKindQuery(MainLineKindQuery query) { g_lineKind = query; }
+ZQ_SEAM(SmallHtmlViewMaker);
+void SetSmallHtmlViewMaker(SmallHtmlViewMaker maker) { ZQ_SEAM_SET(SmallHtmlViewMaker, maker); g_htmlMaker = maker; }
+ZQ_SEAM(MainLineKindQuery);
+void SetMainLineKindQuery(MainLineKindQuery query) { ZQ_SEAM_SET(MainLineKindQuery, query); g_lineKind = query; }
 
 CString SmallViewPageName()
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/PageDefinitionTitle.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -23,7 +24,8 @@ CString PageDefinitionTitle(int nPageId, LPCSTR lpszSettingsPath)
     return CString();
 }
 
-void SetSplitViewTitleSink(SplitViewTitleSink sink) { g_titleSink = sink; }
+ZQ_SEAM(SplitViewTitleSink);
+void SetSplitViewTitleSink(SplitViewTitleSink sink) { ZQ_SEAM_SET(SplitViewTitleSink, sink); g_titleSink = sink; }
 
 void PassDefinitionTitle(CViewCutPage* pPage, int nPageId)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/FrameWnd.h"
 
 namespace {
@@ -17,10 +18,12 @@ BOOL IsSplitPageFrame(CWnd* pWnd)
     return pHost != nullptr && pHost->IsSplitFrame();
 }
 
-void SetActivePageFrameFinder(ActivePageFrameFinder finder) { g_activeFinder = finder; }
+ZQ_SEAM(ActivePageFrameFinder);
+void SetActivePageFrameFinder(ActivePageFrameFinder finder) { ZQ_SEAM_SET(ActivePageFrameFinder, finder); g_activeFinder = finder; }
 
 CFrameWnd* GetActivePageFrame() { return g_activeFinder != nullptr ? g_activeFinder() : nullptr; }
 
-void SetPageFrameOfTypeFinder(PageFrameOfTypeFinder finder) { g_typeFinder = finder; }
+ZQ_SEAM(PageFrameOfTypeFinder);
+void SetPageFrameOfTypeFinder(PageFrameOfTypeFinder finder) { ZQ_SEAM_SET(PageFrameOfTypeFinder, finder); g_typeFinder = finder; }
 
 CFrameWnd* FindPageFrameOfType(int nPageType) { return g_typeFinder != nullptr ? g_typeFinder(nPageType) : nullptr; }

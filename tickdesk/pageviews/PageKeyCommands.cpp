@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/PageKeyCommands.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstdlib>
 #include <cstring>
 #include "chartlib/settings/PublicData.h"
@@ -173,7 +174,8 @@ CString KeyboardWizardText()
     return CString(record.text, static_cast<int>(strnlen(record.text, sizeof record.text)));
 }
 
-void SetKeyCommandMapper(KeyCommandMapper mapper) { g_keyMapper = mapper; }
+ZQ_SEAM(KeyCommandMapper);
+void SetKeyCommandMapper(KeyCommandMapper mapper) { ZQ_SEAM_SET(KeyCommandMapper, mapper); g_keyMapper = mapper; }
 
 int MapTypedKeyToCommand(int nCode, ChartOpenRequest* pOut)
 {

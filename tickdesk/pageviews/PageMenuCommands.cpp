@@ -264,6 +264,13 @@ CString ShownMaFormula(CViewCutPage* pPage)
     return CString();
 }
 
+int GetMainLineKindCommand(CViewCutPage* pPage)
+{
+    auto* pTech = pPage != nullptr ? dynamic_cast<CCutTechAnalysis*>(pPage->GetActivePane()) : nullptr;
+    auto* pFigure = pTech != nullptr ? dynamic_cast<CDrawTechKLine*>(pTech->FindFigure(kKLineFigureId)) : nullptr;
+    return pFigure != nullptr && pFigure->GetSeriesPort() != nullptr ? pFigure->GetSeriesPort()->GetLineKindCommand() : 0;
+}
+
 void UpdateChartObjectCommand(CViewCutPage* pPage, CCmdUI* pCmdUI)
 {
     if (pPage == nullptr || pCmdUI == nullptr || pPage->GetActivePane() == nullptr)

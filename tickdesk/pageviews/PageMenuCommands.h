@@ -19,6 +19,8 @@ constexpr WPARAM kDragMaFormula = 0x1002;
 // The handlers; each is a command of the page's current pane or of the active page frame.
 // 1 when something was sent.
 int RunFavouriteGroupCommand(UINT nId);
+// The line kind command (28724-28728) of the K-line figure of the page's active pane; 0 for none.
+int GetMainLineKindCommand(CViewCutPage* pPage);
 int RunMaGroupCommand(UINT nId);
 int RunPaneMenuCommand(CViewCutPage* pPage, UINT nId);
 // 28402 and 28407 are disabled on the open type 144.

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/PageSettings.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -100,7 +101,8 @@ const PageDefinition* ActiveDefinition()
 CString ForbiddenPageNameText() { return "页面名称不能包含下列任何字符之一:\r\\/:*\"<>|"; }
 bool ContainsForbiddenPageNameCharacter(LPCSTR name) { return name != nullptr && HasForbiddenNameCharacter(name); }
 
-void SetPageFrameDirectory(PageFrameDirectory* pDirectory) { g_directory = pDirectory; }
+ZQ_SEAM(PageFrameDirectory);
+void SetPageFrameDirectory(PageFrameDirectory* pDirectory) { ZQ_SEAM_SET(PageFrameDirectory, pDirectory); g_directory = pDirectory; }
 PageFrameDirectory* GetPageFrameDirectory() { return g_directory; }
 void SetKeyboardWizardSink(KeyboardWizardSink sink) { g_wizardSink = sink; }
 

@@ -1,11 +1,13 @@
 #include "tickdesk/pageviews/PageTitleStrip.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/Wnd.h"
 
 namespace {
 PageTitleStripFactory g_titleStripFactory = nullptr;
 }  // namespace
 
-void SetPageTitleStripFactory(PageTitleStripFactory factory) { g_titleStripFactory = factory; }
+ZQ_SEAM(PageTitleStripFactory);
+void SetPageTitleStripFactory(PageTitleStripFactory factory) { ZQ_SEAM_SET(PageTitleStripFactory, factory); g_titleStripFactory = factory; }
 
 std::unique_ptr<PageTitleStrip> CreatePageTitleStrip(CWnd* pOwner, UINT nTemplate, WORD wStyle)
 {

@@ -1,15 +1,18 @@
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "shared/market/SeamRegistry.h"
 
 namespace {
 AddToBlockDialog g_addToBlock = nullptr;
 DataOutputDialog g_dataOutput = nullptr;
 }  // namespace
 
-void SetAddToBlockDialog(AddToBlockDialog dialog) { g_addToBlock = dialog; }
+ZQ_SEAM(AddToBlockDialog);
+void SetAddToBlockDialog(AddToBlockDialog dialog) { ZQ_SEAM_SET(AddToBlockDialog, dialog); g_addToBlock = dialog; }
 
 int RunAddToBlockDialog(CWnd* pParent, int nMode) { return g_addToBlock != nullptr ? g_addToBlock(pParent, nMode) : IDCANCEL; }
 
-void SetDataOutputDialog(DataOutputDialog dialog) { g_dataOutput = dialog; }
+ZQ_SEAM(DataOutputDialog);
+void SetDataOutputDialog(DataOutputDialog dialog) { ZQ_SEAM_SET(DataOutputDialog, dialog); g_dataOutput = dialog; }
 
 int RunDataOutputDialog(CWnd* pParent, int nOption, CString& path, int& kind)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/TabRight.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/DC.h"
@@ -18,7 +19,8 @@ constexpr int kBandWidth = 2;   // the band along the edge that faces the panel
 constexpr int kTextMargin = 8;  // a caption's room left and right, as a strip tab's
 }  // namespace
 
-void SetRightIeOnlyReader(RightIeOnlyReader reader) { g_ieOnly = reader; }
+ZQ_SEAM(RightIeOnlyReader);
+void SetRightIeOnlyReader(RightIeOnlyReader reader) { ZQ_SEAM_SET(RightIeOnlyReader, reader); g_ieOnly = reader; }
 bool ReadRightIeOnly() { return g_ieOnly != nullptr && g_ieOnly(); }
 
 CTabRight::CTabRight() : CVelCoolTab(kTabRightStyle)

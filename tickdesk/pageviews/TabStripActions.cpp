@@ -1,5 +1,6 @@
 // The click actions of category, link and button tabs and the configured actions of the
 #include "tickdesk/pageviews/SplitText.h"
+#include "shared/market/SeamRegistry.h"
 // strip's push buttons.
 #include <cstdlib>
 #include "platform/classlib/StringArray.h"
@@ -58,8 +59,10 @@ int RunLinkTab(const TabItem& tab)
 
 TabStripServices* GetTabStripServices() { return g_pServices; }
 
+ZQ_SEAM(TabStripServices);
 TabStripServices* SetTabStripServices(TabStripServices* pServices)
 {
+    ZQ_SEAM_SET(TabStripServices, pServices);
     TabStripServices* previous = g_pServices;
     g_pServices = pServices;
     return previous;

@@ -1,6 +1,7 @@
 // The table window: creation, the forwards to its grid, the grid's making and the page's
 // saved state. The tabs are in TableBaseWndTabs.cpp, the layout in TableBaseWndLayout.cpp.
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/grid/DefaultColumnTemplate.h"
 #include <algorithm>
 #include <cstring>
@@ -30,8 +31,10 @@ constexpr DWORD kGridStyle = 0x50810000;
 constexpr int kPageFileSchemaWithGrid = 4;
 }  // namespace
 
-void SetTableHtmlViewMaker(TableHtmlViewMaker maker) { g_htmlViewMaker = maker; }
-void SetTableTabManager(TableTabManager manager) { g_tabManager = manager; }
+ZQ_SEAM(TableHtmlViewMaker);
+void SetTableHtmlViewMaker(TableHtmlViewMaker maker) { ZQ_SEAM_SET(TableHtmlViewMaker, maker); g_htmlViewMaker = maker; }
+ZQ_SEAM(TableTabManager);
+void SetTableTabManager(TableTabManager manager) { ZQ_SEAM_SET(TableTabManager, manager); g_tabManager = manager; }
 TableHtmlViewMaker GetTableHtmlViewMaker() { return g_htmlViewMaker; }
 TableTabManager GetTableTabManager() { return g_tabManager; }
 

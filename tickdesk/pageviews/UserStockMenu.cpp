@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/UserStockMenu.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/pageviews/SplitText.h"
 #include <algorithm>
 #include <cctype>
@@ -58,8 +59,10 @@ std::vector<UserStockMenuEntry> ReadUserStockMenuEntries()
 
 UserStockMenuHost* GetUserStockMenuHost() { return g_pHost; }
 
+ZQ_SEAM(UserStockMenuHost);
 UserStockMenuHost* SetUserStockMenuHost(UserStockMenuHost* pHost)
 {
+    ZQ_SEAM_SET(UserStockMenuHost, pHost);
     UserStockMenuHost* pOld = g_pHost;
     g_pHost = pHost;
     return pOld;

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/VelGridTableSpe.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -31,7 +32,8 @@ bool IsLiveGrid(CWnd* wnd) { return wnd != nullptr && wnd->m_hWnd != NULL && ::I
 
 uint16_t GetRankingVisibleRows() { return g_visibleRows; }
 void SetRankingVisibleRows(uint16_t rows) { g_visibleRows = rows; }
-void SetRankingFocusViewGetter(RankingFocusViewGetter getter) { g_focusGetter = getter; }
+ZQ_SEAM(RankingFocusViewGetter);
+void SetRankingFocusViewGetter(RankingFocusViewGetter getter) { ZQ_SEAM_SET(RankingFocusViewGetter, getter); g_focusGetter = getter; }
 CWnd* GetRankingFocusView()
 {
     if (g_focusGetter != nullptr)

@@ -1,6 +1,7 @@
 // The page view's charts: showing a stock, layout, data requests, automatic paging,
 // redrawing and the title.
 #include <cmath>
+#include "shared/market/SeamRegistry.h"
 #include <cstdlib>
 #include <cstring>
 #include "chartlib/objects/CutBase.h"
@@ -45,7 +46,8 @@ void InvalidateIfVisible(CWnd* pWnd)
 }
 }  // namespace
 
-void SetPageTitleSink(PageTitleSink sink) { g_titleSink = sink; }
+ZQ_SEAM(PageTitleSink);
+void SetPageTitleSink(PageTitleSink sink) { ZQ_SEAM_SET(PageTitleSink, sink); g_titleSink = sink; }
 
 AutoSwitchPeriod AutoSwitchPeriodOf(LPCSTR text)
 {

@@ -1,6 +1,7 @@
 // The page's keyboard: one handler routes a key to the table grid, the page frame, the hot-key
 // table, the function keys and the keyboard wizard, then re-opens what they changed.
 #include <cstring>
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/KeyState.h"
 #include "chartlib/objects/HotKeyTarget.h"
 #include "chartlib/panes/CutTechAnalysis.h"
@@ -221,7 +222,8 @@ int FocusPageOfType(int nPageType)
 
 }  // namespace
 
-void SetHistoryWindowHider(HistoryWindowHider hider) { g_historyHider = hider; }
+ZQ_SEAM(HistoryWindowHider);
+void SetHistoryWindowHider(HistoryWindowHider hider) { ZQ_SEAM_SET(HistoryWindowHider, hider); g_historyHider = hider; }
 
 bool CViewCutPage::IsUnitPage() const
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ViewMenuPage.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/DrawList.h"
 #include "chartlib/settings/PublicData.h"
@@ -57,7 +58,8 @@ bool ChooseStock(int mode, ChartOpenRequest* request)
 
 }  // namespace
 
-void SetMenuPageServices(const MenuPageServices& services) { g_services = services; }
+ZQ_SEAM(MenuPageServices);
+void SetMenuPageServices(const MenuPageServices& services) { ZQ_SEAM_SET(MenuPageServices, services); g_services = services; }
 
 IMPLEMENT_DYNCREATE(CViewMenuPage, CZqBaseView)
 

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -131,9 +132,11 @@ MultiGridSize LayoutOptionSize()
     return ParseMultiChartOption(option != nullptr ? static_cast<LPCSTR>(option->value) : nullptr);
 }
 
-void SetMultiChartOpenHandler(MultiChartOpenHandler handler) { g_openHandler = handler; }
+ZQ_SEAM(MultiChartOpenHandler);
+void SetMultiChartOpenHandler(MultiChartOpenHandler handler) { ZQ_SEAM_SET(MultiChartOpenHandler, handler); g_openHandler = handler; }
 MultiChartOpenHandler GetMultiChartOpenHandler() { return g_openHandler; }
-void SetMultiChartKeyHandler(MultiChartKeyHandler handler) { g_keyHandler = handler; }
+ZQ_SEAM(MultiChartKeyHandler);
+void SetMultiChartKeyHandler(MultiChartKeyHandler handler) { ZQ_SEAM_SET(MultiChartKeyHandler, handler); g_keyHandler = handler; }
 MultiChartKeyHandler GetMultiChartKeyHandler() { return g_keyHandler; }
 
 UINT GetParentKeyMessage()

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
@@ -60,7 +61,8 @@ CRuntimeClass* TableClassOf(int openType)
 }
 }  // namespace
 
-void SetAnalysisPageWarning(AnalysisPageWarning warning) { g_warning = warning != nullptr ? warning : &ShowDontAskAgain; }
+ZQ_SEAM(AnalysisPageWarning);
+void SetAnalysisPageWarning(AnalysisPageWarning warning) { ZQ_SEAM_SET(AnalysisPageWarning, warning); g_warning = warning != nullptr ? warning : &ShowDontAskAgain; }
 
 BOOL WarnAboutAnalysisHistory(HWND owner, int openType)
 {
@@ -185,3 +187,5 @@ LRESULT CViewReportAnalysis::OnAnalysisGridMessage(WPARAM wParam, LPARAM lParam)
                ? AfxSendInProcess(pTo->GetSafeHwnd(), kAnalysisGridMessage, wParam, lParam)
                : 0;
 }
+
+void CViewReportAnalysis::InstallInfoTextHandler() { SetAnalysisInfoTextHandler(&CViewReportAnalysis::ShowInfoText); }

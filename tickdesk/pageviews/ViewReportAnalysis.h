@@ -56,5 +56,11 @@ private:
     // The table's range, period and summary texts go to the caption bar of its page.
     static void ShowInfoText(CWnd* table, int number, LPCSTR text);
 
+public:
+    // The analysis tables' numbered texts go to their page's title strip.
+    static void InstallInfoTextHandler();
+
+private:
+
     std::unique_ptr<PageTitleStrip> m_pTitle;
 };

@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ViewRight.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutRMainManager.h"
@@ -52,9 +53,12 @@ void DestroyPanel(CWnd* window)
 }
 }  // namespace
 
-void SetRightPanelMaker(RightPanelMaker maker) { g_panelMaker = maker; }
-void SetRightPanelCalls(const RightPanelCalls& calls) { g_panelCalls = calls; }
-void SetRightCostRecalc(RightCostRecalc recalc) { g_costRecalc = recalc; }
+ZQ_SEAM(RightPanelMaker);
+void SetRightPanelMaker(RightPanelMaker maker) { ZQ_SEAM_SET(RightPanelMaker, maker); g_panelMaker = maker; }
+ZQ_SEAM(RightPanelCalls);
+void SetRightPanelCalls(const RightPanelCalls& calls) { ZQ_SEAM_SET(RightPanelCalls, calls); g_panelCalls = calls; }
+ZQ_SEAM(RightCostRecalc);
+void SetRightCostRecalc(RightCostRecalc recalc) { ZQ_SEAM_SET(RightCostRecalc, recalc); g_costRecalc = recalc; }
 
 CViewRight::CViewRight() { SetPaneKind(kRightPaneKind); }
 

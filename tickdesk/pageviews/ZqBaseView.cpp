@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/ZqBaseView.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 #include <algorithm>
 #include <vector>
@@ -1069,7 +1070,8 @@ namespace {
 WizardKeyHandler g_wizardKeyHandler = nullptr;
 }  // namespace
 
-void SetWizardKeyHandler(WizardKeyHandler handler) { g_wizardKeyHandler = handler; }
+ZQ_SEAM(WizardKeyHandler);
+void SetWizardKeyHandler(WizardKeyHandler handler) { ZQ_SEAM_SET(WizardKeyHandler, handler); g_wizardKeyHandler = handler; }
 
 void CZqBaseView::PassKeyToWizard(UINT nChar)
 {

@@ -1,4 +1,5 @@
 #include "tickdesk/reports/DetailHostHooks.h"
+#include "shared/market/SeamRegistry.h"
 
 namespace {
 DetailNotifyRegistrar g_registrar = nullptr;
@@ -6,7 +7,8 @@ DetailLocalAnswerQuery g_localQuery = nullptr;
 DetailDateDialog g_dateDialog = nullptr;
 }  // namespace
 
-void SetDetailNotifyRegistrar(DetailNotifyRegistrar registrar) { g_registrar = registrar; }
+ZQ_SEAM(DetailNotifyRegistrar);
+void SetDetailNotifyRegistrar(DetailNotifyRegistrar registrar) { ZQ_SEAM_SET(DetailNotifyRegistrar, registrar); g_registrar = registrar; }
 
 bool RegisterDetailNotifyWindow(CWnd* window, bool add)
 {
@@ -16,10 +18,12 @@ bool RegisterDetailNotifyWindow(CWnd* window, bool add)
     return true;
 }
 
-void SetDetailLocalAnswerQuery(DetailLocalAnswerQuery query) { g_localQuery = query; }
+ZQ_SEAM(DetailLocalAnswerQuery);
+void SetDetailLocalAnswerQuery(DetailLocalAnswerQuery query) { ZQ_SEAM_SET(DetailLocalAnswerQuery, query); g_localQuery = query; }
 
 bool IsDetailAnswerLocal(const CommNotify* notify) { return g_localQuery != nullptr && g_localQuery(notify); }
 
-void SetDetailDateDialog(DetailDateDialog dialog) { g_dateDialog = dialog; }
+ZQ_SEAM(DetailDateDialog);
+void SetDetailDateDialog(DetailDateDialog dialog) { ZQ_SEAM_SET(DetailDateDialog, dialog); g_dateDialog = dialog; }
 
 bool RunDetailDateDialog(CWnd* parent, int* date) { return g_dateDialog != nullptr && g_dateDialog(parent, date); }

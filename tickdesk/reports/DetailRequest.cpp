@@ -1,4 +1,5 @@
 #include "tickdesk/reports/DetailRequest.h"
+#include "shared/market/SeamRegistry.h"
 #include "shared/market/MarketType.h"
 
 namespace {
@@ -36,6 +37,7 @@ int NormaliseDetailRequest(ChartOpenRequest* request, int key)
     return 1;
 }
 
-void SetDetailPageOpener(DetailPageOpener opener) { Opener() = std::move(opener); }
+ZQ_SEAM(DetailPageOpener);
+void SetDetailPageOpener(DetailPageOpener opener) { ZQ_SEAM_SET(DetailPageOpener, opener); Opener() = std::move(opener); }
 
 bool OpenDetailPage(const ChartOpenRequest& request) { return Opener() && Opener()(request); }

@@ -1,4 +1,5 @@
 #include "tickdesk/reports/GridMassData.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include <cstring>
 #include "chartlib/settings/PublicData.h"
@@ -40,7 +41,8 @@ int64_t VolumeDivisor(const StockKey& key)
 }
 }  // namespace
 
-void SetMassDataBlockOpener(MassDataBlockOpener opener) { g_blockOpener = opener; }
+ZQ_SEAM(MassDataBlockOpener);
+void SetMassDataBlockOpener(MassDataBlockOpener opener) { ZQ_SEAM_SET(MassDataBlockOpener, opener); g_blockOpener = opener; }
 
 IMPLEMENT_DYNAMIC(CGridMassData, CGridReportAnalysisBase)
 

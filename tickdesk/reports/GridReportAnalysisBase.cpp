@@ -1,4 +1,5 @@
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "chartlib/settings/PublicData.h"
@@ -21,8 +22,10 @@ constexpr int32_t kAbsoluteSortStyle = 0x800000;
 constexpr int32_t kCaptionDefaultStyle = 0x60100;
 }  // namespace
 
-void SetAnalysisInfoTextHandler(AnalysisInfoTextHandler handler) { g_infoTextHandler = handler; }
-void SetAnalysisFrameQuery(AnalysisFrameQuery query) { g_frameQuery = query; }
+ZQ_SEAM(AnalysisInfoTextHandler);
+void SetAnalysisInfoTextHandler(AnalysisInfoTextHandler handler) { ZQ_SEAM_SET(AnalysisInfoTextHandler, handler); g_infoTextHandler = handler; }
+ZQ_SEAM(AnalysisFrameQuery);
+void SetAnalysisFrameQuery(AnalysisFrameQuery query) { ZQ_SEAM_SET(AnalysisFrameQuery, query); g_frameQuery = query; }
 void SetAnalysisWarningHandler(AnalysisWarningHandler handler) { g_warningHandler = handler; }
 
 IMPLEMENT_DYNCREATE(CGridReportAnalysisBase, CZqGridTable)

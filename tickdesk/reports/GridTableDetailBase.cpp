@@ -1,4 +1,5 @@
 #include "tickdesk/reports/GridTableDetailBase.h"
+#include "shared/market/SeamRegistry.h"
 #include <algorithm>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/WaitCursor.h"
@@ -28,8 +29,10 @@ constexpr int kDetailSections = 2;
 
 IMPLEMENT_DYNAMIC(CGridTableDetailBase, CZqGridTable)
 
-void CGridTableDetailBase::SetFrameFactsQuery(FrameFactsQuery query) { FrameQuery() = std::move(query); }
-void CGridTableDetailBase::SetResumeActiveView(ResumeActiveView resume) { Resume() = std::move(resume); }
+ZQ_SEAM(DetailFrameFactsQuery);
+void CGridTableDetailBase::SetFrameFactsQuery(FrameFactsQuery query) { ZQ_SEAM_SET(DetailFrameFactsQuery, query); FrameQuery() = std::move(query); }
+ZQ_SEAM(DetailResumeActiveView);
+void CGridTableDetailBase::SetResumeActiveView(ResumeActiveView resume) { ZQ_SEAM_SET(DetailResumeActiveView, resume); Resume() = std::move(resume); }
 
 CGridTableDetailBase::CGridTableDetailBase()
 {

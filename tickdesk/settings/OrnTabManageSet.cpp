@@ -582,3 +582,14 @@ void COrnTabManageSet::OnOK()
     }
     CVelBaseDialog::OnOK();
 }
+
+bool EditTableTabs(CWnd* pOwner, CStringArray& lines)
+{
+    COrnTabManageSet dialog(pOwner);
+    dialog.m_nMode = COrnTabManageSet::kTableMode;
+    dialog.m_tabLines.Copy(lines);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    lines.Copy(dialog.m_tabLines);
+    return true;
+}

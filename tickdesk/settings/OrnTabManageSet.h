@@ -87,3 +87,7 @@ private:
 
     std::vector<std::unique_ptr<TabEntry>> m_entries;  // every record made, freed with the dialog
 };
+
+// A table window's own tabs edited in table mode: true on OK, with lines replaced by the
+// edited list; lines stay as they were on cancel.
+bool EditTableTabs(CWnd* pOwner, CStringArray& lines);

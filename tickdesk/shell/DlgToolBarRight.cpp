@@ -1,4 +1,5 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
+#include "shared/market/SeamRegistry.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
 #include "shared/market/StockEntry.h"
@@ -60,7 +61,8 @@ bool IsSecuritiesIndexPage(MarketType word)
 
 }  // namespace
 
-void SetRightBarViewMaker(RightBarViewMaker maker) { g_viewMaker = maker; }
+ZQ_SEAM(RightBarViewMaker);
+void SetRightBarViewMaker(RightBarViewMaker maker) { ZQ_SEAM_SET(RightBarViewMaker, maker); g_viewMaker = maker; }
 CDialog* GetRightBarStrip() { return g_pStrip; }
 
 void CDlgToolBarRight::LoadMarketSizes() { GetRightBarSizes().LoadOnce(GetRightBarSizesFile()); }

@@ -1,6 +1,7 @@
 // The main frame's answers to the page-tab strip: a tab chosen activates or opens its page,
 // the right button brings the tab-group menu or the page-tab menu.
 #include "chartlib/settings/PublicData.h"
+#include "shared/market/SeamRegistry.h"
 #include "platform/classlib/MDIChildWnd.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/StockEntry.h"
@@ -73,7 +74,8 @@ CPoint CursorPoint()
 
 }  // namespace
 
-void SetWorkspaceManagerDialog(WorkspaceManagerDialog dialog) { g_workspaceManager = dialog; }
+ZQ_SEAM(WorkspaceManagerDialog);
+void SetWorkspaceManagerDialog(WorkspaceManagerDialog dialog) { ZQ_SEAM_SET(WorkspaceManagerDialog, dialog); g_workspaceManager = dialog; }
 
 LRESULT CMainFrame::OnTabChanged(WPARAM wParam, LPARAM lParam)
 {

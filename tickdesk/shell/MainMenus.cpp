@@ -1,4 +1,5 @@
 #include "tickdesk/shell/MainMenus.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/shell/ToolBarEx.h"
 #include <cstdlib>
 #include <cstring>
@@ -168,7 +169,8 @@ std::vector<CString> SplitPath(const CString& name)
 
 }  // namespace
 
-void SetOutsideProgramAppender(OutsideProgramAppender appender) { g_outsidePrograms = appender; }
+ZQ_SEAM(OutsideProgramAppender);
+void SetOutsideProgramAppender(OutsideProgramAppender appender) { ZQ_SEAM_SET(OutsideProgramAppender, appender); g_outsidePrograms = appender; }
 
 CString GetFilterMenuCfgPath() { return GetFolderPath(kFolderSetting) + "FilterMenu.cfg"; }
 

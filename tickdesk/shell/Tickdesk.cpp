@@ -54,8 +54,7 @@
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
-#include "tickdesk/shell/ChartInfoServices.h"
-#include "tickdesk/shell/ChartServices.h"
+#include "tickdesk/shell/ProgramComposition.h"
 #include "tickdesk/shell/SharedFormulaStartup.h"
 #include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/FolderRemover.h"
@@ -186,62 +185,12 @@ void CTickdeskApp::RegisterPageTemplates()
         if (entry.pageType == -1)
             m_pQuoteTemplate = pTemplate;
     }
-    InstallStockAnalysisPages();  // report tables reach the chart pages through it
-    // Pages reach the frame of another page type (the finance chart's) and the caption.
-    SetPageFrameOfTypeFinder([](int nPageType) -> CFrameWnd* { return FindPageFrame(nPageType, TRUE); });
-    SetPageTitleSink([](CViewCutPage*, const CString& title) { UpdateMainFrameTitle(title, FALSE); });
-    SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
-    InstallPageChartFrames();                         // chart commands reach the page frames
-    SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
-    // The right-hand view offers only the web page when the menu filter says so.
-    SetRightIeOnlyReader([] { return ReadProfileInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuCfgPath()) != 0; });
-    // The tab menu's "管理工作区...".
-    SetWorkspaceManagerDialog([](CWnd* pParent) {
-        CWorkMan dialog(pParent);
-        return static_cast<int>(dialog.DoModal());
-    });
-    // The main menu page's stock choice: the select-stock dialog. A market choice keeps the
-    // market the entry names.
-    MenuPageServices menuServices;
-    menuServices.chooseStock = [](int mode, ChartOpenRequest* request) {
-        if (mode != kSelectStockReturnStock)
-            return true;
-        StockKey chosen{};
-        CDlgSelectStock dialog(AfxGetMainWnd());
-        dialog.m_nMode = kSelectStockReturnStock;
-        dialog.m_pResult = &chosen;
-        if (dialog.DoModal() != IDOK || chosen.type == 0)
-            return false;
-        request->stock = chosen;
-        return true;
-    };
-    SetMenuPageServices(menuServices);
-}
-
-void CTickdeskApp::ConnectDetailPage()
-{
-    SetDetailPageOpener([](const ChartOpenRequest& request) {
-        CViewDetail::SetPendingRequest(request);  // a new page opens on it
-        CZqChildFrame* pFrame = FindPageFrame(26023, TRUE);
-        CViewDetail::SetPendingRequest(ChartOpenRequest{});
-        CView* pView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
-        auto* pDetail = pView != nullptr && pView->IsKindOf(RUNTIME_CLASS(CViewDetail)) ? static_cast<CViewDetail*>(pView)
-                                                                                     : nullptr;
-        if (pDetail == nullptr)
-            return false;
-        if (pDetail->GetDetailTable() != nullptr && pDetail->GetShownOpenType() == request.openType &&
-            pDetail->GetLastShownStock() != nullptr &&
-            std::memcmp(pDetail->GetLastShownStock(), &request.key, sizeof(StockKey)) == 0)
-            return true;  // the new page showed it already
-        return pDetail->ShowDetail(request) != FALSE;
-    });
 }
 
 BOOL CTickdeskApp::InitInstance()
 {
     StartLibraries();
-    InstallChartServices();
-    InstallChartInfoServices();  // the charts' information-list requests and readers
+    ComposeProgram();  // every service and seam, once
 
     ForceExitProcess(0);
     RecordStep("other copy ended");
@@ -270,7 +219,6 @@ BOOL CTickdeskApp::InitInstance()
     } const tabsBusy;
 
     RegisterPageTemplates();
-    ConnectDetailPage();
     RecordStep("page templates");
 
     CCommandLineInfo cmdInfo;
@@ -295,6 +243,8 @@ BOOL CTickdeskApp::InitInstance()
 
     StartAutoScreening(GetActiveChildFrame());
     RecordStep("auto screening");
+    if (HasSeamReportSwitch())
+        WriteSeamReport();
     return TRUE;
 }
 

@@ -29,8 +29,6 @@ public:
 
     // The twenty page templates, created and registered in their order.
     void RegisterPageTemplates();
-    // The detail page that report tables open on a stock (F1, Ctrl+P).
-    void ConnectDetailPage();
 
     CDocTemplate* m_pQuoteTemplate;  // page type -1, the new-window template
 

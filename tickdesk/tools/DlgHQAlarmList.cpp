@@ -1,4 +1,5 @@
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/tools/DlgHQAlarmParam.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 #include <commctrl.h>
@@ -72,9 +73,12 @@ constexpr struct {
 
 int GetAlarmRunning() { return g_running.load(); }
 void SetAlarmRunning(int nState) { g_running.store(nState); }
-void SetAlarmFrameQuery(AlarmFrameQuery query) { g_frameQuery = query; }
-void SetAlarmListGoneHook(AlarmListGone hook) { g_goneHook = hook; }
-void SetAlarmStatusQuery(AlarmFrameQuery query) { g_statusQuery = query; }
+ZQ_SEAM(AlarmFrameQuery);
+void SetAlarmFrameQuery(AlarmFrameQuery query) { ZQ_SEAM_SET(AlarmFrameQuery, query); g_frameQuery = query; }
+ZQ_SEAM(AlarmListGoneHook);
+void SetAlarmListGoneHook(AlarmListGone hook) { ZQ_SEAM_SET(AlarmListGoneHook, hook); g_goneHook = hook; }
+ZQ_SEAM(AlarmStatusQuery);
+void SetAlarmStatusQuery(AlarmFrameQuery query) { ZQ_SEAM_SET(AlarmStatusQuery, query); g_statusQuery = query; }
 HWND GetAlarmActiveFrame() { return ActiveFrame(); }
 
 AlarmSoundPlayer SetAlarmSoundPlayer(AlarmSoundPlayer player)

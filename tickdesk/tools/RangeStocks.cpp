@@ -1,4 +1,5 @@
 #include "tickdesk/tools/RangeStocks.h"
+#include "shared/market/SeamRegistry.h"
 #include <cstring>
 #include <set>
 #include "shared/market/MarketTables.h"
@@ -34,7 +35,8 @@ CPtrArray& RangeStockArray()
     return range;
 }
 
-void SetRangeStockSource(RangeStockSource source) { g_source = source; }
+ZQ_SEAM(RangeStockSource);
+void SetRangeStockSource(RangeStockSource source) { ZQ_SEAM_SET(RangeStockSource, source); g_source = source; }
 
 void AppendRangeItemStocks(const RangeItem& item, CPtrArray& stocks) { CollectItem(item, stocks); }
 

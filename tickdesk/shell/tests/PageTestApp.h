@@ -12,6 +12,7 @@
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/Tickdesk.h"
+#include "tickdesk/shell/ProgramComposition.h"
 
 inline std::string MakeTempFolder(const char* tag)
 {
@@ -53,6 +54,8 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(kMainFrameResource));
         app->m_pMainWnd = frame;
         app->RegisterPageTemplates();
+        InstallPageServices();
+        InstallDetailPage();
     }
 
     void TearDown() override

@@ -35,11 +35,14 @@ public:
         return PointClientAtServer(folder, serverPort, error);
     }
 
-    bool Start(const std::string& folder)
+    // arguments: the program's command line after its name, for instance "/seamreport".
+    bool Start(const std::string& folder, const std::string& arguments = std::string())
     {
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         std::string command = "\"" + folder + "Peltomark.exe\"";
+        if (!arguments.empty())
+            command += " " + arguments;
         return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != 0;
     }
 

@@ -1,0 +1,229 @@
+#include "tickdesk/shell/ProgramComposition.h"
+#include <windows.h>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include "platform/classlib/String.h"
+#include "shared/market/FileWriteAside.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/WriteReadStandardConfig.h"
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "chartlib/panes/KLineAnswerHooks.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
+#include "chartlib/settings/PublicData.h"
+#include "datastore/DataJobEngine.h"
+#include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/GridFrameQueries.h"
+#include "tickdesk/frame/HistoryWindow.h"
+#include "tickdesk/frame/KeyboardLists.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/FrameRequestServices.h"
+#include "tickdesk/pages/PageChartFrames.h"
+#include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pages/StockAnalysisPages.h"
+#include "tickdesk/pages/ZqSplitViewBase.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
+#include "tickdesk/pageviews/PageChartRequests.h"
+#include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/PageMenuCommands.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
+#include "tickdesk/pageviews/TabRight.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/ViewDetail.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/pageviews/ViewTopPage.h"
+#include "tickdesk/pageviews/ViewMenuPage.h"
+#include "tickdesk/reports/DetailRequest.h"
+#include "tickdesk/shell/ChartInfoServices.h"
+#include "tickdesk/shell/ChartServices.h"
+#include "tickdesk/shell/ExRightsMode.h"
+#include "tickdesk/shell/ShellMainCommands.h"
+#include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MainMenus.h"
+#include "tickdesk/shell/WorkMan.h"
+#include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/tools/DlgSelectStock.h"
+
+void ComposeProgram()
+{
+    InstallChartServices();
+    InstallChartInfoServices();  // the charts' information-list requests and readers
+    InstallCrossTipMaker();  // the panes' floating value box
+    InstallPageServices();
+    InstallDetailPage();
+    InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
+    InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
+    SetTableTabManager(EditTableTabs);      // a table window's own tabs
+    SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
+    SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
+    InstallExRightsQuery();
+    SetMainLineKindQuery(GetMainLineKindCommand);  // menu 26009's radio mark
+    // Installed by the windows that use them as well, for the pages tests build alone.
+    InstallQuoteAlarmHooks();
+    InstallTopPageLiveListener();
+    InstallSplitViewServices();
+    CViewReportAnalysis::InstallInfoTextHandler();
+}
+
+// The K-line overlays adjust as the frame's ex-rights mode says.
+void InstallExRightsQuery()
+{
+    SetExRightsModeQuery([] {
+        const int32_t flags = GetPublicData()->m_dataSource.TestRootFlags(kSourceForward | kSourceBackward);
+        return static_cast<int>((flags & kSourceBackward) != 0 ? kSourceBackward : flags & kSourceForward);
+    });
+}
+
+void InstallPageServices()
+{
+    InstallStockAnalysisPages();  // report tables reach the chart pages through it
+    // Pages reach the frame of another page type (the finance chart's) and the caption.
+    SetPageFrameOfTypeFinder([](int nPageType) -> CFrameWnd* { return FindPageFrame(nPageType, TRUE); });
+    SetPageTitleSink([](CViewCutPage*, const CString& title) { UpdateMainFrameTitle(title, FALSE); });
+    SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
+    InstallPageChartFrames();                         // chart commands reach the page frames
+    SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
+    // The right-hand view offers only the web page when the menu filter says so.
+    SetRightIeOnlyReader([] { return ReadProfileInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuCfgPath()) != 0; });
+    // The tab menu's "管理工作区...".
+    SetWorkspaceManagerDialog([](CWnd* pParent) {
+        CWorkMan dialog(pParent);
+        return static_cast<int>(dialog.DoModal());
+    });
+    // The main menu page's stock choice: the select-stock dialog. A market choice keeps the
+    // market the entry names.
+    MenuPageServices menuServices;
+    menuServices.chooseStock = [](int mode, ChartOpenRequest* request) {
+        if (mode != kSelectStockReturnStock)
+            return true;
+        StockKey chosen{};
+        CDlgSelectStock dialog(AfxGetMainWnd());
+        dialog.m_nMode = kSelectStockReturnStock;
+        dialog.m_pResult = &chosen;
+        if (dialog.DoModal() != IDOK || chosen.type == 0)
+            return false;
+        request->stock = chosen;
+        return true;
+    };
+    SetMenuPageServices(menuServices);
+}
+
+void InstallDetailPage()
+{
+    SetDetailPageOpener([](const ChartOpenRequest& request) {
+        CViewDetail::SetPendingRequest(request);  // a new page opens on it
+        CZqChildFrame* pFrame = FindPageFrame(26023, TRUE);
+        CViewDetail::SetPendingRequest(ChartOpenRequest{});
+        CView* pView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
+        auto* pDetail = pView != nullptr && pView->IsKindOf(RUNTIME_CLASS(CViewDetail)) ? static_cast<CViewDetail*>(pView)
+                                                                                     : nullptr;
+        if (pDetail == nullptr)
+            return false;
+        if (pDetail->GetDetailTable() != nullptr && pDetail->GetShownOpenType() == request.openType &&
+            pDetail->GetLastShownStock() != nullptr &&
+            std::memcmp(pDetail->GetLastShownStock(), &request.key, sizeof(StockKey)) == 0)
+            return true;  // the new page showed it already
+        return pDetail->ShowDetail(request) != FALSE;
+    });
+}
+
+// The seams whose real forms come with later work: each keeps its neutral answer until then.
+const std::vector<NeutralSeam>& GetNeutralSeams()
+{
+    static const std::vector<NeutralSeam> seams = {
+        // Installed by the other parts of this round of mends; each line goes as its install lands.
+        {"FrameDragServices", "Mends I, chart seams: the frame's drag services and OpenTechAnalysis"},
+        {"BarTipSink", "Mends I, chart seams: the K-line bar data tip"},
+        {"PageLayoutSource", "Mends I, chart seams: the stored page's figure layout"},
+        {"PaneDayCountHandler", "Mends I, chart seams: the minute pane's day-count command"},
+        {"DataOutputDialog", "Mends I, chart seams: the K-line text export's output dialog"},
+        {"InfoServiceUserSource", "Mends I, left-out items: the information service's user number"},
+        {"AnalysisPageWarning", "Mends I, dialogs: the do-not-ask-again box"},
+        // Waiting for the issues that build their real forms.
+        {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
+        {"AddToBlockDialog", "the block tools: the add-to-block dialog must answer 2 for a chosen block"},
+        {"BlockIncludeDialogMaker", "the block tools' block-include dialog"},
+        {"UniteAnalysisDialogMaker", "the screening issues' linked analysis dialog"},
+        {"KLineNoteSource", "the screening issues' hints on the bars"},
+        {"OrderBarStockSource", "the order bar of the trading windows"},
+        {"ServiceGradeDialogRunner", "the graded information service"},
+        {"TimedPromptRunner", "the graded information service's timed notice"},
+        {"StyleTemplateLoader", "the colour and font settings dialogs"},
+        {"StyleDefaultPageServices", "the page style settings"},
+        {"OutsideProgramAppender", "the outside-program settings page"},
+        {"NewPageDialog", "the page settings' new-page dialog"},
+        {"LinkSettingsDialog", "the page settings' link dialog"},
+        {"TemplateNameAsker", "the settings' template name dialog"},
+        {"IndexSettingsDialog", "the settings' status-bar index dialog"},
+        {"PromptListDialog", "the information prompt list of the news ticker"},
+        {"SelectedStockRange", "Data maintenance I: the data-build page's selection"},
+        {"EditWindowNotifier", "Data maintenance I: the data-edit window"},
+        {"FuturesCodeMapper", "the futures markets' data files"},
+        {"MemoWindowMaker", "the tools' memo window"},
+        {"DetailDateDialog", "the tools' date dialog"},
+        {"SmallHtmlViewMaker", "the information pages' small HTML view"},
+        {"TableHtmlViewMaker", "the information pages' HTML tabs"},
+        {"ChartInfoOpener", "the information pages' browser"},
+        {"BarInfoBrowser", "the information pages' browser"},
+        {"InfoMineBrowser", "the information pages' browser"},
+        {"OrganizeFavoritesAction", "the browser page's favourites"},
+        {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
+        {"KLineCostWindows", "the cost distribution windows of the right-hand column"},
+        {"StockLookupHook", "the real-time data table"},
+        {"MarketTextValueRelease", "the local store's second text map of the markets"},
+        {"ReportMineLookup", "the market tables' information mines"},
+        {"ReportExtraValueLookup", "the market tables' extra records"},
+        {"ReportAliasLookup", "the market tables' names of the codes"},
+        {"GridOwnerCollector", "the frame's other pages' push lists"},
+        {"DetailResumeActiveView", "the pane host's resume of its display after Escape"},
+        {"MarketCodeIndexBuilder", "the intraday store's code index; until then the init answer checks the minute files"},
+    };
+    return seams;
+}
+
+std::vector<std::string> DescribeSeams(const std::vector<SeamState>& states, const std::vector<NeutralSeam>& neutralSeams)
+{
+    // Two seams of one name count as installed only when both are.
+    std::vector<SeamState> seams;
+    for (const SeamState& state : states) {
+        auto same = std::find_if(seams.begin(), seams.end(), [&](const SeamState& s) { return s.name == state.name; });
+        if (same == seams.end())
+            seams.push_back(state);
+        else
+            same->installed = same->installed && state.installed;
+    }
+    std::vector<std::string> lines;
+    for (const SeamState& seam : seams) {
+        const auto neutral = std::find_if(neutralSeams.begin(), neutralSeams.end(),
+                                          [&](const NeutralSeam& entry) { return seam.name == entry.name; });
+        if (seam.installed)
+            lines.push_back("installed " + seam.name);
+        else if (neutral != neutralSeams.end())
+            lines.push_back("neutral " + seam.name + ": " + neutral->installer);
+        else
+            lines.push_back("missing " + seam.name);
+    }
+    for (const NeutralSeam& entry : neutralSeams)
+        if (std::none_of(seams.begin(), seams.end(), [&](const SeamState& s) { return s.name == entry.name; }))
+            lines.push_back(std::string("unknown ") + entry.name);
+    return lines;
+}
+
+bool HasSeamReportSwitch()
+{
+    for (int i = 1; i < __argc; ++i)
+        if (__argv[i] != nullptr && lstrcmpiA(__argv[i], "/seamreport") == 0)
+            return true;
+    return false;
+}
+
+bool WriteSeamReport()
+{
+    std::string text;
+    for (const std::string& line : DescribeSeams(GetSeamStates(), GetNeutralSeams()))
+        text += line + "\r\n";
+    const CString path = GetModuleFolder() + "seamreport.txt";
+    return WriteFileAside(path, text.data(), text.size());
+}

@@ -1,0 +1,118 @@
+#include "tickdesk/shell/ShellMainCommands.h"
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include "platform/bars/DockToolBar.h"
+#include "platform/classlib/WinThread.h"
+#include "tickdesk/frame/ChangePasswordRequest.h"
+#include "tickdesk/frame/WatchRequests.h"
+#include "tickdesk/pages/InputMultiPeriod.h"
+#include "tickdesk/pages/ViewNewSplit.h"
+#include "tickdesk/pages/ZqStatusBarWnd.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/shell/DlgChangePassword.h"
+#include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/ToolBarEx.h"
+
+namespace {
+
+constexpr UINT kCmdMainToolBar = 30006;
+constexpr UINT kCmdDrawingToolBar = 30007;
+constexpr UINT kStatusBarId = 4099;
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The bar's own visibility: a bar of a hidden main window still counts as shown.
+bool Shown(const CWnd* pWnd) { return pWnd != nullptr && pWnd->IsWindow() && (pWnd->GetStyle() & WS_VISIBLE) != 0; }
+
+}  // namespace
+
+INT_PTR ShellMainCommands::RunMultiPeriodDialog(CWnd* pParent)
+{
+    CInputMultiPeriod dialog(pParent);
+    return dialog.DoModal();
+}
+
+// Shown without a parent, as the period commands ask it before any page is touched.
+bool ShellMainCommands::AskMultiPeriod(CWnd*) { return RunMultiPeriodDialog(nullptr) == IDOK; }
+
+void ShellMainCommands::ApplyExRightsMode(CViewCutPage* pPage, UINT nCommand)
+{
+    if (auto* pMulti = dynamic_cast<CViewMulti*>(pPage))
+        pMulti->SetExRightsMode(static_cast<int>(nCommand));
+}
+
+// The frame has set the data source's ex-rights flags: the page asks for its chart again.
+void ShellMainCommands::ReloadViewData(CViewCutPage* pPage, StockEntry*, int)
+{
+    if (pPage != nullptr && pPage->IsWindow())
+        pPage->ReopenChart();
+}
+
+void ShellMainCommands::ToggleMainFrameBar(UINT nCommand)
+{
+    CMainFrame* pFrame = MainFrame();
+    if (pFrame == nullptr)
+        return;
+    if (nCommand == kCmdDrawingToolBar) {
+        pFrame->ToggleDrawingToolBar();
+        return;
+    }
+    CToolBarEx* pBar = GetMainToolBar();
+    if (nCommand != kCmdMainToolBar || pBar == nullptr || !pBar->IsWindow())
+        return;
+    pBar->ShowWindow(Shown(pBar) ? SW_HIDE : SW_SHOW);
+    pFrame->GetDockLayout().RequestLayout();
+}
+
+bool ShellMainCommands::IsMainFrameBarVisible(UINT nCommand)
+{
+    CMainFrame* pFrame = MainFrame();
+    if (pFrame == nullptr)
+        return false;
+    if (nCommand == kCmdMainToolBar)
+        return Shown(GetMainToolBar());
+    if (nCommand == kCmdDrawingToolBar)
+        return Shown(pFrame->GetDrawingToolBar());
+    return false;  // no favourites bar in this build
+}
+
+CWnd* ShellMainCommands::GetTickerWindow() { return ::GetTickerWindow(); }
+
+void ShellMainCommands::RelayoutStatusBar()
+{
+    CMainFrame* pFrame = MainFrame();
+    CWnd* pStatus = pFrame != nullptr ? pFrame->GetDlgItem(kStatusBarId) : nullptr;
+    if (auto* pBar = dynamic_cast<CZqStatusBarWnd*>(pStatus))
+        pBar->Layout(FALSE);
+}
+
+void ShellMainCommands::HideTopPage(CViewCutPage* pPage)
+{
+    CViewCutPage* pTop = pPage != nullptr ? pPage->GetTopPage() : nullptr;
+    if (auto* pSplit = dynamic_cast<CViewNewSplit*>(pTop))
+        pSplit->HideInFrame();
+}
+
+INT_PTR ShellMainCommands::RunPasswordDialog(CDlgChangePassword& dialog) { return dialog.DoModal(); }
+
+bool ShellMainCommands::RunChangePasswordDialog(CWnd* pParent, PasswordAccountRecord* pRecord)
+{
+    if (pRecord == nullptr)
+        return false;
+    CDlgChangePassword dialog(pParent);
+    PasswordChangeRecord& fields = dialog.GetRecord();
+    std::memcpy(fields.userName, pRecord->user, sizeof fields.userName);
+    const bool accepted = RunPasswordDialog(dialog) == IDOK;
+    if (accepted) {
+        static_assert(sizeof fields.userName == sizeof pRecord->user, "the records carry the same fields");
+        std::memcpy(pRecord->user, fields.userName, sizeof pRecord->user);
+        std::memcpy(pRecord->oldPassword, fields.oldPassword, sizeof pRecord->oldPassword);
+        std::memcpy(pRecord->newPassword, fields.newPassword, sizeof pRecord->newPassword);
+    }
+    dialog.WipeRecord();
+    return accepted;
+}
+
+void InstallMainCommandServices() { ReplaceMainCommandServices(std::make_unique<ShellMainCommands>()); }
