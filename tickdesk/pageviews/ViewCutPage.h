@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "chartlib/objects/PageRecord.h"
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -272,6 +273,9 @@ public:
     // the pane's address); a page without a window asks at once.
     void RequestPagedData(CCutBase* pane) override;
     int ChartCommand(int command, LPARAM param) override;  // the chart objects' requests
+    // "日线初始指标组合": the K-line figures a pane saved last, read anew for each new pane
+    // (null when none are kept).
+    void* GetIndicatorSet(LPCSTR name) override;
     virtual int ActivateTableWindow();
     void Relayout(int left, int top, int right, int bottom, int flags) override;
     void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }
@@ -518,6 +522,7 @@ private:
     StockKey m_lastShownStock;
     bool m_bHasShownStock;
     std::vector<StockKey> m_stepStocks;
+    IndicatorSet m_savedIndicatorSet;
     // Split pages: 0 none, 1 two rows, 2 two columns.
     int m_nSplitMode = 0;
     void ClearSplit();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/MajorIndex.h"
 #include "shared/market/MarketTables.h"
@@ -283,6 +284,14 @@ void CViewCutPage::CollectChildRequests(uint8_t sequence, std::vector<void*>& ow
     for (CViewCutPage* pChild : children)
         if (pChild != nullptr && pChild->self == pChild && pChild->IsWindow())
             pChild->CollectRequests(sequence, owners, packets, lengths);
+}
+
+void* CViewCutPage::GetIndicatorSet(LPCSTR name)
+{
+    if (name == nullptr || std::strcmp(name, kIndicatorSetSection) != 0)
+        return nullptr;
+    m_savedIndicatorSet = ReadSavedIndicatorSet();
+    return m_savedIndicatorSet.empty() ? nullptr : &m_savedIndicatorSet;
 }
 
 LRESULT CViewCutPage::ForwardToPane(WPARAM a, LPARAM b, WPARAM c, LPARAM d)

@@ -54,6 +54,7 @@
 #include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
+#include "tickdesk/shell/ChartCommandServices.h"
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MachineRegistry.h"
@@ -238,6 +239,7 @@ BOOL CTickdeskApp::InitInstance()
 {
     StartLibraries();
     InstallChartServices();
+    InstallChartCommandServices();  // the chart commands' panes and dialogs (for the root)
 
     ForceExitProcess(0);
     RecordStep("other copy ended");
