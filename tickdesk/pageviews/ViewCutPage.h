@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "chartlib/objects/PageRecord.h"
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -522,7 +521,6 @@ private:
     StockKey m_lastShownStock;
     bool m_bHasShownStock;
     std::vector<StockKey> m_stepStocks;
-    IndicatorSet m_savedIndicatorSet;
     // Split pages: 0 none, 1 two rows, 2 two columns.
     int m_nSplitMode = 0;
     void ClearSplit();

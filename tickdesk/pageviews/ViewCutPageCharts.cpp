@@ -290,8 +290,10 @@ void* CViewCutPage::GetIndicatorSet(LPCSTR name)
 {
     if (name == nullptr || std::strcmp(name, kIndicatorSetSection) != 0)
         return nullptr;
-    m_savedIndicatorSet = ReadSavedIndicatorSet();
-    return m_savedIndicatorSet.empty() ? nullptr : &m_savedIndicatorSet;
+    // The pane's maker copies the set at once: one read per new pane, on the window thread.
+    static IndicatorSet saved;
+    saved = ReadSavedIndicatorSet();
+    return saved.empty() ? nullptr : &saved;
 }
 
 LRESULT CViewCutPage::ForwardToPane(WPARAM a, LPARAM b, WPARAM c, LPARAM d)

@@ -285,10 +285,17 @@ void CALLBACK DriveExport(HWND, UINT, UINT_PTR, DWORD)
 
 }  // namespace
 
-// 导出文件 of the main menu on the day chart: the export dialog, the question, then the
+// 导出文件 of the chart's context menu on the day chart: the export dialog, the question, then the
 // K-line's text file with its bars.
 TEST_F(ChartCommandsRoad, ExportFileWritesTheDayChartsText)
 {
+    // The item stands in the minute and K-line charts' context menus.
+    for (const int menuId : {24301, 24401}) {
+        HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
+        ASSERT_NE(menu, nullptr) << menuId;
+        EXPECT_NE(::GetMenuState(::GetSubMenu(menu, 0), 30250, MF_BYCOMMAND), static_cast<UINT>(-1)) << menuId;
+        ::DestroyMenu(menu);
+    }
     ASSERT_NO_FATAL_FAILURE(OpenMinutePage());
     CCutTechAnalysis* pane = OpenDayChart();
     ASSERT_NE(pane, nullptr) << "the day chart with its bars";
