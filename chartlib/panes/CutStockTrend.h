@@ -425,6 +425,10 @@ private:
 void SetStockTrendPageVersion(int version);
 int GetStockTrendPageVersion();
 
+// The page's day-count operation of 当日分时 (30068) and 最近N日 (30147-30157): the minute pane
+// shows that many past days; any other pane ignores it.
+void RunTrendDayCount(CCutBase* pane, UINT command);
+
 // The pane host's maker of the minute pane (pane kind 3, open type 96).
 CCutBase* MakeStockTrendPane(const struct PaneOpening& opening);
 void InstallStockTrendPane();

@@ -365,3 +365,8 @@ int CCutStockTrend::OnChartCommand(UINT command)
     return 1;
 }
 
+void RunTrendDayCount(CCutBase* pane, UINT command)
+{
+    if (auto* trend = dynamic_cast<CCutStockTrend*>(pane))
+        trend->OnChartCommand(command);
+}

@@ -59,6 +59,11 @@ constexpr int kBarMergeByDirection = 28749;
 constexpr char kIndicatorSetFile[] = "AdvanceFile.cfg";
 constexpr char kIndicatorSetSection[] = "日线初始指标组合";
 
+// The default indicator set a K-line pane saved ("KLINE,MA;VOL;MACD;": the figures of a group
+// joined by ",", each group ended by ";"), as the pane builds from it; empty when none is kept.
+IndicatorSet ParseIndicatorSetText(const CString& text);
+IndicatorSet ReadSavedIndicatorSet();
+
 // The magnifier box (a small quote-box chart object); set where it is built.
 using MagnifierBoxMaker = CZqDrawObj* (*)(const RECT& rect, CZqView* host);
 void SetMagnifierBoxMaker(MagnifierBoxMaker maker);
@@ -94,6 +99,9 @@ struct BarTipTexts {
 // Where the bar data tip goes (the floating quote box of the page); null shows nothing.
 using BarTipSink = void (*)(CCutBase* pane, const BarTipTexts& tip);
 void SetBarTipSink(BarTipSink sink);
+// The pane's value box beside the cross-hair takes the tip: a box of the tip's kind (made
+// when the kind changes) with the texts as its values.
+void ShowBarTipInValueBox(CCutBase* pane, const BarTipTexts& tip);
 // What the pane reports of the point under the cursor.
 struct KLineCursorRecord {
     BarRecord bar{};

@@ -11,6 +11,7 @@
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineCostWindows.h"
 #include "chartlib/panes/KLineDataSet.h"
+#include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/FinanceFile.h"
@@ -67,6 +68,15 @@ CString AmountText(double amount, int decimals)
 
 ZQ_SEAM(BarTipSink);
 void SetBarTipSink(BarTipSink sink) { ZQ_SEAM_SET(BarTipSink, sink); g_tipSink = sink; }
+
+void ShowBarTipInValueBox(CCutBase* pane, const BarTipTexts& tip)
+{
+    if (pane == nullptr || pane->host == nullptr)
+        return;
+    pane->SetFloatBoxKind(&tip.texts, 0, static_cast<int>(tip.flags), pane->host, 0);
+    if (auto* box = dynamic_cast<CDrawRCrossTip*>(pane->floatBox))
+        box->ShowValues(tip.texts, pane->host, nullptr);
+}
 
 BarTipTexts CCutTechAnalysis::ShowBarDataTip(const BarTipRecord& record)
 {

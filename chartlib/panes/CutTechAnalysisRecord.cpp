@@ -37,6 +37,52 @@ void CCutTechAnalysis::WriteIndicatorSet(const CString& text) const
     WriteProfileStringWithFallback(kIndicatorSetSection, kIndicatorSetSection, text, file, nullptr);
 }
 
+IndicatorSet ParseIndicatorSetText(const CString& text)
+{
+    IndicatorSet set;
+    IndicatorSetEntry entry;
+    CString name;
+    bool leading = true;
+    const auto takeName = [&] {
+        name.Trim();
+        if (!name.IsEmpty()) {
+            if (leading)
+                entry.leading = name;
+            else
+                entry.further.push_back(name);
+            leading = false;
+        }
+        name.Empty();
+    };
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x81 && i + 1 < text.GetLength()) {
+            name += c;
+            name += text[++i];  // a GBK character whole
+        } else if (c == ',') {
+            takeName();
+        } else if (c == ';') {
+            takeName();
+            if (!entry.leading.IsEmpty())
+                set.push_back(entry);
+            entry = IndicatorSetEntry{};
+            leading = true;
+        } else {
+            name += c;
+        }
+    }
+    return set;  // a group without its closing ";" was cut short: it is left out
+}
+
+IndicatorSet ReadSavedIndicatorSet()
+{
+    const CString file = GetFolderPath(kFolderSetting) + kIndicatorSetFile;
+    CString text;
+    if (ReadProfileStringWithFallback(kIndicatorSetSection, kIndicatorSetSection, text, file, nullptr) == 0)
+        return IndicatorSet();
+    return ParseIndicatorSetText(text);
+}
+
 void CCutTechAnalysis::Serialize(CArchive& ar)
 {
     CCutBase::Serialize(ar);

@@ -4,6 +4,7 @@
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/MainFrameArea.h"
+#include "tickdesk/pageviews/PageMenuCommands.h"
 #include <shellapi.h>
 
 namespace {
@@ -46,7 +47,10 @@ int FrameCommandServices::RunNewPageDialog(int, LPCSTR, PageDefinition*)
 }
 int FrameCommandServices::SavePageDocument(CView*, const PageDefinition*, int) { return -1; }
 void FrameCommandServices::SetViewFlags(CViewCutPage*, DWORD) {}
-bool FrameCommandServices::ChartObjectCommand(CViewCutPage*, UINT) { return false; }
+bool FrameCommandServices::ChartObjectCommand(CViewCutPage* pPage, UINT nCommand)
+{
+    return RunPaneMenuCommand(pPage, nCommand) != 0;
+}
 bool FrameCommandServices::PrepareChartMenu(CViewCutPage*, HMENU, UINT) { return false; }
 CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame*)
 {

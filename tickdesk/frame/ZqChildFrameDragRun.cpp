@@ -25,6 +25,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/GridPageServices.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -240,7 +241,12 @@ int FrameDragServices::GetChartKind(CViewCutPage* pPage)
     return pPage != nullptr ? pPage->PaneKindOf(pPage->GetOpenRequest()) : 0;
 }
 
-void FrameDragServices::OpenTechAnalysis(CViewCutPage*) {}
+// 技术分析 of the page's own security, as the page's command 30222 does it.
+void FrameDragServices::OpenTechAnalysis(CViewCutPage* pPage)
+{
+    if (pPage != nullptr)
+        OpenPageTechAnalysis(pPage, nullptr);
+}
 
 void FrameDragServices::OpenFormulaManager(CZqChildFrame* pFrame)
 {

@@ -80,7 +80,7 @@ const char* MissingToolName(UINT id)
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
         {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
         {30235, 30236, "data download and management"}, {30244, 30244, "CZiXunUserGrade"},
-        {30249, 30250, "CBlockBatch and page export"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
+        {30249, 30249, "CBlockBatch"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"}, {30277, 30277, "CDlgWQZiXunInfo"},
@@ -354,6 +354,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     case 30225:
         SendPageKey(pPage, VK_RETURN);
+        return true;
+    case 30250:
+        if (pPage != nullptr && pPage->IsWindow())
+            pPage->OnExportData();
         return true;
     case 30243:
         if (CWnd* pGrid = pPage != nullptr ? pPage->GetTableGrid() : nullptr; pGrid != nullptr && pGrid->IsWindow())

@@ -272,6 +272,9 @@ public:
     // the pane's address); a page without a window asks at once.
     void RequestPagedData(CCutBase* pane) override;
     int ChartCommand(int command, LPARAM param) override;  // the chart objects' requests
+    // "日线初始指标组合": the K-line figures a pane saved last, read anew for each new pane
+    // (null when none are kept).
+    void* GetIndicatorSet(LPCSTR name) override;
     virtual int ActivateTableWindow();
     void Relayout(int left, int top, int right, int bottom, int flags) override;
     void RelayoutAll() { Relayout(0, 0, 0, 0, -1); }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/panes/CutStockTrend.h"
+#include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/MajorIndex.h"
 #include "shared/market/MarketTables.h"
@@ -285,6 +286,16 @@ void CViewCutPage::CollectChildRequests(uint8_t sequence, std::vector<void*>& ow
     for (CViewCutPage* pChild : children)
         if (pChild != nullptr && pChild->self == pChild && pChild->IsWindow())
             pChild->CollectRequests(sequence, owners, packets, lengths);
+}
+
+void* CViewCutPage::GetIndicatorSet(LPCSTR name)
+{
+    if (name == nullptr || std::strcmp(name, kIndicatorSetSection) != 0)
+        return nullptr;
+    // The pane's maker copies the set at once: one read per new pane, on the window thread.
+    static IndicatorSet saved;
+    saved = ReadSavedIndicatorSet();
+    return saved.empty() ? nullptr : &saved;
 }
 
 LRESULT CViewCutPage::ForwardToPane(WPARAM a, LPARAM b, WPARAM c, LPARAM d)

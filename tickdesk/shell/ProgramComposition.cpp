@@ -36,6 +36,7 @@
 #include "tickdesk/pageviews/ViewTopPage.h"
 #include "tickdesk/pageviews/ViewMenuPage.h"
 #include "tickdesk/reports/DetailRequest.h"
+#include "tickdesk/shell/ChartCommandServices.h"
 #include "tickdesk/shell/ChartInfoServices.h"
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
@@ -49,7 +50,8 @@
 void ComposeProgram()
 {
     InstallChartServices();
-    InstallChartInfoServices();  // the charts' information-list requests and readers
+    InstallChartInfoServices();     // the charts' information-list requests and readers
+    InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();
@@ -135,10 +137,7 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
     static const std::vector<NeutralSeam> seams = {
         // Installed by the other parts of this round of mends; each line goes as its install lands.
         {"FrameDragServices", "Mends I, chart seams: the frame's drag services and OpenTechAnalysis"},
-        {"BarTipSink", "Mends I, chart seams: the K-line bar data tip"},
         {"PageLayoutSource", "Mends I, chart seams: the stored page's figure layout"},
-        {"PaneDayCountHandler", "Mends I, chart seams: the minute pane's day-count command"},
-        {"DataOutputDialog", "Mends I, chart seams: the K-line text export's output dialog"},
         {"InfoServiceUserSource", "Mends I, left-out items: the information service's user number"},
         {"AnalysisPageWarning", "Mends I, dialogs: the do-not-ask-again box"},
         // Waiting for the issues that build their real forms.

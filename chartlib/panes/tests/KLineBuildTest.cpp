@@ -245,3 +245,27 @@ TEST_F(KLineBuild, TheFirstBarsPutEveryFigureAtTheNewestBars)
         EXPECT_EQ(main->firstVisible, figure->firstVisible) << SeriesOf(figure);
     }
 }
+
+TEST(SavedIndicatorSet, TheTextIsReadGroupByGroupAndACutGroupIsLeftOut)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> groups;  // leading, then the further names, joined by ","
+    } cases[] = {
+        {"KLINE,MA;VOL;MACD;", {"KLINE,MA", "VOL", "MACD"}},
+        {" KLINE , MA ;;KDJ;", {"KLINE,MA", "KDJ"}},  // blanks trimmed, an empty group skipped
+        {"VOL;MACD", {"VOL"}},                         // cut short: the last group has no ";"
+        {"成本,均线;", {"成本,均线"}},                  // GBK names whole
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> read;
+        for (const IndicatorSetEntry& entry : ParseIndicatorSetText(c.text)) {
+            std::string names = entry.leading.GetString();
+            for (const CString& name : entry.further)
+                names += "," + std::string(name.GetString());
+            read.push_back(names);
+        }
+        EXPECT_EQ(read, c.groups) << c.text;
+    }
+}
