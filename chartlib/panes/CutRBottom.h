@@ -80,6 +80,9 @@ public:
     int SelectPage(int id);
     void SetMode(int value) override;
     void SendPageRequests();
+    // The quote table's and the page's requests, with the given sequence (one the page beside
+    // the column asked with, so that the answers of both pass the sequence check).
+    void SendPageRequests(uint8_t sequence);
     void ChooseQuoteTables();
     void ShowPageObjects(CZqBase* shownMain, CZqBase* pageObject, CZqView* pHost, int id, const RECT& area);
     void PlaceTablePage(CZqBase* table, CZqView* pHost, int id, RECT& area, const RECT& whole, bool stretch);

@@ -235,7 +235,13 @@ void CCutRBottom::SendPageRequests()
 {
     if (Embedded())
         return;
-    const uint8_t sequence = AdvanceRequestSequence(1);
+    SendPageRequests(AdvanceRequestSequence(1));
+}
+
+void CCutRBottom::SendPageRequests(uint8_t sequence)
+{
+    if (Embedded())
+        return;
     DispatchArgs batch(sequence, kRightDispatchFlags);
     int16_t length = 0;
     if (uint8_t* packet = BuildRequest(sequence, &length, kRightPageQuote, &batch))

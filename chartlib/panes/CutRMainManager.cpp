@@ -1,12 +1,15 @@
 #include "chartlib/panes/CutRMainManager.h"
 #include <cstring>
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/PaneFactory.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/RightPageNotice.h"
 #include "chartlib/panes/RightPaneFactory.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "platform/classlib/Archive.h"
 #include "shared/market/MarketType.h"
+#include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 
 IMPLEMENT_DYNCREATE(CCutRMainManager, CCutBase)
@@ -315,6 +318,32 @@ int CCutRMainManager::SetStock(StockEntry* record)
 int CCutRMainManager::OnUpdate(void* pNewData, CZqView* pView)
 {
     return currentPane != nullptr ? currentPane->OnUpdate(pNewData, pView) : 0;
+}
+
+void CCutRMainManager::RequestData()
+{
+    if (currentPane != nullptr)
+        SendPanelRequests(AdvanceRequestSequence(1));
+}
+
+void CCutRMainManager::SendPanelRequests(uint8_t sequence)
+{
+    if (currentPane == nullptr || host == nullptr || host->IsEmbeddedView() != 0)
+        return;
+    if (currentPane == bottomPane) {
+        bottomPane->SendPageRequests(sequence);
+        return;
+    }
+    int16_t length = 0;
+    uint8_t* packet = currentPane->BuildRequest(0, sequence, &length, 0, 0, 0, 0);
+    if (packet == nullptr)
+        return;
+    DispatchArgs batch(sequence, kRightDispatchFlags);
+    if (!batch.AddPacket(packet, length))
+        return;
+    if (MainDataObject* data = GetMainDataObject(host))
+        data->AddPaneRequests(batch.packets, batch.lengths, sequence);
+    DispatchDataRequests(batch);
 }
 
 CString CCutRMainManager::GetNameAt(POINT point) const

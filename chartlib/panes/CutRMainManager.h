@@ -39,6 +39,8 @@ public:
     int SetStock(StockEntry* record) override;
     int Layout(const RECT* rect, CZqView* pHost, int flag) override;
     int OnUpdate(void* pNewData, CZqView* pView) override;
+    // The current pane's requests (the quote table with its page), with a new sequence.
+    void RequestData() override;
     CString GetNameAt(POINT point) const;
 
     // --- own operations
@@ -47,6 +49,9 @@ public:
     int SwitchBottomPage(int id);
     CCutRBottom* GetRBottom() const { return bottomPane; }
     void* GetBottomPageObject(int id);
+    // The current pane's requests with the given sequence: a column beside a page asks with the
+    // page's, so that neither's answers fail the sequence check.
+    void SendPanelRequests(uint8_t sequence);
     // 0 when the StockKeys are equal or either is missing, else -1 or 1 in byte order.
     int CompareStock(const StockEntry* stockRecord) const;
 

@@ -586,6 +586,7 @@ protected:
     CWnd* m_dropTarget = nullptr;
     int m_sectionCount = 1;
     BOOL m_pagedMode = FALSE;
+    int m_visibleRowsSeen = 0;  // the most data rows the window has shown outside paged mode
     std::vector<GridPageRange> m_pageRanges;
     int m_rowsPerSection = 0;
     int m_pageCount = 0;

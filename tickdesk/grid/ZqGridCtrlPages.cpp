@@ -196,6 +196,13 @@ void CZqGridCtrl::RefreshLayout(BOOL requestData)
 void CZqGridCtrl::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    if (cx > 0)
-        RefreshLayout(TRUE);
+    if (cx <= 0)
+        return;
+    RefreshLayout(TRUE);
+    // Outside paged mode the layout asks for nothing: rows that a larger window shows would
+    // stay empty until the next answer that happens to name them.
+    const int shown = GetVisibleRowCount();
+    if (!m_pagedMode && shown > m_visibleRowsSeen && m_visibleRowsSeen > 0)
+        OnVisibleRowsChanged(0, 0);
+    m_visibleRowsSeen = std::max(m_visibleRowsSeen, shown);
 }

@@ -260,6 +260,8 @@ public:
     BOOL CanDragOut() override;
     BOOL ClearSort(int flag) override;
     void RequestData(int flags) override;
+    // The rows now on screen (a resize, a scroll, a page key): asked for, or they stay empty.
+    void OnVisibleRowsChanged(int first, int last) override;
     BOOL CanSortColumn(int row, int col) override;
     void HandleLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;

@@ -418,6 +418,12 @@ void CZqGridTable::RequestData(int)
     SendRequests(sequence, packets, lengths, TRUE, sorted ? kDispatchSorted : kDispatchUnsorted);
 }
 
+void CZqGridTable::OnVisibleRowsChanged(int, int)
+{
+    if (m_hWnd != NULL && m_rowCount > 1)
+        RequestData(0);
+}
+
 uint8_t* CZqGridTable::RequestSorted(int, int, BOOL fallBack)
 {
     const uint8_t sequence = AdvanceRequestSequence(1);

@@ -72,6 +72,11 @@ class CViewCutPage;
 CViewCutPage* GetLastClickedPage();
 void SetLastClickedPage(CViewCutPage* pPage);
 
+// After a page asked for its data, the right-hand columns beside it (the bars of the shell)
+// ask with the same request sequence; nothing until the shell sets it.
+using PageRequestFollower = void (*)(CViewCutPage* pPage);
+void SetPageRequestFollower(PageRequestFollower follower);
+
 // Where a page's title goes (the main frame's caption); nothing until the shell sets it.
 using PageTitleSink = void (*)(CViewCutPage* pPage, const CString& title);
 void SetPageTitleSink(PageTitleSink sink);

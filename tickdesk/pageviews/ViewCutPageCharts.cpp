@@ -246,11 +246,19 @@ void CViewCutPage::OnDraw(CDC* pDC)
 
 // --- data requests
 
+namespace {
+PageRequestFollower g_requestFollower = nullptr;
+}  // namespace
+
+void SetPageRequestFollower(PageRequestFollower follower) { g_requestFollower = follower; }
+
 void CViewCutPage::RequestData()
 {
     if (CCutBase* pPane = GetActivePane()) {
         m_bRequestPending = false;
         pPane->RequestData();
+        if (!IsRightPane() && g_requestFollower != nullptr)
+            g_requestFollower(this);
     } else if (IsTableMode()) {
         m_bRequestPending = false;
         tableWnd->RefreshData();

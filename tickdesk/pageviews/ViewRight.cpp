@@ -4,6 +4,7 @@
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/panes/CutRMainManager.h"
 #include "chartlib/panes/RightPageNotice.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/Archive.h"
 #include "shared/market/StockEntry.h"
@@ -169,8 +170,14 @@ CCutBase* CViewRight::CreateRightManager(int kind)
 {
     if (CCutBase* group = GetRightGroup())
         return group;
-    // Without a stock: the group takes the page's when one is shown.
-    auto* manager = new CCutRMainManager(kind != 0 ? kind : 3, nullptr, this);
+    // The stored request's stock, else the default one; the group takes the page's stock
+    // when one is shown. Without any stock there is no group.
+    const StockEntry* stock = FindStockOrDefault(&GetOpenRequest()->stock, false);
+    if (stock == nullptr)
+        stock = FindStockOrDefault(nullptr, true);
+    if (stock == nullptr)
+        return nullptr;
+    auto* manager = new CCutRMainManager(kind != 0 ? kind : 3, stock, this);
     singlePanes[kPaneRightGroup - kPanePairCount] = manager;
     manager->AttachHost(this, 1);
     activePane = manager;
@@ -429,6 +436,22 @@ BOOL CViewRight::OnMouseWheel(UINT nFlags, short zDelta, CPoint point)
         return TRUE;
     }
     return RouteMouseWheel(nFlags | kWheelOutsideFlags, zDelta, point) != 0;
+}
+
+CCutRMainManager* CViewRight::FindRightManager() const
+{
+    if (auto* group = dynamic_cast<CCutRMainManager*>(GetRightGroup()))
+        return group;
+    for (POSITION pos = m_objects.GetHeadPosition(); pos != NULL;)
+        if (auto* manager = dynamic_cast<CCutRMainManager*>(static_cast<CObject*>(m_objects.GetNext(pos))))
+            return manager;
+    return nullptr;
+}
+
+void CViewRight::RequestPanels(uint8_t sequence)
+{
+    if (CCutRMainManager* manager = FindRightManager())
+        manager->SendPanelRequests(sequence);
 }
 
 int CViewRight::ShowStock(const StockEntry* pStock, int, int, const std::vector<StockKey>*)

@@ -6,6 +6,8 @@
 #include "tickdesk/pageviews/TabRight.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
+class CCutRMainManager;
+
 constexpr int kRightPaneKind = 10;
 
 // Makes the panel window of an id (40030, 40032, 40034) as a child of the view; null for
@@ -52,6 +54,10 @@ public:
     // The client area less the column of tabs at its right: where a panel stands.
     CRect GetPanelRect();
     int GetCurrentPanel() const { return m_currentPanel; }
+    // The right-hand pane group's requests with the sequence of the page beside the view.
+    void RequestPanels(uint8_t sequence);
+    // The right-hand pane group: the pane host's, else the one the view holds as an object.
+    CCutRMainManager* FindRightManager() const;
     void SetCreateManager(bool create) { m_createManager = create; }
     // Text-mode scroll sizes 0 x 0; with a kind the right-hand pane manager of that kind.
     void InitRightManager(int kind);

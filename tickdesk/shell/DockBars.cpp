@@ -109,7 +109,7 @@ CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObjec
     return pNew.release();
 }
 
-CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest)
+CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest, DockBarEdges edges)
 {
     POSITION pos = barMap.GetStartPosition();
     while (pos != NULL) {
@@ -119,8 +119,12 @@ CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest)
         auto* pBar = dynamic_cast<CDlgToolBarBase*>(static_cast<CWnd*>(p));
         if (pBar == nullptr || pBar->m_hWnd == NULL || !(pBar->GetStyle() & WS_VISIBLE))
             continue;
+        const BarSide side = pBar->GetDockSide();
+        const bool leftRight = side == kBarSideLeft || side == kBarSideRight;
+        if ((edges == DockBarEdges::TopBottom && leftRight) || (edges == DockBarEdges::LeftRight && !leftRight))
+            continue;
         CRect rc = rest;
-        switch (pBar->GetDockSide()) {
+        switch (side) {
         case kBarSideTop:
             rc.bottom = rest.top = rest.top + pBar->m_nHeight;
             break;

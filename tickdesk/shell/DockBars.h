@@ -31,9 +31,11 @@ void SetDockBarMaker(UINT nBarId, DockBarMaker maker);
 // id of no kind here or a failed creation (nothing is stored then).
 CDlgToolBarBase* GetOrCreateDockBar(CMapWordToPtr* pBarMap, CWnd* pFrame, CObject* pOwner, UINT nBarId);
 CDlgToolBarBase* LookupControlBar(CMapWordToPtr* pBarMap, UINT nBarId);
+// Which of the map's bars PlaceDockBars places.
+enum class DockBarEdges { All, TopBottom, LeftRight };
 // Places the shown bars of the map along the sides of rest (client coordinates of their
 // frame), each at its extent, and returns what is left.
-CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest);
+CRect PlaceDockBars(CMapWordToPtr& barMap, CRect rest, DockBarEdges edges = DockBarEdges::All);
 // The page frame's layout: its bars, then its pane in what they leave.
 void LayoutPageFrameBars(CWnd* pFrame, CMapWordToPtr& barMap);
 // With bDestroy the bar's contents and window go and the object is deleted; the key goes in

@@ -9,6 +9,7 @@
 #include "shared/market/StockEntry.h"
 #include "tickdesk/globals/RightBarSizes.h"
 #include "tickdesk/pageviews/ViewRight.h"
+#include "tickdesk/shell/RightColumnRequests.h"
 
 IMPLEMENT_DYNAMIC(CLvl2Right, CDlgToolBarBase)
 
@@ -43,16 +44,7 @@ void SetDisplayFlag(uint32_t flag, bool set)
         *flags &= ~flag;
 }
 
-CCutRMainManager* FindManager(CViewRight* view)
-{
-    if (view == nullptr)
-        return nullptr;
-    for (POSITION pos = view->m_objects.GetHeadPosition(); pos != NULL;) {
-        if (auto* manager = dynamic_cast<CCutRMainManager*>(static_cast<CObject*>(view->m_objects.GetNext(pos))))
-            return manager;
-    }
-    return nullptr;
-}
+CCutRMainManager* FindManager(CViewRight* view) { return view != nullptr ? view->FindRightManager() : nullptr; }
 
 CSize ScreenSize() { return CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)); }
 
@@ -79,9 +71,11 @@ int CLvl2Right::OnCreate(LPCREATESTRUCT lpcs)
         return -1;  // a view whose window failed has deleted itself
     m_pView = view;
     view->OnInitialUpdate();
-    auto* manager = new CCutRMainManager(kLvl2RightViewKind, FindStockOrDefault(nullptr, true), view);
-    view->m_objects.AddTail(manager);
-    manager->AttachHost(view, 1);
+    // The view's own pane group of the bar's kind, its current pane: the view hands it the
+    // answers and paints it.
+    view->InitRightManager(kLvl2RightViewKind);
+    // A bar of the main frame: the page frames' answers reach it through their list.
+    JoinRightColumnAnswers(view);
     return 0;
 }
 
@@ -91,6 +85,7 @@ void CLvl2Right::ReleaseView()
         return;
     CViewRight* view = m_pView;
     m_pView = nullptr;
+    LeaveRightColumnAnswers(view);
     view->ReleasePaneHost();
     if (view->m_hWnd != NULL)
         view->DestroyWindow();  // the view deletes itself with its window

@@ -420,9 +420,12 @@ void CMainFrame::RecalcLayout(BOOL)
         return;
     CRect rest;
     GetClientRect(&rest);
-    // The bars of the bar map sit outermost (the status bar along the bottom edge).
-    rest = PlaceDockBars(m_barMap, rest);
+    // The bars of the bar map along the top and bottom edges sit outermost (the status bar
+    // along the bottom edge); those docked at a side (the Level-2 right bar) stand beside the
+    // pages, below the menu and tool bars.
+    rest = PlaceDockBars(m_barMap, rest, DockBarEdges::TopBottom);
     rest = m_dockLayout.Layout(rest);
+    rest = PlaceDockBars(m_barMap, rest, DockBarEdges::LeftRight);
     // Beside the page area, below the menu and tool bars.
     rest = PlaceFunctionBar(rest);
     if (CTabManagerWnd* pTabs = GetTabManagerWnd())

@@ -40,6 +40,7 @@
 #include "tickdesk/shell/ChartInfoServices.h"
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
+#include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellMainCommands.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -86,6 +87,7 @@ void InstallPageServices()
     SetPageTitleSink([](CViewCutPage*, const CString& title) { UpdateMainFrameTitle(title, FALSE); });
     SetKeyboardMarketFilter(ApplyMarketMenuFilter);  // the wizard offers what the menus show
     InstallPageChartFrames();                         // chart commands reach the page frames
+    InstallRightColumnRequests();  // the bars' right-hand columns ask with the page beside them
     SetTechAnalysisOpener(OpenPageTechAnalysis);      // the default chart page opens the day chart
     // The right-hand view offers only the web page when the menu filter says so.
     SetRightIeOnlyReader([] { return ReadProfileInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuCfgPath()) != 0; });

@@ -1,6 +1,7 @@
 #include "tickdesk/shell/RightBarViewRight.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/pageviews/ViewRight.h"
+#include "tickdesk/shell/RightColumnRequests.h"
 
 RightBarViewRight::RightBarViewRight(CWnd* pBar, UINT nID)
 {
@@ -15,10 +16,13 @@ RightBarViewRight::RightBarViewRight(CWnd* pBar, UINT nID)
     m_hView = pView->GetSafeHwnd();
     m_pView->OnInitialUpdate();
     m_pView->CreatePanels();
+    // The bar is no view of its page frame: the frames' answers reach it through the list.
+    JoinRightColumnAnswers(m_pView);
 }
 
 RightBarViewRight::~RightBarViewRight()
 {
+    LeaveRightColumnAnswers(m_pView);
     if (CViewRight* pView = GetView())
         pView->DestroyWindow();
     m_pView = nullptr;

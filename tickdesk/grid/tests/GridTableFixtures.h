@@ -144,6 +144,8 @@ protected:
                 break;
         }
         table.ResetScrollBars();
+        // The growing window asked for the rows it came to show; the tests count what follows.
+        SentPackets().clear();
     }
 
     void SetRequest(uint32_t scope, MarketType word, const char* name = "")

@@ -220,6 +220,28 @@ TEST_F(ZqGridLayoutTest, ExpandColumnsToFitSpreadsTheRemainderAndNeverGoesBelowZ
     EXPECT_GT(grid.GetColumnWidth(1), 0);
 }
 
+// Outside paged mode a window that grows shows rows nobody asked for: the grid asks for the
+// visible rows once it shows more of them than it ever did, and not when it shrinks back.
+TEST_F(ZqGridLayoutTest, AGrowingUnpagedGridAsksForTheRowsItNowShows)
+{
+    GridHost host(640, 640);
+    ProbeGrid grid(101, 4, 1, 0);
+    grid.SetAutoDelete(false);
+    grid.Create(RECT{0, 0, 400, 120}, &host.wnd, kTestGridId);
+    grid.Uniform(20, 50);
+    ASSERT_FALSE(grid.IsPagedMode());
+    grid.SetWindowPos(nullptr, 0, 0, 400, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int before = grid.visibleRowRequests;
+    grid.SetWindowPos(nullptr, 0, 0, 400, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(grid.visibleRowRequests, before + 1) << "the rows below the old bottom stay empty";
+    grid.SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    grid.SetWindowPos(nullptr, 0, 0, 400, 520, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(grid.visibleRowRequests, before + 1) << "rows shown before were asked for already";
+    grid.SetWindowPos(nullptr, 0, 0, 400, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(grid.visibleRowRequests, before + 2);
+    grid.DestroyWindow();
+}
+
 TEST_F(ZqGridLayoutTest, ScrollStateGoesThroughTheTableWindowsBars)
 {
     GridHost host;

@@ -18,6 +18,9 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
+#include "shared/market/tests/OwnRunLog.h"
+#include "chartlib/panes/CutRBottom.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
@@ -184,6 +187,12 @@ TEST(ViewRightRequestsTest, PanelRequestsShowHideForwardMoveAndRefresh)
 
 TEST(ViewRightRequestsTest, RightManagerOfTheLevel2BarAndOfTheInitialUpdate)
 {
+    // A group starts on the stored request's stock, else the default stock.
+    RegisterFixtureMarkets();
+    StockKey fallback{};
+    fallback.type = 0x1101;
+    fallback.SetCode("600000");
+    SetDefaultStock(fallback);
     CFrameWnd frame;
     ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
     CViewRight* bar = MakeView(&frame);
@@ -199,12 +208,28 @@ TEST(ViewRightRequestsTest, RightManagerOfTheLevel2BarAndOfTheInitialUpdate)
     bar->InitRightManager(18);
     EXPECT_EQ(bar->GetRightGroup(), manager) << "made once";
 
+    // The initial update's group starts on the default stock: the bottom pane gets a record
+    // and writes no "missing stock" line (a chart page opened each time it wrote one).
+    const OwnRunLog log;
     CViewRight* page = MakeView(&frame);
     ASSERT_NE(page, nullptr);
     SetRightIeOnlyReader([] { return true; });
     page->OnInitialUpdate();
     SetRightIeOnlyReader(nullptr);
     ASSERT_NE(page->GetRightGroup(), nullptr);
+    EXPECT_EQ(std::string::npos, log.Text().find("CutRBottom")) << log.Text();
+    auto* group = dynamic_cast<CCutRMainManager*>(page->GetRightGroup());
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->GetRBottom(), nullptr);
+    ASSERT_NE(group->GetRBottom()->GetStockRecord(), nullptr);
+    EXPECT_EQ(0, std::memcmp(&group->GetRBottom()->GetStockRecord()->key, &fallback, sizeof fallback));
+    // Without any stock there is no group to make.
+    SetDefaultStock(StockKey{});
+    CViewRight* empty = MakeView(&frame);
+    ASSERT_NE(empty, nullptr);
+    empty->OnInitialUpdate();
+    EXPECT_EQ(empty->GetRightGroup(), nullptr);
+    empty->DestroyWindow();
     EXPECT_EQ(page->GetCurrentPanel(), kPanelWeb) << "the option opens the web page";
     EXPECT_NE(page->TestFlag(kRightWebOnlyStyle), 0u);
     bar->DestroyWindow();

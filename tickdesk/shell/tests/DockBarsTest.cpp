@@ -23,6 +23,7 @@
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
 #include "tickdesk/shell/Lvl2Right.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/shell/Lvl2RightRoute.h"
 #include "tickdesk/shell/RightBarViewRight.h"
 #include "tickdesk/pages/RightPanelMaker.h"
@@ -569,6 +570,14 @@ TEST_F(DockBarsTest, Lvl2RightBarSizesFlagsAndBorder)
 TEST_F(DockBarsTest, Lvl2RightBarFollowsTheActivePage)
 {
     ConnectPageFrameShell(true);
+    // A default stock: the bar's view starts its pane group on it.
+    RegisterFixtureMarkets();
+    const StockEntry* before = FindStockOrDefault(nullptr, false);
+    const StockKey defaultKey = before != nullptr ? before->key : StockKey{};
+    StockKey index{};
+    index.type = 0x1100;
+    index.SetCode("1A0001");
+    SetDefaultStock(index);
     uint32_t* flags = GetDefaultDisplayFlags();
     ASSERT_NE(flags, nullptr);
     *flags &= ~0x20000080u;
@@ -595,6 +604,22 @@ TEST_F(DockBarsTest, Lvl2RightBarFollowsTheActivePage)
     frame->GetClientRect(&client);
     EXPECT_EQ(barRect.right, client.right) << "docked at the right";
     EXPECT_GT(barRect.Width(), 1);
+    // Beside the pages, inside the window: the menu and tool bars above keep the whole width
+    // (the bar stood over them at the top of the window, the frame's bars shrunk beside it).
+    CRect pages;
+    ::GetWindowRect(frame->m_hWndMDIClient, &pages);
+    frame->ScreenToClient(&pages);
+    EXPECT_EQ(barRect.left, pages.right) << "beside the page area";
+    EXPECT_GE(barRect.top, pages.top - 1) << "below the bars above the pages";
+    for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect r;
+        ::GetWindowRect(child, &r);
+        frame->ScreenToClient(&r);
+        if (child != bar->m_hWnd && ::IsWindowVisible(child) && r.bottom <= pages.top && r.Height() > 0)
+            EXPECT_EQ(r.right, client.right) << "a bar above the pages is cut by the right bar";
+    }
+    EXPECT_NE(bar->GetView()->GetActivePane(), nullptr) << "the view's group is its current pane: it takes answers";
+    SetDefaultStock(defaultKey);
 
     page->m_nPageType = 5;
     frame->MDIActivate(page);

@@ -36,6 +36,32 @@ public:
         return out;
     }
 
+    // The quote block (from +192 of its record, 64 bytes at least) of the newest push that
+    // carries the stock; false when none does.
+    bool NewestQuoteOf(const StockKey& key, std::vector<uint8_t>* quote) const
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (auto it = pushes_.rbegin(); it != pushes_.rend(); ++it) {
+            const std::vector<uint8_t>& p = it->bytes;
+            if (p.size() < 20)
+                continue;
+            uint32_t count = 0;
+            std::memcpy(&count, &p[16], 4);
+            for (size_t at = 20; count > 0 && at + 8 <= p.size(); --count) {
+                StockKey k;
+                std::memcpy(&k, &p[at], 8);
+                const size_t part = (k.type & 0x0F00) && ((k.type & 0xF) == 0 || (k.type & 0xF) == 0xE) ? 80 : 112;
+                if (std::memcmp(&k, &key, 8) == 0 && at + 192 + part <= p.size()) {
+                    quote->assign(p.begin() + static_cast<std::ptrdiff_t>(at + 192),
+                                  p.begin() + static_cast<std::ptrdiff_t>(at + 192 + part));
+                    return true;
+                }
+                at += 192 + part;
+            }
+        }
+        return false;
+    }
+
     // The stocks of the newest push, in its order.
     std::vector<StockKey> StocksOfNewest() const
     {
