@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "datastore/AnswerHeader.h"
+#include "datastore/BarFileCache.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
 #include "shared/market/BarAggregation.h"
@@ -25,69 +26,20 @@ bool CountShowsBody(const void* packet)
     return true;
 }
 
-// A bar file opened for reading only and shared with its writers: one open, positioned reads,
-// no seeks (a screening run reads thousands of them).
-class BarFile {
-public:
-    explicit BarFile(const char* path)
-        : handle_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr))
-    {
-    }
-    ~BarFile()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    BarFile(const BarFile&) = delete;
-    BarFile& operator=(const BarFile&) = delete;
-
-    // 0 when the file is missing or its size unknown.
-    uint64_t Size() const
-    {
-        LARGE_INTEGER size;
-        if (handle_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle_, &size) || size.QuadPart < 0)
-            return 0;
-        return static_cast<uint64_t>(size.QuadPart);
-    }
-
-    // count records from the byte offset; fewer when the file ends sooner or a read fails.
-    BarBlock Read(uint64_t offset, uint64_t count) const
-    {
-        BarBlock bars(static_cast<size_t>(count));
-        uint64_t done = 0;
-        const uint64_t wanted = count * sizeof(BarRecord);
-        auto* bytes = reinterpret_cast<uint8_t*>(bars.data());
-        while (done < wanted) {
-            OVERLAPPED at = {};
-            const uint64_t from = offset + done;
-            at.Offset = static_cast<DWORD>(from);
-            at.OffsetHigh = static_cast<DWORD>(from >> 32);
-            const DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(wanted - done, 1u << 30));
-            DWORD read = 0;
-            if (!ReadFile(handle_, bytes + done, chunk, &read, &at) || read == 0)
-                break;
-            done += read;
-        }
-        bars.resize(static_cast<size_t>(done / sizeof(BarRecord)));
-        return bars;
-    }
-
-private:
-    HANDLE handle_;
-};
-
-BarBlock ReadWindow(const BarFile& file, uint64_t size, const BarRequest& body, int mode)
+// The records of the window the mode asks for, from the whole file's bars.
+BarBlock ReadWindow(const BarBlock& all, const BarRequest& body, int mode)
 {
-    const uint64_t total = size / sizeof(BarRecord);
+    const uint64_t total = all.size();
     if (mode != kBarsOlder)
-        return file.Read(0, total);
+        return all;
     if (body.count <= 0)
         return {};
-    const uint64_t span = (static_cast<uint64_t>(body.held) + static_cast<uint64_t>(body.count)) * sizeof(BarRecord);
-    if (size < span)
-        return file.Read(0, total - body.held);
-    return file.Read(size - span, static_cast<uint64_t>(body.count));
+    const uint64_t held = static_cast<uint64_t>(body.held);
+    const uint64_t span = held + static_cast<uint64_t>(body.count);
+    if (total < span)
+        return BarBlock(all.begin(), all.begin() + static_cast<ptrdiff_t>(total - held));
+    const auto from = all.begin() + static_cast<ptrdiff_t>(total - span);
+    return BarBlock(from, from + body.count);
 }
 
 // The period the body builds from its base bars. Groups of N days are left out: a group
@@ -155,14 +107,15 @@ BarBlock LocalDataSource::ReadBars(const void* packet, const BarRequest* body, i
         return {};
     CString path;
     GetLocalDataFilePath(path, &request.key, request.kind, 0, "", &request.multiplier);
-    const BarFile file(path);
-    const uint64_t size = file.Size();
-    if (size == 0 || size % sizeof(BarRecord) != 0)
+    // A screening run reads thousands of files: those unchanged since their last read are
+    // not opened again.
+    const std::shared_ptr<const BarBlock> all = BarFileCache::Shared().Read(path);
+    if (all->empty())
         return {};
-    if (mode != kBarsWholeFile && static_cast<uint64_t>(request.held) * sizeof(BarRecord) >= size)
+    if (mode != kBarsWholeFile && static_cast<uint64_t>(request.held) >= all->size())
         return {};
-    BarBlock bars = ReadWindow(file, size, request, mode);
-    // Adjusted in place: the block read is the block handed out.
+    BarBlock bars = ReadWindow(*all, request, mode);
+    // Adjusted in place: the copy handed out, never the bars kept.
     if (!bars.empty() && exRightsMode != 0 && request.kind == kDataDayBars) {
         const StockKey key = request.key;
         ApplyExRightsToBars(bars.data(), static_cast<int>(bars.size()), &key, exRightsMode);

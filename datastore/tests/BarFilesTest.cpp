@@ -2,6 +2,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "StoreFixture.h"
+#include "datastore/BarFileCache.h"
 #include "datastore/DataBuffer.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
@@ -97,6 +98,99 @@ TEST_F(BarFilesTest, ReadsOpenForReadingOnlyAndCreateNoFolder)
     EXPECT_TRUE(source_.ReadBars(packet.data(), &body, 1, 0).empty());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.c_str())) << folder;
     EXPECT_EQ(std::string(week), folders_.DayFile(key_, 16, period)) << "the same path as the writers'";
+}
+
+// A file held open by a writer that shares nothing cannot be opened: what is read then came
+// from memory.
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~ExclusiveHold() { Release(); }
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Release()
+    {
+        if (Held())
+            CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+FILETIME WrittenAt(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+void SetWrittenAt(const std::string& path, FILETIME at)
+{
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &at));
+    CloseHandle(file);
+}
+
+// A screening run again reads the files it read before: those unchanged are not opened, those
+// changed (in size or write time) are read anew, and a file gone reads as none.
+TEST_F(BarFilesTest, UnchangedFilesAreNotOpenedAgainAndChangedOnesAreRead)
+{
+    const std::vector<BarRecord> bars = MakeBars(5, 20200101);
+    const std::string path = folders_.WriteDayBars(key_, bars);
+    ExpectSame(bars.data(), Read(key_, 1, 0, 0), 5);
+    {
+        ExclusiveHold hold(path);
+        ASSERT_TRUE(hold.Held());
+        ExpectSame(bars.data(), Read(key_, 1, 0, 0), 5);
+        ExpectSame(bars.data() + 2, Read(key_, 0, 1, 2), 2);  // the older window of the same bars
+    }
+    // The same size, written later: read anew.
+    const FILETIME first = WrittenAt(path);
+    const std::vector<BarRecord> other = MakeBars(5, 20210101);
+    folders_.WriteDayBars(key_, other);
+    FILETIME later = first;
+    later.dwHighDateTime += 1;
+    SetWrittenAt(path, later);
+    ExpectSame(other.data(), Read(key_, 1, 0, 0), 5);
+    // Another size at the same write time: read anew.
+    const std::vector<BarRecord> longer = MakeBars(6, 20220101);
+    folders_.WriteDayBars(key_, longer);
+    SetWrittenAt(path, later);
+    ExpectSame(longer.data(), Read(key_, 1, 0, 0), 6);
+    // Part of a bar: none.
+    WriteFileBytes(path, longer.data(), sizeof(BarRecord) * 2 + 3);
+    EXPECT_TRUE(Read(key_, 1, 0, 0).empty());
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_TRUE(Read(key_, 1, 0, 0).empty());
+}
+
+TEST_F(BarFilesTest, TheCacheKeepsTheMostRecentlyReadFilesWithinItsBound)
+{
+    BarFileCache cache(2 * 10 * sizeof(BarRecord));  // two files of ten bars
+    const StockKey keys[] = {MakeKey(0x1101, "600010"), MakeKey(0x1101, "600011"), MakeKey(0x1101, "600012")};
+    std::string paths[3];
+    for (int i = 0; i < 3; ++i)
+        paths[i] = folders_.WriteDayBars(keys[i], MakeBars(10, 20200101 + 10000 * i));
+    EXPECT_EQ(10u, cache.Read(paths[0].c_str())->size());
+    EXPECT_EQ(10u, cache.Read(paths[1].c_str())->size());
+    EXPECT_EQ(10u, cache.Read(paths[0].c_str())->size());  // 0 is now the most recent
+    EXPECT_EQ(10u, cache.Read(paths[2].c_str())->size());  // 1 goes
+    EXPECT_EQ(2 * 10 * sizeof(BarRecord), cache.BytesKept());
+    ExclusiveHold hold0(paths[0]), hold1(paths[1]), hold2(paths[2]);
+    EXPECT_EQ(10u, cache.Read(paths[0].c_str())->size());
+    EXPECT_EQ(10u, cache.Read(paths[2].c_str())->size());
+    EXPECT_TRUE(cache.Read(paths[1].c_str())->empty()) << "no longer kept, and it cannot be opened";
+    // A file larger than the bound is read but not kept.
+    BarFileCache small(5 * sizeof(BarRecord));
+    hold0.Release();
+    EXPECT_EQ(10u, small.Read(paths[0].c_str())->size());
+    EXPECT_EQ(0u, small.BytesKept());
 }
 
 TEST_F(BarFilesTest, ExRightsAdjustDayBarsOnly)

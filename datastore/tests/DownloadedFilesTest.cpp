@@ -185,27 +185,61 @@ TEST_F(DownloadedFilesTest, StoppedWriteLeavesTheOldFileAndStamp)
     EXPECT_EQ(Stamp(2), StampBytes(ReadDownloadStamp(path.c_str())));
 }
 
+// The whole 436 bytes of a file request as a server reads them.
+std::vector<uint8_t> ExpectedFileRequest(const char* name, uint8_t sequence, const std::vector<uint8_t>& stamp,
+                                         bool flag, int32_t overrideStamp)
+{
+    std::vector<uint8_t> bytes(kFileRequestLength, 0);
+    PutValue<uint16_t>(bytes.data(), 0, 0x0505);
+    bytes[2] = sequence;
+    PutValue<int16_t>(bytes.data(), 16, 51);
+    std::copy(stamp.begin(), stamp.end(), bytes.begin() + 20);
+    if (flag)
+        PutValue<int32_t>(bytes.data(), 32, 1);
+    if (overrideStamp != 0)
+        PutValue<int32_t>(bytes.data(), 20, overrideStamp);
+    std::memcpy(bytes.data() + 228, name, std::strlen(name));
+    return bytes;
+}
+
 TEST_F(DownloadedFilesTest, FileRequestCarriesTheStampOfTheFiledAnswer)
 {
-    int16_t length = 0;
-    std::unique_ptr<uint8_t[]> before(BuildFileRequest("stockclock.ini", 7, &length, 0));
-    ASSERT_EQ(kFileRequestLength, length);
-    EXPECT_EQ(std::vector<uint8_t>(16, 0), std::vector<uint8_t>(before.get() + 20, before.get() + 36));
-
-    File(FileAnswer(0x0505, "stockclock.ini", Pattern(20, 1), 3));
+    struct Case {
+        const char* path;
+        bool forced;
+        int32_t overrideStamp;
+        bool stamped;  // a stamp is recorded for the file when the request is built
+    };
+    const std::string full = P("Setting\\stockclock.ini");
+    const Case cases[] = {
+        {"stockclock.ini", false, 0, false},          // never received: the flag, a zero stamp
+        {"stockclock.ini", true, 0, false},           // forced: 20-35 zero
+        {"stockclock.ini", false, 0x11223344, false}, // an override with the flag
+        {"stockclock.ini", true, 0x11223344, false},  // an override on a forced request
+        {"stockclock.ini", false, 0, true},           // the recorded stamp, its last int32 the flag
+        {full.c_str(), false, 0, true},               // a full path reads the stamp beside the file
+        {"stockclock.ini", true, 0, true},            // forced: the stamp is not sent
+        {"stockclock.ini", false, 0x11223344, true},
+        {"stockclock.ini", true, 0x11223344, true},
+    };
     const auto stamp = Stamp(3);
-    std::unique_ptr<uint8_t[]> after(BuildFileRequest("stockclock.ini", 7, &length, 0));
-    EXPECT_EQ(std::vector<uint8_t>(stamp.begin(), stamp.begin() + 12), std::vector<uint8_t>(after.get() + 20, after.get() + 32));
-    EXPECT_EQ(1, ValueAt<int32_t>(after.get(), 32));
-    EXPECT_EQ("stockclock.ini", std::string(reinterpret_cast<char*>(after.get() + 228)));
-    // A full path reads the stamp beside that file; a forced request and an override.
-    std::unique_ptr<uint8_t[]> full(BuildFileRequest(P("Setting\\stockclock.ini").c_str(), 7, &length, 0));
-    EXPECT_EQ(0, std::memcmp(after.get(), full.get(), kFileRequestLength));
-    std::unique_ptr<uint8_t[]> forced(BuildFileRequest("stockclock.ini", 7, &length, true, 0));
-    EXPECT_EQ(std::vector<uint8_t>(16, 0), std::vector<uint8_t>(forced.get() + 20, forced.get() + 36));
-    std::unique_ptr<uint8_t[]> override(BuildFileRequest("stockclock.ini", 7, &length, 0x11223344));
-    EXPECT_EQ(0x11223344, ValueAt<int32_t>(override.get(), 20));
-    EXPECT_EQ(1, ValueAt<int32_t>(override.get(), 32));
+    std::vector<uint8_t> sent(stamp.begin(), stamp.begin() + 12);
+    for (const Case& c : cases) {
+        if (c.stamped && !ReadDownloadStamp(full.c_str()))
+            File(FileAnswer(0x0505, "stockclock.ini", Pattern(20, 1), 3));
+        int16_t length = 0;
+        std::unique_ptr<uint8_t[]> packet(BuildFileRequest(c.path, 7, &length, c.forced, c.overrideStamp));
+        ASSERT_NE(nullptr, packet);
+        ASSERT_EQ(kFileRequestLength, length);
+        const auto expected = ExpectedFileRequest("stockclock.ini", 7, c.stamped && !c.forced ? sent : std::vector<uint8_t>{},
+                                                  !c.forced, c.overrideStamp);
+        EXPECT_EQ(expected, std::vector<uint8_t>(packet.get(), packet.get() + length))
+            << c.path << " forced " << c.forced << " override " << c.overrideStamp << " stamped " << c.stamped;
+    }
+    // The stamp-wanted form is the unforced one.
+    int16_t length = 0;
+    std::unique_ptr<uint8_t[]> wanted(BuildFileRequest("stockclock.ini", 7, &length, 0));
+    EXPECT_EQ(ExpectedFileRequest("stockclock.ini", 7, sent, true, 0), std::vector<uint8_t>(wanted.get(), wanted.get() + length));
     // A file that is gone has no stamp any more, and its record goes.
     DeleteFileA(P("Setting\\stockclock.ini").c_str());
     EXPECT_FALSE(ReadDownloadStamp(P("Setting\\stockclock.ini").c_str()));

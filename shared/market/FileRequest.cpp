@@ -14,10 +14,10 @@ void PutStamp(uint8_t* packet, const char* path)
     CString local(path);
     if (PathFolderLength(path) == 0)
         local = GetFolderPath(kFolderSetting) + local;  // synchronised files live in Setting
-    const auto stamp = ReadDownloadStamp(local);
-    if (!stamp)
-        return;
-    std::memcpy(packet + kStampAt, stamp->data(), stamp->size());
+    if (const auto stamp = ReadDownloadStamp(local))
+        std::memcpy(packet + kStampAt, stamp->data(), stamp->size());
+    // The flag says "compare my stamp", found or not: a zero stamp matches nothing the server
+    // holds, so a file never received is sent; only a forced request leaves it clear.
     const int32_t one = 1;
     std::memcpy(packet + kStampFlagAt, &one, 4);
 }

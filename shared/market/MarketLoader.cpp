@@ -150,6 +150,7 @@ MarketInfo* ApplyBuiltMarket(BuiltMarket built)
     MarketInfo* target = FindMarketInfo(built.market->marketWord);
     if (target && target->marketWord == built.market->marketWord) {
         std::memcpy(&target->block, &built.market->block, sizeof(target->block));
+        NoteMarketTablesChanged();  // the categories' ranges may have moved
         return target;
     }
     return SwapInMarket(built.market.release());  // a new market, without stocks

@@ -1,4 +1,5 @@
 #include "shared/market/MarketTables.h"
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include "platform/classlib/MapWordToPtr.h"
@@ -124,13 +125,22 @@ MarketInfo* GetMarketInfo(MarketType word)
     return FindMarketInfo(MarketOf(word));
 }
 
+namespace {
+std::atomic<uint32_t> g_generation{1};
+}  // namespace
+
+uint32_t GetMarketTablesGeneration() { return g_generation.load(); }
+void NoteMarketTablesChanged() { ++g_generation; }
+
 int RegisterMarketInfo(MarketInfo* market)
 {
     if (!market || market->marketWord == 0)
         return 0;
     WriteGuard guard;
-    if (!LookupMarket(market->marketWord))
+    if (!LookupMarket(market->marketWord)) {
         Markets().SetAt(market->marketWord, market);
+        NoteMarketTablesChanged();
+    }
     return 1;
 }
 
@@ -142,6 +152,7 @@ int RemoveMarketInfo(MarketType word)
         return 0;
     Markets().RemoveKey(MarketOf(word));
     delete market;  // clears its stocks
+    NoteMarketTablesChanged();
     return 1;
 }
 
@@ -155,6 +166,7 @@ void FreeAllMarkets()
     });
     Markets().RemoveAll();
     Markets().InitHashTable(17);
+    NoteMarketTablesChanged();
 }
 
 void CreatePlaceholderMarkets()
@@ -253,6 +265,7 @@ MarketInfo* SwapInMarket(MarketInfo* built)
     if (!built || built->marketWord == 0)
         return nullptr;
     WriteGuard guard;
+    NoteMarketTablesChanged();
     MarketInfo* target = LookupMarket(built->marketWord);
     if (!target) {
         Markets().SetAt(built->marketWord, built);

@@ -34,6 +34,10 @@ int CountStocksInMarkets(CPtrArray* out, MarketType word);
 // over (registered when no market has its word, else deleted). Returns the market in the
 // table, or null for null or word 0.
 MarketInfo* SwapInMarket(MarketInfo* built);
+// Counts the changes of the tables' markets (a market registered, removed, replaced or its
+// block rewritten): a list of stocks taken from them is current while the count is the same.
+uint32_t GetMarketTablesGeneration();
+void NoteMarketTablesChanged();
 // Visits the markets in the map's walk order (buckets 0 to 16, newest first in a bucket)
 // until visit returns false. The read lock is held meanwhile.
 void ForEachMarket(const std::function<bool(MarketType word, MarketInfo* market)>& visit);

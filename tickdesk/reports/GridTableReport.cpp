@@ -3,6 +3,7 @@
 #include <vector>
 #include "platform/classlib/WaitCursor.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
@@ -72,12 +73,17 @@ int CGridTableReport::OpenReport(const ChartOpenRequest* request, void* list)
 {
     if (request == nullptr)
         return 0;
-    const bool hasRows = static_cast<int>(GetRowStocks().size()) > m_fixedRowCount;
+    // The same market's report is left as it is only while the grid still shows its rows
+    // (a table window that sets the grid up again empties them) and the markets they were
+    // taken from were not initialised again since (a new login swaps them in).
+    const bool hasRows = static_cast<int>(GetRowStocks().size()) > m_fixedRowCount && m_rowCount > m_fixedRowCount &&
+                         m_rowsGeneration == GetMarketTablesGeneration();
     if (IsSameMarketReopen(&GetReportRequest(), request, hasRows))
         return 3;
     SetReportRequest(request);
     ResetRowStocks();
     LoadColumnCaptions(request);
+    m_rowsGeneration = GetMarketTablesGeneration();
 
     std::vector<StockEntry*> stocks;
     CollectReportStocks(request, stocks);

@@ -45,6 +45,7 @@ private:
     CString ProfileFile() const;
 
     std::map<uint16_t, CString> m_captions;
+    uint32_t m_rowsGeneration = 0;  // the market tables' generation the rows were taken from
     int m_sortColumnId = -1;
     CString m_columnSetName;
     CString m_profileFile;

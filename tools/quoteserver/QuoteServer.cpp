@@ -186,6 +186,7 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
         else if (!shared_->files.Open(config_.dataFolder, why))
             why = why.empty() ? "cannot write the served files" : why;
         shared_->market.Reseed(config_.seed);
+        shared_->market.ChangeCheckWords(config_.checkWordChange);
         const bool ok = why.empty();
         ready->set_value(why);
         if (ok)
@@ -855,7 +856,16 @@ std::string QuoteServer::RunCommand(const std::string& line)
         Log("control: seed " + rest);
         return "ok";
     }
-    return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N)";
+    if (word == "checkword") {
+        char* end = nullptr;
+        const unsigned long change = std::strtoul(rest.c_str(), &end, 10);
+        if (rest.empty() || *end)
+            return "error: checkword takes a number";
+        shared_->market.ChangeCheckWords(static_cast<uint32_t>(change));
+        Log("control: check words changed by " + rest);
+        return "ok";
+    }
+    return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N, checkword N)";
 }
 
 void QuoteServer::Publish()

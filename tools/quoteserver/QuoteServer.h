@@ -32,6 +32,7 @@ struct QuoteServerConfig {
     std::string proofText;     // the clients' proof-text setting
     bool pollMode = false;
     uint32_t seed = 1;
+    uint32_t checkWordChange = 0;  // nonzero: mixed into every market's check word (a market made anew)
     uint32_t mutateUpdates = 0;  // tests: nonzero changes bytes of each served update file, seeded from it
     uint32_t serverId = 20261217;
     int pushIntervalMs = 1000;

@@ -19,7 +19,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
-                 "                   [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]\n"
+                 "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll] [--client-folder PATH]\n"
                  "                   [--updates PATH] [--mutate-updates SEED]\n");
     return 2;
 }
@@ -83,6 +83,8 @@ int main(int argc, char** argv)
             loginSettings = argv[++i];
         } else if (arg == "--seed" && hasValue) {
             config.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--check-word" && hasValue) {
+            config.checkWordChange = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--poll") {
             config.pollMode = true;
         } else if (arg == "--updates" && hasValue) {

@@ -119,6 +119,13 @@ bool ServerMarket::Open(const std::string& folder, const DemoMarketOptions& demo
     return true;
 }
 
+void ServerMarket::ChangeCheckWords(uint32_t change)
+{
+    for (uint16_t word : words_)
+        if (MarketInfo* market = GetMarketInfo(word))
+            market->block.checkWord ^= static_cast<decltype(market->block.checkWord)>(change);
+}
+
 void ServerMarket::Close()
 {
     if (words_.empty())

@@ -31,6 +31,9 @@ public:
     std::vector<uint8_t> BuildInitAnswer(const uint8_t* request, size_t length) const;
 
     void Reseed(uint32_t seed) { random_.seed(seed); }
+    // Mixes the value into every market's check word, as a server that built its markets
+    // anew sends them: clients that name the old word get the markets again. 0 changes none.
+    void ChangeCheckWords(uint32_t change);
     // One step of the walk for each stock (each once), written into the intraday store.
     // Prices stay within 10% of the previous close; volume and amount only rise.
     void Walk(const std::vector<StockKey>& keys);

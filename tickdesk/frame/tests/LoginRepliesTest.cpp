@@ -282,6 +282,12 @@ TEST_F(LoginReplies, SynchronisedFilesCarryTheirStampsUnlessForced)
         sent.insert(sent.end(), {1, 0, 0, 0});
         EXPECT_EQ(std::vector<uint8_t>(dynnews + 20, dynnews + 36), mode == 0 ? sent : none) << "mode " << mode;
         EXPECT_EQ(std::vector<uint8_t>(clock + 20, clock + 36), none) << "always forced";
+        // A file never received asks for comparison too: a zero stamp with the flag.
+        const uint8_t* condition = FileRequestOf(requests, "condition.ini");
+        ASSERT_NE(condition, nullptr);
+        std::vector<uint8_t> unstamped(12, 0);
+        unstamped.insert(unstamped.end(), {1, 0, 0, 0});
+        EXPECT_EQ(std::vector<uint8_t>(condition + 20, condition + 36), mode == 0 ? unstamped : none) << "mode " << mode;
         for (uint8_t* packet : requests)
             delete[] packet;
     }
