@@ -341,6 +341,15 @@ int CZqSplitViewBase::ProcessAnswer(int nReserved, CommNotify* pNotify)
     return pContent != nullptr ? pContent->ProcessAnswer(nReserved, pNotify) : -1;
 }
 
+uint8_t* CZqSplitViewBase::BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f)
+{
+    if (CViewCutPage* pContent = GetContent(); pContent != nullptr && pContent != this)
+        return pContent->BuildRequest(a, b, length, c, d, e, f);
+    if (length != nullptr)
+        *length = 0;
+    return nullptr;
+}
+
 LRESULT CZqSplitViewBase::OnCompileDragData(WPARAM code, LPARAM data)
 {
     if (code != kDragCodeToContent)
