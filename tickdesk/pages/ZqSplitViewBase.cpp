@@ -18,12 +18,16 @@
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pages/RightPageNames.h"
 #include "tickdesk/pageviews/LastShownStock.h"
+#include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/PageDefinitionTitle.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "tickdesk/pageviews/UnitSplitter.h"
 
+
+// The page menus tell an inserted content by the same flag.
+static_assert(kUnitFromInsert == kHostFlagInsertedContent);
 namespace {
 
 constexpr int kMaxUnitNumber = 32767;
