@@ -574,6 +574,9 @@ public:
     // The chat assistant of ruvar.dll with the quotes site's saved login; a failure shows the
     // library's text and discards the binder.
     void RunChatAssistant();
+    // 28495/28497: the split page of that type (opened when none is) gets the command with
+    // the stock of this frame's page, then comes to the front.
+    void ShowInSplitPage(int nPageType, StockEntry* pStock);
 
 protected:
     // The interface handed to the communication data manager with every notice.
