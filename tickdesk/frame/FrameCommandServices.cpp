@@ -1,6 +1,8 @@
 #include "tickdesk/frame/FrameCommandServices.h"
 #include "platform/classlib/Wnd.h"
 #include "platform/classlib/WinThread.h"
+#include "chartlib/objects/CutBase.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include <shellapi.h>
@@ -42,7 +44,14 @@ int FrameCommandServices::RunNewPageDialog(int, LPCSTR, PageDefinition*)
 }
 int FrameCommandServices::SavePageDocument(CView*, const PageDefinition*, int) { return -1; }
 void FrameCommandServices::SetViewFlags(CViewCutPage*, DWORD) {}
-bool FrameCommandServices::ChartObjectCommand(CViewCutPage*, UINT) { return false; }
+bool FrameCommandServices::ChartObjectCommand(CViewCutPage* pPage, UINT nCommand)
+{
+    CCutBase* pPane = pPage != nullptr ? pPage->GetActivePane() : nullptr;
+    if (pPane == nullptr)
+        return false;
+    pPane->OnCommand(nCommand, 0);
+    return true;
+}
 bool FrameCommandServices::PrepareChartMenu(CViewCutPage*, HMENU, UINT) { return false; }
 CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame*)
 {
