@@ -21,6 +21,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/globals/ProgramExit.h"
+#include "tickdesk/info/InfoServices.h"
 #include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/ZqHtmlView.h"
@@ -238,6 +239,7 @@ BOOL CTickdeskApp::InitInstance()
 {
     StartLibraries();
     InstallChartServices();
+    InstallInfoServices();  // the graded service's check request names the login settings' user number
 
     ForceExitProcess(0);
     RecordStep("other copy ended");
