@@ -261,8 +261,9 @@ public:
     void ReleaseAll();
     StockEntry* GetCurrentStock(int mode = 0) const;
     StockEntry* GetCurrentStock0() const { return GetCurrentStock(0); }
-    // The active pane's request packet; without one the out length 0 and null.
-    uint8_t* BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f);
+    // The active pane's request packet; without one the out length 0 and null. A host that
+    // holds its panes in another view (an analysis unit) asks that view.
+    virtual uint8_t* BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f);
     // A byte 1 and the active pane's record, or a byte 0.
     void SerializeActivePane(CArchive& ar);
     int SetPaneStock(int a, StockEntry* stock);

@@ -369,8 +369,9 @@ public:
     bool IsLocalData(const CommNotify* pRecord);
     // The 0x0105 answer: stocks whose two values both differ take them; 1 (0 for null).
     int ApplyStockUpdates(const uint8_t* pPacket, size_t nLength);
-    // The views of the page document that show the stock repaint.
-    void OnStockRecordChanged(StockEntry* pStock);
+    // Every view of the active page's document hands the record to its chart objects (those
+    // showing the stock repaint); 0 without a page document.
+    int OnStockRecordChanged(StockEntry* pStock);
     // The default chart page shows the page's security; that page, or null.
     CViewCutPage* OpenInDefaultChartPage(CViewCutPage* pPage);
     afx_msg void OnUpdatePageViewCommand(class CCmdUI* pCmdUI);
@@ -574,6 +575,9 @@ public:
     // The chat assistant of ruvar.dll with the quotes site's saved login; a failure shows the
     // library's text and discards the binder.
     void RunChatAssistant();
+    // 28495/28497: the split page of that type (opened when none is) gets the command with
+    // the stock of this frame's page, then comes to the front.
+    void ShowInSplitPage(int nPageType, StockEntry* pStock);
 
 protected:
     // The interface handed to the communication data manager with every notice.

@@ -17,6 +17,8 @@
 #include "tickdesk/frame/InfoItemLookups.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "chartlib/objects/CutBase.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
 
@@ -110,9 +112,12 @@ void CZqChildFrame::OnInfoCommand(int nId)
             GetFrameDragServices().OpenUrlInView(pView, "", TRUE);
         return;
     }
-    if (GetActiveCutPage() == nullptr)
+    CViewCutPage* pPage = GetActiveCutPage();
+    if (pPage == nullptr)
         return;
     switch (nId) {
+    case 28495:
+    case 28497: ShowInSplitPage(static_cast<int>(nId), pPage->GetCurrentStock(0)); return;
     case 28502: GetDialogueWindows().ShowProviderDialog(this); return;
     case 28503:
     case 28504:
@@ -168,6 +173,19 @@ void CZqChildFrame::OnInfoCommand(int nId)
     }
 }
 
+void CZqChildFrame::ShowInSplitPage(int nPageType, StockEntry* pStock)
+{
+    const HWND hSelf = m_hWnd;
+    CZqChildFrame* pFound = GetFrameDragServices().FindPageFrame(nPageType);
+    // Opening the page may have closed this one or the found one.
+    if (pFound == nullptr || !::IsWindow(pFound->GetSafeHwnd()) || !::IsWindow(hSelf))
+        return;
+    if (CViewCutPage* pTarget = pFound->GetActiveCutPage())
+        pTarget->HandleStockCommand(nPageType, pStock);
+    if (::IsWindow(pFound->GetSafeHwnd()))
+        pFound->ActivateFrame(-1);
+}
+
 void CZqChildFrame::RunChatAssistant()
 {
     if (::GetFileAttributesA(GetModuleFolder() + kChatLibraryFileName) == INVALID_FILE_ATTRIBUTES)
@@ -213,6 +231,16 @@ void CZqChildFrame::OnStockInfoCommand(UINT nId)
 {
     if (nId == 28694)
         GetDialogueWindows().ShowInfoPublish();
+    if (nId == 28705 || nId == 28706) {
+        // The quote page's chart object has these commands.
+        CView* pView = GetActiveView();
+        CCutBase* pPane =
+            pView != nullptr && IsViewOfClass(pView, "CViewQuote") ? static_cast<CViewCutPage*>(pView)->GetActivePane()
+                                                                     : nullptr;
+        if (pPane != nullptr)
+            pPane->OnCommand(nId, 0);
+        return;
+    }
     if (nId != 28696)
         return;
     const CString path = SettingFile("InfoTree.ini");

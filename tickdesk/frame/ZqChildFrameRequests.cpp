@@ -160,21 +160,27 @@ int CZqChildFrame::ApplyStockUpdates(const uint8_t* pPacket, size_t nLength)
     return 1;
 }
 
-void CZqChildFrame::OnStockRecordChanged(StockEntry* pStock)
+int CZqChildFrame::OnStockRecordChanged(StockEntry* pStock)
 {
     CView* pActive = GetActiveView();
     CDocument* pDocument = pActive != nullptr ? pActive->GetDocument() : nullptr;
     if (pDocument == nullptr || pStock == nullptr)
-        return;
-    // The views that show the stock paint its new reference values.
+        return 0;
+    // Every view of the page hands the record to its chart objects; those that show the
+    // stock paint its new reference values.
     POSITION pos = pDocument->GetFirstViewPosition();
     while (pos != nullptr) {
         CView* pView = pDocument->GetNextView(pos);
+        if (pView == nullptr || !pView->IsWindow())
+            continue;
+        if (auto* pPage = dynamic_cast<CViewCutPage*>(pView))
+            pPage->RefreshStockRecords(pStock);
         auto* pBase = dynamic_cast<CZqBaseView*>(pView);
         const StockEntry* pShown = pBase != nullptr ? pBase->GetCurrentStock(0) : nullptr;
-        if (pShown != nullptr && pShown->key == pStock->key && pView->IsWindow())
+        if (pShown != nullptr && pShown->key == pStock->key)
             pView->Invalidate(FALSE);
     }
+    return 1;
 }
 
 int GetConnectedChannelCount() { return static_cast<int16_t>(GetCommDataManager().GetActiveChannels(nullptr)); }

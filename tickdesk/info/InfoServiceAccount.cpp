@@ -1,6 +1,9 @@
 #include "tickdesk/info/InfoServiceAccount.h"
+#include <windows.h>
 #include <atomic>
 #include <cstring>
+#include "chartlib/settings/SettingsFiles.h"
+#include "shared/market/InfoServiceUserSettings.h"
 
 InfoServiceAccount& GetInfoServiceAccount()
 {
@@ -12,6 +15,21 @@ CString GetInfoServiceUser()
 {
     const InfoServiceAccount& a = GetInfoServiceAccount();
     return CString(a.user, static_cast<int>(strnlen(a.user, sizeof a.user - 1)));
+}
+
+CString ReadInfoServiceUserNumber()
+{
+    char value[kInfoServiceUserNumberMax + 2] = {};
+    const DWORD length = ::GetPrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "", value,
+                                                    sizeof value, GetSettingsFilePath());
+    if (length > static_cast<DWORD>(kInfoServiceUserNumberMax))
+        return CString();
+    for (DWORD i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 || c == 0x7F || c == ',')
+            return CString();
+    }
+    return CString(value, static_cast<int>(length));
 }
 
 namespace {

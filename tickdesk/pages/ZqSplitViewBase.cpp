@@ -19,12 +19,16 @@
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pages/RightPageNames.h"
 #include "tickdesk/pageviews/LastShownStock.h"
+#include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/PageDefinitionTitle.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageTitleStrip.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "tickdesk/pageviews/UnitSplitter.h"
 
+
+// The page menus tell an inserted content by the same flag.
+static_assert(kUnitFromInsert == kHostFlagInsertedContent);
 namespace {
 
 constexpr int kMaxUnitNumber = 32767;
@@ -346,6 +350,15 @@ int CZqSplitViewBase::ProcessAnswer(int nReserved, CommNotify* pNotify)
 {
     CViewCutPage* pContent = GetContent();
     return pContent != nullptr ? pContent->ProcessAnswer(nReserved, pNotify) : -1;
+}
+
+uint8_t* CZqSplitViewBase::BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f)
+{
+    if (CViewCutPage* pContent = GetContent(); pContent != nullptr && pContent != this)
+        return pContent->BuildRequest(a, b, length, c, d, e, f);
+    if (length != nullptr)
+        *length = 0;
+    return nullptr;
 }
 
 LRESULT CZqSplitViewBase::OnCompileDragData(WPARAM code, LPARAM data)

@@ -83,6 +83,8 @@ public:
     void SerializeContent(CArchive& ar);
 
     int ProcessAnswer(int nReserved, CommNotify* pNotify) override;
+    // The content's request; without content the out length 0 and null.
+    uint8_t* BuildRequest(int a, int b, int16_t* length, int c, int d, int e, int f) override;
     LRESULT OnCompileDragData(WPARAM code, LPARAM data) override;
     int KeyDownDefault(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     LRESULT OnTabNotify(WPARAM wParam, const TabNotify* pRecord) override;

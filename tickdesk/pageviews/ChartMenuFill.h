@@ -17,6 +17,10 @@ constexpr UINT kCmdNoMaGroup = 29454;
 constexpr UINT kCmdStockInfo = 30224;
 constexpr UINT kCmdAddToSelfBlock = 30207;
 constexpr UINT kCmdBottomPaneMenu = 26007;
+// The menu of a right-hand page placed into an analysis unit: only 返回.
+constexpr int kUnitRightPageMenu = 31911;
+// The pane-host flag an analysis unit sets on the content its insert command made.
+constexpr DWORD kHostFlagInsertedContent = 2;
 constexpr int kIndexMenuCheckBase = 28449;
 
 // Appends a separator and "name fullName" items from 29037, at most 30 (the handled ids), a

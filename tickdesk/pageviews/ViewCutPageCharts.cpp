@@ -270,7 +270,11 @@ void CViewCutPage::RequestData()
 void CViewCutPage::CollectRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,
                                    std::vector<int>& lengths)
 {
-    if (CCutBase* pPane = GetActivePane()) {
+    CCutBase* pPane = GetActivePane();
+    // A page whose panes live in its content (an analysis unit) answers with the content's.
+    if (CViewCutPage* pContent = GetContentPage(); pPane == nullptr && pContent != nullptr && pContent != this)
+        pPane = pContent->GetActivePane();
+    if (pPane != nullptr) {
         int16_t length = 0;
         uint8_t* pPacket = BuildRequest(0, sequence, &length, 0, 0, 0, 0);
         if (pPacket == nullptr)

@@ -60,13 +60,17 @@ int CViewCutPage::ShowChartContextMenu(CPoint point, int nTrade)
     const CPoint panePoint = ToPanePoint(client);
     const int answer = pPane->GetMenuId(0, panePoint.x, panePoint.y);
     int menuId = ChooseChartMenuId(kind, true, answer, IsRightPane() != FALSE);
+    // A right-hand page inserted into a unit has only the unit's way back, whatever it shows.
+    const bool unitRightPage = IsRightPane() && TestFlag(kHostFlagInsertedContent) != 0;
+    if (unitRightPage)
+        menuId = kUnitRightPageMenu;
     if (menuId == kChartMenuOtherPage) {
         CViewCutPage* pActive = pHost != nullptr ? pHost->GetActiveFramePage() : nullptr;
         return pActive != nullptr && pActive != this ? pActive->ShowChartContextMenu(point, nTrade) : 0;
     }
     ChartOpenRequest* pRequest = GetOpenRequest();
     const uint16_t market = pRequest != nullptr ? pRequest->stock.type : 0;
-    if (menuId != -1)
+    if (menuId != -1 && !unitRightPage)
         menuId = pHost != nullptr ? pHost->MapMarketMenuId(menuId, market & 0xF000) : menuId;
     CVelMenu menu;
     HMENU hMenu = LoadPageMenu(menu, menuId);

@@ -46,6 +46,7 @@
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/info/InfoServices.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
 void ComposeProgram()
@@ -53,6 +54,7 @@ void ComposeProgram()
     InstallChartServices();
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
+    InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();
@@ -140,7 +142,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         // Installed by the other parts of this round of mends; each line goes as its install lands.
         {"FrameDragServices", "Mends I, chart seams: the frame's drag services and OpenTechAnalysis"},
         {"PageLayoutSource", "Mends I, chart seams: the stored page's figure layout"},
-        {"InfoServiceUserSource", "Mends I, left-out items: the information service's user number"},
         {"AnalysisPageWarning", "Mends I, dialogs: the do-not-ask-again box"},
         // Waiting for the issues that build their real forms.
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},

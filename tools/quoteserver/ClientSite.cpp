@@ -3,6 +3,7 @@
 #include <windows.h>
 #include "shared/market/Channels.h"
 #include "shared/market/CommSiteSettings.h"
+#include "shared/market/InfoServiceUserSettings.h"
 
 bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error)
 {
@@ -24,6 +25,15 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
     if (!settings.WriteSiteRecord(site.siteName, &site, file.c_str()) ||
         !settings.WriteSiteCommonInfo(&common, file.c_str())) {
         error = "cannot write " + file;
+        return false;
+    }
+    // A demo information-service user, unless the folder names one of its own.
+    const std::string program = setting + "\\Peltomark.ini";
+    char user[8] = {};
+    if (GetPrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "", user, sizeof user,
+                                 program.c_str()) == 0 &&
+        !WritePrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "10001", program.c_str())) {
+        error = "cannot write " + program;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // The page frame's menu state, page commands and frame commands, on real pop-ups driven by
 // the command-update walk, with recording services in place of the pages and dialogs above.
 #include <gtest/gtest.h>
+#include "chartlib/objects/CutBase.h"
 #include <windows.h>
 #include <cstring>
 #include <map>
@@ -1014,6 +1015,36 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
     frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder, 0);
     EXPECT_TRUE(g_started.empty());
     SetProgramLauncher(previous);
+}
+
+namespace {
+
+// A chart object that keeps the commands it is passed.
+class ObjectCommandPane : public CCutBase {
+public:
+    int OnCommand(UINT id, LPARAM param) override
+    {
+        commands.push_back({id, param});
+        return 1;
+    }
+    std::vector<std::pair<UINT, LPARAM>> commands;
+};
+
+}  // namespace
+
+// The program's own form: the page's active chart object takes 29389-29441 with 0.
+TEST(FrameCommands, ChartObjectCommandsGoToThePagesActiveChartObject)
+{
+    FrameCommandServices services;
+    CViewCutPage page;
+    ObjectCommandPane pane;
+    EXPECT_FALSE(services.ChartObjectCommand(nullptr, 29389));
+    EXPECT_FALSE(services.ChartObjectCommand(&page, 29389)) << "no chart object";
+    page.activePane = &pane;
+    EXPECT_TRUE(services.ChartObjectCommand(&page, 29390));
+    EXPECT_TRUE(services.ChartObjectCommand(&page, 29421));
+    EXPECT_EQ(pane.commands, (std::vector<std::pair<UINT, LPARAM>>{{29390, 0}, {29421, 0}}));
+    page.activePane = nullptr;
 }
 
 TEST(FrameCommands, StockMenuItemsOpenOnlyPagesAndIndicatorMenusOpenBelowTheReference)

@@ -2,6 +2,8 @@
 // service message's sub-commands.
 #include "tools/quoteserver/ServerRequests.h"  // first: it may bring the sockets header
 #include <gtest/gtest.h>
+#include "chartlib/objects/ZqBase.h"
+#include "platform/classlib/Document.h"
 #include <windows.h>
 #include <cstring>
 #include <random>
@@ -105,6 +107,46 @@ TEST(ServiceCommands, CostModesKeepOneFlagAndFormulaToolsFindTheShorterName)
     ReplaceExpressLibrary(std::move(previous));
     GetPublicData()->m_formulaMaps[0] = previousMap;
     DestroyMap(&formulas, false);
+}
+
+namespace {
+
+// A chart object that keeps the records it is told changed.
+class RecordWatcher : public CZqBase {
+public:
+    int RefreshStockRecord(const StockEntry* record) override
+    {
+        seen.push_back(record);
+        return 1;
+    }
+    std::vector<const StockEntry*> seen;
+};
+
+}  // namespace
+
+TEST(RequestServices, AChangedStockRecordReachesTheChartObjectsOfEveryViewOfThePage)
+{
+    PageWorld world;
+    StockEntry stock;
+    EXPECT_EQ(world.frame->OnStockRecordChanged(&stock), 0) << "no page document";
+    auto* second = new CViewCutPage;
+    second->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), world.frame, 0xE901, nullptr);
+    CDocument document;
+    document.AddView(world.page);
+    document.AddView(second);
+    world.frame->SetActiveView(world.page, FALSE);
+    RecordWatcher onMain;
+    RecordWatcher onSecond;
+    world.page->Register(&onMain);
+    second->Register(&onSecond);
+    EXPECT_EQ(world.frame->OnStockRecordChanged(&stock), 1);
+    EXPECT_EQ(onMain.seen, std::vector<const StockEntry*>{&stock});
+    EXPECT_EQ(onSecond.seen, std::vector<const StockEntry*>{&stock});
+    EXPECT_EQ(world.frame->OnStockRecordChanged(nullptr), 0);
+    world.page->Unregister(&onMain);
+    second->Unregister(&onSecond);
+    document.RemoveView(world.page);
+    document.RemoveView(second);
 }
 
 TEST(RequestServices, ExchangeGroupsStockUpdatesAndTheFinanceChartItem)

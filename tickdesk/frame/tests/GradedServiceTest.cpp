@@ -31,6 +31,8 @@
 #include "tickdesk/frame/InfoDownloads.h"
 #include "tickdesk/frame/LeftPageTemplates.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/pageviews/ViewQuote.h"
+#include "chartlib/objects/CutBase.h"
 
 namespace {
 
@@ -411,6 +413,101 @@ TEST(InfoMenus, ItemsBySectionCodeNumberAndServiceTree)
     const std::string request(world.frame->sent[0].begin(), world.frame->sent[0].end());
     EXPECT_NE(std::string::npos, request.find("财务"));
     EXPECT_NE(std::string::npos, request.find("网上个股资料"));
+}
+
+namespace {
+
+// A page that keeps the stock commands and chart commands the frame hands it.
+template <class Base>
+class CommandRecordingPage : public Base {
+public:
+    int HandleStockCommand(int nCode, const StockEntry* pStock) override
+    {
+        stockCommands.push_back({nCode, pStock});
+        return 1;
+    }
+    std::vector<std::pair<int, const StockEntry*>> stockCommands;
+};
+
+// A chart object that keeps the commands it is passed.
+class CommandPane : public CCutBase {
+public:
+    int OnCommand(UINT id, LPARAM param) override
+    {
+        commands.push_back({id, param});
+        return 1;
+    }
+    std::vector<std::pair<UINT, LPARAM>> commands;
+};
+
+// Finds (or "opens") the split page frames the test made, and counts the asks.
+struct SplitPageFinder : FrameDragServices {
+    CZqChildFrame* FindPageFrame(int nPageType) override
+    {
+        asked.push_back(nPageType);
+        return nPageType == 28497 ? found : nullptr;
+    }
+    CZqChildFrame* found = nullptr;
+    std::vector<int> asked;
+};
+
+}  // namespace
+
+TEST(InfoMenus, SplitPageCommandsHandTheFramesStockToTheSplitPage)
+{
+    RegisterFixtureMarkets();
+    MenuWorld caller("caller");
+    MenuWorld split("split page");
+    auto* target = new CommandRecordingPage<CViewCutPage>;
+    target->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), split.frame, 0xE901, nullptr);
+    split.frame->SetMainCutPage(target, FALSE);
+    split.frame->SetActiveView(target, FALSE);
+    StockEntry* stock = FindStockByCode("600000", 0x1100, kSearchCode, false);
+    ASSERT_NE(stock, nullptr);
+    ChartOpenRequest shown = {};
+    shown.stock = stock->key;
+    caller.page->SetOpenRequest(shown);
+    auto finder = std::make_unique<SplitPageFinder>();
+    SplitPageFinder* seen = finder.get();
+    seen->found = split.frame;
+    auto previous = ReplaceFrameDragServices(std::move(finder));
+    World().main->MDIActivate(caller.frame);
+
+    caller.frame->OnInfoCommand(28497);
+    EXPECT_EQ(seen->asked, std::vector<int>{28497});
+    ASSERT_EQ(target->stockCommands.size(), 1u);
+    EXPECT_EQ(target->stockCommands[0].first, 28497);
+    EXPECT_EQ(target->stockCommands[0].second, stock);
+    EXPECT_EQ(World().main->MDIGetActive(), split.frame) << "the split page comes to the front";
+    // No such page and none could be opened: nothing happens.
+    World().main->MDIActivate(caller.frame);
+    caller.frame->OnInfoCommand(28495);
+    EXPECT_EQ(seen->asked, (std::vector<int>{28497, 28495}));
+    EXPECT_EQ(target->stockCommands.size(), 1u);
+    EXPECT_EQ(World().main->MDIGetActive(), caller.frame);
+    ReplaceFrameDragServices(std::move(previous));
+}
+
+TEST(InfoMenus, QuotePageChartCommandsReachOnlyAQuotePagesChartObject)
+{
+    MenuWorld world;
+    auto* quote = new CommandRecordingPage<CViewQuote>;
+    quote->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), world.frame, 0xE901, nullptr);
+    CommandPane quotePane;
+    CommandPane pagePane;
+    world.page->activePane = &pagePane;
+    world.frame->SetActiveView(world.page, FALSE);
+    world.frame->OnStockInfoCommand(28705);
+    EXPECT_TRUE(pagePane.commands.empty()) << "not a quote page";
+    world.frame->SetActiveView(quote, FALSE);
+    world.frame->OnStockInfoCommand(28705);  // no chart object yet
+    quote->activePane = &quotePane;
+    world.frame->OnStockInfoCommand(28705);
+    world.frame->OnStockInfoCommand(28706);
+    world.frame->OnStockInfoCommand(28707);
+    EXPECT_EQ(quotePane.commands, (std::vector<std::pair<UINT, LPARAM>>{{28705, 0}, {28706, 0}}));
+    quote->activePane = nullptr;
+    world.page->activePane = nullptr;
 }
 
 TEST(ServiceItems, LinksOfEveryKindGoAsLinkRecords)

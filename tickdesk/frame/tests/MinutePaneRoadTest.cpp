@@ -79,6 +79,43 @@ TEST_F(MinutePaneRoad, TheServersDayChartIsPaintedByThePane)
     view->SetDataObject(nullptr);
 }
 
+// The server's pushed quotes for 600000 reach the pane: each copies its quote block into the
+// day record; one for a minute inside the day moves the newest minute to its price, one for a
+// minute past the day's last (the demo server walks on after the close, at minute 241) leaves
+// every minute as the day chart drew it.
+TEST_F(MinutePaneRoad, TheServersPushesReachTheDayRecordAndMoveOnlyMinutesOfTheDay)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedView());
+    MainDataObject pageData;
+    if (view->GetDataObject() == nullptr)
+        view->SetDataObject(&pageData);
+    ASSERT_EQ(1, view->OpenTrendPane(Stock()));
+    auto* pane = dynamic_cast<CCutStockTrend*>(view->GetActivePane());
+    ASSERT_NE(nullptr, pane);
+    pane->RequestData();
+    ASSERT_TRUE(Pump([&] { return pane->pointCount > 100; }, 10000)) << log;
+    const int before = pane->pointCount;
+    std::vector<int32_t> drawn;
+    for (int m = 0; m < before; ++m)
+        drawn.push_back(PointPrice(pane->Points(), m));
+    const uint32_t answered = pane->dayRecord.quote.totalVolume;
+    // The server pushes its random walk once a second; a push carries more volume.
+    ASSERT_TRUE(Pump([&] { return pane->dayRecord.quote.totalVolume > answered; }, 20000))
+        << "no pushed quote reached the pane";
+    const int32_t pushed = pane->dayRecord.quote.newPrice;
+    const int slot = pane->dayRecord.trading[0] & 0xFFFF;
+    ASSERT_GT(pushed, 0);
+    if (slot >= pane->pointCapacity) {
+        ASSERT_EQ(pane->pointCount, before) << "a minute past the day was added";
+        for (int m = 0; m < before; ++m)
+            ASSERT_EQ(PointPrice(pane->Points(), m), drawn[static_cast<size_t>(m)]) << "minute " << m;
+    } else {
+        ASSERT_GE(pane->pointCount, before) << "a push never removes minutes";
+        EXPECT_EQ(PointPrice(pane->Points(), pane->pointCount - 1), pushed) << "the newest minute takes the push";
+    }
+    view->SetDataObject(nullptr);
+}
+
 // The right-hand column beside the minute pane: the bottom pane's tick-detail request for
 // 600000 reaches the server with the rows its detail table shows.
 TEST_F(MinutePaneRoad, TheRightColumnsTickRequestReachesTheServer)

@@ -28,9 +28,11 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/reports/GridMajorIndexDetail.h"
 #include "tickdesk/reports/GridTableReport.h"
 
 namespace {
@@ -549,6 +551,76 @@ TEST_F(QuoteServerReport, TheTickListShowsTheDaysTradesFromTheServersStore)
     // with minute 241, outside the sessions, which a tick list does not show.
     view->DestroyWindow();
     World().main->ShowWindow(SW_HIDE);
+}
+
+// The index minute table of the detail page over the server: its one 0x0605 request for
+// 1A0001 brings the day's minutes from the server's store through the frame's road. The
+// minutes run in time order to 15:00, shown on the last page, each interval is the difference
+// of two cumulative volumes, and open type 103 keeps every fifth minute and the day's last.
+TEST_F(QuoteServerReport, TheIndexMinuteTableListsTheDaysMinutesFromTheServersStore)
+{
+    StockKey key{};
+    key.type = 0x1100;
+    key.SetCode("1A0001");
+    World().main->MDIActivate(frame);
+    auto* page = new CViewDetail;
+    ASSERT_TRUE(page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 500), frame, 0xE900, nullptr));
+    frame->SetActiveView(page);
+    page->SendMessage(WM_INITIALUPDATE);
+    frame->ConnectToServers();
+    ASSERT_TRUE(Pump([&] { return FindStock(&key, false) != nullptr; }, 20000)) << "the login never brought the market";
+    Pump([] { return false; }, 500);
+    const StockEntry* index = FindStock(&key, false);
+    std::map<int, std::vector<IndexMinuteRecord>> byType;
+    for (int openType : {kOpenIndexMinuteDetail, kOpenIndexFiveMinuteDetail}) {
+        SCOPED_TRACE(openType);
+        ChartOpenRequest request;
+        request.openType = openType;
+        request.key = key;
+        ASSERT_TRUE(page->ShowDetail(request));
+        auto* table = dynamic_cast<CGridMajorIndexDetail*>(page->GetDetailTable());
+        ASSERT_NE(nullptr, table) << "the detail page shows another table";
+        ASSERT_TRUE(Pump([&] { return !table->GetMinutes().empty(); }, 10000))
+            << "the day's minutes never came: " << server->Output();
+        const std::vector<IndexMinuteRecord> minutes = table->GetMinutes();
+        // The records are packed: their fields are copied out before they are compared.
+        const int last = minutes.back().minute;
+        EXPECT_EQ(240, last) << "the demo day's last minute";
+        const int bottom = table->GetRowCount() - 1;
+        EXPECT_EQ("15:00", std::string(table->GetItemText(bottom, 0))) << "the last page ends with the newest minute";
+        const int32_t close = index->previousClose;
+        int previousMinute = -1;
+        uint32_t before = 0;
+        for (size_t i = 0; i < minutes.size(); ++i) {
+            const int32_t value = minutes[i].value;
+            const auto volume = static_cast<uint32_t>(minutes[i].volume);
+            const auto interval = static_cast<uint32_t>(minutes[i].intervalVolume);
+            const int minute = minutes[i].minute;
+            EXPECT_GT(value, close - close / 10) << i;
+            EXPECT_LT(value, close + close / 10) << i;
+            EXPECT_EQ(interval, volume - before) << i;
+            EXPECT_GT(minute, previousMinute) << i;
+            EXPECT_GE(volume, before) << i;
+            if (openType == kOpenIndexFiveMinuteDetail && i + 1 < minutes.size()) {
+                EXPECT_EQ(0, minute % 5) << i;
+            }
+            previousMinute = minute;
+            before = volume;
+        }
+        byType[openType] = minutes;
+    }
+    const auto& all = byType[kOpenIndexMinuteDetail];
+    const auto& five = byType[kOpenIndexFiveMinuteDetail];
+    ASSERT_FALSE(all.empty());
+    ASSERT_FALSE(five.empty());
+    EXPECT_GT(all.size(), 100u) << "a whole demo day";
+    const int allLast = all.back().minute;
+    const int fiveLast = five.back().minute;
+    const int32_t allVolume = all.back().volume;
+    const int32_t fiveVolume = five.back().volume;
+    EXPECT_EQ(allLast, fiveLast) << "the five-minute list keeps the day's last minute";
+    EXPECT_EQ(allVolume, fiveVolume);
+    page->DestroyWindow();
 }
 
 // The report's table window reads its tabs from ReportTab.ini; a click on another market's tab

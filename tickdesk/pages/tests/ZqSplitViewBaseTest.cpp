@@ -16,6 +16,7 @@
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
 #include "UnitTestSupport.h"
+#include "chartlib/objects/CutBase.h"
 
 namespace {
 
@@ -164,6 +165,50 @@ TEST_F(UnitTest, TheTitleNamesTheUnitWhileLinksAreEdited)
     EXPECT_EQ(unit->TestFlag(kUnitShowNumbers | kUnitLinkTarget | kUnitLinkEditing), 0u);
     EXPECT_STREQ(unit->GetUnitTitle(), "内容标题");
     EXPECT_STREQ(MakeUnit()->GetUnitTitle(), "") << "an empty unit has no title";
+}
+
+// A chart whose request is five bytes, the third the sequence it was given.
+class RequestingPane : public CCutBase {
+public:
+    uint8_t* BuildRequest(int, int sequence, int16_t* length, int, int, int, int) override
+    {
+        *length = 5;
+        return new uint8_t[5]{0x11, 0x22, static_cast<uint8_t>(sequence), 0x44, 0x55};
+    }
+};
+
+TEST_F(UnitTest, TheFramesRequestOfAUnitIsItsContentsRequest)
+{
+    CZqSplitViewBase* unit = MakeUnit();
+    CZqView* host = unit;  // as a chart object asks its pane host
+    int16_t length = 77;
+    EXPECT_EQ(host->BuildRequest(0, 9, &length, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(length, 0) << "without content the length is cleared";
+    std::vector<void*> owners;
+    std::vector<uint8_t*> packets;
+    std::vector<int> lengths;
+    GetPageOperations().CollectRequests(unit, 9, owners, packets, lengths);
+    EXPECT_TRUE(packets.empty());
+
+    unit->OnUnitCommand(40533, 0, nullptr);  // 走势图
+    CStandInPage* content = Content(unit);
+    ASSERT_NE(content, nullptr);
+    RequestingPane pane;
+    content->activePane = &pane;
+    length = 0;
+    uint8_t* packet = host->BuildRequest(0, 9, &length, 0, 0, 0, 0);
+    ASSERT_NE(packet, nullptr);
+    ASSERT_EQ(length, 5);
+    EXPECT_EQ(std::vector<uint8_t>(packet, packet + 5), (std::vector<uint8_t>{0x11, 0x22, 9, 0x44, 0x55}));
+    delete[] packet;
+    // The frame refreshing its active page (the unit) sends the content's chart request for it.
+    GetPageOperations().CollectRequests(unit, 12, owners, packets, lengths);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(owners[0], &pane);
+    ASSERT_EQ(lengths[0], 5);
+    EXPECT_EQ(packets[0][2], 12);
+    delete[] packets[0];
+    content->activePane = nullptr;
 }
 
 TEST_F(UnitTest, InsertedChartsOpenTheLastShownStockButReportsKeepTheirOwn)

@@ -21,6 +21,8 @@
 #include "shared/market/tests/OwnRunLog.h"
 #include "chartlib/panes/CutRBottom.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/PageFile.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
@@ -465,6 +467,41 @@ TEST(ViewRightRequestsTest, CostRequestRecomputesTheActiveAnalysisBeforeThePageH
     view->ChartCommand(kRightPageValues, 0);
     EXPECT_EQ(g_costRecalcs, 1) << "only the cost distribution's request";
     SetRightCostRecalc(nullptr);
+    view->DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST(ViewRightRequestsTest, ARightPageInsertedIntoAUnitShowsOnlyTheWayBack)
+{
+    PanelMakerScope maker;
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
+    CViewRight* view = MakeView(&frame);
+    ASSERT_NE(view, nullptr);
+    view->OnInitialUpdate();
+    GiveMainPane(view);
+    struct Shown {
+        int count;
+        UINT first;
+    };
+    std::vector<Shown> shown;
+    SetVelMenuChooser([&](HMENU menu, UINT) -> int {
+        shown.push_back({::GetMenuItemCount(menu), ::GetMenuItemID(menu, 0)});
+        return 0;
+    });
+    CPoint at(20, 20);
+    view->ClientToScreen(&at);
+    // Beside a chart page: the right-hand pane's own menu, if any.
+    view->ShowChartContextMenu(at, 0);
+    for (const Shown& s : shown)
+        EXPECT_FALSE(s.count == 1 && s.first == 30219) << "the unit's menu on a page outside a unit";
+    shown.clear();
+    view->SetFlag(kHostFlagInsertedContent, FALSE);
+    EXPECT_EQ(view->ShowChartContextMenu(at, 0), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].count, 1);
+    EXPECT_EQ(shown[0].first, 30219u) << "返回";
+    SetVelMenuChooser(nullptr);
     view->DestroyWindow();
     frame.DestroyWindow();
 }

@@ -1,0 +1,9 @@
+// Where the login settings keep the information service's user: section "InfoServiceUser"
+// of Setting\Peltomark.ini. The program reads it, the loopback server's client folder writes
+// a demo user there.
+#pragma once
+
+constexpr char kInfoServiceUserSection[] = "InfoServiceUser";
+constexpr char kInfoServiceUserNumberKey[] = "UserNo";
+// The user number goes into the service's text tables: at most this many characters.
+constexpr int kInfoServiceUserNumberMax = 64;
