@@ -320,8 +320,9 @@ void CDrawTechKLine::SetBarData(const BarDelivery& delivery, CZqView* pHost, int
             repaintRect = CRect(r.left - widen, r.top, r.right + widen, r.bottom);
         }
     }
+    // The figure itself: the pane that holds it may have no rectangle of its own to repaint.
     if (pHost != nullptr)
-        pHost->RedrawObject(nullptr);
+        pHost->RedrawObject(this);
 }
 
 void CDrawTechKLine::SetMinuteData(StockEntry* stockEntry, const BarDelivery& delivery, CZqView* pHost, int mode)

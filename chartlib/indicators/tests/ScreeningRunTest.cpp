@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include "CalcTestSupport.h"
+#include "chartlib/indicators/CalcNotices.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/CodeMatches.h"
 #include "datastore/LocalDataSource.h"
@@ -244,6 +245,25 @@ TEST_F(ScreeningRun, DestroyedWindowGetsNothingMoreAndTheRunEnds) {
     Run(window);
     EXPECT_EQ(3u, window.messages.size());
     EXPECT_EQ(kCalcIdle, GetCalcState().state.load());
+}
+
+TEST_F(ScreeningRun, StopEndsTheRunWithItsEndMessage) {
+    auto condition = Condition("SEL1", 2, 8);
+    request.flags = kCalcSingle;
+    request.condition = condition.get();
+    CalcWindow window;
+    window.onMessage = [](const SeenMessage& m) {
+        if ((m.code == 4 || m.code == 99) && m.index == 2) GetCalcState().state.store(kCalcStopRequested);
+    };
+    Run(window);
+    size_t results = 0;
+    for (const SeenMessage& m : window.messages) results += m.code == 4 || m.code == 99;
+    // Results go ahead of the window by at most one batch of notices.
+    EXPECT_GE(results, 3u);
+    EXPECT_LE(results, 3u + CalcNotices::kBatch);
+    EXPECT_LT(results, Stocks().size());
+    ASSERT_FALSE(window.messages.empty());
+    EXPECT_EQ(5u, window.messages.back().code);
 }
 
 TEST_F(ScreeningRun, HistoryScanWritesOneSectionPerFormulaWithTheHitCodes) {

@@ -174,6 +174,19 @@ TEST_F(MinuteTrendTest, HalfRangeCasesAndTheResetByHighEqualsLow)
     EXPECT_EQ(pane.fraction, 0.0);
 }
 
+// An extra line that ends on a valid point: its last point counts like the others.
+TEST_F(MinuteTrendTest, AnOverlaidLinesLastPointWidensTheScale)
+{
+    auto trend = Trend(5, 4, 0, 30);
+    std::vector<unsigned char> prices = PricePoints({10000, 10030, 10000});
+    std::vector<int32_t> line{10000, 10100, 10300};
+    ExtraLine extra{line.data(), 0, nullptr};
+    ExtraLineMap lines{{1, &extra}};
+    std::vector<void*> entries{prices.data(), nullptr, &lines};
+    trend->SetTrendSeries(Series(3, 0, 10000, 0, 0, entries), nullptr, &host);
+    EXPECT_EQ(trend->halfRange, 300);
+}
+
 TEST_F(MinuteTrendTest, TenPercentModeDrawsThePreviousCloseAtTheMiddle)
 {
     auto trend = Trend(3, 4);

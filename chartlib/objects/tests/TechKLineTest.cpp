@@ -227,7 +227,7 @@ TEST(TechKLineData, CursorPushAndScale)
     EXPECT_EQ(k.repaintRect, CRect(left, kPlotTop, right, kPlotBottom))
         << k.repaintRect.left << " " << k.repaintRect.top << " " << k.repaintRect.right << " " << k.repaintRect.bottom;
     ASSERT_FALSE(f.host.redrawn.empty());
-    EXPECT_EQ(f.host.redrawn.back(), nullptr);  // the active pane
+    EXPECT_EQ(f.host.redrawn.back(), static_cast<CZqBase*>(&k)) << "the figure, not the pane, whose rectangle may be empty";
 
     // A new maximum repaints the whole figure and widens the scale.
     f.data.bars.back().high = 99999;

@@ -161,3 +161,18 @@ TEST(LiveBarMerge, OutsideTotalsNeitherWrapNorTrap)
     EXPECT_EQ(7u, bar.volume) << "a smaller running total adds nothing";
     EXPECT_EQ(2147483647, bar.amount) << "clamped";
 }
+
+TEST(LiveBarMerge, AWeekBarTakesItsOwnWeekOnlyAndMondayStartsTheNext)
+{
+    KLineDataSet set(nullptr);
+    BarRecord bar{};
+    bar.date = 20240105;  // a Friday
+    bar.open = bar.high = bar.low = bar.close = 1000;
+    EXPECT_EQ(0, MergeQuoteFields(bar, Quote(1100, 100), At(2024, 1, 5, 14, 0), Rules(7), set)) << "the same Friday";
+    EXPECT_EQ(20240105, bar.date);
+    EXPECT_EQ(1100, bar.close);
+    EXPECT_EQ(1, MergeQuoteFields(bar, Quote(1050, 200), At(2024, 1, 8, 9, 35), Rules(7), set))
+        << "Monday three days later begins a week of its own";
+    EXPECT_EQ(20240108, bar.date);
+    EXPECT_EQ(1050, bar.close);
+}

@@ -113,6 +113,18 @@ TEST_F(StockTrendInputTest, CursorKeysAtTheEdgesAndByQuarterScreens)
     EXPECT_EQ(-1, pane->cursorIndex);
 }
 
+TEST_F(StockTrendInputTest, EndPutsTheShownCursorOnTheLastFilledMinute)
+{
+    auto pane = MakePane(Stock());
+    Fill(*pane, 100, 1000, 1);
+    ASSERT_NE(nullptr, pane->trendFigure);
+    pane->trendFigure->firstVisible = 0;
+    pane->SetCursor(10, 10, &host);
+    ASSERT_EQ(10, pane->cursorIndex);
+    EXPECT_EQ(1, pane->OnKeyDown(VK_END, 1, 0, &host));
+    EXPECT_EQ(99, pane->cursorIndex);
+}
+
 TEST_F(StockTrendInputTest, EnterOnAnIndexCodeKeepsTheStockChart)
 {
     SetDefaultStock(StockKey{});

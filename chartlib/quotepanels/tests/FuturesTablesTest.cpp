@@ -210,6 +210,17 @@ TEST_F(FuturesTables, TheQuoteFillsTheFuturesCells)
     EXPECT_FALSE(Update(table, QuoteAnswer(stock->key, m, sequence)));
 }
 
+TEST_F(FuturesTables, TheRiseIsMeasuredFromTheSettlementNotTheOpen)
+{
+    StockEntry* stock = Find(0x4100, "CU0703");
+    CDrawRFuturesInfo table(CRect(0, 0, 0, 0));
+    Place(table, stock);
+    Market m;
+    m.open = 110, m.low = 100, m.high = 125, m.latest = 120, m.settlement = 100;
+    ASSERT_TRUE(Update(table, QuoteAnswer(stock->key, m, sequence)));
+    EXPECT_STREQ("+20.00%", Cell(table, 10));  // 涨幅: (120 - 100) / 100, not (120 - 110) / 110
+}
+
 TEST_F(FuturesTables, APushedDepthAnswerFillsFromTheMatchingEntry)
 {
     StockEntry* stock = Find(0x4501, "IF0703");

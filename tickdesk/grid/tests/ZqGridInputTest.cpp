@@ -286,6 +286,26 @@ TEST_F(ZqGridInputTest, UpOnThePagesFirstRowShowsTheRowBefore)
     EXPECT_EQ(grid.GetPageRanges().back().last, 60);  // the last row still has a page
 }
 
+TEST_F(ZqGridInputTest, DownOnThePagesLastRowShowsTheRowAfter)
+{
+    InputGridFixture f(21, 6, 0, 20);
+    InputGrid& grid = *f.grid;
+    grid.SetPagedMode(TRUE);
+    ASSERT_TRUE(grid.RecalcSectionRows(62, -1, 0));
+    const std::vector<GridPageRange> pages = grid.GetPageRanges();
+    ASSERT_EQ(4u, pages.size());
+    ASSERT_EQ(41, pages[2].first);
+    ASSERT_EQ(60, pages[2].last);
+    ASSERT_EQ(61, pages[3].first);
+    grid.OnPageKey(VK_NEXT, 0);
+    grid.OnPageKey(VK_NEXT, 0);
+    ASSERT_EQ(grid.GetCurrentPage(), 2);
+    grid.SetFocusCell(20, 2);
+    ASSERT_EQ(grid.GetFocusDataRow(), 60);
+    f.Key(VK_DOWN);
+    EXPECT_EQ(grid.GetFocusDataRow(), 61);
+}
+
 TEST_F(ZqGridInputTest, EscTabDeleteAndSelectAll)
 {
     InputGridFixture f(31, 6, kGridEditable);
