@@ -84,3 +84,18 @@ function(zq_link_whole target)
   endforeach()
   target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${whole} -Wl,--no-whole-archive ${ARGN})
 endfunction()
+
+# zq_exclude_demos(<folders...>): demos (*_demo) and benchmarks (*_bench, and every target of a
+#   bench/ folder) are programs for a person to look at or time, so a plain build leaves them
+#   out: scripts/screenshot.sh and the benches' run.sh build them by name, and a test that runs
+#   one builds it through add_dependencies(<tests> <demo>).
+function(zq_exclude_demos)
+  foreach(dir ${ARGN})
+    get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      if(dir MATCHES "(^|/)bench$" OR target MATCHES "_(demo|bench)$")
+        set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL TRUE)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -13,7 +13,7 @@ source "$root/scripts/wine-env.sh"
 # No precompiled header here by default: GCC's .gch differs between folders, so without it
 # ccache hands every worktree and clone the objects another one already built.
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-      -DZQ_CHECKED=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_PCH="${ZQ_PCH:-OFF}" >/dev/null
+      -DZQ_CHECKED=ON -DCMAKE_BUILD_TYPE=Checked -DZQ_PCH="${ZQ_PCH:-OFF}" >/dev/null
 cmake --build "$build" -j "${ZQ_JOBS:-4}" --target "$target"
 cd "$build/bin"
 exec "$root/scripts/wine-run.sh" "./$target.exe" "$@"

@@ -1,29 +1,39 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (without the test traps) and starts it.
 # Without a display it runs under Xvfb inside Wine's desktop window and writes
-# build/run/screenshot.png after a few seconds, then walks to the chart page of the report's
-# second row and back (Down, Enter, Escape) for build/run/screenshot-chart.png and
+# build/run/screenshot.png once the report has painted, then walks to the chart page of the
+# report's second row and back (Down, Enter, Escape) for build/run/screenshot-chart.png and
 # build/run/screenshot-back.png, then types 6000 on the report for the keyboard wizard's
 # build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text), then walks the
-# page keys on a typed code for build/run/screenshot-details.png and screenshot-kline.png
-# (ZQ_SHOT_ROAD_CODE=CODE types another code), and the right information bar's value and
-# ex-rights panels there for screenshot-right-values.png and screenshot-right-rights.png. Page
+# page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
+# screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), and the right information
+# bar's value and ex-rights panels there for screenshot-right-values.png and
+# screenshot-right-rights.png. Each shot waits for the screen to paint (at most
+# ZQ_SHOT_TIMEOUT seconds, 60); one that never paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
 # starts from the built-in pages.
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
-#   ZQ_SHOT_CLICK=X,Y     (without a display) after the screenshot, clicks that point of the
+#   run.sh --docs         (without a display) copies the report, minute and K-line shots to
+#                         docs/report.png, docs/minute.png and docs/kline.png, the README's
+#                         pictures.
+#   ZQ_SHOT_CLICK=X,Y     (without a display) after the road, clicks that point of the
 #                         desktop window (88,14 opens the menu 分析) and writes
-#                         build/run/screenshot-click.png a moment later. Several points,
-#                         separated by blanks, are clicked in turn a second apart (a menu,
-#                         then one of its items).
+#                         build/run/screenshot-click.png once the screen has changed. Several
+#                         points, separated by blanks, are clicked in turn (a menu, then one of
+#                         its items).
 #   ZQ_SHOT_BUTTON=3      clicks those points with the right button instead (right of the page
-#                         tabs, 418,117, opens the tab-group menu); ZQ_SHOT_WAIT=N waits N
-#                         seconds before the second screenshot.
+#                         tabs, 418,117, opens the tab-group menu).
 set -euo pipefail
-quoteserver=0
-if [ "${1:-}" = "--quoteserver" ]; then quoteserver=1; shift; fi
+quoteserver=0 docs=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quoteserver) quoteserver=1; shift ;;
+    --docs) docs=1; shift ;;
+    *) break ;;
+  esac
+done
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 source "$root/scripts/wine-env.sh"
@@ -85,66 +95,111 @@ keep_last_pages
 start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
-sleep "${ZQ_SHOT_DELAY:-8}"
-xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
-convert "$build/screenshot.xwd" "$build/screenshot.png"
-rm -f "$build/screenshot.xwd"
-echo "screenshot: $build/screenshot.png"
-# The road to a chart page and back: shotkeys.exe (tools/shotkeys), in the same Wine desktop,
-# posts Down and Enter to the report's grid, then Escape to the chart page.
+# The waits poll the screen instead of sleeping a fixed time: each waits, at most
+# ZQ_SHOT_TIMEOUT seconds (60), until the desktop window shows what it waits for and has
+# stopped changing. The bottom of the window (status bar: clock and tickers) is left out.
+limit=${ZQ_SHOT_TIMEOUT:-60}
+failed=0
+grab() { xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 1024x728+0+0 +repage "$@"; }
+screen_hash() { grab rgb:- | md5sum | cut -d' ' -f1; }
+# The colours of the report's rows area: a few on an empty desktop, frame or grid; dozens once
+# the rows show their codes, names and prices in their colours.
+rows_colours() { grab -crop 980x520+20+160 +repage -format %k info:; }
+# settled WHAT TEST...: polls twice a second until TEST holds and three polls in a row show
+# the same screen; a screen that TEST accepts but that keeps moving (pushed quotes, a caret)
+# counts after 5 s. Prints an error and fails when TEST never holds.
+settled() {
+  local what=$1 last="" same=0 since=0 now
+  shift
+  local deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    now="$(screen_hash)"
+    if "$@" "$now"; then
+      [ $since -gt 0 ] || since=$SECONDS
+      if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+      if [ $same -ge 2 ] || [ $((SECONDS - since)) -ge 5 ]; then return 0; fi
+    fi
+    last=$now
+    sleep 0.5
+  done
+  echo "run.sh: $what did not paint within $limit s" >&2
+  failed=1
+  return 1
+}
+report_painted() { [ "$(rows_colours)" -ge 20 ]; }
+changed_from() { [ "$2" != "$1" ]; }
+# after WHAT COMMAND...: runs the command (a key, a click) and waits for the screen to change
+# from what it showed before and settle.
+after() {
+  local what=$1 before
+  shift
+  before="$(screen_hash)"
+  "$@"
+  settled "$what" changed_from "$before" || true
+}
 shot() {
-  xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
-  convert "$build/screenshot.xwd" -crop 1024x768+0+0 +repage "$build/$1"
-  rm -f "$build/screenshot.xwd"
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 1024x768+0+0 +repage "$build/$1"
   echo "screenshot: $build/$1"
 }
-keys() { timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe "$@" || echo "run.sh: shotkeys $* failed" >&2; }
-keys grid down return
-sleep "${ZQ_SHOT_CHART_DELAY:-4}"
+if ! settled "the report" report_painted; then
+  shot screenshot.png
+  exit 1
+fi
+shot screenshot.png
+# The road to a chart page and back: shotkeys.exe (tools/shotkeys), in the same Wine desktop,
+# posts Down and Enter to the report's grid, then Escape to the chart page.
+# A page that has just painted may not have its target window active yet (exit code 2):
+# that is tried again, for at most 10 s.
+keys() {
+  local rc tries=0
+  while :; do
+    rc=0
+    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe "$@" || rc=$?
+    [ $rc -eq 2 ] && [ $tries -lt 20 ] || break
+    tries=$((tries + 1))
+    sleep 0.5
+  done
+  [ $rc -eq 0 ] || echo "run.sh: shotkeys $* failed" >&2
+}
+after "the chart page" keys grid down return
 shot screenshot-chart.png
-keys page escape
-sleep 2
+after "the report again" keys page escape
 shot screenshot-back.png
 # The keyboard wizard: the first digits of a demo Shanghai A share typed on the report, the
 # shot while the wizard shows its rows, then Escape closes the wizard again.
-keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6000}"
-sleep 2
+after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6000}"
 shot screenshot-wizard.png
-keys focus escape
+after "the report without the wizard" keys focus escape
 # The page keys: a whole demo code typed on the report and Enter open its minute page, F1 its
 # trade details (build/run/screenshot-details.png), Escape the chart again, F5 its day K-line
 # (build/run/screenshot-kline.png), Escape the report.
-sleep 1
-keys grid type "${ZQ_SHOT_ROAD_CODE:-600000}"
-keys focus return
-sleep 3
-keys page f1
-sleep 3
+after "the wizard with the code" keys grid type "${ZQ_SHOT_ROAD_CODE:-600000}"
+after "the minute page" keys focus return
+shot screenshot-minute.png
+after "the trade details" keys page f1
 shot screenshot-details.png
-keys page escape
-sleep 2
-keys page f5
-sleep 3
+after "the minute page again" keys page escape
+after "the K-line page" keys page f5
 shot screenshot-kline.png
 # The right information bar beside the K-line: a click on its 值 tab shows the value panel
 # (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
 # (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).
-xdotool mousemove --sync 785 383 click 1
-sleep 2
+after "the value panel" xdotool mousemove --sync 785 383 click 1
 shot screenshot-right-values.png
-xdotool mousemove --sync 785 329 click 1
-sleep 1
+after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
-keys page escape
-sleep 1
+after "the report from the K-line" keys page escape
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
-    xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"
-    sleep 1
+    after "the click at $point" xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"
   done
-  sleep "${ZQ_SHOT_WAIT:-1}"
-  xwd -root -display "$DISPLAY" -out "$build/screenshot.xwd"
-  convert "$build/screenshot.xwd" -crop 1024x768+0+0 +repage "$build/screenshot-click.png"
-  rm -f "$build/screenshot.xwd"
-  echo "screenshot: $build/screenshot-click.png"
+  shot screenshot-click.png
 fi
+# --docs: the README's pictures, refreshed from this run.
+if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
+  cp "$build/screenshot.png" "$root/docs/report.png"
+  cp "$build/screenshot-minute.png" "$root/docs/minute.png"
+  cp "$build/screenshot-kline.png" "$root/docs/kline.png"
+  echo "run.sh: docs/report.png, docs/minute.png and docs/kline.png refreshed"
+fi
+exit $failed

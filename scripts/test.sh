@@ -8,10 +8,11 @@ source "$root/scripts/wine-env.sh"
 build="$root/build/test"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-      -DZQ_CHECKED=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DZQ_CHECKED=ON -DCMAKE_BUILD_TYPE=Checked >/dev/null
 start=$SECONDS
 cmake --build "$build" -j "$jobs"
-echo "time: build $((SECONDS - start)) s (the tests' time is CTest's total below)"
+# Measured with taskset -c 0,1 for this commit, from a fresh clone: TIMING. CI allows 5,400 s.
+echo "time: build $((SECONDS - start)) s on $jobs cores; on 2 cores: TIMING (the tests' time is CTest's total below)"
 
 cleanup() { "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb; }
 trap cleanup EXIT

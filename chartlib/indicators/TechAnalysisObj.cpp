@@ -501,6 +501,8 @@ int CTechAnalysisObj::CalcRange(TechAnalysisFigure* figure, int start, int end, 
     if (!BeginRange(start, end, mode, &result))
         return result;
     TechAnalysisFigure* target = figure != nullptr ? figure : m_owner;
+    // The range comes from the lines; a series that keeps integer buffers instead (MIKE)
+    // computes its own range.
     if (!m_lines.empty()) {
         CChartPainter* painter = target != nullptr ? target->GetFigurePainter() : nullptr;
         if (painter != nullptr && !painter->m_levels.empty()) {
@@ -535,16 +537,6 @@ int CTechAnalysisObj::CalcRange(TechAnalysisFigure* figure, int start, int end, 
                 m_max = line->max.value;
             if (line->min.value != kNoMinimum && line->min.value < m_min)
                 m_min = line->min.value;
-        }
-    } else {
-        for (int b = 0; b < static_cast<int>(m_buffers.size()); ++b) {
-            const int32_t* entries = LockBuffer(b);
-            if (entries == nullptr)
-                continue;
-            for (int i = start; i < end; ++i)
-                if (entries[i] != kInvalidValueInt)
-                    Fold(m_max, m_min, entries[i]);
-            UnlockBuffer(b);
         }
     }
     if (target == nullptr)

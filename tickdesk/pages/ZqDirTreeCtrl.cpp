@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <initguid.h>
 #include <urlhist.h>
 
 IMPLEMENT_DYNAMIC(CZqDirTreeCtrl, CTreeCtrl)
