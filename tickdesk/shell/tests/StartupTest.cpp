@@ -287,6 +287,17 @@ LRESULT SendToActivePage(UINT command)
     return page != nullptr ? page->SendMessage(WM_COMMAND, command, 0) : -1;
 }
 
+// The item of the main menu as a click sends it: to the main window, which routes it on.
+bool ChooseMainMenuItem(CWnd* pMain, UINT command)
+{
+    auto* frame = pMain != nullptr && pMain->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(pMain) : nullptr;
+    HMENU menu = frame != nullptr ? frame->GetMenuBar().GetMenu() : NULL;
+    if (menu == NULL || ::GetMenuState(menu, command, MF_BYCOMMAND) == static_cast<UINT>(-1))
+        return false;
+    pMain->SendMessage(WM_COMMAND, command, 0);
+    return true;
+}
+
 }  // namespace
 
 TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
@@ -303,7 +314,7 @@ TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
             tip = text;
             ::PostMessageA(h, WM_COMMAND, IDOK, 0);
         });
-        SendToActivePage(30230);
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30230)) << "每日提示 is in the main menu";
         EXPECT_TRUE(closer.Acted()) << "30230 shows the tip of the day";
     }
     EXPECT_EQ(tip, "先看大盘");
@@ -314,7 +325,7 @@ TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
             ::GetWindowRect(h, &covered);
             ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
         });
-        SendToActivePage(27191);
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 27191)) << "截图 is in the main menu";
         EXPECT_TRUE(closer.Acted()) << "27191 opens the capture dialog";
     }
     EXPECT_EQ(covered.right - covered.left, ::GetSystemMetrics(SM_CXSCREEN)) << "it covers the screen";
@@ -331,7 +342,7 @@ TEST(StartedPageFrame, FullScreenTellsUntilTheBoxIsTicked)
                 ::SendMessageA(::GetDlgItem(h, kMbCheckId), BM_SETCHECK, BST_CHECKED, 0);
             ::PostMessageA(h, WM_COMMAND, IDOK, 0);
         });
-        SendToActivePage(30206);
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30206)) << "全屏显示 is in the main menu";
         return closer.Acted();
     };
     EXPECT_TRUE(toggle(false)) << "the first switch tells";
