@@ -3,12 +3,23 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include "shared/market/LongStockEntry.h"
+#include "shared/market/MarketStockLists.h"
 #include "shared/market/MarketTablesLock.h"
 
 namespace {
 std::atomic<MarketTextValueRelease> g_textValueRelease{nullptr};
+
+// Entries taken out of a market's lists by ClearMarketStockLists, by market, until it goes.
+std::unordered_map<const MarketInfo*, std::vector<StockEntry*>>& RetiredEntries()
+{
+    // Lives until the process ends: markets may go during the static destructors.
+    static auto* retired = new std::unordered_map<const MarketInfo*, std::vector<StockEntry*>>;
+    return *retired;
+}
 
 CString Lowered(CString text)
 {
@@ -35,6 +46,27 @@ MarketInfo::MarketInfo(MarketType word)
 MarketInfo::~MarketInfo()
 {
     ClearStocks();
+    const MarketTablesLock::WriteGuard guard;
+    auto it = RetiredEntries().find(this);
+    if (it == RetiredEntries().end())
+        return;
+    for (StockEntry* entry : it->second)
+        delete entry;
+    RetiredEntries().erase(it);
+}
+
+void ClearMarketStockLists(MarketInfo* pMarket)
+{
+    if (pMarket == nullptr)
+        return;
+    if (pMarket->stocks != nullptr) {
+        std::vector<StockEntry*>& retired = RetiredEntries()[pMarket];
+        for (INT_PTR i = 0; i < pMarket->stocks->GetSize(); ++i)
+            retired.push_back(static_cast<StockEntry*>(pMarket->stocks->GetAt(i)));
+        pMarket->stocks->RemoveAll();
+    }
+    pMarket->stockCount = 0;
+    pMarket->ClearIndexes();
 }
 
 StockEntry* MarketInfo::GetStock(int i) const

@@ -11,6 +11,7 @@
 #include "tickdesk/frame/FramePlacement.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageKindTable.h"
+#include "tickdesk/globals/MenuStyleHooks.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
@@ -24,11 +25,11 @@ BEGIN_MESSAGE_MAP(CChildFrame, CZqChildFrame)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_NCCALCSIZE, OnNcCalcSizeDefault)
     ON_MESSAGE(kPageNameTextMessage, OnPageNameText)
-    // The skinned menus draw through these once they exist; plain menus until then.
-    ON_MESSAGE(WM_INITMENUPOPUP, OnMenuMessageDefault)
-    ON_MESSAGE(WM_MEASUREITEM, OnMenuMessageDefault)
-    ON_MESSAGE(WM_MENUCHAR, OnMenuMessageDefault)
-    ON_MESSAGE(WM_DRAWITEM, OnMenuMessageDefault)
+    // The flat menus draw through these; without the shell's hooks the menus stay plain.
+    ON_MESSAGE(WM_INITMENUPOPUP, OnMenuStyleMessage)
+    ON_MESSAGE(WM_MEASUREITEM, OnMenuStyleMessage)
+    ON_MESSAGE(WM_MENUCHAR, OnMenuStyleMessage)
+    ON_MESSAGE(WM_DRAWITEM, OnMenuStyleMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -161,7 +162,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpcs)
     m_bDefinitionGiven = !m_pageDefinition.name.IsEmpty();
     if (CZqChildFrame::OnCreate(lpcs) == -1)
         return -1;
-    // Skinned menus mark the frame here once they exist.
+    MarkMenuStyleWindow(m_hWnd);
     SendMessage(WM_SETICON, ICON_SMALL, 0);
     SendMessage(WM_SETICON, ICON_BIG, 0);
     if ((LayoutFlags() & kLayoutDialogBar) != 0)
@@ -319,7 +320,10 @@ BOOL CChildFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
 LRESULT CChildFrame::OnNcCalcSizeDefault(WPARAM, LPARAM) { return Default(); }
 
-LRESULT CChildFrame::OnMenuMessageDefault(WPARAM, LPARAM) { return Default(); }
+LRESULT CChildFrame::OnMenuStyleMessage(WPARAM wParam, LPARAM lParam)
+{
+    return MenuStyleWindowMessage(this, GetCurrentMessage()->message, wParam, lParam);
+}
 
 LRESULT CChildFrame::OnPageNameText(WPARAM, LPARAM)
 {

@@ -64,7 +64,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnNcCalcSizeDefault(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPageNameText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnMenuMessageDefault(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMenuStyleMessage(WPARAM wParam, LPARAM lParam);
 
     void CreateDialogBar();
     BOOL CreateSearchSplitter(CCreateContext* pContext);

@@ -11,6 +11,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RequestSequence.h"
+#include "shared/skin/CatchScreenDlg.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/BlockImportText.h"
 #include "tickdesk/frame/ChildFrameSplit.h"
@@ -77,9 +78,11 @@ void CZqChildFrame::OnBlockCommand(UINT nId)
         SendSystemStockPoolRequest();
         OpenBlockByName(kSystemStockPool);
         return;
-    case 27191:
-        MainCommandServices::Missing("CCatchScreenDlg");
+    case 27191: {
+        CCatchScreenDlg dialog(this);
+        dialog.DoModal();
         return;
+    }
     case 27331: {
         CString text;
         text.Format("%i;%i", 272, 74);

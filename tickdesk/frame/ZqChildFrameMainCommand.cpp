@@ -11,9 +11,11 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
+#include "shared/skin/MessageBoxDontAskAgain.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -42,6 +44,11 @@ void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
 }
 
 constexpr int kDragStock = 0x1000;
+
+// The notice before full screen, and the key that remembers a ticked box in again.ini.
+constexpr char kFullScreenNotice[] =
+    "将切换到全屏状态。\n可用Alt+Enter组合键或是单击左下角的“菜单”返回到非全屏状态!";
+constexpr char kFullScreenNoticeKey[] = "切换到全屏状态";
 
 // 30088: the user picks a security among those of the page's market group; the frame then
 // takes it as a dropped stock, which shows it on the active page.
@@ -191,7 +198,10 @@ void CZqChildFrame::ToggleFullScreen()
 
 void CZqChildFrame::AskFullScreen()
 {
-    MainCommandServices::Missing("MessageBoxDontAskAgain");
+    // Told once: the answer does not matter, a tick keeps the box away afterwards.
+    CWnd* pMain = AfxGetMainWnd();
+    MessageBoxDontAskAgain(pMain != nullptr ? pMain->m_hWnd : m_hWnd, kFullScreenNotice, "提示",
+                           MB_ICONEXCLAMATION | kMbDontShowAgain, 0, FALSE, kFullScreenNoticeKey);
 }
 
 CWnd* CZqChildFrame::GetMainStatusBar()
@@ -413,7 +423,8 @@ void CZqChildFrame::OnMainCommand(UINT nId)
         return;
     }
     if (nId == 30230) {
-        MainCommandServices::Missing("tip of the day");
+        if (PageFrameShell* pShell = GetPageFrameShell())
+            pShell->ShowTipOfTheDay();
         return;
     }
     if (nId == 30231 || nId == 30226) {

@@ -10,6 +10,7 @@
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/MarketStockLists.h"
 #include "shared/market/MarketTablesLock.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
@@ -313,6 +314,8 @@ int ApplyMarketMenuFilter()
             std::memset(block.categoryNames[c], 0, sizeof(block.categoryNames[c]));
             category.stockCount = 0;
         }
+        if (wholeMarket)
+            ClearMarketStockLists(pMarket);
     }
     return 1;
 }

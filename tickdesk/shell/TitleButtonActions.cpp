@@ -6,6 +6,9 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PagesByName.h"
+#include "shared/market/StockEntry.h"
+#include "tickdesk/pageviews/PageMenuCommands.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
 #include "tickdesk/shell/DockBars.h"
@@ -122,7 +125,15 @@ BOOL TitleButtonActions::SaveNewPage(CString* pName)
     return TRUE;
 }
 
-void TitleButtonActions::HandCodeToActiveView() {}
+void TitleButtonActions::HandCodeToActiveView()
+{
+    CZqChildFrame* page = GetActiveChildFrame();
+    CViewCutPage* view = page != nullptr ? page->GetActiveCutPage() : nullptr;
+    const StockEntry* stock = view != nullptr ? view->GetCurrentStock() : nullptr;
+    if (stock == nullptr || GetStockCodeLength(&stock->key) == 0)
+        return;
+    OpenPageUserStockItems(stock->key.GetCode());
+}
 
 // Bar 4101 comes from the information tree's maker; until one is set there is no bar.
 int ShowInfoTreeItem(int item)

@@ -196,6 +196,34 @@ TEST_F(MainMenusTest, MarketFilterHidesTheCategoriesNotListed)
     EXPECT_EQ(GetMarketInfo(0x1100)->block.commandNumbers[0], 0) << "the area after the names is untouched";
 }
 
+TEST_F(MainMenusTest, AWholeMarketKeyEmptiesTheMarketsStockLists)
+{
+    Open("甲页");
+    struct Case {
+        const char* key;
+        bool emptied;
+    } const cases[] = {{"1100", true}, {"1101", false}};
+    for (const Case& c : cases) {
+        FreeAllMarkets();
+        MarketInfo* market = BuildMarket(0x1100, 20240102,
+                                         {{"沪A", 0x1101, 100, 2, {{"600000", "浦发", "PF", 1000}}},
+                                          {"沪B", 0x1102, 100, 2, {{"900901", "B股", "BG", 100}}}});
+        RegisterMarketInfo(market);
+        const StockEntry* held = market->GetStock(0);
+        ASSERT_NE(held, nullptr);
+        ::DeleteFileA(Setting("FilterMenu.cfg").c_str());
+        WriteIni(Setting("FilterMenu.cfg"), "市场菜单", c.key, "1101");
+        ASSERT_EQ(BuildMainMenu(), 1) << "the menu the page brings runs the filter";
+        EXPECT_EQ(market->GetStockCount() == 0, c.emptied) << c.key;
+        EXPECT_EQ(market->GetStock(0) == nullptr, c.emptied) << c.key;
+        EXPECT_EQ(FindStockByCode("600000", 0x1101, kSearchCode | kSearchNoFallback, false) == nullptr, c.emptied)
+            << c.key << ": the code index goes with the list";
+        // A window that still holds an entry of the emptied list reads it safely.
+        EXPECT_STREQ(static_cast<LPCSTR>(held->key.GetCode()), "600000") << c.key;
+        ASSERT_EQ(BuildMainMenu(), 1) << "again on an emptied market";
+    }
+}
+
 TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
 {
     for (int i = 0; i < 11; ++i)
@@ -231,7 +259,7 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(ItemTexts(window), "层叠(&C)|平铺(&T)");
     HMENU system = ::GetSubMenu(again.menu, 5);
     OpenPopup(system);
-    EXPECT_EQ(ItemTexts(system), "请登陆!用户功能限制|退出(&X)");
+    EXPECT_EQ(ItemTexts(system), "请登陆!用户功能限制|全屏显示\tALT+ENTER|截图(&E)...||退出(&X)");
 }
 
 TEST_F(MainMenusTest, InformationMenusComeFromInfoTreeIni)

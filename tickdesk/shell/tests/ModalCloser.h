@@ -1,5 +1,6 @@
 // Acts on a modal dialog from another thread: waits for a visible window of this process
-// with the caption, hands it to the action (which sends or posts to it) and ends.
+// with the caption (or one the given test picks), hands it to the action (which sends or
+// posts to it) and ends.
 #pragma once
 #include <windows.h>
 #include <atomic>
@@ -11,7 +12,11 @@
 class ModalCloser {
 public:
     ModalCloser(std::string caption, std::function<void(HWND)> action)
-        : m_caption(std::move(caption)), m_action(std::move(action)), m_thread([this] { Run(); })
+        : ModalCloser([caption](HWND hwnd) { return TextOf(hwnd) == caption; }, std::move(action))
+    {
+    }
+    ModalCloser(std::function<bool(HWND)> match, std::function<void(HWND)> action)
+        : m_match(std::move(match)), m_action(std::move(action)), m_thread([this] { Run(); })
     {
         // An earlier case's closed main window left its quit message: it would end the
         // dialog's modal loop at once.
@@ -28,9 +33,17 @@ public:
 
 private:
     struct Search {
-        const std::string* caption;
+        const std::function<bool(HWND)>* match;
         HWND found;
     };
+    static std::string TextOf(HWND hwnd)
+    {
+        // Never wait on a window whose thread does not answer.
+        char text[256] = "";
+        DWORD_PTR got = 0;
+        ::SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 200, &got);
+        return text;
+    }
     static BOOL CALLBACK Visit(HWND hwnd, LPARAM lp)
     {
         auto* s = reinterpret_cast<Search*>(lp);
@@ -38,11 +51,7 @@ private:
         ::GetWindowThreadProcessId(hwnd, &pid);
         if (pid != ::GetCurrentProcessId() || !::IsWindowVisible(hwnd))
             return TRUE;
-        // Never wait on a window whose thread does not answer.
-        char text[256] = "";
-        DWORD_PTR got = 0;
-        ::SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 200, &got);
-        if (*s->caption == text) {
+        if ((*s->match)(hwnd)) {
             s->found = hwnd;
             return FALSE;
         }
@@ -51,7 +60,7 @@ private:
     void Run()
     {
         for (int i = 0; i < 6000 && !m_stop; ++i) {  // a minute
-            Search s{&m_caption, nullptr};
+            Search s{&m_match, nullptr};
             ::EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
             if (s.found) {
                 // ZQ_SCREENSHOT_PAUSE (ms) leaves the dialog up for a picture of the screen.
@@ -65,7 +74,7 @@ private:
         }
     }
 
-    std::string m_caption;
+    std::function<bool(HWND)> m_match;
     std::function<void(HWND)> m_action;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_acted{false};

@@ -9,13 +9,22 @@
 #include "platform/classlib/MDIFrameWnd.h"
 #include <cstdlib>
 #include "chartlib/settings/PublicData.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "shared/skin/CatchScreenDlg.h"
+#include "shared/skin/MessageBoxDontAskAgain.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pageviews/UserStockMenu.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/FolderRemover.h"
+#include "tickdesk/shell/MenuXP.h"
+#include "tickdesk/shell/TitleButton.h"
+#include "tickdesk/shell/TitleButtonStrip.h"
 #include "tickdesk/shell/Tickdesk.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
 
@@ -260,4 +269,145 @@ TEST(Startup, TheTipOfTheDayFollowsTheShownMainWindow)
     EXPECT_TRUE(closer.Acted());
     EXPECT_TRUE(ownerShown);
     EXPECT_EQ(tip, "先看走势");
+}
+
+namespace {
+
+// The capture dialog: a caption-less dialog that holds the help window.
+bool IsCaptureDialog(HWND hwnd)
+{
+    char name[32] = "";
+    ::GetClassNameA(hwnd, name, sizeof name);
+    return std::string(name) == "#32770" && ::GetDlgItem(hwnd, kCatchHelpEdit) != NULL;
+}
+
+LRESULT SendToActivePage(UINT command)
+{
+    CZqChildFrame* page = GetActiveChildFrame();
+    return page != nullptr ? page->SendMessage(WM_COMMAND, command, 0) : -1;
+}
+
+// The item of the main menu as a click sends it: to the main window, which routes it on.
+bool ChooseMainMenuItem(CWnd* pMain, UINT command)
+{
+    auto* frame = pMain != nullptr && pMain->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(pMain) : nullptr;
+    HMENU menu = frame != nullptr ? frame->GetMenuBar().GetMenu() : NULL;
+    if (menu == NULL || ::GetMenuState(menu, command, MF_BYCOMMAND) == static_cast<UINT>(-1))
+        return false;
+    pMain->SendMessage(WM_COMMAND, command, 0);
+    return true;
+}
+
+}  // namespace
+
+TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
+{
+    StartedApp s(nullptr);
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(GetActiveChildFrame(), nullptr);
+    WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "tips.txt", "先看大盘\r\n");
+    std::string tip;
+    {
+        ModalCloser closer("每日提示", [&](HWND h) {
+            char text[64] = "";
+            ::GetDlgItemTextA(h, kTipText, text, sizeof text);
+            tip = text;
+            ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30230)) << "每日提示 is in the main menu";
+        EXPECT_TRUE(closer.Acted()) << "30230 shows the tip of the day";
+    }
+    EXPECT_EQ(tip, "先看大盘");
+
+    RECT covered = {};
+    {
+        ModalCloser closer(IsCaptureDialog, [&](HWND h) {
+            ::GetWindowRect(h, &covered);
+            ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 27191)) << "截图 is in the main menu";
+        EXPECT_TRUE(closer.Acted()) << "27191 opens the capture dialog";
+    }
+    EXPECT_EQ(covered.right - covered.left, ::GetSystemMetrics(SM_CXSCREEN)) << "it covers the screen";
+}
+
+TEST(StartedPageFrame, FullScreenTellsUntilTheBoxIsTicked)
+{
+    StartedApp s(nullptr);
+    ASSERT_TRUE(s.started);
+    uint32_t& flags = GetPublicData()->m_displayFlags[0];
+    const auto toggle = [&](bool tick) {
+        ModalCloser closer("提示", [tick](HWND h) {
+            if (tick)
+                ::SendMessageA(::GetDlgItem(h, kMbCheckId), BM_SETCHECK, BST_CHECKED, 0);
+            ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30206)) << "全屏显示 is in the main menu";
+        return closer.Acted();
+    };
+    EXPECT_TRUE(toggle(false)) << "the first switch tells";
+    EXPECT_NE(flags & 0x100u, 0u);
+    EXPECT_FALSE(toggle(false)) << "switching back tells nothing";
+    EXPECT_EQ(flags & 0x100u, 0u);
+    EXPECT_TRUE(toggle(true)) << "an unticked answer is not remembered";
+    EXPECT_FALSE(toggle(false));
+    EXPECT_FALSE(toggle(false)) << "once ticked, full screen comes without the box";
+    EXPECT_NE(flags & 0x100u, 0u);
+    SendToActivePage(30206);
+}
+
+TEST(StartedPageFrame, ThePageFrameDrawsItsMenusFlat)
+{
+    StartedApp s(nullptr);
+    ASSERT_TRUE(s.started);
+    CZqChildFrame* page = GetActiveChildFrame();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(IsMenuXPWindow(page->m_hWnd));
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuA(popup, MF_STRING, 30206, "全屏显示(&F)");
+    ::AppendMenuA(popup, MF_STRING, 30230, "每日提示(&T)");
+    page->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_TRUE(IsOwnerDrawMenu(popup)) << "the frame's pop-ups are taken over";
+    MENUITEMINFOA info = {sizeof(info)};
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    ASSERT_TRUE(::GetMenuItemInfoA(popup, 0, TRUE, &info));
+    EXPECT_NE(info.fType & MFT_OWNERDRAW, 0u);
+    MEASUREITEMSTRUCT measure = {};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = 30206;
+    measure.itemData = info.dwItemData;
+    EXPECT_EQ(page->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), TRUE);
+    EXPECT_GT(measure.itemHeight, 0u);
+    EXPECT_EQ(page->SendMessage(WM_MENUCHAR, MAKEWPARAM('t', MF_POPUP), reinterpret_cast<LPARAM>(popup)),
+              MAKELRESULT(1, MNC_EXECUTE));
+    ::DestroyMenu(popup);
+}
+
+TEST(StartedPageFrame, TitleButton505OpensThePagesStockItems)
+{
+    struct Recorder : UserStockMenuHost {
+        std::vector<std::string> opened;
+        void OpenInfoAddress(LPCSTR lpszAddress) override { opened.emplace_back(lpszAddress); }
+    } recorder;
+    StartedApp s(nullptr);
+    ASSERT_TRUE(s.started);
+    RegisterMarketInfo(BuildMarket(0x1100, 20240102, {{"沪A", 0x1101, 100, 2, {{"600000", "浦发", "PF", 1000}}}}));
+    WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "STockMenu.ini",
+               "[新增菜单]\r\nb=新闻,30129,https://n.example/x\r\nc=资料,30128,https://f.example/y\r\n");
+    UserStockMenuHost* previous = SetUserStockMenuHost(&recorder);
+    CZqChildFrame* frame = GetActiveChildFrame();
+    ASSERT_NE(frame, nullptr);
+    CViewCutPage* page = frame->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    ChartOpenRequest request = *static_cast<CZqView*>(page)->CZqView::GetOpenRequest();
+    request.stock.type = 0x1101;
+    request.stock.SetCode("600000");
+    page->CZqView::SetOpenRequest(request);
+    TitleButton button;
+    button.m_nId = 505;
+    button.OnClick(s.app->m_pMainWnd, CPoint(1, 1), nullptr);
+    EXPECT_EQ(recorder.opened, std::vector<std::string>{"https://n.example/x/600000.html?;urlnotbar"})
+        << "the page's code goes to the items bound to 30129";
+    SetUserStockMenuHost(previous);
+    FreeAllMarkets();
 }
