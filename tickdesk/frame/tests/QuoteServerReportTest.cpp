@@ -182,12 +182,12 @@ protected:
     }
 
     // quoteserver.exe over its own copy of the demo market, on the port (0: a free one).
-    bool StartServer(uint16_t on)
+    bool StartServer(uint16_t on, const std::string& more = "")
     {
         server = std::make_unique<QuoteServerProcess>();
         std::string folder = data.Path();
         folder.pop_back();  // a backslash before the closing quote would escape it
-        if (!server->Start("--accept-any --seed 11 --port " + std::to_string(on) + " --data \"" + folder + "\""))
+        if (!server->Start("--accept-any --seed 11 --port " + std::to_string(on) + " --data \"" + folder + "\"" + more))
             return false;
         const uint16_t got = server->WaitForPort(kServerStart);
         EXPECT_NE(got, 0) << server->Output();
@@ -317,6 +317,26 @@ TEST_F(QuoteServerReport, PushedPricesShowInTheReportAlsoAfterTheServerIsKilledA
     ASSERT_TRUE(StartServer(onPort)) << "the server starts again on its port";
     // The channel's reconnect timer, the login and its initialisation come first.
     ExpectNextPushShown("after the restart", 30000);
+}
+
+// The server comes back with its markets made anew (new check words): the login's markets
+// replace the tables' and the report shows the new server's pushes in the same rows.
+TEST_F(QuoteServerReport, PushedPricesShowInTheSameRowsAfterTheServerComesBackWithNewCheckWords)
+{
+    OpenReportPage();
+    if (HasFatalFailure())
+        return;
+    ExpectNextPushShown("first server");
+    std::vector<std::string> codes;
+    for (int row = table->GetFixedRowCount(); row < table->GetFixedRowCount() + 3; ++row)
+        codes.push_back(Code(row));
+
+    const uint16_t onPort = port;
+    server->Kill();
+    ASSERT_TRUE(StartServer(onPort, " --check-word 23130")) << "the server starts again on its port";
+    ExpectNextPushShown("after the restart", 30000);
+    for (int row = table->GetFixedRowCount(); row < table->GetFixedRowCount() + 3; ++row)
+        EXPECT_EQ(codes[static_cast<size_t>(row - table->GetFixedRowCount())], Code(row)) << "row " << row;
 }
 
 // A chart page's object asks through the real road: one composite holds its bar request
