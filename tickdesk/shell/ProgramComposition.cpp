@@ -139,11 +139,8 @@ void InstallDetailPage()
 const std::vector<NeutralSeam>& GetNeutralSeams()
 {
     static const std::vector<NeutralSeam> seams = {
-        // Installed by the other parts of this round of mends; each line goes as its install lands.
-        {"FrameDragServices", "Mends I, chart seams: the frame's drag services and OpenTechAnalysis"},
-        {"PageLayoutSource", "Mends I, chart seams: the stored page's figure layout"},
-        {"AnalysisPageWarning", "Mends I, dialogs: the do-not-ask-again box"},
         // Waiting for the issues that build their real forms.
+        {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
         {"AddToBlockDialog", "the block tools: the add-to-block dialog must answer 2 for a chosen block"},
         {"BlockIncludeDialogMaker", "the block tools' block-include dialog"},
