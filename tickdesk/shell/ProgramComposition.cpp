@@ -40,6 +40,8 @@
 #include "tickdesk/shell/ChartInfoServices.h"
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
+#include "tickdesk/shell/SharedFormulaStartup.h"
+#include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellMainCommands.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -70,6 +72,12 @@ void ComposeProgram()
     InstallTopPageLiveListener();
     InstallSplitViewServices();
     CViewReportAnalysis::InstallInfoTextHandler();
+}
+
+void ComposeProgramSettings()
+{
+    InstallSharedFormulaObjects();  // the formula maps the charts and Calcforge share ("Compile Data" 0)
+    LoadMoveCostSettings();         // the cost distribution's stored settings
 }
 
 // The K-line overlays adjust as the frame's ex-rights mode says.
