@@ -55,7 +55,8 @@ HWND ActivePage(HWND client)
     return reinterpret_cast<HWND>(active);
 }
 
-// The largest visible window inside the page frame: the chart page's view.
+// The largest visible window inside the page frame: the page's content, the chart page's
+// view with its side panels.
 HWND LargestChild(HWND frame)
 {
     struct Search {
@@ -429,13 +430,28 @@ protected:
             }
         if (longest == 0)
             return box;
-        const int cx = (box.left + box.right) / 2;
         while (box.top > 0 && pixels.At(box.left, box.top - 1) == 0xFFFF00)
             --box.top;
         while (box.bottom < pixels.Height() && pixels.At(box.left, box.bottom) == 0xFFFF00)
             ++box.bottom;
-        (void)cx;
         return box;
+    }
+
+    // The chart's own window under the period label, and the label's centre in its client
+    // coordinates: the page view lies inside the window captured, beside the side panels.
+    HWND ChartUnderLabel(HWND view, POINT* at)
+    {
+        ScreenPixels pixels;
+        if (!WaitUntil([&] { return Capture(view, pixels) && FindPeriodBox(pixels).right > 0; }, 10000))
+            return nullptr;
+        const RECT box = FindPeriodBox(pixels);
+        POINT point{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        ClientToScreen(view, &point);
+        HWND chart = WindowFromPoint(point);
+        if (chart != nullptr)
+            ScreenToClient(chart, &point);
+        *at = point;
+        return chart;
     }
 
     // The candles of the period shown against the server's days grouped by the period: every
@@ -555,16 +571,9 @@ TEST_F(PeltomarkEndToEndKLine, EachPeriodItemAndF8AskForTheirPeriodAndShowTheGro
                           {'3', 4, 6, 48}, {'6', 5, 12, 48}, {'D', 6, 1, 16}};
     for (const Item& item : items) {
         SCOPED_TRACE(std::string("item ") + item.letter);
-        ScreenPixels pixels;
-        ASSERT_TRUE(WaitUntil([&] { return Capture(view, pixels) && FindPeriodBox(pixels).right > 0; }, 10000))
-            << "no period label";
-        // The chart's own window under the label: the page view lies inside the one captured.
-        const RECT box = FindPeriodBox(pixels);
-        POINT point{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-        ClientToScreen(view, &point);
-        HWND chart = WindowFromPoint(point);
-        ASSERT_NE(nullptr, chart);
-        ScreenToClient(chart, &point);
+        POINT point{};
+        HWND chart = ChartUnderLabel(view, &point);
+        ASSERT_NE(nullptr, chart) << "no period label";
         const LPARAM at = MAKELPARAM(point.x, point.y);
         PostMessageA(chart, WM_RBUTTONDOWN, MK_RBUTTON, at);
         PostMessageA(chart, WM_RBUTTONUP, 0, at);
@@ -580,12 +589,8 @@ TEST_F(PeltomarkEndToEndKLine, EachPeriodItemAndF8AskForTheirPeriodAndShowTheGro
             ExpectGroupedCandles(view, days, item.period);
     }
     // F8 on the day chart: the next period, weeks.
-    ScreenPixels pixels;
-    ASSERT_TRUE(Capture(view, pixels));
-    const RECT box = FindPeriodBox(pixels);
-    POINT point{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    ClientToScreen(view, &point);
-    HWND chart = WindowFromPoint(point);
+    POINT point{};
+    HWND chart = ChartUnderLabel(view, &point);
     ASSERT_NE(nullptr, chart);
     const size_t before = BarAsks(server).size();
     PostMessageA(chart, WM_KEYDOWN, VK_F8, 1);
