@@ -10,42 +10,11 @@
 #include <string>
 #include <vector>
 #include "GridTableFixtures.h"
+#include "platform/classlib/tests/RealPointer.h"
 
 namespace {
 
-constexpr char kXdotool[] = "Z:\\usr\\bin\\xdotool";
-constexpr DWORD kStepWaitMs = 30000;  // a bound for a dead drag, not a timing check
-
-// Starts xdotool with the arguments; Wine runs the Unix program itself and hands back no
-// process, so every step is confirmed by what the windows see, never by its end.
-std::atomic<int> g_steps{0};  // the driver's steps begun, for the failure message
-
-bool RunXdotool(const std::string& arguments)
-{
-    ++g_steps;
-    std::string line = std::string("xdotool ") + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessA(kXdotool, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        std::fprintf(stderr, "xdotool did not start (%lu)\n", ::GetLastError());
-        return false;
-    }
-    if (process.hThread != NULL)
-        ::CloseHandle(process.hThread);
-    if (process.hProcess != NULL)
-        ::CloseHandle(process.hProcess);
-    return true;
-}
-
-struct Event {
-    Event() : handle(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~Event() { ::CloseHandle(handle); }
-    void Set() { ::SetEvent(handle); }
-    void Reset() { ::ResetEvent(handle); }
-    bool Wait() const { return ::WaitForSingleObject(handle, kStepWaitMs) == WAIT_OBJECT_0; }
-    HANDLE handle;
-};
+using namespace realpointer;
 
 // The report table, telling the driver when the pointer reached it and when the drag began.
 class DragTable : public ListTable {
@@ -67,65 +36,12 @@ public:
     Event dragBegan;
 };
 
-// A window of another program would do the same: takes text, keeps what was dropped.
-class TextDropTarget : public IDropTarget {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-            *object = static_cast<IDropTarget*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override
-    {
-        FORMATETC format = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        hasText = data != nullptr && data->QueryGetData(&format) == S_OK;
-        *effect = hasText ? (*effect & DROPEFFECT_COPY) : DROPEFFECT_NONE;
-        entered.Set();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
-    {
-        *effect = hasText ? (*effect & DROPEFFECT_COPY) : DROPEFFECT_NONE;
-        entered.Set();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
-    {
-        FORMATETC format = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        STGMEDIUM medium = {};
-        if (data != nullptr && data->GetData(&format, &medium) == S_OK) {
-            const size_t size = ::GlobalSize(medium.hGlobal);
-            if (const auto* bytes = static_cast<const uint8_t*>(::GlobalLock(medium.hGlobal))) {
-                dropped.assign(bytes, bytes + size);
-                ::GlobalUnlock(medium.hGlobal);
-            }
-            ::ReleaseStgMedium(&medium);
-        }
-        ++drops;
-        *effect = DROPEFFECT_COPY;
-        droppedEvent.Set();
-        return S_OK;
-    }
-    bool hasText = false;
-    int drops = 0;
-    std::vector<uint8_t> dropped;
-    Event entered;
-    Event droppedEvent;
-};
-
 class RealPointerDragTest : public GridTableTest {
 protected:
     void SetUp() override
     {
         GridTableTest::SetUp();
-        if (::GetFileAttributesA(kXdotool) == INVALID_FILE_ATTRIBUTES)
+        if (!HasXdotool())
             GTEST_SKIP() << "xdotool is not installed";
         ::OleInitialize(nullptr);
         page.CreateEx(0, nullptr, "report page", WS_POPUP | WS_VISIBLE, 40, 40, 520, 320, NULL, NULL);
@@ -177,42 +93,6 @@ protected:
         return at;
     }
 
-    // Runs the driver's steps on a thread of their own while this thread serves the windows
-    // (and, inside the grid's drag, the OLE loop).
-    template <typename Steps>
-    void Drive(Steps steps)
-    {
-        struct Context {
-            Steps* steps;
-            std::atomic<bool> ok{false};
-        } context{&steps};
-        g_steps = 0;
-        HANDLE thread = ::CreateThread(
-            nullptr, 0,
-            [](void* p) -> DWORD {
-                auto* c = static_cast<Context*>(p);
-                c->ok = (*c->steps)();
-                return 0;
-            },
-            &context, 0, nullptr);
-        ASSERT_NE(thread, (HANDLE)NULL);
-        for (;;) {
-            const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, 2 * kStepWaitMs, QS_ALLINPUT);
-            if (woke != WAIT_OBJECT_0 + 1)
-                break;
-            MSG msg;
-            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-        ::WaitForSingleObject(thread, INFINITE);
-        ::CloseHandle(thread);
-        EXPECT_TRUE(context.ok) << "step " << g_steps << " of the drag was not seen";
-    }
-
-    static std::string At(LONG x, LONG y) { return std::to_string(x) + " " + std::to_string(y); }
-
     CWnd page;
     DragTable report;
     CWnd target;
@@ -229,7 +109,7 @@ TEST_F(RealPointerDragTest, AReportRowDraggedWithTheButtonHeldDropsItsStockKeyAs
     RECT into;
     target.GetWindowRect(&into);
     const POINT to = {(into.left + into.right) / 2, (into.top + into.bottom) / 2};
-    Drive([&] {
+    const bool seen = Drive([&] {
         // The pointer reaches the row, the button goes down on the focus row and the pointer
         // moves: the grid starts the OLE drag; over the target the drag offers its text.
         if (!RunXdotool("mousemove --sync " + At(from.x - 3, from.y) + " mousemove --sync " + At(from.x, from.y)) ||
@@ -242,6 +122,7 @@ TEST_F(RealPointerDragTest, AReportRowDraggedWithTheButtonHeldDropsItsStockKeyAs
             return false;
         return RunXdotool("mouseup 1") && dropTarget.droppedEvent.Wait();
     });
+    ASSERT_TRUE(seen) << "step " << g_steps << " of the drag was not seen";
     ASSERT_EQ(dropTarget.drops, 1);
     EXPECT_TRUE(dropTarget.hasText);
     // The block: the row's 8-byte StockKey (market word, then the code) and the zero byte.
@@ -260,7 +141,7 @@ TEST_F(RealPointerDragTest, ARowLetGoWhereNoWindowTakesItDropsNothingAndEndsTheD
     RECT pageRect;
     page.GetWindowRect(&pageRect);
     const POINT to = {pageRect.left + 10, pageRect.bottom - 5};
-    Drive([&] {
+    const bool seen = Drive([&] {
         if (!RunXdotool("mousemove --sync " + At(from.x - 3, from.y) + " mousemove --sync " + At(from.x, from.y)) ||
             !report.hovered.Wait())
             return false;
@@ -274,6 +155,7 @@ TEST_F(RealPointerDragTest, ARowLetGoWhereNoWindowTakesItDropsNothingAndEndsTheD
                           " mousemove --sync " + At(from.x + 2, from.y)) &&
                report.hovered.Wait();
     });
+    ASSERT_TRUE(seen) << "step " << g_steps << " of the drag was not seen";
     EXPECT_EQ(dropTarget.drops, 0);
     EXPECT_NE(report.GetMouseMode(), static_cast<int>(kMouseDragging));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
