@@ -22,4 +22,6 @@ zq_init_prefix
 # Wine's background services start with the first program; start them here, away from
 # CTest's output pipes, which they would otherwise hold open.
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# The tests mostly wait on windows, timers and other processes (two cores run at about a third
+# of their time under -j2), so CTest runs three test programs a core.
+ctest --test-dir "$build" --output-on-failure -j "$((jobs * 3))" "$@"
