@@ -47,10 +47,7 @@ function(zq_tests)
     endif()
   endforeach()
   add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  # CTest starts the costliest first; without a history the count of test files stands in for
-  # the time, so that the long programs do not start last and keep one core busy alone.
-  list(LENGTH tsrcs cost)
-  set_tests_properties(${exe} PROPERTIES TIMEOUT 900 COST ${cost})
+  set_tests_properties(${exe} PROPERTIES TIMEOUT 900)
 endfunction()
 
 # zq_test_dll(<dll> <tests> <source> <libs...>): a DLL that the test executable <tests> loads
