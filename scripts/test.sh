@@ -22,4 +22,15 @@ zq_init_prefix
 # Wine's background services start with the first program; start them here, away from
 # CTest's output pipes, which they would otherwise hold open.
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# CTest starts the tests it knows to be long first, so that none of them starts last and keeps
+# one core busy alone. A fresh build folder has no history yet: it starts from
+# scripts/test-costs.txt (each test's seconds in a run on 2 cores; a test it does not name starts
+# last until it has a history; refresh the file from the CTestCostData.txt of such a run).
+costs="$build/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp "$root/scripts/test-costs.txt" "$costs"
+fi
+# The tests mostly wait on windows, timers and other processes (two cores run at about a third
+# of their time under -j2), so CTest runs three test programs a core.
+ctest --test-dir "$build" --output-on-failure -j "$((jobs * 3))" "$@"
