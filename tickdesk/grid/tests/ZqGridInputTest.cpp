@@ -570,7 +570,9 @@ TEST_F(ZqGridInputTest, ARowDraggedOntoAWindowOfThisProgramDeliversItsStock)
 {
     const RECT screen = ClipRect();
     RecordingWnd target;
-    target.CreateEx(0, nullptr, "drop target", WS_POPUP | WS_VISIBLE, 700, 100, 200, 200, NULL, NULL);
+    // Topmost: the drop finds its window by the point, and test programs running beside this one
+    // show windows of their own on the same screen.
+    target.CreateEx(WS_EX_TOPMOST, nullptr, "drop target", WS_POPUP | WS_VISIBLE, 700, 100, 200, 200, NULL, NULL);
     for (const bool esc : {false, true}) {
         InputGridFixture f;
         InputGrid& grid = *f.grid;
