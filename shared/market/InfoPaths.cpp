@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include "shared/market/FolderCreation.h"
+#include "shared/market/InfoProvider.h"
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
 
@@ -62,7 +63,7 @@ CString GetInfoSourceName(MarketType word, const CString& provider)
     case 0x1200:
         if (!full)
             return "深证";
-        return category == 3 ? "深证债券" : category == 10 ? "深证权证" : "深证";
+        return category == 3 ? "深证债券" : category == 10 ? "深证权证" : category == 4 ? "深证基金" : "深证";
     default:
         return "股票";
     }
@@ -72,13 +73,19 @@ int GetStockInfoFolder(const StockKey* stock, const CString& pattern, const CStr
                        CString& folder)
 {
     folder.Empty();
+    // A request without a section names the current provider's.
+    CString sectionName = section;
+    sectionName.Trim();
+    if (sectionName.IsEmpty())
+        sectionName = GetInfoProvider();
     CString keyName = key;
+    keyName.Trim();
     if (keyName.IsEmpty() && stock != nullptr && !pattern.IsEmpty() && pattern.Find("%s") >= 0) {
-        const CString source = GetInfoSourceName(stock->type, section);
+        const CString source = GetInfoSourceName(stock->type, sectionName);
         keyName = pattern;
         keyName.Replace("%s", source);
     }
-    const CString sectionFolder = PlainName(section), keyFolder = PlainName(keyName);
+    const CString sectionFolder = PlainName(sectionName), keyFolder = PlainName(keyName);
     if (sectionFolder.IsEmpty() || keyFolder.IsEmpty())
         return 0;
     const CString path = GetFolderPath(kFolderInfoData) + sectionFolder + "\\" + keyFolder + "\\";

@@ -12,8 +12,9 @@ void ReadInfoPath(const char* text, CString& pattern, CString& section, CString&
 CString GetInfoSourceName(MarketType word, const CString& provider);
 // The local folder of a security's information of a source: information data folder +
 // section + "\" + key + "\" (created), the key being the pattern formatted with the source
-// name when empty. Section and key come from requests: each must stay one plain folder name
-// after its invalid characters are replaced, else 0. 0 also for an empty section or key.
+// name when empty, the section the current provider when empty. Section and key come from
+// requests: each must stay one plain folder name after its invalid characters are replaced,
+// else 0. 0 also when the section or key stays empty.
 int GetStockInfoFolder(const StockKey* stock, const CString& pattern, const CString& section, const CString& key,
                        CString& folder);
 // The information data folder followed by the sub-folder (a plain name) and a backslash,
