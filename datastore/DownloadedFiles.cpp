@@ -16,6 +16,7 @@
 #include "shared/market/FixedText.h"
 #include "shared/market/FolderCreation.h"
 #include "shared/market/InfoPaths.h"
+#include "shared/market/PathParts.h"
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ReferenceFileBytes.h"
@@ -168,13 +169,15 @@ bool InfoFileDestination(uint16_t type, const uint8_t* packet, int length, const
         out.folder = GetFolderPath(kFolderInfoData) + "UsrDefInfo\\";
         return CreateFolderPath(out.folder, true) != 0;
     }
+    // An answer without a security (an information tree's item) is filed by its key alone.
     StockEntry* stock = FindAnswerStock(packet, length);
-    if (stock == nullptr)
+    const StockKey zero{};
+    if (stock == nullptr && FitsIn(length, 8, sizeof(StockKey)) && std::memcmp(packet + 8, &zero, sizeof zero) != 0)
         return false;
     CString pattern, section, key, ini;
     ReadInfoPath(FixedFieldText(reinterpret_cast<const char*>(packet) + kKeyTextAt, kKeyTextSize), pattern, section,
                  key, ini);
-    if (!GetStockInfoFolder(&stock->key, pattern, section, key, out.folder))
+    if (!GetStockInfoFolder(stock != nullptr ? &stock->key : nullptr, pattern, section, key, out.folder))
         return false;
     if (type == 0x0503) {
         const CString named =
@@ -220,7 +223,13 @@ void FileDownloadedFile(const void* packet, int length)
     const uint16_t type = ValueAt<uint16_t>(bytes, 0);
     const CString serverPath = FixedFieldText(reinterpret_cast<const char*>(bytes) + kServerPathAt, kServerPathSize);
     std::vector<CString> elements;
-    if (!SplitRelativePath(serverPath, elements)) {
+    // An information answer's web address is reduced to its file-name part.
+    const bool address = type != 0x0505 && (serverPath.Left(7).CompareNoCase("http://") == 0 ||
+                                            serverPath.Left(8).CompareNoCase("https://") == 0);
+    const CString infoName = address ? SystemTrimmed(PathLastElement(serverPath)) : CString();
+    if (address && IsPlainFileName(infoName))
+        elements = {infoName};
+    else if (!SplitRelativePath(serverPath, elements)) {
         Refuse(__LINE__, "路径不合法", serverPath);
         return;
     }

@@ -4,9 +4,6 @@
 #include <cstring>
 #include <unordered_set>
 #include "shared/market/FileWriteAside.h"
-#include "shared/market/MarketTables.h"
-#include "shared/market/PlainFileName.h"
-#include "shared/market/ProgramFolders.h"
 
 namespace {
 
@@ -33,42 +30,6 @@ private:
 // Shared with the block conversion thread of the data store, which may hold the file open.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool ReadWholeFile(const CString& path, std::vector<char>& bytes)
-{
-    FileHandle file(::CreateFileA(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
-        size.QuadPart > kMaxBlockFileSize)
-        return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
-        return false;
-    bytes.resize(read);  // a file cut meanwhile reads as what is there
-    return !bytes.empty();
-}
-
-int32_t HeaderOf(const char* bytes, size_t size)
-{
-    int32_t header = 0;
-    std::memcpy(&header, bytes, std::min<size_t>(size, sizeof header));
-    return header;
-}
-
-// The codes of an old-layout file, each looked up in any market; unknown codes are dropped.
-std::vector<StockKey> ConvertOldMembers(const char* bytes, size_t size)
-{
-    std::vector<StockKey> keys;
-    const size_t count = size < 4 ? 0 : (size - 4) / kOldBlockMemberSize;
-    for (size_t i = 0; i < count; ++i) {
-        StockKey key{};
-        std::memcpy(key.code, bytes + 4 + kOldBlockMemberSize * i + 2, sizeof key.code);
-        if (const StockEntry* entry = FindStock(&key, false))
-            keys.push_back(entry->key);
-    }
-    return keys;
-}
-
 // The keys seen so far, by their eight bytes.
 class KeySet {
 public:
@@ -93,50 +54,6 @@ bool WriteAll(HANDLE file, const void* data, DWORD size)
 }
 
 }  // namespace
-
-CString GetBlockFolder()
-{
-    return GetFolderPath(kFolderBlock, 0);
-}
-
-CString GetBlockFilePath(const char* name)
-{
-    if (name == nullptr)
-        return CString();
-    CString trimmed(name);
-    trimmed.Trim();
-    if (!IsPlainFileName(trimmed))
-        return CString();
-    return GetBlockFolder() + trimmed + ".blk";
-}
-
-bool ParseBlockMembers(const char* bytes, size_t size, std::vector<StockKey>& members)
-{
-    members.clear();
-    if (size < 4 || HeaderOf(bytes, size) != kBlockFileMagic)
-        return false;
-    const size_t count = (size - 4) / kBlockMemberSize;
-    members.resize(count);
-    if (count > 0)
-        std::memcpy(members.data(), bytes + 4, count * kBlockMemberSize);
-    return true;
-}
-
-bool ReadBlockMembers(const CString& path, std::vector<StockKey>& members)
-{
-    members.clear();
-    std::vector<char> bytes;
-    if (path.IsEmpty() || !ReadWholeFile(path, bytes))
-        return false;
-    const int32_t header = HeaderOf(bytes.data(), bytes.size());
-    if (header == kBlockFileMagic)
-        return ParseBlockMembers(bytes.data(), bytes.size(), members);
-    if (bytes.size() < 4 || (header & 0xFFFF) != kOldBlockFileMark)
-        return false;
-    members = ConvertOldMembers(bytes.data(), bytes.size());
-    WriteBlockMembers(path, members);
-    return true;
-}
 
 BlockAppend AppendBlockMembers(const CString& path, const std::vector<StockKey>& keys, bool create)
 {

@@ -1,31 +1,11 @@
-// Block files: one ".blk" file per block in the Block folder, the magic 888 followed by the
-// eight-byte StockKey of each member in the order added. An older layout (header 165,
-// twelve-byte members holding only a code) is converted when first read.
+// The writers of block files; the reader and the name-to-path rule are the market core's
+// (shared/market/BlockFileReader.h).
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "platform/classlib/String.h"
+#include "shared/market/BlockFileReader.h"
 #include "shared/market/StockKey.h"
-
-constexpr int32_t kBlockFileMagic = 888;
-constexpr uint16_t kOldBlockFileMark = 165;
-constexpr int kBlockMemberSize = 8;
-constexpr int kOldBlockMemberSize = 12;
-
-// The Block folder (created when missing).
-CString GetBlockFolder();
-// The one step from a block name (from a file, a dialog or the server) to a path: the block
-// folder + the trimmed name + ".blk". Empty when the trimmed name is not one plain file name
-// (separators, a drive colon, wildcards, "..", control characters, device names); callers
-// take an empty path as a missing block.
-CString GetBlockFilePath(const char* name);
-
-// The whole members of the block file at path, an old-layout file converted first (rewritten
-// aside: it stays as it was when the rewrite fails, its converted members still answered).
-// False for a file that cannot be read, is empty or has another header.
-bool ReadBlockMembers(const CString& path, std::vector<StockKey>& members);
-// The members in a stored file's bytes; false for a header other than 888.
-bool ParseBlockMembers(const char* bytes, size_t size, std::vector<StockKey>& members);
 
 // Result of AppendBlockMembers.
 enum class BlockAppend { kWritten, kCannotOpen, kNotABlockFile };

@@ -2,13 +2,13 @@
 #include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/StringArray.h"
+#include "shared/market/PageStyleSettings.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 
 namespace {
 
 const char kStyleSection[] = "页面风格";
-const char kCurrentStyleKey[] = "当前风格";
 const char kColorTemplateKey[] = "配色模板";
 const char kFontTemplateKey[] = "字体模板";
 const char kStyleIdKey[] = "风格ID";
@@ -51,8 +51,8 @@ int PageStyle::SetShowWindowTab(int value)
 int CPublicData::LoadCurrentPageStyle()
 {
     CString path = GetWindowStyleFilePath();
-    CString style;
-    if (!ReadProfileString(kStyleSection, kCurrentStyleKey, style, path) || style.IsEmpty())
+    const CString style = ReadCurrentStyleName();
+    if (style.IsEmpty())
         return 0;
     if (style.CompareNoCase(m_currentPageStyle.name) == 0)
         return 0;

@@ -93,6 +93,7 @@ TEST_F(DownloadedFilesTest, FilesLandByKindAndNameWithTheirStamps)
         {0x0501, "f10\\company.txt", "", "InfoData\\F10\\K1\\company.txt"},
         {0x0502, "list.dat", "", "InfoData\\F10\\K1\\list.dat"},
         {0x0503, "x\\body.txt", "T7", "InfoData\\F10\\K1\\T7-body.txt"},
+        {0x0502, "http://127.0.0.1/info/news.nws", "", "InfoData\\F10\\K1\\news.nws"},
     };
     int tag = 0;
     for (const Case& c : cases) {
@@ -106,6 +107,10 @@ TEST_F(DownloadedFilesTest, FilesLandByKindAndNameWithTheirStamps)
         const std::string folder = path.substr(0, path.rfind('\\') + 1);
         EXPECT_TRUE(TempFolder::Exists(folder + "DownLoadCfg.cfg"));
     }
+    // An information tree's item names no security: filed by its section and key.
+    const auto tree = Pattern(20, 9);
+    File(FileAnswer(0x0502, "https://h/a/tree.nws", tree, 9, StockKey{}, "p;演示;条目;InfoTree.ini"));
+    EXPECT_EQ(std::string(tree.begin(), tree.end()), ReadFileBytes(P("InfoData\\演示\\条目\\tree.nws")));
     EXPECT_EQ(std::vector<std::string>{P("Setting\\help\\guide.chm")}, opened_);
     EXPECT_EQ(9u, blocks_.size());  // every stored 0x0505 answer is offered to the block conversion
 }

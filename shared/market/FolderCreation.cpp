@@ -21,11 +21,15 @@ int CreateFolderPath(const char* path, bool allLevels)
 {
     if (path == nullptr || *path == '\0')
         return 0;
+    if (IsFolder(path))
+        return 1;
     std::string folder(path);
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
-    if (!allLevels)
-        return MakeOne(folder) ? 1 : 0;
+    if (!allLevels) {
+        MakeOne(folder);  // the last level only: 1 whatever the outcome
+        return 1;
+    }
     // Each separator past the root ends one level ("C:\a\b": "C:\a", then "C:\a\b"; a UNC
     // path's server and share are not folders to create).
     size_t start = 0;
@@ -38,7 +42,12 @@ int CreateFolderPath(const char* path, bool allLevels)
             start = folder.size();
     }
     for (size_t i = start; i < folder.size(); ++i) {
-        if ((folder[i] == '\\' || folder[i] == '/') && i > 0 && !MakeOne(folder.substr(0, i)))
+        const unsigned char c = static_cast<unsigned char>(folder[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < folder.size()) {
+            ++i;  // a double-byte character's trail byte may be 0x5C
+            continue;
+        }
+        if ((c == '\\' || c == '/') && i > 0 && !MakeOne(folder.substr(0, i)))
             return 0;
     }
     return MakeOne(folder) ? 1 : 0;

@@ -62,17 +62,57 @@ bool EmptyFolder(const CString& folder, const CString& spared)
 
 }  // namespace
 
+namespace {
+
+bool IsDriveRoot(const CString& path)
+{
+    return path.GetLength() == 3 && path[1] == ':' && path[2] == '\\';
+}
+
+// Deletes the entries of folder (with a trailing backslash) and then the folder; the
+// listing stops at the first file that cannot be deleted. True when the folder is gone.
+bool DeleteTree(const CString& folder)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = ::FindFirstFileA(folder + "*.*", &fd);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            const CString name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const CString path = folder + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                DeleteTree(path + "\\");
+                continue;
+            }
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+            if (!::DeleteFileA(path))
+                break;
+        } while (::FindNextFileA(hFind, &fd));
+        ::FindClose(hFind);
+    }
+    return ::RemoveDirectoryA(folder) != FALSE;
+}
+
+}  // namespace
+
 BOOL DeleteFolderTree(const CString& folder)
 {
-    if (folder.GetLength() < 3)
+    if (folder.IsEmpty())
         return FALSE;
-    const CString path = WithSlash(folder);
+    CString path = folder;
+    path.Replace('/', '\\');
+    while (!path.IsEmpty() && path[path.GetLength() - 1] == '\\')
+        path.Delete(path.GetLength() - 1);
+    path += "\\";
     const DWORD attributes = ::GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TRUE;  // nothing to delete
+    // A drive root or a path this short is never deleted whole.
+    if (path.GetLength() < 4 || IsDriveRoot(path) || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return FALSE;
-    EmptyFolder(path, CString());
-    ::RemoveDirectoryA(path);
-    return TRUE;
+    return DeleteTree(path) ? TRUE : FALSE;
 }
 
 BOOL DeleteFolderTreeSparing(const CString& folder, const CString& sparedRoot)

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kGroupedTitleChars = 62;
+
 bool HasTag(const uint8_t* data, int length, const char* tag)
 {
     const int size = static_cast<int>(std::strlen(tag));
@@ -46,11 +48,12 @@ const uint8_t* ReadNewsHeader(const uint8_t* data, int length, int* count)
     return data + start;
 }
 
-int OnInfoListAnswer(int kind, const CommNotify* record, std::vector<InfoItemCopy>* items)
+int OnInfoListAnswer(int kind, const CommNotify* record, std::vector<InfoItemCopy>* plain,
+                     std::vector<InfoGroup>* grouped, int flag)
 {
-    const char* pattern = PatternOfKind(kind);
-    if (items == nullptr || pattern == nullptr || record == nullptr || record->subKind != kCommComplete ||
-        record->data == nullptr)
+    const char* pattern = kind == kReportInfoKind ? "%s报表资讯路径" : PatternOfKind(kind);
+    if ((plain == nullptr && grouped == nullptr && flag == 0) || pattern == nullptr || record == nullptr ||
+        record->subKind != kCommComplete || record->data == nullptr)
         return 0;
     const auto* packet = static_cast<const uint8_t*>(record->data);
     const int length = record->done;
@@ -59,7 +62,8 @@ int OnInfoListAnswer(int kind, const CommNotify* record, std::vector<InfoItemCop
     const uint16_t type = ValueAt<uint16_t>(packet, 0);
     if (type != 0x0501 && type != 0x0502)
         return 0;
-    const char* text = reinterpret_cast<const char*>(packet + kInfoRequestTextOffset);
+    // A key text without its NUL inside its field is read as the whole field.
+    const char* text = reinterpret_cast<const char*>(packet + kInfoAnswerTextAt);
     CString fields[4];
     ReadInfoPath(CString(text, static_cast<int>(strnlen(text, kInfoRequestTextSize))), fields[0], fields[1],
                  fields[2], fields[3]);
@@ -68,20 +72,38 @@ int OnInfoListAnswer(int kind, const CommNotify* record, std::vector<InfoItemCop
     const int32_t size = ValueAt<int32_t>(packet, kInfoAnswerLengthAt);
     if (size < 0 || !FitsIn(length, kInfoAnswerDataAt, static_cast<size_t>(size)))
         return 0;
+    if (kind == kReportInfoKind)
+        return ParseReportInfoList(reinterpret_cast<const char*>(packet + kInfoAnswerDataAt), size,
+                                   &GetReportInfoSet()) != 0 ? 1 : 0;
     int count = 0;
     const uint8_t* first = ReadNewsHeader(packet + kInfoAnswerDataAt, size, &count);
     if (first == nullptr)
         return 0;
-    items->clear();
+    if (plain != nullptr)
+        plain->clear();
+    int32_t lastDate = 0;
+    bool dated = false;
     for (int i = 0; i < count; ++i) {
         InfoItemCopy copy;
         std::memcpy(copy.data(), first + static_cast<size_t>(i) * kInfoItemSize, kInfoItemSize);
-        items->push_back(copy);
+        if (plain != nullptr)
+            plain->push_back(copy);
+        const int32_t date = ItemOf(copy).date;
+        if (grouped == nullptr || date == 0)
+            continue;
+        const auto* title = reinterpret_cast<const char*>(copy.data() + kInfoItemTitleAt);
+        if (strnlen(title, sizeof(InfoItem::title)) > kGroupedTitleChars)
+            copy[kInfoItemTitleAt + kGroupedTitleChars] = 0;
+        if (!dated || date != lastDate)
+            grouped->push_back(InfoGroup{date, {}});
+        dated = true;
+        lastDate = date;
+        grouped->back().items.push_back(copy);
     }
     return 1;
 }
 
-int FillLineSet(const char* text, int length, CMapStringToString* set)
+int ParseReportInfoList(const char* text, int length, CMapStringToString* set)
 {
     if (text == nullptr || length < 1 || set == nullptr)
         return 0;

@@ -1,4 +1,5 @@
 #include "shared/market/PlainFileName.h"
+#include "shared/market/PathParts.h"
 #include <cstring>
 #include <string>
 
@@ -56,4 +57,35 @@ char* MakeValidFileName(char* text, char replacement)
             bytes[i] = static_cast<unsigned char>(replacement);
     }
     return text;
+}
+
+int MakeValidFileName(CString& path)
+{
+    const CString text = path;
+    const int folderLength = PathFolderLength(text);
+    const CString head = text.Left(folderLength);  // drive and folder
+    CString last = text.Mid(folderLength);
+    // A drive without a folder ("C:name") keeps its colon in the head.
+    CString drive;
+    if (folderLength == 0 && last.GetLength() >= 2 && last[1] == ':') {
+        drive = last.Left(2);
+        last = last.Mid(2);
+    }
+    const int dot = last.ReverseFind('.');
+    const CString extension = dot >= 0 ? last.Mid(dot) : CString();
+    CString name = dot >= 0 ? last.Left(dot) : last;
+    const char* bytes = name;
+    for (int i = 0; bytes[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (CString::IsLeadByte(c) && bytes[i + 1] != '\0') {
+            ++i;
+            continue;
+        }
+        if (std::strchr("/\\:*?\"<>|", c) != nullptr) {
+            name = name.Left(i);
+            break;
+        }
+    }
+    path = head + drive + name + extension;
+    return 1;
 }

@@ -150,8 +150,8 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
 
 int WriteProfileInt(const char* section, const char* key, int value, const char* file)
 {
-    if (!file)
-        return 0;
+    if (!file || !*file)
+        return 0;  // the profile functions would take an empty name as win.ini
     char text[16];
     wsprintfA(text, "%d", value);
     WritePrivateProfileStringA(section, key, text, file);

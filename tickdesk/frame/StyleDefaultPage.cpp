@@ -1,5 +1,6 @@
 #include "tickdesk/frame/StyleDefaultPage.h"
 #include "shared/market/SeamRegistry.h"
+#include "shared/market/PageStyleSettings.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockKeyEntry.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -17,6 +18,20 @@ std::unique_ptr<StyleDefaultPageServices>& Services()
 constexpr int kStyleSwitchDrawingState = 5;
 
 }  // namespace
+
+bool StyleDefaultPageServices::ReadPageStyle(PageStyleRecord& record)
+{
+    PageStyleInfo style;
+    style.defaultStock = record.defaultStock;
+    if (ReadCurrentPageStyle(style) == 0)
+        return false;
+    record.styleName = style.name;
+    record.colorTemplate = style.colorTemplate;
+    record.hotKeyTemplate = style.hotKeyTemplate;
+    record.defaultPage = style.defaultPage;
+    record.defaultStock = style.defaultStock;
+    return true;
+}
 
 StyleDefaultPageServices& GetStyleDefaultPageServices() { return *Services(); }
 

@@ -24,8 +24,8 @@ public:
     virtual void SetFrameDrawingState(int) {}
     // Closes every frame window but the one kept.
     virtual void CloseOtherFrames(CZqChildFrame*) {}
-    // False when there is no current style or its default page is empty.
-    virtual bool ReadPageStyle(PageStyleRecord&) { return false; }
+    // False when there is no current style or its default page is empty (windowstyle.ini).
+    virtual bool ReadPageStyle(PageStyleRecord& record);
     // The frame that shows the named page for the stock, or null.
     virtual CZqChildFrame* OpenPageByName(const CString&, const StockKey*) { return nullptr; }
     virtual void ApplyHotKeyTemplate(const CString&) {}

@@ -114,11 +114,11 @@ CZqChildFrame* FindOpenPageFrame(HWND hClient, int nPageType)
 void SplitDescriptor(const uint8_t* packet, int length, CString (&fields)[4])
 {
     CString text;
-    if (FitsIn(length, kInfoRequestTextOffset, kInfoRequestTextSize)) {
-        const char* at = reinterpret_cast<const char*>(packet + kInfoRequestTextOffset);
-        const size_t size = strnlen(at, kInfoRequestTextSize);
-        if (size < kInfoRequestTextSize)  // a descriptor without its zero byte is not read
-            text = CString(at, static_cast<int>(size));
+    // Answers carry the key text four bytes before the request's; one without its zero byte
+    // is read as its whole field.
+    if (FitsIn(length, kInfoAnswerTextAt, kInfoRequestTextSize)) {
+        const char* at = reinterpret_cast<const char*>(packet + kInfoAnswerTextAt);
+        text = CString(at, static_cast<int>(strnlen(at, kInfoRequestTextSize)));
     }
     ReadInfoPath(text, fields[0], fields[1], fields[2], fields[3]);
 }
@@ -215,7 +215,7 @@ void CZqChildFrame::OnInfoListReply(CommNotify* pNotify)
     CString fields[4];
     if (packet[kSequenceAt] == AdvanceRequestSequence(0)) {
         std::vector<InfoItemCopy> items;
-        if (OnInfoListAnswer(101, pNotify, &items) != 0 && !items.empty()) {
+        if (OnInfoListAnswer(101, pNotify, &items, nullptr, 0) != 0 && !items.empty()) {
             StockKey key{};
             if (FitsIn(length, kInfoKeyAt, sizeof(key)))
                 std::memcpy(&key, packet + kInfoKeyAt, sizeof(key));
@@ -237,14 +237,10 @@ void CZqChildFrame::OnInfoListReply(CommNotify* pNotify)
     SplitDescriptor(packet, length, fields);
     if (fields[0].CompareNoCase("%s报表资讯路径") != 0)
         return;
-    if (!FitsIn(length, kInfoAnswerLengthAt, 4))
-        return;
-    const int32_t size = ValueAt<int32_t>(packet, kInfoAnswerLengthAt);
-    if (size < 0 || !FitsIn(length, kInfoAnswerDataAt, static_cast<size_t>(size))) {
+    if (OnInfoListAnswer(kReportInfoKind, pNotify, nullptr, nullptr, 1) == 0) {
         LogDroppedAnswer(__LINE__, "报表资讯文本超出收到的字节，已丢弃", *pNotify);
         return;
     }
-    FillLineSet(reinterpret_cast<const char*>(packet + kInfoAnswerDataAt), size, &GetReportInfoSet());
     CZqChildFrame* pReport = FindOpenPageFrame(::GetParent(m_hWnd), kReportPageType);
     CViewCutPage* pPage = pReport != nullptr ? pReport->GetActiveCutPage() : nullptr;
     CTableBaseWnd* pTable = pPage != nullptr ? pPage->GetTableWnd() : nullptr;

@@ -68,7 +68,8 @@ int SendExchangeInfoRequest(CZqChildFrame* pFrame, CZqBaseView* pView)
         name = (pStock->key.type & 0x0F00) == 0x0100 ? "上证信息" : "深证信息";
     int16_t length = 0;
     uint8_t* packet = BuildInfoRequest(pStock != nullptr ? &pStock->key : nullptr, AdvanceRequestSequence(1), &length,
-                                       0x0502, "%s特色资讯路径", pFrame->GetRequesterId(), "", name, "InfoTree.ini");
+                                       0x0502, "%s特色资讯路径", pFrame->GetRequesterId(), nullptr, "", name,
+                                       "InfoTree.ini");
     if (packet != nullptr && length > 0)
         pFrame->SendRequest(packet, length, 1, 0);
     delete[] packet;

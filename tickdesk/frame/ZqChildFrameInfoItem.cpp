@@ -176,7 +176,7 @@ uint8_t* BuildLocalPageRequest(CZqChildFrame* pCaller, const CString& section, c
                                LPCSTR lpszItemFile = "InfoTree.ini")
 {
     return BuildInfoRequest(nullptr, AdvanceRequestSequence(1), pLength, 0x0502, "%s特色资讯路径",
-                            pCaller->GetRequesterId(), section, key, lpszItemFile);
+                            pCaller->GetRequesterId(), nullptr, section, key, lpszItemFile);
 }
 
 void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const CString& section,

@@ -85,7 +85,7 @@ void CZqChildFrame::RequestEverythingAgain(int k)
     }
     if (k == kRequestAllWithInfo) {
         int16_t length = 0;
-        uint8_t* info = BuildInfoRequest(nullptr, 0, &length, 0x0502, "%s报表资讯路径", GetRequesterId(), "",
+        uint8_t* info = BuildInfoRequest(nullptr, 0, &length, 0x0502, "%s报表资讯路径", GetRequesterId(), nullptr, "",
                                          "%s报表资讯路径", "infopath.ini");
         if (info != nullptr && length > 0)
             std::memset(info + kInfoTagZeroFrom, 0, kInfoTagZeroLength);

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr size_t kItemDateAt = 3;
-constexpr size_t kItemTimeAt = 7;
-constexpr size_t kGroupedTitleBytes = 62;
-
 CString TitleOf(const InfoItemCopy& item, size_t most)
 {
     const auto* title = reinterpret_cast<const char*>(item.data() + kInfoItemTitleAt);
@@ -25,13 +21,14 @@ CString TitleOf(const InfoItemCopy& item, size_t most)
 uint8_t* BuildChartInfoRequest(const StockKey* key, uint8_t sequence, int16_t* length, int type, const char* pathKey,
                                const char* iniFile)
 {
-    return BuildInfoRequest(key, sequence, length, static_cast<uint16_t>(type), pathKey, 0, "", pathKey, iniFile);
+    // The key comes from the pattern and the security's source name ("上证分时资讯路径").
+    return BuildInfoRequest(key, sequence, length, static_cast<uint16_t>(type), pathKey, 0, nullptr, "", "", iniFile);
 }
 
 int ReadKLineInfoList(const void* notice, int channel, std::vector<CString>* items)
 {
     std::vector<InfoItemCopy> copies;
-    if (items == nullptr || OnInfoListAnswer(channel, static_cast<const CommNotify*>(notice), &copies) == 0)
+    if (items == nullptr || OnInfoListAnswer(channel, static_cast<const CommNotify*>(notice), &copies, nullptr, 0) == 0)
         return 0;
     items->clear();
     for (const InfoItemCopy& copy : copies)
@@ -51,22 +48,17 @@ int ReadInfoMineList(const uint8_t* packet, int length, int code, InfoMineList* 
     notice.total = length;
     notice.done = length;
     notice.data = packet;
-    std::vector<InfoItemCopy> copies;
-    if (OnInfoListAnswer(code, &notice, &copies) == 0)
+    std::vector<InfoGroup> groups;
+    if (OnInfoListAnswer(code, &notice, nullptr, &groups, 0) == 0)
         return 0;
-    // A new group whenever the date changes from one dated item to the next.
-    int32_t lastDate = 0;
-    for (const InfoItemCopy& copy : copies) {
-        const int32_t date = ValueAt<int32_t>(copy.data(), kItemDateAt);
-        if (date == 0)
-            continue;
-        if (out->groups.empty() || date != lastDate)
-            out->groups.emplace_back();
-        lastDate = date;
-        InfoMineItem item;
-        item.time = ValueAt<int32_t>(copy.data(), kItemTimeAt);
-        item.title = TitleOf(copy, kGroupedTitleBytes);
-        out->groups.back().push_back(item);
+    for (const InfoGroup& group : groups) {
+        out->groups.emplace_back();
+        for (const InfoItemCopy& copy : group.items) {
+            InfoMineItem item;
+            item.time = ItemOf(copy).number;
+            item.title = TitleOf(copy, sizeof(InfoItem::title));
+            out->groups.back().push_back(item);
+        }
     }
     return 1;
 }

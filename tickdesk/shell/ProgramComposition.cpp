@@ -158,7 +158,7 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"ServiceGradeDialogRunner", "the graded information service"},
         {"TimedPromptRunner", "the graded information service's timed notice"},
         {"StyleTemplateLoader", "the colour and font settings dialogs"},
-        {"StyleDefaultPageServices", "the page style settings"},
+        {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"OutsideProgramAppender", "the outside-program settings page"},
         {"NewPageDialog", "the page settings' new-page dialog"},
         {"LinkSettingsDialog", "the page settings' link dialog"},

@@ -15,6 +15,7 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/BarAggregation.h"
 #include "shared/market/FileWriteAside.h"
+#include "tools/demodata/DemoInformation.h"
 #include "shared/market/FinanceFile.h"
 #include "tools/demodata/DemoBlocks.h"
 #include "shared/market/MarketFile.h"
@@ -507,5 +508,8 @@ int DemoMarket::Write(const std::string& programFolder) const
     const int blocks = WriteDemoBlocks(securities_);
     if (blocks < 0)
         return -1;
-    return written + 2 + blocks;
+    const int information = WriteDemoInfoSettings();
+    if (information < 0)
+        return -1;
+    return written + 2 + blocks + information;
 }

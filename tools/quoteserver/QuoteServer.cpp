@@ -76,6 +76,15 @@ SOCKET ListenOnLoopback(uint16_t port, uint16_t& bound, std::string& error)
     return s;
 }
 
+constexpr size_t kInformationRequestSize = 420;
+
+// A text field of a packet, up to its NUL or its width.
+std::string FixedText(const uint8_t* at, size_t width)
+{
+    const char* text = reinterpret_cast<const char*>(at);
+    return std::string(text, strnlen(text, width));
+}
+
 std::string Hex(uint16_t type)
 {
     char text[8];
@@ -648,6 +657,10 @@ void QuoteServer::AnswerFromStore(QuoteSession& session, const uint8_t* packet, 
     shared_->source->AnswerRequest(request.data(), static_cast<int>(request.size()), 1);
     std::vector<std::vector<uint8_t>> answers;
     answers.swap(shared_->answers);
+    if (type >= 0x0501 && type <= 0x0507 && length >= kInformationRequestSize)
+        Log("session " + std::to_string(session.Id()) + " information " + Hex(type) + " " +
+            FixedText(packet + 36, 128) + " path " + FixedText(packet + 228, 192) + ": " +
+            std::to_string(answers.size()) + " answer(s)");
     if (answers.empty()) {
         LogOnce("none" + Hex(type), "requests of type " + Hex(type) + " get no answer");
         return;

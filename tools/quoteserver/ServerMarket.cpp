@@ -15,7 +15,9 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
+#include "tools/demodata/DemoInformation.h"
 
 namespace {
 
@@ -116,6 +118,7 @@ bool ServerMarket::Open(const std::string& folder, const DemoMarketOptions& demo
         return false;
     }
     BuildAllMarketIndexes();
+    WriteInformation();
     return true;
 }
 
@@ -124,6 +127,25 @@ void ServerMarket::ChangeCheckWords(uint32_t change)
     for (uint16_t word : words_)
         if (MarketInfo* market = GetMarketInfo(word))
             market->block.checkWord ^= static_cast<decltype(market->block.checkWord)>(change);
+}
+
+void ServerMarket::WriteInformation() const
+{
+    // News of the first shares of each exchange, as the demo information asks for them.
+    std::vector<StockKey> keys;
+    for (MarketType word : {MarketType(0x1100), MarketType(0x1200)}) {
+        const MarketInfo* market = GetMarketInfo(word);
+        int taken = 0;
+        for (int i = 0; market != nullptr && i < market->GetStockCount() && taken < 3; ++i) {
+            const StockEntry* entry = market->GetStock(i);
+            if (entry != nullptr && (entry->key.type & 0x000F) == 1) {
+                keys.push_back(entry->key);
+                ++taken;
+            }
+        }
+    }
+    if (WriteDemoInfoSettings() < 0 || WriteDemoInfoNews(keys) < 0)
+        WriteRunLog("演示资讯文件未能写入");
 }
 
 void ServerMarket::Close()

@@ -23,6 +23,8 @@ public:
     // it when it has none and loads every market file of its InitDat folder.
     bool Open(const std::string& folder, const DemoMarketOptions& demo, std::string& error);
     void Close();
+    // The demo information (infopath.ini, InfoTree.ini, news of a few shares), unless present.
+    void WriteInformation() const;
     int MarketCount() const { return static_cast<int>(words_.size()); }
 
     // The answer to an initialisation request (0x0101): one market record per market of the

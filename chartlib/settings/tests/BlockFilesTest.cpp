@@ -135,8 +135,13 @@ TEST_F(BlockFilesTest, ReadingAndAppendingFiles)
         {"empty", "", 0, Word(888) + shenfa + pufa},
         {"header cut short", "\x78\x03", 0, Word(888) + shenfa + pufa},
         {"another header", Word(777) + pufa, 0, Word(777) + pufa},
-        {"old layout", Word(0x7700A5) + OldMember("600000") + OldMember("123456") + OldMember("000001"), 2,
+        {"old layout", Word(0x7700A5) + OldMember("600000") + OldMember("000001"), 2,
          Word(888) + pufa + shenfa},
+        // An unknown code keeps the old file as it is (nothing appended to it), its known
+        // members still read.
+        {"old layout with an unknown code",
+         Word(0x7700A5) + OldMember("600000") + OldMember("123456") + OldMember("000001"), 2,
+         Word(0x7700A5) + OldMember("600000") + OldMember("123456") + OldMember("000001")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,14 +152,22 @@ TEST_F(BlockFilesTest, ReadingAndAppendingFiles)
         offered.Add(shenfa_);
         offered.Add(pufa_);
         offered.Add(shenfa_);
-        int expected = c.bytes.substr(0, 4) == Word(777) ? 0 : 3;
+        int expected = c.bytes.substr(0, 4) == Word(777) || c.afterAppend == c.bytes ? 0 : 3;
         EXPECT_EQ(data_.AddStocksToBlock("测试", kBlockAddStocks, &offered, nullptr, FALSE), expected);
         EXPECT_EQ(ReadBytes(Path("测试.blk")), c.afterAppend);
     }
 
-    // Converted in order, the unknown code dropped; read again it is a plain file.
-    WriteTextFile(Path("old.blk"), Word(0xA5) + OldMember("000001") + OldMember("999999") + OldMember("600001"));
+    // An unknown code: read in order without it, the file untouched.
+    const std::string unknown = Word(0xA5) + OldMember("000001") + OldMember("999999") + OldMember("600001");
+    WriteTextFile(Path("old.blk"), unknown);
     CStringArray names;
+    EXPECT_EQ(Read("old", &names), 2);
+    EXPECT_EQ(ReadBytes(Path("old.blk")), unknown);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_STREQ(names[1], "邯郸钢铁");
+    // Every code known: converted in order; read again it is a plain file.
+    WriteTextFile(Path("old.blk"), Word(0xA5) + OldMember("000001") + OldMember("600001"));
+    names.RemoveAll();
     EXPECT_EQ(Read("old", &names), 2);
     EXPECT_EQ(ReadBytes(Path("old.blk")), Word(888) + shenfa + handan);
     ASSERT_EQ(names.GetSize(), 2);

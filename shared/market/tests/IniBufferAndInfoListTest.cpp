@@ -17,7 +17,7 @@ std::vector<uint8_t> ListAnswer(const char* pattern, const std::vector<uint8_t>&
     std::vector<uint8_t> packet(420 + data.size(), 0);
     const uint16_t type = 0x0502;
     std::memcpy(packet.data(), &type, 2);
-    std::memcpy(packet.data() + 36, pattern, std::strlen(pattern));
+    std::memcpy(packet.data() + 32, pattern, std::strlen(pattern));
     const int32_t size = static_cast<int32_t>(data.size());
     std::memcpy(packet.data() + 416, &size, 4);
     std::memcpy(packet.data() + 420, data.data(), data.size());
@@ -75,8 +75,8 @@ TEST(IniBuffer, MutatedTextStaysInsideItsLength)
 TEST(InfoListAnswer, LinesNewsLayoutsAndPatterns)
 {
     CMapStringToString set;
-    EXPECT_EQ(0, FillLineSet("x", 0, &set));
-    EXPECT_EQ(130, FillLineSet("a\r\n\r\nb\r\n", 8, &set));
+    EXPECT_EQ(0, ParseReportInfoList("x", 0, &set));
+    EXPECT_EQ(130, ParseReportInfoList("a\r\n\r\nb\r\n", 8, &set));
     CString none;
     EXPECT_EQ(3, set.GetCount());
     EXPECT_TRUE(set.Lookup("", none));
@@ -97,12 +97,12 @@ TEST(InfoListAnswer, LinesNewsLayoutsAndPatterns)
     std::vector<InfoItemCopy> list;
     std::vector<uint8_t> answer = ListAnswer("%S特色资讯路径;a;b", items);
     CommNotify record = Complete(answer);
-    ASSERT_EQ(1, OnInfoListAnswer(101, &record, &list));
+    ASSERT_EQ(1, OnInfoListAnswer(101, &record, &list, nullptr, 0));
     ASSERT_EQ(2u, list.size());
     EXPECT_STREQ("first", reinterpret_cast<const char*>(list[0].data() + 11));
-    EXPECT_EQ(0, OnInfoListAnswer(96, &record, &list)) << "another kind's pattern";
+    EXPECT_EQ(0, OnInfoListAnswer(96, &record, &list, nullptr, 0)) << "another kind's pattern";
     record.done -= 1;  // the data no longer arrived whole
-    EXPECT_EQ(0, OnInfoListAnswer(101, &record, &list));
+    EXPECT_EQ(0, OnInfoListAnswer(101, &record, &list, nullptr, 0));
     EXPECT_EQ(2u, list.size()) << "a refused answer leaves the list";
 }
 
@@ -124,7 +124,7 @@ TEST(InfoListAnswer, MutatedAnswersNeverReadPastTheirBytes)
         CommNotify record = Complete(packet);
         record.data = guard.Place(packet.data(), packet.size());
         std::vector<InfoItemCopy> list;
-        if (OnInfoListAnswer(101, &record, &list) == 1)
+        if (OnInfoListAnswer(101, &record, &list, nullptr, 0) == 1)
             EXPECT_LE(420 + list.size() * 256, packet.size());
     }
 }

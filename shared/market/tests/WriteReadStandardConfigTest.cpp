@@ -114,6 +114,9 @@ TEST_F(IniFileTest, WritersCreateAndDelete)
     EXPECT_EQ(0, ReadProfileString("s", "t", out, fresh.c_str()));
     EXPECT_EQ(0, WriteProfileString("s", "t", "x", nullptr));
     EXPECT_EQ(0, WriteProfileInt("s", "t", 1, nullptr));
+    // An empty file name would write into win.ini: nothing is written.
+    EXPECT_EQ(0, WriteProfileInt("ZqEmptyFileName", "t", 1, ""));
+    EXPECT_EQ(-7, static_cast<int>(GetProfileIntA("ZqEmptyFileName", "t", -7)));
 }
 
 struct TextCase {

@@ -549,7 +549,7 @@ TEST_F(DialogueReplies, InformationListsAndReportPaths)
         packet[2] = sequence;
         WriteU16(packet, 8, market);
         PutText(packet, 10, "600000");
-        PutText(packet, 36, "%s特色资讯路径;sec;key");
+        PutText(packet, 32, "%s特色资讯路径;sec;key");
         WriteI32(packet, 416, static_cast<int32_t>(256 * titles.size()));
         for (size_t i = 0; i < titles.size(); ++i)
             PutText(packet, 420 + 256 * i + 11, titles[i]);
@@ -565,7 +565,7 @@ TEST_F(DialogueReplies, InformationListsAndReportPaths)
     const std::string lines = "净利润\r\n每股收益\r\n";
     std::vector<uint8_t> path = MakeAnswer(0x0502, 420 + lines.size(), 0);
     path[2] = static_cast<uint8_t>(current + 1);
-    PutText(path, 36, "%S报表资讯路径;a;b");
+    PutText(path, 32, "%S报表资讯路径;a;b");
     WriteI32(path, 416, static_cast<int32_t>(lines.size()));
     PutText(path, 420, lines);
     Send(path);

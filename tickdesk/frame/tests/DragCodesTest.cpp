@@ -15,7 +15,9 @@
 #include "formula/engine/DragStockInfo.h"
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/InfoProvider.h"
 #include "shared/market/InfoRequest.h"
+#include "shared/market/ProgramFolders.h"
 #include "chartlib/settings/PublicData.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
@@ -171,6 +173,11 @@ TEST(DragCodes, DraggedItemsBlocksAndInformationCodesGoToTheirPages)
     EXPECT_EQ(world.frame->RunDragCode(0x1000, &seventyTwo), 1);
     EXPECT_EQ(world.frame->infoCommands, std::vector<int>{-72});
 
+    // The exchange's information resolves in InfoTree.ini under the current provider.
+    SetInfoProvider("演示资讯", false);
+    const CString tree = GetFolderPath(kFolderSetting) + "InfoTree.ini";
+    ::WritePrivateProfileStringA("演示资讯", "上证信息", "http://127.0.0.1/sh.htm;;html", tree);
+    ::WritePrivateProfileStringA("演示资讯", "深证信息", "http://127.0.0.1/sz.htm;;html", tree);
     DragStockInfo fifteen = Record(0x1000, "15");
     EXPECT_EQ(world.frame->RunDragCode(0x1000, &fifteen), 1);
     ASSERT_EQ(world.frame->sent.size(), 1u);
@@ -180,14 +187,16 @@ TEST(DragCodes, DraggedItemsBlocksAndInformationCodesGoToTheirPages)
     const char* name = (shown->key.type & 0xF000) != 0x1000 ? "" : (shown->key.type & 0x0F00) == 0x0100 ? "上证信息" : "深证信息";
     int16_t length = 0;
     std::unique_ptr<uint8_t[]> expected(BuildInfoRequest(&shown->key, world.frame->sent[0][2], &length, 0x0502,
-                                                         "%s特色资讯路径", world.frame->GetRequesterId(), "", name,
-                                                         "InfoTree.ini"));
+                                                         "%s特色资讯路径", world.frame->GetRequesterId(), nullptr, "",
+                                                         name, "InfoTree.ini"));
     ASSERT_EQ(length, kInfoRequestSize);
     EXPECT_EQ(world.frame->sent[0], std::vector<uint8_t>(expected.get(), expected.get() + length));
     EXPECT_EQ(world.frame->sentFlags[0], 1u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&world.frame->sent[0][36])),
-              std::string("%s特色资讯路径;;") + name + ";InfoTree.ini");
+              std::string("%s特色资讯路径; ;") + name + ";InfoTree.ini");
     EXPECT_EQ(std::memcmp(&world.frame->sent[0][8], &shown->key, 8), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&world.frame->sent[0][228])).substr(0, 17), "http://127.0.0.1/");
+    SetInfoProvider("", false);
 
     DragStockInfo known = Record(0x1005, "自选板块");
     DragStockInfo other = Record(0x1005, "一个很长很长很长的板块名称超过三十二个字节的名字");

@@ -17,6 +17,7 @@
 #include "platform/classlib/PropertyPage.h"
 #include "shared/market/CommConnection.h"
 #include "shared/market/InfoRequest.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/RunLog.h"
@@ -139,10 +140,22 @@ void SetQuotesLogin(const char* user, const char* password)
     std::strcpy(connection->Info().password, password);
 }
 
+// The local page of an item resolves in InfoTree.ini: [section] key names its address.
+void WriteItemPage(const char* section, const char* key)
+{
+    ::WritePrivateProfileStringA(section, key, "http://127.0.0.1/page.htm;;html",
+                                 GetFolderPath(kFolderSetting) + "InfoTree.ini");
+}
+
 std::vector<uint8_t> ExpectedLocalPageRequest(uint32_t requester, const char* section, const char* key)
 {
     int16_t length = 0;
-    uint8_t* packet = BuildInfoRequest(nullptr, 0, &length, 0x0502, "%s特色资讯路径", requester, section, key, "InfoTree.ini");
+    uint8_t* packet =
+        BuildInfoRequest(nullptr, 0, &length, 0x0502, "%s特色资讯路径", requester, nullptr, section, key, "InfoTree.ini");
+    EXPECT_NE(packet, nullptr);
+    if (packet == nullptr)
+        return {};
+    EXPECT_STREQ(reinterpret_cast<const char*>(packet + 228), "http://127.0.0.1/page.htm");
     std::vector<uint8_t> bytes(packet, packet + length);
     delete[] packet;
     return bytes;
@@ -200,6 +213,7 @@ TEST(ItemLookups, RandomFilesNeverReadPastAValue)
 TEST(InfoItems, EachKindStartsSendsOrOpensWhatItNames)
 {
     ItemWorld world;
+    WriteItemPage("资讯", "键");
     const std::string folder = Folder();
     const uint32_t requester = world.frame->GetRequesterId();
     struct Case {
@@ -239,6 +253,7 @@ TEST(InfoItems, EachKindStartsSendsOrOpensWhatItNames)
 TEST(InfoItems, TextItemsGoToThePageAndMarkTheirRequest)
 {
     ItemWorld world;
+    WriteItemPage("节", "键");
     world.frame->ExecuteInfoItem("一段文字;TXT", "节", "键");
     ASSERT_EQ(world.frame->drags.size(), 1u);
     EXPECT_EQ(world.frame->drags[0].code, 0x1009);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "chartlib/objects/ZqBase.h"
 #include "platform/classlib/Document.h"
+#include "shared/market/InfoProvider.h"
+#include "shared/market/ProgramFolders.h"
 #include <windows.h>
 #include <cstring>
 #include <random>
@@ -236,6 +238,10 @@ TEST(ServiceMessage, UnknownSubCommandsAnswerTheResultWordAndTheFullRequestHolds
     EXPECT_EQ(frame->OnServiceMessage(message + 3, 0), 0x5A5A);
     EXPECT_EQ(frame->OnServiceMessage(message + 106, 0), 0x5A5A);
 
+    // The report information's path resolves in infopath.ini under the current provider.
+    SetInfoProvider("演示资讯", false);
+    ::WritePrivateProfileStringA("演示资讯", "%s报表资讯路径", "http://127.0.0.1/report.txt;;txt",
+                                 GetFolderPath(kFolderSetting) + "infopath.ini");
     static std::vector<std::vector<uint8_t>> infoRequests;
     infoRequests.clear();
     const DataRequestSender previous = GetDataRequestSender();
@@ -253,6 +259,8 @@ TEST(ServiceMessage, UnknownSubCommandsAnswerTheResultWordAndTheFullRequestHolds
     const std::vector<uint8_t>& request = infoRequests[0];
     ASSERT_GE(request.size(), 420u);
     EXPECT_EQ(std::vector<uint8_t>(request.begin() + 20, request.begin() + 36), std::vector<uint8_t>(16, 0));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&request[36])), "%s报表资讯路径;;%s报表资讯路径;infopath.ini");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&request[36])), "%s报表资讯路径; ;%s报表资讯路径;infopath.ini");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&request[228])), "http://127.0.0.1/report.txt");
+    SetInfoProvider("", false);
     frame->DestroyWindow();
 }

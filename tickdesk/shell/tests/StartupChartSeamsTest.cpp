@@ -57,6 +57,10 @@ std::vector<uint8_t> ListAnswer(const std::vector<uint8_t>& request, const std::
 {
     std::vector<uint8_t> answer(request.begin(), request.end());
     answer.resize(kInfoAnswerDataAt + items.size() * kInfoItemSize, 0);
+    // The answer repeats the key text and path four bytes earlier than the request.
+    std::memmove(answer.data() + kInfoAnswerTextAt, request.data() + kInfoRequestTextOffset,
+                 kInfoRequestTextSize + kInfoRequestTitleSize + kInfoRequestPathSize);
+    std::memset(answer.data() + kInfoAnswerLengthAt - 4, 0, 4);
     answer[2] = AdvanceRequestSequence(0);  // the answer of the pane's current request
     PutValue<int32_t>(answer.data(), kInfoAnswerLengthAt, static_cast<int32_t>(items.size() * kInfoItemSize));
     for (size_t i = 0; i < items.size(); ++i) {
@@ -97,8 +101,8 @@ protected:
     }
 };
 
-const char kMinuteKey[] = "%s分时资讯路径;;%s分时资讯路径;infopath.ini";
-const char kKLineKey[] = "%s盘后资讯路径;;%s盘后资讯路径;infopath.ini";
+const char kMinuteKey[] = "%s分时资讯路径; ; ;infopath.ini";
+const char kKLineKey[] = "%s盘后资讯路径; ; ;infopath.ini";
 
 }  // namespace
 
@@ -136,8 +140,8 @@ TEST_F(ChartInfoRoad, TheKLinePageTakesAListOfItsOwnKindOnly)
     // The pane host's request for the K-line kind, as its batch would carry it.
     int16_t length = 0;
     const StockKey key = page->GetOpenRequest()->stock;
-    std::unique_ptr<uint8_t[]> built(BuildInfoRequest(&key, 0, &length, 0x0502, "%s盘后资讯路径", 0, "",
-                                                      "%s盘后资讯路径", "infopath.ini"));
+    std::unique_ptr<uint8_t[]> built(BuildInfoRequest(&key, 0, &length, 0x0502, "%s盘后资讯路径", 0, nullptr, "", "",
+                                                      "infopath.ini"));
     ASSERT_NE(built, nullptr);
     std::vector<uint8_t> request(built.get(), built.get() + length);
     ASSERT_EQ(pane->skipRightPane, 0);

@@ -237,7 +237,7 @@ TEST(FolderRemover, EmptiesAroundASparedRoot)
 
     EXPECT_TRUE(DeleteFolderTree(data.c_str()));
     EXPECT_FALSE(Exists(data));
-    EXPECT_FALSE(DeleteFolderTree(data.c_str()));  // gone
+    EXPECT_TRUE(DeleteFolderTree(data.c_str()));   // gone: nothing to delete
     EXPECT_FALSE(DeleteFolderTree("C:"));          // too short
     ::RemoveDirectoryA(top.c_str());
 }
