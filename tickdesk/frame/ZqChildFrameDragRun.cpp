@@ -1,6 +1,5 @@
 // The frame's code runner: what a drag or keyboard code does on this frame's page.
 #include <algorithm>
-#include "shared/market/SeamRegistry.h"
 #include <cstdlib>
 #include <cstring>
 #include <windows.h>
@@ -263,10 +262,8 @@ void FrameDragServices::ShowMessageText(LPCSTR lpszText)
 
 FrameDragServices& GetFrameDragServices() { return *CurrentServices(); }
 
-ZQ_SEAM(FrameDragServices);
 std::unique_ptr<FrameDragServices> ReplaceFrameDragServices(std::unique_ptr<FrameDragServices> services)
 {
-    ZQ_SEAM_SET(FrameDragServices, services);
     if (!services)
         services = std::make_unique<FrameDragServices>();
     CurrentServices().swap(services);

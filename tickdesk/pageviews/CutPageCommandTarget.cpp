@@ -82,7 +82,8 @@ void CutPageCommandTarget::ActivateInFrame()
     SetLastClickedPage(m_pPage);
 }
 
-int CutPageCommandTarget::CurrentPeriod(BOOL) { return m_pPage->GetPeriod(); }
+// The other period query is the one F8 steps to.
+int CutPageCommandTarget::CurrentPeriod(BOOL alt) { return alt ? m_pPage->NextPeriod(-1) : m_pPage->GetPeriod(); }
 
 void CutPageCommandTarget::RunCommand(UINT command)
 {

@@ -186,10 +186,6 @@ int CViewCutPage::OnCreate(LPCREATESTRUCT lpcs)
     if (PageFrameHost* pHost = FrameHostOf(GetChildFrame())) {
         MainDataObject* pData = pHost->GetFrameDataObject();
         SetDataObject(pData != nullptr ? pData : GetMainDataObject(nullptr));
-    } else if (GetDataObject() == nullptr) {
-        // A page outside the page frames (a bar's view of the main frame) takes the program's
-        // data object, else its panels fill nothing.
-        SetDataObject(GetMainDataObject(nullptr));
     }
     return 0;
 }

@@ -132,6 +132,9 @@ public:
     // A system key (F10, Alt combinations) as a page key with lParam 0xFFFF0000; its result.
     virtual int OnSysKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A chart menu's pick, which comes to the page as the menu's owner: what the page and its
+    // document leave goes on to the page's frame, as the same item of the frame's menu would.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     virtual int OnMouseActivate(CWnd* pTopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnMouseActivateEntry(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnCompileDragData(WPARAM code, LPARAM data);

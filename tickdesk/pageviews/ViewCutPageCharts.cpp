@@ -250,7 +250,8 @@ namespace {
 PageRequestFollower g_requestFollower = nullptr;
 }  // namespace
 
-void SetPageRequestFollower(PageRequestFollower follower) { g_requestFollower = follower; }
+ZQ_SEAM(PageRequestFollower);
+void SetPageRequestFollower(PageRequestFollower follower) { ZQ_SEAM_SET(PageRequestFollower, follower); g_requestFollower = follower; }
 
 void CViewCutPage::RequestData()
 {

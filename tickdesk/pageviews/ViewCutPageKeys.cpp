@@ -442,7 +442,9 @@ int CViewCutPage::OnPageKey(UINT nChar, UINT nRepCnt, UINT nFlags)
             return 1;
         case VK_F7: code = ::OpenTechnicalPeriod(commandSelf, 0, 0); break;
         case VK_F8:
-            code = ::OpenTechnicalPeriodAlt(commandSelf, 0, 0);
+            // The frame's period commands carry the period in the flags and the id of
+            // "VEL_PARENT_MSG" in the repeat count; a plain F8 steps to the next period.
+            code = ::OpenTechnicalPeriodAlt(commandSelf, static_cast<int>(nFlags), static_cast<int>(nRepCnt));
             if (code == kKeyHandled)
                 return kKeyHandled;
             break;

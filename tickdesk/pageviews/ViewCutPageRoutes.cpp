@@ -455,3 +455,24 @@ int CViewCutPage::OnKeyEscape()
     }
     return 1;
 }
+
+BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CZqBaseView::OnCommand(wParam, lParam))
+        return TRUE;
+    // The frame hands what it does not take itself to its page again: that comes back here
+    // while the command is passed on, and stops.
+    static bool passing = false;
+    if (lParam != 0 || HIWORD(wParam) != 0 || passing)
+        return FALSE;
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == NULL)
+        return FALSE;
+    struct Passing {
+        bool& flag;
+        explicit Passing(bool& f) : flag(f) { flag = true; }
+        ~Passing() { flag = false; }
+    } guard(passing);
+    pFrame->SendMessage(WM_COMMAND, wParam, 0);
+    return TRUE;
+}

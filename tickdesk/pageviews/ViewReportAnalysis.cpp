@@ -1,5 +1,4 @@
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
-#include "shared/market/SeamRegistry.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
@@ -61,8 +60,7 @@ CRuntimeClass* TableClassOf(int openType)
 }
 }  // namespace
 
-ZQ_SEAM(AnalysisPageWarning);
-void SetAnalysisPageWarning(AnalysisPageWarning warning) { ZQ_SEAM_SET(AnalysisPageWarning, warning); g_warning = warning != nullptr ? warning : &ShowDontAskAgain; }
+void SetAnalysisPageWarning(AnalysisPageWarning warning) { g_warning = warning != nullptr ? warning : &ShowDontAskAgain; }
 
 BOOL WarnAboutAnalysisHistory(HWND owner, int openType)
 {

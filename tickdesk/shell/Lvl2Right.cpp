@@ -70,6 +70,9 @@ int CLvl2Right::OnCreate(LPCREATESTRUCT lpcs)
     if (!view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kLvl2RightViewId, nullptr))
         return -1;  // a view whose window failed has deleted itself
     m_pView = view;
+    // No page frame holds the view: its panels fill through the program's data object.
+    if (view->GetDataObject() == nullptr)
+        view->SetDataObject(GetMainDataObject(nullptr));
     view->OnInitialUpdate();
     // The view's own pane group of the bar's kind, its current pane: the view hands it the
     // answers and paints it.

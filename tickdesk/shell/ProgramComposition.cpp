@@ -40,6 +40,8 @@
 #include "tickdesk/shell/ChartInfoServices.h"
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
+#include "tickdesk/shell/SharedFormulaStartup.h"
+#include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellMainCommands.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -70,6 +72,12 @@ void ComposeProgram()
     InstallTopPageLiveListener();
     InstallSplitViewServices();
     CViewReportAnalysis::InstallInfoTextHandler();
+}
+
+void ComposeProgramSettings()
+{
+    InstallSharedFormulaObjects();  // the formula maps the charts and Calcforge share ("Compile Data" 0)
+    LoadMoveCostSettings();         // the cost distribution's stored settings
 }
 
 // The K-line overlays adjust as the frame's ex-rights mode says.
@@ -139,11 +147,8 @@ void InstallDetailPage()
 const std::vector<NeutralSeam>& GetNeutralSeams()
 {
     static const std::vector<NeutralSeam> seams = {
-        // Installed by the other parts of this round of mends; each line goes as its install lands.
-        {"FrameDragServices", "Mends I, chart seams: the frame's drag services and OpenTechAnalysis"},
-        {"PageLayoutSource", "Mends I, chart seams: the stored page's figure layout"},
-        {"AnalysisPageWarning", "Mends I, dialogs: the do-not-ask-again box"},
         // Waiting for the issues that build their real forms.
+        {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
         {"AddToBlockDialog", "the block tools: the add-to-block dialog must answer 2 for a chosen block"},
         {"BlockIncludeDialogMaker", "the block tools' block-include dialog"},

@@ -8,6 +8,8 @@
 class CCommandLineInfo;
 
 void ComposeProgram();
+// What needs the program folder and its profile: called once they are set, before the main frame.
+void ComposeProgramSettings();
 
 // The groups ComposeProgram installs.
 void InstallPageServices();   // page frames, titles, the chart and menu pages' services

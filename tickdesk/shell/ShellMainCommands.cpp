@@ -4,7 +4,9 @@
 #include <memory>
 #include "platform/bars/DockToolBar.h"
 #include "platform/classlib/WinThread.h"
+#include "chartlib/settings/PublicData.h"
 #include "tickdesk/frame/ChangePasswordRequest.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/pages/InputMultiPeriod.h"
 #include "tickdesk/pages/ViewNewSplit.h"
@@ -12,6 +14,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/shell/DlgChangePassword.h"
+#include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/ToolBarEx.h"
 
@@ -20,6 +23,10 @@ namespace {
 constexpr UINT kCmdMainToolBar = 30006;
 constexpr UINT kCmdDrawingToolBar = 30007;
 constexpr UINT kStatusBarId = 4099;
+constexpr UINT kCmdExRightsForward = 30135;
+constexpr UINT kCmdExRightsBackward = 30136;
+constexpr UINT kCmdExRightsNone = 30138;
+constexpr UINT kCmdExRightsStep = 30139;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
@@ -37,10 +44,26 @@ INT_PTR ShellMainCommands::RunMultiPeriodDialog(CWnd* pParent)
 // Shown without a parent, as the period commands ask it before any page is touched.
 bool ShellMainCommands::AskMultiPeriod(CWnd*) { return RunMultiPeriodDialog(nullptr) == IDOK; }
 
+// A multi-chart page takes the command itself: the mode is applied as for any page (forward
+// works as a switch, Alt+F10 steps), then every cell asks for its chart again.
 void ShellMainCommands::ApplyExRightsMode(CViewCutPage* pPage, UINT nCommand)
 {
-    if (auto* pMulti = dynamic_cast<CViewMulti*>(pPage))
-        pMulti->SetExRightsMode(static_cast<int>(nCommand));
+    auto* pMulti = dynamic_cast<CViewMulti*>(pPage);
+    if (pMulti == nullptr)
+        return;
+    const int32_t flags = GetPublicData()->m_dataSource.TestRootFlags(kSourceForward | kSourceBackward);
+    const int current = (flags & kSourceBackward) != 0 ? 2 : (flags & kSourceForward) != 0 ? 1 : 0;
+    int mode = current;
+    switch (nCommand) {
+    case kCmdExRightsForward: mode = current == 1 ? 0 : 1; break;
+    case kCmdExRightsBackward: mode = 2; break;
+    case kCmdExRightsNone: mode = 0; break;
+    case kCmdExRightsStep: mode = current == 1 ? 2 : current == 0 ? 1 : 0; break;
+    default: return;
+    }
+    CZqChildFrame::SetExRightsMode(mode);
+    static const UINT kCommandOfMode[] = {kCmdExRightsNone, kCmdExRightsForward, kCmdExRightsBackward};
+    pMulti->SetExRightsMode(static_cast<int>(kCommandOfMode[mode]));
 }
 
 // The frame has set the data source's ex-rights flags: the page asks for its chart again.

@@ -55,8 +55,6 @@
 #include "tickdesk/reports/DetailRequest.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/shell/ProgramComposition.h"
-#include "tickdesk/shell/SharedFormulaStartup.h"
-#include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/FolderRemover.h"
 #include "tickdesk/shell/MachineRegistry.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -200,8 +198,7 @@ BOOL CTickdeskApp::InitInstance()
 
     if (!CZqControlApp::InitInstance())
         return FALSE;
-    InstallSharedFormulaObjects();  // the formula maps the charts and Calcforge share ("Compile Data" 0)
-    LoadMoveCostSettings();         // the cost distribution's stored settings (the profile is set now)
+    ComposeProgramSettings();  // what reads the program folder's settings
 
     WriteProgramPathToRegistry();
     RecordStep("registry");

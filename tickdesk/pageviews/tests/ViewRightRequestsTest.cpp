@@ -189,11 +189,16 @@ TEST(ViewRightRequestsTest, PanelRequestsShowHideForwardMoveAndRefresh)
 
 TEST(ViewRightRequestsTest, RightManagerOfTheLevel2BarAndOfTheInitialUpdate)
 {
-    // A group starts on the stored request's stock, else the default stock.
-    RegisterFixtureMarkets();
+    // A group starts on the stored request's stock, else the default stock. (The market is
+    // the one the later tests of the suite register too; markets stay for the process.)
+    const StockEntry* before = FindStockOrDefault(nullptr, false);
+    const StockKey previous = before != nullptr ? before->key : StockKey{};
     StockKey fallback{};
     fallback.type = 0x1101;
     fallback.SetCode("600000");
+    if (FindStock(&fallback, false) == nullptr)
+        RegisterMarketInfo(BuildMarket(0x1100, 20261216, {{"A股", 0x1101, 1000, 0, {{"600000", "浦发银行", "PFYH", 10000}}},
+                                                          {"指数", 0x1100, 1000, 0, {{"000001", "上证指数", "SZZS", 10000}}}}));
     SetDefaultStock(fallback);
     CFrameWnd frame;
     ASSERT_TRUE(frame.Create(NULL, "right view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 400)));
@@ -237,6 +242,7 @@ TEST(ViewRightRequestsTest, RightManagerOfTheLevel2BarAndOfTheInitialUpdate)
     bar->DestroyWindow();
     page->DestroyWindow();
     frame.DestroyWindow();
+    SetDefaultStock(previous);
 }
 
 TEST(ViewRightRequestsTest, OwnBoxKeysShowTheWizardsStockAndLeaveIndicesAlone)

@@ -175,6 +175,19 @@ TEST_F(TrendDetailTest, VolumesSortAsUnsignedValues)
     EXPECT_EQ(3000000000.0, table->GetSortValue(&table->GetTicks()[2], nullptr, 11005));
 }
 
+TEST_F(TrendDetailTest, TheChangeColumnSortsByThePricesDistanceFromThePreviousClose)
+{
+    auto table = Open<CGridTrendDetail>(kHongKong, "00700 ");
+    const StockKey key = Key(kHongKong, "00700 ");
+    Feed(*table, TickAnswer(*table, key, {Tick(1, 0, 310000, 100), Tick(2, 0, 290000, 100), Tick(3, 0, 300000, 100)}));
+    ASSERT_EQ(3u, table->GetTicks().size());
+    table->SetSortDirection(1);
+    table->SortByColumn(11002);
+    EXPECT_EQ(290000, table->GetTicks()[0].price);
+    EXPECT_EQ(300000, table->GetTicks()[1].price);
+    EXPECT_EQ(310000, table->GetTicks()[2].price);
+}
+
 TEST_F(TrendDetailTest, ALivePushInsertsOneRowWithoutRefillingThePage)
 {
     auto table = Open<CountingTrendDetail>(kShanghaiA, "600000");

@@ -7,7 +7,10 @@
 #include <string>
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "tickdesk/frame/ChangePasswordRequest.h"
+#include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pages/ViewNewSplit.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/shell/DlgChangePassword.h"
 #include "tickdesk/shell/ProgramComposition.h"
@@ -170,6 +173,50 @@ TEST_F(ShellMainCommandsTest, TheChartsReadTheFramesExRightsMode)
         CZqChildFrame::SetExRightsMode(mode);
         EXPECT_EQ(query(), flags) << "mode " << mode;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The split stock pool's step: the page under the split frame hides and the frame keeps it.
+TEST_F(ShellMainCommandsTest, HidingTheTopPageHidesTheSplitViewInItsFrame)
+{
+    CZqChildFrame* frame = FindPageFrame(28497, TRUE);
+    ASSERT_NE(frame, nullptr);
+    auto* split = dynamic_cast<CChildFrameSplit*>(frame);
+    ASSERT_NE(split, nullptr);
+    auto* view = dynamic_cast<CViewNewSplit*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    services.HideTopPage(nullptr);
+    EXPECT_NE(view->GetStyle() & WS_VISIBLE, 0u) << "no page: nothing hides";
+    services.HideTopPage(view);
+    EXPECT_EQ(view->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_EQ(split->GetHiddenView(), view);
+}
+
+}  // namespace
+
+namespace {
+
+// A multi-chart page applies the ex-rights commands itself: forward switches, Alt+F10 steps.
+TEST_F(ShellMainCommandsTest, AMultiChartPageAppliesTheExRightsModeItself)
+{
+    CZqChildFrame* frame = FindPageFrame(30066, TRUE);
+    ASSERT_NE(frame, nullptr);
+    auto* multi = dynamic_cast<CViewCutPage*>(frame->GetActiveView());
+    ASSERT_NE(multi, nullptr);
+    InstallExRightsQuery();
+    ExRightsModeQuery mode = GetExRightsModeQuery();
+    CZqChildFrame::SetExRightsMode(0);
+    const std::pair<UINT, int> steps[] = {{30135, 0x20000}, {30135, 0}, {30136, 0x40000}, {30139, 0},
+                                          {30139, 0x20000}, {30139, 0x40000}, {30138, 0}};
+    for (const auto& [command, flags] : steps) {
+        services.ApplyExRightsMode(multi, command);
+        EXPECT_EQ(mode(), flags) << command;
+    }
+    services.ApplyExRightsMode(nullptr, 30136);
+    EXPECT_EQ(mode(), 0) << "no multi-chart page: nothing changes";
 }
 
 }  // namespace

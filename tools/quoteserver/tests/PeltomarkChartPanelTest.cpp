@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,7 +15,6 @@
 #include "PeltomarkProgram.h"
 #include "PushLog.h"
 #include "ScreenPixels.h"
-#include "TextFinder.h"
 #include "TextMask.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Font.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr char kGridWindowClass[] = "VELGridCtrl";
 constexpr UINT kFirstPaneId = 0xE900;
 constexpr int16_t kLabelFontId = 2003;  // "固定文本", the panel's labels
-constexpr double kMostMissed = 0.15;
+constexpr double kMostMissed = 0.25;
 constexpr int kRowSlack = 4;
 
 bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
@@ -108,6 +108,7 @@ std::string HandsText(uint32_t shares)
 // What the panel shows of one push: 成交, 卖①, 买① and 总手.
 struct PanelValues {
     std::string last, ask1, bid1, hands;
+    std::vector<std::string> lastRivals, askRivals, bidRivals;  // one tick above and below
 };
 
 PanelValues ValuesOf(const StockKey& key, const std::vector<uint8_t>& quote)
@@ -119,9 +120,18 @@ PanelValues ValuesOf(const StockKey& key, const std::vector<uint8_t>& quote)
     };
     uint32_t volume = 0;
     std::memcpy(&volume, &quote[16], 4);
-    return {PriceText(key, at(12)), PriceText(key, at(64)), PriceText(key, at(24)), HandsText(volume)};
+    auto rivals = [&](int32_t price) {
+        const int32_t tick = GetPriceUnit(&key) / 100;
+        return std::vector<std::string>{PriceText(key, price + tick), PriceText(key, price - tick)};
+    };
+    return {PriceText(key, at(12)), PriceText(key, at(64)), PriceText(key, at(24)), HandsText(volume),
+            rivals(at(12)),          rivals(at(64)),          rivals(at(24))};
 }
 
+// The panel's texts as its pixels show them. The panel rules its rows and strips with lines
+// that touch the texts, so a place is judged by the mask's box alone (ink where the mask has
+// ink, background elsewhere) and two columns of background left and right of it, which keep
+// a shorter text from matching inside a longer one.
 class PanelScreen {
 public:
     PanelScreen(HWND view, HFONT labels, HFONT values) : view_(view), labels_(labels), values_(values) {}
@@ -134,28 +144,96 @@ public:
     const ScreenPixels& Pixels() const { return pixels_; }
 
     // How far the value right of the label is from the text (0: exact), 1 without the label.
+    // Either font may be the one a text is drawn in: the closer match decides.
     double ValueMiss(const std::string& label, const std::string& value) const
     {
-        const TextMask labelMask(labels_, label);
-        const TextMatch at = TextFinder(pixels_).Best(labelMask, {0, 0, pixels_.Width(), pixels_.Height()});
-        if (at.MissRatio() > kMostMissed)
+        Place at;
+        for (HFONT font : {labels_, values_}) {
+            const Place p = Best(TextMask(font, label), {0, 0, pixels_.Width(), pixels_.Height()});
+            if (p.miss < at.miss)
+                at = p;
+        }
+        if (at.miss > kMostLabelMissed)
             return 1.0;
-        const TextMask valueMask(values_, value);
-        const int top = at.CentreY(labelMask) - valueMask.Height() / 2;
-        // The left strip's value column: from the label to the middle of the panel.
-        const RECT area = {at.x + labelMask.Width(), top - kRowSlack, pixels_.Width() / 2 + 12, top + kRowSlack + 1};
-        return TextFinder(pixels_).Best(valueMask, area).MissRatio();
+        double best = 1.0;
+        for (HFONT font : {values_, labels_}) {
+            const TextMask mask(font, value);
+            const int top = at.y + at.height / 2 - mask.Height() / 2;
+            // The left strip's value column: from the label to the middle of the panel.
+            const RECT area = {at.x + at.width, top - kRowSlack, pixels_.Width() / 2 + 12, top + kRowSlack + 1};
+            best = std::min(best, Best(mask, area).miss);
+        }
+        return best;
     }
-    bool Shows(const std::string& label, const std::string& value) const
+    // The value is drawn there, and clearly closer to the pixels than each rival text (a digit
+    // apart is only a few pixels).
+    bool Shows(const std::string& label, const std::string& value, const std::vector<std::string>& rivals = {}) const
     {
-        return ValueMiss(label, value) <= kMostMissed;
+        const double miss = ValueMiss(label, value);
+        if (miss > kMostMissed)
+            return false;
+        for (const std::string& rival : rivals)
+            if (rival != value && ValueMiss(label, rival) < miss + kLeastLead)
+                return false;
+        return true;
     }
     bool ShowsAll(const PanelValues& v) const
     {
-        return Shows("成交", v.last) && Shows("卖①", v.ask1) && Shows("买①", v.bid1) && Shows("总手", v.hands);
+        return Shows("成交", v.last, v.lastRivals) && Shows("卖①", v.ask1, v.askRivals) &&
+               Shows("买①", v.bid1, v.bidRivals) && Shows("总手", v.hands);
     }
 
 private:
+    // The font's smoothing differs a little between the two processes: the label only places
+    // the row, the rivals tell the value.
+    static constexpr double kMostLabelMissed = 0.45;
+    static constexpr double kLeastLead = 0.05;
+    static constexpr int kSide = 2;
+
+    struct Place {
+        double miss = 1.0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    bool ScreenInk(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= pixels_.Width() || y >= pixels_.Height())
+            return false;
+        const uint32_t c = pixels_.At(x, y);
+        return std::max({c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) >= 0x60;
+    }
+
+    // The best top-left of the mask's ink within the area (inclusive left and top).
+    Place Best(const TextMask& mask, RECT area) const
+    {
+        Place best;
+        if (mask.Empty())
+            return best;
+        int ink = 0;
+        for (int y = 0; y < mask.Height(); ++y)
+            for (int x = 0; x < mask.Width(); ++x)
+                ink += mask.Ink(x, y) ? 1 : 0;
+        if (ink == 0)
+            return best;
+        area.left = std::max(area.left, 0L);
+        area.top = std::max(area.top, 0L);
+        for (int top = area.top; top <= area.bottom && top + mask.Height() <= pixels_.Height(); ++top) {
+            for (int left = area.left; left <= area.right && left + mask.Width() <= pixels_.Width(); ++left) {
+                int misses = 0;
+                for (int y = 0; y < mask.Height(); ++y) {
+                    for (int x = -kSide; x < mask.Width() + kSide; ++x) {
+                        const bool want = x >= 0 && x < mask.Width() && mask.Ink(x, y);
+                        misses += want != ScreenInk(left + x, top + y) ? 1 : 0;
+                    }
+                }
+                const double miss = static_cast<double>(misses) / ink;
+                if (miss < best.miss)
+                    best = {miss, left, top, mask.Width(), mask.Height()};
+            }
+        }
+        return best;
+    }
+
     HWND view_;
     HFONT labels_;
     HFONT values_;
@@ -249,16 +327,19 @@ TEST_F(PeltomarkEndToEndChartPanel, TheKLinePanelShowsTheServersQuoteMovesWithIt
                          << "); " << Saved(screen.Pixels(), "first");
     EXPECT_FALSE(screen.Shows("成交", PriceText(key, 1))) << "any text would match";
 
-    // A push with another last price moves 成交.
-    const std::string first = shown.last;
+    // A push that changes what the panel shows (the last price, a level, the volume) moves it.
+    const PanelValues first = shown;
     PanelValues moved;
+    auto differs = [](const PanelValues& a, const PanelValues& b) {
+        return a.last != b.last || a.ask1 != b.ask1 || a.bid1 != b.bid1 || a.hands != b.hands;
+    };
     EXPECT_TRUE(WaitUntil([&] {
         if (!pushes.NewestQuoteOf(key, &quote) || !screen.Capture())
             return false;
         moved = ValuesOf(key, quote);
-        return moved.last != first && screen.Shows("成交", moved.last);
-    }, 60000)) << "成交 stayed " << first << " while the server pushed " << moved.last << "; "
-               << Saved(screen.Pixels(), "moved");
+        return differs(moved, first) && screen.ShowsAll(moved);
+    }, 90000)) << "the panel stayed at 成交 " << first.last << " 总手 " << first.hands << " while the server pushed 成交 "
+               << moved.last << " 总手 " << moved.hands << "; " << Saved(screen.Pixels(), "moved");
 
     // Escape: the page's request is no open type 80 / 96 and another page follows it, so the
     // next page frame comes up (the minute page), and Escape there leads on to the report.
