@@ -30,6 +30,9 @@ public:
     virtual void SetColumns(LPCSTR name) { (void)name; }
 
     void OnPageChanged(GridPageRange* range) override;
+    // The table holds the whole answer and fills each page from its records: rows coming
+    // into view ask for nothing (asking again would drop the records and the pushes shown).
+    void OnVisibleRowsChanged(int, int) override {}
     void OnFixedRowClick(GridCellId& cell, int direction) override;
     int GetLineStyleOptionKey() override { return 26190; }
     const StockEntry* GetSelectedStock() override { return m_stock.Get(); }
