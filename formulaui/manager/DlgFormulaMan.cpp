@@ -1,62 +1,283 @@
 #include "formulaui/manager/DlgFormulaMan.h"
-#include <vector>
+#include <commctrl.h>
+#include <iterator>
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
-#include "formulaui/manager/FormulaManagerStartup.h"
-#include "formulaui/manager/WndKeyboard.h"
 #include "formula/engine/FormulaMainWindow.h"
+#include "formulaui/manager/FormulaManagerStartup.h"
+#include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/ManagerImages.h"
+#include "formulaui/manager/WndKeyboard.h"
+#include "platform/classlib/ImageList.h"
 
 namespace {
-
-bool RegisterManagerClass() {
-    static const bool registered = [] {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcA;  // the window object takes the messages over
-        wc.hInstance = AfxGetModuleInstance();
-        wc.hCursor = ::LoadCursorA(NULL, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kFormulaManagerClass;
-        return ::RegisterClassExA(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    return registered;
-}
-
-std::vector<CDlgFormulaMan*>& RetiredManagers() {
-    static std::vector<CDlgFormulaMan*> managers;
-    return managers;
-}
 
 // The formula kinds a name may be stored under, the bare name last.
 constexpr int kLookupKinds[] = {1, 2, 4, 8, 16, 17, 0};
 
-}  // namespace
+// The right-hand column from top to bottom and the bottom row from left to right.
+constexpr UINT kColumnButtons[] = {kManagerFind, kManagerNew, kManagerModify, kManagerDelete, kManagerNotes, kManagerParams};
+constexpr UINT kRowButtons[] = {kManagerExport, kManagerImport, kManagerTempImport, kManagerClose};
+constexpr int kMargin = 10;
+constexpr int kGap = 5;
 
-CDlgFormulaMan::CDlgFormulaMan(CDlgFormulaMan** managerCell) : m_ppManagerCell(managerCell) {}
-
-CDlgFormulaMan::~CDlgFormulaMan() {
-    if (m_ppManagerCell != nullptr && *m_ppManagerCell == this) *m_ppManagerCell = nullptr;
+CSize WindowSize(const CWnd* control) {
+    if (control == nullptr) return CSize(0, 0);
+    CRect rect;
+    control->GetWindowRect(&rect);
+    return CSize(rect.Width(), rect.Height());
 }
 
-BOOL CDlgFormulaMan::Create(UINT, HWND parent, DWORD style) {
-    if (!RegisterManagerClass()) return FALSE;
-    style &= ~static_cast<DWORD>(WS_VISIBLE);
-    if ((style & WS_CHILD) && (parent == NULL || !::IsWindow(parent))) {
-        style = (style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
-        parent = NULL;
+}  // namespace
+
+CDlgFormulaMan::CDlgFormulaMan(CDlgFormulaMan** managerCell)
+    : CVelBaseDialog(kFormulaManagerTemplate, nullptr, managerCell) {}
+
+CDlgFormulaMan::~CDlgFormulaMan() {
+    for (CFormulaTree*& tree : m_trees) {
+        delete tree;
+        tree = nullptr;
     }
-    if (!CreateEx(0, kFormulaManagerClass, "", style | WS_CLIPCHILDREN, 0, 0, 640, 480, parent, NULL)) return FALSE;
-    InitSharedObjects();
+}
+
+BOOL CDlgFormulaMan::Create(UINT templateId, HWND parent, DWORD style) {
+    if (parent != NULL && !::IsWindow(parent)) parent = NULL;
+    if ((style & WS_CHILD) && parent == NULL) style = (style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
+    if (!CVelBaseDialog::Create(templateId, parent != NULL ? CWnd::FromHandle(parent) : nullptr)) return FALSE;
+    // The template's frame gives way to the style of the mode.
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(style | WS_CLIPCHILDREN));
+    if (style & WS_CHILD) ::SetParent(m_hWnd, parent);
+    ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    LayoutControls();
     return TRUE;
 }
 
 void CDlgFormulaMan::Show(int show) {
-    if (m_hWnd != NULL) ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_hWnd == NULL) return;
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (show) ShowTree();
 }
 
-void CDlgFormulaMan::SaveAllTrees() {}
+BOOL CDlgFormulaMan::OnInitDialog() {
+    CVelBaseDialog::OnInitDialog();
+    SetWindowText("公式管理");
+    m_tab.SubclassDlgItem(kManagerTab, this);
+    if (m_trees[0] == nullptr) {
+        InitSharedObjects();
+        CreateTabsAndTrees();
+    } else {
+        // A window made again for trees that already exist: they move into it.
+        for (CFormulaTree* tree : m_trees)
+            if (tree != nullptr && tree->GetSafeHwnd() != NULL) ::SetParent(tree->GetSafeHwnd(), m_tab.GetSafeHwnd());
+    }
+    if (GetTreeAt() == nullptr) ::SetFocus(NULL);
+    LayoutControls();
+    return TRUE;
+}
+
+void CDlgFormulaMan::CreateTabsAndTrees() {
+    if (CImageList* images = GetManagerTabImages()) m_tab.SetImageList(images->GetSafeHandle());
+    for (int i = 0; i < kManagerTabCount; ++i) {
+        m_tab.InsertItem(i, kManagerTabs[i].name, kManagerTabs[i].image);
+        auto* tree = new CFormulaTree(kManagerTabs[i].name, CFormulaTree::ModeManager, this, GetFormulaTreeImages());
+        if (!tree->CreateTree(&m_tab, kManagerFirstTree + i)) {
+            delete tree;
+            continue;
+        }
+        m_trees[i] = tree;
+    }
+    m_tab.SetCurSel(0);
+}
+
+CFormulaTree* CDlgFormulaMan::GetTreeAt(int index) const {
+    if (index == -1 && m_tab.GetSafeHwnd() != NULL) index = m_tab.GetCurSel();
+    if (index < 0 || index >= kManagerTabCount) return nullptr;
+    return m_trees[index];
+}
+
+CFormulaTree* CDlgFormulaMan::GetTreeByType(int type) const {
+    for (int i = 0; i < kManagerTabCount; ++i)
+        if (kManagerTabs[i].type == type) return m_trees[i];
+    return nullptr;
+}
+
+CFormulaTree* CDlgFormulaMan::FindTreeByName(const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (CFormulaTree* tree : m_trees)
+        if (tree != nullptr && tree->GetTreeName() == name) return tree;
+    return nullptr;
+}
+
+void CDlgFormulaMan::ShowTree(CFormulaTree* shown) {
+    if (shown == nullptr) shown = GetTreeAt();
+    for (CFormulaTree* tree : m_trees)
+        if (tree != nullptr && tree->GetSafeHwnd() != NULL && tree != shown) tree->ShowWindow(SW_HIDE);
+    if (shown != nullptr && shown->GetSafeHwnd() != NULL) shown->ShowWindow(SW_SHOW);
+}
+
+void CDlgFormulaMan::LayoutControls() {
+    if (m_hWnd == NULL || m_tab.GetSafeHwnd() == NULL) return;
+    CRect client;
+    GetClientRect(&client);
+    const CSize e = WindowSize(GetDlgItem(kManagerExport));
+    const CSize f = WindowSize(GetDlgItem(kManagerFind));
+    const CRect tab(kMargin, kMargin, client.Width() - f.cx - 2 * kMargin, client.Height() - e.cy - 2 * kMargin);
+    m_tab.MoveWindow(&tab);
+
+    constexpr int columnCount = static_cast<int>(std::size(kColumnButtons));
+    int y = tab.bottom - (columnCount * f.cy + (columnCount - 1) * kGap);
+    for (UINT id : kColumnButtons) {
+        if (CWnd* button = GetDlgItem(id)) button->MoveWindow(tab.right + kMargin, y, f.cx, f.cy);
+        y += f.cy + kGap;
+    }
+    constexpr int rowCount = static_cast<int>(std::size(kRowButtons));
+    int x = tab.right - (rowCount * e.cx + (rowCount - 1) * kGap);
+    for (UINT id : kRowButtons) {
+        if (CWnd* button = GetDlgItem(id)) button->MoveWindow(x, tab.bottom + kMargin, e.cx, e.cy);
+        x += e.cx + kGap;
+    }
+
+    if (CFormulaTree* tree = GetTreeAt(); tree != nullptr && tree->GetSafeHwnd() != NULL) {
+        CRect area;
+        m_tab.GetClientRect(&area);
+        CRect item;
+        if (m_tab.GetItemCount() > 0 && m_tab.GetItemRect(0, &item)) area.top = item.bottom + 1;
+        tree->MoveWindow(&area, FALSE);
+        ShowTree(tree);
+    }
+    Invalidate();
+}
+
+int CDlgFormulaMan::SwitchTabByKey(UINT key) {
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || m_tab.GetSafeHwnd() == NULL) return 0;
+    if (key != VK_LEFT && key != VK_RIGHT) return 1;
+    const int count = m_tab.GetItemCount();
+    if (count <= 0) return 1;
+    const int current = m_tab.GetCurSel();
+    const int next = key == VK_LEFT ? (current <= 0 ? count - 1 : current - 1) : (current + 1 >= count ? 0 : current + 1);
+    m_tab.SetCurSel(next);
+    OnTabChanged();
+    return 1;
+}
+
+void CDlgFormulaMan::OnTabChanged() {
+    bool anyTree = false;
+    for (CFormulaTree* tree : m_trees) anyTree = anyTree || tree != nullptr;
+    CFormulaTree* tree = GetTreeAt();
+    if (!anyTree || tree == nullptr) return;
+    LayoutControls();
+    ShowTree(tree);
+}
+
+void CDlgFormulaMan::ActivateOwnerWindow() {
+    HWND main = GetFormulaMainWindow();
+    if (main == NULL || !::IsWindow(main)) return;
+    HWND top = ::GetAncestor(main, GA_ROOT);
+    ::SetActiveWindow(top);
+    ::SetFocus(main);
+}
+
+BOOL CDlgFormulaMan::PreTranslateMessage(MSG* pMsg) {
+    CFormulaTree* tree = GetTreeAt();
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        const HWND focus = ::GetFocus();
+        const bool keyDown = pMsg->message == WM_KEYDOWN;
+        if (keyDown && pMsg->wParam == VK_RETURN && tree != nullptr) {
+            if (focus == tree->GetSafeHwnd()) {
+                tree->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+                return TRUE;
+            }
+            if (focus != NULL && ::IsChild(tree->GetSafeHwnd(), focus)) ::ShowWindow(focus, SW_HIDE);  // the label editor
+        } else if (keyDown && pMsg->wParam == VK_ESCAPE) {
+            Show(0);
+            ActivateOwnerWindow();
+        } else if (keyDown && (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT) && SwitchTabByKey(static_cast<UINT>(pMsg->wParam))) {
+            return TRUE;
+        }
+    }
+    if (tree != nullptr) tree->PreTranslateMessage(pMsg);
+    return CVelBaseDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgFormulaMan::OnOK() {
+    HWND main = GetFormulaMainWindow();
+    if (main != NULL && ::IsWindow(main)) ::SetFocus(main);
+}
+
+void CDlgFormulaMan::OnCancel() {
+    Show(0);
+    if (GetManagerCreationMode() == 0) {
+        SaveAllTrees();
+        ActivateOwnerWindow();
+        return;
+    }
+    // Stand-alone: the window goes; the loop it runs in is not the library's to end.
+    DestroyWindow();
+}
+
+BOOL CDlgFormulaMan::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
+        switch (LOWORD(wParam)) {
+        case IDOK: OnOK(); return TRUE;
+        case IDCANCEL: OnCancel(); return TRUE;
+        case kManagerDelete:
+            if (CFormulaTree* tree = GetTreeAt()) tree->SendMessage(WM_COMMAND, 0x800C, 0);
+            return TRUE;
+        case kManagerTempImport:
+            m_wFlags |= 0x8000;
+            return TRUE;
+        default: break;
+        }
+    }
+    return CVelBaseDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgFormulaMan::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->idFrom == kManagerTab && header->code == TCN_SELCHANGE) {
+        OnTabChanged();
+        if (pResult != nullptr) *pResult = 0;
+        return TRUE;
+    }
+    return CVelBaseDialog::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CDlgFormulaMan::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kManagerUpdateFormula: return OnFormulaSelected(wParam, lParam);
+    case WM_SIZE:
+        if (LOWORD(lParam) + HIWORD(lParam) != 0) LayoutControls();
+        break;
+    case WM_DESTROY: DestroyOwnedWindows(); break;
+    default: break;
+    }
+    return CVelBaseDialog::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CDlgFormulaMan::OnFormulaSelected(WPARAM wParam, LPARAM lParam) {
+    if (wParam == kUpdateFormulaInTree && lParam != 0) ++m_updates;
+    const BOOL enable = lParam != 0;
+    for (UINT id : {kManagerModify, kManagerDelete, kManagerNotes, kManagerParams})
+        if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable);
+    return 0;
+}
+
+void CDlgFormulaMan::DestroyOwnedWindows() {
+    for (CFormulaTree*& tree : m_trees) {
+        if (tree == nullptr) continue;
+        if (tree->GetSafeHwnd() != NULL) tree->DestroyWindow();
+        delete tree;
+        tree = nullptr;
+    }
+}
+
+int CDlgFormulaMan::SaveAllTrees() {
+    int count = 0;
+    for (CFormulaTree* tree : m_trees) count += tree != nullptr ? 1 : 0;
+    return count;
+}
 
 LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest*) { return 0; }
@@ -79,30 +300,6 @@ LRESULT CDlgFormulaMan::ShowPopupList(bool replace, void* items)
 }
 LRESULT CDlgFormulaMan::OpenFormulaTool(int, OpenExpressRequest*) { return 0; }
 void CDlgFormulaMan::ShowFormula(CExpression*) {}
-
-LRESULT CDlgFormulaMan::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kManagerUpdateFormula) return OnUpdateFormula(wParam, lParam);
-    return CWnd::WindowProc(message, wParam, lParam);
-}
-
-LRESULT CDlgFormulaMan::OnUpdateFormula(WPARAM wParam, LPARAM lParam) {
-    if (wParam == kUpdateFormulaInTree && lParam != 0) ++m_updates;
-    return 0;
-}
-
-void CDlgFormulaMan::PostNcDestroy() {
-    // The window is gone: no request may reach the object any more; it is deleted at unloading.
-    if (m_ppManagerCell != nullptr && *m_ppManagerCell == this) {
-        *m_ppManagerCell = nullptr;
-        RetiredManagers().push_back(this);
-    }
-}
-
-void DeleteRetiredFormulaManagers() {
-    std::vector<CDlgFormulaMan*> retired;
-    retired.swap(RetiredManagers());
-    for (CDlgFormulaMan* manager : retired) delete manager;
-}
 
 CExpression* FindFormulaByName(LPCSTR name) {
     CExpressionMap* map = GetSharedFormulaMap();

@@ -85,6 +85,12 @@ void* GetSharedImageList() { return State().imageList; }
 void* GetSharedStockCodeMap() { return State().stockCodeMap; }
 bool SharedObjectsFromMainProgram() { return State().fromMain; }
 
+namespace {
+int g_creationMode = 0;
+}
+int GetManagerCreationMode() { return g_creationMode; }
+void SetManagerCreationMode(int mode) { g_creationMode = mode; }
+
 void ResetSharedObjects() {
     SharedState& s = State();
     if (!s.fromMain && MapsKnown()) {

@@ -22,5 +22,9 @@ void* GetSharedStockCodeMap();
 // True when the maps came from the main program rather than being the library's own.
 bool SharedObjectsFromMainProgram();
 
+// The manager's creation mode: 0 attached to a main program (closing hides), 1 stand-alone.
+int GetManagerCreationMode();
+void SetManagerCreationMode(int mode);
+
 // Forgets the maps (deleting the library's own) so that the next start asks again; for unloading.
 void ResetSharedObjects();

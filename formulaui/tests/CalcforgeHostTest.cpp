@@ -28,13 +28,15 @@ void Bind(HMODULE module, const char* name, Fn& slot) {
     EXPECT_NE(nullptr, reinterpret_cast<void*>(slot)) << name;
 }
 
-// The manager windows of this thread (the library registers their class).
+// The manager dialogs of this thread.
 std::vector<HWND> ManagerWindows() {
     std::vector<HWND> found;
     auto visit = [](HWND window, LPARAM list) -> BOOL {
-        char name[64] = {};
+        char name[64] = {}, caption[64] = {};
         ::GetClassNameA(window, name, sizeof(name));
-        if (std::string(name) == kFormulaManagerClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        ::GetWindowTextA(window, caption, sizeof(caption));
+        if (std::string(name) == "#32770" && std::string(caption) == "公式管理")
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
         return TRUE;
     };
     ::EnumThreadWindows(::GetCurrentThreadId(), visit, reinterpret_cast<LPARAM>(&found));

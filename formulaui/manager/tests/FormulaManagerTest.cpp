@@ -219,7 +219,7 @@ TEST_F(ManagerStartup, FormulasAreFoundByNameOfAnyKind) {
     EXPECT_EQ(nullptr, FindFormulaByName(nullptr));
 }
 
-TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
+TEST(FormulaManagerWindow, HiddenDialogThatForgetsItselfWhenDestroyed) {
     CDlgFormulaMan* cell = nullptr;
     auto* manager = new CDlgFormulaMan(&cell);
     cell = manager;
@@ -227,9 +227,9 @@ TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
     HWND window = manager->GetSafeHwnd();
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    EXPECT_STREQ(kFormulaManagerClass, name);
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof(caption));
+    EXPECT_STREQ("公式管理", caption);
 
     int formula = 0;
     EXPECT_EQ(0, SendMessageA(window, kManagerUpdateFormula, kUpdateFormulaInTree, reinterpret_cast<LPARAM>(&formula)));
@@ -238,8 +238,7 @@ TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
     EXPECT_EQ(1, manager->GetUpdateCount());
 
     manager->DestroyWindow();
-    EXPECT_EQ(nullptr, cell);
-    DeleteRetiredFormulaManagers();
+    EXPECT_EQ(nullptr, cell) << "the dialog deleted itself and cleared the cell";
     ResetSharedObjects();
 }
 
