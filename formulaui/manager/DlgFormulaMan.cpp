@@ -5,6 +5,10 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "shared/market/RunLog.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ManagerImages.h"
@@ -21,6 +25,14 @@ constexpr UINT kColumnButtons[] = {kManagerFind, kManagerNew, kManagerModify, kM
 constexpr UINT kRowButtons[] = {kManagerExport, kManagerImport, kManagerTempImport, kManagerClose};
 constexpr int kMargin = 10;
 constexpr int kGap = 5;
+
+int TabOfType(int type) {
+    for (int i = 0; i < kManagerTabCount; ++i)
+        if (kManagerTabs[i].type == type) return i;
+    return -1;
+}
+
+using QuickListCallback = int (*)(CObject* object, int flag, void* argument, char command);
 
 CSize WindowSize(const CWnd* control) {
     if (control == nullptr) return CSize(0, 0);
@@ -251,7 +263,13 @@ LRESULT CDlgFormulaMan::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(lParam) + HIWORD(lParam) != 0) LayoutControls();
         break;
     case WM_DESTROY: DestroyOwnedWindows(); break;
-    default: break;
+    default:
+        // Both carry addresses: only a sender of this process is heard.
+        if (message == g_msgCompileDragData)
+            return AfxCameFromThisProcess(m_hWnd, message, wParam, lParam) ? OnDragData(wParam, lParam) : 0;
+        if (message == g_msgCompileData)
+            return AfxCameFromThisProcess(m_hWnd, message, wParam, lParam) ? OnCompileData(wParam, lParam) : 0;
+        break;
     }
     return CVelBaseDialog::WindowProc(message, wParam, lParam);
 }
@@ -264,12 +282,172 @@ LRESULT CDlgFormulaMan::OnFormulaSelected(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+CExpression* CDlgFormulaMan::HeldFormula(LPARAM address) {
+    CExpressionMap* map = GetManagerFormulaMap();
+    if (address == 0 || map == nullptr) return nullptr;
+    // Compared by address alone: nothing is read through an address the map does not hold.
+    for (POSITION pos = map->GetStartPosition(); pos != nullptr;) {
+        CString key;
+        CObject* object = nullptr;
+        map->GetNextAssoc(pos, key, object);
+        auto* value = static_cast<CValue*>(object);
+        if (value != nullptr && reinterpret_cast<LPARAM>(value->GetExpression()) == address) return value->GetExpression();
+    }
+    return nullptr;
+}
+
+void CDlgFormulaMan::SelectTab(int index) {
+    if (m_tab.GetSafeHwnd() != NULL && m_tab.GetCurSel() != index) m_tab.SetCurSel(index);
+}
+
+CFormulaTree* CDlgFormulaMan::GetTreeOfFormula(const CExpression* formula) const {
+    return formula != nullptr ? GetTreeByType(formula->m_kind & 0xF) : nullptr;
+}
+
+LRESULT CDlgFormulaMan::OnDragData(WPARAM wParam, LPARAM lParam) {
+    if (wParam == kDragShowFormula) {
+        CExpression* formula = HeldFormula(lParam);
+        const int tab = formula != nullptr ? TabOfType(formula->m_kind & 0xF) : -1;
+        if (tab < 0) return 0;
+        SelectTab(tab);
+        LayoutControls();
+        CFormulaTree* tree = GetTreeAt(tab);
+        if (tree == nullptr) return 0;
+        ShowTree(tree);
+        HTREEITEM item = tree->FindFormulaItem(formula);
+        if (item == NULL) return 0;
+        tree->SelectItem(item);
+        return 1;
+    }
+    if (wParam == kDragQuickListState) {
+        CExpression* formula = HeldFormula(lParam);
+        if (CFormulaTree* tree = GetTreeOfFormula(formula)) {
+            if (HTREEITEM item = tree->FindFormulaItem(formula))
+                tree->SetItemState(item, formula->TestFlags(1) ? TVIS_BOLD : 0, 0x18);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+LRESULT CDlgFormulaMan::OnCompileData(WPARAM, LPARAM) {
+    if (!HasFormulaMainWindow()) return 0;
+    return SendCompileData(kCompileDataFromManager, reinterpret_cast<LPARAM>(this));
+}
+
+void CDlgFormulaMan::EnableControls(bool enable, const CExpression* formula) {
+    const int type = formula != nullptr ? (formula->m_kind & 0xF) : 0;
+    const BOOL state = enable ? TRUE : FALSE;
+    if (CWnd* button = GetDlgItem(kManagerNew)) button->EnableWindow(state);
+    if (enable) {
+        if (CFormulaTree* tree = GetTreeAt(); tree != nullptr && tree->GetSafeHwnd() != NULL) {
+            tree->SetFocus();
+            tree->Invalidate();
+        }
+    }
+    for (UINT id : {kManagerModify, kManagerDelete, kManagerNotes, kManagerParams})
+        if (CWnd* button = GetDlgItem(id)) button->EnableWindow(state);
+    if (m_tab.GetSafeHwnd() != NULL) m_tab.EnableWindow(state);
+    if (type == 1) {
+        SelectTab(0);
+        OnTabChanged();
+    }
+    for (int i = 0; i < kManagerTabCount; ++i) {
+        HWND tree = m_tab.GetSafeHwnd() != NULL ? ::GetDlgItem(m_tab.GetSafeHwnd(), kManagerFirstTree + i) : NULL;
+        if (tree != NULL) ::EnableWindow(tree, (enable || (type == 1 && i == 0)) ? TRUE : FALSE);
+    }
+    if (type == 1 && m_tab.GetSafeHwnd() != NULL) m_tab.EnableWindow(TRUE);  // its page stays usable
+    for (UINT id : {kManagerImport, kManagerExport, kManagerTempImport})
+        if (CWnd* button = GetDlgItem(id)) button->EnableWindow(state);
+    if (CWnd* close = GetDlgItem(kManagerClose)) close->EnableWindow(TRUE);
+}
+
+int CDlgFormulaMan::NotifyQuickList(CExpression* formula, int command) {
+    auto callback = reinterpret_cast<QuickListCallback>(GetSharedServiceCallback());
+    if (callback == nullptr) return 0;
+    if (formula == nullptr) {
+        callback(nullptr, 1, nullptr, static_cast<char>(command));
+        return 1;
+    }
+    CObject* entry = nullptr;
+    if (CExpressionMap* map = GetManagerFormulaMap(); map != nullptr && LookupFormula(map, formula->GetName(), formula->m_kind, entry) && entry != nullptr)
+        callback(entry, 1, nullptr, static_cast<char>(command));
+    return 1;
+}
+
+void CDlgFormulaMan::PlaceFormula(FormulaTreeNode* node, int flags) {
+    if (node == nullptr) return;
+    CExpressionMap* map = GetManagerFormulaMap();
+    CValue* holder = nullptr;
+    CExpression* source = node->holder != nullptr ? node->holder->GetExpression() : nullptr;
+    if (source != nullptr && map != nullptr) {
+        CString name = source->GetName();
+        CObject* found = nullptr;
+        if (map->Lookup(source->GetKey(), found) && found != nullptr) {
+            auto* existing = static_cast<CExpValue*>(found);
+            if (flags & kPlaceOverwrite) {
+                existing->Reset();
+                auto* copy = new CExpression(map, GetManagerSecondMap(), GetManagerFunctionMap());
+                copy->CopyFrom(source);
+                copy->SetName(name);
+                existing->SetFormula(copy);
+                NotifyQuickList(copy, '+');
+                return;  // the tree already holds that holder
+            }
+            name = MakeUniqueName(source->GetKey(), name, map);
+        }
+        auto* entry = new CExpValue();
+        auto* copy = new CExpression(map, GetManagerSecondMap(), GetManagerFunctionMap());
+        copy->CopyFrom(source);
+        copy->SetName(name);
+        entry->SetFormula(copy);
+        map->SetAt(copy->GetKey(), entry);
+        NotifyQuickList(copy, '+');
+        holder = entry;
+    }
+    const CString group = node->text.IsEmpty() ? CString("其它") : node->text;
+    const char* treeName = "其它";
+    int type = 1;
+    switch (node->type) {
+    case 1: treeName = "技术指标"; break;
+    case 2: treeName = "条件选股"; type = 2; break;
+    case 4: treeName = "交易系统"; type = 4; break;
+    case 8: treeName = "五彩Ｋ线"; type = 8; break;
+    default: break;
+    }
+    CFormulaTree* tree = FindTreeByName(treeName);
+    if (tree == nullptr) tree = FindTreeByName("技术指标");
+    if (tree != nullptr) tree->AddFormulaItem(group, type, holder);
+}
+
 void CDlgFormulaMan::DestroyOwnedWindows() {
-    for (CFormulaTree*& tree : m_trees) {
-        if (tree == nullptr) continue;
-        if (tree->GetSafeHwnd() != NULL) tree->DestroyWindow();
-        delete tree;
-        tree = nullptr;
+    try {
+        for (CFormulaTree*& tree : m_trees) {
+            if (tree == nullptr) continue;
+            if (tree->GetSafeHwnd() != NULL) {
+                ::SetParent(tree->GetSafeHwnd(), NULL);
+                tree->DestroyWindow();
+            }
+            delete tree;
+            tree = nullptr;
+        }
+        // Every formula object the library made goes by the library's own code, before the
+        // library can be unloaded; the main program's map objects stay its own.
+        EmptySharedMaps();
+        DestroyKeyboardWizard();
+        for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
+            void* key = nullptr;
+            void* value = nullptr;
+            m_embeddedTrees.GetNextAssoc(pos, key, value);
+            delete static_cast<EmbeddedTreeRecord*>(value);
+            if (auto* tree = static_cast<CFormulaTree*>(key)) {
+                if (tree->GetSafeHwnd() != NULL) tree->DestroyWindow();
+                delete tree;
+            }
+        }
+        m_embeddedTrees.RemoveAll();
+    } catch (...) {
+        WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, "Delete 异常退出!");
     }
 }
 

@@ -5,11 +5,13 @@
 #pragma once
 #include <windows.h>
 #include "shared/skin/VelBaseDialog.h"
+#include "platform/classlib/MapPtrToPtr.h"
 #include "shared/skin/VelTabCtrl.h"
 
 class CExpression;
 class CExpressionMap;
 class CFormulaTree;
+struct FormulaTreeNode;
 struct OpenExpressRequest;
 
 // The manager's dialog template.
@@ -35,6 +37,20 @@ enum FormulaManagerControl : UINT {
     kManagerFirstTree = 1001,  // trees 1001 + tab index
 };
 inline constexpr int kManagerTabCount = 4;
+// "Compile Drag Data" to the manager: show a formula in its tree; set its item's bold state.
+inline constexpr WPARAM kDragShowFormula = 0x1002;
+inline constexpr WPARAM kDragQuickListState = 0x100A;
+// "Compile Data" relayed to the main window with the manager.
+inline constexpr WPARAM kCompileDataFromManager = 38;
+// PlaceFormula's flag: a formula of the same name is overwritten.
+inline constexpr int kPlaceOverwrite = 0x1;
+
+// What the manager keeps for a formula tree made inside another window.
+struct EmbeddedTreeRecord {
+    int copyFlags = 0;
+    int extra = 0;
+    int typeMask = 0;
+};
 
 // Tab index -> tree name and formula type.
 struct ManagerTabInfo {
@@ -70,6 +86,18 @@ public:
     int SwitchTabByKey(UINT key);
     // Gives the main window the activation back.
     void ActivateOwnerWindow();
+    // The tree of the formula's type; null without a formula or for another type.
+    CFormulaTree* GetTreeOfFormula(const CExpression* formula) const;
+    // While a formula is edited the rest is disabled; a type-1 formula keeps tab 0 and its tree.
+    void EnableControls(bool enable, const CExpression* formula);
+    // An imported formula into the first map (overwriting or under a unique name) and its tree.
+    void PlaceFormula(FormulaTreeNode* node, int flags);
+    // The main program's quick list: '+' adds the formula, 'd' empties the list; 0 without the
+    // service callback.
+    int NotifyQuickList(CExpression* formula, int command);
+    // "Compile Drag Data" and "Compile Data" sent to the manager (by this process only).
+    virtual LRESULT OnDragData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
 
     // Saves every formula tree to its file; the number of trees.
     virtual int SaveAllTrees();
@@ -113,10 +141,15 @@ private:
     void CreateTabsAndTrees();
     LRESULT OnFormulaSelected(WPARAM wParam, LPARAM lParam);
 
+    // The formula the first shared map holds, when the address is one of them; else null.
+    static CExpression* HeldFormula(LPARAM address);
+    void SelectTab(int index);
+
     CVelTabCtrl m_tab;
     CFormulaTree* m_trees[kManagerTabCount] = {};
     void* m_pKeyboardWizard = nullptr;
     WORD m_wFlags = 0;  // 0x8000: the next import is temporary
+    CMapPtrToPtr m_embeddedTrees{10};  // CFormulaTree* -> EmbeddedTreeRecord*
     int m_updates = 0;
 };
 

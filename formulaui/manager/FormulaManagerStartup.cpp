@@ -91,6 +91,12 @@ int g_creationMode = 0;
 int GetManagerCreationMode() { return g_creationMode; }
 void SetManagerCreationMode(int mode) { g_creationMode = mode; }
 
+void EmptySharedMaps() {
+    for (CExpressionMap* map : State().maps)
+        if (map != nullptr) DestroyMap(map, false);
+    ResetSharedObjects();
+}
+
 void ResetSharedObjects() {
     SharedState& s = State();
     if (!s.fromMain && MapsKnown()) {

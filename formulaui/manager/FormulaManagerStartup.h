@@ -26,5 +26,10 @@ bool SharedObjectsFromMainProgram();
 int GetManagerCreationMode();
 void SetManagerCreationMode(int mode);
 
+// The library's end: every formula object of the three maps is deleted here, by the library's
+// code; then the maps are forgotten (the library's own deleted, the main program's left to it)
+// so that a later start asks again.
+void EmptySharedMaps();
+
 // Forgets the maps (deleting the library's own) so that the next start asks again; for unloading.
 void ResetSharedObjects();

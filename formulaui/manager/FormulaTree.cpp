@@ -1,5 +1,7 @@
 #include "formulaui/manager/FormulaTree.h"
 #include <commctrl.h>
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
 
 namespace {
 constexpr DWORD kTreeStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
@@ -22,8 +24,28 @@ HTREEITEM CFormulaTree::FindFormulaItem(const void* formula) const {
 
 HTREEITEM CFormulaTree::FindBelow(HTREEITEM item, const void* formula) const {
     for (; item != NULL; item = GetNextSiblingItem(item)) {
-        if (reinterpret_cast<const void*>(GetItemData(item)) == formula) return item;
+        auto* holder = reinterpret_cast<CValue*>(GetItemData(item));
+        if (holder != nullptr && holder->GetExpression() == formula) return item;
         if (HTREEITEM found = FindBelow(GetChildItem(item), formula)) return found;
     }
     return NULL;
+}
+
+HTREEITEM CFormulaTree::FindGroup(const char* group) const {
+    for (HTREEITEM item = GetRootItem(); item != NULL; item = GetNextSiblingItem(item))
+        if (GetItemData(item) == 0 && GetItemText(item) == group) return item;
+    return NULL;
+}
+
+HTREEITEM CFormulaTree::AddFormulaItem(const char* group, int type, CValue* holder) {
+    if (m_hWnd == NULL) return NULL;
+    (void)type;
+    const char* name = group != nullptr && *group != '\0' ? group : "其它";
+    HTREEITEM parent = FindGroup(name);
+    if (parent == NULL) parent = InsertItem(name);
+    if (holder == nullptr) return parent;
+    CExpression* formula = holder->GetExpression();
+    HTREEITEM item = InsertItem(formula != nullptr ? formula->GetName().GetString() : "", parent);
+    SetItemData(item, reinterpret_cast<DWORD_PTR>(holder));
+    return item;
 }

@@ -5,6 +5,15 @@
 #include "platform/classlib/String.h"
 #include "platform/classlib/TreeCtrl.h"
 
+class CValue;
+
+// One formula met by an import: its holder (none for a group), the group text and the type.
+struct FormulaTreeNode {
+    CValue* holder = nullptr;
+    CString text;
+    unsigned char type = 0;
+};
+
 class CFormulaTree : public CTreeCtrl {
 public:
     // The tree's modes: a manager tree shows every formula of its type and edits them.
@@ -18,14 +27,21 @@ public:
     const CString& GetTreeName() const { return m_name; }
     int GetMode() const { return m_mode; }
     CWnd* GetOwnerWindow() const { return m_owner; }
-    // Item of the formula (its data), null when the tree does not hold it.
+    // Item whose holder holds the formula; null when the tree does not hold it.
     HTREEITEM FindFormulaItem(const void* formula) const;
+    // Inserts the holder under the group of that name (made when missing); the group's item for
+    // a null holder. Null without a window.
+    HTREEITEM AddFormulaItem(const char* group, int type, CValue* holder);
+    int GetType() const { return m_type; }
+    void SetType(int type) { m_type = type; }
 
 private:
     HTREEITEM FindBelow(HTREEITEM first, const void* formula) const;
+    HTREEITEM FindGroup(const char* group) const;
 
     CString m_name;
     int m_mode;
     CWnd* m_owner;
     HIMAGELIST m_images;
+    int m_type = 0;
 };
