@@ -4,6 +4,7 @@
 
 class CExpressionMap;
 class SharedFormulaObjects;
+class FieldNameMap;
 
 // Asks the main window for its shared objects ("Compile Data", wParam 0) and takes them over when
 // the answer is the whole array of 11 entries; otherwise three empty maps of the library's own
@@ -19,6 +20,8 @@ CExpressionMap* GetManagerFunctionMap();
 void* GetSharedServiceCallback();
 void* GetSharedImageList();
 void* GetSharedStockCodeMap();
+// The main program's column and field names by group (entry 7); null without them.
+const FieldNameMap* GetSharedFieldNameMap();
 // True when the maps came from the main program rather than being the library's own.
 bool SharedObjectsFromMainProgram();
 
