@@ -7,7 +7,8 @@
 # build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text), then walks the
 # page keys on a typed code for build/run/screenshot-details.png and screenshot-kline.png
 # (ZQ_SHOT_ROAD_CODE=CODE types another code), and the right information bar's value and
-# ex-rights panels there for screenshot-right-values.png and screenshot-right-rights.png. Page
+# ex-rights panels there for screenshot-right-values.png and screenshot-right-rights.png, and
+# the formula manager for screenshot-formula-manager.png. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
 # starts from the built-in pages.
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
@@ -136,6 +137,13 @@ xdotool mousemove --sync 785 329 click 1
 sleep 1
 shot screenshot-right-rights.png
 keys page escape
+sleep 1
+# The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the page
+# frame), for build/run/screenshot-formula-manager.png; Escape hides it again.
+keys frame command 30216
+sleep 2
+shot screenshot-formula-manager.png
+keys focus escape
 sleep 1
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
