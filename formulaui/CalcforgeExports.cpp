@@ -5,6 +5,7 @@
 #include "formulaui/FormulaMessageBridge.h"
 #include "formulaui/OpenExpressDispatch.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/LibraryMessageHook.h"
 #include "platform/classlib/WinApp.h"
 
 namespace {
@@ -35,6 +36,7 @@ LRESULT WINAPI VelOpenCompile(HWND mainWindow, int** showRequest, int openMode, 
 
 int WINAPI VelCloseCompile(int) {
     return Guarded<int>(0, [&]() -> int {
+        RemoveLibraryMessageHook();
         CDlgFormulaMan* manager = GetFormulaManager();
         if (manager == nullptr) return 0;
         if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == manager) app->m_pMainWnd = nullptr;

@@ -3,12 +3,13 @@
 #include "formulaui/manager/WndKeyboard.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
+#include "formulaui/manager/LibraryMessageHook.h"
+#include "formulaui/manager/ManagerImages.h"
 #include "platform/classlib/WinApp.h"
 
 namespace {
 
 CDlgFormulaMan* g_manager = nullptr;
-int g_openMode = 0;
 
 constexpr DWORD kPopupManagerStyle = WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
@@ -20,16 +21,17 @@ void EnableRichEdit() {
 }  // namespace
 
 CDlgFormulaMan* GetFormulaManager() { return g_manager; }
-int GetOpenMode() { return g_openMode; }
-void SetOpenMode(int mode) { g_openMode = mode; }
+int GetOpenMode() { return GetManagerCreationMode(); }
+void SetOpenMode(int mode) { SetManagerCreationMode(mode); }
 
 CDlgFormulaMan* CreateFormulaManager(HWND mainWindow, int** showRequest) {
     if (mainWindow != NULL) SetFormulaMainWindow(mainWindow);
     EnableRichEdit();
+    InstallLibraryMessageHook();
     DWORD style = WS_CHILD;
-    if (g_openMode == 2) {
+    if (GetOpenMode() == 2) {
         style = kPopupManagerStyle;
-        g_openMode = 0;
+        SetOpenMode(0);
     }
     auto* manager = new CDlgFormulaMan(&g_manager);
     g_manager = manager;
@@ -50,21 +52,22 @@ CDlgFormulaMan* EnsureFormulaManager() {
 
 LRESULT FormulaManagerAnswer(CDlgFormulaMan* manager) {
     if (manager == nullptr) return 0;
-    return g_openMode != 0 ? reinterpret_cast<LRESULT>(manager) : reinterpret_cast<LRESULT>(manager->GetSafeHwnd());
+    return GetOpenMode() != 0 ? reinterpret_cast<LRESULT>(manager) : reinterpret_cast<LRESULT>(manager->GetSafeHwnd());
 }
 
 void DeleteFormulaManagerAtUnload() {
     DestroyKeyboardWizard();  // its window must not outlive the library's code
-    if (g_openMode != 1) {
+    RemoveLibraryMessageHook();  // its code goes with the library
+    if (GetOpenMode() != 1) {
         if (CDlgFormulaMan* manager = g_manager) {
             if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == manager) app->m_pMainWnd = nullptr;
             if (manager->GetSafeHwnd() != NULL && ::IsWindow(manager->GetSafeHwnd())) manager->DestroyWindow();
-            if (g_manager == manager) {  // no window to retire it
+            if (g_manager == manager) {  // no window: the object goes here
                 g_manager = nullptr;
                 delete manager;
             }
         }
-        DeleteRetiredFormulaManagers();
-        ResetSharedObjects();  // the library's own maps go with it; the main program's stay
+        ResetSharedObjects();
+        ReleaseManagerImages();  // the library's own maps go with it; the main program's stay
     }
 }

@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaNameMaps.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 int OnCompileDragData(CDlgFormulaMan* manager, WPARAM wParam, LPARAM lParam) {
     if (wParam == 0 || lParam == 0) return 0;
     if (wParam == kDragDataForManager) {
-        manager->SendMessage(g_msgCompileDragData, wParam, lParam);
+        // In-process: the manager acts on the formula address only for a sender of this process.
+        AfxSendInProcess(manager->GetSafeHwnd(), g_msgCompileDragData, wParam, lParam);
         return 0;
     }
     return ReplaceFormulaFromText(reinterpret_cast<const char*>(wParam), reinterpret_cast<CExpression*>(lParam));
@@ -61,6 +63,6 @@ int BridgeManagerMessage(CDlgFormulaMan* manager, UINT message, WPARAM wParam, L
     if (manager == nullptr) return 0;
     if (message == g_msgCompileDragData) return OnCompileDragData(manager, wParam, lParam);
     if (message == g_msgWindowDataExchange) return OnWindowExchange(manager, lParam);
-    manager->SendMessage(message, wParam, lParam);
+    AfxSendInProcess(manager->GetSafeHwnd(), message, wParam, lParam);
     return 0;
 }

@@ -34,5 +34,7 @@ if [ ! -f "$costs" ]; then
   cp "$root/scripts/test-costs.txt" "$costs"
 fi
 # The tests mostly wait on windows, timers and other processes (two cores run at about a third
-# of their time under -j2), so CTest runs three test programs a core.
-ctest --test-dir "$build" --output-on-failure -j "$((jobs * 3))" "$@"
+# of their time under -j2), so CTest runs three test programs a core, but no more than 16 at once:
+# on a large machine more would only load the one wineserver and X display they share.
+parallel=$((jobs * 3)); [ "$parallel" -gt 16 ] && parallel=16
+ctest --test-dir "$build" --output-on-failure -j "$parallel" "$@"

@@ -1,37 +1,106 @@
-// The formula manager window of the library. The window the exported functions open and hide;
-// it also starts the engine (the shared objects, the built-in functions) when it is created.
-// Its formula trees, editors and tools are added to it by their own code.
+// The formula manager window of the library: four formula trees on the pages of a tab control
+// and the buttons that work on them. It is the hub of the library: it starts the engine (the
+// shared objects, the built-in functions), owns the library's single auxiliary windows and
+// answers the exported requests. It is hidden rather than destroyed when the user closes it.
 #pragma once
 #include <windows.h>
-#include "platform/classlib/Wnd.h"
+#include "shared/skin/VelBaseDialog.h"
+#include "platform/classlib/MapPtrToPtr.h"
+#include "shared/skin/VelTabCtrl.h"
 
 class CExpression;
 class CExpressionMap;
+class CFormulaTree;
+struct FormulaTreeNode;
 struct OpenExpressRequest;
 
 // The manager's dialog template.
 inline constexpr UINT kFormulaManagerTemplate = 139;
-// WM_USER + 104 with wParam 2: a formula (lParam) changed; update it in its tree.
+// WM_USER + 104: a formula was chosen (wParam 0) or is to be edited (1, 2); wParam 2 also
+// announces a changed formula to update in its tree.
 inline constexpr UINT kManagerUpdateFormula = WM_USER + 104;
 inline constexpr WPARAM kUpdateFormulaInTree = 2;
-// The manager's window class, so that its windows can be told apart from others.
-inline constexpr const char* kFormulaManagerClass = "ZqFormulaManager";
 
-class CDlgFormulaMan : public CWnd {
+// The manager's controls.
+enum FormulaManagerControl : UINT {
+    kManagerTab = 1080,
+    kManagerFind = 7003,
+    kManagerNew = 1069,
+    kManagerModify = 1073,
+    kManagerDelete = 1016,
+    kManagerNotes = 1077,
+    kManagerParams = 1093,
+    kManagerExport = 1084,
+    kManagerImport = 1083,
+    kManagerTempImport = 1085,
+    kManagerClose = IDCANCEL,
+    kManagerFirstTree = 1001,  // trees 1001 + tab index
+};
+inline constexpr int kManagerTabCount = 4;
+// "Compile Drag Data" to the manager: show a formula in its tree; set its item's bold state.
+inline constexpr WPARAM kDragShowFormula = 0x1002;
+inline constexpr WPARAM kDragQuickListState = 0x100A;
+// "Compile Data" relayed to the main window with the manager.
+inline constexpr WPARAM kCompileDataFromManager = 38;
+// PlaceFormula's flag: a formula of the same name is overwritten.
+inline constexpr int kPlaceOverwrite = 0x1;
+
+// What the manager keeps for a formula tree made inside another window.
+struct EmbeddedTreeRecord {
+    int copyFlags = 0;
+    int extra = 0;
+    int typeMask = 0;
+};
+
+// Tab index -> tree name and formula type.
+struct ManagerTabInfo {
+    const char* name;
+    int type;
+    int image;
+};
+inline constexpr ManagerTabInfo kManagerTabs[kManagerTabCount] = {
+    {"技术指标", 1, 0}, {"交易系统", 4, 1}, {"条件选股", 2, 2}, {"五彩Ｋ线", 8, 3}};
+
+class CDlgFormulaMan : public CVelBaseDialog {
 public:
-    // managerCell: the library global that points at the manager; the manager clears it when its
-    // window goes, so that a later request finds either a live manager or none.
+    // managerCell: the library global that points at the manager; the base dialog clears it and
+    // deletes the object when the window goes.
     explicit CDlgFormulaMan(CDlgFormulaMan** managerCell);
     ~CDlgFormulaMan() override;
 
-    // Creates the window (hidden) with the given style under the parent; a child style without
-    // a parent becomes a pop-up, since a child window needs one.
+    // Creates the dialog (hidden) from template 139 under the parent, then gives it the style:
+    // a child style without a parent becomes a pop-up, since a child window needs one.
     BOOL Create(UINT templateId, HWND parent, DWORD style);
     // 1 shows the window, 0 hides it.
     void Show(int show);
 
-    // Saves every formula tree to its file; the manager holds no trees yet.
-    virtual void SaveAllTrees();
+    // The tree of a tab (-1 the current tab); null when there is none.
+    CFormulaTree* GetTreeAt(int index = -1) const;
+    // The tree of a formula type (1, 4, 2, 8); null for another type.
+    CFormulaTree* GetTreeByType(int type) const;
+    CFormulaTree* FindTreeByName(const char* name) const;
+    // Shows the given tree (the current one when null) and hides the others.
+    void ShowTree(CFormulaTree* tree = nullptr);
+    void LayoutControls();
+    // With Ctrl held, Left and Right select the previous and next tab (wrapping); 1 then, else 0.
+    int SwitchTabByKey(UINT key);
+    // Gives the main window the activation back.
+    void ActivateOwnerWindow();
+    // The tree of the formula's type; null without a formula or for another type.
+    CFormulaTree* GetTreeOfFormula(const CExpression* formula) const;
+    // While a formula is edited the rest is disabled; a type-1 formula keeps tab 0 and its tree.
+    void EnableControls(bool enable, const CExpression* formula);
+    // An imported formula into the first map (overwriting or under a unique name) and its tree.
+    void PlaceFormula(FormulaTreeNode* node, int flags);
+    // The main program's quick list: '+' adds the formula, 'd' empties the list; 0 without the
+    // service callback.
+    int NotifyQuickList(CExpression* formula, int command);
+    // "Compile Drag Data" and "Compile Data" sent to the manager (by this process only).
+    virtual LRESULT OnDragData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
+
+    // Saves every formula tree to its file; the number of trees.
+    virtual int SaveAllTrees();
 
     // The tools the exported requests open. Each answers the object it opened (or the tool's
     // result), 0 when nothing was opened; the tools themselves are attached by their own code, so
@@ -52,19 +121,37 @@ public:
     // The number of formula updates received (WM_USER + 104, wParam 2) since creation.
     int GetUpdateCount() const { return m_updates; }
 
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Enter never closes the manager: the focus goes to the main window.
+    void OnOK() override;
+    // 关闭: hides the manager; attached to a main program the trees are saved and the main
+    // window activated, stand-alone the window goes.
+    void OnCancel() override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void PostNcDestroy() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    virtual void OnTabChanged();
+    // Run at WM_DESTROY: the trees and the auxiliary windows go with the window.
+    virtual void DestroyOwnedWindows();
 
 private:
-    LRESULT OnUpdateFormula(WPARAM wParam, LPARAM lParam);
+    void CreateTabsAndTrees();
+    LRESULT OnFormulaSelected(WPARAM wParam, LPARAM lParam);
 
-    CDlgFormulaMan** m_ppManagerCell;
+    // The formula the first shared map holds, when the address is one of them; else null.
+    static CExpression* HeldFormula(LPARAM address);
+    void SelectTab(int index);
+
+    CVelTabCtrl m_tab;
+    CFormulaTree* m_trees[kManagerTabCount] = {};
+    void* m_pKeyboardWizard = nullptr;
+    WORD m_wFlags = 0;  // 0x8000: the next import is temporary
+    CMapPtrToPtr m_embeddedTrees{10};  // CFormulaTree* -> EmbeddedTreeRecord*
     int m_updates = 0;
 };
-
-// Deletes the managers whose windows are gone (unloading).
-void DeleteRetiredFormulaManagers();
 
 // Formula lookup by name in the shared formula map, of any kind; null when none.
 CExpression* FindFormulaByName(LPCSTR name);

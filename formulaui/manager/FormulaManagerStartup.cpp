@@ -6,10 +6,8 @@
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/FormulaObjectAlloc.h"
-#include "formula/engine/RecordBuffer.h"
 #include "formula/engine/SharedFormulaObjects.h"
 #include "formula/functions/BuiltinFunctionTable.h"
-#include "platform/classlib/MapStringToPtr.h"
 
 namespace {
 
@@ -19,6 +17,7 @@ struct SharedState {
     void* serviceCallback = nullptr;
     void* imageList = nullptr;
     void* stockCodeMap = nullptr;
+    const FieldNameMap* fieldNameMap = nullptr;
 };
 
 SharedState& State() {
@@ -48,7 +47,9 @@ void TakeOver(const SharedFormulaObjects& objects) {
     s.serviceCallback = objects.Entry(kSharedServiceCallback);
     SetDefaultDataSources(objects.GetDefaultSource(), objects.GetSecondSource());
     s.imageList = objects.Entry(kSharedImageList);
-    SetRecordFieldNameMap(static_cast<CMapStringToPtr*>(objects.Entry(kSharedFieldNameMap)));
+    // The column and field names are read by the windows that show them; the finance-name
+    // lookup of the engine keeps its own.
+    s.fieldNameMap = static_cast<const FieldNameMap*>(objects.Entry(kSharedFieldNameMap));
     if (objects.GetAllocService() != nullptr && objects.GetFreeService() != nullptr)
         InstallFormulaObjectServices(objects.GetAllocService(), objects.GetFreeService());
     // Entry 10 is the address of the main program's global: what it holds is taken.
@@ -83,7 +84,20 @@ CExpressionMap* GetManagerFunctionMap() { return State().maps[2]; }
 void* GetSharedServiceCallback() { return State().serviceCallback; }
 void* GetSharedImageList() { return State().imageList; }
 void* GetSharedStockCodeMap() { return State().stockCodeMap; }
+const FieldNameMap* GetSharedFieldNameMap() { return State().fieldNameMap; }
 bool SharedObjectsFromMainProgram() { return State().fromMain; }
+
+namespace {
+int g_creationMode = 0;
+}
+int GetManagerCreationMode() { return g_creationMode; }
+void SetManagerCreationMode(int mode) { g_creationMode = mode; }
+
+void EmptySharedMaps() {
+    for (CExpressionMap* map : State().maps)
+        if (map != nullptr) DestroyMap(map, false);
+    ResetSharedObjects();
+}
 
 void ResetSharedObjects() {
     SharedState& s = State();

@@ -4,6 +4,7 @@
 
 class CExpressionMap;
 class SharedFormulaObjects;
+class FieldNameMap;
 
 // Asks the main window for its shared objects ("Compile Data", wParam 0) and takes them over when
 // the answer is the whole array of 11 entries; otherwise three empty maps of the library's own
@@ -19,8 +20,19 @@ CExpressionMap* GetManagerFunctionMap();
 void* GetSharedServiceCallback();
 void* GetSharedImageList();
 void* GetSharedStockCodeMap();
+// The main program's column and field names by group (entry 7); null without them.
+const FieldNameMap* GetSharedFieldNameMap();
 // True when the maps came from the main program rather than being the library's own.
 bool SharedObjectsFromMainProgram();
+
+// The manager's creation mode: 0 attached to a main program (closing hides), 1 stand-alone.
+int GetManagerCreationMode();
+void SetManagerCreationMode(int mode);
+
+// The library's end: every formula object of the three maps is deleted here, by the library's
+// code; then the maps are forgotten (the library's own deleted, the main program's left to it)
+// so that a later start asks again.
+void EmptySharedMaps();
 
 // Forgets the maps (deleting the library's own) so that the next start asks again; for unloading.
 void ResetSharedObjects();

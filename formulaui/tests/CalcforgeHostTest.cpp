@@ -2,6 +2,7 @@
 // bound by plain name, and the manager window they create observed as a real window.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 #include "formula/engine/FormulaMessages.h"
@@ -28,13 +29,15 @@ void Bind(HMODULE module, const char* name, Fn& slot) {
     EXPECT_NE(nullptr, reinterpret_cast<void*>(slot)) << name;
 }
 
-// The manager windows of this thread (the library registers their class).
+// The manager dialogs of this thread.
 std::vector<HWND> ManagerWindows() {
     std::vector<HWND> found;
     auto visit = [](HWND window, LPARAM list) -> BOOL {
-        char name[64] = {};
+        char name[64] = {}, caption[64] = {};
         ::GetClassNameA(window, name, sizeof(name));
-        if (std::string(name) == kFormulaManagerClass) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        ::GetWindowTextA(window, caption, sizeof(caption));
+        if (std::string(name) == "#32770" && std::string(caption) == "公式管理")
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
         return TRUE;
     };
     ::EnumThreadWindows(::GetCurrentThreadId(), visit, reinterpret_cast<LPARAM>(&found));
@@ -227,6 +230,65 @@ TEST_F(CalcforgeHost, WindowExchangeRelaysToTheFocusedWindowWhileTheManagerIsHid
     EXPECT_EQ(22, g_focusReceived[0].lParam);
     EXPECT_EQ(0, x_.onMessage(g_msgWindowDataExchange, 0, 0)) << "no record";
     ::DestroyWindow(focus);
+}
+
+// Runs this module's own loop (no pre-translation of the library's windows) until the queue
+// is empty, as the main program's loop does.
+void PumpOwnLoop() {
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+void SetControlKey(bool down) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+void PostKey(HWND window, UINT key) {
+    ::PostMessageA(window, WM_KEYDOWN, key, 1);
+    ::PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+    PumpOwnLoop();
+}
+
+TEST_F(CalcforgeHost, KeysReachTheManagerThroughTheLibrarysHookInsideTheHostsLoop) {
+    HWND main = MakeWindow(&MainProc, "CalcforgeHostKeysMain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300);
+    ASSERT_NE(nullptr, main);
+    EXPECT_TRUE(ManagerWindows().empty()) << "no manager before the first open";
+    const LRESULT first = x_.openCompile(main, nullptr, 2, 0);
+    HWND manager = reinterpret_cast<HWND>(first);
+    ASSERT_TRUE(::IsWindow(manager));
+    EXPECT_EQ(first, x_.openCompile(main, nullptr, 0, 0)) << "the same window, shown";
+    EXPECT_TRUE(::IsWindowVisible(manager));
+    HWND tab = ::GetDlgItem(manager, 1080);
+    ASSERT_NE(nullptr, tab);
+    HWND tree = ::GetDlgItem(tab, 1001);
+    ASSERT_NE(nullptr, tree);
+    ::SetActiveWindow(manager);
+
+    SetControlKey(true);
+    TabCtrl_SetCurSel(tab, 0);
+    PostKey(tree, VK_LEFT);
+    EXPECT_EQ(3, TabCtrl_GetCurSel(tab)) << "Ctrl+Left on the first tab wraps to the last";
+    PostKey(::GetDlgItem(tab, 1004), VK_RIGHT);
+    EXPECT_EQ(0, TabCtrl_GetCurSel(tab)) << "Ctrl+Right on the last tab wraps to the first";
+    SetControlKey(false);
+    PostKey(::GetDlgItem(tab, 1001), VK_RIGHT);
+    EXPECT_EQ(0, TabCtrl_GetCurSel(tab)) << "without Ctrl the tab stays";
+
+    PostKey(::GetDlgItem(manager, 1069), VK_RETURN);
+    EXPECT_TRUE(::IsWindowVisible(manager)) << "Enter never closes the manager";
+    PostKey(::GetDlgItem(tab, 1001), VK_ESCAPE);
+    EXPECT_FALSE(::IsWindowVisible(manager));
+    EXPECT_EQ(main, ::GetActiveWindow());
+
+    x_.closeCompile(0);
+    EXPECT_FALSE(::IsWindow(manager));
+    ::DestroyWindow(main);
 }
 
 }  // namespace

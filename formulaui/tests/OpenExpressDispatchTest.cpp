@@ -13,11 +13,19 @@ namespace {
 class RecordingManager : public CDlgFormulaMan {
 public:
     RecordingManager() : CDlgFormulaMan(&cell) { cell = this; }
+    // On the stack: the window goes without the dialog deleting its object.
+    ~RecordingManager() override {
+        cell = nullptr;
+        if (GetSafeHwnd() != NULL) DestroyWindow();
+    }
     std::vector<std::string> calls;
     CDlgFormulaMan* cell = nullptr;
     int lastKind = 0, lastOption = 0, lastParent = 0;
     bool lastReplace = false;
-    void SaveAllTrees() override { calls.push_back("save"); }
+    int SaveAllTrees() override {
+        calls.push_back("save");
+        return 0;
+    }
     LRESULT ShowUsageNotes(OpenExpressRequest*) override { return Record("notes"); }
     LRESULT ShowParamNotes(OpenExpressRequest*) override { return Record("params"); }
     LRESULT CreateFormulaTree(OpenExpressRequest*) override { return Record("tree"); }

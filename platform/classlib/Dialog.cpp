@@ -173,8 +173,20 @@ void CDialog::ShowForModalLoop()
     UpdateWindow();
 }
 
+namespace {
+// Modal loops of this module running on this thread (each module has its own count).
+thread_local int t_modalLoops = 0;
+struct ModalLoopCount {
+    ModalLoopCount() { ++t_modalLoops; }
+    ~ModalLoopCount() { --t_modalLoops; }
+};
+}  // namespace
+
+int AfxModalLoopDepth() { return t_modalLoops; }
+
 int CDialog::RunModalLoop(DWORD dwFlags)
 {
+    const ModalLoopCount counted;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
     bool bIdle = true;
     LONG lIdleCount = 0;

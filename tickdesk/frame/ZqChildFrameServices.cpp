@@ -1,4 +1,5 @@
 // The service message's sub-commands beyond the server dialogue's, and "DOWNLOAD_ZQ_MESSAGE".
+#include "tickdesk/frame/FieldNameMapStartup.h"
 #include <cstring>
 #include <memory>
 #include <zlib.h>
@@ -121,6 +122,7 @@ bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
         CWnd* pMain = AfxGetMainWnd();
         if (pMain != nullptr && pMain->GetSafeHwnd() != NULL) {
             FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+            InstallFieldNameMap();  // entry 7 of the shared formula objects, before the library asks
             if (library.Load() != 0)
                 library.VelOpenCompile(pMain->GetSafeHwnd(), nullptr, 2, 0);
             g_hMainWindow = pMain->GetSafeHwnd();

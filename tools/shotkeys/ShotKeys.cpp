@@ -7,6 +7,7 @@
 //   shotkeys.exe focus escape            the window that has the program's keyboard focus
 //   shotkeys.exe rightbar command 40034  the view of the page frame's right information bar:
 //                                        the command (a panel id selects that panel)
+//   shotkeys.exe frame command 30216     the active page frame itself, as its tool-bar button
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <cstdlib>
@@ -140,6 +141,8 @@ int main(int argc, char** argv)
         hTarget = RightBarView(hFrame);
     } else if (std::strcmp(argv[1], "focus") == 0) {
         hTarget = FocusOf(hMain);
+    } else if (std::strcmp(argv[1], "frame") == 0) {
+        hTarget = hFrame;
     } else {
         hTarget = ::GetDlgItem(hFrame, kFirstPaneId);
     }

@@ -219,7 +219,58 @@ TEST_F(ManagerStartup, FormulasAreFoundByNameOfAnyKind) {
     EXPECT_EQ(nullptr, FindFormulaByName(nullptr));
 }
 
-TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
+TEST_F(ManagerStartup, AnAnswerOfFewerThanElevenEntriesIsNoAnswer) {
+    for (int size : {9, 10}) {
+        CExpressionMap formulas, second, functions;
+        SharedFormulaObjects shared;
+        shared.SetAt(kSharedFormulaMap, &formulas);
+        shared.SetAt(kSharedSecondMap, &second);
+        shared.SetAt(kSharedFunctionMap, &functions);
+        shared.SetAllocServices(&HostAllocate, &HostRelease);
+        shared.SetSize(size);
+        SharingMainWindow main(&shared);
+        InitSharedObjects();
+        EXPECT_FALSE(SharedObjectsFromMainProgram()) << size;
+        EXPECT_NE(&formulas, GetManagerFormulaMap()) << size;
+        EXPECT_NE(nullptr, GetManagerFormulaMap());
+        EXPECT_EQ(&AllocFormulaObject, GetFormulaAllocService()) << "the library's own callbacks";
+        EXPECT_EQ(0, functions.GetCount()) << "nothing registered into a map not taken";
+        ResetSharedObjects();
+    }
+}
+
+// The host's maps hold formulas the library made: the library's end deletes each of them
+// with its own code and leaves the host its (empty) map objects.
+TEST_F(ManagerStartup, TheManagersEndEmptiesTheHostsMapsAndKeepsTheirObjects) {
+    CExpressionMap formulas, second, functions;
+    SharedFormulaObjects shared;
+    shared.SetAt(kSharedFormulaMap, &formulas);
+    shared.SetAt(kSharedSecondMap, &second);
+    shared.SetAt(kSharedFunctionMap, &functions);
+    shared.SetAllocServices(&HostAllocate, &HostRelease);
+    SharingMainWindow main(&shared);
+    CDlgFormulaMan* cell = nullptr;
+    auto* manager = new CDlgFormulaMan(&cell);
+    cell = manager;
+    ASSERT_TRUE(manager->Create(kFormulaManagerTemplate, main.hwnd, WS_POPUP));
+    ASSERT_EQ(&formulas, GetManagerFormulaMap());
+    for (const char* name : {"A1", "A2"}) {
+        auto* formula = new CExpression(&formulas, &second, &functions);
+        formula->SetName(name);
+        formula->m_kind = kFormulaIndicator;
+        auto* entry = new CExpValue();
+        entry->SetFormula(formula);
+        formulas.SetAt(formula->GetKey(), entry);
+    }
+    EXPECT_GT(functions.GetCount(), 0);
+    manager->DestroyWindow();
+    EXPECT_EQ(nullptr, cell);
+    EXPECT_EQ(0, formulas.GetCount());
+    EXPECT_EQ(0, functions.GetCount());
+    EXPECT_EQ(nullptr, GetManagerFormulaMap()) << "a later start asks again";
+}
+
+TEST(FormulaManagerWindow, HiddenDialogThatForgetsItselfWhenDestroyed) {
     CDlgFormulaMan* cell = nullptr;
     auto* manager = new CDlgFormulaMan(&cell);
     cell = manager;
@@ -227,9 +278,9 @@ TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
     HWND window = manager->GetSafeHwnd();
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    EXPECT_STREQ(kFormulaManagerClass, name);
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof(caption));
+    EXPECT_STREQ("公式管理", caption);
 
     int formula = 0;
     EXPECT_EQ(0, SendMessageA(window, kManagerUpdateFormula, kUpdateFormulaInTree, reinterpret_cast<LPARAM>(&formula)));
@@ -238,8 +289,7 @@ TEST(FormulaManagerWindow, HiddenWindowThatForgetsItselfWhenDestroyed) {
     EXPECT_EQ(1, manager->GetUpdateCount());
 
     manager->DestroyWindow();
-    EXPECT_EQ(nullptr, cell);
-    DeleteRetiredFormulaManagers();
+    EXPECT_EQ(nullptr, cell) << "the dialog deleted itself and cleared the cell";
     ResetSharedObjects();
 }
 

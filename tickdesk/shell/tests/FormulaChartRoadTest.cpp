@@ -9,6 +9,7 @@
 #include <vector>
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
+#include "formula/engine/FieldNameMap.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
@@ -153,7 +154,7 @@ protected:
 }  // namespace
 
 // The array the main frame answers: 11 entries, the three maps of the display settings, entry 7
-// null until the page frame fills it, and the allocation services; the program's engine
+// the page frame's field names, and the allocation services; the program's engine
 // resolves in those maps, with the built-in functions registered into the shared function map.
 TEST_F(FormulaChartRoad, TheStartUpBuildsTheSharedObjectsTheMainFrameAnswers)
 {
@@ -166,7 +167,13 @@ TEST_F(FormulaChartRoad, TheStartUpBuildsTheSharedObjectsTheMainFrameAnswers)
         EXPECT_EQ(shared->GetAt(i), data->m_formulaMaps[i]) << "map " << i;
     }
     EXPECT_EQ(shared->GetDefaultSource(), &data->m_dataSource);
-    EXPECT_EQ(shared->Entry(kSharedFieldNameMap), nullptr);
+    // Entry 7: the page frame's start-up filled it before the library asked.
+    const auto* names = static_cast<const FieldNameMap*>(shared->Entry(kSharedFieldNameMap));
+    ASSERT_NE(names, nullptr);
+    for (const char* group : {"联动分析", "股本数据", "财务数据", "股票行情字段"}) {
+        ASSERT_NE(names->FindGroup(group), nullptr) << group;
+        EXPECT_GT(names->FindGroup(group)->GetCount(), 0) << group;
+    }
     EXPECT_NE(shared->GetAllocService(), nullptr);
     EXPECT_NE(shared->GetFreeService(), nullptr);
     EXPECT_NE(shared->Entry(kSharedStockCodeMap), nullptr);
