@@ -6,6 +6,11 @@
 
 constexpr int kChannelCount = 6;  // channels 1 to 6; slot 0 of the tables is unused by channels
 
+// Peltomark.ini's switches of the server kinds after quotes (each on unless it reads 0): they
+// decide which channels are made and the channel number the update and information roads use.
+constexpr char kChannelSwitchSection[] = "通讯设置-市场分类开关";
+constexpr const char* kChannelSwitchKeys[] = {"资讯", "期货", "外汇", "港股", "外盘"};
+
 enum ChannelNumber : int {
     kChannelQuotes = 1,
     kChannelFutures = 2,

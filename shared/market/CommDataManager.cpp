@@ -10,7 +10,6 @@
 
 namespace {
 
-const char kSwitchSection[] = "通讯设置-市场分类开关";
 const char kStatusSeparator[] = "\r\n";
 
 CString g_commIniPath;
@@ -130,7 +129,7 @@ int CommDataManager::CreateMarketChannels(HWND owner, UINT, int quotes, int info
     anyThread_ = anyThread ? 1 : 0;
     CString ini = ProgramIniPath();
     auto on = [&](int wanted, const char* key) {
-        return wanted && (!key || ReadProfileInt(kSwitchSection, key, 1, ini) != 0);
+        return wanted && (!key || ReadProfileInt(kChannelSwitchSection, key, 1, ini) != 0);
     };
     struct Wanted
     {
@@ -634,7 +633,7 @@ int CountConfiguredChannels()
     if (ini.IsEmpty() || ::GetFileAttributesA(ini) == INVALID_FILE_ATTRIBUTES)
         return 1;
     int count = 1;
-    for (const char* key : {"资讯", "期货", "外汇", "港股", "外盘"})
-        count += ReadProfileInt(kSwitchSection, key, 1, ini) != 0 ? 1 : 0;
+    for (const char* key : kChannelSwitchKeys)
+        count += ReadProfileInt(kChannelSwitchSection, key, 1, ini) != 0 ? 1 : 0;
     return count;
 }

@@ -36,5 +36,16 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
         error = "cannot write " + program;
         return false;
     }
+    // The folder names one server, of the quotes kind: the other kinds are switched off, or
+    // the channel number the update and information roads take (the count of kinds switched
+    // on) would name a channel without a site, unless the folder switches them itself.
+    for (const char* key : kChannelSwitchKeys) {
+        char value[8] = {};
+        if (GetPrivateProfileStringA(kChannelSwitchSection, key, "", value, sizeof value, program.c_str()) == 0 &&
+            !WritePrivateProfileStringA(kChannelSwitchSection, key, "0", program.c_str())) {
+            error = "cannot write " + program;
+            return false;
+        }
+    }
     return true;
 }
