@@ -110,6 +110,8 @@ class ChartPageRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Markets an earlier test of the process registered would stand in for this folder's.
+        FreeAllMarkets();
         folder = MakeTempFolder("road");
         SetModuleFolder(folder.c_str());
         ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
