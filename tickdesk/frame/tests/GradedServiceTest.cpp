@@ -383,7 +383,7 @@ TEST(InfoMenus, ItemsBySectionCodeNumberAndServiceTree)
 {
     MenuWorld world;
     Write("InfoTree.ini", "[资讯]\r\n空=\r\n第二=页二\r\n[交易所]\r\n深证信息=深页\r\n"
-                          "[网上个股资料A]\r\n公司=co;urlnotBar\r\n菜单分割条=\r\n财务=fi\r\n"
+                          "[网上个股资料]\r\n公司=co;urlnotBar\r\n菜单分割条=\r\n财务=fi\r\n"
                           "[网上个股资料B]\r\n菜单分割条=x\r\n新闻=nw;urlnotBar\r\n");
     Write("ServiceTree.ini", "[Title]\r\nt=标题\r\n[服务]\r\n一=https://h/;urlnotBar\r\n");
     world.frame->OnInfoCommand(28513);
@@ -413,6 +413,7 @@ TEST(InfoMenus, ItemsBySectionCodeNumberAndServiceTree)
     const std::string request(world.frame->sent[0].begin(), world.frame->sent[0].end());
     EXPECT_NE(std::string::npos, request.find("财务"));
     EXPECT_NE(std::string::npos, request.find("网上个股资料"));
+    EXPECT_STREQ("fi", request.c_str() + 228) << "the item's own value resolved as its path";
 }
 
 namespace {
@@ -529,6 +530,8 @@ TEST(ServiceItems, LinksOfEveryKindGoAsLinkRecords)
     world.frame->ExecuteServiceItem("abc", "服务", "键");
     EXPECT_TRUE(world.frame->drags.empty());
     EXPECT_TRUE(world.frame->sent.empty());
+    // The local page is resolved through the item's own entry of the service tree.
+    Write("ServiceTree.ini", "[服务]\r\n键=页;other\r\n");
     world.frame->ExecuteServiceItem("页;other", "服务", "键");
     ASSERT_EQ(1u, world.frame->sent.size());
     EXPECT_EQ(0x0502, ValueAt<uint16_t>(world.frame->sent[0].data(), 0));
