@@ -19,8 +19,11 @@ constexpr double kFontZoomStep = 0.1;
 
 uint32_t g_defaultDisplayFlags[2] = {0, 0};
 
-float ReadStoredFontZoom()
+// *pStoredAsIs tells whether the key held exactly the factor returned (a missing key counts
+// as holding the default 1.0).
+float ReadStoredFontZoom(bool* pStoredAsIs)
 {
+    *pStoredAsIs = true;
     HKEY key = nullptr;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, kFontZoomKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return 1.0f;
@@ -29,7 +32,9 @@ float ReadStoredFontZoom()
     DWORD type = 0;
     LONG status = ::RegQueryValueExA(key, kFontZoomValue, nullptr, &type, bytes, &size);
     ::RegCloseKey(key);
-    return status == ERROR_SUCCESS ? FontZoomFromStoredBytes(bytes, size) : 1.0f;
+    const float zoom = status == ERROR_SUCCESS ? FontZoomFromStoredBytes(bytes, size) : 1.0f;
+    *pStoredAsIs = status == ERROR_SUCCESS && size == sizeof zoom && std::memcmp(bytes, &zoom, sizeof zoom) == 0;
+    return zoom;
 }
 
 // The key is never created: the factor survives only where the key already exists.
@@ -90,7 +95,8 @@ CPublicData::CPublicData() : m_dataSource(nullptr, kSourceDefaultFlags)
     m_selfBlockName = "自选板块";
     m_currentPageStyle.id = 0x80;
     m_currentPageStyle.flags = 1;
-    m_fontZoom = ReadStoredFontZoom();
+    m_fontZoom = ReadStoredFontZoom(&m_fontZoomStoredAsIs);
+    m_fontZoomAtStart = m_fontZoom;
 }
 
 CPublicData::~CPublicData()
@@ -110,7 +116,10 @@ CPublicData::~CPublicData()
     DeleteOwnedElements(m_indicatorLineColors);
     DeleteOwnedElements(m_optionList);
     m_optionKeyMap.RemoveAll();
-    WriteStoredFontZoom(m_fontZoom);
+    // Only a factor this process changed (or mended) is written: an unchanged one would
+    // overwrite what another running program stored since.
+    if (m_fontZoom != m_fontZoomAtStart || !m_fontZoomStoredAsIs)
+        WriteStoredFontZoom(m_fontZoom);
     delete m_pSolidBrush;
     delete m_pUnderlineFont;
     // A second object (tests build their own) must not leave evaluation a dead source.

@@ -224,6 +224,8 @@ public:
     FontItem m_fontMembers[kFontMemberCount];
     HCURSOR m_cursors[kCursorSlotCount] = {};
     float m_fontZoom = 1.0f;
+    float m_fontZoomAtStart = 1.0f;     // as read by the constructor
+    bool m_fontZoomStoredAsIs = true;  // the key held exactly that factor (or did not exist)
     CBrush* m_pSolidBrush = nullptr;
     ColorItem* m_pDynamicTipBackColor = nullptr;
     ColorItem* m_pDynamicTipTextColor = nullptr;
