@@ -403,10 +403,34 @@ protected:
         return pixels.Capture(r);
     }
 
-    // The main figure: the upper part of the view, where the candles are.
+    // The main figure: the upper part of the view, where the candles are, left of the quote
+    // panel beside the chart (its prices are drawn in the same rise and fall colours). The
+    // chart's right edge is where the pane separators end: the longest run of one colour
+    // that starts at the view's left edge in the lower part of the view.
     static RECT PlotArea(const ScreenPixels& pixels)
     {
-        return RECT{0, 0, pixels.Width(), pixels.Height() * 3 / 5};
+        return RECT{0, 0, ChartRight(pixels), pixels.Height() * 3 / 5};
+    }
+
+    static int ChartRight(const ScreenPixels& pixels)
+    {
+        int right = pixels.Width();
+        int longest = 0;
+        for (int y = pixels.Height() / 2; y < pixels.Height(); ++y)
+            for (int start = 0; start < 20 && start < pixels.Width(); ++start) {
+                const uint32_t colour = pixels.At(start, y);
+                if (colour == 0)
+                    continue;
+                int x = start;
+                while (x < pixels.Width() && pixels.At(x, y) == colour)
+                    ++x;
+                if (x - start > longest) {
+                    longest = x - start;
+                    right = x;
+                }
+                break;
+            }
+        return longest >= pixels.Width() / 3 ? right : pixels.Width();
     }
 
     // The period name's yellow box: the bounds of the longest run of its colour in a row.
