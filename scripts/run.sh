@@ -8,7 +8,7 @@
 # page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
-# screenshot-right-rights.png, and the formula manager for screenshot-formula-manager.png. Each
+# screenshot-right-rights.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -190,11 +190,6 @@ shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
 after "the report from the K-line" keys page escape
-# The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the page
-# frame), for build/run/screenshot-formula-manager.png; Escape hides it again.
-after "the formula manager" keys frame command 30216
-shot screenshot-formula-manager.png
-keys focus escape
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     after "the click at $point" xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"
