@@ -25,7 +25,8 @@ int WINAPI Vel_Tavo(int a, int b, int c);
 int WINAPI TavoConnect(const char* host, int port, int flags, HWND window, int useBrowser,
                        const char* proxyUser, const char* proxyPassword, const char* proxyHost,
                        int proxyPort, int proxyKind, const void* extra, int extraLength);
-int WINAPI TavoInterFace(int code, int a, int b, int c);
+// a, b and c are pointer-sized: a command may carry an address of the host process.
+int WINAPI TavoInterFace(int code, INT_PTR a, INT_PTR b, INT_PTR c);
 int WINAPI TavoReadRecvData(uint32_t handle, char* buffer, int size);
 int WINAPI TavoSetCommOptions(const char* text, HWND window, void* pointer, int code, int unused1,
                               int unused2);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include "commlib/CommManager.h"
+#include "commlib/ForwardCenterAccess.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/LinkwireMessages.h"
 #include "shared/market/ProgramFolders.h"
@@ -81,6 +82,7 @@ int CLinkwireApp::ExitInstance()
     if (comStarted_)
         CoUninitialize();
     comStarted_ = false;
+    ReleaseForwardCenters();
     GetCommManager().ReleaseAll();
     ReleaseDialUp();
     if (socketsStarted_)

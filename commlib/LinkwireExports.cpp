@@ -8,6 +8,7 @@
 #include <cstring>
 #include "commlib/CommManager.h"
 #include "commlib/DataCentreConnect.h"
+#include "commlib/ForwardCenterAccess.h"
 #include "commlib/KpdExpressCheck.h"
 #include "commlib/Session.h"
 #include "shared/market/ConnectInfo.h"
@@ -18,7 +19,6 @@ constexpr uint32_t kDelphiDataCentreConnect = 0x100000;
 constexpr uint16_t kDelphiRawData = 0x0101;
 constexpr uint16_t kDelphiStockList = 0x0201;
 constexpr uint16_t kDelphiStockListOnly = 0x0A03;
-constexpr uint32_t kTavoCloseCentre = 0x100005;
 
 // The argument of VelDelphiConnect. It never crosses a file or the wire, and its data field
 // must name data in this process: it holds a real pointer.
@@ -163,13 +163,9 @@ int WINAPI TavoConnect(const char* host, int port, int flags, HWND window, int u
     });
 }
 
-int WINAPI TavoInterFace(int code, int, int, int)
+int WINAPI TavoInterFace(int code, INT_PTR a, INT_PTR b, INT_PTR c)
 {
-    return Guarded([&] {
-        if (static_cast<uint32_t>(code) == kTavoCloseCentre)
-            return 0;  // no forwarding centre is open
-        return Manager().NotAvailable();
-    });
+    return Guarded([&] { return RunTavoCommand(static_cast<uint32_t>(code), a, b, c); });
 }
 
 int WINAPI TavoReadRecvData(uint32_t handle, char* buffer, int size)

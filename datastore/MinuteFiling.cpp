@@ -4,7 +4,7 @@
 #include <vector>
 #include "datastore/IntradayStore.h"
 #include "shared/market/PacketBytes.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "datastore/ReceivedDataFiling.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"

@@ -10,7 +10,7 @@
 #include "datastore/MassDataFile.h"
 #include "datastore/MinuteFiling.h"
 #include "shared/market/PacketBytes.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"

@@ -7,7 +7,7 @@
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataSource.h"
 #include "shared/market/PacketBytes.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "datastore/ReportGathering.h"
 #include "datastore/ReportSort.h"
 #include "shared/market/FixedText.h"

@@ -4,7 +4,7 @@
 #include "chartlib/objects/DragLoop.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "platform/classlib/Archive.h"
 #include "shared/market/BitmapFiles.h"
 #include "shared/market/PacketBytes.h"

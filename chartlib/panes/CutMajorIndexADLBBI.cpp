@@ -13,7 +13,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/IndexPaneRequests.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"

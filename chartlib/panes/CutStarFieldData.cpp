@@ -7,7 +7,7 @@
 #include "chartlib/panes/CutStarField.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/MaskedFields.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RealTimeQuote.h"

@@ -12,7 +12,7 @@
 #include "chartlib/panes/MinuteMath.h"
 #include "chartlib/settings/DateHelpers.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/Dates.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"

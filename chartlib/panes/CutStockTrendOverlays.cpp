@@ -13,7 +13,7 @@
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/MarketTables.h"

@@ -10,7 +10,7 @@
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/MinuteMath.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"

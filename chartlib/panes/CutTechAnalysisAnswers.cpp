@@ -17,7 +17,7 @@
 #include "chartlib/panes/KLinePeriods.h"
 #include "chartlib/panes/MoneyFlowFile.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/BarAggregation.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketBarSessions.h"

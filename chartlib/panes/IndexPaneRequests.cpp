@@ -3,7 +3,7 @@
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include <algorithm>
 #include "shared/market/PacketBytes.h"
 

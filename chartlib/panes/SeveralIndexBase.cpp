@@ -13,7 +13,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/IndexPaneRequests.h"
 #include "chartlib/panes/IndexPaneZoom.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"

@@ -7,7 +7,7 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/QuoteFormat.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
 #include "shared/market/CommNotify.h"

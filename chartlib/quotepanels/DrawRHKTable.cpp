@@ -5,7 +5,7 @@
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/QuoteFormat.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/HkStaticTable.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"

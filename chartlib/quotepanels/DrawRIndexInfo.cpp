@@ -10,7 +10,7 @@
 #include "chartlib/settings/NoValueText.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/QuoteFormat.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/StockEntry.h"
 

@@ -7,7 +7,7 @@
 #include "chartlib/quotepanels/PanelGlobals.h"
 #include "chartlib/settings/HKQuoteDelay.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"

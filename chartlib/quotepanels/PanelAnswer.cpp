@@ -4,7 +4,7 @@
 #include "chartlib/objects/TrendDayPane.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/quotepanels/DrawRTable.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 

@@ -222,7 +222,6 @@ TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
         int result;
     } cases[] = {
         {"VelSrvTest", api_.SrvTest("x", 0, 0)},
-        {"TavoInterFace", api_.TavoInterFace_(1, 0, 0, 0)},
         {"VelSetCommOptions sheet", api_.SetCommOptions("", window_->Handle(), nullptr, 2, 1)},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include <bit>
 #include "FilingFixture.h"
 #include "datastore/HisDataBaseFile.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "datastore/ReceivedDataFiling.h"
 
 namespace {

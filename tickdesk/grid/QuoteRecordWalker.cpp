@@ -1,6 +1,6 @@
 #include "tickdesk/grid/QuoteRecordWalker.h"
 #include <cstring>
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 
 QuoteRecordWalker::QuoteRecordWalker(const void* packet, size_t length, size_t first, int64_t count)
     : m_packet(static_cast<const uint8_t*>(packet)), m_length(packet != nullptr ? length : 0), m_first(first),

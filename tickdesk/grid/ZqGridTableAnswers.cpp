@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "chartlib/objects/DataRequestDispatch.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"

@@ -9,7 +9,7 @@
 #include "commlib/PacketForms.h"
 #include "datastore/LocalDataFolders.h"
 #include "datastore/LocalDataSource.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/KLineRequestBody.h"
 #include "shared/market/MarketInfo.h"

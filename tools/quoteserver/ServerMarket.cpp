@@ -7,7 +7,7 @@
 #include <set>
 #include "datastore/IntradayStore.h"
 #include "datastore/LocalDataFolders.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketRecord.h"

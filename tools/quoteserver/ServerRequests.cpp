@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/PacketBytes.h"
 
 namespace {

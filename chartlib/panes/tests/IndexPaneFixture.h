@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "chartlib/objects/ZqDrawObj.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"

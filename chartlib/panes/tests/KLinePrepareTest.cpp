@@ -26,7 +26,7 @@
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/PacketBytes.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/GuardedBuffer.h"

@@ -13,7 +13,7 @@
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/objects/tests/ChartTestHost.h"
 #include "chartlib/panes/CutMajorIndexADLBBI.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"

@@ -14,7 +14,7 @@
 #include "chartlib/panes/CutMajorIndexADLBBI.h"
 #include "chartlib/panes/CutMajorIndexTrend.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"

@@ -13,7 +13,7 @@
 #include "chartlib/panes/CutSHSZIndex.h"
 #include "chartlib/panes/IndexPaneRequests.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"

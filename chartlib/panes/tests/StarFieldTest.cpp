@@ -24,7 +24,7 @@
 #include "chartlib/panes/StarImages.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/MarketTables.h"

@@ -11,7 +11,7 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/tests/MemoryDC.h"
 #include "chartlib/objects/tests/MinuteTestKit.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "datastore/tests/IntradayFixture.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/RequestSequence.h"

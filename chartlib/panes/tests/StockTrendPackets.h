@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 #include "chartlib/panes/CutStockTrend.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/RequestSequence.h"
 

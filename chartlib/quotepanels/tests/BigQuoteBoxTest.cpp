@@ -8,7 +8,7 @@
 #include "chartlib/quotepanels/DrawBigQuoteBox.h"
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "platform/classlib/tests/MemoryPixels.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketHeader.h"

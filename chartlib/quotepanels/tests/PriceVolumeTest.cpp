@@ -8,7 +8,7 @@
 #include "chartlib/quotepanels/PanelGlobals.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "shared/market/CommNotify.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketFixture.h"

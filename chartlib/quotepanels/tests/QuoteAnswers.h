@@ -7,7 +7,7 @@
 #include <vector>
 #include "TableFixture.h"
 #include "chartlib/quotepanels/DrawRTable.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockKey.h"

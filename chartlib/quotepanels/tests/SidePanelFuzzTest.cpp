@@ -7,7 +7,7 @@
 #include "chartlib/quotepanels/DrawRPriceVolume.h"
 #include "chartlib/quotepanels/DrawRStockTitle.h"
 #include "chartlib/settings/MainDataObject.h"
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"

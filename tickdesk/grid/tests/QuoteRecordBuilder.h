@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include "shared/market/StockKey.h"
 
 class QuoteRecordBuilder {

@@ -1,4 +1,4 @@
-#include "datastore/QuoteSize.h"
+#include "shared/market/QuoteSize.h"
 #include <cstring>
 
 int QuoteSizeOf(MarketType word)
