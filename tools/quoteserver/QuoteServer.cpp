@@ -19,6 +19,7 @@
 #include "shared/market/StockEntry.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/FinanceReportsAnswer.h"
+#include "tools/quoteserver/InfoFileAnswer.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
 #include "tools/quoteserver/QuoteSession.h"
@@ -38,6 +39,7 @@ constexpr uint16_t kPushRegistration = 0x0A02;
 // The client's registrations of the stocks on its screen; an empty one forgets them.
 constexpr uint16_t kScreenRegistration = 0x0A01;
 constexpr uint16_t kFuturesRegistration = 0x0A0A;
+constexpr uint16_t kInfoFileRequest = 0x0503;
 constexpr size_t kMaxTypesKept = 4096;
 constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
 constexpr int kPollWaitMs = 20;
@@ -457,6 +459,8 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         return;
     switch (type) {
     case kInitRequest: {
+        Log("session " + std::to_string(session.Id()) + " init request: " + std::to_string(length) + " bytes, " +
+            std::to_string(length >= 22 ? ReadU16(packet + 20) : 0) + " entries");
         const std::vector<uint8_t> answer = shared_->market.BuildInitAnswer(packet, length);
         if (answer.empty())
             LogOnce("init-known", "an initialisation request named every market: no records sent");
@@ -499,6 +503,14 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kRankingRequest:
         AnswerRanking(session, packet, length);
         return;
+    case kInfoFileRequest: {
+        const std::vector<uint8_t> answer = BuildInfoFileAnswer(packet, length);
+        Log("session " + std::to_string(session.Id()) + " information file: " +
+            FixedText(packet + 164, length >= 228 ? 64 : 0));
+        if (!answer.empty())
+            session.SendPacket(answer);
+        return;
+    }
     default:
         break;
     }
