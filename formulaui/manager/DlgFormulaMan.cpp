@@ -281,16 +281,7 @@ LRESULT CDlgFormulaMan::OnFormulaSelected(WPARAM wParam, LPARAM lParam) {
     const BOOL enable = lParam != 0;
     for (UINT id : {kManagerModify, kManagerDelete, kManagerNotes, kManagerParams})
         if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable);
-    if (lParam == 0) return 0;
-    if (wParam != kUpdateFormulaInTree) {
-        UpdateVisibleNotes();
-        return 0;
-    }
-    // The address goes on to the editor only from this process and when the map holds it.
-    CExpression* formula = AfxCameFromThisProcess(m_hWnd, kManagerUpdateFormula, wParam, lParam) ? HeldFormula(lParam) : nullptr;
-    FormulaEditWindow* edit = formula != nullptr ? GetEditDialog(formula) : nullptr;
-    HWND window = edit != nullptr ? edit->GetDialogWindow() : NULL;
-    if (window != NULL && AfxSendInProcess(window, kManagerUpdateFormula, wParam, lParam) != 0) EnableControls(false, nullptr);
+    if (lParam != 0) ForwardFormulaSelection(wParam, lParam);
     return 0;
 }
 
@@ -450,6 +441,7 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
         // library can be unloaded; the main program's map objects stay its own.
         EmptySharedMaps();
         DestroyKeyboardWizard();
+        m_pKeyboardWizard = nullptr;
         for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
             void* key = nullptr;
             void* value = nullptr;

@@ -166,6 +166,8 @@ private:
     LRESULT OnFormulaSelected(WPARAM wParam, LPARAM lParam);
     // The buttons of the auxiliary windows; false for another id.
     bool RunDialogButton(UINT id);
+    // A formula chosen (visible note dialogs follow) or changed (wParam 2: to the editor).
+    void ForwardFormulaSelection(WPARAM wParam, LPARAM lParam);
     // Visible note dialogs follow the manager's state.
     void UpdateVisibleNotes();
     // A button whose dialog is not in the library yet says so.

@@ -177,6 +177,18 @@ void CDlgFormulaMan::UpdateVisibleNotes() {
     }
 }
 
+void CDlgFormulaMan::ForwardFormulaSelection(WPARAM wParam, LPARAM lParam) {
+    if (wParam != kUpdateFormulaInTree) {
+        UpdateVisibleNotes();
+        return;
+    }
+    // The address goes on to the editor only from this process and when the map holds it.
+    CExpression* formula = AfxCameFromThisProcess(m_hWnd, kManagerUpdateFormula, wParam, lParam) ? HeldFormula(lParam) : nullptr;
+    FormulaEditWindow* edit = formula != nullptr ? GetEditDialog(formula) : nullptr;
+    HWND window = edit != nullptr ? edit->GetDialogWindow() : NULL;
+    if (window != NULL && AfxSendInProcess(window, kManagerUpdateFormula, wParam, lParam) != 0) EnableControls(false, nullptr);
+}
+
 bool CDlgFormulaMan::RunDialogButton(UINT id) {
     switch (id) {
     case kManagerNew: OnNew(); return true;

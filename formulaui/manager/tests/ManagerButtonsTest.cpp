@@ -15,6 +15,7 @@
 #include "formulaui/manager/FormulaPrompt.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ManagerDialogs.h"
+#include "formulaui/manager/WndKeyboard.h"
 #include "platform/classlib/ComboBox.h"
 #include "platform/classlib/InProcessMessage.h"
 
@@ -268,6 +269,21 @@ TEST_F(ManagerButtons, FindMakesANewDialogOverAllTypesForTheManager) {
     ASSERT_EQ(2u, g_finds.size());
     EXPECT_EQ(0xFFFF, g_finds[0].mask);
     EXPECT_EQ(window_, g_finds[0].target);
+}
+
+TEST_F(ManagerButtons, TheKeyboardWizardIsMadeOnceUnderTheMainWindow) {
+    EXPECT_EQ(nullptr, manager_->CreateKeyboardWizard()) << "no main window to own it";
+    HWND main = MakeWindow("main");
+    SetFormulaMainWindow(main);
+    CWndKeyboard* wizard = manager_->CreateKeyboardWizard();
+    ASSERT_NE(nullptr, wizard);
+    EXPECT_EQ(wizard, manager_->CreateKeyboardWizard());
+    EXPECT_EQ(wizard, GetKeyboardWizard());
+    EXPECT_EQ(main, ::GetWindow(wizard->GetSafeHwnd(), GW_OWNER));
+    cell_->DestroyWindow();
+    EXPECT_EQ(nullptr, GetKeyboardWizard()) << "gone with the manager";
+    SetFormulaMainWindow(NULL);
+    ::DestroyWindow(main);
 }
 
 TEST_F(ManagerButtons, WithoutTheDialogsTheButtonsSaySo) {
