@@ -147,8 +147,15 @@ shot() {
 # capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
 # the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
 shot_window() {
-  local name=$1 file=$2 id at
+  local name=$1 file=$2 id at rc=0
   shot "$file" >/dev/null
+  # Only a window that lies above the main window is what a person sees.
+  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "run.sh: \"$name\" is not shown above the main window for $file" >&2
+    failed=1
+    return 1
+  fi
   id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
   if [ -z "$id" ]; then
     echo "run.sh: no window \"$name\" for $file" >&2
