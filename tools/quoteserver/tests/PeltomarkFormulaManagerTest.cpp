@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <functional>
 #include <string>
+#include <thread>
 #include "PeltomarkProgram.h"
 
 namespace {
@@ -64,6 +65,14 @@ bool Above(HWND window, HWND other)
     return false;
 }
 
+// Returns once the frame's thread has finished the command it is handling: a sent message is
+// taken only when the thread asks for messages again.
+void AfterTheCommand(HWND frame)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+}
+
 TEST(PeltomarkEndToEndFormulaManager, TheToolBarCommandShowsTheManagerAboveTheMainWindow)
 {
     InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
@@ -89,7 +98,8 @@ TEST(PeltomarkEndToEndFormulaManager, TheToolBarCommandShowsTheManagerAboveTheMa
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(manager) != FALSE; }, 30000)) << "30216 showed no manager";
     EXPECT_EQ(GetWindow(manager, GW_OWNER), main) << "the main window owns it";
     // Shown above its owner: the owner's activation (it takes the focus) does not bury it.
-    EXPECT_TRUE(WaitUntil([&] { return Above(manager, main); }, 10000)) << "the manager lies below the main window";
+    AfterTheCommand(frame);
+    EXPECT_TRUE(Above(manager, main)) << "the manager lies below the main window";
     HWND tab = GetDlgItem(manager, 1080);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 4);
@@ -97,6 +107,70 @@ TEST(PeltomarkEndToEndFormulaManager, TheToolBarCommandShowsTheManagerAboveTheMa
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info));
     EXPECT_EQ(info.hwndActive, main) << "the main window takes the focus after the command";
+}
+
+// In Wine's desktop window, where a person runs the program (run.sh does), the main window's
+// activation after 30216 must not bury the manager: the program runs inside a desktop of its own
+// and this test looks at it from a thread on that desktop.
+TEST(PeltomarkEndToEndFormulaManager, InWinesDesktopWindowTheManagerStaysAboveTheMainWindow)
+{
+    InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
+    MarketTempFolder folder;
+    ASSERT_TRUE(server.Started());
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    const std::string desktop = "ZqManager" + std::to_string(GetCurrentProcessId());
+    std::string command = "explorer.exe /desktop=" + desktop + ",1024x768 \"" + folder.Path() + "Peltomark.exe\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION explorer = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.Path().c_str(), &si, &explorer));
+
+    DWORD program = 0;
+    bool shown = false, above = false, owned = false;
+    std::string failure;
+    std::thread look([&] {
+        HDESK desk = nullptr;
+        WaitUntil([&] { return (desk = OpenDesktopA(desktop.c_str(), 0, FALSE, GENERIC_ALL)) != nullptr; }, 60000);
+        if (desk == nullptr || !SetThreadDesktop(desk)) {
+            failure = "no desktop " + desktop;
+            return;
+        }
+        HWND main = nullptr;
+        if (!WaitUntil([&] { return (main = FindWindowA("CZqMainFrame", nullptr)) != nullptr && IsWindowVisible(main); }, 90000)) {
+            failure = "no main window in the desktop";
+            return;
+        }
+        GetWindowThreadProcessId(main, &program);
+        HWND frame = nullptr;
+        HWND manager = nullptr;
+        if (!WaitUntil([&] { return (frame = ActivePageFrame(main)) != nullptr && (manager = FindManager(program)) != nullptr; }, 60000)) {
+            failure = "no page frame or no manager";
+            return;
+        }
+        PostMessageA(frame, WM_COMMAND, 30216, 0);
+        shown = WaitUntil([&] { return IsWindowVisible(manager) != FALSE; }, 30000);
+        owned = GetWindow(manager, GW_OWNER) == main;
+        AfterTheCommand(frame);
+        above = Above(manager, main);
+        CloseDesktop(desk);
+    });
+    look.join();
+    if (program != 0) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+    TerminateProcess(explorer.hProcess, 0);
+    WaitForSingleObject(explorer.hProcess, 10000);
+    CloseHandle(explorer.hThread);
+    CloseHandle(explorer.hProcess);
+    ASSERT_TRUE(failure.empty()) << failure;
+    EXPECT_TRUE(shown) << "30216 showed no manager";
+    EXPECT_TRUE(owned) << "the main window owns the manager";
+    EXPECT_TRUE(above) << "the manager lies below the main window";
 }
 
 }  // namespace
