@@ -1,4 +1,5 @@
 #include "formulaui/OpenExpressDispatch.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "formulaui/CalcforgeApi.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 
@@ -23,7 +24,7 @@ LRESULT DispatchOpenExpress(CDlgFormulaMan* manager, int parentOrMode, OpenExpre
     if (manager == nullptr || request == nullptr) return 0;
     switch (request->type & 0xF00) {
         case kRequestUpdateFormula:
-            manager->SendMessage(kManagerUpdateFormula, kUpdateFormulaInTree, reinterpret_cast<LPARAM>(request->argument));
+            AfxSendInProcess(manager->GetSafeHwnd(), kManagerUpdateFormula, kUpdateFormulaInTree, reinterpret_cast<LPARAM>(request->argument));
             return 0;
         case kRequestUsageNotes: return manager->ShowUsageNotes(request);
         case kRequestParamNotes: return manager->ShowParamNotes(request);

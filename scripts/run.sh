@@ -8,7 +8,8 @@
 # page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
-# screenshot-right-rights.png. Each
+# screenshot-right-rights.png, and at the end the formula manager for
+# screenshot-formula-manager.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -142,6 +143,29 @@ shot() {
   xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 1024x768+0+0 +repage "$build/$1"
   echo "screenshot: $build/$1"
 }
+# shot_window NAME FILE: as shot, with the program's top-level window NAME laid over the
+# capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
+# the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
+shot_window() {
+  local name=$1 file=$2 id at rc=0
+  shot "$file" >/dev/null
+  # Only a window that lies above the main window is what a person sees.
+  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "run.sh: \"$name\" is not shown above the main window for $file" >&2
+    failed=1
+    return 1
+  fi
+  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
+  if [ -z "$id" ]; then
+    echo "run.sh: no window \"$name\" for $file" >&2
+    failed=1
+    return 1
+  fi
+  at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
+  xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
+  echo "screenshot: $build/$file"
+}
 if ! settled "the report" report_painted; then
   shot screenshot.png
   exit 1
@@ -196,6 +220,11 @@ if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   done
   shot screenshot-click.png
 fi
+# The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the active page
+# frame), for build/run/screenshot-formula-manager.png. Last: the main window keeps the focus,
+# so the manager stays open over the page.
+after "the formula manager" keys frame command 30216
+shot_window "公式管理" screenshot-formula-manager.png || true
 # --docs: the README's pictures, refreshed from this run.
 if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot.png" "$root/docs/report.png"

@@ -11,6 +11,7 @@
 #include "shared/market/RunLog.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/manager/WndKeyboard.h"
 #include "platform/classlib/ImageList.h"
@@ -231,6 +232,7 @@ void CDlgFormulaMan::OnCancel() {
 
 BOOL CDlgFormulaMan::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
+        if (RunDialogButton(LOWORD(wParam))) return TRUE;
         switch (LOWORD(wParam)) {
         case IDOK: OnOK(); return TRUE;
         case IDCANCEL: OnCancel(); return TRUE;
@@ -279,6 +281,7 @@ LRESULT CDlgFormulaMan::OnFormulaSelected(WPARAM wParam, LPARAM lParam) {
     const BOOL enable = lParam != 0;
     for (UINT id : {kManagerModify, kManagerDelete, kManagerNotes, kManagerParams})
         if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable);
+    if (lParam != 0) ForwardFormulaSelection(wParam, lParam);
     return 0;
 }
 
@@ -360,6 +363,7 @@ void CDlgFormulaMan::EnableControls(bool enable, const CExpression* formula) {
     for (UINT id : {kManagerImport, kManagerExport, kManagerTempImport})
         if (CWnd* button = GetDlgItem(id)) button->EnableWindow(state);
     if (CWnd* close = GetDlgItem(kManagerClose)) close->EnableWindow(TRUE);
+    UpdateVisibleNotes();
 }
 
 int CDlgFormulaMan::NotifyQuickList(CExpression* formula, int command) {
@@ -422,6 +426,7 @@ void CDlgFormulaMan::PlaceFormula(FormulaTreeNode* node, int flags) {
 
 void CDlgFormulaMan::DestroyOwnedWindows() {
     try {
+        DestroyEditWindow();
         for (CFormulaTree*& tree : m_trees) {
             if (tree == nullptr) continue;
             if (tree->GetSafeHwnd() != NULL) {
@@ -431,10 +436,12 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
             delete tree;
             tree = nullptr;
         }
+        DestroyNoteWindows();
         // Every formula object the library made goes by the library's own code, before the
         // library can be unloaded; the main program's map objects stay its own.
         EmptySharedMaps();
         DestroyKeyboardWizard();
+        m_pKeyboardWizard = nullptr;
         for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
             void* key = nullptr;
             void* value = nullptr;

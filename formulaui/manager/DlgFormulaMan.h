@@ -11,6 +11,9 @@
 class CExpression;
 class CExpressionMap;
 class CFormulaTree;
+class CWndKeyboard;
+class FormulaEditWindow;
+class FormulaNoteWindow;
 struct FormulaTreeNode;
 struct OpenExpressRequest;
 
@@ -95,6 +98,27 @@ public:
     // The main program's quick list: '+' adds the formula, 'd' empties the list; 0 without the
     // service callback.
     int NotifyQuickList(CExpression* formula, int command);
+    // The group combo of the edit dialog: the groups under the root of the formula's tree (the
+    // current tree without a formula), each with its tree item; the formula's group selected,
+    // 自定义 for a new formula.
+    void FillGroupCombo(FormulaEditWindow* dialog, const CExpression* formula);
+    // The single auxiliary windows, made on first use; null while their dialogs are not in the
+    // library. No edit dialog for a temporary formula (flag 0x8000).
+    FormulaEditWindow* GetEditDialog(const CExpression* formula = nullptr);
+    FormulaNoteWindow* GetUsageNoteDialog();
+    FormulaNoteWindow* GetParamNoteDialog();
+    CWndKeyboard* CreateKeyboardWizard();
+    // A new find dialog on every call (target null: the main window); its window or null.
+    HWND CreateFindDialog(int typeMask, HWND target);
+    // The buttons 新建, 修改, 注释, 参数修改 and 查找.
+    void OnNew();
+    void OnModify();
+    void OnNotes();
+    void OnParams();
+    void OnFind();
+    // The formula of the current tree's selected item; null for a group or nothing.
+    CExpression* GetSelectedFormula() const;
+
     // "Compile Drag Data" and "Compile Data" sent to the manager (by this process only).
     virtual LRESULT OnDragData(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
@@ -140,6 +164,14 @@ protected:
 private:
     void CreateTabsAndTrees();
     LRESULT OnFormulaSelected(WPARAM wParam, LPARAM lParam);
+    // The buttons of the auxiliary windows; false for another id.
+    bool RunDialogButton(UINT id);
+    // A formula chosen (visible note dialogs follow) or changed (wParam 2: to the editor).
+    void ForwardFormulaSelection(WPARAM wParam, LPARAM lParam);
+    // Visible note dialogs follow the manager's state.
+    void UpdateVisibleNotes();
+    // A button whose dialog is not in the library yet says so.
+    void ReportMissingDialog() const;
 
     // The formula the first shared map holds, when the address is one of them; else null.
     static CExpression* HeldFormula(LPARAM address);

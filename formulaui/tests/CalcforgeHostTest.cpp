@@ -5,7 +5,12 @@
 #include <commctrl.h>
 #include <string>
 #include <vector>
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/SharedFormulaObjects.h"
 #include "formulaui/CalcforgeApi.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "platform/classlib/tests/whole/ModuleClassNames.h"
@@ -292,3 +297,83 @@ TEST_F(CalcforgeHost, KeysReachTheManagerThroughTheLibrarysHookInsideTheHostsLoo
 }
 
 }  // namespace
+
+namespace {
+
+// Whether Calcforge.dll was loaded when each of the host's holders was destroyed.
+std::vector<bool> g_holderEnds;
+
+// The host's own holder class: its destructor is host code and records when it ran.
+class RecordingHolder : public CExpValue {
+public:
+    ~RecordingHolder() override { g_holderEnds.push_back(::GetModuleHandleA("Calcforge.dll") != nullptr); }
+};
+
+SharedFormulaObjects* g_hostAnswer = nullptr;
+LRESULT CALLBACK HostMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == g_msgCompileData && wParam == 0) return reinterpret_cast<LRESULT>(g_hostAnswer);
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The host's maps hold a formula the library made (a dropped text replaces the host's formula)
+// and the library's built-in functions: the library's end deletes all of it with its own code,
+// the host's map objects stay; unloading the library and destroying the maps afterwards runs no
+// library code.
+TEST(CalcforgeUnload, TheLibrarysEndLeavesNoObjectOfItsCodeInTheHostsMaps) {
+    auto* formulas = new CExpressionMap();
+    auto* second = new CExpressionMap();
+    auto* functions = new CExpressionMap();
+    SharedFormulaObjects shared;
+    shared.SetAt(kSharedFormulaMap, formulas);
+    shared.SetAt(kSharedSecondMap, second);
+    shared.SetAt(kSharedFunctionMap, functions);
+    shared.SetAllocServices(&AllocFormulaObject, &FreeFormulaObject);
+    g_hostAnswer = &shared;
+    g_holderEnds.clear();
+    auto* hostFormula = new CExpression();
+    hostFormula->SetName("HM");
+    hostFormula->m_kind = kFormulaIndicator;
+    auto* holder = new RecordingHolder();
+    holder->SetFormula(hostFormula);
+    formulas->SetAt(hostFormula->GetKey(), holder);
+
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &HostMainProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CalcforgeUnloadHost";
+    ::RegisterClassA(&wc);
+    HWND main = ::CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, main);
+    HMODULE module = ::LoadLibraryA("Calcforge.dll");
+    ASSERT_NE(nullptr, module);
+    auto open = reinterpret_cast<VelOpenCompileFn>(reinterpret_cast<void*>(::GetProcAddress(module, "VelOpenCompile")));
+    auto close = reinterpret_cast<VelCloseCompileFn>(reinterpret_cast<void*>(::GetProcAddress(module, "VelCloseCompile")));
+    auto onMessage = reinterpret_cast<VelOnMessageFn>(reinterpret_cast<void*>(::GetProcAddress(module, "VelOnMessage")));
+    auto find = reinterpret_cast<ZqFindExpressionFn>(reinterpret_cast<void*>(::GetProcAddress(module, "ZqFindExpression")));
+    ASSERT_TRUE(open != nullptr && close != nullptr && onMessage != nullptr && find != nullptr);
+
+    ASSERT_NE(0, open(main, nullptr, 2, 0));
+    EXPECT_GT(functions->GetCount(), 0) << "the library registered its built-in functions into the host's map";
+    static const char text[] = "M1:MA(CLOSE,5);";
+    ASSERT_EQ(1, onMessage(g_msgCompileDragData, reinterpret_cast<WPARAM>(text), reinterpret_cast<LPARAM>(hostFormula)));
+    auto* made = static_cast<CExpression*>(find("HM"));
+    ASSERT_NE(nullptr, made);
+    EXPECT_NE(static_cast<void*>(hostFormula), static_cast<void*>(made)) << "the library's own formula now";
+    EXPECT_EQ(static_cast<CExpression*>(made), holder->GetFormula());
+
+    close(0);
+    EXPECT_EQ(0, formulas->GetCount()) << "every formula deleted by the library's end";
+    EXPECT_EQ(0, functions->GetCount()) << "every function node too";
+    EXPECT_EQ(std::vector<bool>{true}, g_holderEnds) << "the host's holder went while the library was there";
+    ::FreeLibrary(module);
+    EXPECT_EQ(nullptr, ::GetModuleHandleA("Calcforge.dll")) << "unloaded";
+    // The host's map objects are its own and hold nothing that calls into the gone library.
+    delete formulas;
+    delete second;
+    delete functions;
+    EXPECT_EQ(1u, g_holderEnds.size()) << "no destructor ran after the library's end";
+    g_hostAnswer = nullptr;
+    ::DestroyWindow(main);
+}

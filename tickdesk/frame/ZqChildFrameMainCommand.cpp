@@ -534,9 +534,13 @@ bool CZqChildFrame::RunFormulaTool(UINT nId)
 {
     FormulaEngineLibrary& library = GetFormulaEngineLibrary();
     if (nId == 30216) {
-        library.OpenFormulaManager(m_hWnd);
+        const HWND manager = reinterpret_cast<HWND>(library.OpenFormulaManager(m_hWnd));
         if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->IsWindow())
             pMain->SetFocus();
+        // The main window's activation must not bury the manager it owns (Wine lowers owned
+        // pop-ups below an activated owner): it stays above, as it was shown.
+        if (manager != NULL && ::IsWindow(manager) && ::IsWindowVisible(manager))
+            ::SetWindowPos(manager, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return true;
     }
     if (nId == 30079) {

@@ -8,6 +8,9 @@
 //   shotkeys.exe rightbar command 40034  the view of the page frame's right information bar:
 //                                        the command (a panel id selects that panel)
 //   shotkeys.exe frame command 30216     the active page frame itself, as its tool-bar button
+//   shotkeys.exe above 公式管理            no keys: waits (at most 10 s) until the program's
+//                                        top-level window of that caption is shown above the
+//                                        main window; exit code 3 when it is not
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <cstdlib>
@@ -120,6 +123,23 @@ void TypeText(HWND hMain, HWND hTarget, const char* text)
     }
 }
 
+// Whether a visible top-level window of the main window's process with the caption lies above
+// the main window in the z-order.
+bool ShownAbove(HWND hMain, const char* caption)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hMain, &process);
+    for (HWND h = ::GetWindow(hMain, GW_HWNDPREV); h != NULL; h = ::GetWindow(h, GW_HWNDPREV)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(h, &owner);
+        char text[128] = "";
+        ::GetWindowTextA(h, text, sizeof(text));
+        if (owner == process && ::IsWindowVisible(h) && std::strcmp(text, caption) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +149,12 @@ int main(int argc, char** argv)
     HWND hMain = WaitForMainWindow();
     if (hMain == NULL)
         return 1;
+    if (std::strcmp(argv[1], "above") == 0) {
+        for (int i = 0; i < 50; ++i, ::Sleep(200))
+            if (ShownAbove(hMain, argv[2]))
+                return 0;
+        return 3;
+    }
     HWND hFrame = ActivePageFrame(hMain);
     if (hFrame == NULL)
         return 2;

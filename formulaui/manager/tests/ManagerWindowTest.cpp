@@ -240,6 +240,51 @@ TEST_F(ManagerWithFormulas, AddressesTheMapDoesNotHoldOrOutsideSendsChangeNothin
     EXPECT_TRUE(g_mainCalls.empty());
 }
 
+// Runs the sender as a process of its own and pumps this thread's messages until it ends; its
+// exit code (0: delivered).
+DWORD SendFromAnotherProcess(HWND window, const char* message, WPARAM wParam, const void* address) {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string exe = path;
+    exe = exe.substr(0, exe.find_last_of('\\') + 1) + "formula_manager_sender.exe";
+    std::string line = "\"" + exe + "\" " + std::to_string(reinterpret_cast<INT_PTR>(window)) + " \"" + message + "\" " +
+                       std::to_string(wParam) + " " + std::to_string(reinterpret_cast<uintptr_t>(address));
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 99;
+    const ULONGLONG from = ::GetTickCount64();
+    while (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 && ::GetTickCount64() - from < 30000) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    DWORD code = 98;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return code;
+}
+
+// The same messages from a second process, with the real addresses of held formulas, are
+// delivered and change nothing.
+TEST_F(ManagerWithFormulas, MessagesOfASecondProcessAreIgnored) {
+    HWND window = manager_->GetSafeHwnd();
+    EXPECT_EQ(0u, SendFromAnotherProcess(window, "Compile Drag Data", kDragShowFormula, formulas_[2]));
+    EXPECT_EQ(0, CurrentTab()) << "no tab of the formula's type selected";
+    formulas_[0]->AddFlags(1);
+    EXPECT_EQ(0u, SendFromAnotherProcess(window, "Compile Drag Data", kDragQuickListState, formulas_[0]));
+    CFormulaTree* tree = manager_->GetTreeByType(1);
+    EXPECT_EQ(0u, tree->GetItemState(tree->FindFormulaItem(formulas_[0]), TVIS_BOLD));
+    g_mainCalls.clear();
+    EXPECT_EQ(0u, SendFromAnotherProcess(window, "Compile Data", 7, nullptr));
+    EXPECT_TRUE(g_mainCalls.empty()) << "nothing relayed to the main window";
+    // The same drag from this process is heard (the fixture is sound).
+    EXPECT_EQ(1, Drag(kDragShowFormula, formulas_[2]));
+    EXPECT_EQ(2, CurrentTab());
+}
+
 TEST_F(ManagerWithFormulas, CompileDataIsRelayedAsThirtyEightWithTheManager) {
     g_mainCalls.clear();
     EXPECT_EQ(55, AfxSendInProcess(manager_->GetSafeHwnd(), g_msgCompileData, 7, 0));

@@ -9,6 +9,7 @@
 #include <vector>
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigurePorts.h"
+#include "chartlib/settings/SharedFormulaBuild.h"
 #include "formula/engine/FieldNameMap.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -257,3 +258,29 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheSharedMap)
     ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
     EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
 }
+
+namespace {
+
+// A formula the real Calcforge.dll makes in its map is one the program's own lookup finds: a
+// text dropped on a formula of the map (the library's road for a changed formula) replaces it
+// by a formula the library compiled, which the charts' FindExpressionByName returns.
+TEST_F(FormulaChartRoad, AFormulaTheLibraryMakesInItsMapIsFoundByTheCharts)
+{
+    CExpressionMap* formulas = GetPublicData()->m_formulaMaps[0];
+    ASSERT_NE(formulas, nullptr);
+    CExpression* mine = WriteFormula(formulas, "LIBMA", "M1:MA(CLOSE,3);");
+    ASSERT_NE(mine, nullptr);
+    FormulaEngineLibrary& library = GetFormulaEngineLibrary();
+    library.VelCloseCompile(0);  // a manager an earlier program object of this process opened
+    ASSERT_NE(library.OpenFormulaManager(app->m_pMainWnd->GetSafeHwnd()), 0) << "the real library";
+    static const char text[] = "M1:MA(CLOSE,7);M2:MA(CLOSE,9);";
+    ASSERT_EQ(library.VelOnMessage(g_msgCompileDragData, reinterpret_cast<WPARAM>(text), reinterpret_cast<LPARAM>(mine)), 1);
+    CExpression* found = FindExpressionByName("LIBMA", 1);
+    ASSERT_NE(found, nullptr) << "the program finds the library's formula";
+    EXPECT_NE(found, mine) << "the library's own object, not the program's";
+    EXPECT_EQ(static_cast<void*>(found), library.ZqFindExpression("LIBMA")) << "one formula for both";
+    EXPECT_NE(std::string(found->GetSource().GetString()).find("MA(CLOSE,7)"), std::string::npos);
+    EXPECT_TRUE(found->HasCompiledBody());
+}
+
+}  // namespace
