@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "formulaui/manager/OldFormulaLayout.h"
+#include "GuardedPages.h"
 
 namespace {
 
@@ -65,28 +66,6 @@ std::vector<uint8_t> Layout(const std::vector<std::vector<uint8_t>>& entries, si
     for (const auto& e : entries) file.Raw(e.data(), e.size());
     return file.data;
 }
-
-// Pages whose last byte lies right before one that cannot be read.
-class GuardedPages {
-public:
-    static constexpr size_t kCapacity = 64 * 1024 + 4096;
-    GuardedPages() {
-        m_base = static_cast<uint8_t*>(::VirtualAlloc(nullptr, kCapacity + 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old = 0;
-        ::VirtualProtect(m_base + kCapacity, 4096, PAGE_NOACCESS, &old);
-    }
-    ~GuardedPages() { ::VirtualFree(m_base, 0, MEM_RELEASE); }
-    GuardedPages(const GuardedPages&) = delete;
-    GuardedPages& operator=(const GuardedPages&) = delete;
-    const uint8_t* Place(const std::vector<uint8_t>& bytes) {
-        uint8_t* start = m_base + kCapacity - bytes.size();
-        if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());
-        return start;
-    }
-
-private:
-    uint8_t* m_base;
-};
 
 }  // namespace
 
