@@ -22,7 +22,7 @@ std::string TempFolder(const char* tag) {
     ::GetTempPathA(MAX_PATH, base);
     static int serial = 0;
     std::string folder = std::string(base) + "zqfm_" + tag + "_" + std::to_string(::GetCurrentProcessId()) + "_" +
-                         std::to_string(++serial) + "\\";
+                         std::to_string(::GetTickCount()) + "_" + std::to_string(++serial) + "\\";
     ::CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
