@@ -4,15 +4,9 @@
 #pragma once
 #include "platform/classlib/String.h"
 #include "platform/classlib/TreeCtrl.h"
+#include "formulaui/manager/FormulaTreeNode.h"
 
 class CValue;
-
-// One formula met by an import: its holder (none for a group), the group text and the type.
-struct FormulaTreeNode {
-    CValue* holder = nullptr;
-    CString text;
-    unsigned char type = 0;
-};
 
 class CFormulaTree : public CTreeCtrl {
 public:
