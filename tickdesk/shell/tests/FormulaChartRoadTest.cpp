@@ -259,6 +259,19 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheTreeFiles)
 
 namespace {
 
+// A compiled formula of type 1 put into the map under its name.
+CExpression* WriteFormula(CExpressionMap* map, const char* name, const char* source)
+{
+    auto* formula = new CExpression;
+    formula->SetName(name);
+    formula->m_kind = 1;
+    formula->SetSource(source);
+    auto* value = new CExpValue;
+    value->SetFormula(formula);
+    map->SetAt(MakeFormulaKey(name, 1), value);
+    return CompileAndCountErrors(*formula) == 0 ? formula : nullptr;
+}
+
 // A formula the real Calcforge.dll makes in its map is one the program's own lookup finds: a
 // text dropped on a formula of the map (the library's road for a changed formula) replaces it
 // by a formula the library compiled, which the charts' FindExpressionByName returns.
