@@ -99,6 +99,8 @@ void CDlgFormulaMan::CreateTabsAndTrees() {
             continue;
         }
         m_trees[i] = tree;
+        // The tree file's formulas enter the shared map here, where the charts look them up.
+        tree->LoadOrBuild(GetManagerFormulaMap(), kManagerTabs[i].name, kManagerTabs[i].type, 0);
     }
     m_tab.SetCurSel(0);
 }
@@ -181,6 +183,11 @@ void CDlgFormulaMan::OnTabChanged() {
     if (!anyTree || tree == nullptr) return;
     LayoutControls();
     ShowTree(tree);
+    if (tree->GetSafeHwnd() != NULL && tree->GetCount() == 0) {
+        const int tab = m_tab.GetCurSel();
+        tree->LoadOrBuild(GetManagerFormulaMap(), kManagerTabs[tab].name, kManagerTabs[tab].type, 0);
+        tree->ExpandBranch(NULL, TVE_EXPAND);
+    }
 }
 
 void CDlgFormulaMan::ActivateOwnerWindow() {
@@ -453,7 +460,11 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
 
 int CDlgFormulaMan::SaveAllTrees() {
     int count = 0;
-    for (CFormulaTree* tree : m_trees) count += tree != nullptr ? 1 : 0;
+    for (CFormulaTree* tree : m_trees) {
+        if (tree == nullptr) continue;
+        tree->SaveToDefaultFile();
+        ++count;
+    }
     return count;
 }
 

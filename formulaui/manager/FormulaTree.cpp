@@ -324,7 +324,8 @@ HTREEITEM CFormulaTree::MergeNode(HTREEITEM parent, FormulaTreeNode* node, int f
     CValue* holder = node->holder;
     CExpression* formula = holder != nullptr ? holder->GetExpression() : nullptr;
     if (holder == nullptr && node->kind != FormulaTreeNode::KindRoot && node->kind != FormulaTreeNode::KindGroup) return NULL;
-    if (formula != nullptr && !formula->GetName().IsEmpty()) {
+    const bool leaf = node->kind != FormulaTreeNode::KindRoot && node->kind != FormulaTreeNode::KindGroup;
+    if (leaf && formula != nullptr && !formula->GetName().IsEmpty()) {
         if (CExpressionMap* map = MergeMap()) {
             const CString key = formula->GetKey();
             CObject* stored = nullptr;
@@ -335,7 +336,7 @@ HTREEITEM CFormulaTree::MergeNode(HTREEITEM parent, FormulaTreeNode* node, int f
                 copy->CopyFrom(formula);
                 copy->SetName(formula->GetName());
                 kept->Reset();
-                if (auto* value = dynamic_cast<CExpValue*>(kept)) value->SetFormula(copy);
+                if (kept->IsKindOf(RUNTIME_CLASS(CExpValue))) static_cast<CExpValue*>(kept)->SetFormula(copy);
                 else delete copy;
                 delete holder;
                 node->holder = holder = kept;
