@@ -511,10 +511,11 @@ void CFormulaTree::ToggleCheck(HTREEITEM item) {
 }
 
 void CFormulaTree::SetCheckBranch(HTREEITEM item, int state) {
-    // Checking a locked formula asks for its password; a refusal leaves that item as it was.
-    if (state != CheckOn || CheckPassword(item)) SetCheck(item, state);
+    // Checking a locked formula asks for its password; a refusal leaves that item as it was. The
+    // item takes its state after its branch: a password dialog's focus changes cannot undo it.
     for (HTREEITEM child = GetChildItem(item); child != NULL; child = GetNextSiblingItem(child))
         SetCheckBranch(child, state);
+    if (state != CheckOn || CheckPassword(item)) SetCheck(item, state);
 }
 
 void CFormulaTree::UpdateParentChecks(HTREEITEM item) {
