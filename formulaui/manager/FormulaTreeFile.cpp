@@ -60,9 +60,16 @@ int ReadNodes(CArchive& ar, FormulaNodeList& nodes, uint32_t flags, CString* tag
     if (!header.IsCurrentVersion() || header.m_reserved < 0) return 0;
     if (tag != nullptr) *tag = header.m_tag;
     for (int32_t i = 0; i < header.m_reserved; ++i) {
-        FormulaTreeNode& node = nodes.Add();
-        node.Serialize(ar);
+        // A node joins the list only once read whole; a half-read one frees its holder.
+        FormulaTreeNode node;
+        try {
+            node.Serialize(ar);
+        } catch (...) {
+            delete node.holder;
+            throw;
+        }
         if (flags & kLoadFormulasTemporary) MarkTemporary(node);
+        nodes.Add(std::move(node));
     }
     return 1;
 }

@@ -52,8 +52,7 @@ bool ReadGroup(const EntryBounds& bounds, OldEntryRecord& out) {
     const int32_t skip = bounds.Int(start + 9);
     if (skip < 0) return false;
     size_t position = start + 13 + static_cast<size_t>(skip);
-    if (!bounds.Holds(position, 12)) return false;
-    if (bounds.Int(position) == 0 && bounds.Int(position + 4) == 8 && bounds.Int(position + 8) == 784) {
+    if (bounds.Holds(position, 12) && bounds.Int(position) == 0 && bounds.Int(position + 4) == 8 && bounds.Int(position + 8) == 784) {
         out.hasGroup = false;  // no group
         return true;
     }

@@ -41,6 +41,7 @@
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/SharedFormulaStartup.h"
+#include "formulaui/manager/FormulaMapLoad.h"
 #include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellMainCommands.h"
@@ -77,6 +78,7 @@ void ComposeProgram()
 void ComposeProgramSettings()
 {
     InstallSharedFormulaObjects();  // the formula maps the charts and Calcforge share ("Compile Data" 0)
+    InstallFormulaTreeFiles();      // the default tree files when missing, their formulas in the shared map
     LoadMoveCostSettings();         // the cost distribution's stored settings
 }
 

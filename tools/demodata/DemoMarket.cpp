@@ -18,6 +18,7 @@
 #include "tools/demodata/DemoInformation.h"
 #include "shared/market/FinanceFile.h"
 #include "tools/demodata/DemoBlocks.h"
+#include "formulaui/manager/DefaultFormulaLibrary.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketInfo.h"
 
@@ -511,5 +512,9 @@ int DemoMarket::Write(const std::string& programFolder) const
     const int information = WriteDemoInfoSettings();
     if (information < 0)
         return -1;
-    return written + 2 + blocks + information;
+    // The program's default formula trees, written as its first start would (the user's kept).
+    const int formulas = WriteDefaultFormulaFiles(GetFolderPath(kFolderSetting));
+    if (formulas < 0)
+        return -1;
+    return written + 2 + blocks + information + formulas;
 }

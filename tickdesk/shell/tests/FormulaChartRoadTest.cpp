@@ -1,8 +1,8 @@
 // The program's shared formula objects on the road a user walks: the start-up builds them and
-// points this program's engine at them, the formulas written into the shared map (in the formula
-// language) are what the K-line page of 600000 draws, and the real Calcforge.dll takes the same
-// maps from the main frame's answer to "Compile Data" 0 without replacing the function nodes the
-// program's formulas are bound to.
+// points this program's engine at them, writes the default formula trees at the first start and
+// loads their formulas into the shared map, which is what the K-line page of 600000 draws, and
+// the real Calcforge.dll takes the same maps from the main frame's answer to "Compile Data" 0
+// without replacing the function nodes the program's formulas are bound to.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
 #include <cmath>
 #include <initializer_list>
@@ -20,36 +20,11 @@
 #include "formula/engine/SharedFormulaObjects.h"
 #include "platform/classlib/ClientDC.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "formulaui/manager/DefaultFormulaLibrary.h"
+#include "formulaui/manager/FormulaTreeFile.h"
+#include "shared/market/ProgramFolders.h"
 
 namespace {
-
-struct Param {
-    const char* name;
-    double value;
-};
-
-// A technical formula written into the shared map as the formula manager stores one: a value
-// node under the formula's key, compiled against the maps the program resolves names in.
-CExpression* WriteFormula(CExpressionMap* map, const char* name, const char* source,
-                          std::initializer_list<Param> params = {})
-{
-    auto* formula = new CExpression;
-    formula->SetName(name);
-    formula->m_kind = 1;
-    for (const Param& p : params) {
-        auto* value = new CNumericValue;
-        value->SetMinimum(1);
-        value->SetMaximum(300);
-        value->SetValue(p.value);
-        formula->AddParameter(p.name, value);
-    }
-    formula->SetSource(source);
-    auto* value = new CExpValue;
-    value->SetFormula(formula);
-    map->SetAt(MakeFormulaKey(name, 1), value);
-    // An unknown name (a function map without the built-ins) is an error here.
-    return CompileAndCountErrors(*formula) == 0 ? formula : nullptr;
-}
 
 // The first figure of the pane whose series is the formula of that name.
 CDrawTechKLine* FigureOf(CCutTechAnalysis* pane, const char* name)
@@ -140,8 +115,27 @@ int PaintedInPlot(CViewCutPage* page, const CDrawTechKLine* figure, COLORREF col
     return count;
 }
 
+// The formula of the shared map under that name and type.
+CExpression* MapFormula(const char* name, int type)
+{
+    CObject* entry = nullptr;
+    CExpressionMap* map = GetPublicData()->m_formulaMaps[0];
+    if (map == nullptr || !LookupFormula(map, name, type, entry) || entry == nullptr)
+        return nullptr;
+    return static_cast<CExpValue*>(entry)->GetFormula();
+}
+
 class FormulaChartRoad : public demo_road::DemoProgramRoad {
 protected:
+    // A first start: no tree files (the demo market brought them) and no formulas in the map
+    // that an earlier program object of this process loaded.
+    void BeforeStart() override
+    {
+        for (const char* tree : kFormulaTreeNames)
+            ::DeleteFileA(GetFormulaTreeFilePath(tree));
+        if (CExpressionMap* map = GetPublicData()->m_formulaMaps[0])
+            DestroyMap(map, false);
+    }
     void TearDown() override
     {
         DemoProgramRoad::TearDown();
@@ -186,20 +180,24 @@ TEST_F(FormulaChartRoad, TheStartUpBuildsTheSharedObjectsTheMainFrameAnswers)
     EXPECT_TRUE(data->m_formulaMaps[2]->Lookup("MA", ma)) << "the built-in functions are in the shared map";
 }
 
-// MA, VOL and MACD written into the shared map: the K-line page of 600000 holds them, MA5's
-// last value is the mean of the last five closes, the VOL and MACD panes have values; the
-// library opened afterwards finds the same formulas and leaves the function nodes in place.
-TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheSharedMap)
+// The first start wrote the four default tree files and loaded them into the shared map: the
+// K-line page of 600000 draws their MA, VOL and MACD, MA5's last value is the mean of the last
+// five closes, the VOL and MACD panes have values; the library opened afterwards finds the same
+// formulas and leaves the function nodes in place.
+TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheTreeFiles)
 {
-    CExpressionMap* formulas = GetPublicData()->m_formulaMaps[0];
-    ASSERT_NE(formulas, nullptr);
-    CExpression* ma = WriteFormula(formulas, "MA", "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);");
-    ASSERT_NE(ma, nullptr) << "compiles against the start-up's function map";
-    ASSERT_NE(WriteFormula(formulas, "VOL", "VOLUME:VOL,VOLSTICK;MA5:MA(VOLUME,5);MA10:MA(VOLUME,10);"), nullptr);
-    ASSERT_NE(WriteFormula(formulas, "MACD",
-                           "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,M);MACD:(DIF-DEA)*2,COLORSTICK;",
-                           {{"SHORT", 12}, {"LONG", 26}, {"M", 9}}),
-              nullptr);
+    for (const char* tree : kFormulaTreeNames) {
+        FormulaNodeList written;
+        ASSERT_EQ(LoadFormulaTreeFile(GetFormulaTreeFilePath(tree), written), 1) << tree << " written at the first start";
+    }
+    CExpression* ma = MapFormula("MA", 1);
+    ASSERT_NE(ma, nullptr) << "the tree file's MA in the shared map";
+    FormulaNodeList defaults;
+    ASSERT_TRUE(BuildDefaultFormulaTree("技术指标", defaults));
+    EXPECT_EQ(ma->GetSource(), defaults.At(2).holder->GetExpression()->GetSource()) << "the library's MA";
+    EXPECT_EQ(CompileAndCountErrors(*ma), 0) << "compiles against the start-up's function map";
+    ASSERT_NE(MapFormula("VOL", 1), nullptr);
+    ASSERT_NE(MapFormula("MACD", 1), nullptr);
 
     CViewCutPage* page = nullptr;
     CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
@@ -256,4 +254,34 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheSharedMap)
     averages->RecalculateAll(pane->host);
     ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
     EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
+}
+
+// Every formula of the default trees, put on the K-line page of 600000 as a figure of its own,
+// has lines with values over the demo share's bars.
+TEST_F(FormulaChartRoad, EveryDefaultFormulaDrawsOnTheKLinePage)
+{
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
+    ASSERT_NE(pane, nullptr);
+    const int bars = pane->mainDataSet->barCount;
+    int drawn = 0;
+    for (int t = 0; t < kFormulaTreeCount; ++t) {
+        FormulaNodeList nodes;
+        ASSERT_TRUE(BuildDefaultFormulaTree(kFormulaTreeNames[t], nodes));
+        for (size_t i = 0; i < nodes.Size(); ++i) {
+            if (nodes.At(i).holder == nullptr)
+                continue;
+            const CString name = nodes.At(i).holder->GetExpression()->GetName();
+            CExpression* formula = MapFormula(name, kFormulaTreeTypes[t]);
+            ASSERT_NE(formula, nullptr) << name.GetString() << " in the shared map";
+            CDrawTechKLine* figure = pane->AddIndicatorFigureAt(name, formula);
+            ASSERT_NE(figure, nullptr) << name.GetString();
+            FigureSeriesPort* series = figure->GetSeriesPort();
+            ASSERT_NE(series, nullptr) << name.GetString();
+            EXPECT_GE(series->GetLineCount(), 1) << name.GetString();
+            EXPECT_GT(ValuedBars(series, series->GetSize()), bars / 2) << name.GetString() << " has values";
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(drawn, 20);
 }

@@ -527,3 +527,31 @@ TEST(DemoMarket, PeriodBarsEqualAnIndependentCalendarAndMinuteCount)
     }
     EXPECT_GT(checked, 3);
 }
+
+namespace {
+
+// The default formula trees come with the demo market; a second run leaves them as the first
+// wrote them, and a tree file the user changed stays his.
+TEST(DemoMarket, WritesTheDefaultFormulaTreesOnce)
+{
+    TempFolder folder;
+    ASSERT_GT(DemoMarket(SmallMarket(7)).Write(folder.Path()), 0);
+    const auto first = folder.Files();
+    for (const char* name : {"Setting\\技术指标.exp", "Setting\\交易系统.exp", "Setting\\条件选股.exp", "Setting\\五彩Ｋ线.exp"}) {
+        ASSERT_TRUE(first.count(name)) << name;
+        EXPECT_EQ(0, first.at(name).compare(0, 28, "!@#$%^&*()QWAZXSDDCFVGH-1970")) << name << ": a container";
+    }
+    const std::string changed = folder.Path() + "Setting\\条件选股.exp";
+    HANDLE file = ::CreateFileA(changed.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, "mine", 4, &written, nullptr);
+    ::CloseHandle(file);
+    ASSERT_GT(DemoMarket(SmallMarket(7)).Write(folder.Path()), 0);
+    const auto second = folder.Files();
+    for (const char* name : {"Setting\\技术指标.exp", "Setting\\交易系统.exp", "Setting\\五彩Ｋ线.exp"})
+        EXPECT_TRUE(second.at(name) == first.at(name)) << name;
+    EXPECT_EQ("mine", second.at("Setting\\条件选股.exp"));
+}
+
+}  // namespace
