@@ -592,4 +592,86 @@ TEST_F(FormulaTreeTest, AnOleDropMovesOnlyFromATreeOfThisProcessAndByTheRules) {
     second.DestroyWindow();
 }
 
+
+// --- the tree file ---
+
+std::string SettingFile(const char* tree) { return std::string(GetFolderPath(kFolderSetting).GetString()) + tree + ".exp"; }
+
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), f)) > 0;) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+TEST_F(FormulaTreeTest, ASavedTreeLoadsBackWithItsGroupsBinAndTheMapsHolders) {
+    // A standard root name: a save gives each formula the kind of its root.
+    const char* name = "技术指标";
+    const std::string path = SettingFile(name);
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(path.c_str());
+    CExpValue* ma = AddFormula("MA", 1, "均线", 1);
+    CExpValue* old = AddFormula("OLD", 1);
+    CExpValue* temporary = AddFormula("TEMP", 1, "", 0x8000);
+    CFormulaTree& tree = MakeTree(name, CFormulaTree::ModeManager);
+    tree.AddFormulaItem("", 1, "均线", ma);
+    tree.AddFormulaItem("", 1, "均线", temporary);
+    tree.AddFormulaItem("回收站", 1, "", old);
+    EXPECT_EQ(1, tree.SaveToDefaultFile());
+    const std::string saved = ReadAll(path);
+    ASSERT_GT(saved.size(), 272u);
+    EXPECT_EQ(16, old->GetExpression()->m_kind) << "a formula in the bin is stored as type 16";
+
+    CFormulaTree& again = MakeTree("", CFormulaTree::ModeManager);
+    again.LoadOrBuild(map_, name, 1, 0);
+    ASSERT_EQ((std::vector<std::string>{name, "回收站"}), Children(again, NULL));
+    HTREEITEM root = again.GetRootItem();
+    ASSERT_EQ((std::vector<std::string>{"均线"}), Children(again, root));
+    EXPECT_EQ((std::vector<std::string>{"MA  均线"}), Children(again, again.GetChildItem(root)))
+        << "the temporary formula is stored without its formula";
+    EXPECT_TRUE(Bold(again, again.GetChildItem(again.GetChildItem(root))));
+    EXPECT_EQ((std::vector<std::string>{"OLD"}), Children(again, again.GetNextSiblingItem(root)));
+    FormulaTreeItem* record = again.FindItemOfExpression(ma->GetExpression());
+    ASSERT_NE(nullptr, record) << "the map's holder keeps its place and takes the definition";
+    EXPECT_EQ(ma, record->holder);
+
+    // A read-only file still loads (its groups are not lost to a rebuild from the map).
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    again.LoadOrBuild(map_, name, 1, 0);
+    EXPECT_EQ((std::vector<std::string>{"均线"}), Children(again, again.GetRootItem()));
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Loading marked temporary: what was read gets the flag 0x8000.
+    map_->RemoveKey("1MA");
+    CFormulaTree& third = MakeTree(name, CFormulaTree::ModeManager);
+    EXPECT_EQ(1, third.SaveOrLoad(1, path.c_str(), nullptr, CFormulaTree::kLoadTemporary));
+    CObject* loaded = nullptr;
+    ASSERT_TRUE(map_->Lookup("1MA", loaded));
+    EXPECT_NE(ma, loaded);
+    EXPECT_NE(0u, static_cast<CValue*>(loaded)->GetExpression()->TestFlags(0x8000));
+    map_->SetAt("1MA", ma);  // the first holder back into the map, which frees the loaded one
+    ::DeleteFileA(path.c_str());
+}
+
+TEST_F(FormulaTreeTest, AnEmptyOrEmbeddedTreeIsNotSavedAndLeavesTheFileAsItWas) {
+    const char* name = "测试空树";
+    const std::string path = SettingFile(name);
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fputs("old bytes", f);
+        std::fclose(f);
+    }
+    CFormulaTree& empty = MakeTree(name, CFormulaTree::ModeManager);
+    EXPECT_EQ(0, empty.SaveToDefaultFile());
+    CFormulaTree& embedded = MakeTree(name, CFormulaTree::ModeEmbedded);
+    embedded.AddFormulaItem("", 1, "组", AddFormula("MA", 1));
+    EXPECT_EQ(0, embedded.SaveToDefaultFile());
+    EXPECT_EQ("old bytes", ReadAll(path));
+    empty.LoadOrBuild(map_, name, 1, 0);
+    EXPECT_EQ((std::vector<std::string>{name, "回收站"}), Children(empty, NULL)) << "a damaged file: built from the map";
+    ::DeleteFileA(path.c_str());
+}
+
 }  // namespace
