@@ -77,7 +77,7 @@ protected:
         InitSharedObjects();
         map_ = GetManagerFormulaMap();
         ASSERT_NE(nullptr, map_);
-        ASSERT_TRUE(host_.Make(nullptr, RECT{0, 0, 400, 500}, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        ASSERT_TRUE(host_.Make(nullptr, RECT{0, 0, 400, 500}, WS_POPUP));  // hidden: a shown top-level window costs seconds to go
         ASSERT_TRUE(owner_.Make(&host_, RECT{0, 0, 10, 10}));
         g_received.clear();
         g_beeps = 0;
