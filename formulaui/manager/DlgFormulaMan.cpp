@@ -468,6 +468,54 @@ int CDlgFormulaMan::SaveAllTrees() {
     return count;
 }
 
+void CDlgFormulaMan::CopyTreesInto(CFormulaTree* target, int flags) {
+    if (target == nullptr) return;
+    bool first = true;
+    for (CFormulaTree* tree : m_trees) {
+        if (tree == nullptr) continue;
+        int copyFlags = flags;
+        if (flags == CFormulaTree::kCopyFromManager) copyFlags = first ? CFormulaTree::kCopyClearFirst : CFormulaTree::kCopyFromManager;
+        target->CopyFrom(tree, copyFlags, 0);
+        first = false;
+    }
+}
+
+void CDlgFormulaMan::RegisterEmbeddedTree(CFormulaTree* tree, int type, int extra) {
+    if (tree == nullptr) return;
+    auto* record = new EmbeddedTreeRecord;
+    record->copyFlags = (type & 0x700) != 0 && (type & 0xF0) == 0x10 ? 0x90008 : CFormulaTree::kCopyFromManager;
+    if (static_cast<unsigned>(extra) > 0xFFFFFF) record->copyFlags = (record->copyFlags & ~0x80000) | 0x220000;
+    record->extra = (type & 0xF) != 0 ? extra : 0;
+    record->typeMask = type;
+    void* old = nullptr;
+    if (m_embeddedTrees.Lookup(tree, old)) delete static_cast<EmbeddedTreeRecord*>(old);
+    m_embeddedTrees.SetAt(tree, record);
+    FillEmbeddedTree(tree, *record);
+}
+
+void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeRecord& record) {
+    if ((record.typeMask & 0xF) == 0) {
+        CopyTreesInto(tree, CFormulaTree::kCopyFromManager);
+        return;
+    }
+    for (int bit : {1, 2, 4, 8})
+        if ((record.typeMask & bit) != 0)
+            if (CFormulaTree* source = GetTreeByType(bit)) tree->CopyFrom(source, record.copyFlags, record.extra);
+}
+
+void CDlgFormulaMan::RefreshEmbeddedTrees(int) {
+    for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
+        void* key = nullptr;
+        void* value = nullptr;
+        m_embeddedTrees.GetNextAssoc(pos, key, value);
+        auto* tree = static_cast<CFormulaTree*>(key);
+        if (tree == nullptr || value == nullptr || tree->GetSafeHwnd() == NULL) continue;
+        // A refill replaces what the last fill made (an embedded tree keeps roots of its own).
+        tree->Clear();
+        FillEmbeddedTree(tree, *static_cast<EmbeddedTreeRecord*>(value));
+    }
+}
+
 LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::CreateFormulaTree(OpenExpressRequest*) { return 0; }

@@ -101,6 +101,13 @@ public:
 
     // Saves every formula tree to its file; the number of trees.
     virtual int SaveAllTrees();
+    // Copies every manager tree into the target; with kCopyFromManager the first copy clears it.
+    void CopyTreesInto(CFormulaTree* target, int flags);
+    // Takes a tree made inside another window into the registry and fills it for the request
+    // type (its low 4 bits the formula types shown) and extra value (a formula flag filter).
+    void RegisterEmbeddedTree(CFormulaTree* tree, int type, int extra);
+    // Refills every registered embedded tree from the manager trees.
+    void RefreshEmbeddedTrees(int flags);
 
     // The tools the exported requests open. Each answers the object it opened (or the tool's
     // result), 0 when nothing was opened; the tools themselves are attached by their own code, so
@@ -139,6 +146,7 @@ protected:
 
 private:
     void CreateTabsAndTrees();
+    void FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeRecord& record);
     LRESULT OnFormulaSelected(WPARAM wParam, LPARAM lParam);
 
     // The formula the first shared map holds, when the address is one of them; else null.

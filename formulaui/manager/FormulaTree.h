@@ -116,6 +116,17 @@ public:
     // Under the tree's own root and the group of that name ("其它" when empty).
     HTREEITEM AddFormulaItem(const char* group, int type, CValue* holder);
 
+    // Copy flags of CopyFrom: the low 16 bits filter formulas by flag.
+    enum CopyFlags {
+        kCopyFromManager = 0x10000,
+        kCopyClearFirst = 0x20000,
+        kCopyShareHolders = 0x40000,
+        kCopyFlat = 0x80000,
+        kCopyNoStandardRoots = 0x100000,
+    };
+    // Copies every root of the source but the bin, and its branch (see CopyFlags).
+    void CopyFrom(CFormulaTree* source, int flags, int secondFilter);
+
     // Mode non-zero loads the file into the tree, 0 saves the tree; an empty name is the tree's
     // default file. Flags kLoadTemporary marks loaded formulas temporary. 1 on success.
     enum { kLoadTemporary = 0x8000 };
@@ -164,6 +175,7 @@ private:
     HTREEITEM InsertSorted(const char* text, HTREEITEM parent, int image, int selectedImage, FormulaTreeItem* record);
     HTREEITEM FindChildByText(HTREEITEM parent, const char* text) const;
     HTREEITEM CopyBranch(CFormulaTree* source, HTREEITEM item, HTREEITEM parent, HTREEITEM after);
+    void CopyChildren(CFormulaTree* source, HTREEITEM from, HTREEITEM parent, int type, int flags, int secondFilter);
     void CollectBranch(HTREEITEM item, int rootKind, std::vector<FormulaTreeNode>& nodes);
     bool HasCheckedBelow(HTREEITEM item) const;
     void SetCheckBranch(HTREEITEM item, int state);

@@ -674,4 +674,36 @@ TEST_F(FormulaTreeTest, AnEmptyOrEmbeddedTreeIsNotSavedAndLeavesTheFileAsItWas) 
     ::DeleteFileA(path.c_str());
 }
 
+
+TEST_F(FormulaTreeTest, CopyFromFollowsItsFlags) {
+    CExpValue* ma = AddFormula("MA", 1, "均线", 1);
+    CExpValue* own = AddFormula("OWN", 1, "", 0x20);
+    CFormulaTree& source = MakeTree("技术指标", CFormulaTree::ModeManager);
+    source.AddFormulaItem("", 1, "组", ma);
+    source.AddFormulaItem("", 1, "组", own);
+    source.AddFormulaItem("回收站", 1, "", AddFormula("BIN", 1));
+    CFormulaTree& plain = MakeTree("", CFormulaTree::ModePlain);
+    const struct { int flags; std::vector<std::string> top; std::vector<std::string> first; } cases[] = {
+        {0x10000, {"技术指标"}, {"组"}},
+        {0x10000 | 0x80000, {"技术指标"}, {"MA-均线", "OWN"}},          // flat
+        {0x10000 | 0x100000, {"组"}, {"MA-均线", "OWN"}},               // no standard roots
+        {0x10000 | 0x80000 | 0x20, {"技术指标"}, {"OWN"}},              // the flag filter
+        {0x10000 | 0x40000, {"技术指标"}, {"组"}},                      // shared holders, merged
+    };
+    for (const auto& c : cases) {
+        plain.Clear();
+        plain.CopyFrom(&source, c.flags, 0);
+        EXPECT_EQ(c.top, Children(plain, NULL)) << std::hex << c.flags;
+        EXPECT_EQ(c.first, Children(plain, plain.GetRootItem())) << std::hex << c.flags;
+    }
+    plain.Clear();
+    plain.CopyFrom(&plain, 0, 0);
+    CFormulaTree& notManager = MakeTree("技术指标", CFormulaTree::ModeFormulaTab);
+    notManager.AddFormulaItem("", 1, "组", ma);
+    plain.CopyFrom(&notManager, 0x10000, 0);
+    EXPECT_EQ(0u, plain.GetCount()) << "only from a manager tree";
+    plain.CopyFrom(&source, 0x20000, 0x20);
+    EXPECT_EQ((std::vector<std::string>{"OWN"}), Children(plain, plain.GetChildItem(plain.GetRootItem()))) << "second filter";
+}
+
 }  // namespace

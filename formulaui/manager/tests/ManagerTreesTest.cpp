@@ -128,4 +128,37 @@ TEST_F(ManagerTrees, SavingEveryTreeWritesWhatTheNextStartShows) {
     (void)root;
 }
 
+
+int CountText(CFormulaTree* tree, HTREEITEM first, const std::string& text) {
+    int count = 0;
+    for (HTREEITEM item = first; item != NULL; item = tree->GetNextSiblingItem(item))
+        count += (Text(tree, item) == text ? 1 : 0) + CountText(tree, tree->GetChildItem(item), text);
+    return count;
+}
+
+TEST_F(ManagerTrees, AnEmbeddedTreeGetsEveryManagerTreeButTheBinsAndIsRefilledWithoutDoubles) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 400, NULL, NULL));
+    // The registry owns the trees it holds: the manager deletes this one when it goes.
+    CFormulaTree& embedded = *new CFormulaTree("", CFormulaTree::ModeEmbedded, manager_);
+    ASSERT_TRUE(embedded.CreateTree(&host, 1001));
+    embedded.InsertItem("我的根");
+    manager_->RegisterEmbeddedTree(&embedded, 0x400, 0);
+    for (int i = 0; i < kManagerTabCount; ++i) EXPECT_NE(nullptr, embedded.FindRoot(kManagerTabs[i].name)) << i;
+    EXPECT_EQ(nullptr, embedded.FindRoot("回收站"));
+    EXPECT_NE(nullptr, embedded.FindRoot("我的根"));
+    HTREEITEM group = embedded.FindGroup("均线", embedded.FindRoot("技术指标"));
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(1, CountText(&embedded, group, "MA-移动平均线"));
+
+    CObject* ma = nullptr;
+    ASSERT_TRUE(LookupFormula(GetManagerFormulaMap(), "MA", 1, ma));
+    FormulaTreeItem* record = embedded.FindItemOfExpression(static_cast<CValue*>(ma)->GetExpression());
+    ASSERT_NE(nullptr, record) << "the copy shows the map's formula";
+    manager_->RefreshEmbeddedTrees(0x10000);
+    EXPECT_EQ(1, CountText(&embedded, embedded.GetRootItem(), "MA-移动平均线")) << "a refill is no second copy";
+    EXPECT_EQ(1, CountText(&embedded, embedded.GetRootItem(), "我的根"));
+    EXPECT_EQ(1, CountText(&embedded, embedded.GetRootItem(), "技术指标"));
+}
+
 }  // namespace
