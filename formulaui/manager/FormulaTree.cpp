@@ -330,14 +330,10 @@ HTREEITEM CFormulaTree::MergeNode(HTREEITEM parent, FormulaTreeNode* node, int f
             const CString key = formula->GetKey();
             CObject* stored = nullptr;
             if (map->Lookup(key, stored) && stored != nullptr && stored != holder) {
-                // The stored holder stays (charts and other trees point at it) and takes the definition.
+                // The stored holder and its formula object stay (charts and other trees point at
+                // both); the formula takes the node's definition in place.
                 auto* kept = static_cast<CValue*>(stored);
-                auto* copy = new CExpression(map, GetManagerSecondMap(), GetManagerFunctionMap());
-                copy->CopyFrom(formula);
-                copy->SetName(formula->GetName());
-                kept->Reset();
-                if (kept->IsKindOf(RUNTIME_CLASS(CExpValue))) static_cast<CExpValue*>(kept)->SetFormula(copy);
-                else delete copy;
+                if (kept->IsKindOf(RUNTIME_CLASS(CExpValue))) static_cast<CExpValue*>(kept)->CopyFormula(formula);
                 delete holder;
                 node->holder = holder = kept;
             } else if (stored == nullptr) {

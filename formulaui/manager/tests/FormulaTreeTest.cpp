@@ -233,6 +233,7 @@ TEST_F(FormulaTreeTest, InsertNodeTakesTheMapsFormulaThroughBothFilters) {
 
 TEST_F(FormulaTreeTest, MergeNodeOfAKnownKeyKeepsTheStoredHolderWithTheNewDefinition) {
     CExpValue* stored = AddFormula("MA", 1, "旧");
+    CExpression* bound = stored->GetExpression();
     CFormulaTree& tree = MakeTree("技术指标", CFormulaTree::ModeManager);
     FormulaTreeNode node;
     node.kind = FormulaTreeNode::KindFormula;
@@ -248,6 +249,7 @@ TEST_F(FormulaTreeTest, MergeNodeOfAKnownKeyKeepsTheStoredHolderWithTheNewDefini
     CObject* found = nullptr;
     ASSERT_TRUE(map_->Lookup("1MA", found));
     EXPECT_EQ(stored, found) << "charts keep pointing at the same holder";
+    EXPECT_EQ(bound, stored->GetExpression()) << "a chart's formula object stays valid";
     EXPECT_EQ("新", std::string(stored->GetExpression()->GetDescription().GetString()));
     EXPECT_EQ(stored, tree.GetItemRecord(item)->holder);
     EXPECT_EQ(stored, node.holder);

@@ -161,4 +161,22 @@ TEST_F(ManagerTrees, AnEmbeddedTreeGetsEveryManagerTreeButTheBinsAndIsRefilledWi
     EXPECT_EQ(1, CountText(&embedded, embedded.GetRootItem(), "技术指标"));
 }
 
+
+TEST_F(ManagerTrees, LeftAndRightGoToTheManagerFirstWhichTakesThemWithCtrl) {
+    HWND tab = ::GetDlgItem(manager_->GetSafeHwnd(), kManagerTab);
+    CFormulaTree* tree = manager_->GetTreeAt(0);
+    BYTE keys[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    const struct { bool ctrl; UINT key; int tab; } cases[] = {
+        {false, VK_RIGHT, 0}, {true, VK_RIGHT, 1}, {true, VK_LEFT, 0}, {true, VK_LEFT, 3}};
+    for (const auto& c : cases) {
+        keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        ASSERT_TRUE(::SetKeyboardState(keys));
+        tree->SendMessage(WM_KEYDOWN, c.key, 1);
+        EXPECT_EQ(c.tab, TabCtrl_GetCurSel(tab)) << c.ctrl << " " << c.key;
+    }
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+}
+
 }  // namespace
