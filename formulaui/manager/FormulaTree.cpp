@@ -36,6 +36,10 @@ CString JoinLabel(const CString& first, const CString& second, const char* separ
 
 }  // namespace
 
+static CFormulaTree::BackgroundFn g_background = nullptr;
+
+void CFormulaTree::SetBackgroundSource(BackgroundFn source) { g_background = source; }
+
 CExpression* FormulaTreeItem::GetFormula() const {
     if ((kind & kNoFormula) != 0 || holder == nullptr) return nullptr;
     return holder->GetExpression();
@@ -78,6 +82,8 @@ BOOL CFormulaTree::CreateTree(CWnd* parent, UINT id) {
         return FALSE;
     }
     OnWindowMade();
+    COLORREF colour = 0;
+    if (g_background != nullptr && g_background(&colour)) ::SendMessageA(m_hWnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
     return TRUE;
 }
 

@@ -149,6 +149,11 @@ public:
     HTREEITEM TakeBranch(CFormulaTree* source, HTREEITEM item, HTREEITEM parent);
     HTREEITEM MoveItem(HTREEITEM item, HTREEITEM newParent);
 
+    // Where a tree that makes its own window takes its background colour from (the library sets
+    // it to the main program's control colours); false leaves the control's own.
+    using BackgroundFn = bool (*)(COLORREF* colour);
+    static void SetBackgroundSource(BackgroundFn source);
+
     // What tests put in place of the system beep.
     using BeepFn = void (*)();
     static void SetBeepHook(BeepFn hook);

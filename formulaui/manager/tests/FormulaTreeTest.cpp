@@ -708,4 +708,19 @@ TEST_F(FormulaTreeTest, CopyFromFollowsItsFlags) {
     EXPECT_EQ((std::vector<std::string>{"OWN"}), Children(plain, plain.GetChildItem(plain.GetRootItem()))) << "second filter";
 }
 
+
+bool Teal(COLORREF* colour) {
+    *colour = RGB(0, 128, 128);
+    return true;
+}
+
+TEST_F(FormulaTreeTest, ATreeMakingItsWindowTakesTheBackgroundOfItsSource) {
+    CFormulaTree::SetBackgroundSource(&Teal);
+    CFormulaTree& coloured = MakeTree("技术指标", CFormulaTree::ModeManager);
+    CFormulaTree::SetBackgroundSource(nullptr);
+    CFormulaTree& plain = MakeTree("技术指标", CFormulaTree::ModeManager);
+    EXPECT_EQ(RGB(0, 128, 128), static_cast<COLORREF>(::SendMessageA(coloured.GetSafeHwnd(), TVM_GETBKCOLOR, 0, 0)));
+    EXPECT_NE(RGB(0, 128, 128), static_cast<COLORREF>(::SendMessageA(plain.GetSafeHwnd(), TVM_GETBKCOLOR, 0, 0)));
+}
+
 }  // namespace
