@@ -518,7 +518,21 @@ void CDlgFormulaMan::RefreshEmbeddedTrees(int) {
 
 LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest*) { return 0; }
-LRESULT CDlgFormulaMan::CreateFormulaTree(OpenExpressRequest*) { return 0; }
+LRESULT CDlgFormulaMan::CreateFormulaTree(HWND parent, int type, int extra) {
+    DWORD process = 0;
+    if (parent == NULL || !::IsWindow(parent) || (::GetWindowThreadProcessId(parent, &process), process != ::GetCurrentProcessId()))
+        return 0;
+    auto* tree = new CFormulaTree("", CFormulaTree::ModeEmbedded, this, GetFormulaTreeImages());
+    if (!tree->CreateTree(CWnd::FromHandle(parent), kManagerFirstTree)) {
+        delete tree;
+        return 0;
+    }
+    RECT area;
+    ::GetClientRect(parent, &area);
+    tree->MoveWindow(&area);
+    RegisterEmbeddedTree(tree, type, extra);
+    return reinterpret_cast<LRESULT>(tree);
+}
 LRESULT CDlgFormulaMan::ShowKeyboardWizard(const char* text, const void* placement)
 {
     // Only a wizard made by a list request is shown.

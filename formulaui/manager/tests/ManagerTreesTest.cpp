@@ -140,10 +140,19 @@ TEST_F(ManagerTrees, AnEmbeddedTreeGetsEveryManagerTreeButTheBinsAndIsRefilledWi
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 400, NULL, NULL));
     // The registry owns the trees it holds: the manager deletes this one when it goes.
-    CFormulaTree& embedded = *new CFormulaTree("", CFormulaTree::ModeEmbedded, manager_);
-    ASSERT_TRUE(embedded.CreateTree(&host, 1001));
+    auto* made = reinterpret_cast<CFormulaTree*>(manager_->CreateFormulaTree(host.GetSafeHwnd(), 0x400, 0));
+    ASSERT_NE(nullptr, made);
+    CFormulaTree& embedded = *made;
+    EXPECT_EQ(CFormulaTree::ModeEmbedded, embedded.GetMode());
+    EXPECT_EQ(host.GetSafeHwnd(), ::GetParent(embedded.GetSafeHwnd()));
+    RECT area, tree;
+    ::GetClientRect(host.GetSafeHwnd(), &area);
+    ::GetWindowRect(embedded.GetSafeHwnd(), &tree);
+    EXPECT_EQ(area.right, tree.right - tree.left) << "fills the parent";
+    EXPECT_EQ(area.bottom, tree.bottom - tree.top);
+    EXPECT_EQ(0, manager_->CreateFormulaTree(NULL, 0x400, 0));
     embedded.InsertItem("我的根");
-    manager_->RegisterEmbeddedTree(&embedded, 0x400, 0);
+    manager_->RefreshEmbeddedTrees(0x10000);
     for (int i = 0; i < kManagerTabCount; ++i) EXPECT_NE(nullptr, embedded.FindRoot(kManagerTabs[i].name)) << i;
     EXPECT_EQ(nullptr, embedded.FindRoot("回收站"));
     EXPECT_NE(nullptr, embedded.FindRoot("我的根"));
