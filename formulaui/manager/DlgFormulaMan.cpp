@@ -440,6 +440,8 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
         }
         // Every formula object the library made goes by the library's own code, before the
         // library can be unloaded; the main program's map objects stay its own.
+        // The main program's quick list holds formulas of these maps: it is emptied first.
+        NotifyQuickList(nullptr, 'd');
         EmptySharedMaps();
         DestroyKeyboardWizard();
         for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {

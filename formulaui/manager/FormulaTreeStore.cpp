@@ -88,15 +88,17 @@ int CFormulaTree::SaveOrLoad(int mode, const char* fileName, void*, int flags) {
             delete node.holder;  // a root or group of a damaged file carries nothing the tree keeps
             node.holder = nullptr;
         }
-        CExpression* formula = node.holder != nullptr ? node.holder->GetExpression() : nullptr;
-        if (formula != nullptr && formula->TestFlags(1) && m_mode != ModeCheckBox) NotifyQuickListed(node.holder);
         if (node.kind == FormulaTreeNode::KindRoot) {
             root = MergeNode(NULL, &node, kMergeFromFile);
             group = NULL;
         } else if (node.kind == FormulaTreeNode::KindGroup) {
             group = MergeNode(root, &node, kMergeFromFile);
         } else {
-            MergeNode(group != NULL ? group : root, &node, kMergeFromFile);
+            // The quick list is told of the holder the map keeps: the merge may delete the node's own.
+            if (MergeNode(group != NULL ? group : root, &node, kMergeFromFile) != NULL && node.holder != nullptr) {
+                CExpression* formula = node.holder->GetExpression();
+                if (formula != nullptr && formula->TestFlags(1) && m_mode != ModeCheckBox) NotifyQuickListed(node.holder);
+            }
         }
     }
     return read;

@@ -254,7 +254,8 @@ void CFormulaTree::OnLeftButtonDown(UINT keys, CPoint point) {
         return;
     }
     CTreeCtrl::WindowProc(WM_LBUTTONDOWN, keys, MAKELPARAM(point.x, point.y));
-    if (item == NULL || m_hWnd == NULL) return;
+    // The control's own handling may have taken the release already: then there is no drag.
+    if (item == NULL || m_hWnd == NULL || (::GetKeyState(VK_LBUTTON) & 0x8000) == 0) return;
     CPoint screen = point;
     ClientToScreen(&screen);
     TrackDrag(screen);
@@ -296,7 +297,7 @@ int CFormulaTree::TrackDrag(CPoint screenPoint) {
             if (msg.wParam == VK_ESCAPE) break;
             continue;
         }
-        if (msg.message == WM_RBUTTONDOWN) break;
+        if (msg.message == WM_RBUTTONDOWN || msg.message == WM_LBUTTONDOWN) break;
         if (msg.message == WM_LBUTTONUP) {
             end = ScreenPointOf(msg);
             dropped = true;
