@@ -1,4 +1,5 @@
 #include "formulaui/manager/FormulaTreeFile.h"
+#include <windows.h>
 #include <cstring>
 #include <new>
 #include "formula/engine/ExportFileHeader.h"
@@ -47,6 +48,17 @@ std::vector<uint8_t> WriteFormulaArchive(const char* tag, const std::vector<Form
 }
 
 namespace {
+
+// A formula file's bytes, read-only; a file larger than any archive and its header is refused
+// before anything is allocated for it.
+bool ReadFormulaFileBytes(const char* path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path == nullptr || *path == '\0' || !::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (size == 0 || size > kMaxContainerArchive + kCompressedFileHeaderSize) return false;
+    return ReadWholeFile(path, bytes) && !bytes.empty();
+}
 
 void MarkTemporary(FormulaTreeNode& node) {
     CExpression* formula = node.holder != nullptr ? node.holder->GetExpression() : nullptr;
@@ -118,7 +130,7 @@ int SaveFormulaTreeFile(const char* path, const char* tag, const std::vector<For
 
 int LoadFormulaTreeFile(const char* path, FormulaNodeList& nodes, uint32_t flags, CString* tag) {
     std::vector<uint8_t> bytes, archive;
-    if (path == nullptr || !ReadWholeFile(path, bytes) || bytes.empty()) return 0;
+    if (!ReadFormulaFileBytes(path, bytes)) return 0;
     if (!ArchiveOfTreeFile(bytes.data(), bytes.size(), archive)) return 0;
     return ReadFormulaArchive(archive.data(), archive.size(), nodes, flags, tag);
 }
@@ -126,7 +138,7 @@ int LoadFormulaTreeFile(const char* path, FormulaNodeList& nodes, uint32_t flags
 bool ReadFormulaFile(const char* path, std::vector<uint8_t>& out) {
     out.clear();
     std::vector<uint8_t> bytes;
-    if (path == nullptr || *path == '\0' || !ReadWholeFile(path, bytes) || bytes.empty()) return false;
+    if (!ReadFormulaFileBytes(path, bytes)) return false;
     if (!IsContainerSignature(bytes.data(), bytes.size())) {
         out = std::move(bytes);
         return true;

@@ -22,7 +22,7 @@ void FormulaTreeNode::Serialize(CArchive& ar) {
         auto* value = new CExpValue();
         if (holderKind == kArchiveCondition) value->m_flags = kValueCondition;
         holder = value;
-        value->Serialize(ar);  // on an exception the node keeps the half-read holder and frees it later
+        value->Serialize(ar);  // on an exception the half-read holder stays for the owner to free
     } else if (holderKind != kArchiveNothing) {
         AfxThrowArchiveException(CArchiveException::badIndex);
     }

@@ -22,7 +22,7 @@ std::string TempFolder(const char* tag) {
     ::GetTempPathA(MAX_PATH, base);
     static int serial = 0;
     std::string folder = std::string(base) + "zqfm_" + tag + "_" + std::to_string(::GetCurrentProcessId()) + "_" +
-                         std::to_string(++serial) + "\\";
+                         std::to_string(::GetTickCount()) + "_" + std::to_string(++serial) + "\\";
     ::CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
@@ -348,6 +348,21 @@ TEST(FormulaTreeFileCases, LoadAndReadAsTheFileSays) {
         FormulaNodeList nodes;
         EXPECT_EQ(1, LoadFormulaTreeFile(path.c_str(), nodes));
         EXPECT_EQ(1u, nodes.Size());
+    }
+    {  // a file longer than any archive and its header is refused unread
+        const std::string path = folder + "huge.exp";
+        ASSERT_TRUE(WriteBytes(path, container));
+        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        LARGE_INTEGER end{};
+        end.QuadPart = 64LL * 1024 * 1024 + 273;
+        ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+        FormulaNodeList nodes;
+        EXPECT_EQ(0, LoadFormulaTreeFile(path.c_str(), nodes));
+        std::vector<uint8_t> raw;
+        EXPECT_FALSE(ReadFormulaFile(path.c_str(), raw));
+        ::DeleteFileA(path.c_str());
     }
     {  // a read-only file loads
         const std::string path = folder + "readonly.exp";

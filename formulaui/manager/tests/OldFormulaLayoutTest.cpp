@@ -46,6 +46,29 @@ std::vector<uint8_t> Entry(bool withGroup) {
     return e.data;
 }
 
+// An entry whose chain read after the skipped record meets a length word other than 9 in place of
+// block 4, and whose chain from the second start point (27 bytes after the parameter records)
+// holds the blocks: the skipped record passes with one value, and the record a byte on does not.
+std::vector<uint8_t> SecondStartEntry() {
+    Bytes e;
+    e.Int(0).Int(4);
+    char name[18] = "SECOND";
+    e.Raw(name, sizeof name);
+    e.Int(0);                          // +26: no numeric parameters; the scan starts at +30
+    e.Int(1).Float(1).Zeros(24);       // +30: passes; the record at +31 holds a tiny float
+    // +57 (second start): text 1 empty at +57, text 2 of 256 bytes at +61 (its length word takes
+    // the byte 1 at +62); the first chain at +62 reads a 1-byte text, two empty texts and 0 where
+    // block 4's length word should be 9.
+    std::vector<uint8_t> between(259, 0);  // +62 .. +320
+    between[0] = 1;
+    between[4] = 'x';
+    e.Raw(between.data(), between.size());
+    e.Int(0);                          // +321: text 3
+    e.Int(9).Zeros(5).Int(0);          // block 4
+    e.Block("均线");
+    return e.data;
+}
+
 // Header, offset table and entries; entry i > 0 starts at 4 + table[i-1] and is
 // table[i] - table[i-1] + 16 long, entry 0 starts after the table and is table[0] long.
 std::vector<uint8_t> Layout(const std::vector<std::vector<uint8_t>>& entries, size_t lastClaims = 0) {
@@ -104,6 +127,24 @@ TEST(OldFormulaLayout, TheFixtureParsesEntryByEntry) {
     EXPECT_EQ(kOldEntryDropped, ParseOldEntry(file.data(), file.size(), start, grouped.size() - 1, one))
         << "the group block passes the entry's size";
     EXPECT_EQ(kOldEntryKept, ParseOldEntry(file.data(), file.size(), start, grouped.size(), one));
+}
+
+TEST(OldFormulaLayout, BlockFourNotNineReadsFromTheSecondStart) {
+    const std::vector<uint8_t> entry = SecondStartEntry();
+    OldEntryRecord r;
+    ASSERT_EQ(kOldEntryKept, ParseOldEntry(entry.data(), entry.size(), 0, entry.size(), r));
+    EXPECT_EQ(CString("SECOND"), r.name);
+    EXPECT_TRUE(r.parameters.empty());
+    EXPECT_EQ(57u, r.text1.offset);
+    EXPECT_EQ(0u, r.text1.length);
+    EXPECT_EQ(61u, r.text2.offset);
+    EXPECT_EQ(256u, r.text2.length);
+    EXPECT_EQ(321u, r.text3.offset);
+    EXPECT_EQ(0u, r.text3.length);
+    EXPECT_EQ(325u, r.block4.offset);
+    EXPECT_EQ(9u, r.block4.length);
+    ASSERT_TRUE(r.hasGroup);
+    EXPECT_EQ(0, std::memcmp(entry.data() + r.group.DataOffset(), "均线", 4));
 }
 
 TEST(OldFormulaLayout, NoFormulaFile) {
