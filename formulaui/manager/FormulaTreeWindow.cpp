@@ -321,7 +321,10 @@ int CFormulaTree::TrackDrag(CPoint screenPoint) {
         }
         CRect window;
         GetWindowRect(&window);
-        if (!window.PtInRect(at)) ::SetCursor(::LoadCursorA(AfxGetModuleInstance(), MAKEINTRESOURCEA(kDragOutsideCursor)));
+        if (!window.PtInRect(at)) {
+            HCURSOR outside = ::LoadCursorA(AfxGetModuleInstance(), MAKEINTRESOURCEA(kDragOutsideCursor));
+            ::SetCursor(outside != NULL ? outside : ::LoadCursorA(NULL, IDC_ARROW));
+        }
         if (ownTree && image != NULL) {
             HTREEITEM hovered = HitTest(client, nullptr);
             FormulaTreeItem* record = GetItemRecord(hovered);

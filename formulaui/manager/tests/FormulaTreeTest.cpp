@@ -15,6 +15,7 @@
 #include "formula/engine/FormulaMessages.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/Wnd.h"
+#include "platform/classlib/WinApp.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "shared/market/ProgramFolders.h"
@@ -535,6 +536,7 @@ TEST_F(FormulaTreeTest, ADragReleasedOverAnotherWindowHandsTheFormulaOrItsTextTo
     HTREEITEM p = tree.AddFormulaItem("", 1, "组", plain);
     HTREEITEM g = tree.AddFormulaItem("", 1, "组", guarded);
     tree.ExpandBranch(NULL, TVE_EXPAND);
+    EXPECT_NE(nullptr, ::LoadCursorA(AfxGetModuleInstance(), MAKEINTRESOURCEA(28548))) << "the library's drag cursor";
     POINT over = {700, 200};
     ::ScreenToClient(tree.GetSafeHwnd(), &over);
     const struct { HTREEITEM item; WPARAM code; LPARAM formula; const char* text; } cases[] = {
