@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <memory>
 #include <functional>
 #include <string>
@@ -17,7 +19,9 @@
 #include "platform/classlib/Wnd.h"
 #include "platform/classlib/WinApp.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
+#include "formulaui/manager/DefaultFormulaLibrary.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/FormulaTreeFile.h"
 #include "shared/market/ProgramFolders.h"
 
 namespace {
@@ -723,6 +727,56 @@ TEST_F(FormulaTreeTest, ATreeMakingItsWindowTakesTheBackgroundOfItsSource) {
     CFormulaTree& plain = MakeTree("技术指标", CFormulaTree::ModeManager);
     EXPECT_EQ(RGB(0, 128, 128), static_cast<COLORREF>(::SendMessageA(coloured.GetSafeHwnd(), TVM_GETBKCOLOR, 0, 0)));
     EXPECT_NE(RGB(0, 128, 128), static_cast<COLORREF>(::SendMessageA(plain.GetSafeHwnd(), TVM_GETBKCOLOR, 0, 0)));
+}
+
+
+// Damaged tree files through the tree's load: nothing read past, and the tree holds exactly the
+// formulas its nodes gave before the damage.
+TEST_F(FormulaTreeTest, DamagedFilesLoadIntoTheTreeWhatWasReadBeforeTheDamage) {
+    FormulaNodeList defaults;
+    ASSERT_TRUE(BuildDefaultFormulaTree("技术指标", defaults));
+    const std::vector<uint8_t> archive = WriteFormulaArchive("技术指标", defaults.Nodes());
+    const std::string path = SettingFile("测试损坏树");
+    CFormulaTree& tree = MakeTree("测试损坏树", CFormulaTree::ModeManager);
+    std::mt19937 random(1390);
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> bytes = archive;
+        switch (round % 3) {
+        case 0: bytes.resize(random() % (archive.size() + 1)); break;  // cut short
+        case 1:                                                        // bytes changed
+            for (int n = 1 + static_cast<int>(random() % 8); n > 0 && !bytes.empty(); --n)
+                bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+            break;
+        default:  // a run of random bytes after the header and the first nodes
+            for (size_t i = 20 + random() % (bytes.size() - 20), end = std::min(bytes.size(), i + 64); i < end; ++i)
+                bytes[i] = static_cast<uint8_t>(random());
+            break;
+        }
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        FormulaNodeList read;
+        const int whole = LoadFormulaTreeFile(path.c_str(), read);
+        size_t formulas = 0;
+        for (size_t i = 0; i < read.Size(); ++i)
+            formulas += read.At(i).holder != nullptr && read.At(i).kind != FormulaTreeNode::KindRoot &&
+                        read.At(i).kind != FormulaTreeNode::KindGroup;
+        tree.Clear();
+        ASSERT_EQ(whole, tree.SaveOrLoad(1, path.c_str())) << round;
+        int records = 0;
+        std::vector<HTREEITEM> stack;
+        for (HTREEITEM r = tree.GetRootItem(); r != NULL; r = tree.GetNextSiblingItem(r)) stack.push_back(r);
+        while (!stack.empty()) {
+            HTREEITEM item = stack.back();
+            stack.pop_back();
+            const FormulaTreeItem* record = tree.GetItemRecord(item);
+            records += record != nullptr && record->kind == FormulaTreeItem::KindFormula;
+            for (HTREEITEM c = tree.GetChildItem(item); c != NULL; c = tree.GetNextSiblingItem(c)) stack.push_back(c);
+        }
+        ASSERT_EQ(formulas, static_cast<size_t>(records)) << "round " << round;
+    }
+    ::DeleteFileA(path.c_str());
 }
 
 }  // namespace
