@@ -2,6 +2,9 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formulaui/manager/WndKeyboard.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/FormulaTree.h"
+#include "formulaui/ControlColors.h"
+#include "shared/market/PacketBytes.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/LibraryMessageHook.h"
 #include "formulaui/manager/ManagerImages.h"
@@ -18,6 +21,18 @@ void EnableRichEdit() {
     (void)richEdit;
 }
 
+// The trees' background: the seventh group of the control colours (its colour at 164 of the block).
+bool TreeBackground(COLORREF* colour) {
+    if (const void* kept = GetKeptColorBlock()) {
+        *colour = static_cast<COLORREF>(ValueAt<int32_t>(kept, 164));
+        return true;
+    }
+    const ControlColorGroup* group = GetControlColorGroup(7);
+    if (group == nullptr || group->brush == NULL) return false;
+    *colour = group->colour;
+    return true;
+}
+
 }  // namespace
 
 CDlgFormulaMan* GetFormulaManager() { return g_manager; }
@@ -28,6 +43,7 @@ CDlgFormulaMan* CreateFormulaManager(HWND mainWindow, int** showRequest) {
     if (mainWindow != NULL) SetFormulaMainWindow(mainWindow);
     EnableRichEdit();
     InstallLibraryMessageHook();
+    CFormulaTree::SetBackgroundSource(&TreeBackground);
     DWORD style = WS_CHILD;
     if (GetOpenMode() == 2) {
         style = kPopupManagerStyle;

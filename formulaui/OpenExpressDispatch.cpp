@@ -28,7 +28,8 @@ LRESULT DispatchOpenExpress(CDlgFormulaMan* manager, int parentOrMode, OpenExpre
             return 0;
         case kRequestUsageNotes: return manager->ShowUsageNotes(request);
         case kRequestParamNotes: return manager->ShowParamNotes(request);
-        case kRequestFormulaTree: return manager->CreateFormulaTree(request);
+        case kRequestFormulaTree:
+            return manager->CreateFormulaTree(static_cast<HWND>(request->argument), request->type, request->first);
         case kRequestPopupList: manager->ShowPopupList(parentOrMode == kRequestPopupList, request->argument); return 0;
         case kRequestKeyboardWizard: return manager->ShowKeyboardWizard(request->text, request->argument);
         case kRequestNewFormula: return manager->NewFormula(kNewFormulaKind, kNewFormulaOption);

@@ -100,6 +100,8 @@ void CDlgFormulaMan::CreateTabsAndTrees() {
             continue;
         }
         m_trees[i] = tree;
+        // The tree file's formulas enter the shared map here, where the charts look them up.
+        tree->LoadOrBuild(GetManagerFormulaMap(), kManagerTabs[i].name, kManagerTabs[i].type, 0);
     }
     m_tab.SetCurSel(0);
 }
@@ -182,6 +184,11 @@ void CDlgFormulaMan::OnTabChanged() {
     if (!anyTree || tree == nullptr) return;
     LayoutControls();
     ShowTree(tree);
+    if (tree->GetSafeHwnd() != NULL && tree->GetCount() == 0) {
+        const int tab = m_tab.GetCurSel();
+        tree->LoadOrBuild(GetManagerFormulaMap(), kManagerTabs[tab].name, kManagerTabs[tab].type, 0);
+        tree->ExpandBranch(NULL, TVE_EXPAND);
+    }
 }
 
 void CDlgFormulaMan::ActivateOwnerWindow() {
@@ -439,6 +446,8 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
         DestroyNoteWindows();
         // Every formula object the library made goes by the library's own code, before the
         // library can be unloaded; the main program's map objects stay its own.
+        // The main program's quick list holds formulas of these maps: it is emptied first.
+        NotifyQuickList(nullptr, 'd');
         EmptySharedMaps();
         DestroyKeyboardWizard();
         m_pKeyboardWizard = nullptr;
@@ -460,13 +469,79 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
 
 int CDlgFormulaMan::SaveAllTrees() {
     int count = 0;
-    for (CFormulaTree* tree : m_trees) count += tree != nullptr ? 1 : 0;
+    for (CFormulaTree* tree : m_trees) {
+        if (tree == nullptr) continue;
+        tree->SaveToDefaultFile();
+        ++count;
+    }
     return count;
+}
+
+void CDlgFormulaMan::CopyTreesInto(CFormulaTree* target, int flags) {
+    if (target == nullptr) return;
+    bool first = true;
+    for (CFormulaTree* tree : m_trees) {
+        if (tree == nullptr) continue;
+        int copyFlags = flags;
+        if (flags == CFormulaTree::kCopyFromManager) copyFlags = first ? CFormulaTree::kCopyClearFirst : CFormulaTree::kCopyFromManager;
+        target->CopyFrom(tree, copyFlags, 0);
+        first = false;
+    }
+}
+
+void CDlgFormulaMan::RegisterEmbeddedTree(CFormulaTree* tree, int type, int extra) {
+    if (tree == nullptr) return;
+    auto* record = new EmbeddedTreeRecord;
+    record->copyFlags = (type & 0x700) != 0 && (type & 0xF0) == 0x10 ? 0x90008 : CFormulaTree::kCopyFromManager;
+    if (static_cast<unsigned>(extra) > 0xFFFFFF) record->copyFlags = (record->copyFlags & ~0x80000) | 0x220000;
+    record->extra = (type & 0xF) != 0 ? extra : 0;
+    record->typeMask = type;
+    void* old = nullptr;
+    if (m_embeddedTrees.Lookup(tree, old)) delete static_cast<EmbeddedTreeRecord*>(old);
+    m_embeddedTrees.SetAt(tree, record);
+    FillEmbeddedTree(tree, *record);
+}
+
+void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeRecord& record) {
+    if ((record.typeMask & 0xF) == 0) {
+        CopyTreesInto(tree, CFormulaTree::kCopyFromManager);
+        return;
+    }
+    for (int bit : {1, 2, 4, 8})
+        if ((record.typeMask & bit) != 0)
+            if (CFormulaTree* source = GetTreeByType(bit)) tree->CopyFrom(source, record.copyFlags, record.extra);
+}
+
+void CDlgFormulaMan::RefreshEmbeddedTrees(int) {
+    for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
+        void* key = nullptr;
+        void* value = nullptr;
+        m_embeddedTrees.GetNextAssoc(pos, key, value);
+        auto* tree = static_cast<CFormulaTree*>(key);
+        if (tree == nullptr || value == nullptr || tree->GetSafeHwnd() == NULL) continue;
+        // A refill replaces what the last fill made (an embedded tree keeps roots of its own).
+        tree->Clear();
+        FillEmbeddedTree(tree, *static_cast<EmbeddedTreeRecord*>(value));
+    }
 }
 
 LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest*) { return 0; }
 LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest*) { return 0; }
-LRESULT CDlgFormulaMan::CreateFormulaTree(OpenExpressRequest*) { return 0; }
+LRESULT CDlgFormulaMan::CreateFormulaTree(HWND parent, int type, int extra) {
+    DWORD process = 0;
+    if (parent == NULL || !::IsWindow(parent) || (::GetWindowThreadProcessId(parent, &process), process != ::GetCurrentProcessId()))
+        return 0;
+    auto* tree = new CFormulaTree("", CFormulaTree::ModeEmbedded, this, GetFormulaTreeImages());
+    if (!tree->CreateTree(CWnd::FromHandle(parent), kManagerFirstTree)) {
+        delete tree;
+        return 0;
+    }
+    RECT area;
+    ::GetClientRect(parent, &area);
+    tree->MoveWindow(&area);
+    RegisterEmbeddedTree(tree, type, extra);
+    return reinterpret_cast<LRESULT>(tree);
+}
 LRESULT CDlgFormulaMan::ShowKeyboardWizard(const char* text, const void* placement)
 {
     // Only a wizard made by a list request is shown.

@@ -125,13 +125,22 @@ public:
 
     // Saves every formula tree to its file; the number of trees.
     virtual int SaveAllTrees();
+    // Copies every manager tree into the target; with kCopyFromManager the first copy clears it.
+    void CopyTreesInto(CFormulaTree* target, int flags);
+    // Takes a tree made inside another window into the registry and fills it for the request
+    // type (its low 4 bits the formula types shown) and extra value (a formula flag filter).
+    void RegisterEmbeddedTree(CFormulaTree* tree, int type, int extra);
+    // Refills every registered embedded tree from the manager trees.
+    void RefreshEmbeddedTrees(int flags);
 
     // The tools the exported requests open. Each answers the object it opened (or the tool's
     // result), 0 when nothing was opened; the tools themselves are attached by their own code, so
     // until then nothing opens. The request is that of VelOpenExpress.
     virtual LRESULT ShowUsageNotes(OpenExpressRequest* request);
     virtual LRESULT ShowParamNotes(OpenExpressRequest* request);
-    virtual LRESULT CreateFormulaTree(OpenExpressRequest* request);
+    // A formula tree embedded in the parent window (a window of this process), filled for the
+    // request type and extra value and kept in the registry; the tree, or 0.
+    virtual LRESULT CreateFormulaTree(HWND parent, int type, int extra);
     // The keyboard wizard made by a list request, shown with the typed text at the placement
     // the request carries (its argument); the wizard's window, null without a wizard.
     virtual LRESULT ShowKeyboardWizard(const char* text, const void* placement);
@@ -163,6 +172,7 @@ protected:
 
 private:
     void CreateTabsAndTrees();
+    void FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeRecord& record);
     LRESULT OnFormulaSelected(WPARAM wParam, LPARAM lParam);
     // The buttons of the auxiliary windows; false for another id.
     bool RunDialogButton(UINT id);

@@ -28,7 +28,7 @@ public:
     }
     LRESULT ShowUsageNotes(OpenExpressRequest*) override { return Record("notes"); }
     LRESULT ShowParamNotes(OpenExpressRequest*) override { return Record("params"); }
-    LRESULT CreateFormulaTree(OpenExpressRequest*) override { return Record("tree"); }
+    LRESULT CreateFormulaTree(HWND, int, int) override { return Record("tree"); }
     LRESULT ShowKeyboardWizard(const char*, const void*) override { return Record("wizard"); }
     LRESULT NewFormula(int kind, int option) override {
         lastKind = kind;
