@@ -22,20 +22,13 @@ const char* const kNewFormulaGroup = "自定义";
 // The formula an item of a manager tree holds: its item data is the formula's holder.
 CExpression* ItemFormula(const CFormulaTree* tree, HTREEITEM item) {
     if (tree == nullptr || item == NULL) return nullptr;
-    auto* holder = reinterpret_cast<CValue*>(tree->GetItemData(item));
-    return holder != nullptr ? holder->GetExpression() : nullptr;
+    const FormulaTreeItem* record = tree->GetItemRecord(item);
+    return record != nullptr ? record->GetFormula() : nullptr;
 }
 
 // The tree's own root: the top item named after the tree (blanks at both ends and case aside).
 HTREEITEM OwnRoot(const CFormulaTree* tree) {
-    CString name = tree->GetTreeName();
-    name.Trim();
-    for (HTREEITEM root = tree->GetRootItem(); root != NULL; root = tree->GetNextSiblingItem(root)) {
-        CString text = tree->GetItemText(root);
-        text.Trim();
-        if (text.CompareNoCase(name) == 0) return root;
-    }
-    return NULL;
+    return tree->FindRoot();
 }
 
 }  // namespace

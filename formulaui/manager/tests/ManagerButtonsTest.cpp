@@ -132,9 +132,9 @@ protected:
         TabCtrl_SetCurSel(tab_, 2);
         tree_ = manager_->GetTreeAt(2);
         ASSERT_NE(nullptr, tree_);
-        HTREEITEM root = tree_->InsertItem("条件选股");
-        other_ = tree_->InsertItem("其它", root);
-        own_ = tree_->InsertItem("自定义", root);
+        tree_->Clear();
+        other_ = tree_->AddFormulaItem("条件选股", 2, "其它", nullptr);
+        own_ = tree_->AddFormulaItem("条件选股", 2, "自定义", nullptr);
         CExpressionMap* map = GetManagerFormulaMap();
         for (const char* name : {"C1", "C2"}) {
             auto* formula = new CExpression(map, GetManagerSecondMap(), GetManagerFunctionMap());
@@ -143,8 +143,7 @@ protected:
             auto* holder = new CExpValue();
             holder->SetFormula(formula);
             map->SetAt(formula->GetKey(), holder);
-            HTREEITEM item = tree_->InsertItem(name, other_);
-            tree_->SetItemData(item, reinterpret_cast<DWORD_PTR>(holder));
+            HTREEITEM item = tree_->AddFormulaItem("条件选股", 2, "其它", holder);
             formulas_.push_back(formula);
             items_.push_back(item);
         }
