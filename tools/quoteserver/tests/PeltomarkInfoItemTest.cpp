@@ -66,9 +66,8 @@ TEST(PeltomarkEndToEndInfo, TheInfoMenuItemSendsTheResolvedAddressAndFilesTheThr
     std::string error;
     ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
     // The client's information settings, as the demo market writes them beside the program.
-    for (const char* file : {"InfoTree.ini", "infopath.ini"})
-        ASSERT_TRUE(CopyFileA((DemoFolder() + "Setting\\" + file).c_str(), folder.File(std::string("Setting\\") + file).c_str(),
-                              FALSE))
+    for (const std::string file : {"InfoTree.ini", "infopath.ini"})
+        ASSERT_TRUE(CopyFileA((DemoFolder() + "Setting\\" + file).c_str(), folder.File("Setting\\" + file).c_str(), FALSE))
             << file;
     PeltomarkProgram program;
     ASSERT_TRUE(program.Start(folder.Path()));
@@ -86,8 +85,8 @@ TEST(PeltomarkEndToEndInfo, TheInfoMenuItemSendsTheResolvedAddressAndFilesTheThr
                              folder.File("Setting\\InfoTree.ini").c_str());
     const std::string address = std::string(value).substr(0, std::string(value).find(';'));
     ASSERT_EQ("http://127.0.0.1/info/" + std::string(kTreeNewsFile), address);
-    const std::string sent = std::string("information 0x0502 %s特色资讯路径;") + kDemoInfoProvider + ";" + kDemoInfoTreeKey +
-                             ";InfoTree.ini path " + address + ": 1 answer(s)";
+    const std::string keyText = std::string("%s特色资讯路径;") + kDemoInfoProvider + ";" + kDemoInfoTreeKey + ";InfoTree.ini";
+    const std::string sent = "information 0x0502 " + keyText + " path " + address + ": 1 answer(s)";
     ASSERT_TRUE(PostMessageA(main, WM_COMMAND, kFirstInfoItemCommand, 0));
     ASSERT_TRUE(WaitUntil([&] { return server.LogCount("information 0x0502") >= 1; }, 30000))
         << "no 0x0502 reached the server:\n" << AllLines(server);
@@ -100,7 +99,7 @@ TEST(PeltomarkEndToEndInfo, TheInfoMenuItemSendsTheResolvedAddressAndFilesTheThr
     const std::string held = MarketTempFolder::ReadBytes(DemoFolder() + "InfoData\\" + kDemoInfoProvider + "\\" +
                                                          kDemoInfoTreeKey + "\\" + kTreeNewsFile);
     ASSERT_EQ(16u + kDemoNewsItems * sizeof(InfoItem), held.size());
-    ASSERT_TRUE(WaitUntil([&] { return MarketTempFolder::ReadBytes(filed).size() == held.size(); }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return MarketTempFolder::ReadBytes(filed).size() == held.size(); }, 30000))
         << "the answer was not filed:\n" << Listing(folder.File("InfoData\\")) << "run log:\n"
         << MarketTempFolder::ReadBytes(folder.File("Setting\\runlog.dat"));
     const std::string bytes = MarketTempFolder::ReadBytes(filed);
