@@ -208,7 +208,8 @@ if [ $quoteserver -eq 1 ]; then
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
-    grep -a "information 0x0502" "$build/quoteserver.log" | iconv -f gbk -t utf-8 -c | tail -n 1 >>"$build/infodata.txt" || true
+    LC_ALL=C grep -a "information 0x0502 .*/${info_news##*/}" "$build/quoteserver.log" | iconv -f gbk -t utf-8 -c |
+      tail -n 1 >>"$build/infodata.txt" || true
     echo "listing: $build/infodata.txt"
   else
     echo "run.sh: the 资讯 item's news were not filed within $limit s" >&2
