@@ -224,6 +224,8 @@ void LocalDataSource::AnswerInformation(const void* packet, int length)
     CopyAnswerHeader(answer.data(), packet);
     std::memcpy(answer.data() + 32, static_cast<const uint8_t*>(packet) + kInfoTextAt, kInfoTextSize);
     std::memcpy(answer.data() + 160, static_cast<const uint8_t*>(packet) + kInfoNameAt, kInfoNameSize);
+    // The path too: the receiver files the answer by it.
+    std::memcpy(answer.data() + 224, static_cast<const uint8_t*>(packet) + kInfoPathAt, kInfoPathSize);
     PutValue<int32_t>(answer.data(), 416, static_cast<int32_t>(n));
     std::memcpy(answer.data() + kInfoRequestSize, file.data() + start, n);
     PostAnswer(answer.data(), static_cast<int>(answer.size()));

@@ -8,7 +8,9 @@
 # page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
-# screenshot-right-rights.png, and at the end the formula manager for
+# screenshot-right-rights.png; with --quoteserver the open 资讯 menu for
+# build/run/screenshot-info-menu.png and the information folder after its item was chosen for
+# build/run/infodata.txt; and at the end the formula manager for
 # screenshot-formula-manager.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
@@ -19,7 +21,8 @@
 #                         runs the program against it; its log is build/run/quoteserver.log.
 #   run.sh --docs         (without a display) copies the report, minute and K-line shots to
 #                         docs/report.png, docs/minute.png and docs/kline.png, the README's
-#                         pictures.
+#                         pictures; with --quoteserver also the open 资讯 menu's shot to
+#                         docs/info-menu.png.
 #   ZQ_SHOT_CLICK=X,Y     (without a display) after the road, clicks that point of the
 #                         desktop window (88,14 opens the menu 分析) and writes
 #                         build/run/screenshot-click.png once the screen has changed. Several
@@ -214,6 +217,29 @@ shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
 after "the report from the K-line" keys page escape
+# With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
+# items, build/run/screenshot-info-menu.png), then a click chooses its news item; the
+# server's log names the request and its path, and the three news items it answers are filed
+# under InfoData\巨潮资讯\演示公司新闻\ (listed in build/run/infodata.txt).
+info_news="InfoData/巨潮资讯/演示公司新闻/demonews.nws"
+info_filed() { [ -s "$build/bin/$info_news" ]; }
+if [ $quoteserver -eq 1 ]; then
+  rm -f "$build/bin/$info_news"
+  after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
+  after "the demo provider's items" xdotool mousemove --sync 175 45 click 1
+  shot screenshot-info-menu.png
+  after "the chosen item" xdotool mousemove --sync 297 48 click 1
+  for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
+  if info_filed; then
+    (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
+    LC_ALL=C grep -a "information 0x0502 .*/${info_news##*/}" "$build/quoteserver.log" | iconv -f gbk -t utf-8 -c |
+      tail -n 1 >>"$build/infodata.txt" || true
+    echo "listing: $build/infodata.txt"
+  else
+    echo "run.sh: the 资讯 item's news were not filed within $limit s" >&2
+    failed=1
+  fi
+fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     after "the click at $point" xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"
@@ -231,5 +257,9 @@ if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot-minute.png" "$root/docs/minute.png"
   cp "$build/screenshot-kline.png" "$root/docs/kline.png"
   echo "run.sh: docs/report.png, docs/minute.png and docs/kline.png refreshed"
+  if [ $quoteserver -eq 1 ]; then
+    cp "$build/screenshot-info-menu.png" "$root/docs/info-menu.png"
+    echo "run.sh: docs/info-menu.png refreshed"
+  fi
 fi
 exit $failed

@@ -135,6 +135,7 @@ TEST_F(StoredAnswersTest, UserInformationStaysInItsFolder)
     ASSERT_EQ(420u + 10 + 1, answer.size());
     EXPECT_EQ("UsrDef;x;y", std::string(reinterpret_cast<const char*>(answer.data()) + 32));
     EXPECT_EQ("name", std::string(reinterpret_cast<const char*>(answer.data()) + 160));
+    EXPECT_EQ("C:\\any\\notes.txt", std::string(reinterpret_cast<const char*>(answer.data()) + 224));
     EXPECT_EQ(10, At<int32_t>(answer, 416));
     EXPECT_EQ("user notes", std::string(reinterpret_cast<const char*>(answer.data()) + 420));
 

@@ -57,7 +57,8 @@ bool IsValidRecordCode(LPCSTR code);
 bool IsValidBlockName(LPCSTR name);
 // The full path of name inside folder; empty when it would leave the folder.
 CString MakePathInside(const CString& folder, const CString& name);
-// Appends the codes of a block's members; 0 when the file cannot be read or the name is not valid.
+// Appends the codes of a block's members, read by the block files' one reader; 0 when the file
+// cannot be read, holds no member or the name is not valid.
 int ReadBlockMemberCodes(LPCSTR blockName, std::vector<CString>& codes);
 // Reads a security's record file whole (length a positive multiple of 486); 0 and an empty
 // buffer otherwise.

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "formula/engine/RecordBuffer.h"
 #include "platform/classlib/MapStringToPtr.h"
+#include "shared/market/BlockFileReader.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockKey.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 CMapStringToPtr* g_fieldNames = nullptr;
 
-constexpr int32_t kBlockFileMark = 888;
-constexpr uint16_t kOldBlockFileMark = 165;
-// Block files of more members than this are not real.
+// Record files of more than this are not real.
 constexpr LONGLONG kMaxFileBytes = 64 * 1024 * 1024;
 
 // The whole file, or false.
@@ -35,12 +34,6 @@ bool ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes) {
     CloseHandle(file);
     if (!ok) bytes.clear();
     return ok;
-}
-
-CString CodeText(const uint8_t* p) {
-    char code[7] = {};
-    std::memcpy(code, p, 6);
-    return CString(code);
 }
 
 }  // namespace
@@ -95,24 +88,11 @@ CString MakePathInside(const CString& folder, const CString& name) {
 
 int ReadBlockMemberCodes(LPCSTR blockName, std::vector<CString>& codes) {
     if (!IsValidBlockName(blockName)) return 0;
-    CString path = MakePathInside(GetFolderPath(kFolderPlainBlock), CString(blockName) + ".blk");
-    std::vector<uint8_t> bytes;
-    if (path.IsEmpty() || !ReadWholeFile(path, bytes) || bytes.size() < 4) return 0;
-    uint16_t oldMark;
-    std::memcpy(&oldMark, bytes.data(), sizeof(oldMark));
-    int32_t mark;
-    std::memcpy(&mark, bytes.data(), sizeof(mark));
-    size_t before = codes.size();
-    if (mark == kBlockFileMark) {
-        for (size_t at = 4; at + sizeof(StockKey) <= bytes.size(); at += sizeof(StockKey))
-            codes.push_back(CodeText(bytes.data() + at + 2));
-    } else if (oldMark == kOldBlockFileMark) {
-        // The older form is only read here; the block code that owns it converts it.
-        for (size_t at = 4; at + 12 <= bytes.size(); at += 12) codes.push_back(CodeText(bytes.data() + at + 2));
-    } else {
-        return 0;
-    }
-    return static_cast<int>(codes.size() - before) > 0 ? 1 : 0;
+    // The block files' one reader: an old-form file is converted by it, or read as it is.
+    std::vector<StockKey> members;
+    if (!ReadBlockMembers(GetBlockFilePath(blockName), members) || members.empty()) return 0;
+    for (const StockKey& member : members) codes.push_back(member.GetCode());
+    return 1;
 }
 
 int ReadSecurityRecordFile(LPCSTR code, RecordBuffer& buffer) {

@@ -12,6 +12,9 @@
 #include "platform/classlib/MapStringToPtr.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace {
 
@@ -190,10 +193,36 @@ TEST_F(RecordFilesTest, SecurityFileRulesAndOlderBlockForm) {
     std::memcpy(entry.data() + 2, "600123", 6);
     old.insert(old.end(), entry.begin(), entry.end());
     EngineTempFolder::WriteFile(std::string(GetFolderPath(kFolderPlainBlock)) + "OLD.blk", old.data(), old.size());
+    const std::string oldPath = std::string(GetFolderPath(kFolderPlainBlock)) + "OLD.blk";
     std::vector<CString> members;
     EXPECT_EQ(1, ReadBlockMemberCodes("OLD", members));
     ASSERT_EQ(1u, members.size());
     EXPECT_STREQ("600123", members[0]);
+    // A code no market knows: the file stays in its old form.
+    EXPECT_EQ(std::string(old.begin(), old.end()), MarketTempFolder::ReadBytes(oldPath));
+
+    // With every code known the block files' one reader converts the file as it reads it.
+    RegisterFixtureMarkets();
+    Bytes known(old.begin(), old.begin() + 4);
+    for (const char* code : {"000001", "600000"}) {
+        std::memcpy(entry.data() + 2, code, 6);
+        known.insert(known.end(), entry.begin(), entry.end());
+    }
+    EngineTempFolder::WriteFile(oldPath, known.data(), known.size());
+    members.clear();
+    EXPECT_EQ(1, ReadBlockMemberCodes(" OLD ", members));
+    FreeAllMarkets();
+    ASSERT_EQ(2u, members.size());
+    EXPECT_STREQ("000001", members[0]);
+    EXPECT_STREQ("600000", members[1]);
+    const std::string converted = MarketTempFolder::ReadBytes(oldPath);
+    ASSERT_EQ(20u, converted.size());
+    int32_t mark = 0;
+    std::memcpy(&mark, converted.data(), 4);
+    EXPECT_EQ(888, mark);
+    const StockKey first = FixtureKey(0x1201, "000001"), second = FixtureKey(0x1101, "600000");
+    EXPECT_EQ(0, std::memcmp(converted.data() + 4, &first, 8));
+    EXPECT_EQ(0, std::memcmp(converted.data() + 12, &second, 8));
 }
 
 }  // namespace

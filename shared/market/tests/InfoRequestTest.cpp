@@ -127,6 +127,7 @@ TEST_F(InfoRequestTest, ItemRequestsFillRangeTitleAndPath)
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(Text(own.get(), 228, 192), "C:\\mine\\x.htm");
     EXPECT_EQ(Text(own.get(), 164, 64), "演示新闻");
+    EXPECT_EQ(own[3], 0x04) << "no ini file: the quote server";
     EXPECT_TRUE(MarketTempFolder::IsFolder(std::string(GetFolderPath(kFolderInfoData)) + "UsrDefInfo"));
 }
 
