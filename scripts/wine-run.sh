@@ -8,5 +8,10 @@ if [ -z "${DISPLAY:-}" ]; then zq_start_xvfb || exit 1; own_x=1; fi
 zq_init_prefix
 "$WINE" "$@"
 rc=$?
-if [ $own_x -eq 1 ]; then "$WINESERVER" -w; zq_stop_xvfb; fi
+# ZQ_WINE_END=kill ends the Wine server of its own display at once (a desktop window that
+# outlives its program would keep it waiting).
+if [ $own_x -eq 1 ]; then
+  if [ "${ZQ_WINE_END:-}" = kill ]; then "$WINESERVER" -k; else "$WINESERVER" -w; fi
+  zq_stop_xvfb
+fi
 exit $rc
