@@ -21,10 +21,13 @@ std::string TempFolder(const char* tag) {
     char base[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, base);
     static int serial = 0;
-    std::string folder = std::string(base) + "zqfm_" + tag + "_" + std::to_string(::GetCurrentProcessId()) + "_" +
-                         std::to_string(::GetTickCount()) + "_" + std::to_string(++serial) + "\\";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
+    // A fresh folder each time: a name an earlier run left behind may still hold its files.
+    for (;;) {
+        std::string folder = std::string(base) + "zqfm_" + tag + "_" + std::to_string(::GetCurrentProcessId()) + "_" +
+                             std::to_string(::GetTickCount()) + "_" + std::to_string(++serial) + "\\";
+        if (::CreateDirectoryA(folder.c_str(), nullptr) || ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return folder;
+    }
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
