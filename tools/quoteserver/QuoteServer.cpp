@@ -88,6 +88,18 @@ std::string FixedText(const uint8_t* at, size_t width)
     return std::string(text, strnlen(text, width));
 }
 
+// " 1101:600000 1201:000001".
+std::string KeysText(const std::vector<StockKey>& keys)
+{
+    std::string line;
+    for (const StockKey& key : keys) {
+        char text[24];
+        std::snprintf(text, sizeof text, " %04X:%s", key.type, key.GetCode().GetString());
+        line += text;
+    }
+    return line;
+}
+
 std::string Hex(uint16_t type)
 {
     char text[8];
@@ -482,10 +494,18 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kWatchRegistration:
         RegisterWatch(session, packet, length);
         return;
-    case kQuoteList:
+    case kQuoteList: {
         session.listKeys = RequestKeys(packet, length);
         session.sequence = packet[2];
+        // The watch's own quote request (the alarms ask for their stocks' quotes at once).
+        const std::vector<StockKey> watched = session.WatchStocks();
+        if (!watched.empty() && !session.listKeys.empty() &&
+            std::all_of(session.listKeys.begin(), session.listKeys.end(), [&](const StockKey& key) {
+                return std::find(watched.begin(), watched.end(), key) != watched.end();
+            }))
+            Log("session " + std::to_string(session.Id()) + " watch quotes:" + KeysText(session.listKeys));
         break;
+    }
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
@@ -751,17 +771,16 @@ void QuoteServer::RegisterWatch(QuoteSession& session, const uint8_t* packet, si
     std::vector<StockKey> keys = RequestKeys(packet, length);
     const std::string who = "session " + std::to_string(session.Id()) + " watch";
     if (keys.empty()) {
-        if (session.watchKeys.erase(kind) != 0)
-            Log(who + " of kind " + std::to_string(kind) + " ended");
+        // The client's road clears the channel bits of a packet without a stock: an empty
+        // registration of no kind ends every kind's watch.
+        const size_t ended = kind == 0 ? session.watchKeys.size() : session.watchKeys.erase(kind);
+        if (kind == 0)
+            session.watchKeys.clear();
+        if (ended != 0)
+            Log(who + " ended");
         return;
     }
-    std::string line = who + ":";
-    for (const StockKey& key : keys) {
-        char text[24];
-        std::snprintf(text, sizeof text, " %04X:%s", key.type, key.GetCode().GetString());
-        line += text;
-    }
-    Log(line);
+    Log(who + ":" + KeysText(keys));
     session.watchKeys[kind] = std::move(keys);
     session.watchSequence = packet[2];
 }

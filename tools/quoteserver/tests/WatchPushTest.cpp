@@ -114,7 +114,25 @@ TEST_F(WatchPush, RegistrationPushesTheAnswersRecordsUntilAnEmptyOneEndsIt)
         return quotePushes >= 3;
     }, kWait));
     EXPECT_EQ(-1, IndexOf(client, 0x0A03, -1, static_cast<size_t>(after)));
-    EXPECT_EQ(1u, server.LogCount(" watch of kind 1 ended"));
+    EXPECT_EQ(1u, server.LogCount(" watch ended"));
+
+    // One of no kind (the client clears the channel bits of a packet without stocks) ends
+    // every kind's.
+    ASSERT_TRUE(client.Send(WatchRegistration({ShareA()}, 1)));
+    ASSERT_TRUE(client.Send(WatchRegistration({ShenzhenShare()}, 2)));
+    ASSERT_TRUE(client.WaitFor([&] {
+        const auto watch = client.OfType(0x0A03);
+        return !watch.empty() && ReadU32(&watch.back()[16]) == 2;
+    }, kWait));
+    ASSERT_TRUE(client.Send(WatchRegistration({}, 0)));
+    const int none = Mark(client, both, 35);
+    ASSERT_TRUE(client.WaitFor([&] {
+        int quotePushes = 0;
+        for (size_t i = static_cast<size_t>(none); i < client.packets.size(); ++i)
+            quotePushes += ReadU16(client.packets[i].data()) == 0x0A01;
+        return quotePushes >= 3;
+    }, kWait));
+    EXPECT_EQ(-1, IndexOf(client, 0x0A03, -1, static_cast<size_t>(none)));
 }
 
 TEST_F(WatchPush, PriceLineSetsTheNextPushsLatestPriceAndLiftsTheHigh)
