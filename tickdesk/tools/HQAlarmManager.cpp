@@ -9,6 +9,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ReferenceFileBytes.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
@@ -234,9 +235,11 @@ bool CHQAlarmManager::Deserialize(const uint8_t* bytes, size_t length)
     if (!in.Get(count) || !in.Get(flags))
         return false;
     m_flags = static_cast<uint32_t>(flags);
-    if (!in.Get(reserved))
+    if (!in.Get(reserved) || count < 0)
         return false;
-    // The smallest entry is 35 bytes: a count beyond what the file holds is damage.
+    // Every entry takes at least 31 bytes (an empty code) and is read before the next is
+    // made: a count beyond what the file holds is damage found at its end, and the load never
+    // allocates for entries the bytes do not carry.
     for (int32_t i = 0; i < count; ++i) {
         auto stock = std::make_unique<HQAlarmStock>();
         stock->spare = 0;
@@ -263,8 +266,12 @@ int CHQAlarmManager::Load(const CString& path)
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    // A short or damaged file goes; what preceded the damage stays in effect.
-    ::DeleteFileA(path.GetString());
+    // A short or damaged file is set aside, not deleted; what preceded the damage stays in
+    // effect and the next save writes a whole file.
+    const CString aside = path + ".bad";
+    const bool moved = ::MoveFileExA(path.GetString(), aside.GetString(), MOVEFILE_REPLACE_EXISTING) != 0;
+    WriteErrorLog("Tickdesk", ".\\HQAlarmManager", __LINE__,
+                  moved ? "预警文件已损坏, 已改名为 HqAlarm.Dat.bad" : "预警文件已损坏, 无法改名");
     return 0;
 }
 
