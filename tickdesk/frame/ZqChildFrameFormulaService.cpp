@@ -203,6 +203,13 @@ int ClampedBatchSize()
 
 }  // namespace
 
+void CloseQuoteAlarmList()
+{
+    CDlgHQAlarmList* list = GetFormulaServiceState().quoteAlarmList;
+    if (list != nullptr && list->IsWindow())
+        list->DestroyWindow();  // deletes the list and its engine, which saves
+}
+
 void InstallQuoteAlarmHooks()
 {
     InstallToolFrameServices();
