@@ -213,20 +213,31 @@ control() {
   answer=${answer%$'\r'}
   [ "$answer" = ok ] || { echo "run.sh: control '$*' answered '$answer'" >&2; failed=1; return 1; }
 }
+# The program's pop-ups paint black on the desktop's root capture: a dialog's shot is taken
+# from its own X window (the whole screen when it has none).
+shot_window() {
+  local id
+  id=$(xwininfo -root -tree -display "$DISPLAY" | grep -F "\"$1\": (\"peltomark.exe\"" | awk '{print $1}' | head -1)
+  if [ -n "$id" ] && xwd -silent -display "$DISPLAY" -id "$id" | convert xwd:- "$build/$2"; then
+    echo "screenshot: $build/$2"
+  else
+    shot "$2"
+  fi
+}
 if [ $quoteserver -eq 1 ]; then
   after "the alarm settings" keys frame command 30023
   after "the alarm stock page" keys window 预警设置 tab 1
   after "the keyboard wizard over the stock page" keys window 预警设置 click 增加
   after "the wizard with 600000" keys focus type 600000
   after "the stock page with 600000" keys focus return
-  shot screenshot-alarm-setup.png
+  shot_window 预警设置 screenshot-alarm-setup.png
   after "the report after the alarm settings" keys window 预警设置 click 确定
   control price 1101 600000 +0%
   keys frame command 30022
   control price 1101 600000 +6%
   keys window 预警列表 shown
   settled "the alarm list" changed_from "" || true
-  shot screenshot-alarm.png
+  shot_window 预警列表 screenshot-alarm.png
 fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
