@@ -79,7 +79,7 @@ public:
     const std::vector<std::unique_ptr<HQAlarmHit>>& Hits() const { return m_hits; }
 
     // The watched keys appended to out while alarms run: how many.
-    int CopyWatchedStocks(std::vector<StockKey>* out) const;
+    virtual int CopyWatchedStocks(std::vector<StockKey>* out) const;
 
     uint32_t m_flags = kAlarmDefaultFlags;
     double m_thresholds[kAlarmThresholdCount] = {};

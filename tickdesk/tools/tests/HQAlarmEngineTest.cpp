@@ -377,6 +377,7 @@ class ThrowingEngine : public CHQAlarmManager {
 public:
     using CHQAlarmManager::CHQAlarmManager;
     int EvaluatePacket(const void*, size_t) override { throw std::runtime_error("evaluation"); }
+    int CopyWatchedStocks(std::vector<StockKey>*) const override { throw std::runtime_error("copy"); }
 };
 }  // namespace
 
@@ -410,6 +411,12 @@ TEST_F(AlarmEngineTest, ListNamesUnlistedStocksWithBlanksAndPromptsAFailingEvalu
     EXPECT_EQ(SendPush(failing->m_hWnd, Packet(0x0201, 1, {Record({.latest = 11000})})), -1);
     ASSERT_EQ(services.prompts.size(), 1u);
     EXPECT_EQ(services.prompts[0], "预警计算发生异常!");
+    std::vector<StockKey> watched;
+    EXPECT_EQ(AfxSendInProcess(failing->m_hWnd, ::RegisterWindowMessageA("Compile Data"), 7,
+                               reinterpret_cast<LPARAM>(&watched)),
+              0);
+    ASSERT_EQ(services.prompts.size(), 2u);
+    EXPECT_EQ(services.prompts[1], "7:预警消息响应发生异常!");
     failing->DestroyWindow();
     SetAlarmSoundPlayer(previous);
 }
