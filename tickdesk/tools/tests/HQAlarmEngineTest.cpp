@@ -401,6 +401,7 @@ TEST_F(AlarmEngineTest, ListNamesUnlistedStocksWithBlanksAndPromptsAFailingEvalu
     EXPECT_STREQ(text, "699999");
     ListView_GetItemText(rows, 0, 1, text, sizeof text);
     EXPECT_STREQ(text, "___") << "no entry: no borrowed name";
+    EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(rows, LVSIL_SMALL)), 4) << "the marks of bitmap 7107";
     EXPECT_TRUE(services.prompts.empty());
     list->DestroyWindow();
 
