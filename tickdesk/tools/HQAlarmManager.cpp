@@ -110,6 +110,9 @@ struct QuoteValues {
     int64_t bids, asks;
     uint32_t hand;
     uint16_t minuteOffset;
+    // Index, futures and outer-market records end before the stock's order book and shares per
+    // hand: those read as absent, and the checks built on them do not run.
+    bool hasBook, hasHand;
 };
 
 QuoteValues ReadQuote(const uint8_t* record, size_t size)
@@ -128,6 +131,8 @@ QuoteValues ReadQuote(const uint8_t* record, size_t size)
     }
     const int32_t hand = ValueInside<int32_t>(record, size, kSharesPerHand);
     q.hand = hand > 0 ? static_cast<uint32_t>(hand) : 100u;
+    q.hasBook = LiesInside(size, kBidVolumes, kSharesPerHand - kBidVolumes);
+    q.hasHand = LiesInside(size, kSharesPerHand, sizeof(int32_t));
     return q;
 }
 
@@ -324,21 +329,21 @@ int CHQAlarmManager::EvaluateStock(const uint8_t* record, size_t recordSize, HQA
             check(true, "冲破上破价预警");
         else
             check(yuan < stock->lower, "冲破下破价预警");
-        const double amount = BigOrderAmount(q, yuan);
+        const double amount = q.hasHand ? BigOrderAmount(q, yuan) : 0.0;
         const double* t = m_thresholds;
-        if (m_flags & kAlarmBigOrderAmount)
+        if ((m_flags & kAlarmBigOrderAmount) && q.hasHand)
             check(Above(amount, t[kThresholdBigOrderAmount]), "大笔限值预警");
-        if (m_flags & kAlarmBigOrderShare)
+        if ((m_flags & kAlarmBigOrderShare) && q.hasHand)
             check(Above(BigOrderShare(q), t[kThresholdBigOrderShare]), "大笔份额预警");
-        if (m_flags & kAlarmBigTradeMove)
+        if ((m_flags & kAlarmBigTradeMove) && q.hasHand)
             check(Above(amount, t[kThresholdBigOrderAmount]) &&
                       Above(VolumeRatio(key, q), t[kThresholdBigTradeMove]),
                   "单笔升跌预警");
-        if (m_flags & kAlarmOrderDifference)
+        if ((m_flags & kAlarmOrderDifference) && q.hasBook && q.hasHand)
             check(Above(static_cast<double>((q.bids - q.asks) / static_cast<int64_t>(q.hand)),
                         t[kThresholdOrderDifference]),
                   "委差预警");
-        if (m_flags & kAlarmOrderRatio) {
+        if ((m_flags & kAlarmOrderRatio) && q.hasBook) {
             const int64_t both = q.bids + q.asks;
             check(both > 0 && Above((q.bids - q.asks) * 100.0 / both, t[kThresholdOrderRatio]), "委比预警");
         }
@@ -362,7 +367,7 @@ int CHQAlarmManager::EvaluateStock(const uint8_t* record, size_t recordSize, HQA
     if (fired) {
         hit.reason = reason;
         hit.price = yuan;
-        hit.hands = static_cast<int32_t>(q.tradeVolume / q.hand);
+        hit.hands = q.hasHand ? static_cast<int32_t>(q.tradeVolume / q.hand) : 0;
         const int minute = OffsetToClockMinute(key.type, q.minuteOffset, nullptr);
         hit.time = minute / 60 * 100 + minute % 60;
         hit.key = key;

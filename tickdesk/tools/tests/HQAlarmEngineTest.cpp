@@ -144,6 +144,30 @@ TEST_F(AlarmEngineTest, ChecksAndTheirReasons)
     EXPECT_EQ(engine->Hits().size(), 0u);
 }
 
+TEST_F(AlarmEngineTest, AnIndexRecordHasNoOrderBookNorSharesPerHand)
+{
+    // The index's record ends 80 bytes after the common part: the stock's order book and
+    // shares per hand would lie beyond it.
+    const StockKey index = FixtureKey(0x1100, "000001");
+    auto watched = std::make_unique<HQAlarmStock>();
+    watched->Init(index, 0, 10.0, 0.05);
+    engine->Stocks().push_back(std::move(watched));
+    std::vector<uint8_t> record = Record({.latest = 11000, .total = 1000000, .trade = 600000, .bid = 20000});
+    PutValue(record.data(), 0, index);
+    record.resize(192 + 80);
+    engine->m_flags = kAlarmOrderRatio | kAlarmOrderDifference | kAlarmBigOrderAmount | kAlarmBigOrderShare |
+                      kAlarmBigTradeMove;
+    HQAlarmHit hit;
+    ASSERT_EQ(engine->EvaluateStock(record.data(), record.size(), hit), 1);
+    EXPECT_EQ(hit.reason, "冲破上破价预警") << "no order-book or big-order alarm for an index";
+    EXPECT_EQ(hit.hands, 0);
+    // The same values in a stock's record fire them.
+    std::vector<uint8_t> stock = Record({.latest = 11000, .total = 1000000, .trade = 600000, .bid = 20000});
+    ASSERT_EQ(engine->EvaluateStock(stock.data(), stock.size(), hit), 1);
+    EXPECT_EQ(hit.reason, "冲破上破价预警|大笔限值预警|大笔份额预警|委差预警|委比预警");
+    EXPECT_EQ(hit.hands, 6000);
+}
+
 TEST_F(AlarmEngineTest, PacketFilesHitsWithoutDuplicates)
 {
     const Quote high{.latest = 11000, .total = 10000000, .trade = 250, .minute = 121};
