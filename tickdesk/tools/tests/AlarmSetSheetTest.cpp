@@ -251,7 +251,7 @@ std::vector<uint8_t> PushOf(const char* code, int32_t latest)
 TEST_F(AlarmSheetTest, OpeningCutsTheTabStripAndSwapsTheButtons)
 {
     CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
-    RECT tab{}, limit = {0, 0, 0, 32}, ok{}, cancel{}, page{};
+    RECT tab{}, limit = {0, 0, 0, 32}, ok{}, cancel{}, page{}, add{}, popUp{}, list{}, pageClient{};
     bool applyHidden = false;
     std::string okText, cancelText;
     int columns[4] = {};
@@ -267,6 +267,10 @@ TEST_F(AlarmSheetTest, OpeningCutsTheTabStripAndSwapsTheButtons)
         cancelText = Text(sheet.m_hWnd, IDCANCEL);
         ::GetWindowRect(sheet.StockPage().m_hWnd, &page);
         ::MapWindowPoints(NULL, sheet.m_hWnd, reinterpret_cast<POINT*>(&page), 2);
+        add = ChildRect(sheet.StockPage().m_hWnd, kAlarmStockAdd);
+        popUp = ChildRect(sheet.StockPage().m_hWnd, kAlarmStockPopUp);
+        list = ChildRect(sheet.StockPage().m_hWnd, kAlarmStockRows);
+        ::GetClientRect(sheet.StockPage().m_hWnd, &pageClient);
         for (int i = 0; i < 4; ++i)
             columns[i] = static_cast<int>(
                 ::SendMessageA(::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows), LVM_GETCOLUMNWIDTH, i, 0));
@@ -285,6 +289,9 @@ TEST_F(AlarmSheetTest, OpeningCutsTheTabStripAndSwapsTheButtons)
     EXPECT_GE(ok.top, page.bottom) << "the buttons stay below the page";
     for (int width : columns)
         EXPECT_EQ(width, 80);
+    EXPECT_EQ(add.bottom, pageClient.bottom - 30) << "增加 30 pixels above the page's bottom";
+    EXPECT_LT(popUp.bottom, add.top) << "the pop-up box moved with it, above the buttons";
+    EXPECT_LT(list.bottom, popUp.top) << "and the list's bottom";
 }
 
 TEST_F(AlarmSheetTest, DuplicatesAreRefusedAndCancelWatchesNothingNew)
