@@ -97,6 +97,11 @@ keep_last_pages() {
   mv -f "${saved[@]}" "$last/"
 }
 keep_last_pages
+# The alarm road adds 600000 to the watched stocks: an earlier run's HqAlarm.Dat is moved to
+# build/run/HqAlarm.Dat.last, so that the road starts from no watched stock.
+if [ $quoteserver -eq 1 ] && [ -e "$build/bin/Setting/HqAlarm.Dat" ]; then
+  mv -f "$build/bin/Setting/HqAlarm.Dat" "$build/HqAlarm.Dat.last"
+fi
 start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
@@ -239,6 +244,39 @@ if [ $quoteserver -eq 1 ]; then
     echo "run.sh: the 资讯 item's news were not filed within $limit s" >&2
     failed=1
   fi
+fi
+# --quoteserver: the alarm road. 工具 -> 预警设置..., on 指定品种 增加 600000 through the keyboard
+# wizard (build/run/screenshot-alarm-setup.png), 确定, 工具 -> 预警开关; the server's price line
+# then moves 600000 past its upper break price and the alarm list pops up
+# (build/run/screenshot-alarm.png). The lines go to the control port of the server's log.
+control() {
+  local port answer=""
+  port=$(sed -n 's/^control //p' "$build/quoteserver.log" | head -1 | tr -d '\r')
+  if [ -z "$port" ] || ! exec 3<>"/dev/tcp/127.0.0.1/$port"; then
+    echo "run.sh: the quote server's control port is not open" >&2
+    failed=1
+    return 1
+  fi
+  printf '%s\n' "$*" >&3
+  read -r -t 10 answer <&3 || true
+  exec 3<&- 3>&-
+  answer=${answer%$'\r'}
+  [ "$answer" = ok ] || { echo "run.sh: control '$*' answered '$answer'" >&2; failed=1; return 1; }
+}
+if [ $quoteserver -eq 1 ]; then
+  after "the alarm settings" keys frame command 30023
+  after "the alarm stock page" keys window 预警设置 tab 1
+  after "the keyboard wizard over the stock page" keys window 预警设置 click 增加
+  after "the wizard with 600000" keys focus type 600000
+  after "the stock page with 600000" keys focus return
+  shot_window 预警设置 screenshot-alarm-setup.png
+  after "the report after the alarm settings" keys window 预警设置 click 确定
+  control price 1101 600000 +0%
+  keys frame command 30022
+  control price 1101 600000 +6%
+  keys window 预警列表 shown
+  settled "the alarm list" changed_from "" || true
+  shot_window 预警列表 screenshot-alarm.png
 fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do

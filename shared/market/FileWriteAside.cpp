@@ -99,9 +99,12 @@ bool FileWriteAside::Commit()
         Abandon();
         return false;
     }
+    // On disk before it takes the target's name: a crash after the move leaves the new
+    // bytes, never a shorter file.
+    const bool flushed = ::FlushFileBuffers(m_file) != 0;
     const bool closed = ::CloseHandle(m_file) != 0;
     m_file = INVALID_HANDLE_VALUE;
-    if (!closed || !Step() || !ReplaceTarget(m_temporary, m_path)) {
+    if (!flushed || !closed || !Step() || !ReplaceTarget(m_temporary, m_path)) {
         ::DeleteFileA(m_temporary);
         m_failed = true;
         return false;

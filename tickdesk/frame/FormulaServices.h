@@ -105,3 +105,5 @@ CString FormatAlertText(const AlertFiredRecord& record);
 
 // The quote alarm list's hooks: the active frame, the status bar and the list's end.
 void InstallQuoteAlarmHooks();
+// Destroys the quote alarm list while the program closes: its engine saves HqAlarm.Dat.
+void CloseQuoteAlarmList();

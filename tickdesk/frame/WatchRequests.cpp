@@ -98,7 +98,9 @@ int BuildWatchRequests(std::vector<uint8_t*>& packets, std::vector<uint16_t>& le
         for (StockEntry* pStock : g_orderBar())
             if (pStock != nullptr)
                 stocks.push_back(pStock);
-    if (stocks.empty())
+    // A watcher left with nothing to watch still sends its kinds' empty registrations: they
+    // end the watch the server keeps (alarms switched off).
+    if (stocks.empty() && !IsLive(g_pAlarmList) && !IsLive(g_pTicker))
         return 0;
     for (int kind = 1; kind <= kChannelCount; ++kind) {
         std::vector<StockKey> keys;

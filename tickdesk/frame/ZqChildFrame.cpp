@@ -20,6 +20,7 @@
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameDialogs.h"
@@ -344,6 +345,9 @@ void CZqChildFrame::OnDestroy()
     ReleaseBars();
     if (m_pPageBox && m_pPageBox->IsWindow())
         m_pPageBox->DestroyWindow();
+    // The alarms' watched stocks and extremes reach their file before the process ends.
+    if (IsProgramClosing())
+        CloseQuoteAlarmList();
     CMDIChildWnd::OnDestroy();
 }
 

@@ -33,6 +33,7 @@
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
@@ -138,12 +139,6 @@ LRESULT OpenIntervalAnalysis(CZqChildFrame* frame, const void* record)
                         reinterpret_cast<LPARAM>(record));
 }
 
-HWND ActiveFrameWindow()
-{
-    CZqChildFrame* frame = GetActiveChildFrame();
-    return frame != nullptr ? frame->GetSafeHwnd() : NULL;
-}
-
 void SendToStatusBar(CWnd* pStatus, WPARAM wParam)
 {
     if (pStatus != nullptr && pStatus->IsWindow())
@@ -208,9 +203,16 @@ int ClampedBatchSize()
 
 }  // namespace
 
+void CloseQuoteAlarmList()
+{
+    CDlgHQAlarmList* list = GetFormulaServiceState().quoteAlarmList;
+    if (list != nullptr && list->IsWindow())
+        list->DestroyWindow();  // deletes the list and its engine, which saves
+}
+
 void InstallQuoteAlarmHooks()
 {
-    SetAlarmFrameQuery(&ActiveFrameWindow);
+    InstallToolFrameServices();
     // The watch requests and the alarm switch ask the list while it lives.
     SetAlarmStatusQuery([]() -> HWND { return g_alarmStatusBar; });
     SetAlarmListGoneHook([](CDlgHQAlarmList* gone) {

@@ -14,6 +14,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "datastore/DataJobEngine.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/frame/GridFrameQueries.h"
 #include "tickdesk/frame/HistoryWindow.h"
 #include "tickdesk/frame/KeyboardLists.h"
@@ -69,6 +70,7 @@ void ComposeProgram()
     InstallExRightsQuery();
     SetMainLineKindQuery(GetMainLineKindCommand);  // menu 26009's radio mark
     // Installed by the windows that use them as well, for the pages tests build alone.
+    InstallToolFrameServices();  // the tool windows' active frame and error prompt
     InstallQuoteAlarmHooks();
     InstallTopPageLiveListener();
     InstallSplitViewServices();

@@ -1,6 +1,7 @@
 #include "tickdesk/tools/DlgHQAlarmList.h"
 #include "shared/market/SeamRegistry.h"
 #include "tickdesk/tools/DlgHQAlarmParam.h"
+#include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 #include <commctrl.h>
 #include <mmsystem.h>
@@ -32,7 +33,6 @@ END_MESSAGE_MAP()
 namespace {
 
 std::atomic<int> g_running{-1};
-AlarmFrameQuery g_frameQuery = nullptr;
 AlarmListGone g_goneHook = nullptr;
 AlarmFrameQuery g_statusQuery = nullptr;
 BOOL PlayWithSystem(LPCSTR lpszSound, DWORD dwFlags) { return ::PlaySoundA(lpszSound, NULL, dwFlags); }
@@ -58,11 +58,7 @@ UINT CommDataMessage()
 
 HWND StatusBar() { return g_statusQuery != nullptr ? g_statusQuery() : NULL; }
 
-HWND ActiveFrame()
-{
-    const HWND frame = g_frameQuery != nullptr ? g_frameQuery() : NULL;
-    return frame != NULL && ::IsWindow(frame) ? frame : NULL;
-}
+HWND ActiveFrame() { return GetToolActiveFrame(); }
 
 constexpr struct {
     const char* title;
@@ -73,13 +69,10 @@ constexpr struct {
 
 int GetAlarmRunning() { return g_running.load(); }
 void SetAlarmRunning(int nState) { g_running.store(nState); }
-ZQ_SEAM(AlarmFrameQuery);
-void SetAlarmFrameQuery(AlarmFrameQuery query) { ZQ_SEAM_SET(AlarmFrameQuery, query); g_frameQuery = query; }
 ZQ_SEAM(AlarmListGoneHook);
 void SetAlarmListGoneHook(AlarmListGone hook) { ZQ_SEAM_SET(AlarmListGoneHook, hook); g_goneHook = hook; }
 ZQ_SEAM(AlarmStatusQuery);
 void SetAlarmStatusQuery(AlarmFrameQuery query) { ZQ_SEAM_SET(AlarmStatusQuery, query); g_statusQuery = query; }
-HWND GetAlarmActiveFrame() { return ActiveFrame(); }
 
 AlarmSoundPlayer SetAlarmSoundPlayer(AlarmSoundPlayer player)
 {
@@ -90,6 +83,11 @@ AlarmSoundPlayer SetAlarmSoundPlayer(AlarmSoundPlayer player)
 
 CDlgHQAlarmList::CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef, const CString& alarmFile)
     : CVelBaseDialog(kAlarmListDialog, pParent, ppOwnerRef), m_engine(std::make_unique<CHQAlarmManager>(alarmFile))
+{
+}
+
+CDlgHQAlarmList::CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef, std::unique_ptr<CHQAlarmManager> engine)
+    : CVelBaseDialog(kAlarmListDialog, pParent, ppOwnerRef), m_engine(std::move(engine))
 {
 }
 
@@ -133,7 +131,7 @@ void CDlgHQAlarmList::OnDestroyed()
 }
 
 // "关闭" only hides: the alarms keep running.
-void CDlgHQAlarmList::OnCancel() { ShowWindow(SW_HIDE); }
+void CDlgHQAlarmList::OnCancel() { ShowWindowAnimated(SW_HIDE); }
 
 LRESULT CDlgHQAlarmList::SwitchAlarms(int nState)
 {
@@ -151,6 +149,18 @@ LRESULT CDlgHQAlarmList::OnCompileData(WPARAM wParam, LPARAM lParam)
     // Addresses come only from senders of this process.
     if (!AfxCameFromThisProcess(m_hWnd, CompileDataMessage(), wParam, lParam))
         return 0;
+    try {
+        return RunService(wParam, lParam);
+    } catch (...) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d:预警消息响应发生异常!", static_cast<int>(wParam));
+        ShowToolErrorPrompt(text);
+        return 0;
+    }
+}
+
+LRESULT CDlgHQAlarmList::RunService(WPARAM wParam, LPARAM lParam)
+{
     switch (wParam) {
     case 3:
         return SwitchAlarms(1);
@@ -196,7 +206,7 @@ LRESULT CDlgHQAlarmList::OnCommData(WPARAM wParam, LPARAM lParam)
     if (type != 0x0A03 && type != 0x0201)
         return 0;
     if (GetAlarmRunning() != 1) {
-        WriteRunLog("没运行预警");
+        WriteErrorLog("Tickdesk", ".\\DlgHQAlarmList", 411, "没运行预警");
         return 0;
     }
     try {
@@ -215,6 +225,7 @@ LRESULT CDlgHQAlarmList::OnCommData(WPARAM wParam, LPARAM lParam)
         return 1;
     } catch (...) {
         WriteRunLog("预警计算发生异常!");
+        ShowToolErrorPrompt("预警计算发生异常!");
         return -1;
     }
 }

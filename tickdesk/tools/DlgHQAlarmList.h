@@ -23,11 +23,8 @@ int GetAlarmRunning();
 // Writes the wanted state (the state is read by the answer road of the frame's thread only).
 void SetAlarmRunning(int nState);
 
-// The page frame the list notifies of a start or stop; set by the frame (null: none).
+// A window the alarm windows ask for (null: none).
 using AlarmFrameQuery = HWND (*)();
-void SetAlarmFrameQuery(AlarmFrameQuery query);
-// The page frame the alarm windows talk to, when it is a live window.
-HWND GetAlarmActiveFrame();
 
 // The main window's status bar, which blinks its alarm mark on "Compile Data" (0, 0) and stops
 // on (1, 1); set by the frame (null: none).
@@ -50,6 +47,8 @@ public:
     // The engine loads alarmFile (the program's HqAlarm.Dat when empty) and saves it when the
     // list object goes.
     CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef, const CString& alarmFile = CString());
+    // Over an engine of the caller's (tests).
+    CDlgHQAlarmList(CWnd* pParent, CDlgHQAlarmList** ppOwnerRef, std::unique_ptr<CHQAlarmManager> engine);
     ~CDlgHQAlarmList() override;
 
     BOOL OnInitDialog() override;
@@ -75,6 +74,7 @@ protected:
 
 private:
     LRESULT SwitchAlarms(int nState);
+    LRESULT RunService(WPARAM wParam, LPARAM lParam);
     void AddHitRow(const HQAlarmHit& hit, bool bNew);
     void Layout();
 

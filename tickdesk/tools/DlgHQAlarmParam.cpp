@@ -8,7 +8,8 @@
 
 CString AlarmStockName(const StockKey& key)
 {
-    const StockEntry* entry = FindStock(&key, true);
+    // Without fallback: the default entry would lend a stock that is not listed its name.
+    const StockEntry* entry = FindStock(&key, false);
     if (entry == nullptr)
         return "___";
     char name[kStockNameSize + 1] = {};

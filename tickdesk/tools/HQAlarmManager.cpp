@@ -9,6 +9,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/ReferenceFileBytes.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
@@ -109,6 +110,9 @@ struct QuoteValues {
     int64_t bids, asks;
     uint32_t hand;
     uint16_t minuteOffset;
+    // Index, futures and outer-market records end before the stock's order book and shares per
+    // hand: those read as absent, and the checks built on them do not run.
+    bool hasBook, hasHand;
 };
 
 QuoteValues ReadQuote(const uint8_t* record, size_t size)
@@ -127,6 +131,8 @@ QuoteValues ReadQuote(const uint8_t* record, size_t size)
     }
     const int32_t hand = ValueInside<int32_t>(record, size, kSharesPerHand);
     q.hand = hand > 0 ? static_cast<uint32_t>(hand) : 100u;
+    q.hasBook = LiesInside(size, kBidVolumes, kSharesPerHand - kBidVolumes);
+    q.hasHand = LiesInside(size, kSharesPerHand, sizeof(int32_t));
     return q;
 }
 
@@ -234,9 +240,11 @@ bool CHQAlarmManager::Deserialize(const uint8_t* bytes, size_t length)
     if (!in.Get(count) || !in.Get(flags))
         return false;
     m_flags = static_cast<uint32_t>(flags);
-    if (!in.Get(reserved))
+    if (!in.Get(reserved) || count < 0)
         return false;
-    // The smallest entry is 35 bytes: a count beyond what the file holds is damage.
+    // Every entry takes at least 31 bytes (an empty code) and is read before the next is
+    // made: a count beyond what the file holds is damage found at its end, and the load never
+    // allocates for entries the bytes do not carry.
     for (int32_t i = 0; i < count; ++i) {
         auto stock = std::make_unique<HQAlarmStock>();
         stock->spare = 0;
@@ -263,8 +271,12 @@ int CHQAlarmManager::Load(const CString& path)
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    // A short or damaged file goes; what preceded the damage stays in effect.
-    ::DeleteFileA(path.GetString());
+    // A short or damaged file is set aside, not deleted; what preceded the damage stays in
+    // effect and the next save writes a whole file.
+    const CString aside = path + ".bad";
+    const bool moved = ::MoveFileExA(path.GetString(), aside.GetString(), MOVEFILE_REPLACE_EXISTING) != 0;
+    WriteErrorLog("Tickdesk", ".\\HQAlarmManager", __LINE__,
+                  moved ? "预警文件已损坏, 已改名为 HqAlarm.Dat.bad" : "预警文件已损坏, 无法改名");
     return 0;
 }
 
@@ -317,21 +329,21 @@ int CHQAlarmManager::EvaluateStock(const uint8_t* record, size_t recordSize, HQA
             check(true, "冲破上破价预警");
         else
             check(yuan < stock->lower, "冲破下破价预警");
-        const double amount = BigOrderAmount(q, yuan);
+        const double amount = q.hasHand ? BigOrderAmount(q, yuan) : 0.0;
         const double* t = m_thresholds;
-        if (m_flags & kAlarmBigOrderAmount)
+        if ((m_flags & kAlarmBigOrderAmount) && q.hasHand)
             check(Above(amount, t[kThresholdBigOrderAmount]), "大笔限值预警");
-        if (m_flags & kAlarmBigOrderShare)
+        if ((m_flags & kAlarmBigOrderShare) && q.hasHand)
             check(Above(BigOrderShare(q), t[kThresholdBigOrderShare]), "大笔份额预警");
-        if (m_flags & kAlarmBigTradeMove)
+        if ((m_flags & kAlarmBigTradeMove) && q.hasHand)
             check(Above(amount, t[kThresholdBigOrderAmount]) &&
                       Above(VolumeRatio(key, q), t[kThresholdBigTradeMove]),
                   "单笔升跌预警");
-        if (m_flags & kAlarmOrderDifference)
+        if ((m_flags & kAlarmOrderDifference) && q.hasBook && q.hasHand)
             check(Above(static_cast<double>((q.bids - q.asks) / static_cast<int64_t>(q.hand)),
                         t[kThresholdOrderDifference]),
                   "委差预警");
-        if (m_flags & kAlarmOrderRatio) {
+        if ((m_flags & kAlarmOrderRatio) && q.hasBook) {
             const int64_t both = q.bids + q.asks;
             check(both > 0 && Above((q.bids - q.asks) * 100.0 / both, t[kThresholdOrderRatio]), "委比预警");
         }
@@ -355,7 +367,7 @@ int CHQAlarmManager::EvaluateStock(const uint8_t* record, size_t recordSize, HQA
     if (fired) {
         hit.reason = reason;
         hit.price = yuan;
-        hit.hands = static_cast<int32_t>(q.tradeVolume / q.hand);
+        hit.hands = q.hasHand ? static_cast<int32_t>(q.tradeVolume / q.hand) : 0;
         const int minute = OffsetToClockMinute(key.type, q.minuteOffset, nullptr);
         hit.time = minute / 60 * 100 + minute % 60;
         hit.key = key;

@@ -51,7 +51,7 @@ public:
     // Defaults, then the load of path (the program's alarm file when empty); the destructor
     // saves to the same path.
     explicit CHQAlarmManager(const CString& path = CString());
-    ~CHQAlarmManager();
+    virtual ~CHQAlarmManager();
     CHQAlarmManager(const CHQAlarmManager&) = delete;
     CHQAlarmManager& operator=(const CHQAlarmManager&) = delete;
 
@@ -70,7 +70,7 @@ public:
 
     // Every record of a real-time answer or push of length bytes: 1 when a new hit was
     // filed, 0 when none, -1 when a hit could not be allocated.
-    int EvaluatePacket(const void* packet, size_t length);
+    virtual int EvaluatePacket(const void* packet, size_t length);
     // One record of recordSize bytes: 1 when it raised an alarm (hit filled), else 0.
     int EvaluateStock(const uint8_t* record, size_t recordSize, HQAlarmHit& hit);
     // Appends the hit unless an equal one is listed: 1 appended, 0 dropped.
@@ -79,7 +79,7 @@ public:
     const std::vector<std::unique_ptr<HQAlarmHit>>& Hits() const { return m_hits; }
 
     // The watched keys appended to out while alarms run: how many.
-    int CopyWatchedStocks(std::vector<StockKey>* out) const;
+    virtual int CopyWatchedStocks(std::vector<StockKey>* out) const;
 
     uint32_t m_flags = kAlarmDefaultFlags;
     double m_thresholds[kAlarmThresholdCount] = {};

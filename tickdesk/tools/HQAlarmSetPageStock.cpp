@@ -1,11 +1,15 @@
 #include "tickdesk/tools/HQAlarmSetPageStock.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdio>
+#include <new>
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/DlgHQAlarmParam.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 #include "tickdesk/tools/WizardKeyRecord.h"
@@ -52,10 +56,14 @@ void CHQAlarmSetPageStock::CopyFromEngine(CHQAlarmManager* pEngine)
 {
     m_pEngine = pEngine;
     m_records.clear();
-    if (pEngine != nullptr)
-        for (const auto& stock : pEngine->Stocks())
-            if (stock != nullptr)
-                m_records.push_back(std::make_unique<HQAlarmStock>(*stock));
+    try {
+        if (pEngine != nullptr)
+            for (const auto& stock : pEngine->Stocks())
+                if (stock != nullptr)
+                    m_records.push_back(std::make_unique<HQAlarmStock>(*stock));
+    } catch (const std::bad_alloc&) {
+        WriteErrorLog("Tickdesk", ".\\HQAlarmSetPageStock", 445, "分配内存错误");
+    }
     m_bPopUp = GetAlarmPopupFlag() != 0;
 }
 
@@ -65,6 +73,10 @@ BOOL CHQAlarmSetPageStock::OnInitDialog()
     const HWND rows = ::GetDlgItem(m_hWnd, kAlarmStockRows);
     ListView_SetExtendedListViewStyle(rows, LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
     m_images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 3);
+    if (const HBITMAP marks = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(7107))) {
+        ImageList_AddMasked(m_images, marks, RGB(255, 255, 255));
+        ::DeleteObject(marks);
+    }
     ListView_SetImageList(rows, m_images, LVSIL_SMALL);
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
         LVCOLUMNA column{};
@@ -80,14 +92,59 @@ BOOL CHQAlarmSetPageStock::OnInitDialog()
     return TRUE;
 }
 
+BOOL CHQAlarmSetPageStock::OnSetActive()
+{
+    if (!m_bShown) {
+        m_bShown = true;
+        LayOut();
+    }
+    return CVelPropertyPage::OnSetActive();
+}
+
+// "增加" goes 30 pixels above the page's bottom; the other buttons, the pop-up box and the
+// list's bottom edge move with it.
+void CHQAlarmSetPageStock::LayOut()
+{
+    RECT page{}, add{};
+    ::GetClientRect(m_hWnd, &page);
+    const HWND addButton = ::GetDlgItem(m_hWnd, kAlarmStockAdd);
+    ::GetWindowRect(addButton, &add);
+    ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&add), 2);
+    const LONG move = page.bottom - 30 - add.bottom;
+    if (move == 0)
+        return;
+    for (UINT id : {kAlarmStockAdd, kAlarmStockDelete, kAlarmStockEdit, kAlarmStockClear, kAlarmStockPopUp}) {
+        const HWND control = ::GetDlgItem(m_hWnd, id);
+        RECT r{};
+        ::GetWindowRect(control, &r);
+        ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        ::SetWindowPos(control, NULL, r.left, r.top + move, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const HWND rows = ::GetDlgItem(m_hWnd, kAlarmStockRows);
+    RECT list{};
+    ::GetWindowRect(rows, &list);
+    ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
+    ::SetWindowPos(rows, NULL, 0, 0, list.right - list.left, std::max<LONG>(0, list.bottom - list.top + move),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CHQAlarmSetPageStock::FillList()
+{
+    try {
+        FillRows();
+    } catch (...) {
+        ShowToolErrorPrompt("列出预警数据发生异常!");
+    }
+}
+
+void CHQAlarmSetPageStock::FillRows()
 {
     const HWND rows = ::GetDlgItem(m_hWnd, kAlarmStockRows);
     ListView_DeleteAllItems(rows);
     for (size_t i = 0; i < m_records.size(); ++i) {
         const HQAlarmStock& record = *m_records[i];
         // A stock no longer in the tables gets no row.
-        if (FindStock(&record.key, true) == nullptr)
+        if (FindStock(&record.key, false) == nullptr)
             continue;
         char upper[32], lower[32];
         std::snprintf(upper, sizeof upper, "%.3f", record.upper);
@@ -145,9 +202,18 @@ BOOL CHQAlarmSetPageStock::AddStock(const StockEntry* pEntry)
             ToolMessageBox(m_hWnd, message, "提示", MB_OK | MB_ICONWARNING);
             return FALSE;
         }
-    auto record = std::make_unique<HQAlarmStock>();
-    record->Init(pEntry->key, static_cast<uint32_t>(-1), GetPrevCloseValue(pEntry->key, true), 0.05);
-    m_records.push_back(std::move(record));
+    try {
+        auto record = std::make_unique<HQAlarmStock>();
+        record->Init(pEntry->key, static_cast<uint32_t>(-1), GetPrevCloseValue(pEntry->key, true), 0.05);
+        m_records.push_back(std::move(record));
+    } catch (const std::bad_alloc&) {
+        std::snprintf(message, sizeof message, "加入股票%s(%s)不成功:未知的原因!", name, code.GetString());
+        ToolMessageBox(m_hWnd, message, "提示", MB_OK | MB_ICONWARNING);
+        return FALSE;
+    } catch (...) {
+        ShowToolErrorPrompt("预警股票加入异常!");
+        return FALSE;
+    }
     if (m_hWnd != NULL) {
         FillList();
         const HWND rows = ::GetDlgItem(m_hWnd, kAlarmStockRows);
@@ -164,16 +230,21 @@ LRESULT CHQAlarmSetPageStock::OnCompileDragData(WPARAM wParam, LPARAM lParam)
     static const UINT dragMessage = ::RegisterWindowMessageA("Compile Drag Data");
     if (lParam == 0 || !AfxCameFromThisProcess(m_hWnd, dragMessage, wParam, lParam))
         return -1;
-    const auto* info = reinterpret_cast<const DragStockInfo*>(lParam);
-    AddStock(FindStock(&info->key, true));
-    ::SetFocus(::GetDlgItem(m_hWnd, kAlarmStockRows));
-    return 1;
+    try {
+        const auto* info = reinterpret_cast<const DragStockInfo*>(lParam);
+        AddStock(FindStock(&info->key, false));
+        ::SetFocus(::GetDlgItem(m_hWnd, kAlarmStockRows));
+        return 1;
+    } catch (...) {
+        ShowToolErrorPrompt("预警股票加入发生异常!");
+        return -1;
+    }
 }
 
 // The keyboard wizard opens over the page; its stock comes back as "Compile Drag Data".
 void CHQAlarmSetPageStock::OnAdd()
 {
-    if (const HWND frame = GetAlarmActiveFrame()) {
+    if (const HWND frame = GetToolActiveFrame()) {
         WizardKeyRecord key{m_hWnd, 0};
         AfxSendInProcess(frame, CompileDataMessage(), 23, reinterpret_cast<LPARAM>(&key));
     }
@@ -183,7 +254,7 @@ BOOL CHQAlarmSetPageStock::PreTranslateMessage(MSG* pMsg)
 {
     // Typed letters and digits open the keyboard wizard over the page.
     if (pMsg->message == WM_CHAR && pMsg->wParam > ' ' && pMsg->wParam < 0x7F) {
-        if (const HWND frame = GetAlarmActiveFrame()) {
+        if (const HWND frame = GetToolActiveFrame()) {
             WizardKeyRecord key{m_hWnd, static_cast<int32_t>(pMsg->wParam)};
             if (AfxSendInProcess(frame, CompileDataMessage(), 23, reinterpret_cast<LPARAM>(&key)) != 0)
                 return TRUE;
@@ -239,12 +310,31 @@ void CHQAlarmSetPageStock::OnPopUp() { m_bPopUp = ::IsDlgButtonChecked(m_hWnd, k
 
 void CHQAlarmSetPageStock::OnOK()
 {
-    if (m_pEngine == nullptr)
+    if (!m_bShown)
         return;
-    auto& stocks = m_pEngine->Stocks();
-    stocks.clear();
-    for (const auto& record : m_records)
-        stocks.push_back(std::make_unique<HQAlarmStock>(*record));
+    if (m_pEngine == nullptr) {
+        WriteErrorLog("Tickdesk", ".\\HQAlarmSetPageStock", 541, "设置数据错误");
+        return;
+    }
+    // The engine went on evaluating while the sheet was open: its extremes and last volume are
+    // newer than the page's copies, which would fire a seen high or low again.
+    std::vector<std::unique_ptr<HQAlarmStock>> merged;
+    try {
+        for (const auto& record : m_records) {
+            if (record == nullptr)
+                continue;
+            const HQAlarmStock* current = m_pEngine->GetStock(record->key);
+            auto stock = std::make_unique<HQAlarmStock>(current != nullptr ? *current : *record);
+            stock->upper = record->upper;
+            stock->lower = record->lower;
+            merged.push_back(std::move(stock));
+        }
+    } catch (const std::bad_alloc&) {
+        // The engine keeps its list whole rather than a part of the page's.
+        WriteErrorLog("Tickdesk", ".\\HQAlarmSetPageStock", 564, "分配内存错误");
+        return;
+    }
+    m_pEngine->Stocks() = std::move(merged);
     SetAlarmPopupFlag(m_bPopUp ? 1 : 0);
     CVelPropertyPage::OnOK();
 }

@@ -24,7 +24,11 @@ class CHQAlarmSetPageStock : public CVelPropertyPage {
 public:
     CHQAlarmSetPageStock();
     BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    // Hands the page's stocks to the engine, only when the page was shown: a stock that stays
+    // watched keeps the engine's extremes and last volume and takes the page's break prices.
     void OnOK() override;
+    bool WasShown() const { return m_bShown; }
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void CopyFromEngine(CHQAlarmManager* pEngine);
@@ -46,11 +50,14 @@ protected:
 
 private:
     void FillList();
+    void FillRows();
+    void LayOut();
     void UpdateButtons();
     int SelectedRecord() const;
 
     CHQAlarmManager* m_pEngine = nullptr;
     std::vector<std::unique_ptr<HQAlarmStock>> m_records;
     bool m_bPopUp = true;
+    bool m_bShown = false;
     HIMAGELIST m_images = NULL;
 };

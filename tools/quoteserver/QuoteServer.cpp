@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include "commlib/PacketCompression.h"
@@ -40,6 +41,8 @@ constexpr uint16_t kPushRegistration = 0x0A02;
 constexpr uint16_t kScreenRegistration = 0x0A01;
 constexpr uint16_t kFuturesRegistration = 0x0A0A;
 constexpr uint16_t kInfoFileRequest = 0x0503;
+// The alarm watch: its stocks are pushed in the quote answer's form, one set per server kind.
+constexpr uint16_t kWatchRegistration = 0x0A03;
 constexpr size_t kMaxTypesKept = 4096;
 constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
 constexpr int kPollWaitMs = 20;
@@ -85,6 +88,18 @@ std::string FixedText(const uint8_t* at, size_t width)
 {
     const char* text = reinterpret_cast<const char*>(at);
     return std::string(text, strnlen(text, width));
+}
+
+// " 1101:600000 1201:000001".
+std::string KeysText(const std::vector<StockKey>& keys)
+{
+    std::string line;
+    for (const StockKey& key : keys) {
+        char text[24];
+        std::snprintf(text, sizeof text, " %04X:%s", key.type, key.GetCode().GetString());
+        line += text;
+    }
+    return line;
 }
 
 std::string Hex(uint16_t type)
@@ -480,10 +495,21 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFuturesRegistration:
         session.futuresKeys = RequestKeys(packet, length);
         return;
-    case kQuoteList:
+    case kWatchRegistration:
+        RegisterWatch(session, packet, length);
+        return;
+    case kQuoteList: {
         session.listKeys = RequestKeys(packet, length);
         session.sequence = packet[2];
+        // The watch's own quote request (the alarms ask for their stocks' quotes at once).
+        const std::vector<StockKey> watched = session.WatchStocks();
+        if (!watched.empty() && !session.listKeys.empty() &&
+            std::all_of(session.listKeys.begin(), session.listKeys.end(), [&](const StockKey& key) {
+                return std::find(watched.begin(), watched.end(), key) != watched.end();
+            }))
+            Log("session " + std::to_string(session.Id()) + " watch quotes:" + KeysText(session.listKeys));
         break;
+    }
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
@@ -751,6 +777,26 @@ void QuoteServer::PushCommentary()
             " session(s)");
 }
 
+void QuoteServer::RegisterWatch(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    const int kind = packet[3] >> 2;
+    std::vector<StockKey> keys = RequestKeys(packet, length);
+    const std::string who = "session " + std::to_string(session.Id()) + " watch";
+    if (keys.empty()) {
+        // The client's road clears the channel bits of a packet without a stock: an empty
+        // registration of no kind ends every kind's watch.
+        const size_t ended = kind == 0 ? session.watchKeys.size() : session.watchKeys.erase(kind);
+        if (kind == 0)
+            session.watchKeys.clear();
+        if (ended != 0)
+            Log(who + " ended");
+        return;
+    }
+    Log(who + ":" + KeysText(keys));
+    session.watchKeys[kind] = std::move(keys);
+    session.watchSequence = packet[2];
+}
+
 void QuoteServer::PushAll()
 {
     std::vector<StockKey> all;
@@ -759,6 +805,8 @@ void QuoteServer::PushAll()
             const std::vector<StockKey> mine = s->PushStocks();
             all.insert(all.end(), mine.begin(), mine.end());
             all.insert(all.end(), s->pushKeys.begin(), s->pushKeys.end());  // the indices move too
+            const std::vector<StockKey> watched = s->WatchStocks();
+            all.insert(all.end(), watched.begin(), watched.end());
         }
     if (all.empty())
         return;
@@ -770,9 +818,13 @@ void QuoteServer::PushAll()
         const std::vector<uint8_t> indices = shared_->market.BuildIndexPush(s->pushKeys, s->indexSequence);
         if (!indices.empty())
             s->SendPacket(indices);
+        const std::vector<uint8_t> watch =
+            shared_->market.BuildPush(s->WatchStocks(), s->watchSequence, kWatchRegistration);
+        if (!watch.empty())
+            s->SendPacket(watch);
         const std::vector<uint8_t> push = shared_->market.BuildPush(s->PushStocks(), s->sequence);
         if (push.empty()) {
-            if (!indices.empty() && !s->Flush())
+            if ((!indices.empty() || !watch.empty()) && !s->Flush())
                 s->CloseSocket();
             continue;
         }
@@ -890,7 +942,57 @@ std::string QuoteServer::RunCommand(const std::string& line)
         Log("control: check words changed by " + rest);
         return "ok";
     }
-    return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N, checkword N)";
+    if (word == "price")
+        return SetPrice(rest);
+    return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N, checkword N, "
+           "price MARKET CODE VALUE)";
+}
+
+// "MARKET CODE VALUE": the market word in hexadecimal, the six-character code, and the latest
+// price in price units or +N% / -N% of the previous close.
+std::string QuoteServer::SetPrice(const std::string& arguments)
+{
+    char market[16] = {}, code[16] = {}, value[32] = {}, tail = 0;
+    if (std::sscanf(arguments.c_str(), "%15s %15s %31s %c", market, code, value, &tail) != 3)
+        return "error: price takes MARKET CODE VALUE";
+    char* end = nullptr;
+    const unsigned long word = std::strtoul(market, &end, 16);
+    if (*end != 0 || word == 0 || word > 0xFFFF)
+        return "error: the market is a hexadecimal word";
+    if (std::strlen(code) != 6)
+        return "error: the code has six characters";
+    const StockKey key = [&] {
+        StockKey k{};
+        k.type = static_cast<MarketType>(word);
+        k.SetCode(code);
+        return k;
+    }();
+    const size_t length = std::strlen(value);
+    double price = 0.0;
+    if (length > 2 && (value[0] == '+' || value[0] == '-') && value[length - 1] == '%') {
+        value[length - 1] = 0;
+        const double percent = std::strtod(value + 1, &end);
+        if (*end != 0 || !(percent >= 0.0 && percent <= 1000.0))
+            return "error: the change is +N% or -N%";
+        const int32_t close = shared_->market.PreviousClose(key);
+        if (close <= 0)
+            return "error: the stock has no previous close";
+        price = close * (1.0 + (value[0] == '+' ? percent : -percent) / 100.0);
+    } else {
+        price = std::strtod(value, &end);
+        if (*end != 0 || length == 0)
+            return "error: the value is a price or +N% / -N%";
+    }
+    if (!(price >= 1.0 && price <= 2.0e9))
+        return "error: the price is out of range";
+    const int32_t units = static_cast<int32_t>(price + 0.5);
+    std::string why;
+    if (!shared_->market.SetLatestPrice(key, units, why))
+        return "error: " + why;
+    char text[64];
+    std::snprintf(text, sizeof text, "control: price %04lX:%s %d", word, code, units);
+    Log(text);
+    return "ok";
 }
 
 void QuoteServer::Publish()
@@ -903,6 +1005,7 @@ void QuoteServer::Publish()
         i.user = s->user;
         i.requestTypes = s->requestTypes;
         i.pushKeys = s->pushKeys;
+        i.watchKeys = s->WatchStocks();
         info.push_back(std::move(i));
     }
     std::lock_guard<std::mutex> guard(infoLock_);

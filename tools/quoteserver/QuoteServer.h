@@ -63,6 +63,7 @@ public:
         std::string user;
         std::vector<uint16_t> requestTypes;
         std::vector<StockKey> pushKeys;  // the stocks of the newest 0x0A02 registration
+        std::vector<StockKey> watchKeys; // of the 0x0A03 registrations
     };
     std::vector<SessionInfo> Sessions() const;
     int Pushes() const { return pushes_; }
@@ -89,6 +90,8 @@ private:
     void ServeControl(ControlClient& client);
     std::string RunCommand(const std::string& line);
     void PushAll();
+    void RegisterWatch(QuoteSession& session, const uint8_t* packet, size_t length);
+    std::string SetPrice(const std::string& arguments);
     void PushCommentary();
     void AnswerFile(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerUpdate(QuoteSession& session, const uint8_t* packet, size_t length);

@@ -93,3 +93,14 @@ std::vector<StockKey> QuoteSession::PushStocks() const
                 all.push_back(key);
     return all;
 }
+
+std::vector<StockKey> QuoteSession::WatchStocks() const
+{
+    std::vector<StockKey> all;
+    std::set<std::string> seen;
+    for (const auto& [kind, keys] : watchKeys)
+        for (const StockKey& key : keys)
+            if (seen.insert(std::string(reinterpret_cast<const char*>(&key), sizeof key)).second)
+                all.push_back(key);
+    return all;
+}

@@ -4,6 +4,7 @@
 #include <winsock2.h>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 #include "commlib/StreamFramer.h"
@@ -43,6 +44,13 @@ public:
     std::vector<StockKey> listKeys, reportKeys, pushKeys;
     std::vector<StockKey> screenKeys, futuresKeys;  // 0x0A01 and 0x0A0A registrations
     std::vector<uint16_t> requestTypes;  // in arrival order (the first ones)
+    // The watch registrations (0x0A03), one set per server kind; an empty one ends its kind's
+    // (one of no kind ends them all).
+    std::map<int, std::vector<StockKey>> watchKeys;
+    uint8_t watchSequence = 0;
+
+    // The stocks of every kind's watch, each once.
+    std::vector<StockKey> WatchStocks() const;
 
     // The stocks its pushes carry: newest 0x0201, 0x0203, 0x0A01 and 0x0A0A, each once (the
     // 0x0A02 registration's indices get the index answer).

@@ -201,9 +201,39 @@ std::vector<uint8_t> ServerMarket::BuildInitAnswer(const uint8_t* request, size_
 void ServerMarket::Walk(const std::vector<StockKey>& keys)
 {
     std::set<std::string> done;
-    for (const StockKey& key : keys)
-        if (done.insert(std::string(reinterpret_cast<const char*>(&key), sizeof key)).second)
+    for (const StockKey& key : keys) {
+        const std::string id(reinterpret_cast<const char*>(&key), sizeof key);
+        // A price just set stays for one push, so the push carries it as set.
+        if (done.insert(id).second && pinned_.erase(id) == 0)
             WalkOne(key);
+    }
+}
+
+int32_t ServerMarket::PreviousClose(const StockKey& key) const
+{
+    const StockEntry* stock = FindStock(&key, false);
+    return stock != nullptr && stock->previousClose > 0 ? stock->previousClose : 0;
+}
+
+bool ServerMarket::SetLatestPrice(const StockKey& key, int32_t price, std::string& error)
+{
+    uint8_t record[kRecordSize];
+    if (FindStock(&key, false) == nullptr || !ReadStockRecord(key, record)) {
+        error = "no such stock";
+        return false;
+    }
+    if (price <= 0) {
+        error = "the price must be positive";
+        return false;
+    }
+    int32_t q[3];
+    std::memcpy(q, record + kQuoteOffset + 4, sizeof q);  // high, low, latest
+    q[0] = std::max(q[0], price);
+    q[1] = q[1] > 0 ? std::min(q[1], price) : price;
+    q[2] = price;
+    StoreOf(key)->WriteRecordPart(key, q, kQuoteOffset - kMinuteStateOffset + 4, sizeof q);
+    pinned_.insert(std::string(reinterpret_cast<const char*>(&key), sizeof key));
+    return true;
 }
 
 void ServerMarket::WalkOne(const StockKey& key)
@@ -245,7 +275,7 @@ void ServerMarket::WalkOne(const StockKey& key)
     store->WriteRecordPart(key, &volume, kLastTradeVolumeAt, sizeof volume);
 }
 
-std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const
+std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, uint8_t sequence, uint16_t type) const
 {
     std::vector<uint8_t> out(kPacketHeaderSize, 0);
     uint32_t count = 0;
@@ -265,7 +295,6 @@ std::vector<uint8_t> ServerMarket::BuildPush(const std::vector<StockKey>& keys, 
     }
     if (count == 0)
         return {};
-    const uint16_t type = 0x0A01;
     std::memcpy(&out[0], &type, 2);
     out[2] = sequence;
     std::memcpy(&out[16], &count, 4);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 #include "shared/market/StockKey.h"
@@ -41,7 +42,14 @@ public:
     void Walk(const std::vector<StockKey>& keys);
     // The push 0x0A01 of the stocks: 32-bit count at +16, then per stock the 192-byte common
     // part and the market part, as quote answers lay them out. Empty when none is found.
-    std::vector<uint8_t> BuildPush(const std::vector<StockKey>& keys, uint8_t sequence) const;
+    // type 0x0A03 gives the watch push of the same form.
+    std::vector<uint8_t> BuildPush(const std::vector<StockKey>& keys, uint8_t sequence, uint16_t type = 0x0A01) const;
+    // Sets the latest price (price units) of a stock, lifting the day's high or low when it
+    // passes them; the next walk leaves it where it was set. False (with the reason) for a
+    // stock the market does not hold or a price that is not positive.
+    bool SetLatestPrice(const StockKey& key, int32_t price, std::string& error);
+    // The previous close of the stock (price units), 0 when it has none.
+    int32_t PreviousClose(const StockKey& key) const;
     // The market-wide trade push 0x0A01 (0x0A01 again at +4, 16-bit count at +16, 20-byte
     // records from +18: key, minute offset at +10, price, volume in shares): one big trade of
     // 400 to 799 lots per stock at its current price. Empty when none is found.
@@ -62,6 +70,7 @@ private:
 
     std::vector<uint16_t> words_;
     std::mt19937 random_{1};
+    std::set<std::string> pinned_;  // stocks whose price was set since the last walk
 };
 
 // The market group an initialisation request asks for, by its channel bits (quotes by default).

@@ -11,8 +11,13 @@
 //   shotkeys.exe above 公式管理            no keys: waits (at most 10 s) until the program's
 //                                        top-level window of that caption is shown above the
 //                                        main window; exit code 3 when it is not
+//   shotkeys.exe window 预警设置 tab 1     the program's dialog of that caption: a click on the
+//                                        tab of that index (from 0) of its tab strip
+//   shotkeys.exe window 预警设置 click 增加 the same dialog: its button of that text pressed
+//   shotkeys.exe window 预警列表 shown      exit code 0 once the program shows that window
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -138,6 +143,93 @@ bool ShownAbove(HWND hMain, const char* caption)
             return true;
     }
     return false;
+struct CaptionSearch {
+    DWORD process;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindByCaption(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<CaptionSearch*>(lParam);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hWnd, &process);
+    char text[128] = "";
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    if (process == search->process && ::IsWindowVisible(hWnd) && std::strcmp(text, search->caption) == 0) {
+        search->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindButtonByText(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<CaptionSearch*>(lParam);
+    char name[64] = "", text[128] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    if (lstrcmpiA(name, "Button") == 0 && ::IsWindowVisible(hWnd) && std::strcmp(text, search->caption) == 0) {
+        search->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A click in the middle of the tab: its rectangle is asked for in memory of the program's.
+bool ClickTab(HWND hTab, int index)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hTab, &process);
+    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (target == NULL)
+        return false;
+    void* remote = ::VirtualAllocEx(target, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    RECT rect = {};
+    DWORD_PTR result = 0;
+    const bool read = remote != nullptr &&
+                      ::SendMessageTimeoutA(hTab, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &result) &&
+                      result != 0 && ::ReadProcessMemory(target, remote, &rect, sizeof(rect), nullptr);
+    if (remote != nullptr)
+        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    ::CloseHandle(target);
+    if (!read)
+        return false;
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::PostMessageA(hTab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(hTab, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+// "window CAPTION tab N" and "window CAPTION click TEXT" on the program's dialog.
+int OnDialog(HWND hMain, int argc, char** argv)
+{
+    if (argc < 4)
+        return 2;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hMain, &process);
+    CaptionSearch dialog{process, argv[2], NULL};
+    ::EnumWindows(FindByCaption, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog.found == NULL)
+        return 2;
+    if (std::strcmp(argv[3], "shown") == 0)
+        return 0;
+    if (argc < 5)
+        return 2;
+    if (std::strcmp(argv[3], "tab") == 0) {
+        HWND hTab = ::FindWindowExA(dialog.found, NULL, "SysTabControl32", nullptr);
+        return hTab != NULL && ClickTab(hTab, std::atoi(argv[4])) ? 0 : 2;
+    }
+    if (std::strcmp(argv[3], "click") == 0) {
+        CaptionSearch button{process, argv[4], NULL};
+        ::EnumChildWindows(dialog.found, FindButtonByText, reinterpret_cast<LPARAM>(&button));
+        if (button.found == NULL)
+            return 2;
+        ::PostMessageA(button.found, BM_CLICK, 0, 0);
+        return 0;
+    }
+    return 2;
 }
 
 }  // namespace
@@ -155,6 +247,8 @@ int main(int argc, char** argv)
                 return 0;
         return 3;
     }
+    if (std::strcmp(argv[1], "window") == 0)
+        return OnDialog(hMain, argc, argv);
     HWND hFrame = ActivePageFrame(hMain);
     if (hFrame == NULL)
         return 2;

@@ -653,6 +653,19 @@ TEST(FrameWatch, TheWatchedSecuritiesArePushedPerServerKind)
         EXPECT_EQ(built.Bytes(static_cast<size_t>(kind)), PushPacket(0x0A03, kind, {})) << kind;
 }
 
+TEST(FrameWatch, AWatcherLeftWithNothingEndsTheWatchOfEveryKind)
+{
+    TestMarkets markets;
+    WatchWindow alarms({});  // alarms switched off: the list names no stock
+    SetQuoteAlarmListWindow(&alarms);
+    Packets built;
+    BuildWatchRequests(built.packets, built.lengths);
+    SetQuoteAlarmListWindow(nullptr);
+    ASSERT_EQ(built.packets.size(), 6u) << "one empty registration per kind, no quote request";
+    for (int kind = 1; kind <= 6; ++kind)
+        EXPECT_EQ(built.Bytes(static_cast<size_t>(kind - 1)), PushPacket(0x0A03, kind, {})) << kind;
+}
+
 TEST(FrameWatch, ManySecuritiesAreSplitSoThatNoLengthWraps)
 {
     TestMarkets markets;

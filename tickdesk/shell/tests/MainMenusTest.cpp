@@ -107,6 +107,24 @@ TEST_F(MainMenusTest, EachVariantStartsWithTheQuotesMenu)
     }
 }
 
+TEST_F(MainMenusTest, EachVariantsToolsMenuHoldsTheAlarmCommands)
+{
+    for (UINT id : {24101u, 24102u, 24103u, 24105u}) {
+        MenuOwner m(id);
+        HMENU tools = nullptr;
+        for (int i = 0; i < ::GetMenuItemCount(m.menu) && tools == nullptr; ++i) {
+            char text[32] = {};
+            ::GetMenuStringA(m.menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+            if (std::string(text) == "工具(&T)")
+                tools = ::GetSubMenu(m.menu, i);
+        }
+        ASSERT_NE(tools, nullptr) << id;
+        EXPECT_NE(Describe(tools).find("|-|预警开关(&O)=30022|预警设置...(&S)=30023|预警列表...(&L)=30024|-|"),
+                  std::string::npos)
+            << id << " " << Describe(tools);
+    }
+}
+
 TEST_F(MainMenusTest, MarketsWithoutStocksLoseTheirQuotesItems)
 {
     EXPECT_EQ(BuildMainMenu(), 0) << "no page: no variant";
@@ -240,7 +258,8 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(Describe(::GetSubMenu(tools, 2)), "宋体小=29100");
 
     OpenPopup(tools);
-    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板") << "no programs: the separator above them goes too";
+    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)")
+        << "no programs: the separator above them goes too";
 
     MenuOwner again(24101);
     HMENU tools2 = ::GetSubMenu(again.menu, 3);

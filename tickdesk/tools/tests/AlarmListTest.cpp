@@ -7,6 +7,7 @@
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/tests/ToolFrameStandIn.h"
 
 namespace {
 
@@ -14,13 +15,11 @@ UINT CompileData() { return ::RegisterWindowMessageA("Compile Data"); }
 
 using FrameStandIn = CompileDataRecorder;
 
-HWND g_frame = NULL;
-HWND TheFrame() { return g_frame; }
-
 }  // namespace
 
 TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
 {
+    ToolFrameStandIn services;
     FrameStandIn frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
     CDlgHQAlarmList* list = nullptr;
@@ -37,11 +36,9 @@ TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
     auto send = [&](WPARAM code, LPARAM argument) { return AfxSendInProcess(list->m_hWnd, CompileData(), code, argument); };
 
     SetAlarmRunning(-1);
-    SetAlarmFrameQuery(nullptr);
     EXPECT_EQ(send(3, 0), -1) << "no active page frame: nothing changes";
     EXPECT_EQ(GetAlarmRunning(), -1);
-    g_frame = frame.m_hWnd;
-    SetAlarmFrameQuery(&TheFrame);
+    services.frame = frame.m_hWnd;
     EXPECT_EQ(send(3, 0), 1);
     EXPECT_EQ(send(5, 0), 1);
     ASSERT_EQ(frame.seen.size(), 1u);
@@ -75,6 +72,5 @@ TEST(AlarmListTest, RunningStateWatchedStocksAndHiding)
     EXPECT_FALSE(::IsWindowVisible(list->m_hWnd));
     list->DestroyWindow();
     EXPECT_EQ(list, nullptr) << "the owner's pointer is cleared with the window";
-    SetAlarmFrameQuery(nullptr);
     frame.DestroyWindow();
 }

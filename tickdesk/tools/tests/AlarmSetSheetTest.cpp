@@ -16,6 +16,8 @@
 #include "tickdesk/tools/DlgHQAlarmParam.h"
 #include "tickdesk/tools/HQAlarmSetSheet.h"
 #include "tickdesk/tools/ToolMessageBox.h"
+#include "tickdesk/tools/tests/ToolFrameStandIn.h"
+#include "shared/market/PacketBytes.h"
 
 namespace {
 
@@ -34,8 +36,6 @@ void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD)
 }
 
 using FrameStandIn = CompileDataRecorder;
-HWND g_frame = NULL;
-HWND TheFrame() { return g_frame; }
 
 void Click(HWND dialog, UINT id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
@@ -55,8 +55,7 @@ protected:
         previousBox = SetToolMessageBox(&RecordMessage);
         g_messages.clear();
         ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
-        g_frame = frame.m_hWnd;
-        SetAlarmFrameQuery(&TheFrame);
+        services.frame = frame.m_hWnd;
         engine = std::make_unique<CHQAlarmManager>(CString(path.c_str()));
         auto stock = std::make_unique<HQAlarmStock>();
         stock->Init(FixtureKey(0x1101, "600000"), 0, 10.0, 0.05);
@@ -67,7 +66,7 @@ protected:
     {
         g_step = nullptr;
         engine.reset();
-        SetAlarmFrameQuery(nullptr);
+        SetAlarmParamRunner(nullptr);
         frame.DestroyWindow();
         SetToolMessageBox(previousBox);
         FreeAllMarkets();
@@ -76,6 +75,7 @@ protected:
     MarketTempFolder folder;
     std::string path = folder.File("HqAlarm.Dat");
     std::unique_ptr<CHQAlarmManager> engine;
+    ToolFrameStandIn services;
     FrameStandIn frame;
     ToolMessageBoxFn previousBox = nullptr;
 };
@@ -212,4 +212,163 @@ TEST_F(AlarmSheetTest, BreakPriceDialogChecksBothTexts)
             EXPECT_DOUBLE_EQ(stock.upper, 10.5) << "nothing written: " << c.upper;
         }
     }
+}
+
+namespace {
+
+RECT ChildRect(HWND parent, UINT id)
+{
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(parent, id), &r);
+    ::MapWindowPoints(NULL, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string Text(HWND parent, UINT id)
+{
+    char text[64] = {};
+    ::GetDlgItemTextA(parent, id, text, sizeof text);
+    return text;
+}
+
+// A push of one domestic stock record at the latest price (price units).
+std::vector<uint8_t> PushOf(const char* code, int32_t latest)
+{
+    std::vector<uint8_t> p(20 + 304);
+    PutValue<uint16_t>(p.data(), 0, 0x0A03);
+    PutValue<int32_t>(p.data(), 16, 1);
+    PutValue(p.data(), 20, FixtureKey(0x1101, code));
+    for (size_t at : {192u, 200u, 204u})
+        PutValue<int32_t>(p.data(), 20 + at, latest);
+    PutValue<uint32_t>(p.data(), 20 + 208, 100000);
+    PutValue<float>(p.data(), 20 + 212, 1e6f);
+    PutValue<int32_t>(p.data(), 20 + 296, 100);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(AlarmSheetTest, OpeningCutsTheTabStripAndSwapsTheButtons)
+{
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
+    RECT tab{}, limit = {0, 0, 0, 32}, ok{}, cancel{}, page{}, add{}, popUp{}, list{}, pageClient{};
+    bool applyHidden = false;
+    std::string okText, cancelText;
+    int columns[4] = {};
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        tab = ChildRect(sheet.m_hWnd, AFX_IDC_TAB_CONTROL);
+        ::MapDialogRect(sheet.m_hWnd, &limit);
+        ok = ChildRect(sheet.m_hWnd, IDOK);
+        cancel = ChildRect(sheet.m_hWnd, IDCANCEL);
+        applyHidden = !::IsWindowVisible(::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW));
+        okText = Text(sheet.m_hWnd, IDOK);
+        cancelText = Text(sheet.m_hWnd, IDCANCEL);
+        ::GetWindowRect(sheet.StockPage().m_hWnd, &page);
+        ::MapWindowPoints(NULL, sheet.m_hWnd, reinterpret_cast<POINT*>(&page), 2);
+        add = ChildRect(sheet.StockPage().m_hWnd, kAlarmStockAdd);
+        popUp = ChildRect(sheet.StockPage().m_hWnd, kAlarmStockPopUp);
+        list = ChildRect(sheet.StockPage().m_hWnd, kAlarmStockRows);
+        ::GetClientRect(sheet.StockPage().m_hWnd, &pageClient);
+        for (int i = 0; i < 4; ++i)
+            columns[i] = static_cast<int>(
+                ::SendMessageA(::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows), LVM_GETCOLUMNWIDTH, i, 0));
+        Click(sheet.m_hWnd, IDCANCEL);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_LE(tab.bottom - tab.top, limit.bottom) << "the tab strip is at most 32 dialog units";
+    EXPECT_TRUE(applyHidden);
+    EXPECT_EQ(okText, "确定");
+    EXPECT_EQ(cancelText, "取消");
+    EXPECT_EQ(cancel.right, tab.right) << "Cancel at Apply's place, the row's right end";
+    EXPECT_LT(ok.right, cancel.left) << "OK at Cancel's place, left of it";
+    EXPECT_EQ(ok.top, cancel.top);
+    EXPECT_GE(ok.top, page.bottom) << "the buttons stay below the page";
+    for (int width : columns)
+        EXPECT_EQ(width, 80);
+    EXPECT_EQ(add.bottom, pageClient.bottom - 30) << "增加 30 pixels above the page's bottom";
+    EXPECT_LT(popUp.bottom, add.top) << "the pop-up box moved with it, above the buttons";
+    EXPECT_LT(list.bottom, popUp.top) << "and the list's bottom";
+}
+
+TEST_F(AlarmSheetTest, DuplicatesAreRefusedAndCancelWatchesNothingNew)
+{
+    engine->Stocks().clear();
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
+    int rows = -1;
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        Drop(sheet.StockPage(), "600000");
+        Drop(sheet.StockPage(), "600000");
+        rows = ListView_GetItemCount(::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows));
+        Click(sheet.m_hWnd, IDCANCEL);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(rows, 1);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "加入股票浦发银行(600000)不成功:已经存在!");
+    EXPECT_TRUE(engine->Stocks().empty()) << "added, then cancelled: not watched";
+}
+
+TEST_F(AlarmSheetTest, ClearThenOkEmptiesTheEngineAndTheFile)
+{
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        Click(sheet.StockPage().m_hWnd, kAlarmStockClear);  // the message box answers Yes
+        Click(sheet.m_hWnd, IDOK);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(engine->Stocks().empty());
+    CHQAlarmManager reread(CString(path.c_str()));
+    EXPECT_TRUE(reread.Stocks().empty());
+    EXPECT_EQ(ReadI32(reinterpret_cast<const uint8_t*>(MarketTempFolder::ReadBytes(path).data()) + 64), 0);
+}
+
+namespace {
+INT_PTR WidenBreakPrices(CWnd*, HQAlarmStock* stock)
+{
+    stock->upper = 12.0;
+    stock->lower = 8.0;
+    return IDOK;
+}
+}  // namespace
+
+TEST_F(AlarmSheetTest, OkKeepsTheHighTheEngineSawWhileTheSheetWasOpen)
+{
+    HQAlarmStock& watched = *engine->Stocks()[0];
+    ASSERT_EQ(watched.highest, 10000);
+    SetAlarmParamRunner(&WidenBreakPrices);
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
+    int filedWhileOpen = -1;
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        const auto push = PushOf("600000", 10300);
+        filedWhileOpen = engine->EvaluatePacket(push.data(), push.size());
+        const HWND rows = ::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows);
+        ListView_SetItemState(rows, 0, LVIS_SELECTED, LVIS_SELECTED);
+        Click(sheet.StockPage().m_hWnd, kAlarmStockEdit);
+        Click(sheet.m_hWnd, IDOK);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(filedWhileOpen, 1) << "a new high while the sheet was open";
+    ASSERT_EQ(engine->Stocks().size(), 1u);
+    EXPECT_EQ(engine->Stocks()[0]->highest, 10300) << "the engine's high, not the page's copy";
+    EXPECT_DOUBLE_EQ(engine->Stocks()[0]->upper, 12.0) << "the edited break prices reach the engine";
+    EXPECT_DOUBLE_EQ(engine->Stocks()[0]->lower, 8.0);
+    const auto again = PushOf("600000", 10300);
+    EXPECT_EQ(engine->EvaluatePacket(again.data(), again.size()), 0) << "the same price files no new hit";
+    EXPECT_EQ(engine->Hits().size(), 1u);
 }

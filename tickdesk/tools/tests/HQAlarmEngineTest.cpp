@@ -7,16 +7,19 @@
 #include <commctrl.h>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/FileWriteAside.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/tests/GuardedBuffer.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
 #include "tickdesk/tools/HQAlarmManager.h"
+#include "tickdesk/tools/tests/ToolFrameStandIn.h"
 
 namespace {
 
@@ -141,6 +144,30 @@ TEST_F(AlarmEngineTest, ChecksAndTheirReasons)
     EXPECT_EQ(engine->Hits().size(), 0u);
 }
 
+TEST_F(AlarmEngineTest, AnIndexRecordHasNoOrderBookNorSharesPerHand)
+{
+    // The index's record ends 80 bytes after the common part: the stock's order book and
+    // shares per hand would lie beyond it.
+    const StockKey index = FixtureKey(0x1100, "000001");
+    auto watched = std::make_unique<HQAlarmStock>();
+    watched->Init(index, 0, 10.0, 0.05);
+    engine->Stocks().push_back(std::move(watched));
+    std::vector<uint8_t> record = Record({.latest = 11000, .total = 1000000, .trade = 600000, .bid = 20000});
+    PutValue(record.data(), 0, index);
+    record.resize(192 + 80);
+    engine->m_flags = kAlarmOrderRatio | kAlarmOrderDifference | kAlarmBigOrderAmount | kAlarmBigOrderShare |
+                      kAlarmBigTradeMove;
+    HQAlarmHit hit;
+    ASSERT_EQ(engine->EvaluateStock(record.data(), record.size(), hit), 1);
+    EXPECT_EQ(hit.reason, "冲破上破价预警") << "no order-book or big-order alarm for an index";
+    EXPECT_EQ(hit.hands, 0);
+    // The same values in a stock's record fire them.
+    std::vector<uint8_t> stock = Record({.latest = 11000, .total = 1000000, .trade = 600000, .bid = 20000});
+    ASSERT_EQ(engine->EvaluateStock(stock.data(), stock.size(), hit), 1);
+    EXPECT_EQ(hit.reason, "冲破上破价预警|大笔限值预警|大笔份额预警|委差预警|委比预警");
+    EXPECT_EQ(hit.hands, 6000);
+}
+
 TEST_F(AlarmEngineTest, PacketFilesHitsWithoutDuplicates)
 {
     const Quote high{.latest = 11000, .total = 10000000, .trade = 250, .minute = 121};
@@ -222,6 +249,72 @@ TEST_F(AlarmEngineTest, AlarmFileBytesRoundTripAndDamage)
     SetAlarmPopupFlag(1);
 }
 
+TEST_F(AlarmEngineTest, DamagedFileIsSetAsideKeepingWhatPrecededTheCut)
+{
+    Watch("600001");
+    engine->m_thresholds[kThresholdRise] = 7.5;
+    engine->m_flags = 0x1B;
+    const std::vector<uint8_t> image = engine->Serialize();
+    ASSERT_EQ(image.size(), 76u + 2 * 37u + 4u);
+    const std::string path = folder.File("cut.Dat");
+    // Cut inside the second entry.
+    const std::string cutBytes(image.begin(), image.begin() + 76 + 37 + 20);
+    MarketTempFolder::WriteBytes(path, cutBytes);
+    MarketTempFolder::WriteBytes(path + ".bad", "an older damaged file");
+    {
+        CHQAlarmManager loaded(path.c_str());
+        EXPECT_DOUBLE_EQ(loaded.m_thresholds[kThresholdRise], 7.5);
+        EXPECT_EQ(loaded.m_flags, 0x1Bu);
+        ASSERT_EQ(loaded.Stocks().size(), 1u) << "the entry before the cut is in effect";
+        EXPECT_EQ(loaded.Stocks()[0]->key, FixtureKey(0x1101, "600000"));
+        EXPECT_FALSE(MarketTempFolder::Exists(path));
+        EXPECT_EQ(MarketTempFolder::ReadBytes(path + ".bad"), cutBytes) << "set aside, the older one replaced";
+    }  // the engine's save writes a whole file
+    CHQAlarmManager again(path.c_str());
+    EXPECT_EQ(again.Stocks().size(), 1u);
+    const std::string saved = MarketTempFolder::ReadBytes(path);
+    EXPECT_EQ(saved.size(), 76u + 37u + 4u);
+    CHQAlarmManager check(CString(folder.File("none.Dat").c_str()));
+    EXPECT_EQ(check.Load(path.c_str()), 1) << "the next save writes a file that loads whole";
+
+    // Counts no file can hold: damage, found without allocating for them.
+    for (int32_t count : {-1, 0x7FFFFFFF, 3}) {
+        std::vector<uint8_t> lying = image;
+        PutValue(lying.data(), 64, count);
+        MarketTempFolder::WriteBytes(path, std::string(lying.begin(), lying.end()));
+        CHQAlarmManager damaged(CString(folder.File("fresh" + std::to_string(count) + ".Dat").c_str()));
+        EXPECT_EQ(damaged.Load(path.c_str()), 0) << count;
+        EXPECT_LE(damaged.Stocks().size(), 2u) << count;
+        EXPECT_TRUE(MarketTempFolder::Exists(path + ".bad")) << count;
+    }
+    SetAlarmPopupFlag(1);
+}
+
+TEST_F(AlarmEngineTest, SaveFailingAtAnyStepLeavesTheEarlierFile)
+{
+    const std::string path = folder.File("steps.Dat");
+    ASSERT_EQ(engine->Save(path.c_str()), 1);
+    const std::string earlier = MarketTempFolder::ReadBytes(path);
+    Watch("600001");
+    int steps = 0;
+    FileWriteAside::SetFailureHook([&](int) {
+        ++steps;
+        return false;
+    });
+    ASSERT_EQ(engine->Save(path.c_str()), 1);
+    ASSERT_GE(steps, 3);
+    MarketTempFolder::WriteBytes(path, earlier);
+    for (int failing = 0; failing < steps; ++failing) {
+        FileWriteAside::SetFailureHook([failing](int step) { return step == failing; });
+        EXPECT_EQ(engine->Save(path.c_str()), 0) << "step " << failing;
+        EXPECT_EQ(MarketTempFolder::ReadBytes(path), earlier) << "step " << failing;
+        EXPECT_FALSE(MarketTempFolder::Exists(path + ".tmp")) << "step " << failing;
+    }
+    FileWriteAside::SetFailureHook(nullptr);
+    EXPECT_EQ(engine->Save(path.c_str()), 1);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(path).size(), earlier.size() + 37u);
+}
+
 namespace {
 std::vector<std::string> g_sounds;
 BOOL RecordSound(LPCSTR sound, DWORD flags)
@@ -300,4 +393,55 @@ TEST_F(AlarmEngineTest, ListTakesPushesWhileAlarmsRun)
     SetAlarmSoundPlayer(previous);
     SetAlarmStatusQuery(nullptr);
     status.DestroyWindow();
+}
+
+namespace {
+// An engine whose evaluation fails.
+class ThrowingEngine : public CHQAlarmManager {
+public:
+    using CHQAlarmManager::CHQAlarmManager;
+    int EvaluatePacket(const void*, size_t) override { throw std::runtime_error("evaluation"); }
+    int CopyWatchedStocks(std::vector<StockKey>*) const override { throw std::runtime_error("copy"); }
+};
+}  // namespace
+
+TEST_F(AlarmEngineTest, ListNamesUnlistedStocksWithBlanksAndPromptsAFailingEvaluation)
+{
+    ToolFrameStandIn services;
+    const AlarmSoundPlayer previous = SetAlarmSoundPlayer(&RecordSound);
+    const std::string file = folder.File("blank.Dat");
+    Watch("699999");  // not in the tables
+    engine->Save(file.c_str());
+    CDlgHQAlarmList* list = nullptr;
+    auto* made = new CDlgHQAlarmList(nullptr, &list, file.c_str());
+    ASSERT_TRUE(made->Create(kAlarmListDialog, nullptr));
+    list = made;
+    SetAlarmPopupFlag(1);
+    EXPECT_EQ(SendPush(list->m_hWnd, Packet(0x0A03, 1, {Record({.code = "699999", .latest = 20000})})), 1);
+    const HWND rows = ::GetDlgItem(list->m_hWnd, kAlarmListRows);
+    ASSERT_EQ(ListView_GetItemCount(rows), 1);
+    char text[64] = {};
+    ListView_GetItemText(rows, 0, 0, text, sizeof text);
+    EXPECT_STREQ(text, "699999");
+    ListView_GetItemText(rows, 0, 1, text, sizeof text);
+    EXPECT_STREQ(text, "___") << "no entry: no borrowed name";
+    EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(rows, LVSIL_SMALL)), 4) << "the marks of bitmap 7107";
+    EXPECT_TRUE(services.prompts.empty());
+    list->DestroyWindow();
+
+    CDlgHQAlarmList* failing = nullptr;
+    auto* throwing = new CDlgHQAlarmList(nullptr, &failing, std::make_unique<ThrowingEngine>(CString(file.c_str())));
+    ASSERT_TRUE(throwing->Create(kAlarmListDialog, nullptr));
+    failing = throwing;
+    EXPECT_EQ(SendPush(failing->m_hWnd, Packet(0x0201, 1, {Record({.latest = 11000})})), -1);
+    ASSERT_EQ(services.prompts.size(), 1u);
+    EXPECT_EQ(services.prompts[0], "预警计算发生异常!");
+    std::vector<StockKey> watched;
+    EXPECT_EQ(AfxSendInProcess(failing->m_hWnd, ::RegisterWindowMessageA("Compile Data"), 7,
+                               reinterpret_cast<LPARAM>(&watched)),
+              0);
+    ASSERT_EQ(services.prompts.size(), 2u);
+    EXPECT_EQ(services.prompts[1], "7:预警消息响应发生异常!");
+    failing->DestroyWindow();
+    SetAlarmSoundPlayer(previous);
 }
