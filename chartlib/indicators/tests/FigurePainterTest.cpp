@@ -26,6 +26,7 @@ struct Call {
     POINT at{};      // move, line and blit targets
     RECT box{};      // rectangles and ellipses
     COLORREF pen = 0;  // the pen in force
+    DWORD rop = 0;     // of a blit
 };
 
 // A metafile context over a memory DC: what is drawn into it is listed afterwards.
@@ -99,8 +100,13 @@ private:
         case EMR_BITBLT: {
             const auto* b = reinterpret_cast<const EMRBITBLT*>(r);
             c.at = POINT{b->xDest, b->yDest};
+            c.rop = b->dwRop;
             break;
         }
+        case EMR_POLYLINE16:
+            c.type = EMR_POLYLINE;
+            break;
+        case EMR_POLYLINE: break;
         case EMR_FILLRGN: break;
         default: return 1;
         }
@@ -114,6 +120,16 @@ private:
     std::map<DWORD, COLORREF> m_pens;
     COLORREF m_pen = 0;
 };
+
+// The selection marks: inverted squares.
+std::vector<Call> Marks(const std::vector<Call>& calls)
+{
+    std::vector<Call> out;
+    for (const Call& c : calls)
+        if (c.type == EMR_BITBLT && c.rop == DSTINVERT)
+            out.push_back(c);
+    return out;
+}
 
 int CountOf(const std::vector<Call>& calls, DWORD type)
 {
@@ -154,6 +170,7 @@ struct Scene {
         p.SetOwner(&owner);
         p.SetIcons(&icons);
         p.m_flags = 0;
+        p.SetMargins(0, 0, 0, 0);
         p.Layout(RECT{0, 0, 300, 200});
         p.SetWorldRect(0, 0, 300, 200);
         p.SetScale(0, 200, -1, -1, 1000, 2, -1);
@@ -324,7 +341,7 @@ TEST(FigurePainter, RecordedSticksLinesAndMarks)
                  records[static_cast<size_t>(i)] = SeriesMarkRecord{50 + i, static_cast<uint8_t>(i == 7 ? 1 : 0), {}};
              const auto xs = Scene::Spread(60, 2, 5);
              s.p.DrawMarkedLine(0, xs.data(), records.data(), 60, 200, 0, &s.white, RGB(1, 1, 1), 0, nullptr);
-             const auto marks = OfType(r.Finish(), EMR_BITBLT);
+             const auto marks = Marks(r.Finish());
              ASSERT_GE(marks.size(), 8u);
              for (size_t i = 1; i < marks.size(); ++i)
                  EXPECT_GT(marks[i].at.x - marks[i - 1].at.x, 30 - 1) << i;
@@ -373,7 +390,7 @@ TEST(FigurePainter, CandlesSkipARepeatedBodyAndDrawEachMarkSeriesOnce)
     EXPECT_EQ(std::count(s.icons.icons.begin(), s.icons.icons.end(), 56), 1);
     EXPECT_EQ(std::count(s.icons.icons.begin(), s.icons.icons.end(), 22), 1);
     // The selection marks of the candles, a tenth of the plot apart: bars 0, 1 and 3.
-    EXPECT_EQ(CountOf(calls, EMR_BITBLT), 3);
+    EXPECT_EQ(Marks(calls).size(), 3u);
 }
 
 TEST(FigurePainter, CircleCrossCandlesSnapToTheGridAndTakeTheirOwnDirection)
@@ -396,15 +413,15 @@ TEST(FigurePainter, CircleCrossCandlesSnapToTheGridAndTakeTheirOwnDirection)
     const auto ellipses = OfType(r.Finish(), EMR_ELLIPSE);
     std::map<int, std::vector<int>> tops;
     for (const Call& c : ellipses)
-        tops[(c.box.left + c.box.right) / 2].push_back(c.box.top);
-    EXPECT_EQ(tops.count(80), 0u) << "40 units above the previous close rises: crosses";
-    ASSERT_EQ(tops.count(40), 1u) << "the first bar falls";
-    ASSERT_EQ(tops.count(120), 1u) << "30 units above does not rise";
+        tops[c.box.left].push_back(c.box.top);
+    EXPECT_EQ(tops.count(75), 0u) << "40 units above the previous close rises: crosses";
+    ASSERT_EQ(tops.count(35), 1u) << "the first bar falls";
+    ASSERT_EQ(tops.count(115), 1u) << "30 units above does not rise";
     // Anchor at row 1 (the maximum), high at row 37: grid line 41, top 36, the low's row 83
     // gives (83 - 41) / 10 + 1 cells: the circles' tops from 36 in steps of 10.
     const std::vector<int> expected{36, 46, 56, 66, 76, 86};
-    EXPECT_EQ(tops[40], expected);
-    EXPECT_EQ(tops[120], expected);
+    EXPECT_EQ(tops[35], expected);
+    EXPECT_EQ(tops[115], expected);
 }
 
 TEST(FigurePainter, SeriesStylesAndDrawingItems)
@@ -448,7 +465,7 @@ TEST(FigurePainter, SeriesStylesAndDrawingItems)
              s.p.DrawSeries(kSeriesVolStick, xs.data(), 0, 2, values.data(), 2, 1, 1, 8, pens, 1, nullptr, nullptr);
              const auto calls = r.Finish();
              EXPECT_EQ(CountOf(calls, EMR_RECTANGLE), 1);
-             EXPECT_EQ(CountOf(calls, EMR_LINETO), 4);
+             EXPECT_EQ(CountOf(calls, EMR_POLYLINE), 1) << "the outline";
          }},
         {"line items that reach beyond the range draw nothing",
          [](Scene& s, Recording& r) {
@@ -543,7 +560,6 @@ TEST(FigurePainter, CrossingBandSplitsAtTheCrossingIntoTwoColours)
 TEST(FigurePainter, GradientFillsTwentyFiveBandsAndTheRemainderOneStepBeyond)
 {
     Scene s;
-    s.p.SetMargins(0, 0, 0, 0);
     s.p.Layout(RECT{0, 0, 300, 210});  // 210 / 25 = 8 rows a band, 10 left at the top
     s.p.SetWorldRect(0, 0, 300, 210);
     MemoryPicture pic(300, 210);
