@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/ChartValues.h"
 #include "chartlib/indicators/FigurePainterObjects.h"
@@ -180,13 +181,21 @@ void CFigurePainter::DrawLinePass(uint32_t flags, const ChartXPosition* xs, cons
     objects.Select(objects.MakePen(pen));
     const double range = max - min;
     bool havePrevious = false;
-    float lastX = 0;
-    int lastY = 0;
     int lastMark = INT32_MIN / 2;
     const int spacing = m_plotWidth / 10;
+    // Runs of valid points go out as one polyline each; a mark ends the run drawn so far, so
+    // that it lies over the line as it would point by point.
+    std::vector<POINT> run;
+    run.reserve(static_cast<size_t>(std::min(count, 4096)));
+    auto flush = [&] {
+        if (run.size() > 1)
+            m_dc->Polyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
     for (int i = 0; i < count && range != 0; ++i) {
         const int32_t v = plain != nullptr ? plain[i] : records[i].value;
         if (!ValidInt(v)) {
+            flush();
             havePrevious = false;
             continue;
         }
@@ -195,27 +204,27 @@ void CFigurePainter::DrawLinePass(uint32_t flags, const ChartXPosition* xs, cons
         const float x = xs[i].x - static_cast<float>(m_plotLeft);
         const int y = ClampHeight(std::trunc((v - min) * m_plotHeight / range));
         const POINT p = ValueToPointF(x, static_cast<float>(y));
-        if (havePrevious)
-            m_dc->LineTo(p);
-        else
-            m_dc->MoveTo(p);
+        run.push_back(p);
         havePrevious = true;
-        lastX = x;
-        lastY = y;
         if (records != nullptr) {
             if (i > 0 && (records[i - 1].flags & 1) != 0) {
-                const POINT at = ValueToPointF(x, static_cast<float>(y));
-                DrawMarker(at.x, at.y, kMarkStyleFlag, 10, CString());
-                m_dc->MoveTo(p);
+                flush();
+                DrawMarker(p.x, p.y, kMarkStyleFlag, 10, CString());
+                run.push_back(p);
             }
-            if (legendColour != 0 && DrawSelectionMark(static_cast<int>(x), y, &lastMark, spacing) != 0)
-                m_dc->MoveTo(p);
+            if (legendColour != 0 && static_cast<int64_t>(x) - lastMark > spacing) {
+                flush();
+                DrawSelectionMark(static_cast<int>(x), y, &lastMark, spacing);
+                run.push_back(p);
+            }
         }
     }
-    if ((flags & kSeriesToRightEdge) != 0 && havePrevious) {
-        m_dc->MoveTo(ValueToPointF(lastX, static_cast<float>(lastY)));
-        m_dc->LineTo(m_plotRight, m_lastPoint.y);
+    if ((flags & kSeriesToRightEdge) != 0 && havePrevious && !run.empty()) {
+        const POINT last = run.back();
+        if (run.size() == 1 || last.x != m_plotRight)
+            run.push_back(POINT{m_plotRight, last.y});
     }
+    flush();
     if (m_legendFlag != 0 && legendRow > 0 && legendText != nullptr && *legendText != '\0') {
         ColorItem legend{};
         legend.color = legendColour;

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/ChartValues.h"
 #include "chartlib/indicators/FigurePainter.h"
@@ -42,18 +47,21 @@ struct BandText {
     double a = 0, b = 0;
 };
 
-bool ParseHexColour(const CString& field, COLORREF& out)
+// One field of a band text: [begin, end) without blanks around it.
+struct Field {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+};
+
+bool ParseHexColour(Field f, COLORREF& out)
 {
-    CString t = field;
-    t.Trim();
-    if (t.GetLength() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
-        t = t.Mid(2);
-    if (t.IsEmpty() || t.GetLength() > 8)
+    if (f.end - f.begin > 2 && f.begin[0] == '0' && (f.begin[1] == 'x' || f.begin[1] == 'X'))
+        f.begin += 2;
+    if (f.begin == f.end || f.end - f.begin > 8)
         return false;
     uint32_t v = 0;
-    for (int i = 0; i < t.GetLength(); ++i) {
-        const char c = t[i];
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    for (const char* c = f.begin; c != f.end; ++c) {
+        const int d = *c >= '0' && *c <= '9' ? *c - '0' : *c >= 'a' && *c <= 'f' ? *c - 'a' + 10 : *c >= 'A' && *c <= 'F' ? *c - 'A' + 10 : -1;
         if (d < 0)
             return false;
         v = v << 4 | static_cast<uint32_t>(d);
@@ -62,36 +70,55 @@ bool ParseHexColour(const CString& field, COLORREF& out)
     return true;
 }
 
-bool ParseNumber(const CString& field, double& out)
+bool ParseNumber(Field f, double& out)
 {
-    CString t = field;
-    t.Trim();
-    if (t.IsEmpty())
+    char buffer[64];
+    const size_t n = static_cast<size_t>(f.end - f.begin);
+    if (n == 0 || n >= sizeof buffer)
         return false;
+    std::memcpy(buffer, f.begin, n);
+    buffer[n] = '\0';
     errno = 0;
     char* end = nullptr;
-    const double v = std::strtod(t.GetString(), &end);
-    if (errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(v))
+    const double v = std::strtod(buffer, &end);
+    if (errno != 0 || end != buffer + n || !std::isfinite(v))
         return false;
     out = v;
     return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// "colour 1,colour 2,value A,value B": the fields are separated by a comma or, as the formula
+// engine writes them, by blanks; at most four, none empty.
 bool ParseBand(const CString* text, BandText& band)
 {
     if (text == nullptr || text->IsEmpty() || text->GetLength() > 256)
         return false;
-    CString fields[4];
-    int n = 0, start = 0;
-    for (int i = 0; i <= text->GetLength(); ++i) {
-        if (i == text->GetLength() || (*text)[i] == ',') {
-            if (n == 4)
-                return false;
-            fields[n++] = text->Mid(start, i - start);
-            start = i + 1;
-        }
+    const char* c = text->GetString();
+    const char* const end = c + text->GetLength();
+    Field fields[4];
+    int count = 0;
+    while (true) {
+        while (c != end && IsBlank(*c))
+            ++c;
+        if (count == 4)
+            return false;
+        Field& f = fields[count++];
+        f.begin = c;
+        while (c != end && !IsBlank(*c) && *c != ',')
+            ++c;
+        f.end = c;
+        if (f.begin == f.end)
+            return false;
+        while (c != end && IsBlank(*c))
+            ++c;
+        if (c == end)
+            break;
+        if (*c == ',')
+            ++c;
     }
-    return n == 4 && ParseHexColour(fields[0], band.colours[0]) && ParseHexColour(fields[1], band.colours[1]) &&
+    return count == 4 && ParseHexColour(fields[0], band.colours[0]) && ParseHexColour(fields[1], band.colours[1]) &&
            ParseNumber(fields[2], band.a) && ParseNumber(fields[3], band.b);
 }
 
@@ -131,29 +158,75 @@ void CFigurePainter::ReleasePassPens()
 
 namespace {
 
-// One series pass: what the element loop and the drawing items share.
+// One series pass: what the element loop and the drawing items share. The plot's clip region
+// and the fill brushes are made once for the pass.
 class SeriesPass {
 public:
-    SeriesPass(CFigurePainter& painter, CPrintColorDC* dc) : p(painter), dc(dc) {}
+    SeriesPass(CPrintColorDC* dc, const RECT& plot) : dc(dc), plot(plot) {}
 
-    // The region of points, ANDed with the plot, filled in the colour; false when a region
-    // could not be made.
-    bool FillPolygon(const POINT* points, int n, COLORREF colour, const RECT& plot)
+    // The region of points, ANDed with the plot when it reaches outside, filled in the colour;
+    // false when a region could not be made (what was made is freed).
+    bool FillPolygon(const POINT* points, int n, COLORREF colour)
     {
-        CRgn shape, clip;
+        CRgn shape;
         if (!shape.CreatePolygonRgn(points, n, ALTERNATE))
             return false;
-        if (!clip.CreateRectRgn(plot.left, plot.top, plot.right, plot.bottom))
-            return false;
-        if (shape.CombineRgn(&shape, &clip, RGN_AND) == ERROR)
-            return false;
-        CBrush brush(colour);
-        dc->FillRgn(&shape, &brush);
+        bool inside = true;
+        for (int i = 0; i < n && inside; ++i)
+            inside = points[i].x >= plot.left && points[i].x <= plot.right && points[i].y >= plot.top &&
+                     points[i].y <= plot.bottom;
+        if (!inside) {
+            if (m_clip.m_hObject == nullptr && !m_clip.CreateRectRgn(plot.left, plot.top, plot.right, plot.bottom))
+                return false;
+            if (shape.CombineRgn(&shape, &m_clip, RGN_AND) == ERROR)
+                return false;
+        }
+        dc->FillRgn(&shape, Brush(colour));
         return true;
     }
 
-    CFigurePainter& p;
+    // A band quadrilateral between line 1 (a to b) and line 2 (a to b). Quadrilaterals that go
+    // on from the last one in its colour grow one polygon, filled once when the run ends.
+    void AddBandQuad(POINT line1a, POINT line1b, POINT line2a, POINT line2b, COLORREF colour)
+    {
+        const bool follows = m_run && m_runColour == colour && line1a.x == m_upper.back().x &&
+                             line1a.y == m_upper.back().y && line2a.x == m_lower.back().x &&
+                             line2a.y == m_lower.back().y;
+        if (!follows) {
+            FlushBand();
+            m_upper.assign({line1a});
+            m_lower.assign({line2a});
+            m_runColour = colour;
+            m_run = true;
+        }
+        m_upper.push_back(line1b);
+        m_lower.push_back(line2b);
+    }
+    void FlushBand()
+    {
+        if (!m_run)
+            return;
+        m_run = false;
+        m_upper.insert(m_upper.end(), m_lower.rbegin(), m_lower.rend());
+        FillPolygon(m_upper.data(), static_cast<int>(m_upper.size()), m_runColour);
+    }
+
+private:
+    CBrush* Brush(COLORREF colour)
+    {
+        for (auto& entry : m_brushes)
+            if (entry.first == colour)
+                return entry.second.get();
+        m_brushes.emplace_back(colour, std::make_unique<CBrush>(colour));
+        return m_brushes.back().second.get();
+    }
     CPrintColorDC* dc;
+    RECT plot;
+    CRgn m_clip;
+    std::vector<std::pair<COLORREF, std::unique_ptr<CBrush>>> m_brushes;
+    bool m_run = false;
+    COLORREF m_runColour = 0;
+    std::vector<POINT> m_upper, m_lower;
 };
 
 }  // namespace
@@ -187,11 +260,13 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
     const int16_t seriesId = static_cast<int16_t>(idAndGroup & 0xFFFF);
     const int groupIndex = static_cast<int>(idAndGroup >> 16);
     const int groupShift = group != nullptr ? groupIndex * group->columnWidth : 0;
+    if (groupShift < 0)
+        return;  // a column group left of its place comes from a broken record
     const int spacing = m_plotWidth / 10;
     const int zeroH = Clamp(ValueToY(0));
     const bool rectangles = (flags & kSeriesVolStick) != 0 || (pens.pen1 != nullptr && pens.pen1->penStyle == -100);
     const RECT plot{m_plotLeft, m_plotTop, m_plotRight, m_plotBottom};
-    SeriesPass pass(*this, m_dc.get());
+    SeriesPass pass(m_dc.get(), plot);
 
     bool havePrevious = false, haveLeft = false, haveRect = false;
     POINT previous{};          // device point of the previous element
@@ -203,6 +278,13 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
     int previousLeft = 0, lastMark = INT32_MIN / 2;
     RECT lastRect{};
     bool ended = false;
+    // Line-style segments join into one polyline until the line breaks.
+    std::vector<POINT> polyline;
+    auto flushLine = [&] {
+        if (polyline.size() > 1)
+            m_dc->Polyline(polyline.data(), static_cast<int>(polyline.size()));
+        polyline.clear();
+    };
 
     // A rectangle of logical corners as device pixels.
     auto mapRect = [this](const RECT& r) {
@@ -210,25 +292,66 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
         const POINT b = ValueToPointF(static_cast<float>(r.right), static_cast<float>(r.bottom));
         return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     };
-    auto outline = [this](const RECT& r, int shift) {
-        DrawRectLines(r.left - shift, r.top - shift, r.right - shift, r.bottom - shift);
+    // Outlines of empty rectangles go out together, one bucket for each pair of the coloured
+    // bars and one for the current pen: each lies in a pixel column of its own, so their order
+    // does not matter; anything else drawn sends them first.
+    struct Outlines {
+        std::vector<POINT> points;
+        std::vector<DWORD> counts;
+    } outlines[3];
+    auto sendOutlines = [&](int k) {
+        Outlines& o = outlines[k];
+        if (o.counts.empty())
+            return;
+        if (k < 2 && k != direction) {
+            direction = k;
+            objects.Select(pairPens[direction]);
+            objects.Select(pairBrushes[direction]);
+        }
+        m_dc->PolyPolyline(o.points.data(), o.counts.data(), static_cast<int>(o.counts.size()));
+        o.points.clear();
+        o.counts.clear();
     };
-    auto drawBarRect = [&](const RECT& logical, const ColorItem* descriptor) {
+    auto flushOutlines = [&] {
+        sendOutlines(2);
+        sendOutlines(direction);
+        sendOutlines(1 - direction);
+    };
+    const ColorItem* bucketPens[3] = {pens.pen2, pens.pen3, pens.pen1};
+    auto outline = [&](int k, const RECT& r, int shift) {
+        const int l = r.left - shift, t = r.top - shift, rr = r.right - shift, b = r.bottom - shift;
+        Outlines& o = outlines[k];
+        if (bucketPens[k] != nullptr && bucketPens[k]->penWidth > 1) {
+            o.points.insert(o.points.end(), {POINT{l, t}, POINT{rr, t}, POINT{rr, b}, POINT{l, b}, POINT{l, t}});
+            o.counts.push_back(5);
+        } else if (l != rr || t != b) {
+            // A thin pen's outline of an empty rectangle is the line through it, ends included.
+            o.points.insert(o.points.end(), {POINT{l, t}, l == rr ? POINT{l, b + 1} : POINT{rr + 1, t}});
+            o.counts.push_back(2);
+        }
+    };
+    // A bar rectangle: false when it is empty and waits in the outline bucket k.
+    auto drawBarRect = [&](const RECT& logical, const ColorItem* descriptor, int k) {
         const RECT d = mapRect(logical);
-        if (d.right == d.left || d.bottom == d.top)
-            outline(d, 0);
-        else if (d.bottom - d.top == 1)
+        if (d.right == d.left || d.bottom == d.top) {
+            outline(k, d, 0);
+            return false;
+        }
+        flushOutlines();
+        if (d.bottom - d.top == 1)
             CChartPainter::DrawLine(d.left, d.top - 1, d.right, d.top - 1);
         else if ((flags & kSeries3D) != 0)
             DrawColumn(d.left, d.top, d.right, d.bottom, descriptor, flags);
         else
             m_dc->Rectangle(&d);
+        return true;
     };
 
     for (int i = first; i < end && !ended; ++i) {
         const CalcValue& element = elements[i];
         const double v = element.value;
         if (!Drawable(v)) {
+            flushLine();
             havePrevious = false;
             continue;
         }
@@ -253,6 +376,9 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
         const POINT zero = ValueToPointF(x, static_cast<float>(zeroH));
         const bool repeat = (flags & kSeriesItems) == 0 && haveRect && ::EqualRect(&rect, &lastRect) != 0;
         CalcAttachment* item = element.attachment;
+        // What else an element draws goes over the band filled so far.
+        if ((flags & kSeriesItems) == 0 || ItemType(item) != 22)
+            pass.FlushBand();
         if (repeat) {
         } else if ((flags & kSeriesItems) != 0) {
             const int type = ItemType(item);
@@ -336,7 +462,7 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
                     if (before != now || before == 0)
                         break;
                     const POINT quad[4] = {previous, here, tagNow, tagBefore};
-                    pass.FillPolygon(quad, 4, pens.pen1 != nullptr ? pens.pen1->color : 0, plot);
+                    pass.FillPolygon(quad, 4, pens.pen1 != nullptr ? pens.pen1->color : 0);
                     break;
                 }
                 case 17:
@@ -370,15 +496,15 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
                     if (Sign(da) * Sign(db) >= 0 || da == db) {
                         if (da == 0 && db == 0)
                             break;
-                        const POINT quad[4] = {pt(xa, y1a), pt(xb, y1b), pt(xb, y2b), pt(xa, y2a)};
-                        pass.FillPolygon(quad, 4, colour(da != 0 ? da : db), plot);
+                        pass.AddBandQuad(pt(xa, y1a), pt(xb, y1b), pt(xa, y2a), pt(xb, y2b), colour(da != 0 ? da : db));
                     } else {
+                        pass.FlushBand();
                         const int64_t xi = xa + (static_cast<int64_t>(xb) - xa) * da / (da - db);
                         const int64_t yi = y1a + (y1b - y1a) * da / (da - db);
                         const POINT left3[3] = {pt(xa, y1a), pt(xi, yi), pt(xa, y2a)};
                         const POINT right3[3] = {pt(xi, yi), pt(xb, y1b), pt(xb, y2b)};
-                        pass.FillPolygon(left3, 3, colour(da), plot);
-                        pass.FillPolygon(right3, 3, colour(db), plot);
+                        pass.FillPolygon(left3, 3, colour(da));
+                        pass.FillPolygon(right3, 3, colour(db));
                     }
                     break;
                 }
@@ -407,24 +533,32 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
             const bool rising = ((flags & kSeriesColorStick) != 0 && v >= 0) ||
                                 ((flags & kSeriesVolStick) != 0 && IsUpBar(i + barOffset) != 0);
             const int want = rising ? 0 : 1;
-            if (want != direction) {
-                direction = want;
-                objects.Select(pairPens[direction]);
-                objects.Select(pairBrushes[direction]);
+            const RECT d = mapRect(rect);
+            if ((rectangles || (flags & kSeries3D) != 0) && (d.right == d.left || d.bottom == d.top)) {
+                outline(want, d, 0);
+            } else {
+                flushOutlines();
+                if (want != direction) {
+                    direction = want;
+                    objects.Select(pairPens[direction]);
+                    objects.Select(pairBrushes[direction]);
+                }
+                if (rectangles || (flags & kSeries3D) != 0)
+                    drawBarRect(rect, pairItems[direction], direction);
+                else
+                    CChartPainter::DrawLine(here.x, here.y, zero.x, zero.y);
             }
-            if (rectangles || (flags & kSeries3D) != 0)
-                drawBarRect(rect, pairItems[direction]);
-            else
-                CChartPainter::DrawLine(here.x, here.y, zero.x, zero.y);
         } else if ((flags & kSeries3D) != 0) {
             const RECT d = mapRect(rect);
             if (d.right == d.left || d.bottom == d.top) {
-                outline(d, 0);
-                outline(d, 2);
-            } else if (d.bottom - d.top == 1) {
-                CChartPainter::DrawLine(d.left, d.top - 1, d.right, d.top - 1);
+                outline(2, d, 0);
+                outline(2, d, 2);
             } else {
-                DrawColumn(d.left, d.top, d.right, d.bottom, pens.pen1, flags);
+                flushOutlines();
+                if (d.bottom - d.top == 1)
+                    CChartPainter::DrawLine(d.left, d.top - 1, d.right, d.top - 1);
+                else
+                    DrawColumn(d.left, d.top, d.right, d.bottom, pens.pen1, flags);
             }
         } else if ((flags & kSeriesLineStick) != 0) {
             CChartPainter::DrawLine(here.x, here.y, zero.x, zero.y);
@@ -446,8 +580,15 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
                     DrawColumn(previous.x, std::min(previous.y, here.y), here.x, std::max(previous.y, here.y),
                                pens.pen1, 0);
             } else {
-                CChartPainter::DrawLine(previous.x, previous.y, here.x, here.y);
+                if (polyline.empty())
+                    polyline.push_back(previous);
+                polyline.push_back(here);
             }
+        }
+        if (m_selectedId == seriesId) {
+            pass.FlushBand();
+            flushLine();
+            flushOutlines();
         }
         lastRect = rect;
         haveRect = true;
@@ -460,6 +601,9 @@ void CFigurePainter::DrawSeries(uint32_t flags, const ChartXPosition* xs, int ba
         havePrevious = true;
     }
     (void)previousValue;
+    flushLine();
+    flushOutlines();
+    pass.FlushBand();
     if ((flags & kSeriesZeroLine) != 0) {
         objects.Select(pen1);
         const POINT a = ValueToPointF(0, static_cast<float>(zeroH));

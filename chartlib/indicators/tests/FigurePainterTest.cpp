@@ -27,6 +27,7 @@ struct Call {
     RECT box{};      // rectangles and ellipses
     COLORREF pen = 0;  // the pen in force
     DWORD rop = 0;     // of a blit
+    std::vector<POINT> points;  // of a polyline
 };
 
 // A metafile context over a memory DC: what is drawn into it is listed afterwards.
@@ -103,10 +104,23 @@ private:
             c.rop = b->dwRop;
             break;
         }
-        case EMR_POLYLINE16:
+        case EMR_POLYLINE16: {
+            const auto* line = reinterpret_cast<const EMRPOLYLINE16*>(r);
             c.type = EMR_POLYLINE;
+            for (DWORD i = 0; i < line->cpts; ++i)
+                c.points.push_back(POINT{line->apts[i].x, line->apts[i].y});
             break;
-        case EMR_POLYLINE: break;
+        }
+        case EMR_POLYPOLYLINE16:
+            c.type = EMR_POLYPOLYLINE;
+            break;
+        case EMR_POLYPOLYLINE: break;
+        case EMR_POLYLINE: {
+            const auto* line = reinterpret_cast<const EMRPOLYLINE*>(r);
+            for (DWORD i = 0; i < line->cptl; ++i)
+                c.points.push_back(POINT{line->aptl[i].x, line->aptl[i].y});
+            break;
+        }
         case EMR_FILLRGN: break;
         default: return 1;
         }
@@ -317,22 +331,23 @@ TEST(FigurePainter, RecordedSticksLinesAndMarks)
              const auto xs = Scene::Xs({10, 20, 30, 40, 50});
              const int32_t values[] = {10, 20, kChartInvalidHigh, 40, 50};
              s.p.DrawValueLine(0, xs.data(), values, 5, 200, 0, &s.white, 0, 0, nullptr);
-             const auto calls = r.Finish();
-             const auto moves = OfType(calls, EMR_MOVETOEX);
-             ASSERT_EQ(moves.size(), 2u);
-             EXPECT_EQ(moves[1].at.x, 40);
-             EXPECT_EQ(moves[1].at.y, 200 - 40);
-             EXPECT_EQ(CountOf(calls, EMR_LINETO), 2);
+             const auto lines = OfType(r.Finish(), EMR_POLYLINE);
+             ASSERT_EQ(lines.size(), 2u);
+             ASSERT_EQ(lines[0].points.size(), 2u);
+             ASSERT_EQ(lines[1].points.size(), 2u);
+             EXPECT_EQ(lines[1].points[0].x, 40);
+             EXPECT_EQ(lines[1].points[0].y, 200 - 40);
          }},
         {"flag 0x20000000 runs on to the plot's right edge",
          [](Scene& s, Recording& r) {
              const auto xs = Scene::Xs({10, 20});
              const int32_t values[] = {10, 30};
              s.p.DrawValueLine(kSeriesToRightEdge, xs.data(), values, 2, 200, 0, &s.white, 0, 0, nullptr);
-             const auto lines = OfType(r.Finish(), EMR_LINETO);
-             ASSERT_EQ(lines.size(), 2u);
-             EXPECT_EQ(lines[1].at.x, 300);
-             EXPECT_EQ(lines[1].at.y, 200 - 30);
+             const auto lines = OfType(r.Finish(), EMR_POLYLINE);
+             ASSERT_EQ(lines.size(), 1u);
+             ASSERT_EQ(lines[0].points.size(), 3u);
+             EXPECT_EQ(lines[0].points[2].x, 300);
+             EXPECT_EQ(lines[0].points[2].y, 200 - 30);
          }},
         {"selection marks are a tenth of the plot apart; a flagged record marks the next point",
          [](Scene& s, Recording& r) {
@@ -465,7 +480,7 @@ TEST(FigurePainter, SeriesStylesAndDrawingItems)
              s.p.DrawSeries(kSeriesVolStick, xs.data(), 0, 2, values.data(), 2, 1, 1, 8, pens, 1, nullptr, nullptr);
              const auto calls = r.Finish();
              EXPECT_EQ(CountOf(calls, EMR_RECTANGLE), 1);
-             EXPECT_EQ(CountOf(calls, EMR_POLYLINE), 1) << "the outline";
+             EXPECT_EQ(CountOf(calls, EMR_POLYPOLYLINE), 1) << "the outline";
          }},
         {"line items that reach beyond the range draw nothing",
          [](Scene& s, Recording& r) {
@@ -527,11 +542,14 @@ TEST(FigurePainter, SeriesStylesAndDrawingItems)
 
 TEST(FigurePainter, CrossingBandSplitsAtTheCrossingIntoTwoColours)
 {
+  // The comma form and the form the formula engine writes.
+  for (const char* text : {"FF,FF00,80,20", "0x0000FF 0x00FF00 80.000000 20.000000"}) {
+    SCOPED_TRACE(text);
     Scene s;
     MemoryPicture pic(300, 200);
     // Line 1 from 20 to 80, line 2 from 80 to 20 between x 50 and 150: they cross at x 100.
     auto values = Values({0, 80});
-    Item(values[1], 22, 1, 20, "FF,FF00,80,20");
+    Item(values[1], 22, 1, 20, text);
     SeriesPens pens{&s.white, &s.red, &s.cyan, &s.red, &s.cyan};
     const auto xs = Scene::Xs({50, 150});
     {
@@ -555,6 +573,7 @@ TEST(FigurePainter, CrossingBandSplitsAtTheCrossingIntoTwoColours)
     EXPECT_NEAR(greenLeft, 100, 1);
     EXPECT_EQ(::GetPixel(dc, 60, 150), RGB(255, 0, 0));
     EXPECT_EQ(::GetPixel(dc, 140, 150), RGB(0, 255, 0));
+  }
 }
 
 TEST(FigurePainter, GradientFillsTwentyFiveBandsAndTheRemainderOneStepBeyond)
