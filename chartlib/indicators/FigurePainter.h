@@ -5,8 +5,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <tuple>
 #include "chartlib/indicators/ChartPainter.h"
 
 struct BarRecord;
@@ -77,7 +75,6 @@ constexpr int16_t kSelectedCandles = 241;
 
 class CFigurePainter : public CChartPainter {
 public:
-    ~CFigurePainter() override;
     // Origin x and y, and the logical x and y at the plot's right and top edges (which give the
     // scale factors over the current plot).
     BOOL SetWorldRect(double xMin, double yMin, double xMax, double yMax) override;
@@ -137,9 +134,6 @@ public:
     double BarSpacing(int count) const;
     // The pixel row of a value on the painter's scale.
     int ValueRow(double value) const { return m_plotBottom - ValueToY(value); }
-    // A pen of the colour, style and width, kept for the paint pass.
-    CPen* GetPassPen(COLORREF colour, int style, int width);
-    void ReleasePassPens();
 
 private:
     void DrawScaledSticks(const ChartXPosition* xs, const int32_t* values, int count, double max, double min,
@@ -148,5 +142,4 @@ private:
     void DrawLinePass(uint32_t flags, const ChartXPosition* xs, const int32_t* plain, const SeriesMarkRecord* records,
                   int count, double max, double min, const ColorItem* pen, COLORREF legendColour, int legendRow,
                   const char* legendText);
-    std::map<std::tuple<COLORREF, int, int>, CPen*> m_passPens;
 };

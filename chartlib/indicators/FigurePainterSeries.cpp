@@ -126,8 +126,6 @@ int Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 }  // namespace
 
-CFigurePainter::~CFigurePainter() { ReleasePassPens(); }
-
 int CFigurePainter::BarX(int k, int count) const
 {
     return ChartPixel(m_plotLeft + (k + 0.5) * BarSpacing(count));
@@ -136,24 +134,6 @@ int CFigurePainter::BarX(int k, int count) const
 double CFigurePainter::BarSpacing(int count) const
 {
     return count > 0 ? static_cast<double>(m_plotRight - m_plotLeft) / count : 0;
-}
-
-CPen* CFigurePainter::GetPassPen(COLORREF colour, int style, int width)
-{
-    const auto key = std::make_tuple(colour, style, width);
-    auto found = m_passPens.find(key);
-    if (found != m_passPens.end())
-        return found->second;
-    auto* pen = new CPen(style, width, colour);
-    m_passPens.emplace(key, pen);
-    return pen;
-}
-
-void CFigurePainter::ReleasePassPens()
-{
-    for (auto& entry : m_passPens)
-        delete entry.second;
-    m_passPens.clear();
 }
 
 namespace {
