@@ -211,14 +211,17 @@ after "the K-line page" keys page f5
 # selection marks; a click on the lower figure's line moves them there
 # (build/run/screenshot-kline-series.png).
 click_found() {
-  local what=$1 point=$2
+  local what=$1 point=$2 first=${3:-}
   if [ -n "$point" ]; then
+    # The chart page takes its first click as the one that activates it; made 40 pixels to
+    # the left, the next one is no double click.
+    if [ "$first" = first ]; then xdotool mousemove --sync "$((${point%,*} - 40))" "${point#*,}" click 1; fi
     after "$what" xdotool mousemove --sync "${point%,*}" "${point#*,}" click 1
   else
     echo "run.sh: nothing to click for $what" >&2
   fi
 }
-click_found "the candles' selection" "$(find_pixel body 85 140 475 350)"
+click_found "the candles' selection" "$(find_pixel body 85 140 475 350)" first
 shot screenshot-kline.png
 click_found "the line's selection" "$(find_pixel line 90 605 450 80)"
 shot screenshot-kline-series.png

@@ -232,7 +232,6 @@ int CDrawTechKLine::OnLButtonDown(int kind, POINT pt, uint8_t* hitCode)
         return 1;
     if (series == nullptr)
         return 0;
-    SelectSeriesAt(pt);
     const uint8_t code = hitCode != nullptr ? *hitCode : 0;
     const bool drag = (code == 1 && PaneHas(host, kPaneIntervalMode)) || code == 17;
     if (!drag && Option(kOptionFreeDrag) && host != nullptr && host->IsSpecialPage() == 0) {

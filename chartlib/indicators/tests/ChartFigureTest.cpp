@@ -224,8 +224,7 @@ TEST(ChartFigures, ClicksSelectTheCandlesThenTheMacdLineAndTheMarksMoveThere)
         }
     }
     ASSERT_GE(bar, 0);
-    uint8_t code = 0;
-    kline.OnLButtonDown(1, onBody, &code);
+    EXPECT_EQ(kline.SelectSeriesAt(onBody), bar);
     EXPECT_EQ(kline.GetPainter()->GetSelectedSeries(), 241);
     ASSERT_FALSE(host.redrawn.empty());
     EXPECT_EQ(host.redrawn.back(), &kline);
@@ -239,7 +238,7 @@ TEST(ChartFigures, ClicksSelectTheCandlesThenTheMacdLineAndTheMarksMoveThere)
     const int at = n - 5;
     ASSERT_TRUE(macd.series->GetLineValue(0, at, &dif));
     const POINT onLine{static_cast<int>(macd.GetBarXByIndex(at)), row(macdPort, dif)};
-    macd.OnLButtonDown(1, onLine, &code);
+    EXPECT_EQ(macd.SelectSeriesAt(onLine), at);
     EXPECT_EQ(macd.GetPainter()->GetSelectedSeries(), 1) << "the first line";
     EXPECT_EQ(kline.GetPainter()->GetSelectedSeries(), -1);
     paint();
@@ -247,6 +246,6 @@ TEST(ChartFigures, ClicksSelectTheCandlesThenTheMacdLineAndTheMarksMoveThere)
     EXPECT_NE(Pixels(memory, macdPlot), macdBefore) << "the line's selection marks";
 
     // A click on empty plot clears it.
-    macd.OnLButtonDown(1, POINT{macdPlot.left + 2, macdPlot.top + 2}, &code);
+    EXPECT_EQ(macd.SelectSeriesAt(POINT{macdPlot.left + 2, macdPlot.top + 2}), -1);
     EXPECT_EQ(macd.GetPainter()->GetSelectedSeries(), -1);
 }
