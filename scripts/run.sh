@@ -136,6 +136,32 @@ settled() {
   failed=1
   return 1
 }
+# find_pixel KIND X Y W H: the screen point of a pixel in the box, the rightmost found.
+# body: the falling candles' fill (#00FFE6) two pixels to either side too, inside a body;
+# line: a pixel of an indicator line or stick, neither the black ground nor the red grid.
+find_pixel() {
+  grab -crop "${4}x${5}+${2}+${3}" +repage txt:- | awk -v kind="$1" -v ox="$2" -v oy="$3" '
+    function byte(h) { return (index("0123456789ABCDEF", substr(h, 1, 1)) - 1) * 16 + index("0123456789ABCDEF", substr(h, 2, 1)) - 1 }
+    /^[0-9]+,[0-9]+:/ {
+      split($1, xy, /[,:]/); x = xy[1] + 0; y = xy[2] + 0
+      c = ""; for (i = 2; i <= NF; i++) if ($i ~ /^#/) { c = toupper(substr($i, 2, 6)); break }
+      colour[x "," y] = c
+    }
+    END {
+      best = ""; bx = -1
+      for (p in colour) {
+        split(p, xy, ","); x = xy[1] + 0; y = xy[2] + 0; c = colour[p]
+        if (kind == "body") {
+          ok = c == "00FFE6" && colour[(x - 2) "," y] == c && colour[(x + 2) "," y] == c
+        } else {
+          g = byte(substr(c, 3, 2)); b = byte(substr(c, 5, 2))
+          ok = c != "" && c != "000000" && !(g < 80 && b < 80)
+        }
+        if (ok && x > bx) { bx = x; best = (x + ox) "," (y + oy) }
+      }
+      print best
+    }'
+}
 report_painted() { [ "$(rows_colours)" -ge 20 ]; }
 changed_from() { [ "$2" != "$1" ]; }
 # after WHAT COMMAND...: runs the command (a key, a click) and waits for the screen to change
@@ -213,7 +239,24 @@ after "the trade details" keys page f1
 shot screenshot-details.png
 after "the minute page again" keys page escape
 after "the K-line page" keys page f5
+# A click on a falling candle's filled body selects the candles: the shot shows their
+# selection marks; a click on the lower figure's line moves them there
+# (build/run/screenshot-kline-series.png).
+click_found() {
+  local what=$1 point=$2 first=${3:-}
+  if [ -n "$point" ]; then
+    # The chart page takes its first click as the one that activates it; made 40 pixels to
+    # the left, the next one is no double click.
+    if [ "$first" = first ]; then xdotool mousemove --sync "$((${point%,*} - 40))" "${point#*,}" click 1; fi
+    after "$what" xdotool mousemove --sync "${point%,*}" "${point#*,}" click 1
+  else
+    echo "run.sh: nothing to click for $what" >&2
+  fi
+}
+click_found "the candles' selection" "$(find_pixel body 85 140 475 350)" first
 shot screenshot-kline.png
+click_found "the line's selection" "$(find_pixel line 90 605 450 80)"
+shot screenshot-kline-series.png
 # The right information bar beside the K-line: a click on its 值 tab shows the value panel
 # (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
 # (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include "chartlib/indicators/ChartPainterOwner.h"
+#include "chartlib/indicators/ChartValues.h"
+#include "chartlib/settings/DisplayItems.h"
 #include "chartlib/indicators/CostDistribution.h"
 #include "chartlib/indicators/FigurePainter.h"
 #include "chartlib/indicators/TechAnalysisFigure.h"
@@ -21,6 +23,31 @@
 #include "shared/market/StockEntry.h"
 
 namespace {
+
+constexpr int16_t kKLineRiseId = 41, kKLineFallId = 42, kKLineRiseFillId = 43, kKLineFallFillId = 44;
+
+COLORREF Member(int16_t id, COLORREF fallback)
+{
+    const ColorItem* item = GetPublicData()->GetColorMember(id);
+    return item != nullptr ? item->color : fallback;
+}
+
+ColorItem MemberItem(int16_t id, COLORREF fallback)
+{
+    ColorItem item{};
+    item.color = Member(id, fallback);
+    item.penWidth = 1;
+    return item;
+}
+
+// The figures' slot x positions as the painter takes them.
+std::vector<ChartXPosition> Positions(const float* xs, int count)
+{
+    std::vector<ChartXPosition> out(static_cast<size_t>(std::max(0, count)));
+    for (int k = 0; k < count; ++k)
+        out[static_cast<size_t>(k)] = ChartXPosition{xs[k], k};
+    return out;
+}
 
 // A figure's painter: the figure painter's margins, flags, scale and paint pass, with the
 // figure as the painter's owner.
@@ -114,9 +141,58 @@ public:
     // Inside the figure's paint pass.
     void DrawGrid(CDC*) override { painter.DrawGrid(); }
     void DrawFrame(CDC*) override { painter.DrawFrame(); }
-    void DrawBars(CDC*, const BarRecord* bars, int first, int count, const float*, float) override
+    void DrawBars(CDC* dc, const BarRecord* bars, int first, int count, const float* xs, float body) override
     {
-        painter.DrawPriceBars(bars, first, count, kBarCandle, -1, -1, 1.0);
+        PriceBarColours colours;
+        colours.riseLine = Member(kKLineRiseId, RGB(255, 60, 60));
+        colours.fallLine = Member(kKLineFallId, RGB(0, 230, 230));
+        colours.riseFill = Member(kKLineRiseFillId, RGB(0, 0, 0));
+        colours.fallFill = Member(kKLineFallFillId, RGB(0, 230, 230));
+        DrawPriceBars(dc, bars, first, count, xs, body, colours);
+    }
+    // The candles through the figure painter, in the bar style of the figure's series.
+    void DrawPriceBars(CDC* dc, const BarRecord* bars, int first, int count, const float* xs, float body,
+                       const PriceBarColours& colours) override
+    {
+        if (dc == nullptr || bars == nullptr || xs == nullptr || count <= 0)
+            return;
+        CFigurePainter::DrawScope scope(painter, dc);
+        const std::vector<ChartXPosition> positions = Positions(xs, count);
+        ColorItem items[4]{};
+        const COLORREF colourOf[4] = {colours.riseLine, colours.fallLine, colours.riseFill, colours.fallFill};
+        for (int i = 0; i < 4; ++i) {
+            items[i].color = colourOf[i];
+            items[i].penWidth = 1;
+        }
+        CandleRequest request;
+        request.flags = colours.flags;
+        request.style = m_barStyle > 0 ? m_barStyle : kBarCandle;
+        int barCount = 0;
+        GetFigureBars(&barCount);
+        painter.DrawCandles(request, positions.data(), count, bars, std::max(barCount, first + count), first, count,
+                            static_cast<int>(body), &items[0], &items[1], &items[2], &items[3]);
+    }
+    // The bar slot under the point: -1 for none; a hit selects the candles unless flags hold 0x4000.
+    int HitTestBars(int, int x, int y, const float* xs, int count, float body, uint32_t flags) override
+    {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(m_figure);
+        if (figure == nullptr || figure->bars == nullptr || xs == nullptr || count <= 0)
+            return -1;
+        const std::vector<ChartXPosition> positions = Positions(xs, count);
+        const int first = figure->firstVisible;
+        const int hit = painter.HitCandles(flags, POINT{x, y}, positions.data(), count, figure->bars,
+                                           figure->barCount, first, first + count, static_cast<int>(body),
+                                           kSelectedCandles);
+        return hit >= 0 ? hit - first : -1;
+    }
+    int GetSelectedSeries() const override { return painter.m_selectedId; }
+    void SetSelectedSeries(int id) override { painter.m_selectedId = static_cast<int16_t>(id); }
+    void SetBarStyle(int style) { m_barStyle = style; }
+    const BarRecord* GetFigureBars(int* count) override
+    {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(m_figure);
+        *count = figure != nullptr && figure->bars != nullptr ? figure->barCount : 0;
+        return *count > 0 ? figure->bars : nullptr;
     }
     // The figures of the owner's scale group, as its pane keeps them.
     std::vector<CDrawTechKLine*> GroupFigures() const override
@@ -135,6 +211,7 @@ public:
 
 private:
     CZqMinuteFigure* m_figure;
+    int m_barStyle = kBarCandle;
 };
 
 // A figure's indicator series, and the figure as the series sees it.
@@ -305,78 +382,87 @@ public:
         });
         return 1;
     }
-    // The line in the figure's bar slots on the figure's scale: sticks for the stick styles,
-    // else runs of valid values as polylines.
+    // A line of the series through the figure painter, in the figure's bar slots.
     int DrawSeriesLine(uint32_t flags, CDC* dc, const RECT&, const ColorItem& style, const CalcValue* first, double,
-                       double, int start, int count, int, int16_t*, IndicatorLine*) override
+                       double, int start, int count, int, int16_t*, IndicatorLine* line) override
     {
-        const FigurePainterPort* port = m_figure->GetPainter();
-        if (dc == nullptr || first == nullptr || port == nullptr || count <= 0 || !(port->m_max > port->m_min))
+        CFigurePainter* painter = GetFigurePainter();
+        if (dc == nullptr || first == nullptr || painter == nullptr || count <= 0 || start < 0)
             return 0;
-        const RECT& plot = port->m_plot;
-        const double range = port->m_max - port->m_min;
-        auto row = [&](double v) {
-            return static_cast<int>(std::clamp(plot.bottom - (v - port->m_min) / range * (plot.bottom - plot.top),
-                                               -1.0e6, 1.0e6));
-        };
-        HDC hdc = dc->GetSafeHdc();
-        const int penStyle = style.penStyle >= 0 && style.penStyle <= 5 ? style.penStyle : PS_SOLID;
-        HPEN pen = ::CreatePen(penStyle, std::clamp(style.penWidth, 1, 10), style.color);
-        HGDIOBJ old = ::SelectObject(hdc, pen);
-        const bool sticks = (flags & (kSeriesStick | kSeriesColorStick | kSeriesVolStick | kSeriesLineSticks)) != 0;
-        const int base = (flags & kSeriesVolStick) != 0 ? plot.bottom : row(0);
-        std::vector<POINT> run;
-        auto flush = [&] {
-            if (run.size() > 1)
-                ::Polyline(hdc, run.data(), static_cast<int>(run.size()));
-            run.clear();
-        };
-        const int slots = static_cast<int>(m_figure->barSlots.size()) - 1;
-        for (int k = 0; k < count; ++k) {
-            const int slot = start + k - m_figure->firstVisible;
-            const double v = first[k].value;
-            if (slot < 0 || slot >= slots || v == kInvalidValue || !std::isfinite(v)) {
-                flush();
-                continue;
-            }
-            const int x = static_cast<int>(m_figure->barSlots[static_cast<size_t>(slot)].x);
-            if (sticks) {
-                ::MoveToEx(hdc, x, base, nullptr);
-                ::LineTo(hdc, x, row(v));
-            }
-            if (!sticks || (flags & kSeriesLineSticks) != 0)
-                run.push_back(POINT{x, row(v)});
-        }
-        flush();
-        ::SelectObject(hdc, old);
-        ::DeleteObject(pen);
+        CFigurePainter::DrawScope scope(*painter, dc);
+        const std::vector<ChartXPosition> positions = SlotPositions(start, count);
+        const ColorItem rise = MemberItem(kKLineRiseId, RGB(255, 60, 60));
+        const ColorItem fall = MemberItem(kKLineFallId, RGB(0, 230, 230));
+        const ColorItem riseFill = MemberItem(kKLineRiseFillId, RGB(0, 0, 0));
+        const ColorItem fallFill = MemberItem(kKLineFallFillId, RGB(0, 230, 230));
+        SeriesPens pens{&style, &rise, &fall, &riseFill, &fallFill};
+        const bool whole = line != nullptr && line->elements != nullptr && line->count >= start + count;
+        painter->DrawSeries(flags, positions.data(), 0, count, whole ? line->elements : first,
+                            whole ? line->count : count, whole ? start : 0, count, m_figure->bodyWidth, pens,
+                            SeriesIdOf(line), nullptr, line);
         return 1;
     }
-    int HitTestSeriesLine(int, int, uint32_t, const CalcValue*, double, double, int, int, int, int16_t*,
-                          IndicatorLine*) override
+    // The element under the point, which selects the line; -1 for none.
+    int HitTestSeriesLine(int x, int y, uint32_t flags, const CalcValue* first, double, double, int, int count, int,
+                          int16_t*, IndicatorLine* line) override
     {
-        return -1;
+        CFigurePainter* painter = GetFigurePainter();
+        if (painter == nullptr || first == nullptr || line == nullptr || line->elements == nullptr || count <= 0 ||
+            first < line->elements || first >= line->elements + line->count)
+            return -1;
+        const int start = static_cast<int>(first - line->elements);
+        const std::vector<ChartXPosition> positions = SlotPositions(start, count);
+        return painter->HitSeries(flags, POINT{x, y}, positions.data(), count, line->elements, line->count, start,
+                                  start + count, m_figure->bars, m_figure->bars != nullptr ? m_figure->barCount : 0,
+                                  m_figure->bodyWidth, SeriesIdOf(line), nullptr);
     }
     int DrawCandles(CDC* dc, const RECT&, int start, int count, int style) override
     {
-        // Candles in the figure's own slots and bar colours.
-        if ((style <= 0 || style == kBarCandle) && dc != nullptr && m_figure->bars != nullptr) {
-            m_figure->DrawPriceBars(dc, start, start + count, 0);
-            return 1;
-        }
-        CFigurePainter* painter = GetFigurePainter();
-        if (painter == nullptr || m_figure->bars == nullptr)
+        if (dc == nullptr || m_figure->bars == nullptr)
             return 0;
-        BarMark* high = m_series->GetHighestBar();
-        BarMark* low = m_series->GetLowestBar();
-        painter->DrawPriceBars(m_figure->bars, start, count, style, high != nullptr ? high->bar : -1,
-                               low != nullptr ? low->bar : -1, 1.0);
+        if (auto* port = dynamic_cast<ChartFigurePainter*>(m_figure->GetPainter()))
+            port->SetBarStyle(style > 0 ? style : kBarCandle);
+        m_figure->DrawPriceBars(dc, start, start + count, 0);
         return 1;
     }
-    int HitTestCandles(int, int, int, int) override { return -1; }
-    bool SkipsCandleTest() override { return true; }
+    int HitTestCandles(int x, int y, int start, int) override
+    {
+        const int slot = m_figure->HitTestBars(0, x, y, start, 0, 0);
+        return slot >= 0 ? m_figure->firstVisible + slot : -1;
+    }
+    // A click selects the candles or the line under it; -1 when it hits nothing.
+    int SelectAt(POINT pt, int first, int count) override
+    {
+        SyncSource();
+        const INT_PTR hit = m_series->HitTest(this, pt.x, pt.y, first, count, 0, 0);
+        return hit >= 0 ? static_cast<int>(hit) : -1;
+    }
+    bool SkipsCandleTest() override { return false; }
 
 private:
+    // The x positions of the figure's slots for bars [start, start + count); bars without a
+    // slot get the invalid marker.
+    std::vector<ChartXPosition> SlotPositions(int start, int count) const
+    {
+        std::vector<ChartXPosition> out(static_cast<size_t>(count));
+        const int slots = static_cast<int>(m_figure->barSlots.size()) - 1;
+        for (int k = 0; k < count; ++k) {
+            const int slot = start + k - m_figure->firstVisible;
+            out[static_cast<size_t>(k)] = ChartXPosition{
+                slot >= 0 && slot < slots ? m_figure->barSlots[static_cast<size_t>(slot)].x
+                                          : static_cast<float>(kChartInvalidHigh),
+                k};
+        }
+        return out;
+    }
+    // A line's id among the series' lines, from 1; the candles are 241.
+    int SeriesIdOf(const IndicatorLine* line) const
+    {
+        for (int i = 0; line != nullptr && i < m_series->GetLineCount(); ++i)
+            if (m_series->GetLine(i) == line)
+                return i + 1;
+        return 0;
+    }
     template <class F>
     void ForValidBars(int start, int end, F f) const
     {

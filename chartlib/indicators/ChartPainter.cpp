@@ -12,6 +12,7 @@
 #include "platform/classlib/Brush.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/Pen.h"
+#include "shared/market/BarRecord.h"
 
 namespace {
 
@@ -360,6 +361,18 @@ int CChartPainter::ValueToY(double v) const
     if (minInvalid)
         return ChartPixel(v * h + 0.5);
     return ChartPixel((v - m_min) * h + 0.5);
+}
+
+int CChartPainter::IsUpBar(int index) const
+{
+    int count = 0;
+    const BarRecord* bars = m_owner != nullptr ? m_owner->GetFigureBars(&count) : nullptr;
+    if (bars == nullptr || index < 0 || index >= count)
+        return 0;
+    const BarRecord& b = bars[index];
+    if (b.open != b.close)
+        return b.open < b.close ? 1 : 0;
+    return index == 0 || b.close >= bars[index - 1].close ? 1 : 0;
 }
 
 POINT CChartPainter::ValueToPoint(double x, double y)

@@ -187,6 +187,9 @@ public:
     RECT GetSideStripRect() const;
     const AxisBlock* GetAxisBlock(int which) const;
     int ValueToY(double value) const;
+    // 1 when the owner figure's bar rises (open <= close; at open = close when the close is not
+    // below the previous one; the first bar rises); 0 outside the bars or without any.
+    int IsUpBar(int index) const;
 
     // Paint pass.
     void BeginPaint(CDC* dc);
@@ -305,6 +308,8 @@ public:
     int32_t m_printScale = 8;
     uint32_t m_flags = 0x50010;
     int16_t m_selectedId = -1;
+    uint8_t m_legendFlag = 0;  // the figure shows legend entries for its lines
+    int32_t m_twoSided = 0;    // the value range spans zero: zero-centred sticks start mid-plot
     double m_min = 0, m_max = 0, m_third = 1, m_base = 0;
     int32_t m_divisor = 1, m_decimals = 0, m_seventh = 0;
     std::vector<double> m_levels;

@@ -6,6 +6,7 @@
 
 class CChartPainter;
 class CZqBase;
+struct BarRecord;
 struct CalcValue;
 struct ColorItem;
 
@@ -48,4 +49,10 @@ public:
     virtual int GetExtremeBar(bool lowest) = 0;
     virtual int GetSignalSeriesCount() = 0;
     virtual const ChartSignalSeries* GetSignalSeries(int index) = 0;
+    // The figure's bars and their count; null when it has none.
+    virtual const BarRecord* GetFigureBars(int* count)
+    {
+        *count = 0;
+        return nullptr;
+    }
 };

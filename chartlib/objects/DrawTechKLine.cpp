@@ -94,6 +94,7 @@ CDrawTechKLine::CDrawTechKLine(const RECT& rect, CZqView* pHost, int mode, int z
 
 CDrawTechKLine::~CDrawTechKLine()
 {
+    ForgetSelectedFigure(this);
     delete series;
 }
 

@@ -128,6 +128,9 @@ public:
     // 0 not handled, 1 handled, 2 handled by deleting the figure (it is gone on return).
     int HandleAreaClick(int kind, POINT pt, uint8_t* hitCode);
     int OnLButtonDown(int kind, POINT pt, uint8_t* hitCode);
+    // A click in the plot selects the candles or the line under it (the painter then marks
+    // it) and takes the selection from the figure that held it; the hit, -1 for none.
+    int SelectSeriesAt(POINT pt);
     int OnLButtonDblClk(int kind, POINT pt, uint8_t* hitCode);
     int OnMouseMove(int kind, POINT pt, uint8_t* hitCode);
     int OnRButtonDown(int kind, POINT pt, CZqView* pHost, uint8_t* hitCode);
@@ -202,3 +205,6 @@ private:
     void MeasurePlot(HWND window);
     int m_titleEnd = 0;
 };
+
+// A figure going away gives up the selection it holds.
+void ForgetSelectedFigure(const CDrawTechKLine* figure);

@@ -186,6 +186,42 @@ int AreaClick(CDrawTechKLine* f, int kind, POINT pt, uint8_t* hitCode)
 
 }  // namespace
 
+namespace {
+// The one figure whose painter marks a selection.
+CDrawTechKLine* g_selectedFigure = nullptr;
+}  // namespace
+
+void ForgetSelectedFigure(const CDrawTechKLine* figure)
+{
+    if (g_selectedFigure == figure)
+        g_selectedFigure = nullptr;
+}
+
+int CDrawTechKLine::SelectSeriesAt(POINT pt)
+{
+    if (series == nullptr || painter == nullptr || series->IsHidden() || pt.x < plotRect.left ||
+        pt.x >= plotRect.right || pt.y < plotRect.top || pt.y >= plotRect.bottom)
+        return -1;
+    const int before = painter->GetSelectedSeries();
+    const int shown = std::min(visibleCount, barCount - firstVisible);
+    const int hit = shown > 0 ? series->SelectAt(pt, firstVisible, shown) : -1;
+    if (hit < 0) {
+        painter->SetSelectedSeries(-1);
+        ForgetSelectedFigure(this);
+    } else {
+        CDrawTechKLine* previous = g_selectedFigure;
+        g_selectedFigure = this;
+        if (previous != nullptr && previous != this && previous->painter != nullptr) {
+            previous->painter->SetSelectedSeries(-1);
+            if (previous->host != nullptr)
+                previous->host->RedrawObject(previous);
+        }
+    }
+    if (painter->GetSelectedSeries() != before && host != nullptr)
+        host->RedrawObject(this);
+    return hit;
+}
+
 int CDrawTechKLine::OnLButtonDown(int kind, POINT pt, uint8_t* hitCode)
 {
     if (clickAction == 1 && !clickFile.IsEmpty()) {

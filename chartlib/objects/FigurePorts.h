@@ -114,6 +114,9 @@ public:
                 return i;
         return -1;
     }
+    // The id of the series whose selection marks the painter draws (241 the candles, -1 none).
+    virtual int GetSelectedSeries() const { return -1; }
+    virtual void SetSelectedSeries(int) {}
     // The second scale (of the replay).
     virtual void SetSecondScale(double a, double b, double c, double d)
     {
@@ -198,6 +201,8 @@ public:
     virtual int GetLineKindCommand() const { return 0; }
     // The series' click handler: -1 not taken.
     virtual int OnClick(POINT, int, int, int) { return -1; }
+    // A click on the series' candles or lines selects what it hits: the bar or element, -1 none.
+    virtual int SelectAt(POINT, int, int) { return -1; }
     // A menu command; 0 not taken.
     virtual int OnSeriesCommand(UINT, LPARAM) { return 0; }
     virtual void CopyIntervalData(int, int) {}

@@ -499,6 +499,9 @@ private:
     int KeyEscape(CZqView* pHost);
     int KeyDelete();
     std::vector<CDrawTechKLine*> VisibleFigures() const;
+    // A click selects the candles or the line it lands on, the candles before the lines laid
+    // over them; true when something was hit.
+    bool SelectFigureSeriesAt(POINT pt);
     void CollectIndicatorNames(CStringArray& into) const;
     void PlaceTimeLabel(int x);
     void PlaceValueLabel(int y);

@@ -61,12 +61,25 @@ void CCutTechAnalysis::CollectIndicatorNames(CStringArray& into) const
                 into.Add(series->GetName());
 }
 
+bool CCutTechAnalysis::SelectFigureSeriesAt(POINT pt)
+{
+    std::vector<CDrawTechKLine*> figures = VisibleFigures();
+    std::stable_partition(figures.begin(), figures.end(), [](const CDrawTechKLine* f) {
+        return f->series != nullptr && f->series->IsBarSeries();
+    });
+    for (CDrawTechKLine* figure : figures)
+        if (figure->SelectSeriesAt(pt) >= 0)
+            return true;
+    return false;
+}
+
 int CCutTechAnalysis::OnLButtonDown(UINT flags, int x, int y, int extra)
 {
     if (CCutBase::OnLButtonDown(flags, x, y, extra) != 0)
         return 1;
     ResetFigureCursors();
     const POINT pt{x, y};
+    SelectFigureSeriesAt(pt);
     const uint8_t axisCode = InTimeAxisStrip(bottomFigure, x, y) ? 17 : 1;
     CDrawTechKLine* taken = nullptr;
     bool lineTaken = false;

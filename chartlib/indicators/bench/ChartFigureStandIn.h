@@ -196,7 +196,13 @@ public:
     int DrawSeriesLine(uint32_t flags, CDC*, const RECT&, const ColorItem& style, const CalcValue* first, double,
                        double, int start, int count, int, int16_t*, IndicatorLine* line) override
     {
-        m_painter.DrawSeriesLine(flags, style, first, start, count, line);
+        const std::vector<ChartXPosition> xs = Slots(count);
+        PixelWorld world(m_painter);
+        const bool whole = line != nullptr && line->elements != nullptr && line->count >= start + count;
+        SeriesPens pens{&style, &m_rise, &m_fall, &m_riseFill, &m_fall};
+        m_painter.DrawSeries(flags, xs.data(), 0, count, whole ? line->elements : first, whole ? line->count : count,
+                             whole ? start : 0, count, static_cast<float>(m_painter.BarSpacing(count) * 0.8), pens,
+                             1, nullptr, line);
         return 1;
     }
     int HitTestSeriesLine(int, int, uint32_t, const CalcValue*, double, double, int, int, int, int16_t*,
@@ -204,15 +210,29 @@ public:
     {
         return -1;
     }
+    // Candles on a scale of display prices: the bars' stored units are Unit() times larger.
     int DrawCandles(CDC*, const RECT&, int start, int count, int style) override
     {
-        BarMark* high = m_series->GetHighestBar();
-        BarMark* low = m_series->GetLowestBar();
-        m_painter.DrawPriceBars(m_bars->data(), start, count, style, high != nullptr ? high->bar : -1,
-                                low != nullptr ? low->bar : -1, Unit());
+        const std::vector<ChartXPosition> xs = Slots(count);
+        PixelWorld world(m_painter);
+        const double min = m_painter.m_min, max = m_painter.m_max;
+        m_painter.m_min = min * Unit();
+        m_painter.m_max = max * Unit();
+        CandleRequest request;
+        request.style = style > 0 ? style : kBarCandle;
+        const int width = std::max(0, static_cast<int>(m_painter.BarSpacing(count) * 0.8) - 1);
+        m_painter.DrawCandles(request, xs.data(), count, m_bars->data(), GetBarCount(), start, count, width, &m_rise,
+                              &m_fall, &m_riseFill, &m_fall);
+        m_painter.m_min = min;
+        m_painter.m_max = max;
         return 1;
     }
     int HitTestCandles(int, int, int, int) override { return -1; }
+    const BarRecord* GetFigureBars(int* count) override
+    {
+        *count = static_cast<int>(m_bars->size());
+        return m_bars->data();
+    }
     bool SkipsCandleTest() override { return true; }
 
     int firstVisible = 0;
@@ -222,6 +242,32 @@ public:
     std::vector<ColoredText> titleItems;
 
 private:
+    // The figure painter draws series in plot pixels; the stand-in's own world is bars and values.
+    struct PixelWorld {
+        explicit PixelWorld(CFigurePainter& p)
+            : p(p), saved{p.m_worldXMin, p.m_worldYMin, p.m_worldXMax, p.m_worldYMax}
+        {
+            p.SetWorldRect(0, 0, p.m_plotWidth, p.m_plotHeight);
+        }
+        ~PixelWorld() { p.SetWorldRect(saved[0], saved[1], saved[2], saved[3]); }
+        CFigurePainter& p;
+        double saved[4];
+    };
+    std::vector<ChartXPosition> Slots(int count) const
+    {
+        std::vector<ChartXPosition> xs(static_cast<size_t>(std::max(0, count)));
+        for (int k = 0; k < count; ++k)
+            xs[static_cast<size_t>(k)] = ChartXPosition{static_cast<float>(m_painter.BarX(k, count)), k};
+        return xs;
+    }
+    static ColorItem Pen(COLORREF colour)
+    {
+        ColorItem item{};
+        item.color = colour;
+        item.penWidth = 1;
+        return item;
+    }
+    ColorItem m_rise = Pen(RGB(255, 60, 60)), m_fall = Pen(RGB(0, 230, 230)), m_riseFill = Pen(RGB(0, 0, 0));
     const BarRecord& Bar(int i) const { return (*m_bars)[static_cast<size_t>(i)]; }
     double Unit() const { return priceUnit > 0 ? priceUnit : 1; }
     std::vector<CTechAnalysisObj*> AllSeries()

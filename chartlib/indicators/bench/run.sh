@@ -4,8 +4,8 @@
 # market and 5,000 securities), chartlib/indicators/bench/run.sh sort (the technical sort of two
 # statistic columns and MACD over the same), chartlib/indicators/bench/run.sh series (the indicator series
 # over a demo stock's 2,500 day bars), chartlib/indicators/bench/run.sh minute (the minute trend
-# and volume figures), or with no argument the chart painter's benchmark and
-# then the series'.
+# and volume figures), chartlib/indicators/bench/run.sh painter (the figure painter's repaint of
+# 5,000 day bars), or with no argument the chart painter's benchmark and then the series'.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 build="$root/build/bench"
@@ -22,6 +22,11 @@ if [ "${1:-}" = minute ]; then
   cmake --build "$build" -j "${ZQ_JOBS:-4}" --target minute_bench
   cd "$build/bin"
   exec "$root/scripts/wine-run.sh" ./minute_bench.exe
+fi
+if [ "${1:-}" = painter ]; then
+  cmake --build "$build" -j "${ZQ_JOBS:-4}" --target painter_bench
+  cd "$build/bin"
+  exec "$root/scripts/wine-run.sh" ./painter_bench.exe
 fi
 if [ "${1:-}" = series ]; then
   cmake --build "$build" -j "${ZQ_JOBS:-4}" --target series_bench demodata

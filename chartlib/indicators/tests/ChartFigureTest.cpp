@@ -150,3 +150,102 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     const CandleCount candles = ExpectCandleColours(figure, data.bars, memory.Handle(), 12);
     EXPECT_GT(candles.rising + candles.falling, 3);
 }
+
+namespace {
+
+// A host that repaints what it is asked to, as the page view does.
+class PaintingHost : public FigureHost {
+public:
+    void RedrawObject(CZqBase* object) override { redrawn.push_back(object); }
+    std::vector<CZqBase*> redrawn;
+};
+
+std::vector<COLORREF> Pixels(const MemoryDC& memory, const RECT& r)
+{
+    std::vector<COLORREF> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(memory.At(x, y));
+    return out;
+}
+
+}  // namespace
+
+TEST(ChartFigures, ClicksSelectTheCandlesThenTheMacdLineAndTheMarksMoveThere)
+{
+    GetPublicData()->LoadDefaults();
+    SeriesFormulas formulas;
+    formulas.Add("MACD", 1, "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,M);MACD:(DIF-DEA)*2,COLORSTICK;",
+                 {{"SHORT", 12}, {"LONG", 26}, {"M", 9}});
+    DemoDayBars demo = LoadDemoDayBars("figuredemo");
+    ASSERT_GT(demo.bars.size(), 300u);
+    FigureServicesScope services;
+    ElementPoolScope pool;
+    PaintingHost host;
+    DayBarSet data;
+    data.bars = demo.bars;
+    const int n = data.GetBarCount();
+    CDrawTechKLine kline(CRect(0, 0, 1024, 380), &host, "KLINE", 10, nullptr, nullptr);
+    CDrawTechKLine macd(CRect(0, 380, 1024, 600), &host, "MACD", 10, nullptr, nullptr);
+    ASSERT_NE(macd.series, nullptr);
+    for (CDrawTechKLine* f : {&kline, &macd}) {
+        f->dataSet = &data;
+        f->SetBarData(BarDelivery{0x0402, n, 0, data.GetBars()}, &host, 0);
+    }
+    MemoryDC memory(1024, 600);
+    auto paint = [&] {
+        memory.Clear();
+        kline.Draw(&memory.cdc, CRect(0, 0, 1024, 600));
+        macd.Draw(&memory.cdc, CRect(0, 0, 1024, 600));
+    };
+    paint();
+    // The candles, and the MACD sticks in the K-line's rising and falling colours.
+    const CandleCount candles = ExpectCandleColours(kline, data.bars, memory.Handle(), 12);
+    EXPECT_GT(candles.rising + candles.falling, 3);
+    const COLORREF rise = GetPublicData()->GetColorMember(41)->color;
+    const COLORREF fall = GetPublicData()->GetColorMember(42)->color;
+    const RECT macdPlot = macd.plotRect;
+    EXPECT_GT(memory.Count(rise, macdPlot) + memory.Count(fall, macdPlot), 50);
+    const std::vector<COLORREF> klineBefore = Pixels(memory, kline.plotRect);
+    const std::vector<COLORREF> macdBefore = Pixels(memory, macdPlot);
+
+    // A click on the middle of the last tall candle body selects the candles.
+    int bar = -1;
+    POINT onBody{};
+    const FigurePainterPort* port = kline.GetPainter();
+    const auto row = [&](const FigurePainterPort* p, double v) {
+        return static_cast<int>(p->m_plot.bottom - (v - p->m_min) / (p->m_max - p->m_min) * (p->m_plot.bottom - p->m_plot.top));
+    };
+    for (int i = n - 1; i >= kline.firstVisible && bar < 0; --i) {
+        const BarRecord& b = data.bars[static_cast<size_t>(i)];
+        if (row(port, std::min(b.open, b.close)) - row(port, std::max(b.open, b.close)) >= 8) {
+            bar = i;
+            onBody = POINT{static_cast<int>(kline.GetBarXByIndex(i)), (row(port, b.open) + row(port, b.close)) / 2};
+        }
+    }
+    ASSERT_GE(bar, 0);
+    EXPECT_EQ(kline.SelectSeriesAt(onBody), bar);
+    EXPECT_EQ(kline.GetPainter()->GetSelectedSeries(), 241);
+    ASSERT_FALSE(host.redrawn.empty());
+    EXPECT_EQ(host.redrawn.back(), &kline);
+    paint();
+    EXPECT_NE(Pixels(memory, kline.plotRect), klineBefore) << "the candles' selection marks";
+    EXPECT_EQ(Pixels(memory, macdPlot), macdBefore);
+
+    // A click on the DIF line of the MACD figure moves the selection there.
+    const FigurePainterPort* macdPort = macd.GetPainter();
+    double dif = 0;
+    const int at = n - 5;
+    ASSERT_TRUE(macd.series->GetLineValue(0, at, &dif));
+    const POINT onLine{static_cast<int>(macd.GetBarXByIndex(at)), row(macdPort, dif)};
+    EXPECT_EQ(macd.SelectSeriesAt(onLine), at);
+    EXPECT_EQ(macd.GetPainter()->GetSelectedSeries(), 1) << "the first line";
+    EXPECT_EQ(kline.GetPainter()->GetSelectedSeries(), -1);
+    paint();
+    EXPECT_EQ(Pixels(memory, kline.plotRect), klineBefore);
+    EXPECT_NE(Pixels(memory, macdPlot), macdBefore) << "the line's selection marks";
+
+    // A click on empty plot clears it.
+    EXPECT_EQ(macd.SelectSeriesAt(POINT{macdPlot.left + 2, macdPlot.top + 2}), -1);
+    EXPECT_EQ(macd.GetPainter()->GetSelectedSeries(), -1);
+}

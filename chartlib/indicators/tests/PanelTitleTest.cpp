@@ -300,7 +300,15 @@ TEST(FigurePainterSeries, PolylineThroughValidElementsAndSticksAboutZero)
     std::vector<CalcValue> values;
     for (double v : {10.0, 20.0, kInvalidValue, 40.0, 50.0, 60.0})
         values.emplace_back(v);
-    scene.p.DrawSeriesLine(0, style, values.data(), 0, 6, nullptr);
+    scene.p.SetWorldRect(0, 0, scene.p.m_plotWidth, scene.p.m_plotHeight);
+    auto slots = [&](int n) {
+        std::vector<ChartXPosition> xs;
+        for (int k = 0; k < n; ++k)
+            xs.push_back(ChartXPosition{static_cast<float>(scene.p.BarX(k, n)), k});
+        return xs;
+    };
+    SeriesPens pens{&style, &style, &style, &style, &style};
+    scene.p.DrawSeries(0, slots(6).data(), 0, 6, values.data(), 6, 0, 6, 1, pens, 1, nullptr, nullptr);
     const RECT b = scene.pic.Bounds();
     EXPECT_EQ(scene.p.BarX(0, 6), b.left);
     EXPECT_EQ(scene.p.ValueRow(60), b.top);
@@ -317,7 +325,7 @@ TEST(FigurePainterSeries, PolylineThroughValidElementsAndSticksAboutZero)
     std::vector<CalcValue> sticks;
     for (double v : {20.0, -30.0})
         sticks.emplace_back(v);
-    scene.p.DrawSeriesLine(kSeriesColorStick, style, sticks.data(), 0, 2, nullptr);
+    scene.p.DrawSeries(kSeriesColorStick, slots(2).data(), 0, 2, sticks.data(), 2, 0, 2, 1, pens, 1, nullptr, nullptr);
     const int x0 = scene.p.BarX(0, 2), x1 = scene.p.BarX(1, 2);
     EXPECT_TRUE(scene.pic.Set(x0, scene.p.ValueRow(10)));
     EXPECT_FALSE(scene.pic.Set(x0, scene.p.ValueRow(-10)));

@@ -146,3 +146,33 @@ TEST_F(KLinePage, TheAveragesTitleLeavesAGapAfterTheCandlesTitle)
     const RECT name{leaderEnd + 8, 1, leaderEnd + 20, main->plotRect.top + 14};
     EXPECT_LT(dc.Count(ground, name), 12 * (name.bottom - name.top)) << "\"MA\" right after the gap";
 }
+
+// A click through the pane on a candle's body selects the candles, past the averages laid
+// over them; the next paint puts the selection marks on the candles, a click beside clears them.
+TEST_F(KLinePage, AClickOnACandleSelectsTheCandlesAndTheNextPaintMarksThem)
+{
+    Answer(100);
+    CDrawTechKLine* main = pane->GetMainFigure();
+    ASSERT_NE(nullptr, main);
+    MemoryDC before(600, 400);
+    Paint(before);
+    const FigurePainterPort* port = main->GetPainter();
+    const int height = port->m_plot.bottom - port->m_plot.top;
+    const int last = main->VisibleEnd() - 1;
+    const BarRecord& b = main->bars[last];
+    const int closeRow = port->m_plot.bottom -
+                         static_cast<int>((b.close - port->m_min) * height / (port->m_max - port->m_min));
+    const int x = static_cast<int>(main->GetBarXByIndex(last));
+    pane->OnLButtonDown(MK_LBUTTON, x, closeRow, 0);
+    EXPECT_EQ(241, main->GetPainter()->GetSelectedSeries());
+    MemoryDC after(600, 400);
+    Paint(after);
+    int changed = 0;
+    for (int yy = main->plotRect.top; yy < main->plotRect.bottom; ++yy)
+        for (int xx = main->plotRect.left; xx < main->plotRect.right; ++xx)
+            changed += before.At(xx, yy) != after.At(xx, yy) ? 1 : 0;
+    EXPECT_GE(changed, 6 * 6) << "at least one inverted square";
+
+    pane->OnLButtonDown(MK_LBUTTON, main->plotRect.left + 3, main->plotRect.bottom - 3, 0);
+    EXPECT_EQ(-1, main->GetPainter()->GetSelectedSeries());
+}
