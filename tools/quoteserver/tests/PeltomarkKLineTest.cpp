@@ -204,67 +204,140 @@ struct Candle {
     int top = 0, bottom = 0;     // the wick's ends
     int bodyTop = 0, bodyBottom = 0;
     bool rising = false;
+    // The indicator lines are drawn over the candles: an end that a line touches may lie
+    // under the line, and only a clean end tells the price.
+    bool topClean = true, bottomClean = true;
 };
 
-// The candles of the area, left to right: runs of columns that hold the rise or fall colour.
-// A row with pixels of the candle in more than one column is body, a row with one is wick.
-std::vector<Candle> ReadCandles(const ScreenPixels& pixels, const RECT& area, COLORREF rise, COLORREF fall)
-{
-    const auto rgb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
-    const uint32_t up = rgb(rise), down = rgb(fall);
-    std::vector<Candle> candles;
-    int x = area.left;
-    while (x < area.right) {
-        auto holds = [&](int column, uint32_t* which) {
-            for (int y = area.top; y < area.bottom; ++y) {
-                const uint32_t c = pixels.At(column, y);
-                if (c == up || c == down) {
-                    *which = c;
-                    return true;
-                }
-            }
-            return false;
-        };
-        uint32_t colour = 0;
-        if (!holds(x, &colour)) {
-            ++x;
-            continue;
+constexpr uint32_t kBackground = 0x000000;
+constexpr uint32_t kNoCandle = 0xFFFFFFFF;  // no colour of a screen pixel
+
+// What the candle reader sees of the plot: the two candle colours, the background, and
+// everything else (indicator lines, grid dots, texts) as foreign pixels.
+struct CandlePixels {
+    const ScreenPixels& pixels;
+    RECT area;
+    uint32_t up, down;
+
+    bool Foreign(int x, int y) const
+    {
+        const uint32_t c = pixels.At(x, y);
+        return c != kBackground && c != up && c != down;
+    }
+
+    // The candle colour the column holds, kNoCandle for none.
+    uint32_t ColumnColour(int x) const
+    {
+        for (int y = area.top; y < area.bottom; ++y)
+            if (const uint32_t c = pixels.At(x, y); c == up || c == down)
+                return c;
+        return kNoCandle;
+    }
+
+    // Whether a line lies over every column between the two candles, in the rows they span:
+    // where it covers all of a candle's pixels in a column, it splits the candle in two.
+    bool CrossedBetween(const Candle& a, const Candle& b) const
+    {
+        const int top = std::min(a.top, b.top), bottom = std::max(a.bottom, b.bottom);
+        for (int x = a.right + 1; x < b.left; ++x) {
+            bool crossed = false;
+            for (int y = top; y <= bottom && !crossed; ++y)
+                crossed = Foreign(x, y);
+            if (!crossed)
+                return false;
         }
+        return true;
+    }
+
+    // The candle of the columns: a row with pixels of the colour in more than one column is
+    // body, a row with one is wick. An end is clean when the pixel beyond it in each of its
+    // columns is background.
+    Candle Measure(int left, int right, uint32_t colour) const
+    {
         Candle candle;
-        candle.left = x;
+        candle.left = left;
+        candle.right = right;
         candle.rising = colour == up;
-        uint32_t next = 0;
-        while (x + 1 < area.right && holds(x + 1, &next) && next == colour)
-            ++x;
-        candle.right = x++;
         candle.top = area.bottom;
         candle.bottom = -1;
         candle.bodyTop = area.bottom;
         candle.bodyBottom = -1;
         for (int y = area.top; y < area.bottom; ++y) {
             int n = 0;
-            for (int cx = candle.left; cx <= candle.right; ++cx)
-                n += pixels.At(cx, y) == colour;
+            for (int x = left; x <= right; ++x)
+                n += pixels.At(x, y) == colour;
             if (n == 0)
                 continue;
             candle.top = std::min(candle.top, y);
             candle.bottom = std::max(candle.bottom, y);
-            if (n > 1 || candle.left == candle.right) {
+            if (n > 1 || left == right) {
                 candle.bodyTop = std::min(candle.bodyTop, y);
                 candle.bodyBottom = std::max(candle.bodyBottom, y);
             }
         }
-        if (candle.bottom >= candle.top)
-            candles.push_back(candle);
+        if (candle.bottom < candle.top)
+            return candle;
+        candle.topClean = candle.top > area.top;
+        candle.bottomClean = candle.bottom + 1 < area.bottom;
+        for (int x = left; x <= right; ++x) {
+            if (candle.topClean && pixels.At(x, candle.top) == colour && Foreign(x, candle.top - 1))
+                candle.topClean = false;
+            if (candle.bottomClean && pixels.At(x, candle.bottom) == colour && Foreign(x, candle.bottom + 1))
+                candle.bottomClean = false;
+        }
+        return candle;
+    }
+};
+
+// The candles of the area, left to right: runs of columns that hold the rise or fall colour,
+// where two runs of one colour that a line parts and that together are no wider than a
+// candle are one candle, so that the lines neither add candles nor shift the older ones.
+std::vector<Candle> ReadCandles(const ScreenPixels& pixels, const RECT& area, COLORREF rise, COLORREF fall)
+{
+    const auto rgb = [](COLORREF c) -> uint32_t { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    const CandlePixels screen{pixels, area, rgb(rise), rgb(fall)};
+    std::vector<Candle> runs;
+    for (int x = area.left; x < area.right;) {
+        const uint32_t colour = screen.ColumnColour(x);
+        if (colour == kNoCandle) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        while (x + 1 < area.right && screen.ColumnColour(x + 1) == colour)
+            ++x;
+        const Candle run = screen.Measure(left, x++, colour);
+        if (run.bottom >= run.top)
+            runs.push_back(run);
+    }
+    if (runs.empty())
+        return runs;
+    std::vector<int> widths;
+    for (const Candle& run : runs)
+        widths.push_back(run.right - run.left + 1);
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    // Where the candles' pitch is not a whole number of columns, their widths differ by one.
+    const int widest = widths[widths.size() / 2] + 1;
+    std::vector<Candle> candles;
+    for (const Candle& run : runs) {
+        if (!candles.empty()) {
+            const Candle& last = candles.back();
+            if (last.rising == run.rising && run.right - last.left + 1 <= widest && screen.CrossedBetween(last, run)) {
+                candles.back() = screen.Measure(last.left, run.right, run.rising ? screen.up : screen.down);
+                continue;
+            }
+        }
+        candles.push_back(run);
     }
     return candles;
 }
 
-// The straight line y = a + b * price through the wick ends of the candles against the bars
-// they show (newest last on both sides, the newest of each left out: pushes move it).
+// The straight line y = a + b * price through the clean wick ends of the candles against the
+// bars they show (newest last on both sides, the newest of each left out: pushes move it).
 struct PriceScale {
     double a = 0, b = 0;
     double worst = 1e9;  // the largest distance of a wick end from the line, pixels
+    size_t ends = 0;     // the wick ends it lies through
     double Y(double price) const { return a + b * price; }
     double Price(double y) const { return b != 0 ? (y - a) / b : 0; }
 };
@@ -282,9 +355,14 @@ PriceScale FitScale(const std::vector<Candle>& candles, const std::vector<BarRec
     for (size_t i = 1; i < n; ++i) {
         const Candle& c = candles[candles.size() - 1 - skip - i];
         const BarRecord& bar = bars[bars.size() - 1 - i];
-        points.emplace_back(bar.high, c.top);
-        points.emplace_back(bar.low, c.bottom);
+        if (c.topClean)
+            points.emplace_back(bar.high, c.top);
+        if (c.bottomClean)
+            points.emplace_back(bar.low, c.bottom);
     }
+    // Most ends are clean; a line through a few proves nothing.
+    if (points.size() < n - 1)
+        return scale;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const auto& [p, y] : points) {
         sx += p;
@@ -298,6 +376,7 @@ PriceScale FitScale(const std::vector<Candle>& candles, const std::vector<BarRec
         return scale;
     scale.b = (m * sxy - sx * sy) / d;
     scale.a = (sy - scale.b * sx) / m;
+    scale.ends = points.size();
     scale.worst = 0;
     for (const auto& [p, y] : points)
         scale.worst = std::max(scale.worst, std::abs(scale.Y(p) - y));
@@ -502,7 +581,8 @@ protected:
         if (!matched)
             pixels.SaveAsPpm("PeltomarkEndToEndKLinePeriod" + std::to_string(period) + ".ppm");
         EXPECT_TRUE(matched) << "period " << period << ": " << candles.size() << " candles for " << days.size()
-                             << " groups, off by " << scale.worst << " pixels (see PeltomarkEndToEndKLinePeriod"
+                             << " groups, off by " << scale.worst << " pixels at " << scale.ends
+                             << " clean wick ends (see PeltomarkEndToEndKLinePeriod"
                              << period << ".ppm)";
     }
 
@@ -540,8 +620,8 @@ TEST_F(PeltomarkEndToEndKLine, APushedPriceShowsOnTheNewestCandleAtOnce)
     }, 20000);
     if (!shown)
         pixels.SaveAsPpm("PeltomarkEndToEndKLine.ppm");
-    ASSERT_TRUE(shown) << candles.size() << " candles, off by " << scale.worst
-                       << " pixels (see PeltomarkEndToEndKLine.ppm)";
+    ASSERT_TRUE(shown) << candles.size() << " candles, off by " << scale.worst << " pixels at " << scale.ends
+                       << " clean wick ends (see PeltomarkEndToEndKLine.ppm)";
     const double shownClose = CloseOf(candles.back(), scale);
     const double pixel = std::abs(1.0 / scale.b);  // the price of one pixel
     // A pushed price three pixels and more from the close shown, and what the candle shows
@@ -570,8 +650,8 @@ TEST_F(PeltomarkEndToEndKLine, APushedPriceShowsOnTheNewestCandleAtOnce)
             }
         return false;
     }, 30000);
-    std::printf("%zu candles within %.1f pixels; the newest closed at %.0f, then at %.0f\n", candles.size(),
-                scale.worst, shownClose, seen);
+    std::printf("%zu candles within %.1f pixels at %zu clean wick ends; the newest closed at %.0f, then at %.0f\n",
+                candles.size(), scale.worst, scale.ends, shownClose, seen);
     if (!moved)
         pixels.SaveAsPpm("PeltomarkEndToEndKLinePush.ppm");
     EXPECT_TRUE(moved) << "the newest candle closes at " << seen << " (before the pushes " << shownClose
