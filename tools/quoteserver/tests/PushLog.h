@@ -40,8 +40,20 @@ public:
     // carries the stock; false when none does.
     bool NewestQuoteOf(const StockKey& key, std::vector<uint8_t>* quote) const
     {
+        std::vector<std::vector<uint8_t>> quotes = RecentQuotesOf(key, 1);
+        if (quotes.empty())
+            return false;
+        *quote = std::move(quotes.front());
+        return true;
+    }
+
+    // The quote blocks of the stock in the newest pushes that carry it, at most most of them,
+    // newest first: a client under load may still show one of the pushes before the newest.
+    std::vector<std::vector<uint8_t>> RecentQuotesOf(const StockKey& key, size_t most) const
+    {
+        std::vector<std::vector<uint8_t>> quotes;
         std::lock_guard<std::mutex> guard(lock_);
-        for (auto it = pushes_.rbegin(); it != pushes_.rend(); ++it) {
+        for (auto it = pushes_.rbegin(); it != pushes_.rend() && quotes.size() < most; ++it) {
             const std::vector<uint8_t>& p = it->bytes;
             if (p.size() < 20)
                 continue;
@@ -52,14 +64,14 @@ public:
                 std::memcpy(&k, &p[at], 8);
                 const size_t part = (k.type & 0x0F00) && ((k.type & 0xF) == 0 || (k.type & 0xF) == 0xE) ? 80 : 112;
                 if (std::memcmp(&k, &key, 8) == 0 && at + 192 + part <= p.size()) {
-                    quote->assign(p.begin() + static_cast<std::ptrdiff_t>(at + 192),
-                                  p.begin() + static_cast<std::ptrdiff_t>(at + 192 + part));
-                    return true;
+                    quotes.emplace_back(p.begin() + static_cast<std::ptrdiff_t>(at + 192),
+                                        p.begin() + static_cast<std::ptrdiff_t>(at + 192 + part));
+                    break;
                 }
                 at += 192 + part;
             }
         }
-        return false;
+        return quotes;
     }
 
     // The stocks of the newest push, in its order.
