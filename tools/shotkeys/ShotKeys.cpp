@@ -143,6 +143,8 @@ bool ShownAbove(HWND hMain, const char* caption)
             return true;
     }
     return false;
+}
+
 struct CaptionSearch {
     DWORD process;
     const char* caption;
