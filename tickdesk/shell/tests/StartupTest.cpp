@@ -329,6 +329,11 @@ TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
         EXPECT_TRUE(closer.Acted()) << "27191 opens the capture dialog";
     }
     EXPECT_EQ(covered.right - covered.left, ::GetSystemMetrics(SM_CXSCREEN)) << "it covers the screen";
+    {
+        ModalCloser closer("系统设置", [&](HWND h) { ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30210)) << "系统设置 is in the main menu";
+        EXPECT_TRUE(closer.Acted()) << "30210 opens the settings sheet";
+    }
 }
 
 TEST(StartedPageFrame, FullScreenTellsUntilTheBoxIsTicked)
