@@ -6,8 +6,11 @@
 #include "tickdesk/frame/FrameHelp.h"
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "shared/skin/DropColorPalette.h"
 #include "tickdesk/pages/KeyboardSet.h"
+#include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/KeySet.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsStandInPage.h"
@@ -35,11 +38,26 @@ constexpr SettingsPageRow kSettingsPages[] = {
 std::unique_ptr<CPropertyPage> MakeSettingsPage(const SettingsPageRow& row, CZqChildFrame* pFrame)
 {
     switch (row.id) {
+    case CDlgColorSetting::kColourPage:
+        return std::make_unique<CDlgColorSetting>(CDlgColorSetting::kColourPage, pFrame, CDlgColorSetting::kColourPageKind);
+    case CDlgColorSetting::kFontPage:
+        return std::make_unique<CDlgColorSetting>(CDlgColorSetting::kFontPage, pFrame, CDlgColorSetting::kFontPageKind);
     case 30851:
         return std::make_unique<CKeyboardSet>(pFrame);
     default:
         return std::make_unique<CSettingsStandInPage>(row.title);
     }
+}
+
+// The settings list's palette, dropped down at the swatch; the line-style half for a colour
+// with a line style.
+std::unique_ptr<CWnd> OpenSettingPalette(CSettingListBox* pList, CPoint screen, COLORREF initial, bool hasLineStyle)
+{
+    auto palette = std::make_unique<CFODropColorPaletteWnd>();
+    if (!palette->DropDown(WS_POPUP | WS_VISIBLE | 1, CRect(screen, screen), pList, initial, 300, 200))
+        return nullptr;
+    palette->ShowLineStyleButton(hasLineStyle, TRUE);
+    return palette;
 }
 
 class SheetServices : public SettingsDialogServices {
@@ -74,5 +92,8 @@ void InstallSettingsServices()
     ReplaceSettingsDialogServices(std::make_unique<SheetServices>());
     CKeyboardSet::SetItemEditor(&EditHotKeyItem);
     SetReportTabManagerDialog(&RunReportTabManager);
+    SettingListDialogs dialogs = SetSettingListDialogs({});
+    dialogs.openPalette = &OpenSettingPalette;
+    SetSettingListDialogs(std::move(dialogs));
     SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
 }

@@ -20,6 +20,17 @@
 
 namespace {
 
+// The defaults are loaded once (loading them again lists every item a second time), then
+// put back.
+void ResetDisplaySettings()
+{
+    static const bool loaded = GetPublicData()->LoadDefaults() != 0;
+    (void)loaded;
+    GetPublicData()->RestoreDefaultColors();
+    GetPublicData()->RestoreDefaultFonts();
+    GetPublicData()->RestoreDefaultOptions();
+}
+
 class TemplateStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,14 +43,14 @@ protected:
         app->SetProfileNameOnce(Setting("Pelto.ini").c_str());
         WriteTextFile(std::string(GetWindowStyleFilePath()),
                       "[页面风格]\r\n当前风格=Dark\r\n配色模板=蓝\r\n字体模板=大\r\n[Dark]\r\n风格ID=5\r\n");
-        data()->LoadDefaults();
+        ResetDisplaySettings();
         data()->LoadCurrentPageStyle();
         SetZoom(1.0f);
     }
     void TearDown() override
     {
         SetZoom(1.0f);
-        data()->LoadDefaults();
+        ResetDisplaySettings();
         delete app;
     }
     static CPublicData* data() { return GetPublicData(); }
@@ -147,7 +158,7 @@ TEST_F(TemplateStoreTest, LoadingAppliesColoursOptionsAndFontsAndSkipsBadLines)
     EXPECT_EQ(Height(2003), fixedHeight) << "a height past the bound";
 
     // Kind 2 alone needs the profile's font template; without it nothing loads.
-    data()->LoadDefaults();
+    ResetDisplaySettings();
     const auto before = Snapshot();
     EXPECT_EQ(LoadTemplateByName("大", kTemplateFont, nullptr), -1);
     EXPECT_EQ(Snapshot(), before);
@@ -156,7 +167,7 @@ TEST_F(TemplateStoreTest, LoadingAppliesColoursOptionsAndFontsAndSkipsBadLines)
     EXPECT_EQ(Height(2001), -20);
     EXPECT_EQ(data()->FindColorItem(4)->color, 0u) << "kind 2 loads no colours";
     // Kind 3 with empty names: the chosen ones of windowstyle.ini.
-    data()->LoadDefaults();
+    ResetDisplaySettings();
     EXPECT_EQ(LoadTemplates("", "", kTemplateColour | kTemplateFont, nullptr), 0);
     EXPECT_EQ(data()->FindColorItem(4)->color, 255u);
     EXPECT_EQ(Height(2001), -20);
@@ -280,7 +291,7 @@ TEST_F(TemplateStoreTest, MutatedFilesNeverChangeAnItemThroughASkippedLine)
         WriteTextFile(Setting("ColorTempl.cfg"), colours);
         WriteTextFile(Setting("FontTempl.cfg"), fonts);
         WriteTextFile(Setting("TableColGroup.cfg"), groups);
-        data()->LoadDefaults();
+        ResetDisplaySettings();
         // Which lines would apply, read the way the store reads them.
         CPtrArray lines;
         ReadTemplateSection("蓝", lines, kTemplateColour);

@@ -14,6 +14,7 @@
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/pages/KeyboardSet.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/settings/SystemSetProSheet.h"
@@ -28,7 +29,7 @@ protected:
         SetModuleFolder(folder.Path().c_str());
         ::CreateDirectoryA(GetFolderPath(kFolderSetting), nullptr);
         ::CreateDirectoryA(GetFolderPath(kFolderKeyboard), nullptr);
-        GetPublicData()->LoadDefaults();
+        ResetDisplaySettings();
         InstallSettingsServices();
         // Looked at modeless: the action runs on the open sheet, then the sheet "returns" OK.
         SetSettingsSheetRunner([this](CSystemSetProSheet& sheet) -> INT_PTR {
@@ -66,6 +67,8 @@ TEST_F(SettingsSheetTest, TheFramesSheetStartsOnThePageAskedFor)
         EXPECT_EQ(sheet.GetPageCount(), 9);
         EXPECT_EQ(sheet.GetPageId(5), 10020);
         EXPECT_NE(dynamic_cast<CKeyboardSet*>(sheet.GetPage(8)), nullptr) << "the real keyboard page";
+        EXPECT_NE(dynamic_cast<CDlgColorSetting*>(sheet.GetPage(0)), nullptr) << "the real colour page";
+        EXPECT_NE(dynamic_cast<CDlgColorSetting*>(sheet.GetPage(1)), nullptr) << "the real font page";
         EXPECT_NE(sheet.FindPage(30851), nullptr);
         EXPECT_EQ(sheet.FindPage(4711), nullptr);
         CString caption;

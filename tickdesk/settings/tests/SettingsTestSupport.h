@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include "chartlib/settings/PublicData.h"
 
 // While alive, a thread timer looks for a visible window of this thread with the caption and
 // hands it to the action, once.
@@ -56,3 +57,15 @@ private:
     HWND m_found = NULL;
     bool m_acted = false;
 };
+
+// The display settings at their defaults. The defaults are loaded once: loading them again
+// would list every item a second time.
+inline void ResetDisplaySettings()
+{
+    static const bool loaded = GetPublicData()->LoadDefaults() != 0;
+    (void)loaded;
+    CPublicData* data = GetPublicData();
+    data->RestoreDefaultColors();
+    data->RestoreDefaultFonts();
+    data->RestoreDefaultOptions();
+}
