@@ -8,8 +8,12 @@
 //   shotkeys.exe rightbar command 40034  the view of the page frame's right information bar:
 //                                        the command (a panel id selects that panel)
 //   shotkeys.exe frame command 30216     the active page frame itself, as its tool-bar button
+//   shotkeys.exe sheet swatch 0          the sheet "系统设置": a click on the swatch of row 0 of
+//                                        its shown page's settings list (1005)
+//   shotkeys.exe sheet command 1         the sheet's own buttons (1 确定)
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -71,6 +75,8 @@ UINT KeyOf(const std::string& name)
 {
     if (name == "down") return VK_DOWN;
     if (name == "up") return VK_UP;
+    if (name == "left") return VK_LEFT;
+    if (name == "right") return VK_RIGHT;
     if (name == "return") return VK_RETURN;
     if (name == "escape") return VK_ESCAPE;
     if (name == "next") return VK_NEXT;
@@ -120,6 +126,30 @@ void TypeText(HWND hMain, HWND hTarget, const char* text)
     }
 }
 
+// A click of the left button at a client point of the window, as the mouse gives it.
+void ClickAt(HWND hWnd, POINT point)
+{
+    ::ClientToScreen(hWnd, &point);
+    ::SetCursorPos(point.x, point.y);
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+// The swatch of a row of the settings list on the sheet's shown page; false without one.
+bool ClickSwatch(HWND hSheet, int row)
+{
+    HWND hPage = reinterpret_cast<HWND>(::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hList = hPage != NULL ? ::GetDlgItem(hPage, 1005) : NULL;
+    RECT rect = {};
+    if (hList == NULL || ::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
+        return false;
+    ClickAt(hList, POINT{rect.left + 10, (rect.top + rect.bottom) / 2});
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -143,6 +173,8 @@ int main(int argc, char** argv)
         hTarget = FocusOf(hMain);
     } else if (std::strcmp(argv[1], "frame") == 0) {
         hTarget = hFrame;
+    } else if (std::strcmp(argv[1], "sheet") == 0) {
+        hTarget = ::FindWindowA(nullptr, "系统设置");
     } else {
         hTarget = ::GetDlgItem(hFrame, kFirstPaneId);
     }
@@ -154,6 +186,8 @@ int main(int argc, char** argv)
         ::PostMessageA(hTarget, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[3], nullptr, 10) & 0xFFFF), 0);
         return 0;
     }
+    if (std::strcmp(argv[2], "swatch") == 0)
+        return argc >= 4 && ClickSwatch(hTarget, std::atoi(argv[3])) ? 0 : 2;
     if (std::strcmp(argv[2], "type") == 0) {
         if (argc < 4)
             return 2;
