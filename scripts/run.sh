@@ -190,15 +190,6 @@ shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
 after "the report from the K-line" keys page escape
-# The colour settings: menu 系统 → 系统设置 opens the sheet on 色彩设置, a click on the swatch
-# of 背景 drops the palette down beside it (screenshot-colours.png); Right, Right, Enter pick a
-# colour, which the report behind repaints with, and 确定 keeps it (screenshot-colours-report.png).
-after "the settings sheet" keys frame command 30210
-after "the colour palette" keys sheet swatch 0
-shot screenshot-colours.png
-after "the chosen colour" keys focus right right return
-after "the settings kept" keys sheet command 1
-shot screenshot-colours-report.png
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     after "the click at $point" xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"

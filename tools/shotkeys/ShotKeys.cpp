@@ -13,7 +13,6 @@
 //   shotkeys.exe sheet command 1         the sheet's own buttons (1 确定)
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
-#include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -138,11 +137,21 @@ void ClickAt(HWND hWnd, POINT point)
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
+// The visible settings list (1005) of the sheet's shown page.
+BOOL CALLBACK FindSettingsList(HWND hWnd, LPARAM lParam)
+{
+    if (::GetDlgCtrlID(hWnd) == 1005 && ::IsWindowVisible(hWnd)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The swatch of a row of the settings list on the sheet's shown page; false without one.
 bool ClickSwatch(HWND hSheet, int row)
 {
-    HWND hPage = reinterpret_cast<HWND>(::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    HWND hList = hPage != NULL ? ::GetDlgItem(hPage, 1005) : NULL;
+    HWND hList = NULL;
+    ::EnumChildWindows(hSheet, FindSettingsList, reinterpret_cast<LPARAM>(&hList));
     RECT rect = {};
     if (hList == NULL || ::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
         return false;
