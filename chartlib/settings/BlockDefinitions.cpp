@@ -1,6 +1,7 @@
 #include "chartlib/settings/BlockDefinitions.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/StringArray.h"
+#include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 
@@ -38,7 +39,7 @@ bool CreateEmptyFile(const CString& path)
 }
 
 // Every group of source followed by those of the user's file, each with its names from both.
-void WriteMergedNames(const CString& target, const CString& source, const CString& userFile)
+void WriteMergedNames(ProfileWriteAside& target, const CString& source, const CString& userFile)
 {
     CStringArray sections;
     CPublicData::ReadIniSectionNames(nullptr, sections, source, "");
@@ -48,9 +49,8 @@ void WriteMergedNames(const CString& target, const CString& source, const CStrin
         CPublicData::ReadIniSectionNames(sections[i], names, source, "");
         CPublicData::ReadIniSectionNames(sections[i], names, userFile, "");
         for (INT_PTR j = 0; j < names.GetSize(); ++j)
-            ::WritePrivateProfileStringA(sections[i], names[j], "", target);
+            target.WriteString(sections[i], names[j], "");
     }
-    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, target);  // flush the profile cache
 }
 
 }  // namespace
@@ -60,7 +60,6 @@ int RebuildBlockDefinitions()
     CString folder = GetFolderPath(kFolderBlock);
     CString definitions = folder + "block.def";
     CString shadow = folder + "block.def.def";
-    CString staged = folder + "block.def.new";
     FILETIME currentMade{}, current{}, lastMade{}, last{};
     bool haveCurrent = FileTimesOf(definitions, currentMade, current);
     if (haveCurrent && FileTimesOf(shadow, lastMade, last) && ::CompareFileTime(&current, &last) == 0)
@@ -68,8 +67,9 @@ int RebuildBlockDefinitions()
 
     // The names come from the present block.def, or, when there is none, from the last copy.
     CString source = haveCurrent ? definitions : shadow;
-    if (!CreateEmptyFile(staged)) {
-        LogFileError(staged, 1);
+    ProfileWriteAside staged(definitions, ProfileWriteAside::Start::FromEmpty);
+    if (!staged.IsGood()) {
+        LogFileError(staged.AsidePath(), 1);
         return 1;
     }
     WriteMergedNames(staged, source, folder + "UsrDefblock.def");
@@ -80,9 +80,8 @@ int RebuildBlockDefinitions()
     bool copied = haveCurrent && ::CopyFileA(definitions, shadowStaged, FALSE);
     if (haveCurrent && !copied)
         LogFileError(shadow, 2);
-    if (!::MoveFileExA(staged, definitions, MOVEFILE_REPLACE_EXISTING)) {
+    if (!staged.Commit()) {
         LogFileError(definitions, 3);
-        ::DeleteFileA(staged);
         ::DeleteFileA(shadowStaged);
         return 1;
     }

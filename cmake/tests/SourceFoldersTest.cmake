@@ -123,4 +123,11 @@ expect_upward("a folder without a place in the order" tickdesk/unplaced/Thing.h
               "#include \"tickdesk/globals/Lower.h\""
               "tickdesk/unplaced/Thing.h lies in a folder that has no place in the folder order")
 
+# The settings dialogs sit just below the shell: no folder under them reaches up into them.
+foreach(lower pages frame pageviews reports grid tools globals)
+  expect_upward("a ${lower} file including a settings header" tickdesk/${lower}/Planted.cpp
+                "#include \"tickdesk/settings/Upper.h\""
+                "tickdesk/${lower}/Planted.cpp includes \"tickdesk/settings/Upper.h\": tickdesk/settings/ is not below tickdesk/${lower}/")
+endforeach()
+
 file(REMOVE_RECURSE "${copy}" "${ZQ_SCRATCH}/order.cmake")

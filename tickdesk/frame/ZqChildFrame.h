@@ -403,8 +403,6 @@ public:
     afx_msg void OnCommSettingsCommand() { OnCommSettings(); }
     // The library's settings sheet of the connection (option 2).
     virtual int ShowConnectionOptions(CommConnection* pConnection);
-    // Runs the settings sheet modally; tests look at it instead.
-    virtual INT_PTR RunSettingsSheet(class CSystemSetProSheet& sheet);
     // Whether any server channel is connected (the help download needs one).
     virtual bool HasServerConnection();
     // The run-time menus' placeholders: the builder of the item's command fills its pop-up.

@@ -7,6 +7,7 @@
 #include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/TemplateSettings.h"
 #include "chartlib/settings/SettingsFiles.h"
 #include "chartlib/settings/SharedFormulaBuild.h"
 #include "formula/engine/DragStockInfo.h"
@@ -212,7 +213,7 @@ void CZqChildFrame::ChooseStyleTemplate(UINT nId)
 {
     const bool font = nId >= kFontTemplateFirst;
     CStringArray names;
-    ReadProfileKeys(nullptr, names, SettingFile(font ? "FontTempl.cfg" : "ColorTempl.cfg"));
+    LoadTemplateNames(names, font ? kTemplateFont : kTemplateColour);
     const INT_PTR number = static_cast<INT_PTR>(nId - (font ? kFontTemplateFirst : kColourTemplateFirst));
     if (number >= names.GetSize())
         return;

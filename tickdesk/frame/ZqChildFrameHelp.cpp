@@ -4,6 +4,7 @@
 #include "shared/market/SeamRegistry.h"
 #include <shellapi.h>
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/TemplateSettings.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/WinApp.h"
@@ -16,11 +17,10 @@
 #include "tickdesk/frame/FrameHelp.h"
 #include "tickdesk/frame/InfoItemLookups.h"
 #include "tickdesk/frame/PageNameMap.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/settings/SettingsStandInPage.h"
-#include "tickdesk/settings/SystemSetProSheet.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
@@ -41,16 +41,6 @@ CString SystemProfileString(LPCSTR lpszKey, LPCSTR lpszDefault = "")
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr ? pApp->GetProfileString("system", lpszKey, lpszDefault) : CString(lpszDefault);
 }
-
-struct SettingsPageRow {
-    int id;
-    const char* title;
-};
-constexpr SettingsPageRow kSettingsPages[] = {
-    {130, "色彩设置"},      {30853, "字体设置"},     {294, "基本参数设置"},
-    {10102, "高级参数设置"}, {10161, "实时解盘设置"}, {10020, "外部程序"},
-    {30849, "定义常用指标"}, {10091, "指标组合设置"}, {30851, "自定义键盘"},
-};
 
 void RefreshFrame(const char*, CZqChildFrame* pFrame, void*)
 {
@@ -165,21 +155,9 @@ void CZqChildFrame::OnServiceForum()
         GetFrameDragServices().OpenLinkInShell(value);
 }
 
-INT_PTR CZqChildFrame::RunSettingsSheet(CSystemSetProSheet& sheet) { return sheet.DoModal(); }
-
 INT_PTR CZqChildFrame::ShowSystemSettingsSheet(int nStartPage)
 {
-    CSystemSetProSheet sheet("系统设置", this);
-    std::vector<std::unique_ptr<CSettingsStandInPage>> pages;
-    for (const SettingsPageRow& row : kSettingsPages) {
-        pages.push_back(std::make_unique<CSettingsStandInPage>(row.title));
-        sheet.AddPage(pages.back().get(), row.id);
-    }
-    sheet.SetStartPage(nStartPage);
-    const INT_PTR result = RunSettingsSheet(sheet);
-    if (sheet.GetSafeHwnd() != NULL)
-        sheet.DestroyWindow();
-    return result;
+    return GetSettingsDialogServices().RunSystemSettingsSheet(this, nStartPage);
 }
 
 int CZqChildFrame::ApplyStyleTemplate(LPCSTR lpszPrevious, BOOL bRefresh, BOOL bFont)
@@ -193,7 +171,9 @@ int CZqChildFrame::ApplyStyleTemplate(LPCSTR lpszPrevious, BOOL bRefresh, BOOL b
     if (current.CompareNoCase(lpszPrevious != nullptr ? lpszPrevious : "") == 0)
         return 0;
     if (g_templateLoader != nullptr)
-        g_templateLoader(color, font, 3);
+        g_templateLoader(color, font, kTemplateColour | kTemplateFont);
+    else
+        LoadTemplates(color, font, kTemplateColour | kTemplateFont, nullptr);
     if (bRefresh)
         ForEachNamedPage(&RefreshFrame, nullptr);
     return 1;

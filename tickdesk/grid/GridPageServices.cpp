@@ -1,4 +1,6 @@
 #include "tickdesk/grid/GridPageServices.h"
+#include <cstdlib>
+#include "chartlib/settings/TemplateSettings.h"
 #include "shared/market/SeamRegistry.h"
 #include "platform/classlib/StringArray.h"
 
@@ -14,14 +16,29 @@ int GridPageServices::NotifyBlockPage(CWnd*, const StockEntry*, int) { return 0;
 int GridTemplateSource::LoadTemplateNames(CStringArray& names)
 {
     names.RemoveAll();
-    return 0;
+    return ::LoadTemplateNames(names, kTemplateColumnGroup);
 }
 
-int GridTemplateSource::LoadTemplateByName(LPCSTR, CString* columns)
+// The group's column ids in the order of its lines, as the comma list the grid takes; the
+// number of lines read.
+int GridTemplateSource::LoadTemplateByName(LPCSTR name, CString* columns)
 {
     if (columns != nullptr)
         columns->Empty();
-    return 0;
+    if (name == nullptr || name[0] == '\0')
+        return 0;
+    CPtrArray lines;
+    const int count = ::LoadTemplateByName(name, kTemplateColumnGroup, &lines);
+    for (INT_PTR i = 0; columns != nullptr && i < lines.GetSize(); ++i) {
+        const auto* fields = static_cast<const CStringArray*>(lines[i]);
+        if (fields->GetSize() < 1)
+            continue;
+        if (!columns->IsEmpty())
+            *columns += ",";
+        columns->AppendFormat("%d", std::atoi((*fields)[0]));
+    }
+    FreeTemplateLines(lines);
+    return count < 0 ? 0 : count;
 }
 
 namespace {

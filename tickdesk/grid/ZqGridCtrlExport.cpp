@@ -126,18 +126,6 @@ void CZqGridCtrl::SaveLineStyleOption(LPCSTR text)
     OptionItem* option = key != 0 && data != nullptr ? data->FindOptionByKey(key) : nullptr;
     if (option == nullptr)
         return;
-    CString name;
-    name.Format("%s-%i", static_cast<LPCSTR>(option->name), static_cast<int>(option->id));
-    CString value;
-    if (option->type == kOptionBit) {
-        value.Format("%i;%i;%i;%i", 8, static_cast<int>(option->id), static_cast<int>(option->type),
-                     static_cast<int>(static_cast<uint32_t>(option->key) & data->m_displayFlags[0]));
-    } else {
-        const CString chosen = text != nullptr ? text : "";
-        value.Format("%i;%i;%i;%s", 8, static_cast<int>(option->id), static_cast<int>(option->type),
-                     static_cast<LPCSTR>(chosen));
-        // The grids refresh their lines from the option: it holds the choice from now on.
-        option->value = chosen;
-    }
-    WriteTemplateSetting(name, value, kColourTemplateKind);
+    // The grids refresh their lines from the option: a valued one holds the choice from now on.
+    SaveOptionToCurrentTemplate(option, kOptionLineKind, text);
 }

@@ -6,8 +6,8 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/PlainFileName.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/SeamRegistry.h"
 #include "tickdesk/frame/PublicInputDialog.h"
-#include "tickdesk/settings/KeySet.h"
 
 namespace {
 
@@ -56,8 +56,10 @@ CKeyboardSet::CKeyboardSet() : CZqPropertyPageBase(IDD, static_cast<CZqChildFram
 
 CKeyboardSet::CKeyboardSet(CZqChildFrame* pFrame) : CZqPropertyPageBase(IDD, pFrame) {}
 
+ZQ_SEAM(HotKeyItemEditor);
 HotKeyItemEditor CKeyboardSet::SetItemEditor(HotKeyItemEditor editor)
 {
+    ZQ_SEAM_SET(HotKeyItemEditor, editor);
     return std::exchange(Editor(), std::move(editor));
 }
 
@@ -218,7 +220,7 @@ void CKeyboardSet::OnEditItem()
     auto* item = reinterpret_cast<CHotKeyItem*>(m_keys.GetItemData(row));
     if (item == nullptr)
         return;
-    const bool changed = Editor() ? Editor()(this, item) : EditHotKeyItem(this, item);
+    const bool changed = Editor() && Editor()(this, item);
     if (!changed)
         return;
     m_keys.SetItemText(row, 1, item->GetKeyText());

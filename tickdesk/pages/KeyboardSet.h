@@ -36,7 +36,8 @@ public:
     afx_msg void OnDeleteTemplate();
     afx_msg void OnEditItem();
 
-    // Replaces the key dialog; returns the previous editor.
+    // The key dialog of an item (the settings put theirs in place; without one an edit
+    // changes nothing); returns the previous editor.
     static HotKeyItemEditor SetItemEditor(HotKeyItemEditor editor);
 
     CComboBox m_templates;

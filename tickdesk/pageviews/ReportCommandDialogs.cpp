@@ -4,6 +4,7 @@
 namespace {
 AddToBlockDialog g_addToBlock = nullptr;
 DataOutputDialog g_dataOutput = nullptr;
+ReportTabManagerDialog g_tabManager = nullptr;
 }  // namespace
 
 ZQ_SEAM(AddToBlockDialog);
@@ -17,4 +18,16 @@ void SetDataOutputDialog(DataOutputDialog dialog) { ZQ_SEAM_SET(DataOutputDialog
 int RunDataOutputDialog(CWnd* pParent, int nOption, CString& path, int& kind)
 {
     return g_dataOutput != nullptr ? g_dataOutput(pParent, nOption, path, kind) : IDCANCEL;
+}
+
+ZQ_SEAM(ReportTabManagerDialog);
+void SetReportTabManagerDialog(ReportTabManagerDialog dialog)
+{
+    ZQ_SEAM_SET(ReportTabManagerDialog, dialog);
+    g_tabManager = dialog;
+}
+
+int RunReportTabManagerDialog(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group)
+{
+    return g_tabManager != nullptr ? g_tabManager(pParent, bTableMode, lines, group) : IDCANCEL;
 }

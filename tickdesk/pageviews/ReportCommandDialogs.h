@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "platform/classlib/String.h"
+#include "platform/classlib/StringArray.h"
 
 class CWnd;
 
@@ -17,3 +18,9 @@ int RunAddToBlockDialog(CWnd* pParent, int nMode);
 using DataOutputDialog = int (*)(CWnd* pParent, int nOption, CString& path, int& kind);
 void SetDataOutputDialog(DataOutputDialog dialog);
 int RunDataOutputDialog(CWnd* pParent, int nOption, CString& path, int& kind);
+
+// The report-tab manager of a tab strip: table mode edits the table's own lines, group mode
+// the group of the category's display name; IDOK with the edited lines back in table mode.
+using ReportTabManagerDialog = int (*)(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group);
+void SetReportTabManagerDialog(ReportTabManagerDialog dialog);
+int RunReportTabManagerDialog(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group);

@@ -78,3 +78,32 @@ void ReadReportTabSection(LPCSTR lpszSection, CStringArray& names, CStringArray&
     if (!ReadSectionOf(lpszSection, GetReportTabUsrIniPath(), names, values))
         ReadSectionOf(lpszSection, GetReportTabIniPath(), names, values);
 }
+
+namespace {
+
+const struct {
+    const char* key;
+    const char* name;
+} kReportCategories[] = {
+    {"1000", "沪深股票"}, {"2000", "香港股市"}, {"4000", "国内期货"}, {"5000", "国际指数"}, {"8000", "外汇市场"},
+};
+
+}  // namespace
+
+CString ReportCategoryName(const CString& key)
+{
+    for (const auto& c : kReportCategories) {
+        if (key == c.key)
+            return c.name;
+    }
+    return key;
+}
+
+CString ReportCategoryKey(const CString& name)
+{
+    for (const auto& c : kReportCategories) {
+        if (name == c.name)
+            return c.key;
+    }
+    return name;
+}

@@ -23,3 +23,8 @@ CString GetReportTabKey(const ChartOpenRequest* pRequest, const CWnd* pFrame);
 // else from the system file (a user section replaces the system one whole). Lines of the same
 // count, in file order.
 void ReadReportTabSection(LPCSTR lpszSection, CStringArray& names, CStringArray& values);
+
+// The report-category keys of the report-tab files and their names, both ways; any other
+// text is kept as it is.
+CString ReportCategoryName(const CString& key);
+CString ReportCategoryKey(const CString& name);

@@ -7,11 +7,12 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "tickdesk/pageviews/ReportTabFiles.h"
 #include "tickdesk/pageviews/ReportTabTable.h"
 #include "tickdesk/pageviews/TabButton.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
-#include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/tools/ORNBlockWIZDlg.h"
 
 namespace {
@@ -183,17 +184,16 @@ void CVelCoolTab::OnItemCommand(UINT nID)
     const bool ownList = pTable != nullptr && pTable->AcceptsReportTabSettings();
     switch (nID) {
     case kCmdTabSettings: {
-        COrnTabManageSet dialog(this);
-        if (ownList) {
-            dialog.m_nMode = COrnTabManageSet::kTableMode;
-            dialog.m_tabLines.Copy(pTable->GetReportTabList());
-        } else {
-            dialog.m_strGroup = ReportCategoryName(pTable != nullptr ? pTable->GetReportTabKey() : CString());
-        }
-        if (dialog.DoModal() != IDOK || pTable == nullptr)
+        CStringArray lines;
+        CString group;
+        if (ownList)
+            lines.Copy(pTable->GetReportTabList());
+        else
+            group = ReportCategoryName(pTable != nullptr ? pTable->GetReportTabKey() : CString());
+        if (RunReportTabManagerDialog(this, ownList, lines, group) != IDOK || pTable == nullptr)
             return;
         if (ownList)
-            pTable->LoadReportTabs(2, "", &dialog.m_tabLines, -1);
+            pTable->LoadReportTabs(2, "", &lines, -1);
         else
             pTable->LoadReportTabs(1, "", nullptr, -1);
         return;

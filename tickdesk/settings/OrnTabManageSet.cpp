@@ -4,6 +4,7 @@
 #include "platform/classlib/StringArray.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/settings/NewTabDlg.h"
@@ -26,13 +27,6 @@ BEGIN_MESSAGE_MAP(COrnTabManageSet, CVelBaseDialog)
 END_MESSAGE_MAP()
 
 namespace {
-
-const struct {
-    const char* key;
-    const char* name;
-} kReportCategories[] = {
-    {"1000", "沪深股票"}, {"2000", "香港股市"}, {"4000", "国内期货"}, {"5000", "国际指数"}, {"8000", "外汇市场"},
-};
 
 const struct {
     const char* text;
@@ -173,24 +167,6 @@ std::vector<CString> BlockFileNames(const CString& folder)
 }
 
 }  // namespace
-
-CString ReportCategoryName(const CString& key)
-{
-    for (const auto& c : kReportCategories) {
-        if (key == c.key)
-            return c.name;
-    }
-    return key;
-}
-
-CString ReportCategoryKey(const CString& name)
-{
-    for (const auto& c : kReportCategories) {
-        if (name == c.name)
-            return c.key;
-    }
-    return name;
-}
 
 COrnTabManageSet::COrnTabManageSet(CWnd* pParent) : CVelBaseDialog(kTabManageSetDialog, pParent) {}
 
@@ -530,13 +506,7 @@ void COrnTabManageSet::SelectRow(int nRow) { ::SendMessageA(::GetDlgItem(m_hWnd,
 bool COrnTabManageSet::WriteGroup()
 {
     const CString user = UserTabFile();
-    const CString aside = user + ".new";
-    if (::GetFileAttributesA(user) != INVALID_FILE_ATTRIBUTES) {
-        if (!::CopyFileA(user, aside, FALSE))
-            return false;
-    } else {
-        ::DeleteFileA(aside);
-    }
+    const bool existed = ::GetFileAttributesA(user) != INVALID_FILE_ATTRIBUTES;
     const CString section = IniSafeName(CurrentSection());
     // Keys and values one after another, each ended by a NUL, the block by a second one; an
     // empty list keeps the section without keys.
@@ -552,15 +522,10 @@ bool COrnTabManageSet::WriteGroup()
     }
     block.push_back('\0');
     block.push_back('\0');
-    const bool written = ::WritePrivateProfileSectionA(section, block.data(), aside) != FALSE;
-    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, aside);  // flush the profile cache
-    if (!any && ::GetFileAttributesA(aside) == INVALID_FILE_ATTRIBUTES)
+    if (!any && !existed)
         return true;  // no file and nothing to keep in it
-    if (!written || !::MoveFileExA(aside, user, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(aside);
-        return false;
-    }
-    return true;
+    ProfileWriteAside aside(user);
+    return aside.WriteSection(section, block.data()) && aside.Commit();
 }
 
 void COrnTabManageSet::OnOK()
@@ -581,6 +546,21 @@ void COrnTabManageSet::OnOK()
         return;
     }
     CVelBaseDialog::OnOK();
+}
+
+int RunReportTabManager(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group)
+{
+    COrnTabManageSet dialog(pParent);
+    if (bTableMode) {
+        dialog.m_nMode = COrnTabManageSet::kTableMode;
+        dialog.m_tabLines.Copy(lines);
+    } else {
+        dialog.m_strGroup = group;
+    }
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == IDOK && bTableMode)
+        lines.Copy(dialog.m_tabLines);
+    return result;
 }
 
 bool EditTableTabs(CWnd* pOwner, CStringArray& lines)

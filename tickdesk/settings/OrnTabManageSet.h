@@ -9,6 +9,7 @@
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/skin/VelBaseDialog.h"
+#include "tickdesk/pageviews/ReportTabFiles.h"
 
 constexpr UINT kTabManageSetDialog = 30863;
 constexpr UINT kTabManageTree = 10305;
@@ -23,10 +24,6 @@ constexpr UINT kTabManageProperties = 10005;
 constexpr UINT kTabManageRestore = 10417;
 constexpr UINT kTabManageNewGroup = 10418;
 
-// The report-category keys of the report-tab files and their names, both ways; any other
-// text is kept as it is.
-CString ReportCategoryName(const CString& key);
-CString ReportCategoryKey(const CString& name);
 
 class COrnTabManageSet : public CVelBaseDialog {
     DECLARE_DYNAMIC(COrnTabManageSet)
@@ -91,3 +88,6 @@ private:
 // A table window's own tabs edited in table mode: true on OK, with lines replaced by the
 // edited list; lines stay as they were on cancel.
 bool EditTableTabs(CWnd* pOwner, CStringArray& lines);
+// The tab strip's manager (a ReportTabManagerDialog): table mode edits the lines, group mode
+// the group of that display name; IDOK with the edited lines back in table mode.
+int RunReportTabManager(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group);

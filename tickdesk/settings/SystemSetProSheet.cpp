@@ -27,3 +27,11 @@ void CSystemSetProSheet::SetStartPage(int nIndexOrId)
     }
     SetActivePage(index);
 }
+
+CPropertyPage* CSystemSetProSheet::FindPage(int nPageId) const
+{
+    for (size_t i = 0; i < m_pageIds.size(); ++i)
+        if (m_pageIds[i] == nPageId)
+            return GetPage(static_cast<int>(i));
+    return nullptr;
+}

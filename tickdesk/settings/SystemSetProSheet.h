@@ -13,6 +13,8 @@ public:
     // page leaves the first page.
     void SetStartPage(int nIndexOrId);
     int GetPageId(int nIndex) const;
+    // The page added under that key; null when there is none.
+    CPropertyPage* FindPage(int nPageId) const;
 
 private:
     std::vector<int> m_pageIds;

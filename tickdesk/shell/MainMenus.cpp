@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/TemplateSettings.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
@@ -332,7 +333,7 @@ void FillTemplateMenu(CCmdUI* pCmdUI)
     CString colour, font, hotKey;
     GetPublicData()->LoadTemplateChoice(colour, font, hotKey);
     CStringArray names;
-    ReadProfileKeys(nullptr, names, GetFolderPath(kFolderSetting) + (colours ? "ColorTempl.cfg" : "FontTempl.cfg"));
+    LoadTemplateNames(names, colours ? kTemplateColour : kTemplateFont);
     const int limit = colours ? kMaxColourTemplates : kMaxFontTemplates;
     const UINT first = colours ? kFirstColourTemplate : kFirstFontTemplate;
     const CString& chosen = colours ? colour : font;

@@ -50,12 +50,14 @@
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
 void ComposeProgram()
 {
     InstallChartServices();
+    InstallSettingsServices();  // the settings sheet, the key dialog, the tab manager, the palette
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
@@ -161,7 +163,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"OrderBarStockSource", "the order bar of the trading windows"},
         {"ServiceGradeDialogRunner", "the graded information service"},
         {"TimedPromptRunner", "the graded information service's timed notice"},
-        {"StyleTemplateLoader", "the colour and font settings dialogs"},
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"OutsideProgramAppender", "the outside-program settings page"},
         {"NewPageDialog", "the page settings' new-page dialog"},

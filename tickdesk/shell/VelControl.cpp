@@ -4,6 +4,7 @@
 #include <cstring>
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/TemplateSettings.h"
 #include "platform/classlib/CommandLineInfo.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/Wnd.h"
@@ -54,10 +55,10 @@ BOOL CZqControlApp::InitInstance()
 
 void CZqControlApp::LoadDisplaySettings()
 {
-    // The page style's colour and font templates are applied here too once their loader is
-    // in the program.
     GetPublicData()->LoadDefaults();
     GetPublicData()->LoadCurrentPageStyle();
+    // The current style's colour and font templates over the defaults.
+    LoadTemplates("", "", kTemplateColour | kTemplateFont, nullptr);
     ApplyHotKeyTemplate();
     // The local store reads blocks through the display settings' block files.
     InstallBlockStockReader();

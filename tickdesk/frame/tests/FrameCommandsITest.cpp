@@ -30,7 +30,7 @@
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/frame/StyleDefaultPage.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
-#include "tickdesk/settings/SystemSetProSheet.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include <algorithm>
 #include <functional>
@@ -87,21 +87,9 @@ public:
     }
     void OpenFileInShell(LPCSTR path) override { opened.emplace_back(path); }
     bool HasServerConnection() override { return connected; }
-    INT_PTR RunSettingsSheet(CSystemSetProSheet& sheet) override
-    {
-        if (!sheet.Create(this, WS_POPUP | WS_CAPTION | WS_VISIBLE))
-            return -1;
-        CPropertyPage* page = sheet.GetActivePage();
-        activeTitle = page != nullptr ? page->GetCaption().GetString() : "";
-        if (onSheet)
-            onSheet(sheet);
-        return IDOK;
-    }
     std::vector<std::vector<uint8_t>> sent;
     std::vector<DragSeen> drags;
     std::vector<std::string> boxes, opened;
-    std::string activeTitle;
-    std::function<void(CSystemSetProSheet&)> onSheet;
     int answer = IDNO;
     bool connected = false;
 };
@@ -578,23 +566,30 @@ TEST(FrameHelp, OnlineHelpCaptionAndItem)
     ::DeleteFileA(SettingFile("InfoTree.ini").c_str());
 }
 
-TEST(FrameHelp, SettingsSheetStartsOnThePageAskedFor)
+// The sheet is built above the frame: the frame hands the start page to the settings services.
+class RecordingSettingsDialogs : public SettingsDialogServices {
+public:
+    INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage) override
+    {
+        calls.emplace_back(pFrame, nStartPage);
+        return IDOK;
+    }
+    std::vector<std::pair<CZqChildFrame*, int>> calls;
+};
+
+TEST(FrameHelp, SettingsSheetIsAskedOfTheSettingsServices)
 {
     ItemWorld world;
-    for (auto [start, title] : {std::pair<int, const char*>{10091, "指标组合设置"}, {3, "高级参数设置"},
-                                {12345, "色彩设置"}, {0, "色彩设置"}, {30851, "自定义键盘"}}) {
-        world.frame->activeTitle.clear();
-        EXPECT_EQ(world.frame->ShowSystemSettingsSheet(start), IDOK);
-        EXPECT_EQ(world.frame->activeTitle, title) << start;
-    }
-    world.frame->onSheet = [](CSystemSetProSheet& sheet) {
-        EXPECT_EQ(sheet.GetPageCount(), 9);
-        EXPECT_EQ(sheet.GetPageId(5), 10020);
-        CString caption;
-        sheet.GetWindowText(caption);
-        EXPECT_STREQ(caption, "系统设置");
-    };
-    world.frame->ShowSystemSettingsSheet(0);
+    EXPECT_EQ(world.frame->ShowSystemSettingsSheet(10091), IDCANCEL) << "no settings dialogs: a cancel";
+    auto services = std::make_unique<RecordingSettingsDialogs>();
+    auto* recording = services.get();
+    auto previous = ReplaceSettingsDialogServices(std::move(services));
+    EXPECT_EQ(world.frame->ShowSystemSettingsSheet(10091), IDOK);
+    const auto calls = recording->calls;
+    ReplaceSettingsDialogServices(std::move(previous));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, world.frame);
+    EXPECT_EQ(calls[0].second, 10091);
 }
 
 namespace {
@@ -754,7 +749,7 @@ void CALLBACK ShootMenu(HWND hWnd, UINT, UINT_PTR id, DWORD)
 
 }  // namespace
 
-TEST(FrameCommandsScreens, WindowListAndSettingsSheet)
+TEST(FrameCommandsScreens, WindowList)
 {
     World().main->ShowWindow(SW_SHOWNORMAL);
     World().main->MoveWindow(0, 0, 800, 600);
@@ -778,13 +773,6 @@ TEST(FrameCommandsScreens, WindowListAndSettingsSheet)
     EXPECT_TRUE(g_menuShot);
     ::DestroyMenu(menu);
 
-    one.frame->onSheet = [](CSystemSetProSheet& sheet) {
-        sheet.SetWindowPos(&CWnd::wndTopMost, 120, 90, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        PumpFor(300);
-        EXPECT_TRUE(SaveScreen("settings_sheet.bmp"));
-    };
-    one.frame->ShowSystemSettingsSheet(130);
-    EXPECT_EQ(one.frame->activeTitle, "色彩设置");
     UnregisterPageFrame(one.frame);
     UnregisterPageFrame(two.frame);
     World().main->ShowWindow(SW_HIDE);

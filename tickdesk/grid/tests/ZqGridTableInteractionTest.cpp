@@ -291,6 +291,32 @@ TEST_F(ReportInteractionTest, AHeadingRightClickShowsTheFieldGroupsWithTheTempla
     ReplaceGridTemplateSource(std::move(previousTemplates));
 }
 
+TEST_F(ReportInteractionTest, TheTemplateMenuReadsTheColumnGroupsFile)
+{
+    // The program's own source: the column groups of TableColGroup.cfg, in file order.
+    const std::string file = SettingPath() + "TableColGroup.cfg";
+    const std::string groups = "[甲]\r\n0=10058\r\n1=10047\r\n[乙]\r\n0=10058\r\n2=10047\r\n3=10049\r\n";
+    HANDLE out = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    ::WriteFile(out, groups.data(), static_cast<DWORD>(groups.size()), &written, nullptr);
+    ::CloseHandle(out);
+    CGridTableReport report;
+    MakeTable(report, &host, 3, "10058,10047,10049,10050");
+    report.SetTabKey("tab1");
+    report.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 2));
+    ASSERT_EQ(report.shownMenu, kColumnMenuId);
+    const std::string two = std::string(GetColumnName(10058)) + "," + std::string(GetColumnName(10047));
+    const std::string three = two + "," + std::string(GetColumnName(10049));
+    ASSERT_EQ(report.items.size(), 3u);
+    EXPECT_EQ(report.items[1].text, "甲:" + two);
+    EXPECT_EQ(report.items[2].text, "乙:" + three);
+    report.OnGridCommand(27449);
+    EXPECT_EQ(report.GetColumnCount(), 3);
+    EXPECT_EQ(std::string(report.GetDisplayMode()), "乙");
+    report.DestroyWindow();
+    ::DeleteFileA(file.c_str());
+}
+
 // A quote report's table: its grid-line option is 26188 ("报价分析表格线").
 class QuoteLinesTable : public ListTable {
 public:

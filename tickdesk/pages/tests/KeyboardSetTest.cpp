@@ -281,6 +281,19 @@ TEST_F(KeyboardSetTest, EditingAnItemShowsItsNewKeyAndCode)
     EXPECT_EQ(command, edited->commandId);
 }
 
+TEST_F(KeyboardSetTest, WithoutAnEditorAnEditChangesNothing)
+{
+    page.m_keys.SetSelectionMark(3);
+    const std::string key = Row(3, 1), code = Row(3, 2);
+    const auto* item = reinterpret_cast<CHotKeyItem*>(page.m_keys.GetItemData(3));
+    ASSERT_NE(item, nullptr);
+    const CString text = item->text;
+    Click(10070);  // no dialog opens, so this returns at once
+    EXPECT_EQ(Row(3, 1), key);
+    EXPECT_EQ(Row(3, 2), code);
+    EXPECT_STREQ(item->text, text);
+}
+
 std::string Hex(const std::string& text)
 {
     std::string out;

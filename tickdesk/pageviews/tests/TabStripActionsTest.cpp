@@ -17,12 +17,12 @@
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/pageviews/ReportTabItem.h"
 #include "tickdesk/pageviews/ReportTabTable.h"
 #include "tickdesk/pageviews/TabButton.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
-#include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/tools/ORNBlockWIZDlg.h"
 
 namespace {
@@ -403,66 +403,63 @@ TEST_F(TabStripActionsTest, BlockDropDownsListTheBlockFileAndOpenTheChosenBlock)
     EXPECT_EQ(item.ShowSubItemMenu(CPoint(0, 0)), 0);
 }
 
+// What the tab manager was given and answers; the dialog itself is built above this folder.
+struct ManagerCall {
+    bool tableMode;
+    std::vector<std::string> lines;
+    std::string group;
+};
+std::vector<ManagerCall> g_managerCalls;
+int g_managerAnswer = IDOK;
+
+int RecordTabManager(CWnd*, bool tableMode, CStringArray& lines, const CString& group)
+{
+    ManagerCall call{tableMode, {}, group.GetString()};
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        call.lines.emplace_back(lines[i]);
+    g_managerCalls.push_back(call);
+    if (tableMode && lines.GetSize() > 1) {
+        const CString first = lines[0];
+        lines.RemoveAt(0);
+        lines.Add(first);
+    }
+    return g_managerAnswer;
+}
+
 TEST_F(TabStripActionsTest, TheTabManagerEditsATablesOwnListOrItsGroup)
 {
     parent.accepts = true;
     parent.list.Add("沪A=82;8100;1101;股票");
     parent.list.Add("银行=82;200;1101;银行");
-    parent.list.Add("坏行");
-    std::vector<std::pair<CString, CString>> rows;
-    {
-        ModalAction act("定义常用TAB页", [&](HWND dialog) {
-            auto* pDialog = dynamic_cast<COrnTabManageSet*>(CWnd::FromHandlePermanent(dialog));
-            ASSERT_NE(pDialog, nullptr);
-            rows = pDialog->GetRows();
-            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, kTabManageGroup))) << "no groups in table mode";
-            pDialog->SelectRow(1);
-            pDialog->OnMoveUp();
-            pDialog->SelectTreeItem("自选板块");
-            pDialog->OnAdd();
-            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        });
-        strip->OnItemCommand(27881);
-        EXPECT_TRUE(ModalAction::Acted());
-    }
-    ASSERT_EQ(rows.size(), 2u) << "a line without a definition is not listed";
-    EXPECT_EQ(parent.calls, std::vector<std::string>{
-                                "load 2  -1 银行=82;200;1101;银行 沪A=82;8100;1101;股票 自选板块=82;300;;40"});
-    // A table without a list of its own: the group of its key, from the shipped file, and
-    // OK writes the group into the user's file.
+    // Without a manager the command ends as a cancel.
+    SetReportTabManagerDialog(nullptr);
+    strip->OnItemCommand(27881);
+    EXPECT_TRUE(parent.calls.empty());
+
+    SetReportTabManagerDialog(&RecordTabManager);
+    g_managerCalls.clear();
+    g_managerAnswer = IDOK;
+    strip->OnItemCommand(27881);
+    ASSERT_EQ(g_managerCalls.size(), 1u);
+    EXPECT_TRUE(g_managerCalls[0].tableMode);
+    EXPECT_EQ(g_managerCalls[0].lines, (std::vector<std::string>{"沪A=82;8100;1101;股票", "银行=82;200;1101;银行"}));
+    EXPECT_EQ(parent.calls, std::vector<std::string>{"load 2  -1 银行=82;200;1101;银行 沪A=82;8100;1101;股票"});
+    // A table without a list of its own: the group of its key by its display name.
     parent.accepts = false;
     parent.calls.clear();
     parent.reportKey = "2000";
-    const std::string shipped = "[1000]\r\n沪A=82;8100;1101;股票\r\n[2000]\r\n主板=82;8100;2101;港股\r\n";
-    FILE* f = std::fopen(Setting("ReportTab.ini").c_str(), "wb");
-    std::fwrite(shipped.data(), 1, shipped.size(), f);
-    std::fclose(f);
-    CString group;
-    {
-        ModalAction act("定义常用TAB页", [&](HWND dialog) {
-            auto* pDialog = dynamic_cast<COrnTabManageSet*>(CWnd::FromHandlePermanent(dialog));
-            ASSERT_NE(pDialog, nullptr);
-            rows = pDialog->GetRows();
-            group = pDialog->m_strGroup;
-            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        });
-        strip->OnItemCommand(27881);
-    }
-    EXPECT_STREQ(group, "香港股市");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_STREQ(rows[0].first, "主板");
+    strip->OnItemCommand(27881);
+    ASSERT_EQ(g_managerCalls.size(), 2u);
+    EXPECT_FALSE(g_managerCalls[1].tableMode);
+    EXPECT_EQ(g_managerCalls[1].group, "香港股市");
+    EXPECT_TRUE(g_managerCalls[1].lines.empty());
     EXPECT_EQ(parent.calls, std::vector<std::string>{"load 1  -1"});
-    char value[64] = "";
-    ::GetPrivateProfileStringA("2000", "主板", "", value, sizeof value, Setting("ReportTabUsr.ini").c_str());
-    EXPECT_STREQ(value, "82;8100;2101;港股");
-    EXPECT_FALSE(MarketTempFolder::Exists(Setting("ReportTabUsr.ini.new")));
     // Cancel changes nothing.
     parent.calls.clear();
-    {
-        ModalAction act("定义常用TAB页", [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
-        strip->OnItemCommand(27881);
-    }
+    g_managerAnswer = IDCANCEL;
+    strip->OnItemCommand(27881);
     EXPECT_TRUE(parent.calls.empty());
+    SetReportTabManagerDialog(nullptr);
 }
 
 TEST_F(TabStripActionsTest, TheBlockWizardReplacesOrAppendsTheBlocksTab)

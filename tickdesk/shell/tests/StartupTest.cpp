@@ -26,6 +26,10 @@
 #include "tickdesk/shell/TitleButton.h"
 #include "tickdesk/shell/TitleButtonStrip.h"
 #include "tickdesk/shell/Tickdesk.h"
+#include "shared/skin/DropColorPalette.h"
+#include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/SettingsServices.h"
+#include "tickdesk/settings/SystemSetProSheet.h"
 #include "tickdesk/shell/TipOfTheDayDlg.h"
 
 namespace {
@@ -61,10 +65,13 @@ std::string ReadUserValue(const char* key, const char* name)
 // One start of the application with [system] "除权设置" preset (or absent).
 class StartedApp {
 public:
-    explicit StartedApp(const char* exRights, const char* tips = nullptr)
+    explicit StartedApp(const char* exRights, const char* tips = nullptr,
+                        const std::vector<std::pair<const char*, std::string>>& settingFiles = {})
     {
         folder = MakeTempFolder("startup");
         SetModuleFolder(folder.c_str());
+        for (const auto& [name, bytes] : settingFiles)
+            WriteBytes(std::string(GetFolderPath(kFolderSetting)) + name, bytes);
         if (tips != nullptr)
             WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "tips.txt", tips);
         SetProgramClosing(false);
@@ -174,6 +181,15 @@ TEST(Startup, StepsRunInOrderAndLeaveTheirState)
               std::to_string(static_cast<int>(reinterpret_cast<INT_PTR>(main->m_hWnd))));
     EXPECT_EQ(ReadUserValue(key.c_str(), "Name"), self);
     EXPECT_EQ(ReadUserValue(key.c_str(), "Title"), "Peltomark");
+}
+
+TEST(Startup, TheChosenColourTemplateIsInForceFromTheStart)
+{
+    StartedApp s(nullptr, nullptr,
+                 {{"ColorTempl.cfg", "[经典]\r\n背景-4=1;4;-1;0;0\r\n[蓝]\r\n背景-4=1;4;-1;0;8388608\r\n"},
+                  {"windowstyle.ini", "[页面风格]\r\n当前风格=Dark\r\n配色模板=蓝\r\n[Dark]\r\n风格ID=5\r\n"}});
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(GetPublicData()->FindColorItem(4)->color, 8388608u);
 }
 
 TEST(Startup, ExRightsSettingGivesOneOfThreeCheckMarks)
@@ -329,6 +345,110 @@ TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
         EXPECT_TRUE(closer.Acted()) << "27191 opens the capture dialog";
     }
     EXPECT_EQ(covered.right - covered.left, ::GetSystemMetrics(SM_CXSCREEN)) << "it covers the screen";
+    {
+        ModalCloser closer("系统设置", [&](HWND h) { ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30210)) << "系统设置 is in the main menu";
+        EXPECT_TRUE(closer.Acted()) << "30210 opens the settings sheet";
+    }
+}
+
+namespace {
+
+template <class Condition>
+bool PumpUntil(Condition condition)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    while (!condition()) {
+        if (::GetTickCount64() - start > 10000)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return true;
+}
+
+BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam)
+{
+    char name[64] = "";
+    ::GetClassNameA(hWnd, name, sizeof name);
+    if (std::string(name) == "VELGridCtrl" && ::IsWindowVisible(hWnd)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+COLORREF ScreenPixel(POINT at)
+{
+    HDC screen = ::GetDC(NULL);
+    const COLORREF pixel = ::GetPixel(screen, at.x, at.y);
+    ::ReleaseDC(NULL, screen);
+    return pixel;
+}
+
+}  // namespace
+
+TEST(StartedPageFrame, APaletteColourForTheBackgroundRepaintsTheReportAtOnce)
+{
+    StartedApp s(nullptr);
+    ASSERT_TRUE(s.started);
+    CZqChildFrame* page = GetActiveChildFrame();
+    ASSERT_NE(page, nullptr);
+    HWND grid = NULL;
+    ::EnumChildWindows(page->m_hWnd, &FindGrid, reinterpret_cast<LPARAM>(&grid));
+    ASSERT_NE(grid, static_cast<HWND>(NULL)) << "the report's grid";
+    RECT gridRect;
+    ::GetClientRect(grid, &gridRect);
+    // A point of the grid's empty rows area, left of where the sheet is put.
+    POINT probe = {gridRect.right / 5, gridRect.bottom / 2};
+    ::ClientToScreen(grid, &probe);
+    const COLORREF before = GetPublicData()->FindColorItem(4)->color;
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(probe) == before; })) << "the probe shows the background";
+    bool ran = false;
+    COLORREF chosen = CLR_INVALID;
+    SetSettingsSheetRunner([&](CSystemSetProSheet& sheet) -> INT_PTR {
+        if (!sheet.Create(s.app->m_pMainWnd, WS_POPUP | WS_CAPTION | WS_VISIBLE))
+            return -1;
+        sheet.SetWindowPos(&CWnd::wndTop, probe.x + 120, 60, 0, 0, SWP_NOSIZE);
+        auto* colours = dynamic_cast<CDlgColorSetting*>(sheet.GetActivePage());
+        EXPECT_NE(colours, nullptr) << "系统设置 opens on 色彩设置";
+        if (colours == nullptr)
+            return IDCANCEL;
+        ran = true;
+        CSettingListBox& list = colours->GetList();
+        EXPECT_NE(list.GetRecord(0), nullptr);
+        if (list.GetRecord(0) == nullptr)
+            return IDCANCEL;
+        EXPECT_EQ(list.GetRecord(0)->ItemId(), 4) << "背景 is the first row";
+        CRect row;
+        list.GetItemRect(0, &row);
+        POINT swatch = {row.left + 10, row.CenterPoint().y};
+        ::ClientToScreen(list.m_hWnd, &swatch);
+        ::SetCursorPos(swatch.x, swatch.y);
+        list.SetCurSel(0);
+        list.OnSelChange();
+        HWND palette = ::FindWindowA(nullptr, "CFODropColorPaletteWnd");
+        EXPECT_NE(palette, static_cast<HWND>(NULL));
+        const int start = CFODropColorPaletteControl::TableColour(40) == before ? 40 : -1;
+        EXPECT_EQ(start, 40) << "black is the first cell of the last row";
+        for (UINT key : {VK_RIGHT, VK_RIGHT, VK_RETURN})
+            ::SendMessageA(palette, WM_KEYDOWN, key, 0);
+        chosen = CFODropColorPaletteControl::TableColour(42);
+        EXPECT_TRUE(PumpUntil([&] { return GetPublicData()->FindColorItem(4)->color == chosen; }));
+        EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(probe) == chosen; }))
+            << "the report repainted: " << std::hex << ScreenPixel(probe) << " at " << std::dec << probe.x << ","
+            << probe.y << " grid " << (::IsWindowVisible(grid) ? "visible" : "hidden") << " top "
+            << ::WindowFromPoint(probe) << " grid " << grid;
+        return IDOK;
+    });
+    EXPECT_TRUE(ChooseMainMenuItem(s.app->m_pMainWnd, 30210));
+    SetSettingsSheetRunner(nullptr);
+    EXPECT_TRUE(ran);
+    GetPublicData()->FindColorItem(4)->color = before;
 }
 
 TEST(StartedPageFrame, FullScreenTellsUntilTheBoxIsTicked)

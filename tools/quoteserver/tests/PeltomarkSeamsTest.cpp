@@ -53,7 +53,8 @@ TEST(PeltomarkEndToEndSeams, TheStartUpInstallsEverySeamWhoseRealFormExists)
 
     // Seams from every layer are declared, and the start-up's own installs are seen.
     for (const char* name : {"MainCommandServices", "GridStockKeyHandler", "TechAnalysisOpener", "DataRequestSender",
-                             "PageFrameOfTypeFinder", "StockListRequestMaker", "DetailPageOpener"})
+                             "PageFrameOfTypeFinder", "StockListRequestMaker", "DetailPageOpener",
+                             "SettingsDialogServices", "HotKeyItemEditor", "ReportTabManagerDialog", "StyleTemplateLoader"})
         EXPECT_EQ(seams[name], "installed") << name << " in\n" << whole;
     for (const auto& [name, state] : seams) {
         EXPECT_NE(state, "missing") << name << ": its real form exists but the start-up does not install it";

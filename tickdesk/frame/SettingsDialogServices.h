@@ -1,0 +1,20 @@
+// What the page frame asks of the settings dialogs, which are built above it. Each default
+// logs once that the dialog is missing from this build and answers as a cancel; the settings
+// put theirs in place at start-up, tests put stand-ins.
+#pragma once
+#include <memory>
+#include <windows.h>
+
+class CZqChildFrame;
+
+class SettingsDialogServices {
+public:
+    virtual ~SettingsDialogServices() = default;
+    // The sheet "系统设置" of the frame, opened on a page index (0-8) or page key; its modal
+    // result.
+    virtual INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage);
+};
+
+SettingsDialogServices& GetSettingsDialogServices();
+// The previous services come back; null puts the defaults back.
+std::unique_ptr<SettingsDialogServices> ReplaceSettingsDialogServices(std::unique_ptr<SettingsDialogServices> services);

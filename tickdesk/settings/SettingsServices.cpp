@@ -1,0 +1,99 @@
+#include "tickdesk/settings/SettingsServices.h"
+#include <memory>
+#include <utility>
+#include <vector>
+#include "chartlib/settings/TemplateSettings.h"
+#include "tickdesk/frame/FrameHelp.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "shared/skin/DropColorPalette.h"
+#include "tickdesk/pages/KeyboardSet.h"
+#include "tickdesk/pages/SettingListBox.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/KeySet.h"
+#include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/settings/SettingsStandInPage.h"
+#include "tickdesk/settings/SystemSetProSheet.h"
+
+namespace {
+
+SettingsSheetRunner& Runner()
+{
+    static SettingsSheetRunner runner;
+    return runner;
+}
+
+// The sheet's pages in order, by key; a page without its dialog yet keeps a stand-in.
+struct SettingsPageRow {
+    int id;
+    const char* title;
+};
+constexpr SettingsPageRow kSettingsPages[] = {
+    {130, "色彩设置"},      {30853, "字体设置"},     {294, "基本参数设置"},
+    {10102, "高级参数设置"}, {10161, "实时解盘设置"}, {10020, "外部程序"},
+    {30849, "定义常用指标"}, {10091, "指标组合设置"}, {30851, "自定义键盘"},
+};
+
+std::unique_ptr<CPropertyPage> MakeSettingsPage(const SettingsPageRow& row, CZqChildFrame* pFrame)
+{
+    switch (row.id) {
+    case CDlgColorSetting::kColourPage:
+        return std::make_unique<CDlgColorSetting>(CDlgColorSetting::kColourPage, pFrame, CDlgColorSetting::kColourPageKind);
+    case CDlgColorSetting::kFontPage:
+        return std::make_unique<CDlgColorSetting>(CDlgColorSetting::kFontPage, pFrame, CDlgColorSetting::kFontPageKind);
+    case 30851:
+        return std::make_unique<CKeyboardSet>(pFrame);
+    default:
+        return std::make_unique<CSettingsStandInPage>(row.title);
+    }
+}
+
+// The settings list's palette, dropped down at the swatch; the line-style half for a colour
+// with a line style.
+std::unique_ptr<CWnd> OpenSettingPalette(CSettingListBox* pList, CPoint screen, COLORREF initial, bool hasLineStyle)
+{
+    auto palette = std::make_unique<CFODropColorPaletteWnd>();
+    if (!palette->DropDown(WS_POPUP | WS_VISIBLE | 1, CRect(screen, screen), pList, initial, 300, 200))
+        return nullptr;
+    palette->ShowLineStyleButton(hasLineStyle, TRUE);
+    return palette;
+}
+
+class SheetServices : public SettingsDialogServices {
+public:
+    INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage) override
+    {
+        return ::RunSystemSettingsSheet(pFrame, nStartPage);
+    }
+};
+
+}  // namespace
+
+INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage)
+{
+    CSystemSetProSheet sheet("系统设置", pFrame);
+    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    for (const SettingsPageRow& row : kSettingsPages) {
+        pages.push_back(MakeSettingsPage(row, pFrame));
+        sheet.AddPage(pages.back().get(), row.id);
+    }
+    sheet.SetStartPage(nStartPage);
+    const INT_PTR result = Runner() ? Runner()(sheet) : sheet.DoModal();
+    if (sheet.GetSafeHwnd() != NULL)
+        sheet.DestroyWindow();
+    return result;
+}
+
+SettingsSheetRunner SetSettingsSheetRunner(SettingsSheetRunner runner) { return std::exchange(Runner(), std::move(runner)); }
+
+void InstallSettingsServices()
+{
+    ReplaceSettingsDialogServices(std::make_unique<SheetServices>());
+    CKeyboardSet::SetItemEditor(&EditHotKeyItem);
+    SetReportTabManagerDialog(&RunReportTabManager);
+    SettingListDialogs dialogs = SetSettingListDialogs({});
+    dialogs.openPalette = &OpenSettingPalette;
+    SetSettingListDialogs(std::move(dialogs));
+    SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
+}
