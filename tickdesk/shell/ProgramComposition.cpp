@@ -43,6 +43,7 @@
 #include "tickdesk/shell/SharedFormulaStartup.h"
 #include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/RightColumnRequests.h"
+#include "tickdesk/shell/ShellInfoServices.h"
 #include "tickdesk/shell/ShellMainCommands.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -57,6 +58,7 @@ void ComposeProgram()
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
+    InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();

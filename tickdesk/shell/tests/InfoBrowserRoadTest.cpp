@@ -1,0 +1,65 @@
+// The information browser reached the user's way: 资讯 → 实时解盘 on a page frame lists the
+// commentary favourites in the pop-up, through the shell's dialogue windows.
+#include <gtest/gtest.h>
+#include "PageTestApp.h"
+#include <cstring>
+#include <string>
+#include "shared/market/InfoIndexRecord.h"
+#include "shared/market/ProgramFolders.h"
+#include "tickdesk/frame/DialogueWindows.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/ShellDialogueWindows.h"
+#include "tickdesk/shell/ShellInfoServices.h"
+
+namespace {
+
+class InfoBrowserRoad : public PageTestApp {};
+
+TEST_F(InfoBrowserRoad, CommentaryMenuOpensTheBrowserOnTheFiledItems)
+{
+    InstallInfoShellServices();
+    ConnectDialogueWindows(true);
+    WriteBytes(std::string(GetFolderPath(kFolderSetting)) + "serversetting.ini", "[实时解盘-258]\r\n1=演示解盘;demo\r\n");
+    const std::string favorites = std::string(GetFolderPath(kFolderInfoData)) + "实时解盘\\";
+    ::CreateDirectoryA(favorites.c_str(), nullptr);
+    FavoriteRecord item{};
+    item.record.date = 20261216;
+    item.record.number = 93000;
+    std::strcpy(item.record.title, "演示解盘 1");
+    WriteBytes(favorites + "演示解盘.fav", std::string(reinterpret_cast<const char*>(&item), sizeof(item)));
+
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* frame = new CZqChildFrame;
+    ASSERT_TRUE(frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), main));
+    auto* page = new CViewCutPage;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(page, FALSE);
+    main->MDIActivate(frame);
+
+    main->SendMessage(WM_COMMAND, 28512, 0);  // the menu item 实时解盘(&R)
+    CDlgZqInfoDataBrowse* browser = GetInfoBrowsePopup();
+    ASSERT_NE(browser, nullptr);
+    char title[64] = "";
+    ::GetWindowTextA(browser->GetSafeHwnd(), title, sizeof(title));
+    EXPECT_STREQ(title, "实时解盘");
+    ASSERT_EQ(browser->GetList().GetItemCount(), 1);
+    EXPECT_EQ(std::string(browser->GetList().GetItemText(0, 0)), "2026年12月16日09:30:00   演示解盘 1");
+    EXPECT_EQ(browser->GetList().GetItemImage(0), 1);
+
+    // The menu names the item where the user looks for it.
+    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(24101));
+    char text[64] = "";
+    ::GetMenuStringA(menu, 28512, text, sizeof(text), MF_BYCOMMAND);
+    EXPECT_STREQ(text, "实时解盘(&R)");
+    ::DestroyMenu(menu);
+
+    browser->DestroyWindow();
+    EXPECT_EQ(GetInfoBrowsePopup(), nullptr);
+    frame->DestroyWindow();
+    ConnectDialogueWindows(false);
+}
+
+}  // namespace
