@@ -4,11 +4,14 @@
 #include "PageTestApp.h"
 #include <cstring>
 #include <string>
+#include <vector>
 #include "shared/market/InfoIndexRecord.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "formula/engine/DragStockInfo.h"
+#include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/ShellDialogueWindows.h"
@@ -60,6 +63,78 @@ TEST_F(InfoBrowserRoad, CommentaryMenuOpensTheBrowserOnTheFiledItems)
     EXPECT_EQ(GetInfoBrowsePopup(), nullptr);
     frame->DestroyWindow();
     ConnectDialogueWindows(false);
+}
+
+// A page frame and its page that record what reaches them.
+class RecordingFrame : public CZqChildFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND && LOWORD(wParam) == 29122) {
+            ++trades;
+            return 0;
+        }
+        return CZqChildFrame::WindowProc(message, wParam, lParam);
+    }
+    int trades = 0;
+};
+
+class RecordingPage : public CViewCutPage {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN) {
+            keys.push_back(static_cast<UINT>(wParam));
+            return 0;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> keys;
+};
+
+TEST_F(InfoBrowserRoad, KeysReachTheActivePageAsFunctionKeys)
+{
+    InstallInfoShellServices();
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    FavoriteRecord item{};
+    std::strcpy(item.record.title, "甲");
+    const FavoriteList list{reinterpret_cast<const uint8_t*>(&item), sizeof(item), 1};
+    auto* browser = static_cast<CDlgZqInfoDataBrowse*>(
+        ShowInfoDataBrowse(main, "", nullptr, nullptr, nullptr, nullptr, "t", "", "", "", list, 0, 0));
+    ASSERT_NE(browser, nullptr);
+    auto press = [&](UINT key, LPARAM lParam) {
+        MSG msg{browser->GetSafeHwnd(), WM_KEYDOWN, key, lParam, 0, {0, 0}};
+        return browser->PreTranslateMessage(&msg);
+    };
+    // Without an active page frame nothing is sent, and the key is still eaten.
+    EXPECT_TRUE(press(VK_F3, 0));
+
+    auto* frame = new RecordingFrame;
+    ASSERT_TRUE(frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), main));
+    auto* page = new RecordingPage;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(page, FALSE);
+    main->MDIActivate(frame);
+    struct Case {
+        const char* text;
+        UINT key;
+        LPARAM lParam;
+        std::vector<UINT> reached;
+    };
+    for (const Case& c : {Case{"03", VK_RETURN, 0x1000, {VK_F3}}, Case{"07", VK_RETURN, 0x1000, {}},
+                          Case{"abc", VK_RETURN, 0x1000, {VK_RETURN}}, Case{"", VK_F5, 0, {VK_F5}}}) {
+        SCOPED_TRACE(c.text);
+        KeyboardWizardRecord().SetText(c.text);  // the record the active frame points at
+        page->keys.clear();
+        EXPECT_TRUE(press(c.key, c.lParam));
+        EXPECT_EQ(page->keys, c.reached);
+    }
+    press(VK_F12, 0);
+    EXPECT_EQ(frame->trades, 1);
+    EXPECT_TRUE(page->keys.empty() || page->keys.back() != VK_F12);
+    KeyboardWizardRecord().SetText("");
+    browser->DestroyWindow();
+    frame->DestroyWindow();
 }
 
 }  // namespace
