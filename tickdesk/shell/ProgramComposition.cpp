@@ -49,6 +49,7 @@
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -59,6 +60,7 @@ void ComposeProgram()
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
+    InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();
@@ -175,8 +177,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"SmallHtmlViewMaker", "the information pages' small HTML view"},
         {"TableHtmlViewMaker", "the information pages' HTML tabs"},
         {"ChartInfoOpener", "the information pages' browser"},
-        {"BarInfoBrowser", "the information pages' browser"},
-        {"InfoMineBrowser", "the information pages' browser"},
         {"OrganizeFavoritesAction", "the browser page's favourites"},
         {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
         {"KLineCostWindows", "the cost distribution windows of the right-hand column"},

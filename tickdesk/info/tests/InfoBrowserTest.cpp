@@ -15,7 +15,11 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "chartlib/panes/ChartInputPorts.h"
+#include "chartlib/panes/InfoMineList.h"
+#include "chartlib/panes/KLineInfoMines.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoReadMarks.h"
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/InfoShellServices.h"
@@ -477,6 +481,54 @@ TEST_F(InfoBrowserTest, RandomListsKeepEveryRowOnAHeldRecord)
         for (int i = 0; i < dialog->GetList().GetItemCount(); ++i)
             ASSERT_TRUE(dialog->HoldsRecord(reinterpret_cast<void*>(dialog->GetList().GetItemData(i))));
     }
+}
+
+// The panes' information mines open the browser on their lists, the clicked item selected.
+TEST_F(InfoBrowserTest, ChartInformationMinesOpenTheBrowser)
+{
+    InstallInfoBrowserHooks();
+    std::vector<InfoMineRecord> bars(3);
+    bars[0].date = 20240102;
+    bars[0].title = "二日";
+    bars[1].date = 20240105;
+    bars[1].title = "五日甲";
+    bars[2].date = 20240105;
+    bars[2].title = "五日乙";
+    ASSERT_NE(GetBarInfoBrowser(), nullptr);
+    EXPECT_EQ(GetBarInfoBrowser()(NULL, &bars[2], nullptr, &bars, "infopath.ini", "%s盘后资讯路径", 2), 1);
+    CDlgZqInfoDataBrowse* dialog = GetInfoBrowsePopup();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"2024年01月05日   五日甲", "2024年01月05日   五日乙",
+                                                      "2024年01月02日   二日"}));
+    EXPECT_EQ(Selected(dialog), 1);
+    EXPECT_EQ(std::string(dialog->GetListName()), "%s盘后资讯路径");
+
+    // A minute list keeps each item's record bytes beside its time and title.
+    InfoIndexRecord first = MakeRecord("十点", 20240103, 100000), second = MakeRecord("十一点", 20240103, 110000);
+    first.path[0] = 'p';
+    std::vector<uint8_t> flat;
+    auto put = [&flat](const void* p, size_t n) {
+        flat.insert(flat.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    };
+    const int32_t groups = 1, items = 2;
+    const uint16_t size = sizeof(InfoIndexRecord);
+    put(&groups, 4);
+    put(&items, 4);
+    put(&size, 2);
+    put(&first, sizeof(first));
+    put(&size, 2);
+    put(&second, sizeof(second));
+    InfoMineList list;
+    ASSERT_TRUE(list.Read(flat.data(), flat.size()));
+    EXPECT_EQ(list.Write(), flat) << "the records travel unchanged";
+    ASSERT_NE(GetInfoMineBrowser(), nullptr);
+    EXPECT_EQ(GetInfoMineBrowser()(NULL, &list.groups[0][1], nullptr, &list, "infopath.ini", "%s分时资讯路径", 2), 1);
+    EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"10:00:00   十点", "11:00:00   十一点"}));
+    EXPECT_EQ(Selected(dialog), 1);
+    const auto* held = reinterpret_cast<const InfoIndexRecord*>(dialog->GetList().GetItemData(0));
+    EXPECT_EQ(held->path[0], 'p') << "the content request needs the item's own record";
+    SetBarInfoBrowser(nullptr);
+    SetInfoMineBrowser(nullptr);
 }
 
 }  // namespace
