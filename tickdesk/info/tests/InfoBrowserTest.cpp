@@ -23,6 +23,8 @@
 #include "tickdesk/info/InfoReadMarks.h"
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/InfoShellServices.h"
+#include "tickdesk/info/ViewInfo.h"
+#include "tickdesk/info/ZqHtmlView.h"
 
 namespace {
 
@@ -529,6 +531,29 @@ TEST_F(InfoBrowserTest, ChartInformationMinesOpenTheBrowser)
     EXPECT_EQ(held->path[0], 'p') << "the content request needs the item's own record";
     SetBarInfoBrowser(nullptr);
     SetInfoMineBrowser(nullptr);
+}
+
+// The content pane writes its text as content.htm and shows it in its browser view.
+TEST_F(InfoBrowserTest, ContentPaneShowsTextsAsPages)
+{
+    const std::vector<uint8_t> buffer = MakeFavorites({MakeRecord("甲")});
+    CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 1});
+    ASSERT_NE(dialog, nullptr);
+    auto* content = static_cast<CViewInfo*>(dialog->GetContentView());
+    EXPECT_EQ(content->GetHtmlView(), nullptr) << "no browser until there is content";
+    content->ShowContent("a<b & c>", 0, "t");
+    const std::string page = MarketTempFolder::ReadBytes(std::string(GetFolderPath(kFolderHtml)) + "content.htm");
+    EXPECT_EQ(page, "<html><body><pre>a&lt;b &amp; c&gt;</pre></body></html>");
+    BOOL html = TRUE;
+    EXPECT_EQ(std::string(content->GetContentText(&html)), "a<b & c>");
+    EXPECT_FALSE(html);
+    content->ShowContent("<html><title>标题页</title><p>正文</p></html>", 0, "t");
+    ASSERT_NE(content->GetHtmlView(), nullptr);
+    EXPECT_STREQ(content->GetHtmlView()->GetPageTitle(), "标题页");
+    CRect pane, view;
+    content->GetClientRect(&pane);
+    content->GetHtmlView()->GetClientRect(&view);
+    EXPECT_EQ(view.Size(), pane.Size());
 }
 
 }  // namespace
