@@ -556,4 +556,24 @@ TEST_F(InfoBrowserTest, ContentPaneShowsTextsAsPages)
     EXPECT_EQ(view.Size(), pane.Size());
 }
 
+// The page form is a child without caption that answers its own template.
+TEST_F(InfoBrowserTest, PageFormAnswersItsTemplate)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, NULL, NULL));
+    CDlgZqInfoDataBrowse* page = nullptr;
+    new CDlgZqInfoDataBrowse(&host, &page, nullptr, kInfoBrowsePageTemplate, TRUE);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(::IsWindow(page->GetSafeHwnd()));
+    EXPECT_EQ(::SendMessageA(page->GetSafeHwnd(), kInfoBrowseQuery, kInfoBrowsePageTemplate, 0),
+              static_cast<LRESULT>(kInfoBrowsePageTemplate));
+    const DWORD style = static_cast<DWORD>(::GetWindowLongA(page->GetSafeHwnd(), GWL_STYLE));
+    EXPECT_NE(style & WS_CHILD, 0u);
+    EXPECT_EQ(style & WS_CAPTION, 0u);
+    const DWORD listStyle = static_cast<DWORD>(::GetWindowLongA(page->GetList().GetSafeHwnd(), GWL_STYLE));
+    EXPECT_NE(listStyle & LVS_SINGLESEL, 0u);
+    host.DestroyWindow();
+    EXPECT_EQ(page, nullptr) << "the dialog went with its host and cleared its holder";
+}
+
 }  // namespace

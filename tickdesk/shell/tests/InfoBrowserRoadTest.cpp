@@ -137,4 +137,31 @@ TEST_F(InfoBrowserRoad, KeysReachTheActivePageAsFunctionKeys)
     frame->DestroyWindow();
 }
 
+// A maximised pop-up lies over the active page frame, 4 and 2 pixels in.
+TEST_F(InfoBrowserRoad, MaximisedPopupLiesOverTheActiveFrame)
+{
+    InstallInfoShellServices();
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    main->ShowWindow(SW_SHOW);
+    auto* frame = new CZqChildFrame;
+    ASSERT_TRUE(frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 400, 300), main));
+    auto* page = new CViewCutPage;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(page, FALSE);
+    main->MDIActivate(frame);
+    FavoriteRecord item{};
+    std::strcpy(item.record.title, "甲");
+    auto* browser = static_cast<CDlgZqInfoDataBrowse*>(ShowInfoDataBrowse(
+        main, "", nullptr, nullptr, nullptr, nullptr, "t", "", "", "",
+        FavoriteList{reinterpret_cast<const uint8_t*>(&item), sizeof(item), 1}, 0, 0));
+    ASSERT_NE(browser, nullptr);
+    browser->ShowWindow(SW_MAXIMIZE);
+    CRect over, under;
+    frame->GetWindowRect(&under);
+    browser->GetWindowRect(&over);
+    EXPECT_EQ(over, CRect(under.left + 4, under.top + 2, under.right, under.bottom));
+    browser->DestroyWindow();
+    frame->DestroyWindow();
+}
+
 }  // namespace
