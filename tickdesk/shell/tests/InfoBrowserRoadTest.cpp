@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 #include "shared/market/InfoIndexRecord.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
@@ -162,6 +164,58 @@ TEST_F(InfoBrowserRoad, MaximisedPopupLiesOverTheActiveFrame)
     EXPECT_EQ(over, CRect(under.left + 4, under.top + 2, under.right, under.bottom));
     browser->DestroyWindow();
     frame->DestroyWindow();
+}
+
+// Without a title the pop-up names the list's stock; a stock that is not found leaves the list empty.
+TEST_F(InfoBrowserRoad, UntitledListsNameTheirStock)
+{
+    InstallInfoShellServices();
+    RegisterFixtureMarkets();
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    CDlgZqInfoDataBrowse* fresh = nullptr;
+    new CDlgZqInfoDataBrowse(main, &fresh, nullptr, kInfoBrowsePopupTemplate, TRUE);
+    ASSERT_NE(fresh, nullptr);
+    char title[64] = "";
+    ::GetWindowTextA(fresh->GetSafeHwnd(), title, sizeof(title));
+    EXPECT_STREQ(title, "资讯浏览") << "the template's caption before a fill";
+    fresh->DestroyWindow();
+
+    auto* frame = new CZqChildFrame;
+    ASSERT_TRUE(frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), main));
+    auto* page = new CViewCutPage;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(page, FALSE);
+    main->MDIActivate(frame);
+    InfoIndexRecord item{};
+    std::strcpy(item.title, "公告");
+    InfoDayGroup group;
+    group.date = 20070305;
+    group.items.Add(&item);
+    CPtrArray groups;
+    struct {
+        int32_t word;
+        StockKey key;
+    } stock{};
+    stock.key.type = 0x1101;
+    for (const char* code : {"600000", "600009"}) {
+        SCOPED_TRACE(code);
+        stock.key.SetCode(code);
+        groups.RemoveAll();
+        groups.Add(&group);
+        auto* browser = static_cast<CDlgZqInfoDataBrowse*>(ShowInfoDataBrowse(
+            main, "", nullptr, &stock, &groups, nullptr, "", "", "", "", FavoriteList{}, 0, 2));
+        ASSERT_NE(browser, nullptr);
+        ::GetWindowTextA(browser->GetSafeHwnd(), title, sizeof(title));
+        if (std::strcmp(code, "600000") == 0) {
+            EXPECT_STREQ(title, "浦发银行-信息地雷");
+            EXPECT_EQ(browser->GetList().GetItemCount(), 1);
+        } else {
+            EXPECT_EQ(browser->GetList().GetItemCount(), 0) << "an unknown stock leaves the list empty";
+        }
+    }
+    GetInfoBrowsePopup()->DestroyWindow();
+    frame->DestroyWindow();
+    FreeAllMarkets();
 }
 
 }  // namespace
