@@ -5,6 +5,7 @@
 #include <new>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "chartlib/settings/MainWndTip.h"
 #include "platform/bars/ToolBar.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/WinApp.h"
@@ -290,10 +291,40 @@ BOOL CDlgZqInfoDataBrowse::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
+CString CDlgZqInfoDataBrowse::ToolTipTextAt(CPoint point) const
+{
+    if (m_pToolBar == nullptr || m_pToolBar->GetSafeHwnd() == NULL)
+        return CString();
+    HWND bar = m_pToolBar->GetSafeHwnd();
+    POINT inBar = point;
+    ::MapWindowPoints(m_hWnd, bar, &inBar, 1);
+    RECT whole;
+    ::GetClientRect(bar, &whole);
+    if (!::PtInRect(&whole, inBar))
+        return CString();
+    for (int i = m_pToolBar->GetCount() - 1; i >= 0; --i) {
+        RECT rc;
+        m_pToolBar->GetItemRect(i, &rc);
+        const UINT id = m_pToolBar->GetItemID(i);
+        CString text;
+        if (id == 0 || !::PtInRect(&rc, inBar) || !text.LoadString(id))
+            continue;
+        const int line = text.Find('\n');
+        return line >= 0 ? text.Left(line) : text;
+    }
+    return CString();
+}
+
 void CDlgZqInfoDataBrowse::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bListShown)
         m_splitter.OnMouseMove(nFlags, point, this);
+    const CString tip = ToolTipTextAt(point);
+    if (!tip.IsEmpty()) {
+        POINT screen = point;
+        ::ClientToScreen(m_hWnd, &screen);
+        ShowMessageForMainWnd(screen.x, screen.y, "", tip, nullptr, 0);
+    }
     CVelBaseDialog::OnMouseMove(nFlags, point);
 }
 

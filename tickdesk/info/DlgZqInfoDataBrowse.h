@@ -83,6 +83,9 @@ public:
     const CPtrArray& GetRecords() const { return m_records; }
     bool HoldsRecord(const void* p) const;
     int GetTitleRowHeight() const;
+    // The tip of the tool bar's button under the point (client coordinates): its string's
+    // text before the line break; empty off the buttons.
+    CString ToolTipTextAt(CPoint point) const;
     UINT GetTemplateId() const { return m_nTemplateId; }
     const CString& GetListName() const { return m_strListName; }
     const CString& GetSecondText() const { return m_strText2; }

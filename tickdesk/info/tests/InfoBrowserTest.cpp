@@ -177,6 +177,16 @@ TEST_F(InfoBrowserTest, PopupIsMadeOnceFromItsTemplateWithItsControls)
         ids.push_back(static_cast<UINT>(button.idCommand));
     }
     EXPECT_EQ(ids, (std::vector<UINT>{kInfoAddFavorite, kInfoSaveAs, kInfoClearData, kInfoFind}));
+    // Each button's tip is its string before the line break.
+    const char* const tips[] = {"加入收藏夹", "另存为...", "清空数据", "查找"};
+    for (int i = 0; i < 4; ++i) {
+        RECT rc;
+        ::SendMessageA(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+        POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        ::MapWindowPoints(bar, dialog->GetSafeHwnd(), &centre, 1);
+        EXPECT_EQ(std::string(dialog->ToolTipTextAt(CPoint(centre.x, centre.y))), tips[i]);
+    }
+    EXPECT_TRUE(dialog->ToolTipTextAt(CPoint(1, 1)).IsEmpty());
     EXPECT_EQ(::SendMessageA(dialog->GetSafeHwnd(), kInfoBrowseQuery, kInfoBrowsePageTemplate, 0),
               static_cast<LRESULT>(kInfoBrowsePopupTemplate));
     const DWORD style = static_cast<DWORD>(::GetWindowLongA(dialog->GetSafeHwnd(), GWL_STYLE));
