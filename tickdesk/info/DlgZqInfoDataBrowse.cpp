@@ -880,7 +880,16 @@ CWnd* ShowInfoDataBrowse(CWnd* pParent, const CString& listName, const void* pPr
                          const CString& text3, const CString& text4, const FavoriteList& favorites, int32_t extra,
                          uint8_t mode)
 {
-    (void)extra;  // only the page view's list takes it
+    if (mode == 1) {
+        if (auto* frame = dynamic_cast<CZqChildFrame*>(pParent)) {
+            auto* view = dynamic_cast<CViewInfo*>(frame->GetActiveCutPage());
+            if (view == nullptr)
+                return nullptr;
+            view->ShowInfoList(listName, pPreselect, pStockRecord, pDayGroups, pGraded, title, text2, text3, text4,
+                               favorites, extra);
+            return view;
+        }
+    }
     if (g_popup == nullptr) {
         new CDlgZqInfoDataBrowse(pParent, &g_popup, pPreselect, kInfoBrowsePopupTemplate, mode != 4);
         if (g_popup != nullptr && g_popup->GetSafeHwnd() == NULL) {

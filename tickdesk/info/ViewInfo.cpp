@@ -1,6 +1,7 @@
 #include "tickdesk/info/ViewInfo.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
+#include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/ZqHtmlView.h"
 
 IMPLEMENT_DYNCREATE(CViewInfo, CViewCutPage)
@@ -29,6 +30,32 @@ void CViewInfo::OnSize(UINT nType, int cx, int cy)
     CViewCutPage::OnSize(nType, cx, cy);
     if (m_pHtmlView != nullptr && m_pHtmlView->GetSafeHwnd() != NULL)
         m_pHtmlView->MoveWindow(0, 0, cx, cy);
+    if (m_pListBrowser != nullptr && m_pListBrowser->GetSafeHwnd() != NULL)
+        m_pListBrowser->MoveWindow(0, 0, cx, cy);
+}
+
+void CViewInfo::ShowInfoList(const CString& listName, const void* pPreselect, const void* pStockRecord,
+                             CPtrArray* pDayGroups, CPtrArray* pGraded, const CString& title, const CString& text2,
+                             const CString& text3, const CString& text4, const FavoriteList& favorites, int32_t extra)
+{
+    if (GetSafeHwnd() == NULL)
+        return;
+    m_nListKind = extra;
+    if (m_pListBrowser == nullptr) {
+        new CDlgZqInfoDataBrowse(this, &m_pListBrowser, pPreselect, kInfoBrowsePageTemplate, TRUE);
+        if (m_pListBrowser != nullptr && m_pListBrowser->GetSafeHwnd() == NULL) {
+            delete m_pListBrowser;  // never made: no window frees it
+            m_pListBrowser = nullptr;
+        }
+        if (m_pListBrowser == nullptr)
+            return;
+        m_pListBrowser->m_pHostPage = this;
+        CRect client;
+        GetClientRect(&client);
+        m_pListBrowser->MoveWindow(0, 0, client.Width(), client.Height());
+    }
+    m_pListBrowser->SetInfoList(listName, pPreselect, pStockRecord, pDayGroups, pGraded, title, text2, text3, text4,
+                                favorites, 0);
 }
 
 CString CViewInfo::MakeContentPage(const CString& text)

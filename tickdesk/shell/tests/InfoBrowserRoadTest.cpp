@@ -12,6 +12,7 @@
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/info/ViewInfo.h"
 #include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -216,6 +217,34 @@ TEST_F(InfoBrowserRoad, UntitledListsNameTheirStock)
     GetInfoBrowsePopup()->DestroyWindow();
     frame->DestroyWindow();
     FreeAllMarkets();
+}
+
+// Mode 1 on a page frame hands the list to its information view, which shows it in its own
+// browser form; no pop-up is made.
+TEST_F(InfoBrowserRoad, ModeOneHandsTheListToTheActiveInformationView)
+{
+    InstallInfoShellServices();
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* frame = new CZqChildFrame;
+    ASSERT_TRUE(frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), main));
+    FavoriteRecord item{};
+    std::strcpy(item.record.title, "甲");
+    const FavoriteList list{reinterpret_cast<const uint8_t*>(&item), sizeof(item), 1};
+    auto* plain = new CViewCutPage;
+    plain->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(plain, FALSE);
+    EXPECT_EQ(ShowInfoDataBrowse(frame, "", nullptr, nullptr, nullptr, nullptr, "t", "", "", "", list, 45, 1), nullptr)
+        << "no information view: nothing shows it";
+    plain->DestroyWindow();
+    auto* view = new CViewInfo;
+    view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(view, FALSE);
+    EXPECT_EQ(ShowInfoDataBrowse(frame, "", nullptr, nullptr, nullptr, nullptr, "t", "", "", "", list, 45, 1), view);
+    EXPECT_EQ(GetInfoBrowsePopup(), nullptr);
+    ASSERT_NE(view->GetListBrowser(), nullptr);
+    EXPECT_EQ(view->GetListBrowser()->GetTemplateId(), kInfoBrowsePageTemplate);
+    EXPECT_EQ(view->GetListBrowser()->GetList().GetItemCount(), 1);
+    frame->DestroyWindow();
 }
 
 }  // namespace
