@@ -379,7 +379,6 @@ TEST_F(InfoBrowserTest, IconsFollowReadMarksAndDays)
 
 TEST_F(InfoBrowserTest, ReadMarkFilesHoldEachKeyOnceOnOneLine)
 {
-    std::ifstream none;
     EXPECT_EQ(AddReadMark("键", 5, "user"), 1);
     EXPECT_EQ(AddReadMark("键", 5, "user"), 1);
     EXPECT_EQ(AddReadMark("标题\r\n第二行", 5, "user"), 1);
@@ -396,6 +395,13 @@ TEST_F(InfoBrowserTest, ReadMarkFilesHoldEachKeyOnceOnOneLine)
         EXPECT_EQ(LoadReadMarks(marks, 5, bad), -1);
     }
     EXPECT_EQ(AddReadMark("键", 0, "user"), -1);
+    // A file past the bound is neither loaded nor appended to.
+    const std::string big = folder.File("Temp\\user\\6\\6.dat");
+    ASSERT_EQ(AddReadMark("first", 6, "user"), 1);
+    MarketTempFolder::WriteBytes(big, std::string(static_cast<size_t>(kReadMarkFileLimit) + 1, 'x'));
+    EXPECT_EQ(LoadReadMarks(marks, 6, "user"), -1);
+    EXPECT_EQ(AddReadMark("second", 6, "user"), 0);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(big).size(), static_cast<size_t>(kReadMarkFileLimit) + 1);
     EXPECT_EQ(::GetFileAttributesA(folder.File("x").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(::GetFileAttributesA(folder.File("Temp\\x").c_str()), INVALID_FILE_ATTRIBUTES);
 }
