@@ -555,6 +555,15 @@ void CDlgZqInfoDataBrowse::SetInfoList(const CString& listName, const void* pPre
         m_list.SetFocus();
     if (mode == 2)
         return;
+    // The preselected index is for this graded list only, however the fill ends.
+    struct PreselectReset {
+        bool on;
+        ~PreselectReset()
+        {
+            if (on)
+                InfoPreselectIndex = -1;
+        }
+    } reset{pGraded != nullptr};
     const bool graded = pGraded != nullptr && pGraded->GetSize() > 0 && pGraded->GetAt(0) != nullptr &&
                         static_cast<const InfoIndexRecord*>(pGraded->GetAt(0))->head[0] == kGradedRecordMarker;
     m_strListName = listName;
