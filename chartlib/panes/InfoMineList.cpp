@@ -10,6 +10,7 @@ int g_infoSequence = -1;
 InfoMineBrowser g_browser = nullptr;
 constexpr size_t kItemTimeAt = 7;
 constexpr size_t kItemTitleAt = 11;
+constexpr size_t kItemRecordSize = 256;
 }  // namespace
 
 bool InfoMineList::Read(const uint8_t* bytes, size_t size)
@@ -47,6 +48,7 @@ bool InfoMineList::Read(const uint8_t* bytes, size_t size)
             if (!take(itemSize))
                 return false;
             InfoMineItem item;
+            item.record.assign(bytes + itemAt, bytes + itemAt + (itemSize < kItemRecordSize ? itemSize : kItemRecordSize));
             if (itemSize >= kItemTimeAt + 4)
                 item.time = ValueAt<int32_t>(bytes, itemAt + kItemTimeAt);
             if (itemSize > kItemTitleAt) {
@@ -77,6 +79,12 @@ std::vector<uint8_t> InfoMineList::Write() const
         const auto itemCount = static_cast<int32_t>(group.size());
         put(&itemCount, 4);
         for (const InfoMineItem& item : group) {
+            if (!item.record.empty()) {  // as it came
+                const auto size = static_cast<uint16_t>(item.record.size());
+                put(&size, 2);
+                put(item.record.data(), item.record.size());
+                continue;
+            }
             const auto size = static_cast<uint16_t>(kItemTitleAt + static_cast<size_t>(item.title.GetLength()) + 1);
             put(&size, 2);
             uint8_t head[kItemTitleAt] = {};

@@ -14,6 +14,7 @@ class StockEntry;
 struct InfoMineItem {
     int32_t time = 0;  // hhmmss
     CString title;
+    std::vector<uint8_t> record;  // the item's record bytes as they came (at most 256), for the browser
 };
 
 class InfoMineList {

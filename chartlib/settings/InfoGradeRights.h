@@ -30,6 +30,17 @@ public:
     int32_t GetSecondNumber() const { return m_secondNumber; }
     void SetSecondNumber(int32_t number) { m_secondNumber = number; }
     int HasRights() const { return static_cast<int8_t>(m_rightsFlag); }
+    int IsActive() const { return HasRights(); }
+    // What the graded service sets at login: the grade now served, the star and browse-report
+    // switches and the user text (a folder name of the read marks).
+    int32_t GetCurrentGrade() const { return m_currentGrade; }
+    void SetCurrentGrade(int32_t grade) { m_currentGrade = grade; }
+    int GetStarSwitch() const { return m_starSwitch; }
+    void SetStarSwitch(int on) { m_starSwitch = on; }
+    int GetBrowseReportSwitch() const { return m_browseReport; }
+    void SetBrowseReportSwitch(int on) { m_browseReport = on; }
+    const CString& GetUserText() const { return m_userText; }
+    void SetUserText(const char* text) { m_userText = text; }
     // The user's class: the top four bits of the class word.
     uint32_t GetClassBits() const { return ClassWord() & 0xF0000000u; }
     // 1 while the rights are not delivered, for a name not listed, or listed refused.
@@ -65,6 +76,10 @@ private:
     int32_t m_gradeNumber = 0;
     int32_t m_secondNumber = 0;
     CMapStringToString m_textPairs{10};
+    int32_t m_currentGrade = 0;
+    int m_starSwitch = 0;
+    int m_browseReport = 0;
+    CString m_userText;
 };
 
 // The program's one instance.

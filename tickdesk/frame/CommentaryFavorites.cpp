@@ -10,7 +10,9 @@ namespace {
 // A favourites file is an index of items; anything beyond 64 MB is not one.
 constexpr LONGLONG kMaxFavoritesBytes = 64LL << 20;
 
-void AppendWholeItems(const CString& path, std::vector<uint8_t>& items)
+}  // namespace
+
+void AppendFavoriteItems(const CString& path, std::vector<uint8_t>& items)
 {
     HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -29,8 +31,6 @@ void AppendWholeItems(const CString& path, std::vector<uint8_t>& items)
     ::CloseHandle(file);
 }
 
-}  // namespace
-
 std::vector<uint8_t> LoadCommentaryFavorites(const CString& subFolder)
 {
     std::vector<uint8_t> items;
@@ -42,7 +42,7 @@ std::vector<uint8_t> LoadCommentaryFavorites(const CString& subFolder)
     for (int i = 0; i < names.GetSize(); ++i) {
         const CString file = names.GetAt(i) + ".fav";
         if (IsPlainFileName(file))
-            AppendWholeItems(folder + file, items);
+            AppendFavoriteItems(folder + file, items);
     }
     return items;
 }

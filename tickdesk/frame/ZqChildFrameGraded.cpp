@@ -12,6 +12,7 @@
 #include "shared/market/CommDataManager.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/DialogueWindows.h"
+#include "chartlib/settings/InfoGradeRights.h"
 #include "tickdesk/frame/GradedService.h"
 #include "tickdesk/frame/LeftPageTemplates.h"
 #include "tickdesk/frame/MainFrameArea.h"
@@ -98,8 +99,11 @@ void CZqChildFrame::SendLeftPageCheck(uint32_t session)
     if (::GetFileAttributesA(page) == INVALID_FILE_ATTRIBUTES)
         SaveTextFile("正在下载,请稍候......", page);
     ReloadInfoTreeBar();
+    // The logged-in user's text names the folder of its read marks.
+    const CString user = GetInfoServiceUserNumber().Left(64);
+    GetInfoGradeRights().SetUserText(user);
     std::vector<uint8_t> packet;
-    const int length = BuildTextTableRequest({GetInfoServiceUserNumber().Left(64), stored},
+    const int length = BuildTextTableRequest({user, stored},
                                              "2,1,\r\nvc_user_no,l_crc_zx,\r\n%s,%d,\r\n", packet, GetRequesterId(),
                                              kLeftPageCheckFunction);
     if (length > 0)

@@ -1,4 +1,5 @@
 #include "tickdesk/shell/DlgAutoInfoPrompt.h"
+#include "shared/market/InfoTempFolder.h"
 #include <algorithm>
 #include <cstring>
 #include "chartlib/settings/InfoGradeRights.h"
@@ -198,17 +199,8 @@ LRESULT CDlgAutoInfoPrompt::OnCommData(WPARAM wParam, LPARAM lParam)
 
 CString CDlgAutoInfoPrompt::PromptListFolder()
 {
-    CString user = g_userName();
-    // The user's name is a folder of the path.
-    if (user.IsEmpty() || !IsPlainFileName(user))
-        return CString();
-    CString folder = GetModuleFolder() + "Temp\\";
-    ::CreateDirectoryA(folder, nullptr);
-    folder += user + "\\";
-    ::CreateDirectoryA(folder, nullptr);
-    folder += "2\\";
-    ::CreateDirectoryA(folder, nullptr);
-    return folder;
+    // The notices are the information service's number 2; the user's name is a folder of the path.
+    return GetInfoTempFolder(2, g_userName());
 }
 
 void CDlgAutoInfoPrompt::SetUserNameSource(UserNameSource source)

@@ -45,12 +45,14 @@
 #include "formulaui/manager/FormulaMapLoad.h"
 #include "chartlib/indicators/MoveCostSettings.h"
 #include "tickdesk/shell/RightColumnRequests.h"
+#include "tickdesk/shell/ShellInfoServices.h"
 #include "tickdesk/shell/ShellMainCommands.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsServices.h"
+#include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -61,6 +63,8 @@ void ComposeProgram()
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
+    InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
+    InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();
@@ -178,8 +182,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"SmallHtmlViewMaker", "the information pages' small HTML view"},
         {"TableHtmlViewMaker", "the information pages' HTML tabs"},
         {"ChartInfoOpener", "the information pages' browser"},
-        {"BarInfoBrowser", "the information pages' browser"},
-        {"InfoMineBrowser", "the information pages' browser"},
         {"OrganizeFavoritesAction", "the browser page's favourites"},
         {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
         {"KLineCostWindows", "the cost distribution windows of the right-hand column"},

@@ -1,6 +1,9 @@
 #include "tickdesk/shell/ShellDialogueWindows.h"
 #include "platform/classlib/WinApp.h"
+#include "tickdesk/frame/CommentaryFavorites.h"
 #include "tickdesk/frame/DialogueWindows.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/shell/DlgPrompt.h"
 
 namespace {
@@ -22,6 +25,26 @@ public:
         }
         g_reminder->CenterWindow();
         g_reminder->ShowPrompt(SW_SHOW);
+    }
+    // The items become a favourites list under the title.
+    void ShowInfoDataBrowse(CZqChildFrame* pFrame, const std::vector<uint8_t>& items, int count, int extra,
+                            const CString& title) override
+    {
+        ::ShowInfoDataBrowse(pFrame, "", nullptr, nullptr, nullptr, nullptr, title, "", "", "",
+                             FavoriteList{items.data(), items.size(), count}, extra, 0);
+    }
+    // The file's items under its file title, its path as the second request text.
+    void ShowFavoritesFile(CZqChildFrame* pFrame, const CString& path) override
+    {
+        std::vector<uint8_t> items;
+        AppendFavoriteItems(path, items);
+        CString title = path.Mid(path.ReverseFind('\\') + 1);
+        const int dot = title.ReverseFind('.');
+        if (dot > 0)
+            title = title.Left(dot);
+        ::ShowInfoDataBrowse(pFrame, "", nullptr, nullptr, nullptr, nullptr, title, path, "", "",
+                             FavoriteList{items.data(), items.size(), static_cast<int>(items.size() / sizeof(FavoriteRecord))},
+                             0, 0);
     }
 };
 

@@ -896,6 +896,12 @@ std::string QuoteServer::RunCommand(const std::string& line)
         Log("control: dropped " + std::to_string(n) + " sessions");
         return "ok " + std::to_string(n);
     }
+    if (word == "commentary") {
+        // One commentary item at once, to every logged-in session.
+        PushCommentary();
+        Log("control: a commentary item pushed");
+        return "ok";
+    }
     if (word == "stall") {
         char* end = nullptr;
         const long ms = std::strtol(rest.c_str(), &end, 10);

@@ -1,6 +1,7 @@
 // Information requests over HTTP, the left page's templates, the graded information
 // service's reply and check, the information and user-function menus and the service items.
 #include <gtest/gtest.h>
+#include "chartlib/settings/InfoGradeRights.h"
 #include <windows.h>
 #include <cstring>
 #include <random>
@@ -374,9 +375,13 @@ TEST(GradedService, LeftPageCheckNeedsTheSessionsConnection)
     ASSERT_NE(nullptr, connection);
     const uint32_t kept = connection->SessionHandle();
     connection->SetSessionHandle(0x7777);
+    SetInfoServiceUserSource([] { return CString("u-0042"); });
     world.frame->SendLeftPageCheck(0x7777);
+    SetInfoServiceUserSource(nullptr);
     connection->SetSessionHandle(kept);
     EXPECT_EQ("正在下载,请稍候......", Read("vipleftinfo.htm"));
+    EXPECT_STREQ("u-0042", GetInfoGradeRights().GetUserText()) << "the read marks' folder is the user's";
+    GetInfoGradeRights().SetUserText("");
 }
 
 TEST(InfoMenus, ItemsBySectionCodeNumberAndServiceTree)

@@ -287,7 +287,9 @@ TEST_F(MainMenusTest, InformationMenusComeFromInfoTreeIni)
     MenuOwner m(24101);
     HMENU info = ::GetSubMenu(m.menu, 2);
     OpenPopup(info);
-    EXPECT_EQ(Describe(info), "服务端没有定制项目=28513") << "without the file the placeholder stays";
+    // The fixed items stand before the placeholder.
+    const std::string fixedItems = "资讯树\tCtrl+F1=28508|资讯检索(&F)...=28509|资讯收藏夹(&S)...=28510|实时解盘(&R)=28512|";
+    EXPECT_EQ(Describe(info), fixedItems + "服务端没有定制项目=28513") << "without the file the placeholder stays";
 
     WriteIni(tree, "_系统信息_x", "不要", "1");
     WriteIni(tree, "行情-港股", "A", "a.htm");
@@ -296,7 +298,7 @@ TEST_F(MainMenusTest, InformationMenusComeFromInfoTreeIni)
     WriteIni(tree, "添加主菜单-自选", "C", "c.htm");
     OpenPopup(info);
     const std::string built = Describe(info);
-    EXPECT_EQ(built, "-|行情{港股{A=28514|-|B=28515}}");
+    EXPECT_EQ(built, fixedItems + "-|行情{港股{A=28514|-|B=28515}}");
     OpenPopup(info);
     EXPECT_EQ(Describe(info), built) << "opening twice gives the same items";
     HMENU custom = ::GetSubMenu(m.menu, 4);
@@ -326,9 +328,10 @@ TEST_F(MainMenusTest, InformationIdsStopBeforeTheCustomMenu)
     MenuOwner m(24101);
     HMENU info = ::GetSubMenu(m.menu, 2);
     OpenPopup(info);
-    ASSERT_EQ(::GetMenuItemCount(info), 1 + 59);
-    EXPECT_EQ(::GetMenuItemID(info, 1), kFirstInfoItem);
-    EXPECT_EQ(::GetMenuItemID(info, 59), kLastInfoItem);
+    const int fixedItems = 4;  // 28508, 28509, 28510 and 28512 before the generated ones
+    ASSERT_EQ(::GetMenuItemCount(info), fixedItems + 1 + 59);
+    EXPECT_EQ(::GetMenuItemID(info, fixedItems + 1), kFirstInfoItem);
+    EXPECT_EQ(::GetMenuItemID(info, fixedItems + 59), kLastInfoItem);
     EXPECT_EQ(kLastInfoItem, 28572u);
     HMENU custom = ::GetSubMenu(m.menu, 4);
     OpenPopup(custom);

@@ -1,0 +1,161 @@
+// CDlgZqInfoDataBrowse: the information browser: a title list, a title line with a small
+// tool bar and the content pane below. Template 10034 is the one pop-up of the program,
+// 30872 the child form an information page holds.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "platform/classlib/MapPtrToPtr.h"
+#include "platform/classlib/PtrArray.h"
+#include "platform/classlib/Static.h"
+#include "platform/classlib/String.h"
+#include "shared/market/InfoIndexRecord.h"
+#include "shared/skin/VelBaseDialog.h"
+#include "shared/skin/VelListCtrlBase.h"
+#include "tickdesk/info/InfoReadMarks.h"
+#include "tickdesk/pages/DialogSplitter.h"
+
+class CToolBar;
+class CViewInfo;
+struct StockEntry;
+
+constexpr UINT kInfoBrowsePopupTemplate = 10034;
+constexpr UINT kInfoBrowsePageTemplate = 30872;
+constexpr UINT kInfoBrowseListId = 10158;
+constexpr UINT kInfoBrowseTitleId = 10283;
+constexpr UINT kInfoBrowseContentId = 256;
+constexpr UINT kInfoBrowseToolBarId = 0xE800;
+constexpr UINT kInfoBrowseImages = 10291;
+constexpr UINT kInfoAddFavorite = 32881;
+constexpr UINT kInfoSaveAs = 32882;
+constexpr UINT kInfoClearData = 32884;
+constexpr UINT kInfoFind = 32885;
+constexpr UINT kInfoBrowseQuery = WM_USER + 10;
+constexpr UINT kInfoSplitterDropped = WM_USER + 1001;
+constexpr int kInfoToolBarWidth = 112;
+
+// A day of information mines: its date (YYYYMMDD, 0 none) and its records.
+struct InfoDayGroup {
+    int32_t date = 0;
+    CPtrArray items;  // InfoIndexRecord*
+};
+
+// The sort array's element: the record and its key, cut to 63 bytes.
+struct SortKeyEntry {
+    InfoIndexRecord* record;
+    char key[64];
+};
+
+// The favourites of a list: the buffer's bytes bound what the count may say.
+struct FavoriteList {
+    const uint8_t* data = nullptr;
+    size_t bytes = 0;
+    int count = 0;
+};
+
+// The graded information's index of the caller's array to select after the next graded
+// fill; -1 none. Application thread only.
+extern int InfoPreselectIndex;
+
+class CDlgZqInfoDataBrowse : public CVelBaseDialog {
+public:
+    CDlgZqInfoDataBrowse(CWnd* pParent, CDlgZqInfoDataBrowse** ppOwner, const void* pPreselect, UINT nTemplate,
+                         BOOL bListShown);
+    ~CDlgZqInfoDataBrowse() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnCancel() override;
+
+    // Mode 0 or 1 fill (1 also focuses the list), 2 only empties.
+    void SetInfoList(const CString& listName, const void* pPreselect, const void* pStockRecord, CPtrArray* pDayGroups,
+                     CPtrArray* pGraded, const CString& title, const CString& text2, const CString& text3,
+                     const CString& text4, const FavoriteList& favorites, uint8_t mode);
+    void SortAndFillList(int column, int descending, int selectFirst);
+    void ClearRecords();
+    void RecalcLayout();
+
+    // What callers and tests read.
+    CVelListCtrlBase& GetList() { return m_list; }
+    CToolBar* GetToolBar() const { return m_pToolBar.get(); }
+    CWnd* GetContentView() const;
+    const CPtrArray& GetRecords() const { return m_records; }
+    bool HoldsRecord(const void* p) const;
+    int GetTitleRowHeight() const;
+    // The tip of the tool bar's button under the point (client coordinates): its string's
+    // text before the line break; empty off the buttons.
+    CString ToolTipTextAt(CPoint point) const;
+    UINT GetTemplateId() const { return m_nTemplateId; }
+    const CString& GetListName() const { return m_strListName; }
+    const CString& GetSecondText() const { return m_strText2; }
+    StockEntry* GetStock() const { return m_pStock; }
+
+    // Set by a hosting page before RecalcLayout.
+    int m_bContentShown = 1;
+    int m_bListShown;
+    int m_bUseSavedTopHeight = 0;
+    CString m_strColumnSuffix;
+    CWnd* m_pHostPage = nullptr;
+    int m_nImageListId = kInfoBrowseImages;
+
+protected:
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnQuery(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSplitterDropped(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnColumnClick(NMHDR* pNotify, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LoadLayoutKeys();
+    void SaveLayoutKeys();
+    void SetupList();
+    void SetupColumns(bool graded);
+    void FillFavorites(const FavoriteList& favorites);
+    void FillGraded(CPtrArray& graded, int selectFirst);
+    void FillDayGroups(CPtrArray& groups);
+    bool AppendRow(const CString& text, int image, InfoIndexRecord* record, bool select);
+    void SelectRow(int row);
+    void EnableButton(UINT id, bool enable);
+    void HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void SelectHostView();
+    bool IsFavoriteCopy(const void* record) const;
+    static CString FavoriteRowText(const InfoIndexRecord& record);
+    CString SortKeyOf(const InfoIndexRecord& record, int column) const;
+    int TextHeight() const;
+    int CharWidth() const;
+
+    DialogSplitter m_splitter;
+    CViewInfo* m_pContentView = nullptr;
+    CVelListCtrlBase m_list;
+    const void* m_pPreselected;
+    InfoIndexRecord* m_pGradedRecord = nullptr;
+    std::vector<uint8_t> m_sortFlags;
+    CMapPtrToPtr m_recordIndex{17};
+    int m_bSelectingByCode = 0;
+    ReadMarkMap m_readMarks;
+    CStatic m_title;
+    CPtrArray m_records;  // owned copies: 256 bytes, 520 for favourites
+    StockEntry* m_pStock = nullptr;
+    CString m_strListName, m_strText2, m_strText3, m_strText4;
+    std::unique_ptr<CToolBar> m_pToolBar;
+    UINT m_nTemplateId;
+    int m_layout[8];
+    int m_bStarColumn = 0;
+    CDlgZqInfoDataBrowse** m_ppOwner;
+    std::vector<uint8_t*> m_favoriteCopies;  // which held records are 520 bytes
+};
+
+// The one pop-up, or the active page's information view for mode 1 with a page frame.
+CWnd* ShowInfoDataBrowse(CWnd* pParent, const CString& listName, const void* pPreselect, const void* pStockRecord,
+                         CPtrArray* pDayGroups, CPtrArray* pGraded, const CString& title, const CString& text2,
+                         const CString& text3, const CString& text4, const FavoriteList& favorites, int32_t extra,
+                         uint8_t mode);
+// The pop-up while it exists.
+CDlgZqInfoDataBrowse* GetInfoBrowsePopup();

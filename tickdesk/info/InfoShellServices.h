@@ -1,0 +1,20 @@
+// What the information browser needs of the shell above it: the flat tool bar of resource
+// 10125 and whether a window is the main frame. The shell sets them at start-up; tests set
+// their own.
+#pragma once
+#include <windows.h>
+
+class CToolBar;
+class CWnd;
+
+class InfoShellServices {
+public:
+    virtual ~InfoShellServices() = default;
+    // A visible flat bar at the top of the parent (id 0xE800) loaded from 10125; null when it
+    // cannot be made. The caller deletes it.
+    virtual CToolBar* MakeBrowserToolBar(CWnd* pParent) = 0;
+    virtual bool IsMainFrame(CWnd* pWnd) = 0;
+};
+
+InfoShellServices* GetInfoShellServices();
+InfoShellServices* SetInfoShellServices(InfoShellServices* pServices);

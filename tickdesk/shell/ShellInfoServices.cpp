@@ -1,0 +1,35 @@
+#include "tickdesk/shell/ShellInfoServices.h"
+#include <windows.h>
+#include <commctrl.h>
+#include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/info/InfoShellServices.h"
+#include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/XPStyleToolBar.h"
+
+namespace {
+
+class ShellInfoServices : public InfoShellServices {
+public:
+    CToolBar* MakeBrowserToolBar(CWnd* pParent) override
+    {
+        auto* bar = new CXPStyleToolBar;
+        if (!bar->CreateEx(pParent, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kInfoBrowseToolBarId) ||
+            !bar->LoadToolBar(kInfoBrowserToolBarResource)) {
+            if (bar->GetSafeHwnd() != NULL)
+                bar->DestroyWindow();
+            delete bar;
+            return nullptr;
+        }
+        return bar;
+    }
+    bool IsMainFrame(CWnd* pWnd) override { return dynamic_cast<CMainFrame*>(pWnd) != nullptr; }
+};
+
+ShellInfoServices g_services;
+
+}  // namespace
+
+void InstallInfoShellServices()
+{
+    SetInfoShellServices(&g_services);
+}

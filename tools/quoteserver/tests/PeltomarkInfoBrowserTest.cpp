@@ -1,0 +1,116 @@
+// End to end: the server's commentary push is filed as the commentary's favourites, and
+// 资讯 → 实时解盘 in Peltomark.exe opens the information browser listing it.
+#include <gtest/gtest.h>
+#include "QuoteServerFixture.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <string>
+#include "PeltomarkProgram.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
+{
+    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
+        if (done())
+            return true;
+    return done();
+}
+
+struct TitledWindow {
+    DWORD process;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTitled(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<TitledWindow*>(data);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    char text[128] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    if (process == search.process && ::IsWindowVisible(window) && std::string(text) == search.title) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A list row's text read from the other process.
+std::string RowText(DWORD processId, HWND list, int row)
+{
+    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr)
+        return "(no access)";
+    const SIZE_T size = sizeof(LVITEMA) + 260;
+    auto* remote = static_cast<uint8_t*>(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    std::string text = "(no memory)";
+    if (remote != nullptr) {
+        LVITEMA item{};
+        item.iSubItem = 0;
+        item.cchTextMax = 260;
+        item.pszText = reinterpret_cast<LPSTR>(remote + sizeof(LVITEMA));
+        ::WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
+        char buffer[261] = "";
+        ::ReadProcessMemory(process, remote + sizeof(LVITEMA), buffer, 260, nullptr);
+        text = buffer;
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return text;
+}
+
+TEST(PeltomarkEndToEnd, CommentaryPushOpensInTheInformationBrowser)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
+    ASSERT_TRUE(server.Started());
+    MarketTempFolder folder;
+    PeltomarkProgram program;
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    // The server settings as the settings block brings them: push key 1 is 演示解盘.
+    ::CreateDirectoryA((folder.Path() + "Setting").c_str(), nullptr);
+    MarketTempFolder::WriteBytes(folder.Path() + "Setting\\serversetting.ini", "[实时解盘-258]\r\n1=演示解盘;demo\r\n");
+    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+                if (s.loggedIn)
+                    return true;
+            return false;
+        },
+        40000))
+        << "no login";
+    const std::string filed = folder.Path() + "InfoData\\实时解盘\\演示解盘.fav";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (server.Control("commentary") != "ok")
+                return false;
+            return ::GetFileAttributesA(filed.c_str()) != INVALID_FILE_ATTRIBUTES;
+        },
+        30000))
+        << "the commentary push was not filed";
+
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (main = program.MainWindow()) != nullptr; }, 15000));
+    ::PostMessageA(main, WM_COMMAND, 28512, 0);  // 资讯(&I) → 实时解盘(&R)
+    TitledWindow search{program.ProcessId(), "实时解盘", nullptr};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            search.found = nullptr;
+            ::EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        20000))
+        << "no browser titled 实时解盘";
+    HWND list = ::GetDlgItem(search.found, 10158);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) >= 1; }, 10000));
+    const std::string row = RowText(program.ProcessId(), list, 0);
+    EXPECT_NE(row.find("   演示解盘 1"), std::string::npos) << row;
+}
+
+}  // namespace
