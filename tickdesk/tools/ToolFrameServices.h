@@ -1,0 +1,40 @@
+// ToolFrameServices: what the tool dialogs ask of the page frame, which sits above them. The
+// frame installs its answers at start-up; tests put stand-ins. Until then every call gives
+// the neutral answer (nothing found, nothing sent), so a dialog opened alone still works.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "platform/classlib/PtrArray.h"
+
+class CWnd;
+class StockEntry;
+struct StockPickRequest;
+
+class ToolFrameServices {
+public:
+    virtual ~ToolFrameServices() = default;
+
+    // A plain printable key of a dialog opens the keyboard wizard over it: the wizard's
+    // window, or NULL when the key is not one for the wizard.
+    virtual HWND PassKeyToExpressWindow(CWnd* pDialog, const MSG* pMsg);
+    // Sends a request on the channel of the server kind (1 to 6); the caller keeps the packet.
+    virtual void SendRequestToServer(const void* packet, int length, uint32_t flags, int serverKind);
+    // Appends the StockEntry pointers of the range the request names, in display order, and
+    // returns their number (also in *pCount when given).
+    virtual int GetRangeStocks(const StockPickRequest& request, int* pCount, CPtrArray& stocks);
+    // The active page frame, its active cut page and the page's current security; null when none.
+    virtual CWnd* GetActiveFrame();
+    virtual CWnd* GetActiveCutPage();
+    virtual const StockEntry* GetActivePageStock();
+    // The frame's command handler runs the command on the active frame (30256 after a stop).
+    virtual void RunFrameCommand(UINT nCommand);
+    // Windows that receive every "VEL Comm Data" broadcast of answers.
+    virtual void AddNotifyWindow(CWnd* pWnd);
+    virtual void RemoveNotifyWindow(CWnd* pWnd);
+    // Opens the security's chart page; its frame, or null.
+    virtual CWnd* OpenStockAnalysisPage(const StockEntry* pStock);
+};
+
+ToolFrameServices& GetToolFrameServices();
+// Not owned; null puts the neutral answers back. The previous one, null for the neutral.
+ToolFrameServices* SetToolFrameServices(ToolFrameServices* pServices);
