@@ -9,7 +9,6 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
-#include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 
 namespace {
@@ -26,11 +25,9 @@ std::string Codes(const CPtrArray& stocks)
 
 TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
 {
-    MarketTempFolder folder;
-    SetModuleFolder(folder.Path().c_str());
-    RegisterFixtureMarkets();
+    RegisterFixtureMarkets();  // the frame tests share them: they stay
     ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
-    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("银行"), {FixtureKey(0x1201, "000001"), FixtureKey(0x1101, "600000")}));
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("取值板块"), {FixtureKey(0x1201, "000001"), FixtureKey(0x1101, "600000")}));
 
     CZqChildFrame frame;
     const auto run = [&](const StockPickRequest& request) {
@@ -45,7 +42,7 @@ TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
     };
     StockPickRequest block;
     block.kind = kPickSystemBlock;
-    block.SetName("银行");
+    block.SetName("取值板块");
     EXPECT_EQ("000001,600000,", run(block));
     block.kind = kPickUserBlock;
     EXPECT_EQ("000001,600000,", run(block));
@@ -68,8 +65,5 @@ TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
     EXPECT_EQ("600000,600001,600004,", run(category));
     category.key.type = 0x7700;
     EXPECT_EQ("", run(category)) << "an unknown market lists nothing";
-
-    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
-        RemoveMarketInfo(word);
-    SetModuleFolder("");
+    ::DeleteFileA(GetBlockFilePath("取值板块"));
 }
