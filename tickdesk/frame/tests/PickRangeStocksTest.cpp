@@ -9,7 +9,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
-#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/PickRangeStocks.h"
 
 namespace {
 
@@ -29,13 +29,10 @@ TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
     ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("取值板块"), {FixtureKey(0x1201, "000001"), FixtureKey(0x1101, "600000")}));
 
-    CZqChildFrame frame;
     const auto run = [&](const StockPickRequest& request) {
         CPtrArray stocks;
         stocks.Add(nullptr);  // appended to, not replaced
-        int count = -1;
-        const int result = frame.GetRangeStocks(&request, &count, &stocks);
-        EXPECT_EQ(result, count);
+        const int result = CollectPickRangeStocks(request, stocks);
         EXPECT_EQ(result + 1, stocks.GetSize());
         stocks.RemoveAt(0);
         return Codes(stocks);

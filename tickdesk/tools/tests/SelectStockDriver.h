@@ -5,7 +5,6 @@
 #pragma once
 #include <windows.h>
 #include <string>
-#include "shared/market/MarketTables.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
 struct SelectStockDriver {
@@ -34,17 +33,17 @@ struct SelectStockDriver {
     }
 
 private:
+    // The first category (in list order) whose rows hold the code, and the row in it.
     static bool Pick(CDlgSelectStock& dialog, const std::string& code)
     {
-        const StockEntry* stock = FindStockByCode(code.c_str(), 0, kSearchCode | kSearchNoFallback, false);
-        if (stock == nullptr)
-            return false;
         dialog.SelectTab(0);
-        if (!dialog.SelectLeftRow(dialog.FindLeftRow(stock->key.type)))
-            return false;
-        for (int row = 0; row < dialog.GetStockCount(); ++row)
-            if (dialog.GetStockAt(row) == stock)
-                return dialog.SelectStockRow(row);
+        for (int left = 0; left < dialog.LeftList().GetItemCount(); ++left) {
+            if (!dialog.SelectLeftRow(left))
+                return false;
+            for (int row = 0; row < dialog.GetStockCount(); ++row)
+                if (std::string(dialog.GetStockAt(row)->key.GetCode()) == code)
+                    return dialog.SelectStockRow(row);
+        }
         return false;
     }
     static BOOL CALLBACK Drive(HWND window, LPARAM)
