@@ -497,11 +497,17 @@ void CDlgSelectStock::DeliverStock(const StockEntry* pStock)
     } else if (IsMode(kSelectStockMultiSelect)) {
         if (m_pSelection == nullptr)
             return;
-        m_pSelection->RemoveAll();
+        // Only the entries of our own rows, and an empty selection leaves the caller's list.
+        CPtrArray chosen;
         for (int row = ListView_GetNextItem(m_rightList.m_hWnd, -1, LVNI_SELECTED); row >= 0;
              row = ListView_GetNextItem(m_rightList.m_hWnd, row, LVNI_SELECTED))
             if (const StockEntry* pRow = GetStockAt(row))
-                m_pSelection->Add(const_cast<StockEntry*>(pRow));
+                chosen.Add(const_cast<StockEntry*>(pRow));
+        if (chosen.GetSize() == 0)
+            return;
+        m_pSelection->RemoveAll();
+        for (INT_PTR i = 0; i < chosen.GetSize(); ++i)
+            m_pSelection->Add(chosen[i]);
     } else if (IsMode(kSelectStockReturnStock)) {
         if (pStock == nullptr)
             return;
