@@ -190,12 +190,6 @@ shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
 after "the report from the K-line" keys page escape
-# The select-stock dialog of the first tool button (30088) on its 系统板块 tab, the block tree of
-# block.def (build/run/screenshot-select-stock.png); Escape closes it again.
-after "the select-stock dialog" keys frame command 30088
-after "the system blocks" keys window 选择股票 tab 1
-shot screenshot-select-stock.png
-after "the report without the dialog" keys window 选择股票 escape
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     after "the click at $point" xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"

@@ -8,9 +8,6 @@
 //   shotkeys.exe rightbar command 40034  the view of the page frame's right information bar:
 //                                        the command (a panel id selects that panel)
 //   shotkeys.exe frame command 30216     the active page frame itself, as its tool-bar button
-//   shotkeys.exe window 选择股票 tab 1   the program's window of that title: its tab control
-//                                        steps to the tab (keys, as a user's arrows)
-//   shotkeys.exe window 选择股票 escape  the keys to that window
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <cstdlib>
@@ -136,28 +133,7 @@ int main(int argc, char** argv)
     if (hFrame == NULL)
         return 2;
     HWND hTarget = NULL;
-    int firstKey = 2;
-    if (std::strcmp(argv[1], "window") == 0) {
-        if (argc < 4)
-            return 2;
-        for (int waited = 0; (hTarget = ::FindWindowA(nullptr, argv[2])) == NULL && waited < 50; ++waited)
-            ::Sleep(200);
-        if (hTarget == NULL || !::IsWindowVisible(hTarget))
-            return 2;
-        firstKey = 3;
-        if (std::strcmp(argv[3], "tab") == 0) {
-            ClassSearch search{"SysTabControl32", NULL};
-            ::EnumChildWindows(hTarget, FindByClass, reinterpret_cast<LPARAM>(&search));
-            if (search.found == NULL || argc < 5)
-                return 2;
-            for (unsigned long i = std::strtoul(argv[4], nullptr, 10); i > 0; --i) {
-                ::PostMessageA(search.found, WM_KEYDOWN, VK_RIGHT, 1);
-                ::PostMessageA(search.found, WM_KEYUP, VK_RIGHT, 0xC0000001);
-                ::Sleep(300);
-            }
-            return 0;
-        }
-    } else if (std::strcmp(argv[1], "grid") == 0) {
+    if (std::strcmp(argv[1], "grid") == 0) {
         ClassSearch search{"VELGridCtrl", NULL};
         ::EnumChildWindows(hFrame, FindByClass, reinterpret_cast<LPARAM>(&search));
         hTarget = search.found;
@@ -184,7 +160,7 @@ int main(int argc, char** argv)
         TypeText(hMain, hTarget, argv[3]);
         return 0;
     }
-    for (int i = firstKey; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const UINT key = KeyOf(argv[i]);
         if (key == 0)
             continue;

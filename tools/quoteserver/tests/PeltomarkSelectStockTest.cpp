@@ -91,6 +91,18 @@ TEST(PeltomarkEndToEndSelectStock, TypingInTheDialogOpensTheWizardWhoseChoiceRea
         << "30088 opened no select-stock dialog";
     const HWND stocks = GetDlgItem(dialog, 1037);
     ASSERT_NE(stocks, nullptr);
+    // The dialog paints: the securities list's white shows on the screen.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            RECT rect{};
+            GetWindowRect(stocks, &rect);
+            HDC screen = GetDC(nullptr);
+            const COLORREF pixel = GetPixel(screen, rect.right - 8, rect.bottom - 8);
+            ReleaseDC(nullptr, screen);
+            return pixel == RGB(255, 255, 255);
+        },
+        20000))
+        << "the dialog does not paint";
     PostMessageA(stocks, WM_KEYDOWN, '6', 1);
     HWND wizard = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (wizard = FindTopLevel(program.ProcessId(), "CWndKeyboard", nullptr)) != nullptr; },
