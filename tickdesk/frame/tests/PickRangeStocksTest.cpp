@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "chartlib/settings/BlockFiles.h"
 #include "formula/engine/StockPickRequest.h"
 #include "platform/classlib/PtrArray.h"
@@ -25,7 +26,14 @@ std::string Codes(const CPtrArray& stocks)
 
 TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
 {
-    RegisterFixtureMarkets();  // the frame tests share them: they stay
+    // The fixture's markets for this test; those that were not there before go again after it,
+    // since the frame tests that follow build their own.
+    const MarketType words[] = {0x1100, 0x1200, 0x4100, 0x5900, 0x8100};
+    std::vector<MarketType> added;
+    for (MarketType word : words)
+        if (FindMarketInfo(word) == nullptr)
+            added.push_back(word);
+    RegisterFixtureMarkets();
     ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
     ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("取值板块"), {FixtureKey(0x1201, "000001"), FixtureKey(0x1101, "600000")}));
 
@@ -46,8 +54,8 @@ TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
 
     StockPickRequest list;
     list.kind = kPickMarketList;
-    const MarketType words[] = {0x1141, 0x4100};
-    std::memcpy(list.trailing, words, sizeof words);
+    const MarketType listed[] = {0x1141, 0x4100};
+    std::memcpy(list.trailing, listed, sizeof listed);
     EXPECT_EQ("600000,600001,600004,000001,CU0703,", run(list)) << "所有A股 spans both exchanges";
 
     StockPickRequest every;
@@ -63,4 +71,6 @@ TEST(PickRangeStocks, EachKindListsItsRangeInDisplayOrder)
     category.key.type = 0x7700;
     EXPECT_EQ("", run(category)) << "an unknown market lists nothing";
     ::DeleteFileA(GetBlockFilePath("取值板块"));
+    for (MarketType word : added)
+        RemoveMarketInfo(word);
 }
