@@ -42,6 +42,14 @@ constexpr bool IsSameMarket(MarketType a, MarketType b)
     return (a & kMarketGroupMask) == (b & kMarketGroupMask);
 }
 
+// The word a picker's caption names for a market filter's group: "合约" for futures and outer
+// markets, "货币" for foreign exchange, "股票" for everything else and for no filter.
+constexpr const char* GetMarketCategoryCaption(MarketType filter)
+{
+    const MarketType group = filter & kMarketGroupMask;
+    return group == kGroupFutures || group == kGroupOuter ? "合约" : group == kGroupForex ? "货币" : "股票";
+}
+
 // Group 0x1, an exchange set, category 0 or 0xE.
 constexpr bool IsIndexMarketType(MarketType word)
 {

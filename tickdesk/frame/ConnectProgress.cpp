@@ -13,9 +13,8 @@ CDlgWaitProgress* EnsureConnectProgressWindow(CWnd* pOwner)
 {
     if (g_pConnectProgress != nullptr)
         return g_pConnectProgress;
-    auto* pWindow = new CDlgWaitProgress(&g_pConnectProgress);
-    g_pConnectProgress = pWindow;
-    if (!pWindow->CreateWindowFor(pOwner)) {
+    auto* pWindow = new CDlgWaitProgress(&g_pConnectProgress, pOwner);
+    if (!pWindow->IsWindow()) {
         delete pWindow;  // clears the pointer
         return nullptr;
     }

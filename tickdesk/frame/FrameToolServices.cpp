@@ -1,19 +1,62 @@
 #include "tickdesk/frame/FrameToolServices.h"
+#include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/ExpressWindow.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameServices.h"
+#include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {
 
 class FrameToolServices : public ToolFrameServices {
 public:
-    HWND ActiveFrame() override
+    HWND PassKeyToExpressWindow(CWnd* pDialog, const MSG* pMsg) override
     {
-        CZqChildFrame* frame = GetActiveChildFrame();
-        return frame != nullptr ? frame->GetSafeHwnd() : NULL;
+        return ::PassKeyToExpressWindow(pDialog, pMsg, m_typed);
+    }
+    void SendRequestToServer(const void* packet, int length, uint32_t flags, int serverKind) override
+    {
+        ::SendRequestToServer(packet, length, flags, serverKind);
+    }
+    int GetRangeStocks(const StockPickRequest& request, int* pCount, CPtrArray& stocks) override
+    {
+        CZqChildFrame* pFrame = GetActiveChildFrame();
+        if (pFrame == nullptr)
+            return ToolFrameServices::GetRangeStocks(request, pCount, stocks);
+        return pFrame->GetRangeStocks(&request, pCount, &stocks);
+    }
+    CWnd* GetActiveFrame() override { return GetActiveChildFrame(); }
+    CWnd* GetActiveCutPage() override { return ActivePage(); }
+    const StockEntry* GetActivePageStock() override
+    {
+        CViewCutPage* pPage = ActivePage();
+        return pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
+    }
+    void RunFrameCommand(UINT nCommand) override
+    {
+        if (CZqChildFrame* pFrame = GetActiveChildFrame(); pFrame != nullptr && pFrame->GetSafeHwnd() != NULL)
+            pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+    }
+    void AddNotifyWindow(CWnd* pWnd) override { ::AddNotifyWindow(pWnd); }
+    void RemoveNotifyWindow(CWnd* pWnd) override { ::RemoveNotifyWindow(pWnd); }
+    CWnd* OpenStockAnalysisPage(const StockEntry* pStock) override
+    {
+        return GetFrameDragServices().OpenStockAnalysisPage(pStock);
     }
     int ShowErrorPrompt(LPCSTR lpszText) override { return ::ShowErrorPrompt(lpszText); }
+
+private:
+    static CViewCutPage* ActivePage()
+    {
+        CZqChildFrame* pFrame = GetActiveChildFrame();
+        return pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+    }
+    CString m_typed;  // the wizard's text while it is open
 };
 
 }  // namespace

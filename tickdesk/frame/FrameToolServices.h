@@ -1,5 +1,4 @@
-// The page frame's side of the tool windows' services: the active frame and its error prompt.
+// The page frame's answers to the tool dialogs (ToolFrameServices), installed at start-up.
 #pragma once
 
-// Installs them (the start-up, and the frame's alarm windows for the pages tests build alone).
 void InstallToolFrameServices();

@@ -27,6 +27,8 @@ class SideColumnSplitter;
 class StockEntry;
 struct ChartOpenRequest;
 struct DragStockInfo;
+struct StockPickRequest;
+class CPtrArray;
 class CViewCutPage;
 class CZqBaseView;
 class CZqSplitViewBase;
@@ -221,6 +223,10 @@ public:
     virtual CZqBaseView* GetFrameActiveView();
     // GetFrameActiveView as a page view, null when it is none.
     virtual CViewCutPage* GetActiveCutPage();
+    // Appends the StockEntry pointers of the request's range, in display order: a named block
+    // (kind & 0x0F00 0x200, 0x300), a list of category words (0x100), every market (0x700) or
+    // the category of the key's market word. The number appended, also in *pCount.
+    int GetRangeStocks(const StockPickRequest* pRequest, int* pCount, CPtrArray* pArray, int nReserved = 0);
     // The frame's own base view: its first child window when that is a base view.
     CZqBaseView* FindOwnerBaseView() const;
     // With replace the page first joins the document of the current main page, which is

@@ -164,7 +164,7 @@ int CZqChildFrame::OnCommNotify(WPARAM wParam, CommNotify* pNotify)
     case kCommConnecting:
         if (pChannel != nullptr)
             if (CDlgWaitProgress* pProgress = EnsureConnectProgressWindow(this))
-                pProgress->AppendLine(sitePrefix + "正在尝试连接...");
+                pProgress->AddDetailText(sitePrefix + "正在尝试连接...");
         return 0;
     case kCommFailed:
         GetInitFolderAside().Restore();
@@ -222,7 +222,7 @@ void CZqChildFrame::OnLoginFailed(CommNotify* pNotify, const CString& sitePrefix
                 message.Format("登陆失败,服务器%s:%s", sitePrefix.GetString(), reason);
             else
                 message.Format("登陆失败,服务器%s:请查看网络", sitePrefix.GetString());
-            pProgress->AppendLine(message);
+            pProgress->AddDetailText(message);
             pProgress->SetProgress(0.0f);
             pProgress->ShowWindow(SW_HIDE);
             ReportLoginFailure(message);
@@ -283,7 +283,7 @@ void CZqChildFrame::OnCommData(CommNotify* pNotify)
         if (CommConnection* pChannel = GetCommDataManager().FindChannelByHandle(pNotify->session)) {
             CString line;
             line.Format("%s:初始化传输完成", SiteNameOf(pChannel).GetString());
-            pProgress->AppendLine(line);
+            pProgress->AddDetailText(line);
         }
         if (firstType != kPushedTickType && GetCommDataManager().TakeUnstartedChannel() == kAllChannels)
             CloseConnectProgressWindow();

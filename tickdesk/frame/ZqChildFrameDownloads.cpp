@@ -141,7 +141,7 @@ LRESULT CZqChildFrame::OnDownloadDataMessage(WPARAM wParam, LPARAM lParam)
             if (EnsureActiveProgressWindow(nullptr) == nullptr)
                 return 0;
             ActiveProgressWindow->SetCaptionLine("准备...");
-            ActiveProgressWindow->SetMode(kWaitProgressDownloadMode);
+            ActiveProgressWindow->m_nStopMode = kWaitProgressDownloadMode;
             JobContinueFlag = 1;
             return reinterpret_cast<LRESULT>(&JobContinueFlag);
         case kNoticeJobRuns:
@@ -235,10 +235,11 @@ CDlgWaitProgress* EnsureActiveProgressWindow(CWnd* pOwner)
         ActiveProgressWindow = nullptr;
     }
     if (ActiveProgressWindow == nullptr) {
-        auto window = std::make_unique<CDlgWaitProgress>(&ActiveProgressWindow);
-        if (!window->CreateWindowFor(pOwner))
+        auto* window = new CDlgWaitProgress(&ActiveProgressWindow, pOwner);  // it deletes itself when destroyed
+        if (!window->IsWindow()) {
+            delete window;  // clears the pointer
             return nullptr;
-        ActiveProgressWindow = window.release();  // it deletes itself when destroyed
+        }
     }
     return ActiveProgressWindow;
 }

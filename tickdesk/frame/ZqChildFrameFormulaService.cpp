@@ -226,13 +226,14 @@ void CZqChildFrame::ShowCalcProgress(int nMode)
 {
     FormulaServiceState& state = GetFormulaServiceState();
     if (state.calcProgress == nullptr || !state.calcProgress->IsWindow()) {
-        auto window = std::make_unique<CDlgWaitProgress>(&state.calcProgress);
-        if (!window->CreateWindowFor(this))
+        auto* window = new CDlgWaitProgress(&state.calcProgress, this);  // it deletes itself when destroyed
+        if (!window->IsWindow()) {
+            delete window;  // clears the pointer
             return;
-        state.calcProgress = window.release();  // it deletes itself when destroyed
+        }
     }
     state.calcProgress->SetCaptionLine("进行中...");
-    state.calcProgress->SetMode(nMode);
+    state.calcProgress->m_nStopMode = nMode;
 }
 
 void CZqChildFrame::CloseCalcProgress()
@@ -472,7 +473,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
             if (window == nullptr)
                 return 0;
             window->SetCaptionLine(reinterpret_cast<LPCSTR>(lParam));
-            window->SetMode(kWaitProgressDownloadMode);
+            window->m_nStopMode = kWaitProgressDownloadMode;
             window->ShowAnimated();
         } else if (CDlgWaitProgress* window = GetActiveProgressWindow(); window != nullptr && window->IsWindow()) {
             window->SetCaptionLine("终止...");

@@ -102,15 +102,13 @@ void CZqChildFrame::OnHelpTopics()
     delete[] packet;
     if (g_helpProgress != nullptr)
         g_helpProgress->DestroyWindow();  // clears the pointer as it goes
-    auto* pWindow = new CDlgWaitProgress(&g_helpProgress);
-    g_helpProgress = pWindow;
-    if (!pWindow->CreateWindowFor(this)) {
-        g_helpProgress = nullptr;
-        delete pWindow;
+    auto* pWindow = new CDlgWaitProgress(&g_helpProgress, this);
+    if (!pWindow->IsWindow()) {
+        delete pWindow;  // clears the pointer
         return;
     }
-    pWindow->SetMode(kWaitProgressDownloadMode);
-    pWindow->AppendLine("正在下载帮助，正常情况下请别退出...");
+    pWindow->m_nStopMode = kWaitProgressDownloadMode;
+    pWindow->AddDetailText("正在下载帮助，正常情况下请别退出...");
 }
 
 void CZqChildFrame::OnOnlineHelp()

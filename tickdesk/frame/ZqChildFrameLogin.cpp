@@ -275,7 +275,7 @@ void CZqChildFrame::OnInitJobDone(MarketInitJob* pJob)
     SetCommActivity(1.0f);
     if (CDlgWaitProgress* progress = GetConnectProgressWindow()) {
         const CString prefix = connection != nullptr ? SiteNameOf(connection) + ":" : CString();
-        progress->AppendLine(prefix + "连接成功");
+        progress->AddDetailText(prefix + "连接成功");
         progress->SetProgress(1.0f);
         SendMessage(WM_COMMAND, kHomePageCommand, 0);
     }
@@ -320,7 +320,8 @@ int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)
     if (CDlgWaitProgress* progress = GetConnectProgressWindow()) {
         CommConnection* own = GetCommDataManager().GetCommConnection(static_cast<uint16_t>(progressChannel));
         const CString site = own != nullptr && !SiteNameOf(own).IsEmpty() ? SiteNameOf(own) : CString("未知");
-        progress->AppendLine(site + ":正在传输初始化数据...");
+        progress->m_nStopMode = kWaitProgressInitMode;
+        progress->AddDetailText(site + ":正在传输初始化数据...");
     }
     const uint8_t sequence = AdvanceRequestSequence(0);
     std::vector<uint8_t*> requests;

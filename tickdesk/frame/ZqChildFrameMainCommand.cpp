@@ -43,28 +43,22 @@ void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
         pPage->SendMessage(WM_KEYDOWN, key, lParam);
 }
 
-constexpr int kDragStock = 0x1000;
-
 // The notice before full screen, and the key that remembers a ticked box in again.ini.
 constexpr char kFullScreenNotice[] =
     "将切换到全屏状态。\n可用Alt+Enter组合键或是单击左下角的“菜单”返回到非全屏状态!";
 constexpr char kFullScreenNoticeKey[] = "切换到全屏状态";
 
-// 30088: the user picks a security among those of the page's market group; the frame then
-// takes it as a dropped stock, which shows it on the active page.
-void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage)
+// 30088: the user picks a security among those of the page's market group; the dialog hands
+// it to the active frame as a dropped stock, which shows it on the active page. 30089: the
+// security is overlaid on the active chart page.
+void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 {
     const StockEntry* pShown = pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
-    StockKey chosen{};
     CDlgSelectStock dialog(pFrame);
-    dialog.m_nMode = kSelectStockReturnStock;
-    dialog.m_marketFilter = pShown != nullptr ? static_cast<MarketType>(pShown->key.type & 0xF000) : 0;
-    dialog.m_pResult = &chosen;
-    if (dialog.DoModal() != IDOK || chosen.type == 0)
-        return;
-    DragStockInfo record;
-    record.SetCode(&chosen);
-    pFrame->OnCompileDragData(kDragStock, &record);
+    dialog.m_nMode = nMode;
+    if (nMode == kSelectStockSendToFrame)
+        dialog.m_marketFilter = pShown != nullptr ? static_cast<MarketType>(pShown->key.type & 0xF000) : 0;
+    dialog.DoModal();
 }
 
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
@@ -79,7 +73,6 @@ const char* MissingToolName(UINT id)
         {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
-        {30089, 30089, "CDlgSelectStock overlay mode"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
@@ -269,7 +262,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     switch (nId) {
     case 30088:
-        SelectStockForPage(this, pPage);
+        SelectStockForPage(this, pPage, kSelectStockSendToFrame);
+        return true;
+    case 30089:
+        SelectStockForPage(this, pPage, kSelectStockOverlay);
         return true;
     case 30066:
     case 30067:

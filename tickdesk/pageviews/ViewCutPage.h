@@ -10,6 +10,7 @@
 #include <vector>
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
+#include "tickdesk/tools/PageStockDrop.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
 class CFrameWnd;
@@ -53,11 +54,6 @@ struct PageDragRecord {
 };
 #pragma pack(pop)
 // The drop record of WM_USER+101: {1, table, stock}.
-struct PageStockDrop {
-    int32_t kind;
-    CWnd* table;
-    const StockEntry* stock;
-};
 
 // The repaired automatic paging period of an option text (seconds): in milliseconds, with
 // the text to store back when it had to be repaired (empty when it stays).

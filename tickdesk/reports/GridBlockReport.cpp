@@ -103,12 +103,11 @@ void DismissRefreshProgress()
     pointer = nullptr;
     if (dialog == nullptr)
         return;
-    if (dialog->GetSafeHwnd() == NULL || !::PostMessageA(dialog->GetSafeHwnd(), WM_CLOSE, 0, 0)) {
-        if (dialog->GetSafeHwnd() != NULL)
-            dialog->DestroyWindow();
-        else
-            delete dialog;
-    }
+    // Closed without the stop action: the owner ends it.
+    if (dialog->GetSafeHwnd() != NULL)
+        dialog->CloseLater();
+    else
+        delete dialog;
 }
 
 LRESULT SendCompileData(HWND window, WPARAM code, LPARAM lParam)
@@ -573,12 +572,12 @@ void CGridBlockReport::StartRefreshThread()
     CloseAnalysisProgress();
     g_refreshRunning.store(0);
     CDlgWaitProgress*& pointer = AnalysisProgressPointer();
-    auto* dialog = new CDlgWaitProgress(&pointer);
-    pointer = dialog;
-    if (!dialog->CreateWindowFor(GetGridActiveFrame())) {
+    auto* dialog = new CDlgWaitProgress(&pointer, GetGridActiveFrame());
+    if (!dialog->IsWindow()) {
         delete dialog;  // clears the pointer
         return;
     }
+    dialog->m_nStopMode = kWaitProgressDownloadMode;
     dialog->SetCaptionLine("正在刷新板块数据...");
     HANDLE started = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     struct StartArgs {

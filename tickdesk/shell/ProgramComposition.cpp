@@ -13,6 +13,7 @@
 #include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/DataJobEngine.h"
+#include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/frame/GridFrameQueries.h"
@@ -70,6 +71,7 @@ void ComposeProgram()
     InstallDetailPage();
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
+    InstallToolFrameServices();    // the shared pickers and tools reach the page frame
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
@@ -122,13 +124,13 @@ void InstallPageServices()
     menuServices.chooseStock = [](int mode, ChartOpenRequest* request) {
         if (mode != kSelectStockReturnStock)
             return true;
-        StockKey chosen{};
+        StockPickRequest chosen;
         CDlgSelectStock dialog(AfxGetMainWnd());
         dialog.m_nMode = kSelectStockReturnStock;
-        dialog.m_pResult = &chosen;
-        if (dialog.DoModal() != IDOK || chosen.type == 0)
+        dialog.m_pRequest = &chosen;
+        if (dialog.DoModal() != IDOK || chosen.key.type == 0)
             return false;
-        request->stock = chosen;
+        request->stock = chosen.key;
         return true;
     };
     SetMenuPageServices(menuServices);

@@ -303,13 +303,14 @@ void CDlgAddToBlock::OnDeleteBlock()
 // (the keyboard wizard's "Compile Drag Data" adds one the same way).
 void CDlgAddToBlock::OnAddCodes()
 {
-    StockKey chosen{};
+    CPtrArray chosen;
     CDlgSelectStock picker(this);
-    picker.m_nMode = kSelectStockReturnStock;
-    picker.m_pResult = &chosen;
-    if (picker.DoModal() != IDOK || chosen.type == 0)
+    picker.m_nMode = kSelectStockMultiSelect;
+    picker.m_pSelection = &chosen;
+    if (picker.DoModal() != IDOK)
         return;
-    AddStockToBlock(FindStock(&chosen, false));
+    for (INT_PTR i = 0; i < chosen.GetSize(); ++i)
+        AddStockToBlock(static_cast<StockEntry*>(chosen[i]));
     ::SetFocus(::GetDlgItem(m_hWnd, kAddToBlockStocks));
 }
 

@@ -1,11 +1,27 @@
 #include "tickdesk/tools/DlgWaitProgress.h"
-#include <commctrl.h>
-#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "chartlib/indicators/FormulaCalc.h"
+#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/skin/ControlSkinner.h"
 #include "tickdesk/tools/JobContinueFlag.h"
+#include "tickdesk/tools/ToolFrameServices.h"
+
+BEGIN_MESSAGE_MAP(CDlgWaitProgress, CVelBaseDialog)
+    ON_COMMAND(kWaitProgressDetails, OnDetails)
+    ON_MESSAGE(WM_APP + 0x146, OnPostedProgress)
+    ON_MESSAGE(WM_APP + 0x147, OnCloseLater)
+END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kBarRange = 1000;
+constexpr UINT kPostedProgress = WM_APP + 0x146;
+constexpr UINT kCloseLater = WM_APP + 0x147;
+
+int AskInBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) { return ::MessageBoxA(owner, text, caption, type); }
+CDlgWaitProgress::StopQuestion g_question = &AskInBox;
+CDlgWaitProgress::CalcStopper g_calcStopper = &RequestCalcStop;
 
 CString WindowText(HWND hWnd)
 {
@@ -18,128 +34,241 @@ CString WindowText(HWND hWnd)
     return text;
 }
 
-bool AskStop(HWND owner)
+CRect ScreenRect(HWND hWnd)
 {
-    return ::MessageBoxA(owner, "当前正在处理，是否终止？", "提示：", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    return rect;
 }
-
-CDlgWaitProgress::StopQuestion g_stopQuestion = AskStop;
 
 }  // namespace
 
 CDlgWaitProgress::StopQuestion CDlgWaitProgress::SetStopQuestion(StopQuestion question)
 {
-    StopQuestion previous = g_stopQuestion;
-    g_stopQuestion = question != nullptr ? question : AskStop;
+    const StopQuestion previous = g_question;
+    g_question = question != nullptr ? question : &AskInBox;
     return previous;
 }
 
-void CDlgWaitProgress::SetMode(int mode)
+CDlgWaitProgress::CalcStopper CDlgWaitProgress::SetCalcStopper(CalcStopper stopper)
 {
-    m_nMode = mode;
-    if (mode != kWaitProgressDownloadMode || m_hWnd == NULL || m_hCancel != NULL)
-        return;
-    // The text box gives way to the button below it.
-    if (m_hLog != NULL)
-        ::MoveWindow(m_hLog, 8, 52, 396, 118, TRUE);
-    m_hCancel = ::CreateWindowExA(0, "BUTTON", "取消", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 324, 176, 80, 24, m_hWnd,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kWaitProgressCancelId)),
-                                  ::GetModuleHandleA(nullptr), nullptr);
+    const CalcStopper previous = g_calcStopper;
+    g_calcStopper = stopper != nullptr ? stopper : &RequestCalcStop;
+    return previous;
 }
 
-void CDlgWaitProgress::ShowAnimated()
+CDlgWaitProgress::CDlgWaitProgress(CDlgWaitProgress** ppOwner, CWnd* pParent, BYTE bShowDetails)
+    : CVelBaseDialog(kWaitProgressDialog, pParent != nullptr ? pParent : AfxGetMainWnd(), ppOwner),
+      m_bShowDetails(static_cast<signed char>(bShowDetails))
 {
-    if (m_hWnd == NULL || ::IsWindowVisible(m_hWnd))
-        return;
-    ::AnimateWindow(m_hWnd, 150, AW_BLEND);
-    if (!::IsWindowVisible(m_hWnd))
-        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    if (ppOwner != nullptr)
+        *ppOwner = this;  // the base class clears it when the window goes
+    Create(kWaitProgressDialog, m_pParentWnd);
 }
 
-BOOL CDlgWaitProgress::OnCommand(WPARAM wParam, LPARAM lParam)
+CDlgWaitProgress::CDlgWaitProgress(CDlgWaitProgress** ppOwner) : CVelBaseDialog(kWaitProgressDialog, nullptr, ppOwner)
 {
-    if (m_nMode == kWaitProgressDownloadMode && LOWORD(wParam) == kWaitProgressCancelId &&
-        HIWORD(wParam) == BN_CLICKED) {
-        if (g_stopQuestion(m_hWnd)) {
-            JobContinueFlag = 0;
-            DestroyWindow();
-        }
-        return TRUE;
-    }
-    return CWnd::OnCommand(wParam, lParam);
+    if (ppOwner != nullptr)
+        *ppOwner = this;
 }
-
-CDlgWaitProgress::CDlgWaitProgress(CDlgWaitProgress** ppOwnerPointer) : m_ppOwnerPointer(ppOwnerPointer) {}
 
 CDlgWaitProgress::~CDlgWaitProgress()
 {
-    if (m_ppOwnerPointer != nullptr && *m_ppOwnerPointer == this)
-        *m_ppOwnerPointer = nullptr;
+    // Whatever the mode: no job runs on for a window that is gone.
+    JobContinueFlag = 0;
+    if (m_ppOwnerRef != nullptr && *m_ppOwnerRef == this)
+        *m_ppOwnerRef = nullptr;
 }
 
-BOOL CDlgWaitProgress::CreateWindowFor(CWnd* pOwner)
+void CDlgWaitProgress::DoDataExchange(CDataExchange* pDX)
 {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&controls);
-    if (!CreateEx(WS_EX_TOOLWINDOW, NULL, "", WS_POPUP | WS_CAPTION | WS_BORDER | WS_VISIBLE, 200, 200, 420, 240,
-                  pOwner != nullptr ? pOwner->GetSafeHwnd() : NULL, NULL))
-        return FALSE;
-    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
-    m_hCaption = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 8, 8, 396, 18,
-                                   m_hWnd, NULL, instance, nullptr);
-    m_hBar = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 30, 396, 16, m_hWnd, NULL,
-                               instance, nullptr);
-    m_hLog = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 8,
-                               52, 396, 150, m_hWnd, NULL, instance, nullptr);
-    if (m_hBar != NULL)
-        ::SendMessageA(m_hBar, PBM_SETRANGE32, 0, kBarRange);
+    CVelBaseDialog::DoDataExchange(pDX);
+    DDX_SkinControl(pDX, kWaitProgressStatus, m_status);
+    DDX_SkinControl(pDX, kWaitProgressBar, m_bar);
+}
+
+BOOL CDlgWaitProgress::OnInitDialog()
+{
+    CVelBaseDialog::OnInitDialog();
+    const HWND details = ::GetDlgItem(m_hWnd, kWaitProgressDetails);
+    if (details != NULL)
+        ::ShowWindow(details, m_bShowDetails != 0 ? SW_SHOW : SW_HIDE);
+    SetDlgItemText(kWaitProgressCancelId, "关闭");
+    if (details != NULL)
+        SetBottom(ScreenRect(details).bottom + 10);  // the log stays below, hidden
     return TRUE;
 }
 
-void CDlgWaitProgress::SetProgress(float fraction)
+void CDlgWaitProgress::SetBottom(int bottom)
 {
-    if (m_hBar == NULL || !::IsWindow(m_hBar))
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width(), bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CDlgWaitProgress::IsCollapsed() const
+{
+    const HWND log = ::GetDlgItem(m_hWnd, kWaitProgressLog);
+    return log != NULL && ScreenRect(m_hWnd).bottom < ScreenRect(log).bottom;
+}
+
+void CDlgWaitProgress::OnDetails()
+{
+    const HWND log = ::GetDlgItem(m_hWnd, kWaitProgressLog);
+    if (log == NULL)
         return;
-    const float clamped = std::clamp(fraction, 0.0f, 1.0f);  // NaN stays NaN: taken as 0 below
-    const int position = clamped >= 0.0f ? static_cast<int>(clamped * kBarRange) : 0;
-    ::SendMessageA(m_hBar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    const CRect edit = ScreenRect(log);
+    SetBottom(IsCollapsed() ? edit.bottom + 5 : edit.top - 5);
+}
+
+bool CDlgWaitProgress::OnWindowThread() const
+{
+    return m_hWnd != NULL && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId();
+}
+
+int CDlgWaitProgress::SetProgress(float fraction)
+{
+    if (m_bar.GetSafeHwnd() == NULL || !::IsWindow(m_bar.GetSafeHwnd()))
+        return 0;
+    if (!OnWindowThread()) {
+        // A worker never waits for the application thread, which may be waiting for it: the
+        // newest fraction is kept and one post at a time carries it over.
+        uint32_t bits = 0;
+        std::memcpy(&bits, &fraction, sizeof bits);
+        m_postedFraction.store(bits);
+        if (m_postPending.exchange(true))
+            return 1;
+        if (::PostMessageA(m_hWnd, kPostedProgress, 0, 0))
+            return 1;
+        m_postPending.store(false);
+        return 0;
+    }
+    const float clamped = std::isnan(fraction) ? 0.0f : fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+    return m_bar.SetPosition(clamped);
+}
+
+LRESULT CDlgWaitProgress::OnPostedProgress(WPARAM, LPARAM)
+{
+    m_postPending.store(false);
+    const uint32_t bits = m_postedFraction.load();
+    float fraction = 0.0f;
+    std::memcpy(&fraction, &bits, sizeof fraction);
+    return SetProgress(fraction);
+}
+
+void CDlgWaitProgress::ShowStopButton(BOOL bShow)
+{
+    m_bCanStop = bShow;
+    if (const HWND button = ::GetDlgItem(m_hWnd, kWaitProgressCancelId))
+        ::ShowWindow(button, bShow ? SW_SHOW : SW_HIDE);
 }
 
 void CDlgWaitProgress::SetCaptionLine(const char* text)
 {
-    if (m_hCaption != NULL)
-        ::SetWindowTextA(m_hCaption, text != nullptr ? text : "");
+    if (m_status.GetSafeHwnd() != NULL)
+        m_status.SetWindowText(text != nullptr ? text : "");
 }
 
-void CDlgWaitProgress::AppendLine(const char* text)
+void CDlgWaitProgress::AddDetailText(CString text)
 {
     SetCaptionLine(text);
-    if (m_hLog == NULL)
+    const HWND log = m_hWnd != NULL ? ::GetDlgItem(m_hWnd, kWaitProgressLog) : NULL;
+    if (log == NULL || !::IsWindow(log))
         return;
-    CString line = text != nullptr ? text : "";
-    line += "\r\n";
-    const int end = ::GetWindowTextLengthA(m_hLog);
-    ::SendMessageA(m_hLog, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
-    ::SendMessageA(m_hLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.GetString()));
-    ::SendMessageA(m_hLog, EM_SCROLLCARET, 0, 0);
+    text += "\r\n";
+    const int end = ::GetWindowTextLengthA(log);
+    ::SendMessageA(log, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+    ::SendMessageA(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.GetString()));
+    const LRESULT lines = ::SendMessageA(log, EM_GETLINECOUNT, 0, 0);
+    ::SendMessageA(log, EM_LINESCROLL, 0, lines - 1);
+}
+
+BOOL CDlgWaitProgress::OnProgress(unsigned done, unsigned total, BOOL reset, CString message)
+{
+    if (!message.IsEmpty())
+        AddDetailText(message);
+    if (reset)
+        SetProgress(0.0f);
+    else if (total > 0)
+        SetProgress(static_cast<float>(static_cast<double>(done) / static_cast<double>(total)));
+    return m_bClosed == 0 ? TRUE : FALSE;
+}
+
+void CDlgWaitProgress::DestroyIfWindow()
+{
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+void CDlgWaitProgress::OnCancel() { OnStop(); }
+
+void CDlgWaitProgress::OnStop()
+{
+    if (m_bCanStop == 0)
+        return;
+    switch (m_nStopMode) {
+    case kWaitProgressDownloadMode:
+        if (JobContinueFlag.load() != 0) {
+            CWnd* pMain = AfxGetMainWnd();
+            if (g_question(pMain != nullptr ? pMain->GetSafeHwnd() : NULL, "当前正在处理，是否终止？", "提示：",
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+                return;
+            JobContinueFlag = 0;
+        }
+        DestroyIfWindow();
+        return;
+    case kWaitProgressCarefulCalcMode:
+        if (m_bFinished == 0 &&
+            g_question(m_hWnd, "这将导致计算结果不完整甚至错误!\n确实要停止吗?", "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+        [[fallthrough]];
+    case kWaitProgressCalcMode:
+        g_calcStopper();
+        DestroyIfWindow();
+        return;
+    default:
+        DestroyIfWindow();
+        GetToolFrameServices().RunFrameCommand(kReconnectAfterStop);
+        return;
+    }
+}
+
+void CDlgWaitProgress::CloseLater()
+{
+    if (m_hWnd == NULL || !::PostMessageA(m_hWnd, kCloseLater, 0, 0))
+        DestroyIfWindow();
+}
+
+LRESULT CDlgWaitProgress::OnCloseLater(WPARAM, LPARAM)
+{
+    DestroyIfWindow();
+    return 0;
+}
+
+void CDlgWaitProgress::ShowAnimated()
+{
+    if (m_hWnd != NULL && !::IsWindowVisible(m_hWnd))
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+}
+
+void CDlgWaitProgress::PostNcDestroy()
+{
+    m_bClosed = 1;
+    if (m_nStopMode == kWaitProgressDownloadMode && JobContinueFlag.load() != 0)
+        JobContinueFlag = 0;
+    if (m_ppOwnerRef != nullptr && *m_ppOwnerRef == this) {
+        CVelBaseDialog::PostNcDestroy();  // clears the owner's variable, deletes this
+        return;
+    }
+    OnDestroyed();
+    delete this;
 }
 
 int CDlgWaitProgress::GetProgressPermille() const
 {
-    return m_hBar != NULL ? static_cast<int>(::SendMessageA(m_hBar, PBM_GETPOS, 0, 0)) : 0;
+    return m_bar.GetSafeHwnd() != NULL ? static_cast<int>(std::lround(m_bar.GetPosition() * 1000.0f)) : 0;
 }
 
-CString CDlgWaitProgress::GetCaptionLine() const { return WindowText(m_hCaption); }
+CString CDlgWaitProgress::GetCaptionLine() const { return WindowText(m_status.GetSafeHwnd()); }
 
-CString CDlgWaitProgress::GetLog() const { return WindowText(m_hLog); }
-
-void CDlgWaitProgress::PostNcDestroy()
-{
-    // A data job whose window is gone has nobody to report to: it stops.
-    if (m_nMode == kWaitProgressDownloadMode)
-        JobContinueFlag = 0;
-    if (m_ppOwnerPointer != nullptr && *m_ppOwnerPointer == this)
-        *m_ppOwnerPointer = nullptr;
-    delete this;
-}
+CString CDlgWaitProgress::GetLog() const { return WindowText(m_hWnd != NULL ? ::GetDlgItem(m_hWnd, kWaitProgressLog) : NULL); }

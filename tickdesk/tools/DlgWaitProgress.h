@@ -1,55 +1,96 @@
-// CDlgWaitProgress: the modeless progress window of long waits (connecting, initialising,
-// data jobs): a caption line, a progress bar and a multi-line text box of what happened so
-// far. In the download mode a cancel button lets the user stop the running data job.
+// CDlgWaitProgress: "请等待...", the modeless window beside a long job: a status line, a
+// progress bar, a stop button and, on request, a log of detail lines. Its owner keeps the only
+// pointer to it; the window clears that pointer and deletes itself when it is destroyed. What
+// the stop button does depends on the job (the stop mode).
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include "platform/classlib/String.h"
-#include "platform/classlib/Wnd.h"
+#include "shared/skin/GradientProgressBar.h"
+#include "shared/skin/VelBaseDialog.h"
+#include "shared/skin/VelStatic.h"
+#include "tickdesk/tools/WaitProgressSink.h"
 
-// The window's mode of a data job: its cancel button asks to stop, and the job stops
-// (JobContinueFlag 0) on a Yes or when the window goes away.
-constexpr int kWaitProgressDownloadMode = 4;
-// The cancel button of the download mode.
-constexpr UINT kWaitProgressCancelId = IDCANCEL;
+constexpr UINT kWaitProgressDialog = 102;
+constexpr UINT kWaitProgressStatus = 1003;
+constexpr UINT kWaitProgressBar = 1000;
+constexpr UINT kWaitProgressCancelId = IDCANCEL;  // "停止(&S)", shown as "关闭"
+constexpr UINT kWaitProgressDetails = 10321;
+constexpr UINT kWaitProgressLog = 10320;
 
-class CDlgWaitProgress : public CWnd {
+// Stop modes.
+constexpr int kWaitProgressConnectMode = 1;   // the frame's connection: stop connects again (30256)
+constexpr int kWaitProgressInitMode = 2;      // the initialisation transfer, as 1
+constexpr int kWaitProgressCalcMode = 3;      // a library calculation: its stop is acknowledged
+constexpr int kWaitProgressDownloadMode = 4;  // a job under JobContinueFlag: asks, then clears it
+constexpr int kWaitProgressCarefulCalcMode = 6;  // as 3 after a warning, unless finished
+constexpr UINT kReconnectAfterStop = 30256;
+
+class CDlgWaitProgress : public CVelBaseDialog, public CWaitProgressSink {
 public:
-    // The stop question of the download mode's cancel button (owner window); true for Yes.
-    using StopQuestion = bool (*)(HWND owner);
+    // The questions of modes 4 and 6 (owner window, text, caption, type) -> the button; tests.
+    using StopQuestion = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+    static StopQuestion SetStopQuestion(StopQuestion question);  // null: the message box
+    // The calculation's stop acknowledgement of modes 3 and 6; tests record it.
+    using CalcStopper = void (*)();
+    static CalcStopper SetCalcStopper(CalcStopper stopper);  // null: RequestCalcStop
 
-    // The owner's pointer to the window is cleared when the window goes away; the object
-    // deletes itself then.
-    explicit CDlgWaitProgress(CDlgWaitProgress** ppOwnerPointer);
+    // Creates the window at once, visible; a null parent makes the main window the parent.
+    // *ppOwner holds the dialog until its window is destroyed.
+    CDlgWaitProgress(CDlgWaitProgress** ppOwner, CWnd* pParent, BYTE bShowDetails = 0);
+    // The object alone: its caller makes the window (a bare child of a host in checks that
+    // make hundreds of them).
+    explicit CDlgWaitProgress(CDlgWaitProgress** ppOwner);
     ~CDlgWaitProgress() override;
 
-    // The visible pop-up window, owned by pOwner (may be null). FALSE when it cannot be made.
-    BOOL CreateWindowFor(CWnd* pOwner);
-    // Moves the bar to the fraction (0 to 1, clamped) when the window exists.
-    void SetProgress(float fraction);
-    // Shows the text in the caption line and appends it with CR LF to the text box.
-    void AppendLine(const char* text);
+    // The bar's fraction (0 to 1). From another thread the fraction is posted to the window and
+    // applied there, so the caller never waits; 0 without a window.
+    int SetProgress(float fraction);
+    void ShowStopButton(BOOL bShow);
+    // The status line becomes the text, and the text with CR LF joins the log, scrolled to it.
+    void AddDetailText(CString text);
+    // The owner's own status line.
     void SetCaptionLine(const char* text);
-
-    // Mode 4 is the download mode (a cancel button); other modes have no button.
-    void SetMode(int mode);
-    int GetMode() const { return m_nMode; }
-    // Shows the window when hidden (an animated show, then a plain one if that did not).
+    BOOL OnProgress(unsigned done, unsigned total, BOOL reset, CString message) override;
+    // The window goes once this thread is idle, without the stop action.
+    void CloseLater();
+    // Shows a hidden window (a job that starts again).
     void ShowAnimated();
-    // Tests: replaces the stop question (null restores the message box); the previous one.
-    static StopQuestion SetStopQuestion(StopQuestion question);
 
+    int m_nStopMode = kWaitProgressConnectMode;
+    int m_bFinished = 0;
+    int m_bShowDetails = 0;
+    int m_bCanStop = 1;
+    int m_bClosed = 0;
+
+    // What the window shows (tests and owners).
     int GetProgressPermille() const;
     CString GetCaptionLine() const;
     CString GetLog() const;
+    bool IsCollapsed() const;
+
+    void OnDetails();
+    void OnStop();
+
+    DECLARE_MESSAGE_MAP()
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    void OnOK() override {}
     void PostNcDestroy() override;
+    afx_msg LRESULT OnPostedProgress(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCloseLater(WPARAM wParam, LPARAM lParam);
 
 private:
-    CDlgWaitProgress** m_ppOwnerPointer;
-    HWND m_hCaption = NULL;
-    HWND m_hBar = NULL;
-    HWND m_hLog = NULL;
-    HWND m_hCancel = NULL;
-    int m_nMode = 0;
+    bool OnWindowThread() const;
+    void DestroyIfWindow();
+    void SetBottom(int bottom);
+
+    CVelStatic m_status;
+    CGradientProgressBar m_bar;
+    // A worker's newest fraction (its bits) and whether a post to apply it is on its way.
+    std::atomic<uint32_t> m_postedFraction{0};
+    std::atomic<bool> m_postPending{false};
 };

@@ -1,37 +1,50 @@
 #include "tickdesk/tools/ToolFrameServices.h"
+#include "platform/classlib/Wnd.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/SeamRegistry.h"
 
-namespace {
-
-class NoFrame : public ToolFrameServices {
-public:
-    HWND ActiveFrame() override { return NULL; }
-    int ShowErrorPrompt(LPCSTR lpszText) override
-    {
-        WriteRunLog(lpszText != nullptr ? lpszText : "");
-        return 0;
-    }
-};
-
-NoFrame g_noFrame;
-ToolFrameServices* g_services = &g_noFrame;
-
-}  // namespace
-
-ZQ_SEAM(ToolFrameServices);
-void SetToolFrameServices(ToolFrameServices* services)
+HWND ToolFrameServices::PassKeyToExpressWindow(CWnd*, const MSG*) { return NULL; }
+void ToolFrameServices::SendRequestToServer(const void*, int, uint32_t, int) {}
+int ToolFrameServices::GetRangeStocks(const StockPickRequest&, int* pCount, CPtrArray&)
 {
-    ZQ_SEAM_SET(ToolFrameServices, services);
-    g_services = services != nullptr ? services : &g_noFrame;
+    if (pCount != nullptr)
+        *pCount = 0;
+    return 0;
+}
+CWnd* ToolFrameServices::GetActiveFrame() { return nullptr; }
+CWnd* ToolFrameServices::GetActiveCutPage() { return nullptr; }
+const StockEntry* ToolFrameServices::GetActivePageStock() { return nullptr; }
+void ToolFrameServices::RunFrameCommand(UINT) {}
+void ToolFrameServices::AddNotifyWindow(CWnd*) {}
+void ToolFrameServices::RemoveNotifyWindow(CWnd*) {}
+CWnd* ToolFrameServices::OpenStockAnalysisPage(const StockEntry*) { return nullptr; }
+int ToolFrameServices::ShowErrorPrompt(LPCSTR lpszText)
+{
+    WriteRunLog(lpszText != nullptr ? lpszText : "");
+    return 0;
 }
 
-ToolFrameServices& GetToolFrameServices() { return *g_services; }
+namespace {
+ToolFrameServices g_neutral;
+ToolFrameServices* g_services = nullptr;
+}  // namespace
+
+ToolFrameServices& GetToolFrameServices() { return g_services != nullptr ? *g_services : g_neutral; }
+
+ZQ_SEAM(ToolFrameServices);
+ToolFrameServices* SetToolFrameServices(ToolFrameServices* pServices)
+{
+    ZQ_SEAM_SET(ToolFrameServices, pServices);
+    ToolFrameServices* previous = g_services;
+    g_services = pServices;
+    return previous;
+}
 
 HWND GetToolActiveFrame()
 {
-    const HWND frame = g_services->ActiveFrame();
-    return frame != NULL && ::IsWindow(frame) ? frame : NULL;
+    CWnd* frame = GetToolFrameServices().GetActiveFrame();
+    const HWND window = frame != nullptr ? frame->GetSafeHwnd() : NULL;
+    return window != NULL && ::IsWindow(window) ? window : NULL;
 }
 
-int ShowToolErrorPrompt(LPCSTR lpszText) { return g_services->ShowErrorPrompt(lpszText); }
+int ShowToolErrorPrompt(LPCSTR lpszText) { return GetToolFrameServices().ShowErrorPrompt(lpszText); }

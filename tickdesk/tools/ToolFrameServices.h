@@ -1,22 +1,46 @@
-// What the tool windows ask of the page frame, which sits above them: the frame installs its
-// services at start; tests put stand-ins in. Without them there is no frame and a prompt goes
-// to the run log.
+// ToolFrameServices: what the tool dialogs ask of the page frame, which sits above them. The
+// frame installs its answers at start-up; tests put stand-ins. Until then every call gives
+// the neutral answer (nothing found, nothing sent), so a dialog opened alone still works.
 #pragma once
 #include <windows.h>
+#include <cstdint>
+#include "platform/classlib/PtrArray.h"
+
+class CWnd;
+class StockEntry;
+struct StockPickRequest;
 
 class ToolFrameServices {
 public:
     virtual ~ToolFrameServices() = default;
-    // The active page frame's window; NULL when there is none.
-    virtual HWND ActiveFrame() = 0;
-    // The frame's error prompt for a failure the user should see.
-    virtual int ShowErrorPrompt(LPCSTR lpszText) = 0;
+
+    // A plain printable key of a dialog opens the keyboard wizard over it: the wizard's
+    // window, or NULL when the key is not one for the wizard.
+    virtual HWND PassKeyToExpressWindow(CWnd* pDialog, const MSG* pMsg);
+    // Sends a request on the channel of the server kind (1 to 6); the caller keeps the packet.
+    virtual void SendRequestToServer(const void* packet, int length, uint32_t flags, int serverKind);
+    // Appends the StockEntry pointers of the range the request names, in display order, and
+    // returns their number (also in *pCount when given).
+    virtual int GetRangeStocks(const StockPickRequest& request, int* pCount, CPtrArray& stocks);
+    // The active page frame, its active cut page and the page's current security; null when none.
+    virtual CWnd* GetActiveFrame();
+    virtual CWnd* GetActiveCutPage();
+    virtual const StockEntry* GetActivePageStock();
+    // The frame's command handler runs the command on the active frame (30256 after a stop).
+    virtual void RunFrameCommand(UINT nCommand);
+    // Windows that receive every "VEL Comm Data" broadcast of answers.
+    virtual void AddNotifyWindow(CWnd* pWnd);
+    virtual void RemoveNotifyWindow(CWnd* pWnd);
+    // Opens the security's chart page; its frame, or null.
+    virtual CWnd* OpenStockAnalysisPage(const StockEntry* pStock);
+    // The frame's error prompt for a failure the user should see; without a frame, the run log.
+    virtual int ShowErrorPrompt(LPCSTR lpszText);
 };
 
-// Null puts the defaults back.
-void SetToolFrameServices(ToolFrameServices* services);
 ToolFrameServices& GetToolFrameServices();
+// Not owned; null puts the neutral answers back. The previous one, null for the neutral.
+ToolFrameServices* SetToolFrameServices(ToolFrameServices* pServices);
 
-// The active page frame, when it is a live window.
+// The active page frame's window, when it is a live window; NULL otherwise.
 HWND GetToolActiveFrame();
 int ShowToolErrorPrompt(LPCSTR lpszText);

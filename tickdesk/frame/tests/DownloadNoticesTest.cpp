@@ -95,7 +95,7 @@ TEST_F(DownloadNotices, OneProgressWindowFollowsTheJob)
     CDlgWaitProgress* window = GetActiveProgressWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ("准备...", window->GetCaptionLine());
-    EXPECT_EQ(kWaitProgressDownloadMode, window->GetMode());
+    EXPECT_EQ(kWaitProgressDownloadMode, window->m_nStopMode);
     EXPECT_NE(nullptr, ::GetDlgItem(window->GetSafeHwnd(), kWaitProgressCancelId)) << "the download mode's button";
     EXPECT_EQ(first, Notify(frame, kNoticeJobStarts));
     EXPECT_EQ(window, GetActiveProgressWindow()) << "a second start reuses the window";
@@ -320,7 +320,7 @@ TEST_F(DownloadNotices, ScreenshotAtThreeOfTen)
     Notify(frame, kNoticeProgress, 10, 3);
     CDlgWaitProgress* window = GetActiveProgressWindow();
     ASSERT_NE(window, nullptr);
-    window->AppendLine("安装数据: SH600000");
+    window->AddDetailText("安装数据: SH600000");
     window->SetCaptionLine("进行中: 3 / 10");
     ::SetWindowPos(window->GetSafeHwnd(), HWND_TOPMOST, 180, 160, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     for (int i = 0; i < 20; ++i) {

@@ -159,7 +159,7 @@ TEST(FormulaServices, ProgressTextsAndBars)
     CDlgWaitProgress* job = GetActiveProgressWindow();
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->GetCaptionLine(), CString("准备..."));
-    EXPECT_EQ(job->GetMode(), kWaitProgressDownloadMode);
+    EXPECT_EQ(job->m_nStopMode, kWaitProgressDownloadMode);
     // {code, value, text, permille}
     const std::vector<std::tuple<WPARAM, int, const char*, int>> cases = {
         {13, 150, "板块统计...", 500}, {13, 99, "单股计算...", 990}, {13, 0, "单股计算...", 0},

@@ -527,7 +527,7 @@ TEST(FrameHelp, HelpTopicsOpenTheFileOrAskToDownloadIt)
     EXPECT_EQ(ValueInside<uint16_t>(world.frame->sent[0].data(), world.frame->sent[0].size(), 0), 0x0505);
     ASSERT_NE(GetHelpDownloadProgress(), nullptr);
     EXPECT_STREQ(GetHelpDownloadProgress()->GetCaptionLine(), "正在下载帮助，正常情况下请别退出...");
-    EXPECT_EQ(GetHelpDownloadProgress()->GetMode(), 4);
+    EXPECT_EQ(GetHelpDownloadProgress()->m_nStopMode, 4);
     GetHelpDownloadProgress()->DestroyWindow();
     EXPECT_EQ(GetHelpDownloadProgress(), nullptr);
     MarketTempFolder::WriteBytes(help, "chm");

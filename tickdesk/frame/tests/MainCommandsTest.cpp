@@ -28,6 +28,8 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/frame/FrameToolServices.h"
+#include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
 
 namespace {
@@ -878,16 +880,18 @@ TEST(BlockMenus, SystemBlocksReplaceTheirPlaceholderAndHongKongCategoriesList)
     RemoveMarketInfo(0x2200);
 }
 
-TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADrop)
+TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADropAndOverlaysOnThePage)
 {
     CommandWorld world;
-    const auto select = [&](const std::string& code) {
-        return SelectStockDriver::During(code, [&] { world.frame->SendMessage(WM_COMMAND, 30088, 0); });
+    InstallToolFrameServices();
+    const auto select = [&](const std::string& code, UINT command = 30088) {
+        return SelectStockDriver::During(code, [&] { world.frame->SendMessage(WM_COMMAND, command, 0); });
     };
     world.ShowStock(0x1101, "600000");
     const SelectStockDriver& run = select("000001");
     ASSERT_TRUE(run.seen) << "the dialog opened";
-    EXPECT_EQ(run.mode, kSelectStockReturnStock);
+    ASSERT_TRUE(run.picked) << "the category's securities came from the frame";
+    EXPECT_EQ(run.mode, kSelectStockSendToFrame);
     EXPECT_EQ(run.filter, 0x1000) << "the page's market group";
     ASSERT_EQ(world.frame->drags.size(), 1u);
     EXPECT_EQ(world.frame->drags[0], std::make_pair(0x1000, std::string()));
@@ -902,16 +906,15 @@ TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADrop)
     world.page->CViewCutPage::SetOpenRequest(ChartOpenRequest{});
     EXPECT_EQ(select("").filter, 0);
 
-    // The overlay choice has no dialog mode yet: nothing opens, nothing is handed over.
-    const SelectStockDriver& overlay = SelectStockDriver::During("", [&] {
-        world.frame->SendMessage(WM_COMMAND, 30089, 0);
-        MSG msg;
-        for (int i = 0; i < 5; ++i) {
-            ::Sleep(60);
-            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                ::DispatchMessageA(&msg);
-        }
-    }, 100);
-    EXPECT_FALSE(overlay.seen);
+    // 30089 overlays the picked security on the active page with the page's drop message.
+    world.page->seen.clear();
+    const SelectStockDriver& overlay = select("600001", 30089);
+    ASSERT_TRUE(overlay.picked);
+    EXPECT_EQ(overlay.mode, kSelectStockOverlay);
+    EXPECT_EQ(overlay.caption, "叠加股票");
     EXPECT_EQ(world.frame->drags.size(), 1u);
+    ASSERT_EQ(world.page->seen.size(), 1u);
+    EXPECT_EQ(world.page->seen[0].message, kPageStockDropMessage);
+    EXPECT_EQ(world.page->seen[0].wParam, 0x20000u);
+    SetToolFrameServices(nullptr);
 }

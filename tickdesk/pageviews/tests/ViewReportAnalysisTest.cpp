@@ -121,7 +121,7 @@ TEST(ViewReportAnalysisTest, TheOpenTypeChoosesTheTableAndItsStart)
     for (const uint32_t owner : {view->GetTable()->RequesterId() + 1, view->GetTable()->RequesterId()}) {
         PutValue<uint32_t>(answer.data(), 4, owner);
         if (AnalysisProgressPointer() == nullptr)
-            AnalysisProgressPointer() = new CDlgWaitProgress(&AnalysisProgressPointer());
+            new CDlgWaitProgress(&AnalysisProgressPointer(), nullptr);
         ::SendMessageA(view->GetSafeHwnd(), commData, 0, reinterpret_cast<LPARAM>(&notify));
         EXPECT_EQ(owner == view->GetTable()->RequesterId(), AnalysisProgressPointer() == nullptr) << owner;
     }

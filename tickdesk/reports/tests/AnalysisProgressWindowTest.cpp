@@ -10,8 +10,8 @@ TEST(AnalysisProgressWindowTest, ShowsTheStockAndGoesAwayAtTheEnd)
 {
     ShowAnalysisProgress("进行中: 1 / 2 ", 0.5);  // no window: nothing happens
     CDlgWaitProgress*& pointer = AnalysisProgressPointer();
-    pointer = new CDlgWaitProgress(&pointer);
-    ASSERT_TRUE(pointer->CreateWindowFor(nullptr));
+    new CDlgWaitProgress(&pointer, nullptr);
+    ASSERT_TRUE(pointer->IsWindow());
     ShowAnalysisProgress("进行中: 2 / 3 演示股1", 2.0 / 3.0);
     EXPECT_EQ("进行中: 2 / 3 演示股1", std::string(pointer->GetCaptionLine()));
     EXPECT_NEAR(667, pointer->GetProgressPermille(), 1);

@@ -15,6 +15,7 @@
 #include "tickdesk/tools/ListBoxText.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
+#include "tickdesk/tools/tests/TableToolServices.h"
 
 namespace {
 
@@ -227,9 +228,11 @@ TEST(AddToBlockTest, AddCodesJoinsTheSecurityPickedInTheSelectStockDialog)
     dialog.OnBlockChanged();
     ASSERT_EQ(dialog.GetSelectedBlock(), CString("长线"));
 
+    TableToolServices services;
     const SelectStockDriver& run = SelectStockDriver::During("000001", [&] { dialog.OnAddCodes(); });
     ASSERT_TRUE(run.seen);
-    EXPECT_EQ(run.mode, kSelectStockReturnStock);
+    ASSERT_TRUE(run.picked);
+    EXPECT_EQ(run.mode, kSelectStockMultiSelect);
     EXPECT_EQ(Rows(stocks), (std::vector<std::string>{"浦发银行", "深发展A"}));
     EXPECT_EQ(::SendMessageA(stocks, LB_GETSEL, 1, 0), TRUE) << "the added row is selected";
     std::vector<StockKey> members;

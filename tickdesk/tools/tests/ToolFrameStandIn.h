@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "platform/classlib/Wnd.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 class ToolFrameStandIn : public ToolFrameServices {
@@ -12,7 +13,7 @@ public:
     ToolFrameStandIn(const ToolFrameStandIn&) = delete;
     ToolFrameStandIn& operator=(const ToolFrameStandIn&) = delete;
 
-    HWND ActiveFrame() override { return frame; }
+    CWnd* GetActiveFrame() override { return CWnd::FromHandle(frame); }
     int ShowErrorPrompt(LPCSTR lpszText) override
     {
         prompts.push_back(lpszText != nullptr ? lpszText : "");
