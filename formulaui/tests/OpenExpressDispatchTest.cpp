@@ -12,14 +12,8 @@ namespace {
 // A manager that records which operation a request reached and answers a tool's result.
 class RecordingManager : public CDlgFormulaMan {
 public:
-    RecordingManager() : CDlgFormulaMan(&cell) { cell = this; }
-    // On the stack: the window goes without the dialog deleting its object.
-    ~RecordingManager() override {
-        cell = nullptr;
-        if (GetSafeHwnd() != NULL) DestroyWindow();
-    }
+    explicit RecordingManager(CDlgFormulaMan** cell) : CDlgFormulaMan(cell) { *cell = this; }
     std::vector<std::string> calls;
-    CDlgFormulaMan* cell = nullptr;
     int lastKind = 0, lastOption = 0, lastParent = 0;
     bool lastReplace = false;
     int SaveAllTrees() override {
@@ -57,8 +51,29 @@ private:
     }
 };
 
+// The manager as the library keeps it: on the heap, reached through a cell outside it. The
+// window's end deletes the dialog and clears the cell; what is left at the end goes here.
+class HeldManager {
+public:
+    HeldManager() : manager_(new RecordingManager(&cell_)) {}
+    ~HeldManager() {
+        if (cell_ != nullptr && cell_->GetSafeHwnd() != NULL) cell_->DestroyWindow();
+        delete cell_;  // never made a window: no one else deletes it
+    }
+    HeldManager(const HeldManager&) = delete;
+    HeldManager& operator=(const HeldManager&) = delete;
+    RecordingManager& operator*() const { return *manager_; }
+    // The library's pointer to the manager; null once the manager's window went.
+    CDlgFormulaMan* cell() const { return cell_; }
+
+private:
+    CDlgFormulaMan* cell_ = nullptr;
+    RecordingManager* manager_;
+};
+
 TEST(OpenExpressDispatch, TypeGroupSelectsTheOperation) {
-    RecordingManager manager;
+    HeldManager held;
+    RecordingManager& manager = *held;
     ASSERT_TRUE(manager.Create(kFormulaManagerTemplate, NULL, WS_CHILD));
     EXPECT_FALSE(manager.IsWindowVisible());
     struct Case { uint16_t type; const char* call; LRESULT result; };
@@ -88,12 +103,13 @@ TEST(OpenExpressDispatch, TypeGroupSelectsTheOperation) {
     EXPECT_EQ(0, DispatchOpenExpress(&manager, 0, nullptr));
     OpenExpressRequest any(0x100);
     EXPECT_EQ(0, DispatchOpenExpress(nullptr, 0, &any));
-    manager.DestroyWindow();
-    EXPECT_EQ(nullptr, manager.cell) << "a manager without window is no longer reachable";
+    manager.DestroyWindow();  // deletes the manager
+    EXPECT_EQ(nullptr, held.cell()) << "a manager without window is no longer reachable";
 }
 
 TEST(OpenExpressDispatch, PopupListReplacesItemsOnlyForFirstArgument0x500) {
-    RecordingManager manager;
+    HeldManager held;
+    RecordingManager& manager = *held;
     ASSERT_TRUE(manager.Create(kFormulaManagerTemplate, NULL, WS_CHILD));
     OpenExpressRequest request(0x500);
     DispatchOpenExpress(&manager, 0x500, &request);
