@@ -8,6 +8,7 @@
 #include "commlib/CommManager.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/LinkwireMessages.h"
+#include "commlib/ThemeApiBinding.h"
 #include "shared/market/ProgramFolders.h"
 
 namespace {
@@ -72,6 +73,10 @@ BOOL CLinkwireApp::InitInstance()
         memset(&record, 0, sizeof record);
     SetExternalConnectSwitch(static_cast<int>(GetPrivateProfileIntA(
         "外部验证连接转发", "外部验证连接转发", 0, GetProgramIniPath().c_str())));
+
+    // The visual-styles binding of the settings sheet's page frame.
+    CreateThemeBinding();
+
     CWinApp::InitInstance();
     return TRUE;
 }
@@ -86,5 +91,8 @@ int CLinkwireApp::ExitInstance()
     if (socketsStarted_)
         WSACleanup();
     socketsStarted_ = false;
+
+    ReleaseThemeBinding();
+
     return CWinApp::ExitInstance();
 }
