@@ -112,7 +112,8 @@ bool PrepareDialUp(bool withExtra, int useBrowser)
 {
     SiteCommonInfo record = {};
     CLinkwireApp* app = GetLinkwireApp();
-    if (!withExtra && !(app && app->ReadSiteCommonInfo(&record)))
+    const std::string profile = GetLibraryProfile();
+    if (!withExtra && !(!profile.empty() && LibrarySiteSettings().ReadSiteCommonInfo(&record, profile.c_str())))
         memset(&record, 0, sizeof record);
     std::string entry = ChooseDialEntry(withExtra, useBrowser, record, BrowserDialEntry);
     SecureZeroMemory(&record, sizeof record);

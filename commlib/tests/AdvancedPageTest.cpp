@@ -14,7 +14,7 @@
 #include "commlib/CommOptionsSheet.h"
 #include "commlib/LinkwireGlobals.h"
 #include "shared/market/CommSiteSettings.h"
-#include "shared/market/tests/MarketTempFolder.h"
+#include "LibraryProfile.h"
 
 namespace {
 
@@ -32,16 +32,9 @@ void RunInSheet(std::function<void()> step)
     });
 }
 
-// The library's profile is set once per process: one folder for every test here.
 const std::string& CommIni()
 {
-    static MarketTempFolder folder;
-    static const std::string path = [] {
-        std::string p = folder.File("Communication.ini");
-        SetLibraryProfile(p.c_str());
-        return p;
-    }();
-    return path;
+    return LibraryCommIni();
 }
 
 DWORD WINAPI FakeEnumEntries(LPCSTR, LPCSTR, LPRASENTRYNAMEA entries, LPDWORD bytes, LPDWORD count)
