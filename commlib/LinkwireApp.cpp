@@ -9,6 +9,7 @@
 #include "commlib/ForwardCenterAccess.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/LinkwireMessages.h"
+#include "commlib/ThemeApiBinding.h"
 #include "shared/market/ProgramFolders.h"
 
 namespace {
@@ -73,6 +74,10 @@ BOOL CLinkwireApp::InitInstance()
         memset(&record, 0, sizeof record);
     SetExternalConnectSwitch(static_cast<int>(GetPrivateProfileIntA(
         "外部验证连接转发", "外部验证连接转发", 0, GetProgramIniPath().c_str())));
+
+    // The visual-styles binding of the settings sheet's page frame.
+    CreateThemeBinding();
+
     CWinApp::InitInstance();
     return TRUE;
 }
@@ -88,5 +93,8 @@ int CLinkwireApp::ExitInstance()
     if (socketsStarted_)
         WSACleanup();
     socketsStarted_ = false;
+
+    ReleaseThemeBinding();
+
     return CWinApp::ExitInstance();
 }
