@@ -20,6 +20,20 @@ int FormulaEngineLibrary::Load()
     return 1;
 }
 
+void FormulaEngineLibrary::Release()
+{
+    VelCloseCompile(0);
+    closeCompile_ = nullptr;
+    openExpress_ = nullptr;
+    identity_ = nullptr;
+    openCompile_ = nullptr;
+    onMessage_ = nullptr;
+    setControlColor_ = nullptr;
+    showExpression_ = nullptr;
+    findExpression_ = nullptr;
+    library_.Release();
+}
+
 int FormulaEngineLibrary::BoundEntryPoints() const
 {
     const void* slots[] = {reinterpret_cast<const void*>(closeCompile_),   reinterpret_cast<const void*>(openExpress_),

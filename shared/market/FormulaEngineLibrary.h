@@ -20,6 +20,10 @@ public:
     // cannot be loaded.
     int Load();
     bool IsLoaded() const { return library_.IsLoaded(); }
+    // Closes the library's tools (VelCloseCompile(0), which saves the trees), unbinds every
+    // entry point and unloads it, so the next Load takes the file of the program's folder as
+    // it is then.
+    void Release();
     // How many of the eight entry points are bound.
     int BoundEntryPoints() const;
 

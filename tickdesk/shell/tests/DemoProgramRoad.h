@@ -90,6 +90,9 @@ protected:
         ClearPageTemplates();
         delete app;
         FreeAllMarkets();
+        // The library was loaded from this road's folder: the next road loads its own copy, or
+        // the formula manager would keep saving into this folder.
+        GetFormulaEngineLibrary().Release();
         SetModuleFolder("");
         SetProgramClosing(false);
     }

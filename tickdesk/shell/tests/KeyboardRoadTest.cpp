@@ -136,6 +136,8 @@ protected:
         ClearPageTemplates();
         delete app;
         FreeAllMarkets();
+        // The library was loaded from this test's folder: the next test loads its own copy.
+        GetFormulaEngineLibrary().Release();
         SetModuleFolder("");
         SetProgramClosing(false);
     }
