@@ -236,8 +236,15 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheTreeFiles)
     page->UpdateWindow();
     const ColorItem* first = GetPublicData()->GetIndicatorLineColor(0);
     ASSERT_NE(first, nullptr);
-    for (const char* name : {"MA", "VOL", "MACD"})
+    for (const char* name : {"MA", "MACD"})
         EXPECT_GT(PaintedInPlot(page, FigureOf(pane, name), first->color), 50) << name << "'s first line painted";
+    // VOL's first line is volume sticks, drawn in the bars' rise and fall colours (41, 42).
+    const ColorItem* rise = GetPublicData()->GetColorMember(41);
+    const ColorItem* fall = GetPublicData()->GetColorMember(42);
+    ASSERT_TRUE(rise != nullptr && fall != nullptr);
+    EXPECT_GT(PaintedInPlot(page, FigureOf(pane, "VOL"), rise->color) + PaintedInPlot(page, FigureOf(pane, "VOL"), fall->color),
+              50)
+        << "VOL's sticks painted";
 
     // The library takes the main frame's answer: it finds the map's formula itself, and the
     // function node the program's formulas use stays the one registered at start-up.
