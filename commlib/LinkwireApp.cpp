@@ -75,9 +75,6 @@ BOOL CLinkwireApp::InitInstance()
     SetExternalConnectSwitch(static_cast<int>(GetPrivateProfileIntA(
         "外部验证连接转发", "外部验证连接转发", 0, GetProgramIniPath().c_str())));
 
-    // The visual-styles binding of the settings sheet's page frame.
-    CreateThemeBinding();
-
     CWinApp::InitInstance();
     return TRUE;
 }
@@ -94,7 +91,7 @@ int CLinkwireApp::ExitInstance()
         WSACleanup();
     socketsStarted_ = false;
 
-    ReleaseThemeBinding();
+    ReleaseThemeBinding(true);
 
     return CWinApp::ExitInstance();
 }

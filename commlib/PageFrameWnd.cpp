@@ -11,6 +11,8 @@ constexpr int kTabPanePart = 9;
 
 const ThemeApiBinding* ActiveTheme()
 {
+    if (!GetThemeBinding())
+        CreateThemeBinding();  // on first use, never inside the library's load
     const ThemeApiBinding* binding = GetThemeBinding();
     return binding && binding->Active() ? binding : nullptr;
 }

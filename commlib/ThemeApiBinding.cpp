@@ -74,8 +74,10 @@ void CreateThemeBinding()
         g_binding = new ThemeApiBinding;
 }
 
-void ReleaseThemeBinding()
+void ReleaseThemeBinding(bool keepLibrary)
 {
+    if (g_binding && keepLibrary)
+        g_binding->KeepLibraryLoaded();
     delete g_binding;
     g_binding = nullptr;
 }

@@ -1,6 +1,8 @@
 // ThemeApiBinding: the visual-styles library, bound at run time so that the settings sheet's
 // page frame can paint like a themed tab pane where styles are on and classically elsewhere.
-// One binding lives from the library's load to its unload (the application object makes it).
+// One binding lives from its first use to the library's unload: it is made when a page frame
+// first paints, not while the library loads (a library loaded inside another's load
+// notification can deadlock the loader).
 #pragma once
 #include <windows.h>
 
@@ -29,6 +31,8 @@ public:
 
     // Tests: a table of fakes in place of the bound one (null puts the bound one back).
     void SetApiForTest(const ThemeApi* fake);
+    // The library stays loaded when the binding goes (used at the library's own unload).
+    void KeepLibraryLoaded() { module_ = nullptr; }
 
 private:
     void Bind();
@@ -41,4 +45,6 @@ private:
 // The library's binding; null before CreateThemeBinding and after ReleaseThemeBinding.
 ThemeApiBinding* GetThemeBinding();
 void CreateThemeBinding();
-void ReleaseThemeBinding();
+// keepLibrary: the visual-styles library is not freed (the library's own unload may not free
+// another library).
+void ReleaseThemeBinding(bool keepLibrary = false);

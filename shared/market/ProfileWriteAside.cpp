@@ -82,15 +82,16 @@ bool ProfileWriteAside::Commit()
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_aside);  // the profile cache reaches the copy
     if (!Step())
         return false;
-    // A reader that has the file open for a moment blocks the replace: a few more tries.
+    // A reader that has the file open for a moment blocks the replace: more tries, for up to
+    // about two seconds (a loaded machine lets the reader hold it longer).
     bool moved = false;
-    for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
+    for (int attempt = 0; attempt < 200 && !moved; ++attempt) {
         moved = ::MoveFileExA(m_aside, m_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
         if (!moved) {
             const DWORD error = ::GetLastError();
             if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
                 break;
-            ::Sleep(5);
+            ::Sleep(10);
         }
     }
     if (!moved) {

@@ -259,10 +259,12 @@ TEST_F(TemplateStoreTest, TheCurrentTemplatesKeyIsWrittenThroughACopy)
             ++reads;
         }
     });
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(WriteCurrentTemplateKey("k", std::to_string(i).c_str(), kTemplateColour), 1);
+    int saved = 0;
+    for (int i = 0; i < 100 && saved == i; ++i)
+        saved += WriteCurrentTemplateKey("k", std::to_string(i).c_str(), kTemplateColour) == 1 ? 1 : 0;
     done = true;
     reader.join();
+    ASSERT_EQ(saved, 100) << "a save beside the reader failed";
     EXPECT_EQ(misses, 0) << reads << " reads";
     EXPECT_EQ(ReadIniValue(path, "红", "k"), "99");
     EXPECT_EQ(ReadIniValue(path, "蓝", "背景-4"), "1;4;-1;0;0");

@@ -217,7 +217,8 @@ TEST_F(SelectStock, MultiSelectIgnoresADoubleClickAndOkGivesTheSelectedRowsInLis
             dialog.RightList().SendMessage(WM_LBUTTONUP, 0, at);
             dialog.RightList().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             EXPECT_EQ(1, chosen.GetSize());
-            EXPECT_TRUE(::IsWindowVisible(dialog.m_hWnd));
+            // Still running: its end hides it at once, but under load its first show may lag.
+            EXPECT_TRUE(dialog.ContinueModal()) << "a double click ended the dialog";
             // No selection mark: OK leaves the list as it was.
             ListView_SetItemState(dialog.RightList().m_hWnd, -1, 0, LVIS_SELECTED);
             dialog.RightList().SetSelectionMark(-1);

@@ -13,16 +13,9 @@
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 // HqAlarm.Dat with one stock: the default thresholds, the flags, the stock's entry, the pop-up.
 Bytes AlarmFile(uint32_t flags, double upper, double lower, int32_t highest, int32_t lowest)

@@ -7,38 +7,11 @@
 #include <functional>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 
 namespace {
 
 constexpr char kGridWindowClass[] = "VELGridCtrl";
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
-// The page frames are children of the main window's MDI client, which the grid lies in.
-HWND MdiClientOf(HWND grid)
-{
-    for (HWND w = grid; w != nullptr; w = GetParent(w)) {
-        char name[32] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (lstrcmpiA(name, "MDIClient") == 0)
-            return w;
-    }
-    return nullptr;
-}
-
-HWND ActivePage(HWND client)
-{
-    DWORD_PTR active = 0;
-    if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
-        return nullptr;
-    return reinterpret_cast<HWND>(active);
-}
 
 // Whether the program has asked the server for a report's quotes: its rows are filled then.
 bool AskedForQuotes(InProcessServer& server)

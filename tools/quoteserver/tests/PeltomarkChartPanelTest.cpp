@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "PushLog.h"
 #include "ScreenPixels.h"
 #include "TextMask.h"
@@ -27,33 +28,6 @@ constexpr UINT kFirstPaneId = 0xE900;
 constexpr int16_t kLabelFontId = 2003;  // "固定文本", the panel's labels
 constexpr double kMostMissed = 0.25;
 constexpr int kRowSlack = 4;
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
-HWND MdiClientOf(HWND w)
-{
-    for (; w != nullptr; w = GetParent(w)) {
-        char name[32] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (lstrcmpiA(name, "MDIClient") == 0)
-            return w;
-    }
-    return nullptr;
-}
-
-HWND ActivePage(HWND client)
-{
-    DWORD_PTR active = 0;
-    if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
-        return nullptr;
-    return reinterpret_cast<HWND>(active);
-}
 
 // The page frame's right bar: the frame's child beside the page view, holding the largest
 // visible view window.

@@ -6,19 +6,12 @@
 #include <functional>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "ScreenPixels.h"
 
 namespace {
 
 constexpr uint32_t kConnectedGreen = 0x28C83C;  // con_sucess.bmp's plug
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 // A visible top-level window of the process with that text.
 HWND FindTopLevel(DWORD process, const char* text)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "PushLog.h"
 #include "ReportScreen.h"
 #include "chartlib/settings/PublicData.h"
@@ -21,14 +22,6 @@ constexpr char kGridWindowClass[] = "VELGridCtrl";
 constexpr int16_t kHeadingFontId = 2005;
 constexpr int16_t kFixedFontId = 2006;
 constexpr int16_t kDataFontId = 2007;
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 // Every visible grid window of the process.
 std::vector<HWND> GridsOf(DWORD process)

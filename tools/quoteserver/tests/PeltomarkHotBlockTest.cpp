@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "ReportScreen.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Font.h"
@@ -27,14 +28,6 @@ constexpr int16_t kDataFontId = 2007;
 // The demo's first hot block.
 constexpr char kFirstHotBlock[] = "演示钢铁";
 constexpr char kAnswerLog[] = "block members";
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 bool FileHasBytes(const std::string& path)
 {

@@ -7,16 +7,9 @@
 #include <functional>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 struct TitledWindow {
     DWORD process;

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "shared/market/InfoItem.h"
 #include "shared/market/InfoListAnswer.h"
 #include "tools/demodata/DemoInformation.h"
@@ -20,14 +21,6 @@ constexpr char kGridWindowClass[] = "VELGridCtrl";
 constexpr UINT kFirstInfoItemCommand = 28514;
 // The tree item's news list as InfoTree.ini names it.
 constexpr char kTreeNewsFile[] = "demonews.nws";
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 bool AskedForQuotes(InProcessServer& server)
 {

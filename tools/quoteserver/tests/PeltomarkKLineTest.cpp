@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "PushLog.h"
 #include "ScreenPixels.h"
 #include "chartlib/objects/tests/ChartTestHost.h"
@@ -27,33 +28,6 @@
 namespace {
 
 constexpr char kGridWindowClass[] = "VELGridCtrl";
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
-HWND MdiClientOf(HWND window)
-{
-    for (HWND w = window; w != nullptr; w = GetParent(w)) {
-        char name[32] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (lstrcmpiA(name, "MDIClient") == 0)
-            return w;
-    }
-    return nullptr;
-}
-
-HWND ActivePage(HWND client)
-{
-    DWORD_PTR active = 0;
-    if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
-        return nullptr;
-    return reinterpret_cast<HWND>(active);
-}
 
 // The largest visible window inside the page frame: the page's content, the chart page's
 // view with its side panels.

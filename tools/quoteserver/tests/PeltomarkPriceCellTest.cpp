@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "PushLog.h"
 #include "ReportScreen.h"
 #include "chartlib/settings/PublicData.h"
@@ -40,14 +41,6 @@ std::string PriceText(const StockKey& key, int32_t price)
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", GetPriceDecimals(&key), static_cast<double>(price) / GetPriceUnit(&key));
     return text;
-}
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(50))
-        if (done())
-            return true;
-    return done();
 }
 
 class PeltomarkEndToEndReport : public ::testing::Test {

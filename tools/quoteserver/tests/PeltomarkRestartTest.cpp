@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "PushLog.h"
 #include "ReportScreen.h"
 #include "chartlib/settings/PublicData.h"
@@ -32,14 +33,6 @@ constexpr int16_t kDataFontId = 2007;
 // the page tabs and the report tabs.
 const char* const kShippedSettings[] = {"AdvanceFile.cfg", "TopTitleButton.cfg", "WindowTab.ini", "title_LeftRight.bmp",
                                         "title_Mid.bmp"};
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 std::string PriceText(const StockKey& key, int32_t price)
 {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 
 namespace {
 
@@ -64,14 +65,6 @@ TEST(PeltomarkEndToEndSeams, TheStartUpInstallsEverySeamWhoseRealFormExists)
         std::printf("the program's seam report:\n%s", whole.c_str());
 }
 
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
 size_t RequestsOfType(InProcessServer& server, uint16_t type)
 {
     size_t count = 0;
@@ -79,14 +72,6 @@ size_t RequestsOfType(InProcessServer& server, uint16_t type)
         for (uint16_t t : s.requestTypes)
             count += t == type;
     return count;
-}
-
-HWND ActivePage(HWND client)
-{
-    DWORD_PTR active = 0;
-    if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
-        return nullptr;
-    return reinterpret_cast<HWND>(active);
 }
 
 HWND FocusOf(HWND window)

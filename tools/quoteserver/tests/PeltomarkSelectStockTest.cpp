@@ -8,35 +8,9 @@
 #include <functional>
 #include <string>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
-HWND MdiClientOf(HWND grid)
-{
-    for (HWND w = grid; w != nullptr; w = GetParent(w)) {
-        char name[32] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (lstrcmpiA(name, "MDIClient") == 0)
-            return w;
-    }
-    return nullptr;
-}
-
-HWND ActivePage(HWND client)
-{
-    DWORD_PTR active = 0;
-    if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
-        return nullptr;
-    return reinterpret_cast<HWND>(active);
-}
 
 // A visible top-level window of the process by class (null: any) and title (null: any).
 HWND FindTopLevel(DWORD process, const char* windowClass, const char* title)

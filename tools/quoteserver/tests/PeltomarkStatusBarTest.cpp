@@ -10,20 +10,13 @@
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
 #include "ScreenPixels.h"
 
 namespace {
 
 constexpr char kStatusBarClass[] = "ZqStatusBarWnd";
 constexpr uint32_t kConnectedGreen = 0x28C83C;  // con_sucess.bmp's plug
-
-bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
 
 // The left half of the bar (caption and tickers; the clock sits at the right end).
 std::vector<uint32_t> TickerPixels(const RECT& bar)
