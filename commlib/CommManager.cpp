@@ -1,7 +1,5 @@
 #include "commlib/CommManager.h"
 
-#include "commlib/CommOptionsSheet.h"
-
 #include <cstring>
 #include <new>
 #include <string>
@@ -112,8 +110,7 @@ bool PrepareDialUp(bool withExtra, int useBrowser)
 {
     SiteCommonInfo record = {};
     CLinkwireApp* app = GetLinkwireApp();
-    const std::string profile = GetLibraryProfile();
-    if (!withExtra && !(!profile.empty() && LibrarySiteSettings().ReadSiteCommonInfo(&record, profile.c_str())))
+    if (!withExtra && !(app && app->ReadSiteCommonInfo(&record)))
         memset(&record, 0, sizeof record);
     std::string entry = ChooseDialEntry(withExtra, useBrowser, record, BrowserDialEntry);
     SecureZeroMemory(&record, sizeof record);
@@ -298,7 +295,7 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     }
     Registry().ClearLastError();
     if (code & 0x02)
-        return RunCommOptionsSheet(code, window);  // the communication settings sheet
+        return NotAvailable();  // the communication settings sheet
     if (code & 0x08)
         return NotAvailable();  // the server test
     if (code & 0x04)
@@ -306,7 +303,7 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     if (code & 0x01)
         return value ? NotAvailable() : 0;  // the login dialog
     if (code & 0x10)
-        return RunCommOptionsSheet(code, window);  // the advanced settings page
+        return NotAvailable();  // the advanced settings page
     return 0;
 }
 

@@ -1,3 +1,0 @@
-#include "platform/classlib/BitmapButton.h"
-
-IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
