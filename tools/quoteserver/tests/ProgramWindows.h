@@ -6,7 +6,7 @@
 // Polls until done answers true or ms have passed; the last answer.
 inline bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
 {
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(50))
+    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
         if (done())
             return true;
     return done();
