@@ -236,18 +236,7 @@ void DataForwardCenter::ForwardRealtime(const uint8_t* answer, size_t length)
     CString count;
     count.Format("窗口数：%i", static_cast<int>(m_windows.GetCount()));
     SetStatus(count);
-    for (POSITION pos = m_windows.GetStartPosition(); pos != nullptr;) {
-        void* key = nullptr;
-        void* value = nullptr;
-        m_windows.GetNextAssoc(pos, key, value);
-        HWND window = static_cast<HWND>(key);
-        if (::IsWindow(window)) {
-            SetStatus("转发数据");
-            ::SendMessageA(window, CommDataMessage(), kRealtimeData, reinterpret_cast<LPARAM>(window));
-        } else {
-            SetStatus("不是有效窗口");
-        }
-    }
+    NotifyWindows(kRealtimeData, true);
     DeleteFileA(m_initFile);
 }
 
@@ -262,17 +251,26 @@ void DataForwardCenter::SaveInfoFile(const uint8_t* answer, size_t length)
         SetStatus("收到实时数据-文件打不开");
         return;
     }
+    NotifyWindows(kInfoFile, false);
+}
+
+void DataForwardCenter::NotifyWindows(WPARAM code, bool send)
+{
     for (POSITION pos = m_windows.GetStartPosition(); pos != nullptr;) {
         void* key = nullptr;
         void* value = nullptr;
         m_windows.GetNextAssoc(pos, key, value);
         HWND window = static_cast<HWND>(key);
-        if (::IsWindow(window)) {
-            ::PostMessageA(window, CommDataMessage(), kInfoFile, reinterpret_cast<LPARAM>(window));
-            SetStatus("转发数据");
-        } else {
+        if (!::IsWindow(window)) {
             SetStatus("不是有效窗口");
+            continue;
         }
+        SetStatus("转发数据");
+        const LPARAM own = reinterpret_cast<LPARAM>(window);
+        if (send)
+            ::SendMessageA(window, CommDataMessage(), code, own);
+        else
+            ::PostMessageA(window, CommDataMessage(), code, own);
     }
 }
 

@@ -63,6 +63,9 @@ private:
     void SendQuoteRequest(const TavoCommand& command);
     void SendCodeList(const TavoCommand& command);
     void SendInfoFileRequest(const TavoCommand& command);
+    // Tells every registered window that still exists: sent (it reads init.dat during the
+    // call) or posted (the file stays), with its own handle as lParam.
+    void NotifyWindows(WPARAM code, bool send);
     // Writes init.dat, hands it to the windows, then deletes it.
     bool WriteInitFile(const std::string& text);
     void SetStatus(const CString& text);
