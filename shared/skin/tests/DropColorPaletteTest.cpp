@@ -50,6 +50,21 @@ bool PumpUntil(Condition condition)
     return true;
 }
 
+// Tests share the display with other programs, whose windows may take the activation at any
+// time; where a test is not about activation, the palette ignores losing it.
+class CTestPalette : public CFODropColorPaletteWnd {
+public:
+    bool keepActive = true;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (keepActive && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
+            return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return CFODropColorPaletteWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class DropColorPaletteTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,9 +77,10 @@ protected:
         palette.reset();
         owner.DestroyWindow();
     }
-    CFODropColorPaletteWnd& Drop(COLORREF colour, CRect anchor = CRect(100, 100, 110, 110))
+    CFODropColorPaletteWnd& Drop(COLORREF colour, CRect anchor = CRect(100, 100, 110, 110), bool keepActive = true)
     {
-        palette = std::make_unique<CFODropColorPaletteWnd>();
+        palette = std::make_unique<CTestPalette>();
+        palette->keepActive = keepActive;
         EXPECT_TRUE(palette->DropDown(WS_POPUP | WS_VISIBLE | 1, anchor, &owner, colour, 300, 200));
         Pump();
         return *palette;
@@ -73,7 +89,7 @@ protected:
     static CPoint Centre(const CRect& rect) { return rect.CenterPoint(); }
 
     COwnerWnd owner;
-    std::unique_ptr<CFODropColorPaletteWnd> palette;
+    std::unique_ptr<CTestPalette> palette;
 };
 
 }  // namespace
@@ -261,7 +277,7 @@ TEST_F(DropColorPaletteTest, TheButtonRowAndTheLeftHalfThatSwallowsAChoice)
 
 TEST_F(DropColorPaletteTest, AnotherWindowsActivationChoosesTheCurrentColourAndHides)
 {
-    CFODropColorPaletteWnd& wnd = Drop(RGB(255, 255, 255));
+    CFODropColorPaletteWnd& wnd = Drop(RGB(255, 255, 255), CRect(100, 100, 110, 110), false);
     wnd.GetControl()->SetCurrentColor(CFODropColorPaletteControl::TableColour(30));
     ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == wnd.m_hWnd; }));
     CWnd other;
