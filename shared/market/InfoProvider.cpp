@@ -1,4 +1,5 @@
 #include "shared/market/InfoProvider.h"
+#include <mutex>
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/ProgramFolders.h"
@@ -8,7 +9,14 @@ namespace {
 
 const char kProviderSection[] = "资讯商配置";
 
-// The process-wide current provider (read and set on the application thread).
+// The process-wide current provider: read and set on the application thread, cleared by the
+// settings worker when the quote server pushes new settings.
+std::recursive_mutex& ProviderLock()
+{
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
+}
+
 CString& CurrentProvider()
 {
     static auto* provider = new CString;
@@ -40,6 +48,7 @@ CStringArray& ProviderSections(CStringArray& sections)
 
 CString GetInfoProvider()
 {
+    std::lock_guard<std::recursive_mutex> guard(ProviderLock());
     CString& current = CurrentProvider();
     if (!current.IsEmpty())
         return current;
@@ -66,6 +75,7 @@ CString GetInfoProvider()
 
 void SetInfoProvider(const char* name, bool save)
 {
+    std::lock_guard<std::recursive_mutex> guard(ProviderLock());
     CurrentProvider() = name != nullptr ? name : "";
     if (save)
         StoreProvider(CurrentQuoteServer(), CurrentProvider());

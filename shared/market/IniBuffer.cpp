@@ -74,3 +74,28 @@ int ReadIniBuffer(const char* section, const char* key, CString* value, CStringA
     });
     return static_cast<int>(list->GetSize());
 }
+
+std::vector<IniBufferSection> ReadIniSections(const char* text, int length)
+{
+    std::vector<IniBufferSection> sections;
+    IniBufferSection* current = nullptr;
+    WalkIni(text, length, [&](const CString& s, const CString* k, const CString& v) {
+        if (current == nullptr || current->name.CompareNoCase(s) != 0) {
+            current = nullptr;
+            for (IniBufferSection& known : sections)
+                if (known.name.CompareNoCase(s) == 0)
+                    current = &known;
+            if (current == nullptr) {
+                sections.push_back({s, {}});
+                current = &sections.back();
+            }
+        }
+        if (k == nullptr)
+            return;
+        for (const auto& known : current->keys)
+            if (known.first.CompareNoCase(*k) == 0)
+                return;
+        current->keys.emplace_back(*k, v);
+    });
+    return sections;
+}

@@ -9,3 +9,14 @@
 // section or key counts. Returns the number of names listed for the list forms.
 int ReadIniBuffer(const char* section, const char* key, CString* value, CStringArray* list, const char* text,
                   int length);
+
+#include <utility>
+#include <vector>
+
+// One pass over the text: its sections in first-appearance order, each with its keys and
+// values under the same rules as ReadIniBuffer (the first of a repeated name counts).
+struct IniBufferSection {
+    CString name;
+    std::vector<std::pair<CString, CString>> keys;
+};
+std::vector<IniBufferSection> ReadIniSections(const char* text, int length);

@@ -1,12 +1,11 @@
 #include "shared/market/RestrictedMarkets.h"
 #include <cstdio>
 #include <mutex>
-#include <unordered_set>
 
 namespace {
 struct RestrictedSet {
     std::mutex lock;
-    std::unordered_set<uint16_t> keys;
+    MarketKeyMap keys;  // only the keys count
 };
 RestrictedSet& Set()
 {
@@ -25,6 +24,11 @@ uint16_t KeyOf(MarketType word)
 }
 }  // namespace
 
+void* FindOrAddMapEntry(MarketKeyMap& map, uint16_t key, void* pointer)
+{
+    return map.emplace(key, pointer).first->second;
+}
+
 int IsListedMarketType(MarketType word)
 {
     std::lock_guard<std::mutex> guard(Set().lock);
@@ -34,11 +38,19 @@ int IsListedMarketType(MarketType word)
 void AddRestrictedMarket(int key)
 {
     std::lock_guard<std::mutex> guard(Set().lock);
-    Set().keys.insert(static_cast<uint16_t>(key));
+    FindOrAddMapEntry(Set().keys, static_cast<uint16_t>(key), nullptr);
 }
 
 void ClearRestrictedMarkets()
 {
+    ReplaceRestrictedMarkets({});
+}
+
+void ReplaceRestrictedMarkets(const std::vector<int>& keys)
+{
+    MarketKeyMap fresh;  // built aside, swapped in whole
+    for (int key : keys)
+        FindOrAddMapEntry(fresh, static_cast<uint16_t>(key), nullptr);
     std::lock_guard<std::mutex> guard(Set().lock);
-    Set().keys.clear();
+    Set().keys.swap(fresh);
 }

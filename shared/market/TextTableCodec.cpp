@@ -146,7 +146,8 @@ int VerifyReplyPacket(TextTableColumns& columns, const uint8_t* block, int lengt
         return -10;
     }
     const uint32_t room = static_cast<uint32_t>(length - kFunctionAnswerHead);
-    const int textLength = static_cast<int>(head.textLength < room ? head.textLength : room);
+    const uint32_t claimed = head.textLength;  // a packed field: read it by value, never through a reference
+    const int textLength = static_cast<int>(claimed < room ? claimed : room);
     return ParseTableReply(columns, head.errorCode, reinterpret_cast<const char*>(block + kFunctionAnswerHead),
                            textLength, error);
 }
@@ -167,7 +168,10 @@ int ParseTableReply(TextTableColumns& columns, int32_t errorCode, const char* te
         SetError(error, "行列返回错误！");
         return -1;
     }
-    if (static_cast<long long>(fields.size() - 2) / c != r + 1) {
+    // A negative row count would pass the division test with too few fields, and counts
+    // past the fields would overflow it.
+    const long long available = static_cast<long long>(fields.size() - 2);
+    if (r < 0 || r >= available || c > available || available / c != r + 1 || available < c * (r + 1)) {
         SetError(error, "行列返回错误！");
         return -99;
     }

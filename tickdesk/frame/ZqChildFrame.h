@@ -167,6 +167,15 @@ public:
     virtual void ShowOpenPrompt(const CString& text);
     // The worker's "applied" notice for this frame's window.
     afx_msg LRESULT OnDataInitApply(WPARAM wParam, LPARAM lParam);
+    // A login reply with the server's settings block: filed by its worker.
+    virtual void StartServerSettings(const uint8_t* pBlock, int nLength, int nServerKind);
+    // The settings worker's notice: acts only on a job this frame handed out; 1 when taken.
+    afx_msg LRESULT OnServerSettingsDone(WPARAM wParam, LPARAM lParam);
+    // What the last settings block handed back, for its readers.
+    const CString& GetServerHomePage() const { return m_strServerHomePage; }
+    const std::vector<CString>& GetServerExpressList() const { return m_serverExpress; }
+    const std::vector<CString>& GetServerGroupList() const { return m_serverGroups; }
+    int GetServerUserClass() const { return m_nServerUserClass; }
     // The home page: the active page frame re-initialises its data; with the web home page
     // enabled ("启用网站", default "1") the main window gets its command and the active page
     // frame comes forward and asks for its page's data again.
@@ -633,6 +642,11 @@ protected:
     int m_nLoadedView;
     std::vector<std::pair<CWnd*, HWND>> m_answerViews;
     std::deque<MarketInitJob*> m_initJobs;  // handed to the worker, in hand-over order
+    std::vector<void*> m_settingsJobs;      // handed to the settings worker, not yet back
+    CString m_strServerHomePage;
+    std::vector<CString> m_serverExpress;
+    std::vector<CString> m_serverGroups;
+    int m_nServerUserClass = 0;
     uint32_t m_lastInitJobTag = 0;
     uint32_t m_requesterId;
     std::unique_ptr<MainDataObject> m_pDataObject;

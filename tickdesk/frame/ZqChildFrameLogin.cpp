@@ -17,6 +17,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/RunLog.h"
+#include "shared/market/ServerSettingsJob.h"
 #include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ConnectProgress.h"
@@ -199,8 +200,12 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
         if (!site.IsEmpty() && AfxGetApp() != nullptr)
             AfxGetApp()->WriteProfileInt("服务器标识", site, static_cast<int>(identity));
     }
-    if ((flags & kFlagAcknowledgeOnly) != 0)
+    if ((flags & kFlagAcknowledgeOnly) != 0) {
+        // With a status of 0 or more the answer carries the server's settings block.
+        if (dataMark >= 0)
+            StartServerSettings(packet, length, connection != nullptr ? connection->Info().serverKind : serverKind);
         return 1;
+    }
     if (quotes)
         g_quotesServerFlags = flags;
     if (type == kHongKongReplyType) {
@@ -227,6 +232,71 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
         ShowOpenPrompt(CString(reinterpret_cast<const char*>(packet + kMessageAt), take));
     }
     return 0;
+}
+
+namespace {
+// The frame's job owns what the worker hands back.
+struct FrameSettingsJob : ServerSettingsJob {
+    FrameSettingsJob()
+    {
+        out.homePage = &homePage;
+        out.express = &express;
+        out.group = &group;
+        out.userClass = &userClass;
+    }
+    CString homePage;
+    CStringArray express;
+    CStringArray group;
+    int userClass = 0;
+};
+
+std::vector<CString> ListOf(const CStringArray& items)
+{
+    std::vector<CString> list;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        list.push_back(items[i]);
+    return list;
+}
+}  // namespace
+
+void CZqChildFrame::StartServerSettings(const uint8_t* pBlock, int nLength, int nServerKind)
+{
+    if (pBlock == nullptr || nLength < kServerSettingsHead)
+        return;
+    const int32_t claimed = ValueAt<int32_t>(pBlock, 20);
+    if (claimed < 0 || claimed > nLength - kServerSettingsHead) {
+        WriteRunLog("settings block longer than its answer: dropped");
+        return;
+    }
+    auto job = std::make_unique<FrameSettingsJob>();
+    job->block = pBlock;
+    job->blockBytes = kServerSettingsHead + claimed;
+    job->senderKind = nServerKind;
+    job->notifyWindow = m_hWnd;
+    job->message = AfxRegisterWindowMessage("VEL Server Settings");
+    void* const id = static_cast<ServerSettingsJob*>(job.get());
+    m_settingsJobs.push_back(id);
+    if (StartServerSettingsThread(job.get())) {
+        job.release();  // the worker's, until its notice hands it back
+        return;
+    }
+    m_settingsJobs.pop_back();
+}
+
+LRESULT CZqChildFrame::OnServerSettingsDone(WPARAM, LPARAM lParam)
+{
+    // The address is acted on only when it is one this frame handed out.
+    auto known = std::find(m_settingsJobs.begin(), m_settingsJobs.end(), reinterpret_cast<void*>(lParam));
+    if (lParam == 0 || known == m_settingsJobs.end())
+        return 0;
+    std::unique_ptr<FrameSettingsJob> job(static_cast<FrameSettingsJob*>(static_cast<ServerSettingsJob*>(*known)));
+    if (!job->homePage.IsEmpty())
+        m_strServerHomePage = job->homePage;
+    m_serverExpress = ListOf(job->express);
+    m_serverGroups = ListOf(job->group);
+    m_nServerUserClass = job->userClass;
+    m_settingsJobs.erase(known);
+    return 1;
 }
 
 void CZqChildFrame::StartMarketInitWorker(MarketInitJob* pJob)

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include "shared/market/PacketBytes.h"
+#include "shared/market/tests/GuardedBuffer.h"
 #include "shared/market/TextTableCodec.h"
 
 namespace {
@@ -53,6 +54,8 @@ TEST(TextTableCodec, AnswerChecksAndParse)
         {Sep("2|1|A|B|x|y|z"), 0, 0, ""},
         {Sep("2|2|A|B|x|y"), 0, -99, "行列返回错误！"},
         {Sep("0|1|A"), 0, -1, "行列返回错误！"},
+        {Sep("3|-1|a"), 0, -99, "行列返回错误！"},
+        {Sep("3|2|a|b|c|1|2|3|4|5"), 0, -99, "行列返回错误！"},
         {"busy", 0, -99, "busy"},
         {Sep("2|1|A|error_info|x|refused"), 7, 7, "refused"},
     };
@@ -89,9 +92,12 @@ TEST(TextTableCodec, AnswerChecksAndParse)
 TEST(TextTableCodec, MutatedAnswersStayInsideTheirBytes)
 {
     std::mt19937 random(114);
-    const std::vector<uint8_t> good = BuildTextTableAnswerBlock(3, Sep("3|2|a|b|c|1|2|3|4|5|6"), 0);
-    for (int round = 0; round < 4000; ++round) {
-        std::vector<uint8_t> block = good;
+    const std::vector<uint8_t> seeds[] = {BuildTextTableAnswerBlock(3, Sep("3|2|a|b|c|1|2|3|4|5|6"), 0),
+                                          BuildTextTableAnswerBlock(3, Sep("3|-1|a"), 0),
+                                          BuildTextTableAnswerBlock(3, Sep("1|-2|"), 0)};
+    GuardedBuffer guarded;
+    for (int round = 0; round < 6000; ++round) {
+        std::vector<uint8_t> block = seeds[round % 3];
         for (int n = random() % 4; n >= 0; --n)
             block[random() % block.size()] = static_cast<uint8_t>(random());
         block.resize(random() % (block.size() + 1));
@@ -99,12 +105,12 @@ TEST(TextTableCodec, MutatedAnswersStayInsideTheirBytes)
         if (block.size() >= 16)
             PutValue<uint32_t>(block.data(), 12,
                                TextTableCheckWord(ValueAt<uint32_t>(block.data(), 4), ValueAt<uint32_t>(block.data(), 8)));
-        std::vector<uint8_t> exact(block.begin(), block.end());  // no slack after the bytes
+        const uint8_t* exact = guarded.Place(block.data(), block.size());  // a read past the end traps
         TextTableColumns columns;
         CString error;
-        const int result = VerifyReplyPacket(columns, exact.data(), static_cast<int>(exact.size()), &error);
+        const int result = VerifyReplyPacket(columns, exact, static_cast<int>(block.size()), &error);
         // Every value is a field of the block's own text.
-        const std::string bytes(exact.begin(), exact.end());
+        const std::string bytes(block.begin(), block.end());
         for (const auto& column : columns)
             for (const std::string& value : column.second)
                 ASSERT_NE(std::string::npos, bytes.find(value)) << result;
