@@ -53,7 +53,7 @@ server_pid=
 start_quoteserver() {
   [ $quoteserver -eq 1 ] || return 0
   local log="$build/quoteserver.log"
-  (cd "$build/bin" && exec "$WINE" quoteserver.exe --accept-any --port 0 --client-folder .) >"$log" 2>&1 &
+  (cd "$build/bin" && exec "$WINE" quoteserver.exe --accept-any --port 0 --client-folder . --settings "quoteserver-data\\settings.ini") >"$log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 240); do
     if grep -q "points at" "$log" 2>/dev/null; then

@@ -342,7 +342,10 @@ void CZqChildFrame::HandleAnswer(CommNotify* pNotify, int nDepth)
         if (PageFrameShell* shell = GetPageFrameShell())
             shell->ShowInfoNotice(pNotify);
     }
-    if (IsLoginReplyType(type)) {
+    // The information server's kind word with flag 0x20 is its settings block, which the login
+    // reply road files like the others' (its other answers keep their own road).
+    const bool infoSettings = type == kServerInfo && (ReadU16(packet + 10) & 0x20) != 0;
+    if (IsLoginReplyType(type) || infoSettings) {
         OnLoginReply(pNotify);
         return;
     }

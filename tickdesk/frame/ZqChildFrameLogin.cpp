@@ -202,8 +202,12 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
     }
     if ((flags & kFlagAcknowledgeOnly) != 0) {
         // With a status of 0 or more the answer carries the server's settings block.
-        if (dataMark >= 0)
-            StartServerSettings(packet, length, connection != nullptr ? connection->Info().serverKind : serverKind);
+        if (dataMark >= 0) {
+            int channelKind = serverKind;
+            if (connection != nullptr)
+                channelKind = connection->Info().serverKind;  // a packed field: copied, never referenced
+            StartServerSettings(packet, length, channelKind);
+        }
         return 1;
     }
     if (quotes)

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include "commlib/PacketCompression.h"
 #include "commlib/PacketForms.h"
 #include "datastore/LocalDataFolders.h"
@@ -417,6 +419,24 @@ void QuoteServer::HandleLogin(QuoteSession& session, const std::vector<uint8_t>&
     const std::vector<uint8_t> records = markets.empty() ? std::vector<uint8_t>() : std::vector<uint8_t>(markets.begin() + 20, markets.end());
     session.SendPacket(BuildLoginReply(config_.serverId, config_.pollMode, count, records));
     Log(who + " logged in");
+    SendSettingsBlock(session);
+}
+
+void QuoteServer::SendSettingsBlock(QuoteSession& session)
+{
+    if (config_.settingsFile.empty())
+        return;
+    std::string text;
+    std::ifstream in(config_.settingsFile, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        LogOnce("settings", "the settings file " + config_.settingsFile + " cannot be read");
+        return;
+    }
+    for (size_t at = text.find("$port"); at != std::string::npos; at = text.find("$port", at))
+        text.replace(at, 5, std::to_string(port_));
+    session.SendPacket(BuildSettingsBlock(config_.serverId, text, config_.settingsWord));
+    Log("settings block sent: " + std::to_string(text.size()) + " bytes");
 }
 
 void QuoteServer::HandlePacket(QuoteSession& session, const uint8_t* packet, size_t length)

@@ -30,6 +30,8 @@ struct QuoteServerConfig {
     UserTable users;
     bool acceptAny = false;
     std::string proofText;     // the clients' proof-text setting
+    std::string settingsFile;  // ini text sent as the settings block after each login; empty: none
+    uint16_t settingsWord = 0x0102;  // the sender kind the block claims (tests: another server's)
     bool pollMode = false;
     uint32_t seed = 1;
     uint32_t checkWordChange = 0;  // nonzero: mixed into every market's check word (a market made anew)
@@ -78,6 +80,7 @@ private:
     void AcceptControl();
     void Serve(QuoteSession& session);
     void HandleLogin(QuoteSession& session, const std::vector<uint8_t>& frame);
+    void SendSettingsBlock(QuoteSession& session);
     void HandlePacket(QuoteSession& session, const uint8_t* packet, size_t length);
     void HandleRequest(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length);

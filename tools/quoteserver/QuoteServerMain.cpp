@@ -1,9 +1,11 @@
 // The loopback quote server:
 //   quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)
 //               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]
-//               [--updates PATH] [--mutate-updates SEED]
+//               [--updates PATH] [--mutate-updates SEED] [--settings FILE]
 // Prints "port N" first, then "control N", then its log. --client-folder points the quotes
-// site of that program folder's Communication.ini at the server.
+// site of that program folder's Communication.ini at the server. --settings sends the file's
+// ini text as the settings block after every accepted login ("$port" becomes the port); the
+// data folder holds a demo one, settings.ini.
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <windows.h>
@@ -20,7 +22,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
                  "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll] [--client-folder PATH]\n"
-                 "                   [--updates PATH] [--mutate-updates SEED]\n");
+                 "                   [--updates PATH] [--mutate-updates SEED] [--settings FILE]\n");
     return 2;
 }
 
@@ -79,6 +81,8 @@ int main(int argc, char** argv)
             usersFile = argv[++i];
         } else if (arg == "--accept-any") {
             config.acceptAny = true;
+        } else if (arg == "--settings" && hasValue) {
+            config.settingsFile = FullPath(argv[++i]);
         } else if (arg == "--login-settings" && hasValue) {
             loginSettings = argv[++i];
         } else if (arg == "--seed" && hasValue) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "shared/market/PacketBytes.h"
+#include "tools/demodata/DemoInformation.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FinanceFile.h"
@@ -147,6 +148,9 @@ std::vector<uint8_t> Bytes(const char* text)
 bool ServerFiles::Open(const std::string& dataFolder, std::string& error)
 {
     folder_ = dataFolder + "files\\";
+    // The settings block's demo text, for --settings; a file of the user's is kept.
+    if (GetFileAttributesA((dataFolder + "settings.ini").c_str()) == INVALID_FILE_ATTRIBUTES)
+        WriteFile(dataFolder + "settings.ini", Bytes(DemoServerSettingsText().c_str()));
     // A folder of an earlier run gets the files it lacks (the system blocks came later).
     const bool existed = GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES;
     bool ok = true;

@@ -83,6 +83,18 @@ std::vector<uint8_t> BuildLoginReply(uint32_t serverId, bool pollMode, int16_t m
     return p;
 }
 
+std::vector<uint8_t> BuildSettingsBlock(uint32_t serverId, const std::string& text, uint16_t word)
+{
+    std::vector<uint8_t> p(24 + text.size(), 0);
+    WriteU16(&p[0], word);
+    WriteU32(&p[4], serverId);
+    WriteU16(&p[8], kServerQuotes);
+    WriteU16(&p[10], 0x20);
+    WriteU32(&p[20], static_cast<uint32_t>(text.size()));
+    std::memcpy(p.data() + 24, text.data(), text.size());
+    return p;
+}
+
 std::vector<uint8_t> BuildLoginRefusal(const std::string& text)
 {
     std::vector<uint8_t> p(24 + (text.empty() ? 1 : text.size()), 0);

@@ -29,6 +29,9 @@ constexpr uint16_t kLoginReplyFlags = 0x0001;  // the server also serves the quo
 // The accepted login: kind 258, the flags and the count of the market records that follow
 // from +20 (the client's initialisation worker applies them, and only then asks for the rest
 // of its initialisation); bit 0 of byte 11 asks the client to poll.
+// The settings block after a login reply: the reply's type and kind, flag 0x20, status 0 and
+// the ini text from +24.
+std::vector<uint8_t> BuildSettingsBlock(uint32_t serverId, const std::string& text, uint16_t word = kLoginReplyType);
 std::vector<uint8_t> BuildLoginReply(uint32_t serverId, bool pollMode, int16_t marketCount = 0,
                                      const std::vector<uint8_t>& records = {});
 // A refusal: -1 at +16, the text's length at +20 and the text from +24.
