@@ -1,4 +1,5 @@
 #include "datastore/DownloadedFiles.h"
+#include "shared/market/InfoFavorites.h"
 #include <windows.h>
 #include <shellapi.h>
 #include <cstring>
@@ -383,9 +384,8 @@ int StoreCommentaryItem(const uint8_t* item, int itemLength, const char* folderN
         }
     }
     const CString indexPath = favorites + folder + ".fav";
-    std::vector<uint8_t> file;
-    ReadWholeFile(indexPath, file);
-    file.resize(file.size() / kFavoriteItemSize * kFavoriteItemSize);  // only whole items
+    int held = 0;
+    std::vector<uint8_t> file = LoadFavoriteFile(&held, indexPath);  // a damaged index starts anew
     if (IsIndexed(file, index))
         return 1;
     if (!file.empty() && ValueAt<int32_t>(file.data(), 3) != issue)

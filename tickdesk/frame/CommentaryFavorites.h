@@ -8,5 +8,5 @@
 // The items of every commentary's favourites file under the sub-folder, in the order of the
 // names; names and sub-folders that are no plain file names are passed over.
 std::vector<uint8_t> LoadCommentaryFavorites(const CString& subFolder);
-// Appends the whole 520-byte items of a favourites file (none for a file over 64 MB).
+// Appends the entries of a favourites file (none for a damaged or oversized one).
 void AppendFavoriteItems(const CString& path, std::vector<uint8_t>& items);
