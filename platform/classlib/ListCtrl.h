@@ -52,6 +52,14 @@ public:
     }
     int GetSelectionMark() const { return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0)); }
     int SetSelectionMark(int nIndex) { return static_cast<int>(::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, nIndex)); }
+    int GetNextItem(int nItem, int nFlags) const
+    {
+        return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), MAKELPARAM(nFlags, 0)));
+    }
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK)
+    {
+        return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(nItem), bPartialOK));
+    }
     int GetHotItem() const { return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETHOTITEM, 0, 0)); }
     UINT GetItemState(int nItem, UINT nMask) const
     {

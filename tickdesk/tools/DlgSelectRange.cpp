@@ -4,13 +4,13 @@
 #include <cstring>
 #include <memory>
 #include "chartlib/settings/PublicData.h"
-#include "chartlib/settings/SettingsFiles.h"
+#include "platform/classlib/DataExchange.h"
 #include "platform/classlib/InProcessMessage.h"
-#include "platform/classlib/KeyState.h"
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/tools/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
@@ -67,12 +67,18 @@ SelectRangeMessageBox SetSelectRangeMessageBox(SelectRangeMessageBox box)
 
 CDlgSelectRange::CDlgSelectRange(CWnd* pParent) : CVelBaseDialog(kSelectRangeDialog, pParent) {}
 
-HWND CDlgSelectRange::List() const { return ::GetDlgItem(m_hWnd, kSelectRangeList); }
+HWND CDlgSelectRange::List() const { return m_list.GetSafeHwnd(); }
+
+void CDlgSelectRange::DoDataExchange(CDataExchange* pDX)
+{
+    CVelBaseDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kSelectRangeList, m_list);
+}
 
 BOOL CDlgSelectRange::OnInitDialog()
 {
     CVelBaseDialog::OnInitDialog();
-    ListView_SetExtendedListViewStyle(List(), LVS_EX_CHECKBOXES);
+    m_list.SetListType(18);
     if (GetParent() == nullptr)
         return TRUE;
     if (m_nMode == kSelectRangeCommonBlocks) {
@@ -87,13 +93,12 @@ BOOL CDlgSelectRange::OnInitDialog()
 void CDlgSelectRange::AddRow(const CString& text, int32_t value, bool ticked)
 {
     LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = GetRowCount();
     item.pszText = const_cast<LPSTR>(text.GetString());
     item.lParam = value;
-    const int row = static_cast<int>(::SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    if (row >= 0)
-        SetRowTicked(row, ticked);
+    item.iImage = ticked ? 1 : 0;
+    ::SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void CDlgSelectRange::FillRangeRows()
@@ -162,15 +167,17 @@ void CDlgSelectRange::OnOK()
 
 void CDlgSelectRange::ChooseRange()
 {
+    CPtrArray records;
+    m_list.CollectCheckedItems(records);
     CPtrArray items;
-    for (int row = 0; row < GetRowCount(); ++row) {
-        if (!IsRowTicked(row))
-            continue;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const auto* record = static_cast<const VelListRecord*>(records.GetAt(i));
         auto item = std::make_unique<RangeItem>();
-        item->name = GetRowText(row);
-        item->code = GetRowValue(row);
+        item->name = record->text;
+        item->code = record->value;
         items.Add(item.release());
     }
+    CVelListCtrlBase::FreeRecords(records);
     if (items.GetSize() == 0) {
         g_box(m_hWnd, "对不起，您还没有选取分类，请重新选择！", "提示", MB_OK | MB_ICONWARNING);
         return;
@@ -184,11 +191,16 @@ void CDlgSelectRange::ChooseRange()
 
 void CDlgSelectRange::SaveCommonBlocks()
 {
-    const CString file = BlockFile("UsrDefblock.def");
-    WriteProfileStringWithFallback(kCommonBlocks, nullptr, nullptr, file, nullptr);
-    for (int row = 0; row < GetRowCount(); ++row)
-        if (IsRowTicked(row))
-            ::WritePrivateProfileStringA(kCommonBlocks, GetRowText(row), "", file);
+    // The section is rebuilt in a copy that replaces the file only when whole: a stop between
+    // removing the old list and writing the new one keeps the old.
+    CPtrArray records;
+    m_list.CollectCheckedItems(records);
+    ProfileWriteAside aside(BlockFile("UsrDefblock.def"));
+    aside.RemoveSection(kCommonBlocks);
+    for (INT_PTR i = 0; i < records.GetSize(); ++i)
+        aside.WriteString(kCommonBlocks, static_cast<const VelListRecord*>(records.GetAt(i))->text, "");
+    CVelListCtrlBase::FreeRecords(records);
+    aside.Commit();
     CVelBaseDialog::OnOK();
 }
 
@@ -218,20 +230,19 @@ int32_t CDlgSelectRange::GetRowValue(int nRow) const
     return static_cast<int32_t>(item.lParam);
 }
 
-bool CDlgSelectRange::IsRowTicked(int nRow) const { return ListView_GetCheckState(List(), nRow) != 0; }
-
-void CDlgSelectRange::SetRowTicked(int nRow, bool bTicked) { ListView_SetCheckState(List(), nRow, bTicked ? TRUE : FALSE); }
-
-BOOL CDlgSelectRange::PreTranslateMessage(MSG* pMsg)
+bool CDlgSelectRange::IsRowTicked(int nRow) const
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'A') {
-        const bool control = KeyHeld(VK_CONTROL);
-        const bool shift = KeyHeld(VK_SHIFT);
-        if (control || shift) {
-            for (int row = 0; row < GetRowCount(); ++row)
-                SetRowTicked(row, control);
-            return TRUE;
-        }
-    }
-    return CVelBaseDialog::PreTranslateMessage(pMsg);
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = nRow;
+    return ::SendMessageA(List(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && item.iImage == 1;
+}
+
+void CDlgSelectRange::SetRowTicked(int nRow, bool bTicked)
+{
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = nRow;
+    item.iImage = bTicked ? 1 : 0;
+    ::SendMessageA(List(), LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include "platform/classlib/String.h"
 #include "shared/skin/VelBaseDialog.h"
+#include "shared/skin/VelListCtrlBase.h"
 
 constexpr UINT kSelectRangeDialog = 342;
 constexpr UINT kSelectRangeList = 1038;
@@ -33,8 +34,12 @@ public:
     int32_t GetRowValue(int nRow) const;
     bool IsRowTicked(int nRow) const;
     void SetRowTicked(int nRow, bool bTicked);
-    // Ctrl+A ticks every row, Shift+A clears them.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The check list (kind 18: a click or the space bar flips a row, Ctrl+A ticks and Shift+A
+    // clears every row, each flip told with "Compile Drag Data").
+    CVelListCtrlBase& GetList() { return m_list; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     HWND List() const;
@@ -44,4 +49,6 @@ private:
     void TickFromRequester();
     void ChooseRange();
     void SaveCommonBlocks();
+
+    CVelListCtrlBase m_list;
 };

@@ -4,13 +4,10 @@
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/skin/VelBaseDialog.h"
+#include "tickdesk/tools/ORNBlockPPageBlock.h"
 #include "tickdesk/tools/ORNBlockPPageT.h"
 
 constexpr UINT kBlockWizardDialog = 10263;
-constexpr UINT kBlockWizardCategories = 10129;
-constexpr UINT kBlockWizardBlocks = 1038;
-constexpr UINT kBlockWizardName = 10370;
-constexpr UINT kBlockWizardNewBlock = 10371;
 constexpr UINT kBlockWizardBack = 12323;
 constexpr UINT kBlockWizardNext = 12324;
 constexpr UINT kBlockWizardSeparator = 12325;
@@ -24,36 +21,32 @@ public:
     CString m_strBlockName;
     CString m_strCategoryName;
 
-    // The step of choosing a block: its block and category, and whether the block is new.
-    CString m_strPageBlockName;
-    CString m_strPageCategoryName;
-    BOOL m_bNewBlock = FALSE;
-
     BOOL OnInitDialog() override;
     // "完成"; on the first step it moves on instead.
     void OnOK() override;
 
-    void OnCategoryChanged();
-    void OnBlockChanged();
-    void OnNewBlock();
     void OnNext();
     void OnBack();
 
     int GetShownStep() const { return m_nShownStep; }
+    ORNBlockPPageBlock& BlockPage() { return m_blockPage; }
     ORNBlockPPageT& StocksPage() { return m_stocksPage; }
 
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void FillCategories();
-    void FillBlocks(const CString& category);
+    void AddStep(CWnd& step);
     void ShowStep(int step);
     void UpdateButtons();
     // The trimmed block name of the edit, or empty after telling the user why it is refused.
     CString TakeBlockName();
+    // A new block may not take the name of a block that exists.
+    bool IsExistingBlockName(const CString& name) const;
 
+    ORNBlockPPageBlock m_blockPage;
     ORNBlockPPageT m_stocksPage;
+    CWnd* m_steps[2] = {&m_blockPage, &m_stocksPage};
     CString m_strStepCaptions[2] = {"选择板块", "选择股票"};
     int m_nShownStep = 0;
     int m_nLastStep = 1;

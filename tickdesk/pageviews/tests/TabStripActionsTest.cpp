@@ -482,8 +482,8 @@ TEST_F(TabStripActionsTest, TheBlockWizardReplacesOrAppendsTheBlocksTab)
         ModalAction act("选择板块", [&](HWND dialog) {
             auto* pWizard = dynamic_cast<ORNBlockWIZDlg*>(CWnd::FromHandlePermanent(dialog));
             ASSERT_NE(pWizard, nullptr);
-            pWizard->OnNewBlock();
-            pWizard->SetDlgItemText(kBlockWizardName, c.block);
+            pWizard->BlockPage().OnNewBlock();
+            pWizard->BlockPage().SetDlgItemText(kBlockWizardName, c.block);
             pWizard->OnNext();
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });

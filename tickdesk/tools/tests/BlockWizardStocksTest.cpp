@@ -130,7 +130,7 @@ TEST_F(BlockWizardStocks, ThePresetBlockIsLoadedEditedAndWrittenBack)
     EXPECT_EQ(Caption(wizard.m_hWnd), "长线维护");
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wizard.m_hWnd, IDOK)));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wizard.m_hWnd, kBlockWizardNext)));
-    EXPECT_FALSE(Shown(::GetDlgItem(wizard.m_hWnd, kBlockWizardBlocks)));
+    EXPECT_FALSE(Shown(wizard.BlockPage().m_hWnd));
     EXPECT_TRUE(Shown(wizard.StocksPage().m_hWnd));
     HWND chosen = Page(wizard, kBlockStocksChosen);
     HWND found = Page(wizard, kBlockStocksFound);
@@ -172,7 +172,7 @@ TEST_F(BlockWizardStocks, ThePresetBlockIsLoadedEditedAndWrittenBack)
     // Back and on again with the same block keeps the edits.
     wizard.OnBack();
     EXPECT_EQ(wizard.GetShownStep(), 0);
-    EXPECT_TRUE(Shown(::GetDlgItem(wizard.m_hWnd, kBlockWizardBlocks)));
+    EXPECT_TRUE(Shown(wizard.BlockPage().m_hWnd));
     wizard.OnNext();
     EXPECT_EQ(Rows(chosen).size(), 2u);
 
@@ -190,9 +190,9 @@ TEST_F(BlockWizardStocks, ANewBlockIsRegisteredOnlyWithSecurities)
     for (const Case& c : cases) {
         ORNBlockWIZDlg wizard(&owner);
         ASSERT_TRUE(wizard.Create(kBlockWizardDialog, &owner));
-        wizard.OnNewBlock();
+        wizard.BlockPage().OnNewBlock();
         if (std::string(c.name) != "新建板块")
-            wizard.SetDlgItemText(kBlockWizardName, c.name);
+            wizard.BlockPage().SetDlgItemText(kBlockWizardName, c.name);
         wizard.OnOK();  // on the first step: moves on
         ASSERT_EQ(wizard.GetShownStep(), 1) << c.name;
         EXPECT_TRUE(Rows(Page(wizard, kBlockStocksChosen)).empty());
@@ -216,6 +216,42 @@ TEST_F(BlockWizardStocks, ANewBlockIsRegisteredOnlyWithSecurities)
     }
 }
 
+TEST_F(BlockWizardStocks, ANewBlockUnderATakenNameIsRefused)
+{
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("Bank"), {FixtureKey(0x1101, "600016")}));
+    const std::string before = MarketTempFolder::ReadBytes(blocks + "Bank.blk");
+    static int answered = 0;
+    answered = 0;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM) -> BOOL {
+                char name[32] = "";
+                ::GetClassNameA(window, name, sizeof name);
+                if (std::string(name) == "#32770" && ::GetWindowTextLengthA(window) == 0 && ::IsWindowVisible(window)) {
+                    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+                    ++answered;
+                }
+                return TRUE;
+            },
+            0);
+    });
+    // A block file of the name in other capitals, or a key of a definition file.
+    for (const char* name : {"bank", "长线"}) {
+        ORNBlockWIZDlg wizard(&owner);
+        ASSERT_TRUE(wizard.Create(kBlockWizardDialog, &owner));
+        wizard.BlockPage().OnNewBlock();
+        wizard.BlockPage().SetDlgItemText(kBlockWizardName, name);
+        const int asked = answered;
+        wizard.OnNext();
+        EXPECT_EQ(wizard.GetShownStep(), 0) << name;
+        EXPECT_GT(answered, asked) << name;
+        wizard.DestroyWindow();
+    }
+    ::KillTimer(NULL, timer);
+    EXPECT_EQ(before, MarketTempFolder::ReadBytes(blocks + "Bank.blk"));
+}
+
 TEST_F(BlockWizardStocks, ANameThatIsNoPlainFileNameIsRefused)
 {
     // The refusal's message box is answered as soon as it shows.
@@ -235,11 +271,11 @@ TEST_F(BlockWizardStocks, ANameThatIsNoPlainFileNameIsRefused)
             },
             0);
     });
-    for (const char* name : {"a=b", "..\\x", "[g]", "a\r\nb", "NUL"}) {
+    for (const char* name : {"a=b", "..\\x", "[g]", "a\r\nb", "NUL", "a/b", "..", "CON"}) {
         ORNBlockWIZDlg wizard(&owner);
         ASSERT_TRUE(wizard.Create(kBlockWizardDialog, &owner));
-        wizard.OnNewBlock();
-        wizard.SetDlgItemText(kBlockWizardName, name);
+        wizard.BlockPage().OnNewBlock();
+        wizard.BlockPage().SetDlgItemText(kBlockWizardName, name);
         const int before = answered;
         wizard.OnNext();
         EXPECT_EQ(wizard.GetShownStep(), 0) << name;
@@ -291,18 +327,14 @@ TEST_F(BlockWizardStocks, RandomBlockFilesAndDefinitionsOpenLoadAndWriteEachSecu
         ORNBlockWIZDlg wizard(&owner);
         wizard.m_strBlockName = "长线";
         ASSERT_TRUE(wizard.Create(kBlockWizardDialog, &owner));
-        HWND categories = ::GetDlgItem(wizard.m_hWnd, kBlockWizardCategories);
-        const int rows = static_cast<int>(::SendMessageA(categories, LB_GETCOUNT, 0, 0));
-        ::SendMessageA(categories, LB_SETCURSEL, static_cast<WPARAM>(rng() % rows), 0);
-        wizard.OnCategoryChanged();
-        HWND list = ::GetDlgItem(wizard.m_hWnd, kBlockWizardBlocks);
-        const int blockRows = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-        if (blockRows > 0 && rng() % 2 == 0) {
-            ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(rng() % blockRows), 0);
-            wizard.OnBlockChanged();
-        }
+        ORNBlockPPageBlock& page = wizard.BlockPage();
+        const int rows = page.Categories().GetItemCount();
+        page.OnCategoryChosen(page.Categories().GetItemText(static_cast<int>(rng() % rows), 0));
+        const int blockRows = page.Blocks().GetItemCount();
+        if (blockRows > 0 && rng() % 2 == 0)
+            page.OnBlockChosen(page.Blocks().GetItemText(static_cast<int>(rng() % blockRows), 0));
         char name[256] = "";
-        ::GetDlgItemTextA(wizard.m_hWnd, kBlockWizardName, name, sizeof name);
+        ::GetDlgItemTextA(page.m_hWnd, kBlockWizardName, name, sizeof name);
         if (!PlainBlockName(name)) {
             wizard.DestroyWindow();
             continue;  // refused with a message: ANameThatIsNoPlainFileNameIsRefused

@@ -9,6 +9,7 @@
 #include "platform/classlib/StringArray.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include <commctrl.h>
 #include "tickdesk/tools/ORNBlockWIZDlg.h"
 
 namespace {
@@ -20,25 +21,25 @@ void Write(const std::string& path, const std::string& text)
     std::fclose(f);
 }
 
-std::vector<std::string> ListRows(HWND list)
+std::vector<std::string> ListRows(CVelListCtrlBase& list)
 {
     std::vector<std::string> rows;
-    const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[128] = "";
-        ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        rows.emplace_back(text);
-    }
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        rows.emplace_back(list.GetItemText(i, 0).GetString());
     return rows;
 }
 
-std::string Selected(HWND list)
+std::string Selected(CVelListCtrlBase& list)
 {
-    const LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    char text[128] = "";
-    if (row != LB_ERR)
-        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-    return text;
+    const int row = list.GetNextItem(-1, LVNI_SELECTED);
+    return row >= 0 ? std::string(list.GetItemText(row, 0).GetString()) : std::string();
+}
+
+// Selects a row as a click does: the list tells the step, which fills or takes it.
+void Choose(CVelListCtrlBase& list, int row)
+{
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 }  // namespace
@@ -60,22 +61,32 @@ TEST(BlockWizardTest, CategoriesBlocksAndTheChosenName)
     ORNBlockWIZDlg wizard(&owner);
     wizard.m_strBlockName = "短线";
     ASSERT_TRUE(wizard.Create(kBlockWizardDialog, &owner));
-    HWND categories = ::GetDlgItem(wizard.m_hWnd, kBlockWizardCategories);
-    HWND list = ::GetDlgItem(wizard.m_hWnd, kBlockWizardBlocks);
+    ORNBlockPPageBlock& page = wizard.BlockPage();
+    CVelListCtrlBase& categories = page.Categories();
+    CVelListCtrlBase& list = page.Blocks();
+    EXPECT_EQ(categories.GetListType(), 16);
+    EXPECT_EQ(list.GetListType(), 8);
     EXPECT_EQ(ListRows(categories), (std::vector<std::string>{"自定义板块", "全部板块", "地区板块", "行业板块"}));
     EXPECT_EQ(Selected(categories), "自定义板块") << "no category preset: the user's own";
-    const std::vector<std::string> own = ListRows(list);
-    EXPECT_EQ(own.size(), 3u);
+    std::vector<std::string> own = ListRows(list);
+    std::sort(own.begin(), own.end());
+    std::vector<std::string> ownExpected = {"自选板块", "长线", "短线"};
+    std::sort(ownExpected.begin(), ownExpected.end());
+    EXPECT_EQ(own, ownExpected);
     EXPECT_EQ(Selected(list), "短线") << "the preset block is selected";
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(wizard.m_hWnd, kBlockWizardName)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, kBlockWizardName)));
+    CRect placed, client;
+    page.GetWindowRect(&placed);
+    wizard.ScreenToClient(&placed);
+    wizard.GetClientRect(&client);
+    EXPECT_EQ(placed, CRect(10, 10, client.Width() - 10, client.Height() - 40)) << "placed by the margin";
 
     struct Case {
         int row;
         std::vector<std::string> blocks;
     } const cases[] = {{1, {"银行", "长线"}}, {2, {"上海", "北京"}}, {3, {"银行"}}};
     for (const Case& c : cases) {
-        ::SendMessageA(categories, LB_SETCURSEL, static_cast<WPARAM>(c.row), 0);
-        wizard.OnCategoryChanged();
+        Choose(categories, c.row);
         std::vector<std::string> shown = ListRows(list);
         std::vector<std::string> expected = c.blocks;
         std::sort(shown.begin(), shown.end());
@@ -83,15 +94,22 @@ TEST(BlockWizardTest, CategoriesBlocksAndTheChosenName)
         EXPECT_EQ(shown, expected) << c.row;
     }
     // A block chosen in the list becomes the name; a new block takes what the user typed.
-    ::SendMessageA(list, LB_SETCURSEL, 0, 0);
-    wizard.OnBlockChanged();
-    EXPECT_STREQ(wizard.m_strPageBlockName, "银行");
-    wizard.OnNewBlock();
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(wizard.m_hWnd, kBlockWizardName)));
-    EXPECT_TRUE(wizard.m_bNewBlock);
-    wizard.SetDlgItemText(kBlockWizardName, "  新能源 ");
+    Choose(list, 0);  // the 行业板块 list holds 银行 alone
+    EXPECT_STREQ(page.m_strBlockName, "银行");
+    char typed[64] = "";
+    ::GetDlgItemTextA(page.m_hWnd, kBlockWizardName, typed, sizeof typed);
+    EXPECT_STREQ(typed, "银行");
+    ::SendMessageA(page.m_hWnd, WM_COMMAND, kBlockWizardNewBlock, 0);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, kBlockWizardName)));
+    EXPECT_TRUE(page.m_bNewBlock);
+    page.SetDlgItemText(kBlockWizardName, "  新能源 ");
     wizard.OnOK();
     EXPECT_STREQ(wizard.m_strBlockName, "新能源");
+    EXPECT_EQ(wizard.GetShownStep(), 1);
+    // Enter and Escape in a step end nothing.
+    ::SendMessageA(page.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(::IsWindow(wizard.m_hWnd));
+    wizard.DestroyWindow();
     owner.DestroyWindow();
     SetModuleFolder("");
 }

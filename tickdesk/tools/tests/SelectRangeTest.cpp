@@ -3,12 +3,14 @@
 // and the common blocks written into UsrDefblock.def.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <string>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/PtrArray.h"
 #include "shared/market/MarketTables.h"
+#include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
@@ -167,4 +169,96 @@ TEST_F(SelectRangeTest, CommonBlocksAreTheTickedUserBlocks)
     char keys[256] = {};
     const DWORD length = ::GetPrivateProfileStringA("常用板块", nullptr, "", keys, sizeof keys, user.c_str());
     EXPECT_EQ(std::string(keys, length > 0 ? length - 1 : 0), "短线");
+}
+
+namespace {
+
+// The dialog with the list's tick notices counted.
+class CountingRangeDialog : public CDlgSelectRange {
+public:
+    using CDlgSelectRange::CDlgSelectRange;
+    int notices = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CVelListCtrlBase::DragDataMessage())
+            ++notices;
+        return CDlgSelectRange::WindowProc(message, wParam, lParam);
+    }
+};
+
+void HoldKey(int key, bool down)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[key] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+int TickedCount(const CDlgSelectRange& dialog)
+{
+    int ticked = 0;
+    for (int row = 0; row < dialog.GetRowCount(); ++row)
+        ticked += dialog.IsRowTicked(row) ? 1 : 0;
+    return ticked;
+}
+
+}  // namespace
+
+TEST_F(SelectRangeTest, TheCheckListFlipsRowsByClickSpaceAndKeys)
+{
+    CountingRangeDialog dialog(&requester);
+    ASSERT_TRUE(dialog.Create(kSelectRangeDialog, &requester));
+    CVelListCtrlBase& list = dialog.GetList();
+    EXPECT_EQ(list.GetListType(), 18);
+    const int rows = dialog.GetRowCount();
+    ASSERT_GT(rows, 2);
+    CRect cell;
+    list.GetItemRect(1, &cell, LVIR_LABEL);
+    ::SendMessageA(list.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 2, cell.CenterPoint().y));
+    ::SendMessageA(list.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.CenterPoint().y));
+    EXPECT_TRUE(dialog.IsRowTicked(1)) << "a click flips its row";
+    EXPECT_EQ(dialog.notices, 1);
+    list.SetSelectionMark(1);
+    ::SendMessageA(list.m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(dialog.IsRowTicked(1)) << "the space bar flips the focused row";
+    HoldKey(VK_CONTROL, true);
+    ::SendMessageA(list.m_hWnd, WM_KEYDOWN, 'A', 0);
+    HoldKey(VK_CONTROL, false);
+    EXPECT_EQ(TickedCount(dialog), rows) << "Ctrl+A ticks every row";
+    HoldKey(VK_SHIFT, true);
+    ::SendMessageA(list.m_hWnd, WM_KEYDOWN, 'A', 0);
+    HoldKey(VK_SHIFT, false);
+    EXPECT_EQ(TickedCount(dialog), 0) << "Shift+A clears every row";
+    EXPECT_EQ(dialog.notices, 2 + 2 * rows) << "each flip is told";
+    dialog.DestroyWindow();
+}
+
+TEST_F(SelectRangeTest, CommonBlocksAreWrittenAsideAndAFailedWriteKeepsTheFile)
+{
+    const std::string user = blocks + "UsrDefblock.def";
+    Write(user, "[常用板块]\r\n长线=\r\n[自定义板块]\r\n长线=\r\n");
+    const std::string before = MarketTempFolder::ReadBytes(user);
+    int kept = 0;
+    for (int failAt = 0; failAt < 6; ++failAt) {
+        ProfileWriteAside::SetFailureHook([failAt](int step) { return step == failAt; });
+        CDlgSelectRange dialog(&requester);
+        dialog.m_nMode = kSelectRangeCommonBlocks;
+        ASSERT_TRUE(dialog.Create(kSelectRangeDialog, &requester));
+        for (int row = 0; row < dialog.GetRowCount(); ++row)
+            dialog.SetRowTicked(row, dialog.GetRowText(row) == "短线");
+        dialog.OnOK();
+        ProfileWriteAside::SetFailureHook(nullptr);
+        if (::IsWindow(dialog.m_hWnd))
+            dialog.DestroyWindow();
+        const std::string after = MarketTempFolder::ReadBytes(user);
+        if (after != before) {
+            char keys[256] = {};
+            const DWORD length = ::GetPrivateProfileStringA("常用板块", nullptr, "", keys, sizeof keys, user.c_str());
+            EXPECT_EQ(std::string(keys, length > 0 ? length - 1 : 0), "短线") << "whole or not at all, step " << failAt;
+            Write(user, before);
+        } else {
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 0) << "a failed step left the file as it was";
 }
