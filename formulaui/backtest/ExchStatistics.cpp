@@ -11,24 +11,27 @@
 namespace {
 
 double OrOne(double x) { return x != 0.0 ? x : 1.0; }
+// The record is packed: its fields are passed by value, never bound to references.
+template <class T> T Max(T a, T b) { return a > b ? a : b; }
+template <class T> T Min(T a, T b) { return a < b ? a : b; }
 
 // The winning and losing runs of a book read in order.
 class Streaks {
 public:
     explicit Streaks(ExchStatistics& s) : m_s(s) {}
     void Win() {
-        if (m_state == State::Losing) m_s.longestLosingRun = std::max(m_s.longestLosingRun, m_losing);
+        if (m_state == State::Losing) m_s.longestLosingRun = Max(m_s.longestLosingRun, m_losing);
         m_winning = m_state == State::Winning ? m_winning + 1 : 1;
         m_state = State::Winning;
     }
     void Loss() {
-        if (m_state == State::Winning) m_s.longestWinningRun = std::max(m_s.longestWinningRun, m_winning);
+        if (m_state == State::Winning) m_s.longestWinningRun = Max(m_s.longestWinningRun, m_winning);
         m_losing = m_state == State::Losing ? m_losing + 1 : 1;
         m_state = State::Losing;
     }
     void Close() {
-        if (m_state == State::Winning) m_s.longestWinningRun = std::max(m_s.longestWinningRun, m_winning);
-        if (m_state == State::Losing) m_s.longestLosingRun = std::max(m_s.longestLosingRun, m_losing);
+        if (m_state == State::Winning) m_s.longestWinningRun = Max(m_s.longestWinningRun, m_winning);
+        if (m_state == State::Losing) m_s.longestLosingRun = Max(m_s.longestLosingRun, m_losing);
     }
 
 private:
@@ -66,20 +69,20 @@ ExchStatistics* ExchStatistics::ComputeFromTrades(const ExchStockTrades& book, E
             continue;
         }
         sinceClose = 0.0;
-        s->effectiveInvestment = std::max(s->effectiveInvestment, openCost);
+        s->effectiveInvestment = Max(s->effectiveInvestment, openCost);
         openCost = 0.0;
         s->averageHolding += trade->volume;
-        s->maxHolding = std::max(s->maxHolding, static_cast<double>(trade->volume));
+        s->maxHolding = Max<double>(s->maxHolding, trade->volume);
         if (trade->profit > 0.0) {
             s->winningTrades += 1;
             s->grossProfit += trade->profit;
-            s->largestWin = std::max(s->largestWin, trade->profit);
+            s->largestWin = Max(s->largestWin, trade->profit);
             s->averageWinningPeriods += trade->periods;
             streaks.Win();
         } else {
             s->losingTrades += 1;
             s->grossLoss += trade->profit;
-            s->largestLoss = std::min(s->largestLoss, trade->profit);
+            s->largestLoss = Min(s->largestLoss, trade->profit);
             s->averageLosingPeriods += trade->periods;
             streaks.Loss();
         }
@@ -174,20 +177,20 @@ void ExchStatistics::Accumulate(const ExchStatistics& c) {
     winProbability20 += c.winProbability20;
     winProbabilityTarget += c.winProbabilityTarget;
     winRate += c.tradeCount * c.winRate;
-    largestWin = std::max(largestWin, c.largestWin);
-    longestWinningRun = std::max(longestWinningRun, c.longestWinningRun);
-    longestLosingRun = std::max(longestLosingRun, c.longestLosingRun);
-    maxFloatingProfit = std::max(maxFloatingProfit, c.maxFloatingProfit);
-    maxPosition = std::max(maxPosition, c.maxPosition);
-    maxHolding = std::max(maxHolding, c.maxHolding);
-    largestLoss = std::min(largestLoss, c.largestLoss);
-    maxFloatingLoss = std::min(maxFloatingLoss, c.maxFloatingLoss);
+    largestWin = Max(largestWin, c.largestWin);
+    longestWinningRun = Max(longestWinningRun, c.longestWinningRun);
+    longestLosingRun = Max(longestLosingRun, c.longestLosingRun);
+    maxFloatingProfit = Max(maxFloatingProfit, c.maxFloatingProfit);
+    maxPosition = Max(maxPosition, c.maxPosition);
+    maxHolding = Max(maxHolding, c.maxHolding);
+    largestLoss = Min(largestLoss, c.largestLoss);
+    maxFloatingLoss = Min(maxFloatingLoss, c.maxFloatingLoss);
     if (startDate == 0) {
         startDate = c.startDate;
         endDate = c.endDate;
     } else {
-        startDate = std::min(startDate, c.startDate);
-        endDate = std::max(endDate, c.endDate);
+        startDate = Min(startDate, c.startDate);
+        endDate = Max(endDate, c.endDate);
     }
 }
 

@@ -29,11 +29,23 @@ int ExchStatisticsSet::Aggregate(int singleStock) {
     if (singleStock == 0) w.effectiveInvestment /= m_records.empty() ? 1 : static_cast<double>(m_records.size());
     w.winRate /= w.tradeCount != 0 ? w.tradeCount : 1;
     w.testPeriods = w.testPeriods / n;
-    for (double* figure : {&w.netProfitRate, &w.averagePeriods, &w.averageWinningPeriods, &w.averageLosingPeriods,
-                           &w.annualReturn, &w.annualEffectiveReturn, &w.buyAndHoldReturn, &w.buyAndHoldAnnualReturn,
-                           &w.averagePosition, &w.averageHolding, &w.signalSuccessRate, &w.winProbability5,
-                           &w.winProbability10, &w.winProbability20, &w.winProbabilityTarget})
-        *figure /= n;
+    // Plain assignments: the record is packed, so no pointer to a field is taken.
+    const double d = n;
+    w.netProfitRate /= d;
+    w.averagePeriods /= d;
+    w.averageWinningPeriods /= d;
+    w.averageLosingPeriods /= d;
+    w.annualReturn /= d;
+    w.annualEffectiveReturn /= d;
+    w.buyAndHoldReturn /= d;
+    w.buyAndHoldAnnualReturn /= d;
+    w.averagePosition /= d;
+    w.averageHolding /= d;
+    w.signalSuccessRate /= d;
+    w.winProbability5 /= d;
+    w.winProbability10 /= d;
+    w.winProbability20 /= d;
+    w.winProbabilityTarget /= d;
     return 1;
 }
 

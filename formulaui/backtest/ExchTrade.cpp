@@ -38,5 +38,10 @@ void ExchTrade::Serialize(CArchive& ar) {
         ar << type << date << price << volume << profit << periods;
         return;
     }
-    ar >> type >> date >> price >> volume >> profit >> periods;
+    // Read into locals: the record is packed and its fields take no references.
+    int16_t t = 0;
+    int32_t d = 0, v = 0, p = 0;
+    double pr = 0.0, pf = 0.0;
+    ar >> t >> d >> pr >> v >> pf >> p;
+    *this = ExchTrade{t, d, pr, v, pf, p};
 }

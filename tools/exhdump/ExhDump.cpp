@@ -1,5 +1,7 @@
 #include "tools/exhdump/ExhDump.h"
 #include <cstdarg>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include "formulaui/backtest/ExchResultFile.h"
@@ -37,43 +39,50 @@ CString KeyText(const StockKey& key) {
     return text;
 }
 
+// The record is packed: a figure is read by its offset.
 struct Figure {
     const char* label;
-    double ExchStatistics::*value;
+    size_t offset;
 };
 
+double FigureOf(const ExchStatistics& s, const Figure& f) {
+    double value = 0.0;
+    std::memcpy(&value, reinterpret_cast<const char*>(&s) + f.offset, sizeof value);
+    return value;
+}
+
 constexpr Figure kFigures[] = {
-    {"净利润", &ExchStatistics::netProfit},
-    {"净利润率(%)", &ExchStatistics::netProfitRate},
-    {"总盈利", &ExchStatistics::grossProfit},
-    {"总亏损", &ExchStatistics::grossLoss},
-    {"胜率(%)", &ExchStatistics::winRate},
-    {"年均交易次数", &ExchStatistics::tradesPerYear},
-    {"最大单次盈利", &ExchStatistics::largestWin},
-    {"最大单次亏损", &ExchStatistics::largestLoss},
-    {"交易平均周期数", &ExchStatistics::averagePeriods},
-    {"盈利交易平均周期", &ExchStatistics::averageWinningPeriods},
-    {"亏损交易平均周期", &ExchStatistics::averageLosingPeriods},
-    {"最大浮动盈利", &ExchStatistics::maxFloatingProfit},
-    {"最大浮动亏损", &ExchStatistics::maxFloatingLoss},
-    {"总投入", &ExchStatistics::totalInvestment},
-    {"有效投入", &ExchStatistics::effectiveInvestment},
-    {"年回报率(%)", &ExchStatistics::annualReturn},
-    {"年有效回报率(%)", &ExchStatistics::annualEffectiveReturn},
-    {"简单买入持有回报(%)", &ExchStatistics::buyAndHoldReturn},
-    {"买入持有年回报率(%)", &ExchStatistics::buyAndHoldAnnualReturn},
-    {"总交易额", &ExchStatistics::turnover},
-    {"交易费", &ExchStatistics::fees},
-    {"平均仓位(%)", &ExchStatistics::averagePosition},
-    {"最大仓位(%)", &ExchStatistics::maxPosition},
-    {"平均持仓量", &ExchStatistics::averageHolding},
-    {"最大持仓量", &ExchStatistics::maxHolding},
-    {"成功率(%)", &ExchStatistics::signalSuccessRate},
-    {"信号数量", &ExchStatistics::signalCount},
-    {"五日获利概率(%)", &ExchStatistics::winProbability5},
-    {"十日获利概率(%)", &ExchStatistics::winProbability10},
-    {"二十日获利概率(%)", &ExchStatistics::winProbability20},
-    {"目标周期获利概率(%)", &ExchStatistics::winProbabilityTarget},
+    {"净利润", offsetof(ExchStatistics, netProfit)},
+    {"净利润率(%)", offsetof(ExchStatistics, netProfitRate)},
+    {"总盈利", offsetof(ExchStatistics, grossProfit)},
+    {"总亏损", offsetof(ExchStatistics, grossLoss)},
+    {"胜率(%)", offsetof(ExchStatistics, winRate)},
+    {"年均交易次数", offsetof(ExchStatistics, tradesPerYear)},
+    {"最大单次盈利", offsetof(ExchStatistics, largestWin)},
+    {"最大单次亏损", offsetof(ExchStatistics, largestLoss)},
+    {"交易平均周期数", offsetof(ExchStatistics, averagePeriods)},
+    {"盈利交易平均周期", offsetof(ExchStatistics, averageWinningPeriods)},
+    {"亏损交易平均周期", offsetof(ExchStatistics, averageLosingPeriods)},
+    {"最大浮动盈利", offsetof(ExchStatistics, maxFloatingProfit)},
+    {"最大浮动亏损", offsetof(ExchStatistics, maxFloatingLoss)},
+    {"总投入", offsetof(ExchStatistics, totalInvestment)},
+    {"有效投入", offsetof(ExchStatistics, effectiveInvestment)},
+    {"年回报率(%)", offsetof(ExchStatistics, annualReturn)},
+    {"年有效回报率(%)", offsetof(ExchStatistics, annualEffectiveReturn)},
+    {"简单买入持有回报(%)", offsetof(ExchStatistics, buyAndHoldReturn)},
+    {"买入持有年回报率(%)", offsetof(ExchStatistics, buyAndHoldAnnualReturn)},
+    {"总交易额", offsetof(ExchStatistics, turnover)},
+    {"交易费", offsetof(ExchStatistics, fees)},
+    {"平均仓位(%)", offsetof(ExchStatistics, averagePosition)},
+    {"最大仓位(%)", offsetof(ExchStatistics, maxPosition)},
+    {"平均持仓量", offsetof(ExchStatistics, averageHolding)},
+    {"最大持仓量", offsetof(ExchStatistics, maxHolding)},
+    {"成功率(%)", offsetof(ExchStatistics, signalSuccessRate)},
+    {"信号数量", offsetof(ExchStatistics, signalCount)},
+    {"五日获利概率(%)", offsetof(ExchStatistics, winProbability5)},
+    {"十日获利概率(%)", offsetof(ExchStatistics, winProbability10)},
+    {"二十日获利概率(%)", offsetof(ExchStatistics, winProbability20)},
+    {"目标周期获利概率(%)", offsetof(ExchStatistics, winProbabilityTarget)},
 };
 
 void AppendSettings(std::string& out, const ExchSettings& s) {
@@ -119,7 +128,7 @@ std::string FormatExhDump(const ExchSettings& settings, const ExchRunResult& res
     Append(out, "股票数=%d\r\n", w.GetSecurityCount());
     Append(out, "测试时间=%d-%d\r\n测试周期数=%d\r\n交易次数=%d\r\n", w.startDate, w.endDate, w.testPeriods, w.tradeCount);
     Append(out, "最大连续盈利次数=%d\r\n最大连续亏损次数=%d\r\n", w.longestWinningRun, w.longestLosingRun);
-    for (const Figure& f : kFigures) Append(out, "%s=%.2f\r\n", f.label, w.*(f.value));
+    for (const Figure& f : kFigures) Append(out, "%s=%.2f\r\n", f.label, FigureOf(w, f));
     Append(out, "[交易明细] %d\r\n", result.m_books.GetCount());
     for (const auto& book : result.m_books.m_books)
         Append(out, "%s %s 交易=%d\r\n", KeyText(book->m_key).GetString(), book->m_name.GetString(),
