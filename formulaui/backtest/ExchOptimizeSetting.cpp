@@ -139,8 +139,10 @@ int ExchOptimizeSetting::InitFromFormula(CExpression* formula, bool selectAll) {
 
 void ExchOptimizeSetting::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
+        // The capacity is stored as the count it holds: a reader refuses a capacity that the
+        // items after it cannot fill, so room beyond the count is not kept in files.
         const int32_t count = IsValid() ? m_count : 0;
-        ar << count << (IsValid() ? m_capacity : 0);
+        ar << count << count;
         for (int i = 0; i < count; ++i) m_pItems[i].Serialize(ar);
         ar << CString(m_pMarks != nullptr ? m_pMarks : "", count);
         return;

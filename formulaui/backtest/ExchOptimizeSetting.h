@@ -37,8 +37,8 @@ public:
     // Rebuilds the set from the formula's parameters (marked with selectAll, which also narrows
     // the ranges to a window around the current values). 0 without a formula or parameters.
     int InitFromFormula(CExpression* formula, bool selectAll);
-    // Count, capacity, count items and the marks string. A count or capacity that the data
-    // cannot hold raises the archive's exception and leaves the set empty.
+    // Count, capacity (stored as the count), count items and the marks string. A count or
+    // capacity that the data cannot hold raises the archive's exception and leaves the set empty.
     void Serialize(CArchive& ar) override;
 
     int32_t m_count = 0;
