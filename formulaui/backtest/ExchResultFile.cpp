@@ -39,7 +39,7 @@ int SaveExchResultFile(const char* path, ExchSettings& settings, ExchRunResult* 
         return 1;
     }
     try {
-        CMemFile file;
+        CMemFile file(1u << 20);  // a whole-market result runs to megabytes
         {
             CArchive ar(&file, CArchive::store, 4096);
             WriteExchResult(ar, settings, *newest);

@@ -35,7 +35,8 @@ void ExchTrade::FillRow(CListCtrl& list, LPCSTR nameText) const {
 
 void ExchTrade::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << type << date << price << volume << profit << periods;
+        // The packed record is the stored form, field by field little-endian.
+        ar.Write(this, sizeof *this);
         return;
     }
     // Read into locals: the record is packed and its fields take no references.

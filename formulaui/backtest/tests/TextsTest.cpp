@@ -59,6 +59,21 @@ TEST(ExchTrade, TypeNames) {
     for (auto [type, name] : cases) EXPECT_STREQ(name, GetExchTradeTypeName(type)) << type;
 }
 
+TEST(ExchTrade, StoresItsThirtyBytesFieldByField) {
+    ExchTrade t = Trade(kExchTradeStopLoss, 20200203, 11.25, 800, -450.5, 2);
+    const Bytes bytes = StoreBytes([&](CArchive& ar) { t.Serialize(ar); });
+    Bytes expected;
+    auto put = [&](const auto& v) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        expected.insert(expected.end(), p, p + sizeof v);
+    };
+    put(int16_t{4}), put(int32_t{20200203}), put(11.25), put(int32_t{800}), put(-450.5), put(int32_t{2});
+    EXPECT_EQ(expected, bytes);
+    ExchTrade back{};
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(0, std::memcmp(&t, &back, sizeof t));
+}
+
 TEST(ExchStockTrades, BooksGettersCopyAndSeparateSecuritiesOfTheSameCode) {
     ResetRunWide();
     GetExchRunWide().initialCapital = 5000.0;
