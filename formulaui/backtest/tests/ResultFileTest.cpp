@@ -3,6 +3,7 @@
 #include <string>
 #include "BacktestTestUtil.h"
 #include "formulaui/backtest/ExchResultFile.h"
+#include "platform/classlib/Wnd.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/ReferenceFileBytes.h"
 
@@ -170,6 +171,55 @@ TEST_F(ExchResultFileTest, SavingAsksForTheNameOwnedByTheGivenOrTheNotifyWindow)
     EXPECT_EQ(notify, g_askedOwner);
     EXPECT_GT(FileBytes().size(), 1000u);
     SetExhPathChooser(nullptr);
+}
+
+// A user at the save dialog: once it is activated on this thread, its first file type is read,
+// the name typed and Save pressed from the dialog's own message loop.
+struct DialogUser {
+    HWND owner = nullptr;
+    std::string name;
+    std::string firstType;
+    bool typed = false;
+    HHOOK hook = nullptr;
+};
+DialogUser g_user;
+
+void CALLBACK TypeAndSave(HWND dialog, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(dialog, timer);
+    char first[128] = {};
+    if (HWND types = ::GetDlgItem(dialog, 0x470)) ::SendMessageA(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    g_user.firstType = first;
+    for (int id : {0x47C, 0x480}) {  // the name field: a combo box or an edit
+        if (HWND field = ::GetDlgItem(dialog, id)) ::SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(g_user.name.c_str()));
+    }
+    g_user.typed = true;
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    char name[16] = {};
+    if (code == HCBT_ACTIVATE && ::GetClassNameA(window, name, sizeof name) && std::string(name) == "#32770" &&
+        ::GetWindow(window, GW_OWNER) == g_user.owner && !g_user.typed)
+        ::SetTimer(window, 1, 10, TypeAndSave);
+    return ::CallNextHookEx(g_user.hook, code, wParam, lParam);
+}
+
+TEST_F(ExchResultFileTest, TheSaveDialogOffersResultFilesAndAddsTheirExtension) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "result dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    g_user = DialogUser{};
+    g_user.owner = owner.GetSafeHwnd();
+    g_user.name = folder.Path() + "saved";
+    g_user.hook = ::SetWindowsHookExA(WH_CBT, WatchActivation, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, g_user.hook);
+    const int answer = SaveExchResultWithDialog(nullptr, g_user.owner, settings, run.get());
+    ::UnhookWindowsHookEx(g_user.hook);
+    owner.DestroyWindow();
+    ASSERT_TRUE(g_user.typed) << "no save dialog owned by the notify window";
+    EXPECT_EQ("评测文件(*.exh)", g_user.firstType);
+    EXPECT_EQ(0, answer);
+    EXPECT_TRUE(CanReadFile((g_user.name + ".exh").c_str()));
 }
 
 }  // namespace
