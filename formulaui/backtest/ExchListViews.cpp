@@ -5,17 +5,17 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ListColumn {
     const char* title;
     int width;
 };
 
-constexpr ColumnSpec kTradeColumns[6] = {{"成交日期", 80}, {"股票代码", 80}, {"交易类型", 70},
+constexpr ListColumn kTradeColumns[6] = {{"成交日期", 80}, {"股票代码", 80}, {"交易类型", 70},
                                          {"成交价", 70},   {"成交量", 70},   {"收益(元)", 80}};
-constexpr ColumnSpec kStatisticsColumns[6] = {{"股票代码", 80}, {"利润率", 80}, {"年回报", 80},
+constexpr ListColumn kStatisticsColumns[6] = {{"股票代码", 80}, {"利润率", 80}, {"年回报", 80},
                                               {"胜率", 80},     {"交易数", 80}, {"成功率", 80}};
 
-void SetupColumns(CListCtrl& list, CImageList* images, const ColumnSpec (&columns)[6], DWORD extendedStyle) {
+void SetupColumns(CListCtrl& list, CImageList* images, const ListColumn (&columns)[6], DWORD extendedStyle) {
     if (images != nullptr) {
         // The image list belongs to its owner, not to the control.
         list.ModifyStyle(0, LVS_SHAREIMAGELISTS);
