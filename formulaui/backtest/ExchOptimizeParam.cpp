@@ -55,7 +55,7 @@ void ExchOptimizeParam::InitFromParameter(CNumericValue* parameter, CExpression*
 
 void ExchOptimizeParam::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << CString(name) << min << max << step;
+        ar << CString(name, static_cast<int>(strnlen(name, sizeof name - 1))) << min << max << step;
         return;
     }
     CString text;
