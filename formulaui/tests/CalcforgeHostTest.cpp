@@ -109,6 +109,15 @@ TEST_F(CalcforgeHost, CarriesTheClassesCreatedByName) {
         EXPECT_TRUE(ModuleHoldsClassName(module_, name)) << name;
 }
 
+TEST_F(CalcforgeHost, CarriesTheBackTestResultImages) {
+    // The result lists cut their two images from the library's own bitmap 7121.
+    HIMAGELIST images = ::ImageList_LoadImageA(module_, MAKEINTRESOURCEA(7121), 16, 0, RGB(255, 255, 255),
+                                               IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    ASSERT_NE(nullptr, images);
+    EXPECT_EQ(2, ::ImageList_GetImageCount(images));
+    ::ImageList_Destroy(images);
+}
+
 TEST_F(CalcforgeHost, RequestsCreateTheHiddenManagerAndDispatchByGroup) {
     EXPECT_EQ(0, x_.openExpress(0, nullptr));
     EXPECT_TRUE(ManagerWindows().empty());

@@ -46,6 +46,12 @@ public:
         return static_cast<DWORD>(::SendMessageA(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
     }
     int InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
+    BOOL DeleteColumn(int nCol) { return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_DELETECOLUMN, nCol, 0)); }
+    // Sorts the rows by the callback over their item data.
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
+    {
+        return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SORTITEMS, dwData, reinterpret_cast<LPARAM>(pfnCompare)));
+    }
     int GetColumnWidth(int nCol) const
     {
         return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, nCol, 0));

@@ -1,0 +1,6 @@
+#include "formulaui/backtest/ExchRunWide.h"
+
+ExchRunWide& GetExchRunWide() {
+    static ExchRunWide values;
+    return values;
+}
