@@ -8,6 +8,8 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/settings/NewTabDlg.h"
+#include "tickdesk/settings/OrnTabPropertySet.h"
+#include "tickdesk/settings/TabCategories.h"
 #include "tickdesk/tools/ListBoxText.h"
 
 IMPLEMENT_DYNAMIC(COrnTabManageSet, CVelBaseDialog)
@@ -24,6 +26,8 @@ BEGIN_MESSAGE_MAP(COrnTabManageSet, CVelBaseDialog)
     ON_CBN_SELCHANGE(kTabManageGroup, OnGroupChanged)
     ON_LBN_DBLCLK(kTabManageList, OnListDoubleClick)
     ON_NOTIFY(NM_DBLCLK, kTabManageTree, OnTreeNotify)
+    ON_CONTROL(LBN_SETFOCUS, kTabManageList, OnListFocus)
+    ON_NOTIFY(NM_SETFOCUS, kTabManageTree, OnTreeFocus)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,21 +44,6 @@ constexpr char kUserBlockSection[] = "自定义板块";
 
 CString SystemTabFile() { return GetFolderPath(kFolderSetting) + "ReportTab.ini"; }
 CString UserTabFile() { return GetFolderPath(kFolderSetting) + "ReportTabUsr.ini"; }
-
-std::vector<CString> Split(const CString& text, char separator)
-{
-    std::vector<CString> pieces;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            pieces.push_back(text.Mid(start));
-            return pieces;
-        }
-        pieces.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
-}
 
 CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
 {
@@ -92,62 +81,6 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM item, const CString& text)
     return NULL;
 }
 
-// A category that can become a tab: its display name and word.
-struct OfferedCategory {
-    CString name;
-    MarketType word;
-};
-
-CString DisplayName(const MarketBlock& block, int index)
-{
-    CString name(block.categoryNames[index], static_cast<int>(strnlen(block.categoryNames[index], kCategoryNameSize)));
-    return name.Trim();
-}
-
-bool IsOffered(const MarketBlock& block, int index)
-{
-    return !DisplayName(block, index).IsEmpty() && block.categories[index].totalTradeMinutes > 0 &&
-           block.commandNumbers[index] > 0;
-}
-
-// The offered categories of the market table (iteration order, the placeholder markets left
-// out), then the extended slots of 0x1140 from 30 on; of one group when group is not 0.
-std::vector<OfferedCategory> OfferedCategories(MarketType group)
-{
-    std::vector<OfferedCategory> offered;
-    ForEachMarket([&](MarketType word, MarketInfo* pMarket) {
-        if (word == 0x1400 || word == 0xF000 || pMarket == nullptr)
-            return true;
-        const MarketBlock& block = pMarket->block;
-        const int count = UsedCategoryCount(block);
-        for (int i = 0; i < count && i < 30; ++i) {
-            const MarketType type = block.categories[i].type;
-            if (IsOffered(block, i) && (group == 0 || (type & 0xF000) == group))
-                offered.push_back({DisplayName(block, i), type});
-        }
-        return true;
-    });
-    if (MarketInfo* pShSz = GetMarketInfo(0x1100)) {
-        const MarketBlock& block = pShSz->block;
-        for (int i = 30; i < UsedCategoryCount(block); ++i) {
-            const MarketType type = block.categories[i].type;
-            if (IsOffered(block, i) && (group == 0 || (type & 0xF000) == group))
-                offered.push_back({DisplayName(block, i), type});
-        }
-    }
-    return offered;
-}
-
-// The category display name a "市场名" tab takes; empty when the category is unknown.
-CString CategoryNameOf(int32_t code)
-{
-    MarketInfo* pMarket = FindMarketInfo(static_cast<MarketType>(code & 0xFFF0));
-    const int index = GetMarketCategoryIndex(static_cast<MarketType>(code));
-    if (pMarket == nullptr || index >= UsedCategoryCount(pMarket->block))
-        return CString();
-    return DisplayName(pMarket->block, index);
-}
-
 // 自选板块 and every block file's title.
 std::vector<CString> BlockFileNames(const CString& folder)
 {
@@ -183,8 +116,7 @@ BOOL COrnTabManageSet::OnInitDialog()
     }
     FillTree();
     LoadRows(false);
-    if (HWND properties = ::GetDlgItem(m_hWnd, kTabManageProperties))
-        ::EnableWindow(properties, FALSE);
+    EnablePropertiesButton(FALSE);
     return TRUE;
 }
 
@@ -242,14 +174,14 @@ void COrnTabManageSet::FillTree()
     HTREEITEM own = InsertTreeItem(tree, TVI_ROOT, kOwnStocks, -1);
     for (const auto& group : kMarketGroups) {
         HTREEITEM root = InsertTreeItem(tree, TVI_ROOT, group.text, group.word);
-        for (const OfferedCategory& category : OfferedCategories(static_cast<MarketType>(group.word)))
+        for (const TabCategory& category : OfferedTabCategories(static_cast<MarketType>(group.word)))
             InsertTreeItem(tree, root, category.name, category.word);
     }
     for (HTREEITEM parent : {all, blocks}) {
         InsertTreeItem(tree, parent, kOwnStocks, -1);
         InsertTreeItem(tree, parent, kSystemBlocks, -1);
         if (parent == all) {
-            for (const OfferedCategory& category : OfferedCategories(0))
+            for (const TabCategory& category : OfferedTabCategories())
                 InsertTreeItem(tree, parent, category.name, category.word);
         }
         for (const CString& name : blockFiles)
@@ -277,14 +209,15 @@ CString COrnTabManageSet::CurrentSection() const { return ReportCategoryKey(m_st
 
 void COrnTabManageSet::AddRow(const CString& name, const CString& definition)
 {
-    const std::vector<CString> fields = Split(definition, ';');
+    const std::vector<CString> fields = SplitTabFields(definition, ';');
     if (fields.size() < 3)
         return;  // too short to be shown
-    const int kind = std::atoi(fields[1]);
-    int32_t code = Split(fields[2], ',').size() > 1 ? 0 : static_cast<int32_t>(std::strtoul(fields[2], nullptr, 16));
+    const int kind = ParseTabDecimal(fields[1]);
+    MarketType word = 0;
+    int32_t code = SplitTabFields(fields[2], ',').size() > 1 || !ParseTabWord(fields[2], word) ? 0 : word;
     CString text = name;
     if (name.Find("市场名") >= 0) {
-        const CString category = CategoryNameOf(code);
+        const CString category = TabCategoryName(static_cast<uint32_t>(code));
         if (!category.IsEmpty())
             text = category;
     }
@@ -461,8 +394,31 @@ void COrnTabManageSet::OnGroupChanged()
 
 void COrnTabManageSet::OnProperties()
 {
-    if (GetSelectedRow() < 0)
-        ::MessageBoxA(m_hWnd, "请选择要设置的Tab", "", MB_OK | MB_ICONINFORMATION);
+    const int row = GetSelectedRow();
+    HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
+    auto* pEntry = row < 0 ? nullptr : reinterpret_cast<TabEntry*>(::SendMessageA(list, LB_GETITEMDATA, row, 0));
+    if (pEntry == nullptr || pEntry == reinterpret_cast<TabEntry*>(LB_ERR)) {
+        ::MessageBoxA(m_hWnd, "请选择要设置的Tab", "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CString definition = pEntry->definition;
+    if (EditTabProperties(this, GetListBoxText(list, row), definition) == IDOK)
+        pEntry->definition = definition;
+}
+
+void COrnTabManageSet::OnListFocus() { EnablePropertiesButton(TRUE); }
+
+void COrnTabManageSet::OnTreeFocus(NMHDR*, LRESULT* pResult)
+{
+    EnablePropertiesButton(FALSE);
+    if (pResult != nullptr)
+        *pResult = 0;
+}
+
+void COrnTabManageSet::EnablePropertiesButton(BOOL bEnable)
+{
+    if (HWND properties = ::GetDlgItem(m_hWnd, kTabManageProperties))
+        ::EnableWindow(properties, bEnable);
 }
 
 void COrnTabManageSet::OnTreeNotify(NMHDR*, LRESULT* pResult)
