@@ -498,7 +498,7 @@ void COrnTabManageSet::OnOK()
             m_tabLines.Add(line);
         }
     } else if (!m_strGroup.IsEmpty() && !WriteGroup()) {
-        ::MessageBoxA(m_hWnd, "不能保存TAB页设置", "", MB_OK | MB_ICONWARNING);
+        ::MessageBoxA(m_hWnd, "不能保存TAB页设置", "提示", MB_OK | MB_ICONWARNING);
         return;
     }
     CVelBaseDialog::OnOK();
