@@ -2,6 +2,8 @@
 #include <commctrl.h>
 #include <cstdlib>
 #include "platform/classlib/StringArray.h"
+#include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/PublicData.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProfileWriteAside.h"
@@ -41,6 +43,8 @@ constexpr char kStyleSection[] = "股票风格";
 constexpr char kOwnStocks[] = "自选板块";
 constexpr char kSystemBlocks[] = "系统板块";
 constexpr char kUserBlockSection[] = "自定义板块";
+constexpr UINT kTabTreeBitmap = 28601;
+constexpr int kSystemBlockImage = 9;
 
 CString SystemTabFile() { return GetFolderPath(kFolderSetting) + "ReportTab.ini"; }
 CString UserTabFile() { return GetFolderPath(kFolderSetting) + "ReportTabUsr.ini"; }
@@ -59,14 +63,15 @@ CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
     return text;
 }
 
-HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, LPCSTR text, LPARAM value)
+HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, LPCSTR text, LPARAM value, int image = 0)
 {
     TVINSERTSTRUCTA insert = {};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = const_cast<LPSTR>(text);
     insert.item.lParam = value;
+    insert.item.iImage = insert.item.iSelectedImage = image;
     return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
@@ -79,24 +84,6 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM item, const CString& text)
             return inner;
     }
     return NULL;
-}
-
-// 自选板块 and every block file's title.
-std::vector<CString> BlockFileNames(const CString& folder)
-{
-    std::vector<CString> names{kOwnStocks};
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA(folder + "*.blk", &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        CString title = found.cFileName;
-        title = title.Left(title.GetLength() - 4);
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !title.IsEmpty() && title != kOwnStocks)
-            names.push_back(title);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
 }
 
 }  // namespace
@@ -163,11 +150,13 @@ void COrnTabManageSet::FillGroups()
 void COrnTabManageSet::FillTree()
 {
     HWND tree = ::GetDlgItem(m_hWnd, kTabManageTree);
+    if (m_treeImages.GetSafeHandle() == NULL && m_treeImages.Create(kTabTreeBitmap, 16, 1, RGB(0, 128, 128)))
+        ::SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_treeImages.GetSafeHandle()));
     ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     const CString blockFolder = GetFolderPath(kFolderBlock);
-    CStringArray userBlocks;
-    ReadProfileKeys(kUserBlockSection, userBlocks, blockFolder + "UsrDefblock.def");
-    const std::vector<CString> blockFiles = BlockFileNames(blockFolder);
+    CStringArray blockFiles, userBlocks;  // kinds 243 and 241 begin with 自选板块
+    GetPublicData()->GetBlockNames(kBlockKindFiles, &blockFiles, nullptr, nullptr);
+    GetPublicData()->GetBlockNames(kBlockKindUser, &userBlocks, nullptr, nullptr);
     HTREEITEM all = InsertTreeItem(tree, TVI_ROOT, "全部", -1);
     HTREEITEM blocks = InsertTreeItem(tree, TVI_ROOT, "所有板块", -1);
     HTREEITEM system = InsertTreeItem(tree, TVI_ROOT, kSystemBlocks, -1);
@@ -184,25 +173,22 @@ void COrnTabManageSet::FillTree()
             for (const TabCategory& category : OfferedTabCategories())
                 InsertTreeItem(tree, parent, category.name, category.word);
         }
-        for (const CString& name : blockFiles)
-            InsertTreeItem(tree, parent, name, -1);
+        for (INT_PTR i = 0; i < blockFiles.GetSize(); ++i)
+            InsertTreeItem(tree, parent, blockFiles[i], -1);
     }
     CStringArray sections;
     ReadProfileKeys(nullptr, sections, blockFolder + "block.def");
     for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
         if (sections[i] == kUserBlockSection)
             continue;
-        HTREEITEM section = InsertTreeItem(tree, system, sections[i], -1);
+        HTREEITEM section = InsertTreeItem(tree, system, sections[i], -1, kSystemBlockImage);
         CStringArray keys;
         ReadProfileKeys(sections[i], keys, blockFolder + "block.def");
         for (INT_PTR k = 0; k < keys.GetSize(); ++k)
-            InsertTreeItem(tree, section, keys[k], -1);
+            InsertTreeItem(tree, section, keys[k], -1, kSystemBlockImage);
     }
-    InsertTreeItem(tree, own, kOwnStocks, -1);
-    for (INT_PTR i = 0; i < userBlocks.GetSize(); ++i) {
-        if (userBlocks[i] != kOwnStocks)
-            InsertTreeItem(tree, own, userBlocks[i], -1);
-    }
+    for (INT_PTR i = 0; i < userBlocks.GetSize(); ++i)
+        InsertTreeItem(tree, own, userBlocks[i], -1);
 }
 
 CString COrnTabManageSet::CurrentSection() const { return ReportCategoryKey(m_strGroup); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "platform/classlib/ImageList.h"
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/skin/VelBaseDialog.h"
@@ -86,6 +87,7 @@ private:
     bool WriteGroup();
     void EnablePropertiesButton(BOOL bEnable);
 
+    CImageList m_treeImages;
     std::vector<std::unique_ptr<TabEntry>> m_entries;  // every record made, freed with the dialog
 };
 
