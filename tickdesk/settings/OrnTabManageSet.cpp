@@ -120,12 +120,15 @@ bool COrnTabManageSet::FillGroupsFrom(const CString& file)
         const LRESULT at = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
         ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
     }
+    // An empty group text begins every item.
     const LRESULT found = m_strGroup.IsEmpty()
-                              ? CB_ERR
+                              ? (::SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0 ? 0 : CB_ERR)
                               : ::SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
                                                reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_strGroup)));
     if (found != CB_ERR) {
+        // The group is the item's whole text, as the combo box hands it back.
         ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        GetDlgItemText(kTabManageGroup, m_strGroup);
         return true;
     }
     return false;

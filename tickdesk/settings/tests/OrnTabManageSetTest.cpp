@@ -367,3 +367,25 @@ TEST_F(OrnTabManageSetTest, MutatedTabFilesLoadAndAWrittenGroupReadsBackAsWritte
         }
     }
 }
+
+TEST_F(OrnTabManageSetTest, TheGroupIsTheItemThatBeginsWithTheGivenText)
+{
+    Write(Setting("ReportTabUsr.ini"), "[2000]\r\n主板=82;8100;2101;港股\r\n[1000]\r\n沪A=82;8100;1101;股票\r\n");
+    struct Case {
+        const char* given;
+        const char* group;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"沪深", "沪深股票", {"沪A"}},
+        {"", "沪深股票", {"沪A"}},  // the sorted list's first item
+        {"香港股市", "香港股市", {"主板"}},
+    };
+    for (const Case& c : cases) {
+        COrnTabManageSet dialog(&owner);
+        dialog.m_strGroup = c.given;
+        Open(dialog);
+        EXPECT_STREQ(dialog.m_strGroup, c.group) << c.given;
+        EXPECT_EQ(Names(dialog), c.rows) << c.given;
+        dialog.DestroyWindow();
+    }
+}
