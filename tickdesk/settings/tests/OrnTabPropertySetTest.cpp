@@ -330,3 +330,21 @@ TEST_F(TabManagerPropertiesTest, AFailedStepOfTheGroupsWriteLeavesTheUsersFileAs
         dialog.DestroyWindow();
     }
 }
+
+TEST_F(TabManagerPropertiesTest, ACategoryTabOfAGroupWithoutAMarketWordHasAnEmptyText)
+{
+    Write(Setting("ReportTab.ini"), "[5000]\r\n道指=82;8100;5900;外盘\r\n");
+    COrnTabManageSet dialog(&owner);
+    dialog.m_strGroup = "国际指数";
+    ASSERT_TRUE(dialog.Create(kTabManageSetDialog, &owner));
+    ASSERT_TRUE(dialog.SelectTreeItem("B股"));
+    dialog.OnAdd();
+    const auto rows = dialog.GetRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[1].first, "B股");
+    EXPECT_STREQ(rows[1].second, "82;8100;1102;") << "国际指数 holds none of the market words";
+    dialog.OnOK();
+    EXPECT_EQ(Value(Setting("ReportTabUsr.ini"), "5000", "B股"), "82;8100;1102;");
+    EXPECT_EQ(Value(Setting("ReportTabUsr.ini"), "5000", "道指"), "82;8100;5900;外盘");
+    EXPECT_EQ(Read(Setting("ReportTab.ini")), "[5000]\r\n道指=82;8100;5900;外盘\r\n") << "the shipped file is never written";
+}
