@@ -676,6 +676,8 @@ HWND ReflectedChild(HWND hParent, UINT message, LPARAM lParam)
         return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
     if (message == WM_COMPAREITEM && lParam != 0)
         return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    if (message == WM_DELETEITEM && lParam != 0)
+        return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
     // A control's own notification (a menu or accelerator command has lParam 0).
     if (message == WM_COMMAND && lParam != 0)
         return reinterpret_cast<HWND>(lParam);

@@ -5,6 +5,7 @@ namespace {
 AddToBlockDialog g_addToBlock = nullptr;
 DataOutputDialog g_dataOutput = nullptr;
 ReportTabManagerDialog g_tabManager = nullptr;
+LinePropertiesDialog g_lineProperties = nullptr;
 }  // namespace
 
 ZQ_SEAM(AddToBlockDialog);
@@ -30,4 +31,16 @@ void SetReportTabManagerDialog(ReportTabManagerDialog dialog)
 int RunReportTabManagerDialog(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group)
 {
     return g_tabManager != nullptr ? g_tabManager(pParent, bTableMode, lines, group) : IDCANCEL;
+}
+
+ZQ_SEAM(LinePropertiesDialog);
+void SetLinePropertiesDialog(LinePropertiesDialog dialog)
+{
+    ZQ_SEAM_SET(LinePropertiesDialog, dialog);
+    g_lineProperties = dialog;
+}
+
+int RunLinePropertiesDialog(CWnd* pParent, CZqView* pHost, void* items)
+{
+    return g_lineProperties != nullptr ? g_lineProperties(pParent, pHost, items) : 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/classlib/StringArray.h"
 
 class CWnd;
+class CZqView;
 
 // The add-to-block dialog in mode 8 (user blocks) or 4 (system blocks): its result, 2 when a
 // block was chosen.
@@ -24,3 +25,9 @@ int RunDataOutputDialog(CWnd* pParent, int nOption, CString& path, int& kind);
 using ReportTabManagerDialog = int (*)(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group);
 void SetReportTabManagerDialog(ReportTabManagerDialog dialog);
 int RunReportTabManagerDialog(CWnd* pParent, bool bTableMode, CStringArray& lines, const CString& group);
+
+// The drawn-line property sheet "属性" of a page view on the line's property items (ended by a
+// null pointer): the pen and levels edited and handed back to the line. The host's answer, 0.
+using LinePropertiesDialog = int (*)(CWnd* pParent, CZqView* pHost, void* items);
+void SetLinePropertiesDialog(LinePropertiesDialog dialog);
+int RunLinePropertiesDialog(CWnd* pParent, CZqView* pHost, void* items);

@@ -2,6 +2,7 @@
 #include "shared/market/SeamRegistry.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 #include <algorithm>
+#include <utility>
 #include <vector>
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/FigureLines.h"
@@ -18,6 +19,7 @@
 #include "tickdesk/pageviews/MassDataWindow.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
 #include "tickdesk/globals/MenuStyleHooks.h"
@@ -985,6 +987,13 @@ int CZqBaseView::SetToolCursor(UINT, CPoint)
     return 0;
 }
 
+int CZqBaseView::EditLineProperties(void* items)
+{
+    if (!m_bLinePropertiesAsked || items == nullptr)
+        return 0;
+    return RunLinePropertiesDialog(this, this, items);
+}
+
 void CZqBaseView::OnDrawingToolCommand(UINT nID)
 {
     if (nID >= kCmdDrawToolFirst && nID <= kCmdDrawToolLast) {
@@ -998,7 +1007,12 @@ void CZqBaseView::OnDrawingToolCommand(UINT nID)
     // The line commands go through the active pane to its figures' line lists: properties,
     // duplicate, delete, delete all and the line list (the last two forced).
     switch (nID) {
-    case 30313: RightPageCommand(0); break;
+    case 30313: {
+        const bool asked = std::exchange(m_bLinePropertiesAsked, true);
+        RightPageCommand(0);
+        m_bLinePropertiesAsked = asked;
+        break;
+    }
     case 30314: RightPageCommand(1); break;
     case 30315: RightPageCommand(2); break;
     case 30312: RightPageCommand(3); break;

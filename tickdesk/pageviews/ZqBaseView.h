@@ -122,6 +122,9 @@ public:
     // The page entries of the pane host that the view answers.
     // The object's area, or the active pane's without one.
     void RedrawObject(CZqBase* pObject) override;
+    // The property sheet "属性" of a drawn line, shown for the properties command only: a press
+    // on a line hands over the same items, and a sheet there would stop every drag.
+    int EditLineProperties(void* items) override;
     void PrepareDC(CDC* pDC, CPrintInfo* pInfo) override { OnPrepareDC(pDC, pInfo); }
     void GetLayoutRect(RECT* out) override;
     CWnd* GetWindowObject() override { return this; }
@@ -225,6 +228,7 @@ protected:
     CRect m_rcLastObject;   // the object rectangle invalidated last
     CRect m_rcLastInvalid;  // and the area that was invalidated for it
     BOOL m_bMode3Flag;
+    bool m_bLinePropertiesAsked = false;  // the properties command is running
 
     // Flat-style menus: WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR.
     afx_msg LRESULT OnMenuStyleMessage(WPARAM wParam, LPARAM lParam);

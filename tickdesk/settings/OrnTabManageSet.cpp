@@ -2,12 +2,16 @@
 #include <commctrl.h>
 #include <cstdlib>
 #include "platform/classlib/StringArray.h"
+#include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/PublicData.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/settings/NewTabDlg.h"
+#include "tickdesk/settings/OrnTabPropertySet.h"
+#include "tickdesk/settings/TabCategories.h"
 #include "tickdesk/tools/ListBoxText.h"
 
 IMPLEMENT_DYNAMIC(COrnTabManageSet, CVelBaseDialog)
@@ -24,6 +28,8 @@ BEGIN_MESSAGE_MAP(COrnTabManageSet, CVelBaseDialog)
     ON_CBN_SELCHANGE(kTabManageGroup, OnGroupChanged)
     ON_LBN_DBLCLK(kTabManageList, OnListDoubleClick)
     ON_NOTIFY(NM_DBLCLK, kTabManageTree, OnTreeNotify)
+    ON_CONTROL(LBN_SETFOCUS, kTabManageList, OnListFocus)
+    ON_NOTIFY(NM_SETFOCUS, kTabManageTree, OnTreeFocus)
 END_MESSAGE_MAP()
 
 namespace {
@@ -37,24 +43,11 @@ constexpr char kStyleSection[] = "股票风格";
 constexpr char kOwnStocks[] = "自选板块";
 constexpr char kSystemBlocks[] = "系统板块";
 constexpr char kUserBlockSection[] = "自定义板块";
+constexpr UINT kTabTreeBitmap = 28601;
+constexpr int kSystemBlockImage = 9;
 
 CString SystemTabFile() { return GetFolderPath(kFolderSetting) + "ReportTab.ini"; }
 CString UserTabFile() { return GetFolderPath(kFolderSetting) + "ReportTabUsr.ini"; }
-
-std::vector<CString> Split(const CString& text, char separator)
-{
-    std::vector<CString> pieces;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            pieces.push_back(text.Mid(start));
-            return pieces;
-        }
-        pieces.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
-}
 
 CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
 {
@@ -70,14 +63,15 @@ CString TreeItemText(HWND tree, HTREEITEM item, LPARAM* pValue)
     return text;
 }
 
-HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, LPCSTR text, LPARAM value)
+HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, LPCSTR text, LPARAM value, int image = 0)
 {
     TVINSERTSTRUCTA insert = {};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = const_cast<LPSTR>(text);
     insert.item.lParam = value;
+    insert.item.iImage = insert.item.iSelectedImage = image;
     return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
@@ -90,80 +84,6 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM item, const CString& text)
             return inner;
     }
     return NULL;
-}
-
-// A category that can become a tab: its display name and word.
-struct OfferedCategory {
-    CString name;
-    MarketType word;
-};
-
-CString DisplayName(const MarketBlock& block, int index)
-{
-    CString name(block.categoryNames[index], static_cast<int>(strnlen(block.categoryNames[index], kCategoryNameSize)));
-    return name.Trim();
-}
-
-bool IsOffered(const MarketBlock& block, int index)
-{
-    return !DisplayName(block, index).IsEmpty() && block.categories[index].totalTradeMinutes > 0 &&
-           block.commandNumbers[index] > 0;
-}
-
-// The offered categories of the market table (iteration order, the placeholder markets left
-// out), then the extended slots of 0x1140 from 30 on; of one group when group is not 0.
-std::vector<OfferedCategory> OfferedCategories(MarketType group)
-{
-    std::vector<OfferedCategory> offered;
-    ForEachMarket([&](MarketType word, MarketInfo* pMarket) {
-        if (word == 0x1400 || word == 0xF000 || pMarket == nullptr)
-            return true;
-        const MarketBlock& block = pMarket->block;
-        const int count = UsedCategoryCount(block);
-        for (int i = 0; i < count && i < 30; ++i) {
-            const MarketType type = block.categories[i].type;
-            if (IsOffered(block, i) && (group == 0 || (type & 0xF000) == group))
-                offered.push_back({DisplayName(block, i), type});
-        }
-        return true;
-    });
-    if (MarketInfo* pShSz = GetMarketInfo(0x1100)) {
-        const MarketBlock& block = pShSz->block;
-        for (int i = 30; i < UsedCategoryCount(block); ++i) {
-            const MarketType type = block.categories[i].type;
-            if (IsOffered(block, i) && (group == 0 || (type & 0xF000) == group))
-                offered.push_back({DisplayName(block, i), type});
-        }
-    }
-    return offered;
-}
-
-// The category display name a "市场名" tab takes; empty when the category is unknown.
-CString CategoryNameOf(int32_t code)
-{
-    MarketInfo* pMarket = FindMarketInfo(static_cast<MarketType>(code & 0xFFF0));
-    const int index = GetMarketCategoryIndex(static_cast<MarketType>(code));
-    if (pMarket == nullptr || index >= UsedCategoryCount(pMarket->block))
-        return CString();
-    return DisplayName(pMarket->block, index);
-}
-
-// 自选板块 and every block file's title.
-std::vector<CString> BlockFileNames(const CString& folder)
-{
-    std::vector<CString> names{kOwnStocks};
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA(folder + "*.blk", &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        CString title = found.cFileName;
-        title = title.Left(title.GetLength() - 4);
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !title.IsEmpty() && title != kOwnStocks)
-            names.push_back(title);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
 }
 
 }  // namespace
@@ -183,8 +103,7 @@ BOOL COrnTabManageSet::OnInitDialog()
     }
     FillTree();
     LoadRows(false);
-    if (HWND properties = ::GetDlgItem(m_hWnd, kTabManageProperties))
-        ::EnableWindow(properties, FALSE);
+    EnablePropertiesButton(FALSE);
     return TRUE;
 }
 
@@ -201,12 +120,15 @@ bool COrnTabManageSet::FillGroupsFrom(const CString& file)
         const LRESULT at = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
         ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
     }
+    // An empty group text begins every item.
     const LRESULT found = m_strGroup.IsEmpty()
-                              ? CB_ERR
+                              ? (::SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0 ? 0 : CB_ERR)
                               : ::SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
                                                reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_strGroup)));
     if (found != CB_ERR) {
+        // The group is the item's whole text, as the combo box hands it back.
         ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        GetDlgItemText(kTabManageGroup, m_strGroup);
         return true;
     }
     return false;
@@ -231,60 +153,60 @@ void COrnTabManageSet::FillGroups()
 void COrnTabManageSet::FillTree()
 {
     HWND tree = ::GetDlgItem(m_hWnd, kTabManageTree);
+    if (m_treeImages.GetSafeHandle() == NULL && m_treeImages.Create(kTabTreeBitmap, 16, 1, RGB(0, 128, 128)))
+        ::SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_treeImages.GetSafeHandle()));
     ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     const CString blockFolder = GetFolderPath(kFolderBlock);
-    CStringArray userBlocks;
-    ReadProfileKeys(kUserBlockSection, userBlocks, blockFolder + "UsrDefblock.def");
-    const std::vector<CString> blockFiles = BlockFileNames(blockFolder);
+    CStringArray blockFiles, userBlocks;  // kinds 243 and 241 begin with 自选板块
+    GetPublicData()->GetBlockNames(kBlockKindFiles, &blockFiles, nullptr, nullptr);
+    GetPublicData()->GetBlockNames(kBlockKindUser, &userBlocks, nullptr, nullptr);
     HTREEITEM all = InsertTreeItem(tree, TVI_ROOT, "全部", -1);
     HTREEITEM blocks = InsertTreeItem(tree, TVI_ROOT, "所有板块", -1);
     HTREEITEM system = InsertTreeItem(tree, TVI_ROOT, kSystemBlocks, -1);
     HTREEITEM own = InsertTreeItem(tree, TVI_ROOT, kOwnStocks, -1);
     for (const auto& group : kMarketGroups) {
         HTREEITEM root = InsertTreeItem(tree, TVI_ROOT, group.text, group.word);
-        for (const OfferedCategory& category : OfferedCategories(static_cast<MarketType>(group.word)))
+        for (const TabCategory& category : OfferedTabCategories(static_cast<MarketType>(group.word)))
             InsertTreeItem(tree, root, category.name, category.word);
     }
     for (HTREEITEM parent : {all, blocks}) {
         InsertTreeItem(tree, parent, kOwnStocks, -1);
         InsertTreeItem(tree, parent, kSystemBlocks, -1);
         if (parent == all) {
-            for (const OfferedCategory& category : OfferedCategories(0))
+            for (const TabCategory& category : OfferedTabCategories())
                 InsertTreeItem(tree, parent, category.name, category.word);
         }
-        for (const CString& name : blockFiles)
-            InsertTreeItem(tree, parent, name, -1);
+        for (INT_PTR i = 0; i < blockFiles.GetSize(); ++i)
+            InsertTreeItem(tree, parent, blockFiles[i], -1);
     }
     CStringArray sections;
     ReadProfileKeys(nullptr, sections, blockFolder + "block.def");
     for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
         if (sections[i] == kUserBlockSection)
             continue;
-        HTREEITEM section = InsertTreeItem(tree, system, sections[i], -1);
+        HTREEITEM section = InsertTreeItem(tree, system, sections[i], -1, kSystemBlockImage);
         CStringArray keys;
         ReadProfileKeys(sections[i], keys, blockFolder + "block.def");
         for (INT_PTR k = 0; k < keys.GetSize(); ++k)
-            InsertTreeItem(tree, section, keys[k], -1);
+            InsertTreeItem(tree, section, keys[k], -1, kSystemBlockImage);
     }
-    InsertTreeItem(tree, own, kOwnStocks, -1);
-    for (INT_PTR i = 0; i < userBlocks.GetSize(); ++i) {
-        if (userBlocks[i] != kOwnStocks)
-            InsertTreeItem(tree, own, userBlocks[i], -1);
-    }
+    for (INT_PTR i = 0; i < userBlocks.GetSize(); ++i)
+        InsertTreeItem(tree, own, userBlocks[i], -1);
 }
 
 CString COrnTabManageSet::CurrentSection() const { return ReportCategoryKey(m_strGroup); }
 
 void COrnTabManageSet::AddRow(const CString& name, const CString& definition)
 {
-    const std::vector<CString> fields = Split(definition, ';');
+    const std::vector<CString> fields = SplitTabFields(definition, ';');
     if (fields.size() < 3)
         return;  // too short to be shown
-    const int kind = std::atoi(fields[1]);
-    int32_t code = Split(fields[2], ',').size() > 1 ? 0 : static_cast<int32_t>(std::strtoul(fields[2], nullptr, 16));
+    const int kind = ParseTabDecimal(fields[1]);
+    MarketType word = 0;
+    int32_t code = SplitTabFields(fields[2], ',').size() > 1 || !ParseTabWord(fields[2], word) ? 0 : word;
     CString text = name;
     if (name.Find("市场名") >= 0) {
-        const CString category = CategoryNameOf(code);
+        const CString category = TabCategoryName(static_cast<uint32_t>(code));
         if (!category.IsEmpty())
             text = category;
     }
@@ -461,8 +383,31 @@ void COrnTabManageSet::OnGroupChanged()
 
 void COrnTabManageSet::OnProperties()
 {
-    if (GetSelectedRow() < 0)
-        ::MessageBoxA(m_hWnd, "请选择要设置的Tab", "", MB_OK | MB_ICONINFORMATION);
+    const int row = GetSelectedRow();
+    HWND list = ::GetDlgItem(m_hWnd, kTabManageList);
+    auto* pEntry = row < 0 ? nullptr : reinterpret_cast<TabEntry*>(::SendMessageA(list, LB_GETITEMDATA, row, 0));
+    if (pEntry == nullptr || pEntry == reinterpret_cast<TabEntry*>(LB_ERR)) {
+        ::MessageBoxA(m_hWnd, "请选择要设置的Tab", "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CString definition = pEntry->definition;
+    if (EditTabProperties(this, GetListBoxText(list, row), definition) == IDOK)
+        pEntry->definition = definition;
+}
+
+void COrnTabManageSet::OnListFocus() { EnablePropertiesButton(TRUE); }
+
+void COrnTabManageSet::OnTreeFocus(NMHDR*, LRESULT* pResult)
+{
+    EnablePropertiesButton(FALSE);
+    if (pResult != nullptr)
+        *pResult = 0;
+}
+
+void COrnTabManageSet::EnablePropertiesButton(BOOL bEnable)
+{
+    if (HWND properties = ::GetDlgItem(m_hWnd, kTabManageProperties))
+        ::EnableWindow(properties, bEnable);
 }
 
 void COrnTabManageSet::OnTreeNotify(NMHDR*, LRESULT* pResult)
@@ -542,7 +487,7 @@ void COrnTabManageSet::OnOK()
             m_tabLines.Add(line);
         }
     } else if (!m_strGroup.IsEmpty() && !WriteGroup()) {
-        ::MessageBoxA(m_hWnd, "不能保存TAB页设置", "", MB_OK | MB_ICONWARNING);
+        ::MessageBoxA(m_hWnd, "不能保存TAB页设置", "提示", MB_OK | MB_ICONWARNING);
         return;
     }
     CVelBaseDialog::OnOK();

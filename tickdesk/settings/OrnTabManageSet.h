@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "platform/classlib/ImageList.h"
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/skin/VelBaseDialog.h"
@@ -70,6 +71,9 @@ protected:
     DECLARE_MESSAGE_MAP()
     afx_msg void OnListDoubleClick() { OnDelete(); }
     afx_msg void OnTreeNotify(NMHDR* pNotify, LRESULT* pResult);
+    // "TAB属性" is offered while the list has the focus.
+    afx_msg void OnListFocus();
+    afx_msg void OnTreeFocus(NMHDR* pNotify, LRESULT* pResult);
 
 private:
     void FillGroups();
@@ -81,7 +85,9 @@ private:
     CString CurrentSection() const;
     CString BuildDefinition(const CString& text, int32_t value) const;
     bool WriteGroup();
+    void EnablePropertiesButton(BOOL bEnable);
 
+    CImageList m_treeImages;
     std::vector<std::unique_ptr<TabEntry>> m_entries;  // every record made, freed with the dialog
 };
 

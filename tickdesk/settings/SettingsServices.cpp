@@ -12,6 +12,8 @@
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/KeySet.h"
+#include "tickdesk/settings/LinePropertySheet.h"
+#include "tickdesk/settings/LineStyles.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsStandInPage.h"
 #include "tickdesk/settings/SystemSetProSheet.h"
@@ -92,8 +94,10 @@ void InstallSettingsServices()
     ReplaceSettingsDialogServices(std::make_unique<SheetServices>());
     CKeyboardSet::SetItemEditor(&EditHotKeyItem);
     SetReportTabManagerDialog(&RunReportTabManager);
+    SetLinePropertiesDialog(&RunLinePropertySheet);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
+    dialogs.editLineStyle = &EditColourLineStyle;
     SetSettingListDialogs(std::move(dialogs));
     SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
 }

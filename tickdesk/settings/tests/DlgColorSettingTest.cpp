@@ -385,3 +385,80 @@ TEST_F(ColourPageTest, AColumnGroupKeepsThePositionsOfKnownColumns)
     EXPECT_EQ(MarketTempFolder::ReadBytes(Setting("TableColGroup.cfg")), "[其他]\r\n0=10049\r\n");
     owner.DestroyWindow();
 }
+
+namespace {
+
+// The thickness of the line across the middle of a colour row's swatch, drawn by the list
+// into a memory DC: pixels of the swatch's centre column that are not its fill.
+int SwatchLineThickness(CSettingListBox& list, int row, COLORREF fill)
+{
+    CRect rect;
+    list.GetItemRect(row, &rect);
+    const int width = rect.Width(), height = rect.Height();
+    HDC dc = ::CreateCompatibleDC(NULL);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_LISTBOX;
+    draw.itemID = static_cast<UINT>(row);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hwndItem = list.m_hWnd;
+    draw.hDC = dc;
+    draw.rcItem = {0, 0, width, height};
+    draw.itemData = list.GetItemData(row);
+    list.DrawItem(&draw);
+    int thickness = 0;
+    // The swatch spans the row's left part; its centre column lies left of the text.
+    for (int y = 3; y < height - 3; ++y)
+        thickness += ::GetPixel(dc, 20, y) != fill;
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return thickness;
+}
+
+}  // namespace
+
+TEST_F(ColourPageTest, ThePalettesLineStyleButtonOpensTheLineStyleDialogForTheRow)
+{
+    OnPage(130, [&](CDlgColorSetting& page) {
+        CSettingListBox& list = page.GetList();
+        int row = -1;
+        ColorItem* colour = nullptr;
+        for (int i = 0; i < list.GetCount() && row < 0; ++i) {
+            const SettingItem* record = list.GetRecord(i);
+            if (record != nullptr && record->kind == SettingItem::kColour)
+                if (ColorItem* item = GetPublicData()->FindColorItem(record->ItemId()); item != nullptr && item->IsLine())
+                    row = i, colour = item;
+        }
+        ASSERT_GE(row, 0) << "a colour with a line style";
+        colour->penWidth = 1;
+        colour->penStyle = PS_SOLID;
+        const COLORREF fill = list.GetRecord(row)->valueB;
+        EXPECT_EQ(SwatchLineThickness(list, row, fill), 1);
+        list.SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+        list.SetCurSel(row);
+        list.OnSelChange();
+        HWND palette = ::FindWindowA(nullptr, "CFODropColorPaletteWnd");
+        ASSERT_NE(palette, static_cast<HWND>(NULL));
+        std::string shown;
+        ModalCloser act("设置线条风格", [&](HWND dialog) {
+            HWND widths = ::GetDlgItem(dialog, 1151);
+            shown = std::to_string(::SendMessageA(widths, CB_GETCURSEL, 0, 0));
+            ::SendMessageA(widths, CB_SETCURSEL, 2, 0);  // widths 1 to 7: the third is 3
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        // The palette's left half of its button: "设置线条风格...", passed on to the list.
+        ::PostMessageA(palette, kPaletteLineStyle, colour->color, 0);
+        ASSERT_TRUE(PumpUntil([&] { return colour->penWidth == 3; }));
+        EXPECT_EQ(shown, "0") << "opened on the row's colour, width 1";
+        EXPECT_EQ(SwatchLineThickness(list, row, fill), 3) << "the row's swatch shows the new line";
+    });
+}

@@ -329,3 +329,63 @@ TEST(NewTabDlgTest, ABracketIsRefusedAndTheNameTakenAsTyped)
     for (const char* good : {"", "我的组", "A=B", "\x95\x5b"})  // a trail byte 0x5B stays whole
         EXPECT_TRUE(CNewTabDlg::IsSectionName(good)) << good;
 }
+
+TEST_F(OrnTabManageSetTest, MutatedTabFilesLoadAndAWrittenGroupReadsBackAsWritten)
+{
+    std::mt19937 rng(1571);
+    const char* pieces[] = {"[", "]", "=", ";", ";;", ",", "82", "8100", "200", "300", "1101", "FFFFFFFFF", "zz", "-7",
+                            "市场名", "\r\n", "\r\n[1000]\r\n", "甲", "\xB0", " ", "x"};
+    auto rowsOf = [&](bool written) {
+        COrnTabManageSet dialog(&owner);
+        dialog.m_strGroup = "沪深股票";
+        Open(dialog);
+        auto rows = dialog.GetRows();
+        if (written)
+            dialog.OnOK();
+        dialog.DestroyWindow();
+        return rows;
+    };
+    for (int round = 0; round < 150; ++round) {
+        std::string text = "[1000]\r\n";
+        const int n = static_cast<int>(rng() % 200);
+        for (int i = 0; i < n; ++i) {
+            text += pieces[rng() % std::size(pieces)];
+            if (rng() % 97 == 0)
+                text += std::string(rng() % 1500, static_cast<char>('a' + rng() % 26));  // a long line
+        }
+        Write(Setting(round % 2 == 0 ? "ReportTab.ini" : "ReportTabUsr.ini"), text);
+        ::DeleteFileA(Setting(round % 2 == 0 ? "ReportTabUsr.ini" : "ReportTab.ini").c_str());
+        rowsOf(true);  // whatever loaded is written into the user's file
+        const std::string first = Read(Setting("ReportTabUsr.ini"));
+        const auto reread = rowsOf(true);
+        EXPECT_EQ(Read(Setting("ReportTabUsr.ini")), first) << "a written group reads back as written: " << text;
+        for (const auto& row : reread) {
+            int fields = 1;
+            for (const char* p = row.second; *p != '\0'; ++p)
+                fields += *p == ';';
+            EXPECT_GE(fields, 3) << text;
+        }
+    }
+}
+
+TEST_F(OrnTabManageSetTest, TheGroupIsTheItemThatBeginsWithTheGivenText)
+{
+    Write(Setting("ReportTabUsr.ini"), "[2000]\r\n主板=82;8100;2101;港股\r\n[1000]\r\n沪A=82;8100;1101;股票\r\n");
+    struct Case {
+        const char* given;
+        const char* group;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {"沪深", "沪深股票", {"沪A"}},
+        {"", "沪深股票", {"沪A"}},  // the sorted list's first item
+        {"香港股市", "香港股市", {"主板"}},
+    };
+    for (const Case& c : cases) {
+        COrnTabManageSet dialog(&owner);
+        dialog.m_strGroup = c.given;
+        Open(dialog);
+        EXPECT_STREQ(dialog.m_strGroup, c.group) << c.given;
+        EXPECT_EQ(Names(dialog), c.rows) << c.given;
+        dialog.DestroyWindow();
+    }
+}

@@ -6,15 +6,20 @@
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include "ModalCloser.h"
 #include <windows.h>
 #include <cstring>
+#include <memory>
 #include <string>
+#include "chartlib/objects/DrawLineBase.h"
+#include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/panes/CutStarField.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/SettingsFiles.h"
 #include "datastore/IntradayStore.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketTables.h"
@@ -27,6 +32,7 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/settings/DataOutput.h"
+#include "tickdesk/settings/LineStyles.h"
 #include "tools/demodata/DemoMarket.h"
 
 namespace {
@@ -312,4 +318,83 @@ TEST_F(ChartCommandsRoad, ExportFileWritesTheDayChartsText)
     const BarRecord& last = pane->mainDataSet->bars[static_cast<size_t>(pane->mainDataSet->barCount - 1)];
     EXPECT_NE(text.find("\r\n" + std::to_string(last.date) + "\t"), std::string::npos) << "the last bar's line";
     EXPECT_FALSE(FileExists(g_exportPath + ".part"));
+}
+
+namespace {
+
+// The index of the sample combo's entry with the value, -1 without one.
+int SampleIndex(HWND combo, int32_t value)
+{
+    const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        auto* entry = reinterpret_cast<const LineSampleEntry*>(::SendMessageA(combo, CB_GETITEMDATA, i, 0));
+        if (entry != nullptr && entry->value == value)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// 直线 drawn on the day chart with the mouse, then 属性: the sheet opens on the line's pen;
+// width 3 and 红色 with OK give the line that pen and make it the type's default. Drawing the
+// line (a press on it) opens no sheet.
+TEST_F(ChartCommandsRoad, TheDrawnLinesPropertySheetSetsItsPenAndTheTypesDefaults)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMinutePage());
+    CCutTechAnalysis* pane = OpenDayChart();
+    ASSERT_NE(pane, nullptr) << "the day chart with its bars";
+    CDrawTechKLine* figure = pane->GetMainFigure();
+    ASSERT_NE(figure, nullptr);
+    // Tool 30295, then the press and drag as the pane takes them (its figure's coordinates).
+    const CRect plot(figure->bounds);
+    const CPoint from(plot.left + plot.Width() / 3, plot.top + plot.Height() / 3);
+    const CPoint to(plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2);
+    page->SendMessage(WM_COMMAND, 30295, 0);
+    ASSERT_EQ(page->drawTool, 30295);
+    const int code = pane->HitTestHandles(from.x, from.y, page, 1, 0);
+    pane->AfterHitTest(code, page);  // the press's hand-over: no sheet for it
+    pane->MoveHandleTo(code, to.x, to.y, page);
+    pane->AfterHitTest(code, page);
+    Pump();
+    ASSERT_EQ(figure->lines.GetCount(), 1) << "the straight line drawn";
+    EXPECT_EQ(VisibleThreadWindow("属性"), static_cast<HWND>(NULL)) << "drawing opens no sheet";
+    auto* line = static_cast<CDrawLineBase*>(figure->lines.GetHead());
+    ASSERT_EQ(line->typeId, 30295);
+    ASSERT_EQ(figure->selectedLine, line);
+    line->pen.lopnColor = RGB(0, 0, 255);  // 蓝色
+    line->pen.lopnWidth.x = 1;
+
+    const CString settings = GetSettingsFilePath();
+    ASSERT_FALSE(settings.IsEmpty());
+    if (::GetFileAttributesA(settings) == INVALID_FILE_ATTRIBUTES)
+        WriteBytes(static_cast<LPCSTR>(settings), "");
+    std::string shownColour;
+    ModalCloser act("属性", [&](HWND sheet) {
+        HWND tab = ::FindWindowExA(sheet, NULL, "#32770", nullptr);
+        for (; tab != NULL && ::GetDlgItem(tab, CLineStylePage::kColourCombo) == NULL;)
+            tab = ::FindWindowExA(sheet, tab, "#32770", nullptr);
+        if (tab == NULL)
+            return;
+        HWND colours = ::GetDlgItem(tab, CLineStylePage::kColourCombo);
+        HWND widths = ::GetDlgItem(tab, CLineStylePage::kWidthCombo);
+        const LRESULT at = ::SendMessageA(colours, CB_GETCURSEL, 0, 0);
+        auto* entry = reinterpret_cast<const LineSampleEntry*>(::SendMessageA(colours, CB_GETITEMDATA, at, 0));
+        shownColour = at == CB_ERR || entry == nullptr ? "<none>" : entry->text;
+        ::SendMessageA(widths, CB_SETCURSEL, SampleIndex(widths, 3), 0);
+        ::SendMessageA(colours, CB_SETCURSEL, SampleIndex(colours, 0x0000FF), 0);
+        ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
+    });
+    page->SendMessage(WM_COMMAND, 30313, 0);
+    EXPECT_EQ(shownColour, "蓝色") << "the line's colour selected";
+    EXPECT_EQ(line->pen.lopnWidth.x, 3);
+    EXPECT_EQ(line->pen.lopnColor, RGB(255, 0, 0)) << "红色";
+    // The type's defaults in the settings file hold that pen.
+    auto saved = [&](const char* key) {
+        char value[32] = "";
+        ::GetPrivateProfileStringA(line->TypeName(), key, "", value, sizeof value, settings);
+        return std::string(value);
+    };
+    EXPECT_EQ(saved("PenWidth"), "3");
+    EXPECT_EQ(saved("PenColor"), std::to_string(RGB(255, 0, 0)));
 }
