@@ -55,10 +55,13 @@ bool PumpUntil(Condition condition)
 class CTestPalette : public CFODropColorPaletteWnd {
 public:
     bool keepActive = true;
+    bool tookFocus = false;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_SETFOCUS)
+            tookFocus = true;
         if (keepActive && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
             return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
         return CFODropColorPaletteWnd::WindowProc(message, wParam, lParam);
@@ -130,7 +133,7 @@ TEST_F(DropColorPaletteTest, TheWindowOpensWherePlacedAboveAndLeftAtTheBottomRig
     char caption[64] = "";
     ::GetWindowTextA(wnd.m_hWnd, caption, sizeof caption);
     EXPECT_STREQ(caption, "CFODropColorPaletteWnd");
-    EXPECT_EQ(::GetFocus(), wnd.m_hWnd);
+    EXPECT_TRUE(palette->tookFocus) << "the palette takes the focus (another program may take it back)";
     EXPECT_EQ(::SendMessageA(wnd.m_hWnd, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS);
     CRect client;
     wnd.GetClientRect(&client);

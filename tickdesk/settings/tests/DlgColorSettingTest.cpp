@@ -2,6 +2,7 @@
 // Setting folder: the schemes listed and chosen, Cancel, the palette of a colour row, Save as
 // with its bytes and its refusals, Delete, saves that fail part-way, and column groups.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <windows.h>
 #include <deque>
 #include <functional>
@@ -27,6 +28,25 @@
 #include "SettingsTestSupport.h"
 
 namespace {
+
+// The palette this thread dropped: other test programs on the shared display drop theirs.
+HWND OwnPalette()
+{
+    HWND found = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM out) -> BOOL {
+            char caption[64] = "";
+            ::GetWindowTextA(window, caption, sizeof caption);
+            if (std::strcmp(caption, "CFODropColorPaletteWnd") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 
 const std::string kSchemes = "[经典]\r\n背景-4=1;4;-1;0;0\r\n上涨-9=1;9;-1;0;255\r\n"
                              "[Blue]\r\n背景-4=1;4;-1;0;8388608\r\n上涨-9=1;9;-1;0;65280\r\n"
@@ -208,7 +228,7 @@ TEST_F(ColourPageTest, APaletteColourForTheBackgroundReachesTheDisplaySettingsAt
         ::SetCursorPos(at.x, at.y);
         list.SetCurSel(row);
         list.OnSelChange();
-        HWND palette = ::FindWindowA(nullptr, "CFODropColorPaletteWnd");
+        HWND palette = OwnPalette();
         ASSERT_NE(palette, static_cast<HWND>(NULL)) << "the palette dropped down at the swatch";
         EXPECT_TRUE(::IsWindowVisible(palette));
         CRect placed;
@@ -446,7 +466,7 @@ TEST_F(ColourPageTest, ThePalettesLineStyleButtonOpensTheLineStyleDialogForTheRo
         list.SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
         list.SetCurSel(row);
         list.OnSelChange();
-        HWND palette = ::FindWindowA(nullptr, "CFODropColorPaletteWnd");
+        HWND palette = OwnPalette();
         ASSERT_NE(palette, static_cast<HWND>(NULL));
         std::string shown;
         ModalCloser act("设置线条风格", [&](HWND dialog) {
