@@ -15,22 +15,9 @@
 #include "commlib/LinkwireGlobals.h"
 #include "shared/market/CommSiteSettings.h"
 #include "LibraryProfile.h"
+#include "ModalStep.h"
 
 namespace {
-
-std::function<void()> g_inSheet;
-
-void RunInSheet(std::function<void()> step)
-{
-    g_inSheet = std::move(step);
-    ::SetTimer(NULL, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(NULL, id);
-        auto step = std::move(g_inSheet);
-        g_inSheet = nullptr;
-        if (step)
-            step();
-    });
-}
 
 const std::string& CommIni()
 {
@@ -49,18 +36,6 @@ DWORD WINAPI FakeEnumEntries(LPCSTR, LPCSTR, LPRASENTRYNAMEA entries, LPDWORD by
     *bytes = 3 * sizeof(RASENTRYNAMEA);
     *count = 3;
     return 0;
-}
-
-HWND FindItem(HWND top, int id)
-{
-    struct Search { int id; HWND found; } search = {id, nullptr};
-    ::EnumChildWindows(top, [](HWND h, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (::GetDlgCtrlID(h) == s->id && !s->found)
-            s->found = h;
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 struct PageView
@@ -86,11 +61,11 @@ struct PageView
     int Count(int id) const { return static_cast<int>(::SendMessageA(Item(id), CB_GETCOUNT, 0, 0)); }
 };
 
-PageView FindPage()
+PageView ViewOf(HWND sheet)
 {
     PageView view;
-    view.sheet = ::GetActiveWindow();
-    HWND box = FindItem(view.sheet, 1011);
+    view.sheet = sheet;
+    HWND box = FindControl(sheet, 1011);
     view.page = box ? ::GetParent(box) : nullptr;
     return view;
 }
@@ -164,11 +139,9 @@ protected:
     }
     int Run(int code, const std::function<void(const PageView&)>& step)
     {
-        RunInSheet([step] {
-            PageView view = FindPage();
-            if (view.page)
-                step(view);
-            ::PostMessageA(view.sheet, WM_COMMAND, IDOK, 0);
+        ModalStep inSheet(1011, [step](HWND sheet) {
+            step(ViewOf(sheet));
+            ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
         });
         return GetCommManager().SetCommOptions(nullptr, owner, nullptr, code, 0);
     }

@@ -7,7 +7,6 @@
 
 #include <ras.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "shared/market/ConnectInfo.h"
 #include "shared/market/tests/LoopbackServer.h"
 #include "LibraryProfile.h"
+#include "ModalStep.h"
 #include "NoticeWindow.h"
 
 namespace {
@@ -42,18 +42,10 @@ std::string ItemText(HWND window, int id)
     return text;
 }
 
-std::function<void()> g_onModal;
-
-void WhenModal(std::function<void()> step)
+// The dialling dialog: the window of this thread with its status text.
+HWND DiallingDialog()
 {
-    g_onModal = std::move(step);
-    ::SetTimer(NULL, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(NULL, id);
-        auto step = std::move(g_onModal);
-        g_onModal = nullptr;
-        if (step)
-            step();
-    });
+    return FindThreadWindowIf([](HWND window) { return FindControl(window, 1053) != NULL; });
 }
 
 // Each tick notes the dialling dialog's status text and reports the next state.
@@ -61,7 +53,7 @@ void CALLBACK ReportNextState(HWND, UINT, UINT_PTR id, DWORD)
 {
     Dialler& d = *g_dialler;
     if (d.next > 0)
-        d.shownTexts.push_back(ItemText(::GetActiveWindow(), 1053));
+        d.shownTexts.push_back(ItemText(DiallingDialog(), 1053));
     if (d.next >= d.states.size()) {
         ::KillTimer(NULL, id);
         return;
@@ -165,23 +157,17 @@ protected:
     // The advanced page: dial up with "Office".
     void ChooseDialUp()
     {
-        WhenModal([] {
-            HWND sheet = ::GetActiveWindow();
-            HWND box = nullptr;
-            ::EnumChildWindows(sheet, [](HWND h, LPARAM p) -> BOOL {
-                if (::GetDlgCtrlID(h) == 1003)
-                    *reinterpret_cast<HWND*>(p) = h;
-                return TRUE;
-            }, reinterpret_cast<LPARAM>(&box));
-            if (box) {
+        {
+            ModalStep choose(1003, [](HWND sheet) {
+                HWND box = FindControl(sheet, 1003);
                 HWND page = ::GetParent(box);
                 ::CheckDlgButton(page, 1003, BST_CHECKED);
                 ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), reinterpret_cast<LPARAM>(box));
                 ::SendDlgItemMessageA(page, 1005, CB_SETCURSEL, 1, 0);
-            }
-            ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
-        });
-        ASSERT_EQ(GetCommManager().SetCommOptions(nullptr, window_.Handle(), nullptr, 0x10, 0), 1);
+                ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
+            });
+            ASSERT_EQ(GetCommManager().SetCommOptions(nullptr, window_.Handle(), nullptr, 0x10, 0), 1);
+        }
         SiteCommonInfo stored = {};
         LibrarySiteSettings().ReadSiteCommonInfo(&stored, LibraryCommIni().c_str());
         ASSERT_EQ(stored.useDialUp, 1);
@@ -189,11 +175,11 @@ protected:
     }
     int Connect()
     {
-        WhenModal([this] {
-            HWND prompt = ::GetActiveWindow();
-            promptEntry_ = ItemText(prompt, 1000);
-            promptPhone_ = ItemText(prompt, 1006);
-            ::PostMessageA(prompt, WM_COMMAND, IDOK, 0);
+        // The dial prompt: the dialog with the phone number's edit.
+        ModalStep prompt(1006, [this](HWND dialog) {
+            promptEntry_ = ItemText(dialog, 1000);
+            promptPhone_ = ItemText(dialog, 1006);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
         ConnectInfo info = {};
         lstrcpyA(info.host, "127.0.0.1");
@@ -225,14 +211,15 @@ TEST_F(DialUpRoad, ChosenEntryIsDialledShownAndOfferedForHangUp)
     EXPECT_TRUE(dialler_.hungUp.empty()) << "a connected link stays";
 
     std::string hangUpCaption;
-    WhenModal([&] {
-        HWND prompt = ::GetActiveWindow();
-        char caption[64] = {};
-        ::GetWindowTextA(prompt, caption, sizeof caption);
-        hangUpCaption = caption;
-        ::PostMessageA(prompt, WM_COMMAND, IDOK, 0);
-    });
-    GetCommManager().Disconnect(handle_);
+    {
+        ModalStep hangUp([] { return FindShownDialog(); }, [&](HWND dialog) {
+            char caption[64] = {};
+            ::GetWindowTextA(dialog, caption, sizeof caption);
+            hangUpCaption = caption;
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        GetCommManager().Disconnect(handle_);
+    }
     EXPECT_EQ(hangUpCaption, "拨号网络");
     EXPECT_EQ(dialler_.hungUp, std::vector<uintptr_t>{kLink});
 }

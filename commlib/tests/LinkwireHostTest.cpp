@@ -2,6 +2,7 @@
 // sessions opened against a loopback server of the test's own.
 #include <gtest/gtest.h>
 #include "shared/market/tests/LoopbackServer.h"
+#include "ModalStep.h"
 #include "NoticeWindow.h"
 
 #include <algorithm>
@@ -661,28 +662,17 @@ TEST_F(LinkwireHost, UnloadsAfterASessionHasUsedItsSocket)
 namespace {
 
 std::string g_sheetCaption;
-bool g_sheetHadPage = false;
 
-// Finds the settings sheet from inside its modal run, clears "断线时自动重连" and confirms.
-void CALLBACK ConfirmSheet(HWND, UINT, UINT_PTR id, DWORD)
+// Clears "断线时自动重连" on the settings sheet's page and confirms the sheet.
+void ConfirmSheet(HWND sheet)
 {
-    ::KillTimer(NULL, id);
-    HWND sheet = ::GetActiveWindow();
     char caption[64] = {};
     ::GetWindowTextA(sheet, caption, sizeof caption);
     g_sheetCaption = caption;
-    struct Search { HWND found; } search = {nullptr};
-    ::EnumChildWindows(sheet, [](HWND h, LPARAM p) -> BOOL {
-        if (::GetDlgCtrlID(h) == 11005)
-            reinterpret_cast<Search*>(p)->found = h;
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    g_sheetHadPage = search.found != nullptr;
-    if (search.found) {
-        HWND page = ::GetParent(search.found);
-        ::CheckDlgButton(page, 11005, BST_UNCHECKED);
-        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(11005, BN_CLICKED), reinterpret_cast<LPARAM>(search.found));
-    }
+    HWND box = FindControl(sheet, 11005);
+    HWND page = ::GetParent(box);
+    ::CheckDlgButton(page, 11005, BST_UNCHECKED);
+    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(11005, BN_CLICKED), reinterpret_cast<LPARAM>(box));
     ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
 }
 
@@ -710,11 +700,11 @@ TEST(LinkwireSettingsSheet, OpensOnTheAdvancedPageAndWritesTheRecord)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         g_sheetCaption.clear();
-        g_sheetHadPage = false;
-        ::SetTimer(NULL, 0, 100, ConfirmSheet);
-        EXPECT_EQ(setOptions(nullptr, owner.Handle(), nullptr, c.code, 0), 1);
+        {
+            ModalStep confirm(11005, ConfirmSheet);  // the page's box: the sheet opened on it
+            EXPECT_EQ(setOptions(nullptr, owner.Handle(), nullptr, c.code, 0), 1);
+        }
         EXPECT_EQ(g_sheetCaption, c.caption);
-        EXPECT_TRUE(g_sheetHadPage);
     }
     FreeLibrary(module);
     SiteCommonInfo stored = {};
