@@ -1,5 +1,7 @@
 #include "commlib/CommManager.h"
 
+#include "commlib/CommOptionsSheet.h"
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -110,7 +112,8 @@ bool PrepareDialUp(bool withExtra, int useBrowser)
 {
     SiteCommonInfo record = {};
     CLinkwireApp* app = GetLinkwireApp();
-    if (!withExtra && !(app && app->ReadSiteCommonInfo(&record)))
+    const std::string profile = GetLibraryProfile();
+    if (!withExtra && !(!profile.empty() && LibrarySiteSettings().ReadSiteCommonInfo(&record, profile.c_str())))
         memset(&record, 0, sizeof record);
     std::string entry = ChooseDialEntry(withExtra, useBrowser, record, BrowserDialEntry);
     SecureZeroMemory(&record, sizeof record);
@@ -295,7 +298,7 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     }
     Registry().ClearLastError();
     if (code & 0x02)
-        return NotAvailable();  // the communication settings sheet
+        return RunCommOptionsSheet(code, window);  // the communication settings sheet
     if (code & 0x08)
         return NotAvailable();  // the server test
     if (code & 0x04)
@@ -303,7 +306,7 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     if (code & 0x01)
         return value ? NotAvailable() : 0;  // the login dialog
     if (code & 0x10)
-        return NotAvailable();  // the advanced settings page
+        return RunCommOptionsSheet(code, window);  // the advanced settings page
     return 0;
 }
 

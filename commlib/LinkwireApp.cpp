@@ -9,6 +9,7 @@
 #include "commlib/ForwardCenterAccess.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/LinkwireMessages.h"
+#include "commlib/ThemeApiBinding.h"
 #include "shared/market/ProgramFolders.h"
 
 namespace {
@@ -73,6 +74,7 @@ BOOL CLinkwireApp::InitInstance()
         memset(&record, 0, sizeof record);
     SetExternalConnectSwitch(static_cast<int>(GetPrivateProfileIntA(
         "外部验证连接转发", "外部验证连接转发", 0, GetProgramIniPath().c_str())));
+
     CWinApp::InitInstance();
     return TRUE;
 }
@@ -88,5 +90,8 @@ int CLinkwireApp::ExitInstance()
     if (socketsStarted_)
         WSACleanup();
     socketsStarted_ = false;
+
+    ReleaseThemeBinding(true);
+
     return CWinApp::ExitInstance();
 }

@@ -24,6 +24,14 @@ zq_init_prefix
 # Wine's background services start with the first program; start them here, away from
 # CTest's output pipes, which they would otherwise hold open.
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+# So does the desktop process (explorer.exe /desktop), which the first program that needs the
+# desktop starts with that program's error output, and which ends soon after the last
+# program using the desktop: started by a test, it would hold that test's pipe open until the
+# last window program of the run ended, and CTest would wait for that test as if it hung at
+# its end. A program that only waits (ping on the loopback, an echo a second) keeps the desktop
+# in use for the whole run, and a window call starts the desktop and waits until it serves.
+"$WINE" ping -n 1000000 127.0.0.1 </dev/null >/dev/null 2>&1 &
+"$WINE" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 # CTest starts the tests it knows to be long first, so that none of them starts last and keeps
 # one core busy alone. A fresh build folder has no history yet: it starts from
 # scripts/test-costs.txt (each test's seconds in a run on 2 cores; a test it does not name starts

@@ -2,6 +2,7 @@
 // sessions opened against a loopback server of the test's own.
 #include <gtest/gtest.h>
 #include "shared/market/tests/LoopbackServer.h"
+#include "ModalStep.h"
 #include "NoticeWindow.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 #include "commlib/LinkwireApi.h"
+#include "PrivateLinkwire.h"
+#include "shared/market/CommSiteSettings.h"
 #include "shared/market/ConnectInfo.h"
 #include "platform/classlib/tests/whole/ModuleClassNames.h"
 
@@ -222,7 +225,6 @@ TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
         int result;
     } cases[] = {
         {"VelSrvTest", api_.SrvTest("x", 0, 0)},
-        {"VelSetCommOptions sheet", api_.SetCommOptions("", window_->Handle(), nullptr, 2, 1)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.result, 0) << c.what;
@@ -655,4 +657,58 @@ TEST_F(LinkwireHost, UnloadsAfterASessionHasUsedItsSocket)
     }
     Unload();
     EXPECT_EQ(GetModuleHandleA("Linkwire.dll"), nullptr) << "something pins the library in the process";
+}
+
+namespace {
+
+std::string g_sheetCaption;
+
+// Clears "断线时自动重连" on the settings sheet's page and confirms the sheet.
+void ConfirmSheet(HWND sheet)
+{
+    char caption[64] = {};
+    ::GetWindowTextA(sheet, caption, sizeof caption);
+    g_sheetCaption = caption;
+    HWND box = FindControl(sheet, 11005);
+    HWND page = ::GetParent(box);
+    ::CheckDlgButton(page, 11005, BST_UNCHECKED);
+    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(11005, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+    ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+// Codes 0x02 and 0x10 open the settings sheet on the advanced page; a confirmed sheet writes
+// the record into the library's own Communication.ini.
+TEST(LinkwireSettingsSheet, OpensOnTheAdvancedPageAndWritesTheRecord)
+{
+    PrivateLinkwire copy;
+    ASSERT_TRUE(copy.Copied());
+    SiteCommonInfo info = {};
+    info.autoReconnect = 1;
+    info.fastestOnReconnect = 1;
+    info.mainLogin[0] = 1;
+    CommSiteSettings settings;
+    ASSERT_TRUE(settings.WriteSiteCommonInfo(&info, copy.Setting("Communication.ini").c_str()));
+    HMODULE module = LoadLibraryA(copy.Library().c_str());
+    ASSERT_NE(module, nullptr);
+    auto setOptions = reinterpret_cast<decltype(&VelSetCommOptions)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "VelSetCommOptions")));
+    ASSERT_NE(setOptions, nullptr);
+    NoticeWindow owner;
+    struct Case { int code; const char* caption; } cases[] = {{0x10, "通讯设置 [高级设置]"}, {0x02, "通讯设置"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        g_sheetCaption.clear();
+        {
+            ModalStep confirm(11005, ConfirmSheet);  // the page's box: the sheet opened on it
+            EXPECT_EQ(setOptions(nullptr, owner.Handle(), nullptr, c.code, 0), 1);
+        }
+        EXPECT_EQ(g_sheetCaption, c.caption);
+    }
+    FreeLibrary(module);
+    SiteCommonInfo stored = {};
+    ASSERT_GT(settings.ReadSiteCommonInfo(&stored, copy.Setting("Communication.ini").c_str()), 0);
+    EXPECT_EQ(stored.autoReconnect, 0);
+    EXPECT_EQ(stored.fastestOnReconnect, 1);
 }

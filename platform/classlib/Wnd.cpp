@@ -225,6 +225,7 @@ LRESULT CALLBACK AfxCbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc));
         }
         pWnd->AttachSubclassed(hWnd, pfnOld);
+        pWnd->PreSubclassWindow();
     }
     return ::CallNextHookEx(t_hCbtHook, nCode, wParam, lParam);
 }
@@ -377,10 +378,13 @@ HWND CWnd::Detach()
     return hWnd;
 }
 
+void CWnd::PreSubclassWindow() {}
+
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     if (!Attach(hWnd))
         return FALSE;
+    PreSubclassWindow();
     WNDPROC pfnOld = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
     m_pfnSuper = pfnOld == AfxWndProc ? nullptr : pfnOld;
     return TRUE;

@@ -129,6 +129,9 @@ public:
     // (with *pResult) ends the parent's handling.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // --- end reflection
+    // Called once the window is tied to this object, before its messages come here
+    // (SubclassWindow and the creation hook); a control may adjust its style.
+    virtual void PreSubclassWindow();
     // Called after the window is gone (WM_NCDESTROY); a heap object may delete itself here.
     virtual void PostNcDestroy();
     // Calls PreTranslateMessage of pMsg's window and its parents up to hWndStop.

@@ -70,6 +70,11 @@ std::vector<CString> SectionNames(const char* file)
 
 } // namespace
 
+std::vector<CString> ListProfileSections(const char* file)
+{
+    return SectionNames(file);
+}
+
 const char* GetSiteKindWord(int kind)
 {
     return kind >= 1 && kind <= 7 ? kKindWords[kind - 1] : nullptr;

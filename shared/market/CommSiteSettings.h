@@ -19,6 +19,9 @@ constexpr int kSiteKindAny = 20;
 // "行情", "期货", "资讯", "外汇", "港股", "外盘", "交易" for kinds 1 to 7; null for others.
 const char* GetSiteKindWord(int kind);
 
+// The section names of an ini file, in file order.
+std::vector<CString> ListProfileSections(const char* file);
+
 // The entry points of the dial-up library, bound together or not at all.
 struct DialUpFunctions
 {

@@ -151,3 +151,19 @@ BOOL DrawSkinBitmap(CDC* dc, int x, int y, int width, int height, const char* na
     mem.SelectObject(old);
     return TRUE;
 }
+
+BOOL DrawBitmapAt(CBitmap* bitmap, CDC* dc, int x, int y)
+{
+    if (!bitmap || !bitmap->GetSafeHandle() || !dc)
+        return FALSE;
+    BITMAP info = {};
+    bitmap->GetBitmap(&info);
+    HDC memory = ::CreateCompatibleDC(dc->GetSafeHdc());
+    if (!memory)
+        return FALSE;
+    HGDIOBJ old = ::SelectObject(memory, bitmap->GetSafeHandle());
+    ::BitBlt(dc->GetSafeHdc(), x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    return TRUE;
+}

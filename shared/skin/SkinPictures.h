@@ -21,6 +21,9 @@ CString GetSkinImagePath(const char* name, int skin);
 // whole bitmap file: no "BM", a header size or pixel offset outside the file, more than 256
 // colours, or fewer pixel bytes than the header describes.
 BOOL LoadBitmapFile(CBitmap* bitmap, const char* path, CPalette* palette);
+// Copies the whole bitmap to (x, y) of the DC; FALSE when the object holds no bitmap or no
+// memory DC can be made.
+BOOL DrawBitmapAt(CBitmap* bitmap, CDC* dc, int x, int y);
 // The same from the file's bytes.
 BOOL LoadDibBytes(CBitmap* bitmap, const BYTE* data, size_t size, CPalette* palette);
 

@@ -1,7 +1,7 @@
 // What a page gives out, under the virtual display: the K-line pan mode and stock drops of
 // WM_USER+101, and the display title of a minute page and a day chart.
 #include "MenuTestText.h"
-#include "ThreadWindow.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>

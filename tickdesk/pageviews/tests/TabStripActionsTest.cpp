@@ -1,6 +1,6 @@
 // What clicks on category, link, button and drop-down tabs and the strip's push buttons do,
 // with the program's side recorded by stand-in services.
-#include "ThreadWindow.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>

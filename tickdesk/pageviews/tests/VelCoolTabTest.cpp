@@ -1,6 +1,6 @@
 // The tab strip under the virtual display: sizes, items, the notifications its parent hears,
 // the pixels it paints, its page-file record and its list-box mode.
-#include "ThreadWindow.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 #include "TestCanvas.h"
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,0 +1,3 @@
+#include "platform/classlib/BitmapButton.h"
+
+IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
