@@ -10,7 +10,8 @@
 # bar's value and ex-rights panels there for screenshot-right-values.png and
 # screenshot-right-rights.png; with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
-# build/run/infodata.txt; and at the end the formula manager for
+# build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
+# item for build/run/screenshot-commentary.png; and at the end the formula manager for
 # screenshot-formula-manager.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
@@ -320,6 +321,30 @@ if [ $quoteserver -eq 1 ]; then
   keys window 预警列表 shown
   settled "the alarm list" changed_from "" || true
   shot_window 预警列表 screenshot-alarm.png
+fi
+# --quoteserver: the commentary road. The server's control line `commentary` pushes one
+# commentary item, filed under InfoData\实时解盘\演示解盘.fav (the name Setting\serversetting.ini
+# gives the push's key 1); 资讯 -> 实时解盘(&R) (its command 28512 to the active page frame, as
+# the menu sends it) then opens the information browser titled 实时解盘 that lists it
+# (build/run/screenshot-commentary.png).
+commentary_fav="InfoData/实时解盘/演示解盘.fav"
+commentary_filed() { [ -s "$build/bin/$commentary_fav" ]; }
+if [ $quoteserver -eq 1 ]; then
+  rm -f "$build/bin/$commentary_fav"
+  control commentary
+  for _ in $(seq 1 $((limit * 2))); do commentary_filed && break; sleep 0.5; done
+  if commentary_filed; then
+    keys frame command 28512
+    keys window 实时解盘 shown
+    settled "the information browser" changed_from "" || true
+    if shot_window 实时解盘 screenshot-commentary.png; then
+      # Closed again, so that the formula manager below opens over the report alone.
+      keys window 实时解盘 close
+    fi
+  else
+    echo "run.sh: the commentary push was not filed within $limit s" >&2
+    failed=1
+  fi
 fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
