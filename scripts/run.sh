@@ -10,7 +10,8 @@
 # bar's value and ex-rights panels there for screenshot-right-values.png and
 # screenshot-right-rights.png; with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
-# build/run/infodata.txt; and at the end the formula manager for
+# build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
+# item for build/run/screenshot-commentary.png; and at the end the formula manager for
 # screenshot-formula-manager.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
@@ -22,7 +23,7 @@
 #   run.sh --docs         (without a display) copies the report, minute and K-line shots to
 #                         docs/report.png, docs/minute.png and docs/kline.png, the README's
 #                         pictures; with --quoteserver also the open 资讯 menu's shot to
-#                         docs/info-menu.png.
+#                         docs/info-menu.png and the commentary's browser to docs/commentary.png.
 #   ZQ_SHOT_CLICK=X,Y     (without a display) after the road, clicks that point of the
 #                         desktop window (88,14 opens the menu 分析) and writes
 #                         build/run/screenshot-click.png once the screen has changed. Several
@@ -274,9 +275,10 @@ info_filed() { [ -s "$build/bin/$info_news" ]; }
 if [ $quoteserver -eq 1 ]; then
   rm -f "$build/bin/$info_news"
   after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
-  after "the demo provider's items" xdotool mousemove --sync 175 45 click 1
+  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘 and a separator.
+  after "the demo provider's items" xdotool mousemove --sync 175 133 click 1
   shot screenshot-info-menu.png
-  after "the chosen item" xdotool mousemove --sync 297 48 click 1
+  after "the chosen item" xdotool mousemove --sync 365 135 click 1
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
@@ -321,6 +323,30 @@ if [ $quoteserver -eq 1 ]; then
   settled "the alarm list" changed_from "" || true
   shot_window 预警列表 screenshot-alarm.png
 fi
+# --quoteserver: the commentary road. The server's control line `commentary` pushes one
+# commentary item, filed under InfoData\实时解盘\演示解盘.fav (the name Setting\serversetting.ini
+# gives the push's key 1); clicks on 资讯 and its 实时解盘(&R) then open the information browser
+# titled 实时解盘 that lists it (build/run/screenshot-commentary.png).
+commentary_fav="InfoData/实时解盘/演示解盘.fav"
+commentary_filed() { [ -s "$build/bin/$commentary_fav" ]; }
+if [ $quoteserver -eq 1 ]; then
+  rm -f "$build/bin/$commentary_fav"
+  control commentary
+  for _ in $(seq 1 $((limit * 2))); do commentary_filed && break; sleep 0.5; done
+  if commentary_filed; then
+    after "the 资讯 menu again" xdotool mousemove --sync 140 14 click 1
+    xdotool mousemove --sync 160 103 click 1
+    keys window 实时解盘 shown
+    settled "the information browser" changed_from "" || true
+    if shot_window 实时解盘 screenshot-commentary.png; then
+      # Closed again, so that the formula manager below opens over the report alone.
+      keys window 实时解盘 close
+    fi
+  else
+    echo "run.sh: the commentary push was not filed within $limit s" >&2
+    failed=1
+  fi
+fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do
     after "the click at $point" xdotool mousemove --sync "${point%,*}" "${point#*,}" click "${ZQ_SHOT_BUTTON:-1}"
@@ -340,7 +366,8 @@ if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   echo "run.sh: docs/report.png, docs/minute.png and docs/kline.png refreshed"
   if [ $quoteserver -eq 1 ]; then
     cp "$build/screenshot-info-menu.png" "$root/docs/info-menu.png"
-    echo "run.sh: docs/info-menu.png refreshed"
+    cp "$build/screenshot-commentary.png" "$root/docs/commentary.png"
+    echo "run.sh: docs/info-menu.png and docs/commentary.png refreshed"
   fi
 fi
 exit $failed

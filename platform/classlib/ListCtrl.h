@@ -79,5 +79,11 @@ public:
     COLORREF GetBkColor() const { return static_cast<COLORREF>(::SendMessageA(m_hWnd, LVM_GETBKCOLOR, 0, 0)); }
     BOOL SetBkColor(COLORREF cr) { return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETBKCOLOR, 0, cr)); }
     COLORREF GetTextColor() const { return static_cast<COLORREF>(::SendMessageA(m_hWnd, LVM_GETTEXTCOLOR, 0, 0)); }
+    BOOL SetTextColor(COLORREF cr) { return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETTEXTCOLOR, 0, cr)); }
+    COLORREF GetTextBkColor() const
+    {
+        return static_cast<COLORREF>(::SendMessageA(m_hWnd, LVM_GETTEXTBKCOLOR, 0, 0));
+    }
+    BOOL SetTextBkColor(COLORREF cr) { return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETTEXTBKCOLOR, 0, cr)); }
     HWND GetHeaderHandle() const { return reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0)); }
 };

@@ -22,3 +22,20 @@ SkinFrameInsets ApplySkinFrame(NCCALCSIZE_PARAMS* params, int captionHeight, int
     params->rgrc[0].right -= insets.right;
     return insets;
 }
+
+SkinFrameInsets PlaceSkinnedClient(NCCALCSIZE_PARAMS* params, int captionHeight, int leftBorder, int bottomBorder,
+                                   int rightBorder)
+{
+    RECT& rc = params->rgrc[0];
+    const SkinFrameInsets insets{leftBorder, captionHeight, rightBorder, bottomBorder};
+    rc.left += insets.left;
+    rc.top += insets.top;
+    rc.right -= insets.right;
+    rc.bottom -= insets.bottom;
+    // A window smaller than its frame keeps an empty client area, never a negative one.
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
+    return insets;
+}

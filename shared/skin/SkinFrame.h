@@ -17,3 +17,9 @@ void SetWholeWindowRegion(HWND hWnd);
 // borders, in place of the system's caption and dialog frame; answers the insets it applied.
 SkinFrameInsets ApplySkinFrame(NCCALCSIZE_PARAMS* params, int captionHeight, int leftBorder, int bottomBorder,
                                int rightBorder);
+
+// The client rectangle of a WM_NCCALCSIZE placed exactly: captionHeight below the window's top
+// and the given borders in from its other edges (the caller adds the sizing frame it keeps);
+// answers those distances.
+SkinFrameInsets PlaceSkinnedClient(NCCALCSIZE_PARAMS* params, int captionHeight, int leftBorder, int bottomBorder,
+                                   int rightBorder);

@@ -1,21 +1,29 @@
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/MainWndTip.h"
+#include "chartlib/settings/PublicData.h"
+#include "chartlib/settings/DisplayItems.h"
+#include "platform/classlib/Font.h"
 #include "platform/bars/ToolBar.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/PacketHeader.h"
 #include "shared/market/RecordSort.h"
+#include "shared/market/RequestSequence.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
+#include "shared/skin/SkinFrame.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/grid/LiveRequesters.h"
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/InfoShellServices.h"
 #include "tickdesk/info/ViewInfo.h"
@@ -36,7 +44,19 @@ enum { kPosX, kPosY, kWidth, kHeight, kTopCX, kTopCY, kBottomCX, kBottomCY };
 constexpr size_t kRecordSize = sizeof(InfoIndexRecord);
 constexpr size_t kFavoriteSize = sizeof(FavoriteRecord);
 
+constexpr int16_t kColorInfoBack = 83;    // "资讯背景颜色"
+constexpr int16_t kColorInfoText = 84;    // "资讯前景颜色"
+constexpr int16_t kFontInfoList = 2009;   // "资讯浏览"
+constexpr int16_t kFontInfoHeader = 2014; // "图元内文本"
+
 CDlgZqInfoDataBrowse* g_popup = nullptr;
+
+// The font of a display-settings font item; null when the settings have none.
+HFONT DisplayFont(int16_t id)
+{
+    const FontItem* item = GetPublicData()->FindFontItem(id);
+    return item != nullptr && item->font != nullptr ? static_cast<HFONT>(item->font->GetSafeHandle()) : NULL;
+}
 
 void WriteBrowseError(int line, const char* description)
 {
@@ -66,6 +86,7 @@ int ProfileInt(const char* key, int value)
 BEGIN_MESSAGE_MAP(CDlgZqInfoDataBrowse, CVelBaseDialog)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_NCCALCSIZE, OnNcCalcSize)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
@@ -82,7 +103,8 @@ CDlgZqInfoDataBrowse::CDlgZqInfoDataBrowse(CWnd* pParent, CDlgZqInfoDataBrowse**
       m_bListShown(bListShown ? 1 : 0),
       m_pPreselected(pPreselect),
       m_nTemplateId(nTemplate),
-      m_ppOwner(ppOwner)
+      m_ppOwner(ppOwner),
+      m_requesterId(AddLiveRequester(this))
 {
     for (int& value : m_layout)
         value = -1;
@@ -94,6 +116,7 @@ CDlgZqInfoDataBrowse::CDlgZqInfoDataBrowse(CWnd* pParent, CDlgZqInfoDataBrowse**
 
 CDlgZqInfoDataBrowse::~CDlgZqInfoDataBrowse()
 {
+    RemoveLiveRequester(m_requesterId);
     ClearRecords();
     if (m_ppOwner != nullptr && *m_ppOwner == this)
         *m_ppOwner = nullptr;
@@ -155,7 +178,17 @@ void CDlgZqInfoDataBrowse::SetupList()
 {
     m_list.SetImageBitmap(static_cast<UINT>(m_nImageListId));
     m_list.SetListType(21);
+    // The information colours and fonts of the display settings, as the information pages use.
+    const COLORREF back = FindColorOr(kColorInfoBack, RGB(0, 0, 0));
+    m_list.SetBkColor(back);
+    m_list.SetTextBkColor(back);
+    m_list.SetTextColor(FindColorOr(kColorInfoText, RGB(255, 255, 0)));
+    if (HFONT font = DisplayFont(kFontInfoList))
+        m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     m_list.ModifyStyle(0, LVS_SHOWSELALWAYS | LVS_SINGLESEL);
+    if (HWND header = m_list.GetHeaderHandle())
+        if (HFONT font = DisplayFont(kFontInfoHeader))
+            ::SendMessageA(header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     m_list.ModifyStyle(0, LVS_NOCOLUMNHEADER);  // hidden until a fill shows it
     m_title.SendMessage(WM_SETFONT, m_list.SendMessage(WM_GETFONT, 0, 0), FALSE);
 }
@@ -276,6 +309,32 @@ void CDlgZqInfoDataBrowse::OnSize(UINT nType, int cx, int cy)
         }
     }
     RecalcLayout();
+}
+
+LRESULT CDlgZqInfoDataBrowse::OnNcCalcSize(WPARAM wParam, LPARAM lParam)
+{
+    // The pop-up's skinned frame: the skin's caption strip and borders in place of the
+    // system's caption and frame metrics. The sizing frame stays around the sides and the
+    // bottom, so that the resizable pop-up can still be dragged larger by its edges.
+    if (!wParam || lParam == 0 || !HasCaption())
+        return CVelBaseDialog::OnNcCalcSize(wParam, lParam);
+    const bool sizing = (GetStyle() & WS_THICKFRAME) != 0;
+    const int frameX = sizing ? ::GetSystemMetrics(SM_CXFRAME) : 0;
+    const int frameY = sizing ? ::GetSystemMetrics(SM_CYFRAME) : 0;
+    const SkinFrameInsets insets =
+        PlaceSkinnedClient(reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam), m_nCaptionHeight,
+                           std::max<int>(m_nLeftBorder, frameX), std::max<int>(m_nBottomBorder, frameY),
+                           std::max<int>(m_nRightBorder, frameX));
+    m_nLeftInset = insets.left;
+    m_nTopInset = insets.top;
+    m_nRightInset = insets.right;
+    m_nBottomInset = insets.bottom;
+    return 0;
+}
+
+CRect CDlgZqInfoDataBrowse::GetFrameInsets() const
+{
+    return CRect(m_nLeftInset, m_nTopInset, m_nRightInset, m_nBottomInset);
 }
 
 BOOL CDlgZqInfoDataBrowse::OnEraseBkgnd(CDC* pDC)
@@ -415,12 +474,24 @@ LRESULT CDlgZqInfoDataBrowse::OnQuery(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+bool CDlgZqInfoDataBrowse::IsOwnAnswer(const CommNotify* notify) const
+{
+    if (notify == nullptr || notify->size < kCommNotifyDataSize || notify->subKind != kCommComplete ||
+        notify->data == nullptr || notify->total < static_cast<int32_t>(sizeof(PacketHeader)))
+        return false;
+    PacketHeader head;
+    std::memcpy(&head, notify->data, sizeof(head));
+    return head.sequence == AdvanceRequestSequence(0) && head.tag == m_requesterId;
+}
+
 LRESULT CDlgZqInfoDataBrowse::OnCommData(WPARAM wParam, LPARAM lParam)
 {
-    static const UINT message = ::RegisterWindowMessageA("VEL Comm Data");
-    if (!AcceptRegisteredMessage(m_hWnd, message, wParam, lParam))
+    // The notice and its packet are addresses: only a sender of this process is believed.
+    if (!AcceptRegisteredMessage(m_hWnd, GetCommDataMessage(), wParam, lParam))
         return 0;
-    return 0;  // the content answers come with the content pane's requests
+    if (!IsOwnAnswer(reinterpret_cast<const CommNotify*>(lParam)))
+        return 0;
+    return 1;  // the content and attachment answers are read by the content pane's requests
 }
 
 BOOL CDlgZqInfoDataBrowse::PreTranslateMessage(MSG* pMsg)

@@ -17,6 +17,7 @@
 #include "tickdesk/pages/DialogSplitter.h"
 
 class CToolBar;
+struct CommNotify;
 class CViewInfo;
 struct StockEntry;
 
@@ -83,6 +84,9 @@ public:
     const CPtrArray& GetRecords() const { return m_records; }
     bool HoldsRecord(const void* p) const;
     int GetTitleRowHeight() const;
+    // The pop-up's kept frame insets (left, caption, right, bottom) from its last frame
+    // calculation; all 0 for the page form.
+    CRect GetFrameInsets() const;
     // The tip of the tool bar's button under the point (client coordinates): its string's
     // text before the line break; empty off the buttons.
     CString ToolTipTextAt(CPoint point) const;
@@ -90,6 +94,10 @@ public:
     const CString& GetListName() const { return m_strListName; }
     const CString& GetSecondText() const { return m_strText2; }
     StockEntry* GetStock() const { return m_pStock; }
+    // The requester value of the dialog's own requests: their answers name it.
+    uint32_t GetRequesterId() const { return m_requesterId; }
+    // A completed receipt of the current request sequence that names this dialog.
+    bool IsOwnAnswer(const CommNotify* notify) const;
 
     // Set by a hosting page before RecalcLayout.
     int m_bContentShown = 1;
@@ -102,6 +110,7 @@ public:
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
@@ -150,6 +159,7 @@ private:
     int m_bStarColumn = 0;
     CDlgZqInfoDataBrowse** m_ppOwner;
     std::vector<uint8_t*> m_favoriteCopies;  // which held records are 520 bytes
+    uint32_t m_requesterId;
 };
 
 // The one pop-up, or the active page's information view for mode 1 with a page frame.

@@ -4,6 +4,7 @@
 #include "shared/market/Channels.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/InfoServiceUserSettings.h"
+#include "tools/quoteserver/ServerFiles.h"
 
 bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error)
 {
@@ -34,6 +35,18 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
                                  program.c_str()) == 0 &&
         !WritePrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "10001", program.c_str())) {
         error = "cannot write " + program;
+        return false;
+    }
+    // The commentary names that a server's settings block brings (its section 实时解盘, filed as
+    // 实时解盘-<server kind>): the push's key names the demo commentary, unless the folder names
+    // that key itself. The program files the pushed items under that name.
+    const std::string serverSettings = setting + "\\serversetting.ini";
+    char section[32] = {}, key[8] = {}, name[64] = {};
+    wsprintfA(section, "实时解盘-%d", kServerQuotes);
+    wsprintfA(key, "%d", kDemoCommentaryKey);
+    if (GetPrivateProfileStringA(section, key, "", name, sizeof name, serverSettings.c_str()) == 0 &&
+        !WritePrivateProfileStringA(section, key, kDemoCommentaryName, serverSettings.c_str())) {
+        error = "cannot write " + serverSettings;
         return false;
     }
     // The folder names one server, of the quotes kind: the other kinds are switched off, or

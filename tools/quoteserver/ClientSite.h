@@ -1,5 +1,7 @@
 // Points a program folder's quotes site at the loopback server: the site record in
-// Setting\Communication.ini, made the current quotes site, with automatic login on.
+// Setting\Communication.ini, made the current quotes site, with automatic login on; and the
+// demo names a real server's login would bring: its information-service user and its
+// commentary (Setting\serversetting.ini), unless the folder holds its own.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -13,6 +13,8 @@
 constexpr uint16_t kFileRequest = 0x0505;
 constexpr uint16_t kCommentaryPush = 0x0A08;
 constexpr uint16_t kDemoCommentaryKey = 1;
+// The value of that key in serversetting.ini: the commentary's name, then its path text.
+constexpr char kDemoCommentaryName[] = "演示解盘;demo";
 
 class ServerFiles {
 public:

@@ -15,6 +15,7 @@
 //                                        tab of that index (from 0) of its tab strip
 //   shotkeys.exe window 预警设置 click 增加 the same dialog: its button of that text pressed
 //   shotkeys.exe window 预警列表 shown      exit code 0 once the program shows that window
+//   shotkeys.exe window 实时解盘 close      the same window closed, as its caption's close does
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <commctrl.h>
@@ -217,6 +218,10 @@ int OnDialog(HWND hMain, int argc, char** argv)
         return 2;
     if (std::strcmp(argv[3], "shown") == 0)
         return 0;
+    if (std::strcmp(argv[3], "close") == 0) {
+        ::PostMessageA(dialog.found, WM_CLOSE, 0, 0);
+        return 0;
+    }
     if (argc < 5)
         return 2;
     if (std::strcmp(argv[3], "tab") == 0) {

@@ -10,10 +10,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/InfoGradeRights.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/bars/ToolBar.h"
+#include "platform/classlib/Font.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/CommNotify.h"
+#include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "chartlib/panes/ChartInputPorts.h"
 #include "chartlib/panes/InfoMineList.h"
@@ -25,6 +32,8 @@
 #include "tickdesk/info/InfoShellServices.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/ZqHtmlView.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/globals/tests/ForeignProcess.h"
 
 namespace {
 
@@ -570,6 +579,142 @@ TEST_F(InfoBrowserTest, ContentPaneShowsTextsAsPages)
     content->GetClientRect(&pane);
     content->GetHtmlView()->GetClientRect(&view);
     EXPECT_EQ(view.Size(), pane.Size());
+}
+
+// The list takes the information colours and fonts of the display settings; the title line
+// the list's font.
+TEST_F(InfoBrowserTest, ListTakesTheDisplaySettingsColoursAndFonts)
+{
+    static const bool loaded = GetPublicData()->LoadDefaults() >= 0;  // once per process
+    ASSERT_TRUE(loaded);
+    ColorItem* back = GetPublicData()->FindColorItem(83);
+    ColorItem* text = GetPublicData()->FindColorItem(84);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(text, nullptr);
+    const COLORREF savedBack = back->color, savedText = text->color;
+    back->color = RGB(1, 2, 3);
+    text->color = RGB(4, 5, 6);
+    const std::vector<uint8_t> buffer = MakeFavorites({MakeRecord("甲")});
+    CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 1});
+    back->color = savedBack;
+    text->color = savedText;
+    ASSERT_NE(dialog, nullptr);
+    CVelListCtrlBase& list = dialog->GetList();
+    EXPECT_EQ(list.GetBkColor(), RGB(1, 2, 3));
+    EXPECT_EQ(list.GetTextBkColor(), RGB(1, 2, 3));
+    EXPECT_EQ(list.GetTextColor(), RGB(4, 5, 6));
+    const FontItem* rows = GetPublicData()->FindFontItem(2009);
+    const FontItem* header = GetPublicData()->FindFontItem(2014);
+    ASSERT_TRUE(rows != nullptr && rows->font != nullptr && header != nullptr && header->font != nullptr);
+    const auto font = [](HWND hWnd) { return reinterpret_cast<HFONT>(::SendMessageA(hWnd, WM_GETFONT, 0, 0)); };
+    EXPECT_EQ(font(list.GetSafeHwnd()), static_cast<HFONT>(*rows->font));
+    EXPECT_EQ(font(list.GetHeaderHandle()), static_cast<HFONT>(*header->font));
+    EXPECT_EQ(font(::GetDlgItem(dialog->GetSafeHwnd(), kInfoBrowseTitleId)), static_cast<HFONT>(*rows->font));
+}
+
+// The pop-up's client area lies below the skin's 55-pixel caption strip, inside the sizing
+// frame, at every size; its edges still size it.
+TEST_F(InfoBrowserTest, PopupFrameIsTheSkinsCaptionAndBorders)
+{
+    const std::vector<uint8_t> buffer = MakeFavorites({MakeRecord("甲")});
+    CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 1});
+    ASSERT_NE(dialog, nullptr);
+    const int frameX = ::GetSystemMetrics(SM_CXFRAME), frameY = ::GetSystemMetrics(SM_CYFRAME);
+    for (const CSize size : {CSize(500, 528), CSize(640, 300)}) {
+        SCOPED_TRACE(size.cx);
+        dialog->SetWindowPos(nullptr, 40, 30, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect window, client;
+        dialog->GetWindowRect(&window);
+        dialog->GetClientRect(&client);
+        dialog->ClientToScreen(&client);
+        EXPECT_EQ(client.top - window.top, 55);
+        EXPECT_EQ(client.left - window.left, frameX);
+        EXPECT_EQ(window.right - client.right, frameX);
+        EXPECT_EQ(window.bottom - client.bottom, frameY);
+        EXPECT_EQ(dialog->GetFrameInsets(), CRect(frameX, 55, frameX, frameY));
+        const LPARAM leftEdge = MAKELPARAM(window.left + frameX / 2, (window.top + window.bottom) / 2);
+        EXPECT_EQ(::SendMessageA(dialog->GetSafeHwnd(), WM_NCHITTEST, 0, leftEdge), HTLEFT);
+    }
+}
+
+// A completed receipt that carries this dialog's requester value and the current request
+// sequence.
+CommNotify OwnAnswer(const PacketHeader& head)
+{
+    CommNotify notify{};
+    notify.size = kCommNotifyDataSize;
+    notify.event = kCommReceived;
+    notify.subKind = kCommComplete;
+    notify.total = static_cast<int32_t>(sizeof(head));
+    notify.data = &head;
+    return notify;
+}
+
+// "VEL Comm Data" is taken only for the dialog's own completed answers, from this process.
+TEST_F(InfoBrowserTest, CommDataIsTakenOnlyForTheDialogsOwnAnswers)
+{
+    const std::vector<uint8_t> buffer = MakeFavorites({MakeRecord("甲")});
+    CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 1});
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetRequesterId(), 0u);
+    const uint8_t sequence = AdvanceRequestSequence(1);
+    struct Case {
+        const char* name;
+        int sequenceStep, tagStep, subKind, total;
+        bool data;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"own", 0, 0, kCommComplete, 20, true, 1},           {"older sequence", -1, 0, kCommComplete, 20, true, 0},
+        {"another requester", 0, 1, kCommComplete, 20, true, 0}, {"still arriving", 0, 0, kCommProgressing, 20, true, 0},
+        {"short packet", 0, 0, kCommComplete, 19, true, 0},  {"no packet", 0, 0, kCommComplete, 20, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PacketHeader head{};
+        head.type = 0x0503;
+        head.sequence = static_cast<uint8_t>(sequence + c.sequenceStep);
+        head.tag = dialog->GetRequesterId() + static_cast<uint32_t>(c.tagStep);
+        CommNotify notify = OwnAnswer(head);
+        notify.subKind = c.subKind;
+        notify.total = c.total;
+        if (!c.data)
+            notify.data = nullptr;
+        EXPECT_EQ(AfxSendInProcess(dialog->GetSafeHwnd(), GetCommDataMessage(), 0, reinterpret_cast<LPARAM>(&notify)),
+                  c.expected);
+    }
+    // The frame's broadcast reaches the pop-up once.
+    PacketHeader head{};
+    head.sequence = sequence;
+    head.tag = dialog->GetRequesterId();
+    const CommNotify notify = OwnAnswer(head);
+    EXPECT_EQ(BroadcastCommData(0, &notify), 1);
+    // The same answer from a second process: the address it sends holds a valid own answer
+    // here, so only the gate on the sender stops it.
+    auto* page = static_cast<uint8_t*>(::VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(page, nullptr);
+    std::memcpy(page + sizeof(CommNotify), &head, sizeof(head));
+    CommNotify placed = OwnAnswer(*reinterpret_cast<const PacketHeader*>(page + sizeof(CommNotify)));
+    std::memcpy(page, &placed, sizeof(placed));
+    ASSERT_EQ(AfxSendInProcess(dialog->GetSafeHwnd(), GetCommDataMessage(), 0, reinterpret_cast<LPARAM>(page)), 1);
+    ::SetEnvironmentVariableA("ZQ_INFO_NOTICE", std::to_string(reinterpret_cast<uintptr_t>(page)).c_str());
+    EXPECT_EQ(foreign::Run("InfoBrowserForeignSender.SendsAnOwnAnswer", dialog->GetSafeHwnd(), 1), 0);
+    ::SetEnvironmentVariableA("ZQ_INFO_NOTICE", nullptr);
+    ::VirtualFree(page, 0, MEM_RELEASE);
+    dialog->DestroyWindow();
+    EXPECT_EQ(BroadcastCommData(0, &notify), 0) << "a closed pop-up left the broadcast list";
+}
+
+// Run by the test above as a second process: it sends the parent's address of an answer.
+TEST(InfoBrowserForeignSender, SendsAnOwnAnswer)
+{
+    const HWND target = foreign::Target();
+    char text[32] = {};
+    if (target == nullptr || ::GetEnvironmentVariableA("ZQ_INFO_NOTICE", text, sizeof text) == 0)
+        GTEST_SKIP() << "runs as the second process only";
+    const LPARAM address = static_cast<LPARAM>(std::strtoull(text, nullptr, 10));
+    const LRESULT result = ::SendMessageA(target, ::RegisterWindowMessageA("VEL Comm Data"), 0, address);
+    EXPECT_EQ(result, 0);
 }
 
 // The page form is a child without caption that answers its own template.

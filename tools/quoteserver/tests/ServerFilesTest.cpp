@@ -10,6 +10,7 @@
 #include "shared/market/FinanceFile.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "tools/quoteserver/ClientSite.h"
 #include "tools/quoteserver/ServerFiles.h"
 
 namespace {
@@ -37,6 +38,25 @@ std::string ReadAll(const std::string& path)
 
 const char* const kServed[] = {"stockclock.ini", "stockstar.ini", "dynnews.ini", "serversetting.ini",
                                "sysblock.ini",   "sysblock.dat"};
+
+// Until a server's settings block names its commentaries, the client folder that the server
+// points at names the demo one; a name the folder holds itself stays.
+TEST(ServerFiles, TheClientFolderNamesTheDemoCommentary)
+{
+    MarketTempFolder program;
+    const std::string file = program.Path() + "Setting\\serversetting.ini";
+    const auto named = [&] {
+        char value[64] = "";
+        GetPrivateProfileStringA("实时解盘-258", "1", "", value, sizeof value, file.c_str());
+        return std::string(value);
+    };
+    std::string error;
+    ASSERT_TRUE(PointClientAtServer(program.Path(), 9999, error)) << error;
+    EXPECT_EQ(named(), "演示解盘;demo");
+    ASSERT_TRUE(WritePrivateProfileStringA("实时解盘-258", "1", "自有解盘;x", file.c_str()));
+    ASSERT_TRUE(PointClientAtServer(program.Path(), 9999, error)) << error;
+    EXPECT_EQ(named(), "自有解盘;x");
+}
 
 TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
 {
