@@ -258,7 +258,7 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(Describe(::GetSubMenu(tools, 2)), "宋体小=29100");
 
     OpenPopup(tools);
-    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)")
+    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)|定义画面...")
         << "no programs: the separator above them goes too";
 
     MenuOwner again(24101);
