@@ -12,7 +12,8 @@
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
-# screenshot-formula-manager.png. Each
+# screenshot-formula-manager.png, before it the indicator combinations page of 定义画面... for
+# screenshot-indicator-combinations.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -353,6 +354,12 @@ if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   done
   shot screenshot-click.png
 fi
+# The indicator combinations page: 工具 -> 定义画面... (command 30093 to the active page frame)
+# opens the sheet 系统设置 on 指标组合设置 with the 缺省 combination VOL and MACD listed
+# (build/run/screenshot-indicator-combinations.png); 取消 closes it again.
+after "the indicator combinations page" keys frame command 30093
+shot_window 系统设置 screenshot-indicator-combinations.png || true
+after "the report after the settings sheet" keys window 系统设置 click 取消
 # The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the active page
 # frame), for build/run/screenshot-formula-manager.png. Last: the main window keeps the focus,
 # so the manager stays open over the page.

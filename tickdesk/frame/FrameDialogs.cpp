@@ -96,6 +96,12 @@ CMenu* GetFunctionMenuById(UINT nCommand)
     return pBar != nullptr ? pBar->FindMenuOf(nCommand) : nullptr;
 }
 
+CWnd* GetFunctionPanelById(int nId)
+{
+    FunctionBar* pBar = GetFunctionBar(TRUE);
+    return pBar != nullptr ? pBar->GetPanel(nId) : nullptr;
+}
+
 void ShowFunctionBar(int, int nShowCode, int)
 {
     FunctionBar* pBar = GetFunctionBar(TRUE);

@@ -27,6 +27,8 @@ public:
     // Fills the block, trading and formula menus once.
     virtual void BuildMenus() = 0;
     virtual void Show(BOOL bShow) = 0;
+    // The bar's panel window of the id (4: the formula tree); null for none.
+    virtual CWnd* GetPanel(int) { return nullptr; }
 };
 // Makes the bar for the main window from the template, style and id; null when it cannot.
 using FunctionBarMaker = FunctionBar* (*)(CWnd* pMainFrame, UINT nTemplate, DWORD dwStyle, UINT nId);
@@ -34,6 +36,10 @@ void SetFunctionBarMaker(FunctionBarMaker maker);
 // The bar; with bCreate it is made for the main frame when missing.
 FunctionBar* GetFunctionBar(BOOL bCreate);
 CMenu* GetFunctionMenuById(UINT nCommand);
+// The bar's panel of the id, the bar made for the main frame first when missing; null when
+// there is no bar or no such panel. Panel 4 is the formula tree, which holds "我的收藏夹".
+CWnd* GetFunctionPanelById(int nId);
+constexpr int kFormulaTreePanel = 4;
 // Makes the bar when needed, builds its menus once (while it has no submenu 2), shows it for
 // code 5 and hides it otherwise, then lays the main frame out again.
 void ShowFunctionBar(int nUnused, int nShowCode, int nUnused2);

@@ -1,7 +1,9 @@
 #include "tickdesk/pageviews/FavouriteGroups.h"
 #include "chartlib/settings/SettingsFiles.h"
+#include "platform/classlib/ComboBox.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
 
 namespace {
 constexpr const char* kFavouriteSection = "我的收藏夹";
@@ -19,8 +21,15 @@ std::vector<CString> LoadFavouriteNames()
 
 bool WriteFavouriteEntry(LPCSTR lpszName, LPCSTR lpszValue)
 {
-    return WriteProfileString(kFavouriteSection, lpszName, lpszValue, GetSettingsFilePath()) != 0 &&
-           ReadProfileValue(kFavouriteSection, lpszName, "", GetSettingsFilePath()) == lpszValue;
+    if (lpszName == nullptr || lpszName[0] == '\0')
+        return false;
+    const CString file = GetSettingsFilePath();
+    if (WriteProfileString(kFavouriteSection, lpszName, lpszValue, file) == 0)
+        return false;
+    // A key that is gone reads back as the fall-back, which no stored value can equal here.
+    constexpr const char* kAbsent = "\x01";
+    const CString stored = ReadProfileValue(kFavouriteSection, lpszName, kAbsent, file);
+    return lpszValue == nullptr ? stored == kAbsent : stored == lpszValue;
 }
 
 CString FavouriteNameAt(int nNumber)
@@ -33,4 +42,43 @@ CString FavouriteNameAt(int nNumber)
             return name;
     }
     return CString();
+}
+
+int FillFavouriteCombo(CComboBox* pCombo)
+{
+    if (pCombo == nullptr || pCombo->GetSafeHwnd() == NULL)
+        return 0;
+    const std::vector<CString> names = LoadFavouriteNames();
+    if (names.empty())
+        return 0;
+    pCombo->ResetContent();
+    for (const CString& name : names)
+        pCombo->AddString(name);
+    return static_cast<int>(names.size());
+}
+
+int ReadFavouriteLists(LPCSTR lpszKey, std::vector<NamedStringList>& list)
+{
+    if (lpszKey != nullptr && lpszKey[0] != '\0')
+        ParseTabGroups(ReadProfileValue(kFavouriteSection, lpszKey, "", GetSettingsFilePath()), list);
+    return static_cast<int>(list.size());
+}
+
+bool WriteFavouriteLists(LPCSTR lpszKey, const std::vector<NamedStringList>& list)
+{
+    if (lpszKey == nullptr || lpszKey[0] == '\0')
+        return false;
+    CString value;
+    for (const NamedStringList& entry : list) {
+        if (entry.name.IsEmpty())
+            continue;
+        if (!value.IsEmpty())
+            value += ";";
+        value += entry.name;
+        for (const CString& item : entry.items) {
+            value += ",";
+            value += item;
+        }
+    }
+    return WriteFavouriteEntry(lpszKey, value);
 }

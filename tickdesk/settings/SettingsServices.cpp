@@ -9,6 +9,7 @@
 #include "shared/skin/DropColorPalette.h"
 #include "tickdesk/pages/KeyboardSet.h"
 #include "tickdesk/pages/SettingListBox.h"
+#include "tickdesk/pages/TechUnionDlg.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/KeySet.h"
@@ -46,6 +47,8 @@ std::unique_ptr<CPropertyPage> MakeSettingsPage(const SettingsPageRow& row, CZqC
         return std::make_unique<CDlgColorSetting>(CDlgColorSetting::kFontPage, pFrame, CDlgColorSetting::kFontPageKind);
     case 30851:
         return std::make_unique<CKeyboardSet>(pFrame);
+    case CTechUnionDlg::IDD:
+        return std::make_unique<CTechUnionDlg>(pFrame);
     default:
         return std::make_unique<CSettingsStandInPage>(row.title);
     }

@@ -66,6 +66,11 @@ public:
     CMenu* FindMenuOf(UINT) override { return nullptr; }
     CMenu* GetSubMenu(int) override { return nullptr; }
     void BuildMenus() override { m_pBar->FillFolders(); }
+    CWnd* GetPanel(int nId) override
+    {
+        CWnd* pTree = nId == kFormulaTreePanel ? &m_pBar->GetTree(kFormulaTreeId) : nullptr;
+        return pTree != nullptr && pTree->GetSafeHwnd() != NULL ? pTree : nullptr;
+    }
     void Show(BOOL bShow) override
     {
         if (m_pBar->GetSafeHwnd() != NULL)
@@ -350,8 +355,8 @@ void CDlgToolBarFunction::FillFolders()
         return;
     AddFolder(&m_functionTree, 1);
     FillFunctionTree(m_functionTree);
-    // The formula library's tree is not part of this program yet: the folder stays empty.
-    AddFolder(nullptr, 2);
+    // The formula folder shows the formula tree: the user's indicator combinations so far.
+    AddFolder(&m_spareTree, 2);
     AddFolder(&m_stockTree, 3);
     FillStockTree();
     m_folders.SetSelFolder(0);

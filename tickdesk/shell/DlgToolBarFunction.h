@@ -14,6 +14,7 @@ constexpr UINT kFunctionFolders = 32800;
 constexpr UINT kFunctionTreeId = 32801;
 constexpr UINT kStockTreeId = 32802;
 constexpr UINT kSpareTreeId = 32803;
+constexpr UINT kFormulaTreeId = kSpareTreeId;  // the formula folder's tree
 constexpr UINT kFunctionMenuResource = 26026;
 constexpr UINT kTradeWindowCommand = 29122;
 constexpr int kFunctionCaptionHeight = 19;

@@ -12,7 +12,9 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/SettingsDialogServices.h"
+#include "chartlib/settings/SettingsFiles.h"
 #include "tickdesk/pages/KeyboardSet.h"
+#include "tickdesk/pages/TechUnionDlg.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
@@ -30,6 +32,8 @@ protected:
         ::CreateDirectoryA(GetFolderPath(kFolderSetting), nullptr);
         ::CreateDirectoryA(GetFolderPath(kFolderKeyboard), nullptr);
         ResetDisplaySettings();
+        previousSettings = GetSettingsFilePath();
+        SetSettingsFilePath(std::string(GetFolderPath(kFolderSetting)).append("Peltomark.ini").c_str());
         InstallSettingsServices();
         // Looked at modeless: the action runs on the open sheet, then the sheet "returns" OK.
         SetSettingsSheetRunner([this](CSystemSetProSheet& sheet) -> INT_PTR {
@@ -45,9 +49,11 @@ protected:
     void TearDown() override
     {
         SetSettingsSheetRunner(nullptr);
+        SetSettingsFilePath(previousSettings);
         SetModuleFolder("");
     }
 
+    CString previousSettings;
     MarketTempFolder folder;
     std::string activeTitle;
     std::function<void(CSystemSetProSheet&)> onSheet;
@@ -67,6 +73,7 @@ TEST_F(SettingsSheetTest, TheFramesSheetStartsOnThePageAskedFor)
         EXPECT_EQ(sheet.GetPageCount(), 9);
         EXPECT_EQ(sheet.GetPageId(5), 10020);
         EXPECT_NE(dynamic_cast<CKeyboardSet*>(sheet.GetPage(8)), nullptr) << "the real keyboard page";
+        EXPECT_NE(dynamic_cast<CTechUnionDlg*>(sheet.GetPage(7)), nullptr) << "the real combinations page";
         EXPECT_NE(dynamic_cast<CDlgColorSetting*>(sheet.GetPage(0)), nullptr) << "the real colour page";
         EXPECT_NE(dynamic_cast<CDlgColorSetting*>(sheet.GetPage(1)), nullptr) << "the real font page";
         EXPECT_NE(sheet.FindPage(30851), nullptr);
@@ -76,6 +83,23 @@ TEST_F(SettingsSheetTest, TheFramesSheetStartsOnThePageAskedFor)
         EXPECT_STREQ(caption, "系统设置");
     };
     GetSettingsDialogServices().RunSystemSettingsSheet(nullptr, 0);
+}
+
+TEST_F(SettingsSheetTest, TheCombinationsPageOpensWithTheDefaultCombination)
+{
+    std::string shown;
+    onSheet = [&](CSystemSetProSheet& sheet) {
+        auto* page = dynamic_cast<CTechUnionDlg*>(sheet.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        CString name;
+        page->m_names.GetWindowText(name);
+        shown = name.GetString();
+    };
+    EXPECT_EQ(GetSettingsDialogServices().RunSystemSettingsSheet(nullptr, 10091), IDOK);
+    EXPECT_EQ(shown, "缺省");
+    char value[64] = {};
+    ::GetPrivateProfileStringA("我的收藏夹", "缺省", "", value, sizeof value, GetSettingsFilePath());
+    EXPECT_STREQ(value, "VOL;MACD");
 }
 
 TEST_F(SettingsSheetTest, TheKeyboardPageOpensTheKeyDialog)

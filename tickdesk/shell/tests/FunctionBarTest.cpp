@@ -172,9 +172,11 @@ TEST_F(FunctionBarTest, FoldersOnceCloseBoxAndFolderQuery)
     CDwrCoolOutBarCtrl& folders = bar->GetFolders();
     ASSERT_EQ(folders.GetFolderCount(), 3);
     EXPECT_EQ(bar->FindFolderWindow(1), &bar->GetTree(kFunctionTreeId));
-    EXPECT_EQ(bar->FindFolderWindow(2), &folders) << "the formula folder is empty";
+    EXPECT_EQ(bar->FindFolderWindow(2), &bar->GetTree(kFormulaTreeId)) << "the formula tree";
     EXPECT_EQ(bar->FindFolderWindow(3), &bar->GetTree(kStockTreeId));
     EXPECT_EQ(bar->FindFolderWindow(4), nullptr);
+    EXPECT_EQ(GetFunctionPanelById(kFormulaTreePanel), &bar->GetTree(kFormulaTreeId)) << "panel 4, the combinations' tree";
+    EXPECT_EQ(GetFunctionPanelById(3), nullptr);
     // The program's function menu, the trading window last; the stock tree's three roots.
     CFunctionTreeCtrl& functions = bar->GetTree(kFunctionTreeId);
     const std::vector<Node> top = Nodes(functions, TVI_ROOT);
