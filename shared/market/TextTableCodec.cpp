@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "shared/market/PacketBytes.h"
+#include "shared/market/TextFields.h"
 
 namespace {
 
@@ -153,9 +154,12 @@ int VerifyReplyPacket(TextTableColumns& columns, const uint8_t* block, int lengt
 
 int ParseTableReply(TextTableColumns& columns, int32_t errorCode, const char* text, int textLength, CString* error)
 {
-    const std::vector<std::string> fields =
-        text != nullptr && textLength > 0 ? SplitFields(text, textLength, kTableFieldSeparator)
-                                          : std::vector<std::string>();
+    // The answer's fields as every text-table reader splits them: a separator at the very
+    // end adds no field.
+    std::vector<std::string> fields;
+    if (text != nullptr && textLength > 0)
+        SplitTextFields(std::string(text, static_cast<size_t>(textLength)), fields,
+                        std::string(1, kTableFieldSeparator));
     if (fields.size() < 2) {
         if (fields.size() == 1)
             SetError(error, fields[0].c_str());
