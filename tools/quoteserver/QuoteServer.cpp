@@ -20,6 +20,8 @@
 #include "shared/market/StockEntry.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/FinanceReportsAnswer.h"
+#include "shared/market/TextTableCodec.h"
+#include "tools/quoteserver/GradedTables.h"
 #include "tools/quoteserver/InfoFileAnswer.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
@@ -126,6 +128,7 @@ struct QuoteServer::ControlClient {
 struct QuoteServer::Shared {
     ServerMarket market;
     ServerFiles files;
+    GradedTables graded;
     HWND window = nullptr;
     UINT message = 0;
     std::unique_ptr<LocalDataSource> source;
@@ -211,6 +214,8 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
             why = why.empty() ? "cannot open the market" : why;
         else if (!shared_->files.Open(config_.dataFolder, why))
             why = why.empty() ? "cannot write the served files" : why;
+        else if (!shared_->graded.Open(config_.dataFolder, why))
+            why = why.empty() ? "cannot write the graded tables" : why;
         shared_->market.Reseed(config_.seed);
         shared_->market.ChangeCheckWords(config_.checkWordChange);
         const bool ok = why.empty();
@@ -529,6 +534,16 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kRankingRequest:
         AnswerRanking(session, packet, length);
         return;
+    case kInfoTextPacketType: {
+        // The log names the function only: the fields hold the user's contact data.
+        uint16_t function = 0;
+        const std::vector<uint8_t> answer = shared_->graded.Answer(packet, length, function);
+        Log("session " + std::to_string(session.Id()) + " graded function " + std::to_string(function) +
+            (answer.empty() ? " (no answer)" : ""));
+        if (!answer.empty())
+            session.SendPacket(answer);
+        return;
+    }
     case kInfoFileRequest: {
         const std::vector<uint8_t> answer = BuildInfoFileAnswer(packet, length);
         Log("session " + std::to_string(session.Id()) + " information file: " +
@@ -950,8 +965,22 @@ std::string QuoteServer::RunCommand(const std::string& line)
     }
     if (word == "price")
         return SetPrice(rest);
+    if (word == "graded") {
+        // "FUNCTION FLAG TEXT": the next answer of the function carries the flag and text.
+        char* end = nullptr;
+        const unsigned long function = std::strtoul(rest.c_str(), &end, 10);
+        char* flagEnd = nullptr;
+        const long flag = end != nullptr ? std::strtol(end, &flagEnd, 10) : 0;
+        if (function == 0 || function > 0xFFFF || flagEnd == end || flag == 0)
+            return "error: graded takes FUNCTION FLAG TEXT (a flag other than 0)";
+        const std::string text = *flagEnd == ' ' ? std::string(flagEnd + 1) : std::string(flagEnd);
+        shared_->graded.SetNextError(static_cast<uint16_t>(function), static_cast<int32_t>(flag), text);
+        Log("control: the next graded answer of " + std::to_string(function) + " carries flag " +
+            std::to_string(flag));
+        return "ok";
+    }
     return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N, checkword N, "
-           "price MARKET CODE VALUE)";
+           "price MARKET CODE VALUE, graded FUNCTION FLAG TEXT)";
 }
 
 // "MARKET CODE VALUE": the market word in hexadecimal, the six-character code, and the latest
