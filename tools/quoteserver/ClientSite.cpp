@@ -4,6 +4,7 @@
 #include "shared/market/Channels.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/InfoServiceUserSettings.h"
+#include <utility>
 
 bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error)
 {
@@ -31,10 +32,17 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
     const std::string program = setting + "\\Peltomark.ini";
     char user[8] = {};
     if (GetPrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "", user, sizeof user,
-                                 program.c_str()) == 0 &&
-        !WritePrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "10001", program.c_str())) {
-        error = "cannot write " + program;
-        return false;
+                                 program.c_str()) == 0) {
+        // The demo user's record: number, department and the name the graded dialogs show.
+        const std::pair<const char*, const char*> values[] = {{kInfoServiceUserNumberKey, "10001"},
+                                                              {kInfoServiceDepartmentKey, "10000"},
+                                                              {kInfoServiceUserNameKey, "演示用户"},
+                                                              {kInfoServiceDisplayNameKey, "演示用户"}};
+        for (const auto& [key, value] : values)
+            if (!WritePrivateProfileStringA(kInfoServiceUserSection, key, value, program.c_str())) {
+                error = "cannot write " + program;
+                return false;
+            }
     }
     // The folder names one server, of the quotes kind: the other kinds are switched off, or
     // the channel number the update and information roads take (the count of kinds switched
