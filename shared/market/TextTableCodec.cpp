@@ -171,6 +171,10 @@ int ParseTableReply(TextTableColumns& columns, int32_t errorCode, const char* te
         SetError(error, "行列返回错误！");
         return -1;
     }
+    // A table whose last value is empty and not ended by a separator ends in one: read so, the
+    // separator ends that empty value.
+    if (static_cast<long long>(fields.size() - 2) / c != r + 1 && text[textLength - 1] == kTableFieldSeparator)
+        fields.emplace_back();
     if (static_cast<long long>(fields.size() - 2) / c != r + 1) {
         SetError(error, "行列返回错误！");
         return -99;

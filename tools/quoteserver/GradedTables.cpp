@@ -106,7 +106,8 @@ void GradedTables::SetNextError(uint16_t function, int32_t flag, const std::stri
     nextErrors_[function] = {flag, text};
 }
 
-std::vector<uint8_t> GradedTables::Answer(const uint8_t* packet, size_t length, uint16_t& function)
+std::vector<uint8_t> GradedTables::Answer(const uint8_t* packet, size_t length, uint16_t& function,
+                                          std::string* requestText)
 {
     function = 0;
     if (packet == nullptr || length < kRecordAt + kRecordHead)
@@ -120,6 +121,8 @@ std::vector<uint8_t> GradedTables::Answer(const uint8_t* packet, size_t length, 
     if (textLength > recordLength - kRecordHead)
         return {};
     const std::string request(reinterpret_cast<const char*>(record + kRecordHead), textLength);
+    if (requestText != nullptr)
+        *requestText = request;
     // The page frame's two-column check of 20054 is another dialogue: only the column
     // dialog's three-column request is answered here.
     if (function == 20054 && request.rfind("3\x01", 0) != 0)

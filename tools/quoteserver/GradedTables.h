@@ -15,7 +15,9 @@ public:
     bool Open(const std::string& dataFolder, std::string& why);
     // The answer packet of a request (type 3082), empty when none is due; function is set to
     // the request's function whenever one could be read (0 otherwise).
-    std::vector<uint8_t> Answer(const uint8_t* packet, size_t length, uint16_t& function);
+    // requestText (when given) receives the request's table text.
+    std::vector<uint8_t> Answer(const uint8_t* packet, size_t length, uint16_t& function,
+                                std::string* requestText = nullptr);
     // The next answer of the function carries the flag and the text: a positive flag an error
     // table (error_no the flag), a negative one the text alone.
     void SetNextError(uint16_t function, int32_t flag, const std::string& text);

@@ -537,7 +537,10 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kInfoTextPacketType: {
         // The log names the function only: the fields hold the user's contact data.
         uint16_t function = 0;
-        const std::vector<uint8_t> answer = shared_->graded.Answer(packet, length, function);
+        std::string text;
+        const std::vector<uint8_t> answer = shared_->graded.Answer(packet, length, function, &text);
+        if (session.gradedTexts.size() < kMaxTypesKept)
+            session.gradedTexts.push_back(text);
         Log("session " + std::to_string(session.Id()) + " graded function " + std::to_string(function) +
             (answer.empty() ? " (no answer)" : ""));
         if (!answer.empty())
@@ -1041,6 +1044,7 @@ void QuoteServer::Publish()
         i.requestTypes = s->requestTypes;
         i.pushKeys = s->pushKeys;
         i.watchKeys = s->WatchStocks();
+        i.gradedTexts = s->gradedTexts;
         info.push_back(std::move(i));
     }
     std::lock_guard<std::mutex> guard(infoLock_);
