@@ -328,7 +328,7 @@ TEST_F(MainMenusTest, InformationIdsStopBeforeTheCustomMenu)
     MenuOwner m(24101);
     HMENU info = ::GetSubMenu(m.menu, 2);
     OpenPopup(info);
-    const int fixedItems = 4;  // 28508, 28509, 28510 and 28512 before the generated ones
+    const int fixedItems = 5;  // 28508, 28509, 28510, 28512 and 30277 before the generated ones
     ASSERT_EQ(::GetMenuItemCount(info), fixedItems + 1 + 59);
     EXPECT_EQ(::GetMenuItemID(info, fixedItems + 1), kFirstInfoItem);
     EXPECT_EQ(::GetMenuItemID(info, fixedItems + 59), kLastInfoItem);
