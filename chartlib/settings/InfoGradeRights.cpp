@@ -84,6 +84,25 @@ void CInfoGradeRights::Clear()
     m_textPairs.RemoveAll();
     m_columns.RemoveAll();
     m_rightsFlag = 0;
+    m_department = m_userNumber = 0;
+    m_userNumberText.Empty();
+    m_rankNumber.Empty();
+    m_userName.Empty();
+    m_displayName.Empty();
+    m_gradeName.Empty();
+    m_infoTip = 0;
+    m_dailyAsset = m_member = -1;
+    m_highestGrade.Empty();
+    m_reportServer.Empty();
+    SetReportCounts(0, 0, 0, 0);
+}
+
+void CInfoGradeRights::SetReportCounts(int32_t count, int32_t selectionCount, int32_t limit, int32_t selectionLimit)
+{
+    m_reportCount = count;
+    m_selectionReportCount = selectionCount;
+    m_reportStockLimit = limit;
+    m_selectionStockLimit = selectionLimit;
 }
 
 void CInfoGradeRights::SetNameRight(const char* name, int32_t right, const char* first, const char* second)

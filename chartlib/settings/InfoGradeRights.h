@@ -50,8 +50,50 @@ public:
     // For a listed group: the item's right once the rights are delivered (0 for an item not
     // listed), 0 before; 1 for a group not listed.
     int GetItemRight(const char* group, const char* item) const;
-    // Deletes every right and empties the maps; the rights count as not delivered again.
+    // Deletes every right and empties the maps and the user's fields; the rights count as not
+    // delivered again.
     void Clear();
+
+    // The user of the information service (read at login; the graded dialogs send them).
+    int32_t GetDepartmentNumber() const { return m_department; }
+    void SetDepartmentNumber(int32_t number) { m_department = number; }
+    int32_t GetUserNumber() const { return m_userNumber; }
+    const CString& GetUserNumberText() const { return m_userNumberText; }
+    void SetUserNumber(int32_t number, const char* text) { m_userNumber = number; m_userNumberText = text; }
+    const CString& GetRankNumberText() const { return m_rankNumber; }
+    void SetRankNumberText(const char* text) { m_rankNumber = text; }
+    const CString& GetUserName() const { return m_userName; }
+    void SetUserName(const char* name) { m_userName = name; }
+    const CString& GetDisplayName() const { return m_displayName; }
+    void SetDisplayName(const char* name) { m_displayName = name; }
+    const CString& GetGradeName() const { return m_gradeName; }
+    void SetGradeName(const char* name) { m_gradeName = name; }
+    int GetInfoTipSwitch() const { return m_infoTip; }
+    void SetInfoTipSwitch(int on) { m_infoTip = on; }
+    // 1 allowed, -1 not yet known.
+    int GetDailyAssetSwitch() const { return m_dailyAsset; }
+    void SetDailyAssetSwitch(int value) { m_dailyAsset = value; }
+    int GetMemberSwitch() const { return m_member; }
+    void SetMemberSwitch(int value) { m_member = value; }
+    // The grade's name, CR LF, its rank number.
+    const CString& GetHighestGrade() const { return m_highestGrade; }
+    void SetHighestGrade(const char* text) { m_highestGrade = text; }
+    const CString& GetReportServer() const { return m_reportServer; }
+    void SetReportServer(const char* address) { m_reportServer = address; }
+    // The report counts of the research/announcement search and of a selection's search, and
+    // their stock limits (0 = none).
+    int32_t GetReportCount() const { return m_reportCount; }
+    int32_t GetSelectionReportCount() const { return m_selectionReportCount; }
+    int32_t GetReportStockLimit() const { return m_reportStockLimit; }
+    int32_t GetSelectionStockLimit() const { return m_selectionStockLimit; }
+    void SetReportCounts(int32_t count, int32_t selectionCount, int32_t limit, int32_t selectionLimit);
+    // The rights word (the class word); its top four bits allow maintenance.
+    uint32_t GetRightsWord() const { return ClassWord(); }
+    uint32_t HasMaintainRights() const { return ClassWord() & 0xF0000000u; }
+    int IsItemDenied(int columnId) const { return IsColumnDenied(columnId); }
+    // 1 when notices are off as a whole, the column is not in the notice map or its flag is 0.
+    int IsAutoPromptDisabled(const char* column) const { return m_promptsOn == 0 ? 1 : IsNameDenied(column); }
+    void SetAutoPromptsOn(int on) { m_promptsOn = on; }
 
     // Filled by the graded information service.
     void SetNameRight(const char* name, int32_t right, const char* first = "", const char* second = "");
@@ -80,6 +122,23 @@ private:
     int m_starSwitch = 0;
     int m_browseReport = 0;
     CString m_userText;
+    int32_t m_department = 0;
+    int32_t m_userNumber = 0;
+    CString m_userNumberText;
+    CString m_rankNumber;
+    CString m_userName;
+    CString m_displayName;
+    CString m_gradeName;
+    int m_infoTip = 0;
+    int m_dailyAsset = -1;
+    int m_member = -1;
+    CString m_highestGrade;
+    CString m_reportServer;
+    int32_t m_reportCount = 0;
+    int32_t m_selectionReportCount = 0;
+    int32_t m_reportStockLimit = 0;
+    int32_t m_selectionStockLimit = 0;
+    int m_promptsOn = 1;
 };
 
 // The program's one instance.

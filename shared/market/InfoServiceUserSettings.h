@@ -7,3 +7,9 @@ constexpr char kInfoServiceUserSection[] = "InfoServiceUser";
 constexpr char kInfoServiceUserNumberKey[] = "UserNo";
 // The user number goes into the service's text tables: at most this many characters.
 constexpr int kInfoServiceUserNumberMax = 64;
+// The rest of the user's record in that section (empty or 0 when missing).
+constexpr char kInfoServiceDepartmentKey[] = "DepartNo";
+constexpr char kInfoServiceUserNameKey[] = "UserName";
+constexpr char kInfoServiceDisplayNameKey[] = "DisplayName";
+constexpr char kInfoServiceRankNoKey[] = "RankNo";
+constexpr char kInfoServiceGradeNameKey[] = "GradeName";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "shared/market/PacketBytes.h"
+#include "shared/market/TextFields.h"
 
 namespace {
 
@@ -154,9 +155,12 @@ int VerifyReplyPacket(TextTableColumns& columns, const uint8_t* block, int lengt
 
 int ParseTableReply(TextTableColumns& columns, int32_t errorCode, const char* text, int textLength, CString* error)
 {
-    const std::vector<std::string> fields =
-        text != nullptr && textLength > 0 ? SplitFields(text, textLength, kTableFieldSeparator)
-                                          : std::vector<std::string>();
+    // The answer's fields as every text-table reader splits them: a separator at the very
+    // end adds no field.
+    std::vector<std::string> fields;
+    if (text != nullptr && textLength > 0)
+        SplitTextFields(std::string(text, static_cast<size_t>(textLength)), fields,
+                        std::string(1, kTableFieldSeparator));
     if (fields.size() < 2) {
         if (fields.size() == 1)
             SetError(error, fields[0].c_str());
@@ -168,6 +172,10 @@ int ParseTableReply(TextTableColumns& columns, int32_t errorCode, const char* te
         SetError(error, "行列返回错误！");
         return -1;
     }
+    // A table whose last value is empty and not ended by a separator ends in one: read so, the
+    // separator ends that empty value.
+    if (static_cast<long long>(fields.size() - 2) / c != r + 1 && text[textLength - 1] == kTableFieldSeparator)
+        fields.emplace_back();
     // A negative row count would pass the division test with too few fields, and counts
     // past the fields would overflow it.
     const long long available = static_cast<long long>(fields.size() - 2);

@@ -14,6 +14,7 @@
 #include "shared/skin/MessageBoxDontAskAgain.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/InfoColumnDialogHook.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageOperations.h"
@@ -61,6 +62,8 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
     dialog.DoModal();
 }
 
+constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
+
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
 // The tools whose dialogs and pages are not in this build: each logs once and does nothing.
@@ -83,7 +86,7 @@ const char* MissingToolName(UINT id)
         {30249, 30249, "CBlockBatch"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
-        {30274, 30275, "grid export and interval statistics"}, {30277, 30277, "CDlgWQZiXunInfo"},
+        {30274, 30275, "grid export and interval statistics"},
         {30280, 30281, "CReplayDlg and CFutureDlg"},
     };
     for (const auto& tool : kTools) {
@@ -258,6 +261,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);
+        return true;
+    }
+    if (nId == kInfoReservationCommand) {
+        if (!OpenInfoColumnDialog(this, 2, -1))
+            MainCommandServices::Missing("CDlgWQZiXunInfo");
         return true;
     }
     switch (nId) {

@@ -55,6 +55,7 @@
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoServices.h"
+#include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
 void ComposeProgram()
@@ -66,6 +67,7 @@ void ComposeProgram()
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
+    InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();
@@ -90,6 +92,7 @@ void ComposeProgramSettings()
     InstallSharedFormulaObjects();  // the formula maps the charts and Calcforge share ("Compile Data" 0)
     InstallFormulaTreeFiles();      // the default tree files when missing, their formulas in the shared map
     LoadMoveCostSettings();         // the cost distribution's stored settings
+    LoadInfoServiceUser();          // the graded service's user from the login settings
 }
 
 // The K-line overlays adjust as the frame's ex-rights mode says.

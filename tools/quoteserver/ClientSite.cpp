@@ -4,6 +4,7 @@
 #include "shared/market/Channels.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/InfoServiceUserSettings.h"
+#include <utility>
 #include "tools/quoteserver/ServerFiles.h"
 
 bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error)
@@ -32,10 +33,17 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
     const std::string program = setting + "\\Peltomark.ini";
     char user[8] = {};
     if (GetPrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "", user, sizeof user,
-                                 program.c_str()) == 0 &&
-        !WritePrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "10001", program.c_str())) {
-        error = "cannot write " + program;
-        return false;
+                                 program.c_str()) == 0) {
+        // The demo user's record: number, department and the name the graded dialogs show.
+        const std::pair<const char*, const char*> values[] = {{kInfoServiceUserNumberKey, "10001"},
+                                                              {kInfoServiceDepartmentKey, "10000"},
+                                                              {kInfoServiceUserNameKey, "演示用户"},
+                                                              {kInfoServiceDisplayNameKey, "演示用户"}};
+        for (const auto& [key, value] : values)
+            if (!WritePrivateProfileStringA(kInfoServiceUserSection, key, value, program.c_str())) {
+                error = "cannot write " + program;
+                return false;
+            }
     }
     // The commentary names that a server's settings block brings (its section 实时解盘, filed as
     // 实时解盘-<server kind>): the push's key names the demo commentary, unless the folder names

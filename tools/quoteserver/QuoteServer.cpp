@@ -22,6 +22,8 @@
 #include "shared/market/StockEntry.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/FinanceReportsAnswer.h"
+#include "shared/market/TextTableCodec.h"
+#include "tools/quoteserver/GradedTables.h"
 #include "tools/quoteserver/InfoFileAnswer.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
@@ -128,6 +130,7 @@ struct QuoteServer::ControlClient {
 struct QuoteServer::Shared {
     ServerMarket market;
     ServerFiles files;
+    GradedTables graded;
     HWND window = nullptr;
     UINT message = 0;
     std::unique_ptr<LocalDataSource> source;
@@ -213,6 +216,8 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
             why = why.empty() ? "cannot open the market" : why;
         else if (!shared_->files.Open(config_.dataFolder, why))
             why = why.empty() ? "cannot write the served files" : why;
+        else if (!shared_->graded.Open(config_.dataFolder, why))
+            why = why.empty() ? "cannot write the graded tables" : why;
         shared_->market.Reseed(config_.seed);
         shared_->market.ChangeCheckWords(config_.checkWordChange);
         const bool ok = why.empty();
@@ -549,6 +554,19 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kRankingRequest:
         AnswerRanking(session, packet, length);
         return;
+    case kInfoTextPacketType: {
+        // The log names the function only: the fields hold the user's contact data.
+        uint16_t function = 0;
+        std::string text;
+        const std::vector<uint8_t> answer = shared_->graded.Answer(packet, length, function, &text);
+        if (session.gradedTexts.size() < kMaxTypesKept)
+            session.gradedTexts.push_back(text);
+        Log("session " + std::to_string(session.Id()) + " graded function " + std::to_string(function) +
+            (answer.empty() ? " (no answer)" : ""));
+        if (!answer.empty())
+            session.SendPacket(answer);
+        return;
+    }
     case kInfoFileRequest: {
         const std::vector<uint8_t> answer = BuildInfoFileAnswer(packet, length);
         Log("session " + std::to_string(session.Id()) + " information file: " +
@@ -970,8 +988,22 @@ std::string QuoteServer::RunCommand(const std::string& line)
     }
     if (word == "price")
         return SetPrice(rest);
+    if (word == "graded") {
+        // "FUNCTION FLAG TEXT": the next answer of the function carries the flag and text.
+        char* end = nullptr;
+        const unsigned long function = std::strtoul(rest.c_str(), &end, 10);
+        char* flagEnd = nullptr;
+        const long flag = end != nullptr ? std::strtol(end, &flagEnd, 10) : 0;
+        if (function == 0 || function > 0xFFFF || flagEnd == end || flag == 0)
+            return "error: graded takes FUNCTION FLAG TEXT (a flag other than 0)";
+        const std::string text = *flagEnd == ' ' ? std::string(flagEnd + 1) : std::string(flagEnd);
+        shared_->graded.SetNextError(static_cast<uint16_t>(function), static_cast<int32_t>(flag), text);
+        Log("control: the next graded answer of " + std::to_string(function) + " carries flag " +
+            std::to_string(flag));
+        return "ok";
+    }
     return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N, checkword N, "
-           "price MARKET CODE VALUE)";
+           "price MARKET CODE VALUE, graded FUNCTION FLAG TEXT)";
 }
 
 // "MARKET CODE VALUE": the market word in hexadecimal, the six-character code, and the latest
@@ -1032,6 +1064,7 @@ void QuoteServer::Publish()
         i.requestTypes = s->requestTypes;
         i.pushKeys = s->pushKeys;
         i.watchKeys = s->WatchStocks();
+        i.gradedTexts = s->gradedTexts;
         info.push_back(std::move(i));
     }
     std::lock_guard<std::mutex> guard(infoLock_);

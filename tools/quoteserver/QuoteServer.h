@@ -66,6 +66,7 @@ public:
         std::vector<uint16_t> requestTypes;
         std::vector<StockKey> pushKeys;  // the stocks of the newest 0x0A02 registration
         std::vector<StockKey> watchKeys; // of the 0x0A03 registrations
+        std::vector<std::string> gradedTexts;  // the tables of its graded requests, 0x01 kept
     };
     std::vector<SessionInfo> Sessions() const;
     int Pushes() const { return pushes_; }

@@ -44,6 +44,7 @@ public:
     std::vector<StockKey> listKeys, reportKeys, pushKeys;
     std::vector<StockKey> screenKeys, futuresKeys;  // 0x0A01 and 0x0A0A registrations
     std::vector<uint16_t> requestTypes;  // in arrival order (the first ones)
+    std::vector<std::string> gradedTexts;  // the graded requests' tables (tests; never logged)
     // The watch registrations (0x0A03), one set per server kind; an empty one ends its kind's
     // (one of no kind ends them all).
     std::map<int, std::vector<StockKey>> watchKeys;

@@ -1,0 +1,33 @@
+#include "tickdesk/infoservice/InfoServiceInstall.h"
+#include <windows.h>
+#include <cstdlib>
+#include "chartlib/settings/InfoGradeRights.h"
+#include "chartlib/settings/SettingsFiles.h"
+#include "shared/market/InfoServiceUserSettings.h"
+#include "tickdesk/frame/InfoColumnDialogHook.h"
+#include "tickdesk/infoservice/DlgWQZiXunInfo.h"
+
+namespace {
+
+CString ReadUserValue(const char* key)
+{
+    char value[256] = {};
+    ::GetPrivateProfileStringA(kInfoServiceUserSection, key, "", value, sizeof value, GetSettingsFilePath());
+    return value;
+}
+
+}  // namespace
+
+void InstallInfoServiceServices() { SetInfoColumnDialogRunner(&RunInfoColumnDialog); }
+
+void LoadInfoServiceUser()
+{
+    CInfoGradeRights& rights = GetInfoGradeRights();
+    rights.SetDepartmentNumber(std::atoi(ReadUserValue(kInfoServiceDepartmentKey)));
+    const CString number = ReadUserValue(kInfoServiceUserNumberKey).Left(kInfoServiceUserNumberMax);
+    rights.SetUserNumber(std::atoi(number), number);
+    rights.SetUserName(ReadUserValue(kInfoServiceUserNameKey));
+    rights.SetDisplayName(ReadUserValue(kInfoServiceDisplayNameKey));
+    rights.SetRankNumberText(ReadUserValue(kInfoServiceRankNoKey));
+    rights.SetGradeName(ReadUserValue(kInfoServiceGradeNameKey));
+}
