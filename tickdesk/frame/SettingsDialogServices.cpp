@@ -28,3 +28,9 @@ INT_PTR SettingsDialogServices::RunSystemSettingsSheet(CZqChildFrame*, int)
     MainCommandServices::Missing("CSystemSetProSheet");
     return IDCANCEL;
 }
+
+INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
+{
+    MainCommandServices::Missing("CDownloadData");
+    return IDCANCEL;
+}

@@ -13,6 +13,9 @@ public:
     // The sheet "系统设置" of the frame, opened on a page index (0-8) or page key; its modal
     // result.
     virtual INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage);
+
+    // Data maintenance: the sheet "数据管理" over the frame (command 30236), modal.
+    virtual INT_PTR RunDataManageSheet(CZqChildFrame* pFrame);
 };
 
 SettingsDialogServices& GetSettingsDialogServices();

@@ -11,6 +11,7 @@
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/DownloadData.h"
 #include "tickdesk/settings/KeySet.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsStandInPage.h"
@@ -66,6 +67,7 @@ public:
     {
         return ::RunSystemSettingsSheet(pFrame, nStartPage);
     }
+    INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
 };
 
 }  // namespace
