@@ -307,7 +307,7 @@ TEST_F(DataInstallTest, TheStoreEngineInstallsANamedJobAndExportsTheSecondForm)
     second.value22 = 0;
     RunStoreDataJob(&second);
     SetSelectedStockRange(nullptr);
-    ASSERT_TRUE(TempFolder::Exists(output));
+    ASSERT_TRUE(TempFolder::Exists(output)) << (jobs_.Reports().empty() ? "" : jobs_.Reports().back());
     ::DeleteFileA(folders_.DayFile(MakeKey(0x1101, "600000")).c_str());
     Install(output);
     EXPECT_EQ(Stored(bars), DayFile(0x1101, "600000"));
