@@ -19,6 +19,7 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/settings/DataBuildData.h"
+#include "tickdesk/settings/DataDownPath.h"
 #include "tickdesk/settings/DataPageDialogs.h"
 #include "tickdesk/settings/DataSetupData.h"
 #include "tickdesk/settings/DownloadData.h"
@@ -479,4 +480,59 @@ TEST(DataManageSheet, PagesGoWithTheSheet)
         cycle();
     const size_t after = BusyHeapBlocks();
     EXPECT_LT(after, before + 200) << "every cycle leaves blocks behind";
+}
+
+namespace {
+
+CString g_chosenFolder;
+std::vector<std::string> g_folderTitles;
+CString ChooseRecorded(LPCSTR title)
+{
+    g_folderTitles.emplace_back(title);
+    return g_chosenFolder;
+}
+
+}  // namespace
+
+TEST(DataDownPath, FoldersAndOptionsComeBackOnOk)
+{
+    const auto previous = CDataDownPath::SetFolderChooser(&ChooseRecorded);
+    g_folderTitles.clear();
+    CDataDownPath dialog;
+    dialog.m_settings.todayFolder = "C:\\today\\";
+    dialog.m_settings.afterCloseFolder = "C:\\after\\";
+    dialog.m_settings.noTodaySupplement = 1;
+    dialog.m_settings.bigTrend = 1;
+    bool initial = false;
+    std::string afterCancel;
+    ModalCloser closer("数据路径", [&](HWND window) {
+        initial = ::IsDlgButtonChecked(window, kDataDownPathNoToday) == BST_CHECKED &&
+                  ::IsDlgButtonChecked(window, kDataDownPathBigTrend) == BST_CHECKED &&
+                  ::IsDlgButtonChecked(window, kDataDownPathTicks) == BST_UNCHECKED;
+        // A cancelled picker leaves the edit as it was; a chosen folder replaces it.
+        g_chosenFolder = "";
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kDataDownPathChooseToday, BN_CLICKED), 0);
+        char text[64] = {};
+        ::GetDlgItemTextA(window, kDataDownPathToday, text, sizeof text);
+        afterCancel = text;
+        g_chosenFolder = "D:\\after\\";
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kDataDownPathChooseAfterClose, BN_CLICKED), 0);
+        ::CheckDlgButton(window, kDataDownPathTicks, BST_CHECKED);
+        ::CheckDlgButton(window, kDataDownPathBigTrend, BST_UNCHECKED);
+        ::CheckDlgButton(window, kDataDownPathForward, BST_CHECKED);
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    CDataDownPath::SetFolderChooser(previous);
+    ASSERT_TRUE(closer.Acted());
+    EXPECT_TRUE(initial) << "the record's options are shown";
+    EXPECT_EQ(afterCancel, "C:\\today\\");
+    EXPECT_EQ(g_folderTitles, (std::vector<std::string>{"请选择目录。", "请选择目录。"}));
+    EXPECT_STREQ(dialog.m_settings.todayFolder, "C:\\today\\");
+    EXPECT_STREQ(dialog.m_settings.afterCloseFolder, "D:\\after\\");
+    EXPECT_EQ(dialog.m_settings.forward, 1);
+    EXPECT_EQ(dialog.m_settings.noTodaySupplement, 1);
+    EXPECT_EQ(dialog.m_settings.tickData, 1);
+    EXPECT_EQ(dialog.m_settings.byteOrder, 0);
+    EXPECT_EQ(dialog.m_settings.bigTrend, 0);
 }
