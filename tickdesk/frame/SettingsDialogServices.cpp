@@ -34,3 +34,5 @@ INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
     MainCommandServices::Missing("CDownloadData");
     return IDCANCEL;
 }
+
+void SettingsDialogServices::ShowTransferRelays(int) { MainCommandServices::Missing("CDataDownloadTempl"); }

@@ -76,7 +76,7 @@ const char* MissingToolName(UINT id)
         {30080, 30082, "report-analysis page"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
-        {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
+        {30137, 30137, "ex-rights data dialog"},
         {30143, 30146, "communication status and icon dialogs"},
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
         {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
@@ -264,6 +264,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     switch (nId) {
     case 30236:  // 数据维护: build and install data files
         GetSettingsDialogServices().RunDataManageSheet(this);
+        return true;
+    case 30140:  // the transfer windows shown (Ctrl+Alt+Shift+H)
+        GetSettingsDialogServices().ShowTransferRelays(1);
         return true;
     case 30088:
         SelectStockForPage(this, pPage, kSelectStockSendToFrame);

@@ -10,6 +10,7 @@
 #include "tickdesk/pages/KeyboardSet.h"
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DownloadData.h"
 #include "tickdesk/settings/KeySet.h"
@@ -68,6 +69,7 @@ public:
         return ::RunSystemSettingsSheet(pFrame, nStartPage);
     }
     INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
+    void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
 };
 
 }  // namespace
