@@ -9,6 +9,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/settings/DataMaintenanceServices.h"
 #include "tickdesk/settings/DataMaintenanceTarget.h"
 #include "tickdesk/settings/DataPageDialogs.h"
 #include "tickdesk/tools/RangeItem.h"
@@ -277,6 +278,11 @@ void CDataBuildData::CollectRange()
         if (!present)
             selected.Add(stock);
     }
+    std::vector<const StockEntry*> stocksToBuild;
+    stocksToBuild.reserve(static_cast<size_t>(selected.GetSize()));
+    for (INT_PTR i = 0; i < selected.GetSize(); ++i)
+        stocksToBuild.push_back(static_cast<const StockEntry*>(selected[i]));
+    SetBuildSelection(std::move(stocksToBuild));
 }
 
 void CDataBuildData::OnBuild()

@@ -1,17 +1,34 @@
 #include "tickdesk/settings/DataMaintenanceServices.h"
-#include <vector>
+#include <mutex>
+#include <utility>
 #include "datastore/DayDataExporter.h"
-#include "tickdesk/tools/RangeStocks.h"
 
-void InstallDataMaintenanceServices()
+namespace {
+
+std::mutex& SelectionLock()
 {
-    // Read on the job's thread while the build page, which filled it, waits for the hand-over.
-    SetSelectedStockRange([] {
-        const CPtrArray& range = RangeStockArray();
-        std::vector<const StockEntry*> stocks;
-        stocks.reserve(static_cast<size_t>(range.GetSize()));
-        for (INT_PTR i = 0; i < range.GetSize(); ++i)
-            stocks.push_back(static_cast<const StockEntry*>(range[i]));
-        return stocks;
-    });
+    static std::mutex lock;
+    return lock;
 }
+
+std::vector<const StockEntry*>& Selection()
+{
+    static std::vector<const StockEntry*> stocks;
+    return stocks;
+}
+
+}  // namespace
+
+void SetBuildSelection(std::vector<const StockEntry*> stocks)
+{
+    std::lock_guard<std::mutex> guard(SelectionLock());
+    Selection() = std::move(stocks);
+}
+
+std::vector<const StockEntry*> GetBuildSelection()
+{
+    std::lock_guard<std::mutex> guard(SelectionLock());
+    return Selection();
+}
+
+void InstallDataMaintenanceServices() { SetSelectedStockRange(&GetBuildSelection); }

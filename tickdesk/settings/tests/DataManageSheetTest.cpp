@@ -20,6 +20,7 @@
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/settings/DataBuildData.h"
 #include "tickdesk/settings/DataDownPath.h"
+#include "tickdesk/settings/DataMaintenanceServices.h"
 #include "tickdesk/settings/DataPageDialogs.h"
 #include "tickdesk/settings/DataSetupData.h"
 #include "tickdesk/settings/DownloadData.h"
@@ -340,6 +341,12 @@ TEST_F(DataManageSheetTest, AddedSecuritiesAreRowsAndJoinTheRangeOnce)
         keys.push_back(std::to_string(stock->key.type) + stock->key.GetCode().GetString());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"4353600000", "4353600001", "4353600004", "4609000001"}));
+    // The export reads the same securities, kept apart from the shared range.
+    const std::vector<const StockEntry*> kept = GetBuildSelection();
+    RangeStockArray().RemoveAll();
+    ASSERT_EQ(kept.size(), 4u);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(std::to_string(kept[i]->key.type) + kept[i]->key.GetCode().GetString(), keys[i]);
 
     // Without an active frame the wizard's answer adds nothing.
     services.frame = nullptr;
