@@ -19,13 +19,23 @@ DataJobEngine SetDataJobEngine(DataJobEngine engine)
 
 void RunStoreDataJob(const DataJobDescription* description)
 {
-    if (description == nullptr || (description->flags & kDataJobNamed) == 0) {
-        WriteRunLog("data job: only named install jobs are run");
+    if (description == nullptr || (description->flags & (kDataJobNamed | kDataJobSecond)) == 0) {
+        WriteRunLog("data job: only install and export jobs are run");
         return;
     }
     InstallRequest request;
-    request.flags = description->flags;
     request.window = reinterpret_cast<HWND>(static_cast<uintptr_t>(description->window));
-    request.path = description->text;
+    if ((description->flags & kDataJobNamed) != 0) {
+        // A file, folder or archive to install; the flags keep its format bits.
+        request.flags = description->flags;
+        request.path = description->text;
+    } else {
+        // The build page's export: dates or a day count, the data kind, the output file.
+        request.flags = kInstallExport;
+        request.start = static_cast<int32_t>(description->first);
+        request.endOrCount = static_cast<int32_t>(description->second);
+        request.dataKind = static_cast<int32_t>(description->value22);
+        request.path = description->jobText;
+    }
     InstallData(request);
 }

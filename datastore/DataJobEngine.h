@@ -34,5 +34,7 @@ DataJobEngine GetDataJobEngine();
 DataJobEngine SetDataJobEngine(DataJobEngine engine);
 
 // The store's engine: a named job installs the data file, folder or archive its text names
-// (InstallData), reporting to the description's window. Other forms are not run here.
+// (InstallData); the second form exports the picked securities' bars into the file its jobText
+// names (first date, last date or day count, data kind in value22). Both report to the
+// description's window; the list form is split by the frame.
 void RunStoreDataJob(const DataJobDescription* description);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include "datastore/DataProgress.h"
 #include "datastore/KvtFileReader.h"
+#include "datastore/LocalDataFolders.h"
 #include "shared/market/BarRecord.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
@@ -109,19 +110,23 @@ void CDayDataExporter::SetNotify(HWND window, UINT message)
 int CDayDataExporter::CollectFiles(const CString& folder, MarketType market, int mode)
 {
     const DWORD attributes = folder.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return 0;
+    const bool folderExists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     std::vector<CString> found;
     const std::vector<const StockEntry*> selected = SelectedStocks();
     if (!selected.empty()) {
         for (const StockEntry* entry : selected) {
             if (entry == nullptr || (entry->key.type & 0xFFF0) != market)
                 continue;
-            const CString path = folder + "\\" + entry->key.GetCode() + (mode == 1 ? ".nmn" : ".day");
+            CString path = folder + "\\" + entry->key.GetCode() + (mode == 1 ? ".nmn" : ".day");
+            if (!folderExists || !CanReadFile(path)) {
+                // The store's own bar file of the security, where this program files its bars.
+                const int16_t period = 1;
+                GetLocalDataFilePath(path, &entry->key, mode == 1 ? kDataMinuteBars : kDataDayBars, 0, "", &period);
+            }
             if (CanReadFile(path))
                 found.push_back(path);
         }
-    } else {
+    } else if (folderExists) {
         WIN32_FIND_DATAA data;
         HANDLE find = ::FindFirstFileA(folder + "\\*", &data);
         if (find != INVALID_HANDLE_VALUE) {

@@ -360,6 +360,11 @@ fi
 after "the indicator combinations page" keys frame command 30093
 shot_window 系统设置 screenshot-indicator-combinations.png || true
 after "the report after the settings sheet" keys window 系统设置 click 取消
+# 系统 -> 数据维护(&M)...: the sheet 数据管理 on its build page (command 30236 to the active page
+# frame, as the menu item sends it; build/run/screenshot-datamanage.png), closed with 退出.
+after "the data management sheet" keys frame command 30236
+shot_window 数据管理 screenshot-datamanage.png || true
+after "the report after the data management sheet" keys window 数据管理 click 退出
 # The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the active page
 # frame), for build/run/screenshot-formula-manager.png. Last: the main window keeps the focus,
 # so the manager stays open over the page.

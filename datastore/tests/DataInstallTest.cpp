@@ -6,6 +6,9 @@
 #include "datastore/DadFileReader.h"
 #include "datastore/DataInstall.h"
 #include "datastore/DataJobEngine.h"
+#include "datastore/DayDataExporter.h"
+#include "shared/market/StockEntry.h"
+#include <memory>
 #include "shared/market/ProfileDates.h"
 #include "shared/market/ZipDirectory.h"
 #include "shared/market/ZipLibrary.h"
@@ -269,24 +272,19 @@ TEST_F(DataInstallTest, RandomArchivesNeverWriteOutsideTheirFolder)
 
 }  // namespace
 
-// The frame's job runner hands the store's engine a named job: it installs what the text names
-// and reports to the job's window; a job of another form installs nothing.
-TEST_F(DataInstallTest, TheStoreEngineInstallsANamedJobThroughItsWindow)
+// The frame's job runner hands the store's engine its two forms: a named job installs what the
+// text names and reports to the job's window; the second form exports the picked securities'
+// bars into the file its jobText names, which installs back to the same bars.
+TEST_F(DataInstallTest, TheStoreEngineInstallsANamedJobAndExportsTheSecondForm)
 {
     const auto bars = MakeBars(2, 20040105);
     const std::string path = Write("job.kvt", KvtOf({{MakeKey(0x1100, "600000"), bars}}));
-    DataJobDescription other;
-    other.flags = kDataJobSecond;
-    other.window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jobs_.Handle()));
-    other.jobText = path.c_str();
-    RunStoreDataJob(&other);
     RunStoreDataJob(nullptr);
-    EXPECT_EQ("", DayFile(0x1101, "600000"));
     EXPECT_TRUE(jobs_.Notices().empty());
 
     DataJobDescription named;
     named.flags = kDataJobNamed;
-    named.window = other.window;
+    named.window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jobs_.Handle()));
     named.text = path.c_str();
     RunStoreDataJob(&named);
     EXPECT_EQ(Stored(bars), DayFile(0x1101, "600000"));
@@ -295,4 +293,22 @@ TEST_F(DataInstallTest, TheStoreEngineInstallsANamedJobThroughItsWindow)
     EXPECT_EQ(kProgressFinished, jobs_.Notices().back().code);
     ASSERT_FALSE(jobs_.Reports().empty());
     EXPECT_NE(std::string::npos, jobs_.Reports().back().find(" 0000.股票 600000- 数据成功安装!\r\n"));
+
+    auto entry = std::make_unique<StockEntry>();
+    entry->key = MakeKey(0x1101, "600000");
+    SetSelectedStockRange([&] { return std::vector<const StockEntry*>{entry.get()}; });
+    const std::string output = source_folder_.File("built.kvt");
+    DataJobDescription second;
+    second.flags = kDataJobSecond;
+    second.window = named.window;
+    second.first = 20040101;
+    second.second = 20040131;
+    second.jobText = output.c_str();
+    second.value22 = 0;
+    RunStoreDataJob(&second);
+    SetSelectedStockRange(nullptr);
+    ASSERT_TRUE(TempFolder::Exists(output)) << (jobs_.Reports().empty() ? "" : jobs_.Reports().back());
+    ::DeleteFileA(folders_.DayFile(MakeKey(0x1101, "600000")).c_str());
+    Install(output);
+    EXPECT_EQ(Stored(bars), DayFile(0x1101, "600000"));
 }

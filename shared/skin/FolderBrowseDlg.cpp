@@ -1,4 +1,6 @@
 #include "shared/skin/FolderBrowseDlg.h"
+#include <shlobj.h>
+#include "platform/classlib/WinApp.h"
 
 BEGIN_MESSAGE_MAP(CFolderBrowseDlg, CDialog)
     ON_NOTIFY(TVN_ITEMEXPANDINGA, kFolderBrowseTree, OnItemExpanding)
@@ -75,4 +77,26 @@ void CFolderBrowseDlg::OnNewFolder() {}
 void CFolderBrowseDlg::OnSysCommand(UINT, LPARAM)
 {
     Default();
+}
+
+CString BrowseForFolder(LPCSTR lpszTitle, UINT nFlags)
+{
+    char path[MAX_PATH] = {};
+    BROWSEINFOA bi = {};
+    CWnd* main = AfxGetMainWnd();
+    bi.hwndOwner = main != nullptr ? main->GetSafeHwnd() : NULL;
+    bi.pszDisplayName = path;
+    bi.lpszTitle = lpszTitle;
+    bi.ulFlags = nFlags;
+    LPITEMIDLIST list = SHBrowseForFolderA(&bi);
+    if (list == nullptr)
+        return CString();
+    CString result;
+    if (SHGetPathFromIDListA(list, path)) {
+        result = path;
+        if (result.GetLength() > 0 && result[result.GetLength() - 1] != '\\')
+            result += "\\";
+    }
+    CoTaskMemFree(list);
+    return result;
 }

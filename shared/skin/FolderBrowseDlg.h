@@ -40,3 +40,6 @@ private:
     CString* m_pResult;
     CShellFolderTree m_tree;
 };
+
+// The shell's folder picker over the main window: the folder ending in "\", or empty.
+CString BrowseForFolder(LPCSTR lpszTitle, UINT nFlags);

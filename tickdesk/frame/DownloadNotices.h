@@ -10,6 +10,7 @@
 #include "platform/classlib/String.h"
 
 class CDlgWaitProgress;
+class CWnd;
 
 // wParams of "VEL_DOWNLOADDATA_MSG".
 constexpr WPARAM kDownloadProgressNotice = 2;

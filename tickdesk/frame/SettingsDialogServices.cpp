@@ -28,3 +28,11 @@ INT_PTR SettingsDialogServices::RunSystemSettingsSheet(CZqChildFrame*, int)
     MainCommandServices::Missing("CSystemSetProSheet");
     return IDCANCEL;
 }
+
+INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
+{
+    MainCommandServices::Missing("CDownloadData");
+    return IDCANCEL;
+}
+
+void SettingsDialogServices::ShowTransferRelays(int) { MainCommandServices::Missing("CDataDownloadTempl"); }

@@ -13,6 +13,12 @@ public:
     // The sheet "系统设置" of the frame, opened on a page index (0-8) or page key; its modal
     // result.
     virtual INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage);
+
+    // Data maintenance: the sheet "数据管理" over the frame (command 30236), modal.
+    virtual INT_PTR RunDataManageSheet(CZqChildFrame* pFrame);
+    // The transfer windows of kinds 1, 2, 4, 5 and 6, made once; shown when nShow is 1
+    // (command 30140).
+    virtual void ShowTransferRelays(int nShow);
 };
 
 SettingsDialogServices& GetSettingsDialogServices();

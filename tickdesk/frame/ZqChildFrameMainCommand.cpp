@@ -18,6 +18,7 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageOperations.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
@@ -78,11 +79,11 @@ const char* MissingToolName(UINT id)
         {30080, 30082, "report-analysis page"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
-        {30137, 30137, "ex-rights data dialog"}, {30140, 30140, "CDataDownloadTempl"},
+        {30137, 30137, "ex-rights data dialog"},
         {30143, 30146, "communication status and icon dialogs"},
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
         {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
-        {30235, 30236, "data download and management"}, {30244, 30244, "CZiXunUserGrade"},
+        {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
         {30249, 30249, "CBlockBatch"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
@@ -269,6 +270,12 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30236:  // 数据维护: build and install data files
+        GetSettingsDialogServices().RunDataManageSheet(this);
+        return true;
+    case 30140:  // the transfer windows shown (Ctrl+Alt+Shift+H)
+        GetSettingsDialogServices().ShowTransferRelays(1);
+        return true;
     case 30088:
         SelectStockForPage(this, pPage, kSelectStockSendToFrame);
         return true;

@@ -14,8 +14,15 @@ std::map<int, std::unique_ptr<CDataDownloadTempl>>& DownloadDialogs()
     return dialogs;
 }
 
-// The window of a kind, made (hidden) on first request; null when it cannot be made.
-CDataDownloadTempl* GetDownloadDialog(int nKind)
+}  // namespace
+
+CDataDownloadTempl::CDataDownloadTempl(int nKind) : CVelBaseDialog(kDataDownloadTemplate), m_nKind(nKind) {}
+
+BOOL CDataDownloadTempl::CreateHidden() { return Create(kDataDownloadTemplate, nullptr); }
+
+void CDataDownloadTempl::SetStatusText(LPCSTR lpszText) { SetDlgItemText(kDataDownloadStatusEdit, lpszText); }
+
+CDataDownloadTempl* GetTransferRelay(int nKind)
 {
     auto& dialogs = DownloadDialogs();
     auto found = dialogs.find(nKind);
@@ -25,35 +32,27 @@ CDataDownloadTempl* GetDownloadDialog(int nKind)
     if (!dialog->CreateHidden())
         return nullptr;
     if (dialogs.empty())
-        GlobalReleases::Instance().Register("download dialogs", &ReleaseDownloadDialogs);
+        GlobalReleases::Instance().Register("transfer relays", &ReleaseTransferRelays);
     return (dialogs[nKind] = std::move(dialog)).get();
 }
 
-}  // namespace
-
-CDataDownloadTempl::CDataDownloadTempl(int nKind) : CVelBaseDialog(kDataDownloadTemplate), m_nKind(nKind) {}
-
-BOOL CDataDownloadTempl::CreateHidden() { return Create(kDataDownloadTemplate, nullptr); }
-
-void CDataDownloadTempl::SetStatusText(LPCSTR lpszText) { SetDlgItemText(kDataDownloadStatusEdit, lpszText); }
-
-void PrepareDownloadDialogs(int nMode)
+void ShowTransferRelays(int nMode)
 {
     for (int kind : kDownloadKinds) {
-        CDataDownloadTempl* pDialog = GetDownloadDialog(kind);
+        CDataDownloadTempl* pDialog = GetTransferRelay(kind);
         if (pDialog != nullptr && nMode == kShowEach)
             pDialog->ShowWindowAnimated(SW_SHOW);
     }
 }
 
-CDataDownloadTempl* FindDownloadDialog(int nKind)
+CDataDownloadTempl* FindTransferRelay(int nKind)
 {
     auto& dialogs = DownloadDialogs();
     auto found = dialogs.find(nKind);
     return found != dialogs.end() ? found->second.get() : nullptr;
 }
 
-void ReleaseDownloadDialogs()
+void ReleaseTransferRelays()
 {
     for (auto& entry : DownloadDialogs()) {
         if (entry.second->m_hWnd != NULL)

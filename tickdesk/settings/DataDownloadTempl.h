@@ -22,8 +22,10 @@ private:
 
 // The windows of kinds 1, 2, 4, 5 and 6, each made once (the first call registers their
 // release at exit); mode 1 shows each, any other mode only makes them.
-void PrepareDownloadDialogs(int nMode);
+void ShowTransferRelays(int nMode);
+// The window of a kind, made (hidden) on first request; null when it cannot be made.
+CDataDownloadTempl* GetTransferRelay(int nKind);
 // The window of a kind, or null before it was made.
-CDataDownloadTempl* FindDownloadDialog(int nKind);
+CDataDownloadTempl* FindTransferRelay(int nKind);
 // Destroys every window made (the program's exit runs it).
-void ReleaseDownloadDialogs();
+void ReleaseTransferRelays();

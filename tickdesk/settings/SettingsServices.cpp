@@ -11,7 +11,9 @@
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pages/TechUnionDlg.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
+#include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/DownloadData.h"
 #include "tickdesk/settings/KeySet.h"
 #include "tickdesk/settings/LinePropertySheet.h"
 #include "tickdesk/settings/LineStyles.h"
@@ -71,6 +73,8 @@ public:
     {
         return ::RunSystemSettingsSheet(pFrame, nStartPage);
     }
+    INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
+    void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
 };
 
 }  // namespace

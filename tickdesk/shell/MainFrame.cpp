@@ -630,7 +630,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     }
     // Once, a second after creation: the download windows are made, not shown.
     KillTimer(nIDEvent);
-    PrepareDownloadDialogs(-1);
+    ShowTransferRelays(0);
 }
 
 LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)

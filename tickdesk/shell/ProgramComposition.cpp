@@ -51,6 +51,7 @@
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
+#include "tickdesk/settings/DataMaintenanceServices.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
@@ -62,6 +63,7 @@ void ComposeProgram()
 {
     InstallChartServices();
     InstallSettingsServices();  // the settings sheet, the key dialog, the tab manager, the palette
+    InstallDataMaintenanceServices();  // the store's export reads the build page's selection range
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
@@ -179,7 +181,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"TemplateNameAsker", "the settings' template name dialog"},
         {"IndexSettingsDialog", "the settings' status-bar index dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},
-        {"SelectedStockRange", "Data maintenance I: the data-build page's selection"},
         {"EditWindowNotifier", "Data maintenance I: the data-edit window"},
         {"FuturesCodeMapper", "the futures markets' data files"},
         {"MemoWindowMaker", "the tools' memo window"},

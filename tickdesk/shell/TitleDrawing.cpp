@@ -1,7 +1,5 @@
 #include "tickdesk/shell/TitleDrawing.h"
-#include <shlobj.h>
 #include "platform/classlib/Wnd.h"
-#include "platform/classlib/WinApp.h"
 
 void FillGradientRect(HDC hdc, const RECT* rect, COLORREF colour1, COLORREF colour2, BOOL bHorizontal)
 {
@@ -43,26 +41,4 @@ void StretchBitmapTo(HDC hdc, HDC hMemDC, int x, int y, int width, int height, H
     HGDIOBJ old = SelectObject(hMemDC, hBitmap);
     StretchBlt(hdc, x, y, width, height, hMemDC, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     SelectObject(hMemDC, old);
-}
-
-CString BrowseForFolder(LPCSTR lpszTitle, UINT nFlags)
-{
-    char path[MAX_PATH] = {};
-    BROWSEINFOA bi = {};
-    CWnd* main = AfxGetMainWnd();
-    bi.hwndOwner = main != nullptr ? main->GetSafeHwnd() : NULL;
-    bi.pszDisplayName = path;
-    bi.lpszTitle = lpszTitle;
-    bi.ulFlags = nFlags;
-    LPITEMIDLIST list = SHBrowseForFolderA(&bi);
-    if (list == nullptr)
-        return CString();
-    CString result;
-    if (SHGetPathFromIDListA(list, path)) {
-        result = path;
-        if (result.GetLength() > 0 && result[result.GetLength() - 1] != '\\')
-            result += "\\";
-    }
-    CoTaskMemFree(list);
-    return result;
 }

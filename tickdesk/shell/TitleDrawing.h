@@ -12,5 +12,3 @@ BOOL IsPaletteDisplay(HDC hdc);
 // The whole bitmap stretched into (x, y, width, height) of hdc through the memory DC.
 void StretchBitmapTo(HDC hdc, HDC hMemDC, int x, int y, int width, int height, HBITMAP hBitmap,
                      const BITMAP& info);
-// The shell's folder picker over the main window: the folder ending in "\", or empty.
-CString BrowseForFolder(LPCSTR lpszTitle, UINT nFlags);

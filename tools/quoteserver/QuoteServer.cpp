@@ -48,6 +48,7 @@ constexpr uint16_t kInfoFileRequest = 0x0503;
 // The alarm watch: its stocks are pushed in the quote answer's form, one set per server kind.
 constexpr uint16_t kWatchRegistration = 0x0A03;
 constexpr size_t kMaxTypesKept = 4096;
+constexpr uint16_t kRelayMarkType = 0x1905;  // a transfer relay's 4-byte mark, echoed
 constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
 constexpr int kPollWaitMs = 20;
 const char kOwnerClass[] = "QuoteServerOwner";
@@ -459,6 +460,12 @@ void QuoteServer::HandlePacket(QuoteSession& session, const uint8_t* packet, siz
     if (length == 4 && ReadU16(packet) == kPollType) {
         if (session.pollMode)
             session.SendPacket(std::vector<uint8_t>(packet, packet + 4), false);
+        return;
+    }
+    if (length == 4 && ReadU16(packet) == kRelayMarkType) {
+        // A transfer relay's end-of-batch mark: echoed, so the relay knows its batch arrived.
+        Log("session " + std::to_string(session.Id()) + " relay mark 0x1905 echoed");
+        session.SendPacket(std::vector<uint8_t>(packet, packet + 4), false);
         return;
     }
     if (length < kPacketHeaderSize)

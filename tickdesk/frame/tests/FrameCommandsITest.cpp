@@ -841,3 +841,32 @@ TEST(FrameHelp, StyleDefaultPageOpensOnTheShownOrTheStyleStockAndClosesTheOthers
     ReplaceStyleDefaultPageServices(std::move(previous));
     RemoveMarketInfo(0x1500);
 }
+
+// The data maintenance commands go to the settings services: 30236 the sheet "数据管理",
+// 30140 the transfer windows shown.
+class RecordingDataDialogs : public SettingsDialogServices {
+public:
+    INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override
+    {
+        sheets.push_back(pFrame);
+        return IDCANCEL;
+    }
+    void ShowTransferRelays(int nShow) override { relays.push_back(nShow); }
+    std::vector<CZqChildFrame*> sheets;
+    std::vector<int> relays;
+};
+
+TEST(FrameDataMaintenance, CommandsAreAskedOfTheSettingsServices)
+{
+    ItemWorld world;
+    auto services = std::make_unique<RecordingDataDialogs>();
+    auto* recording = services.get();
+    auto previous = ReplaceSettingsDialogServices(std::move(services));
+    world.frame->SendMessage(WM_COMMAND, 30236, 0);
+    world.frame->SendMessage(WM_COMMAND, 30140, 0);
+    const auto sheets = recording->sheets;
+    const auto relays = recording->relays;
+    ReplaceSettingsDialogServices(std::move(previous));
+    EXPECT_EQ(sheets, std::vector<CZqChildFrame*>{world.frame});
+    EXPECT_EQ(relays, std::vector<int>{1});
+}

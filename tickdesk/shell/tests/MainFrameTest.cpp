@@ -736,12 +736,12 @@ TEST_F(MainFrameTest, TabActivationAndRemovalOfAPage)
 
 TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
 {
-    ReleaseDownloadDialogs();
+    ReleaseTransferRelays();
     const UINT_PTR startup = reinterpret_cast<UINT_PTR>(frame) + 101;
     frame->SendMessage(WM_TIMER, startup, 0);
     std::vector<CDataDownloadTempl*> made;
     for (int kind : {1, 2, 4, 5, 6}) {
-        CDataDownloadTempl* dialog = FindDownloadDialog(kind);
+        CDataDownloadTempl* dialog = FindTransferRelay(kind);
         ASSERT_NE(dialog, nullptr) << kind;
         EXPECT_EQ(dialog->GetKind(), kind);
         EXPECT_EQ(dialog->GetStyle() & WS_VISIBLE, 0u) << "made, not shown";
@@ -750,13 +750,19 @@ TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
         EXPECT_NE(::GetWindowLongA(edit, GWL_STYLE) & ES_READONLY, 0);
         made.push_back(dialog);
     }
-    EXPECT_EQ(FindDownloadDialog(3), nullptr) << "no window of the information kind";
+    EXPECT_EQ(FindTransferRelay(3), nullptr) << "no window of the information kind";
     frame->SendMessage(WM_TIMER, startup, 0);
-    PrepareDownloadDialogs(0);
+    ShowTransferRelays(0);
     for (size_t i = 0; i < made.size(); ++i)
-        EXPECT_EQ(FindDownloadDialog(made[i]->GetKind()), made[i]) << "each kind is made once";
-    ReleaseDownloadDialogs();
-    EXPECT_EQ(FindDownloadDialog(1), nullptr);
+        EXPECT_EQ(FindTransferRelay(made[i]->GetKind()), made[i]) << "each kind is made once";
+    // Command 30140 (Ctrl+Alt+Shift+H) shows them, the same windows.
+    ShowTransferRelays(1);
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(GetTransferRelay(made[i]->GetKind()), made[i]);
+        EXPECT_NE(made[i]->GetStyle() & WS_VISIBLE, 0u) << made[i]->GetKind();
+    }
+    ReleaseTransferRelays();
+    EXPECT_EQ(FindTransferRelay(1), nullptr);
 }
 
 namespace {

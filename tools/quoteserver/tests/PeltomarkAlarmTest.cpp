@@ -44,67 +44,6 @@ Bytes AlarmFile(uint32_t flags, double upper, double lower, int32_t highest, int
     return file;
 }
 
-struct Found {
-    DWORD process;
-    const char* caption;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK FindCaption(HWND window, LPARAM data)
-{
-    Found& found = *reinterpret_cast<Found*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char text[64] = {};
-    GetWindowTextA(window, text, sizeof text);
-    if (process == found.process && IsWindowVisible(window) && std::string(text) == found.caption) {
-        found.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND VisibleWindowOf(DWORD process, const char* caption)
-{
-    Found found{process, caption};
-    EnumWindows(FindCaption, reinterpret_cast<LPARAM>(&found));
-    return found.window;
-}
-
-// A list view's cell of another process: the item record and its text live in memory of that
-// process.
-std::string RemoteCell(HWND list, DWORD process, int row, int column)
-{
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (target == nullptr)
-        return "(no access)";
-    constexpr size_t kText = 256;
-    auto* remote = static_cast<uint8_t*>(VirtualAllocEx(target, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
-    std::string text = "(no memory)";
-    if (remote != nullptr) {
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = reinterpret_cast<LPSTR>(remote + sizeof(LVITEMA));
-        item.cchTextMax = static_cast<int>(kText);
-        char buffer[kText] = {};
-        DWORD_PTR result = 0;
-        if (WriteProcessMemory(target, remote, &item, sizeof item, nullptr) &&
-            SendMessageTimeoutA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote),
-                                SMTO_ABORTIFHUNG, 10000, &result) &&
-            ReadProcessMemory(target, remote + sizeof(LVITEMA), buffer, kText - 1, nullptr))
-            text = buffer;
-        VirtualFreeEx(target, remote, 0, MEM_RELEASE);
-    }
-    CloseHandle(target);
-    return text;
-}
-
-int RowCount(HWND list)
-{
-    DWORD_PTR count = 0;
-    return SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 10000, &count) ? static_cast<int>(count) : -1;
-}
-
 bool Watching(QuoteServer& server, const StockKey& key)
 {
     for (const QuoteServer::SessionInfo& s : server.Sessions())

@@ -1,7 +1,10 @@
 // What the checks of the running program share to find its windows and wait for them.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 // Polls until done answers true or ms have passed; the last answer.
 inline bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
@@ -31,4 +34,66 @@ inline HWND ActivePage(HWND client)
     if (!SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
         return nullptr;
     return reinterpret_cast<HWND>(active);
+}
+
+// The visible top-level window of the process with the caption, or null.
+struct CaptionSearch {
+    DWORD process;
+    const char* caption;
+    HWND window = nullptr;
+};
+
+inline BOOL CALLBACK FindCaption(HWND window, LPARAM data)
+{
+    CaptionSearch& found = *reinterpret_cast<CaptionSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (process == found.process && IsWindowVisible(window) && std::string(text) == found.caption) {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+inline HWND VisibleWindowOf(DWORD process, const char* caption)
+{
+    CaptionSearch found{process, caption};
+    EnumWindows(FindCaption, reinterpret_cast<LPARAM>(&found));
+    return found.window;
+}
+
+// A list view's cell of another process: the item record and its text live in memory of that
+// process.
+inline std::string RemoteCell(HWND list, DWORD process, int row, int column)
+{
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (target == nullptr)
+        return "(no access)";
+    constexpr size_t kText = 256;
+    auto* remote = static_cast<uint8_t*>(VirtualAllocEx(target, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+    std::string text = "(no memory)";
+    if (remote != nullptr) {
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = reinterpret_cast<LPSTR>(remote + sizeof(LVITEMA));
+        item.cchTextMax = static_cast<int>(kText);
+        char buffer[kText] = {};
+        DWORD_PTR result = 0;
+        if (WriteProcessMemory(target, remote, &item, sizeof item, nullptr) &&
+            SendMessageTimeoutA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 10000, &result) &&
+            ReadProcessMemory(target, remote + sizeof(LVITEMA), buffer, kText - 1, nullptr))
+            text = buffer;
+        VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(target);
+    return text;
+}
+
+inline int RowCount(HWND list)
+{
+    DWORD_PTR count = 0;
+    return SendMessageTimeoutA(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 10000, &count) ? static_cast<int>(count) : -1;
 }

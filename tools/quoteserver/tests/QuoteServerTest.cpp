@@ -157,6 +157,28 @@ TEST(QuoteServer, AnswersQuotesReportsAndCompositesCompressedWhenThatIsShorter)
     EXPECT_EQ(1u, server.LogCount("0x0E77"));
 }
 
+// A transfer relay's 4-byte 0x1905 mark comes back as it was sent, and is logged; a longer
+// packet of that type is not echoed.
+TEST(QuoteServer, EchoesTheRelayMark)
+{
+    InProcessServer server;
+    ASSERT_TRUE(server.Started());
+    TestClient c;
+    ASSERT_TRUE(c.Connect(server.Port()));
+    ASSERT_TRUE(c.LogIn("alice", "pw-alice"));
+    Bytes longer(24, 0);
+    WriteU16(&longer[0], 0x1905);
+    ASSERT_TRUE(c.Send(longer));
+    const Bytes mark = {0x05, 0x19, 0x00, 0x00};
+    ASSERT_TRUE(c.Send(mark));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x1905).empty(); }));
+    ASSERT_TRUE(c.Send(QuoteListRequest({ShareA()}, 7)));
+    ASSERT_TRUE(c.WaitFor([&] { return !c.OfType(0x0201).empty(); }));
+    ASSERT_EQ(1u, c.OfType(0x1905).size());
+    EXPECT_EQ(mark, c.OfType(0x1905)[0]);
+    EXPECT_EQ(1u, server.LogCount("relay mark 0x1905 echoed"));
+}
+
 // The finance table's two requests: the head comes back with the requester; the figures agree
 // with the quote and with the day bars.
 TEST(QuoteServer, AnswersTheFinanceRequestsWithLimitsAndTheDaysFigures)
