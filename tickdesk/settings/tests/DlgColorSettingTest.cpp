@@ -47,6 +47,27 @@ HWND OwnPalette()
     return found;
 }
 
+// Chooses the row with the pointer on its swatch, as a click there does. The pointer is the
+// display's, which other test programs move too: when it was moved away before the list read
+// it (no palette dropped), the pointer is put back and the row chosen again.
+HWND DropPaletteAt(CSettingListBox& list, int row, POINT* pAt = nullptr)
+{
+    CRect rect;
+    list.GetItemRect(row, &rect);
+    POINT at = {rect.left + 10, (rect.top + rect.bottom) / 2};
+    ::ClientToScreen(list.m_hWnd, &at);
+    if (pAt != nullptr)
+        *pAt = at;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ::SetCursorPos(at.x, at.y);
+        list.SetCurSel(row);
+        list.OnSelChange();
+        if (HWND palette = OwnPalette())
+            return palette;
+    }
+    return NULL;
+}
+
 
 const std::string kSchemes = "[经典]\r\n背景-4=1;4;-1;0;0\r\n上涨-9=1;9;-1;0;255\r\n"
                              "[Blue]\r\n背景-4=1;4;-1;0;8388608\r\n上涨-9=1;9;-1;0;65280\r\n"
@@ -221,14 +242,8 @@ TEST_F(ColourPageTest, APaletteColourForTheBackgroundReachesTheDisplaySettingsAt
         const int row = RowOf(page, 4);
         ASSERT_GE(row, 0);
         list.SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-        CRect rect;
-        list.GetItemRect(row, &rect);
-        POINT at = {rect.left + 10, (rect.top + rect.bottom) / 2};
-        ::ClientToScreen(list.m_hWnd, &at);
-        ::SetCursorPos(at.x, at.y);
-        list.SetCurSel(row);
-        list.OnSelChange();
-        HWND palette = OwnPalette();
+        POINT at = {};
+        HWND palette = DropPaletteAt(list, row, &at);
         ASSERT_NE(palette, static_cast<HWND>(NULL)) << "the palette dropped down at the swatch";
         EXPECT_TRUE(::IsWindowVisible(palette));
         CRect placed;
@@ -464,9 +479,7 @@ TEST_F(ColourPageTest, ThePalettesLineStyleButtonOpensTheLineStyleDialogForTheRo
         const COLORREF fill = list.GetRecord(row)->valueB;
         EXPECT_EQ(SwatchLineThickness(list, row, fill), 1);
         list.SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-        list.SetCurSel(row);
-        list.OnSelChange();
-        HWND palette = OwnPalette();
+        HWND palette = DropPaletteAt(list, row);
         ASSERT_NE(palette, static_cast<HWND>(NULL));
         std::string shown;
         ModalCloser act("设置线条风格", [&](HWND dialog) {
