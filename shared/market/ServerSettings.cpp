@@ -18,6 +18,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RestrictedMarkets.h"
 #include "shared/market/RunLog.h"
+#include "shared/market/TextFields.h"
 #include "shared/market/WriteReadStandardConfig.h"
 
 namespace {
@@ -46,18 +47,21 @@ CString SettingFile(const char* name)
     return folder + name;
 }
 
-// Splits at a one-byte separator; every piece is kept, empty ones too.
+// Splits at a one-byte separator found at character boundaries (a trail byte of a double-byte
+// character may equal "|"); every piece is kept, empty ones too.
 std::vector<CString> Split(const CString& text, char separator)
 {
+    const std::string bytes(text.GetString(), static_cast<size_t>(text.GetLength()));
+    const std::string mark(1, separator);
     std::vector<CString> pieces;
-    int start = 0;
+    size_t start = 0;
     for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            pieces.push_back(text.Mid(start));
+        const size_t at = FindAtCharacterBoundary(bytes, mark, start);
+        if (at == std::string::npos) {
+            pieces.emplace_back(bytes.c_str() + start);
             return pieces;
         }
-        pieces.push_back(text.Mid(start, at - start));
+        pieces.emplace_back(bytes.substr(start, at - start).c_str());
         start = at + 1;
     }
 }

@@ -119,6 +119,12 @@ TEST_F(ServerSettingsTest, RightsFillTheRestrictedMarketsAndTheOutFields)
     ReadProfileString("首页超文本", "首页超文本", stored, GetApplicationProfilePath());
     EXPECT_STREQ("<b>hi</b>", stored);
 
+    // "|" as the trail byte of a double-byte character splits nothing.
+    express.RemoveAll();
+    Apply(258, "[用户权限]\r\n限制查看=express=\x81|名;e2|market=1101\r\n", out);
+    ASSERT_EQ(2, express.GetSize());
+    EXPECT_STREQ("\x81|名", express[0]);
+
     Apply(258, "[其他]\r\na=1\r\n");
     EXPECT_EQ(1, IsListedMarketType(0x1101)) << "no rights section: the set stays";
     Apply(258, "[用户权限]\r\n别的=1\r\n");

@@ -44,7 +44,12 @@ TEST(PeltomarkEndToEndServerSettings, TheLoginsSettingsBlockIsFiledAndTheInfoMen
         << "the program shows no grid";
     const std::string setting = folder.File("Setting\\");
     ASSERT_TRUE(WaitUntil([&] { return server.LogCount("settings block sent") >= 1; }, 30000));
-    ASSERT_TRUE(WaitUntil([&] { return !Profile(setting + "serversetting.ini", "实时解盘-258", "1").empty(); }, 30000))
+    // The client folder names the demo commentary as "演示解盘;demo" before the first login; the
+    // block replaces that section with its own value; the information path file is written last.
+    ASSERT_TRUE(WaitUntil([&] {
+        return Profile(setting + "serversetting.ini", "实时解盘-258", "1") == kDemoCommentaryCategory &&
+               !Profile(setting + "infopath.ini", kDemoInfoProvider, "上证F10资讯路径").empty();
+    }, 30000))
         << "the commentary source was not filed:\n"
         << MarketTempFolder::ReadBytes(setting + "serversetting.ini") << "\nrun log:\n"
         << MarketTempFolder::ReadBytes(setting + "runlog.dat") << "\nfiles:\n" << [&] {
