@@ -21,6 +21,9 @@ public:
         m_wholeFileOf.Empty();
     }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
+    // Sorts the records by the unsigned number at record offset 6, ascending (equal ones keep
+    // their order); nothing for an empty buffer.
+    void SortRecords();
     // Appends one record; its bytes are copied.
     void Append(const uint8_t* record);
 
