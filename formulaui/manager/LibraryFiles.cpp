@@ -1,7 +1,6 @@
 #include "formulaui/manager/LibraryFiles.h"
 #include <windows.h>
 #include <cstring>
-#include <new>
 #include <vector>
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/RecordBuffer.h"
@@ -17,25 +16,6 @@ namespace {
 
 // The main window's stock of a key (service 19, which answers with the fallback flag).
 constexpr WPARAM kServiceFindStock = 19;
-// Far above any real financial file: a larger one is not read whole into memory.
-constexpr LONGLONG kMaxFinanceFile = 256LL * 1024 * 1024;
-
-// Causes of a file error, as the run log has always named them.
-enum FileCause { kCauseGeneric = 1, kCauseAccessDenied = 5, kCauseHardIo = 10, kCauseSharing = 11, kCauseEndOfFile = 14 };
-
-void LogFileError(const CString& path, int cause, DWORD osError) {
-    CString text;
-    text.Format("File:%s, cause:%d, Oserror:%d", path.GetString(), cause, static_cast<int>(osError));
-    WriteErrorLog("ReDadov", "FinanceStatmentFile", __LINE__, text);
-}
-
-int CauseOfOpenError(DWORD error) {
-    switch (error) {
-    case ERROR_ACCESS_DENIED: return kCauseAccessDenied;
-    case ERROR_SHARING_VIOLATION: return kCauseSharing;
-    default: return kCauseGeneric;
-    }
-}
 
 }  // namespace
 
@@ -99,46 +79,19 @@ CString GetFinanceFilePath(const char* code) {
 
 int ReadFinanceDataFile(const char* code, RecordBuffer* block) {
     if (code == nullptr || block == nullptr) return 0;
-    CString fileCode(code);
-    if (fileCode.Left(3) == "003" && fileCode.GetLength() >= 3) {
-        fileCode.SetAt(0, '6');
-        fileCode.SetAt(2, '0');
-    }
-    block->Clear();
-    const CString path = GetFinanceFilePath(fileCode);
-    if (path.IsEmpty()) return 0;
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) LogFileError(path, CauseOfOpenError(error), error);
+    RecordFileError error;
+    if (!ReadSecurityRecordFile(code, *block, &error)) {
+        if (error.memory) {
+            WriteErrorLog("ReDadov", "FinanceStatmentFile", __LINE__, "MemoryException");
+        } else if (error.cause != 0) {
+            CString text;
+            text.Format("File:%s, cause:%d, Oserror:%d", error.path.GetString(), error.cause, static_cast<int>(error.osError));
+            WriteErrorLog("ReDadov", "FinanceStatmentFile", __LINE__, text);
+        }
         return 0;
     }
-    int result = 0;
-    try {
-        LARGE_INTEGER size{};
-        if (::GetFileSizeEx(file, &size) && size.QuadPart >= 1 && size.QuadPart <= kMaxFinanceFile &&
-            size.QuadPart % kFinanceRecordSize == 0) {
-            std::vector<uint8_t>& bytes = block->Bytes();
-            bytes.assign(static_cast<size_t>(size.QuadPart), 0);
-            DWORD got = 0;
-            if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) {
-                LogFileError(path, kCauseHardIo, ::GetLastError());
-                block->Clear();
-            } else if (got != bytes.size()) {
-                LogFileError(path, kCauseEndOfFile, 0);
-                block->Clear();
-            } else {
-                block->SortRecords();
-                result = 1;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        block->Clear();
-        WriteErrorLog("ReDadov", "FinanceStatmentFile", __LINE__, "MemoryException");
-    }
-    ::CloseHandle(file);
-    return result;
+    block->SortRecords();
+    return 1;
 }
 
 int CountMbcsCharacters(const char* text) {
