@@ -533,11 +533,13 @@ void CDlgFormulaMan::RegisterEmbeddedTree(CFormulaTree* tree, int type, int extr
 void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeRecord& record) {
     if ((record.typeMask & 0xF) == 0) {
         CopyTreesInto(tree, CFormulaTree::kCopyFromManager);
-        return;
+    } else {
+        for (int bit : {1, 2, 4, 8})
+            if ((record.typeMask & bit) != 0)
+                if (CFormulaTree* source = GetTreeByType(bit)) tree->CopyFrom(source, record.copyFlags, record.extra);
     }
-    for (int bit : {1, 2, 4, 8})
-        if ((record.typeMask & bit) != 0)
-            if (CFormulaTree* source = GetTreeByType(bit)) tree->CopyFrom(source, record.copyFlags, record.extra);
+    // A filtered fill leaves groups none of whose formulas passed.
+    if (record.copyFlags & kPruneEmptyGroups) tree->PruneEmpty(NULL);
 }
 
 void CDlgFormulaMan::RefreshEmbeddedTrees(int) {

@@ -49,6 +49,9 @@ inline constexpr WPARAM kCompileDataFromManager = 38;
 // PlaceFormula's flag: a formula of the same name is overwritten.
 inline constexpr int kPlaceOverwrite = 0x1;
 
+// Copy flag of an embedded tree: its childless groups are pruned after each fill.
+inline constexpr int kPruneEmptyGroups = 0x200000;
+
 // What the manager keeps for a formula tree made inside another window.
 struct EmbeddedTreeRecord {
     int copyFlags = 0;

@@ -654,3 +654,40 @@ TEST_F(TreeEditing, DeletingACombinationTakesItOutOfTheMapBeforeTheObjectGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An embedded tree filtered by a flag above 0xFFFFFF keeps only the groups that hold a formula
+// that passed, refill after refill.
+TEST_F(TreeEditing, AnEmbeddedTreeFilteredByFlagLosesItsEmptyGroups) {
+    HWND host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, nullptr);
+    auto* embedded = reinterpret_cast<CFormulaTree*>(manager_->CreateFormulaTree(host, 1, 0x1000001));
+    ASSERT_NE(nullptr, embedded);
+    auto groupsWithFrequent = [this]() {
+        std::vector<std::string> groups;
+        for (HTREEITEM g = tree_->GetChildItem(tree_->FindRoot()); g != NULL; g = tree_->GetNextSiblingItem(g)) {
+            bool any = false;
+            for (HTREEITEM f = tree_->GetChildItem(g); f != NULL; f = tree_->GetNextSiblingItem(f)) {
+                const FormulaTreeItem* record = tree_->GetItemRecord(f);
+                any = any || (record != nullptr && record->GetFormula() != nullptr && record->GetFormula()->TestFlags(1));
+            }
+            if (any) groups.push_back(Text(tree_, g));
+        }
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    };
+    auto shown = [embedded]() {
+        std::vector<std::string> groups = Children(embedded, embedded->FindRoot("技术指标"));
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    };
+    ASSERT_FALSE(groupsWithFrequent().empty());
+    EXPECT_EQ(groupsWithFrequent(), shown());
+    // 常用指标 on KDJ refills it: its group comes in.
+    Command(tree_, Item("KDJ"), CFormulaTree::kCmdFrequent);
+    EXPECT_EQ(groupsWithFrequent(), shown());
+    EXPECT_NE(nullptr, embedded->FindFormulaItem(Formula("KDJ")));
+    ::DestroyWindow(host);
+}
+
+}  // namespace
