@@ -362,7 +362,15 @@ after_window() {
   echo "run.sh: $what did not paint within $limit s" >&2
   failed=1
 }
-after_window "公式管理" "the formula menu" keys window 公式管理 rightclick KDJ
+rm -f "$build/bin/shotkeys-point.txt"
+keys window 公式管理 point KDJ
+if [ -s "$build/bin/shotkeys-point.txt" ]; then
+  read -r kdj_x kdj_y <"$build/bin/shotkeys-point.txt"
+  after_window "公式管理" "the formula menu" xdotool mousemove --sync "$kdj_x" "${kdj_y%$'\r'}" click 3
+else
+  echo "run.sh: no KDJ in the formula manager's tree" >&2
+  failed=1
+fi
 shot_window "公式管理" screenshot-formula-menu.png || true
 after_window "公式管理" "the menu closed" xdotool key Escape
 after_window "提示：" "the deletion question" keys window 公式管理 click "删除&D"

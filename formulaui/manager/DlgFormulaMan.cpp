@@ -12,6 +12,7 @@
 #include "formulaui/manager/DlgPassword.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/FormulaTreeNode.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/manager/WndKeyboard.h"
@@ -390,7 +391,9 @@ int CDlgFormulaMan::NotifyQuickList(CExpression* formula, int command) {
 }
 
 void CDlgFormulaMan::PlaceFormula(FormulaTreeNode* node, int flags) {
-    if (node == nullptr) return;
+    // A root's node names a tree that exists: taken as a group it would be a group of the
+    // root's own name.
+    if (node == nullptr || (node->kind == FormulaTreeNode::KindRoot && node->holder == nullptr)) return;
     CExpressionMap* map = GetManagerFormulaMap();
     CValue* holder = nullptr;
     CExpression* source = node->holder != nullptr ? node->holder->GetExpression() : nullptr;

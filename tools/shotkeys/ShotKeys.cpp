@@ -15,8 +15,10 @@
 //                                        tab of that index (from 0) of its tab strip
 //   shotkeys.exe window 预警设置 click 增加 the same dialog: its button of that text pressed
 //   shotkeys.exe window 预警列表 shown      exit code 0 once the program shows that window
-//   shotkeys.exe window 公式管理 rightclick KDJ  a right click (real input) on the item of the
-//                                        dialog's shown tree whose text begins with KDJ
+//   shotkeys.exe window 公式管理 point KDJ  the screen point of the middle of the label of the
+//                                        item of the dialog's shown tree whose text begins
+//                                        with KDJ (made visible), written as "x y" into
+//                                        shotkeys-point.txt of the current folder, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
@@ -289,8 +291,8 @@ HTREEITEM FindItem(HWND hTree, HTREEITEM first, const char* prefix)
     return NULL;
 }
 
-// A real right click in the middle of the item's label, as a user makes it.
-bool RightClickItem(HWND hTree, HTREEITEM item)
+// The screen point in the middle of the item's label, the item made visible first.
+bool ItemPoint(HWND hTree, HTREEITEM item, POINT* at)
 {
     SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
     RemoteBlock remote(hTree, sizeof(RECT));
@@ -299,14 +301,21 @@ bool RightClickItem(HWND hTree, HTREEITEM item)
     if (!remote.Write(&rect, sizeof(rect)) || !SendTimed(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote.Address())) ||
         !remote.Read(&rect, sizeof(rect)))
         return false;
-    POINT at = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ::ClientToScreen(hTree, &at);
-    ::SetCursorPos(at.x, at.y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    return ::SendInput(2, input, sizeof(INPUT)) == 2;
+    *at = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return ::ClientToScreen(hTree, at) != FALSE;
+}
+
+bool WritePoint(const POINT& at)
+{
+    HANDLE file = ::CreateFileA("shotkeys-point.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char text[32];
+    const int length = wsprintfA(text, "%ld %ld\n", at.x, at.y);
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr) && written == static_cast<DWORD>(length);
+    ::CloseHandle(file);
+    return ok;
 }
 
 // "window CAPTION tab N" and "window CAPTION click TEXT" on the program's dialog.
@@ -332,7 +341,7 @@ int OnDialog(HWND hMain, int argc, char** argv)
         ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);
         return 0;
     }
-    if (std::strcmp(argv[3], "rightclick") == 0 || std::strcmp(argv[3], "expand") == 0) {
+    if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0) {
         HWND hTree = NULL;
         ::EnumChildWindows(dialog.found, FindShownTree, reinterpret_cast<LPARAM>(&hTree));
         if (hTree == NULL)
@@ -341,8 +350,10 @@ int OnDialog(HWND hMain, int argc, char** argv)
         HTREEITEM item = FindItem(hTree, root, argv[4]);
         if (item == NULL)
             return 2;
-        if (std::strcmp(argv[3], "rightclick") == 0)
-            return RightClickItem(hTree, item) ? 0 : 2;
+        if (std::strcmp(argv[3], "point") == 0) {
+            POINT at = {};
+            return ItemPoint(hTree, item, &at) && WritePoint(at) ? 0 : 2;
+        }
         SendTimed(hTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
         HTREEITEM last = NULL;
         for (HTREEITEM child = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));

@@ -15,6 +15,7 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaObjectAlloc.h"
+#include "formula/engine/FunExpresion.h"
 #include "formula/engine/SharedFormulaObjects.h"
 #include "formulaui/manager/DefaultFormulaLibrary.h"
 #include "formulaui/manager/DlgFormulaMan.h"
@@ -688,6 +689,108 @@ TEST_F(TreeEditing, AnEmbeddedTreeFilteredByFlagLosesItsEmptyGroups) {
     EXPECT_EQ(groupsWithFrequent(), shown());
     EXPECT_NE(nullptr, embedded->FindFormulaItem(Formula("KDJ")));
     ::DestroyWindow(host);
+}
+
+}  // namespace
+
+namespace {
+
+CValue* NewHolder(CExpressionMap* map, const char* name, const char* description) {
+    auto* formula = new CExpression();
+    formula->SetName(name);
+    formula->SetDescription(description);
+    formula->m_kind = 1;
+    auto* holder = new CExpValue();
+    holder->SetFormula(formula);
+    map->SetAt(formula->GetKey(), holder);
+    return holder;
+}
+
+// What the edit and import dialogs do to the trees.
+TEST_F(TreeEditing, TheEditAndImportDialogsOperationsPutFormulasWhereTheySay) {
+    // Into a group by name: made under the tree's root, the item re-made there and selected.
+    HTREEITEM kdj = Item("KDJ");
+    const FormulaTreeItem* record = tree_->GetItemRecord(kdj);
+    EXPECT_EQ(1, tree_->MoveFormulaToGroup(kdj, NULL, "我的组", 2));
+    HTREEITEM mine = tree_->FindGroup("我的组", tree_->FindRoot());
+    ASSERT_NE(nullptr, mine);
+    kdj = Item("KDJ");
+    EXPECT_EQ(mine, tree_->GetParentItem(kdj));
+    EXPECT_EQ(kdj, tree_->GetSelectedItem());
+    EXPECT_EQ(record, tree_->GetItemRecord(kdj));
+    EXPECT_EQ(1, tree_->MoveFormulaToGroup(kdj, mine, nullptr, 0)) << "already there";
+    EXPECT_EQ(kdj, Item("KDJ"));
+    EXPECT_EQ(0, tree_->MoveFormulaToGroup(kdj, Item("MACD"), nullptr, 0)) << "a formula is no group";
+    EXPECT_EQ(0, tree_->MoveFormulaToGroup(mine, NULL, "x", 0)) << "a group is no formula";
+    EXPECT_EQ(kdj, tree_->FindFormulaItemByName("kdj", mine));
+    EXPECT_EQ(kdj, tree_->FindFormulaItemByName("KDJ", kdj)) << "among the formula's siblings";
+    EXPECT_EQ(nullptr, tree_->FindFormulaItemByName("MA", mine));
+
+    // A new formula into the selection's group, then its changed description.
+    CValue* holder = NewHolder(&formulas_, "NEW1", "新的");
+    tree_->SelectItem(Item("MA"));
+    EXPECT_EQ(1, tree_->AddEditedFormula("NEW1", holder));
+    HTREEITEM added = tree_->GetSelectedItem();
+    EXPECT_EQ("NEW1-新的", Text(tree_, added));
+    EXPECT_EQ(tree_->GetParentItem(Item("MA")), tree_->GetParentItem(added));
+    holder->GetExpression()->SetDescription("改过");
+    EXPECT_EQ(added, tree_->UpdateEditedFormula("NEW1", 1, added, &formulas_));
+    EXPECT_EQ("NEW1-改过", Text(tree_, added));
+    EXPECT_EQ(nullptr, tree_->UpdateEditedFormula("NOPE", 1, added, &formulas_));
+    // Not yet in the group: inserted there.
+    NewHolder(&formulas_, "NEW2", "");
+    HTREEITEM second = tree_->UpdateEditedFormula("NEW2", 1, mine, &formulas_);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(mine, tree_->GetParentItem(second));
+    EXPECT_EQ("NEW2", Text(tree_, second));
+
+    // Childless groups go, the rest stays.
+    tree_->FindOrCreateGroup("空");
+    const size_t before = Children(tree_, tree_->FindRoot()).size();
+    tree_->PruneEmpty(NULL);
+    const std::vector<std::string> after = Children(tree_, tree_->FindRoot());
+    EXPECT_EQ(before - 1, after.size());
+    EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), "空"));
+
+    // A built-in function in the edit dialog's tree.
+    CObject* function = nullptr;
+    ASSERT_TRUE(functions_.Lookup("MA", function));
+    HostedTree functions(CFormulaTree::ModePlain);
+    HTREEITEM item = functions.tree.AddFunctionItem("函数", "均线类", static_cast<CFunExpresion*>(function));
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(0u, Text(&functions.tree, item).rfind("MA", 0));
+    HTREEITEM group = functions.tree.GetParentItem(item);
+    EXPECT_EQ("均线类", Text(&functions.tree, group));
+    EXPECT_NE(0u, functions.tree.GetItemState(group, TVIS_BOLD) & TVIS_BOLD);
+    EXPECT_EQ("函数", Text(&functions.tree, functions.tree.GetParentItem(group)));
+    EXPECT_EQ(item, functions.tree.GetChildItem(group)) << "a second call finds root and group";
+    EXPECT_NE(nullptr, functions.tree.AddFunctionItem("函数", "均线类", static_cast<CFunExpresion*>(function)));
+    EXPECT_EQ(std::vector<std::string>({"函数"}), Children(&functions.tree, NULL));
+}
+
+TEST_F(TreeEditing, AnImportHandsTheCheckedFormulasToTheManagerAndFindsTheSameNames) {
+    HostedTree import(CFormulaTree::ModeCheckBox);
+    CExpressionMap own;
+    import.tree.SetOwnMap(&own);
+    HTREEITEM kdj = import.tree.AddFormulaItem("技术指标", 1, "导入组", NewHolder(&own, "KDJ", "同名"));
+    HTREEITEM fresh = import.tree.AddFormulaItem("技术指标", 1, "导入组", NewHolder(&own, "IMP1", "新公式"));
+    ASSERT_NE(nullptr, kdj);
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(0, import.tree.FindSameName(0x8)) << "nothing checked";
+    EXPECT_EQ(8, import.tree.FindSameName(0x18)) << "KDJ exists in the shared map";
+    EXPECT_EQ(kdj, import.tree.GetSelectedItem());
+    import.tree.SetCheck(fresh, CFormulaTree::CheckOn);
+    EXPECT_EQ(0, import.tree.FindSameName(0x8)) << "only IMP1 is checked";
+
+    import.tree.ImportInto(manager_, 0, false);
+    CExpression* imported = Formula("IMP1");
+    ASSERT_NE(nullptr, imported) << "the checked formula reached the map";
+    HTREEITEM item = tree_->FindFormulaItem(imported);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("导入组", Text(tree_, tree_->GetParentItem(item)));
+    EXPECT_EQ(nullptr, tree_->FindGroup("技术指标", tree_->FindRoot())) << "the root's node makes no group";
+    EXPECT_NE(own.GetCount(), 0);
+    DestroyMap(&own, false);
 }
 
 }  // namespace
