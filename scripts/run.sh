@@ -364,6 +364,8 @@ after_window() {
 }
 rm -f "$build/bin/shotkeys-point.txt"
 keys window 公式管理 point KDJ
+# The desktop's launcher may return before the program it started has written its answer.
+for _ in $(seq 1 40); do [ -s "$build/bin/shotkeys-point.txt" ] && break; sleep 0.25; done
 if [ -s "$build/bin/shotkeys-point.txt" ]; then
   read -r kdj_x kdj_y <"$build/bin/shotkeys-point.txt"
   after_window "公式管理" "the formula menu" xdotool mousemove --sync "$kdj_x" "${kdj_y%$'\r'}" click 3

@@ -18,7 +18,7 @@
 //   shotkeys.exe window 公式管理 point KDJ  the screen point of the middle of the label of the
 //                                        item of the dialog's shown tree whose text begins
 //                                        with KDJ (made visible), written as "x y" into
-//                                        shotkeys-point.txt of the current folder, for xdotool
+//                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
@@ -307,13 +307,22 @@ bool ItemPoint(HWND hTree, HTREEITEM item, POINT* at)
 
 bool WritePoint(const POINT& at)
 {
-    HANDLE file = ::CreateFileA("shotkeys-point.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Beside this program: the desktop's launcher does not keep the caller's folder.
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    char* slash = std::strrchr(path, '\\');
+    if (slash == nullptr || static_cast<size_t>(slash - path) + 20 >= MAX_PATH)
+        return false;
+    std::strcpy(slash + 1, "shotkeys-point.txt");
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     char text[32];
-    const int length = wsprintfA(text, "%ld %ld\n", at.x, at.y);
+    const int size = wsprintfA(text, "%ld %ld\n", at.x, at.y);
     DWORD written = 0;
-    const bool ok = ::WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr) && written == static_cast<DWORD>(length);
+    const bool ok = ::WriteFile(file, text, static_cast<DWORD>(size), &written, nullptr) && written == static_cast<DWORD>(size);
     ::CloseHandle(file);
     return ok;
 }
