@@ -339,8 +339,8 @@ fi
 after "the formula manager" keys frame command 30216
 shot_window "公式管理" screenshot-formula-manager.png || true
 # The trees' context menu: a right click on KDJ shows EXPRESSMENU over the manager
-# (build/run/screenshot-formula-menu.png); Escape closes it, 删除 asks and Yes moves KDJ into
-# 回收站, opened for build/run/screenshot-formula-bin.png. The pop-ups are watched in their own
+# (build/run/screenshot-formula-menu.png); its 删除公式 asks and Yes moves KDJ into 回收站,
+# opened for build/run/screenshot-formula-bin.png. The pop-ups are watched in their own
 # X windows, which the root's capture leaves black.
 window_hash() {
   local id
@@ -374,8 +374,10 @@ else
   failed=1
 fi
 shot_window "公式管理" screenshot-formula-menu.png || true
-after_window "公式管理" "the menu closed" xdotool key Escape
-after_window "提示：" "the deletion question" keys window 公式管理 click "删除&D"
+# 删除公式 is the menu's seventh line, 115 pixels below and 46 right of where it opened.
+if [ -n "${kdj_x:-}" ]; then
+  after_window "提示：" "the deletion question" xdotool mousemove --sync "$((kdj_x + 46))" "$((${kdj_y%$'\r'} + 115))" click 1
+fi
 after_window "公式管理" "KDJ in the bin" keys window 提示： command 6
 after_window "公式管理" "the bin opened" keys window 公式管理 expand 回收站
 shot_window "公式管理" screenshot-formula-bin.png || true
