@@ -12,8 +12,9 @@
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
-# screenshot-formula-manager.png, before it the indicator combinations page of 定义画面... for
-# screenshot-indicator-combinations.png. Each
+# screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
+# deleted into 回收站 (screenshot-formula-bin.png), before it the indicator combinations page of
+# 定义画面... for screenshot-indicator-combinations.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -103,6 +104,11 @@ keep_last_pages
 # build/run/HqAlarm.Dat.last, so that the road starts from no watched stock.
 if [ $quoteserver -eq 1 ] && [ -e "$build/bin/Setting/HqAlarm.Dat" ]; then
   mv -f "$build/bin/Setting/HqAlarm.Dat" "$build/HqAlarm.Dat.last"
+fi
+# The formula road deletes KDJ into 回收站: an earlier run's Setting\技术指标.exp is moved to
+# build/run/技术指标.exp.last, and the program's start writes the default tree again.
+if [ -e "$build/bin/Setting/技术指标.exp" ]; then
+  mv -f "$build/bin/Setting/技术指标.exp" "$build/技术指标.exp.last"
 fi
 start_quoteserver
 cd "$build/bin"
@@ -370,6 +376,49 @@ after "the report after the data management sheet" keys window 数据管理 clic
 # so the manager stays open over the page.
 after "the formula manager" keys frame command 30216
 shot_window "公式管理" screenshot-formula-manager.png || true
+# The trees' context menu: a right click on KDJ shows EXPRESSMENU over the manager
+# (build/run/screenshot-formula-menu.png); its 删除公式 asks and Yes moves KDJ into 回收站,
+# opened for build/run/screenshot-formula-bin.png. The pop-ups are watched in their own
+# X windows, which the root's capture leaves black.
+window_hash() {
+  local id
+  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '$2 == n { print $1; exit }')
+  [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
+}
+# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME.
+after_window() {
+  local name=$1 what=$2 before now deadline
+  shift 2
+  before="$(window_hash "$name" || true)"
+  "$@"
+  deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    now="$(window_hash "$name" || true)"
+    if [ -n "$now" ] && [ "$now" != "$before" ]; then sleep 1; return 0; fi
+    sleep 0.5
+  done
+  echo "run.sh: $what did not paint within $limit s" >&2
+  failed=1
+}
+rm -f "$build/bin/shotkeys-point.txt"
+keys window 公式管理 point KDJ
+# The desktop's launcher may return before the program it started has written its answer.
+for _ in $(seq 1 40); do [ -s "$build/bin/shotkeys-point.txt" ] && break; sleep 0.25; done
+if [ -s "$build/bin/shotkeys-point.txt" ]; then
+  read -r kdj_x kdj_y <"$build/bin/shotkeys-point.txt"
+  after_window "公式管理" "the formula menu" xdotool mousemove --sync "$kdj_x" "${kdj_y%$'\r'}" click 3
+else
+  echo "run.sh: no KDJ in the formula manager's tree" >&2
+  failed=1
+fi
+shot_window "公式管理" screenshot-formula-menu.png || true
+# 删除公式 is the menu's seventh line, 115 pixels below and 46 right of where it opened.
+if [ -n "${kdj_x:-}" ]; then
+  after_window "提示：" "the deletion question" xdotool mousemove --sync "$((kdj_x + 46))" "$((${kdj_y%$'\r'} + 115))" click 1
+fi
+after_window "公式管理" "KDJ in the bin" keys window 提示： command 6
+after_window "公式管理" "the bin opened" keys window 公式管理 expand 回收站
+shot_window "公式管理" screenshot-formula-bin.png || true
 # --docs: the README's pictures, refreshed from this run.
 if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot.png" "$root/docs/report.png"

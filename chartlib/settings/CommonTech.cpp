@@ -125,6 +125,14 @@ int CommonTechCommand(CObject* object, int flag, void* argument, char command)
     return 1;
 }
 
+int GetCommonTechCount()
+{
+    CExpressionMap* map = GetPublicData() != nullptr ? Map() : nullptr;
+    return map != nullptr ? map->GetOrderCount() : 0;
+}
+
+CExpression* GetCommonTechFormula(int index) { return GetPublicData() != nullptr ? FormulaAt(index) : nullptr; }
+
 CString GetCommonTechName(int index)
 {
     CExpression* formula = FormulaAt(index);

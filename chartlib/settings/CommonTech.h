@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/classlib/String.h"
 
+class CExpression;
 class CExpressionMap;
 class CObject;
 
@@ -23,6 +24,10 @@ using CommonTechCommandFn = int (*)(CObject* object, int flag, void* argument, c
 // Stores value under key at the end of the order list, first dropping a value stored under
 // the key from both (that value is not deleted).
 void AddCommonTechEntry(CExpressionMap* map, LPCSTR key, CObject* value);
+// The entries are the indicators' value nodes: their number, and the formula at index of the
+// order list (null when there is none).
+int GetCommonTechCount();
+CExpression* GetCommonTechFormula(int index);
 // The name of the formula at index of the order list; empty when there is none.
 CString GetCommonTechName(int index);
 // The indicator after (next non-zero) or before the named one, wrapping; the last (next) or

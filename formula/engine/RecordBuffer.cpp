@@ -1,4 +1,5 @@
 #include "formula/engine/RecordBuffer.h"
+#include <algorithm>
 #include <cstring>
 #include "formula/engine/FormulaMarkers.h"
 #include "shared/market/PacketBytes.h"
@@ -11,6 +12,24 @@ const uint8_t* RecordBuffer::Record(int32_t index) const {
 uint8_t* RecordBuffer::Record(int32_t index) {
     if (index < 0 || index >= Count()) return nullptr;
     return m_bytes.data() + static_cast<size_t>(index) * kFinanceRecordSize;
+}
+
+void RecordBuffer::SortRecords() {
+    const int32_t count = Count();
+    if (count < 2) return;
+    std::vector<int32_t> order(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+    auto number = [this](int32_t i) {
+        uint32_t n = 0;
+        std::memcpy(&n, m_bytes.data() + static_cast<size_t>(i) * kFinanceRecordSize + kRecordDateOffset, sizeof n);
+        return n;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return number(a) < number(b); });
+    std::vector<uint8_t> sorted(static_cast<size_t>(count) * kFinanceRecordSize);
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(sorted.data() + static_cast<size_t>(i) * kFinanceRecordSize,
+                    m_bytes.data() + static_cast<size_t>(order[static_cast<size_t>(i)]) * kFinanceRecordSize, kFinanceRecordSize);
+    std::copy(sorted.begin(), sorted.end(), m_bytes.begin());
 }
 
 int32_t RecordBuffer::DateOf(int32_t index) const {

@@ -21,6 +21,9 @@ public:
         m_wholeFileOf.Empty();
     }
     std::vector<uint8_t>& Bytes() { return m_bytes; }
+    // Sorts the records by the unsigned number at record offset 6, ascending (equal ones keep
+    // their order); nothing for an empty buffer.
+    void SortRecords();
     // Appends one record; its bytes are copied.
     void Append(const uint8_t* record);
 
@@ -60,6 +63,14 @@ CString MakePathInside(const CString& folder, const CString& name);
 // Appends the codes of a block's members, read by the block files' one reader; 0 when the file
 // cannot be read, holds no member or the name is not valid.
 int ReadBlockMemberCodes(LPCSTR blockName, std::vector<CString>& codes);
-// Reads a security's record file whole (length a positive multiple of 486); 0 and an empty
-// buffer otherwise.
-int ReadSecurityRecordFile(LPCSTR code, RecordBuffer& buffer);
+// What made a record file unreadable: a file error's cause and system error, or memory. A
+// missing file is none.
+struct RecordFileError {
+    CString path;
+    int cause = 0;
+    unsigned long osError = 0;
+    bool memory = false;
+};
+// Reads a security's record file whole (length a positive multiple of 486; a code beginning
+// "003" from the file of its "600" code); 0 and an empty buffer otherwise.
+int ReadSecurityRecordFile(LPCSTR code, RecordBuffer& buffer, RecordFileError* error = nullptr);

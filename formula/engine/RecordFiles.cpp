@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <windows.h>
 #include "formula/engine/RecordBuffer.h"
 #include "platform/classlib/MapStringToPtr.h"
@@ -17,19 +18,44 @@ CMapStringToPtr* g_fieldNames = nullptr;
 // Record files of more than this are not real.
 constexpr LONGLONG kMaxFileBytes = 64 * 1024 * 1024;
 
-// The whole file, or false.
-bool ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes) {
+// Causes of a file error, as the run log has always named them.
+enum FileCause { kCauseGeneric = 1, kCauseAccessDenied = 5, kCauseHardIo = 10, kCauseSharing = 11, kCauseEndOfFile = 14 };
+
+void NoteError(RecordFileError* error, const CString& path, int cause, DWORD osError) {
+    if (error == nullptr) return;
+    error->path = path;
+    error->cause = cause;
+    error->osError = osError;
+}
+
+// The whole file, or false; a missing file is no error.
+bool ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes, RecordFileError* error) {
     bytes.clear();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD os = GetLastError();
+        if (os != ERROR_FILE_NOT_FOUND && os != ERROR_PATH_NOT_FOUND)
+            NoteError(error, path, os == ERROR_ACCESS_DENIED ? kCauseAccessDenied : os == ERROR_SHARING_VIOLATION ? kCauseSharing : kCauseGeneric, os);
+        return false;
+    }
     LARGE_INTEGER size{};
     bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= kMaxFileBytes;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD done = 0;
-        ok = bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
-                               done == bytes.size());
+    try {
+        if (ok) {
+            bytes.resize(static_cast<size_t>(size.QuadPart));
+            DWORD done = 0;
+            if (!bytes.empty() && !ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
+                NoteError(error, path, kCauseHardIo, GetLastError());
+                ok = false;
+            } else if (!bytes.empty() && done != bytes.size()) {
+                NoteError(error, path, kCauseEndOfFile, 0);
+                ok = false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        if (error != nullptr) error->memory = true;
+        ok = false;
     }
     CloseHandle(file);
     if (!ok) bytes.clear();
@@ -95,7 +121,7 @@ int ReadBlockMemberCodes(LPCSTR blockName, std::vector<CString>& codes) {
     return 1;
 }
 
-int ReadSecurityRecordFile(LPCSTR code, RecordBuffer& buffer) {
+int ReadSecurityRecordFile(LPCSTR code, RecordBuffer& buffer, RecordFileError* error) {
     buffer.Clear();
     if (!IsValidRecordCode(code)) return 0;
     CString fileCode(code);
@@ -106,7 +132,7 @@ int ReadSecurityRecordFile(LPCSTR code, RecordBuffer& buffer) {
     }
     CString path = MakePathInside(GetFolderPath(kFolderFinancialData), fileCode + ".dat");
     std::vector<uint8_t> bytes;
-    if (path.IsEmpty() || !ReadWholeFile(path, bytes)) return 0;
+    if (path.IsEmpty() || !ReadWholeFile(path, bytes, error)) return 0;
     if (bytes.empty() || bytes.size() % kFinanceRecordSize != 0) return 0;
     buffer.Bytes() = std::move(bytes);
     buffer.SetWholeFileOf(code);

@@ -9,8 +9,10 @@
 #include "formula/engine/FormulaNameMaps.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/RunLog.h"
+#include "formulaui/manager/DlgPassword.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/FormulaTreeNode.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/manager/WndKeyboard.h"
@@ -268,6 +270,8 @@ BOOL CDlgFormulaMan::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 LRESULT CDlgFormulaMan::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kManagerUpdateFormula: return OnFormulaSelected(wParam, lParam);
+    case CFormulaTree::kDeletionRequestMessage:
+        return AfxCameFromThisProcess(m_hWnd, message, wParam, lParam) ? OnDeletionRequest(wParam, lParam) : 2;
     case WM_SIZE:
         if (LOWORD(lParam) + HIWORD(lParam) != 0) LayoutControls();
         break;
@@ -387,7 +391,9 @@ int CDlgFormulaMan::NotifyQuickList(CExpression* formula, int command) {
 }
 
 void CDlgFormulaMan::PlaceFormula(FormulaTreeNode* node, int flags) {
-    if (node == nullptr) return;
+    // A root's node names a tree that exists: taken as a group it would be a group of the
+    // root's own name.
+    if (node == nullptr || (node->kind == FormulaTreeNode::KindRoot && node->holder == nullptr)) return;
     CExpressionMap* map = GetManagerFormulaMap();
     CValue* holder = nullptr;
     CExpression* source = node->holder != nullptr ? node->holder->GetExpression() : nullptr;
@@ -448,6 +454,9 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
         // library can be unloaded; the main program's map objects stay its own.
         // The main program's quick list holds formulas of these maps: it is emptied first.
         NotifyQuickList(nullptr, 'd');
+        // No page draws any more: the formulas deleted for good go now.
+        for (INT_PTR i = 0; i < m_retired.GetSize(); ++i) delete static_cast<CValue*>(m_retired[i]);
+        m_retired.RemoveAll();
         EmptySharedMaps();
         DestroyKeyboardWizard();
         m_pKeyboardWizard = nullptr;
@@ -465,6 +474,28 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
     } catch (...) {
         WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, "Delete 异常退出!");
     }
+}
+
+LRESULT CDlgFormulaMan::OnDeletionRequest(WPARAM wParam, LPARAM lParam) {
+    const auto* request = reinterpret_cast<const CFormulaTree::DeletionRequest*>(lParam);
+    FormulaTreeItem* record = request != nullptr ? request->record : nullptr;
+    CExpression* formula = record != nullptr ? record->GetFormula() : nullptr;
+    if (formula == nullptr) return 1;
+    if (formula->IsPasswordProtected()) {
+        CDlgPassword dialog(this, "请输入公式密码", formula->GetName(), 0);
+        dialog.m_pFormula = formula;
+        if (dialog.DoModal() != IDOK) return 2;
+    }
+    if (wParam != 1) return 1;
+    CExpressionMap* map = GetManagerFormulaMap();
+    CObject* stored = nullptr;
+    if (map != nullptr && LookupFormula(map, formula->GetName(), formula->m_kind, stored) && stored == record->holder) {
+        RemoveFormula(map, formula->GetName(), formula->m_kind);
+        bool held = false;
+        for (INT_PTR i = 0; i < m_retired.GetSize() && !held; ++i) held = m_retired[i] == stored;
+        if (!held) m_retired.Add(stored);
+    }
+    return 1;
 }
 
 int CDlgFormulaMan::SaveAllTrees() {
@@ -505,11 +536,13 @@ void CDlgFormulaMan::RegisterEmbeddedTree(CFormulaTree* tree, int type, int extr
 void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeRecord& record) {
     if ((record.typeMask & 0xF) == 0) {
         CopyTreesInto(tree, CFormulaTree::kCopyFromManager);
-        return;
+    } else {
+        for (int bit : {1, 2, 4, 8})
+            if ((record.typeMask & bit) != 0)
+                if (CFormulaTree* source = GetTreeByType(bit)) tree->CopyFrom(source, record.copyFlags, record.extra);
     }
-    for (int bit : {1, 2, 4, 8})
-        if ((record.typeMask & bit) != 0)
-            if (CFormulaTree* source = GetTreeByType(bit)) tree->CopyFrom(source, record.copyFlags, record.extra);
+    // A filtered fill leaves groups none of whose formulas passed.
+    if (record.copyFlags & kPruneEmptyGroups) tree->PruneEmpty(NULL);
 }
 
 void CDlgFormulaMan::RefreshEmbeddedTrees(int) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "shared/skin/VelBaseDialog.h"
 #include "platform/classlib/MapPtrToPtr.h"
+#include "platform/classlib/PtrArray.h"
 #include "shared/skin/VelTabCtrl.h"
 
 class CExpression;
@@ -47,6 +48,9 @@ inline constexpr WPARAM kDragQuickListState = 0x100A;
 inline constexpr WPARAM kCompileDataFromManager = 38;
 // PlaceFormula's flag: a formula of the same name is overwritten.
 inline constexpr int kPlaceOverwrite = 0x1;
+
+// Copy flag of an embedded tree: its childless groups are pruned after each fill.
+inline constexpr int kPruneEmptyGroups = 0x200000;
 
 // What the manager keeps for a formula tree made inside another window.
 struct EmbeddedTreeRecord {
@@ -151,6 +155,12 @@ public:
     virtual LRESULT OpenFormulaTool(int parentOrMode, OpenExpressRequest* request);
     // Selects the tree of the formula's kind (kind AND 0xF) and shows the formula in it.
     virtual void ShowFormula(CExpression* formula);
+    // The tree's deletion request (WM_USER + 105) until the edit dialog's source view answers
+    // it: a locked formula's password is asked (2 when not given); for good (wParam 1) the
+    // formula leaves the first map, its object kept until the library's end.
+    virtual LRESULT OnDeletionRequest(WPARAM wParam, LPARAM lParam);
+    // Formula holders taken out of the map but perhaps still drawn by a page.
+    int GetRetiredCount() const { return static_cast<int>(m_retired.GetSize()); }
     // The number of formula updates received (WM_USER + 104, wParam 2) since creation.
     int GetUpdateCount() const { return m_updates; }
 
@@ -192,6 +202,7 @@ private:
     void* m_pKeyboardWizard = nullptr;
     WORD m_wFlags = 0;  // 0x8000: the next import is temporary
     CMapPtrToPtr m_embeddedTrees{10};  // CFormulaTree* -> EmbeddedTreeRecord*
+    CPtrArray m_retired;               // CValue*, owned: deleted formulas a chart may still hold
     int m_updates = 0;
 };
 

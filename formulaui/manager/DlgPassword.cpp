@@ -24,7 +24,11 @@ BOOL CDlgPassword::OnInitDialog() {
     if (m_mode == 1) ::SendDlgItemMessageA(m_hWnd, kEntry, EM_SETPASSWORDCHAR, 0, 0);
     SetWindowText(m_caption);
     SetDlgItemText(kPrompt, m_prompt);
-    if (CWnd* entry = GetDlgItem(kEntry)) entry->SetFocus();
+    if (!m_entry.IsEmpty()) SetDlgItemText(kEntry, m_entry);
+    if (CWnd* entry = GetDlgItem(kEntry)) {
+        entry->SetFocus();
+        ::SendMessageA(entry->GetSafeHwnd(), EM_SETSEL, 0, -1);
+    }
     return FALSE;
 }
 

@@ -54,10 +54,12 @@ int IsSameFormulaItem(const FormulaTreeItem* a, const FormulaTreeItem* b) {
 }
 
 // The map that merges and label edits use: the shared formula map, or a check-box tree's own.
-static CExpressionMap* SharedMap() {
+CExpressionMap* GetTreeFormulaMap() {
     CExpressionMap* map = GetManagerFormulaMap();
     return map != nullptr ? map : GetSharedFormulaMap();
 }
+
+static CExpressionMap* SharedMap() { return GetTreeFormulaMap(); }
 
 CFormulaTree::CFormulaTree(const char* name, int mode, CWnd* owner, HIMAGELIST images)
     : m_mode(mode), m_dropTarget(this), m_owner(owner), m_name(name != nullptr ? name : ""), m_images(images) {}

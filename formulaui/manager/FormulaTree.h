@@ -13,8 +13,10 @@
 
 class CArchive;
 class CExpression;
+class CDlgFormulaMan;
 class CExpressionMap;
 class CFormulaTree;
+class CFunExpresion;
 class CValue;
 
 // The item data of a group or formula item. In process the fields are real pointers, in the
@@ -127,6 +129,62 @@ public:
     // Copies every root of the source but the bin, and its branch (see CopyFlags).
     void CopyFrom(CFormulaTree* source, int flags, int secondFilter);
 
+    // --- editing (menu "EXPRESSMENU", groups, names, the recycle bin) ---
+    enum MenuCommand : UINT {
+        kCmdNewGroup = 32776,
+        kCmdExpand = 32777,
+        kCmdCollapse = 32778,
+        kCmdNewFormula = 32779,
+        kCmdDeleteFormula = 32780,
+        kCmdModifyFormula = 32781,
+        kCmdDeleteGroup = 32782,
+        kCmdDeleteCombination = 32783,
+        kCmdFrequent = 32771,
+    };
+    // The menu resource and the position of its pop-up.
+    enum { kEditMenuResource = 133 };
+    // The context menu of the item, trimmed for the tree's mode; false when none is shown.
+    bool BuildContextMenu(HTREEITEM item, HMENU menu) const;
+    // The right button at a screen point: selects the item there and tracks its menu.
+    void ShowContextMenu(CPoint screenPoint);
+    void OnNewGroup();
+    void OnModifyFormula();
+    void OnDeleteFormula();
+    void OnDeleteGroup();
+    void OnToggleFrequent();
+    void OnDeleteCombination();
+    // Label editing: whether editing may begin (false refuses it), and the end with the new text
+    // (null: cancelled); true when the item took the text.
+    bool OnBeginLabelEdit(HTREEITEM item);
+    bool OnEndLabelEdit(HTREEITEM item, const char* text);
+
+    // Into the bin, or for good. Root names are never deleted.
+    void DeleteItem(HTREEITEM item, bool intoBin);
+    using CTreeCtrl::DeleteItem;
+    // Frees the item's record unless a root before the bin still shows its formula or the
+    // deletion request is refused (then 2).
+    int RemoveRecord(HTREEITEM item, bool ask);
+    void PruneEmpty(HTREEITEM item);
+    HTREEITEM FindOrCreateGroup(const char* name);
+    HTREEITEM FindGroupAnywhere(const char* name, bool report, HTREEITEM start = NULL);
+    int MoveFormulaToGroup(HTREEITEM item, HTREEITEM group, const char* groupName, int flags);
+    int AddEditedFormula(const char* name, CValue* holder);
+    HTREEITEM UpdateEditedFormula(const char* name, int type, HTREEITEM item, CExpressionMap* map);
+    HTREEITEM AddFunctionItem(const char* rootName, const char* groupName, CFunExpresion* function, HTREEITEM parent = NULL);
+    // Hands roots, groups and formulas to the manager's node import.
+    void ImportInto(CDlgFormulaMan* manager, int flags, bool toggleFirst);
+    int FindSameName(int flags, HTREEITEM start = NULL);
+    HTREEITEM FindFormulaItemByName(const char* name, HTREEITEM item) const;
+    // Is the item inside the recycle bin (an ancestor is "回收站")?
+    bool IsInBin(HTREEITEM item) const;
+    // The deletion request (WM_USER + 105, wParam 0 into the bin, 1 for good) the tree sends
+    // its owner before a formula leaves it; an answer of 2 refuses.
+    enum : UINT { kDeletionRequestMessage = WM_USER + 105 };
+    struct DeletionRequest {
+        FormulaTreeItem* record;
+        HTREEITEM item;
+    };
+
     // Mode non-zero loads the file into the tree, 0 saves the tree; an empty name is the tree's
     // default file. Flags kLoadTemporary marks loaded formulas temporary. 1 on success.
     enum { kLoadTemporary = 0x8000 };
@@ -174,6 +232,12 @@ protected:
 
 private:
     void OnWindowMade();
+    // The manager is told after a change made here.
+    void TellManager();
+    HTREEITEM CopyToBin(HTREEITEM item, HTREEITEM parent);
+    bool ShownBeforeBin(const FormulaTreeItem* record) const;
+    void CollectNodes(CDlgFormulaMan* manager, HTREEITEM item, int flags);
+    bool ConfirmDelete(const char* format, HTREEITEM item);
     FormulaTreeItem* AddRecord(uint8_t kind, HTREEITEM item, CValue* holder);
     void FreeRecords();
     void ForgetRecordsBelow(HTREEITEM item);
@@ -189,6 +253,11 @@ private:
     void DropOutside(HTREEITEM item, CPoint screenPoint);
     void NotifyQuickListed(CValue* holder);
     CExpressionMap* MergeMap() const;
+    bool OnEditCommand(UINT id);
+    bool DeleteForGood(HTREEITEM item);
+    // Shift+Ctrl+Delete in a manager tree; true when the key was taken.
+    bool DeleteSelectionByKey();
+    int AskDeletion(WPARAM mode, FormulaTreeItem* record, HTREEITEM item);
 
     CExpressionMap* m_pOwnMap = nullptr;
     int m_mode;
@@ -199,3 +268,7 @@ private:
     HIMAGELIST m_images;
     bool m_quiet = false;  // clearing or moving: selection changes are not reported
 };
+
+// The map that merges and label edits of manager trees use: the manager's first map, else the
+// shared formula map.
+CExpressionMap* GetTreeFormulaMap();

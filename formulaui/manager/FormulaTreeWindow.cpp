@@ -74,6 +74,9 @@ LRESULT CFormulaTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (OnKeyDown(static_cast<UINT>(wParam), lParam)) return 0;
         break;
+    case WM_COMMAND:
+        if (lParam == 0 && OnEditCommand(LOWORD(wParam))) return 0;
+        break;
     case WM_LBUTTONDOWN:
         OnLeftButtonDown(static_cast<UINT>(wParam), CPoint(XOf(lParam), YOf(lParam)));
         return 0;
@@ -130,8 +133,25 @@ BOOL CFormulaTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
         }
         *pResult = 0;
         return TRUE;
+    case NM_RCLICK: {
+        CPoint at;
+        ::GetCursorPos(&at);
+        ShowContextMenu(at);
+        *pResult = 1;
+        return TRUE;
+    }
+    case TVN_BEGINLABELEDITA: {
+        const auto* info = reinterpret_cast<const NMTVDISPINFOA*>(lParam);
+        *pResult = OnBeginLabelEdit(info->item.hItem) ? FALSE : TRUE;
+        return TRUE;
+    }
+    case TVN_ENDLABELEDITA: {
+        const auto* info = reinterpret_cast<const NMTVDISPINFOA*>(lParam);
+        OnEndLabelEdit(info->item.hItem, info->item.pszText);
+        *pResult = FALSE;  // the item took its text already, or keeps the old one
+        return TRUE;
+    }
     case NM_CLICK:
-    case NM_RCLICK:
     case TVN_KEYDOWN:
         *pResult = 0;
         return TRUE;
@@ -182,7 +202,8 @@ void CFormulaTree::Activate(HTREEITEM item) {
     FormulaTreeItem* record = GetItemRecord(item);
     switch (m_mode) {
     case ModeManager:
-        if (record != nullptr && record->GetFormula() != nullptr && m_owner != nullptr && m_owner->GetSafeHwnd() != NULL)
+        if (record != nullptr && record->GetFormula() != nullptr && IsInStandardRoot(item) && m_owner != nullptr &&
+            m_owner->GetSafeHwnd() != NULL)
             AfxSendInProcess(m_owner->GetSafeHwnd(), kTreeChoice, kChoiceModify, reinterpret_cast<LPARAM>(record->GetFormula()));
         break;
     case ModeDropDown: {
@@ -238,6 +259,8 @@ bool CFormulaTree::OnKeyDown(UINT key, LPARAM lParam) {
             return true;
         return false;
     }
+    if (key == VK_DELETE && (::GetKeyState(VK_SHIFT) & 0x8000) && (::GetKeyState(VK_CONTROL) & 0x8000) && DeleteSelectionByKey())
+        return true;
     if (IsNavigationKey(key) || key == VK_DELETE) return false;
     if (CWnd* parent = GetParent()) ::SendMessageA(parent->GetSafeHwnd(), WM_KEYDOWN, key, lParam);
     return false;

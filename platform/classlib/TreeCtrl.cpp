@@ -47,6 +47,15 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
     return SetItem(&item);
 }
 
+BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCSTR lpszItem)
+{
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    item.pszText = const_cast<LPSTR>(lpszItem != nullptr ? lpszItem : "");
+    return SetItem(&item);
+}
+
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
 {
     TVITEMA item = {};

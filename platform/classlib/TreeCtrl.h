@@ -24,6 +24,7 @@ public:
     BOOL GetItem(TVITEMA* pItem) const { return Send<BOOL>(TVM_GETITEMA, 0, pItem); }
     BOOL SetItem(const TVITEMA* pItem) { return Send<BOOL>(TVM_SETITEMA, 0, pItem); }
     CString GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, LPCSTR lpszItem);
     DWORD_PTR GetItemData(HTREEITEM hItem) const;
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const

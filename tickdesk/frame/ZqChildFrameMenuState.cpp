@@ -2,6 +2,7 @@
 // checked or filled at the moment their pop-up opens. List builders replace a placeholder
 // and leave the walk after what they inserted.
 #include <algorithm>
+#include "chartlib/settings/CommonTech.h"
 #include <cstring>
 #include "chartlib/settings/PageStyles.h"
 #include "chartlib/settings/PublicData.h"
@@ -256,9 +257,9 @@ int GetUserFunctionRight() { return 0; }
 std::vector<std::pair<CString, CString>> CommonIndicators()
 {
     std::vector<std::pair<CString, CString>> list;
-    CExpressionMap* pMap = GetPublicData()->GetCommonTechMap();
-    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i)
-        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
+    // The entries are value nodes: each yields its formula.
+    for (int i = 0; i < GetCommonTechCount(); ++i)
+        if (CExpression* pExpression = GetCommonTechFormula(i))
             list.push_back({pExpression->GetName(), pExpression->GetDescription()});
     return list;
 }

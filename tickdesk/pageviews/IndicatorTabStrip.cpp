@@ -1,4 +1,5 @@
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "chartlib/settings/CommonTech.h"
 #include "shared/market/SeamRegistry.h"
 #include "tickdesk/pageviews/SplitText.h"
 #include <algorithm>
@@ -272,11 +273,10 @@ CString TechListFilePath() { return GetFolderPath(kFolderSetting) + "TechList.in
 std::vector<std::pair<CString, CString>> CommonIndicatorList()
 {
     std::vector<std::pair<CString, CString>> list;
-    CExpressionMap* pMap = GetPublicData() != nullptr ? GetPublicData()->GetCommonTechMap() : nullptr;
-    for (int i = 0; pMap != nullptr && i < pMap->GetOrderCount(); ++i) {
-        if (auto* pExpression = dynamic_cast<CExpression*>(pMap->GetOrderAt(i)))
+    // The entries are value nodes: each yields its formula.
+    for (int i = 0; i < GetCommonTechCount(); ++i)
+        if (CExpression* pExpression = GetCommonTechFormula(i))
             list.push_back({pExpression->GetName(), pExpression->GetDescription()});
-    }
     return list;
 }
 

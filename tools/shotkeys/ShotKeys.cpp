@@ -16,6 +16,12 @@
 //   shotkeys.exe window 预警设置 click 增加 the same dialog: its button of that text pressed
 //   shotkeys.exe window 预警列表 shown      exit code 0 once the program shows that window
 //   shotkeys.exe window 实时解盘 close      the same window closed, as its caption's close does
+//   shotkeys.exe window 公式管理 point KDJ  the screen point of the middle of the label of the
+//                                        item of the dialog's shown tree whose text begins
+//                                        with KDJ (made visible), written as "x y" into
+//                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
+//   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
+//   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <commctrl.h>
@@ -205,6 +211,123 @@ bool ClickTab(HWND hTab, int index)
     return true;
 }
 
+// The dialog's shown tree-view.
+BOOL CALLBACK FindShownTree(HWND hWnd, LPARAM lParam)
+{
+    char name[64] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    if (lstrcmpiA(name, WC_TREEVIEWA) == 0 && ::IsWindowVisible(hWnd)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Reads and writes a block of the program's memory for the tree's messages.
+class RemoteBlock {
+public:
+    RemoteBlock(HWND hWnd, size_t size) : m_size(size)
+    {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(hWnd, &process);
+        m_process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+        if (m_process != NULL)
+            m_remote = ::VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteBlock()
+    {
+        if (m_remote != nullptr)
+            ::VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
+        if (m_process != NULL)
+            ::CloseHandle(m_process);
+    }
+    void* Address() const { return m_remote; }
+    bool Write(const void* data, size_t size) { return m_remote != nullptr && ::WriteProcessMemory(m_process, m_remote, data, size, nullptr); }
+    bool Read(void* data, size_t size) { return m_remote != nullptr && ::ReadProcessMemory(m_process, m_remote, data, size, nullptr); }
+
+private:
+    HANDLE m_process = NULL;
+    void* m_remote = nullptr;
+    size_t m_size;
+};
+
+LRESULT SendTimed(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(hWnd, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+std::string ItemText(HWND hTree, HTREEITEM item)
+{
+    struct Block {
+        TVITEMA item;
+        char text[260];
+    } block = {};
+    RemoteBlock remote(hTree, sizeof(Block));
+    if (remote.Address() == nullptr)
+        return std::string();
+    block.item.mask = TVIF_TEXT;
+    block.item.hItem = item;
+    block.item.pszText = static_cast<Block*>(remote.Address())->text;
+    block.item.cchTextMax = sizeof(block.text);
+    if (!remote.Write(&block, sizeof(block)) || !SendTimed(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.Address())) ||
+        !remote.Read(&block, sizeof(block)))
+        return std::string();
+    block.text[sizeof(block.text) - 1] = '\0';
+    return block.text;
+}
+
+// Depth first: the first item whose text begins with the prefix.
+HTREEITEM FindItem(HWND hTree, HTREEITEM first, const char* prefix)
+{
+    for (HTREEITEM item = first; item != NULL;
+         item = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        if (ItemText(hTree, item).rfind(prefix, 0) == 0)
+            return item;
+        HTREEITEM child = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        if (HTREEITEM found = FindItem(hTree, child, prefix))
+            return found;
+    }
+    return NULL;
+}
+
+// The screen point in the middle of the item's label, the item made visible first.
+bool ItemPoint(HWND hTree, HTREEITEM item, POINT* at)
+{
+    SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    RemoteBlock remote(hTree, sizeof(RECT));
+    RECT rect = {};
+    std::memcpy(&rect, &item, sizeof(item));
+    if (!remote.Write(&rect, sizeof(rect)) || !SendTimed(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote.Address())) ||
+        !remote.Read(&rect, sizeof(rect)))
+        return false;
+    *at = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return ::ClientToScreen(hTree, at) != FALSE;
+}
+
+bool WritePoint(const POINT& at)
+{
+    // Beside this program: the desktop's launcher does not keep the caller's folder.
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    char* slash = std::strrchr(path, '\\');
+    if (slash == nullptr || static_cast<size_t>(slash - path) + 20 >= MAX_PATH)
+        return false;
+    std::strcpy(slash + 1, "shotkeys-point.txt");
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char text[32];
+    const int size = wsprintfA(text, "%ld %ld\n", at.x, at.y);
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, text, static_cast<DWORD>(size), &written, nullptr) && written == static_cast<DWORD>(size);
+    ::CloseHandle(file);
+    return ok;
+}
+
 // "window CAPTION tab N" and "window CAPTION click TEXT" on the program's dialog.
 int OnDialog(HWND hMain, int argc, char** argv)
 {
@@ -227,6 +350,31 @@ int OnDialog(HWND hMain, int argc, char** argv)
     if (std::strcmp(argv[3], "tab") == 0) {
         HWND hTab = ::FindWindowExA(dialog.found, NULL, "SysTabControl32", nullptr);
         return hTab != NULL && ClickTab(hTab, std::atoi(argv[4])) ? 0 : 2;
+    }
+    if (std::strcmp(argv[3], "command") == 0) {
+        ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);
+        return 0;
+    }
+    if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0) {
+        HWND hTree = NULL;
+        ::EnumChildWindows(dialog.found, FindShownTree, reinterpret_cast<LPARAM>(&hTree));
+        if (hTree == NULL)
+            return 2;
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        HTREEITEM item = FindItem(hTree, root, argv[4]);
+        if (item == NULL)
+            return 2;
+        if (std::strcmp(argv[3], "point") == 0) {
+            POINT at = {};
+            return ItemPoint(hTree, item, &at) && WritePoint(at) ? 0 : 2;
+        }
+        SendTimed(hTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        HTREEITEM last = NULL;
+        for (HTREEITEM child = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+             child != NULL; child = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+            last = child;
+        SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last != NULL ? last : item));
+        return 0;
     }
     if (std::strcmp(argv[3], "click") == 0) {
         CaptionSearch button{process, argv[4], NULL};
