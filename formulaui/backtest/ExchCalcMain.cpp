@@ -363,7 +363,7 @@ int32_t CExchCalcMain::GetPriceUnit(const StockKey& key) {
     return unit > 0 ? unit : 1;
 }
 
-bool CExchCalcMain::IsStopRequested() { return GetExchRunState().Is(ExchRunState::kPending); }
+bool CExchCalcMain::IsStopRequested() { return GetExchRunState().Peek(ExchRunState::kPending); }
 
 void CExchCalcMain::ReportProgress(double percent) {
     const int value = std::clamp(static_cast<int>(percent), 0, 100);

@@ -22,6 +22,7 @@ void ExchRunState::Set(int32_t state) {
         return;
     }
     m_state = state;
+    m_published.store(state, std::memory_order_release);
 }
 
 int32_t ExchRunState::Get() {

@@ -49,7 +49,11 @@ bool ExchTradeRules::IsSingleStock() const { return m_settings.model.m_singleSto
 
 int32_t ExchTradeRules::GetBarLimit(const ExchCalcRequest& record) const {
     const int32_t count = GetExchLineCount(record, 0);
-    if (GetExchBarsPerDay(record.period) > 1) return count;
+    if (record.period != m_limitPeriod) {
+        m_limitPeriod = record.period;
+        m_minuteBars = GetExchBarsPerDay(record.period) > 1;
+    }
+    if (m_minuteBars) return count;
     return std::min(record.searchWord, count);
 }
 
@@ -71,6 +75,9 @@ int ExchTradeRules::IsBuy(const ExchCalcRequest& record, int i) const {
     if (i < 0 || i >= GetBarLimit(record)) return 0;
     const double x = LineValue(record, 0, i);
     if (!IsValid(x)) return 0;
+    const uint8_t op = m_settings.buy.m_conditionOp;
+    if (op > 10) return 1;
+    if (op >= 8) return static_cast<int64_t>(x) != 0;
     const double a = GetOperandValue(record, 0, i);
     const double b = GetOperandValue(record, 1, i);
     const bool va = IsValid(a);
@@ -305,12 +312,18 @@ bool ExchTradeRules::CanBuyMore(const StockKey& key, int buysThisBar) const {
 ExchStockTrades* ExchTradeRules::FindBook(const StockKey* key) const {
     if (m_run == nullptr) return nullptr;
     if (key == nullptr) return m_run->m_books.GetLast();
-    return m_run->m_books.FindByCode(key);
+    if (m_lastBook != nullptr && std::memcmp(&m_lastKey, key, sizeof(StockKey)) == 0) return m_lastBook;
+    ExchStockTrades* book = m_run->m_books.FindByCode(key);
+    if (book != nullptr) {
+        m_lastKey = *key;
+        m_lastBook = book;
+    }
+    return book;
 }
 
 ExchStockTrades* ExchTradeRules::GetBook(const StockKey& key) {
     if (m_run == nullptr) return nullptr;
-    if (ExchStockTrades* book = m_run->m_books.FindByCode(&key)) return book;
+    if (ExchStockTrades* book = FindBook(&key)) return book;
     CString name = m_names ? m_names(key) : CString();
     if (name.IsEmpty()) name = key.GetCode();
     auto book = std::make_unique<ExchStockTrades>(key, name, m_settings.model.m_capitalPerStock);

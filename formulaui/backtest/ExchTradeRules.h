@@ -28,7 +28,10 @@ public:
     ExchTradeRules(ExchSettings& settings, NameLookup names);
 
     // The run whose books are filled; null leaves every routine at its neutral answer.
-    void SetRun(ExchRunResult* run) { m_run = run; }
+    void SetRun(ExchRunResult* run) {
+        m_run = run;
+        m_lastBook = nullptr;
+    }
     ExchRunResult* GetRun() const { return m_run; }
     void SetPriceUnit(int32_t unit) { m_priceUnit = unit > 0 ? unit : 1; }
     int32_t GetPriceUnit() const { return m_priceUnit; }
@@ -75,6 +78,12 @@ private:
     ExchRunResult* m_run = nullptr;
     int32_t m_priceUnit = 1;
     std::set<StockKey, ExchKeyLess> m_held;
+    // The book found last: the rules ask for the same security's book several times a bar, and
+    // books are only added during a run.
+    mutable StockKey m_lastKey{};
+    mutable ExchStockTrades* m_lastBook = nullptr;
+    mutable int32_t m_limitPeriod = -1;
+    mutable bool m_minuteBars = false;
 };
 
 // A line of a record: its element count and the elements (null when the line is missing).
