@@ -8,6 +8,7 @@ bash "$root/scripts/install-deps.sh"
 export ZQ_WINEPREFIX="$build/wineprefix"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
       -DZQ_CHECKED=OFF -DZQ_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "${ZQ_JOBS:-4}" --target results_bench
+cmake --build "$build" -j "${ZQ_JOBS:-4}" --target results_bench rules_bench
 cd "$build/bin"
-exec "$root/scripts/wine-run.sh" ./results_bench.exe "$@"
+"$root/scripts/wine-run.sh" ./results_bench.exe "$@"
+exec "$root/scripts/wine-run.sh" ./rules_bench.exe
