@@ -11,6 +11,7 @@
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/KeySet.h"
 #include "tickdesk/settings/LinePropertySheet.h"
 #include "tickdesk/settings/LineStyles.h"
@@ -99,5 +100,8 @@ void InstallSettingsServices()
     dialogs.openPalette = &OpenSettingPalette;
     dialogs.editLineStyle = &EditColourLineStyle;
     SetSettingListDialogs(std::move(dialogs));
+    GridSettingsDialogs gridDialogs = GetGridSettingsDialogs();
+    gridDialogs.runColumnFormat = &RunGridColumnFormat;
+    SetGridSettingsDialogs(gridDialogs);
     SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
 }
