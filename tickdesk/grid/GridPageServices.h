@@ -65,8 +65,9 @@ struct GridColumnEntry {
 // The settings dialogs the table's field (27442) and column-format (27443) commands open,
 // put in place by the settings dialogs. Without them the commands change nothing.
 struct GridSettingsDialogs {
-    // The display-fields dialog for the page frame (may be null); IDOK when confirmed.
-    INT_PTR (*runFields)(CWnd* frame) = nullptr;
+    // The display-fields dialog for the page frame (may be null) with the table's field
+    // group chosen; IDOK when confirmed.
+    INT_PTR (*runFields)(CWnd* frame, LPCSTR currentGroup) = nullptr;
     // The column-format dialog over the table's columns with the named one selected.
     INT_PTR (*runColumnFormat)(CWnd* parent, const std::vector<GridColumnEntry>& columns, LPCSTR field) = nullptr;
 };

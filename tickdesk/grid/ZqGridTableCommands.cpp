@@ -114,9 +114,11 @@ void CZqGridTable::RunFieldsDialog()
     if (dialogs.runFields == nullptr)
         return;
     CWnd* frame = GetGridPageServices().FindPageFrame(-1, FALSE);
-    if (dialogs.runFields(frame) != IDOK || m_hWnd == NULL)
-        return;
     CString name;
+    GetTabHeading(&name, kDefaultTemplate);
+    if (dialogs.runFields(frame, name) != IDOK || m_hWnd == NULL)
+        return;
+    name.Empty();
     GetTabHeading(&name, kDefaultTemplate);
     if (!name.IsEmpty())
         SetDisplayMode(name);

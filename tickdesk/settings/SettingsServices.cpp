@@ -12,6 +12,7 @@
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
+#include "tickdesk/settings/DlgShowFields.h"
 #include "tickdesk/settings/KeySet.h"
 #include "tickdesk/settings/LinePropertySheet.h"
 #include "tickdesk/settings/LineStyles.h"
@@ -102,6 +103,7 @@ void InstallSettingsServices()
     SetSettingListDialogs(std::move(dialogs));
     GridSettingsDialogs gridDialogs = GetGridSettingsDialogs();
     gridDialogs.runColumnFormat = &RunGridColumnFormat;
+    gridDialogs.runFields = &RunGridFieldsDialog;
     SetGridSettingsDialogs(gridDialogs);
     SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
 }
