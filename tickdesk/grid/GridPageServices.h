@@ -66,8 +66,9 @@ struct GridColumnEntry {
 // put in place by the settings dialogs. Without them the commands change nothing.
 struct GridSettingsDialogs {
     // The display-fields dialog for the page frame (may be null) with the table's field
-    // group chosen; IDOK when confirmed.
-    INT_PTR (*runFields)(CWnd* frame, LPCSTR currentGroup) = nullptr;
+    // group (group) chosen; IDOK when confirmed, with the field group it saved in group
+    // (empty when it saved none).
+    INT_PTR (*runFields)(CWnd* frame, CString& group) = nullptr;
     // The column-format dialog over the table's columns with the named one selected.
     INT_PTR (*runColumnFormat)(CWnd* parent, const std::vector<GridColumnEntry>& columns, LPCSTR field) = nullptr;
 };

@@ -118,8 +118,9 @@ void CZqGridTable::RunFieldsDialog()
     GetTabHeading(&name, kDefaultTemplate);
     if (dialogs.runFields(frame, name) != IDOK || m_hWnd == NULL)
         return;
-    name.Empty();
-    GetTabHeading(&name, kDefaultTemplate);
+    // The group the dialog saved is shown; without one the table's own again.
+    if (name.IsEmpty())
+        GetTabHeading(&name, kDefaultTemplate);
     if (!name.IsEmpty())
         SetDisplayMode(name);
 }

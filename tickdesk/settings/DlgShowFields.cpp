@@ -248,17 +248,21 @@ void CDlgShowFields::OnGroupChange()
     ::EnableWindow(::GetDlgItem(m_hWnd, kSave), !group.IsEmpty());
 }
 
-void CDlgShowFields::OnSave()
+void CDlgShowFields::OnSave() { SaveGroup(); }
+
+bool CDlgShowFields::SaveGroup()
 {
     char text[256] = "";
     ::GetDlgItemTextA(m_hWnd, kGroupCombo, text, sizeof text);
     const CString group(text);
     // The name becomes a section of TableColGroup.cfg.
     if (group.IsEmpty() || !CNewTabDlg::IsSectionName(group) || group.Find('=') >= 0)
-        return;
+        return false;
     if (m_nTemplate == kFieldsTemplate && IsSystemGroup(group) && m_chosen.GetCount() == 0)
-        return;
+        return false;
     SaveTemplateFromList(group, &m_chosen, kTemplateColumnGroup);
+    m_strSavedGroup = group;
+    return true;
 }
 
 void CDlgShowFields::OnColumnProperties()
@@ -282,14 +286,16 @@ void CDlgShowFields::OnOK()
             ::MessageBoxA(m_hWnd, "系统字段分组不允许为空！", "错误", MB_OK | MB_ICONWARNING);
             return;
         }
-        OnSave();
+        SaveGroup();
     }
     EndDialog(IDOK);
 }
 
-INT_PTR RunGridFieldsDialog(CWnd* pFrame, LPCSTR currentGroup)
+INT_PTR RunGridFieldsDialog(CWnd* pFrame, CString& group)
 {
     CDlgShowFields dialog(pFrame, CDlgShowFields::kFieldsTemplate);
-    dialog.m_strCurrentGroup = currentGroup != nullptr ? currentGroup : "";
-    return dialog.DoModal();
+    dialog.m_strCurrentGroup = group;
+    const INT_PTR result = dialog.DoModal();
+    group = result == IDOK ? dialog.m_strSavedGroup : CString();
+    return result;
 }

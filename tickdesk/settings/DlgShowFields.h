@@ -30,6 +30,8 @@ public:
 
     // The report's current field group, chosen at opening when it is listed.
     CString m_strCurrentGroup;
+    // After OK: the field group saved, empty when none was.
+    CString m_strSavedGroup;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -49,6 +51,7 @@ protected:
     afx_msg void OnSourceChange();
     afx_msg void OnGroupChange();
     afx_msg void OnSave();
+    bool SaveGroup();
     afx_msg void OnColumnProperties();
     DECLARE_MESSAGE_MAP()
 
@@ -67,4 +70,4 @@ private:
 };
 
 // The grid's field command: the dialog for the page frame with the report's field group.
-INT_PTR RunGridFieldsDialog(CWnd* pFrame, LPCSTR currentGroup);
+INT_PTR RunGridFieldsDialog(CWnd* pFrame, CString& group);

@@ -270,7 +270,7 @@ protected:
         g_hook = SettingsHookCalls{};
         saved = GetGridSettingsDialogs();
         GridSettingsDialogs dialogs;
-        dialogs.runFields = [](CWnd*, LPCSTR) -> INT_PTR {
+        dialogs.runFields = [](CWnd*, CString&) -> INT_PTR {
             ++g_hook.fieldRuns;
             return g_hook.answer;
         };
