@@ -326,3 +326,39 @@ TEST_F(ReportSettingsHookTest, FieldsDialogRunsAndItsCancelChangesNothing)
     EXPECT_EQ(g_hook.fieldRuns, 1);
     EXPECT_EQ(table.GetColumnCount(), 2);
 }
+
+namespace {
+class SavedGroupSource : public GridTemplateSource {
+public:
+    int LoadTemplateNames(CStringArray& names) override
+    {
+        names.RemoveAll();
+        names.Add("我的字段");
+        return 1;
+    }
+    int LoadTemplateByName(LPCSTR name, CString* columns) override
+    {
+        if (CString(name) != "我的字段")
+            return 0;
+        *columns = "10058,10047,10070";
+        return 3;
+    }
+};
+}  // namespace
+
+TEST_F(ReportSettingsHookTest, TheGroupTheFieldsDialogSavedIsShown)
+{
+    Open("10058,10047", MakeStocks(1));
+    auto previous = ReplaceGridTemplateSource(std::make_unique<SavedGroupSource>());
+    GridSettingsDialogs dialogs = GetGridSettingsDialogs();
+    dialogs.runFields = [](CWnd*, CString& group) -> INT_PTR {
+        group = "我的字段";
+        return IDOK;
+    };
+    SetGridSettingsDialogs(dialogs);
+    table.OnGridCommand(kFieldsCommand);
+    ReplaceGridTemplateSource(std::move(previous));
+    ASSERT_EQ(table.GetColumnCount(), 3);
+    ASSERT_NE(table.GetColumnObject(2), nullptr);
+    EXPECT_EQ(table.GetColumnObject(2)->ColumnId(), 10070);
+}
