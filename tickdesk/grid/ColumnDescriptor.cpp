@@ -81,6 +81,8 @@ ColumnDescriptor::ColumnDescriptor(uint16_t id) : m_columnId(id), m_record(GetCo
     itemData = this;
 }
 
+void ColumnDescriptor::RefreshColour() { textColour = ColourOf(GetRecord()); }
+
 ColumnProperty* ColumnDescriptor::GetRecord()
 {
     if (m_record == nullptr)

@@ -37,6 +37,8 @@ public:
     int32_t* GetDataFormatPtr();
     // With dataFlag the record's data format, else the heading format.
     void SetFormat(int32_t value, bool dataFlag);
+    // The text colour again from the record's colour id, after the record changed.
+    void RefreshColour();
 
     // The smallest and largest value of the column's rows, kept by the report table for
     // bar cells.

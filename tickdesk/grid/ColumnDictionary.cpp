@@ -116,6 +116,14 @@ void RegisterColumnGroup(LPCSTR name, ColumnGroup* group)
     registry.groups.emplace_back(name, group);
 }
 
+std::vector<ColumnGroupName> GetColumnGroupNames()
+{
+    std::vector<ColumnGroupName> names;
+    for (const auto& [name, group] : TheRegistry().groups)
+        names.push_back({name, group->Kind()});
+    return names;
+}
+
 int GetColumnGroupCount()
 {
     return static_cast<int>(TheRegistry().groups.size());

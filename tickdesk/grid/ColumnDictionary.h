@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 #include "platform/classlib/String.h"
 
 class ColumnGroup;
@@ -26,6 +27,12 @@ bool IsColumnDefined(int id);
 void RegisterColumnGroup(LPCSTR name, ColumnGroup* group);
 // The number of registered groups.
 int GetColumnGroupCount();
+// The groups' names and kinds in the order they were registered.
+struct ColumnGroupName {
+    CString name;
+    uint8_t kind;
+};
+std::vector<ColumnGroupName> GetColumnGroupNames();
 
 // The id's record; an internal id without one gets one made (width 12). Null otherwise.
 ColumnProperty* GetColProperty(int id);

@@ -13,6 +13,22 @@ int GridPageServices::OpenStockAnalysisPage(const StockEntry*, CZqGridTable*, CW
 // Block pages live above the grid.
 int GridPageServices::NotifyBlockPage(CWnd*, const StockEntry*, int) { return 0; }
 
+namespace {
+GridSettingsDialogs& SettingsDialogs()
+{
+    static GridSettingsDialogs dialogs;
+    return dialogs;
+}
+}  // namespace
+
+ZQ_SEAM(GridSettingsDialogs);
+const GridSettingsDialogs& GetGridSettingsDialogs() { return SettingsDialogs(); }
+void SetGridSettingsDialogs(const GridSettingsDialogs& dialogs)
+{
+    ZQ_SEAM_SET(GridSettingsDialogs, dialogs.runFields != nullptr || dialogs.runColumnFormat != nullptr);
+    SettingsDialogs() = dialogs;
+}
+
 int GridTemplateSource::LoadTemplateNames(CStringArray& names)
 {
     names.RemoveAll();

@@ -3,7 +3,9 @@
 // page and finds no frame.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include "platform/classlib/String.h"
 
 class CStringArray;
@@ -53,3 +55,22 @@ public:
 
 GridTemplateSource& GetGridTemplateSource();
 std::unique_ptr<GridTemplateSource> ReplaceGridTemplateSource(std::unique_ptr<GridTemplateSource> source);
+
+// A table column as the column-format dialog lists it (in-process; the dialog keeps none).
+struct GridColumnEntry {
+    CString name;
+    uint16_t id = 0;
+};
+
+// The settings dialogs the table's field (27442) and column-format (27443) commands open,
+// put in place by the settings dialogs. Without them the commands change nothing.
+struct GridSettingsDialogs {
+    // The display-fields dialog for the page frame (may be null) with the table's field
+    // group (group) chosen; IDOK when confirmed, with the field group it saved in group
+    // (empty when it saved none).
+    INT_PTR (*runFields)(CWnd* frame, CString& group) = nullptr;
+    // The column-format dialog over the table's columns with the named one selected.
+    INT_PTR (*runColumnFormat)(CWnd* parent, const std::vector<GridColumnEntry>& columns, LPCSTR field) = nullptr;
+};
+const GridSettingsDialogs& GetGridSettingsDialogs();
+void SetGridSettingsDialogs(const GridSettingsDialogs& dialogs);

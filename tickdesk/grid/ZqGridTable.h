@@ -438,6 +438,8 @@ protected:
     BOOL OfferKeyToParent(UINT key);
     void PassKeyToPages(UINT key);
     void ApplyTemplateCommand(UINT id);
+    void RunFieldsDialog();
+    void RunColumnFormatDialog();
     void OnAutoPageTimer();
     void FillFinanceCell(GridCell* cell, int columnId, const StockEntry* stock);
     void WriteNameCells(int from);

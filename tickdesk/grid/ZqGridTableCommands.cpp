@@ -12,6 +12,7 @@
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ColumnProperty.h"
 #include "tickdesk/grid/GridCell.h"
+#include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/grid/ZqGridTable.h"
 
 namespace {
@@ -94,13 +95,57 @@ void CZqGridTable::OnGridCommand(UINT id)
     case kPrintCommand:
         Print();
         return;
+    case kFieldsCommand:
+        RunFieldsDialog();
+        return;
+    case kColumnFormatCommand:
+        RunColumnFormatDialog();
+        return;
     default:
         if (id >= kFirstTemplateCommand && id <= kLastTemplateCommand)
             ApplyTemplateCommand(id);
-        // The field (27442) and column-format (27443) dialogs come with the settings
-        // dialogs; until then those commands change nothing.
         return;
     }
+}
+
+void CZqGridTable::RunFieldsDialog()
+{
+    const GridSettingsDialogs& dialogs = GetGridSettingsDialogs();
+    if (dialogs.runFields == nullptr)
+        return;
+    CWnd* frame = GetGridPageServices().FindPageFrame(-1, FALSE);
+    CString name;
+    GetTabHeading(&name, kDefaultTemplate);
+    if (dialogs.runFields(frame, name) != IDOK || m_hWnd == NULL)
+        return;
+    // The group the dialog saved is shown; without one the table's own again.
+    if (name.IsEmpty())
+        GetTabHeading(&name, kDefaultTemplate);
+    if (!name.IsEmpty())
+        SetDisplayMode(name);
+}
+
+void CZqGridTable::RunColumnFormatDialog()
+{
+    const GridSettingsDialogs& dialogs = GetGridSettingsDialogs();
+    if (dialogs.runColumnFormat == nullptr)
+        return;
+    std::vector<GridColumnEntry> columns;
+    for (int col = 0; col < m_colCount; ++col)
+        if (ColumnDescriptor* column = GetColumnObject(col))
+            columns.push_back({column->GetHeadingText(), column->ColumnId()});
+    CString field;
+    if (ColumnDescriptor* menuColumn = m_menuColumn >= 0 ? GetColumnObject(m_menuColumn) : nullptr)
+        field = menuColumn->GetHeadingText();
+    if (dialogs.runColumnFormat(this, columns, field) != IDOK || m_hWnd == NULL)
+        return;
+    // The dialog changed the records: widths and colours are taken from them again.
+    for (int col = 0; col < m_colCount; ++col)
+        if (ColumnDescriptor* column = GetColumnObject(col)) {
+            column->RefreshColour();
+            ApplyColumnWidthAt(col);
+        }
+    InvalidateGrid();
 }
 
 CString CZqGridTable::DescribeColumnIds(LPCSTR list)

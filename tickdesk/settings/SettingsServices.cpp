@@ -13,6 +13,8 @@
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/DlgColumnFormat.h"
+#include "tickdesk/settings/DlgShowFields.h"
 #include "tickdesk/settings/DownloadData.h"
 #include "tickdesk/settings/KeySet.h"
 #include "tickdesk/settings/LinePropertySheet.h"
@@ -106,5 +108,9 @@ void InstallSettingsServices()
     dialogs.openPalette = &OpenSettingPalette;
     dialogs.editLineStyle = &EditColourLineStyle;
     SetSettingListDialogs(std::move(dialogs));
+    GridSettingsDialogs gridDialogs = GetGridSettingsDialogs();
+    gridDialogs.runColumnFormat = &RunGridColumnFormat;
+    gridDialogs.runFields = &RunGridFieldsDialog;
+    SetGridSettingsDialogs(gridDialogs);
     SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
 }

@@ -7,6 +7,9 @@
 #include "chartlib/settings/PublicData.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridCell.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ColumnProperty.h"
+#include "tickdesk/grid/GridPageServices.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/grid/SelfSelectedCodes.h"
@@ -247,3 +250,115 @@ TEST_F(ReportExportTest, RowStocksAreWrittenOnePerLine)
 }
 
 }  // namespace
+
+namespace {
+
+// What the settings dialogs' hook was handed, and what it did to the records.
+struct SettingsHookCalls {
+    std::vector<GridColumnEntry> columns;
+    std::string field;
+    int fieldRuns = 0;
+    INT_PTR answer = IDOK;
+};
+SettingsHookCalls g_hook;
+
+class ReportSettingsHookTest : public GridTableTest {
+protected:
+    void SetUp() override
+    {
+        GridTableTest::SetUp();
+        g_hook = SettingsHookCalls{};
+        saved = GetGridSettingsDialogs();
+        GridSettingsDialogs dialogs;
+        dialogs.runFields = [](CWnd*, CString&) -> INT_PTR {
+            ++g_hook.fieldRuns;
+            return g_hook.answer;
+        };
+        dialogs.runColumnFormat = [](CWnd*, const std::vector<GridColumnEntry>& columns, LPCSTR field) -> INT_PTR {
+            g_hook.columns = columns;
+            g_hook.field = field;
+            if (g_hook.answer == IDOK) {
+                GetColProperty(10057)->width = 12;
+                GetColProperty(10057)->colourId = GetPublicData()->GetColorList().GetAt(2)->id;
+            }
+            return g_hook.answer;
+        };
+        SetGridSettingsDialogs(dialogs);
+    }
+    void TearDown() override
+    {
+        SetGridSettingsDialogs(saved);
+        GridTableTest::TearDown();
+    }
+    GridSettingsDialogs saved;
+};
+
+}  // namespace
+
+TEST_F(ReportSettingsHookTest, ColumnFormatHandsTheColumnsAndTakesWidthAndColourBack)
+{
+    Open("10058,10047,10057", MakeStocks(2));
+    const int before = table.GetColumnWidth(2);
+    ColumnDescriptor* column = table.GetColumnObject(2);
+    ASSERT_NE(column, nullptr);
+    COLORREF* colourBefore = column->textColour;
+    g_hook.answer = IDCANCEL;
+    table.SetMenuColumn(2);
+    table.OnGridCommand(kColumnFormatCommand);
+    EXPECT_EQ(g_hook.field, "涨幅%");
+    ASSERT_EQ(g_hook.columns.size(), 3u);
+    EXPECT_EQ(g_hook.columns[0].id, 10058);
+    EXPECT_EQ(g_hook.columns[2].name, CString("涨幅%"));
+    EXPECT_EQ(table.GetColumnWidth(2), before) << "cancelled: nothing reapplied";
+
+    g_hook.answer = IDOK;
+    table.OnGridCommand(kColumnFormatCommand);
+    EXPECT_GT(table.GetColumnWidth(2), before);
+    EXPECT_NE(column->textColour, colourBefore);
+    EXPECT_EQ(*column->textColour, GetPublicData()->GetColorList().GetAt(2)->color);
+}
+
+TEST_F(ReportSettingsHookTest, FieldsDialogRunsAndItsCancelChangesNothing)
+{
+    Open("10058,10047", MakeStocks(1));
+    g_hook.answer = IDCANCEL;
+    table.OnGridCommand(kFieldsCommand);
+    EXPECT_EQ(g_hook.fieldRuns, 1);
+    EXPECT_EQ(table.GetColumnCount(), 2);
+}
+
+namespace {
+class SavedGroupSource : public GridTemplateSource {
+public:
+    int LoadTemplateNames(CStringArray& names) override
+    {
+        names.RemoveAll();
+        names.Add("我的字段");
+        return 1;
+    }
+    int LoadTemplateByName(LPCSTR name, CString* columns) override
+    {
+        if (CString(name) != "我的字段")
+            return 0;
+        *columns = "10058,10047,10070";
+        return 3;
+    }
+};
+}  // namespace
+
+TEST_F(ReportSettingsHookTest, TheGroupTheFieldsDialogSavedIsShown)
+{
+    Open("10058,10047", MakeStocks(1));
+    auto previous = ReplaceGridTemplateSource(std::make_unique<SavedGroupSource>());
+    GridSettingsDialogs dialogs = GetGridSettingsDialogs();
+    dialogs.runFields = [](CWnd*, CString& group) -> INT_PTR {
+        group = "我的字段";
+        return IDOK;
+    };
+    SetGridSettingsDialogs(dialogs);
+    table.OnGridCommand(kFieldsCommand);
+    ReplaceGridTemplateSource(std::move(previous));
+    ASSERT_EQ(table.GetColumnCount(), 3);
+    ASSERT_NE(table.GetColumnObject(2), nullptr);
+    EXPECT_EQ(table.GetColumnObject(2)->ColumnId(), 10070);
+}
