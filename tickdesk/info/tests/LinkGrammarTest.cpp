@@ -1,0 +1,245 @@
+// The command links of the system's own pages: the word and value grammar, the ampersand
+// commands through a recording host, and the rule that only the system's own documents run
+// them (a real view under the display, links clicked in its control).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+#include "chartlib/objects/ChartOpenRequest.h"
+#include "platform/html/HtmlCtrl.h"
+#include "shared/market/ProgramFolders.h"
+#include "tickdesk/info/ZqHtmlView.h"
+#include "tickdesk/info/ZqLinkGrammar.h"
+
+namespace {
+
+struct RecordingLinkHost : LinkCommandHost {
+    bool active = true;
+    BOOL pageFound = TRUE;
+    std::vector<ChartOpenRequest> defaultPage, reportPage;
+    std::vector<std::string> pageFiles;
+    std::vector<std::pair<int, std::string>> sent;
+
+    bool HasActiveFrame() override { return active; }
+    BOOL OpenOnDefaultPage(const ChartOpenRequest& r) override { defaultPage.push_back(r); return pageFound; }
+    BOOL OpenOnReportPage(const ChartOpenRequest& r) override { reportPage.push_back(r); return pageFound; }
+    void OpenPageFile(LPCSTR name) override { pageFiles.push_back(name); }
+    void SendLinkToFrame(int kind, LPCSTR address) override { sent.emplace_back(kind, address); }
+    CString GetProgramFolder() override { return "C:\\zq\\"; }
+    size_t Actions() const { return defaultPage.size() + reportPage.size() + pageFiles.size() + sent.size(); }
+};
+
+TEST(LinkGrammarTest, CommandWordAndValue)
+{
+    struct WordCase { const char* address; const char* word; };
+    const WordCase words[] = {
+        {"a?VelAddUsrCommand=1&user=u", "VelAddUsrCommand="},
+        {"a?VelAddUsrCommand=12&user=u", "VelAddUsrCommand=1"},
+        {"a?VelAddUsrCommand=1&", ""},          // empty second piece
+        {"a?VelAddUsrCommand=1", ""},           // no second piece
+        {"a/VelHttpConnectCommand&x", ""},      // no query
+        {"a?VelDownIndexCommandX?z&1", "VelDownIndexCommand"},
+        {"a?&1", ""},
+    };
+    for (const WordCase& c : words)
+        EXPECT_STREQ(GetLinkCommandWord(c.address), c.word) << c.address;
+
+    struct ValueCase { const char* address; const char* key; char separator; const char* value; };
+    const ValueCase values[] = {
+        {"h/p?VelExpressCommand61", "VelExpressCommand", '-', "61"},
+        {"h/p/velexpresscommand7", "VelExpressCommand", '-', "7"},   // no "?": the last "/"
+        {"h/p?q/VelExpressCommand7", "VelExpressCommand", '-', ""},   // the last "?" wins over "/"
+        {"h/p?Vel", "VelExpressCommand", '-', ""},                     // key longer than the tail
+        {"a?VelAddUsrCommand=1&user=u", "", '?', "VelAddUsrCommand=1&user=u"},
+        {"plain", "", '?', ""},
+        {"a-b-key9", "key", 'x', ""},
+    };
+    for (const ValueCase& c : values)
+        EXPECT_STREQ(GetLinkValue(c.address, c.key, c.separator), c.value) << c.address;
+}
+
+TEST(LinkGrammarTest, AmpersandCommandsReachTheirTargets)
+{
+    {
+        RecordingLinkHost host;
+        BOOL cancel = FALSE;
+        ASSERT_TRUE(ExecLinkCommand(host, "x&Tech&600000", &cancel));
+        EXPECT_TRUE(cancel);
+        ASSERT_EQ(host.defaultPage.size(), 1u);
+        EXPECT_EQ(host.defaultPage[0].openType, 105);
+        EXPECT_EQ(host.defaultPage[0].subType, 6u);
+        EXPECT_STREQ(host.defaultPage[0].stock.GetCode(), "600000");
+        EXPECT_EQ(host.defaultPage[0].stock.type, 0);
+        ASSERT_TRUE(ExecLinkCommand(host, "x&tech&6000001&1101&2", &cancel));
+        EXPECT_EQ(host.defaultPage[1].stock.type, 0x1101);
+        EXPECT_EQ(host.defaultPage[1].subType, 2u);
+        EXPECT_STREQ(host.defaultPage[1].stock.GetCode(), "600000");
+        ASSERT_TRUE(ExecLinkCommand(host, "x&Fenshi&000001&1201", &cancel));
+        EXPECT_EQ(host.defaultPage[2].openType, 96);
+        EXPECT_EQ(host.defaultPage[2].subType, 48u);
+    }
+    {
+        RecordingLinkHost host;
+        BOOL cancel = FALSE;
+        ASSERT_TRUE(ExecLinkCommand(host, "x&report&1101&甲", &cancel));
+        ASSERT_TRUE(ExecLinkCommand(host, "x&REPORT&1201", &cancel));
+        ASSERT_EQ(host.reportPage.size(), 2u);
+        EXPECT_EQ(host.reportPage[0].openType, 130);
+        EXPECT_EQ(host.reportPage[0].subType, 0x8300u);
+        EXPECT_EQ(host.reportPage[0].stock.type, 0x1101);
+        EXPECT_EQ(std::string(host.reportPage[0].name, 2), "甲");
+        EXPECT_EQ(host.reportPage[1].subType, 0x8100u);
+        EXPECT_EQ(host.reportPage[1].name[0], '\0');
+    }
+    {
+        RecordingLinkHost host;
+        BOOL cancel = FALSE;
+        EXPECT_TRUE(ExecLinkCommand(host, "x&Url&h/a？b", &cancel));
+        EXPECT_TRUE(ExecLinkCommand(host, "x&file&doc\\a？b.htm", &cancel));
+        EXPECT_TRUE(ExecLinkCommand(host, "x&page&我的页面", &cancel));
+        const std::vector<std::pair<int, std::string>> sent = {{1, "http://h/a?b"}, {1, "C:\\zq\\doc\\a?b.htm"}};
+        EXPECT_EQ(host.sent, sent);
+        EXPECT_EQ(host.pageFiles, std::vector<std::string>{"我的页面"});
+        // A file outside the program folder is taken but opens nothing.
+        for (const char* outside : {"x&file&..\\a.htm", "x&file&C:\\a.htm", "x&file&\\a.htm", "x&file&a/../../b"})
+            EXPECT_TRUE(ExecLinkCommand(host, outside, &cancel)) << outside;
+        EXPECT_EQ(host.sent.size(), 2u);
+    }
+    {
+        // Not a command: one "&", an unknown word, no frame, no page.
+        RecordingLinkHost host;
+        BOOL cancel = FALSE;
+        EXPECT_FALSE(ExecLinkCommand(host, "x&Tech", &cancel));
+        EXPECT_FALSE(cancel);
+        EXPECT_FALSE(ExecLinkCommand(host, "x&Nothing&600000", &cancel));
+        host.active = false;
+        cancel = FALSE;
+        EXPECT_FALSE(ExecLinkCommand(host, "x&Tech&600000", &cancel));
+        EXPECT_FALSE(cancel);
+        host.active = true;
+        host.pageFound = FALSE;
+        EXPECT_FALSE(ExecLinkCommand(host, "x&Tech&600000", &cancel));
+        EXPECT_EQ(host.defaultPage.size(), 1u);
+        host.defaultPage.clear();
+        EXPECT_EQ(host.Actions(), 0u);
+    }
+}
+
+TEST(LinkGrammarTest, OwnPagesAreTheProgramsOwn)
+{
+    struct OriginCase { const char* origin; bool own; };
+    const OriginCase cases[] = {
+        {"", true},
+        {"C:\\zq\\SelfMenu\\webmenu.htm", true},
+        {"file:///c:/ZQ/selfmenu/webmenu.htm", true},
+        {"C:\\zq\\Face\\3\\main.htm", true},
+        {"C:\\zq\\Setting\\default.htm", true},
+        {"res://C:\\zq\\Peltomark.exe/101", true},
+        {"C:\\zq\\html\\21040.htm", false},
+        {"C:\\zq\\OutTxt\\a.txt", false},
+        {"C:\\zq\\InfoData\\x.htm", false},
+        {"C:\\zq\\SelfMenu\\sub\\a.htm", false},
+        {"C:\\zq\\SelfMenu\\..\\html\\a.htm", false},
+        {"C:\\zq\\Face\\a\\main.htm", false},
+        {"C:\\zq\\Setting\\other.htm", false},
+        {"C:\\temp\\SelfMenu\\webmenu.htm", false},
+        {"http://127.0.0.1/SelfMenu/webmenu.htm", false},
+    };
+    for (const OriginCase& c : cases)
+        EXPECT_EQ(IsOwnPageOrigin(c.origin, "C:\\zq\\"), c.own) << c.origin;
+    for (const char* command : {"x&Fenshi&600000", "local:abc", "STOCK:sh.600000", "LOCAL:POPOOL",
+                                "a?VelExpressCommand1", "a?VelHttpConnectCommand1&2"})
+        EXPECT_TRUE(IsCommandLink(command)) << command;
+    for (const char* plain : {"C:\\zq\\html\\a.htm", "http://h/a?b=1&c=2", "ZQINFOATTATCH&2", "CLOSEWINDOW"})
+        EXPECT_FALSE(IsCommandLink(plain)) << plain;
+}
+
+// Seeded random link texts: no crash, and whatever is not three pieces or more is never taken.
+TEST(LinkGrammarTest, RandomLinksNeverTrapAndShortOnesAreNeverTaken)
+{
+    std::mt19937 random(183);
+    const char alphabet[] = "&?-/=.;:\\xTechFenshireportpagefileUrl0123\xA3\xBF\xD6\xD0";
+    for (int i = 0; i < 5000; ++i) {
+        std::string text(random() % 40, ' ');
+        for (char& ch : text)
+            ch = alphabet[random() % (sizeof(alphabet) - 1)];
+        RecordingLinkHost host;
+        BOOL cancel = FALSE;
+        GetLinkCommandWord(text.c_str());
+        GetLinkValue(text.c_str(), "VelExpressCommand", '-');
+        GetLinkValue(text.c_str(), "", '?');
+        const BOOL taken = ExecLinkCommand(host, text.c_str(), &cancel);
+        size_t ampersands = 0;
+        for (char ch : text)
+            ampersands += ch == '&';
+        if (ampersands < 2) {
+            EXPECT_FALSE(taken) << text;
+            EXPECT_FALSE(cancel) << text;
+            EXPECT_EQ(host.Actions(), 0u) << text;
+        }
+        for (const auto& s : host.sent)
+            EXPECT_EQ(s.second.find(".."), std::string::npos) << text;
+    }
+}
+
+class CLinkRecordingView : public CZqHtmlView {
+public:
+    RecordingLinkHost host;
+protected:
+    LinkCommandHost& GetLinkCommandHost() override { return host; }
+};
+
+// Clicks the first link of the control's page.
+void ClickFirstLink(CHtmlCtrl* control)
+{
+    for (const HtmlPlaced& placed : control->GetLayout()) {
+        if (placed.link < 0)
+            continue;
+        const CPoint at = placed.rect.CenterPoint();
+        const LPARAM point = MAKELPARAM(at.x, at.y);
+        ::SendMessageA(control->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageA(control->m_hWnd, WM_LBUTTONUP, 0, point);
+        return;
+    }
+    ADD_FAILURE() << "no link on the page";
+}
+
+TEST(LinkGrammarTest, CommandLinksActOnlyFromTheSystemsOwnPages)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root = std::string(temp) + "zq_links\\";
+    for (const char* sub : {"", "SelfMenu", "html", "OutTxt"})
+        ::CreateDirectoryA((root + sub).c_str(), nullptr);
+    const std::string link = "<a href=\"x&Fenshi&600000\">分时</a>";
+    const std::vector<std::string> pages = {root + "SelfMenu\\webmenu.htm", root + "html\\21040.htm",
+                                            std::string(temp) + "zq_links_temp.htm", root + "OutTxt\\a.htm"};
+    for (const std::string& page : pages)
+        std::ofstream(page, std::ios::binary | std::ios::trunc) << "<title>t</title>" << link;
+    const CString previousFolder = GetModuleFolder();
+    SetModuleFolder(root.c_str());
+
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "links host", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, NULL, NULL));
+    auto* view = new CLinkRecordingView;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, AFX_IDW_PANE_FIRST));
+    CHtmlCtrl* control = view->GetBrowserControl();
+    ASSERT_NE(control, nullptr);
+    view->Navigate("about:blank");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        ASSERT_TRUE(view->Navigate(pages[i].c_str()));
+        const std::wstring before = control->GetLocationUrl();
+        ClickFirstLink(control);
+        EXPECT_EQ(view->host.defaultPage.size(), i == 0 ? 1u : 0u) << pages[i];
+        EXPECT_EQ(control->GetLocationUrl(), before) << pages[i];  // not navigated either way
+        view->host.defaultPage.clear();
+    }
+    parent.DestroyWindow();
+    SetModuleFolder(previousFolder);
+    for (const std::string& page : pages)
+        ::DeleteFileA(page.c_str());
+}
+
+}  // namespace
