@@ -54,6 +54,7 @@
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
+#include "tickdesk/info/InfoFrameDragServices.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -66,6 +67,7 @@ void ComposeProgram()
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
+    InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();
