@@ -242,4 +242,55 @@ TEST(LinkGrammarTest, CommandLinksActOnlyFromTheSystemsOwnPages)
         ::DeleteFileA(page.c_str());
 }
 
+// The shipped main-menu page: each of its links runs its command (clicked in a real view).
+TEST(LinkGrammarTest, TheMainMenuPageLinksOpenTheirCharts)
+{
+    HRSRC found = ::FindResourceA(nullptr, MAKEINTRESOURCEA(4201), MAKEINTRESOURCEA(23));
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root = std::string(temp) + "zq_menu\\";
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    ::CreateDirectoryA((root + "SelfMenu").c_str(), nullptr);
+    const std::string page = root + "SelfMenu\\webmenu.htm";
+    std::ofstream(page, std::ios::binary | std::ios::trunc).write(bytes, ::SizeofResource(nullptr, found));
+    const CString previousFolder = GetModuleFolder();
+    SetModuleFolder(root.c_str());
+
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "menu host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, NULL, NULL));
+    auto* view = new CLinkRecordingView;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 280), &parent, AFX_IDW_PANE_FIRST));
+    CHtmlCtrl* control = view->GetBrowserControl();
+    ASSERT_NE(control, nullptr);
+    view->Navigate("about:blank");
+    ASSERT_TRUE(view->Navigate(page.c_str()));
+    std::vector<CPoint> links;
+    for (const HtmlPlaced& placed : control->GetLayout())
+        if (placed.link >= 0 && (links.empty() || placed.link != control->LinkAt(links.back())))
+            links.push_back(placed.rect.CenterPoint());
+    ASSERT_EQ(links.size(), 4u);
+    for (const CPoint& at : links) {
+        ::SendMessageA(control->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessageA(control->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    RecordingLinkHost& host = view->host;
+    ASSERT_EQ(host.defaultPage.size(), 2u);
+    EXPECT_EQ(host.defaultPage[0].openType, 96);
+    EXPECT_EQ(host.defaultPage[1].openType, 105);
+    for (const ChartOpenRequest& request : host.defaultPage) {
+        EXPECT_STREQ(request.stock.GetCode(), "600000");
+        EXPECT_EQ(request.stock.type, 0x1101);
+    }
+    ASSERT_EQ(host.reportPage.size(), 1u);
+    EXPECT_EQ(host.reportPage[0].subType, 0x8100u);
+    EXPECT_EQ(host.pageFiles, std::vector<std::string>{"我的页面"});
+    EXPECT_NE(control->GetLocationUrl().find(L"webmenu.htm"), std::wstring::npos);
+
+    parent.DestroyWindow();
+    SetModuleFolder(previousFolder);
+    ::DeleteFileA(page.c_str());
+}
+
 }  // namespace
