@@ -2,17 +2,25 @@
 #include <cstring>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "formula/engine/DragStockInfo.h"
+#include "formula/engine/StockPickRequest.h"
+#include "platform/classlib/WinThread.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/tools/DlgSelectStock.h"
 
 namespace {
 constexpr int kDefaultPageFrame = -1;
 constexpr int kReportPage = 26201;
+constexpr int kMultiChartPage = 30066;
 constexpr WPARAM kDragOpenAddress = 4115;
+// The dialog fills the chart request as its pick record: the two share their layout.
+static_assert(sizeof(StockPickRequest) == sizeof(ChartOpenRequest));
+static_assert(offsetof(StockPickRequest, key) == offsetof(ChartOpenRequest, stock));
+static_assert(offsetof(StockPickRequest, name) == offsetof(ChartOpenRequest, name));
 }  // namespace
 
 bool FrameLinkCommandHost::HasActiveFrame() { return GetActiveChildFrame() != nullptr; }
@@ -54,3 +62,21 @@ void FrameLinkCommandHost::SendLinkToFrame(int nKind, LPCSTR lpszAddress)
 }
 
 CString FrameLinkCommandHost::GetProgramFolder() { return GetModuleFolder(); }
+
+bool FrameLinkCommandHost::PickStock(WORD nMode, ChartOpenRequest& request)
+{
+    StockPickRequest pick;
+    std::memcpy(&pick, &request, sizeof(pick));
+    CDlgSelectStock dialog(AfxGetMainWnd());
+    dialog.m_nMode = nMode;
+    dialog.m_pRequest = &pick;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    std::memcpy(&request, &pick, sizeof(request));
+    return true;
+}
+
+BOOL FrameLinkCommandHost::OpenOnMultiChartPage(const ChartOpenRequest& request)
+{
+    return OpenOnPageOf(kMultiChartPage, request);
+}

@@ -10,6 +10,8 @@ public:
     void OpenPageFile(LPCSTR lpszName) override;
     void SendLinkToFrame(int nKind, LPCSTR lpszAddress) override;
     CString GetProgramFolder() override;
+    bool PickStock(WORD nMode, ChartOpenRequest& request) override;
+    BOOL OpenOnMultiChartPage(const ChartOpenRequest& request) override;
 
 private:
     static BOOL OpenOnPageOf(int nPageType, const ChartOpenRequest& request);

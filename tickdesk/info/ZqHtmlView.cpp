@@ -90,6 +90,23 @@ void CZqHtmlView::RefuseForeignCommand(LPCSTR lpszUrl)
     WriteRunLog("CZqHtmlView: command link refused in " + origin + ": " + CString(lpszUrl));
 }
 
+bool CZqHtmlView::IsMenuChartLink(LPCSTR lpszUrl) const
+{
+    // The main-menu pages of SelfMenu\ link charts as "<file>?<type>;<argument>".
+    const CString origin = GetNavigationOrigin();
+    if (origin.IsEmpty() || !IsOwnPageOrigin(origin, GetModuleFolder()))
+        return false;
+    CString lowerOrigin = origin;
+    lowerOrigin.Replace('/', '\\');
+    lowerOrigin.MakeLower();
+    if (lowerOrigin.Find("\\selfmenu\\") < 0)
+        return false;
+    const CString address = lpszUrl;
+    const int query = address.ReverseFind('?');
+    return query >= 0 && address.Find('.') >= 0 && query + 1 < address.GetLength() &&
+           address[query + 1] >= '0' && address[query + 1] <= '9';
+}
+
 void CZqHtmlView::RunLinkFilter(LPCSTR lpszUrl, BOOL* pbCancel)
 {
     if (lpszUrl == nullptr)
@@ -97,6 +114,12 @@ void CZqHtmlView::RunLinkFilter(LPCSTR lpszUrl, BOOL* pbCancel)
     if (IsCommandLink(lpszUrl) && !IsOwnPageOrigin(GetNavigationOrigin(), GetModuleFolder())) {
         *pbCancel = TRUE;
         RefuseForeignCommand(lpszUrl);
+        return;
+    }
+    if (IsMenuChartLink(lpszUrl)) {
+        *pbCancel = TRUE;
+        const CString address = lpszUrl;
+        OpenPageLink(GetLinkCommandHost(), address.Mid(address.ReverseFind('?') + 1), &m_lastOpenRequest);
         return;
     }
     if (ExecLinkCommand(GetLinkCommandHost(), lpszUrl, pbCancel)) {

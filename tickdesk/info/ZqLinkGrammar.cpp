@@ -165,6 +165,67 @@ BOOL ExecLinkCommand(LinkCommandHost& host, LPCSTR lpszAddress, BOOL* pbCancel)
     return TRUE;
 }
 
+BOOL OpenPageLink(LinkCommandHost& host, LPCSTR lpszLink, ChartOpenRequest* pOpened)
+{
+    if (lpszLink == nullptr)
+        return FALSE;
+    // strtok's pieces: empty ones are skipped.
+    CStringArray all, pieces;
+    SplitString(lpszLink, ";", all);
+    for (int i = 0; i < all.GetSize(); ++i)
+        if (!all[i].IsEmpty())
+            pieces.Add(all[i]);
+    if (pieces.GetSize() == 0)
+        return FALSE;
+    const bool hasNext = pieces.GetSize() > 1;
+    const long next = hasNext ? std::strtol(pieces[1], nullptr, 10) : 0;
+    ChartOpenRequest request;
+    request.openType = static_cast<int32_t>(std::strtol(pieces[0], nullptr, 10));
+    enum class Target { Default, Report, MultiChart } target = Target::Default;
+    switch (request.openType) {
+    case 36:
+    case kOpenTech:
+    case kOpenFenshi:
+        request.subType = hasNext ? static_cast<uint16_t>(next) : 48u;
+        if (!host.PickStock(0x0800, request))
+            return FALSE;
+        break;
+    case 80:
+        if (!hasNext)
+            return FALSE;
+        request.subType = static_cast<uint32_t>(next);
+        break;
+    case kOpenReport:
+    case 256:
+    case 272: {
+        if (request.openType == 272)
+            request.subType = hasNext ? static_cast<uint32_t>(next) | 0x100u : 0x140u;
+        else
+            request.subType = hasNext ? static_cast<uint32_t>(next) | 0x8000u : kReportMarket;
+        request.stock.type = 0x1101;
+        if (!host.PickStock(0x1000, request))
+            return FALSE;
+        const bool multi = request.openType == 256 || (request.openType == 272 && (request.subType & 0xFF) == 'J');
+        if (multi)
+            std::memset(request.stock.code, 0, sizeof(request.stock.code));
+        target = multi ? Target::MultiChart : Target::Report;
+        break;
+    }
+    default:
+        return FALSE;
+    }
+    BOOL opened = FALSE;
+    if (target == Target::Default)
+        opened = host.OpenOnDefaultPage(request);
+    else if (target == Target::Report)
+        opened = host.OpenOnReportPage(request);
+    else
+        opened = host.OpenOnMultiChartPage(request);
+    if (opened && pOpened != nullptr)
+        *pOpened = request;
+    return opened;
+}
+
 bool IsOwnPageOrigin(LPCSTR lpszOrigin, LPCSTR lpszProgramFolder)
 {
     if (lpszOrigin == nullptr || *lpszOrigin == '\0')

@@ -27,11 +27,21 @@ public:
     // "Compile Drag Data" 4115 to the active page frame with a record of that kind and text.
     virtual void SendLinkToFrame(int nKind, LPCSTR lpszAddress) = 0;
     virtual CString GetProgramFolder() = 0;
+    // The select-stock dialog in that mode (0x0800 a stock, 0x1000 a category) fills the
+    // request; false unless it ended with OK.
+    virtual bool PickStock(WORD nMode, ChartOpenRequest& request) = 0;
+    // The outer page of the multi-chart page's (30066) active page opens the request; FALSE
+    // without one.
+    virtual BOOL OpenOnMultiChartPage(const ChartOpenRequest& request) = 0;
 };
 
 // Runs an ampersand command link (three pieces or more); TRUE when it was one and was carried
 // out. The cancel flag is set once the link has three pieces.
 BOOL ExecLinkCommand(LinkCommandHost& host, LPCSTR lpszAddress, BOOL* pbCancel);
+
+// Runs a menu page's chart link "type;argument"; TRUE when a page opened it, and the request
+// it opened goes to *pOpened.
+BOOL OpenPageLink(LinkCommandHost& host, LPCSTR lpszLink, ChartOpenRequest* pOpened);
 
 // Whether links of the document at that address may run program commands: a navigation the
 // program asks for (empty origin), a page of SelfMenu\, a skin folder Face\<n>\,

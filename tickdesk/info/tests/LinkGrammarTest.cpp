@@ -28,7 +28,25 @@ struct RecordingLinkHost : LinkCommandHost {
     void OpenPageFile(LPCSTR name) override { pageFiles.push_back(name); }
     void SendLinkToFrame(int kind, LPCSTR address) override { sent.emplace_back(kind, address); }
     CString GetProgramFolder() override { return "C:\\zq\\"; }
-    size_t Actions() const { return defaultPage.size() + reportPage.size() + pageFiles.size() + sent.size(); }
+    bool pickOk = true;
+    std::vector<std::pair<WORD, MarketType>> picks;  // mode, preset market word
+    std::vector<ChartOpenRequest> multiPage;
+    bool PickStock(WORD mode, ChartOpenRequest& r) override
+    {
+        picks.emplace_back(mode, r.stock.type);
+        if (pickOk && mode == 0x0800) {
+            r.stock.type = 0x1101;
+            r.stock.SetCode("600001");
+        }
+        if (pickOk && mode == 0x1000)
+            r.stock.SetCode("AAAAAA");
+        return pickOk;
+    }
+    BOOL OpenOnMultiChartPage(const ChartOpenRequest& r) override { multiPage.push_back(r); return pageFound; }
+    size_t Actions() const
+    {
+        return defaultPage.size() + reportPage.size() + pageFiles.size() + sent.size() + multiPage.size();
+    }
 };
 
 TEST(LinkGrammarTest, CommandWordAndValue)
@@ -127,6 +145,60 @@ TEST(LinkGrammarTest, AmpersandCommandsReachTheirTargets)
     }
 }
 
+TEST(LinkGrammarTest, MenuChartLinksPickTheirStockAndOpenTheirPage)
+{
+    {
+        RecordingLinkHost host;
+        alignas(8) ChartOpenRequest opened;
+        ASSERT_TRUE(OpenPageLink(host, "105;2", &opened));
+        ASSERT_EQ(host.defaultPage.size(), 1u);
+        EXPECT_EQ(opened.openType, 105);
+        EXPECT_EQ(opened.subType, 2u);
+        EXPECT_STREQ(opened.stock.GetCode(), "600001");
+        EXPECT_EQ(opened.stock.type, 0x1101);
+        EXPECT_EQ(host.picks[0].first, 0x0800);
+        ASSERT_TRUE(OpenPageLink(host, "96", &opened));
+        EXPECT_EQ(opened.subType, 48u);
+    }
+    {
+        RecordingLinkHost host;
+        alignas(8) ChartOpenRequest opened;
+        EXPECT_FALSE(OpenPageLink(host, "80", &opened));
+        EXPECT_EQ(host.Actions(), 0u);
+        ASSERT_TRUE(OpenPageLink(host, "80;7", &opened));
+        EXPECT_EQ(opened.subType, 7u);
+        EXPECT_TRUE(host.picks.empty());
+    }
+    {
+        RecordingLinkHost host;
+        alignas(8) ChartOpenRequest opened;
+        ASSERT_TRUE(OpenPageLink(host, "130;1", &opened));
+        ASSERT_EQ(host.reportPage.size(), 1u);
+        EXPECT_EQ(opened.subType, 0x8001u);
+        const std::pair<WORD, MarketType> pick(0x1000, 0x1101);
+        EXPECT_EQ(host.picks[0], pick);
+        ASSERT_TRUE(OpenPageLink(host, "256", &opened));
+        ASSERT_EQ(host.multiPage.size(), 1u);
+        EXPECT_EQ(opened.subType, 0x8100u);
+        EXPECT_STREQ(opened.stock.GetCode(), "");  // the code is cleared after the dialog
+        ASSERT_TRUE(OpenPageLink(host, "272;74", &opened));  // 'J': the multi-chart page
+        EXPECT_EQ(host.multiPage.size(), 2u);
+        ASSERT_TRUE(OpenPageLink(host, "272", &opened));
+        EXPECT_EQ(opened.subType, 0x140u);
+        EXPECT_EQ(host.reportPage.size(), 2u);
+    }
+    {
+        RecordingLinkHost host;
+        host.pickOk = false;  // the dialog cancelled
+        alignas(8) ChartOpenRequest opened;
+        opened.openType = 7;
+        for (const char* link : {"105;2", "130;1", "256", "272", "20;600000", "999", "", ";;"})
+            EXPECT_FALSE(OpenPageLink(host, link, &opened)) << link;
+        EXPECT_EQ(host.Actions(), 0u);
+        EXPECT_EQ(opened.openType, 7);
+    }
+}
+
 TEST(LinkGrammarTest, OwnPagesAreTheProgramsOwn)
 {
     struct OriginCase { const char* origin; bool own; };
@@ -170,6 +242,11 @@ TEST(LinkGrammarTest, RandomLinksNeverTrapAndShortOnesAreNeverTaken)
         GetLinkCommandWord(text.c_str());
         GetLinkValue(text.c_str(), "VelExpressCommand", '-');
         GetLinkValue(text.c_str(), "", '?');
+        alignas(8) ChartOpenRequest opened;
+        OpenPageLink(host, text.c_str(), &opened);
+        host.defaultPage.clear();
+        host.reportPage.clear();
+        host.multiPage.clear();
         const BOOL taken = ExecLinkCommand(host, text.c_str(), &cancel);
         size_t ampersands = 0;
         for (char ch : text)
@@ -291,6 +368,46 @@ TEST(LinkGrammarTest, TheMainMenuPageLinksOpenTheirCharts)
     parent.DestroyWindow();
     SetModuleFolder(previousFolder);
     ::DeleteFileA(page.c_str());
+}
+
+// "<file>?<type>;<argument>" runs from a main-menu page of SelfMenu\ only, and is not navigated.
+TEST(LinkGrammarTest, MenuPageChartLinksRunOnlyInMenuPages)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root = std::string(temp) + "zq_menulink\\";
+    for (const char* sub : {"", "SelfMenu", "html"})
+        ::CreateDirectoryA((root + sub).c_str(), nullptr);
+    const std::vector<std::string> pages = {root + "SelfMenu\\m.htm", root + "html\\m.htm"};
+    for (const std::string& page : pages)
+        std::ofstream(page, std::ios::binary | std::ios::trunc) << "<a href=\"m.htm?105;2\">K</a>";
+    const CString previousFolder = GetModuleFolder();
+    SetModuleFolder(root.c_str());
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "menu links", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, NULL, NULL));
+    auto* view = new CLinkRecordingView;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, AFX_IDW_PANE_FIRST));
+    CHtmlCtrl* control = view->GetBrowserControl();
+    ASSERT_NE(control, nullptr);
+    view->Navigate("about:blank");
+
+    ASSERT_TRUE(view->Navigate(pages[0].c_str()));
+    ClickFirstLink(control);
+    ASSERT_EQ(view->host.defaultPage.size(), 1u);
+    const int openType = view->GetLastOpenRequest().openType;  // packed: read by value
+    const uint32_t subType = view->GetLastOpenRequest().subType;
+    EXPECT_EQ(openType, 105);
+    EXPECT_EQ(subType, 2u);
+    EXPECT_EQ(control->GetLocationUrl().find(L'?'), std::wstring::npos);
+
+    ASSERT_TRUE(view->Navigate(pages[1].c_str()));
+    ClickFirstLink(control);
+    EXPECT_EQ(view->host.defaultPage.size(), 1u);
+    EXPECT_TRUE(view->host.picks.size() == 1u);
+    parent.DestroyWindow();
+    SetModuleFolder(previousFolder);
+    for (const std::string& page : pages)
+        ::DeleteFileA(page.c_str());
 }
 
 }  // namespace
