@@ -55,6 +55,7 @@
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
+#include "tickdesk/info/InfoFrameDragServices.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
@@ -70,6 +71,7 @@ void ComposeProgram()
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
+    InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallCrossTipMaker();  // the panes' floating value box
     InstallPageServices();
     InstallDetailPage();

@@ -1,0 +1,13 @@
+#include "tickdesk/info/InfoFrameDragServices.h"
+#include <memory>
+#include "tickdesk/info/ViewInfo.h"
+
+void InfoFrameDragServices::OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL)
+{
+    auto* info = dynamic_cast<CViewInfo*>(pView);
+    if (info == nullptr || info->GetSafeHwnd() == NULL)
+        return;
+    info->OpenUrl(lpszUrl != nullptr && *lpszUrl != '\0' ? lpszUrl : "about:blank");
+}
+
+void InstallInfoFrameDragServices() { ReplaceFrameDragServices(std::make_unique<InfoFrameDragServices>()); }

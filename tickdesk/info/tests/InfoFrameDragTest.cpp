@@ -1,0 +1,45 @@
+// The frame's link codes open their address in the information page's view.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <fstream>
+#include <string>
+#include "platform/html/HtmlCtrl.h"
+#include "tickdesk/info/InfoFrameDragServices.h"
+#include "tickdesk/info/ViewInfo.h"
+#include "tickdesk/info/ZqHtmlView.h"
+
+namespace {
+
+TEST(InfoFrameDragTest, TheInformationViewShowsTheAddress)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string page = std::string(temp) + "zq_info_drag.htm";
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << "<title>菜单</title><p>x</p>";
+
+    InstallInfoFrameDragServices();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "info page", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, NULL, NULL));
+    auto* info = new CViewInfo;  // deletes itself with its window
+    ASSERT_TRUE(info->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, AFX_IDW_PANE_FIRST));
+
+    GetFrameDragServices().OpenUrlInView(info, page.c_str(), FALSE);
+    ASSERT_NE(info->GetHtmlView(), nullptr);
+    EXPECT_STREQ(info->GetHtmlView()->GetPageTitle(), "菜单");
+    CHtmlCtrl* control = info->GetHtmlView()->GetBrowserControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control->GetLocationUrl().find(L"zq_info_drag.htm"), std::wstring::npos);
+
+    GetFrameDragServices().OpenUrlInView(info, "", TRUE);  // 28490: an empty address
+    EXPECT_EQ(control->GetLocationUrl(), L"about:blank");
+
+    // Any other window is left alone.
+    GetFrameDragServices().OpenUrlInView(&parent, page.c_str(), TRUE);
+    EXPECT_EQ(control->GetLocationUrl(), L"about:blank");
+
+    parent.DestroyWindow();
+    ReplaceFrameDragServices(nullptr);
+    ::DeleteFileA(page.c_str());
+}
+
+}  // namespace
