@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -80,7 +81,7 @@ const char* MissingToolName(UINT id)
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
         {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
         {30235, 30236, "data download and management"}, {30244, 30244, "CZiXunUserGrade"},
-        {30249, 30249, "CBlockBatch"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
+        {30249, 30249, "CBlockBatch"}, {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"}, {30277, 30277, "CDlgWQZiXunInfo"},
@@ -275,6 +276,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30093:
         ShowSystemSettingsSheet(10091);
         return true;
+    case 30255: {
+        const StockEntry* pStock = pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
+        ShowBlockIncludeDialog(pStock != nullptr ? &pStock->key : nullptr, this);
+        return true;
+    }
     case 30095:
         ShowSystemSettingsSheet(10021);
         return true;
