@@ -21,6 +21,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -71,7 +72,7 @@ const char* MissingToolName(UINT id)
         UINT first, last;
         const char* name;
     } kTools[] = {
-        {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
+        {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
@@ -276,6 +277,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30093:
         ShowSystemSettingsSheet(10091);
         return true;
+    case 30020: {
+        CBlockCalDlg dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30255: {
         const StockEntry* pStock = pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
         ShowBlockIncludeDialog(pStock != nullptr ? &pStock->key : nullptr, this);
