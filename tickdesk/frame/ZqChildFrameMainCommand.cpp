@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
@@ -22,6 +23,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -74,7 +76,7 @@ const char* MissingToolName(UINT id)
         UINT first, last;
         const char* name;
     } kTools[] = {
-        {30019, 30021, "linked analysis, block calculation and HTML dialogs"},
+        {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
@@ -84,7 +86,7 @@ const char* MissingToolName(UINT id)
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
         {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
         {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
-        {30249, 30249, "CBlockBatch"}, {30254, 30255, "grid block removal and CBlockIncludeDlg"},
+        {30249, 30249, "CBlockBatch"}, {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"},
@@ -290,6 +292,16 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30093:
         ShowSystemSettingsSheet(10091);
         return true;
+    case 30020: {
+        CBlockCalDlg dialog(this);
+        dialog.DoModal();
+        return true;
+    }
+    case 30255: {
+        const StockEntry* pStock = pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
+        ShowBlockIncludeDialog(pStock != nullptr ? &pStock->key : nullptr, this);
+        return true;
+    }
     case 30095:
         ShowSystemSettingsSheet(10021);
         return true;

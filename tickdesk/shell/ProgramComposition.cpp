@@ -15,6 +15,7 @@
 #include "datastore/DataJobEngine.h"
 #include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/FormulaServices.h"
+#include "tickdesk/frame/FrameBlockDialogs.h"
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/frame/GridFrameQueries.h"
 #include "tickdesk/frame/HistoryWindow.h"
@@ -78,6 +79,7 @@ void ComposeProgram()
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
+    InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255)
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
@@ -170,7 +172,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
         {"AddToBlockDialog", "the block tools: the add-to-block dialog must answer 2 for a chosen block"},
-        {"BlockIncludeDialogMaker", "the block tools' block-include dialog"},
         {"UniteAnalysisDialogMaker", "the screening issues' linked analysis dialog"},
         {"KLineNoteSource", "the screening issues' hints on the bars"},
         {"OrderBarStockSource", "the order bar of the trading windows"},

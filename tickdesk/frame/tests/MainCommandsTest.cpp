@@ -1,6 +1,8 @@
 // The main command handler and the block commands against a recording page in a frame.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <commctrl.h>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -23,6 +25,8 @@
 #include "tickdesk/frame/BlockImportText.h"
 #include "tickdesk/frame/BlockMenus.h"
 #include "tickdesk/frame/ChangePasswordRequest.h"
+#include "tickdesk/frame/FrameBlockDialogs.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/InitFolderAside.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -917,4 +921,66 @@ TEST(MainCommands, SelectStockHandsTheChosenSecurityToTheFrameAsADropAndOverlays
     EXPECT_EQ(world.page->seen[0].message, kPageStockDropMessage);
     EXPECT_EQ(world.page->seen[0].wParam, 0x20000u);
     SetToolFrameServices(nullptr);
+}
+
+namespace {
+
+std::vector<std::string> ListRows(HWND list)
+{
+    std::vector<std::string> rows;
+    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char name[64] = {}, number[16] = {};
+        LVITEMA item{};
+        item.iSubItem = 0;
+        item.pszText = name;
+        item.cchTextMax = sizeof name;
+        ::SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+        item.iSubItem = 1;
+        item.pszText = number;
+        item.cchTextMax = sizeof number;
+        ::SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+        rows.push_back(std::string(name) + " " + number);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
+{
+    CommandWorld world;
+    InstallBlockDialogServices();
+    const std::string block = GetFolderPath(kFolderBlock).GetString();
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("所属甲"), {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001")}));
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("所属乙"), {FixtureKey(0x1101, "600000")}));
+
+    world.ShowStock(0x1101, "600000");
+    world.frame->SendMessage(WM_COMMAND, 30255, 0);
+    const HWND dialog = ::FindWindowA(nullptr, "浦发银行(600000)所属板块");
+    ASSERT_NE(dialog, HWND(NULL)) << "30255 opens the blocks of the page's stock";
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    std::vector<std::string> both = {"所属乙 1", "所属甲 2"};
+    std::sort(both.begin(), both.end());
+    std::vector<std::string> rows = ListRows(::GetDlgItem(dialog, 7062));
+    EXPECT_TRUE(std::includes(rows.begin(), rows.end(), both.begin(), both.end())) << rows.size();
+
+    // "关闭" hides it; the next use for another stock shows the same window with its blocks.
+    ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(::IsWindowVisible(dialog));
+    world.ShowStock(0x1101, "600001");
+    world.frame->SendMessage(WM_COMMAND, 30255, 0);
+    char caption[64] = {};
+    ::GetWindowTextA(dialog, caption, sizeof caption);
+    EXPECT_STREQ(caption, "邯郸钢铁(600001)所属板块");
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    rows = ListRows(::GetDlgItem(dialog, 7062));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "所属甲 2"), rows.end());
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "所属乙 1"), rows.end());
+
+    ReleaseSingleDialogs();
+    SetBlockIncludeDialogMaker(nullptr);
+    ::DeleteFileA((block + "所属甲.blk").c_str());
+    ::DeleteFileA((block + "所属乙.blk").c_str());
 }

@@ -1,0 +1,5 @@
+// The block dialogs the page frame opens: installed at start-up.
+#pragma once
+
+// The frame's one dialog of the blocks that hold a stock (command 30255).
+void InstallBlockDialogServices();
