@@ -251,7 +251,14 @@ DWORD SendFromAnotherProcess(HWND window, const char* message, WPARAM wParam, co
                        std::to_string(wParam) + " " + std::to_string(reinterpret_cast<uintptr_t>(address));
     STARTUPINFOA si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 99;
+    // A start can fail while the machine is loaded with other test programs: tried three times.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != FALSE;
+        if (!started)
+            ::Sleep(200);
+    }
+    if (!started) return 99;
     const ULONGLONG from = ::GetTickCount64();
     while (::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 && ::GetTickCount64() - from < 30000) {
         MSG msg;
