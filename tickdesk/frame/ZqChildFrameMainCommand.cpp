@@ -17,6 +17,7 @@
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
 #include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/OwnedWindowsAbove.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/SettingsDialogServices.h"
@@ -558,12 +559,17 @@ bool CZqChildFrame::RunFormulaTool(UINT nId)
     FormulaEngineLibrary& library = GetFormulaEngineLibrary();
     if (nId == 30216) {
         const HWND manager = reinterpret_cast<HWND>(library.OpenFormulaManager(m_hWnd));
-        if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->IsWindow())
-            pMain->SetFocus();
-        // The main window's activation must not bury the manager it owns (Wine lowers owned
-        // pop-ups below an activated owner): it stays above, as it was shown.
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain == nullptr || !pMain->IsWindow())
+            return true;
+        pMain->SetFocus();
+        // The main window's activation must not bury the manager it owns: it stays above, as
+        // it was shown, also once Wine has handled the events the activation and the raise
+        // caused (a late expose of the main window raises it over the manager).
         if (manager != NULL && ::IsWindow(manager) && ::IsWindowVisible(manager))
             ::SetWindowPos(manager, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TakeDueWindowEvents();
+        KeepOwnedWindowsAbove(pMain->m_hWnd);
         return true;
     }
     if (nId == 30079) {

@@ -1,5 +1,6 @@
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MenuXP.h"
+#include "tickdesk/frame/OwnedWindowsAbove.h"
 #include "tickdesk/shell/ToolBarEx.h"
 #include <cstdlib>
 #include "chartlib/settings/PublicData.h"
@@ -492,6 +493,20 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
         }
         return 0;
+    }
+    case WM_ACTIVATE: {
+        // Activated, or raised: the dialogs it owns and shows stay above it.
+        const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+        if (LOWORD(wParam) != WA_INACTIVE)
+            KeepOwnedWindowsAbove(m_hWnd);
+        return result;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+        const auto* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pPos != nullptr && !(pPos->flags & SWP_NOZORDER))
+            KeepOwnedWindowsAbove(m_hWnd);
+        return result;
     }
     case WM_NCACTIVATE: {
         int state = wParam != 0 ? 1 : 0;
