@@ -9,6 +9,7 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/Channels.h"
 #include "tickdesk/frame/DecompressPacket.h"
+#include "tickdesk/frame/RelaySessions.h"
 #include "tickdesk/globals/GlobalReleases.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/settings/DataDownloadThread.h"
@@ -109,7 +110,7 @@ void CDataDownloadTempl::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kRelayConnectTimer && m_bConnectArmed) {
         m_bConnectArmed = false;
         KillTimer(kRelayConnectTimer);
-        m_comm.CloseAllChannels();
+        CloseChannels();
         ConnectLikeMain();
     } else if (nIDEvent == kRelayWatchdogTimer && m_nWatchdogTimer != 0) {
         OnWatchdog();
@@ -122,7 +123,7 @@ void CDataDownloadTempl::OnWatchdog()
         return;
     KillTimer(kRelayWatchdogTimer);
     m_nWatchdogTimer = 0;
-    m_comm.CloseAllChannels();
+    CloseChannels();
     SetStatusText("网络已断！");
 }
 
@@ -190,6 +191,11 @@ void CDataDownloadTempl::OnLoggedIn()
         m_nWatchdogTimer = 0;
     }
     CommConnection* connection = m_comm.GetCommConnection(static_cast<uint16_t>(m_nKind));
+    if (connection != nullptr) {
+        ForgetRelaySession(m_nSession);
+        m_nSession = connection->SessionHandle();
+        RegisterRelaySession(m_nSession, m_nKind);
+    }
     m_state.FlushOnLogin([connection](const uint8_t* data, int length) {
         if (connection != nullptr)
             connection->SendData(data, length);
@@ -259,8 +265,18 @@ void CDataDownloadTempl::OnDestroy()
     m_nWatchdogTimer = 0;
     KillTimer(kRelayConnectTimer);
     KillTimer(kRelayWatchdogTimer);
+    CloseChannels();
     m_comm.CloseAllChannels();
     CVelBaseDialog::OnDestroy();
+}
+
+// Every link dropped; the channel stays for the next connect.
+void CDataDownloadTempl::CloseChannels()
+{
+    ForgetRelaySession(m_nSession);
+    m_nSession = 0;
+    m_state.SetLoggedIn(false);
+    m_comm.Reconnect(kAllChannels);
 }
 
 CDataDownloadTempl* GetTransferRelay(int nKind)

@@ -59,6 +59,7 @@ private:
     void OnWatchdog();
     void ArmWatchdog();
     void RunThreadIdle();
+    void CloseChannels();
     HWND AnswerWindow() const;
 
     int m_nKind;
@@ -69,6 +70,7 @@ private:
     UINT m_nWatchdogPeriod = kRelayWatchdogPeriod;
     int64_t (*m_clock)() = nullptr;
     HWND m_hAnswerWindow = NULL;
+    uint32_t m_nSession = 0;
 };
 
 // The windows of kinds 1, 2, 4, 5 and 6, each made once (the first call registers their
