@@ -63,12 +63,22 @@ BOOL CDataDownloadTempl::OnInitDialog()
     if (IsWindowVisible())
         ShowWindow(SW_HIDE);
     CenterWindow();
-    // Only the channel of its own kind; it connects when asked, never on the manager's timers.
-    const int serverKind = ChannelToServerKind(m_nKind);
-    if (serverKind != 0)
-        m_comm.AddChannel(static_cast<uint16_t>(m_nKind), m_hWnd, static_cast<uint32_t>(serverKind), nullptr);
     m_comm.SetTimersEnabled(false);
     return 0;
+}
+
+CommConnection* CDataDownloadTempl::EnsureChannel()
+{
+    // Only the channel of its own kind, made when first needed; it connects when asked, never
+    // on the manager's timers.
+    CommConnection* own = m_comm.GetCommConnection(static_cast<uint16_t>(m_nKind));
+    const int serverKind = ChannelToServerKind(m_nKind);
+    if (own == nullptr && serverKind != 0 && m_hWnd != NULL) {
+        m_comm.AddChannel(static_cast<uint16_t>(m_nKind), m_hWnd, static_cast<uint32_t>(serverKind), nullptr);
+        m_comm.SetTimersEnabled(false);
+        own = m_comm.GetCommConnection(static_cast<uint16_t>(m_nKind));
+    }
+    return own;
 }
 
 BOOL CDataDownloadTempl::QueueRequest(const void* pPacket, int nLength, uint16_t nOption, int nKind)
@@ -96,7 +106,7 @@ BOOL CDataDownloadTempl::ConnectLikeMain()
         SecureZeroMemory(&password[0], password.size());
     }
     SetWindowText(m_state.Caption().c_str());
-    if (!m_state.CanConnect())
+    if (!m_state.CanConnect() || EnsureChannel() == nullptr)
         return FALSE;
     LoginRecord login = m_state.Login();
     const int result = CommDataManager::ConnectWithLogin(&m_comm, static_cast<uint16_t>(m_nKind), 0, 0, &login,

@@ -34,6 +34,8 @@ public:
     BOOL QueueRequest(const void* pPacket, int nLength, uint16_t nOption, int nKind);
     // Copies the main program's live connection of the kind and connects to it.
     BOOL ConnectLikeMain();
+    // The relay's own channel of its kind, made on first use; null when it cannot be made.
+    CommConnection* EnsureChannel();
 
     const TransferRelayState& State() const { return m_state; }
     CommDataManager& Channels() { return m_comm; }

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(relay.CreateHidden());
         relay.SetAnswerWindow(answerWindow);
         relay.SetClockForTest(&TestClock);
-        CommConnection* own = relay.Channels().GetCommConnection(1);
+        CommConnection* own = relay.EnsureChannel();
         ASSERT_NE(own, nullptr) << "the relay has its own channel of its kind";
         own->SetSessionHandle(kRelaySession);
     }
