@@ -198,6 +198,30 @@ void SendPushReset()
     PackAndSend(0, none, {}, 1, 0, 1, 0);
 }
 
+int BuildRequestPacket(DispatchArgs& args, int kind, std::vector<uint8_t>& out)
+{
+    out.clear();
+    std::vector<CompositeEntry> entries;
+    int flagBits = 0;
+    for (size_t i = 0; i < args.packets.size(); ++i) {
+        std::unique_ptr<uint8_t[]> owned(args.packets[i]);
+        const int length = i < args.lengths.size() ? args.lengths[i] : 0;
+        args.packets[i] = nullptr;
+        if (owned == nullptr || length <= 0)
+            continue;
+        if (length > 3) {
+            const int8_t field = SignedFlagField(owned[3]);
+            owned[3] = static_cast<uint8_t>(field);
+            flagBits |= field;
+        }
+        entries.emplace_back(owned.get(), owned.get() + length);
+    }
+    args.lengths.assign(args.packets.size(), 0);
+    if (entries.empty())
+        return 0;
+    return PackAndSend(args.sequence, entries, {}, 0, args.flags, kind, HeaderBits(args.flags, flagBits), &out);
+}
+
 int DispatchDataRequests(DispatchArgs& args)
 {
     auto event = std::make_unique<RequestEvent>();

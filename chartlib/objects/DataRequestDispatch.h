@@ -60,6 +60,11 @@ uint8_t GetSubHeaderSwitch();
 // Always 1.
 int DispatchDataRequests(DispatchArgs& args);
 
+// The one composite of a kind that these packets (taken; the arrays left null and zero) make,
+// packed as the dispatcher packs a batch but without registrations, handed back in out
+// instead of sent; 0 when nothing packs.
+int BuildRequestPacket(DispatchArgs& args, int kind, std::vector<uint8_t>& out);
+
 // Packs the entries (emptied) with, when addPush, five copies of the kind's registration
 // and one futures registration. With out, the composite is handed back; otherwise it goes
 // to the sender. 0 when there is nothing to pack or it cannot be packed.

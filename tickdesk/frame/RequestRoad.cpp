@@ -118,6 +118,13 @@ void SendRequestToServer(const void* packet, int length, uint32_t flags, int cha
     HandToLocalStore(kRequestToAnswer, 0, packet, length, answerLocally);
 }
 
+void HandRelayedRequestToLocalStore(const void* packet, int length)
+{
+    if (packet == nullptr || length <= 0)
+        return;
+    HandToLocalStore(kRequestToAnswer, 0, packet, length, AutoLocalOption() == 1 ? 1 : 0);
+}
+
 void ConnectRequestRoad()
 {
     SetDataRequestSender([](const void* composite, int length, uint32_t flags, int kind) {

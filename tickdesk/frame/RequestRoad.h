@@ -28,6 +28,9 @@ constexpr int kInitRequestModeFull = 2;
 // The packet stays the caller's. Requests off the application thread, or while a page file
 // is being opened, are dropped.
 void SendRequestToServer(const void* packet, int length, uint32_t flags, int channel);
+// A request that a transfer relay sends for this program: the local store sees it as after a
+// good send on the channel.
+void HandRelayedRequestToLocalStore(const void* packet, int length);
 // Puts the road in place for the request dispatcher of pages and tables (and tells report
 // tables who the active page frame is); the first frame's start-up does it.
 void ConnectRequestRoad();

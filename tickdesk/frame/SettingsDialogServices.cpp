@@ -36,3 +36,7 @@ INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
 }
 
 void SettingsDialogServices::ShowTransferRelays(int) { MainCommandServices::Missing("CDataDownloadTempl"); }
+
+bool SettingsDialogServices::HasTransferRelay(int) { return false; }
+
+bool SettingsDialogServices::QueueRelayRequest(int, const void*, int, uint16_t) { return false; }

@@ -2,6 +2,7 @@
 // logs once that the dialog is missing from this build and answers as a cancel; the settings
 // put theirs in place at start-up, tests put stand-ins.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <windows.h>
 
@@ -19,6 +20,11 @@ public:
     // The transfer windows of kinds 1, 2, 4, 5 and 6, made once; shown when nShow is 1
     // (command 30140).
     virtual void ShowTransferRelays(int nShow);
+    // Whether the transfer relay of a channel kind (1 to 6) exists.
+    virtual bool HasTransferRelay(int nKind);
+    // Queues a request packet (copied) on the relay of the kind with the connect option;
+    // false when there is no such relay or it refused the packet.
+    virtual bool QueueRelayRequest(int nKind, const void* pPacket, int nLength, uint16_t nOption);
 };
 
 SettingsDialogServices& GetSettingsDialogServices();

@@ -133,6 +133,9 @@ public:
     // The sink's notice of the quote channels: events 1, 2, 4, 8, 16, 32 and 512 (wParam 0
     // only). The login reply's result for event 4, 1 for event 512 when it pumped a message.
     int OnCommNotify(WPARAM wParam, CommNotify* pNotify);
+    // An answer a transfer relay passed on: taken as one of its kind's channel (the relay's
+    // own login family dropped); anything else of a relay's session is dropped.
+    int OnRelayedNotice(const CommNotify& notify, int nKind);
     // One complete received answer (sub-kind 4): inflated, split, handled by type.
     void OnCommData(CommNotify* pNotify);
     // Sends the answer to the frame's views, its docked dialog bar and the notify windows.
@@ -160,9 +163,15 @@ public:
     virtual void OnInitJobDone(MarketInitJob* pJob);
     // Builds and sends the initialisation batch of one server kind (mode 2: everything anew).
     virtual int SendInitRequests(int nMode, int nServerKind);
-    // Fills the batch (the caller owns the packets); the number of requests in it.
+    // Packs the initialisation requests (taken) into one composite and queues it on the
+    // transfer relay of the channel; sent on the channel itself when the relay refuses it.
+    void HandInitRequestsToRelay(uint8_t sequence, int nChannel, std::vector<uint8_t*>& requests,
+                                 std::vector<uint16_t>& lengths);
+    // Fills the batch (the caller owns the packets); the number of requests in it. With the
+    // second pair, the push requests go there (and are counted) apart from the others.
     int BuildLoginRequests(uint8_t sequence, int* pOutLength, std::vector<uint8_t*>& requests,
-                           std::vector<uint16_t>& lengths, int nMode, int nServerKind);
+                           std::vector<uint16_t>& lengths, int nMode, int nServerKind,
+                           std::vector<uint8_t*>* pPushRequests = nullptr, std::vector<uint16_t>* pPushLengths = nullptr);
     // The message a login reply carries instead of market data.
     virtual void ShowOpenPrompt(const CString& text);
     // The worker's "applied" notice for this frame's window.

@@ -18,6 +18,7 @@
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/frame/DecompressPacket.h"
+#include "tickdesk/frame/RelaySessions.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/FrameLog.h"
@@ -149,7 +150,36 @@ LRESULT CZqChildFrame::OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return 
 
 LRESULT CZqChildFrame::OnCommMessage(WPARAM wParam, LPARAM lParam)
 {
+    if (wParam == 0 && lParam != 0) {
+        const auto* notify = reinterpret_cast<const CommNotify*>(lParam);
+        if (notify->size >= kCommNotifyBasicSize) {
+            const int kind = FindRelaySessionKind(notify->session);
+            if (kind != 0)
+                return OnRelayedNotice(*notify, kind);
+        }
+    }
     return GetCommDataManager().OnCommNotify(&m_sink, wParam, lParam);
+}
+
+int CZqChildFrame::OnRelayedNotice(const CommNotify& notify, int nKind)
+{
+    // The relay passes on only complete answers; the rest of its session is its own.
+    if (notify.event != kCommReceived || notify.size < kCommNotifyDataSize || notify.subKind != kCommComplete ||
+        notify.data == nullptr || notify.done < 2 || notify.done != notify.total)
+        return 0;
+    CommConnection* channel = GetCommDataManager().GetLiveConnection(static_cast<uint16_t>(nKind));
+    if (channel == nullptr || !channel->HasSession())
+        return 0;
+    // The relay logged in for itself: its login family must not run the channel's login again.
+    CommNotify copy = notify;
+    std::vector<uint8_t> inflated;
+    bool allocated = false;
+    const uint8_t* packet = DecompressPacket(copy, inflated, allocated);
+    if (packet == nullptr || IsLoginReplyType(ReadU16(packet)))
+        return 0;
+    CommNotify relayed = notify;
+    relayed.session = channel->SessionHandle();
+    return m_sink.OnQuoteNotify(0, &relayed);
 }
 
 int CZqChildFrame::OnCommNotify(WPARAM wParam, CommNotify* pNotify)

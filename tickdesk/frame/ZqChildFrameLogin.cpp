@@ -24,6 +24,7 @@
 #include "tickdesk/frame/DecompressPacket.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/RequestRoad.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/SyncRequests.h"
 #include "tickdesk/frame/PageFrameShell.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -40,6 +41,7 @@ constexpr uint16_t kAccountNoticeType = 0x0103;
 constexpr int kSmallRequestLength = 28;
 constexpr int kMessageAt = 24;
 constexpr uint32_t kInitBatchDispatchFlags = 0x1001;  // at once; the local data store gets it too
+constexpr uint16_t kRelayConnectOption = 4096;
 
 uint16_t g_quotesServerFlags = 0;
 int32_t g_hongKongDelay = 0;
@@ -400,23 +402,61 @@ int CZqChildFrame::SendInitRequests(int nMode, int nServerKind)
     const uint8_t sequence = AdvanceRequestSequence(0);
     std::vector<uint8_t*> requests;
     std::vector<uint16_t> lengths;
+    std::vector<uint8_t*> pushRequests;
+    std::vector<uint16_t> pushLengths;
     int outLength = 0;
-    const int count = BuildLoginRequests(sequence, &outLength, requests, lengths, nMode, nServerKind);
-    if (count > 0) {
+    // With a transfer relay of the kind, the initialisation data travels on the relay's own
+    // connection; the push registrations stay on this channel.
+    const bool relayed = GetSettingsDialogServices().HasTransferRelay(channel);
+    const int count = BuildLoginRequests(sequence, &outLength, requests, lengths, nMode, nServerKind,
+                                         relayed ? &pushRequests : nullptr, relayed ? &pushLengths : nullptr);
+    if (relayed)
+        HandInitRequestsToRelay(sequence, channel, requests, lengths);
+    auto dispatch = [sequence](std::vector<uint8_t*>& packets, const std::vector<uint16_t>& sizes) {
+        if (packets.empty())
+            return;
         // Every packet of the batch carries its kind's channel bits.
         DispatchArgs args(sequence, kInitBatchDispatchFlags);
-        for (size_t i = 0; i < requests.size(); ++i)
-            args.AddPacket(requests[i], i < lengths.size() ? lengths[i] : 0);
-        requests.clear();
+        for (size_t i = 0; i < packets.size(); ++i)
+            args.AddPacket(packets[i], i < sizes.size() ? sizes[i] : 0);
+        packets.clear();
         DispatchDataRequests(args);
+    };
+    if (count > 0) {
+        dispatch(requests, lengths);
+        dispatch(pushRequests, pushLengths);
     }
     for (uint8_t* packet : requests)
+        delete[] packet;
+    for (uint8_t* packet : pushRequests)
         delete[] packet;
     return count;
 }
 
+void CZqChildFrame::HandInitRequestsToRelay(uint8_t sequence, int nChannel, std::vector<uint8_t*>& requests,
+                                            std::vector<uint16_t>& lengths)
+{
+    DispatchArgs args(sequence, kInitBatchDispatchFlags);
+    for (size_t i = 0; i < requests.size(); ++i)
+        args.AddPacket(requests[i], i < lengths.size() ? lengths[i] : 0);
+    requests.clear();
+    lengths.clear();
+    std::vector<uint8_t> packet;
+    if (BuildRequestPacket(args, nChannel, packet) == 0)
+        return;
+    const int length = static_cast<int>(packet.size());
+    if (GetSettingsDialogServices().QueueRelayRequest(nChannel, packet.data(), length, kRelayConnectOption)) {
+        // The local store sees the batch as it would after a good send.
+        HandRelayedRequestToLocalStore(packet.data(), length);
+        return;
+    }
+    // The relay refused it: the batch goes on this channel after all.
+    SendRequestToServer(packet.data(), length, kInitBatchDispatchFlags & ~kDispatchOwnFlags, nChannel);
+}
+
 int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::vector<uint8_t*>& requests,
-                                      std::vector<uint16_t>& lengths, int nMode, int nServerKind)
+                                      std::vector<uint16_t>& lengths, int nMode, int nServerKind,
+                                      std::vector<uint8_t*>* pPushRequests, std::vector<uint16_t>* pPushLengths)
 {
     if (pOutLength != nullptr)
         *pOutLength = 0;
@@ -451,6 +491,10 @@ int CZqChildFrame::BuildLoginRequests(uint8_t sequence, int* pOutLength, std::ve
         batch.Add(DataFileRequest(0x0803, "default.PWR", "exright.dat", nMode), kSmallRequestLength);
         batch.Add(DataFileRequest(0x0801, "curfinance.fin", "curfinance.fin", nMode), kSmallRequestLength);
         BuildArchiveSyncRequests(sequence, requests, lengths, nServerKind);
+    }
+    if (pPushRequests != nullptr && pPushLengths != nullptr) {
+        BuildPushRequests(*pPushRequests, *pPushLengths);
+        return static_cast<int>(requests.size() + pPushRequests->size());
     }
     BuildPushRequests(requests, lengths);
     return static_cast<int>(requests.size());
