@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,7 @@ public:
 private:
     struct Search {
         const std::function<bool(HWND)>* match;
+        const std::set<HWND>* done;
         HWND found;
     };
     static std::string TextOf(HWND hwnd)
@@ -51,16 +53,19 @@ private:
         ::GetWindowThreadProcessId(hwnd, &pid);
         if (pid != ::GetCurrentProcessId() || !::IsWindowVisible(hwnd))
             return TRUE;
-        if ((*s->match)(hwnd)) {
+        if (s->done->count(hwnd) == 0 && (*s->match)(hwnd)) {
             s->found = hwnd;
             return FALSE;
         }
         return TRUE;
     }
+    // Acts on every matching window once, for as long as the scope lasts: a window of an
+    // earlier case that matches too must not use up the action meant for the one that comes.
     void Run()
     {
-        for (int i = 0; i < 6000 && !m_stop; ++i) {  // a minute
-            Search s{&m_match, nullptr};
+        std::set<HWND> done;
+        while (!m_stop) {
+            Search s{&m_match, &done, nullptr};
             ::EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
             if (s.found) {
                 // ZQ_SCREENSHOT_PAUSE (ms) leaves the dialog up for a picture of the screen.
@@ -68,7 +73,8 @@ private:
                     ::Sleep(static_cast<DWORD>(std::atoi(pause)));
                 m_action(s.found);
                 m_acted = true;
-                return;
+                done.insert(s.found);
+                continue;
             }
             ::Sleep(10);
         }
