@@ -10,6 +10,8 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/ColumnIdList.h"
 #include "tickdesk/grid/DefaultColumnTemplate.h"
 #include "tickdesk/grid/GridOwnerLookup.h"
 #include "tickdesk/grid/GridPageServices.h"
@@ -235,6 +237,14 @@ void CZqGridTable::SetDisplayMode(LPCSTR mode)
     } else {
         columns = m_columnListText;
     }
+    // The table builds its columns from the ids itself: a list naming no known column leaves
+    // the shown ones, never a table without headings.
+    std::vector<int> ids;
+    for (int id : ParseColumnIds(columns))
+        if (IsColumnDefined(id))
+            ids.push_back(id);
+    if (ids.empty())
+        return;
     SetTemplateName(name);
     SaveTabHeading(name);
     ReportTabSetting record;
@@ -243,6 +253,9 @@ void CZqGridTable::SetDisplayMode(LPCSTR mode)
     record.fixedRows = m_fixedRowCount;
     record.columnList = columns;
     DeleteColumnDescriptors(-1, -1);
+    for (int id : ids)
+        AddColumnById(id);
+    RebuildColumnIndex();
     InitTable(&record);
     RebuildColumnMap();
     RefillVisibleRows();

@@ -5,6 +5,7 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ColumnIdList.h"
 #include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/HeadingClickSort.h"
@@ -23,24 +24,6 @@ const char* SummaryPattern(int kind)
     return IsScreenKind(kind) ? kPatterns[kind - kScreenFirstKind] : nullptr;
 }
 
-// The column ids of a template's text, in order.
-std::vector<int> ParseColumnIds(const CString& text)
-{
-    std::vector<int> ids;
-    const char* p = text;
-    while (*p != '\0') {
-        if (*p < '0' || *p > '9') {
-            ++p;
-            continue;
-        }
-        char* end = nullptr;
-        const long id = std::strtol(p, &end, 10);
-        if (id > 0 && id <= 0xFFFF)
-            ids.push_back(static_cast<int>(id));
-        p = end;
-    }
-    return ids;
-}
 }  // namespace
 
 CGridScreenResult::CGridScreenResult() = default;

@@ -346,6 +346,59 @@ public:
 };
 }  // namespace
 
+// The quote report's way: columns added by id, the list text left empty. The saved group
+// must still give the table its columns and headings; a group naming no known column keeps
+// the shown ones.
+TEST_F(ReportSettingsHookTest, ATableBuildingItsOwnColumnsTakesTheSavedGroup)
+{
+    struct Case {
+        const char* columns;
+        std::vector<int> shown;
+    };
+    for (const Case& c : {Case{"10058,10047,10070", {10058, 10047, 10070}}, Case{"1,65000", {10058, 10047, 10057}}}) {
+        CZqGridTable plain;
+        plain.SetAutoDelete(false);
+        ASSERT_NE(plain.Create(CRect(0, 0, 500, 300), &host, 0), 0);
+        for (int id : {10058, 10047, 10057})
+            plain.AddColumnById(id);
+        ReportTabSetting setting;
+        setting.flags = kInitColumns;
+        setting.rows = 1;
+        setting.fixedRows = 1;
+        ASSERT_EQ(plain.InitTable(&setting), 0);
+        struct Source : GridTemplateSource {
+            const char* columns;
+            explicit Source(const char* text) : columns(text) {}
+            int LoadTemplateByName(LPCSTR name, CString* out) override
+            {
+                if (CString(name) != "我的字段")
+                    return 0;
+                *out = columns;
+                return 3;
+            }
+        };
+        auto previous = ReplaceGridTemplateSource(std::make_unique<Source>(c.columns));
+        GridSettingsDialogs dialogs = GetGridSettingsDialogs();
+        dialogs.runFields = [](CWnd*, CString& group) -> INT_PTR {
+            group = "我的字段";
+            return IDOK;
+        };
+        SetGridSettingsDialogs(dialogs);
+        plain.OnGridCommand(kFieldsCommand);
+        ReplaceGridTemplateSource(std::move(previous));
+        std::vector<int> shown;
+        for (int col = 0; col < plain.GetColumnCount(); ++col) {
+            ColumnDescriptor* column = plain.GetColumnObject(col);
+            ASSERT_NE(column, nullptr) << c.columns << " column " << col;
+            EXPECT_EQ(plain.GetItemData(0, col), column) << "the heading cell of column " << col;
+            EXPECT_FALSE(column->GetHeadingText().IsEmpty());
+            shown.push_back(column->ColumnId());
+        }
+        EXPECT_EQ(shown, c.shown) << c.columns;
+        plain.DestroyWindow();
+    }
+}
+
 TEST_F(ReportSettingsHookTest, TheGroupTheFieldsDialogSavedIsShown)
 {
     Open("10058,10047", MakeStocks(1));

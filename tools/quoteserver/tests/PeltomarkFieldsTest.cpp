@@ -1,6 +1,6 @@
 // End to end: the quote report's field command (27442) opens "显示字段" in Peltomark.exe with
 // 股票行情字段 as the source and its fields listed; 振幅 added under a new field group and OK
-// saves the group to TableColGroup.cfg. The grid draws itself, so its headings are looked for
+// saves the group to TableColGroup.cfg, and the report shows it. The grid draws itself, so its headings are looked for
 // in its pixels, drawn here in the display settings' default heading font.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
@@ -50,7 +50,7 @@ std::string ItemText(HWND dialog, int id)
     return text;
 }
 
-TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroup)
+TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheReportShows)
 {
     CPublicData settings;
     settings.LoadDefaults();
@@ -101,6 +101,12 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroup)
     char groups[512] = {};
     GetPrivateProfileSectionA("我的字段", groups, sizeof groups, (folder.Path() + "Setting\\TableColGroup.cfg").c_str());
     EXPECT_STRNE(groups, "") << "the field group was not saved";
+
+    // The report takes the group: its headings are the chosen fields.
+    ReportScreen after(grid, fonts);
+    EXPECT_TRUE(WaitUntil([&] { return after.Capture() && after.FindColumn("振幅"); }, 20000))
+        << "the report does not show the chosen 振幅";
+    EXPECT_TRUE(after.FindColumn("名称")) << "the report lost its headings";
 }
 
 }  // namespace
