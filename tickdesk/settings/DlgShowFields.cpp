@@ -1,11 +1,13 @@
 #include "tickdesk/settings/DlgShowFields.h"
 #include <cstdlib>
+#include <vector>
 #include "chartlib/settings/TemplateSettings.h"
 #include "platform/classlib/StringArray.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ColumnGroup.h"
 #include "tickdesk/grid/ColumnProperty.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
+#include "tickdesk/settings/LeadingFieldColumns.h"
 #include "tickdesk/settings/NewTabDlg.h"
 #include "tickdesk/settings/TemplateListSave.h"
 #include "tickdesk/tools/PublicInputDialog.h"
@@ -20,6 +22,8 @@ BEGIN_MESSAGE_MAP(CDlgShowFields, CVelBaseDialog)
     ON_BN_CLICKED(CDlgShowFields::kUp, OnUp)
     ON_BN_CLICKED(CDlgShowFields::kDown, OnDown)
     ON_BN_CLICKED(CDlgShowFields::kSave, OnSave)
+    ON_BN_CLICKED(CDlgShowFields::kSaveAs, OnSaveAs)
+    ON_BN_CLICKED(CDlgShowFields::kDelete, OnDelete)
     ON_BN_CLICKED(CDlgShowFields::kColumnProperties, OnColumnProperties)
     ON_CBN_SELCHANGE(CDlgShowFields::kSourceCombo, OnSourceChange)
     ON_CBN_SELCHANGE(CDlgShowFields::kGroupCombo, OnGroupChange)
@@ -88,6 +92,11 @@ CDlgShowFields::CDlgShowFields(CWnd* pOwner, UINT nTemplate)
 }
 
 bool CDlgShowFields::IsSystemGroup(const CString& name) { return name == "股票" || name == "期货" || name == "财务"; }
+
+bool CDlgShowFields::IsGroupName(const CString& name)
+{
+    return !name.IsEmpty() && CNewTabDlg::IsSectionName(name) && name.Find('=') < 0;
+}
 
 CString CDlgShowFields::SourceName() const { return ComboText(m_hWnd, kSourceCombo); }
 CString CDlgShowFields::GroupName() const { return ComboText(m_hWnd, kGroupCombo); }
@@ -255,14 +264,76 @@ bool CDlgShowFields::SaveGroup()
     char text[256] = "";
     ::GetDlgItemTextA(m_hWnd, kGroupCombo, text, sizeof text);
     const CString group(text);
-    // The name becomes a section of TableColGroup.cfg.
-    if (group.IsEmpty() || !CNewTabDlg::IsSectionName(group) || group.Find('=') >= 0)
+    if (!IsGroupName(group))
         return false;
     if (m_nTemplate == kFieldsTemplate && IsSystemGroup(group) && m_chosen.GetCount() == 0)
         return false;
     SaveTemplateFromList(group, &m_chosen, kTemplateColumnGroup);
     m_strSavedGroup = group;
     return true;
+}
+
+bool CDlgShowFields::OrderChosenLeadingColumns()
+{
+    std::vector<FieldEntry> entries;
+    for (int row = 0; row < m_chosen.GetCount(); ++row)
+        entries.push_back({ListText(m_chosen, row), ListId(m_chosen, row)});
+    if (!OrderLeadingColumns(entries, FindColumnGroup(kQuoteFields)))
+        return false;
+    m_chosen.ResetContent();
+    for (const FieldEntry& entry : entries)
+        Append(m_chosen, entry.text, entry.id);
+    m_chosen.SetCurSel(0);
+    return true;
+}
+
+void CDlgShowFields::OnSaveAs()
+{
+    if (!OrderChosenLeadingColumns())
+        return;
+    CString name = ShowPublicInputDialog(this, "字段分组另存为...", "输入字段分组名称:", "", nullptr, 0, [](const CString& typed) {
+        return IsGroupName(typed) ? CString() : CString("字段分组名称不能含有 [ ] = 或换行");
+    });
+    if (!IsGroupName(name))
+        return;
+    // An existing group of that name in any case is overwritten under its own spelling.
+    LRESULT at = CB_ERR;
+    const LRESULT count = ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && at == CB_ERR; ++i) {
+        char entry[256] = "";
+        if (::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) >= 255)
+            continue;
+        ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        if (name.CompareNoCase(entry) == 0) {
+            at = i;
+            name = entry;
+        }
+    }
+    if (at == CB_ERR)
+        at = ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SaveTemplateFromList(name, &m_chosen, kTemplateColumnGroup);
+    m_strSavedGroup = name;
+    OnGroupChange();
+}
+
+void CDlgShowFields::OnDelete()
+{
+    const LRESULT at = ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_GETCURSEL, 0, 0);
+    const CString group = GroupName();
+    if (at < 0 || group.IsEmpty() || IsSystemGroup(group))
+        return;
+    CString question;
+    question.Format("您确定删除命名为:\"%s\"的字段分组吗？", static_cast<LPCSTR>(group));
+    if (::MessageBoxA(m_hWnd, question, "提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+    ::SendDlgItemMessageA(m_hWnd, kGroupCombo, CB_SETCURSEL, static_cast<WPARAM>(at > 0 ? at - 1 : 0), 0);
+    // Saved empty: the group's section goes from TableColGroup.cfg.
+    SaveTemplateFromList(group, nullptr, kTemplateColumnGroup);
+    if (m_strSavedGroup.CompareNoCase(group) == 0)
+        m_strSavedGroup.Empty();
+    OnGroupChange();
 }
 
 void CDlgShowFields::OnColumnProperties()

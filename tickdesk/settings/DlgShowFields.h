@@ -40,6 +40,8 @@ public:
     void OnDragListDblClk(COwnerDrawDragListBox* pList, const char* text) override;
 
     static bool IsSystemGroup(const CString& name);
+    // A name that can stand as a section of TableColGroup.cfg.
+    static bool IsGroupName(const CString& name);
 
 protected:
     afx_msg void OnAdd();
@@ -51,6 +53,8 @@ protected:
     afx_msg void OnSourceChange();
     afx_msg void OnGroupChange();
     afx_msg void OnSave();
+    afx_msg void OnSaveAs();
+    afx_msg void OnDelete();
     bool SaveGroup();
     afx_msg void OnColumnProperties();
     DECLARE_MESSAGE_MAP()
@@ -59,6 +63,7 @@ private:
     int FillColumnGroup(LPCSTR name);
     int FillFieldGroup(LPCSTR name);
     bool AddSelected();
+    bool OrderChosenLeadingColumns();
     void Move(int step);
     CString SourceName() const;
     CString GroupName() const;
