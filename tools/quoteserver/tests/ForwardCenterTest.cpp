@@ -301,7 +301,6 @@ TEST_F(ForwardCenter, ClosingKeepsOtherClientsSessionsAndTheNextCommandMakesANew
     ASSERT_NE(session, 0u);
     // Connected; the status -1 would mean the library no longer knows the handle.
     ASSERT_TRUE(PumpWhile([&] { return status(session, 0) > 0; }, kWait));
-    const int connected = status(session, 0);
 
     // A command from another process with an address of no page here: nothing happens.
     char command[512];
@@ -319,7 +318,8 @@ TEST_F(ForwardCenter, ClosingKeepsOtherClientsSessionsAndTheNextCommandMakesANew
     EXPECT_TRUE(IsWindow(first));
 
     EXPECT_EQ(tavo(kClose, 0, 0, 0), 0);
-    EXPECT_EQ(status(session, 0), connected) << "the host's own session outlives the centre";
+    // Still known (connecting, connected or logged in: it may move on meanwhile), not -1.
+    EXPECT_GT(status(session, 0), 0) << "the host's own session outlives the centre";
     EXPECT_TRUE(IsWindow(first)) << "the closed centre's window stays, idle";
 
     const std::string firstStatus = Status(first);
