@@ -90,11 +90,15 @@ int CPublicData::AddStocksToBlock(LPCSTR name, int operation, void* data, LPCSTR
 
 int CPublicData::ReplaceBlockStocks(LPCSTR name, const CPtrArray& stocks)
 {
+    return ReplaceBlockKeys(name, KeysOf(stocks));
+}
+
+int CPublicData::ReplaceBlockKeys(LPCSTR name, const std::vector<StockKey>& keys)
+{
     CString path = GetBlockFilePath(name);
     if (path.IsEmpty())
         return -1;
     AnnounceBlockChange();
-    std::vector<StockKey> keys = KeysOf(stocks);
     if (!WriteBlockMembers(path, keys))
         return -1;
     std::vector<StockKey> stored;

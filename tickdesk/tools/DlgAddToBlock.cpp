@@ -41,6 +41,29 @@ CString BlockFile(LPCSTR name) { return GetFolderPath(kFolderBlock) + name; }
 
 bool IsOwnStocks(const CString& name) { return name.CompareNoCase(kOwnStocks) == 0; }
 
+bool HasKeyNoCase(LPCSTR file, const CString& name)
+{
+    CStringArray sections;
+    CPublicData::ReadIniSectionNames(nullptr, sections, file, nullptr);
+    for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
+        CStringArray keys;
+        CPublicData::ReadIniSectionNames(sections[i], keys, file, nullptr);
+        for (INT_PTR k = 0; k < keys.GetSize(); ++k)
+            if (keys[k].CompareNoCase(name) == 0)
+                return true;
+    }
+    return false;
+}
+
+// A name is free only when no block anywhere has it: creating one would truncate that
+// block's file, and a second key would make two blocks share one file.
+bool BlockNameTaken(const CString& name)
+{
+    const CString path = GetBlockFilePath(name);
+    return IsOwnStocks(name) || (!path.IsEmpty() && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) ||
+           HasKeyNoCase(BlockFile("UsrDefblock.def"), name) || HasKeyNoCase(BlockFile("block.def"), name);
+}
+
 }  // namespace
 
 BlockNamePrompt SetBlockNamePrompt(BlockNamePrompt prompt)
@@ -205,7 +228,7 @@ void CDlgAddToBlock::OnNewBlock()
     name.Trim();
     if (name.IsEmpty())
         return;
-    if (HasBlockRow(name)) {
+    if (HasBlockRow(name) || BlockNameTaken(name)) {
         ToolMessageBox(m_hWnd, "板块名重复，加入不起效，输入将被自动取消!", "提示", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -248,15 +271,23 @@ void CDlgAddToBlock::OnRenameBlock()
         ToolMessageBox(m_hWnd, message, "提示", MB_OK | MB_ICONWARNING);
         return;
     }
-    if (HasBlockRow(name) || IsOwnStocks(name)) {
+    const bool caseOnly = name.CompareNoCase(old) == 0;
+    const auto refuse = [&] {
         ToolMessageBox(m_hWnd, "板块名重复，改名不起效，输入将被自动取消!", "提示", MB_OK | MB_ICONWARNING);
+    };
+    if (!caseOnly && (HasBlockRow(name) || BlockNameTaken(name))) {
+        refuse();
         return;
     }
     const CString from = GetBlockFilePath(old), to = GetBlockFilePath(name);
     CPublicData* data = GetPublicData();
-    // Never over another block's file: the rename stops when the new name's file exists.
-    if (data == nullptr || from.IsEmpty() || to.IsEmpty() || !::MoveFileExA(from, to, MOVEFILE_COPY_ALLOWED))
+    if (data == nullptr || from.IsEmpty() || to.IsEmpty())
         return;
+    // Never over another block's file; the key follows only a file that moved.
+    if (!::MoveFileExA(from, to, MOVEFILE_COPY_ALLOWED)) {
+        refuse();
+        return;
+    }
     const CString category = CurrentCategory();
     data->AddStocksToBlock(old, kBlockRemoveEntry, nullptr, category, FALSE);
     data->AddStocksToBlock(name, kBlockAddEntry, nullptr, category, FALSE);
@@ -350,8 +381,8 @@ LRESULT CDlgAddToBlock::OnCompileDragData(WPARAM wParam, LPARAM lParam)
     return AddStockToBlock(FindStock(&info->key, false)) ? 1 : 0;
 }
 
-// The remaining rows replace the block's members through a file written aside, so a failed
-// write leaves the block as it was.
+// The block's members are replaced through a file written aside, so a failed write leaves
+// the block as it was.
 void CDlgAddToBlock::OnDeleteCodes()
 {
     const CString block = GetSelectedBlock();
@@ -359,17 +390,24 @@ void CDlgAddToBlock::OnDeleteCodes()
     const HWND list = ::GetDlgItem(m_hWnd, kAddToBlockStocks);
     if (block.IsEmpty() || data == nullptr || ::SendMessageA(list, LB_GETSELCOUNT, 0, 0) <= 0)
         return;
-    CPtrArray remaining;
+    std::vector<StockKey> removedKeys;
     int lastRemoved = -1, removed = 0;
-    for (size_t i = 0; i < m_stocks.size(); ++i) {
+    for (size_t i = 0; i < m_stocks.size(); ++i)
         if (::SendMessageA(list, LB_GETSEL, i, 0) > 0) {
             lastRemoved = static_cast<int>(i);
             ++removed;
-        } else {
-            remaining.Add(m_stocks[i]);
+            removedKeys.push_back(m_stocks[i]->key);
         }
-    }
-    if (data->ReplaceBlockStocks(block, remaining) < 0)
+    // The file's own keys less the chosen rows: members the market tables do not know stay.
+    std::vector<StockKey> keys;
+    if (!ReadBlockMembers(GetBlockFilePath(block), keys))
+        return;
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&](const StockKey& key) {
+                                  return std::find(removedKeys.begin(), removedKeys.end(), key) != removedKeys.end();
+                              }),
+               keys.end());
+    if (data->ReplaceBlockKeys(block, keys) < 0)
         return;
     FillStocks(block);
     // The row now at the last removed one's place, or the last row.

@@ -253,3 +253,70 @@ TEST(AddToBlockTest, AddCodesJoinsTheSecurityPickedInTheSelectStockDialog)
         RemoveMarketInfo(word);
     SetModuleFolder("");
 }
+
+// A name held by any block (its file, or a key of either definition file, in any letter case)
+// is refused before anything is written; removing codes keeps members the tables do not know.
+TEST(AddToBlockTest, TakenNamesAreRefusedAndRemovingCodesKeepsUnknownMembers)
+{
+    MarketTempFolder folder;
+    const std::string blocks = UseBlockFolder(folder);
+    Write(blocks + "block.def", "[行业板块]\r\n演示银行=\r\nAbc=\r\n");
+    Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("演示银行"), {FixtureKey(0x1101, "600000")}));
+    const StockKey unknown = FixtureKey(0x1101, "699999");
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"),
+                                  {FixtureKey(0x1101, "600000"), unknown, FixtureKey(0x1101, "600001")}));
+    Write(blocks + "孤儿.blk", "stray");
+    const ToolMessageBoxFn previousBox = SetToolMessageBox(&AnswerYes);
+    const BlockNamePrompt previousPrompt = SetBlockNamePrompt(&GiveName);
+
+    CDlgAddToBlock dialog(8, nullptr);
+    ASSERT_TRUE(dialog.Create(kAddToBlockDialog, nullptr));
+    const HWND list = ::GetDlgItem(dialog.m_hWnd, kAddToBlockBlocks);
+    const HWND stocks = ::GetDlgItem(dialog.m_hWnd, kAddToBlockStocks);
+    const std::string demoBytes = FileBytes(GetBlockFilePath("演示银行"));
+    const std::string userDefs = MarketTempFolder::ReadBytes(blocks + "UsrDefblock.def");
+    const std::string strayBytes = FileBytes(GetBlockFilePath("孤儿"));
+
+    for (const char* taken : {"演示银行", "aBC", "孤儿", "自选板块"}) {
+        g_boxes.clear();
+        g_nextName = taken;
+        dialog.OnNewBlock();
+        ASSERT_FALSE(g_boxes.empty()) << taken;
+        EXPECT_EQ(g_boxes.back(), "板块名重复，加入不起效，输入将被自动取消!") << taken;
+        EXPECT_EQ(Rows(list), (std::vector<std::string>{"自选板块", "长线"})) << taken;
+    }
+    EXPECT_EQ(FileBytes(GetBlockFilePath("演示银行")), demoBytes);
+    EXPECT_EQ(FileBytes(GetBlockFilePath("孤儿")), strayBytes);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(blocks + "UsrDefblock.def"), userDefs);
+
+    ::SendMessageA(list, LB_SETCURSEL, 1, 0);
+    dialog.OnBlockChanged();
+    const std::string longBytes = FileBytes(GetBlockFilePath("长线"));
+    for (const char* taken : {"ABC", "孤儿", "演示银行"}) {
+        g_boxes.clear();
+        g_nextName = taken;
+        dialog.OnRenameBlock();
+        ASSERT_FALSE(g_boxes.empty()) << taken;
+        EXPECT_EQ(g_boxes.back(), "板块名重复，改名不起效，输入将被自动取消!") << taken;
+        EXPECT_EQ(Rows(list), (std::vector<std::string>{"自选板块", "长线"})) << taken;
+    }
+    EXPECT_EQ(FileBytes(GetBlockFilePath("长线")), longBytes);
+    EXPECT_EQ(FileBytes(GetBlockFilePath("孤儿")), strayBytes);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(blocks + "UsrDefblock.def"), userDefs);
+
+    ASSERT_EQ(Rows(stocks), (std::vector<std::string>{"浦发银行", "邯郸钢铁"})) << "the unknown key has no row";
+    ::SendMessageA(stocks, LB_SETSEL, TRUE, 0);
+    dialog.OnDeleteCodes();
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("长线"), members));
+    EXPECT_EQ(members, (std::vector<StockKey>{unknown, FixtureKey(0x1101, "600001")}));
+    EXPECT_EQ(Rows(stocks), (std::vector<std::string>{"邯郸钢铁"}));
+
+    dialog.DestroyWindow();
+    SetBlockNamePrompt(previousPrompt);
+    SetToolMessageBox(previousBox);
+    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
+        RemoveMarketInfo(word);
+    SetModuleFolder("");
+}
