@@ -9,6 +9,7 @@
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/grid/SelfSelectedCodes.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {
@@ -49,6 +50,7 @@ public:
         return GetFrameDragServices().OpenStockAnalysisPage(pStock);
     }
     int ShowErrorPrompt(LPCSTR lpszText) override { return ::ShowErrorPrompt(lpszText); }
+    void ReloadSelfSelectedCodes() override { LoadSelfSelectedCodeMap(); }
 
 private:
     static CViewCutPage* ActivePage()

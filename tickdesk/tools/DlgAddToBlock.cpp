@@ -12,6 +12,7 @@
 #include "tickdesk/tools/DlgNewName.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/tools/ListBoxText.h"
+#include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 
 IMPLEMENT_DYNAMIC(CDlgAddToBlock, CVelBaseDialog)
@@ -423,8 +424,16 @@ void CDlgAddToBlock::OnOK()
 {
     static const UINT message = ::RegisterWindowMessageA("Compile Data");
     const CString block = GetSelectedBlock();
-    CWnd* parent = GetParent();
-    if (!block.IsEmpty() && parent != nullptr && ::IsWindow(parent->GetSafeHwnd()))
-        AfxSendInProcess(parent->GetSafeHwnd(), message, kBlockChosen, reinterpret_cast<LPARAM>(&block));
+    if (!block.IsEmpty()) {
+        CWnd* parent = GetParent();
+        LRESULT answer = 0;
+        if (parent != nullptr && ::IsWindow(parent->GetSafeHwnd()))
+            answer = AfxSendInProcess(parent->GetSafeHwnd(), message, kBlockChosen, reinterpret_cast<LPARAM>(&block));
+        // A parent that did not take the block leaves it the active page's stocks.
+        if (m_nMode == kAddToBlockAddMode && answer != 1)
+            if (CPublicData* data = GetPublicData())
+                data->AddStocksToBlock(block, kBlockAddStock, nullptr, "", FALSE);
+        GetToolFrameServices().ReloadSelfSelectedCodes();
+    }
     CVelBaseDialog::OnOK();
 }

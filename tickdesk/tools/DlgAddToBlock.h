@@ -19,6 +19,8 @@ constexpr UINT kAddToBlockClear = 1291;
 constexpr UINT kAddToBlockDelete = 1031;
 constexpr UINT kAddToBlockAddCodes = 1011;
 constexpr UINT kAddToBlockDeleteCodes = 1010;
+constexpr uint32_t kAddToBlockAddMode = 2;           // "添加到板块...": OK may add the page's stocks
+constexpr uint32_t kAddToBlockUserMode = 8;          // "自定义板块": block maintenance
 constexpr uint32_t kAddToBlockPickMode = 0x40;          // screening results: OK only reports
 constexpr uint32_t kAddToBlockSettingsMode = 0xF300F3;  // analysis tables and result grids
 

@@ -24,6 +24,8 @@ int ToolFrameServices::ShowErrorPrompt(LPCSTR lpszText)
     return 0;
 }
 
+void ToolFrameServices::ReloadSelfSelectedCodes() {}
+
 namespace {
 ToolFrameServices g_neutral;
 ToolFrameServices* g_services = nullptr;

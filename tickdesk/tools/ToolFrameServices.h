@@ -35,6 +35,8 @@ public:
     virtual CWnd* OpenStockAnalysisPage(const StockEntry* pStock);
     // The frame's error prompt for a failure the user should see; without a frame, the run log.
     virtual int ShowErrorPrompt(LPCSTR lpszText);
+    // Rebuilds the report tables' map of self-selected codes after the blocks changed.
+    virtual void ReloadSelfSelectedCodes();
 };
 
 ToolFrameServices& GetToolFrameServices();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "chartlib/settings/BlockFiles.h"
+#include "chartlib/settings/MainDataObject.h"
+#include "platform/classlib/PtrArray.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
@@ -316,6 +318,78 @@ TEST(AddToBlockTest, TakenNamesAreRefusedAndRemovingCodesKeepsUnknownMembers)
     dialog.DestroyWindow();
     SetBlockNamePrompt(previousPrompt);
     SetToolMessageBox(previousBox);
+    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
+        RemoveMarketInfo(word);
+    SetModuleFolder("");
+}
+
+namespace {
+// The active page's stocks, as the main data object offers them to operation 0.
+class PageStocks : public MainDataObject {
+public:
+    explicit PageStocks(std::vector<StockEntry*> stocks) : m_stocks(std::move(stocks)) {}
+    bool GetActiveStocks(CPtrArray& out) override
+    {
+        for (StockEntry* stock : m_stocks)
+            out.Add(stock);
+        return true;
+    }
+    std::vector<StockEntry*> m_stocks;
+};
+
+class AnsweringParent : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        static const UINT compile = ::RegisterWindowMessageA("Compile Data");
+        if (message == compile && wParam == 2)
+            return answer;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    LRESULT answer = 0;
+};
+}  // namespace
+
+// OK in "添加到板块...": a parent that took the block (answer 1) leaves the file alone; any
+// other answer has the active page's stocks appended; other modes only report.
+TEST(AddToBlockTest, OkInTheAddModeAppendsThePageStocksUnlessTheParentTookTheBlock)
+{
+    MarketTempFolder folder;
+    const std::string blocks = UseBlockFolder(folder);
+    Write(blocks + "UsrDefblock.def", "[自定义板块]\r\n长线=\r\n");
+    const StockKey pufa = FixtureKey(0x1101, "600000"), handan = FixtureKey(0x1101, "600001");
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {pufa}));
+    PageStocks page({FindStock(&handan, false), FindStock(&pufa, false)});
+    ASSERT_NE(page.m_stocks[0], nullptr);
+    AnsweringParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
+
+    const struct {
+        uint32_t mode;
+        LRESULT answer;
+        std::vector<StockKey> members;
+    } cases[] = {
+        {kAddToBlockAddMode, 1, {pufa}},
+        {kAddToBlockUserMode, 0, {pufa}},
+        {kAddToBlockAddMode, 0, {pufa, handan}},
+        {kAddToBlockAddMode, 0, {pufa, handan}},  // held stocks are not added twice
+    };
+    for (const auto& c : cases) {
+        parent.answer = c.answer;
+        CDlgAddToBlock dialog(c.mode, &parent);
+        ASSERT_TRUE(dialog.Create(kAddToBlockDialog, &parent));
+        ::SendMessageA(::GetDlgItem(dialog.m_hWnd, kAddToBlockBlocks), LB_SETCURSEL, 1, 0);
+        dialog.OnBlockChanged();
+        ASSERT_EQ(dialog.GetSelectedBlock(), CString("长线"));
+        dialog.OnOK();
+        std::vector<StockKey> members;
+        ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("长线"), members));
+        EXPECT_EQ(members, c.members) << c.mode << " answer " << c.answer;
+        if (::IsWindow(dialog.m_hWnd))
+            dialog.DestroyWindow();
+    }
+
+    parent.DestroyWindow();
     for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
         RemoveMarketInfo(word);
     SetModuleFolder("");
