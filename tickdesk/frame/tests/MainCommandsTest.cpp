@@ -34,6 +34,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/tools/ToolFrameServices.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
 
 namespace {
@@ -947,6 +948,29 @@ std::vector<std::string> ListRows(HWND list)
 }
 
 }  // namespace
+
+// 30208 and 30233 run the block dialog modally over the frame, each in its own mode.
+TEST(MainCommands, AddToBlockCommandsOpenTheBlockDialogInTheirModes)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    for (const auto& [command, caption] : {std::pair<UINT, std::string>{30208, "添加到板块..."}, {30233, "自定义板块"}}) {
+        std::string seen;
+        HWND owner = NULL;
+        ModalDriver::During(
+            [&](HWND active) {
+                char text[64] = {};
+                ::GetWindowTextA(active, text, sizeof text);
+                seen = text;
+                owner = ::GetWindow(active, GW_OWNER);
+                ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { world.frame->SendMessage(WM_COMMAND, command, 0); });
+        EXPECT_EQ(seen, caption) << command;
+        EXPECT_NE(owner, HWND(NULL)) << command;
+    }
+}
 
 TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
 {
