@@ -8,6 +8,7 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/grid/SelfSelectedCodes.h"
 #include "tickdesk/tools/ToolFrameServices.h"
@@ -37,6 +38,18 @@ public:
     {
         CViewCutPage* pPage = ActivePage();
         return pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
+    }
+    int CollectActiveTableStocks(int nKind, CPtrArray& stocks) override
+    {
+        CViewCutPage* pPage = ActivePage();
+        CTableBaseWnd* pTable = pPage != nullptr ? pPage->GetTableWnd() : nullptr;
+        if (pTable == nullptr || pTable->GetSafeHwnd() == NULL)
+            return 0;
+        std::vector<const StockEntry*> rows;
+        pTable->CollectStocks(rows, nKind);
+        for (const StockEntry* pStock : rows)
+            stocks.Add(const_cast<StockEntry*>(pStock));
+        return static_cast<int>(rows.size());
     }
     void RunFrameCommand(UINT nCommand) override
     {

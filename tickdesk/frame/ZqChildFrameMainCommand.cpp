@@ -24,6 +24,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/DlgSelectRange.h"
@@ -88,7 +89,7 @@ const char* MissingToolName(UINT id)
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"},
         {30229, 30229, "ex-rights data dialog"},
         {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
-        {30249, 30249, "CBlockBatch"}, {30254, 30254, "grid block removal"},
+        {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"},
@@ -297,6 +298,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30208:
     case 30233: {
         CDlgAddToBlock dialog(nId == 30208 ? kAddToBlockAddMode : kAddToBlockUserMode, this);
+        dialog.DoModal();
+        return true;
+    }
+    case 30249: {
+        CBlockBatch dialog(this);
         dialog.DoModal();
         return true;
     }

@@ -949,12 +949,14 @@ std::vector<std::string> ListRows(HWND list)
 
 }  // namespace
 
-// 30208 and 30233 run the block dialog modally over the frame, each in its own mode.
+// 30208 and 30233 run the block dialog modally over the frame, each in its own mode; 30249
+// the batch add and 30020 the block arithmetic.
 TEST(MainCommands, AddToBlockCommandsOpenTheBlockDialogInTheirModes)
 {
     CommandWorld world;
     ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
-    for (const auto& [command, caption] : {std::pair<UINT, std::string>{30208, "添加到板块..."}, {30233, "自定义板块"}}) {
+    for (const auto& [command, caption] : {std::pair<UINT, std::string>{30208, "添加到板块..."}, {30233, "自定义板块"},
+                                           {30249, "批量操作"}, {30020, "板块组合计算"}}) {
         std::string seen;
         HWND owner = NULL;
         ModalDriver::During(
