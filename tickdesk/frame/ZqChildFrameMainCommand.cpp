@@ -228,6 +228,11 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
     case 30016:
         SendPageKey(pPage, VK_TAB);
         return true;
+    case 30020: {
+        CBlockCalDlg dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30022:
         // Alarms on (the list answers 5 with 1) are switched off, otherwise on.
         OnFormulaService(40, IsAlarmOn() ? 0 : 1);
@@ -303,11 +308,6 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     case 30249: {
         CBlockBatch dialog(this);
-        dialog.DoModal();
-        return true;
-    }
-    case 30020: {
-        CBlockCalDlg dialog(this);
         dialog.DoModal();
         return true;
     }
