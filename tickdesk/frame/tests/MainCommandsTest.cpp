@@ -974,6 +974,25 @@ TEST(MainCommands, AddToBlockCommandsOpenTheBlockDialogInTheirModes)
     }
 }
 
+// 30208's OK over the frame, which does not take the block: the block gets the page's stock.
+TEST(MainCommands, AddToBlockOkAppendsTheActivePageStock)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    ::DeleteFileA(GetBlockFilePath("自选板块"));
+    world.ShowStock(0x1101, "600000");
+    ModalDriver::During(
+        [&](HWND active) {
+            ::PostMessageA(active, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] { world.frame->SendMessage(WM_COMMAND, 30208, 0); });
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("自选板块"), members));
+    EXPECT_EQ(members, std::vector<StockKey>{FixtureKey(0x1101, "600000")});
+    ::DeleteFileA(GetBlockFilePath("自选板块"));
+}
+
 TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
 {
     CommandWorld world;
