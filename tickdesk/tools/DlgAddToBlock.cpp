@@ -843,9 +843,9 @@ LRESULT CDlgAddToBlock::OnListNotify(WPARAM wParam, LPARAM lParam)
 
 BOOL CDlgAddToBlock::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN) {
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) {
         const HWND focus = ::GetFocus();
-        if (pMsg->wParam == VK_DELETE) {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE) {
             if (focus == m_blocks.m_hWnd && m_blocks.GetNextItem(-1, LVNI_SELECTED) >= 0) {
                 OnDeleteBlock();
                 return TRUE;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -697,5 +699,76 @@ TEST(AddToBlockTest, RandomNamesReachTheDiskOnlyAsPlainBlockNames)
     EXPECT_EQ(MarketTempFolder::ReadBytes(outside), "keep");
     const std::string definitions = world.Definitions();
     EXPECT_EQ(definitions.find("\\"), std::string::npos);
+    dialog.DestroyWindow();
+}
+
+namespace {
+// A reader as the program's own readers open files: sharing everything with the writer.
+std::string ReadShared(const std::string& path)
+{
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "(none)";
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    ::CloseHandle(file);
+    return bytes;
+}
+}  // namespace
+
+// A reader polling UsrDefblock.def and a block's file while the dialog makes, renames and
+// deletes blocks and removes codes sees whole states only: the old bytes or the new ones.
+TEST(AddToBlockTest, AReaderSeesOnlyWholeDefinitionAndBlockFiles)
+{
+    BlockWorld world;
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"),
+                                  {FixtureKey(0x1101, "600000"), FixtureKey(0x1101, "600001"), FixtureKey(0x1201, "000001")}));
+    CDlgAddToBlock dialog(kAddToBlockUserMode, nullptr);
+    ASSERT_TRUE(dialog.Create(kAddToBlockDialog, nullptr));
+    const std::string definitions = world.blocks + "UsrDefblock.def";
+    const std::string members = GetBlockFilePath("长线").GetString();
+    std::vector<std::string> states = {MarketTempFolder::ReadBytes(definitions)};
+    std::vector<std::string> blockStates = {MarketTempFolder::ReadBytes(members)};
+    std::atomic<bool> stop{false};
+    std::vector<std::string> seen, blockSeen;
+    std::thread reader([&] {
+        while (!stop) {
+            seen.push_back(ReadShared(definitions));
+            blockSeen.push_back(ReadShared(members));
+        }
+    });
+    for (const char* name : {"短线", "中线", "波段"}) {
+        g_nextName = name;
+        dialog.OnNewBlock();
+        states.push_back(MarketTempFolder::ReadBytes(definitions));
+    }
+    const auto rowOf = [&](const char* name) {
+        const std::vector<std::string> rows = Rows(dialog.Blocks());
+        return static_cast<int>(std::find(rows.begin(), rows.end(), name) - rows.begin());
+    };
+    TypeLabel(dialog, rowOf("中线"), "长期");
+    states.push_back(MarketTempFolder::ReadBytes(definitions));
+    CDlgAddToBlock::SelectRow(dialog.Blocks(), rowOf("波段"));
+    dialog.OnDeleteBlock();
+    states.push_back(MarketTempFolder::ReadBytes(definitions));
+    CDlgAddToBlock::SelectRow(dialog.Blocks(), rowOf("长线"));
+    for (int row : {1, 0}) {
+        SelectStock(dialog, row);
+        dialog.OnDeleteCodes();
+        blockStates.push_back(MarketTempFolder::ReadBytes(members));
+    }
+    stop = true;
+    reader.join();
+    ASSERT_FALSE(seen.empty());
+    for (const std::string& bytes : seen)
+        ASSERT_NE(std::find(states.begin(), states.end(), bytes), states.end()) << "a partial definition file: " << bytes;
+    for (const std::string& bytes : blockSeen)
+        ASSERT_NE(std::find(blockStates.begin(), blockStates.end(), bytes), blockStates.end()) << bytes.size();
+    EXPECT_EQ(blockStates.size(), 3u);
+    EXPECT_NE(blockStates[1], blockStates[0]);
     dialog.DestroyWindow();
 }
