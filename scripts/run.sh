@@ -381,6 +381,26 @@ after "the report after the settings sheet" keys window 系统设置 click 取�
 after "the data management sheet" keys frame command 30236
 shot_window 数据管理 screenshot-datamanage.png || true
 after "the report after the data management sheet" keys window 数据管理 click 退出
+window_hash() {
+  local id
+  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '$2 == n { print $1; exit }')
+  [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
+}
+# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME.
+after_window() {
+  local name=$1 what=$2 before now deadline
+  shift 2
+  before="$(window_hash "$name" || true)"
+  "$@"
+  deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    now="$(window_hash "$name" || true)"
+    if [ -n "$now" ] && [ "$now" != "$before" ]; then sleep 1; return 0; fi
+    sleep 0.5
+  done
+  echo "run.sh: $what did not paint within $limit s" >&2
+  failed=1
+}
 # The block road: 加入到板块... (command 30208 to the active page frame) opens 添加到板块...;
 # 新建板块 asks the name, 我的板块 replaces the offered 板块 and 确认 makes the block; three
 # codes typed over the dialog go through the keyboard wizard into it
@@ -399,14 +419,11 @@ keys frame command 30208
 if after_window_shown 添加到板块...; then
   keys window 添加到板块... click 新建板块
   if after_window_shown 新建板块; then
-    keys focus type 我的板块
-    keys window 新建板块 click 确认
-    sleep 1
-    for code in 600000 600004 000001; do
+    keys window 新建板块 settext 1177 我的板块
+    after_window 添加到板块... "the new block" keys window 新建板块 click 确认
+    for code in 600000 600009 000001; do
       keys focus type "$code"
-      sleep 1
-      keys focus return
-      sleep 1
+      after_window 添加到板块... "the block with $code" keys focus return
     done
   fi
   shot_window 添加到板块... screenshot-add-to-block.png || true
@@ -433,26 +450,6 @@ shot_window "公式管理" screenshot-formula-manager.png || true
 # (build/run/screenshot-formula-menu.png); its 删除公式 asks and Yes moves KDJ into 回收站,
 # opened for build/run/screenshot-formula-bin.png. The pop-ups are watched in their own
 # X windows, which the root's capture leaves black.
-window_hash() {
-  local id
-  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '$2 == n { print $1; exit }')
-  [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
-}
-# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME.
-after_window() {
-  local name=$1 what=$2 before now deadline
-  shift 2
-  before="$(window_hash "$name" || true)"
-  "$@"
-  deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    now="$(window_hash "$name" || true)"
-    if [ -n "$now" ] && [ "$now" != "$before" ]; then sleep 1; return 0; fi
-    sleep 0.5
-  done
-  echo "run.sh: $what did not paint within $limit s" >&2
-  failed=1
-}
 rm -f "$build/bin/shotkeys-point.txt"
 keys window 公式管理 point KDJ
 # The desktop's launcher may return before the program it started has written its answer.

@@ -26,6 +26,7 @@
 #include "tickdesk/frame/BlockMenus.h"
 #include "tickdesk/frame/ChangePasswordRequest.h"
 #include "tickdesk/frame/FrameBlockDialogs.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/InitFolderAside.h"
@@ -991,6 +992,31 @@ TEST(MainCommands, AddToBlockOkAppendsTheActivePageStock)
     ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("自选板块"), members));
     EXPECT_EQ(members, std::vector<StockKey>{FixtureKey(0x1101, "600000")});
     ::DeleteFileA(GetBlockFilePath("自选板块"));
+}
+
+// The page views' block dialog, installed with the frame's: modes 4 and 8, and its answer.
+TEST(MainCommands, ThePagesBlockDialogRunsInTheirModes)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    InstallBlockDialogServices();
+    for (const auto& [mode, caption] : {std::pair<int, std::string>{4, "查看系统板块"}, {8, "自定义板块"}}) {
+        std::string seen;
+        int answer = 0;
+        ModalDriver::During(
+            [&](HWND active) {
+                char text[64] = {};
+                ::GetWindowTextA(active, text, sizeof text);
+                seen = text;
+                ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { answer = RunAddToBlockDialog(world.page, mode); });
+        EXPECT_EQ(seen, caption) << mode;
+        EXPECT_EQ(answer, IDCANCEL) << mode;
+    }
+    SetAddToBlockDialog(nullptr);
+    SetBlockIncludeDialogMaker(nullptr);
 }
 
 TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
