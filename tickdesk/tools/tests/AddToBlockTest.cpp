@@ -23,6 +23,8 @@
 #include "tickdesk/tools/ToolMessageBox.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
 #include "tickdesk/tools/tests/TableToolServices.h"
+#include "tickdesk/tools/tests/ToolFrameStandIn.h"
+#include "formula/engine/DragStockInfo.h"
 
 namespace {
 
@@ -771,4 +773,57 @@ TEST(AddToBlockTest, AReaderSeesOnlyWholeDefinitionAndBlockFiles)
     EXPECT_EQ(blockStates.size(), 3u);
     EXPECT_NE(blockStates[1], blockStates[0]);
     dialog.DestroyWindow();
+}
+
+namespace {
+// The active page frame as the dialog sees it: the stocks it is asked to show.
+class ShowingFrame : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        static const UINT drag = ::RegisterWindowMessageA("Compile Drag Data");
+        if (message == drag && wParam == 4096 && AfxCameFromThisProcess(m_hWnd, message, wParam, lParam)) {
+            shown.push_back(reinterpret_cast<const DragStockInfo*>(lParam)->key);
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<StockKey> shown;
+};
+}  // namespace
+
+// A double-clicked stock is shown in the active page frame; a stock the keyboard wizard hands
+// back joins the block, and only while there is a page frame.
+TEST(AddToBlockTest, StocksGoToTheFrameAndComeFromTheWizard)
+{
+    BlockWorld world;
+    ASSERT_TRUE(WriteBlockMembers(GetBlockFilePath("长线"), {FixtureKey(0x1101, "600000")}));
+    ToolFrameStandIn services;
+    ShowingFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
+    CDlgAddToBlock dialog(kAddToBlockUserMode, nullptr);
+    ASSERT_TRUE(dialog.Create(kAddToBlockDialog, nullptr));
+    CDlgAddToBlock::SelectRow(dialog.Blocks(), 1);
+    ASSERT_EQ(Rows(dialog.Stocks()), std::vector<std::string>{"浦发银行"});
+
+    const UINT drag = ::RegisterWindowMessageA("Compile Drag Data");
+    DragStockInfo typed;
+    typed.Reset();
+    const StockKey handan = FixtureKey(0x1101, "600001");
+    typed.SetCode(&handan);
+    AfxSendInProcess(dialog.m_hWnd, drag, 4096, reinterpret_cast<LPARAM>(&typed));
+    EXPECT_EQ(Rows(dialog.Stocks()), std::vector<std::string>{"浦发银行"}) << "no page frame";
+    services.frame = frame.m_hWnd;
+    AfxSendInProcess(dialog.m_hWnd, drag, 4096, reinterpret_cast<LPARAM>(&typed));
+    EXPECT_EQ(Rows(dialog.Stocks()), (std::vector<std::string>{"浦发银行", "邯郸钢铁"}));
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("长线"), members));
+    EXPECT_EQ(members, (std::vector<StockKey>{FixtureKey(0x1101, "600000"), handan}));
+
+    CDlgAddToBlock::SelectRow(dialog.Stocks(), 0);
+    dialog.SendMessage(CVelListCtrlBase::kPickMessage, 2, 1);
+    EXPECT_EQ(frame.shown, std::vector<StockKey>{FixtureKey(0x1101, "600000")});
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << "the dialog stays open";
+    dialog.DestroyWindow();
+    frame.DestroyWindow();
 }
