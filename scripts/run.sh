@@ -431,8 +431,12 @@ if after_window_shown 添加到板块...; then
 fi
 after "the chart of the report's row" keys grid return
 keys frame command 30255
-sleep 2
-include=$(xwininfo -root -tree -display "$DISPLAY" | grep -o '"[^"]*所属板块"' | head -1 | tr -d '"')
+include=""
+for _ in $(seq 1 40); do
+  include=$(xwininfo -root -tree -display "$DISPLAY" | grep -o '"[^"]*所属板块"' | head -1 | tr -d '"' || true)
+  [ -n "$include" ] && break
+  sleep 0.5
+done
 if [ -n "$include" ]; then
   shot_window "$include" screenshot-block-include.png || true
   keys window "$include" click 关闭
