@@ -14,7 +14,8 @@
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
 # deleted into 回收站 (screenshot-formula-bin.png), before it the indicator combinations page of
-# 定义画面... for screenshot-indicator-combinations.png. Each
+# 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
+# screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -104,6 +105,15 @@ keep_last_pages
 # build/run/HqAlarm.Dat.last, so that the road starts from no watched stock.
 if [ $quoteserver -eq 1 ] && [ -e "$build/bin/Setting/HqAlarm.Dat" ]; then
   mv -f "$build/bin/Setting/HqAlarm.Dat" "$build/HqAlarm.Dat.last"
+fi
+# The block road makes the block 我的板块: an earlier run's file is moved to
+# build/run/我的板块.blk.last and its key leaves Block\UsrDefblock.def (a GBK file).
+if [ -e "$build/bin/Block/我的板块.blk" ]; then
+  mv -f "$build/bin/Block/我的板块.blk" "$build/我的板块.blk.last"
+fi
+if [ -e "$build/bin/Block/UsrDefblock.def" ]; then
+  key=$(printf '我的板块' | iconv -f UTF-8 -t GBK)
+  LC_ALL=C sed -i "/^${key}=/d" "$build/bin/Block/UsrDefblock.def"
 fi
 # The formula road deletes KDJ into 回收站: an earlier run's Setting\技术指标.exp is moved to
 # build/run/技术指标.exp.last, and the program's start writes the default tree again.
@@ -371,15 +381,6 @@ after "the report after the settings sheet" keys window 系统设置 click 取�
 after "the data management sheet" keys frame command 30236
 shot_window 数据管理 screenshot-datamanage.png || true
 after "the report after the data management sheet" keys window 数据管理 click 退出
-# The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the active page
-# frame), for build/run/screenshot-formula-manager.png. Last: the main window keeps the focus,
-# so the manager stays open over the page.
-after "the formula manager" keys frame command 30216
-shot_window "公式管理" screenshot-formula-manager.png || true
-# The trees' context menu: a right click on KDJ shows EXPRESSMENU over the manager
-# (build/run/screenshot-formula-menu.png); its 删除公式 asks and Yes moves KDJ into 回收站,
-# opened for build/run/screenshot-formula-bin.png. The pop-ups are watched in their own
-# X windows, which the root's capture leaves black.
 window_hash() {
   local id
   id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '$2 == n { print $1; exit }')
@@ -400,6 +401,59 @@ after_window() {
   echo "run.sh: $what did not paint within $limit s" >&2
   failed=1
 }
+# The block road: 加入到板块... (command 30208 to the active page frame) opens 添加到板块...;
+# 新建板块 asks the name, 我的板块 replaces the offered 板块 and 确认 makes the block; three
+# codes typed over the dialog go through the keyboard wizard into it
+# (build/run/screenshot-add-to-block.png: the new block, its stocks and the count line); 确定
+# hands it over. Then 所属板块... (30255) on the chart of the report's row lists the blocks
+# of its stock (build/run/screenshot-block-include.png), 关闭 hides it and Escape goes back.
+after_window_shown() {
+  local name=$1 tries=0
+  while ! timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window "$name" shown; do
+    tries=$((tries + 1))
+    [ $tries -lt 40 ] || { echo "run.sh: no window \"$name\"" >&2; failed=1; return 1; }
+    sleep 0.5
+  done
+}
+keys frame command 30208
+if after_window_shown 添加到板块...; then
+  keys window 添加到板块... click 新建板块
+  if after_window_shown 新建板块; then
+    keys window 新建板块 settext 1177 我的板块
+    after_window 添加到板块... "the new block" keys window 新建板块 click 确认
+    for code in 600000 600009 000001; do
+      keys focus type "$code"
+      after_window 添加到板块... "the block with $code" keys focus return
+    done
+  fi
+  shot_window 添加到板块... screenshot-add-to-block.png || true
+  keys window 添加到板块... click 确定
+fi
+after "the chart of the report's row" keys grid return
+keys frame command 30255
+include=""
+for _ in $(seq 1 40); do
+  include=$(xwininfo -root -tree -display "$DISPLAY" | grep -o '"[^"]*所属板块"' | head -1 | tr -d '"' || true)
+  [ -n "$include" ] && break
+  sleep 0.5
+done
+if [ -n "$include" ]; then
+  shot_window "$include" screenshot-block-include.png || true
+  keys window "$include" click 关闭
+else
+  echo "run.sh: 所属板块... showed no window" >&2
+  failed=1
+fi
+after "the report after the blocks of the stock" keys focus escape
+# The formula manager, opened as the tool bar's 公式管理 does (command 30216 to the active page
+# frame), for build/run/screenshot-formula-manager.png. Last: the main window keeps the focus,
+# so the manager stays open over the page.
+after "the formula manager" keys frame command 30216
+shot_window "公式管理" screenshot-formula-manager.png || true
+# The trees' context menu: a right click on KDJ shows EXPRESSMENU over the manager
+# (build/run/screenshot-formula-menu.png); its 删除公式 asks and Yes moves KDJ into 回收站,
+# opened for build/run/screenshot-formula-bin.png. The pop-ups are watched in their own
+# X windows, which the root's capture leaves black.
 rm -f "$build/bin/shotkeys-point.txt"
 keys window 公式管理 point KDJ
 # The desktop's launcher may return before the program it started has written its answer.

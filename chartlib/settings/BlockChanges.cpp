@@ -68,12 +68,15 @@ int CPublicData::AddStocksToBlock(LPCSTR name, int operation, void* data, LPCSTR
     case kBlockAddStocks:
         return data != nullptr ? AppendStocks(path, *static_cast<const CPtrArray*>(data), true) : 0;
     case kBlockCreate:
-        if (HasText(group))
-            EditIniKey(trimmed, group, definitions, kEditIniEmptyValue, nullptr, nullptr);
+        // A block whose key could not be written is not made.
+        if (HasText(group) && !EditIniKey(trimmed, group, definitions, kEditIniEmptyValue, nullptr, nullptr))
+            return 0;
         return EmptyBlockFile(path) ? 1 : 0;
     case kBlockDelete:
+        // The key goes first: a block whose key could not be removed keeps its file.
+        if (!EditIniKey(trimmed, nullptr, GetBlockFolder() + "UsrDefblock.def", kEditIniDeleteEverywhere, nullptr, nullptr))
+            return 0;
         ::DeleteFileA(path);
-        EditIniKey(trimmed, nullptr, GetBlockFolder() + "UsrDefblock.def", kEditIniDeleteEverywhere, nullptr, nullptr);
         return 1;
     case kBlockRemoveEntry:
         if (HasText(group))
@@ -90,11 +93,15 @@ int CPublicData::AddStocksToBlock(LPCSTR name, int operation, void* data, LPCSTR
 
 int CPublicData::ReplaceBlockStocks(LPCSTR name, const CPtrArray& stocks)
 {
+    return ReplaceBlockKeys(name, KeysOf(stocks));
+}
+
+int CPublicData::ReplaceBlockKeys(LPCSTR name, const std::vector<StockKey>& keys)
+{
     CString path = GetBlockFilePath(name);
     if (path.IsEmpty())
         return -1;
     AnnounceBlockChange();
-    std::vector<StockKey> keys = KeysOf(stocks);
     if (!WriteBlockMembers(path, keys))
         return -1;
     std::vector<StockKey> stored;

@@ -10,6 +10,7 @@
 #include "platform/classlib/OwnedElements.h"
 #include "platform/classlib/StringArray.h"
 #include "shared/market/DrawingResources.h"
+#include "shared/market/ProfileWriteAside.h"
 
 namespace {
 
@@ -289,19 +290,22 @@ int CPublicData::EditIniKey(LPCSTR key, LPCSTR section, LPCSTR file, int mode, L
     }
     if (key == nullptr)
         return 1;
+    // The user's definitions change through a copy put in place whole: a failed or stopped
+    // write leaves the old file, and a reader never sees it half written.
+    ProfileWriteAside aside(path);
     switch (mode) {
     case kEditIniEmptyValue:
-        ::WritePrivateProfileStringA(section, key, "", path);
+        aside.WriteString(section, key, "");
         break;
     case kEditIniDeleteEverywhere: {
         CStringArray sections;
         ReadIniSectionNames(nullptr, sections, path, "");
         for (INT_PTR i = 0; i < sections.GetSize(); ++i)
-            ::WritePrivateProfileStringA(sections[i], key, nullptr, path);
+            aside.WriteString(sections[i], key, nullptr);
         break;
     }
     case kEditIniDelete:
-        ::WritePrivateProfileStringA(section, key, nullptr, path);
+        aside.WriteString(section, key, nullptr);
         break;
     case kEditIniRename: {
         CStringArray sections;
@@ -312,17 +316,17 @@ int CPublicData::EditIniKey(LPCSTR key, LPCSTR section, LPCSTR file, int mode, L
             for (INT_PTR j = 0; j < entries.GetSize(); ++j) {
                 if (entries[j].CompareNoCase(key) != 0)
                     continue;
-                ::WritePrivateProfileStringA(sections[i], entries[j], nullptr, path);
+                aside.WriteString(sections[i], entries[j], nullptr);
                 // A null new key would remove the whole section: then the entry only goes.
                 if (newKey != nullptr)
-                    ::WritePrivateProfileStringA(sections[i], newKey, "", path);
+                    aside.WriteString(sections[i], newKey, "");
                 break;
             }
         }
         break;
     }
     default:
-        break;
+        return 1;
     }
-    return 1;
+    return aside.Commit() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
 #include "chartlib/settings/DisplayItems.h"
 #include "formula/engine/ZqDataSource.h"
 #include "platform/classlib/Rect.h"
@@ -164,6 +165,8 @@ public:
     // Replaces the block's members by the stocks (each once, in order) through a temporary
     // file, so a stop part-way leaves the old members: the number stored, -1 on failure.
     int ReplaceBlockStocks(LPCSTR name, const CPtrArray& stocks);
+    // The same for keys, which need not be known to the market tables.
+    int ReplaceBlockKeys(LPCSTR name, const std::vector<StockKey>& keys);
     // Appends the blocks holding the stock (of group in block.def and UsrDefblock.def, or
     // every block file without one) to names; names' size.
     int FindBlocksOfStock(const StockEntry* entry, CStringArray& names, LPCSTR group);

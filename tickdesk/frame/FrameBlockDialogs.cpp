@@ -1,7 +1,9 @@
 #include "tickdesk/frame/FrameBlockDialogs.h"
 #include "shared/market/MarketTables.h"
 #include "tickdesk/frame/FrameDialogs.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/tools/BlockIncludeDlg.h"
+#include "tickdesk/tools/DlgAddToBlock.h"
 
 namespace {
 
@@ -27,6 +29,17 @@ private:
 
 StockDialog* MakeBlockIncludeDialog(CWnd* pParent) { return new BlockIncludeDialog(pParent); }
 
+// The page views' block dialog (modes 4 and 8): what the dialog answered.
+int RunAddToBlock(CWnd* pParent, int nMode)
+{
+    CDlgAddToBlock dialog(static_cast<uint32_t>(nMode), pParent);
+    return static_cast<int>(dialog.DoModal());
+}
+
 }  // namespace
 
-void InstallBlockDialogServices() { SetBlockIncludeDialogMaker(&MakeBlockIncludeDialog); }
+void InstallBlockDialogServices()
+{
+    SetBlockIncludeDialogMaker(&MakeBlockIncludeDialog);
+    SetAddToBlockDialog(&RunAddToBlock);
+}

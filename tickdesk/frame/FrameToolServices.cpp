@@ -8,7 +8,9 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/grid/SelfSelectedCodes.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {
@@ -37,6 +39,18 @@ public:
         CViewCutPage* pPage = ActivePage();
         return pPage != nullptr ? GetMainCommandServices().GetPageStock(pPage) : nullptr;
     }
+    int CollectActiveTableStocks(int nKind, CPtrArray& stocks) override
+    {
+        CViewCutPage* pPage = ActivePage();
+        CTableBaseWnd* pTable = pPage != nullptr ? pPage->GetTableWnd() : nullptr;
+        if (pTable == nullptr || pTable->GetSafeHwnd() == NULL)
+            return 0;
+        std::vector<const StockEntry*> rows;
+        pTable->CollectStocks(rows, nKind);
+        for (const StockEntry* pStock : rows)
+            stocks.Add(const_cast<StockEntry*>(pStock));
+        return static_cast<int>(rows.size());
+    }
     void RunFrameCommand(UINT nCommand) override
     {
         if (CZqChildFrame* pFrame = GetActiveChildFrame(); pFrame != nullptr && pFrame->GetSafeHwnd() != NULL)
@@ -49,6 +63,7 @@ public:
         return GetFrameDragServices().OpenStockAnalysisPage(pStock);
     }
     int ShowErrorPrompt(LPCSTR lpszText) override { return ::ShowErrorPrompt(lpszText); }
+    void ReloadSelfSelectedCodes() override { LoadSelfSelectedCodeMap(); }
 
 private:
     static CViewCutPage* ActivePage()

@@ -24,7 +24,9 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
+#include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -84,10 +86,10 @@ const char* MissingToolName(UINT id)
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30137, 30137, "ex-rights data dialog"},
         {30143, 30146, "communication status and icon dialogs"},
-        {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"}, {30208, 30208, "CDlgAddToBlock"},
-        {30229, 30229, "ex-rights data dialog"}, {30233, 30233, "CDlgAddToBlock"},
+        {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"},
+        {30229, 30229, "ex-rights data dialog"},
         {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
-        {30249, 30249, "CBlockBatch"}, {30254, 30254, "grid block removal"},
+        {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"},
@@ -226,6 +228,11 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
     case 30016:
         SendPageKey(pPage, VK_TAB);
         return true;
+    case 30020: {
+        CBlockCalDlg dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30022:
         // Alarms on (the list answers 5 with 1) are switched off, otherwise on.
         OnFormulaService(40, IsAlarmOn() ? 0 : 1);
@@ -293,8 +300,14 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30093:
         ShowSystemSettingsSheet(10091);
         return true;
-    case 30020: {
-        CBlockCalDlg dialog(this);
+    case 30208:
+    case 30233: {
+        CDlgAddToBlock dialog(nId == 30208 ? kAddToBlockAddMode : kAddToBlockUserMode, this);
+        dialog.DoModal();
+        return true;
+    }
+    case 30249: {
+        CBlockBatch dialog(this);
         dialog.DoModal();
         return true;
     }

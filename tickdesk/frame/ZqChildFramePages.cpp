@@ -3,8 +3,41 @@
 #include <algorithm>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/MainDataObject.h"
+#include "platform/classlib/PtrArray.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+
+namespace {
+
+// The frames' data object: the active stock list is the active page's, its report table's
+// rows or else the stock it shows.
+class FrameDataObject final : public MainDataObject {
+public:
+    bool GetActiveStocks(CPtrArray& out) override
+    {
+        CZqChildFrame* pFrame = GetActiveChildFrame();
+        CViewCutPage* pPage = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+        if (pPage == nullptr)
+            return false;
+        if (CTableBaseWnd* pTable = pPage->GetTableWnd(); pTable != nullptr && pTable->GetSafeHwnd() != NULL) {
+            std::vector<const StockEntry*> rows;
+            pTable->CollectStocks(rows, 0);
+            for (const StockEntry* pStock : rows)
+                out.Add(const_cast<StockEntry*>(pStock));
+            return !rows.empty();
+        }
+        StockEntry* pStock = GetMainCommandServices().GetPageStock(pPage);
+        if (pStock == nullptr)
+            return false;
+        out.Add(pStock);
+        return true;
+    }
+};
+
+}  // namespace
 
 void CZqChildFrame::ActivateFramePage(CViewCutPage* pPage)
 {
@@ -45,6 +78,6 @@ void CZqChildFrame::RunSettingsCommand(int nCommand) { SendMessage(WM_COMMAND, s
 MainDataObject* CZqChildFrame::GetFrameDataObject()
 {
     if (!m_pDataObject)
-        m_pDataObject = std::make_unique<MainDataObject>();
+        m_pDataObject = std::make_unique<FrameDataObject>();
     return m_pDataObject.get();
 }

@@ -27,6 +27,7 @@
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/AnalysisProgressWindow.h"
 #include "tickdesk/reports/BlockQuoteRequest.h"
+#include "tickdesk/tools/BlockSubTypeSelect.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
 
 namespace {
@@ -66,6 +67,16 @@ void DefaultSendRequest(const void* packet, int length)
 {
     if (DataRequestSender sender = GetDataRequestSender())
         sender(packet, length, 0, 1);
+}
+
+// The block-type choice: "全部板块股" or a category of the user's definitions.
+bool DefaultChooseGroup(CWnd* parent, CString& chosen)
+{
+    CBlockSubTypeSelect dialog(parent, nullptr);
+    if (dialog.DoModal() != IDOK || dialog.GetChosenType().IsEmpty())
+        return false;
+    chosen = dialog.GetChosenType();
+    return true;
 }
 
 int DefaultMessageBox(HWND owner, const char* text, const char* title)
@@ -118,7 +129,8 @@ LRESULT SendCompileData(HWND window, WPARAM code, LPARAM lParam)
 
 BlockReportServices& GetBlockReportServices()
 {
-    static BlockReportServices services{&DefaultIsOnline, &DefaultSendRequest, nullptr, nullptr, &DefaultMessageBox};
+    static BlockReportServices services{&DefaultIsOnline, &DefaultSendRequest, &DefaultChooseGroup, nullptr,
+                                        &DefaultMessageBox};
     return services;
 }
 

@@ -79,7 +79,7 @@ void ComposeProgram()
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
-    InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255)
+    InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
@@ -171,7 +171,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         // Waiting for the issues that build their real forms.
         {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
-        {"AddToBlockDialog", "the block tools: the add-to-block dialog must answer 2 for a chosen block"},
         {"UniteAnalysisDialogMaker", "the screening issues' linked analysis dialog"},
         {"KLineNoteSource", "the screening issues' hints on the bars"},
         {"OrderBarStockSource", "the order bar of the trading windows"},

@@ -8,6 +8,7 @@
 #include "tickdesk/tools/BlockIncludeDlg.h"
 #include "tickdesk/tools/BlockSetArithmetic.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/StockNameStart.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 
 IMPLEMENT_DYNAMIC(CBlockCalDlg, CVelBaseDialog)
@@ -37,18 +38,6 @@ std::vector<const StockEntry*> ReadBlock(CPublicData* data, const CString& name)
     for (INT_PTR i = 0; i < stocks.GetSize(); ++i)
         out.push_back(static_cast<const StockEntry*>(stocks[i]));
     return out;
-}
-
-CString NameStart(const char* name)
-{
-    int length = 0;
-    while (length < 8 && name[length] != '\0') {
-        const int step = ::IsDBCSLeadByteEx(936, static_cast<BYTE>(name[length])) && name[length + 1] != '\0' ? 2 : 1;
-        if (length + step > 8)
-            break;
-        length += step;
-    }
-    return CString(name, length);
 }
 
 }  // namespace
@@ -153,7 +142,7 @@ void CBlockCalDlg::ShowResult(const std::vector<const StockEntry*>& stocks)
     for (const StockEntry* s : stocks) {
         const int row = m_list.InsertItem(m_list.GetItemCount(), s->GetCode(), kResultImage);
         m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(s));
-        m_list.SetItemText(row, 1, NameStart(s->name));
+        m_list.SetItemText(row, 1, StockNameStart(s->name, 8));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tickdesk/tools/BlockIncludeDlg.h"
+#include "tickdesk/tools/StockNameStart.h"
 #include <commctrl.h>
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
@@ -18,19 +19,6 @@ namespace {
 
 constexpr int kBlockRowImage = 4;
 constexpr int kCaptionNameBytes = 8;
-
-// At most the first n bytes of a GBK name, never half a character.
-CString NameStart(const char* name, int n)
-{
-    int length = 0;
-    while (length < n && name[length] != '\0') {
-        const int step = ::IsDBCSLeadByteEx(936, static_cast<BYTE>(name[length])) && name[length + 1] != '\0' ? 2 : 1;
-        if (length + step > n)
-            break;
-        length += step;
-    }
-    return CString(name, length);
-}
 
 }  // namespace
 
@@ -81,7 +69,7 @@ int CBlockIncludeDlg::Fill()
 {
     if (m_pStock == nullptr || m_hWnd == NULL)
         return 0;
-    SetWindowText(NameStart(m_pStock->name, kCaptionNameBytes) + "(" + m_pStock->GetCode() + ")所属板块");
+    SetWindowText(StockNameStart(m_pStock->name, kCaptionNameBytes) + "(" + m_pStock->GetCode() + ")所属板块");
     m_list.DeleteAllItems();
     CPublicData* data = GetPublicData();
     if (data == nullptr)

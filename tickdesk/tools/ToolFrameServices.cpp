@@ -14,6 +14,7 @@ int ToolFrameServices::GetRangeStocks(const StockPickRequest&, int* pCount, CPtr
 CWnd* ToolFrameServices::GetActiveFrame() { return nullptr; }
 CWnd* ToolFrameServices::GetActiveCutPage() { return nullptr; }
 const StockEntry* ToolFrameServices::GetActivePageStock() { return nullptr; }
+int ToolFrameServices::CollectActiveTableStocks(int, CPtrArray&) { return 0; }
 void ToolFrameServices::RunFrameCommand(UINT) {}
 void ToolFrameServices::AddNotifyWindow(CWnd*) {}
 void ToolFrameServices::RemoveNotifyWindow(CWnd*) {}
@@ -23,6 +24,8 @@ int ToolFrameServices::ShowErrorPrompt(LPCSTR lpszText)
     WriteRunLog(lpszText != nullptr ? lpszText : "");
     return 0;
 }
+
+void ToolFrameServices::ReloadSelfSelectedCodes() {}
 
 namespace {
 ToolFrameServices g_neutral;

@@ -26,6 +26,9 @@ public:
     virtual CWnd* GetActiveFrame();
     virtual CWnd* GetActiveCutPage();
     virtual const StockEntry* GetActivePageStock();
+    // The stocks of the active page's report table of a hand-over kind (2: the rows on screen),
+    // in the table's order, appended to stocks; their number. 0 without a page or a table.
+    virtual int CollectActiveTableStocks(int nKind, CPtrArray& stocks);
     // The frame's command handler runs the command on the active frame (30256 after a stop).
     virtual void RunFrameCommand(UINT nCommand);
     // Windows that receive every "VEL Comm Data" broadcast of answers.
@@ -35,6 +38,8 @@ public:
     virtual CWnd* OpenStockAnalysisPage(const StockEntry* pStock);
     // The frame's error prompt for a failure the user should see; without a frame, the run log.
     virtual int ShowErrorPrompt(LPCSTR lpszText);
+    // Rebuilds the report tables' map of self-selected codes after the blocks changed.
+    virtual void ReloadSelfSelectedCodes();
 };
 
 ToolFrameServices& GetToolFrameServices();

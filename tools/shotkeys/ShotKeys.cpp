@@ -22,6 +22,7 @@
 //                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
+//   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <commctrl.h>
@@ -354,6 +355,13 @@ int OnDialog(HWND hMain, int argc, char** argv)
     if (std::strcmp(argv[3], "command") == 0) {
         ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);
         return 0;
+    }
+    if (std::strcmp(argv[3], "settext") == 0) {
+        HWND hControl = argc > 5 ? ::GetDlgItem(dialog.found, static_cast<int>(std::strtoul(argv[4], nullptr, 10))) : NULL;
+        if (hControl == NULL)
+            return 2;
+        DWORD_PTR result = 0;
+        return ::SendMessageTimeoutA(hControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[5]), SMTO_ABORTIFHUNG, 5000, &result) != 0 ? 0 : 2;
     }
     if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0) {
         HWND hTree = NULL;

@@ -26,6 +26,7 @@
 #include "tickdesk/frame/BlockMenus.h"
 #include "tickdesk/frame/ChangePasswordRequest.h"
 #include "tickdesk/frame/FrameBlockDialogs.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/InitFolderAside.h"
@@ -34,6 +35,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/tools/ToolFrameServices.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
 
 namespace {
@@ -947,6 +949,75 @@ std::vector<std::string> ListRows(HWND list)
 }
 
 }  // namespace
+
+// 30208 and 30233 run the block dialog modally over the frame, each in its own mode; 30249
+// the batch add and 30020 the block arithmetic.
+TEST(MainCommands, AddToBlockCommandsOpenTheBlockDialogInTheirModes)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    for (const auto& [command, caption] : {std::pair<UINT, std::string>{30208, "添加到板块..."}, {30233, "自定义板块"},
+                                           {30249, "批量操作"}, {30020, "板块组合计算"}}) {
+        std::string seen;
+        HWND owner = NULL;
+        ModalDriver::During(
+            [&](HWND active) {
+                char text[64] = {};
+                ::GetWindowTextA(active, text, sizeof text);
+                seen = text;
+                owner = ::GetWindow(active, GW_OWNER);
+                ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { world.frame->SendMessage(WM_COMMAND, command, 0); });
+        EXPECT_EQ(seen, caption) << command;
+        EXPECT_NE(owner, HWND(NULL)) << command;
+    }
+}
+
+// 30208's OK over the frame, which does not take the block: the block gets the page's stock.
+TEST(MainCommands, AddToBlockOkAppendsTheActivePageStock)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    ::DeleteFileA(GetBlockFilePath("自选板块"));
+    world.ShowStock(0x1101, "600000");
+    ModalDriver::During(
+        [&](HWND active) {
+            ::PostMessageA(active, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] { world.frame->SendMessage(WM_COMMAND, 30208, 0); });
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("自选板块"), members));
+    EXPECT_EQ(members, std::vector<StockKey>{FixtureKey(0x1101, "600000")});
+    ::DeleteFileA(GetBlockFilePath("自选板块"));
+}
+
+// The page views' block dialog, installed with the frame's: modes 4 and 8, and its answer.
+TEST(MainCommands, ThePagesBlockDialogRunsInTheirModes)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderBlock), nullptr);
+    InstallBlockDialogServices();
+    for (const auto& [mode, caption] : {std::pair<int, std::string>{4, "查看系统板块"}, {8, "自定义板块"}}) {
+        std::string seen;
+        int answer = 0;
+        ModalDriver::During(
+            [&](HWND active) {
+                char text[64] = {};
+                ::GetWindowTextA(active, text, sizeof text);
+                seen = text;
+                ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { answer = RunAddToBlockDialog(world.page, mode); });
+        EXPECT_EQ(seen, caption) << mode;
+        EXPECT_EQ(answer, IDCANCEL) << mode;
+    }
+    SetAddToBlockDialog(nullptr);
+    SetBlockIncludeDialogMaker(nullptr);
+}
 
 TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
 {

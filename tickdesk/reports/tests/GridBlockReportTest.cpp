@@ -35,6 +35,7 @@
 #include "tickdesk/reports/BlockQuoteRequest.h"
 #include "tickdesk/reports/GridBlockReport.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 
 namespace {
 
@@ -584,3 +585,52 @@ TEST_F(GridBlockReportTest, RandomDefinitionAndBlockFilesNeitherCrashNorTrap)
 }
 
 }  // namespace
+
+// 选择板块类型 runs the block-type choice over the table: its categories come from the user's
+// definitions, and the chosen one becomes the table's group; Cancel keeps the group.
+TEST_F(GridBlockReportTest, TheGroupChoiceOffersTheUserCategoriesAndTakesTheChosenOne)
+{
+    Open();
+    GetBlockReportServices().chooseGroup = saved.chooseGroup;
+    ASSERT_NE(nullptr, saved.chooseGroup);
+    std::vector<std::string> rows;
+    ModalDriver::During(
+        [&](HWND active) {
+            const HWND list = ::GetDlgItem(active, 10158);
+            if (list == NULL)
+                return false;
+            char caption[64] = {};
+            ::GetWindowTextA(active, caption, sizeof caption);
+            rows.push_back(caption);
+            const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                char text[64] = {};
+                LVITEMA item = {};
+                item.iSubItem = 0;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                ::SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+                rows.push_back(text);
+            }
+            LVITEMA state = {};
+            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+            ::SendMessageA(list, LVM_SETSELECTIONMARK, 0, 1);
+            ::PostMessageA(active, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] { EXPECT_EQ(1, table->OnReportCommand(kBlockChooseGroup)); });
+    EXPECT_EQ((std::vector<std::string>{"板块类型选择", "全部板块股", "行业"}), rows);
+    EXPECT_EQ("行业", std::string(table->GetGroupName()));
+
+    ModalDriver::During(
+        [&](HWND active) {
+            if (::GetDlgItem(active, 10158) == NULL)
+                return false;
+            ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] { table->OnReportCommand(kBlockChooseGroup); });
+    EXPECT_EQ("行业", std::string(table->GetGroupName()));
+}
