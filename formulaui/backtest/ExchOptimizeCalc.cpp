@@ -14,6 +14,8 @@ namespace {
 
 constexpr WPARAM kServiceCurrentStock = 71;
 constexpr int kColumnWidth = 80;
+// The comparison the test wizard stores for a trading system: the formula's own signals.
+constexpr uint8_t kSystemSignalOp = 9;
 
 // Every item below the given one, in the order the tree shows them.
 template <typename Fn>
@@ -30,6 +32,7 @@ CExchOptimizeCalc::CExchOptimizeCalc() {
     ExchSettings& s = Settings();
     m_savedFormula.CopyFrom(s.formula);
     m_savedOptimize.CopyFrom(s.optimize);
+    m_savedBuy.CopyFrom(s.buy);
     m_savedStocks = s.model.m_stocks;
 }
 
@@ -41,6 +44,7 @@ CExchOptimizeCalc::~CExchOptimizeCalc() {
     ExchSettings& s = Settings();
     s.formula.CopyFrom(m_savedFormula);
     s.optimize.CopyFrom(m_savedOptimize);
+    s.buy.CopyFrom(m_savedBuy);
     s.model.m_stocks = m_savedStocks;
     s_sequence = -1;
 }
@@ -139,6 +143,17 @@ void CExchOptimizeCalc::ChooseTestStocks() {
     if (dialog.DoModal() == IDOK) dialog.CopyTo(m_customStocks);
 }
 
+void CExchOptimizeCalc::UseSystemSignals(const CExpression* formula) {
+    // A trading system buys on its ENTERLONG line and closes on EXITLONG, as the test wizard
+    // sets it for one; a saved condition made for another formula names lines it lacks.
+    ExchBuySetting& buy = Settings().buy;
+    buy.CopyFrom(m_sequenceBuy);
+    if (formula == nullptr || formula->m_kind != kTradingSystemKind) return;
+    buy.m_conditionOp = kSystemSignalOp;
+    buy.m_conditionLine = "ENTERLONG";
+    buy.m_conditionValue1 = "EXITLONG";
+}
+
 void CExchOptimizeCalc::Notify(WPARAM code, LPARAM value) {
     const HWND window = m_notifyWindow != nullptr ? m_notifyWindow->GetSafeHwnd() : nullptr;
     if (window != nullptr && ::IsWindow(window)) AfxSendInProcess(window, g_msgCompileData, code, value);
@@ -151,6 +166,7 @@ int CExchOptimizeCalc::StartAll() {
         if (IsWorkerAlive()) return 1;
     }
     s_sequence = 1;
+    m_sequenceBuy.CopyFrom(Settings().buy);
     m_progressTotal = 0;
     m_currentIndex = -1;
     m_progressShare = 100.0 / (m_selected.empty() ? 1 : static_cast<double>(m_selected.size()));
@@ -188,6 +204,7 @@ int CExchOptimizeCalc::RunNext(int position) {
     std::vector<StockEntry*> stocks = m_customStocks;
     if (m_defaultStock != nullptr) stocks.push_back(m_defaultStock);
     SetTestStocks(stocks);
+    UseSystemSignals(formula);
     // The runs change the formula's parameters; its own values come back when the run ends.
     SaveParameters(formula);
     m_parametersSaved = true;

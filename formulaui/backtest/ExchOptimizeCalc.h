@@ -63,6 +63,7 @@ public:
 private:
     CListCtrl* ListOrRemembered(CListCtrl* list);
     void Notify(WPARAM code, LPARAM value);
+    void UseSystemSignals(const CExpression* formula);
     void EndRun();
 
     std::vector<CExpression*> m_candidates;
@@ -81,6 +82,9 @@ private:
     // The parts a sequence changes, given back when the tool closes.
     ExchFormulaSetting m_savedFormula;
     ExchOptimizeSetting m_savedOptimize;
+    ExchBuySetting m_savedBuy;
+    // The buy part as the sequence found it; each formula starts from it.
+    ExchBuySetting m_sequenceBuy;
     std::vector<StockEntry*> m_savedStocks;
     static inline int s_sequence = -1;
 };

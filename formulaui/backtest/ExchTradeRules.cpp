@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kTradingSystemKind = 4;
-
 bool IsValid(double x) { return !IsInvalidValue(x); }
 
 }  // namespace

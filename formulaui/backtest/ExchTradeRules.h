@@ -12,6 +12,9 @@ struct ExchSettings;
 class ExchRunResult;
 class ExchStockTrades;
 
+// The formula kind of a trading system (ENTERLONG and EXITLONG lines).
+inline constexpr int kTradingSystemKind = 4;
+
 // Keys ordered by their eight bytes: the two markets' 000001 are two securities.
 struct ExchKeyLess {
     bool operator()(const StockKey& a, const StockKey& b) const;

@@ -97,7 +97,10 @@ void Configure(CExchOptimizeCalc& calc, int stocks) {
     s.buy.CopyFrom(defaults.buy);
     s.close.CopyFrom(defaults.close);
     s.buy.m_testDays = 40;
-    s.buy.m_conditionOp = 8;
+    // A condition saved for an indicator: a trading system trades on its own lines instead.
+    s.buy.m_conditionOp = 0;
+    s.buy.m_conditionLine = "DIF";
+    s.buy.m_conditionValue1 = "5";
     s.model.m_singleStock = 1;
     s.model.m_capitalPerStock = 100000.0;
     calc.CustomStocks().clear();
@@ -235,7 +238,7 @@ TEST_F(OptimizeToolTest, CheckedFormulasRunInListOrderAndTheirRowsShowTheBestRun
     char profit[32];
     std::snprintf(profit, sizeof profit, "%.02f", kept->GetValue(1));
     EXPECT_EQ(profit, Cell(0, 2));
-    EXPECT_GT(kept->GetValue(1), 0.0);
+    EXPECT_GT(kept->GetValue(1), 0.0) << "bought on ENTERLONG";
     EXPECT_EQ("", Cell(1, 2)) << "an unchecked row stays empty";
     EXPECT_FALSE(IsWindowVisible(Item(CDlgExchOptimize::kProgress)));
     EXPECT_EQ(-1, CExchOptimizeCalc::GetSequenceFlag());
