@@ -40,7 +40,7 @@ int ExchRunLoops::RunSingleStock(int run, int runCount) {
     }
     const double share = 100.0 / std::max(runCount, 1);
     const double base = run * share;
-    ExchRecordBuffer record;
+    ExchRecordBuffer& record = m_record;
     if (!record.Prepare(m_settings)) return kNoRecord;
     const ExchBuySetting& buy = m_settings.buy;
     const auto& stocks = m_settings.model.m_stocks;
@@ -104,7 +104,7 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
     if (!HasSettings()) return kNoData;
     const double share = 100.0 / std::max(runCount, 1);
     const double base = run * share;
-    ExchRecordBuffer record;
+    ExchRecordBuffer& record = m_record;
     if (!record.Prepare(m_settings)) return kNoRecord;
     const auto& stocks = m_settings.model.m_stocks;
     const int count = static_cast<int>(stocks.size());
@@ -113,7 +113,7 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
 
     // Every loaded security keeps its own copy of bars and lines for the run, sized by its counts.
     struct Kept {
-        ExchRecordBuffer record;
+        ExchRecordBuffer& record;
         ExchStockTrades* book = nullptr;
         int32_t priceUnit = 1;
         uint8_t mark = 0;
@@ -132,7 +132,8 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
             const int answer = m_host.LoadStock(record.Request());
             const int32_t n = record.GetBarCount();
             if ((answer != 0 && n < 1) || book == nullptr || n < 1) continue;
-            auto copy = std::make_unique<Kept>();
+            if (kept.size() == m_copies.size()) m_copies.push_back(std::make_unique<ExchRecordBuffer>());
+            auto copy = std::make_unique<Kept>(Kept{*m_copies[kept.size()]});
             copy->record.CopyFrom(record);
             copy->book = book;
             copy->priceUnit = m_host.GetPriceUnit(key);

@@ -265,13 +265,27 @@ int ExchTradeRules::Sell(const StockKey& key, const BarRecord* bars, int i, int 
     const double fee = GetExchRunWide().feeRate;
     const double e = static_cast<double>(bars[i].close) / m_priceUnit;
     const int32_t s = book->m_sharesHeld;
-    int64_t periods = 0;
-    int buys = 0;
-    for (const auto& t : book->m_trades)
-        if (t->IsBuy()) {
-            periods += t->periods;
-            ++buys;
-        }
+    // The average over every buy of the book: those before the open position are settled once.
+    const int count = book->GetTradeCount();
+    int open = count;
+    while (open > 0 && book->m_trades[static_cast<size_t>(open - 1)]->IsBuy()) --open;
+    if (book->m_settledTrades > open) {
+        book->m_settledTrades = book->m_settledBuys = 0;
+        book->m_settledBuyPeriods = 0;
+    }
+    for (int t = book->m_settledTrades; t < open; ++t) {
+        const ExchTrade& trade = *book->m_trades[static_cast<size_t>(t)];
+        if (!trade.IsBuy()) continue;
+        book->m_settledBuyPeriods += trade.periods;
+        ++book->m_settledBuys;
+    }
+    book->m_settledTrades = open;
+    int64_t periods = book->m_settledBuyPeriods;
+    int64_t buys = book->m_settledBuys;
+    for (int t = open; t < count; ++t) {
+        periods += book->m_trades[static_cast<size_t>(t)]->periods;
+        ++buys;
+    }
     ExchTrade trade{};
     trade.type = static_cast<int16_t>(type);
     trade.date = bars[i].date;
