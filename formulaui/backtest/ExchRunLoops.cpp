@@ -114,6 +114,9 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
     // Every loaded security keeps its own copy of bars and lines for the run, sized by its counts.
     struct Kept {
         ExchRecordBuffer& record;
+        // Of the copy, read on every bar.
+        int32_t count = 0;
+        const BarRecord* bars = nullptr;
         ExchStockTrades* book = nullptr;
         int32_t priceUnit = 1;
         uint8_t mark = 0;
@@ -121,6 +124,7 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
         int32_t tally = 0;
     };
     std::vector<std::unique_ptr<Kept>> kept;
+    size_t copies = 0;
     int32_t longest = 0;
     try {
         for (int s = 0; s < count; ++s) {
@@ -132,9 +136,16 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
             const int answer = m_host.LoadStock(record.Request());
             const int32_t n = record.GetBarCount();
             if ((answer != 0 && n < 1) || book == nullptr || n < 1) continue;
-            if (kept.size() == m_copies.size()) m_copies.push_back(std::make_unique<ExchRecordBuffer>());
-            auto copy = std::make_unique<Kept>(Kept{*m_copies[kept.size()]});
-            copy->record.CopyFrom(record);
+            // The last security's record is loaded into nothing after it: it serves as it is.
+            const bool last = s == count - 1;
+            if (!last && copies == m_copies.size()) m_copies.push_back(std::make_unique<ExchRecordBuffer>());
+            auto copy = std::make_unique<Kept>(Kept{last ? record : *m_copies[copies]});
+            if (!last) {
+                copy->record.CopyFrom(record);
+                ++copies;
+            }
+            copy->count = copy->record.GetBarCount();
+            copy->bars = copy->record.GetBars();
             copy->book = book;
             copy->priceUnit = m_host.GetPriceUnit(key);
             if (copy->priceUnit < 1) copy->priceUnit = 1;
@@ -151,13 +162,16 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
         if (m_host.IsStopRequested()) return kStopped;
         m_host.ReportProgress(base + share * 0.3 + share * 0.7 * j / longest);
         for (auto& k : kept) {
-            const int32_t n = k->record.GetBarCount();
+            const int32_t n = k->count;
             if (j >= n) continue;
             const StockKey& key = k->record.GetKey();
-            const BarRecord* bars = k->record.GetBars();
+            const BarRecord* bars = k->bars;
             m_rules.SetPriceUnit(k->priceUnit);
-            m_rules.RecordPriceRange(key, bars[0], true, n);
-            m_rules.RecordPriceRange(key, bars[n - 1], false, n);
+            // The same first and last bar on every bar: the range is recorded once.
+            if (j == 0) {
+                m_rules.RecordPriceRange(key, bars[0], true, n);
+                m_rules.RecordPriceRange(key, bars[n - 1], false, n);
+            }
             m_rules.UpdateOpenPositions(key, bars[j]);
             k->mark = 0;
             const int r = m_rules.CheckCloseRules(k->record.Request(), j, key);
@@ -174,9 +188,9 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
         }
         int buys = 0;
         for (auto& k : kept) {
-            if (j >= k->record.GetBarCount()) continue;
+            if (j >= k->count || k->mark == 0) continue;
             const StockKey& key = k->record.GetKey();
-            const BarRecord* bars = k->record.GetBars();
+            const BarRecord* bars = k->bars;
             m_rules.SetPriceUnit(k->priceUnit);
             if (k->mark == 100) {
                 if (!m_rules.CanBuyMore(key, buys)) continue;

@@ -28,18 +28,6 @@ int GetExchBarsPerDay(int period) {
     return 1;
 }
 
-int32_t GetExchLineCount(const ExchCalcRequest& record, int line) {
-    if (record.outputs == nullptr || line < 0 || line > 2) return 0;
-    const OutputLine& out = record.outputs->lines[line];
-    if (out.count == nullptr || out.elements == nullptr) return 0;
-    return std::clamp(*out.count, 0, out.capacity);
-}
-
-const CalcValue* GetExchLine(const ExchCalcRequest& record, int line) {
-    if (record.outputs == nullptr || line < 0 || line > 2) return nullptr;
-    return record.outputs->lines[line].elements;
-}
-
 ExchTradeRules::ExchTradeRules(ExchSettings& settings, NameLookup names)
     : m_settings(settings), m_names(std::move(names)) {}
 
@@ -111,19 +99,24 @@ int ExchTradeRules::CheckCloseRules(const ExchCalcRequest& record, int i, const 
     if (i < 0 || i >= GetBarLimit(record) || record.firstBar == nullptr) return -1;
     const ExchCloseSetting& rules = m_settings.close;
     const BarRecord* bars = record.firstBar;
-    const double c = static_cast<double>(bars[i].close) / m_priceUnit;
-    const double b = GetLastTradePrice(key);
-    const int h = GetHeldPeriods(key);
+    // The book's last trade gives both the price of the last trade and the open periods.
+    const ExchStockTrades* book = FindBook(&key);
+    const ExchTrade* last = book != nullptr ? book->GetLastTrade() : nullptr;
+    const double b = book == nullptr ? -1 : (last != nullptr ? last->price : -1.0);
+    const int h = last != nullptr && last->IsBuy() ? last->periods : -1;
     CExpression* formula = m_settings.formula.m_pFormula;
     if (formula != nullptr && formula->m_kind == kTradingSystemKind) {
         const double exit = LineValue(record, 1, i);
         if (IsValid(exit) && static_cast<int64_t>(exit) != 0) return kExchTradeSell;
     }
     if (rules.m_targetPeriodOn && rules.m_targetPeriods <= h) return kExchTradeTargetClose;
-    if (rules.m_takeProfitOn && b != -1 && c != 0 && (c - b) / c > rules.m_takeProfitPercent * 0.01)
-        return kExchTradeTakeProfit;
-    if (rules.m_stopLossOn && b != -1 && c != 0 && (c - b) / c < -rules.m_stopLossPercent * 0.01)
-        return kExchTradeStopLoss;
+    if ((rules.m_takeProfitOn || rules.m_stopLossOn) && b != -1) {
+        const double c = static_cast<double>(bars[i].close) / m_priceUnit;
+        if (rules.m_takeProfitOn && c != 0 && (c - b) / c > rules.m_takeProfitPercent * 0.01)
+            return kExchTradeTakeProfit;
+        if (rules.m_stopLossOn && c != 0 && (c - b) / c < -rules.m_stopLossPercent * 0.01)
+            return kExchTradeStopLoss;
+    }
     if (h != -1 && rules.m_retreatOn && i - h >= 0 && h <= rules.m_retreatPeriods) {
         double m = 0;
         for (int k = 0; k < h; ++k) m = std::max(m, static_cast<double>(bars[i - k].close));
@@ -140,15 +133,16 @@ int ExchTradeRules::CheckCloseRules(const ExchCalcRequest& record, int i, const 
 
 void ExchTradeRules::UpdateOpenPositions(const StockKey& key, const BarRecord& bar) {
     ExchStockTrades* book = FindBook(&key);
-    if (book == nullptr) return;
-    for (int t = book->GetTradeCount() - 1; t >= 0; --t) {
-        ExchTrade* trade = book->GetTrade(t);
-        if (trade == nullptr || !trade->IsBuy()) break;
-        ++trade->periods;
-        const double v = trade->volume;
-        const double p = trade->price;
-        book->m_maxFloatingProfit = std::max(book->m_maxFloatingProfit, v * (static_cast<double>(bar.high) / m_priceUnit - p));
-        book->m_maxFloatingLoss = std::min(book->m_maxFloatingLoss, v * (static_cast<double>(bar.low) / m_priceUnit - p));
+    if (book == nullptr || book->m_trades.empty() || !book->m_trades.back()->IsBuy()) return;
+    const double high = static_cast<double>(bar.high) / m_priceUnit;
+    const double low = static_cast<double>(bar.low) / m_priceUnit;
+    for (auto t = book->m_trades.rbegin(); t != book->m_trades.rend() && (*t)->IsBuy(); ++t) {
+        ExchTrade& trade = **t;
+        ++trade.periods;
+        const double v = trade.volume;
+        const double p = trade.price;
+        book->m_maxFloatingProfit = std::max(book->m_maxFloatingProfit, v * (high - p));
+        book->m_maxFloatingLoss = std::min(book->m_maxFloatingLoss, v * (low - p));
     }
 }
 

@@ -90,5 +90,16 @@ private:
 };
 
 // A line of a record: its element count and the elements (null when the line is missing).
-int32_t GetExchLineCount(const ExchCalcRequest& record, int line);
-const CalcValue* GetExchLine(const ExchCalcRequest& record, int line);
+// Inline: the rules read them several times a bar.
+inline int32_t GetExchLineCount(const ExchCalcRequest& record, int line) {
+    if (record.outputs == nullptr || line < 0 || line > 2) return 0;
+    const OutputLine& out = record.outputs->lines[line];
+    if (out.count == nullptr || out.elements == nullptr) return 0;
+    const int32_t n = *out.count;
+    if (n > out.capacity) return out.capacity > 0 ? out.capacity : 0;
+    return n < 0 ? 0 : n;
+}
+inline const CalcValue* GetExchLine(const ExchCalcRequest& record, int line) {
+    if (record.outputs == nullptr || line < 0 || line > 2) return nullptr;
+    return record.outputs->lines[line].elements;
+}

@@ -78,6 +78,23 @@ struct Timing {
     PerBar median;  // of the later runs, which reuse it as an optimisation's runs do
 };
 
+// What the run booked, to compare the rules of two builds: the trades, their profit, the cash.
+void PrintResult(ExchRunResult& run) {
+    double profit = 0, cash = 0, periods = 0;
+    long trades = 0;
+    for (int b = 0; b < run.m_books.GetCount(); ++b) {
+        const ExchStockTrades* book = run.m_books.GetAt(b);
+        cash += book->m_cash;
+        for (const auto& t : book->m_trades) {
+            profit += t->profit;
+            periods += t->periods;
+            ++trades;
+        }
+    }
+    std::printf("  booked: %ld trades, profit %.6f, periods %.0f, cash %.6f, net profit rate %.6f\n", trades, profit,
+                periods, cash, run.m_statistics.GetCount() > 0 ? run.GetValue(1) : 0.0);
+}
+
 // One test of kRuns runs, as the engine makes them: the loops and the rules live for the test.
 Timing MeasureTest(ExchSettings& settings, SyntheticHost& host, int singleStock) {
     settings.model.m_singleStock = singleStock;
@@ -95,6 +112,7 @@ Timing MeasureTest(ExchSettings& settings, SyntheticHost& host, int singleStock)
         if (answer != 0) std::printf("run failed: %d\n", answer);
         const double ns = std::chrono::duration<double, std::nano>(end - start).count();
         runs.push_back({ns / kBars, (ns - host.loadNs) / kBars});
+        if (r == 0) PrintResult(run);
         rules.SetRun(nullptr);
     }
     Timing t{runs.front(), {}};
