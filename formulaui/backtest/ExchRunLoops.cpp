@@ -48,7 +48,7 @@ int ExchRunLoops::RunSingleStock(int run, int runCount) {
     for (int s = 0; s < count; ++s) {
         if (m_host.IsStopRequested()) return kStopped;
         const StockKey key = KeyOf(stocks[s]);
-        ExchStockTrades* book = m_rules.GetBook(key);
+        ExchStockTrades* book = m_rules.GetBook(key, stocks[s]);
         record.SetStock(key);
         const int answer = m_host.LoadStock(record.Request());
         const int32_t n = record.GetBarCount();
@@ -131,7 +131,7 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
             if (m_host.IsStopRequested()) return kStopped;
             m_host.ReportProgress(base + share * 0.3 * s / count);
             const StockKey key = KeyOf(stocks[s]);
-            ExchStockTrades* book = m_rules.GetBook(key);
+            ExchStockTrades* book = m_rules.GetBook(key, stocks[s]);
             record.SetStock(key);
             const int answer = m_host.LoadStock(record.Request());
             const int32_t n = record.GetBarCount();
@@ -167,6 +167,7 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
             const StockKey& key = k->record.GetKey();
             const BarRecord* bars = k->bars;
             m_rules.SetPriceUnit(k->priceUnit);
+            m_rules.SetCurrentBook(key, k->book);
             // The same first and last bar on every bar: the range is recorded once.
             if (j == 0) {
                 m_rules.RecordPriceRange(key, bars[0], true, n);
@@ -192,6 +193,7 @@ int ExchRunLoops::RunWholeMarket(int run, int runCount) {
             const StockKey& key = k->record.GetKey();
             const BarRecord* bars = k->bars;
             m_rules.SetPriceUnit(k->priceUnit);
+            m_rules.SetCurrentBook(key, k->book);
             if (k->mark == 100) {
                 if (!m_rules.CanBuyMore(key, buys)) continue;
                 if (k->positions > 0) {

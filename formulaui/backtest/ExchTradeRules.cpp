@@ -8,6 +8,7 @@
 #include "formulaui/backtest/ExchRunWide.h"
 #include "formulaui/backtest/ExchSettings.h"
 #include "shared/market/Periods.h"
+#include "shared/market/StockEntry.h"
 
 namespace {
 
@@ -327,10 +328,17 @@ ExchStockTrades* ExchTradeRules::FindBook(const StockKey* key) const {
     return book;
 }
 
-ExchStockTrades* ExchTradeRules::GetBook(const StockKey& key) {
+CString GetExchEntryName(const StockEntry& entry) {
+    const void* end = std::memchr(entry.name, 0, sizeof entry.name);
+    const int length = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - entry.name)
+                                      : static_cast<int>(sizeof entry.name);
+    return CString(entry.name, length);
+}
+
+ExchStockTrades* ExchTradeRules::GetBook(const StockKey& key, const StockEntry* entry) {
     if (m_run == nullptr) return nullptr;
     if (ExchStockTrades* book = FindBook(&key)) return book;
-    CString name = m_names ? m_names(key) : CString();
+    CString name = entry != nullptr ? GetExchEntryName(*entry) : (m_names ? m_names(key) : CString());
     if (name.IsEmpty()) name = key.GetCode();
     auto book = std::make_unique<ExchStockTrades>(key, name, m_settings.model.m_capitalPerStock);
     GetExchRunWide().lastClosedTradeCount = 0;

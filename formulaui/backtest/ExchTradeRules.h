@@ -9,6 +9,7 @@
 #include "shared/market/StockKey.h"
 
 struct ExchSettings;
+struct StockEntry;
 class ExchRunResult;
 class ExchStockTrades;
 
@@ -67,8 +68,14 @@ public:
     bool CanBuyMore(const StockKey& key, int buysThisBar) const;
     void ClearHeld() { m_held.clear(); }
 
-    // The current run's book of the key; a new one (cash = capital per security) when missing.
-    ExchStockTrades* GetBook(const StockKey& key);
+    // The current run's book of the key; a new one (cash = capital per security) when missing,
+    // named from the entry when one is given (the main program's own), else by the lookup.
+    ExchStockTrades* GetBook(const StockKey& key, const StockEntry* entry = nullptr);
+    // The book the next calls for this key use, as the loop that walks the securities knows it.
+    void SetCurrentBook(const StockKey& key, ExchStockTrades* book) {
+        m_lastKey = key;
+        m_lastBook = book;
+    }
     ExchStockTrades* FindBook(const StockKey* key) const;
     int GetHeldPeriods(const StockKey& key) const;
     double GetLastTradePrice(const StockKey& key) const;
@@ -88,6 +95,9 @@ private:
     mutable int32_t m_limitPeriod = -1;
     mutable bool m_minuteBars = false;
 };
+
+// An entry's name: its 16 bytes up to the first terminator.
+CString GetExchEntryName(const StockEntry& entry);
 
 // A line of a record: its element count and the elements (null when the line is missing).
 // Inline: the rules read them several times a bar.
