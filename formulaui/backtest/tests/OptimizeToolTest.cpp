@@ -14,6 +14,7 @@
 #include "formulaui/backtest/ExchRunState.h"
 #include "formulaui/backtest/tests/BacktestTestUtil.h"
 #include "formulaui/backtest/tests/ExchRecordFixture.h"
+#include "formulaui/manager/DlgStockList.h"
 #include "formulaui/manager/FormulaTree.h"
 
 namespace {
@@ -290,6 +291,36 @@ TEST_F(OptimizeToolTest, TheDefaultSecurityIsTheProgramsCurrentOneWithoutCustomS
     Click(IDOK);
     ASSERT_TRUE(WaitForDone());
     EXPECT_EQ(1u, fx.loaded.size()) << "the default security alone";
+}
+
+// Inside the test-stock dialog's own loop: the first row removed, then OK.
+LRESULT CALLBACK StockListDriver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_APP) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    HWND dialog = FindWindowA(nullptr, "测试股票");
+    if (dialog == nullptr) {
+        PostMessageA(hwnd, WM_APP, 0, 0);  // not made yet
+        return 0;
+    }
+    SendDlgItemMessageA(dialog, CDlgStockList::kList, LB_SETSEL, TRUE, 0);
+    SendMessageA(GetDlgItem(dialog, CDlgStockList::kRemove), BM_CLICK, 0, 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+TEST_F(OptimizeToolTest, CustomSecuritiesComeFromTheTestStockDialog) {
+    Open(3);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = StockListDriver;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ExchStockListDriver";
+    RegisterClassA(&wc);
+    HWND driver = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    std::vector<StockEntry*> before = dialog->Calc().CustomStocks();
+    PostMessageA(driver, WM_APP, 0, 0);
+    Click(CDlgExchOptimize::kCustomStocks);
+    DestroyWindow(driver);
+    ASSERT_EQ(3u, before.size());
+    EXPECT_EQ((std::vector<StockEntry*>{before[1], before[2]}), dialog->Calc().CustomStocks());
 }
 
 TEST_F(OptimizeToolTest, StopEndsTheSequenceWithoutStartingTheNextFormula) {
