@@ -58,7 +58,9 @@ BOOL CDlgExchOptimize::OnInitDialog() {
     for (const char* figure : {"利润率", "年回报", "胜率", "交易数", "成功率"})
         ::SendMessageA(target, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(figure));
     ::SendMessageA(target, CB_SETCURSEL, 0, 0);
-    ::SendMessageA(::GetDlgItem(m_hWnd, kPeriod), CB_SETCURSEL, 0, 0);
+    const HWND period = ::GetDlgItem(m_hWnd, kPeriod);
+    ::SendMessageA(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("日线"));
+    ::SendMessageA(period, CB_SETCURSEL, 0, 0);
     const SYSTEMTIME first = Day(1978, 1, 1), last = Day(2038, 1, 1);
     SYSTEMTIME today{};
     ::GetLocalTime(&today);

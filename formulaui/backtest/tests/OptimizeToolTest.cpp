@@ -203,6 +203,7 @@ TEST_F(OptimizeToolTest, OpensWithTheTreesSystemsAndItsControlsSet) {
     const HWND target = Item(CDlgExchOptimize::kTarget);
     EXPECT_EQ(5, SendMessageA(target, CB_GETCOUNT, 0, 0));
     EXPECT_EQ(0, SendMessageA(target, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("日线", Text(CDlgExchOptimize::kPeriod)) << "计算周期 shows its only item";
     HWND header = ListView_GetHeader(Item(CDlgExchOptimize::kList));
     EXPECT_EQ(7, Header_GetItemCount(header));
     EXPECT_NE(0u, ListView_GetExtendedListViewStyle(Item(CDlgExchOptimize::kList)) & LVS_EX_CHECKBOXES);
