@@ -1,6 +1,7 @@
 #include "formulaui/FormulaEngineApp.h"
 #include "formulaui/ControlColors.h"
 #include "formulaui/FormulaManagerAccess.h"
+#include "formulaui/backtest/DlgExchOptimize.h"
 #include "shared/market/ProgramFolders.h"
 
 FormulaEngineApp::FormulaEngineApp() : CWinApp("Calcforge") {}
@@ -13,6 +14,8 @@ CString GetFormulaEngineProfilePath() {
 
 BOOL FormulaEngineApp::InitInstance() {
     SetProfileNameOnce(GetFormulaEngineProfilePath());
+    // The back-test tools the manager opens.
+    InstallExchTools();
     return CWinApp::InitInstance();
 }
 

@@ -14,7 +14,7 @@ LRESULT DispatchUngrouped(CDlgFormulaMan* manager, int parentOrMode, OpenExpress
     switch (request->type) {
         case kRequestSaveTrees: manager->SaveAllTrees(); return 0;
         case kRequestNothing: return 0;
-        default: return manager->OpenFormulaTool(parentOrMode, request);
+        default: return manager->OpenFormulaTool(parentOrMode, request->type, request);
     }
 }
 
@@ -34,6 +34,6 @@ LRESULT DispatchOpenExpress(CDlgFormulaMan* manager, int parentOrMode, OpenExpre
         case kRequestKeyboardWizard: return manager->ShowKeyboardWizard(request->text, request->argument);
         case kRequestNewFormula: return manager->NewFormula(kNewFormulaKind, kNewFormulaOption);
         case 0: return DispatchUngrouped(manager, parentOrMode, request);
-        default: return manager->OpenFormulaTool(parentOrMode, request);
+        default: return manager->OpenFormulaTool(parentOrMode, request->type, request);
     }
 }

@@ -13,7 +13,8 @@
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
-# deleted into 回收站 (screenshot-formula-bin.png), before it the indicator combinations page of
+# deleted into 回收站 (screenshot-formula-bin.png), then 交易优选 with its first trading system
+# tested (screenshot-exch-optimize.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
@@ -473,6 +474,18 @@ fi
 after_window "公式管理" "KDJ in the bin" keys window 提示： command 6
 after_window "公式管理" "the bin opened" keys window 公式管理 expand 回收站
 shot_window "公式管理" screenshot-formula-bin.png || true
+# 分析 → 交易系统优选 (command 30083 to the active page frame): "交易优选" lists the demo's
+# trading systems; 缺省测试策略 takes the page's security, the first row is checked and 开始
+# tests it until "完成优选!" shows (build/run/screenshot-exch-optimize.png); 退出 closes it.
+keys frame command 30083
+keys window 交易优选 shown
+keys window 交易优选 click 缺省测试策略
+keys window 交易优选 check 0
+keys window 交易优选 click 开始
+keys window 交易优选 wait 7116 "完成优选!"
+sleep 1
+shot_window "交易优选" screenshot-exch-optimize.png || true
+keys window 交易优选 command 2
 # --docs: the README's pictures, refreshed from this run.
 if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot.png" "$root/docs/report.png"

@@ -71,11 +71,7 @@ CExchCalcMain* GetExchCurrentEngine() { return g_currentEngine; }
 CString GetExchStockName(const StockKey& key) {
     if (!HasFormulaMainWindow()) return CString();
     const auto* entry = reinterpret_cast<const StockEntry*>(SendCompileData(kServiceStock, reinterpret_cast<LPARAM>(&key)));
-    if (entry == nullptr) return CString();
-    const void* end = std::memchr(entry->name, 0, sizeof entry->name);
-    const int length = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - entry->name)
-                                      : static_cast<int>(sizeof entry->name);
-    return CString(entry->name, length);
+    return entry != nullptr ? GetExchEntryName(*entry) : CString();
 }
 
 CExchCalcMain::CExchCalcMain() : m_rules(m_settings, GetExchStockName) {
@@ -252,6 +248,7 @@ int CExchCalcMain::RunTest() {
     g_currentEngine = this;
     ClearData();
     m_lastPercent = -1;
+    m_priceUnits.clear();
     m_rules.ClearHeld();
     if (m_settings.formula.m_pFormula == nullptr) return EndCalc(kExchErrorNoFormula);
     NotifyOwner(kExchNotifyStarted, 0);
@@ -357,10 +354,15 @@ int CExchCalcMain::LoadStock(ExchCalcRequest& request) {
 
 int32_t CExchCalcMain::GetPriceUnit(const StockKey& key) {
     if (!HasFormulaMainWindow()) return 1;
+    // A market's unit holds for the test: asked once per market, not once per security.
+    for (const auto& known : m_priceUnits)
+        if (known.first == key.type) return known.second;
     m_workerSending = true;
     const auto unit = static_cast<int32_t>(SendCompileData(kServicePriceUnitOfMarket, static_cast<LPARAM>(key.type)));
     m_workerSending = false;
-    return unit > 0 ? unit : 1;
+    const int32_t answer = unit > 0 ? unit : 1;
+    m_priceUnits.emplace_back(key.type, answer);
+    return answer;
 }
 
 bool CExchCalcMain::IsStopRequested() { return GetExchRunState().Peek(ExchRunState::kPending); }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <windows.h>
 #include "formulaui/backtest/ExchRunLoops.h"
@@ -122,6 +123,8 @@ private:
     HANDLE m_thread = nullptr;
     HANDLE m_started = nullptr;
     int m_lastPercent = -1;
+    // The price units the main program gave in this test, by market.
+    std::vector<std::pair<uint16_t, int32_t>> m_priceUnits;
     // Set by the worker just before its last notice: after it the worker touches nothing here.
     std::atomic<bool> m_workerDone{true};
     // True while the worker waits in a send to this process's windows.

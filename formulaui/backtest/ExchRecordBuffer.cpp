@@ -74,7 +74,12 @@ void ExchRecordBuffer::CopyFrom(const ExchRecordBuffer& other) {
     m_request.firstBar = m_bars.data();
     for (int k = 0; k < 3; ++k) {
         const int32_t n = GetExchLineCount(other.m_request, k);
-        m_lines[k].assign(other.m_lines[k].begin(), other.m_lines[k].begin() + n);
+        // The records carry values only (no attachments): copied as plain numbers, into room
+        // a former copy may have left.
+        m_lines[k].resize(static_cast<size_t>(n));
+        const CalcValue* from = other.m_lines[k].data();
+        CalcValue* to = m_lines[k].data();
+        for (int32_t i = 0; i < n; ++i) to[i].value = from[i].value;
         m_counts[k] = n;
         m_set.lines[k] = {&m_counts[k], m_lines[k].data(), n};
     }

@@ -20,7 +20,8 @@ public:
     int Prepare(const ExchSettings& settings);
     // Empties the lines before the next security is loaded.
     void SetStock(const StockKey& key);
-    // A copy of a loaded record that owns its bars and lines, each sized by its own count.
+    // A copy of a loaded record that owns its bars and lines, each sized by its own count. A
+    // buffer copied into again keeps the room it has.
     void CopyFrom(const ExchRecordBuffer& other);
 
     int32_t GetBarCount() const;

@@ -2,7 +2,10 @@
 // every security bar by bar against one shared pool (whole-market model).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include "formula/engine/ExchCalcRequest.h"
+#include "formulaui/backtest/ExchRecordBuffer.h"
 #include "shared/market/StockKey.h"
 
 struct ExchSettings;
@@ -38,4 +41,9 @@ private:
     ExchSettings& m_settings;
     ExchTradeRules& m_rules;
     ExchRunHost& m_host;
+    // The record the securities are loaded into and the whole-market model's copies: made by
+    // the first run and kept for the later runs of the test, whose memory is then touched
+    // already. They go with the loops, at the end of the test.
+    ExchRecordBuffer m_record;
+    std::vector<std::unique_ptr<ExchRecordBuffer>> m_copies;
 };

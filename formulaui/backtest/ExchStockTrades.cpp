@@ -37,7 +37,11 @@ ExchTrade* ExchStockTrades::AddTrade(const ExchTrade* trade) {
     return m_trades.back().get();
 }
 
-void ExchStockTrades::ClearTrades() { m_trades.clear(); }
+void ExchStockTrades::ClearTrades() {
+    m_trades.clear();
+    m_settledTrades = m_settledBuys = 0;
+    m_settledBuyPeriods = 0;
+}
 
 ExchTrade* ExchStockTrades::GetTrade(int index) const {
     return index >= 0 && index < GetTradeCount() ? m_trades[static_cast<size_t>(index)].get() : nullptr;

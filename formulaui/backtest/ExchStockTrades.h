@@ -55,4 +55,10 @@ public:
     int32_t m_signalTally = 0;
     double m_maxFloatingProfit = 0.0;
     double m_maxFloatingLoss = 0.0;
+    // The buys among the first m_settledTrades trades, every one of them followed by a close, so
+    // that their periods no longer change: a close averages over the book's buys without reading
+    // every trade again. Not stored; a book with other trades starts again from 0.
+    int32_t m_settledTrades = 0;
+    int32_t m_settledBuys = 0;
+    int64_t m_settledBuyPeriods = 0;
 };

@@ -1,4 +1,5 @@
 #include "formulaui/backtest/ExchStockTradesList.h"
+#include <cstring>
 #include <new>
 #include "formulaui/backtest/ExchArchiveBounds.h"
 #include "formulaui/backtest/ExchListViews.h"
@@ -30,9 +31,16 @@ ExchStockTrades* ExchStockTradesList::GetLast() const { return m_books.empty() ?
 
 ExchStockTrades* ExchStockTradesList::FindByCode(const StockKey* key) const {
     if (key == nullptr) return nullptr;
-    const CString code = key->GetCode();
-    for (const auto& book : m_books)
-        if (book->m_key.type == key->type && book->m_key.GetCode() == code) return book.get();
+    // The codes as texts (up to a terminator within their bytes), compared in place: the
+    // whole-market model looks books up on every bar of every security.
+    const size_t width = sizeof key->code;
+    const void* end = std::memchr(key->code, 0, width);
+    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - key->code) : width;
+    for (const auto& book : m_books) {
+        const StockKey& other = book->m_key;
+        if (other.type != key->type || std::memcmp(other.code, key->code, length) != 0) continue;
+        if (length == width || other.code[length] == '\0') return book.get();
+    }
     return nullptr;
 }
 

@@ -8,10 +8,9 @@
 #include "formulaui/backtest/ExchRunWide.h"
 #include "formulaui/backtest/ExchSettings.h"
 #include "shared/market/Periods.h"
+#include "shared/market/StockEntry.h"
 
 namespace {
-
-constexpr int kTradingSystemKind = 4;
 
 bool IsValid(double x) { return !IsInvalidValue(x); }
 
@@ -28,18 +27,6 @@ int GetExchBarsPerDay(int period) {
     if (base == kPeriodUnitMinute) return std::max(1, 240 / multiplier);
     if (base == kPeriodUnitFiveMinutes) return std::max(1, 48 / multiplier);
     return 1;
-}
-
-int32_t GetExchLineCount(const ExchCalcRequest& record, int line) {
-    if (record.outputs == nullptr || line < 0 || line > 2) return 0;
-    const OutputLine& out = record.outputs->lines[line];
-    if (out.count == nullptr || out.elements == nullptr) return 0;
-    return std::clamp(*out.count, 0, out.capacity);
-}
-
-const CalcValue* GetExchLine(const ExchCalcRequest& record, int line) {
-    if (record.outputs == nullptr || line < 0 || line > 2) return nullptr;
-    return record.outputs->lines[line].elements;
 }
 
 ExchTradeRules::ExchTradeRules(ExchSettings& settings, NameLookup names)
@@ -113,19 +100,24 @@ int ExchTradeRules::CheckCloseRules(const ExchCalcRequest& record, int i, const 
     if (i < 0 || i >= GetBarLimit(record) || record.firstBar == nullptr) return -1;
     const ExchCloseSetting& rules = m_settings.close;
     const BarRecord* bars = record.firstBar;
-    const double c = static_cast<double>(bars[i].close) / m_priceUnit;
-    const double b = GetLastTradePrice(key);
-    const int h = GetHeldPeriods(key);
+    // The book's last trade gives both the price of the last trade and the open periods.
+    const ExchStockTrades* book = FindBook(&key);
+    const ExchTrade* last = book != nullptr ? book->GetLastTrade() : nullptr;
+    const double b = book == nullptr ? -1 : (last != nullptr ? last->price : -1.0);
+    const int h = last != nullptr && last->IsBuy() ? last->periods : -1;
     CExpression* formula = m_settings.formula.m_pFormula;
     if (formula != nullptr && formula->m_kind == kTradingSystemKind) {
         const double exit = LineValue(record, 1, i);
         if (IsValid(exit) && static_cast<int64_t>(exit) != 0) return kExchTradeSell;
     }
     if (rules.m_targetPeriodOn && rules.m_targetPeriods <= h) return kExchTradeTargetClose;
-    if (rules.m_takeProfitOn && b != -1 && c != 0 && (c - b) / c > rules.m_takeProfitPercent * 0.01)
-        return kExchTradeTakeProfit;
-    if (rules.m_stopLossOn && b != -1 && c != 0 && (c - b) / c < -rules.m_stopLossPercent * 0.01)
-        return kExchTradeStopLoss;
+    if ((rules.m_takeProfitOn || rules.m_stopLossOn) && b != -1) {
+        const double c = static_cast<double>(bars[i].close) / m_priceUnit;
+        if (rules.m_takeProfitOn && c != 0 && (c - b) / c > rules.m_takeProfitPercent * 0.01)
+            return kExchTradeTakeProfit;
+        if (rules.m_stopLossOn && c != 0 && (c - b) / c < -rules.m_stopLossPercent * 0.01)
+            return kExchTradeStopLoss;
+    }
     if (h != -1 && rules.m_retreatOn && i - h >= 0 && h <= rules.m_retreatPeriods) {
         double m = 0;
         for (int k = 0; k < h; ++k) m = std::max(m, static_cast<double>(bars[i - k].close));
@@ -142,15 +134,16 @@ int ExchTradeRules::CheckCloseRules(const ExchCalcRequest& record, int i, const 
 
 void ExchTradeRules::UpdateOpenPositions(const StockKey& key, const BarRecord& bar) {
     ExchStockTrades* book = FindBook(&key);
-    if (book == nullptr) return;
-    for (int t = book->GetTradeCount() - 1; t >= 0; --t) {
-        ExchTrade* trade = book->GetTrade(t);
-        if (trade == nullptr || !trade->IsBuy()) break;
-        ++trade->periods;
-        const double v = trade->volume;
-        const double p = trade->price;
-        book->m_maxFloatingProfit = std::max(book->m_maxFloatingProfit, v * (static_cast<double>(bar.high) / m_priceUnit - p));
-        book->m_maxFloatingLoss = std::min(book->m_maxFloatingLoss, v * (static_cast<double>(bar.low) / m_priceUnit - p));
+    if (book == nullptr || book->m_trades.empty() || !book->m_trades.back()->IsBuy()) return;
+    const double high = static_cast<double>(bar.high) / m_priceUnit;
+    const double low = static_cast<double>(bar.low) / m_priceUnit;
+    for (auto t = book->m_trades.rbegin(); t != book->m_trades.rend() && (*t)->IsBuy(); ++t) {
+        ExchTrade& trade = **t;
+        ++trade.periods;
+        const double v = trade.volume;
+        const double p = trade.price;
+        book->m_maxFloatingProfit = std::max(book->m_maxFloatingProfit, v * (high - p));
+        book->m_maxFloatingLoss = std::min(book->m_maxFloatingLoss, v * (low - p));
     }
 }
 
@@ -267,13 +260,27 @@ int ExchTradeRules::Sell(const StockKey& key, const BarRecord* bars, int i, int 
     const double fee = GetExchRunWide().feeRate;
     const double e = static_cast<double>(bars[i].close) / m_priceUnit;
     const int32_t s = book->m_sharesHeld;
-    int64_t periods = 0;
-    int buys = 0;
-    for (const auto& t : book->m_trades)
-        if (t->IsBuy()) {
-            periods += t->periods;
-            ++buys;
-        }
+    // The average over every buy of the book: those before the open position are settled once.
+    const int count = book->GetTradeCount();
+    int open = count;
+    while (open > 0 && book->m_trades[static_cast<size_t>(open - 1)]->IsBuy()) --open;
+    if (book->m_settledTrades > open) {
+        book->m_settledTrades = book->m_settledBuys = 0;
+        book->m_settledBuyPeriods = 0;
+    }
+    for (int t = book->m_settledTrades; t < open; ++t) {
+        const ExchTrade& trade = *book->m_trades[static_cast<size_t>(t)];
+        if (!trade.IsBuy()) continue;
+        book->m_settledBuyPeriods += trade.periods;
+        ++book->m_settledBuys;
+    }
+    book->m_settledTrades = open;
+    int64_t periods = book->m_settledBuyPeriods;
+    int64_t buys = book->m_settledBuys;
+    for (int t = open; t < count; ++t) {
+        periods += book->m_trades[static_cast<size_t>(t)]->periods;
+        ++buys;
+    }
     ExchTrade trade{};
     trade.type = static_cast<int16_t>(type);
     trade.date = bars[i].date;
@@ -321,10 +328,17 @@ ExchStockTrades* ExchTradeRules::FindBook(const StockKey* key) const {
     return book;
 }
 
-ExchStockTrades* ExchTradeRules::GetBook(const StockKey& key) {
+CString GetExchEntryName(const StockEntry& entry) {
+    const void* end = std::memchr(entry.name, 0, sizeof entry.name);
+    const int length = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - entry.name)
+                                      : static_cast<int>(sizeof entry.name);
+    return CString(entry.name, length);
+}
+
+ExchStockTrades* ExchTradeRules::GetBook(const StockKey& key, const StockEntry* entry) {
     if (m_run == nullptr) return nullptr;
     if (ExchStockTrades* book = FindBook(&key)) return book;
-    CString name = m_names ? m_names(key) : CString();
+    CString name = entry != nullptr ? GetExchEntryName(*entry) : (m_names ? m_names(key) : CString());
     if (name.IsEmpty()) name = key.GetCode();
     auto book = std::make_unique<ExchStockTrades>(key, name, m_settings.model.m_capitalPerStock);
     GetExchRunWide().lastClosedTradeCount = 0;

@@ -9,8 +9,12 @@
 #include "shared/market/StockKey.h"
 
 struct ExchSettings;
+struct StockEntry;
 class ExchRunResult;
 class ExchStockTrades;
+
+// The formula kind of a trading system (ENTERLONG and EXITLONG lines).
+inline constexpr int kTradingSystemKind = 4;
 
 // Keys ordered by their eight bytes: the two markets' 000001 are two securities.
 struct ExchKeyLess {
@@ -64,8 +68,14 @@ public:
     bool CanBuyMore(const StockKey& key, int buysThisBar) const;
     void ClearHeld() { m_held.clear(); }
 
-    // The current run's book of the key; a new one (cash = capital per security) when missing.
-    ExchStockTrades* GetBook(const StockKey& key);
+    // The current run's book of the key; a new one (cash = capital per security) when missing,
+    // named from the entry when one is given (the main program's own), else by the lookup.
+    ExchStockTrades* GetBook(const StockKey& key, const StockEntry* entry = nullptr);
+    // The book the next calls for this key use, as the loop that walks the securities knows it.
+    void SetCurrentBook(const StockKey& key, ExchStockTrades* book) {
+        m_lastKey = key;
+        m_lastBook = book;
+    }
     ExchStockTrades* FindBook(const StockKey* key) const;
     int GetHeldPeriods(const StockKey& key) const;
     double GetLastTradePrice(const StockKey& key) const;
@@ -86,6 +96,20 @@ private:
     mutable bool m_minuteBars = false;
 };
 
+// An entry's name: its 16 bytes up to the first terminator.
+CString GetExchEntryName(const StockEntry& entry);
+
 // A line of a record: its element count and the elements (null when the line is missing).
-int32_t GetExchLineCount(const ExchCalcRequest& record, int line);
-const CalcValue* GetExchLine(const ExchCalcRequest& record, int line);
+// Inline: the rules read them several times a bar.
+inline int32_t GetExchLineCount(const ExchCalcRequest& record, int line) {
+    if (record.outputs == nullptr || line < 0 || line > 2) return 0;
+    const OutputLine& out = record.outputs->lines[line];
+    if (out.count == nullptr || out.elements == nullptr) return 0;
+    const int32_t n = *out.count;
+    if (n > out.capacity) return out.capacity > 0 ? out.capacity : 0;
+    return n < 0 ? 0 : n;
+}
+inline const CalcValue* GetExchLine(const ExchCalcRequest& record, int line) {
+    if (record.outputs == nullptr || line < 0 || line > 2) return nullptr;
+    return record.outputs->lines[line].elements;
+}

@@ -11,6 +11,7 @@
 #include "shared/market/RunLog.h"
 #include "formulaui/manager/DlgPassword.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
+#include "formulaui/manager/FormulaToolOpeners.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/FormulaTreeNode.h"
 #include "formulaui/manager/ManagerDialogs.h"
@@ -591,7 +592,16 @@ LRESULT CDlgFormulaMan::ShowPopupList(bool replace, void* items)
         wizard->ReplaceRanges(static_cast<const KeyboardCategoryList*>(items));
     return 0;
 }
-LRESULT CDlgFormulaMan::OpenFormulaTool(int, OpenExpressRequest*) { return 0; }
+LRESULT CDlgFormulaMan::OpenFormulaTool(int, int type, OpenExpressRequest* request) {
+    const FormulaToolOpener opener = FindFormulaToolOpener(type);
+    if (opener == nullptr) return 0;
+    try {
+        return opener(this, request);
+    } catch (...) {
+        WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, "OpenFormulaTool 异常退出!");
+    }
+    return 0;
+}
 void CDlgFormulaMan::ShowFormula(CExpression*) {}
 
 CExpression* FindFormulaByName(LPCSTR name) {

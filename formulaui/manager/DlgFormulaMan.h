@@ -152,7 +152,8 @@ public:
     // The pop-up list, created once under the main window; with replace, its items become those
     // of the list at items.
     virtual LRESULT ShowPopupList(bool replace, void* items);
-    virtual LRESULT OpenFormulaTool(int parentOrMode, OpenExpressRequest* request);
+    // The opener that the table of tool openers holds for the type, inside a catch-all.
+    virtual LRESULT OpenFormulaTool(int parentOrMode, int type, OpenExpressRequest* request);
     // Selects the tree of the formula's kind (kind AND 0xF) and shows the formula in it.
     virtual void ShowFormula(CExpression* formula);
     // The tree's deletion request (WM_USER + 105) until the edit dialog's source view answers

@@ -33,7 +33,7 @@ public:
         lastReplace = replace;
         return Record("popup");
     }
-    LRESULT OpenFormulaTool(int parent, OpenExpressRequest*) override {
+    LRESULT OpenFormulaTool(int parent, int, OpenExpressRequest*) override {
         lastParent = parent;
         return Record("tool");
     }

@@ -329,7 +329,8 @@ bool WritePoint(const POINT& at)
     return ok;
 }
 
-// "window CAPTION tab N" and "window CAPTION click TEXT" on the program's dialog.
+// "window CAPTION tab N", "window CAPTION click TEXT", "window CAPTION check ROW" and
+// "window CAPTION wait ID TEXT" on the program's dialog.
 int OnDialog(HWND hMain, int argc, char** argv)
 {
     if (argc < 4)
@@ -383,6 +384,34 @@ int OnDialog(HWND hMain, int argc, char** argv)
             last = child;
         SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last != NULL ? last : item));
         return 0;
+    }
+    if (std::strcmp(argv[3], "wait") == 0) {
+        // "window CAPTION wait ID TEXT": until the control ID reads TEXT, for at most 60 s.
+        if (argc < 6)
+            return 2;
+        HWND control = ::GetDlgItem(dialog.found, std::atoi(argv[4]));
+        for (int i = 0; control != NULL && i < 600; ++i, ::Sleep(100)) {
+            char text[128] = {};
+            ::GetWindowTextA(control, text, sizeof text);
+            if (std::strcmp(text, argv[5]) == 0)
+                return 0;
+        }
+        return 1;
+    }
+    if (std::strcmp(argv[3], "check") == 0) {
+        // The check box of a row of the dialog's list: the item record lives in its process.
+        HWND hList = ::FindWindowExA(dialog.found, NULL, "SysListView32", nullptr);
+        if (hList == NULL)
+            return 2;
+        RemoteBlock remote(hList, sizeof(LVITEMA));
+        LVITEMA item = {};
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(2);
+        return remote.Write(&item, sizeof(item)) &&
+                       SendTimed(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(std::atoi(argv[4])),
+                                 reinterpret_cast<LPARAM>(remote.Address()))
+                   ? 0
+                   : 2;
     }
     if (std::strcmp(argv[3], "click") == 0) {
         CaptionSearch button{process, argv[4], NULL};

@@ -1,12 +1,15 @@
 // The back-test rules' benchmark: the single-stock and whole-market loops over one synthetic
 // security of 1,000,000 bars (a cross of two averages as the signal, every close rule on), the
-// bars handed over as the main program's service does. Prints the median per bar and its target.
+// bars handed over as the main program's service does. A test of several runs, as an
+// optimisation makes them: prints per bar the median of the later runs and the first run, all
+// of it and without the main program's load ("rules"), and the target.
 #include <windows.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 #include "formula/engine/Expression.h"
 #include "formulaui/backtest/ExchRunLoops.h"
@@ -41,6 +44,12 @@ public:
         }
     }
     int LoadStock(ExchCalcRequest& request) override {
+        const auto start = std::chrono::steady_clock::now();
+        const int answer = Fill(request);
+        loadNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        return answer;
+    }
+    int Fill(ExchCalcRequest& request) {
         request.firstBar = bars.data();
         const std::vector<double>* lines[3] = {&enter, &exit, &exit};
         for (int k = 0; k < 3; ++k) {
@@ -56,25 +65,66 @@ public:
     void ReportProgress(double) override {}
     std::vector<BarRecord> bars;
     std::vector<double> enter, exit;
+    double loadNs = 0;  // in LoadStock, the main program's part
 };
 
-double MedianNsPerBar(ExchSettings& settings, SyntheticHost& host, int singleStock) {
-    std::vector<double> times;
+struct PerBar {
+    double all;
+    double rules;  // without the main program's part
+};
+
+struct Timing {
+    PerBar first;   // the test's first run: its memory fresh from the system
+    PerBar median;  // of the later runs, which reuse it as an optimisation's runs do
+};
+
+// What the run booked, to compare the rules of two builds: the trades, their profit, the cash.
+void PrintResult(ExchRunResult& run) {
+    double profit = 0, cash = 0, periods = 0;
+    long trades = 0;
+    for (int b = 0; b < run.m_books.GetCount(); ++b) {
+        const ExchStockTrades* book = run.m_books.GetAt(b);
+        cash += book->m_cash;
+        for (const auto& t : book->m_trades) {
+            profit += t->profit;
+            periods += t->periods;
+            ++trades;
+        }
+    }
+    std::printf("  booked: %ld trades, profit %.6f, periods %.0f, cash %.6f, net profit rate %.6f\n", trades, profit,
+                periods, cash, run.m_statistics.GetCount() > 0 ? run.GetValue(1) : 0.0);
+}
+
+// One test of kRuns runs, as the engine makes them: the loops and the rules live for the test.
+Timing MeasureTest(ExchSettings& settings, SyntheticHost& host, int singleStock) {
+    settings.model.m_singleStock = singleStock;
+    ExchTradeRules rules(settings, nullptr);
+    ExchRunLoops loops(settings, rules, host);
+    std::vector<PerBar> runs;
     for (int r = 0; r < kRuns; ++r) {
         GetExchRunWide().poolCash = GetExchRunWide().initialCapital = 100000.0;
-        settings.model.m_singleStock = singleStock;
         ExchRunResult run;
-        ExchTradeRules rules(settings, nullptr);
         rules.SetRun(&run);
-        ExchRunLoops loops(settings, rules, host);
+        host.loadNs = 0;
         const auto start = std::chrono::steady_clock::now();
         const int answer = singleStock ? loops.RunSingleStock(0, 1) : loops.RunWholeMarket(0, 1);
         const auto end = std::chrono::steady_clock::now();
         if (answer != 0) std::printf("run failed: %d\n", answer);
-        times.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kBars);
+        const double ns = std::chrono::duration<double, std::nano>(end - start).count();
+        runs.push_back({ns / kBars, (ns - host.loadNs) / kBars});
+        if (r == 0) PrintResult(run);
+        rules.SetRun(nullptr);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    Timing t{runs.front(), {}};
+    std::vector<double> all, own;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        all.push_back(runs[i].all);
+        own.push_back(runs[i].rules);
+    }
+    std::sort(all.begin(), all.end());
+    std::sort(own.begin(), own.end());
+    t.median = {all[all.size() / 2], own[own.size() / 2]};
+    return t;
 }
 
 }  // namespace
@@ -93,9 +143,14 @@ int main() {
     entry.key.SetCode("600000");
     settings.model.m_stocks.push_back(&entry);
     SyntheticHost host;
-    std::printf("rules, single stock, 1,000,000 bars: %6.1f ns a bar (target 30, the load included)\n",
-                MedianNsPerBar(settings, host, 1));
-    std::printf("rules, whole market, 1,000,000 bars: %6.1f ns a bar (target 30, the load included)\n",
-                MedianNsPerBar(settings, host, 0));
+    std::printf("%-44s %9s %9s %9s\n", "rules over 1,000,000 bars (ns a bar)", "all", "rules", "target");
+    const char* names[] = {"whole market", "single stock"};
+    for (int single = 1; single >= 0; --single) {
+        const Timing t = MeasureTest(settings, host, single);
+        std::printf("%-44s %9.1f %9.1f %9.1f\n", (std::string(names[single]) + ", later runs (median)").c_str(),
+                    t.median.all, t.median.rules, 30.0);
+        std::printf("%-44s %9.1f %9.1f\n", (std::string(names[single]) + ", first run").c_str(), t.first.all,
+                    t.first.rules);
+    }
     return 0;
 }

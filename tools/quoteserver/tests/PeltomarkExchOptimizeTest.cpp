@@ -1,0 +1,95 @@
+// The trading-system selection tool in the running program: 分析 → 交易系统优选 (command 30083,
+// which the main window hands to the active page frame) opens "交易优选" over the real
+// Calcforge.dll, owned by the formula manager and listing the formula manager's trading
+// systems; the checked system runs over the default security and its row fills; 退出 closes it.
+#include <gtest/gtest.h>
+#include "QuoteServerFixture.h"
+#include <commctrl.h>
+#include <string>
+#include "PeltomarkProgram.h"
+#include "ProgramWindows.h"
+
+namespace {
+
+constexpr int kList = 1104, kDefaultStock = 7106, kNotice = 7116;
+
+std::string TextOf(HWND window)
+{
+    char text[128] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// Sets a row's check box in the other process: the item record lives in its memory.
+bool RemoteCheck(HWND list, DWORD process, int row)
+{
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (target == nullptr)
+        return false;
+    void* remote = VirtualAllocEx(target, nullptr, sizeof(LVITEMA), MEM_COMMIT, PAGE_READWRITE);
+    bool done = false;
+    if (remote != nullptr) {
+        LVITEMA item{};
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(2);
+        DWORD_PTR result = 0;
+        done = WriteProcessMemory(target, remote, &item, sizeof item, nullptr) &&
+               SendMessageTimeoutA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote),
+                                   SMTO_ABORTIFHUNG, 10000, &result) &&
+               result != 0;
+        VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(target);
+    return done;
+}
+
+bool IsFigure(const std::string& text)
+{
+    return !text.empty() && text.size() >= 4 && text[text.size() - 3] == '.';
+}
+
+}  // namespace
+
+TEST(PeltomarkEndToEndExchOptimize, TheAnalysisMenuItemOpensTheToolWhichTestsTheCheckedSystem)
+{
+    InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
+    MarketTempFolder folder;
+    PeltomarkProgram program;
+    ASSERT_TRUE(server.Started());
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(WaitUntil([&] { return program.FindChild("VELGridCtrl") != nullptr; }, 60000)) << "no report";
+    ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000))
+        << "the program's start-up windows stay open";
+    const HWND main = program.MainWindow();
+    ASSERT_NE(main, nullptr);
+
+    HWND tool = nullptr;
+    ASSERT_TRUE(PostMessageA(main, WM_COMMAND, 30083, 0));
+    ASSERT_TRUE(WaitUntil([&] { return (tool = VisibleWindowOf(program.ProcessId(), "交易优选")) != nullptr; }, 30000))
+        << "30083 opened no 交易优选";
+    const HWND owner = GetWindow(tool, GW_OWNER);
+    EXPECT_EQ(TextOf(owner), "公式管理") << "the formula manager owns it";
+    const HWND list = GetDlgItem(tool, kList);
+    ASSERT_NE(list, nullptr);
+    // The default trading systems of the manager's 交易系统 tree, in tree order.
+    ASSERT_EQ(RowCount(list), 2);
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 0), "均线交叉");
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 0), "MACD交叉");
+    EXPECT_EQ(TextOf(GetDlgItem(tool, IDOK)), "开始");
+
+    PostMessageA(tool, WM_COMMAND, MAKEWPARAM(kDefaultStock, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(tool, kDefaultStock)));
+    ASSERT_TRUE(RemoteCheck(list, program.ProcessId(), 0));
+    PostMessageA(tool, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(tool, IDOK)));
+    const HWND notice = GetDlgItem(tool, kNotice);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(notice) && TextOf(notice) == "完成优选!"; }, 120000))
+        << "the sequence never ended: " << TextOf(notice);
+    EXPECT_EQ(TextOf(GetDlgItem(tool, IDOK)), "停止");
+    for (int column = 2; column <= 6; ++column)
+        EXPECT_TRUE(IsFigure(RemoteCell(list, program.ProcessId(), 0, column))) << "column " << column;
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 2), "") << "the unchecked system was not tested";
+
+    PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tool); }, 30000)) << "退出 closes the tool";
+}
