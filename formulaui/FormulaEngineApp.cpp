@@ -1,5 +1,5 @@
 #include "formulaui/FormulaEngineApp.h"
-#include "formulaui/ControlColors.h"
+#include "formulaui/manager/ControlColors.h"
 #include "formulaui/FormulaManagerAccess.h"
 #include "shared/market/ProgramFolders.h"
 

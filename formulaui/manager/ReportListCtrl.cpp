@@ -1,4 +1,25 @@
 #include "formulaui/manager/ReportListCtrl.h"
+#include "formulaui/manager/AnalysisHeaderCtrl.h"
+#include "formulaui/manager/ControlColors.h"
+
+CReportListCtrl::~CReportListCtrl() { DetachHeader(); }
+
+bool CReportListCtrl::AttachHeader(int mode) {
+    HWND header = m_hWnd != NULL ? reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0)) : NULL;
+    if (header == NULL || m_pHeader != nullptr) return false;
+    m_pHeader = new CAnalysisHeaderCtrl(mode);
+    if (m_pHeader->SubclassWindow(header)) return true;
+    delete m_pHeader;
+    m_pHeader = nullptr;
+    return false;
+}
+
+void CReportListCtrl::DetachHeader() {
+    if (m_pHeader == nullptr) return;
+    if (m_pHeader->m_hWnd != NULL) m_pHeader->UnsubclassWindow();
+    delete m_pHeader;
+    m_pHeader = nullptr;
+}
 
 void CReportListCtrl::InitImageList() {
     if (m_images.GetSafeHandle() != nullptr) return;
@@ -11,7 +32,10 @@ LRESULT CReportListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_CREATE: {
         const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
-        if (result != -1) InitImageList();
+        if (result != -1) {
+            InitImageList();
+            SetBkColor(GetEditorBackgroundColour());
+        }
         return result;
     }
     case WM_LBUTTONDBLCLK: {
@@ -20,6 +44,11 @@ LRESULT CReportListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         if (mark >= 0 && parent != nullptr)
             ::SendMessageA(parent->m_hWnd, WM_USER + 101, 0, static_cast<LPARAM>(GetItemData(mark)));
         break;
+    }
+    case WM_DESTROY: {
+        const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
+        DetachHeader();
+        return result;
     }
     default: break;
     }
