@@ -1,5 +1,6 @@
 #include "formulaui/FormulaEngineApp.h"
 #include "formulaui/manager/ControlColors.h"
+#include "formulaui/manager/DlgIndicatorNote.h"
 #include "formulaui/FormulaManagerAccess.h"
 #include "shared/market/ProgramFolders.h"
 
@@ -13,6 +14,7 @@ CString GetFormulaEngineProfilePath() {
 
 BOOL FormulaEngineApp::InitInstance() {
     SetProfileNameOnce(GetFormulaEngineProfilePath());
+    InstallIndicatorNoteMaker();
     return CWinApp::InitInstance();
 }
 
