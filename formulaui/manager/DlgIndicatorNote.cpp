@@ -81,7 +81,14 @@ void CDlgIndicatorNote::LayOut() {
 
 void CDlgIndicatorNote::Show(int show) {
     if (m_hWnd == NULL) return;
-    ShowDialog(show != 0 ? SW_SHOW : SW_HIDE);
+    // Shown without the base's modal loop: the notes and the wizard stay beside the pages
+    // they change while the user goes on working there.
+    if (show == 0) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    ShowWindowAnimated(SW_SHOW);
+    SetFocus();
 }
 
 void CDlgIndicatorNote::Clear() {
