@@ -1,6 +1,6 @@
 // The eight exports of Calcforge.dll. No C++ exception leaves an export: a failure answers 0.
 #include "formulaui/CalcforgeApi.h"
-#include "formulaui/ControlColors.h"
+#include "formulaui/manager/ControlColors.h"
 #include "formulaui/FormulaManagerAccess.h"
 #include "formulaui/FormulaMessageBridge.h"
 #include "formulaui/OpenExpressDispatch.h"

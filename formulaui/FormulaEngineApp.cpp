@@ -1,5 +1,6 @@
 #include "formulaui/FormulaEngineApp.h"
-#include "formulaui/ControlColors.h"
+#include "formulaui/manager/ControlColors.h"
+#include "formulaui/manager/DlgIndicatorNote.h"
 #include "formulaui/FormulaManagerAccess.h"
 #include "formulaui/backtest/DlgExchOptimize.h"
 #include "shared/market/ProgramFolders.h"
@@ -16,6 +17,7 @@ BOOL FormulaEngineApp::InitInstance() {
     SetProfileNameOnce(GetFormulaEngineProfilePath());
     // The back-test tools the manager opens.
     InstallExchTools();
+    InstallIndicatorNoteMaker();
     return CWinApp::InitInstance();
 }
 

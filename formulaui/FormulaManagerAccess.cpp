@@ -3,7 +3,7 @@
 #include "formulaui/manager/WndKeyboard.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaTree.h"
-#include "formulaui/ControlColors.h"
+#include "formulaui/manager/ControlColors.h"
 #include "shared/market/PacketBytes.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/LibraryMessageHook.h"

@@ -4,7 +4,8 @@ the status bar's strip (resources/Face/3/images), its connection icons and
 trend glyphs (resources/TrendGlyphs.bmp), the caption pictures of skin 4 (resources/Face/4/images) as 24-bit BMP files, and
 the money-flow bars of skin 10 (resources/Face/10/images), the data tip's pin and close pictures (resources/DataTip*.bmp) as 16-colour BMP files, the
 skinned scroll bar's cells (resources/SkinScrollBar.bmp), the list's tick boxes
-(resources/ListTicks.bmp) and the dial-up dialogs' icons
+(resources/ListTicks.bmp), the report list's row images (resources/ReportRows.bmp), the compile result images
+(resources/CompileResults.bmp) and the dial-up dialogs' icons
 (resources/dialup/*.ico).
 
 The output is the same byte for byte on every run. Run from the repository root:
@@ -293,6 +294,40 @@ def tick_boxes(x, y):
     return (250, 250, 250)
 
 
+REPORT_MASK = (0, 128, 128)  # teal, the list's mask colour 0x808000
+
+
+def report_rows(x, y):
+    """The report list's row images: a formula page, a rising and a falling stock, a mark."""
+    image, at = divmod(x, 16)
+    if image == 0:
+        if 3 <= at <= 12 and 1 <= y <= 14:
+            if at in (3, 12) or y in (1, 14):
+                return (0, 0, 128)
+            return (0, 0, 255) if y in (5, 8, 11) and 5 <= at <= 10 else (255, 255, 255)
+    elif image in (1, 2):
+        colour = (220, 0, 0) if image == 1 else (0, 160, 0)
+        height = at - 1 if image == 1 else 14 - at
+        if 2 <= at <= 13 and 14 - height <= y <= 14 and at % 3 != 1:
+            return colour
+    elif (at - 7.5) ** 2 + (y - 7.5) ** 2 <= 20:
+        return (240, 200, 0)
+    return REPORT_MASK
+
+
+def compile_results(x, y):
+    """The compile result list's images: an error cross, then a pass tick."""
+    image, at = divmod(x, 16)
+    if image == 0:
+        if 3 <= at <= 12 and 3 <= y <= 12 and (abs(at - y) <= 1 or abs(at + y - 15) <= 1):
+            return (220, 0, 0)
+    else:
+        low = 8 + (at - 3) if at <= 6 else 11 - (at - 6)
+        if 3 <= at <= 13 and low - 1 <= y <= low:
+            return (0, 160, 0)
+    return REPORT_MASK
+
+
 def status_back(x, y):
     """The status bar's strip: dark, a lighter line on top."""
     if y == 0:
@@ -448,6 +483,8 @@ def main():
     write_bmp(os.path.join(OUT, "con_fail.bmp"), 17, 17, connection(False))
     write_bmp(os.path.join("resources", "TrendGlyphs.bmp"), 36, 6, trend_glyphs)
     write_bmp(os.path.join("resources", "ListTicks.bmp"), 32, 16, tick_boxes)
+    write_bmp(os.path.join("resources", "ReportRows.bmp"), 64, 16, report_rows)
+    write_bmp(os.path.join("resources", "CompileResults.bmp"), 32, 16, compile_results)
     write_bmp(os.path.join("resources", "SkinScrollBar.bmp"), 9 * SCROLL_CELL, SCROLL_CELL, scroll_cells)
     write_bmp(os.path.join(OUT, "toolbar_back.bmp"), 8, 55, strip)
     pictures = [

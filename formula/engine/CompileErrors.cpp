@@ -1,5 +1,6 @@
 #include "formula/engine/CompileErrors.h"
 #include "formula/engine/CompileError.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/PtrArray.h"
 
 namespace {
@@ -30,7 +31,7 @@ void ReportCompileError(CompileError* record) {
     if (record == nullptr) return;
     if (g_errors == nullptr) g_errors = new CPtrArray;
     if (g_errorWindow != nullptr && IsWindow(g_errorWindow))
-        SendMessageA(g_errorWindow, kCompileErrorMessage, 0, reinterpret_cast<LPARAM>(record));
+        AfxSendInProcess(g_errorWindow, kCompileErrorMessage, 0, reinterpret_cast<LPARAM>(record));
     g_errors->Add(record);
 }
 

@@ -165,6 +165,9 @@ public:
     // The number of formula updates received (WM_USER + 104, wParam 2) since creation.
     int GetUpdateCount() const { return m_updates; }
 
+    // The formula the first shared map holds, when the address is one of them; else null.
+    static CExpression* HeldFormula(LPARAM address);
+
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Enter never closes the manager: the focus goes to the main window.
@@ -194,8 +197,6 @@ private:
     // A button whose dialog is not in the library yet says so.
     void ReportMissingDialog() const;
 
-    // The formula the first shared map holds, when the address is one of them; else null.
-    static CExpression* HeldFormula(LPARAM address);
     void SelectTab(int index);
 
     CVelTabCtrl m_tab;

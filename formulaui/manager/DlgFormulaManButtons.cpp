@@ -151,8 +151,8 @@ void CDlgFormulaMan::OnParams() {
     if (!wizard.IsEmpty()) {
         notes->ShowParamWizard(formula, formula->GetName(), wizard);
     } else {
-        // A table of a single entry is no table to lay a wizard over.
-        CExpressionMap* table = formula->GetParameterCount() > 1 ? formula->GetParamMap() : nullptr;
+        // A formula of one parameter gets its field too; only one without any shows none.
+        CExpressionMap* table = formula->GetParameterCount() > 0 ? formula->GetParamMap() : nullptr;
         notes->ShowParamPrompts(table, formula->GetName(), formula);
     }
     notes->Show(1);

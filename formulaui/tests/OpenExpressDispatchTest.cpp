@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "formulaui/CalcforgeApi.h"
-#include "formulaui/ControlColors.h"
+#include "formulaui/manager/ControlColors.h"
 #include "formulaui/OpenExpressDispatch.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 

@@ -13,6 +13,7 @@
 #include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/DocTemplate.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/Document.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/RegisteredMessage.h"
@@ -418,10 +419,29 @@ LRESULT CZqChildFrame::OnReturnZero(WPARAM, LPARAM) { return 0; }
 
 LRESULT CZqChildFrame::OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam)
 {
+    // lParam names the changed formula: passed on within the process only.
+    if (!AcceptCurrentMessage(wParam, lParam))
+        return 0;
     return OnCompileUpdateData(wParam, lParam);
 }
 
-LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM) { return 0; }
+LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM wParam, LPARAM lParam)
+{
+    CViewCutPage* pPage = GetActiveCutPage();
+    if (pPage == nullptr)
+        return 0;
+    // Each page re-reads its own formulas; the address is a notice, not an object to read.
+    const UINT message = GetRegisteredMessageId(kMsgCompileUpdateData);
+    const std::vector<CViewCutPage*>* pList = pPage->GetFramePageList();
+    const std::vector<CViewCutPage*> pages = pList != nullptr ? *pList : std::vector<CViewCutPage*>();
+    for (CViewCutPage* pOther : pages) {
+        if (pOther != pPage && pOther != nullptr && pOther->IsWindow())
+            AfxSendInProcess(pOther->m_hWnd, message, wParam, lParam);
+    }
+    if (pPage->IsWindow())
+        AfxSendInProcess(pPage->m_hWnd, message, wParam, lParam);
+    return 0;
+}
 
 LRESULT CZqChildFrame::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
 {

@@ -134,6 +134,9 @@ public:
     virtual int OnMouseActivate(CWnd* pTopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnMouseActivateEntry(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnCompileDragData(WPARAM code, LPARAM data);
+    // "Compile Update Data": a formula's definition or parameters changed; the current pane
+    // re-feeds its figures, which recalculate their formulas.
+    virtual LRESULT OnCompileUpdateData(WPARAM wParam, LPARAM lParam);
     virtual void OnUpdateDetailCommand(void* pCmdUI) {}
     virtual void OnDetailCommand(UINT nId) {}
     virtual void OnUpdateBottomPaneCommand(void* pCmdUI) {}
@@ -340,6 +343,7 @@ public:
     afx_msg LRESULT OnRequestDataMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIsActiveFrameMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam);
     // WM_USER+101 from this process: with bit 0x8000 the K-line pan mode toggles (codes 5 and
     // 6 to the current pane); otherwise a drop record.
     LRESULT OnStockDropMessage(WPARAM wParam, LPARAM lParam);

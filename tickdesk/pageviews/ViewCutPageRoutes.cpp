@@ -167,6 +167,25 @@ LRESULT CViewCutPage::OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam)
     return OnCompileDragData(wParam, lParam);
 }
 
+LRESULT CViewCutPage::OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pMsg = GetCurrentMessage();
+    if (!AcceptRegisteredMessage(m_hWnd, pMsg != nullptr ? pMsg->message : 0, wParam, lParam))
+        return 0;
+    return OnCompileUpdateData(wParam, lParam);
+}
+
+LRESULT CViewCutPage::OnCompileUpdateData(WPARAM, LPARAM lParam)
+{
+    // The figures keep their formulas: the address only says that one changed.
+    CCutBase* pPane = GetActivePane();
+    if (pPane == nullptr || IsTableMode())
+        return 0;
+    pPane->OnNotify(this, static_cast<int>(GetRegisteredMessageId(kMsgCompileUpdateData)), lParam);
+    Invalidate(FALSE);
+    return 0;
+}
+
 LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
 {
     if (code == kDragIgnored)

@@ -233,3 +233,13 @@ TEST(SharedFormulaObjects, EntriesByPlace) {
 }
 
 }  // namespace
+
+TEST(NormalizeHalfWidthNumber, FullWidthDigitsAndStopsBecomeAscii) {
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"１２．５", "12.5"}, {"３。０", "3.0"}, {"-7.25", "-7.25"}, {"Ａ１", "Ａ1"}, {"", ""},
+        // 亅 (81 7C) is taken whole: its second byte is not the ASCII bar.
+        {"亅9", "亅9"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(c.expected, NormalizeHalfWidthNumber(c.text)) << c.text;
+}

@@ -238,7 +238,9 @@ TEST_F(ManagerButtons, NotesAndParamsShowTheSelectedFormulasTexts) {
     EXPECT_EQ("note show 1", g_calls.back());
 
     const struct { const char* wizard; int params; const char* shown; } cases[] = {
-        {"", 1, "prompts none C1"},
+        {"", 0, "prompts none C1"},
+        // A single parameter is a table to set as well.
+        {"", 1, "prompts table C1"},
         {"", 2, "prompts table C1"},
         {"参数 N", 2, "wizard C1 C1 参数 N"},
     };

@@ -4,6 +4,7 @@
 // the real Calcforge.dll takes the same maps from the main frame's answer to "Compile Data" 0
 // without replacing the function nodes the program's formulas are bound to.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include "KLineFigures.h"
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -27,25 +28,8 @@
 
 namespace {
 
-// The first figure of the pane whose series is the formula of that name.
-CDrawTechKLine* FigureOf(CCutTechAnalysis* pane, const char* name)
-{
-    for (INT_PTR i = 0; i < pane->figures.GetSize(); ++i) {
-        auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->figures.GetAt(i)));
-        FigureSeriesPort* series = figure != nullptr ? figure->GetSeriesPort() : nullptr;
-        if (series != nullptr && series->GetName().CompareNoCase(name) == 0)
-            return figure;
-    }
-    return nullptr;
-}
-
-int LineIndex(const FigureSeriesPort* series, const char* line)
-{
-    for (int i = 0; i < series->GetLineCount(); ++i)
-        if (series->GetLineName(i).CompareNoCase(line) == 0)
-            return i;
-    return -1;
-}
+using demo_road::FigureOf;
+using demo_road::LineIndex;
 
 // The bars of the series' lines that hold a value.
 int ValuedBars(const FigureSeriesPort* series, int bars)

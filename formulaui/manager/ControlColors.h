@@ -21,3 +21,7 @@ const void* GetKeptColorBlock();
 const ControlColorGroup* GetControlColorGroup(int group);
 // Deletes the brushes (unloading).
 void ReleaseControlColorBrushes();
+// Group 3: the background of the source editor, the parameter grid, the wizard and the report
+// lists, and its first value the wizard's text colour.
+COLORREF GetEditorBackgroundColour();
+COLORREF GetEditorTextColour();

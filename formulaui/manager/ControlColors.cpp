@@ -1,11 +1,12 @@
-#include "formulaui/ControlColors.h"
+#include "formulaui/manager/ControlColors.h"
 #include <cstring>
 #include "shared/market/PacketBytes.h"
 
 namespace {
 
 const void* g_keptBlock = nullptr;
-ControlColorGroup g_groups[kControlColorGroups] = {};
+// Until the main program sends its scheme the editors' group (3) is white with black text.
+ControlColorGroup g_groups[kControlColorGroups] = {{}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
 
 // Group 1 at 48 (colour) and 52 (value); groups 2 to 9 at 64 + 20 (k - 2): colour, two values.
 void ReadGroup(const void* block, int group, ControlColorGroup& out) {
@@ -49,3 +50,6 @@ void ReleaseControlColorBrushes() {
         g.brush = NULL;
     }
 }
+
+COLORREF GetEditorBackgroundColour() { return g_groups[2].colour; }
+COLORREF GetEditorTextColour() { return static_cast<COLORREF>(g_groups[2].values[0]); }
