@@ -553,6 +553,7 @@ void CDlgShowFields::OnAxisSwitch()
         StoreShownAxis();
     m_nAxis = axis;
     FillAxis(axis == 1 ? m_axes.y : m_axes.x);
+    FillColumnGroup(SourceName());  // the marks of the side shown
 }
 
 bool CDlgShowFields::SaveRankItems()

@@ -284,6 +284,9 @@ TEST_F(FieldFormsTest, TheStarChartAxesKeepTwentyFieldsASideAndWriteTheirKeys)
     HWND wnd = dialog.m_hWnd;
     EXPECT_EQ(::IsDlgButtonChecked(wnd, CDlgShowFields::kAxisX), BST_CHECKED);
     EXPECT_EQ(Items(wnd, CDlgShowFields::kChosen).size(), 6u);
+    const Texts opened = Items(wnd, CDlgShowFields::kAvailable);
+    const std::string first = Items(wnd, CDlgShowFields::kChosen)[0];
+    EXPECT_NE(std::find(opened.begin(), opened.end(), first + "*"), opened.end()) << "the side shown is marked";
     // Only the four sources, and neither code nor name among the fields.
     const int sources = static_cast<int>(::SendDlgItemMessageA(wnd, CDlgShowFields::kSourceCombo, CB_GETCOUNT, 0, 0));
     EXPECT_GE(sources, 1);
