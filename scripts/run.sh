@@ -16,7 +16,9 @@
 # deleted into 回收站 (screenshot-formula-bin.png), then 交易优选 with its first trading system
 # tested (screenshot-exch-optimize.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
-# screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png. Each
+# screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
+# the report after the chart page the display fields dialog for screenshot-fields.png and the
+# report with 振幅 added for screenshot-fields-report.png. Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -243,6 +245,20 @@ after "the chart page" keys grid down return
 shot screenshot-chart.png
 after "the report again" keys page escape
 shot screenshot-back.png
+# The display fields: 27442 to the report's grid, as its menu's 设置显示字段... sends it, opens
+# 显示字段 with the available fields and their marks (build/run/screenshot-fields.png); 代码,
+# 名称 and 振幅 chosen under a new field group 演示字段 and 确定 put 振幅 into the report behind
+# it (build/run/screenshot-fields-report.png).
+after "the display fields dialog" keys grid command 27442
+if shot_window 显示字段 screenshot-fields.png; then
+  keys window 显示字段 text 10013 演示字段
+  for field in 代码 名称 振幅; do
+    keys window 显示字段 select 10004 "$field"
+    keys window 显示字段 command 10009
+  done
+  after "the report with 振幅" keys window 显示字段 command 1
+  shot screenshot-fields-report.png
+fi
 # The keyboard wizard: the first digits of a demo Shanghai A share typed on the report, the
 # shot while the wizard shows its rows, then Escape closes the wizard again.
 after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6000}"

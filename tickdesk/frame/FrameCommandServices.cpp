@@ -58,7 +58,6 @@ CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame*)
     return nullptr;
 }
 void FrameCommandServices::RunFeedbackDialog(const CString&) { MainCommandServices::Missing("CAdvance"); }
-void FrameCommandServices::RunDisplayFieldsDialog(CWnd*) { MainCommandServices::Missing("CDlgShowFields"); }
 
 void FrameCommandServices::ToggleInfoTreeBar()
 {

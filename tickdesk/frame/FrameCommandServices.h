@@ -34,11 +34,10 @@ public:
     virtual bool ChartObjectCommand(CViewCutPage* pPage, UINT nCommand);
     // The chart object prepares the pop-up for the command; false without a chart object.
     virtual bool PrepareChartMenu(CViewCutPage* pPage, HMENU hMenu, UINT nCommand);
-    // The dialogs of the tools and settings: the A-share to Hong Kong comparison (modeless,
-    // with the frame), the feedback dialog (modal, with the text), the display fields (modal).
+    // The dialogs of the tools: the A-share to Hong Kong comparison (modeless, with the
+    // frame), the feedback dialog (modal, with the text).
     virtual CWnd* CreateComparisonDialog(CZqChildFrame* pFrame);
     virtual void RunFeedbackDialog(const CString& text);
-    virtual void RunDisplayFieldsDialog(CWnd* pParent);
     // The information-tree bar: shown, hidden, or made and shown; its first page selected.
     virtual void ToggleInfoTreeBar();
     // Tracks a pop-up (TrackPopupMenu's answer); tests answer it.

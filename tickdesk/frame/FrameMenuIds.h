@@ -69,6 +69,11 @@ constexpr UINT kStarFieldXBase = 29400;  // X可选
 constexpr UINT kStarFieldYBase = 29421;  // Y可选
 constexpr int kStarFieldAxisItems = 20;
 constexpr UINT kDisplayFieldsCommand = 29442;
+// The display-fields dialog's forms the frame opens: 29442 the star chart's axes, 27220 the
+// rank menu items.
+constexpr UINT kStarAxesFieldsTemplate = 10138;
+constexpr UINT kRankItemsFieldsTemplate = 30842;
+constexpr UINT kRankItemsCommand = 27220;
 constexpr UINT kChartMenu110Command = 29459;
 constexpr UINT kChartMenu111Command = 29460;
 constexpr UINT kInfoTreeToggleCommand = 29461;

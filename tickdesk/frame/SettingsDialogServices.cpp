@@ -29,6 +29,12 @@ INT_PTR SettingsDialogServices::RunSystemSettingsSheet(CZqChildFrame*, int)
     return IDCANCEL;
 }
 
+INT_PTR SettingsDialogServices::RunDisplayFieldsDialog(CWnd*, UINT)
+{
+    MainCommandServices::Missing("CDlgShowFields");
+    return IDCANCEL;
+}
+
 INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
 {
     MainCommandServices::Missing("CDownloadData");

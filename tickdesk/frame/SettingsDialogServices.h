@@ -6,6 +6,7 @@
 #include <memory>
 #include <windows.h>
 
+class CWnd;
 class CZqChildFrame;
 
 class SettingsDialogServices {
@@ -14,6 +15,9 @@ public:
     // The sheet "系统设置" of the frame, opened on a page index (0-8) or page key; its modal
     // result.
     virtual INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage);
+    // The display-fields dialog in one of its forms (template 10138 the star chart's axes,
+    // 30842 the rank menu items) over the owner; its modal result.
+    virtual INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate);
 
     // Data maintenance: the sheet "数据管理" over the frame (command 30236), modal.
     virtual INT_PTR RunDataManageSheet(CZqChildFrame* pFrame);

@@ -16,7 +16,9 @@
 #include "tickdesk/frame/BlockImportText.h"
 #include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/frame/FrameDragServices.h"
+#include "tickdesk/frame/FrameMenuIds.h"
 #include "tickdesk/frame/MainCommandServices.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -108,8 +110,8 @@ void CZqChildFrame::OnBlockCommand(UINT nId)
             pData->AddStocksToBlock(block, kBlockAddStock, nullptr, "", FALSE);
         return;
     }
-    if (nId == 27220) {
-        MainCommandServices::Missing("block-group dialog");
+    if (nId == kRankItemsCommand) {
+        GetSettingsDialogServices().RunDisplayFieldsDialog(this, kRankItemsFieldsTemplate);
         return;
     }
     CViewCutPage* pTarget = GetActiveCutPage();

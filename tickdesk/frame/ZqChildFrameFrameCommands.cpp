@@ -26,6 +26,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/FrameMenuIds.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/FrameTextFiles.h"
 #include "tickdesk/frame/PageNameMap.h"
@@ -415,7 +416,7 @@ void CZqChildFrame::OnFrameCommand(UINT nId)
     } else if (nId >= kWindowListFirst && nId <= kWindowListLast) {
         ActivateListedWindow(nId);
     } else if (nId == kDisplayFieldsCommand) {
-        services.RunDisplayFieldsDialog(this);
+        GetSettingsDialogServices().RunDisplayFieldsDialog(this, kStarAxesFieldsTemplate);
     } else if (nId >= kChartObjectFirst && nId <= kChartObjectLast) {
         services.ChartObjectCommand(GetActiveCutPage(), nId);
     } else if (nId == kChartMenu110Command || nId == kChartMenu111Command || nId == kPeriodMenuCommand) {

@@ -1,7 +1,9 @@
 #include "tickdesk/grid/ColumnPropertyFile.h"
 #include <cstdlib>
 #include <vector>
+#include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ColumnProperty.h"
@@ -122,5 +124,8 @@ void WriteColumnLine(uint16_t id, ColumnProperty* record, LPCSTR section, LPCSTR
     key.Format("%d", static_cast<int>(id));
     const CString sectionName = section != nullptr ? CString(section) : GroupNameOfColumnId(id);
     const CString path = file != nullptr ? CString(file) : GetColumnPropertyFilePath();
-    ::WritePrivateProfileStringA(sectionName, key, FormatColumnLine(*record), path);
+    // Through a copy moved over the file: a failed or stopped write keeps the old file whole.
+    ProfileWriteAside aside(path);
+    if (!aside.WriteString(sectionName, key, FormatColumnLine(*record)) || !aside.Commit())
+        WriteRunLog("ColProperty.cfg could not be written; the old file is kept");
 }

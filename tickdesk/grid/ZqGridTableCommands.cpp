@@ -145,6 +145,8 @@ void CZqGridTable::RunColumnFormatDialog()
             column->RefreshColour();
             ApplyColumnWidthAt(col);
         }
+    // The columns are laid out again from the new widths (a filling report shares out the rest).
+    RefreshLayout(FALSE);
     InvalidateGrid();
 }
 

@@ -203,6 +203,15 @@ BOOL CZqSplitViewBase::IsWidthLockedAlone() { return TestFlag(kUnitWidthLocked) 
 
 BOOL CZqSplitViewBase::IsHeightLockedAlone() { return TestFlag(kUnitHeightLocked) != 0 && !HasLiveSplitter(); }
 
+std::vector<CZqSplitViewBase*> CZqSplitViewBase::GetOtherUnits()
+{
+    std::vector<CZqSplitViewBase*> units;
+    for (CViewCutPage* pPage : LivePagesOf(GetFramePageList(), m_hWnd))
+        if (CZqSplitViewBase* pUnit = CastToUnit(pPage); pUnit != nullptr && pUnit != this)
+            units.push_back(pUnit);
+    return units;
+}
+
 int CZqSplitViewBase::ShowLinkSettings()
 {
     std::vector<CViewCutPage*> pages = LivePagesOf(GetFramePageList(), m_hWnd);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include "tickdesk/pages/ZqTabManagerView.h"
 
 class PageTitleStrip;
@@ -61,6 +62,8 @@ public:
     void CloseContent();
     void ToggleUnitLock();
     int ShowLinkSettings();
+    // The other live units of this unit's frame, in the frame's page order.
+    std::vector<CZqSplitViewBase*> GetOtherUnits();
     void SetSplitterLock(int* pSlot, BOOL bLocked, BOOL bWidth);
     CString GetUnitTitle();
     BOOL IsWidthLockedAlone();

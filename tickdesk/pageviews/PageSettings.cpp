@@ -11,6 +11,7 @@
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockKey.h"
@@ -360,7 +361,9 @@ BOOL CPageSettings::WritePageString(LPCSTR key, LPCSTR value, const PageDefiniti
         pDefinition = ActiveDefinition();
     if (pDefinition == nullptr || !IsPlainPageName(pDefinition->name))
         return FALSE;
-    return ::WritePrivateProfileStringA(pDefinition->name, key, value, m_path);
+    // Through a copy moved over the file: a failed write leaves the page definitions whole.
+    ProfileWriteAside aside(m_path);
+    return aside.WriteString(pDefinition->name, key, value) && aside.Commit() ? TRUE : FALSE;
 }
 
 int CPageSettings::ReadPageList(LPCSTR key, CStringArray& values, const PageDefinition* pDefinition) const

@@ -39,6 +39,17 @@ public:
     BOOL WritePageString(LPCSTR key, LPCSTR value, const PageDefinition* pDefinition) const;
     // The ","-separated values of a key of the definition's (or the active frame's) page.
     int ReadPageList(LPCSTR key, CStringArray& values, const PageDefinition* pDefinition) const;
+    // The units linked to a unit of a page: the values under the unit's key ("%i" of its
+    // number) of the definition's (or the active frame's) page; their number.
+    int GetLinkedViews(LPCSTR key, CStringArray& values, const PageDefinition* pDefinition = nullptr) const
+    {
+        return ReadPageList(key, values, pDefinition);
+    }
+    // The value ("%i," per linked unit) under the unit's key; the write's result.
+    BOOL SetLinkedViews(LPCSTR key, LPCSTR value, const PageDefinition* pDefinition = nullptr) const
+    {
+        return WritePageString(key, value, pDefinition);
+    }
     // The section names of the file, in file order.
     std::vector<CString> ListPages() const;
 

@@ -27,6 +27,34 @@ std::optional<RankingItem> RankingMenu::DecodeItem(const char* value)
     return item;
 }
 
+CString RankingMenu::EncodeItem(const RankingItem& item)
+{
+    uint8_t record[kRankingRecordSize] = {};
+    std::memcpy(record, &item.columnId, 4);
+    std::memcpy(record + 4, &item.descendingCommand, 4);
+    std::memcpy(record + 8, &item.ascendingCommand, 4);
+    // Each caption keeps its terminator inside its 32 bytes.
+    std::memcpy(record + 12, item.descendingCaption, 31);
+    std::memcpy(record + 44, item.ascendingCaption, 31);
+    return EncodeLetterPairs(record, kRankingRecordSize);
+}
+
+void RankingMenu::SetCaption(char (&caption)[33], const char* text)
+{
+    std::memset(caption, 0, sizeof caption);
+    if (text == nullptr)
+        return;
+    int taken = 0;
+    while (text[taken] != '\0') {
+        const auto lead = static_cast<unsigned char>(text[taken]);
+        const int step = lead >= 0x81 && lead <= 0xFE && text[taken + 1] != '\0' ? 2 : 1;
+        if (taken + step > 31)
+            break;
+        taken += step;
+    }
+    std::memcpy(caption, text, static_cast<size_t>(taken));
+}
+
 RankingMenu RankingMenu::Load(const char* profileFile)
 {
     RankingMenu menu;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "platform/classlib/String.h"
 
 constexpr char kRankingMenuSection[] = "排名菜单项目";
 constexpr int kRankingRecordSize = 76;
@@ -27,6 +28,10 @@ class RankingMenu {
 public:
     // A whole record decodes to an item; a value that decodes short gives none.
     static std::optional<RankingItem> DecodeItem(const char* value);
+    // The record's 76 bytes letter-encoded, as DecodeItem reads them back.
+    static CString EncodeItem(const RankingItem& item);
+    // A caption cut to 31 bytes at a character boundary, zero-filled behind.
+    static void SetCaption(char (&caption)[33], const char* text);
     // The keys of the section in file order; every key keeps its place, with or without an item.
     static RankingMenu Load(const char* profileFile);
 

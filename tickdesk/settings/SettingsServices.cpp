@@ -10,6 +10,7 @@
 #include "tickdesk/pages/KeyboardSet.h"
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pages/TechUnionDlg.h"
+#include "tickdesk/pages/ZqSplitViewBase.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/settings/DlgColorSetting.h"
@@ -76,6 +77,7 @@ public:
         return ::RunSystemSettingsSheet(pFrame, nStartPage);
     }
     INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
+    INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate) override { return RunFrameFieldsDialog(pOwner, nTemplate); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
 };
 
@@ -112,5 +114,6 @@ void InstallSettingsServices()
     gridDialogs.runColumnFormat = &RunGridColumnFormat;
     gridDialogs.runFields = &RunGridFieldsDialog;
     SetGridSettingsDialogs(gridDialogs);
+    SetLinkSettingsDialog(&RunLinkSettingsDialog);
     SetStyleTemplateLoader([](LPCSTR colour, LPCSTR font, int kind) { LoadTemplates(colour, font, kind, nullptr); });
 }

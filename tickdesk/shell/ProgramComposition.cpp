@@ -179,7 +179,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"OutsideProgramAppender", "the outside-program settings page"},
         {"NewPageDialog", "the page settings' new-page dialog"},
-        {"LinkSettingsDialog", "the page settings' link dialog"},
         {"TemplateNameAsker", "the settings' template name dialog"},
         {"IndexSettingsDialog", "the settings' status-bar index dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},

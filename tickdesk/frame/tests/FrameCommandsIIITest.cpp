@@ -26,6 +26,7 @@
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/FrameCommandServices.h"
+#include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ExternalProgram.h"
 #include "shared/market/ProgramFolders.h"
@@ -125,7 +126,6 @@ public:
         return World().main;
     }
     void RunFeedbackDialog(const CString& text) override { calls.push_back("feedback '" + std::string(text) + "'"); }
-    void RunDisplayFieldsDialog(CWnd*) override { calls.emplace_back("fields"); }
     void ToggleInfoTreeBar() override { calls.emplace_back("tree"); }
     bool ChartObjectCommand(CViewCutPage* page, UINT id) override
     {
@@ -191,12 +191,24 @@ public:
 };
 
 // One or more page frames with a page view each in the main window, the services recorded.
+// The settings dialogs the frame opens, recorded with the frame's other services.
+struct RecordingSettings : SettingsDialogServices {
+    explicit RecordingSettings(std::vector<std::string>& c) : calls(c) {}
+    INT_PTR RunDisplayFieldsDialog(CWnd*, UINT nTemplate) override
+    {
+        calls.push_back("fields " + std::to_string(nTemplate));
+        return IDCANCEL;
+    }
+    std::vector<std::string>& calls;
+};
+
 struct CommandWorld {
     CommandWorld()
     {
         auto owned = std::make_unique<RecordingServices>();
         services = owned.get();
         previous = ReplaceFrameCommandServices(std::move(owned));
+        previousSettings = ReplaceSettingsDialogServices(std::make_unique<RecordingSettings>(services->calls));
         frame = Add("cmd");
     }
     ~CommandWorld()
@@ -204,8 +216,10 @@ struct CommandWorld {
         for (CommandFrame* f : frames)
             if (::IsWindow(handles[f]))
                 f->DestroyWindow();
+        ReplaceSettingsDialogServices(std::move(previousSettings));
         ReplaceFrameCommandServices(std::move(previous));
     }
+    std::unique_ptr<SettingsDialogServices> previousSettings;
     CommandFrame* Add(const char* title)
     {
         auto* f = new CommandFrame;
@@ -980,7 +994,8 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
         {29006, {}},  // no link
         {kComparisonDialogCommand, {"comparison"}},
         {kComparisonDialogCommand, {}},  // made once for the program
-        {kDisplayFieldsCommand, {"fields"}},
+        {kDisplayFieldsCommand, {"fields 10138"}},
+        {kRankItemsCommand, {"fields 30842"}},
         {kInfoTreeToggleCommand, {"tree"}},
         {29389, {"chart 29389 page"}},
         {29441, {"chart 29441 page"}},  // (the MA groups from 29443 are the page's own)

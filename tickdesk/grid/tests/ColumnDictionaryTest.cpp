@@ -6,6 +6,7 @@
 #include <vector>
 #include "GridTestFolder.h"
 #include "shared/market/FileWriteAside.h"
+#include "shared/market/ProfileWriteAside.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ColumnGroup.h"
@@ -244,6 +245,14 @@ TEST_F(ColumnDictionaryTest, WidthsChangeInTheRecordAndAreSavedWhenWritten)
     WriteColumnLine(10049, record);
     EXPECT_EQ(record->savedWidth, 15);
     EXPECT_EQ(ReadValue(ColumnFile(), "股票行情字段", "10049"), "现价;117;38;132213;21;-1;15");
+
+    // A write that fails on the way (here its last step, the move) leaves the file as it was.
+    const std::string saved = MarketTempFolder::ReadBytes(ColumnFile());
+    ProfileWriteAside::SetFailureHook([](int step) { return step >= 2; });
+    SetColumnWidthById(&price, 17);
+    WriteColumnLine(10049, record);
+    ProfileWriteAside::SetFailureHook(nullptr);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(ColumnFile()), saved);
 
     SetColumnWidthById(&price, 300);  // more than 8 bits hold
     EXPECT_EQ(record->width, 255);

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
 #include "ReportScreen.h"
@@ -107,6 +113,191 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheRepo
     EXPECT_TRUE(WaitUntil([&] { return after.Capture() && after.FindColumn("振幅"); }, 20000))
         << "the report does not show the chosen 振幅";
     EXPECT_TRUE(after.FindColumn("名称")) << "the report lost its headings";
+}
+
+}  // namespace
+
+namespace {
+
+// The left of a heading's text, -1 when it is not drawn.
+int HeadingLeft(ReportScreen& screen, const char* heading) { return screen.FindColumn(heading) ? screen.ColumnLeft() : -1; }
+
+uint32_t Rgb(COLORREF colour)
+{
+    return (static_cast<uint32_t>(GetRValue(colour)) << 16) | (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// Pixels of exactly the colour within [left, right).
+int ColourPixels(const ScreenPixels& pixels, COLORREF colour, int left, int right)
+{
+    int count = 0;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, pixels.Width()); ++x)
+            count += pixels.At(x, y) == Rgb(colour) ? 1 : 0;
+    return count;
+}
+
+// The column the format command changes, and the heading right of it.
+constexpr const char* kFormatColumn = "总手";
+constexpr const char* kNextColumn = "现手";
+
+// The band of the column: from a little left of its heading to the next heading.
+struct Band {
+    int left = -1, right = -1;
+    bool Found() const { return left >= 0 && right > left; }
+};
+
+Band FindBand(ReportScreen& screen)
+{
+    const int column = HeadingLeft(screen, kFormatColumn), next = HeadingLeft(screen, kNextColumn);
+    return {column - 16, next};
+}
+
+// Pixels of the band below the heading rows that are not the black ground.
+int InkPixels(const ScreenPixels& pixels, const Band& band)
+{
+    int count = 0;
+    for (int y = 40; y < pixels.Height(); ++y)
+        for (int x = std::max(band.left, 0); x < std::min(band.right, pixels.Width()); ++x)
+            count += pixels.At(x, y) != 0 ? 1 : 0;
+    return count;
+}
+
+// The ColProperty.cfg line of a column, in whichever group's section it stands.
+std::vector<std::string> ColumnLine(const std::string& file, const char* id)
+{
+    char sections[16384] = {};
+    const DWORD length = GetPrivateProfileSectionNamesA(sections, sizeof sections, file.c_str());
+    for (DWORD i = 0; i < length; i += static_cast<DWORD>(std::strlen(sections + i)) + 1) {
+        char line[256] = {};
+        if (GetPrivateProfileStringA(sections + i, id, "", line, sizeof line, file.c_str()) == 0)
+            continue;
+        std::vector<std::string> fields;
+        std::string text = line;
+        for (size_t at = 0;; ) {
+            const size_t semicolon = text.find(';', at);
+            fields.push_back(text.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at));
+            if (semicolon == std::string::npos)
+                break;
+            at = semicolon + 1;
+        }
+        return fields;
+    }
+    return {};
+}
+
+// 27443 on the quote report: "设置列格式" over the report's columns; 总手 is made six characters
+// wider and given a named colour. ColProperty.cfg keeps both, the report draws the column in
+// the colour, and the program started again on the same folder shows both in the dialog and
+// draws the column in the colour again. (The quote report sizes its columns by their texts
+// after every answer, so the width the dialog set lasts until the next answer.)
+TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesStayAfterARestart)
+{
+    CPublicData settings;
+    settings.LoadDefaults();
+    auto font = [&](int16_t id) {
+        FontItem* item = settings.GetFontMember(id);
+        return item != nullptr && item->font != nullptr ? static_cast<HFONT>(item->font->m_hObject) : nullptr;
+    };
+    const ReportFonts fonts{font(kHeadingFontId), font(kFixedFontId), font(kDataFontId), nullptr};
+    InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
+    MarketTempFolder folder;
+    ASSERT_TRUE(server.Started());
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    const std::string file = folder.Path() + "Setting\\ColProperty.cfg";
+    auto open = [&](PeltomarkProgram& program, HWND& grid) {
+        ASSERT_TRUE(program.Start(folder.Path()));
+        ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
+        ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
+        EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
+    };
+    // The dialog on the column: its width and colour entry, then what act does before OK.
+    auto format = [&](PeltomarkProgram& program, HWND grid, std::string& width, int& colourEntry,
+                      const std::function<void(HWND)>& act) {
+        PostMessageA(grid, WM_COMMAND, 27443, 0);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindDialog(program.ProcessId(), "设置列格式")) != nullptr; }, 20000))
+            << "27443 opened no column format dialog";
+        const HWND fields = GetDlgItem(dialog, 10004);
+        DWORD_PTR at = 0;
+        SendMessageTimeoutA(fields, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kFormatColumn),
+                            SMTO_ABORTIFHUNG, 5000, &at);
+        ASSERT_NE(static_cast<LRESULT>(at), LB_ERR) << "the report's columns are listed";
+        SendMessageTimeoutA(fields, LB_SETCURSEL, at, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(10004, LBN_SELCHANGE), reinterpret_cast<LPARAM>(fields), SMTO_ABORTIFHUNG,
+                            5000, nullptr);
+        EXPECT_EQ(ItemText(dialog, 10018), kFormatColumn);
+        width = ItemText(dialog, 10020);
+        DWORD_PTR entry = 0;
+        SendMessageTimeoutA(GetDlgItem(dialog, 10032), CB_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &entry);
+        colourEntry = static_cast<int>(static_cast<LRESULT>(entry));
+        act(dialog);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20000)) << "OK left the dialog open";
+    };
+
+    COLORREF colour = 0;
+    int16_t colourId = -1;
+    int chosenEntry = -1, width = 0;
+    {
+        PeltomarkProgram program;
+        HWND grid = nullptr;
+        open(program, grid);
+        ReportScreen screen(grid, fonts);
+        Band band;
+        ASSERT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && InkPixels(screen.Pixels(), band) > 50; },
+                              20000))
+            << "the report shows no " << kFormatColumn << " with its numbers";
+        // A vivid named colour the report does not draw yet.
+        const std::vector<uint32_t> shown = AllPixels(screen.Pixels());
+        ColorItemArray& colours = settings.GetColorList();
+        for (INT_PTR i = 0; i < colours.GetSize() && chosenEntry < 0; ++i) {
+            ColorItem* item = colours.GetAt(i);
+            if (item == nullptr)
+                continue;
+            const int r = GetRValue(item->color), g = GetGValue(item->color), b = GetBValue(item->color);
+            if (std::max({r, g, b}) - std::min({r, g, b}) >= 150 && std::find(shown.begin(), shown.end(), Rgb(item->color)) == shown.end()) {
+                colour = item->color;
+                colourId = item->id;
+                chosenEntry = static_cast<int>(i) + 1;  // after 自动
+            }
+        }
+        ASSERT_GT(chosenEntry, 0) << "every vivid named colour is on the screen already";
+
+        std::string shownWidth;
+        int shownEntry = -1;
+        format(program, grid, shownWidth, shownEntry, [&](HWND dialog) {
+            width = std::atoi(shownWidth.c_str()) + 6;
+            SendMessageTimeoutA(GetDlgItem(dialog, 10020), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::to_string(width).c_str()),
+                                SMTO_ABORTIFHUNG, 5000, nullptr);
+            SendMessageTimeoutA(GetDlgItem(dialog, 10032), CB_SETCURSEL, static_cast<WPARAM>(chosenEntry), 0, SMTO_ABORTIFHUNG, 5000,
+                                nullptr);
+        });
+        ASSERT_GT(width, 6) << "the field's width is shown";
+        const std::vector<std::string> line = ColumnLine(file, "10051");
+        ASSERT_EQ(line.size(), 7u) << "ColProperty.cfg holds no whole line of the column";
+        EXPECT_EQ(line[5], std::to_string(colourId));
+        EXPECT_EQ(line[6], std::to_string(width));
+        EXPECT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
+                              20000))
+            << kFormatColumn << " is not drawn in the colour " << std::hex << colour;
+    }
+
+    // Started again on the same folder: the colour is drawn and the dialog shows both values.
+    PeltomarkProgram again;
+    HWND grid = nullptr;
+    open(again, grid);
+    ReportScreen screen(grid, fonts);
+    Band band;
+    EXPECT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
+                          30000))
+        << "after the restart " << kFormatColumn << " is not drawn in the colour";
+    EXPECT_EQ(ColumnLine(file, "10051").at(6), std::to_string(width)) << "the start-up rewrote the column's width";
+    std::string shownWidth;
+    int shownEntry = -1;
+    format(again, grid, shownWidth, shownEntry, [](HWND) {});
+    EXPECT_EQ(shownEntry, chosenEntry) << "the colour entry after the restart";
 }
 
 }  // namespace
