@@ -31,44 +31,6 @@ CString SiteDisplayName(const char* sectionName)
     return CString(dash ? dash + 1 : sectionName);
 }
 
-namespace {
-
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-}  // namespace
-
-CString CleanSiteName(const char* typed)
-{
-    std::string kept;
-    if (typed) {
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(typed); *p; ++p) {
-            if (IsLeadByte(*p) && p[1] && !IsControl(p[1])) {
-                kept += static_cast<char>(p[0]);
-                kept += static_cast<char>(p[1]);
-                ++p;
-                continue;
-            }
-            // A lead byte without its second byte would swallow what follows it.
-            if (IsLeadByte(*p) || IsControl(*p) || *p == '[' || *p == ']')
-                continue;
-            kept += static_cast<char>(*p);
-        }
-    }
-    return CString(kept.c_str());
-}
-
-bool IsValidSiteHost(const char* host)
-{
-    if (!host || !*host)
-        return false;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(host); *p; ++p)
-        if (IsControl(*p))
-            return false;
-    return true;
-}
-
 CString SetCurrentSiteName(SiteCommonInfo& record, CommSiteSettings& settings, const char* file,
                            int kind, bool queryOnly, const char* name)
 {

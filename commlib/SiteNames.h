@@ -12,12 +12,6 @@ CString MakeSiteSectionName(int kind, const char* name);
 // The text after the first "-"; a text without one is its own display name.
 CString SiteDisplayName(const char* sectionName);
 
-// A typed name without what would break its section line: "[", "]", CR, LF and other control
-// characters are dropped (double-byte characters kept whole, their second byte may be "[").
-CString CleanSiteName(const char* typed);
-// A host a site may store: not empty, no CR, LF or other control characters.
-bool IsValidSiteHost(const char* host);
-
 // Kinds 1 to 6: with queryOnly the stored current site; else stores section name kind word +
 // "-" + name (at most 128 characters) and writes the record. Other kinds only write the
 // record. Returns the stored name when querying, else an empty text.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commlib/DlgProxySet.h"
 #include "commlib/PagePath.h"
 #include "commlib/SiteNames.h"
 #include "platform/classlib/TreeCtrl.h"
@@ -26,25 +27,23 @@ TEST(SiteNames, SectionAndDisplayNames)
     EXPECT_STREQ(SiteDisplayName("行情-"), "");
 }
 
-TEST(SiteNames, CleanNameDropsWhatBreaksASectionLine)
+TEST(SiteNames, TypedNameLosesWhatBreaksASectionLine)
 {
     struct Case { const char* typed; const char* kept; } cases[] = {
         {"本机", "本机"},
         {"a[b]c", "abc"},
         {"a\r\nb\tc\x7f", "abc"},
         {"[]\r\n", ""},
-        // 0x5B and 0x5D are valid second bytes of double-byte characters: kept with their lead.
+        // 0x5B and 0x5D are second bytes of double-byte characters: kept with their lead.
         {"\x81\x5B\x82\x5D", "\x81\x5B\x82\x5D"},
-        // A lead byte at the end, or before a control, has no character to form.
+        // A lead byte at the end or before a line break forms no character.
         {"ab\x81", "ab"},
         {"a\x81\nb", "ab"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(CleanSiteName(c.typed), c.kept) << c.typed;
-    EXPECT_TRUE(IsValidSiteHost("127.0.0.1"));
-    EXPECT_FALSE(IsValidSiteHost(""));
-    EXPECT_FALSE(IsValidSiteHost("host\r\nx=1"));
-    EXPECT_FALSE(IsValidSiteHost("a\tb"));
+        EXPECT_STREQ(CleanSectionName(c.typed), c.kept) << c.typed;
+    EXPECT_FALSE(HasControlCharacters("127.0.0.1"));
+    EXPECT_TRUE(HasControlCharacters("host\r\nx=1"));
 }
 
 TEST(SiteNames, CurrentSiteIsStoredAndReadBack)
