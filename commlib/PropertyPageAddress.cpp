@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "commlib/CommOptionsSheet.h"
 #include "commlib/DlgSiteInfo.h"
 #include "commlib/SiteNames.h"
 #include "shared/market/CommSiteSettings.h"
@@ -90,7 +91,7 @@ uint8_t* CPropertyPageAddress::MainLoginField()
 bool CPropertyPageAddress::ReadSite(const CString& section, ConnectInfo& site)
 {
     std::memset(&site, 0, sizeof site);
-    CommSiteSettings settings;
+    CommSiteSettings& settings = LibrarySiteSettings();
     return !section.IsEmpty() && settings.ReadSiteRecord(section, &site, kSiteKindAny, m_commIni) > 0;
 }
 
@@ -134,7 +135,7 @@ BOOL CPropertyPageAddress::OnInitDialog()
         m_list.SetImageList(&m_markers, LVSIL_NORMAL);
     }
 
-    CommSiteSettings settings;
+    CommSiteSettings& settings = LibrarySiteSettings();
     settings.ReadSiteCommonInfo(&m_record, m_commIni);
     const int kind = GetSiteKind();
     const CString current = CurrentSiteText();
@@ -182,7 +183,7 @@ void CPropertyPageAddress::SelectSiteByName(const char* displayName)
         item.iImage = m_list.GetItemText(row, 0).CompareNoCase(displayName) == 0 ? 0 : -1;
         m_list.SetItem(&item);
     }
-    CommSiteSettings settings;
+    CommSiteSettings& settings = LibrarySiteSettings();
     SetCurrentSiteName(m_record, settings, m_commIni, GetSiteKind(), false, displayName);
 }
 
@@ -198,7 +199,7 @@ void CPropertyPageAddress::OnSetDefault()
         item.iImage = row == mark ? 0 : -1;
         m_list.SetItem(&item);
     }
-    CommSiteSettings settings;
+    CommSiteSettings& settings = LibrarySiteSettings();
     SetCurrentSiteName(m_record, settings, m_commIni, GetSiteKind(), false, m_list.GetItemText(mark, 0));
     if (IsTrading())
         m_record.tradingRow = static_cast<uint8_t>(mark);
@@ -234,7 +235,7 @@ void CPropertyPageAddress::OnAdd()
     ConnectInfo site;
     std::memset(&site, 0, sizeof site);
     FillFromDialog(dialog, site);
-    CommSiteSettings settings;
+    CommSiteSettings& settings = LibrarySiteSettings();
     if (settings.WriteSiteRecord(dialog.m_strName, &site, m_commIni)) {
         const int row = FillSiteRow(site, -1, true);
         MarkRow(row);
@@ -267,7 +268,7 @@ void CPropertyPageAddress::OnModify()
     dialog.m_nCarrier = static_cast<int8_t>(site.carrier);
     if (dialog.DoModal() == IDOK) {
         FillFromDialog(dialog, site);
-        CommSiteSettings settings;
+        CommSiteSettings& settings = LibrarySiteSettings();
         const bool renamed = dialog.m_strName.CompareNoCase(oldSection) != 0;
         LVITEMA item = {};
         item.mask = LVIF_IMAGE;
