@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "commlib/CommManager.h"
+#include "commlib/CommOptionsSheet.h"
+#include "commlib/LinkwireGlobals.h"
 #include "commlib/PropertyPageAddress.h"
+#include "commlib/tests/LibraryProfile.h"
 #include "commlib/tests/ModalStep.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/tests/MarketTempFolder.h"
@@ -198,6 +202,117 @@ TEST_F(AddressPageTest, MainLoginBoxClearsTheOtherPages)
         EXPECT_EQ(record.mainLogin[0], 0);
         EXPECT_EQ(record.mainLogin[1], 2);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The sheet of VelSetCommOptions' code 0x02 over the library's own profile and Peltomark.ini.
+class SettingsSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ini = LibraryCommIni();
+        programIni = folder.File("Peltomark.ini");
+        savedProgramIni = GetProgramIniPath();
+        SetProgramIniPath(programIni.c_str());
+        owner = ::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        for (const CString& section : ListProfileSections(ini.c_str()))
+            ::WritePrivateProfileStringA(section, nullptr, nullptr, ini.c_str());
+        SiteCommonInfo record = {};
+        lstrcpyA(record.currentSite[0], "行情-A");
+        ASSERT_TRUE(LibrarySiteSettings().WriteSiteCommonInfo(&record, ini.c_str()));
+        for (const char* section : {"行情-A", "行情-B"}) {
+            ConnectInfo site = {};
+            lstrcpyA(site.siteName, section);
+            lstrcpyA(site.host, "127.0.0.1");
+            site.port = 1;
+            ASSERT_TRUE(LibrarySiteSettings().WriteSiteRecord(section, &site, ini.c_str()));
+        }
+    }
+    void TearDown() override
+    {
+        SetProgramIniPath(savedProgramIni.c_str());
+        ::DestroyWindow(owner);
+    }
+
+    void Switch(const char* key, int value)
+    {
+        ::WritePrivateProfileStringA("通讯设置-市场分类开关", key, std::to_string(value).c_str(), programIni.c_str());
+    }
+    static std::vector<std::string> TabTexts(HWND sheet)
+    {
+        HWND tab = ::FindWindowExA(sheet, nullptr, WC_TABCONTROLA, nullptr);
+        std::vector<std::string> texts;
+        for (int i = 0; i < TabCtrl_GetItemCount(tab); ++i) {
+            char text[64] = {};
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            ::SendMessageA(tab, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+            texts.push_back(text);
+        }
+        return texts;
+    }
+    int Run(int code, bool ok, const std::function<void(HWND)>& step)
+    {
+        ModalStep inSheet(1011, [=](HWND sheet) {
+            step(sheet);
+            ::PostMessageA(sheet, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+        });
+        return GetCommManager().SetCommOptions(nullptr, owner, nullptr, code, 0);
+    }
+
+    MarketTempFolder folder;
+    std::string ini, programIni, savedProgramIni;
+    HWND owner = nullptr;
+};
+
+TEST_F(SettingsSheetTest, MarketSwitchesChooseThePages)
+{
+    for (const char* key : {"行情", "资讯", "期货", "外汇", "港股", "外盘"})
+        Switch(key, 0);
+    std::vector<std::string> texts;
+    EXPECT_EQ(Run(0x02, true, [&](HWND sheet) { texts = TabTexts(sheet); }), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"高级设置"}));
+
+    for (const char* key : {"行情", "资讯", "期货", "外汇", "港股", "外盘", "交易"})
+        Switch(key, 1);
+    EXPECT_EQ(Run(0x02, true, [&](HWND sheet) { texts = TabTexts(sheet); }), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"行情地址", "资讯地址", "期货地址", "外汇地址", "港股地址", "外盘地址",
+                                               "交易地址", "高级设置"}));
+    EXPECT_EQ(Run(0x10, true, [&](HWND sheet) { texts = TabTexts(sheet); }), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"高级设置"}));
+}
+
+TEST_F(SettingsSheetTest, CancelPutsTheCurrentSitesBack)
+{
+    EXPECT_EQ(Run(0x02, false, [&](HWND sheet) {
+        HWND page = ::FindWindowExA(sheet, nullptr, "#32770", "行情地址");
+        ASSERT_TRUE(page);
+        HWND list = ::GetDlgItem(page, 11018);
+        LVITEMA item = {};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageA(list, LVM_SETSELECTIONMARK, 0, 1);
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(11043, BN_CLICKED), 0);
+        SiteCommonInfo meanwhile = {};
+        LibrarySiteSettings().ReadSiteCommonInfo(&meanwhile, ini.c_str());
+        EXPECT_STREQ(meanwhile.currentSite[0], "行情-B");
+        ModalStep inDialog(1083, [](HWND dialog) {
+            ::SetDlgItemTextA(dialog, 1036, "本机");
+            ::SetDlgItemTextA(dialog, 1068, "127.0.0.1");
+            ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(1071, BN_CLICKED), 0);
+    }), 0);
+    SiteCommonInfo stored = {};
+    LibrarySiteSettings().ReadSiteCommonInfo(&stored, ini.c_str());
+    EXPECT_STREQ(stored.currentSite[0], "行情-A");
+    ConnectInfo site = {};
+    EXPECT_GT(LibrarySiteSettings().ReadSiteRecord("行情-本机", &site, 1, ini.c_str()), 0);
 }
 
 }  // namespace
