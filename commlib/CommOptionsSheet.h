@@ -1,8 +1,10 @@
-// The communication settings for codes 0x02 and 0x10 of VelSetCommOptions: a sheet holding
-// the advanced page, run modally over the library's settings record, which is read from
-// Communication.ini before and written back after.
+// The communication settings for codes 0x02 and 0x10 of VelSetCommOptions: the tree sheet of
+// the address pages and the advanced page, run modally over the library's settings record,
+// which is read from Communication.ini before and written back after.
 #pragma once
 #include <windows.h>
+#include <cstddef>
+#include <cstdint>
 
 class CommSiteSettings;
 
@@ -12,12 +14,28 @@ CommSiteSettings& LibrarySiteSettings();
 
 struct ConnectInfo;
 
+// lParam of "VEL ORN HqjyData" to the trading-link window, around a run of the sheet.
+struct TradingLinkNotice {
+    int32_t size;        // 16
+    uint32_t handle;     // the caller's ConnectInfo word at +346 (stored as 0)
+    int32_t event;       // kSheetOpening or kSheetClosed
+    int32_t serverKind;  // the caller's ConnectInfo server kind
+    static constexpr int32_t kSheetOpening = 0x4000;
+    static constexpr int32_t kSheetClosed = 0x8000;
+};
+static_assert(sizeof(TradingLinkNotice) == 16);
+static_assert(offsetof(TradingLinkNotice, handle) == 4);
+static_assert(offsetof(TradingLinkNotice, event) == 8);
+static_assert(offsetof(TradingLinkNotice, serverKind) == 12);
+
 // The settings sheet: an address page for each allowed kind whose market switch of
 // Peltomark.ini is on, then the advanced page. Any end but OK puts the current sites back;
-// the record is written in every case. 1 when the sheet was closed with OK.
+// the record is written in every case. 1 when the sheet was closed with OK. caller (or null)
+// serves only the trading-link notices. firstPage: 1 quotes, 2 information, 3 futures,
+// 4 foreign exchange, 5 Hong Kong, 6 trading, 7 advanced; else the first page added.
 int OpenCommSettingsSheet(ConnectInfo* caller, const char* title, bool information, bool futures,
                           bool foreignExchange, bool hongKong, bool outerMarkets, int firstPage,
                           bool trading, bool quotes, HWND parent = nullptr);
 
 // Codes 0x02 (every kind) and 0x10 (the advanced page alone) of VelSetCommOptions.
-int RunCommOptionsSheet(int code, HWND parent);
+int RunCommOptionsSheet(int code, HWND parent, ConnectInfo* caller);
