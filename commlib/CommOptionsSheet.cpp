@@ -149,6 +149,11 @@ int OpenCommSettingsSheet(ConnectInfo* caller, const char* title, bool informati
     const INT_PTR result = sheet.DoModal();
     if (result != IDOK)
         std::memcpy(record.currentSite, before.currentSite, sizeof record.currentSite);
+    // The pages reload the record from the file when they open: what the sheet cleared is
+    // cleared again before the record is written.
+    record.loginDialogFlag = 0;
+    if (!tradingLink)
+        record.tradingWindow = 0;
     SecureZeroMemory(&before, sizeof before);
     settings.WriteSiteCommonInfo(&record, commIni);
     CPropertyPageAddress::ClearLivePages();

@@ -16,7 +16,7 @@
 #include "commlib/PageFrameWnd.h"
 #include "commlib/TreePropSheet.h"
 #include "commlib/tests/LibraryProfile.h"
-#include "commlib/tests/ModalStep.h"
+#include "commlib/tests/ModalScript.h"
 #include "platform/classlib/ImageList.h"
 #include "platform/classlib/PropertyPage.h"
 #include "platform/classlib/TreeCtrl.h"
@@ -102,36 +102,13 @@ protected:
         sheet.SetEmptyPageText("请选择 %s 下的页 (100%%)");
     }
 
-    // Runs the sheet modally; the steps run one after the other inside its loop, each once
-    // its condition holds, and the sheet is closed with OK after the last.
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void Run(std::vector<Step> steps)
+    // Runs the sheet modally with the steps inside its loop; the sheet is closed with OK
+    // after the last.
+    void Run(std::vector<ModalScript::Step> steps)
     {
-        script = std::move(steps);
-        next = 0;
-        Arm();
+        steps.push_back({nullptr, [](HWND window) { ::PostMessageA(window, WM_COMMAND, IDOK, 0); }});
+        ModalScript script(kTreeId, std::move(steps));
         sheet.DoModal();
-        EXPECT_EQ(next, script.size()) << "a step never became ready";
-        pending.clear();
-    }
-    void Arm()
-    {
-        auto find = [this]() -> HWND {
-            HWND window = FindShownDialog(kTreeId);
-            return window && (next >= script.size() || !script[next].ready || script[next].ready()) ? window : nullptr;
-        };
-        // Each armed step lives until the run is over: one going would disarm the next.
-        pending.push_back(std::make_unique<ModalStep>(find, [this](HWND window) {
-            if (next < script.size()) {
-                script[next++].act();
-                Arm();
-                return;
-            }
-            ::PostMessageA(window, WM_COMMAND, IDOK, 0);
-        }));
     }
     CTreeCtrl& Tree() { return *sheet.GetPageTree(); }
     CPageFrameWnd& Frame() { return *static_cast<CPageFrameWnd*>(sheet.GetPageFrame()); }
@@ -148,14 +125,11 @@ protected:
     CTreePropSheet sheet{"通讯设置"};
     CImageList images;
     std::vector<std::unique_ptr<CPropertyPage>> pages;
-    std::vector<Step> script;
-    size_t next = 0;
-    std::vector<std::unique_ptr<ModalStep>> pending;
 };
 
 TEST_F(TreeSheetTest, CaptionPathsMakeTheTreeAndTheStripFollowsTheSelection)
 {
-    Run({{nullptr, [&] {
+    Run({{nullptr, [&](HWND) {
               std::vector<Item> items;
               Walk(Tree(), TVI_ROOT, 0, items);
               EXPECT_EQ(items, (std::vector<Item>{{"父", -1, 0}, {"子一", 0, 1}, {"子二", 1, 1}, {"a::b", 2, 0},
@@ -218,12 +192,12 @@ TEST_F(TreeSheetTest, ControlTabWalksTheItemsDepthFirstWithWrap)
 {
     auto selected = [&](const char* text) { return [this, text] { return Selected(Tree()) == text; }; };
     auto key = [&](bool shift) {
-        return [this, shift] {
+        return [this, shift](HWND) {
             HoldKeys(true, shift);
             ::PostMessageA(Tree().m_hWnd, WM_KEYDOWN, VK_TAB, 0);
         };
     };
-    Run({{nullptr, [&] { Tree().SelectItem(Tree().GetChildItem(Tree().GetRootItem())); }},
+    Run({{nullptr, [&](HWND) { Tree().SelectItem(Tree().GetChildItem(Tree().GetRootItem())); }},
          {selected("子一"), key(false)},
          {selected("子二"), key(false)},
          {selected("a::b"), key(false)},
@@ -233,7 +207,7 @@ TEST_F(TreeSheetTest, ControlTabWalksTheItemsDepthFirstWithWrap)
          {selected("a::b"), key(true)},
          {selected("子二"), key(true)},
          {selected("子一"), key(true)},
-         {selected("父"), [&] {
+         {selected("父"), [&](HWND) {
               HoldKeys(false, false);
               EXPECT_EQ(sheet.GetActiveIndex(), 0) << "the parent item keeps the last page";
               EXPECT_FALSE(pages[0]->IsWindowVisible());
