@@ -144,6 +144,13 @@ BOOL CPropertyPageAddress::OnInitDialog()
     for (const CString& section : ListProfileSections(m_commIni)) {
         if (!settings.ReadSiteRecord(section, &site, kind, m_commIni))
             continue;
+        // The page names a site by "kind word-row text": a section that name cannot reach (or
+        // a record stored under another name) would be shown, then modified or deleted as a
+        // site that is not there. The row shows the section's own name.
+        if (section.GetLength() >= static_cast<int>(sizeof site.siteName) ||
+            MakeSiteSectionName(kind, SiteDisplayName(section)).CompareNoCase(section) != 0)
+            continue;
+        lstrcpynA(site.siteName, section, sizeof site.siteName);
         const int row = FillSiteRow(site, -1, true);
         const bool isCurrent = !current.IsEmpty() && section.CompareNoCase(current) == 0;
         if (!matched && row >= 0 && (isCurrent || (IsTrading() && row == m_record.tradingRow))) {
