@@ -45,7 +45,7 @@ END_MESSAGE_MAP()
 
 CPropertyPageAddress::CPropertyPageAddress(UINT templateId, int flags, SiteCommonInfo& record, const char* commIni)
     : CVelPropertyPage(templateId, 0), m_templateId(templateId), m_editable((flags & kReadOnly) ? 0 : 1),
-      m_record(record), m_commIni(commIni ? commIni : "")
+      m_record(record), m_commIni(commIni ? commIni : ""), m_settings(&LibrarySiteSettings())
 {
 }
 
@@ -91,7 +91,7 @@ uint8_t* CPropertyPageAddress::MainLoginField()
 bool CPropertyPageAddress::ReadSite(const CString& section, ConnectInfo& site)
 {
     std::memset(&site, 0, sizeof site);
-    CommSiteSettings& settings = LibrarySiteSettings();
+    CommSiteSettings& settings = *m_settings;
     return !section.IsEmpty() && settings.ReadSiteRecord(section, &site, kSiteKindAny, m_commIni) > 0;
 }
 
@@ -135,7 +135,7 @@ BOOL CPropertyPageAddress::OnInitDialog()
         m_list.SetImageList(&m_markers, LVSIL_NORMAL);
     }
 
-    CommSiteSettings& settings = LibrarySiteSettings();
+    CommSiteSettings& settings = *m_settings;
     settings.ReadSiteCommonInfo(&m_record, m_commIni);
     const int kind = GetSiteKind();
     const CString current = CurrentSiteText();
@@ -190,7 +190,7 @@ void CPropertyPageAddress::SelectSiteByName(const char* displayName)
         item.iImage = m_list.GetItemText(row, 0).CompareNoCase(displayName) == 0 ? 0 : -1;
         m_list.SetItem(&item);
     }
-    CommSiteSettings& settings = LibrarySiteSettings();
+    CommSiteSettings& settings = *m_settings;
     SetCurrentSiteName(m_record, settings, m_commIni, GetSiteKind(), false, displayName);
 }
 
@@ -206,7 +206,7 @@ void CPropertyPageAddress::OnSetDefault()
         item.iImage = row == mark ? 0 : -1;
         m_list.SetItem(&item);
     }
-    CommSiteSettings& settings = LibrarySiteSettings();
+    CommSiteSettings& settings = *m_settings;
     SetCurrentSiteName(m_record, settings, m_commIni, GetSiteKind(), false, m_list.GetItemText(mark, 0));
     if (IsTrading())
         m_record.tradingRow = static_cast<uint8_t>(mark);
@@ -242,7 +242,7 @@ void CPropertyPageAddress::OnAdd()
     ConnectInfo site;
     std::memset(&site, 0, sizeof site);
     FillFromDialog(dialog, site);
-    CommSiteSettings& settings = LibrarySiteSettings();
+    CommSiteSettings& settings = *m_settings;
     if (settings.WriteSiteRecord(dialog.m_strName, &site, m_commIni)) {
         const int row = FillSiteRow(site, -1, true);
         MarkRow(row);
@@ -254,7 +254,7 @@ void CPropertyPageAddress::OnAdd()
 
 void CPropertyPageAddress::OnModify()
 {
-    const int mark = m_list.GetSelectionMark();
+    int mark = m_list.GetSelectionMark();
     if (!m_editable || mark < 0)
         return;
     const CString display = m_list.GetItemText(mark, 0);
@@ -275,7 +275,7 @@ void CPropertyPageAddress::OnModify()
     dialog.m_nCarrier = static_cast<int8_t>(site.carrier);
     if (dialog.DoModal() == IDOK) {
         FillFromDialog(dialog, site);
-        CommSiteSettings& settings = LibrarySiteSettings();
+        CommSiteSettings& settings = *m_settings;
         const bool renamed = dialog.m_strName.CompareNoCase(oldSection) != 0;
         LVITEMA item = {};
         item.mask = LVIF_IMAGE;
@@ -284,10 +284,12 @@ void CPropertyPageAddress::OnModify()
         const bool wasCurrent = item.iImage == 0;
         // The new section is written before the old one goes: a failed write loses nothing.
         if (settings.WriteSiteRecord(dialog.m_strName, &site, m_commIni)) {
-            if (renamed) {
-                ::WritePrivateProfileStringA(oldSection, nullptr, nullptr, m_commIni);
+            if (renamed && settings.DeleteSection(oldSection, m_commIni)) {
                 m_list.DeleteItem(mark);
                 FillSiteRow(site, mark, true);
+            } else if (renamed) {
+                // The old section stayed in the file: its row stays, the new one comes last.
+                mark = FillSiteRow(site, -1, true);
             } else {
                 m_list.SetItemText(mark, 0, SiteDisplayName(dialog.m_strName));
                 FillSiteRow(site, mark, false);
@@ -313,7 +315,8 @@ void CPropertyPageAddress::OnDelete()
     if (!m_editable || mark < 0 || ConfirmDelete() != IDYES)
         return;
     const CString section = MakeSiteSectionName(GetSiteKind(), m_list.GetItemText(mark, 0));
-    ::WritePrivateProfileStringA(section, nullptr, nullptr, m_commIni);
+    if (!m_settings->DeleteSection(section, m_commIni))
+        return;  // still in the file: the row stays
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;
     item.iItem = mark;

@@ -10,6 +10,7 @@
 #include "shared/skin/VelPropertyPage.h"
 
 class CDlgSiteInfo;
+class CommSiteSettings;
 
 class CPropertyPageAddress : public CVelPropertyPage {
 public:
@@ -24,6 +25,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     void SelectSiteByName(const char* displayName);
+    // The settings object the page reads and writes through (the library's unless set).
+    void SetSettings(CommSiteSettings& settings) { m_settings = &settings; }
     int FillSiteRow(const ConnectInfo& site, int row, bool insert);
 
     // The live address page of a kind while a settings sheet runs (main-login boxes).
@@ -59,4 +62,5 @@ private:
     int m_editable;
     SiteCommonInfo& m_record;
     CString m_commIni;
+    CommSiteSettings* m_settings;
 };

@@ -146,6 +146,49 @@ TEST_F(AddressPageTest, AddingMakesTheNewSiteCurrentAndRenamingKeepsIt)
     EXPECT_TRUE(HasSection("期货-Other"));
 }
 
+// The settings object of a disk that fills up: after allowed writes every write fails.
+class FailingSettings : public CommSiteSettings {
+public:
+    int allowed = 0;
+
+protected:
+    BOOL WriteProfileText(const char* section, const char* key, const char* text, const char* file) override
+    {
+        if (allowed <= 0)
+            return FALSE;
+        --allowed;
+        return CommSiteSettings::WriteProfileText(section, key, text, file);
+    }
+};
+
+TEST_F(AddressPageTest, ARenameWhoseDeletionFailsKeepsBothSections)
+{
+    AddSite("行情-Old", "10.0.0.1", 7709);
+    CPropertyPageAddress page(11001, 0, record, ini.c_str());
+    FailingSettings failing;
+    page.SetSettings(failing);
+    RunSheet({&page}, [&](HWND sheet) {
+        HWND view = Page(sheet);
+        ASSERT_EQ(page.m_list.GetItemCount(), 1);
+        failing.allowed = 1;  // the new section, then nothing
+        Select(page, 0);
+        InSiteDialog(view, 1074, "New", "10.0.0.1", "7709");
+        EXPECT_TRUE(HasSection("行情-Old"));
+        EXPECT_TRUE(HasSection("行情-New"));
+        ASSERT_EQ(page.m_list.GetItemCount(), 2) << "the list shows what the file holds";
+        EXPECT_STREQ(page.m_list.GetItemText(0, 0), "Old");
+        EXPECT_STREQ(page.m_list.GetItemText(1, 0), "New");
+
+        // A write that fails at once changes nothing.
+        failing.allowed = 0;
+        Select(page, 0);
+        InSiteDialog(view, 1074, "Third", "10.0.0.1", "7709");
+        EXPECT_TRUE(HasSection("行情-Old"));
+        EXPECT_FALSE(HasSection("行情-Third"));
+        EXPECT_EQ(page.m_list.GetItemCount(), 2);
+    });
+}
+
 TEST_F(AddressPageTest, TradingPageFollowsTheRowAndKeepsForeignSitesReadOnly)
 {
     AddSite("交易-A", "10.0.0.1", 1, 0);
