@@ -54,9 +54,9 @@ int MarketSwitch(const char* key, int defaultValue)
     return ini.empty() ? defaultValue : ::GetPrivateProfileIntA("通讯设置-市场分类开关", key, defaultValue, ini.c_str());
 }
 
-// The page's picture; one that cannot be loaded is a blank (all mask) picture, so every later
-// page keeps its own.
-void AddPageImage(CImageList& images, const char* name)
+}  // namespace
+
+void AddSheetPageImage(CImageList& images, const char* name)
 {
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(name)) {
@@ -75,6 +75,8 @@ void AddPageImage(CImageList& images, const char* name)
     }
     images.Add(&bitmap, kImageMask);
 }
+
+namespace {
 
 // The notice goes by address, so only to a window of this process; any other is left alone.
 void NotifyTradingLink(const SiteCommonInfo& record, const ConnectInfo* caller, int32_t event)
@@ -134,7 +136,7 @@ int OpenCommSettingsSheet(ConnectInfo* caller, const char* title, bool informati
             sheet.AddPage(pages.back().get());
             CPropertyPageAddress::SetLivePage(row.kind, pages.back().get());
         }
-        AddPageImage(images, row.image);
+        AddSheetPageImage(images, row.image);
         if (row.firstPage != 0 && row.firstPage == firstPage)
             start = added;
         ++added;

@@ -6,7 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+class CImageList;
 class CommSiteSettings;
+
+// Adds the page's 32 x 32 picture (bitmap resource name, magenta transparent); one that
+// cannot be loaded is added as a blank, so every later page keeps its own.
+void AddSheetPageImage(CImageList& images, const char* name);
 
 // The library's settings object: the application's, else one kept for the process (a
 // program that links the library's code without its application object).

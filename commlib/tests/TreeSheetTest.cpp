@@ -215,6 +215,34 @@ TEST_F(TreeSheetTest, ControlTabWalksTheItemsDepthFirstWithWrap)
     HoldKeys(false, false);
 }
 
+TEST(SheetPageImages, APictureThatCannotLoadKeepsItsPlace)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(32, 32, ILC_COLORDDB | ILC_MASK, 0, 1));
+    AddSheetPageImage(images, "USERINFO_NONE");
+    AddSheetPageImage(images, "USERINFO_1_0");
+    ASSERT_EQ(images.GetImageCount(), 2);
+    auto pixel = [&](int index, int x, int y) {
+        HICON icon = ::ImageList_GetIcon(images.GetSafeHandle(), index, ILD_NORMAL);
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        RECT all = {0, 0, 32, 32};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(nullptr, screen);
+        ::DestroyIcon(icon);
+        return colour;
+    };
+    EXPECT_EQ(pixel(0, 16, 16), RGB(255, 255, 255)) << "the blank is transparent";
+    EXPECT_EQ(pixel(1, 10, 4), RGB(200, 40, 40)) << "the next page keeps its own picture";
+}
+
 // The settings sheet's first page, in this program (the library's code linked in).
 class FirstPageTest : public ::testing::Test {
 protected:
