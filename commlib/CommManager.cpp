@@ -298,7 +298,8 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     }
     Registry().ClearLastError();
     if (code & 0x02)
-        return RunCommOptionsSheet(code, window);  // the communication settings sheet
+        // The caller's ConnectInfo: the pointer argument (the 32-bit value cannot hold it).
+        return RunCommOptionsSheet(code, window, static_cast<ConnectInfo*>(pointer));  // the settings sheet
     if (code & 0x08)
         return NotAvailable();  // the server test
     if (code & 0x04)
@@ -306,7 +307,7 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     if (code & 0x01)
         return value ? NotAvailable() : 0;  // the login dialog
     if (code & 0x10)
-        return RunCommOptionsSheet(code, window);  // the advanced settings page
+        return RunCommOptionsSheet(code, window, static_cast<ConnectInfo*>(pointer));  // the advanced page
     return 0;
 }
 

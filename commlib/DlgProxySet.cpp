@@ -36,10 +36,14 @@ CString CleanSectionName(const char* name)
 {
     CString out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name ? name : ""); *p; ++p) {
-        if (::IsDBCSLeadByte(*p) && p[1]) {
-            out += static_cast<char>(p[0]);
-            out += static_cast<char>(p[1]);
-            ++p;
+        if (::IsDBCSLeadByte(*p)) {
+            // Only a real second byte is kept with its lead: a lead before CR or LF would
+            // otherwise carry the line break into the section name.
+            if (p[1] >= 0x40 && p[1] != 0x7F) {
+                out += static_cast<char>(p[0]);
+                out += static_cast<char>(p[1]);
+                ++p;
+            }
             continue;
         }
         if (*p < 0x20 || *p == 0x7F || *p == '[' || *p == ']')

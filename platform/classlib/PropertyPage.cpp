@@ -37,6 +37,23 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption, UINT nSize)
 BOOL CPropertyPage::OnSetActive() { return TRUE; }
 BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 void CPropertyPage::OnOK() { m_bModified = FALSE; }
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr->code == PSN_KILLACTIVE && m_pSheet != nullptr && pHdr->hwndFrom == m_pSheet->m_hWnd) {
+        *pResult = !OnKillActive();
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_pSheet != nullptr && m_pSheet->m_hWnd != NULL && ::IsChild(m_pSheet->m_hWnd, m_hWnd))
+        return FALSE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
 void CPropertyPage::OnCancel() {}
 
 BOOL CPropertyPage::OnApply()

@@ -26,6 +26,10 @@ public:
     void OnOK() override;
     void OnCancel() override;
     virtual BOOL OnApply();
+    // PSN_KILLACTIVE from the sheet: the result is TRUE when OnKillActive refuses.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Keys of a page on a live sheet are the sheet's (its PSM_ISDIALOGMESSAGE).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Enables the sheet's Apply button while changes wait.
     void SetModified(BOOL bChanged = TRUE);
     BOOL IsModified() const { return m_bModified; }

@@ -1,6 +1,7 @@
 #include "platform/classlib/PropertySheet.h"
 #include <commctrl.h>
 #include <algorithm>
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/PropertyPage.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
@@ -8,6 +9,11 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
     ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
     ON_MESSAGE(WM_CLOSE, OnCloseSheet)
+    ON_MESSAGE(PSM_SETCURSEL, OnSetCurSel)
+    ON_MESSAGE(PSM_SETCURSELID, OnSetCurSelId)
+    ON_MESSAGE(PSM_ADDPAGE, OnAddPage)
+    ON_MESSAGE(PSM_REMOVEPAGE, OnRemovePage)
+    ON_MESSAGE(PSM_ISDIALOGMESSAGE, OnIsDialogMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,21 +73,82 @@ CPropertySheet::~CPropertySheet()
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)
 {
-    if (pPage == nullptr)
+    if (pPage == nullptr || GetPageIndex(pPage) >= 0)
         return;
+    if (m_hWnd != NULL) {
+        AfxSendInProcess(m_hWnd, PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(pPage));
+        return;
+    }
     m_pages.push_back(pPage);
     pPage->m_pSheet = this;
-    if (m_hWnd == NULL)
-        return;
-    // A page added to a shown sheet gets its window and tab at once.
-    if (!pPage->CreatePage(this))
-        return;
+}
+
+// A page added to a shown sheet gets its window and its tab at the end at once, on the
+// place of the pages already there.
+BOOL CPropertySheet::InsertLivePage(CPropertyPage* pPage)
+{
+    if (GetPageIndex(pPage) >= 0)
+        return FALSE;
+    m_pages.push_back(pPage);
+    pPage->m_pSheet = this;
+    if (!pPage->CreatePage(this)) {
+        m_pages.pop_back();
+        return FALSE;
+    }
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     CString text = pPage->GetCaption();
     item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(text));
     ::SendMessageA(GetTabControl(), TCM_INSERTITEMA, m_pages.size() - 1, reinterpret_cast<LPARAM>(&item));
-    LayOut();
+    pPage->ShowWindow(SW_HIDE);
+    CPropertyPage* pOther = nullptr;
+    for (CPropertyPage* p : m_pages)
+        if (p != pPage && p->m_hWnd != NULL)
+            pOther = p;
+    if (pOther == nullptr) {
+        LayOut();
+        return TRUE;
+    }
+    CRect rc;
+    pOther->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    pPage->SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE);
+    return TRUE;
+}
+
+void CPropertySheet::RemovePage(int nPage)
+{
+    if (m_hWnd != NULL) {
+        ::SendMessageA(m_hWnd, PSM_REMOVEPAGE, nPage, 0);
+        return;
+    }
+    if (nPage < 0 || nPage >= GetPageCount())
+        return;
+    m_pages[nPage]->m_pSheet = nullptr;
+    m_pages.erase(m_pages.begin() + nPage);
+    if (static_cast<int>(m_nStartPage) >= GetPageCount())
+        m_nStartPage = 0;
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* pPage)
+{
+    const int nPage = GetPageIndex(pPage);
+    if (nPage >= 0)
+        RemovePage(nPage);
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const
+{
+    auto it = std::find(m_pages.begin(), m_pages.end(), pPage);
+    return it != m_pages.end() ? static_cast<int>(it - m_pages.begin()) : -1;
+}
+
+int CPropertySheet::FindPage(LPARAM hPage) const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (reinterpret_cast<LPARAM>(m_pages[i]) == hPage)
+            return static_cast<int>(i);
+    return -1;
 }
 
 CPropertyPage* CPropertySheet::GetPage(int nPage) const
@@ -116,8 +183,8 @@ void CPropertySheet::EnableApply(BOOL bEnable)
 
 BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage)
 {
-    auto it = std::find(m_pages.begin(), m_pages.end(), pPage);
-    return it != m_pages.end() && SetActivePage(static_cast<int>(it - m_pages.begin()));
+    const int nPage = GetPageIndex(pPage);
+    return nPage >= 0 && SetActivePage(nPage);
 }
 
 BOOL CPropertySheet::SetActivePage(int nPage)
@@ -128,10 +195,28 @@ BOOL CPropertySheet::SetActivePage(int nPage)
         m_nStartPage = nPage;
         return TRUE;
     }
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, PSM_SETCURSEL, nPage, 0));
+}
+
+bool CPropertySheet::PageLetsGo(CPropertyPage* pPage)
+{
+    if (pPage == nullptr || pPage->m_hWnd == NULL)
+        return true;
+    PSHNOTIFY notify = {};
+    notify.hdr.hwndFrom = pPage->m_pSheet != nullptr ? pPage->m_pSheet->m_hWnd : ::GetParent(pPage->m_hWnd);
+    notify.hdr.idFrom = 0;
+    notify.hdr.code = PSN_KILLACTIVE;
+    return ::SendMessageA(pPage->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify)) == 0;
+}
+
+BOOL CPropertySheet::ActivatePage(int nPage)
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        return FALSE;
     if (nPage == m_nActive)
         return TRUE;
     CPropertyPage* pOld = GetPage(m_nActive);
-    if (pOld != nullptr && !pOld->OnKillActive())
+    if (!PageLetsGo(pOld))
         return FALSE;
     CPropertyPage* pNew = m_pages[nPage];
     if (pNew->m_hWnd == NULL || !pNew->OnSetActive())
@@ -144,14 +229,86 @@ BOOL CPropertySheet::SetActivePage(int nPage)
     return TRUE;
 }
 
+LRESULT CPropertySheet::OnSetCurSel(WPARAM wParam, LPARAM lParam)
+{
+    const int nPage = lParam != 0 ? FindPage(lParam) : static_cast<int>(wParam);
+    return ActivatePage(nPage);
+}
+
+LRESULT CPropertySheet::OnSetCurSelId(WPARAM, LPARAM lParam)
+{
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        LPCSTR name = m_pages[i]->m_psp.pszTemplate;
+        if (IS_INTRESOURCE(name) && static_cast<LPARAM>(reinterpret_cast<UINT_PTR>(name)) == lParam)
+            return ActivatePage(static_cast<int>(i));
+    }
+    return FALSE;
+}
+
+LRESULT CPropertySheet::OnAddPage(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam == 0 || !AfxCameFromThisProcess(m_hWnd, PSM_ADDPAGE, wParam, lParam))
+        return FALSE;
+    return InsertLivePage(reinterpret_cast<CPropertyPage*>(lParam));
+}
+
+LRESULT CPropertySheet::OnRemovePage(WPARAM wParam, LPARAM lParam)
+{
+    const int nPage = lParam != 0 ? FindPage(lParam) : static_cast<int>(wParam);
+    if (nPage < 0 || nPage >= GetPageCount())
+        return FALSE;
+    CPropertyPage* pPage = m_pages[nPage];
+    if (nPage == m_nActive) {
+        // Another page is shown first: the next one, else the one before.
+        const int nOther = nPage + 1 < GetPageCount() ? nPage + 1 : nPage - 1;
+        if (nOther >= 0 && !ActivatePage(nOther))
+            return FALSE;
+        if (nOther < 0 && !PageLetsGo(pPage))
+            return FALSE;
+    }
+    ::SendMessageA(GetTabControl(), TCM_DELETEITEM, nPage, 0);
+    m_pages.erase(m_pages.begin() + nPage);
+    if (m_nActive > nPage)
+        --m_nActive;
+    else if (m_nActive == nPage)
+        m_nActive = -1;
+    if (m_nActive >= 0)
+        ::SendMessageA(GetTabControl(), TCM_SETCURSEL, m_nActive, 0);
+    if (pPage->m_hWnd != NULL)
+        pPage->DestroyWindow();
+    pPage->m_pSheet = nullptr;
+    return TRUE;
+}
+
+const MSG* CPropertySheet::DialogMessageOf(WPARAM wParam, LPARAM lParam) const
+{
+    if (lParam == 0 || !AfxCameFromThisProcess(m_hWnd, PSM_ISDIALOGMESSAGE, wParam, lParam))
+        return nullptr;
+    return reinterpret_cast<const MSG*>(lParam);
+}
+
+LRESULT CPropertySheet::OnIsDialogMessage(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pMsg = DialogMessageOf(wParam, lParam);
+    return pMsg != nullptr && ::IsDialogMessageA(m_hWnd, const_cast<MSG*>(pMsg));
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hWnd == NULL || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    return static_cast<BOOL>(AfxSendInProcess(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
+}
+
 BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
     if (pHdr == nullptr || pHdr->hwndFrom != GetTabControl() || pHdr->hwndFrom == NULL)
         return CDialog::OnNotify(wParam, lParam, pResult);
     if (pHdr->code == TCN_SELCHANGING) {
-        CPropertyPage* pOld = GetPage(m_nActive);
-        *pResult = pOld != nullptr && !pOld->OnKillActive();  // TRUE keeps the tab
+        *pResult = !PageLetsGo(GetPage(m_nActive));  // TRUE keeps the tab
         return TRUE;
     }
     if (pHdr->code == TCN_SELCHANGE) {
@@ -298,7 +455,7 @@ void CPropertySheet::LayOut()
 BOOL CPropertySheet::CommitPages(bool bApplyOnly)
 {
     CPropertyPage* pActive = GetPage(m_nActive);
-    if (pActive != nullptr && !pActive->OnKillActive())
+    if (!PageLetsGo(pActive))
         return FALSE;
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* pPage = m_pages[i];

@@ -172,7 +172,19 @@ BOOL CommSiteSettings::WriteRecordValue(const char* section, const char* key, co
     CString text = ProtectBytes(static_cast<const uint8_t*>(record), size);
     if (text.IsEmpty())
         return FALSE;  // never fall back to storing the secrets in the clear
+    return WriteProfileText(section, key, text, file);
+}
+
+BOOL CommSiteSettings::WriteProfileText(const char* section, const char* key, const char* text, const char* file)
+{
     return WritePrivateProfileStringA(section, key, text, file);
+}
+
+BOOL CommSiteSettings::DeleteSection(const char* section, const char* file)
+{
+    if (!section || !*section)
+        return FALSE;
+    return WriteProfileText(section, nullptr, nullptr, FileOrDefault(file));
 }
 
 int CommSiteSettings::ReadSiteCommonInfo(SiteCommonInfo* info, const char* file)

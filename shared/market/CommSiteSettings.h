@@ -89,6 +89,9 @@ public:
     int NextSite(const char* currentName, ConnectInfo* record, int kind, const char* file = nullptr);
     static int ApplySite(ConnectInfo* target, const ConnectInfo* site, const SiteCommonInfo* common);
 
+    // Removes the section (a site or a proxy); FALSE when the file could not be written.
+    BOOL DeleteSection(const char* section, const char* file = nullptr);
+
     int ReadProxyEntry(const char* section, ProxyEntry* entry, const char* file = nullptr);
     BOOL WriteProxyEntry(const char* section, const ProxyEntry* entry, const char* file = nullptr);
 
@@ -103,6 +106,9 @@ public:
 
 protected:
     CString FileOrDefault(const char* file);
+    // Every write of a record value or section into a named file goes through here (a null
+    // key removes the section); FALSE when the file could not be written.
+    virtual BOOL WriteProfileText(const char* section, const char* key, const char* text, const char* file);
 
 private:
     // A record value: protected, or of the older plain letter-pair form. Returns the

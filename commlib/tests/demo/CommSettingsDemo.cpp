@@ -1,6 +1,8 @@
 // The communication settings for a person to look at: the sheet on "高级设置" with "使用代理
 // 服务器" ticked, then, after a moment, its "设置(&S)" pressed: the proxy list with two proxies,
-// the default one marked. Everything is kept in a Communication.ini of a temporary folder.
+// the default one marked. With "sites" the whole sheet of code 0x02 on "行情地址", its tree at
+// the left and two quote sites, the current one marked. Everything is kept in a
+// Communication.ini of a temporary folder.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -56,7 +58,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command, int)
     home.type = 1;
     settings.WriteProxyEntry("代理1-公司", &office, ini.c_str());
     settings.WriteProxyEntry("代理1-家里", &home, ini.c_str());
+    for (const char* section : {"行情-本机", "行情-备用"}) {
+        ConnectInfo site = {};
+        lstrcpyA(site.siteName, section);
+        lstrcpyA(site.host, "127.0.0.1");
+        site.port = section == std::string("行情-本机") ? 7709 : 7711;
+        settings.WriteSiteRecord(section, &site, ini.c_str());
+    }
     SiteCommonInfo info = {};
+    lstrcpyA(info.currentSite[0], "行情-本机");
     info.mainLogin[0] = 1;
     info.proxyMoved = 1;
     info.useDefaultProxy = 1;
@@ -67,6 +77,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command, int)
     // "list": the proxy list over the page; otherwise the page alone.
     if (command && lstrcmpA(command, "list") == 0)
         ::SetTimer(NULL, 0, 1500, OpenProxyList);
-    GetCommManager().SetCommOptions(nullptr, ::GetDesktopWindow(), nullptr, 0x10, 0);
+    const bool sites = command && lstrcmpA(command, "sites") == 0;
+    GetCommManager().SetCommOptions(nullptr, ::GetDesktopWindow(), nullptr, sites ? 0x02 : 0x10, 0);
     return 0;
 }

@@ -1,13 +1,16 @@
 // End to end: a click on the status bar's connection icon, "连接" → "通讯设置..." opens the
-// library's settings sheet on "高级设置"; "使用代理服务器" ticked enables "设置(&S)", which
-// shows the proxy list "代理服务器".
+// library's settings sheet with its tree of pages on "行情地址"; "增加(&A)" adds the site 本机,
+// which becomes the current one; the tree's last item shows "高级设置", where "使用代理服务器"
+// ticked enables "设置(&S)", which shows the proxy list "代理服务器".
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include <functional>
 #include <string>
+#include <commctrl.h>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
 #include "ScreenPixels.h"
+#include "shared/market/CommSiteSettings.h"
 
 namespace {
 
@@ -90,11 +93,47 @@ TEST(PeltomarkEndToEnd, TheConnectionIconOpensTheSettingsSheetAndItsProxyList)
     HWND sheet = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (sheet = FindTopLevel(program.ProcessId(), "通讯设置")) != nullptr; }, 15000))
         << "the settings sheet did not open";
+    // The tree at the left, the first page 行情地址 shown.
+    HWND tree = nullptr, quotes = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        tree = FindDescendant(sheet, 32494);
+        quotes = ::FindWindowExA(sheet, nullptr, "#32770", "行情地址");
+        return tree && quotes && ::IsWindowVisible(quotes);
+    }, 10000)) << "no tree or no 行情地址 page";
+    const int rowsBefore = static_cast<int>(::SendMessageA(::GetDlgItem(quotes, 11018), LVM_GETITEMCOUNT, 0, 0));
+    ::PostMessageA(quotes, WM_COMMAND, MAKEWPARAM(1071, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(quotes, 1071)));
+    HWND siteDialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (siteDialog = FindTopLevel(program.ProcessId(), "添加信息")) != nullptr; }, 15000))
+        << "增加(&A) did not open the site dialog";
+    const std::string port = std::to_string(server.Port());
+    ::SendMessageA(::GetDlgItem(siteDialog, 1036), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("本机"));
+    ::SendMessageA(::GetDlgItem(siteDialog, 1068), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("127.0.0.1"));
+    ::SendMessageA(::GetDlgItem(siteDialog, 1069), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(port.c_str()));
+    ::PostMessageA(siteDialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !::IsWindow(siteDialog) &&
+               ::SendMessageA(::GetDlgItem(quotes, 11018), LVM_GETITEMCOUNT, 0, 0) == rowsBefore + 1;
+    }, 10000)) << "the site was not added";
+    const std::string ini = folder.Path() + "Setting\\Communication.ini";
+    CommSiteSettings settings;
+    ConnectInfo site = {};
+    ASSERT_GT(settings.ReadSiteRecord("行情-本机", &site, 1, ini.c_str()), 0);
+    EXPECT_STREQ(site.host, "127.0.0.1");
+    EXPECT_EQ(site.port, server.Port());
+    SiteCommonInfo record = {};
+    settings.ReadSiteCommonInfo(&record, ini.c_str());
+    EXPECT_STREQ(record.currentSite[0], "行情-本机") << "the added site is the current one";
+
+    // The tree's last item: 高级设置.
+    HTREEITEM last = TreeView_GetRoot(tree);
+    while (HTREEITEM next = TreeView_GetNextSibling(tree, last))
+        last = next;
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(last));
     HWND proxyBox = nullptr, proxyButton = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         proxyBox = FindDescendant(sheet, 1010);
         proxyButton = FindDescendant(sheet, 1015);
-        return proxyBox && proxyButton && FindDescendant(sheet, 1011);
+        return proxyBox && proxyButton && FindDescendant(sheet, 1011) && ::IsWindowVisible(proxyBox);
     }, 10000)) << "no advanced page";
     EXPECT_FALSE(::IsWindowEnabled(proxyButton));
     ::PostMessageA(proxyBox, BM_CLICK, 0, 0);
@@ -107,8 +146,10 @@ TEST(PeltomarkEndToEnd, TheConnectionIconOpensTheSettingsSheetAndItsProxyList)
     EXPECT_NE(FindDescendant(list, 11018), nullptr);
     ::PostMessageA(list, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(list); }, 10000));
-    ::PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(sheet); }, 10000));
+    settings.ReadSiteCommonInfo(&record, ini.c_str());
+    EXPECT_STREQ(record.currentSite[0], "行情-本机") << "kept on OK";
 }
 
 }  // namespace
