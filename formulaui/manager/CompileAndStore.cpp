@@ -137,7 +137,7 @@ CExpression* CCompileEditView::CompileAndStore(FormulaEditSource* dialog, void*)
     target->m_kind = static_cast<uint8_t>(type);
     target->m_flags = kFormulaNewFlags | (dialog->GetChartPlace() == 1 ? kSubChart : kMainChart) |
                       (dialog->GetFlagWord() & 0xFF000000u);
-    if (insert) AddUnique(m_pFormulaMap, "", node);
+    if (insert) AddUnique(m_pFormulaMap, node->GetKey(), node);
     target->SetDescription(ControlText(window, kEditDescription));
     HWND password = ::GetDlgItem(window, kEditPassword);
     if (password != NULL && ::IsWindowEnabled(password)) target->SetPassword(ControlText(window, kEditPassword));

@@ -74,10 +74,12 @@ void CFormulaNameListCtrl::FillFunctions(const char* text, CExpressionMap* funct
 
 void CFormulaNameListCtrl::FillOutputLines(const char* name, CExpressionMap* formulas) {
     if (formulas == nullptr || name == nullptr) return;
+    // Kind and name make the map's key: the one technical indicator of that name.
+    CObject* object = nullptr;
     CExpression* found = nullptr;
-    for (int i = 0; i < formulas->GetOrderCount() && found == nullptr; ++i) {
-        auto* value = static_cast<CValue*>(formulas->GetOrderAt(i));
-        CExpression* formula = value != nullptr && value->TestFlags(kValueFormulaRef) ? value->GetExpression() : nullptr;
+    if (LookupFormula(formulas, name, kFormulaIndicator, object) && object != nullptr &&
+        static_cast<CValue*>(object)->TestFlags(kValueFormulaRef)) {
+        CExpression* formula = static_cast<CValue*>(object)->GetExpression();
         if (formula != nullptr && formula->m_kind == kFormulaIndicator && formula->GetName() == name) found = formula;
     }
     if (found == nullptr) return;
