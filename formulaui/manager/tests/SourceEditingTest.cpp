@@ -6,6 +6,7 @@
 #include "formula/engine/Value.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "shared/skin/VelMenuTracking.h"
 
 namespace {
 
@@ -349,6 +350,115 @@ TEST_F(Insertion, TheDeletionRequestAsksForALockedFormulasPassword) {
     item.kind = FormulaTreeItem::KindFormula | FormulaTreeItem::kNoFormula;
     EXPECT_EQ(0, send(1));
     SetRetireHolder(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using ViewMessages = SourceEditorTest;
+
+struct MenuSeen {
+    UINT cut = 0, copy = 0;
+    int shown = 0;
+    std::vector<UINT> ids;
+};
+
+TEST_F(ViewMessages, TheContextMenuGreysCutAndCopyWithoutASelection) {
+    MenuSeen seen;
+    UINT choose = 0;
+    SetVelMenuChooser([&](HMENU menu, UINT) {
+        ++seen.shown;
+        seen.cut = ::GetMenuState(menu, kEditCut, MF_BYCOMMAND);
+        seen.copy = ::GetMenuState(menu, kEditCopy, MF_BYCOMMAND);
+        seen.ids.clear();
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) seen.ids.push_back(::GetMenuItemID(menu, i));
+        return static_cast<int>(choose);
+    });
+    SetText("X:MA(C,5);");
+    view_->GetRichEditCtrl().SetSel(1, 1);
+    view_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(1, seen.shown);
+    EXPECT_EQ((std::vector<UINT>{kEditCut, kEditCopy, kEditPaste, kEditSelectAll}), seen.ids);
+    EXPECT_TRUE(seen.cut & MF_GRAYED);
+    EXPECT_TRUE(seen.copy & MF_GRAYED);
+    EXPECT_EQ(1, view_->m_menuShown);
+    view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(0, view_->m_menuShown);
+    // With a selection both are there; the chosen select-all selects the text.
+    view_->GetRichEditCtrl().SetSel(0, 2);
+    choose = kEditSelectAll;
+    view_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    EXPECT_FALSE(seen.cut & MF_GRAYED);
+    EXPECT_FALSE(seen.copy & MF_GRAYED);
+    CHARRANGE range = {};
+    view_->GetRichEditCtrl().GetSel(range);
+    EXPECT_EQ(0, range.cpMin);
+    EXPECT_GE(range.cpMax, view_->GetRichEditCtrl().GetTextLength()) << "to the end mark";
+    SetVelMenuChooser(nullptr);
+}
+
+class FakePeriods : public DisabledPeriodsWindow {
+public:
+    void ResetAndShow() override { ++resets; }
+    bool WasUsed() const override { return used; }
+    uint16_t GetDisabledMask() const override { return 0x0006; }
+    uint16_t GetDefaultPeriod() const override { return 7; }
+    int resets = 0;
+    bool used = false;
+};
+FakePeriods* g_periods = nullptr;
+int g_periodsMade = 0;
+
+TEST_F(ViewMessages, F7StoresForTheRememberedDialogAnd1007OpensThePeriodsOnce) {
+    SetDisabledPeriodsMaker([](HWND) -> DisabledPeriodsWindow* {
+        ++g_periodsMade;
+        return g_periods = new FakePeriods();
+    });
+    g_periodsMade = 0;
+    view_->SendMessage(WM_COMMAND, kCmdPeriods, 0);
+    view_->SendMessage(WM_COMMAND, kCmdPeriods, 0);
+    EXPECT_EQ(1, g_periodsMade);
+    ASSERT_NE(nullptr, g_periods);
+    EXPECT_EQ(2, g_periods->resets);
+    g_periods->used = true;
+    TestEditDialog dialog(host_.GetSafeHwnd());
+    SetRememberedEditDialog(&dialog);
+    dialog.SetName("BYKEY");
+    SetText("X:MA(C,5);");
+    Key(VK_F7);
+    CExpression* stored = Formula("BYKEY");
+    ASSERT_NE(nullptr, stored);
+    EXPECT_EQ(0x0006, stored->m_disabledPeriods);
+    EXPECT_EQ(7, stored->m_defaultPeriod);
+    // F2, F3 and F5 do nothing to the text.
+    for (UINT key : {VK_F2, VK_F3, VK_F5}) Key(key);
+    EXPECT_EQ("X:MA(C,5);", Text());
+    EXPECT_EQ(0, view_->SendMessage(kSelectionMessage, 1, 0));
+    SetDisabledPeriodsMaker(nullptr);
+}
+
+TEST_F(ViewMessages, TheWordUnderAPointAndItsFunctionHelp) {
+    SetText("X:EMA(C,5);");
+    POINTL at = {};
+    view_->SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 3);
+    CHARRANGE range = {};
+    EXPECT_EQ(CString("EMA"), view_->HelpTextAt(CPoint(at.x + 1, at.y + 2), 2, &range));
+    EXPECT_EQ(2, range.cpMin);
+    EXPECT_EQ(5, range.cpMax);
+    // Words: letters, digits and two-byte characters; '.' only after the position.
+    struct Case {
+        const char* line;
+        int position;
+        const char* word;
+        int start;
+    } cases[] = {{"X:ma(c,5);", 3, "ma", 2}, {"macd.dif", 4, "macd.dif", 0}, {"a_b", 2, "b", 2},
+                 {"中文ab+1", 4, "中文ab", 0}, {"x　y", 1, "x", 0}, {"", 0, "", 0}, {"ab", 9, "ab", 0}};
+    for (const Case& c : cases) {
+        int position = c.position;
+        EXPECT_EQ(CString(c.word), view_->WordAt(c.line, position)) << c.line;
+        EXPECT_EQ(c.start, position) << c.line;
+    }
 }
 
 }  // namespace
