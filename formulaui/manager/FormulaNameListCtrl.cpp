@@ -40,6 +40,8 @@ int CFormulaNameListCtrl::AddRow(const CString& text, DWORD_PTR data) {
 int CFormulaNameListCtrl::Fill(const char* text, BOOL noFullList, long rangeStart, long rangeEnd) {
     m_rangeStart = rangeStart;
     m_rangeEnd = rangeEnd;
+    // One repaint for the whole filling.
+    SendMessage(WM_SETREDRAW, FALSE, 0);
     DeleteAllItems();
     CString typed = text != nullptr ? text : "";
     if (!typed.IsEmpty()) {
@@ -58,6 +60,8 @@ int CFormulaNameListCtrl::Fill(const char* text, BOOL noFullList, long rangeStar
             AddRow(row, reinterpret_cast<DWORD_PTR>(function));
         }
     }
+    SendMessage(WM_SETREDRAW, TRUE, 0);
+    Invalidate(FALSE);
     return GetItemCount();
 }
 
@@ -67,6 +71,10 @@ void CFormulaNameListCtrl::FillFunctions(const char* text, CExpressionMap* funct
     for (int i = 0; i < functions->GetOrderCount(); ++i) {
         auto* value = static_cast<CValue*>(functions->GetOrderAt(i));
         if (value == nullptr || !value->TestFlags(kValueFunction)) continue;
+        // The name is matched first: the row's texts are read only for a hit.
+        CString name = static_cast<CFunExpresion*>(value)->GetName();
+        name.MakeUpper();
+        if (name.Find(typed) < 0) continue;
         CString row;
         if (value->Find(typed, row, kFindName) && !row.IsEmpty()) AddRow(row, reinterpret_cast<DWORD_PTR>(value));
     }

@@ -152,6 +152,8 @@ void CScriptEditViewFormula::Colorize(long start, long end, BOOL whole) {
     CHARRANGE kept = {};
     control.GetSel(kept);
     m_colouring = 1;
+    // No notification while the colours change: the selection moves over every token.
+    const LRESULT events = SendMessage(EM_SETEVENTMASK, 0, 0);
     SendMessage(WM_SETREDRAW, FALSE, 0);
     control.HideSelection(TRUE, FALSE);
     const CString text = control.GetTextRange(start, end);
@@ -160,6 +162,7 @@ void CScriptEditViewFormula::Colorize(long start, long end, BOOL whole) {
     control.HideSelection(FALSE, FALSE);
     SendMessage(WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    SendMessage(EM_SETEVENTMASK, 0, events);
     m_colouring = 0;
     if (!done) {
         // A comment opener may reach past the range: the whole text instead.
