@@ -217,8 +217,8 @@ void CCompileEditView::ShowCompletionAt(CPoint point, const char* prefix, int fl
     }
     CPoint screen = point;
     ClientToScreen(&screen);
-    m_pCompletion->SetWindowPos(nullptr, screen.x, screen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pCompletion->ShowWindow(SW_SHOWNA);
+    ::SetWindowPos(m_pCompletion->GetSafeHwnd(), HWND_TOP, screen.x, screen.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CCompileEditView::OfferCompletion(long start, long end, const char* prefix, int flag) {

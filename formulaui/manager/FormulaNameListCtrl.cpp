@@ -22,6 +22,8 @@ bool IsListKey(UINT key) {
 
 BOOL CFormulaNameListCtrl::CreatePopup(CWnd* editor) {
     m_pEditor = editor;
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&classes);
     const DWORD style = WS_POPUP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING | LVS_NOSORTHEADER;
     if (!CreateEx(WS_EX_DLGMODALFRAME, WC_LISTVIEWA, "", style, 0, 0, kCompletionWidth, kCompletionHeight,
                   editor != nullptr ? editor->GetSafeHwnd() : NULL, NULL))
@@ -40,8 +42,10 @@ int CFormulaNameListCtrl::AddRow(const CString& text, DWORD_PTR data) {
 int CFormulaNameListCtrl::Fill(const char* text, BOOL noFullList, long rangeStart, long rangeEnd) {
     m_rangeStart = rangeStart;
     m_rangeEnd = rangeEnd;
-    // One repaint for the whole filling.
-    SendMessage(WM_SETREDRAW, FALSE, 0);
+    // One repaint for the whole filling of a shown list (a hidden one paints nothing; and the
+    // redraw switch would mark it visible).
+    const bool shown = IsWindowVisible() != FALSE;
+    if (shown) SendMessage(WM_SETREDRAW, FALSE, 0);
     DeleteAllItems();
     CString typed = text != nullptr ? text : "";
     if (!typed.IsEmpty()) {
@@ -60,8 +64,10 @@ int CFormulaNameListCtrl::Fill(const char* text, BOOL noFullList, long rangeStar
             AddRow(row, reinterpret_cast<DWORD_PTR>(function));
         }
     }
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    Invalidate(FALSE);
+    if (shown) {
+        SendMessage(WM_SETREDRAW, TRUE, 0);
+        Invalidate(FALSE);
+    }
     return GetItemCount();
 }
 

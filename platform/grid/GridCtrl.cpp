@@ -169,7 +169,8 @@ CSize CGridCtrl::GetCellExtent(int row, int column, HDC dc) const {
     }
     ::SelectObject(dc, old);
     if (own) ::ReleaseDC(m_hWnd, dc);
-    return CSize(size.cx + 2 * kCellMargin, size.cy + 2 * kCellMargin);
+    // The grid line takes one pixel of the cell.
+    return CSize(size.cx + 2 * kCellMargin + 1, size.cy + 2 * kCellMargin + 1);
 }
 
 void CGridCtrl::AutoSizeColumn(int column, HDC dc) {
@@ -258,7 +259,13 @@ void CGridCtrl::DrawCell(HDC dc, int row, int column, const RECT& rect) {
     ::SelectObject(dc, oldPen);
     ::DeleteObject(pen);
     RECT text = {inner.left + kCellMargin, inner.top + kCellMargin, inner.right - kCellMargin, inner.bottom - kCellMargin};
-    if (text.bottom < text.top + 1) text.bottom = inner.bottom;
+    // A row lower than its text with margins shows the text without them.
+    SIZE line = {};
+    ::GetTextExtentPoint32A(dc, "A", 1, &line);
+    if (text.bottom - text.top < line.cy) {
+        text.top = inner.top;
+        text.bottom = inner.bottom;
+    }
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextA(dc, cell.text.GetString(), cell.text.GetLength(), &text, cell.format | DT_NOPREFIX);

@@ -130,7 +130,7 @@ TEST_F(SourceColour, AChangeWithoutAnnouncedKindRecoloursTheWholeText) {
 // traps; the text stays what it was but for the case of keywords.
 TEST_F(SourceColour, RandomSourcesColourWithoutChangingTheText) {
     const char* pieces[] = {"{", "}", "\"", "/*", "*/", "//", "\r", " ", "ma", "Ema", "c", "1.5e", "9", "(", ")",
-                            ";", ":", "中", "文", "\x95{", "_x", "ABC", "\xA1\xA1", "e+", "."};
+                            ";", ":", "-", "中", "文", "\x95{", "_x", "ABC", "\xA1\xA1", "e+", "."};
     std::mt19937 random(142);
     for (int round = 0; round < 1000; ++round) {
         std::string text;
