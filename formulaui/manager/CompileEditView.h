@@ -75,7 +75,7 @@ public:
     void HideCompletion();
     // The context menu the view shows (loaded once); null before its first use.
     CVelMenu* GetContextMenu() { return m_menuLoaded ? &m_menu : nullptr; }
-    // The periods dialog, null before command 1007.
+    // The periods dialog, null before command 1007; the view deletes it.
     DisabledPeriodsWindow* GetPeriodsDialog() const { return m_pPeriods; }
     // Whole text and caret helpers over the control.
     CString GetText() const;

@@ -7,6 +7,7 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "shared/skin/ZqDataTip.h"
 
 namespace {
 
@@ -459,6 +460,32 @@ TEST_F(ViewMessages, TheWordUnderAPointAndItsFunctionHelp) {
         EXPECT_EQ(CString(c.word), view_->WordAt(c.line, position)) << c.line;
         EXPECT_EQ(c.start, position) << c.line;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using MouseHelp = SourceEditorTest;
+
+TEST_F(MouseHelp, TheFunctionUnderTheMouseShowsItsHelpInTheDataTip) {
+    const std::string path = std::string(GetFunctionHelpPath().GetString());
+    ASSERT_TRUE(::WritePrivateProfileStringA("EMA", "EMA0", "指数平滑移动平均", path.c_str()));
+    SetText("X:EMA(C,5);");
+    POINTL at = {};
+    view_->SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 3);
+    view_->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y + 2));
+    CZqDataTip* tip = GetDataTip();
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(CString("指数平滑移动平均"), tip->GetText());
+    // With a button down nothing is asked.
+    ::WritePrivateProfileStringA("MA", "MA0", "简单移动平均", path.c_str());
+    SetText("X:MA(C,5);");
+    view_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 1, at.y + 2));
+    EXPECT_EQ(CString("指数平滑移动平均"), tip->GetText());
+    tip->Hide();
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+    ::DeleteFileA(path.c_str());
 }
 
 }  // namespace
