@@ -42,10 +42,6 @@ int CFormulaNameListCtrl::AddRow(const CString& text, DWORD_PTR data) {
 int CFormulaNameListCtrl::Fill(const char* text, BOOL noFullList, long rangeStart, long rangeEnd) {
     m_rangeStart = rangeStart;
     m_rangeEnd = rangeEnd;
-    // One repaint for the whole filling of a shown list (a hidden one paints nothing; and the
-    // redraw switch would mark it visible).
-    const bool shown = IsWindowVisible() != FALSE;
-    if (shown) SendMessage(WM_SETREDRAW, FALSE, 0);
     DeleteAllItems();
     CString typed = text != nullptr ? text : "";
     if (!typed.IsEmpty()) {
@@ -63,10 +59,6 @@ int CFormulaNameListCtrl::Fill(const char* text, BOOL noFullList, long rangeStar
             if (!description.IsEmpty()) row += "-" + description;
             AddRow(row, reinterpret_cast<DWORD_PTR>(function));
         }
-    }
-    if (shown) {
-        SendMessage(WM_SETREDRAW, TRUE, 0);
-        Invalidate(FALSE);
     }
     return GetItemCount();
 }

@@ -7,7 +7,6 @@
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/functions/BuiltinFunctionTable.h"
 #include "formulaui/manager/DefaultFormulaLibrary.h"
-#include "formulaui/manager/FormulaNameListCtrl.h"
 #include "formulaui/manager/FormulaParamGrid.h"
 #include "formulaui/manager/ScriptEditViewFormula.h"
 
