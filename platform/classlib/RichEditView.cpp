@@ -24,7 +24,10 @@ CRichEditView::~CRichEditView() {
 
 BOOL CRichEditView::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     LoadRichEdit();
-    return CWnd::Create("RichEdit20A", "", style | WS_CHILD, rect, parent, id);
+    if (!CWnd::Create("RichEdit20A", "", style | WS_CHILD, rect, parent, id))
+        return FALSE;
+    SendMessage(EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(static_cast<IRichEditOleCallback*>(&m_callback)));
+    return TRUE;
 }
 
 BOOL CRichEditView::PreCreateWindow(CREATESTRUCTA& cs) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <commdlg.h>
+#include "platform/classlib/RichEditCallback.h"
 #include "platform/classlib/RichEditCtrl.h"
 #include "platform/classlib/String.h"
 #include "platform/classlib/View.h"
@@ -60,7 +61,8 @@ protected:
 private:
     void OpenFindDialog(bool replace);
 
-    mutable CRichEditCtrl m_ctrl;  // a plain wrapper of the view's own window
+    mutable CRichEditCtrl m_ctrl;
+    CRichEditCallback m_callback;  // a plain wrapper of the view's own window
     CRichEditDoc* m_pRichDoc;
     HWND m_findDialog = NULL;
     FINDREPLACEA m_find = {};

@@ -54,3 +54,17 @@ TEST_F(RichEditViewTest, SelectAllAndFindAndReplaceWorkOnTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the view's OLE callback installed, pasting still inserts (Wine's control does not ask it).
+TEST_F(RichEditViewTest, APasteGoesInWithTheCallbackInstalled) {
+    view_->SetWindowText("abc");
+    view_->GetRichEditCtrl().SetSel(0, 3);
+    view_->SendMessage(WM_COPY, 0, 0);
+    view_->GetRichEditCtrl().SetSel(3, 3);
+    view_->SendMessage(WM_PASTE, 0, 0);
+    EXPECT_EQ("abcabc", Text());
+}
+
+}  // namespace
