@@ -4,6 +4,8 @@
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ControlColors.h"
+#include "formulaui/manager/EditorBackground.h"
+#include "formulaui/manager/FormulaParamGrid.h"
 #include "shared/market/PacketBytes.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/LibraryMessageHook.h"
@@ -33,6 +35,19 @@ bool TreeBackground(COLORREF* colour) {
     return true;
 }
 
+// The source editor's and the parameter grid's background: the fourth group of the control
+// colours (its colour at 104 of the block), counted as the trees' group is.
+bool EditorColour(COLORREF* colour) {
+    if (const void* kept = GetKeptColorBlock()) {
+        *colour = static_cast<COLORREF>(ValueAt<int32_t>(kept, 104));
+        return true;
+    }
+    const ControlColorGroup* group = GetControlColorGroup(4);
+    if (group == nullptr || group->brush == NULL) return false;
+    *colour = group->colour;
+    return true;
+}
+
 }  // namespace
 
 CDlgFormulaMan* GetFormulaManager() { return g_manager; }
@@ -44,6 +59,8 @@ CDlgFormulaMan* CreateFormulaManager(HWND mainWindow, int** showRequest) {
     EnableRichEdit();
     InstallLibraryMessageHook();
     CFormulaTree::SetBackgroundSource(&TreeBackground);
+    SetEditorBackgroundSource(&EditorColour);
+    InstallFormulaGridKit();
     DWORD style = WS_CHILD;
     if (GetOpenMode() == 2) {
         style = kPopupManagerStyle;

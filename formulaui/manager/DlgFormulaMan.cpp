@@ -1,4 +1,5 @@
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/CompileEditView.h"
 #include <commctrl.h>
 #include <iterator>
 #include "formula/engine/ExpValue.h"
@@ -47,10 +48,32 @@ CSize WindowSize(const CWnd* control) {
 
 }  // namespace
 
+namespace {
+CDlgFormulaMan* g_retiringManager = nullptr;
+void RetireIntoManager(CValue* holder) {
+    if (g_retiringManager != nullptr) g_retiringManager->Retire(holder);
+    else delete holder;
+}
+}  // namespace
+
 CDlgFormulaMan::CDlgFormulaMan(CDlgFormulaMan** managerCell)
-    : CVelBaseDialog(kFormulaManagerTemplate, nullptr, managerCell) {}
+    : CVelBaseDialog(kFormulaManagerTemplate, nullptr, managerCell) {
+    g_retiringManager = this;
+    SetRetireHolder(&RetireIntoManager);
+}
+
+void CDlgFormulaMan::Retire(CValue* holder) {
+    if (holder == nullptr) return;
+    for (INT_PTR i = 0; i < m_retired.GetSize(); ++i)
+        if (m_retired[i] == holder) return;
+    m_retired.Add(holder);
+}
 
 CDlgFormulaMan::~CDlgFormulaMan() {
+    if (g_retiringManager == this) {
+        g_retiringManager = nullptr;
+        SetRetireHolder(nullptr);
+    }
     for (CFormulaTree*& tree : m_trees) {
         delete tree;
         tree = nullptr;
@@ -271,8 +294,14 @@ BOOL CDlgFormulaMan::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 LRESULT CDlgFormulaMan::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kManagerUpdateFormula: return OnFormulaSelected(wParam, lParam);
-    case CFormulaTree::kDeletionRequestMessage:
-        return AfxCameFromThisProcess(m_hWnd, message, wParam, lParam) ? OnDeletionRequest(wParam, lParam) : 2;
+    case CFormulaTree::kDeletionRequestMessage: {
+        if (!AfxCameFromThisProcess(m_hWnd, message, wParam, lParam)) return 2;
+        // The edit dialog's source view answers it once there is one.
+        const FormulaEditWindow* edit = ExistingEditWindow();
+        const HWND view = edit != nullptr ? edit->GetSourceView() : NULL;
+        if (view != NULL && ::IsWindow(view)) return AfxSendInProcess(view, message, wParam, lParam);
+        return OnDeletionRequest(wParam, lParam);
+    }
     case WM_SIZE:
         if (LOWORD(lParam) + HIWORD(lParam) != 0) LayoutControls();
         break;
@@ -492,9 +521,7 @@ LRESULT CDlgFormulaMan::OnDeletionRequest(WPARAM wParam, LPARAM lParam) {
     CObject* stored = nullptr;
     if (map != nullptr && LookupFormula(map, formula->GetName(), formula->m_kind, stored) && stored == record->holder) {
         RemoveFormula(map, formula->GetName(), formula->m_kind);
-        bool held = false;
-        for (INT_PTR i = 0; i < m_retired.GetSize() && !held; ++i) held = m_retired[i] == stored;
-        if (!held) m_retired.Add(stored);
+        Retire(static_cast<CValue*>(stored));
     }
     return 1;
 }

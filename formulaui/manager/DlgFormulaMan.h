@@ -11,6 +11,7 @@
 
 class CExpression;
 class CExpressionMap;
+class CValue;
 class CFormulaTree;
 class CWndKeyboard;
 class FormulaEditWindow;
@@ -160,6 +161,8 @@ public:
     // it: a locked formula's password is asked (2 when not given); for good (wParam 1) the
     // formula leaves the first map, its object kept until the library's end.
     virtual LRESULT OnDeletionRequest(WPARAM wParam, LPARAM lParam);
+    // Keeps a holder taken out of the map that a page may still draw, until the manager ends.
+    void Retire(CValue* holder);
     // Formula holders taken out of the map but perhaps still drawn by a page.
     int GetRetiredCount() const { return static_cast<int>(m_retired.GetSize()); }
     // The number of formula updates received (WM_USER + 104, wParam 2) since creation.

@@ -28,6 +28,8 @@ public:
     virtual void UpdateControls() = 0;
     // Hidden, cleaned and its window destroyed; the manager deletes the object afterwards.
     virtual void Clean() = 0;
+    // The dialog's source view, which answers the trees' deletion requests; null without one.
+    virtual HWND GetSourceView() const { return NULL; }
 };
 
 // The note dialog's operations (mode 0 usage notes, mode 2 parameter wizard).

@@ -22,6 +22,7 @@
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaPrompt.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "platform/classlib/Menu.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/skin/VelMenuTracking.h"
@@ -794,3 +795,53 @@ TEST_F(TreeEditing, AnImportHandsTheCheckedFormulasToTheManagerAndFindsTheSameNa
 }
 
 }  // namespace
+
+namespace {
+
+// An edit dialog whose source view refuses every deletion: the trees' requests reach it.
+int g_viewRequests = 0;
+LRESULT CALLBACK RefusingView(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == CFormulaTree::kDeletionRequestMessage) {
+        ++g_viewRequests;
+        return 2;
+    }
+    return ::DefWindowProcA(w, m, wp, lp);
+}
+class EditWithView : public FormulaEditWindow {
+public:
+    EditWithView() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &RefusingView;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "RefusingSourceView";
+        ::RegisterClassA(&wc);
+        view_ = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, wc.hInstance, nullptr);
+    }
+    ~EditWithView() override { ::DestroyWindow(view_); }
+    HWND GetDialogWindow() const override { return view_; }
+    void SetNewFormulaWord(int) override {}
+    void SetCaptionType(int, const char*) override {}
+    void SetFormulaType(int) override {}
+    void ShowEditor(int) override {}
+    CComboBox* GetGroupCombo() override { return nullptr; }
+    void UpdateControls() override {}
+    void Clean() override {}
+    HWND GetSourceView() const override { return view_; }
+
+private:
+    HWND view_;
+};
+FormulaEditWindow* MakeEditWithView(CDlgFormulaMan*) { return new EditWithView(); }
+
+}  // namespace
+
+TEST_F(TreeEditing, TheEditDialogsSourceViewAnswersTheDeletionRequestOnceItExists) {
+    SetManagerDialogMakers({&MakeEditWithView, nullptr, nullptr});
+    ASSERT_NE(nullptr, manager_->GetEditDialog());
+    g_viewRequests = 0;
+    HTREEITEM item = Item("MA");
+    Command(tree_, item, CFormulaTree::kCmdDeleteFormula);
+    EXPECT_EQ(1, g_viewRequests);
+    EXPECT_EQ(item, Item("MA")) << "the view refused";
+    ClearManagerDialogMakers();
+}

@@ -1,0 +1,3 @@
+#include "platform/classlib/RichEditDoc.h"
+
+IMPLEMENT_DYNAMIC(CRichEditDoc, CDocument)
