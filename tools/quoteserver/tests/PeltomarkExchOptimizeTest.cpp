@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include <commctrl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include "PeltomarkProgram.h"
@@ -121,6 +122,10 @@ TEST(PeltomarkEndToEndExchOptimize, TheAnalysisMenuItemOpensTheToolWhichTestsThe
     // A fresh install saves no test period: the default one over the demo's days books trades.
     EXPECT_GT(std::atof(RemoteCell(list, program.ProcessId(), 0, 5).c_str()), 0.0) << "交易数: nothing was tested";
     EXPECT_NE(RemoteCell(list, program.ProcessId(), 0, 2), "0.00") << "利润率";
+    std::string row;
+    for (int column = 0; column <= 6; ++column)
+        row += RemoteCell(list, program.ProcessId(), 0, column) + " | ";
+    std::printf("the tested row: %s\n", row.c_str());
     EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 2), "") << "the unchecked system was not tested";
 
     PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
