@@ -9,7 +9,7 @@ namespace {
 constexpr int kRequestExchOptimize = 0x960;
 constexpr char kStart[] = "开始";
 constexpr char kStop[] = "停止";
-constexpr char kNoStock[] = "没有测试股票：请先打开一只股票，或用自定测试策略选择";
+constexpr char kNoStock[] = "没有测试股票：请先打开一只股票或选自定测试策略";
 
 SYSTEMTIME Day(WORD year, WORD month, WORD day) {
     SYSTEMTIME t{};
