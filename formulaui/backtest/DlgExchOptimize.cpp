@@ -9,6 +9,7 @@ namespace {
 constexpr int kRequestExchOptimize = 0x960;
 constexpr char kStart[] = "开始";
 constexpr char kStop[] = "停止";
+constexpr char kNoStock[] = "没有测试股票：请先打开一只股票或选自定测试策略";
 
 SYSTEMTIME Day(WORD year, WORD month, WORD day) {
     SYSTEMTIME t{};
@@ -16,6 +17,12 @@ SYSTEMTIME Day(WORD year, WORD month, WORD day) {
     t.wMonth = month;
     t.wDay = day;
     return t;
+}
+
+int32_t DateOf(const CDateTimeCtrl& picker) {
+    SYSTEMTIME t{};
+    if (picker.GetTime(t) != GDT_VALID) return 0;
+    return t.wYear * 10000 + t.wMonth * 100 + t.wDay;
 }
 
 LRESULT OpenExchOptimize(CDlgFormulaMan* manager, OpenExpressRequest*) {
@@ -106,10 +113,17 @@ void CDlgExchOptimize::OnStartStop() {
     CString text;
     GetDlgItemText(IDOK, text);
     if (text == kStart) {
+        m_calc->CollectSelected(&m_list);
+        if (!m_calc->Selected().empty() && !m_calc->EnsureTestStock()) {
+            // Nothing to test: said so, instead of rows of zeros.
+            SetDlgItemText(kNotice, kNoStock);
+            ::ShowWindow(::GetDlgItem(m_hWnd, kNotice), SW_SHOW);
+            return;
+        }
         SetDlgItemText(IDOK, kStop);
         ::ShowWindow(::GetDlgItem(m_hWnd, kNotice), SW_HIDE);
         m_progress.ShowWindow(SW_SHOW);
-        m_calc->CollectSelected(&m_list);
+        m_calc->SetDefaultPeriod(DateOf(m_from), DateOf(m_to));
         m_calc->StartAll();
         return;
     }

@@ -4,11 +4,13 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/backtest/ExchRunResult.h"
+#include "formulaui/backtest/ExchRunWide.h"
 #include "formulaui/manager/DlgStockList.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/ListCtrl.h"
 #include "platform/classlib/ProgressCtrl.h"
+#include "shared/market/Dates.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ CExchOptimizeCalc::CExchOptimizeCalc() {
     m_savedOptimize.CopyFrom(s.optimize);
     m_savedBuy.CopyFrom(s.buy);
     m_savedStocks = s.model.m_stocks;
+    m_savedStartDate = GetExchRunWide().testStartDate;
+    m_savedEndDate = GetExchRunWide().testEndDate;
 }
 
 CExchOptimizeCalc::~CExchOptimizeCalc() {
@@ -46,6 +50,8 @@ CExchOptimizeCalc::~CExchOptimizeCalc() {
     s.optimize.CopyFrom(m_savedOptimize);
     s.buy.CopyFrom(m_savedBuy);
     s.model.m_stocks = m_savedStocks;
+    GetExchRunWide().testStartDate = m_savedStartDate;
+    GetExchRunWide().testEndDate = m_savedEndDate;
     s_sequence = -1;
 }
 
@@ -137,6 +143,16 @@ void CExchOptimizeCalc::UseDefaultStock() {
     m_customStocks.clear();
 }
 
+bool CExchOptimizeCalc::EnsureTestStock() {
+    if (m_customStocks.empty() && m_defaultStock == nullptr) UseDefaultStock();
+    return !m_customStocks.empty() || m_defaultStock != nullptr;
+}
+
+void CExchOptimizeCalc::SetDefaultPeriod(int32_t startDate, int32_t endDate) {
+    m_defaultStartDate = startDate;
+    m_defaultEndDate = endDate;
+}
+
 void CExchOptimizeCalc::ChooseTestStocks() {
     CDlgStockList dialog(m_notifyWindow);
     dialog.Prepare(m_defaultStock, m_customStocks);
@@ -154,6 +170,16 @@ void CExchOptimizeCalc::UseSystemSignals(const CExpression* formula) {
     buy.m_conditionValue1 = "EXITLONG";
 }
 
+void CExchOptimizeCalc::UseDefaultPeriod() {
+    // A test length of 0 loads no bar: every figure would be 0. Without a saved period the
+    // sequence tests the default one.
+    if (m_sequenceBuy.m_testDays > 0 || m_defaultStartDate <= 0 || m_defaultEndDate <= m_defaultStartDate) return;
+    const auto days = [](int32_t d) { return DaysFromCivil(d / 10000, d / 100 % 100, d % 100); };
+    m_sequenceBuy.m_testDays = static_cast<int32_t>(days(m_defaultEndDate) - days(m_defaultStartDate));
+    GetExchRunWide().testStartDate = m_defaultStartDate;
+    GetExchRunWide().testEndDate = m_defaultEndDate;
+}
+
 void CExchOptimizeCalc::Notify(WPARAM code, LPARAM value) {
     const HWND window = m_notifyWindow != nullptr ? m_notifyWindow->GetSafeHwnd() : nullptr;
     if (window != nullptr && ::IsWindow(window)) AfxSendInProcess(window, g_msgCompileData, code, value);
@@ -167,6 +193,7 @@ int CExchOptimizeCalc::StartAll() {
     }
     s_sequence = 1;
     m_sequenceBuy.CopyFrom(Settings().buy);
+    UseDefaultPeriod();
     m_progressTotal = 0;
     m_currentIndex = -1;
     m_progressShare = 100.0 / (m_selected.empty() ? 1 : static_cast<double>(m_selected.size()));

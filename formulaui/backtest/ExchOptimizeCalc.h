@@ -48,6 +48,11 @@ public:
     void SetNotifyWindow(CWnd* window);
     // The figure (ExchStatKind 1 to 5) by which a formula's kept run is chosen.
     void SetTargetKind(int kind) { m_targetKind = kind; }
+    // The period a sequence tests when the saved settings hold none (yyyymmdd, both included).
+    void SetDefaultPeriod(int32_t startDate, int32_t endDate);
+    // Whether a sequence has a security to test; without custom ones or a default the current
+    // security of the main program becomes the default.
+    bool EnsureTestStock();
     int GetTargetKind() const { return m_targetKind; }
 
     const std::vector<CExpression*>& Candidates() const { return m_candidates; }
@@ -64,6 +69,7 @@ private:
     CListCtrl* ListOrRemembered(CListCtrl* list);
     void Notify(WPARAM code, LPARAM value);
     void UseSystemSignals(const CExpression* formula);
+    void UseDefaultPeriod();
     void EndRun();
 
     std::vector<CExpression*> m_candidates;
@@ -86,5 +92,9 @@ private:
     // The buy part as the sequence found it; each formula starts from it.
     ExchBuySetting m_sequenceBuy;
     std::vector<StockEntry*> m_savedStocks;
+    int32_t m_savedStartDate = 0;
+    int32_t m_savedEndDate = 0;
+    int32_t m_defaultStartDate = 0;
+    int32_t m_defaultEndDate = 0;
     static inline int s_sequence = -1;
 };

@@ -64,6 +64,16 @@ void FrameRangeStocks(const RangeItem& item, CPtrArray& stocks)
 
 void InstallFrameRangeSource() { SetRangeStockSource(&FrameRangeStocks); }
 
+// The calculations find formulas by name in the program's maps.
+static void ShareFormulaMaps()
+{
+    EnsureMainFunctionMap();
+    CalcState& calc = GetCalcState();
+    if (CPublicData* data = GetPublicData())
+        for (int i = 0; i < 3; ++i)
+            calc.formulaMaps[i] = data->m_formulaMaps[i];
+}
+
 int StartCalcFor(CalcRequest* request, HWND window)
 {
     if (request == nullptr)
@@ -74,10 +84,7 @@ int StartCalcFor(CalcRequest* request, HWND window)
         RequestCalcStop();
     if (IsCalcActive())
         return -1;
-    EnsureMainFunctionMap();
-    if (CPublicData* data = GetPublicData())
-        for (int i = 0; i < 3; ++i)
-            calc.formulaMaps[i] = data->m_formulaMaps[i];
+    ShareFormulaMaps();
     if (request->range != nullptr && (request->flags & kCalcBlockReport) == 0) {
         CollectBlockStocks(static_cast<const CPtrArray*>(request->range));
         calc.range.RemoveAll();
@@ -109,6 +116,11 @@ bool HandleFrameCalcService(CWnd* frame, CWnd* table, WPARAM code, LPARAM lParam
             RequestAlertScanStop();
         answer = 1;
     } else if (code == kFrameExchangeCalc) {
+        // A back-test may come before any screening: without the maps no formula is found and
+        // every security answers 103, leaving the test's figures all 0. A running screening
+        // shares them already and is not written under.
+        if (!IsCalcActive())
+            ShareFormulaMaps();
         answer = ExchangeCalcForStock(reinterpret_cast<ExchCalcRequest*>(lParam));
     } else if (IsTableCode(code)) {
         if (table == nullptr || table->GetSafeHwnd() == nullptr)

@@ -28,6 +28,7 @@ struct ToolFixture {
     std::unique_ptr<FixtureRecord> record;
     bool closeOnLoad = false;
     HWND dialog = nullptr;
+    int32_t beginDate = 0, endDate = 0, testDays = 0;  // of the last 66
 };
 ToolFixture* g_tool = nullptr;
 
@@ -39,6 +40,9 @@ LRESULT CALLBACK ToolMainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     auto* request = reinterpret_cast<ExchCalcRequest*>(lParam);
     CExpression* formula = request->formula;
     g_tool->loaded.push_back(formula->GetName().GetString());
+    g_tool->beginDate = request->beginDate;
+    g_tool->endDate = request->endDate;
+    g_tool->testDays = request->searchWord;
     if (g_tool->closeOnLoad && g_tool->dialog != nullptr) {
         g_tool->closeOnLoad = false;
         ::PostMessageA(g_tool->dialog, WM_COMMAND, IDCANCEL, 0);
@@ -292,6 +296,43 @@ TEST_F(OptimizeToolTest, TheDefaultSecurityIsTheProgramsCurrentOneWithoutCustomS
     Click(IDOK);
     ASSERT_TRUE(WaitForDone());
     EXPECT_EQ(1u, fx.loaded.size()) << "the default security alone";
+}
+
+TEST_F(OptimizeToolTest, WithoutASavedTestPeriodTheSequenceTestsThePickersYear) {
+    Open(1);
+    // A fresh install: no period saved, which would load no bar and show 0 everywhere.
+    dialog->Calc().Settings().buy.m_testDays = 0;
+    SYSTEMTIME from{}, to{};
+    ASSERT_EQ(GDT_VALID, DateTime_GetSystemtime(Item(CDlgExchOptimize::kFrom), &from));
+    ASSERT_EQ(GDT_VALID, DateTime_GetSystemtime(Item(CDlgExchOptimize::kTo), &to));
+    Check(1, true);
+    Click(IDOK);
+    ASSERT_TRUE(WaitForDone());
+    ASSERT_EQ(1u, fx.loaded.size());
+    EXPECT_EQ(from.wYear * 10000 + from.wMonth * 100 + from.wDay, fx.beginDate);
+    EXPECT_EQ(to.wYear * 10000 + to.wMonth * 100 + to.wDay, fx.endDate);
+    EXPECT_TRUE(fx.testDays == 365 || fx.testDays == 366) << fx.testDays;
+    EXPECT_NE("0.00", Cell(1, 5)) << "the row books its trade";
+    dialog->DestroyWindow();
+    dialog.reset();
+    EXPECT_EQ(0, GetExchRunWide().testStartDate) << "the user's saved (empty) period is what stays";
+    EXPECT_EQ(0, GetExchRunWide().testEndDate);
+}
+
+TEST_F(OptimizeToolTest, StartWithoutAnySecuritySaysSoAndTestsNothing) {
+    Open(0);
+    fx.current = nullptr;  // no page with a security
+    Check(1, true);
+    Click(IDOK);
+    EXPECT_TRUE(IsWindowVisible(Item(CDlgExchOptimize::kNotice)));
+    EXPECT_NE(std::string::npos, Text(CDlgExchOptimize::kNotice).find("没有测试股票"));
+    EXPECT_EQ("开始", Text(IDOK));
+    EXPECT_TRUE(fx.loaded.empty());
+    // With the program's current security as the default, the same start tests it.
+    fx.current = FixtureEntry(Key(0x1201, "000001"));
+    Click(IDOK);
+    ASSERT_TRUE(WaitForDone());
+    EXPECT_EQ(1u, fx.loaded.size());
 }
 
 // Inside the test-stock dialog's own loop: the first row removed, then OK.

@@ -5,10 +5,12 @@
 #include <vector>
 #include "chartlib/indicators/AlertScan.h"
 #include "chartlib/indicators/FormulaCalc.h"
+#include "chartlib/settings/PublicData.h"
 #include "formula/engine/AlertRecord.h"
 #include "formula/engine/BlockColumn.h"
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/ExchCalcRequest.h"
+#include "formula/engine/ExpressionMap.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaNameMaps.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -78,8 +80,18 @@ TEST(FrameCalcServices, TableCodeRunsWhatTheTableHandsBack) {
 TEST(FrameCalcServices, AlertAndExchangeCodes) {
     StandInWindow frame;
     LRESULT result = -5;
+    // A back-test before any screening: the calculation still finds the program's formulas.
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(nullptr, data);
+    CExpressionMap formulas;
+    CExpressionMap* const before = data->m_formulaMaps[0];
+    data->m_formulaMaps[0] = &formulas;
+    for (CExpressionMap*& map : GetCalcState().formulaMaps) map = nullptr;
     ASSERT_TRUE(HandleFrameCalcService(&frame, nullptr, kFrameExchangeCalc, 0, &result));
     EXPECT_EQ(kExchCalcBadRequest, result);
+    EXPECT_EQ(&formulas, GetCalcState().formulaMaps[0]);
+    data->m_formulaMaps[0] = before;
+    GetCalcState().formulaMaps[0] = before;
 
     // An alert without its condition: the scan ends before its first pass and says so.
     AlertRecord alert;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include <commctrl.h>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
@@ -43,6 +45,17 @@ bool RemoteCheck(HWND list, DWORD process, int row)
     return done;
 }
 
+// Whether the program has asked the server for the report's quotes: its rows are filled then.
+bool AskedForQuotes(InProcessServer& server)
+{
+    for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+        if (s.loggedIn)
+            for (uint16_t type : s.requestTypes)
+                if (type == 0x0201 || type == 0x0203)
+                    return true;
+    return false;
+}
+
 bool IsFigure(const std::string& text)
 {
     return !text.empty() && text.size() >= 4 && text[text.size() - 3] == '.';
@@ -57,13 +70,31 @@ TEST(PeltomarkEndToEndExchOptimize, TheAnalysisMenuItemOpensTheToolWhichTestsThe
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
     std::string error;
+    // Local day bars up to the last weekday, so that the default test period (the year up to
+    // today) holds bars whenever the test runs.
+    DemoMarketOptions demo = SmallDemo();
+    demo.endDate = 0;
+    demo.years = 2;
+    ASSERT_GT(DemoMarket(demo).Write(folder.Path()), 0);
     ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
     ASSERT_TRUE(program.Start(folder.Path()));
-    ASSERT_TRUE(WaitUntil([&] { return program.FindChild("VELGridCtrl") != nullptr; }, 60000)) << "no report";
+    HWND report = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild("VELGridCtrl")) != nullptr; }, 60000)) << "no report";
+    ASSERT_TRUE(WaitUntil([&] { return AskedForQuotes(server); }, 30000)) << "the quote report asked for nothing";
     ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000))
         << "the program's start-up windows stay open";
     const HWND main = program.MainWindow();
     ASSERT_NE(main, nullptr);
+    // The tool tests the current security: a chart page of the report's first row is opened.
+    const HWND client = MdiClientOf(report);
+    ASSERT_NE(client, nullptr);
+    const HWND reportPage = ActivePage(client);
+    const LPARAM firstRow = MAKELPARAM(40, 27 + 10);
+    PostMessageA(report, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
+    PostMessageA(report, WM_LBUTTONUP, 0, firstRow);
+    PostMessageA(report, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(WaitUntil([&] { const HWND p = ActivePage(client); return p != nullptr && p != reportPage; }, 30000))
+        << "Enter opened no chart page";
 
     HWND tool = nullptr;
     ASSERT_TRUE(PostMessageA(main, WM_COMMAND, 30083, 0));
@@ -88,6 +119,13 @@ TEST(PeltomarkEndToEndExchOptimize, TheAnalysisMenuItemOpensTheToolWhichTestsThe
     EXPECT_EQ(TextOf(GetDlgItem(tool, IDOK)), "停止");
     for (int column = 2; column <= 6; ++column)
         EXPECT_TRUE(IsFigure(RemoteCell(list, program.ProcessId(), 0, column))) << "column " << column;
+    // A fresh install saves no test period: the default one over the demo's days books trades.
+    EXPECT_GT(std::atof(RemoteCell(list, program.ProcessId(), 0, 5).c_str()), 0.0) << "交易数: nothing was tested";
+    EXPECT_NE(RemoteCell(list, program.ProcessId(), 0, 2), "0.00") << "利润率";
+    std::string row;
+    for (int column = 0; column <= 6; ++column)
+        row += RemoteCell(list, program.ProcessId(), 0, column) + " | ";
+    std::printf("the tested row: %s\n", row.c_str());
     EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 2), "") << "the unchecked system was not tested";
 
     PostMessageA(tool, WM_COMMAND, IDCANCEL, 0);
