@@ -57,8 +57,10 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     std::vector<uint16_t> types;
     const ULONGLONG start = GetTickCount64();
     while (GetTickCount64() - start < 30000) {
+        // With the quotes relay the initialisation travels on the relay's own session, the
+        // push registrations and the report's requests on the program's channel.
         for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
-            if (s.loggedIn)
+            if (s.loggedIn && PositionOf(WithoutRegistrations(s.requestTypes), 0x0801) >= 0)
                 types = WithoutRegistrations(s.requestTypes);
         if (PositionOf(types, 0x0801) >= 0)
             break;
@@ -82,9 +84,11 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     const int before = server.Server().Pushes();
     auto asked = [&] {
         for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
-            if (s.loggedIn)
+            if (s.loggedIn && (PositionOf(s.requestTypes, 0x0201) >= 0 || PositionOf(s.requestTypes, 0x0203) >= 0)) {
                 types = s.requestTypes;
-        return PositionOf(types, 0x0201) >= 0 || PositionOf(types, 0x0203) >= 0;
+                return true;
+            }
+        return false;
     };
     for (const ULONGLONG from = GetTickCount64(); !asked() && GetTickCount64() - from < 15000;)
         Sleep(100);
