@@ -704,6 +704,10 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // The relays' threads send their answers here: they are stopped and joined while this
+    // window and its pages still live.
+    SetTransferRelaysClosing(true);
+    ReleaseTransferRelays();
     ::UnregisterHotKey(m_hWnd, kBossHotKeyId);
     KillTimer(StartupTimerId(this));
     DestroyDockBars(&m_barMap, TRUE);
