@@ -153,7 +153,7 @@ void CDataDownloadTempl::ShowFromAnyThread()
     if (hWnd == NULL)
         return;
     if (OnWindowThread(hWnd))
-        ShowWindowAnimated(SW_SHOW);
+        ShowOnOwnThread();
     else
         AfxSendInProcess(hWnd, RelayCommandMessage(), kRelayShow, 0);
 }
@@ -180,7 +180,7 @@ LRESULT CDataDownloadTempl::OnRelayCommand(WPARAM wParam, LPARAM lParam)
             ArmConnectTimer();
         return 1;
     case kRelayShow:
-        ShowWindowAnimated(SW_SHOW);
+        ShowOnOwnThread();
         return 1;
     case kRelayStop:
         DestroyWindow();
@@ -190,13 +190,28 @@ LRESULT CDataDownloadTempl::OnRelayCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CDataDownloadTempl::SetStatusText(LPCSTR lpszText) { SetDlgItemText(kDataDownloadStatusEdit, lpszText); }
+void CDataDownloadTempl::SetStatusText(LPCSTR lpszText)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_statusLock);
+        m_strStatus = lpszText != nullptr ? lpszText : "";
+    }
+    // A hidden relay keeps its text: laying text out in an edit on this thread while the
+    // application thread lays out its own is left to the times a person looks at the relays.
+    if (m_hWnd != NULL && IsWindowVisible())
+        SetDlgItemText(kDataDownloadStatusEdit, lpszText);
+}
 
 CString CDataDownloadTempl::GetStatusText() const
 {
-    char text[256] = {};
-    ::GetDlgItemTextA(m_hWnd, kDataDownloadStatusEdit, text, sizeof(text));
-    return text;
+    std::lock_guard<std::mutex> hold(m_statusLock);
+    return m_strStatus;
+}
+
+void CDataDownloadTempl::ShowOnOwnThread()
+{
+    SetDlgItemText(kDataDownloadStatusEdit, GetStatusText());
+    ShowWindowAnimated(SW_SHOW);
 }
 
 BOOL CDataDownloadTempl::OnInitDialog()

@@ -11,6 +11,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include "shared/market/CommDataManager.h"
 #include "shared/skin/VelBaseDialog.h"
 #include "tickdesk/settings/DataDownloadThread.h"
@@ -40,6 +41,7 @@ public:
     void ShowFromAnyThread();
     // From any thread: the window is destroyed on its own thread, which then ends.
     void StopFromAnyThread();
+    // The status line; the edit shows it while the window is visible.
     void SetStatusText(LPCSTR lpszText);
     CString GetStatusText() const;
 
@@ -85,6 +87,7 @@ private:
     HWND AnswerWindow() const;
     void ArmConnectTimer();
     void PostCommand(WPARAM nCommand);
+    void ShowOnOwnThread();
 
     int m_nKind;
     CommDataManager m_comm;
@@ -96,6 +99,8 @@ private:
     HWND m_hAnswerWindow = NULL;
     uint32_t m_nSession = 0;
     std::atomic<HWND> m_hRelayWnd{NULL};
+    mutable std::mutex m_statusLock;
+    CString m_strStatus;
     HANDLE m_hMade = NULL;  // set once the relay's thread has tried to make the window
     friend CDataDownloadTempl* GetTransferRelay(int nKind);
 };

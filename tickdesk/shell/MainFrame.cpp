@@ -708,6 +708,7 @@ void CMainFrame::OnDestroy()
     // window and its pages still live.
     SetTransferRelaysClosing(true);
     ReleaseTransferRelays();
+    SetTransferRelaysClosing(false);  // none is left to pass anything on
     ::UnregisterHotKey(m_hWnd, kBossHotKeyId);
     KillTimer(StartupTimerId(this));
     DestroyDockBars(&m_barMap, TRUE);
