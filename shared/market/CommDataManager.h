@@ -69,6 +69,9 @@ public:
     void CloseAllChannels();
 
     bool AnyThread() const { return anyThread_ != 0; }
+    // Makes the calling thread the one whose notices the manager takes (a manager made on one
+    // thread for a window that lives on another).
+    void AdoptCallingThread() { homeThread_ = GetCurrentThreadId(); }
     bool TimersEnabled() const { return timersEnabled_ != 0; }
     void SetTimersEnabled(bool on) { timersEnabled_ = on ? 1 : 0; }
     // The channels in map order.

@@ -637,6 +637,9 @@ protected:
     void SendSystemStockPoolRequest();
 
     FrameDataSink m_sink;
+    // Non-zero while an answer a transfer relay passed on is handled (its composite pieces
+    // included); a notice of the frame's own channels handled meanwhile runs with 0.
+    int m_nRelayedAnswer = 0;
     CViewCutPage* m_pMainCutPage;
     std::vector<CViewCutPage*> m_pageList;  // the pages linked to this frame
     CZqBaseView* m_pFallbackView;

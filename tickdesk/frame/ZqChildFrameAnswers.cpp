@@ -104,6 +104,19 @@ private:
     int32_t m_done;
 };
 
+// Sets a value for the length of a scope and puts the old one back.
+class ScopedValue {
+public:
+    ScopedValue(int& value, int during) : m_value(value), m_old(value) { m_value = during; }
+    ~ScopedValue() { m_value = m_old; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    int& m_value;
+    int m_old;
+};
+
 // The name after the last path separator.
 CString FileNameOfPath(const CString& path)
 {
@@ -158,6 +171,7 @@ LRESULT CZqChildFrame::OnCommMessage(WPARAM wParam, LPARAM lParam)
                 return OnRelayedNotice(*notify, kind);
         }
     }
+    ScopedValue own(m_nRelayedAnswer, 0);
     return GetCommDataManager().OnCommNotify(&m_sink, wParam, lParam);
 }
 
@@ -170,15 +184,11 @@ int CZqChildFrame::OnRelayedNotice(const CommNotify& notify, int nKind)
     CommConnection* channel = GetCommDataManager().GetLiveConnection(static_cast<uint16_t>(nKind));
     if (channel == nullptr || !channel->HasSession())
         return 0;
-    // The relay logged in for itself: its login family must not run the channel's login again.
-    CommNotify copy = notify;
-    std::vector<uint8_t> inflated;
-    bool allocated = false;
-    const uint8_t* packet = DecompressPacket(copy, inflated, allocated);
-    if (packet == nullptr || IsLoginReplyType(ReadU16(packet)))
-        return 0;
+    // The relay logged in for itself: the answer road drops its login family, whole or as a
+    // piece of a composite (HandleAnswer).
     CommNotify relayed = notify;
     relayed.session = channel->SessionHandle();
+    ScopedValue during(m_nRelayedAnswer, 1);
     return m_sink.OnQuoteNotify(0, &relayed);
 }
 
@@ -376,7 +386,10 @@ void CZqChildFrame::HandleAnswer(CommNotify* pNotify, int nDepth)
     // reply road files like the others' (its other answers keep their own road).
     const bool infoSettings = type == kServerInfo && (ReadU16(packet + 10) & 0x20) != 0;
     if (IsLoginReplyType(type) || infoSettings) {
-        OnLoginReply(pNotify);
+        // The login steps, the market initialisation and the settings block run once per
+        // channel: a relay's own login family, passed on, is not the channel's.
+        if (m_nRelayedAnswer == 0)
+            OnLoginReply(pNotify);
         return;
     }
     HandleDefaultAnswer(packet, length, pNotify);

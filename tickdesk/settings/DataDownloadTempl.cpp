@@ -3,11 +3,13 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/MsgMap.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/Channels.h"
+#include "shared/market/RunLog.h"
 #include "tickdesk/frame/DecompressPacket.h"
 #include "tickdesk/frame/RelaySessions.h"
 #include "tickdesk/globals/GlobalReleases.h"
@@ -20,16 +22,92 @@ constexpr int kDownloadKinds[] = {1, 2, 4, 5, 6};
 constexpr int kShowEach = 1;
 constexpr int32_t kCommConnectingNow = 256;
 constexpr int32_t kCommIdle = 512;
+// Commands to a relay's window from another thread.
+constexpr WPARAM kRelayArmConnect = 1;
+constexpr WPARAM kRelayShow = 2;
+constexpr WPARAM kRelayStop = 3;
+// Bounds for a relay's thread to make its window and to end.
+constexpr DWORD kRelayStartWait = 10000;
+constexpr DWORD kRelayJoinWait = 10000;
 
-std::map<int, std::unique_ptr<CDataDownloadTempl>>& DownloadDialogs()
+// A relay and the thread it runs on (kept to be joined at exit).
+struct RelayEntry {
+    std::unique_ptr<CDataDownloadTempl> relay;
+    CWinThread* thread = nullptr;
+};
+
+std::mutex& RelayLock()
 {
-    static std::map<int, std::unique_ptr<CDataDownloadTempl>> dialogs;
-    return dialogs;
+    static std::mutex lock;
+    return lock;
 }
 
+std::map<int, RelayEntry>& Relays()
+{
+    static std::map<int, RelayEntry> relays;
+    return relays;
+}
+
+std::atomic<bool> g_relaysClosing{false};
+
 UINT CommDataMessage() { return AfxRegisterWindowMessage("VEL Comm Data"); }
+UINT RelayCommandMessage() { return AfxRegisterWindowMessage("Tickdesk Transfer Relay Command"); }
 
 int64_t SystemClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool OnWindowThread(HWND hWnd) { return ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId(); }
+
+// Waits for the handle while handling what other threads send to this one: a relay may be
+// sending an answer to this thread's main window in the meantime.
+bool WaitHandlingSent(HANDLE handle, DWORD milliseconds)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        const ULONGLONG elapsed = ::GetTickCount64() - start;
+        if (elapsed >= milliseconds)
+            return ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+        const DWORD woken = ::MsgWaitForMultipleObjects(1, &handle, FALSE, static_cast<DWORD>(milliseconds - elapsed),
+                                                        QS_SENDMESSAGE);
+        if (woken == WAIT_OBJECT_0)
+            return true;
+        if (woken != WAIT_OBJECT_0 + 1)
+            return ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// The window the relays' answers go to: the program's main window, taken on the thread that
+// makes the relays.
+HWND ProgramMainWindow()
+{
+    CWnd* main = GetTransferMainWindow();
+    if (main == nullptr)
+        main = AfxGetMainWnd();
+    return main != nullptr ? main->GetSafeHwnd() : NULL;
+}
+
+// Ends a relay's thread and frees the pair; a thread that does not end in time keeps its
+// objects (they are left, not freed under it).
+void StopRelay(RelayEntry& entry)
+{
+    if (entry.relay == nullptr)
+        return;
+    entry.relay->StopFromAnyThread();
+    if (entry.thread == nullptr) {
+        entry.relay.reset();
+        return;
+    }
+    if (!WaitHandlingSent(entry.thread->m_hThread, kRelayJoinWait)) {
+        WriteRunLog("transfer relay thread did not end");
+        entry.relay.release();
+        entry.thread = nullptr;
+        return;
+    }
+    delete entry.thread;
+    entry.thread = nullptr;
+    entry.relay.reset();
+}
 
 }  // namespace
 
@@ -37,6 +115,7 @@ BEGIN_MESSAGE_MAP(CDataDownloadTempl, CVelBaseDialog)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommData)
+    ON_REGISTERED_MESSAGE_NAME("Tickdesk Transfer Relay Command", OnRelayCommand)
 END_MESSAGE_MAP()
 
 CDataDownloadTempl::CDataDownloadTempl(int nKind) : CVelBaseDialog(kDataDownloadTemplate), m_nKind(nKind)
@@ -44,17 +123,95 @@ CDataDownloadTempl::CDataDownloadTempl(int nKind) : CVelBaseDialog(kDataDownload
     m_clock = &SystemClock;
 }
 
-CDataDownloadTempl::~CDataDownloadTempl() { m_state.WipeLogin(); }
+CDataDownloadTempl::~CDataDownloadTempl()
+{
+    m_state.WipeLogin();
+    if (m_hMade != NULL)
+        ::CloseHandle(m_hMade);
+}
 
 BOOL CDataDownloadTempl::CreateHidden() { return Create(kDataDownloadTemplate, nullptr); }
 
-void CDataDownloadTempl::SetStatusText(LPCSTR lpszText) { SetDlgItemText(kDataDownloadStatusEdit, lpszText); }
+CWnd* CDataDownloadTempl::CreateOnThread()
+{
+    const BOOL made = CreateHidden();
+    if (m_hMade != NULL)
+        ::SetEvent(m_hMade);
+    return made ? this : nullptr;
+}
+
+void CDataDownloadTempl::PostCommand(WPARAM nCommand)
+{
+    const HWND hWnd = RelayWindow();
+    if (hWnd != NULL)
+        AfxPostInProcess(hWnd, RelayCommandMessage(), nCommand, 0);
+}
+
+void CDataDownloadTempl::ShowFromAnyThread()
+{
+    const HWND hWnd = RelayWindow();
+    if (hWnd == NULL)
+        return;
+    if (OnWindowThread(hWnd))
+        ShowOnOwnThread();
+    else
+        AfxSendInProcess(hWnd, RelayCommandMessage(), kRelayShow, 0);
+}
+
+void CDataDownloadTempl::StopFromAnyThread()
+{
+    const HWND hWnd = RelayWindow();
+    if (hWnd == NULL)
+        return;
+    if (OnWindowThread(hWnd))
+        DestroyWindow();
+    else
+        AfxSendInProcess(hWnd, RelayCommandMessage(), kRelayStop, 0);
+}
+
+LRESULT CDataDownloadTempl::OnRelayCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Commands come from the program's own threads only.
+    if (!AfxCameFromThisProcess(m_hWnd, RelayCommandMessage(), wParam, lParam))
+        return 0;
+    switch (wParam) {
+    case kRelayArmConnect:
+        if (m_state.QueuedCount() > 0)
+            ArmConnectTimer();
+        return 1;
+    case kRelayShow:
+        ShowOnOwnThread();
+        return 1;
+    case kRelayStop:
+        DestroyWindow();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CDataDownloadTempl::SetStatusText(LPCSTR lpszText)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_statusLock);
+        m_strStatus = lpszText != nullptr ? lpszText : "";
+    }
+    // A hidden relay keeps its text: laying text out in an edit on this thread while the
+    // application thread lays out its own is left to the times a person looks at the relays.
+    if (m_hWnd != NULL && IsWindowVisible())
+        SetDlgItemText(kDataDownloadStatusEdit, lpszText);
+}
 
 CString CDataDownloadTempl::GetStatusText() const
 {
-    char text[256] = {};
-    ::GetDlgItemTextA(m_hWnd, kDataDownloadStatusEdit, text, sizeof(text));
-    return text;
+    std::lock_guard<std::mutex> hold(m_statusLock);
+    return m_strStatus;
+}
+
+void CDataDownloadTempl::ShowOnOwnThread()
+{
+    SetDlgItemText(kDataDownloadStatusEdit, GetStatusText());
+    ShowWindowAnimated(SW_SHOW);
 }
 
 BOOL CDataDownloadTempl::OnInitDialog()
@@ -63,7 +220,10 @@ BOOL CDataDownloadTempl::OnInitDialog()
     if (IsWindowVisible())
         ShowWindow(SW_HIDE);
     CenterWindow();
+    // The manager was made with the object; its notices come to this window's thread.
+    m_comm.AdoptCallingThread();
     m_comm.SetTimersEnabled(false);
+    m_hRelayWnd = m_hWnd;
     return 0;
 }
 
@@ -83,28 +243,43 @@ CommConnection* CDataDownloadTempl::EnsureChannel()
 
 BOOL CDataDownloadTempl::QueueRequest(const void* pPacket, int nLength, uint16_t nOption, int nKind)
 {
-    if (nKind != m_nKind || m_hWnd == NULL || !m_state.Queue(pPacket, nLength, nOption))
+    const HWND hWnd = RelayWindow();
+    if (nKind != m_nKind || hWnd == NULL || !m_state.Queue(pPacket, nLength, nOption))
         return FALSE;
-    m_bConnectArmed = true;
-    SetTimer(kRelayConnectTimer, kRelayConnectDelay, nullptr);
+    CopyMainSite();
+    if (OnWindowThread(hWnd))
+        ArmConnectTimer();
+    else
+        PostCommand(kRelayArmConnect);
     return TRUE;
 }
 
-BOOL CDataDownloadTempl::ConnectLikeMain()
+void CDataDownloadTempl::ArmConnectTimer()
+{
+    m_bConnectArmed = true;
+    SetTimer(kRelayConnectTimer, kRelayConnectDelay, nullptr);
+}
+
+void CDataDownloadTempl::CopyMainSite()
 {
     CommDataManager& main = GetCommDataManager();
     CommThreadData* data = nullptr;
     if (main.GetCommConnection(static_cast<uint16_t>(m_nKind)) == nullptr)
-        return FALSE;
+        return;
     CommConnection* live = main.GetLiveConnection(static_cast<uint16_t>(m_nKind), &data);
-    if (live != nullptr) {
-        const ConnectInfo& info = live->Info();
-        std::string host(info.host, strnlen(info.host, sizeof(info.host)));
-        std::string user(info.userId, strnlen(info.userId, sizeof(info.userId)));
-        std::string password(info.password, strnlen(info.password, sizeof(info.password)));
-        m_state.SetLogin(host.c_str(), info.port, user.c_str(), password.c_str());
+    if (live == nullptr)
+        return;
+    const ConnectInfo& info = live->Info();
+    std::string host(info.host, strnlen(info.host, sizeof(info.host)));
+    std::string user(info.userId, strnlen(info.userId, sizeof(info.userId)));
+    std::string password(info.password, strnlen(info.password, sizeof(info.password)));
+    m_state.SetLogin(host.c_str(), info.port, user.c_str(), password.c_str());
+    if (!password.empty())
         SecureZeroMemory(&password[0], password.size());
-    }
+}
+
+BOOL CDataDownloadTempl::ConnectLikeMain()
+{
     SetWindowText(m_state.Caption().c_str());
     if (!m_state.CanConnect() || EnsureChannel() == nullptr)
         return FALSE;
@@ -235,8 +410,9 @@ void CDataDownloadTempl::OnReceived(WPARAM wParam, CommNotify* pNotify)
     // Our own mark's echo stays here; every other answer goes on as if it came over the
     // main program's channel.
     if (!TransferRelayState::IsRelayMark(packet, copy.done)) {
+        // Sent only while both windows live: the exit stops the relays before the main window goes.
         HWND answer = AnswerWindow();
-        if (answer != NULL && ::IsWindow(answer))
+        if (!g_relaysClosing.load() && answer != NULL && answer != m_hWnd && ::IsWindow(answer))
             AfxSendInProcess(answer, CommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
     }
     const uint16_t type = copy.done >= 2 ? static_cast<uint16_t>(packet[0] | (packet[1] << 8)) : 0;
@@ -261,16 +437,12 @@ void CDataDownloadTempl::RunThreadIdle()
 
 HWND CDataDownloadTempl::AnswerWindow() const
 {
-    if (m_hAnswerWindow != NULL)
-        return m_hAnswerWindow;
-    CWnd* main = GetTransferMainWindow();
-    if (main == nullptr)
-        main = AfxGetMainWnd();
-    return main != nullptr ? main->GetSafeHwnd() : NULL;
+    return m_hAnswerWindow != NULL ? m_hAnswerWindow : ProgramMainWindow();
 }
 
 void CDataDownloadTempl::OnDestroy()
 {
+    m_hRelayWnd = NULL;
     m_bConnectArmed = false;
     m_nWatchdogTimer = 0;
     KillTimer(kRelayConnectTimer);
@@ -291,16 +463,32 @@ void CDataDownloadTempl::CloseChannels()
 
 CDataDownloadTempl* GetTransferRelay(int nKind)
 {
-    auto& dialogs = DownloadDialogs();
-    auto found = dialogs.find(nKind);
-    if (found != dialogs.end())
-        return found->second.get();
-    auto dialog = std::make_unique<CDataDownloadTempl>(nKind);
-    if (!dialog->CreateHidden())
+    if (CDataDownloadTempl* known = FindTransferRelay(nKind))
+        return known;
+    RelayEntry entry;
+    entry.relay = std::make_unique<CDataDownloadTempl>(nKind);
+    CDataDownloadTempl* relay = entry.relay.get();
+    relay->SetAnswerWindow(ProgramMainWindow());
+    relay->m_hMade = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (relay->m_hMade == NULL)
         return nullptr;
-    if (dialogs.empty())
+    entry.thread = StartRelayThread(relay, true);
+    if (entry.thread == nullptr)
+        return nullptr;
+    // The window exists before the relay is handed out: callers post to it at once.
+    WaitHandlingSent(relay->m_hMade, kRelayStartWait);
+    if (relay->RelayWindow() == NULL) {
+        StopRelay(entry);
+        return nullptr;
+    }
+    static bool registered = false;
+    std::lock_guard<std::mutex> hold(RelayLock());
+    if (!registered) {
+        registered = true;
         GlobalReleases::Instance().Register("transfer relays", &ReleaseTransferRelays);
-    return (dialogs[nKind] = std::move(dialog)).get();
+    }
+    Relays()[nKind] = std::move(entry);
+    return relay;
 }
 
 void ShowTransferRelays(int nMode)
@@ -308,22 +496,28 @@ void ShowTransferRelays(int nMode)
     for (int kind : kDownloadKinds) {
         CDataDownloadTempl* pDialog = GetTransferRelay(kind);
         if (pDialog != nullptr && nMode == kShowEach)
-            pDialog->ShowWindowAnimated(SW_SHOW);
+            pDialog->ShowFromAnyThread();
     }
 }
 
 CDataDownloadTempl* FindTransferRelay(int nKind)
 {
-    auto& dialogs = DownloadDialogs();
-    auto found = dialogs.find(nKind);
-    return found != dialogs.end() ? found->second.get() : nullptr;
+    std::lock_guard<std::mutex> hold(RelayLock());
+    auto& relays = Relays();
+    auto found = relays.find(nKind);
+    return found != relays.end() ? found->second.relay.get() : nullptr;
 }
 
 void ReleaseTransferRelays()
 {
-    for (auto& entry : DownloadDialogs()) {
-        if (entry.second->m_hWnd != NULL)
-            entry.second->DestroyWindow();
+    std::map<int, RelayEntry> taken;
+    {
+        std::lock_guard<std::mutex> hold(RelayLock());
+        taken.swap(Relays());
     }
-    DownloadDialogs().clear();
+    // No lock held here: a relay being stopped may still be sending to this thread.
+    for (auto& entry : taken)
+        StopRelay(entry.second);
 }
+
+void SetTransferRelaysClosing(bool bClosing) { g_relaysClosing = bClosing; }

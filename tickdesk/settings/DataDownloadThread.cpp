@@ -26,12 +26,13 @@ BOOL CDataDownloadThread::InitInstance()
 
 CWnd* GetTransferMainWindow() { return g_mainWindow.load(); }
 
-CWinThread* StartRelayThread(ThreadOwnedWindow* pWindow)
+CWinThread* StartRelayThread(ThreadOwnedWindow* pWindow, bool bKeep)
 {
     if (pWindow == nullptr)
         return nullptr;
     auto* thread = new CDataDownloadThread;
     thread->m_pWindow = pWindow;  // handed over before the thread runs: no shared slot
+    thread->m_bAutoDelete = bKeep ? FALSE : TRUE;
     if (!thread->CreateThread(CREATE_SUSPENDED)) {
         delete thread;
         return nullptr;

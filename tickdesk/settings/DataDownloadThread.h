@@ -36,7 +36,8 @@ public:
 // created). The first call remembers the program's main window, to which the download windows
 // report.
 CWinThread* StartDownloadWindow(ThreadOwnedWindow* pWindow);
-// The same for a transfer relay.
-CWinThread* StartRelayThread(ThreadOwnedWindow* pWindow);
+// The same for a transfer relay. With bKeep the thread object outlives its thread, for the
+// caller to Join and delete.
+CWinThread* StartRelayThread(ThreadOwnedWindow* pWindow, bool bKeep = false);
 // The main window the first start remembered, or null.
 CWnd* GetTransferMainWindow();

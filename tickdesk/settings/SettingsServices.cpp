@@ -79,6 +79,12 @@ public:
     INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
     INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate) override { return RunFrameFieldsDialog(pOwner, nTemplate); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
+    bool HasTransferRelay(int nKind) override { return FindTransferRelay(nKind) != nullptr; }
+    bool QueueRelayRequest(int nKind, const void* pPacket, int nLength, uint16_t nOption) override
+    {
+        CDataDownloadTempl* relay = FindTransferRelay(nKind);
+        return relay != nullptr && relay->QueueRequest(pPacket, nLength, nOption, nKind) != FALSE;
+    }
 };
 
 }  // namespace

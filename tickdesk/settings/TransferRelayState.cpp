@@ -80,14 +80,27 @@ bool TransferRelayState::WatchdogCuts(int64_t now)
 
 void TransferRelayState::SetLogin(const char* host, uint16_t port, const char* user, const char* password)
 {
-    WipeLogin();
+    std::lock_guard<std::mutex> hold(m_lock);
+    WipeLoginLocked();
     CopyField(m_login.host, sizeof(m_login.host), host);
     CopyField(m_login.userId, sizeof(m_login.userId), user);
     CopyField(m_login.password, sizeof(m_login.password), password);
     m_login.port = port;
 }
 
+LoginRecord TransferRelayState::Login() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_login;
+}
+
 std::string TransferRelayState::Caption() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return CaptionLocked();
+}
+
+std::string TransferRelayState::CaptionLocked() const
 {
     std::string host(m_login.host, strnlen(m_login.host, sizeof(m_login.host)));
     const size_t first = host.find_first_not_of(" \t");
@@ -97,10 +110,17 @@ std::string TransferRelayState::Caption() const
 
 bool TransferRelayState::CanConnect() const
 {
-    return m_login.host[0] != '\0' && Caption().front() != ':' && m_login.port > 0;
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_login.host[0] != '\0' && CaptionLocked().front() != ':' && m_login.port > 0;
 }
 
 void TransferRelayState::WipeLogin()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    WipeLoginLocked();
+}
+
+void TransferRelayState::WipeLoginLocked()
 {
     SecureZeroMemory(m_login.password, sizeof(m_login.password));
     std::memset(&m_login, 0, sizeof(m_login));

@@ -42,8 +42,10 @@ public:
     void SetLoggedIn(bool on) { m_loggedIn = on; }
 
     // The main connection's site; the password stays in memory only, wiped when replaced.
+    // Set on the application thread, read on the relay's: all four under the lock.
     void SetLogin(const char* host, uint16_t port, const char* user, const char* password);
-    const LoginRecord& Login() const { return m_login; }
+    // A copy, for the caller to wipe when done.
+    LoginRecord Login() const;
     // "%s:%i", the address trimmed on both sides.
     std::string Caption() const;
     // An address and a port above 0.
@@ -53,6 +55,9 @@ public:
     static bool IsRelayMark(const uint8_t* packet, int length);
 
 private:
+    std::string CaptionLocked() const;
+    void WipeLoginLocked();
+
     mutable std::mutex m_lock;
     std::vector<std::vector<uint8_t>> m_queue;
     uint16_t m_option = 0;

@@ -704,6 +704,11 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // The relays' threads send their answers here: they are stopped and joined while this
+    // window and its pages still live.
+    SetTransferRelaysClosing(true);
+    ReleaseTransferRelays();
+    SetTransferRelaysClosing(false);  // none is left to pass anything on
     ::UnregisterHotKey(m_hWnd, kBossHotKeyId);
     KillTimer(StartupTimerId(this));
     DestroyDockBars(&m_barMap, TRUE);

@@ -39,10 +39,11 @@ public:
         sessions.push_back(session);
         loopback::Frame::OnDefaultReply(pNotify, nReceived, session);
     }
-    int OnLoginReply(CommNotify* pNotify) override
+    // Counted only: the recorder is no channel's frame, so it starts no initialisation.
+    int OnLoginReply(CommNotify*) override
     {
         ++loginReplies;
-        return loopback::Frame::OnLoginReply(pNotify);
+        return 0;
     }
     std::vector<uint32_t> sessions;
     int loginReplies = 0;
@@ -134,8 +135,32 @@ TEST_F(RelayHandOver, TheInitialisationBatchGoesToTheRelayAndItsAnswersCountAsTh
     EXPECT_EQ(recorder->loginReplies, 0) << "the relay's login family is dropped";
     EXPECT_EQ(server.Logins(), logins);
 
+    // Inside a pieces too: its login piece is dropped, the other piece taken as the channel's.
+    loopback::Bytes pieces(18 + 2 * 2, 0);
+    WriteU16(pieces, 0, 0x8FFE);
+    WriteU16(pieces, 16, 2);
+    WriteU16(pieces, 18, static_cast<uint16_t>(login.size()));
+    WriteU16(pieces, 20, static_cast<uint16_t>(answer.size()));
+    pieces.insert(pieces.end(), login.begin(), login.end());
+    pieces.insert(pieces.end(), answer.begin(), answer.end());
+    Relayed(pieces, kRelaySession);
+    EXPECT_EQ(recorder->loginReplies, 0) << "a login reply inside a relayed pieces is dropped";
+    ASSERT_EQ(recorder->sessions.size(), before + 2) << "the pieces's other piece is handled";
+    EXPECT_EQ(recorder->sessions.back(), quotes->SessionHandle());
+    // The same pieces over the channel itself runs the login reply.
+    CommNotify own = {};
+    own.size = kCommNotifyDataSize;
+    own.session = quotes->SessionHandle();
+    own.event = kCommReceived;
+    own.subKind = kCommComplete;
+    own.total = own.done = static_cast<int32_t>(pieces.size());
+    own.data = pieces.data();
+    recorder->OnCommMessage(0, reinterpret_cast<LPARAM>(&own));
+    EXPECT_EQ(recorder->loginReplies, 1) << "the channel's own login family is handled";
+
     ForgetRelaySession(kRelaySession);
+    const size_t known = recorder->sessions.size();
     Relayed(answer, kRelaySession);
-    for (size_t i = before + 1; i < recorder->sessions.size(); ++i)
+    for (size_t i = known; i < recorder->sessions.size(); ++i)
         EXPECT_NE(recorder->sessions[i], quotes->SessionHandle()) << "a forgotten session is no longer the channel's";
 }

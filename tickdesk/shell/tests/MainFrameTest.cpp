@@ -748,6 +748,10 @@ TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
         HWND edit = ::GetDlgItem(dialog->m_hWnd, kDataDownloadStatusEdit);
         ASSERT_NE(edit, nullptr);
         EXPECT_NE(::GetWindowLongA(edit, GWL_STYLE) & ES_READONLY, 0);
+        const DWORD thread = ::GetWindowThreadProcessId(dialog->m_hWnd, nullptr);
+        EXPECT_NE(thread, ::GetCurrentThreadId()) << "each relay runs on a thread of its own";
+        for (CDataDownloadTempl* other : made)
+            EXPECT_NE(::GetWindowThreadProcessId(other->m_hWnd, nullptr), thread);
         made.push_back(dialog);
     }
     EXPECT_EQ(FindTransferRelay(3), nullptr) << "no window of the information kind";
@@ -761,8 +765,13 @@ TEST_F(MainFrameTest, TheStartUpTimersFirstTickMakesTheDownloadWindowsHidden)
         EXPECT_EQ(GetTransferRelay(made[i]->GetKind()), made[i]);
         EXPECT_NE(made[i]->GetStyle() & WS_VISIBLE, 0u) << made[i]->GetKind();
     }
+    std::vector<HWND> windows;
+    for (CDataDownloadTempl* dialog : made)
+        windows.push_back(dialog->m_hWnd);
     ReleaseTransferRelays();
     EXPECT_EQ(FindTransferRelay(1), nullptr);
+    for (HWND window : windows)
+        EXPECT_FALSE(::IsWindow(window)) << "stopped on its thread, which was joined";
 }
 
 namespace {

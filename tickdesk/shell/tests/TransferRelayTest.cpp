@@ -119,6 +119,13 @@ TEST_F(TransferRelayTest, ConnectionNoticesShowTheirTexts)
         Notify(notify);
         EXPECT_EQ(Status(), c.text) << c.event;
     }
+    // Hidden, the edit is left alone; shown, it carries the line.
+    char shown[128] = {};
+    ::GetDlgItemTextA(relay.m_hWnd, kDataDownloadStatusEdit, shown, sizeof shown);
+    EXPECT_STREQ(shown, "");
+    relay.ShowFromAnyThread();
+    ::GetDlgItemTextA(relay.m_hWnd, kDataDownloadStatusEdit, shown, sizeof shown);
+    EXPECT_STREQ(shown, "不能够连接到服务器,请确认地址、端口是否正确！");
 }
 
 TEST_F(TransferRelayTest, CompleteAnswersGoOnUnchangedAndTheEchoArmsTheWatchdog)
@@ -166,4 +173,32 @@ TEST_F(TransferRelayTest, TheWatchdogCutsOnlyAnArmedRelayAfterTwoSilentMinutes)
     g_now += 60;
     EXPECT_TRUE(PumpWhile([&] { return Status() == "网络已断！"; }, 10000));
     EXPECT_FALSE(relay.State().WatchdogArmed());
+}
+
+TEST(TransferRelayThread, APacketQueuedFromThisThreadArmsTheConnectOnTheRelaysThread)
+{
+    ReleaseTransferRelays();
+    CDataDownloadTempl* relay = GetTransferRelay(1);
+    ASSERT_NE(relay, nullptr);
+    const HWND window = relay->RelayWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(::GetWindowThreadProcessId(window, nullptr), ::GetCurrentThreadId());
+    ::SetWindowTextA(window, "queued");
+    const uint8_t packet[] = {0x01, 0x01, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(relay->QueueRequest(packet, sizeof packet, 4096, 2)) << "another kind's packet";
+    ASSERT_TRUE(relay->QueueRequest(packet, sizeof packet, 4096, 1));
+    EXPECT_EQ(relay->State().QueuedCount(), 1u);
+    EXPECT_EQ(relay->State().Option(), 4096);
+    // The connect timer runs on the relay's thread a second later: it names the site it
+    // copied (none here) in the caption, and keeps the packet for a later connection.
+    char caption[64] = {};
+    EXPECT_TRUE(PumpWhile(
+        [&] {
+            ::GetWindowTextA(window, caption, sizeof caption);
+            return std::string(caption) != "queued";
+        },
+        10000));
+    EXPECT_EQ(relay->State().QueuedCount(), 1u) << "no connection: the packet stays queued";
+    ReleaseTransferRelays();
+    EXPECT_FALSE(::IsWindow(window));
 }

@@ -165,7 +165,16 @@ protected:
             counted.erase(move.before);
             if (!screen.Capture())
                 return {};
-            const std::string shown = screen.ShownPrice(move.stock->row, texts);
+            // The grid lays its columns out again as answers arrive (with the quotes relay the
+            // initialisation's answers come after the report has opened): the column and the
+            // row are found again in each capture.
+            if (!screen.FindColumn("现价"))
+                continue;
+            const int row = screen.FindRow(key.GetCode().GetString());
+            if (row < 0)
+                continue;
+            move.stock->row = row;
+            const std::string shown = screen.ShownPrice(row, texts);
             if (counted.count(shown) != 0)
                 return shown;
         }
