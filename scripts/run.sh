@@ -251,7 +251,7 @@ shot screenshot-back.png
 # it (build/run/screenshot-fields-report.png).
 after "the display fields dialog" keys grid command 27442
 if shot_window 显示字段 screenshot-fields.png; then
-  keys window 显示字段 text 10013 演示字段
+  keys window 显示字段 settext 10013 演示字段
   for field in 代码 名称 振幅; do
     keys window 显示字段 select 10004 "$field"
     keys window 显示字段 command 10009

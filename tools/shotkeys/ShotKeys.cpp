@@ -23,10 +23,8 @@
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 //   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
-    }
 //   shotkeys.exe window 显示字段 select 10004 振幅   the entry of the dialog's list 10004 that
 //                                        begins with 振幅 selected, the dialog told of the change
-//   shotkeys.exe window 显示字段 text 10013 演示   the text of the dialog's control 10013 set
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <commctrl.h>
@@ -417,13 +415,11 @@ int OnDialog(HWND hMain, int argc, char** argv)
                    ? 0
                    : 2;
     }
-    if ((std::strcmp(argv[3], "select") == 0 || std::strcmp(argv[3], "text") == 0) && argc >= 6) {
+    if (std::strcmp(argv[3], "select") == 0 && argc >= 6) {
         const int id = std::atoi(argv[4]);
         HWND hControl = ::GetDlgItem(dialog.found, id);
         if (hControl == NULL)
             return 2;
-        if (std::strcmp(argv[3], "text") == 0)
-            return SendTimed(hControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[5])) != 0 ? 0 : 2;
         if (static_cast<LRESULT>(SendTimed(hControl, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[5]))) == LB_ERR)
             return 2;
         SendTimed(dialog.found, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hControl));
