@@ -283,6 +283,28 @@ TEST_F(FormulaChartRoad, AFormulaTheLibraryMakesInItsMapIsFoundByTheCharts)
     EXPECT_EQ(static_cast<void*>(found), library.ZqFindExpression("LIBMA")) << "one formula for both";
     EXPECT_NE(std::string(found->GetSource().GetString()).find("MA(CLOSE,7)"), std::string::npos);
     EXPECT_TRUE(found->HasCompiledBody());
+
+    // The library's formula on a K-line page evaluates over the page's bars, its lines reset and
+    // recalculated too.
+    CCutTechAnalysis* pane = OpenKLinePage("600000");
+    ASSERT_NE(pane, nullptr);
+    const KLineDataSet* set = pane->mainDataSet;
+    CDrawTechKLine* figure = pane->AddIndicatorFigureAt("LIBMA", found);
+    ASSERT_NE(figure, nullptr);
+    FigureSeriesPort* series = figure->GetSeriesPort();
+    const int m1 = LineIndex(series, "M1");
+    ASSERT_GE(m1, 0);
+    double sum = 0;
+    for (int i = set->barCount - 7; i < set->barCount; ++i)
+        sum += set->bars[static_cast<size_t>(i)].close;
+    const double expected = sum / 7 / pane->GetMainFigure()->priceDivisor;
+    for (int pass = 0; pass < 2; ++pass) {
+        double last = 0;
+        ASSERT_TRUE(series->GetLineValue(m1, set->barCount - 1, &last)) << pass;
+        EXPECT_NEAR(last, expected, 1e-6) << pass;
+        figure->SetBarCount(set->barCount);
+        figure->RecalculateAll(pane->host);
+    }
 }
 
 }  // namespace
