@@ -246,6 +246,19 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheTreeFiles)
     averages->RecalculateAll(pane->host);
     ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
     EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
+
+    // Closing the manager leaves the program's objects in its maps: the page's lines, reset,
+    // recalculate from the same formula and function nodes.
+    library.VelCloseCompile(0);
+    EXPECT_EQ(MapFormula("MA", 1), ma) << "the program's MA outlives the manager";
+    ASSERT_TRUE(GetPublicData()->m_formulaMaps[2]->Lookup("EMA", after));
+    EXPECT_EQ(after, before) << "and so does its function node";
+    EXPECT_EQ(ForeignNodes(GetPublicData()->m_formulaMaps[0]), 0);
+    averages->SetBarCount(bars);
+    averages->RecalculateAll(pane->host);
+    last = 0;
+    ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
+    EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
 }
 
 namespace {
