@@ -26,8 +26,10 @@ void CExpressionMap::RemoveAll() {
     CMapStringToOb::RemoveAll();
 }
 
+CObArray* COrderedMapStringToOb::MakeOrderList() { return new CObArray; }
+
 CObArray* CExpressionMap::OrderList() {
-    if (m_pOrder == nullptr) m_pOrder = new CObArray;
+    if (m_pOrder == nullptr) m_pOrder = MakeOrderList();
     return m_pOrder;
 }
 

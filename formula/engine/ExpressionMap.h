@@ -16,6 +16,12 @@ public:
 
     // Storing order; created on the first SetAt or InsertAt.
     CObArray* m_pOrder = nullptr;
+
+protected:
+    // Virtual so that the order list is made by the code of the module that made the map, even
+    // when another module's code stores the first object (a library filling the program's map):
+    // the list outlives that module.
+    virtual CObArray* MakeOrderList();
 };
 
 class CExpressionMap : public COrderedMapStringToOb {
