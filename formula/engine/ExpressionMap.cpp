@@ -1,5 +1,8 @@
 #include "formula/engine/ExpressionMap.h"
+#include <windows.h>
 #include <set>
+#include <vector>
+#include "formula/engine/Expression.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/Value.h"
 
@@ -23,8 +26,10 @@ void CExpressionMap::RemoveAll() {
     CMapStringToOb::RemoveAll();
 }
 
+CObArray* COrderedMapStringToOb::MakeOrderList() { return new CObArray; }
+
 CObArray* CExpressionMap::OrderList() {
-    if (m_pOrder == nullptr) m_pOrder = new CObArray;
+    if (m_pOrder == nullptr) m_pOrder = MakeOrderList();
     return m_pOrder;
 }
 
@@ -97,6 +102,46 @@ CExpressionMap* DestroyMap(CExpressionMap* map, bool deleteMap) {
     if (!deleteMap) return map;
     delete map;
     return nullptr;
+}
+
+namespace {
+// The module whose code an object's virtual table lies in.
+HMODULE ModuleOfCode(const void* address) {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCSTR>(address), &module);
+    return module;
+}
+HMODULE ThisModule() { return ModuleOfCode(reinterpret_cast<const void*>(&ModuleOfCode)); }
+
+bool CodeOf(const CObject* object, HMODULE module) {
+    return object != nullptr && ModuleOfCode(*reinterpret_cast<void* const*>(object)) == module;
+}
+
+// The object, or the formula a holder keeps, has its code in the module.
+bool MadeBy(CObject* object, HMODULE module) {
+    if (CodeOf(object, module)) return true;
+    if (!object->IsKindOf(RUNTIME_CLASS(CValue))) return false;
+    return CodeOf(static_cast<CValue*>(object)->GetExpression(), module);
+}
+}  // namespace
+
+int DropModuleObjects(CExpressionMap* map) {
+    if (map == nullptr) return 0;
+    const HMODULE own = ThisModule();
+    std::vector<CString> keys;
+    std::set<CObject*> objects;
+    for (const auto* p = map->PGetFirstAssoc(); p != nullptr; p = map->PGetNextAssoc(p)) {
+        if (p->value == nullptr || !MadeBy(p->value, own)) continue;
+        keys.push_back(p->key);
+        objects.insert(p->value);
+    }
+    for (const CString& key : keys) map->RemoveKey(key);
+    for (CObject* object : objects) {
+        map->RemoveFromOrder(object);
+        delete object;
+    }
+    return static_cast<int>(objects.size());
 }
 
 char GetKindKeyChar(int kind) {

@@ -16,6 +16,12 @@ public:
 
     // Storing order; created on the first SetAt or InsertAt.
     CObArray* m_pOrder = nullptr;
+
+protected:
+    // Virtual so that the order list is made by the code of the module that made the map, even
+    // when another module's code stores the first object (a library filling the program's map):
+    // the list outlives that module.
+    virtual CObArray* MakeOrderList();
 };
 
 class CExpressionMap : public COrderedMapStringToOb {
@@ -58,6 +64,10 @@ private:
 // Deletes every stored object through its virtual destructor, empties the map and drops its order
 // list; with deleteMap the map itself goes too. Answers the emptied map, or null.
 CExpressionMap* DestroyMap(CExpressionMap* map, bool deleteMap);
+// Removes and deletes the stored objects whose code, or whose held formula's code, lies in the
+// module this engine is linked into (a library's own objects in another module's map); the other
+// module's objects stay where they are. Answers how many objects went.
+int DropModuleObjects(CExpressionMap* map);
 
 // Formula kinds share one formula map: the key is a kind character followed by the name.
 char GetKindKeyChar(int kind);

@@ -94,8 +94,17 @@ int GetManagerCreationMode() { return g_creationMode; }
 void SetManagerCreationMode(int mode) { g_creationMode = mode; }
 
 void EmptySharedMaps() {
-    for (CExpressionMap* map : State().maps)
-        if (map != nullptr) DestroyMap(map, false);
+    // The main program's maps keep its own objects: its pages and quick list are bound to them
+    // and its start-up registered the function nodes its formulas use. Only what this library
+    // made goes, by this library's code.
+    const bool fromMain = State().fromMain;
+    for (CExpressionMap* map : State().maps) {
+        if (map == nullptr) continue;
+        if (fromMain)
+            DropModuleObjects(map);
+        else
+            DestroyMap(map, false);
+    }
     ResetSharedObjects();
 }
 

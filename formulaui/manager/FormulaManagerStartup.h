@@ -29,9 +29,10 @@ bool SharedObjectsFromMainProgram();
 int GetManagerCreationMode();
 void SetManagerCreationMode(int mode);
 
-// The library's end: every formula object of the three maps is deleted here, by the library's
-// code; then the maps are forgotten (the library's own deleted, the main program's left to it)
-// so that a later start asks again.
+// The library's end: the formula objects this library made are deleted here, by its own code
+// (every object of its own maps, only its own ones of the main program's); then the maps are
+// forgotten (the library's own deleted, the main program's left to it) so that a later start
+// asks again.
 void EmptySharedMaps();
 
 // Forgets the maps (deleting the library's own) so that the next start asks again; for unloading.

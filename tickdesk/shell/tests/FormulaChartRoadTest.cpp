@@ -246,6 +246,19 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheTreeFiles)
     averages->RecalculateAll(pane->host);
     ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
     EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
+
+    // Closing the manager leaves the program's objects in its maps: the page's lines, reset,
+    // recalculate from the same formula and function nodes.
+    library.VelCloseCompile(0);
+    EXPECT_EQ(MapFormula("MA", 1), ma) << "the program's MA outlives the manager";
+    ASSERT_TRUE(GetPublicData()->m_formulaMaps[2]->Lookup("EMA", after));
+    EXPECT_EQ(after, before) << "and so does its function node";
+    EXPECT_EQ(ForeignNodes(GetPublicData()->m_formulaMaps[0]), 0);
+    averages->SetBarCount(bars);
+    averages->RecalculateAll(pane->host);
+    last = 0;
+    ASSERT_TRUE(maSeries->GetLineValue(ma5, bars - 1, &last));
+    EXPECT_NEAR(last, sum / 5 / unit, 1e-6);
 }
 
 namespace {
@@ -283,6 +296,28 @@ TEST_F(FormulaChartRoad, AFormulaTheLibraryMakesInItsMapIsFoundByTheCharts)
     EXPECT_EQ(static_cast<void*>(found), library.ZqFindExpression("LIBMA")) << "one formula for both";
     EXPECT_NE(std::string(found->GetSource().GetString()).find("MA(CLOSE,7)"), std::string::npos);
     EXPECT_TRUE(found->HasCompiledBody());
+
+    // The library's formula on a K-line page evaluates over the page's bars, its lines reset and
+    // recalculated too.
+    CCutTechAnalysis* pane = OpenKLinePage("600000");
+    ASSERT_NE(pane, nullptr);
+    const KLineDataSet* set = pane->mainDataSet;
+    CDrawTechKLine* figure = pane->AddIndicatorFigureAt("LIBMA", found);
+    ASSERT_NE(figure, nullptr);
+    FigureSeriesPort* series = figure->GetSeriesPort();
+    const int m1 = LineIndex(series, "M1");
+    ASSERT_GE(m1, 0);
+    double sum = 0;
+    for (int i = set->barCount - 7; i < set->barCount; ++i)
+        sum += set->bars[static_cast<size_t>(i)].close;
+    const double expected = sum / 7 / pane->GetMainFigure()->priceDivisor;
+    for (int pass = 0; pass < 2; ++pass) {
+        double last = 0;
+        ASSERT_TRUE(series->GetLineValue(m1, set->barCount - 1, &last)) << pass;
+        EXPECT_NEAR(last, expected, 1e-6) << pass;
+        figure->SetBarCount(set->barCount);
+        figure->RecalculateAll(pane->host);
+    }
 }
 
 }  // namespace

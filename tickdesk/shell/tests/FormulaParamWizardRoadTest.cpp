@@ -2,7 +2,9 @@
 // parameters in the wizard and a changed SHORT is written into the shared map's formula at once;
 // 注释 on MA edits its usage notes, which the tree file keeps.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include "KLineFigures.h"
 #include <commctrl.h>
+#include <cmath>
 #include <string>
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -57,6 +59,27 @@ CExpression* MapFormula(const char* name, int type)
     return static_cast<CExpValue*>(entry)->GetFormula();
 }
 
+// EMA(C,n) - EMA(C,m) at the last bar of the page's closes, in the figure's price unit.
+double DifAtLastBar(const KLineDataSet* set, double unit, int shortDays, int longDays)
+{
+    double shortEma = 0, longEma = 0;
+    for (int i = 0; i < set->barCount; ++i) {
+        const double close = set->bars[static_cast<size_t>(i)].close;
+        shortEma = i == 0 ? close : (2 * close + (shortDays - 1) * shortEma) / (shortDays + 1);
+        longEma = i == 0 ? close : (2 * close + (longDays - 1) * longEma) / (longDays + 1);
+    }
+    return (shortEma - longEma) / unit;
+}
+
+double LastValue(CDrawTechKLine* figure, int line)
+{
+    FigureSeriesPort* series = figure->GetSeriesPort();
+    double value = NAN;
+    if (!series->GetLineValue(line, series->GetSize() - 1, &value))
+        return NAN;
+    return value;
+}
+
 class FormulaParamWizardRoad : public demo_road::DemoProgramRoad {
 protected:
     void TearDown() override
@@ -76,8 +99,26 @@ protected:
 
 TEST_F(FormulaParamWizardRoad, TheWizardShowsMacdsParametersAndWritesAChangeAtOnce)
 {
+    CCutTechAnalysis* pane = OpenKLinePage("600000");
+    ASSERT_NE(pane, nullptr);
+    CDrawTechKLine* macdFigure = demo_road::FigureOf(pane, "MACD");
+    ASSERT_NE(macdFigure, nullptr);
+    const int dif = demo_road::LineIndex(macdFigure->GetSeriesPort(), "DIF");
+    ASSERT_GE(dif, 0);
+    const double unit = pane->GetMainFigure()->priceDivisor;
+    const int bars = pane->mainDataSet->barCount;
+    EXPECT_NEAR(LastValue(macdFigure, dif), DifAtLastBar(pane->mainDataSet, unit, 12, 26), 1e-6);
+
+    CExpression* programsMacd = MapFormula("MACD", 1);
+    ASSERT_NE(programsMacd, nullptr);
     HWND manager = OpenManager();
     ASSERT_TRUE(::IsWindow(manager)) << "the real library";
+    EXPECT_EQ(MapFormula("MACD", 1), programsMacd) << "the map keeps the program's formula object";
+    // With the library started, lines reset and recalculated hold the formula's values again.
+    macdFigure->SetBarCount(bars);
+    macdFigure->RecalculateAll(pane->host);
+    EXPECT_NEAR(LastValue(macdFigure, dif), DifAtLastBar(pane->mainDataSet, unit, 12, 26), 1e-6)
+        << "a reset after the manager's start";
     PressOnFormula(manager, "趋势", "MACD  平滑异同平均线", 1093);
     HWND wizardDialog = ::FindWindowA(nullptr, "MACD参数修改");
     ASSERT_NE(wizardDialog, nullptr) << "the parameter dialog";
@@ -100,6 +141,11 @@ TEST_F(FormulaParamWizardRoad, TheWizardShowsMacdsParametersAndWritesAChangeAtOn
     auto* shortValue = dynamic_cast<CNumericValue*>(macd->GetParamMap()->GetOrderAt(0));
     ASSERT_NE(shortValue, nullptr);
     EXPECT_DOUBLE_EQ(10.0, shortValue->GetNumber(nullptr)) << "the shared map's formula takes it at once";
+    // The page notice reached the pane: its DIF is the new one, and so it is after a reset.
+    EXPECT_NEAR(LastValue(macdFigure, dif), DifAtLastBar(pane->mainDataSet, unit, 10, 26), 1e-6) << "DIF moved";
+    macdFigure->SetBarCount(bars);
+    macdFigure->RecalculateAll(pane->host);
+    EXPECT_NEAR(LastValue(macdFigure, dif), DifAtLastBar(pane->mainDataSet, unit, 10, 26), 1e-6) << "after a reset";
 
     // 关闭 leaves the parameter as it was set; the wizard opened again starts from it.
     ::SendMessageA(wizardDialog, WM_COMMAND, IDCANCEL, 0);
