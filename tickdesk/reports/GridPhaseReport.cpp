@@ -22,6 +22,16 @@
 namespace {
 constexpr size_t kSortTextBytes = 64;
 
+// The dialog sends the end date and the days before it; the period starts that many calendar
+// days earlier. An end taken from the market (not a date) leaves a count of days back.
+int32_t BeginOfDayCount(int32_t endDate, int32_t dayCount)
+{
+    const int year = endDate / 10000, month = endDate / 100 % 100, day = endDate % 100;
+    if (endDate < 19000101 || month < 1 || month > 12 || day < 1 || day > 31)
+        return -std::max(dayCount, 0);
+    return CivilFromDays(DaysFromCivil(year, month, day) - std::max(dayCount, 0));
+}
+
 const struct {
     const char* caption;
     const char* key;
@@ -128,8 +138,9 @@ LRESULT CGridPhaseReport::TakeSettings(const IntervalSettingsRecord& settings)
         return 0;
     if (IsIntervalKind(settings.kind))
         Session().SetKind(settings.kind);
-    Session().SetDefaultRangeAndPeriod({settings.begin, settings.endDate, kAnalysisListEnd});
-    Session().SetBegin(settings.begin);
+    const int32_t begin = BeginOfDayCount(settings.endDate, settings.dayCount);
+    Session().SetDefaultRangeAndPeriod({begin, settings.endDate, kAnalysisListEnd});
+    Session().SetBegin(begin);
     if (settings.range != nullptr) {
         std::vector<RangeItem> entries;
         for (INT_PTR i = 0; i < settings.range->GetSize(); ++i)

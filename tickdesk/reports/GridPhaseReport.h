@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/tools/IntervalSettingsRecord.h"
 
 class CExpression;
 
@@ -21,15 +22,6 @@ constexpr int kIntervalLineNameField = 32;
 
 inline bool IsIntervalKind(int64_t kind) { return kind >= kIntervalGainKind && kind <= kIntervalFormulaKind; }
 
-// What the interval dialog hands over as lParam (an address of this process).
-struct IntervalSettingsRecord {
-    int32_t endDate;          // yyyymmdd, -1 from the market
-    int32_t begin;            // kept as the period's begin
-    int32_t kind;             // 30123-30127
-    int32_t exactExRights;    // 精确除权
-    const CPtrArray* range;   // RangeItem*
-    CExpression* formula;     // or null
-};
 
 class CGridPhaseReport : public CGridReportAnalysisBase {
     DECLARE_DYNCREATE(CGridPhaseReport)

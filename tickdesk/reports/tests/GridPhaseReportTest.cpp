@@ -131,7 +131,8 @@ TEST_F(GridPhaseReportTest, TheFormulaKindsKeyIsTheFormulaAndItsFirstShownLine)
 {
     CExpression* formula = StoreFormula("MACDX", {{"TMP", false}, {"DIF", true}, {"DEA", true}});
     EXPECT_EQ("DIF", std::string(CGridPhaseReport::GetFirstShownLine(formula)));
-    IntervalSettingsRecord settings = {20240301, 20240101, kIntervalFormulaKind, 1, nullptr, formula};
+    // The dialog sends the day count; 60 days before 2024-03-01 is 2024-01-01 (a leap February).
+    IntervalSettingsRecord settings = {20240301, 60, kIntervalFormulaKind, 1, nullptr, formula};
     ASSERT_EQ(1, Send(kIntervalFormulaKind, reinterpret_cast<LPARAM>(&settings)));
     EXPECT_EQ(kIntervalFormulaKind, table->Session().GetKind());
     EXPECT_EQ("MACDX.DIF", std::string(table->GetKeyCaption()));
@@ -181,7 +182,7 @@ TEST_F(GridPhaseReportTest, TheSettingsRecordReplacesRangeKindAndFormulasAndIsRe
     CPtrArray range;
     range.Add(&block);
     range.Add(nullptr);
-    IntervalSettingsRecord settings = {20240301, 20240201, kIntervalSwingKind, 0, &range, nullptr};
+    IntervalSettingsRecord settings = {20240301, 29, kIntervalSwingKind, 0, &range, nullptr};
     ASSERT_EQ(1, Send(kIntervalSwingKind, reinterpret_cast<LPARAM>(&settings)));
     EXPECT_EQ("股票:演示板块", std::string(table->Session().GetRangeText()));
     EXPECT_EQ(kIntervalSwingKind, table->Session().GetKind());
