@@ -31,6 +31,7 @@
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
+#include "tickdesk/pageviews/ExRightRecordsInUse.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/VelGridTableSpe.h"
 #include "tickdesk/pageviews/ViewMulti.h"
@@ -421,7 +422,14 @@ LRESULT CZqChildFrame::OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam)
     return OnCompileUpdateData(wParam, lParam);
 }
 
-LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM) { return 0; }
+LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM, LPARAM)
+{
+    // Formulas or ex-rights records changed: every chart of the frame prepares its bars
+    // again. lParam means different things to different senders and is never read.
+    for (CViewCutPage* pPage : m_pageList)
+        ReapplyExRights(pPage);
+    return 0;
+}
 
 LRESULT CZqChildFrame::OnCompileDataEntry(WPARAM wParam, LPARAM lParam)
 {

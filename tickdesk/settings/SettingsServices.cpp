@@ -13,6 +13,7 @@
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/DlgDataMaintain.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/DlgShowFields.h"
 #include "tickdesk/settings/DownloadData.h"
@@ -104,6 +105,7 @@ void InstallSettingsServices()
     CKeyboardSet::SetItemEditor(&EditHotKeyItem);
     SetReportTabManagerDialog(&RunReportTabManager);
     SetLinePropertiesDialog(&RunLinePropertySheet);
+    SetDataMaintainDialog(&MakeDataMaintainWindow);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
     dialogs.editLineStyle = &EditColourLineStyle;

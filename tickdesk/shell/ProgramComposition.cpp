@@ -184,7 +184,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"TemplateNameAsker", "the settings' template name dialog"},
         {"IndexSettingsDialog", "the settings' status-bar index dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},
-        {"EditWindowNotifier", "Data maintenance I: the data-edit window"},
         {"FuturesCodeMapper", "the futures markets' data files"},
         {"MemoWindowMaker", "the tools' memo window"},
         {"DetailDateDialog", "the tools' date dialog"},
