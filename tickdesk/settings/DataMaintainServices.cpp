@@ -6,6 +6,7 @@
 #include "shared/market/CommDataManager.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/RequestRoad.h"
+#include "tickdesk/settings/DlgExRightEdit.h"
 
 namespace {
 
@@ -74,4 +75,31 @@ DataMaintainServices SetDataMaintainServices(DataMaintainServices services)
         services.sendToServer = defaults.sendToServer;
     Current() = std::move(services);
     return previous;
+}
+
+namespace {
+
+INT_PTR RunRecordDialog(CWnd* pOwner, int nMode, ExRightItem& record)
+{
+    CDlgExRightEdit dialog(pOwner, nMode);
+    dialog.m_record = record;
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK)
+        record = dialog.m_record;
+    return result;
+}
+
+ExRightRecordRunner& RecordRunner()
+{
+    static ExRightRecordRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+ExRightRecordRunner SetExRightRecordRunner(ExRightRecordRunner runner) { return std::exchange(RecordRunner(), std::move(runner)); }
+
+INT_PTR RunExRightRecordDialog(CWnd* pOwner, int nMode, ExRightItem& record)
+{
+    return RecordRunner() ? RecordRunner()(pOwner, nMode, record) : RunRecordDialog(pOwner, nMode, record);
 }

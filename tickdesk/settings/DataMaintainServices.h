@@ -30,3 +30,11 @@ struct DataMaintainServices {
 const DataMaintainServices& GetDataMaintainServices();
 // Empty members keep the defaults; the previous set comes back.
 DataMaintainServices SetDataMaintainServices(DataMaintainServices services);
+
+struct ExRightItem;
+
+// The ex-rights record dialog "除权数据" in a mode (2: the date is fixed) on the record; IDOK
+// with the record changed. Tests put stand-ins.
+using ExRightRecordRunner = std::function<INT_PTR(CWnd* pOwner, int nMode, ExRightItem& record)>;
+ExRightRecordRunner SetExRightRecordRunner(ExRightRecordRunner runner);
+INT_PTR RunExRightRecordDialog(CWnd* pOwner, int nMode, ExRightItem& record);

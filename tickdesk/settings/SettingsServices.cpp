@@ -14,6 +14,7 @@
 #include "tickdesk/settings/DataDownloadTempl.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DlgDataMaintain.h"
+#include "tickdesk/settings/DlgExRightManager.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/DlgShowFields.h"
 #include "tickdesk/settings/DownloadData.h"
@@ -78,6 +79,10 @@ public:
     }
     INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
+    void OpenExRightManager(CZqChildFrame* pFrame, int nMode, const StockEntry* pStock) override
+    {
+        ::OpenExRightManager(pFrame, nMode, pStock);
+    }
 };
 
 }  // namespace
@@ -106,6 +111,7 @@ void InstallSettingsServices()
     SetReportTabManagerDialog(&RunReportTabManager);
     SetLinePropertiesDialog(&RunLinePropertySheet);
     SetDataMaintainDialog(&MakeDataMaintainWindow);
+    SetExRightManagerDialog(&::OpenExRightManager);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
     dialogs.editLineStyle = &EditColourLineStyle;
