@@ -145,12 +145,14 @@ int CCutTechAnalysis::SetBounds(const RECT* rect, CZqView* pHost)
 
 void CCutTechAnalysis::OnNotify(CZqView* pHost, int code, LPARAM param)
 {
-    // The formulas were compiled again: the bars are prepared again and fed to every figure.
+    // The formulas were compiled again, or the ex-rights records changed: the bars are prepared
+    // again and fed to every figure.
     static const UINT kCompileUpdate = ::RegisterWindowMessageA("Compile Update Data");
     CZqView* view = pHost != nullptr ? pHost : host;
     if ((static_cast<UINT>(code) == kCompileUpdate || static_cast<UINT>(code) == kCompileUpdate - 1) &&
         mainDataSet != nullptr) {
-        PrepareMainData(mainDataSet, view, 0, nullptr, nullptr);
+        // Reloaded: the notice also comes after the stock's ex-rights records changed.
+        PrepareMainData(mainDataSet, view, 1, nullptr, nullptr);
         FeedSetFigures(*mainDataSet, view, 0x0A01, 1);
         for (INT_PTR i = 0; i < dataSets.GetSize(); ++i) {
             KLineDataSet* set = dataSets.GetAt(i);

@@ -126,7 +126,7 @@ std::vector<uint8_t> BuildDataMaintenancePacket(uint16_t type, const void* data,
 {
     if (length <= 0 || data == nullptr)
         return {};
-    const uint64_t size = 20 + ((static_cast<uint64_t>(length) + 7) / 8) * 8;
+    const uint64_t size = ((20 + static_cast<uint64_t>(length)) + 7) / 8 * 8;
     if (size > static_cast<uint64_t>(std::numeric_limits<int>::max()))
         return {};
     std::vector<uint8_t> packet(static_cast<size_t>(size), 0);
@@ -176,7 +176,8 @@ CDlgDataMaintain::CDlgDataMaintain(CCutTechAnalysis* pPane, CWnd* pParent, CWnd*
 BOOL CDlgDataMaintain::OnInitDialog()
 {
     CVelBaseDialog::OnInitDialog();
-    SetDataEditWindow(GetSafeHwnd());
+    m_hOwnWindow = GetSafeHwnd();
+    SetDataEditWindow(m_hOwnWindow);
     ShowBar(-1);
     m_bModified = false;
     return TRUE;
@@ -184,7 +185,8 @@ BOOL CDlgDataMaintain::OnInitDialog()
 
 void CDlgDataMaintain::OnDestroyed()
 {
-    if (GetDataEditWindow() == GetSafeHwnd())
+    // The handle is gone from the object by now: the one kept at the start is compared.
+    if (m_hOwnWindow != NULL && GetDataEditWindow() == m_hOwnWindow)
         SetDataEditWindow(NULL);
     if (m_ppOwner != nullptr && *m_ppOwner == this)
         *m_ppOwner = nullptr;
@@ -394,6 +396,12 @@ void CDlgDataMaintain::OnSaveToFile()
     choice.name = ProposedFile(kind, subFolder, true, choice.folder);
     if (!GetDataMaintainServices().chooseFile(this, choice))
         return;
+    // A read-only file is the user's to keep.
+    const DWORD attributes = ::GetFileAttributesA(choice.name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        Message("数据文件只读，不能写入，原文件未改动！");
+        return;
+    }
     const std::vector<BarRecord> bars = StoredBars();
     // Written aside and moved over the old file, which a failure leaves whole.
     if (!WriteFileAside(choice.name, bars.data(), bars.size() * sizeof(BarRecord)))

@@ -40,7 +40,7 @@ bool GetMaintainedPeriod(int period, int16_t* kind, const char** folder);
 // minute keys, years from 2010), "yyyy年mm月dd日" for days (6), else empty.
 CString FormatBarDateLabel(int32_t date, int period);
 // The data maintenance request: 20-byte head (type, sequence 0, data length at 4, 0xFFFF at
-// 16, sub-kind at 18) and the data, zero-padded to a multiple of 8; empty for no data.
+// 16, sub-kind at 18) and the data, the whole zero-padded to a multiple of 8; empty for no data.
 std::vector<uint8_t> BuildDataMaintenancePacket(uint16_t type, const void* data, int length, uint16_t subKind);
 // Sends it through the active page frame on the upload channel; nothing without one. No
 // answer is awaited.
@@ -101,7 +101,7 @@ private:
     KLineDataSet* m_pShownData = nullptr;
     int m_nShown = -1;
     BarRecord m_bar{};
-    bool m_bFilling = false;
+    HWND m_hOwnWindow = NULL;
 };
 
 // The page views' runner: the window for the pane, kept in *ppOwner; null when it could not be
