@@ -8,7 +8,8 @@
 # page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
-# screenshot-right-rights.png; with --quoteserver the open 资讯 menu for
+# screenshot-right-rights.png, the K-line's data maintenance window (screenshot-data-maintain.png)
+# and the ex-rights and finance data manager (screenshot-exrights.png); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
@@ -272,6 +273,18 @@ after "the value panel" xdotool mousemove --sync 785 383 click 1
 shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
+# The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
+# (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
+# lists the share's ex-rights records (screenshot-exrights.png) until its 关闭.
+maintain_caption="数据维护 （鼠标双击后面选中指定日期K线）"
+keys page command 28729
+if shot_window "$maintain_caption" screenshot-data-maintain.png; then
+  keys window "$maintain_caption" command 2
+fi
+keys frame command 30229
+if shot_window "财务/除权数据" screenshot-exrights.png; then
+  keys window "财务/除权数据" command 1
+fi
 after "the report from the K-line" keys page escape
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the

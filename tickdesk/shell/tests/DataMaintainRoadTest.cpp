@@ -32,6 +32,8 @@
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
 #include "tickdesk/settings/DataMaintainServices.h"
+#include "formula/engine/DragStockInfo.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "tickdesk/settings/DlgDataMaintain.h"
 #include "tickdesk/settings/DlgExRightEdit.h"
 #include "tickdesk/settings/DlgExRightManager.h"
@@ -810,4 +812,95 @@ TEST_F(ExRightRoad, TheAnalysisMenuOpensTheModalManagerWithTheStockList)
     EXPECT_TRUE(listShown) << "mode 1 shows the stock list";
     EXPECT_GT(rows, 10) << "the demo market's shares";
     EXPECT_EQ(GetModelessExRightManager(), nullptr) << "modal, not the kept one";
+}
+
+// The record dialog itself: the record's terms per ten shares in its edits, a date after today
+// is refused with the dialog left open, and in mode 2 the date cannot be picked.
+TEST(ExRightRecordDialog, ADateAfterTodayKeepsTheDialogOpen)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    Desktop desktop;
+    g_desktop = &desktop;
+    DataMaintainServices services;
+    services.messageBox = [](CWnd*, LPCSTR text, LPCSTR title, UINT) {
+        g_desktop->messages.push_back(text);
+        g_desktop->titles.push_back(title);
+        return IDYES;
+    };
+    const DataMaintainServices previous = SetDataMaintainServices(std::move(services));
+    for (int mode : {1, 2}) {
+        CDlgExRightEdit dialog(nullptr, mode);
+        dialog.m_record = Record(20200610, 1.0f, 0.25f);
+        bool stayed = false, pickerEnabled = true;
+        std::string bonus;
+        {
+            ModalCloser closer("除权数据", [&](HWND window) {
+                HWND picker = ::GetDlgItem(window, kExRightEditDate);
+                pickerEnabled = ::IsWindowEnabled(picker) != FALSE;
+                char text[32] = "";
+                ::GetDlgItemTextA(window, kExRightEditBonus, text, sizeof text);
+                bonus = text;
+                SYSTEMTIME later{};
+                ::GetLocalTime(&later);
+                later.wYear = static_cast<WORD>(later.wYear + 1);
+                later.wDay = 1;
+                ::SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&later));
+                ::SendMessageA(window, WM_COMMAND, IDOK, 0);
+                stayed = ::IsWindow(window) && ::IsWindowVisible(window);
+                ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            });
+            EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        }
+        EXPECT_EQ(bonus, "10.000") << "per ten shares";
+        EXPECT_EQ(pickerEnabled, mode != 2) << "mode " << mode;
+        EXPECT_TRUE(stayed) << "mode " << mode << ": OK with a later date keeps it open";
+        ASSERT_FALSE(desktop.messages.empty());
+        EXPECT_EQ(desktop.messages.back(), "对不起，您不能选择还没有到来的时间！请选择有效的时间...");
+        EXPECT_EQ(desktop.titles.back(), "警告：");
+        desktop.messages.clear();
+    }
+    SetDataMaintainServices(previous);
+    g_desktop = nullptr;
+}
+
+// The manager's "Compile Drag Data": the list's tick switches a record off, a dropped stock is
+// shown; from another process nothing is read.
+TEST_F(ExRightRoad, TicksAndDroppedStocksReachTheManager)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDayChart());
+    Records() = {Record(20200610, 0.5f, 0), Record(20220610, 0, 0.2f)};
+    CDlgExRightManager* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    const UINT drag = ::RegisterWindowMessageA("Compile Drag Data");
+    LVITEMA tick{};
+    tick.mask = LVIF_IMAGE | LVIF_PARAM;
+    tick.iItem = 1;
+    tick.iImage = 0;
+    AfxSendInProcess(manager->GetSafeHwnd(), drag, reinterpret_cast<WPARAM>(manager), reinterpret_cast<LPARAM>(&tick));
+    EXPECT_EQ(Copy(Records()[1].kind), 0) << "the tick took the record out of use";
+    EXPECT_EQ(Copy(Records()[0].kind), 1);
+    EXPECT_EQ(Copy(pane->exRightItems[1].kind), 0) << "and the chart prepared again";
+
+    const StockEntry* other = nullptr;
+    CPtrArray all;
+    CountStocksInMarkets(&all, 0);
+    for (INT_PTR i = 0; i < all.GetSize() && other == nullptr; ++i) {
+        auto* entry = static_cast<const StockEntry*>(all.GetAt(i));
+        if (entry->key != stock->key)
+            other = entry;
+    }
+    ASSERT_NE(other, nullptr);
+    DragStockInfo info;
+    info.SetCode(&other->key);
+    const LRESULT answer =
+        AfxSendInProcess(manager->GetSafeHwnd(), drag, 4096, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(answer, reinterpret_cast<LRESULT>(manager->GetSafeHwnd()));
+    ASSERT_NE(manager->GetStock(), nullptr);
+    EXPECT_TRUE(manager->GetStock()->key == other->key) << "the dropped stock shown";
+
+    EXPECT_EQ(RunOutsideSender(manager->GetSafeHwnd(), " \"Compile Drag Data\"", &Pump), 0u);
+    Pump();
+    ASSERT_EQ(GetModelessExRightManager(), manager);
+    EXPECT_TRUE(manager->GetStock()->key == other->key) << "a made-up drop from outside is not read";
 }
