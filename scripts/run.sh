@@ -266,17 +266,11 @@ click_found "the candles' selection" "$(find_pixel body 85 140 475 350)" first
 shot screenshot-kline.png
 click_found "the line's selection" "$(find_pixel line 90 605 450 80)"
 shot screenshot-kline-series.png
-# The right information bar beside the K-line: a click on its 值 tab shows the value panel
-# (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
-# (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).
-after "the value panel" xdotool mousemove --sync 785 383 click 1
-shot screenshot-right-values.png
-after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
-shot screenshot-right-rights.png
 # The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
 # (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
 # lists the share's ex-rights records (screenshot-exrights.png) until its 关闭.
 maintain_caption="数据维护 （鼠标双击后面选中指定日期K线）"
+keys page left
 keys page command 28729
 if shot_window "$maintain_caption" screenshot-data-maintain.png; then
   keys window "$maintain_caption" command 2
@@ -285,6 +279,13 @@ keys frame command 30229
 if shot_window "财务/除权数据" screenshot-exrights.png; then
   keys window "财务/除权数据" command 1
 fi
+# The right information bar beside the K-line: a click on its 值 tab shows the value panel
+# (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
+# (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).
+after "the value panel" xdotool mousemove --sync 785 383 click 1
+shot screenshot-right-values.png
+after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
+shot screenshot-right-rights.png
 after "the report from the K-line" keys page escape
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the

@@ -68,6 +68,28 @@ std::string AllLog(InProcessServer& server)
     return lines;
 }
 
+// The captions of the process's visible top-level windows, for a failure's message.
+std::string ShownCaptions(DWORD process)
+{
+    struct Search {
+        DWORD process;
+        std::string texts;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND top, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(top, &owner);
+            char text[128] = {};
+            GetWindowTextA(top, text, sizeof text);
+            if (owner == s->process && IsWindowVisible(top))
+                s->texts += std::string("[") + text + "] ";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.texts;
+}
+
 class PeltomarkEndToEndDataMaintain : public ::testing::Test {
 protected:
     InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
@@ -85,6 +107,15 @@ TEST_F(PeltomarkEndToEndDataMaintain, TheUploadReachesTheServerAsOneBarPacket)
     ASSERT_TRUE(program.Start(folder.Path()));
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild(kGridWindowClass)) != nullptr; }, 60000));
+    const auto askedForQuotes = [&] {
+        for (const QuoteServer::SessionInfo& session : server.Server().Sessions())
+            if (session.loggedIn)
+                for (uint16_t type : session.requestTypes)
+                    if (type == 0x0201 || type == 0x0203)
+                        return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(askedForQuotes, 30000)) << "the quote report asked for nothing";
     ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
     HWND client = MdiClientOf(report);
     ASSERT_NE(client, nullptr);
@@ -100,16 +131,18 @@ TEST_F(PeltomarkEndToEndDataMaintain, TheUploadReachesTheServerAsOneBarPacket)
     HWND view = LargestChild(page);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(PeltomarkProgram::KeepOnTop(view));
-    PostMessageA(view, WM_KEYDOWN, VK_F5, 1);
+    // 技术分析: the day K-line of the stock.
+    PostMessageA(page, WM_COMMAND, 30222, 0);
     ASSERT_TRUE(WaitUntil([&] { return Logged(server, "kind 16 key " + key); }, 15000)) << AllLog(server);
-    // The cursor on the newest bar once the bars came; then the page menu's 修改数据.
+    // The cursor on a bar once the bars came; then the page menu's 修改数据, which the frame
+    // hands to its page.
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         PostMessageA(view, WM_KEYDOWN, VK_LEFT, 1);
-        PostMessageA(view, WM_COMMAND, 28729, 0);
+        PostMessageA(page, WM_COMMAND, 28729, 0);
         Sleep(200);
         return (window = VisibleWindowOf(program.ProcessId(), kMaintainCaption)) != nullptr;
-    }, 20000)) << "修改数据 opened no window";
+    }, 20000)) << "修改数据 opened no window; shown: " << ShownCaptions(program.ProcessId());
     char date[32] = {};
     ASSERT_TRUE(WaitUntil([&] {
         PostMessageA(view, WM_KEYDOWN, VK_LEFT, 1);
