@@ -203,6 +203,19 @@ KLineDataSet* CDlgDataMaintain::PaneData() const
     return pane != nullptr ? pane->mainDataSet : nullptr;
 }
 
+int CDlgDataMaintain::StoredIndex(const KLineDataSet& data, int index)
+{
+    if (index < 0 || index >= data.barCount || data.barCount != data.rawBarCount || data.RawBars() == nullptr ||
+        data.GetBars() == nullptr)
+        return -1;
+    const BarRecord* working = data.GetBars();
+    const BarRecord* raw = data.RawBars();
+    for (int i = 0; i < data.barCount; ++i)
+        if (working[i].date != raw[i].date)
+            return -1;
+    return index;
+}
+
 void CDlgDataMaintain::Message(LPCSTR text, UINT type)
 {
     GetDataMaintainServices().messageBox(this, text, "提示", type);
@@ -258,13 +271,21 @@ void CDlgDataMaintain::ShowBar(int index)
     EnableEditButtons(TRUE);
     m_nShown = index;
     m_pShownData = data;
-    m_bar = data->GetBars()[index];
+    const BarRecord& working = data->GetBars()[index];
+    const int stored = StoredIndex(*data, index);
+    // An ex-rights adjustment changes only the working bars: the stored values are the ones edited.
+    m_bar = stored >= 0 ? data->RawBars()[stored] : working;
     if (GetMainDataObject() == nullptr)
         return;
     const int unit = GetPriceUnit(&data->stockKey);
     const int16_t decimals = static_cast<int16_t>(GetPriceDecimals(&data->stockKey));
     SetDlgItemText(kDataMaintainDate, Unsigned(m_bar.date, 1, -6));
-    SetDlgItemText(kDataMaintainDateLabel, FormatBarDateLabel(m_bar.date, pane->periodType));
+    CString label = FormatBarDateLabel(m_bar.date, pane->periodType);
+    if (stored >= 0 && !label.IsEmpty() &&
+        (m_bar.open != working.open || m_bar.high != working.high || m_bar.low != working.low ||
+         m_bar.close != working.close || m_bar.volume != working.volume || m_bar.amount != working.amount))
+        label += " (未复权)";
+    SetDlgItemText(kDataMaintainDateLabel, label);
     const int32_t prices[] = {m_bar.open, m_bar.high, m_bar.low, m_bar.close};
     for (int i = 0; i < 4; ++i)
         SetDlgItemText(kDataMaintainOpen + static_cast<UINT>(i), Unsigned(prices[i], unit > 0 ? unit : 1, decimals));
@@ -316,12 +337,19 @@ int CDlgDataMaintain::ApplyEdit(int kind)
     if (data == nullptr || data->barCount <= 0 || data->GetBars() == nullptr || data != m_pShownData ||
         m_nShown >= data->barCount || GetMainDataObject() == nullptr)
         return 0;
+    // The working bars may carry an ex-rights adjustment or be built from several stored bars;
+    // handing them back as stored would adjust twice or mix periods in the user's file.
+    const int stored = StoredIndex(*data, m_nShown);
+    if (stored < 0) {
+        Message("当前显示的K线由多根原始K线合成，不能在此修改！请在一分钟、五分钟或日线上修改。");
+        return 0;
+    }
     BarRecord bar{};
     if (kind != 2 && !ReadEdits(bar))
         return 0;
-    const BarRecord* bars = data->GetBars();
-    const auto shown = static_cast<size_t>(m_nShown);
-    std::vector<BarRecord> list(bars, bars + data->barCount);
+    const BarRecord* bars = data->RawBars();
+    const auto shown = static_cast<size_t>(stored);
+    std::vector<BarRecord> list(bars, bars + data->rawBarCount);
     if (kind == 0)
         list[shown] = bar;
     else if (kind == 1)

@@ -55,10 +55,12 @@ public:
     BOOL OnInitDialog() override;
     void OnDestroyed() override;
 
-    // Shows bar index of the pane (-1: its cursor bar); none shown when it has no such bar.
+    // Shows bar index of the pane (-1: its cursor bar); none shown when it has no such bar. The
+    // edits hold the stored bar the shown one came from, so an adjusted chart shows raw values.
     void ShowBar(int index);
-    // 0 save, 1 insert before the shown bar, 2 delete it: the new list goes to the pane. 1 when
-    // it did.
+    // 0 save, 1 insert before the shown bar, 2 delete it, on the stored bars: the new list goes
+    // to the pane. 1 when it did; 0 and nothing changed when the shown bars were built from
+    // several stored ones (longer periods, bars joined by direction).
     int ApplyEdit(int kind);
     void OnSaveToFile();
     void OnLoadFromFile();
@@ -85,6 +87,9 @@ private:
     // The pane when it is still alive.
     CCutTechAnalysis* LivePane() const;
     KLineDataSet* PaneData() const;
+    // The stored bar that working bar index came from; -1 when the working bars are not the
+    // stored ones one for one.
+    static int StoredIndex(const KLineDataSet& data, int index);
     bool ReadEdits(BarRecord& bar);
     void ResetFields();
     void EnableEditButtons(BOOL enable);

@@ -39,6 +39,7 @@
 #include "tickdesk/settings/DlgExRightManager.h"
 #include "tickdesk/pageviews/ExRightRecordsInUse.h"
 #include "shared/market/ExRightFile.h"
+#include "shared/market/ExRights.h"
 #include <commctrl.h>
 #include "tools/demodata/DemoMarket.h"
 
@@ -753,6 +754,70 @@ TEST_F(ExRightRoad, RecordsInUseAnswersByCase)
     EXPECT_EQ(Copy(pane->exRightItems[0].kind), 0) << "the chart prepared again with the flags";
     EXPECT_EQ(SetExRightRecordsInUse(page, stock, 1), 0);
     EXPECT_EQ(Copy(Records()[1].kind), 1);
+}
+
+// With 前复权 on, the chart shows adjusted bars while the edits work on the stored bars they came
+// from: saving one bar leaves the other stored bars as they were (not adjusted a second time),
+// and bars built from several stored ones are refused, nothing changed.
+TEST_F(ExRightRoad, AnAdjustedChartEditsTheStoredBars)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDayChart());
+    CDlgDataMaintain* dialog = OpenWindow();
+    ASSERT_NE(dialog, nullptr);
+    Records() = {Record(20240303, 1.0f, 0)};
+    GetPublicData()->m_displayFlags[0] = (GetPublicData()->m_displayFlags[0] | 0x40000u) & ~0x80000u;
+    const std::vector<BarRecord> five = FiveDays();
+    GiveBars(five);
+    KLineDataSet& data = *pane->mainDataSet;
+    ASSERT_EQ(data.barCount, 5);
+    ASSERT_EQ(data.rawBarCount, 5);
+    ASSERT_NE(data.bars[0].close, data.rawBars[0].close) << "the chart shows the adjustment";
+    const int unit = GetPriceUnit(&data.stockKey);
+    auto adjusted = [&](BarRecord bar) {
+        ApplyExRights(&bar, Records(), kExRightForward, unit, nullptr, kExRightDayPeriod);
+        return bar;
+    };
+
+    dialog->ShowBar(0);
+    EXPECT_EQ(EditText(dialog, kDataMaintainVolume), std::to_string(five[0].volume)) << "the stored volume";
+    EXPECT_NE(EditText(dialog, kDataMaintainDateLabel).find("(未复权)"), std::string::npos);
+    ::SetDlgItemTextA(dialog->GetSafeHwnd(), kDataMaintainClose, "11");
+    ASSERT_EQ(dialog->ApplyEdit(0), 1);
+    ASSERT_EQ(data.rawBarCount, 5);
+    EXPECT_EQ(data.rawBars[0].close, 11000) << "the typed value stored as it stands";
+    EXPECT_EQ(data.rawBars[0].open, five[0].open) << "the untouched fields stay stored values";
+    for (size_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(data.rawBars[i].close, five[i].close) << "stored bar " << i << " not adjusted again";
+        EXPECT_EQ(data.rawBars[i].low, five[i].low) << i;
+        EXPECT_EQ(data.rawBars[i].volume, five[i].volume) << i;
+    }
+    EXPECT_EQ(data.bars[0].close, adjusted(data.rawBars[0]).close) << "the chart adjusts the edit once";
+    EXPECT_EQ(data.bars[1].close, adjusted(five[1]).close);
+
+    dialog->ShowBar(1);
+    ASSERT_EQ(dialog->ApplyEdit(2), 1);
+    ASSERT_EQ(data.rawBarCount, 4);
+    const int32_t dates[] = {20240301, 20240303, 20240304, 20240305};
+    const int32_t closes[] = {11000, five[2].close, five[3].close, five[4].close};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(data.rawBars[i].date, dates[i]) << i;
+        EXPECT_EQ(data.rawBars[i].close, closes[i]) << i;
+    }
+
+    pane->barMergeMode = kBarMergeByDirection;
+    GiveBars(five);
+    pane->barMergeMode = kBarMergeNormal;
+    ASSERT_LT(data.barCount, data.rawBarCount) << "rising bars joined into one";
+    const std::vector<BarRecord> stored(data.rawBars.begin(), data.rawBars.begin() + data.rawBarCount);
+    desktop.messages.clear();
+    dialog->ShowBar(0);
+    ::SetDlgItemTextA(dialog->GetSafeHwnd(), kDataMaintainClose, "20");
+    EXPECT_EQ(dialog->ApplyEdit(0), 0);
+    ASSERT_EQ(desktop.messages.size(), 1u) << "the refusal is told";
+    EXPECT_NE(desktop.messages[0].find("不能在此修改"), std::string::npos);
+    ASSERT_EQ(data.rawBarCount, static_cast<int>(stored.size()));
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(data.rawBars[i].close, stored[i].close) << "stored bar " << i << " unchanged";
 }
 
 // Random ex-rights and finance files through the imports: the counts are told, nothing is read
