@@ -10,8 +10,10 @@
 #include "tickdesk/pages/KeyboardSet.h"
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pages/TechUnionDlg.h"
+#include "tickdesk/pages/ZqGraphicFinanceView.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
+#include "tickdesk/settings/DataOutput.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DlgDataMaintain.h"
 #include "tickdesk/settings/DlgExRightManager.h"
@@ -111,6 +113,7 @@ void InstallSettingsServices()
     SetReportTabManagerDialog(&RunReportTabManager);
     SetLinePropertiesDialog(&RunLinePropertySheet);
     SetDataMaintainDialog(&MakeDataMaintainWindow);
+    SetFinanceExportHooks(&ChooseExportPicture, nullptr);
     SetExRightManagerDialog(&::OpenExRightManager);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
