@@ -7,6 +7,7 @@ DataOutputDialog g_dataOutput = nullptr;
 ReportTabManagerDialog g_tabManager = nullptr;
 LinePropertiesDialog g_lineProperties = nullptr;
 DataMaintainDialog g_dataMaintain = nullptr;
+MassDataDialog g_massData = nullptr;
 ExRightManagerDialog g_exRightManager = nullptr;
 }  // namespace
 
@@ -69,4 +70,16 @@ void SetExRightManagerDialog(ExRightManagerDialog dialog)
 int RunExRightManagerDialog(CWnd* pParent, int nMode, const StockEntry* pStock)
 {
     return g_exRightManager != nullptr ? g_exRightManager(pParent, nMode, pStock) : IDCANCEL;
+}
+
+ZQ_SEAM(MassDataDialog);
+void SetMassDataDialog(MassDataDialog dialog)
+{
+    ZQ_SEAM_SET(MassDataDialog, dialog);
+    g_massData = dialog;
+}
+
+CWnd* RunMassDataDialog(CWnd* pParent, const StockKey* stock)
+{
+    return g_massData != nullptr ? g_massData(pParent, stock) : nullptr;
 }

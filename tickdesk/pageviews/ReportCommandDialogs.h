@@ -10,6 +10,14 @@ class CCutTechAnalysis;
 class CWnd;
 class CZqView;
 class StockEntry;
+struct StockKey;
+
+// "大单...": the one big-order window, made or shown again, with the page's stock as its list's
+// hint; null when none could be made.
+constexpr UINT kMassDataCommand = 28408;
+using MassDataDialog = CWnd* (*)(CWnd* pParent, const StockKey* stock);
+void SetMassDataDialog(MassDataDialog dialog);
+CWnd* RunMassDataDialog(CWnd* pParent, const StockKey* stock);
 
 // The add-to-block dialog in mode 8 (user blocks) or 4 (system blocks): its result, 2 when a
 // block was chosen.

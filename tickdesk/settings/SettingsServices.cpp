@@ -17,6 +17,7 @@
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DlgDataMaintain.h"
 #include "tickdesk/settings/DlgExRightManager.h"
+#include "tickdesk/settings/DlgMassData.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/DlgShowFields.h"
 #include "tickdesk/settings/DownloadData.h"
@@ -114,6 +115,7 @@ void InstallSettingsServices()
     SetLinePropertiesDialog(&RunLinePropertySheet);
     SetDataMaintainDialog(&MakeDataMaintainWindow);
     SetFinanceExportHooks(&ChooseExportPicture, nullptr);
+    SetMassDataDialog(&OpenMassDataWindow);
     SetExRightManagerDialog(&::OpenExRightManager);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
