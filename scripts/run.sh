@@ -8,7 +8,8 @@
 # page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
-# screenshot-right-rights.png; with --quoteserver the open 资讯 menu for
+# screenshot-right-rights.png, the K-line's data maintenance window (screenshot-data-maintain.png)
+# and the ex-rights and finance data manager (screenshot-exrights.png); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
@@ -292,6 +293,19 @@ click_found "the candles' selection" "$(find_pixel body 85 140 475 350)" first
 shot screenshot-kline.png
 click_found "the line's selection" "$(find_pixel line 90 605 450 80)"
 shot screenshot-kline-series.png
+# The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
+# (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
+# lists the share's ex-rights records (screenshot-exrights.png) until its 关闭.
+maintain_caption="数据维护 （鼠标双击后面选中指定日期K线）"
+keys page left
+keys page command 28729
+if shot_window "$maintain_caption" screenshot-data-maintain.png; then
+  keys window "$maintain_caption" command 2
+fi
+keys frame command 30229
+if shot_window "财务/除权数据" screenshot-exrights.png; then
+  keys window "财务/除权数据" command 1
+fi
 # The right information bar beside the K-line: a click on its 值 tab shows the value panel
 # (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
 # (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).

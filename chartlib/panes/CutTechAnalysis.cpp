@@ -9,6 +9,7 @@
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/FigureGroup.h"
 #include "chartlib/objects/ZqView.h"
+#include "chartlib/panes/DataEditWindowSlot.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
@@ -23,7 +24,6 @@ IMPLEMENT_DYNCREATE(CCutTechAnalysis, CCutBase)
 namespace {
 MagnifierBoxMaker g_magnifierMaker = nullptr;
 StockListRequestMaker g_stockListMaker = nullptr;
-EditWindowNotifier g_editNotifier = nullptr;
 
 std::vector<CCutTechAnalysis*>& LivePanes()
 {
@@ -58,6 +58,12 @@ bool CCutTechAnalysis::IsLivePane(const CCutTechAnalysis* pane, int32_t paneId)
     return std::find(live.begin(), live.end(), pane) != live.end() && pane->id == paneId;
 }
 
+bool CCutTechAnalysis::IsLivePane(const void* pane)
+{
+    const auto& live = LivePanes();
+    return std::find(live.begin(), live.end(), pane) != live.end();
+}
+
 ZQ_SEAM(MagnifierBoxMaker);
 void SetMagnifierBoxMaker(MagnifierBoxMaker maker) { ZQ_SEAM_SET(MagnifierBoxMaker, maker); g_magnifierMaker = maker; }
 MagnifierBoxMaker GetMagnifierBoxMaker() { return g_magnifierMaker; }
@@ -70,9 +76,6 @@ CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host)
 }
 ZQ_SEAM(StockListRequestMaker);
 void SetStockListRequestMaker(StockListRequestMaker maker) { ZQ_SEAM_SET(StockListRequestMaker, maker); g_stockListMaker = maker; }
-ZQ_SEAM(EditWindowNotifier);
-void SetEditWindowNotifier(EditWindowNotifier notifier) { ZQ_SEAM_SET(EditWindowNotifier, notifier); g_editNotifier = notifier; }
-EditWindowNotifier GetEditWindowNotifier() { return g_editNotifier; }
 StockListRequestMaker GetStockListRequestMaker() { return g_stockListMaker; }
 
 CCutTechAnalysis::CCutTechAnalysis()
@@ -97,8 +100,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     auto& live = LivePanes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     SaveRawBars();
-    if (g_editNotifier != nullptr)
-        g_editNotifier(nullptr);
+    NotifyDataEditWindow(nullptr);
     FreeDataSets();
     FreeGroups();
     ClearZoomStack();
@@ -143,12 +145,14 @@ int CCutTechAnalysis::SetBounds(const RECT* rect, CZqView* pHost)
 
 void CCutTechAnalysis::OnNotify(CZqView* pHost, int code, LPARAM param)
 {
-    // The formulas were compiled again: the bars are prepared again and fed to every figure.
+    // The formulas were compiled again, or the ex-rights records changed: the bars are prepared
+    // again and fed to every figure.
     static const UINT kCompileUpdate = ::RegisterWindowMessageA("Compile Update Data");
     CZqView* view = pHost != nullptr ? pHost : host;
     if ((static_cast<UINT>(code) == kCompileUpdate || static_cast<UINT>(code) == kCompileUpdate - 1) &&
         mainDataSet != nullptr) {
-        PrepareMainData(mainDataSet, view, 0, nullptr, nullptr);
+        // Reloaded: the notice also comes after the stock's ex-rights records changed.
+        PrepareMainData(mainDataSet, view, 1, nullptr, nullptr);
         FeedSetFigures(*mainDataSet, view, 0x0A01, 1);
         for (INT_PTR i = 0; i < dataSets.GetSize(); ++i) {
             KLineDataSet* set = dataSets.GetAt(i);

@@ -74,10 +74,6 @@ CZqDrawObj* MakeChartThumbnailBox(const RECT& rect, CZqView* host);
 using StockListRequestMaker = uint8_t* (*)(const StockEntry* stock, uint8_t sequence, int* length, uint32_t requester);
 void SetStockListRequestMaker(StockListRequestMaker maker);
 StockListRequestMaker GetStockListRequestMaker();
-// The data-edit window told about the pane (null when it goes away).
-using EditWindowNotifier = void (*)(CCutBase* pane);
-void SetEditWindowNotifier(EditWindowNotifier notifier);
-EditWindowNotifier GetEditWindowNotifier();
 
 // The page's figure layout record of a pane host (null: the page has none); set where pages live.
 using PageLayoutSource = const PageLayoutRecord* (*)(CZqView* host);
@@ -185,6 +181,12 @@ public:
     void SendRequests(const StockKey* key, int period, int sequence, int onlyOwn);
     // Asks for older bars after the key at the first bar.
     void RequestOlderBars();
+    // The counters cleared and the bars of the stock and period asked again; nothing while the
+    // pane is locked or has no stock.
+    void ReloadData();
+    // Bars loaded from a file: the request block's end-of-data markers say there is nothing
+    // older to ask for (held 0x7FFF, offset 0x0FFFFFFF).
+    void SetEndOfDataMarkers();
 
     // --- periods
     int SetPeriod(int type, StockEntry* security, CZqView* pHost, int changing);
@@ -281,6 +283,8 @@ public:
     int BackwardExRightsOn() const;
     // Live panes by id: a modal loop may outlive its pane.
     static bool IsLivePane(const CCutTechAnalysis* pane, int32_t paneId);
+    // The address is a pane that exists now (compared only, never read).
+    static bool IsLivePane(const void* pane);
 
     // --- answers
     int OnUpdate(void* pNewData, CZqView* pView) override;

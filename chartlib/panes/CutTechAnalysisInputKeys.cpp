@@ -130,8 +130,11 @@ void CCutTechAnalysis::SetCursor(int bar, int y, CZqView* pHost)
     if (bar >= 0)
         ForEachFigure([&](CDrawTechKLine* f) { f->SetCursor(bar, view, dc); });
     CrossHairLines::Move(view, was, CurrentCrossHair(), CrossHairPenWidth());
-    if (bar >= 0)
+    if (bar >= 0) {
         UpdateCursorInfo();
+        if (mainDataSet != nullptr && bar < mainDataSet->barCount)
+            NotifyEditWindow(this);
+    }
 }
 
 int CCutTechAnalysis::HitTestHandles(int x, int y, CZqView* pHost, int click, int extra)

@@ -8,6 +8,7 @@
 #include "chartlib/objects/RequestChecks.h"
 #include "chartlib/objects/ZqView.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/DataEditWindowSlot.h"
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "chartlib/panes/KLineCostWindows.h"
 #include "chartlib/panes/KLineDataSet.h"
@@ -244,8 +245,7 @@ void CCutTechAnalysis::ShowCostDistribution(KLineDataSet* set, int index)
 
 void CCutTechAnalysis::NotifyEditWindow(CCutBase* pane)
 {
-    if (EditWindowNotifier notify = GetEditWindowNotifier())
-        notify(pane);
+    NotifyDataEditWindow(pane);
 }
 
 int CCutTechAnalysis::GetVisibleEnd(const CDrawTechKLine* figure)

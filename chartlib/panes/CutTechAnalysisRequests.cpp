@@ -183,6 +183,25 @@ void CCutTechAnalysis::RequestData()
     mainDataSet->requested = requested;
 }
 
+void CCutTechAnalysis::ReloadData()
+{
+    if (modeByte == 1 || stock == nullptr || mainDataSet == nullptr)
+        return;
+    for (INT_PTR i = 0; i < dataSets.GetSize(); ++i)
+        dataSets.GetAt(i)->requested = 0;
+    periodBlock.held = 0;
+    periodBlock.startOffset = 0;
+    moreHistoryPending = 0;
+    requestPending = 0;
+    SendRequests(&stock->key, periodType, -1, 0);
+}
+
+void CCutTechAnalysis::SetEndOfDataMarkers()
+{
+    periodBlock.held = 0x7FFF;
+    periodBlock.startOffset = 0x0FFFFFFF;
+}
+
 void CCutTechAnalysis::RequestOlderBars()
 {
     if (stock == nullptr)

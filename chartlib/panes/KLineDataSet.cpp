@@ -65,6 +65,20 @@ void KLineDataSet::FreeBars()
         figure->bars = nullptr;
 }
 
+int KLineDataSet::ReplaceBars(const BarRecord* records, int count)
+{
+    if (ownerPane == nullptr)
+        return 0;
+    FreeBars();
+    if (figure != nullptr)
+        figure->SetBarCount(0);
+    if (records != nullptr && count > 0 && ownerPane->MergeBars(this, records, count, nullptr, 1, 0) != 0)
+        return 1;
+    // Nothing left to merge: the empty tables are processed, so the figures show no bars.
+    ownerPane->ProcessDataSet(this, nullptr, 1, nullptr, nullptr);
+    return 1;
+}
+
 void KLineDataSet::SaveRawBars()
 {
     SetRawBars(GetBars(), barCount);

@@ -37,6 +37,10 @@ public:
     void RestoreWorkingBars();
     // Replaces the last raw bar when its date is the bar's, else appends the bar.
     void PutEditedBar(const BarRecord& bar);
+    // The data-maintenance dialog's hand-over: both tables dropped, then the list (of any
+    // order) merged in by the pane's rule (sorted by date, bars of one period joined) and the
+    // working bars derived again. 0 without an owning pane.
+    int ReplaceBars(const BarRecord* records, int count);
     // The working table rebuilt from the other set's raw table through the answer merge.
     int CopyBarsFrom(const KLineDataSet& other, CZqView* pHost);
     std::vector<BarMarkItem> GetMarkItems(uint32_t id) const override;

@@ -1,78 +1,9 @@
 #include "tickdesk/frame/ForceExitProcess.h"
-#include <vector>
 #include "platform/classlib/String.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/globals/ProcessModuleApi.h"
 
 namespace {
-
-// The process-module functions, bound from psapi.dll for one call.
-class ProcessModuleApi {
-public:
-    using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
-    using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-    using GetModuleFileNameExFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
-
-    ProcessModuleApi() : m_hLib(::LoadLibraryA("psapi.dll"))
-    {
-        if (m_hLib == NULL)
-            return;
-        enumProcesses = reinterpret_cast<EnumProcessesFn>(::GetProcAddress(m_hLib, "EnumProcesses"));
-        enumProcessModules = reinterpret_cast<EnumProcessModulesFn>(::GetProcAddress(m_hLib, "EnumProcessModules"));
-        getModuleFileNameEx = reinterpret_cast<GetModuleFileNameExFn>(::GetProcAddress(m_hLib, "GetModuleFileNameExA"));
-    }
-    ~ProcessModuleApi()
-    {
-        if (m_hLib != NULL)
-            ::FreeLibrary(m_hLib);
-    }
-    ProcessModuleApi(const ProcessModuleApi&) = delete;
-    ProcessModuleApi& operator=(const ProcessModuleApi&) = delete;
-
-    bool Loaded() const { return enumProcesses != nullptr && enumProcessModules != nullptr && getModuleFileNameEx != nullptr; }
-
-    EnumProcessesFn enumProcesses = nullptr;
-    EnumProcessModulesFn enumProcessModules = nullptr;
-    GetModuleFileNameExFn getModuleFileNameEx = nullptr;
-
-private:
-    HMODULE m_hLib;
-};
-
-CString ProcessPath(const ProcessModuleApi& api, DWORD pid)
-{
-    HANDLE hProcess = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (hProcess == NULL)
-        return CString();
-    char path[MAX_PATH] = "";
-    HMODULE hModule = NULL;
-    DWORD needed = 0;
-    if (api.enumProcessModules(hProcess, &hModule, sizeof(hModule), &needed))
-        api.getModuleFileNameEx(hProcess, hModule, path, MAX_PATH);
-    ::CloseHandle(hProcess);
-    return path;
-}
-
-DWORD FindOther(const ProcessModuleApi& api, const char* programPath, bool bIncludeSelf = false)
-{
-    std::vector<DWORD> ids(1024);
-    DWORD bytes = 0;
-    for (;;) {
-        if (!api.enumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes))
-            return 0;
-        if (bytes < ids.size() * sizeof(DWORD))
-            break;
-        ids.resize(ids.size() * 2);
-    }
-    const DWORD self = ::GetCurrentProcessId();
-    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
-        if (ids[i] == 0 || (ids[i] == self && !bIncludeSelf))
-            continue;
-        const CString path = ProcessPath(api, ids[i]);
-        if (!path.IsEmpty() && path.CompareNoCase(programPath) == 0)
-            return ids[i];
-    }
-    return 0;
-}
 
 void LogLine(const char* format, int a, int b = 0)
 {
@@ -86,19 +17,19 @@ void LogLine(const char* format, int a, int b = 0)
 DWORD FindOtherProcessByPath(const char* programPath)
 {
     ProcessModuleApi api;
-    return api.Loaded() ? FindOther(api, programPath) : 0;
+    return api.Load() ? api.FindOtherProcess(programPath) : 0;
 }
 
 DWORD FindProcessByPath(const char* programPath)
 {
     ProcessModuleApi api;
-    return api.Loaded() && programPath != nullptr ? FindOther(api, programPath, true) : 0;
+    return api.Load() ? api.FindProcess(programPath) : 0;
 }
 
 BOOL ForceExitProcess(DWORD processId)
 {
     ProcessModuleApi api;
-    if (!api.Loaded()) {
+    if (!api.Load()) {
         LogLine("manager.InitPSAPI()错误号:%i,nProcess:%i", static_cast<int>(::GetLastError()),
                 static_cast<int>(processId));
         return FALSE;
@@ -107,7 +38,7 @@ BOOL ForceExitProcess(DWORD processId)
     if (target == 0) {
         char self[MAX_PATH] = "";
         ::GetModuleFileNameA(NULL, self, MAX_PATH);
-        target = FindOther(api, self);
+        target = api.FindOtherProcess(self);
         if (target == 0)
             return FALSE;  // no other copy: nothing to end, nothing to log
     }

@@ -43,6 +43,11 @@ INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
 
 void SettingsDialogServices::ShowTransferRelays(int) { MainCommandServices::Missing("CDataDownloadTempl"); }
 
+void SettingsDialogServices::OpenExRightManager(CZqChildFrame*, int, const StockEntry*)
+{
+    MainCommandServices::Missing("CDlgExRightManager");
+}
+
 bool SettingsDialogServices::HasTransferRelay(int) { return false; }
 
 bool SettingsDialogServices::QueueRelayRequest(int, const void*, int, uint16_t) { return false; }

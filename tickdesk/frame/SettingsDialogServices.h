@@ -8,6 +8,12 @@
 
 class CWnd;
 class CZqChildFrame;
+class StockEntry;
+
+// The ex-rights manager's opening modes: low byte 1 modal with the stock list (mode 1), else
+// the one modeless "高级复权" in the mode of the low byte.
+constexpr int kExRightManagerModal = 1;
+constexpr int kExRightManagerModeless = 0;
 
 class SettingsDialogServices {
 public:
@@ -24,6 +30,8 @@ public:
     // The transfer windows of kinds 1, 2, 4, 5 and 6, made once; shown when nShow is 1
     // (command 30140).
     virtual void ShowTransferRelays(int nShow);
+    // The ex-rights and finance data manager for the stock (none: the first of the lists).
+    virtual void OpenExRightManager(CZqChildFrame* pFrame, int nMode, const StockEntry* pStock);
     // Whether the transfer relay of a channel kind (1 to 6) exists.
     virtual bool HasTransferRelay(int nKind);
     // Queues a request packet (copied) on the relay of the kind with the connect option;

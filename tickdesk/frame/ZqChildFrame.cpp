@@ -32,6 +32,7 @@
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/grid/LiveRequesters.h"
+#include "tickdesk/pageviews/ExRightRecordsInUse.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/VelGridTableSpe.h"
 #include "tickdesk/pageviews/ViewMulti.h"
@@ -427,10 +428,13 @@ LRESULT CZqChildFrame::OnCompileUpdateDataEntry(WPARAM wParam, LPARAM lParam)
 
 LRESULT CZqChildFrame::OnCompileUpdateData(WPARAM wParam, LPARAM lParam)
 {
+    // Formulas or ex-rights records changed: every chart of the frame prepares its bars
+    // again, then each page re-reads its own formulas. The address is a notice, never read.
+    for (CViewCutPage* pChart : m_pageList)
+        ReapplyExRights(pChart);
     CViewCutPage* pPage = GetActiveCutPage();
     if (pPage == nullptr)
         return 0;
-    // Each page re-reads its own formulas; the address is a notice, not an object to read.
     const UINT message = GetRegisteredMessageId(kMsgCompileUpdateData);
     const std::vector<CViewCutPage*>* pList = pPage->GetFramePageList();
     const std::vector<CViewCutPage*> pages = pList != nullptr ? *pList : std::vector<CViewCutPage*>();

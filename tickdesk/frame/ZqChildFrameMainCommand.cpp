@@ -84,10 +84,8 @@ const char* MissingToolName(UINT id)
         {30080, 30082, "report-analysis page"},
         {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
-        {30137, 30137, "ex-rights data dialog"},
         {30143, 30146, "communication status and icon dialogs"},
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"},
-        {30229, 30229, "ex-rights data dialog"},
         {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
@@ -282,6 +280,14 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     switch (nId) {
     case 30236:  // 数据维护: build and install data files
         GetSettingsDialogServices().RunDataManageSheet(this);
+        return true;
+    case 30137:  // 高级复权: the one modeless ex-rights manager, for the page's stock
+        GetSettingsDialogServices().OpenExRightManager(this, kExRightManagerModeless,
+                                                       GetMainCommandServices().GetPageStock(pPage));
+        return true;
+    case 30229:  // 财务/除权数据: the manager with the stock list, modal
+        GetSettingsDialogServices().OpenExRightManager(this, kExRightManagerModal,
+                                                       GetMainCommandServices().GetPageStock(pPage));
         return true;
     case 30140:  // the transfer windows shown (Ctrl+Alt+Shift+H)
         GetSettingsDialogServices().ShowTransferRelays(1);

@@ -9,6 +9,10 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "chartlib/panes/CutTechAnalysis.h"
+#include "shared/market/MarketTables.h"
+#include "tickdesk/pageviews/DataEditWindow.h"
+#include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
@@ -132,6 +136,20 @@ IntervalDates IntervalDateForm(int period, int32_t start, int32_t end, int multi
     return {start, end, 1};
 }
 
+int OpenDataMaintainWindow(CViewCutPage* pPage, LPARAM pane)
+{
+    CWnd*& window = DataEditWindowPointer();
+    if (IsDataEditWindowOpen()) {
+        window->SetFocus();
+        return 1;
+    }
+    // The pane's own request: only a K-line pane that exists now.
+    if (pane == 0 || !CCutTechAnalysis::IsLivePane(reinterpret_cast<const void*>(pane)))
+        return 0;
+    window = nullptr;
+    return RunDataMaintainDialog(reinterpret_cast<CCutTechAnalysis*>(pane), pPage, &window) != nullptr ? 1 : 0;
+}
+
 int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data)
 {
     if (pPage == nullptr)
@@ -154,6 +172,17 @@ int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data)
             ::GetCursorPos(&at);
             ShowMessageForMainWnd(at.x, at.y, pHint->title, pHint->text, nullptr, 0);
         }
+        return 1;
+    }
+    case kDataMaintainCommand:
+        return OpenDataMaintainWindow(pPage, data);
+    case kExRightDataCommand: {
+        // The page's stock, modal in mode 1.
+        const ChartOpenRequest* pRequest = pPage->GetOpenRequest();
+        const StockEntry* pStock = pRequest != nullptr && GetStockCodeLength(&pRequest->stock) > 0
+                                       ? FindStock(&pRequest->stock, false)
+                                       : nullptr;
+        RunExRightManagerDialog(pPage, 1, pStock);
         return 1;
     }
     case 30228:

@@ -44,5 +44,11 @@ IntervalDates IntervalDateForm(int period, int32_t start, int32_t end, int multi
 // A packed minute-bar time ((year - 1990) * 100000000 + MMDDhhmm) as yyyymmdd.
 int32_t PackedTimeToDate(uint32_t packed);
 
+// 28729 "修改数据": the open data maintenance window takes the focus, else one is made for
+// the K-line pane (the request's data). 30229: the ex-rights manager for the page's stock.
+constexpr int kDataMaintainCommand = 28729;
+constexpr int kExRightDataCommand = 30229;
+int OpenDataMaintainWindow(CViewCutPage* pPage, LPARAM pane);
+
 // One request of a chart object; the result of its table.
 int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data);

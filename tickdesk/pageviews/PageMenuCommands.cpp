@@ -18,7 +18,9 @@
 #include "platform/classlib/FrameWnd.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/DataEditWindow.h"
 #include "tickdesk/pageviews/FavouriteGroups.h"
+#include "tickdesk/pageviews/PageChartRequests.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/UserStockMenu.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -65,6 +67,9 @@ int RunPaneMenuCommand(CViewCutPage* pPage, UINT nId)
     CCutBase* pPane = pPage != nullptr ? pPage->GetActivePane() : nullptr;
     if (pPane == nullptr)
         return 0;
+    // An open data maintenance window is focused rather than made again.
+    if (nId == static_cast<UINT>(kDataMaintainCommand) && IsDataEditWindowOpen())
+        return OpenDataMaintainWindow(pPage, 0);
     pPane->OnCommand(nId, 0);
     return 1;
 }

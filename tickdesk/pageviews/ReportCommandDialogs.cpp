@@ -6,6 +6,9 @@ AddToBlockDialog g_addToBlock = nullptr;
 DataOutputDialog g_dataOutput = nullptr;
 ReportTabManagerDialog g_tabManager = nullptr;
 LinePropertiesDialog g_lineProperties = nullptr;
+DataMaintainDialog g_dataMaintain = nullptr;
+MassDataDialog g_massData = nullptr;
+ExRightManagerDialog g_exRightManager = nullptr;
 }  // namespace
 
 ZQ_SEAM(AddToBlockDialog);
@@ -43,4 +46,40 @@ void SetLinePropertiesDialog(LinePropertiesDialog dialog)
 int RunLinePropertiesDialog(CWnd* pParent, CZqView* pHost, void* items)
 {
     return g_lineProperties != nullptr ? g_lineProperties(pParent, pHost, items) : 0;
+}
+
+ZQ_SEAM(DataMaintainDialog);
+void SetDataMaintainDialog(DataMaintainDialog dialog)
+{
+    ZQ_SEAM_SET(DataMaintainDialog, dialog);
+    g_dataMaintain = dialog;
+}
+
+CWnd* RunDataMaintainDialog(CCutTechAnalysis* pPane, CWnd* pParent, CWnd** ppOwner)
+{
+    return g_dataMaintain != nullptr ? g_dataMaintain(pPane, pParent, ppOwner) : nullptr;
+}
+
+ZQ_SEAM(ExRightManagerDialog);
+void SetExRightManagerDialog(ExRightManagerDialog dialog)
+{
+    ZQ_SEAM_SET(ExRightManagerDialog, dialog);
+    g_exRightManager = dialog;
+}
+
+int RunExRightManagerDialog(CWnd* pParent, int nMode, const StockEntry* pStock)
+{
+    return g_exRightManager != nullptr ? g_exRightManager(pParent, nMode, pStock) : IDCANCEL;
+}
+
+ZQ_SEAM(MassDataDialog);
+void SetMassDataDialog(MassDataDialog dialog)
+{
+    ZQ_SEAM_SET(MassDataDialog, dialog);
+    g_massData = dialog;
+}
+
+CWnd* RunMassDataDialog(CWnd* pParent, const StockKey* stock)
+{
+    return g_massData != nullptr ? g_massData(pParent, stock) : nullptr;
 }

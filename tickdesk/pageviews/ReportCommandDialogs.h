@@ -6,8 +6,18 @@
 #include "platform/classlib/String.h"
 #include "platform/classlib/StringArray.h"
 
+class CCutTechAnalysis;
 class CWnd;
 class CZqView;
+class StockEntry;
+struct StockKey;
+
+// "大单...": the one big-order window, made or shown again, with the page's stock as its list's
+// hint; null when none could be made.
+constexpr UINT kMassDataCommand = 28408;
+using MassDataDialog = CWnd* (*)(CWnd* pParent, const StockKey* stock);
+void SetMassDataDialog(MassDataDialog dialog);
+CWnd* RunMassDataDialog(CWnd* pParent, const StockKey* stock);
 
 // The add-to-block dialog in mode 8 (user blocks) or 4 (system blocks): its result, 2 when a
 // block was chosen.
@@ -31,3 +41,16 @@ int RunReportTabManagerDialog(CWnd* pParent, bool bTableMode, CStringArray& line
 using LinePropertiesDialog = int (*)(CWnd* pParent, CZqView* pHost, void* items);
 void SetLinePropertiesDialog(LinePropertiesDialog dialog);
 int RunLinePropertiesDialog(CWnd* pParent, CZqView* pHost, void* items);
+
+// The K-line data maintenance window "数据维护" for a pane, made modeless; the window keeps
+// itself in *ppOwner while it lives. Null when it could not be made.
+using DataMaintainDialog = CWnd* (*)(CCutTechAnalysis* pPane, CWnd* pParent, CWnd** ppOwner);
+void SetDataMaintainDialog(DataMaintainDialog dialog);
+CWnd* RunDataMaintainDialog(CCutTechAnalysis* pPane, CWnd* pParent, CWnd** ppOwner);
+
+// The ex-rights and finance data manager "财务/除权数据" for a stock: with nMode's low byte 1
+// modal in mode 1, else the one modeless "高级复权" in that mode. Its result (IDCANCEL without
+// one).
+using ExRightManagerDialog = int (*)(CWnd* pParent, int nMode, const StockEntry* pStock);
+void SetExRightManagerDialog(ExRightManagerDialog dialog);
+int RunExRightManagerDialog(CWnd* pParent, int nMode, const StockEntry* pStock);

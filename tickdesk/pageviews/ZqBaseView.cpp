@@ -16,7 +16,6 @@
 #include "platform/classlib/WinThread.h"
 #include "shared/market/BitmapFiles.h"
 #include "shared/skin/PrintOptions.h"
-#include "tickdesk/pageviews/MassDataWindow.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
@@ -1147,7 +1146,7 @@ LRESULT CZqBaseView::OnCommData(WPARAM, LPARAM lParam)
 void CZqBaseView::OnMassDataCommand()
 {
     const auto* page = dynamic_cast<CViewCutPage*>(this);
-    CMassDataWindow::Open(GetTopLevelParent(), page != nullptr ? page->GetLastShownStock() : nullptr);
+    RunMassDataDialog(GetTopLevelParent(), page != nullptr ? page->GetLastShownStock() : nullptr);
 }
 
 LRESULT CZqBaseView::OnMenuStyleMessage(WPARAM wParam, LPARAM lParam)

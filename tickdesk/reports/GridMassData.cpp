@@ -49,8 +49,14 @@ IMPLEMENT_DYNAMIC(CGridMassData, CGridReportAnalysisBase)
 CGridMassData::CGridMassData()
 {
     if (CWinApp* app = AfxGetApp()) {
-        m_classBegin = static_cast<int16_t>(app->GetProfileInt("UserData", "MassClassBegin", 4));
-        m_classEnd = static_cast<int16_t>(app->GetProfileInt("UserData", "MassClassEnd", 8));
+        const int begin = static_cast<int>(app->GetProfileInt("UserData", "MassClassBegin", 4));
+        const int end = static_cast<int>(app->GetProfileInt("UserData", "MassClassEnd", 8));
+        // A hand-edited range that no window would accept gives the defaults, not a wrapped
+        // 16-bit bound or an empty class.
+        if (begin > 3 && end <= 30000 && begin < end) {
+            m_classBegin = static_cast<int16_t>(begin);
+            m_classEnd = static_cast<int16_t>(end);
+        }
     }
     SetGridStyle(GetGridStyle() | 0x80000);
     SetSortDirection(1);

@@ -135,15 +135,17 @@ CString CDataOutput::CheckedFileName(const CString& typed, CString* pRefusal) co
             return CString();
         }
     } else {
-        // A name without its extension is not kept: the tab's default file is taken.
+        // A name without extension keeps the user's name and takes the selected tab's kind.
         if (!ValidTab(m_nSelected)) {
             LogBadTab(__LINE__);
             return CString();
         }
-        name = DefaultFileName(m_nSelected);
+        name += m_extensions[static_cast<size_t>(m_nSelected)];
     }
+    // A drive, a network path or a rooted path is where the user said; the rest is relative
+    // to the program folder.
     const int colon = name.Find(':');
-    if (colon <= 0)
+    if (colon <= 0 && name[0] != '\\' && name[0] != '/')
         name = GetModuleFolder() + name;
     return name;
 }
@@ -171,4 +173,13 @@ int RunDataOutputForPage(CWnd* pParent, int nKinds, CString& path, int& kind)
     path = dialog.m_strFileName;
     kind = dialog.m_nSelected;
     return IDOK;
+}
+
+bool ChooseExportPicture(CWnd* pParent, CString* file)
+{
+    CDataOutput dialog(pParent, kOutputPicture);
+    if (dialog.DoModal() != IDOK || file == nullptr)
+        return false;
+    *file = dialog.m_strFileName;
+    return true;
 }

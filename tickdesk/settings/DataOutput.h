@@ -30,6 +30,8 @@ public:
     // The program folder's "ZQ" file of the tab's kind; empty for no such tab.
     CString DefaultFileName(int nTab) const;
     // The typed name as OK takes it: empty when it must be refused (the message in *pRefusal).
+    // A name without extension gets the selected tab's; one without drive or root is put in
+    // the program folder.
     CString CheckedFileName(const CString& typed, CString* pRefusal) const;
     const std::vector<CString>& Extensions() const { return m_extensions; }
 
@@ -47,3 +49,6 @@ private:
 
 // The page's export dialog through the pages' seam: IDOK with the path and the chosen kind.
 int RunDataOutputForPage(CWnd* pParent, int nKinds, CString& path, int& kind);
+// The finance view's picture export: the dialog with the picture kind alone; true with the
+// chosen path.
+bool ChooseExportPicture(CWnd* pParent, CString* file);

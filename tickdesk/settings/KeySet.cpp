@@ -1,38 +1,45 @@
 #include "tickdesk/settings/KeySet.h"
 #include "chartlib/settings/HotKeys.h"
-#include "shared/skin/DlgTemplateBuilder.h"
 
 CKeySet::CKeySet(CWnd* pOwner, const char* itemName, CHotKeyItem* item)
-    : CDialog(static_cast<UINT>(0), pOwner), m_name(itemName != nullptr ? itemName : ""), m_item(item)
+    : CVelBaseDialog(kTemplate, pOwner), m_name(itemName != nullptr ? itemName : ""), m_item(item)
 {
-}
-
-INT_PTR CKeySet::DoModal()
-{
-    CDlgTemplateBuilder builder(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 170, 80, "定义键盘");
-    builder.AddItem(CDlgTemplateBuilder::kStatic, SS_LEFT | WS_VISIBLE, 8, 8, 154, 10, 0xFFFF, m_name);
-    builder.AddItem(CDlgTemplateBuilder::kStatic, SS_LEFT | WS_VISIBLE, 8, 24, 40, 10, 0xFFFF, "快键:");
-    builder.AddItem(CDlgTemplateBuilder::kEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 50, 22, 112, 13,
-                    kKeyField, "");
-    builder.AddItem(CDlgTemplateBuilder::kStatic, SS_LEFT | WS_VISIBLE, 8, 42, 40, 10, 0xFFFF, "键盘精灵:");
-    builder.AddItem(CDlgTemplateBuilder::kEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 50, 40, 112, 13,
-                    kCodeField, "");
-    builder.AddItem(CDlgTemplateBuilder::kButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 56, 60, 50, 14, IDOK,
-                    "确定");
-    builder.AddItem(CDlgTemplateBuilder::kButton, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 112, 60, 50, 14, IDCANCEL,
-                    "取消");
-    InitModalIndirect(builder.GetTemplate(), m_pParentWnd);
-    return CDialog::DoModal();
 }
 
 BOOL CKeySet::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CVelBaseDialog::OnInitDialog();
+    SetDlgItemText(kLabel, m_name);
     if (m_item != nullptr) {
         SetDlgItemText(kKeyField, m_item->GetKeyText());
         SetDlgItemText(kCodeField, m_item->text);
     }
     return TRUE;
+}
+
+BOOL CKeySet::PreTranslateMessage(MSG* pMsg)
+{
+    const HWND keyField = ::GetDlgItem(m_hWnd, kKeyField);
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && keyField != NULL &&
+        ::GetFocus() == keyField) {
+        const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+        const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+        const bool alt = ::GetKeyState(VK_MENU) < 0;
+        CString prefix;
+        if (ctrl)
+            prefix += "Ctrl+";
+        if (shift)
+            prefix += "Shift+";
+        if (alt)
+            prefix += "Alt+";
+        // Alt alone is the menus' key: a chord needs Ctrl or Shift.
+        if (ctrl || shift) {
+            const CString name = KeyCodeName(static_cast<int>(pMsg->wParam));
+            if (!name.IsEmpty())
+                ::SetWindowTextA(keyField, prefix + name);
+        }
+    }
+    return CVelBaseDialog::PreTranslateMessage(pMsg);
 }
 
 void CKeySet::OnOK()
@@ -44,7 +51,7 @@ void CKeySet::OnOK()
         m_item->chord = ParseKeyText(keys);
         m_item->text = code;
     }
-    EndDialog(IDOK);
+    CVelBaseDialog::OnOK();
 }
 
 bool EditHotKeyItem(CWnd* pOwner, CHotKeyItem* item)

@@ -11,9 +11,14 @@
 #include "tickdesk/pages/SettingListBox.h"
 #include "tickdesk/pages/TechUnionDlg.h"
 #include "tickdesk/pages/ZqSplitViewBase.h"
+#include "tickdesk/pages/ZqGraphicFinanceView.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
+#include "tickdesk/settings/DataOutput.h"
 #include "tickdesk/settings/DlgColorSetting.h"
+#include "tickdesk/settings/DlgDataMaintain.h"
+#include "tickdesk/settings/DlgExRightManager.h"
+#include "tickdesk/settings/DlgMassData.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/DlgShowFields.h"
 #include "tickdesk/settings/DownloadData.h"
@@ -85,6 +90,10 @@ public:
         CDataDownloadTempl* relay = FindTransferRelay(nKind);
         return relay != nullptr && relay->QueueRequest(pPacket, nLength, nOption, nKind) != FALSE;
     }
+    void OpenExRightManager(CZqChildFrame* pFrame, int nMode, const StockEntry* pStock) override
+    {
+        ::OpenExRightManager(pFrame, nMode, pStock);
+    }
 };
 
 }  // namespace
@@ -112,6 +121,10 @@ void InstallSettingsServices()
     CKeyboardSet::SetItemEditor(&EditHotKeyItem);
     SetReportTabManagerDialog(&RunReportTabManager);
     SetLinePropertiesDialog(&RunLinePropertySheet);
+    SetDataMaintainDialog(&MakeDataMaintainWindow);
+    SetFinanceExportHooks(&ChooseExportPicture, nullptr);
+    SetMassDataDialog(&OpenMassDataWindow);
+    SetExRightManagerDialog(&::OpenExRightManager);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
     dialogs.editLineStyle = &EditColourLineStyle;

@@ -49,6 +49,7 @@
 #include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellInfoServices.h"
 #include "tickdesk/shell/ShellMainCommands.h"
+#include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
@@ -85,6 +86,7 @@ void ComposeProgram()
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
     InstallExRightsQuery();
     SetMainLineKindQuery(GetMainLineKindCommand);  // menu 26009's radio mark
+    SetToolBarCustomizeFactory(MakeToolBarCustomizeDialog);  // the customise dialog's text options and drawn lists
     // Installed by the windows that use them as well, for the pages tests build alone.
     InstallToolFrameServices();  // the tool windows' active frame and error prompt
     InstallQuoteAlarmHooks();
@@ -182,7 +184,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"TemplateNameAsker", "the settings' template name dialog"},
         {"IndexSettingsDialog", "the settings' status-bar index dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},
-        {"EditWindowNotifier", "Data maintenance I: the data-edit window"},
         {"FuturesCodeMapper", "the futures markets' data files"},
         {"MemoWindowMaker", "the tools' memo window"},
         {"DetailDateDialog", "the tools' date dialog"},

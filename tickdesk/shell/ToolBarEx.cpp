@@ -66,6 +66,31 @@ CString StringResource(UINT id)
 
 void SetToolBarCustomizeFactory(ToolBarCustomizeFactory factory) { g_customizeFactory = factory; }
 
+CToolBarCustomizeExtension* MakeToolBarCustomizeDialog(CToolBarEx* pBar, int textOption, int iconOption)
+{
+    return pBar != nullptr ? new CCustomizeDialog(pBar, textOption, iconOption) : nullptr;
+}
+
+CString CToolBarEx::GetButtonText(int index) const
+{
+    return index >= 0 && index < GetButtonCount() ? m_records[static_cast<size_t>(index)].label : CString();
+}
+
+BYTE CToolBarEx::GetButtonStyle(int index) const
+{
+    return index >= 0 && index < GetButtonCount() ? m_records[static_cast<size_t>(index)].button.fsStyle : BYTE(0);
+}
+
+int CToolBarEx::GetButtonImage(int index) const
+{
+    return index >= 0 && index < GetButtonCount() ? m_records[static_cast<size_t>(index)].button.iBitmap : -1;
+}
+
+HFONT CToolBarEx::GetBarFont() const
+{
+    return m_hWnd != NULL ? reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)) : NULL;
+}
+
 CToolBarEx::CToolBarEx()
 {
     m_clrHighlight = m_clrShadow = m_clrFace = ::GetSysColor(COLOR_BTNFACE);
@@ -415,7 +440,10 @@ LRESULT CALLBACK CustomizeHook(int nCode, WPARAM wParam, LPARAM lParam)
     const LPCSTR cls = pCreate->lpcs->lpszClass;
     const bool isDialog = IS_INTRESOURCE(cls) ? reinterpret_cast<UINT_PTR>(cls) == 32770
                                               : std::strcmp(cls, "#32770") == 0;
-    if (isDialog && pCreate->lpcs->hwndParent == g_pCustomizing->m_hWnd) {
+    // The system may hand the dialog to the bar's top window as its owner.
+    const HWND parent = pCreate->lpcs->hwndParent;
+    const HWND bar = g_pCustomizing->m_hWnd;
+    if (isDialog && parent != NULL && (parent == bar || parent == ::GetAncestor(bar, GA_ROOT))) {
         try {
             if (CToolBarCustomizeExtension* pExt = g_pCustomizeExt)
                 pExt->Attach(reinterpret_cast<HWND>(wParam));

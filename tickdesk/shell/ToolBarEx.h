@@ -13,6 +13,7 @@
 #include <vector>
 #include "platform/bars/ToolBar.h"
 #include "platform/classlib/String.h"
+#include "tickdesk/settings/CustomizeDialog.h"
 
 class CVelMenu;
 
@@ -22,18 +23,12 @@ struct ToolBarButtonRecord {
     int isDefault = 0;
 };
 
-// The program's extension of the customise dialog (the options choices), when one is set:
-// Attach subclasses the dialog window the hook saw created; ResetOptions follows a reset.
-class CToolBarCustomizeExtension {
-public:
-    virtual ~CToolBarCustomizeExtension() = default;
-    virtual BOOL Attach(HWND hDialog) = 0;
-    virtual void ResetOptions(int textOption, int iconOption) = 0;
-};
 class CToolBarEx;
 typedef CToolBarCustomizeExtension* (*ToolBarCustomizeFactory)(CToolBarEx* pBar, int textOption, int iconOption);
 // NULL (the default): the plain common-controls dialog runs.
 void SetToolBarCustomizeFactory(ToolBarCustomizeFactory factory);
+// The program's extension: the customise dialog of settings over the bar.
+CToolBarCustomizeExtension* MakeToolBarCustomizeDialog(CToolBarEx* pBar, int textOption, int iconOption);
 
 constexpr int kTextBelow = 0;
 constexpr int kTextRight = 1;
@@ -46,7 +41,7 @@ constexpr UINT kTitleRowLastBarId = 24205;
 constexpr int kChevronArea = 60;
 constexpr char kToolBarRegistryKey[] = "Software\\Qorvel Corp\\Client Software\\股票分析软件\\Toolbar Settings";
 
-class CToolBarEx : public CToolBar {
+class CToolBarEx : public CToolBar, public ToolBarCustomizePort {
     DECLARE_DYNAMIC(CToolBarEx)
 public:
     CToolBarEx();
@@ -82,6 +77,18 @@ public:
     void AddDropDownMenu(UINT nCommand, UINT nMenuId) { m_dropDowns[nCommand] = nMenuId; }
     void AdoptObject(CObject* pObject) { m_owned.emplace_back(pObject); }
     BOOL m_bHideControlsWhenVertical = TRUE;
+
+    // --- what the customise dialog reads and sets (the customise records)
+    HWND GetBarWindow() const override { return m_hWnd; }
+    int GetButtonCount() const override { return static_cast<int>(m_records.size()); }
+    CString GetButtonText(int index) const override;
+    BYTE GetButtonStyle(int index) const override;
+    int GetButtonImage(int index) const override;
+    HIMAGELIST GetIconImages() const override { return m_hImages; }
+    SIZE GetIconSize() const override { return SIZE{m_sizeImage.cx, m_sizeImage.cy}; }
+    HFONT GetBarFont() const override;
+    void ChooseTextOption(int option) override { SetTextOptions(option, TRUE); }
+    void ChooseIconOption(int option) override { SetIconOptions(option, TRUE); }
 
     // The label a command's string resource gives: the part after the last "\n".
     static CString LabelForCommand(UINT nCommand);

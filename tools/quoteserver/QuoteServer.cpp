@@ -599,6 +599,12 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             return;
         }
     }
+    if (type == 0x0C01) {
+        // A client's corrected bars: logged, not answered and not filed. The count is read
+        // only as far as the bytes go.
+        LogBarUpload(session, packet, length);
+        return;
+    }
     if (type == 0x0301 && length >= kPacketHeaderSize + 8) {
         // What a minute chart asked for: its security.
         const StockKey key = ValueAt<StockKey>(packet, kPacketHeaderSize);
@@ -623,6 +629,32 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         Log("session " + std::to_string(session.Id()) + text);
     }
     AnswerFromStore(session, packet, length);
+}
+
+void QuoteServer::LogBarUpload(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    constexpr size_t kHead = kPacketHeaderSize + 20;
+    if (length < kHead) {
+        Log("session " + std::to_string(session.Id()) + " bar upload: short packet of " + std::to_string(length) +
+            " bytes");
+        return;
+    }
+    const unsigned count = ValueAt<uint16_t>(packet, kPacketHeaderSize + 8);
+    const unsigned kind = ValueAt<uint16_t>(packet, kPacketHeaderSize + 10);
+    const StockKey key = ValueAt<StockKey>(packet, kPacketHeaderSize + 12);
+    const size_t whole = std::min<size_t>(count, (length - kHead) / 40);
+    char text[192];
+    std::snprintf(text, sizeof text, " bar upload: %u bars kind %u key %04X:%s length %u", count, kind, key.type,
+                  key.GetCode().GetString(), static_cast<unsigned>(length));
+    std::string line = text;
+    if (whole > 0) {
+        std::snprintf(text, sizeof text, " dates %u to %u", ValueAt<uint32_t>(packet, kHead),
+                      ValueAt<uint32_t>(packet, kHead + (whole - 1) * 40));
+        line += text;
+    }
+    if (whole < count)
+        line += " (" + std::to_string(whole) + " in the bytes)";
+    Log("session " + std::to_string(session.Id()) + line);
 }
 
 void QuoteServer::AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length)

@@ -89,6 +89,7 @@ UINT KeyOf(const std::string& name)
 {
     if (name == "down") return VK_DOWN;
     if (name == "up") return VK_UP;
+    if (name == "left") return VK_LEFT;
     if (name == "return") return VK_RETURN;
     if (name == "escape") return VK_ESCAPE;
     if (name == "next") return VK_NEXT;

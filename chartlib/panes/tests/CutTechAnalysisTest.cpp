@@ -12,6 +12,7 @@
 #include "chartlib/objects/tests/ArchiveBytes.h"
 #include "chartlib/objects/tests/FigureFakes.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/panes/DataEditWindowSlot.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "chartlib/panes/TechAnalysisPane.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -510,12 +511,6 @@ CZqDrawObj* MakeBox(const RECT& rect, CZqView*)
     return new CZqDrawObj(rect);
 }
 
-std::vector<CCutBase*>& EditNotices()
-{
-    static std::vector<CCutBase*> notices;
-    return notices;
-}
-
 class RecordingData : public MainDataObject {
 public:
     void ClearPaneReference(const void* pane) override { cleared.push_back(pane); }
@@ -542,20 +537,50 @@ TEST_F(PaneTest, MagnifierBoxIsMadeOnceAtItsPlace)
     SetMagnifierBoxMaker(nullptr);
 }
 
+// The kept data-maintenance window: what "Compile Data" brought it.
+struct EditWindowProbe {
+    static std::vector<LPARAM>& Notices()
+    {
+        static std::vector<LPARAM> notices;
+        return notices;
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == ::RegisterWindowMessageA("Compile Data"))
+            Notices().push_back(lParam);
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+    EditWindowProbe()
+    {
+        WNDCLASSA type{};
+        type.lpfnWndProc = &Proc;
+        type.hInstance = ::GetModuleHandleA(nullptr);
+        type.lpszClassName = "DataEditProbe";
+        ::RegisterClassA(&type);
+        window = ::CreateWindowA("DataEditProbe", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, type.hInstance, nullptr);
+        SetDataEditWindow(window);
+        Notices().clear();
+    }
+    ~EditWindowProbe()
+    {
+        SetDataEditWindow(NULL);
+        ::DestroyWindow(window);
+    }
+    HWND window = NULL;
+};
+
 TEST_F(PaneTest, GoingAwayTellsTheEditWindowAndTheDataObject)
 {
     RecordingData data;
     host.SetDataObject(&data);
-    SetEditWindowNotifier([](CCutBase* pane) { EditNotices().push_back(pane); });
-    EditNotices().clear();
+    EditWindowProbe probe;
     auto pane = MakePane({{"KLINE"}});
     const void* address = pane.get();
     pane.reset();
-    ASSERT_EQ(1u, EditNotices().size());
-    EXPECT_EQ(nullptr, EditNotices().front()) << "told with a null pane";
+    ASSERT_EQ(1u, EditWindowProbe::Notices().size());
+    EXPECT_EQ(0, EditWindowProbe::Notices().front()) << "told with a null pane, though the window is hidden";
     ASSERT_EQ(1u, data.cleared.size());
     EXPECT_EQ(address, data.cleared.front());
-    SetEditWindowNotifier(nullptr);
     host.SetDataObject(nullptr);
 }
 

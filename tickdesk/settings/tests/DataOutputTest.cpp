@@ -53,13 +53,15 @@ TEST(DataOutputTest, NamesAreCompletedOrRefusedWhateverTabIsSelected)
         std::string taken;  // empty: refused
         const char* refusal;
     } cases[] = {
-        {"report", Folder() + "ZQ.txt", ""},  // no extension: the tab's default file
+        {"report", Folder() + "report.txt", ""},  // no extension: the selected tab's, the name kept
         {"report.TXT", Folder() + "report.TXT", ""},
         {"C:\\out\\chart.bmp", "C:\\out\\chart.bmp", ""},  // a drive: as typed, the text tab notwithstanding
         {"sub\\day.xls", Folder() + "sub\\day.xls", ""},
         {":x.txt", Folder() + ":x.txt", ""},  // a colon first is no drive
         {"report.doc", "", "请输入合法文件名"},
-        {"C:\\my.dir\\report", Folder() + "ZQ.txt", ""},  // the folder's dot is no extension
+        {"C:\\my.dir\\report", "C:\\my.dir\\report.txt", ""},  // the folder's dot is no extension
+        {"\\\\h\\s\\a.txt", "\\\\h\\s\\a.txt", ""},            // a network path as typed
+        {"\\x\\a.txt", "\\x\\a.txt", ""},                      // a rooted path as typed
         {"", "", "请输入文件名"},
     };
     for (const auto& c : cases) {
@@ -76,7 +78,7 @@ std::string g_proposed;
 int g_tabs = 0;
 
 // The dialog with one Excel tab: reads what it proposes, types a name it must refuse, answers
-// the refusal, then types a name without extension and takes it.
+// the refusal, then types a name without extension and takes it with the tab's extension.
 void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND dialog = VisibleThreadWindow("导出文件");
@@ -100,7 +102,7 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD)
 
 }  // namespace
 
-TEST(DataOutputTest, TheExcelDialogProposesItsFileRefusesADocAndTakesItsDefault)
+TEST(DataOutputTest, TheExcelDialogProposesItsFileRefusesADocAndCompletesAName)
 {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
@@ -114,6 +116,51 @@ TEST(DataOutputTest, TheExcelDialogProposesItsFileRefusesADocAndTakesItsDefault)
     EXPECT_EQ(g_tabs, 1);
     EXPECT_EQ(g_proposed, Folder() + "ZQ.xls");
     EXPECT_EQ(g_step, 3) << "the doc name was refused with a message first";
-    EXPECT_EQ(std::string(dialog.m_strFileName), Folder() + "ZQ.xls");
+    EXPECT_EQ(std::string(dialog.m_strFileName), Folder() + "chart.xls");
     EXPECT_EQ(dialog.m_nSelected, 0) << "the index among the tabs shown";
+}
+
+namespace {
+
+std::string g_pictureProposed;
+int g_pictureTabs = 0;
+std::string g_pictureTab;
+
+void CALLBACK DrivePictureDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = VisibleThreadWindow("导出文件");
+    if (dialog == NULL || !g_pictureProposed.empty())
+        return;
+    HWND tabs = ::GetDlgItem(dialog, kDataOutputTabs);
+    g_pictureTabs = static_cast<int>(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    char text[32] = "";
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(tabs, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    g_pictureTab = text;
+    g_pictureProposed = WindowText(::GetDlgItem(dialog, kDataOutputName));
+    ::SetDlgItemTextA(dialog, kDataOutputName, "finance");
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// The finance view's picture export asks with the picture tab alone.
+TEST(DataOutputTest, TheFinancePictureChoiceOffersThePictureKindOnly)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 100, 100, NULL, NULL));
+    g_pictureProposed.clear();
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 20, &DrivePictureDialog);
+    CString file;
+    const bool chosen = ChooseExportPicture(&owner, &file);
+    ::KillTimer(NULL, timer);
+    owner.DestroyWindow();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(g_pictureTabs, 1);
+    EXPECT_EQ(g_pictureTab, "图形文件");
+    EXPECT_EQ(g_pictureProposed, Folder() + "ZQ.bmp");
+    EXPECT_EQ(std::string(file), Folder() + "finance.bmp");
 }

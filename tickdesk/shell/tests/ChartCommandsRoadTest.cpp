@@ -302,6 +302,20 @@ TEST_F(ChartCommandsRoad, ExportFileWritesTheDayChartsText)
         EXPECT_NE(::GetMenuState(::GetSubMenu(menu, 0), 30250, MF_BYCOMMAND), static_cast<UINT>(-1)) << menuId;
         ::DestroyMenu(menu);
     }
+    // And in the 系统 pop-up of every market group's main menu.
+    for (const int menuId : {24101, 24102, 24103, 24105}) {
+        HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
+        ASSERT_NE(menu, nullptr) << menuId;
+        bool found = false;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char title[32] = "";
+            ::GetMenuStringA(menu, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
+            if (std::string(title) == "系统(&S)")
+                found = ::GetMenuState(::GetSubMenu(menu, i), 30250, MF_BYCOMMAND) != static_cast<UINT>(-1);
+        }
+        EXPECT_TRUE(found) << menuId;
+        ::DestroyMenu(menu);
+    }
     ASSERT_NO_FATAL_FAILURE(OpenMinutePage());
     CCutTechAnalysis* pane = OpenDayChart();
     ASSERT_NE(pane, nullptr) << "the day chart with its bars";

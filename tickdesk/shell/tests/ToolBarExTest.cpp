@@ -444,3 +444,195 @@ TEST_F(ToolBarExTest, FrameToolBarLoadsItsButtons)
     EXPECT_EQ(59999u, bar.GetButtonsResource());
     bar.DestroyWindow();
 }
+
+namespace {
+
+struct CustomizeSeen {
+    bool found = false;
+    std::string title;
+    std::string label;
+    std::vector<std::string> options;
+    int selected = -1;
+    bool belowSystemControls = false;
+    int grewBy = 0;
+    std::vector<int> lists;  // the owner-drawn lists' ids the dialog has
+    int textOptionAfter = -1;
+};
+CustomizeSeen g_seen;
+CToolBarEx* g_customized = nullptr;
+int g_originalHeight = 0;
+
+BOOL CALLBACK CollectLists(HWND child, LPARAM)
+{
+    char cls[32] = "";
+    ::GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "ListBox") == 0)
+        g_seen.lists.push_back(::GetDlgCtrlID(child));
+    return TRUE;
+}
+
+// Reads the extended dialog, chooses 无文字标签 and closes it.
+int g_driveTicks = 0;
+void CALLBACK DriveCustomize(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_seen.found)
+        return;
+    g_foundDialog = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, 0);
+    HWND dialog = g_foundDialog;
+    if (dialog == NULL)
+        return;
+    HWND combo = ::GetDlgItem(dialog, kCustomizeTextOptions);
+    if (combo == NULL) {
+        // Not extended: closed after a while, so that the check fails rather than waits.
+        if (++g_driveTicks > 200)
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    g_seen.found = true;
+    char text[128] = "";
+    ::GetWindowTextA(dialog, text, sizeof text);
+    g_seen.title = text;
+    for (int i = 0; i < static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0)); ++i) {
+        char item[64] = "";
+        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        g_seen.options.emplace_back(item);
+    }
+    g_seen.selected = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    HWND label = ::FindWindowExA(dialog, NULL, "Static", "文字选项:");
+    if (label != NULL) {
+        ::GetWindowTextA(label, text, sizeof text);
+        g_seen.label = text;
+    }
+    // Below every control the system put there.
+    RECT comboRect{};
+    ::GetWindowRect(combo, &comboRect);
+    bool below = true;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == combo || child == label || !::IsWindowVisible(child))
+            continue;
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        char cls[32] = "";
+        ::GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "ComboLBox") != 0 && r.bottom > comboRect.top)
+            below = false;
+    }
+    g_seen.belowSystemControls = below;
+    RECT window{};
+    ::GetWindowRect(dialog, &window);
+    g_seen.grewBy = (window.bottom - window.top) - g_originalHeight;
+    ::EnumChildWindows(dialog, CollectLists, 0);
+    ::SendMessageA(combo, CB_SETCURSEL, kTextNone, 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kCustomizeTextOptions, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+    g_seen.textOptionAfter = CToolBarEx::GetTextOption();
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The height the plain dialog has, for the comparison.
+void CALLBACK MeasurePlain(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_foundDialog = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, 0);
+    if (g_foundDialog == NULL || g_originalHeight != 0)
+        return;
+    RECT window{};
+    ::GetWindowRect(g_foundDialog, &window);
+    g_originalHeight = window.bottom - window.top;
+    ::PostMessageA(g_foundDialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+// The program's extension on the common customise dialog: the text options below the
+// system's controls, the taller dialog titled with the bar's title, and a choice that the
+// bar applies at once.
+TEST_F(ToolBarExTest, TheCustomiseDialogOffersTheTextOptions)
+{
+    CToolBarEx* bar = MakeBar();
+    bar->SetWindowText("标准工具栏");
+    bar->SetTextOptions(kTextBelow);
+    g_originalHeight = 0;
+    SetToolBarCustomizeFactory(nullptr);
+    UINT_PTR timer = ::SetTimer(NULL, 0, 50, MeasurePlain);
+    bar->SendMessage(TB_CUSTOMIZE);
+    ::KillTimer(NULL, timer);
+    ASSERT_GT(g_originalHeight, 0) << "the plain dialog";
+
+    g_seen = CustomizeSeen{};
+    g_driveTicks = 0;
+    SetToolBarCustomizeFactory(MakeToolBarCustomizeDialog);
+    timer = ::SetTimer(NULL, 0, 50, DriveCustomize);
+    bar->SendMessage(TB_CUSTOMIZE);
+    ::KillTimer(NULL, timer);
+    SetToolBarCustomizeFactory(nullptr);
+    ASSERT_TRUE(g_seen.found) << "the extended dialog";
+    EXPECT_NE(g_seen.title.find(" - 标准工具栏"), std::string::npos) << g_seen.title;
+    EXPECT_EQ(g_seen.label, "文字选项:");
+    EXPECT_EQ(g_seen.options, (std::vector<std::string>{"显示文字标签", "选择性地将文字置于右侧", "无文字标签"}));
+    EXPECT_EQ(g_seen.selected, kTextBelow);
+    EXPECT_TRUE(g_seen.belowSystemControls);
+    EXPECT_GT(g_seen.grewBy, 3) << "24 dialog units and 3 pixels taller";
+    EXPECT_EQ(g_seen.textOptionAfter, kTextNone) << "the bar took 无文字标签 at once";
+    EXPECT_EQ(Text(bar, bar->GetItemID(0)), "") << "the labels dropped";
+    std::string ids;
+    for (int id : g_seen.lists)
+        ids += std::to_string(id) + " ";
+    RecordProperty("customise_lists", ids);
+    bar->SetTextOptions(kTextBelow);
+}
+
+// The two button lists' items: the icon height + 6, and an item drawn into a memory DC shows
+// the white icon cell with the button face and the button's text; words the dialog does not
+// know are left to it, and indices beyond the records draw no icon.
+TEST_F(ToolBarExTest, TheButtonListItemsAreDrawnWithTheBarsIcons)
+{
+    CToolBarEx* bar = MakeBar();
+    bar->InitButtons();
+    ASSERT_GT(bar->GetButtonCount(), 0);
+    CCustomizeDialog dialog(bar, kTextBelow, kIconSmall);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTBOX;
+    measure.CtlID = kCustomizeBarList;
+    ASSERT_TRUE(dialog.OnMeasureItem(&measure));
+    EXPECT_EQ(static_cast<int>(measure.itemHeight), bar->GetIconSize().cy + 6);
+    measure.CtlID = 202;
+    EXPECT_FALSE(dialog.OnMeasureItem(&measure)) << "other lists measured by the dialog";
+
+    int first = -1;
+    for (int i = 0; i < bar->GetButtonCount() && first < 0; ++i)
+        if (!bar->GetButtonText(i).IsEmpty() && bar->GetButtonImage(i) >= 0)
+            first = i;
+    ASSERT_GE(first, 0);
+    const int height = static_cast<int>(measure.itemHeight);
+    MemorySurface surface(240, height);
+    ::PatBlt(surface.dc, 0, 0, 240, height, BLACKNESS);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = kCustomizeAvailableList;
+    item.itemID = 0;
+    item.hDC = surface.dc;
+    item.rcItem = RECT{0, 0, 240, height};
+    item.itemData = static_cast<ULONG_PTR>(first);
+    ASSERT_TRUE(dialog.OnDrawItem(&item));
+    const int iconCell = bar->GetIconSize().cx + 6;
+    EXPECT_EQ(surface.At(0, height / 2), RGB(255, 255, 255)) << "the white icon cell";
+    EXPECT_EQ(surface.At(1, 1), ::GetSysColor(COLOR_BTNHIGHLIGHT)) << "the raised square's light edge";
+    int textPixels = 0;
+    for (int x = iconCell + 5; x < 238; ++x)
+        for (int y = 1; y < height - 1; ++y)
+            textPixels += surface.At(x, y) != RGB(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(textPixels, 10) << "the button's text";
+
+    for (const ULONG_PTR word : {ULONG_PTR{0x2000 | 0xFF}, ULONG_PTR{0x4000 | 0xFE}, ULONG_PTR{0xFFFF}}) {
+        ::PatBlt(surface.dc, 0, 0, 240, height, BLACKNESS);
+        item.itemData = word;
+        EXPECT_TRUE(dialog.OnDrawItem(&item)) << word;
+        EXPECT_EQ(surface.At(0, height / 2), RGB(255, 255, 255)) << word;
+    }
+    item.itemData = 0x12345678;
+    EXPECT_FALSE(dialog.OnDrawItem(&item)) << "a record of the dialog's own is its to draw";
+    item.CtlID = 1500;
+    item.itemData = 0;
+    EXPECT_FALSE(dialog.OnDrawItem(&item));
+}
