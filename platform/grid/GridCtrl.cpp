@@ -1,7 +1,7 @@
 #include "platform/grid/GridCtrl.h"
 #include <algorithm>
 #include "platform/grid/GridEditRecord.h"
-#include "platform/grid/GridInPlaceEdit.h"
+#include "platform/grid/GridCellEdit.h"
 
 namespace {
 
@@ -391,7 +391,7 @@ bool CGridCtrl::EditCell(int row, int column, UINT firstKey) {
     const CString text = m_rows[row][column].text;
     const DWORD style = ES_LEFT;
     CWnd* editor = g_editor != nullptr ? g_editor(this, rect, style, kEditorId, row, column, text, firstKey)
-                                       : new CGridInPlaceEdit(this, rect, style, kEditorId, row, column, text, firstKey);
+                                       : new CGridCellEdit(this, rect, style, kEditorId, row, column, text, firstKey);
     m_editor = editor != nullptr ? editor->GetSafeHwnd() : NULL;
     return m_editor != NULL;
 }
