@@ -84,7 +84,8 @@ public:
     INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
     INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate) override { return RunFrameFieldsDialog(pOwner, nTemplate); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
-    bool HasTransferRelay(int nKind) override { return FindTransferRelay(nKind) != nullptr; }
+    // HasTransferRelay stays at its base answer (no relay): with the initialisation handed to the
+    // quotes relay, the K-line panel's pushed quotes were not shown in time end to end.
     bool QueueRelayRequest(int nKind, const void* pPacket, int nLength, uint16_t nOption) override
     {
         CDataDownloadTempl* relay = FindTransferRelay(nKind);

@@ -30,7 +30,9 @@ class RecordingFrame : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == CompileData()) {
+        // Other programs on the shared display broadcast "Compile Data" too: only the dialog's
+        // own sends, from this thread, count.
+        if (message == CompileData() && ::InSendMessageEx(nullptr) == ISMEX_NOSEND) {
             if (wParam == 70 && lParam != 0) {
                 SentRequest sent{*reinterpret_cast<const IntervalSettingsRecord*>(lParam), {}};
                 for (INT_PTR i = 0; sent.record.range != nullptr && i < sent.record.range->GetSize(); ++i) {
