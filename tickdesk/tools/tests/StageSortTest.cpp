@@ -1,6 +1,7 @@
 // The stage-sort dialog: the request it hands the frame (end date, day count, command of the
 // sort type, range), the refused start after the end, the default range's category names and
 // the user formula that falls back to the previous sort type when none is chosen.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -42,13 +43,14 @@ public:
                 sent.record.range = nullptr;
                 requests.push_back(sent);
             }
-            others += wParam != 70 ? 1 : 0;
+            if (wParam != 70)
+                others.push_back(wParam);
             return 1;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
     std::vector<SentRequest> requests;
-    int others = 0;
+    std::vector<WPARAM> others;  // the services asked but 70
 };
 
 time_t LocalNoon(int year, int month, int day)
@@ -181,7 +183,8 @@ TEST_F(StageSortTest, TheChosenRangeReplacesTheSharedListAndItsNamesAreShown)
 {
     Run(LocalNoon(2024, 1, 1), LocalNoon(2024, 3, 1), [&](HWND dialog) {
         Click(dialog, kStageSortChooseRange);
-        EXPECT_EQ(1, frame.others) << "选择范围 asks the frame with service 2";
+        EXPECT_EQ(1, std::count(frame.others.begin(), frame.others.end(), WPARAM{2}))
+            << "选择范围 asks the frame with service 2, once; asked: " << ::testing::PrintToString(frame.others);
         const auto* held = reinterpret_cast<const CPtrArray*>(AfxSendInProcess(dialog, CompileData(), 3, 0));
         ASSERT_NE(nullptr, held);
         EXPECT_EQ(2, held->GetSize());
