@@ -138,6 +138,25 @@ TEST_F(ReportAnalysisCommandTest, IntervalCommandRunsTheStageDialogWhoseOkOpensT
     }
     EXPECT_EQ(start, 20240101);
     EXPECT_EQ(end, 20240301);
+
+    // The frame's 30105 runs it without preset dates: today's trading date and 30 days before.
+    {
+        ModalCloser closer("阶段排序", [&](HWND dialog) {
+            start = ReadPicker(dialog, kStageSortStartPicker);
+            end = ReadPicker(dialog, kStageSortEndPicker);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        CZqChildFrame* frame = FindPageFrame(26024, FALSE);
+        ASSERT_NE(frame, nullptr);
+        frame->SendMessage(WM_COMMAND, 30105);
+        EXPECT_TRUE(closer.Acted());
+    }
+    EXPECT_GT(start, 20240301);
+    interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
+    ASSERT_NE(interval, nullptr);
+    EXPECT_EQ(interval->Session().GetRequest().endDate, end);
+    EXPECT_EQ(interval->Session().GetBegin(), start);
+    EXPECT_EQ(interval->Session().GetKind(), kIntervalGainKind) << "the dialog's first sort type";
     SetToolFrameServices(nullptr);
     SetAnalysisPageWarning(nullptr);
 }
