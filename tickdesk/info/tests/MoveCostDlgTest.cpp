@@ -63,6 +63,39 @@ std::vector<std::string> Rows(HWND list)
     return rows;
 }
 
+struct Wanted {
+    const char* child;
+    HWND found;
+};
+
+BOOL CALLBACK HasChildText(HWND child, LPARAM lp)
+{
+    auto* wanted = reinterpret_cast<Wanted*>(lp);
+    char text[128] = "";
+    ::GetWindowTextA(child, text, sizeof text);
+    if (std::string(text) == wanted->child) {
+        wanted->found = ::GetParent(child);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible window of this process whose child shows the text.
+HWND FindWindowWithText(const char* text)
+{
+    Wanted wanted{text, NULL};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM lp) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hwnd, &pid);
+            if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd))
+                ::EnumChildWindows(hwnd, HasChildText, lp);
+            return reinterpret_cast<Wanted*>(lp)->found == NULL ? TRUE : FALSE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
 HWND FindDialog()
 {
     HWND found = NULL;
@@ -138,6 +171,58 @@ TEST(MoveCostDialog, TheFramesHookAddsAndDeletesTheFlameDayCounts)
     EXPECT_EQ(selection, 0);
     EXPECT_EQ(Slots(settings->daysB), (std::vector<int32_t>{5, 20, -1, -1, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(settings->countB, 2);
+    SetPublicInputHooks(previous);
+    GetServiceCommandHooks().runMoveCostDialog = nullptr;
+    *settings = saved;
+}
+
+TEST(MoveCostDialog, AnEleventhDayCountIsRefusedWithTheMessage)
+{
+    MainDataObject main;
+    GetPublicData()->m_displayFlags[0] |= kCostOlderLayers;
+    MoveCostSettings* settings = GetMoveCostSettings();
+    const MoveCostSettings saved = *settings;
+    for (int i = 0; i < kMoveCostDayCount; ++i)
+        settings->daysB[i] = (i + 1) * 3;
+    settings->countB = kMoveCostDayCount;
+    PublicInputHooks previous = SetPublicInputHooks({[](CWnd*, const char*, const char*, CString& text) {
+                                                         text = "7";
+                                                         return true;
+                                                     },
+                                                     {}});
+    InstallMoveCostDialog();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    bool refused = false;
+    int rows = -1;
+    std::thread user([&] {
+        HWND dialog = NULL;
+        for (int i = 0; i < 1000 && dialog == NULL; ++i) {
+            ::Sleep(10);
+            dialog = FindDialog();
+        }
+        if (dialog == NULL)
+            return;
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kMoveCostAdd, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, kMoveCostAdd)));
+        HWND box = NULL;
+        for (int i = 0; i < 1000 && box == NULL; ++i) {
+            ::Sleep(10);
+            box = FindWindowWithText("现在最多只能设置10组数据");
+        }
+        refused = box != NULL;
+        if (box != NULL)
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        rows = static_cast<int>(::SendMessageA(::GetDlgItem(dialog, kMoveCostList), LB_GETCOUNT, 0, 0));
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    GetServiceCommandHooks().runMoveCostDialog();
+    user.join();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(rows, 10);
+    EXPECT_EQ(settings->daysB[0], 3) << "7 was not taken";
+    EXPECT_EQ(settings->countB, 10);
     SetPublicInputHooks(previous);
     GetServiceCommandHooks().runMoveCostDialog = nullptr;
     *settings = saved;
