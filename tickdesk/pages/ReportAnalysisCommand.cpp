@@ -35,7 +35,7 @@ CGridPhaseReport* ActivePhaseReport()
     return ShownPhaseReport(page);
 }
 
-// 30128: the stage dialog over the 30 days ending on the weekday before today, or over the
+// 30128: the stage dialog over the 30 days ending on the weekday before today, or over the kind and
 // period of the interval report the active frame shows; its 确定 opens the report through
 // the frame.
 int RunIntervalDialog()
@@ -43,7 +43,9 @@ int RunIntervalDialog()
     int end = GetPreviousWeekday(GetTodayDate());
     time_t endTime = end > 0 ? PackedDateToTime(end, 0) : 0;
     time_t startTime = endTime > 0 ? endTime - static_cast<time_t>(kIntervalDefaultDays) * 86400 : 0;
+    int kind = 0;
     if (CGridPhaseReport* shown = ActivePhaseReport()) {
+        kind = shown->Session().GetKind();
         const int32_t shownEnd = shown->Session().GetRequest().endDate;
         const int32_t shownBegin = shown->Session().GetBegin();
         if (IsYmd(shownBegin) && IsYmd(shownEnd) && shownBegin <= shownEnd) {
@@ -53,6 +55,7 @@ int RunIntervalDialog()
     }
     CDlgStageSort dialog(AfxGetMainWnd());
     dialog.SetTimes(startTime, endTime);
+    dialog.SetSortCommand(kind);
     return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
 

@@ -125,12 +125,14 @@ TEST_F(ReportAnalysisCommandTest, IntervalCommandRunsTheStageDialogWhoseOkOpensT
     EXPECT_EQ(interval->Session().GetBegin(), 20240101) << "60 days before the end";
     EXPECT_EQ(GetPageFrameCount(), 1);
 
-    // Opened again over the interval report, the dialog starts at its period.
+    // Opened again over the interval report, the dialog starts at its period and kind.
     int start = 0, end = 0;
+    UINT turnover = BST_UNCHECKED;
     {
         ModalCloser closer("阶段排序", [&](HWND dialog) {
             start = ReadPicker(dialog, kStageSortStartPicker);
             end = ReadPicker(dialog, kStageSortEndPicker);
+            turnover = static_cast<UINT>(::SendMessageA(::GetDlgItem(dialog, 1878), BM_GETCHECK, 0, 0));
             ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         });
         main->SendMessage(WM_COMMAND, 30128);
@@ -138,6 +140,7 @@ TEST_F(ReportAnalysisCommandTest, IntervalCommandRunsTheStageDialogWhoseOkOpensT
     }
     EXPECT_EQ(start, 20240101);
     EXPECT_EQ(end, 20240301);
+    EXPECT_EQ(turnover, static_cast<UINT>(BST_CHECKED));
 
     // The frame's 30105 runs it without preset dates: today's trading date and 30 days before.
     {
