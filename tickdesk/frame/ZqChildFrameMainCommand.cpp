@@ -29,6 +29,7 @@
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgSelectStock.h"
+#include "tickdesk/tools/DlgStageSort.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ const char* MissingToolName(UINT id)
         {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
-        {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
+        {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30143, 30146, "communication status and icon dialogs"},
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"},
@@ -278,6 +279,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30105: {  // 阶段排序 without preset dates or range; 确定 comes back as service 70
+        CDlgStageSort dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30236:  // 数据维护: build and install data files
         GetSettingsDialogServices().RunDataManageSheet(this);
         return true;
