@@ -87,7 +87,7 @@ const char* MissingToolName(UINT id)
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30143, 30146, "communication status and icon dialogs"},
         {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"},
-        {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
+        {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
@@ -294,6 +294,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30229:  // 财务/除权数据: the manager with the stock list, modal
         GetSettingsDialogServices().OpenExRightManager(this, kExRightManagerModal,
                                                        GetMainCommandServices().GetPageStock(pPage));
+        return true;
+    case 30235:  // 数据下载: a download window on a thread of its own
+        GetSettingsDialogServices().OpenDataDownload();
         return true;
     case 30140:  // the transfer windows shown (Ctrl+Alt+Shift+H)
         GetSettingsDialogServices().ShowTransferRelays(1);
