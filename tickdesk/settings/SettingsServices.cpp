@@ -19,6 +19,7 @@
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DlgDataMaintain.h"
 #include "tickdesk/settings/DlgExRightManager.h"
+#include "tickdesk/settings/DlgDrawLineList.h"
 #include "tickdesk/settings/DlgMassData.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/DlgShowFields.h"
@@ -127,6 +128,7 @@ void InstallSettingsServices()
     SetDataMaintainDialog(&MakeDataMaintainWindow);
     SetFinanceExportHooks(&ChooseExportPicture, nullptr);
     SetMassDataDialog(&OpenMassDataWindow);
+    SetDrawLineListDialog(&OpenDrawLineList);
     SetExRightManagerDialog(&::OpenExRightManager);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
