@@ -87,8 +87,7 @@ public:
     INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate) override { return RunFrameFieldsDialog(pOwner, nTemplate); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
     bool OpenDataDownload() override { return OpenDataDownloadWindow(); }
-    // HasTransferRelay stays at its base answer (no relay): with the initialisation handed to the
-    // quotes relay, the K-line panel's pushed quotes were not shown in time end to end.
+    bool HasTransferRelay(int nKind) override { return FindTransferRelay(nKind) != nullptr; }
     bool QueueRelayRequest(int nKind, const void* pPacket, int nLength, uint16_t nOption) override
     {
         CDataDownloadTempl* relay = FindTransferRelay(nKind);
