@@ -1,4 +1,5 @@
 #include "commlib/CommManager.h"
+#include "commlib/PropertyPageLogin.h"
 
 #include "commlib/CommOptionsSheet.h"
 
@@ -305,7 +306,8 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
     if (code & 0x04)
         return 0;  // the login settings are read afresh at every connect; answers 0
     if (code & 0x01)
-        return value ? NotAvailable() : 0;  // the login dialog
+        // value 1: the pointer argument is the caller's ConnectInfo.
+        return ShowLoginDialog(value ? static_cast<ConnectInfo*>(pointer) : nullptr, text, window);
     if (code & 0x10)
         return RunCommOptionsSheet(code, window, static_cast<ConnectInfo*>(pointer));  // the advanced page
     return 0;
