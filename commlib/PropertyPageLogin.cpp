@@ -299,18 +299,7 @@ int CPropertyPageLogin::ApplySiteChoice()
             std::memcpy(&site, &drawn, sizeof site);
         SecureZeroMemory(&drawn, sizeof drawn);
     }
-    std::memcpy(m_pCaller->siteName, site.siteName, sizeof site.siteName);
-    std::memcpy(m_pCaller->host, site.host, sizeof site.host);
-    m_pCaller->port = site.port;
-    if (m_record.unifiedLogin) {
-        CopyField(m_pCaller->userId, sizeof m_pCaller->userId, m_record.savedUser);
-        CopyField(m_pCaller->password, sizeof m_pCaller->password, m_record.savedPassword);
-        m_pCaller->savePassword = m_record.savePassword;
-    } else {
-        std::memcpy(m_pCaller->userId, site.userId, sizeof site.userId);
-        std::memcpy(m_pCaller->password, site.password, sizeof site.password);
-        m_pCaller->savePassword = site.savePassword;
-    }
+    CommSiteSettings::ApplySite(m_pCaller, &site, &m_record);
     SecureZeroMemory(&site, sizeof site);
     return 1;
 }
