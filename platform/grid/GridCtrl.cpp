@@ -1,7 +1,7 @@
 #include "platform/grid/GridCtrl.h"
 #include <algorithm>
 #include "platform/grid/GridEditRecord.h"
-#include "platform/grid/GridInPlaceEdit.h"
+#include "platform/grid/GridCellEdit.h"
 
 namespace {
 
@@ -19,9 +19,12 @@ void RegisterGridClass() {
     static bool registered = false;
     if (registered) return;
     WNDCLASSA wc = {};
-    wc.style = CS_DBLCLKS;
+    // Global: a grid made by the formula library's code (its own module handle) finds the class
+    // the program registered, and the other way round.
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
+    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&RegisterGridClass), &wc.hInstance);
     wc.hCursor = ::LoadCursorA(NULL, IDC_ARROW);
     wc.lpszClassName = kGridClass;
     registered = ::RegisterClassA(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
@@ -391,7 +394,7 @@ bool CGridCtrl::EditCell(int row, int column, UINT firstKey) {
     const CString text = m_rows[row][column].text;
     const DWORD style = ES_LEFT;
     CWnd* editor = g_editor != nullptr ? g_editor(this, rect, style, kEditorId, row, column, text, firstKey)
-                                       : new CGridInPlaceEdit(this, rect, style, kEditorId, row, column, text, firstKey);
+                                       : new CGridCellEdit(this, rect, style, kEditorId, row, column, text, firstKey);
     m_editor = editor != nullptr ? editor->GetSafeHwnd() : NULL;
     return m_editor != NULL;
 }

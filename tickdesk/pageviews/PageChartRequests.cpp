@@ -10,6 +10,7 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "chartlib/objects/FigureLines.h"
 #include "shared/market/MarketTables.h"
 #include "tickdesk/pageviews/DataEditWindow.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
@@ -185,6 +186,12 @@ int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data)
         RunExRightManagerDialog(pPage, 1, pStock);
         return 1;
     }
+    case kLineListCommand:
+        // The figure's own call (LineCommand 4) with its lines.
+        if (data == 0)
+            return 0;
+        RunDrawLineListDialog(pPage, pPage, reinterpret_cast<CZqMinuteFigure*>(data));
+        return 1;
     case 30228:
         // The floating trading window moves only while it is shown; this program has none.
         return 1;

@@ -9,6 +9,7 @@ LinePropertiesDialog g_lineProperties = nullptr;
 DataMaintainDialog g_dataMaintain = nullptr;
 MassDataDialog g_massData = nullptr;
 ExRightManagerDialog g_exRightManager = nullptr;
+DrawLineListDialog g_drawLineList = nullptr;
 }  // namespace
 
 ZQ_SEAM(AddToBlockDialog);
@@ -82,4 +83,16 @@ void SetMassDataDialog(MassDataDialog dialog)
 CWnd* RunMassDataDialog(CWnd* pParent, const StockKey* stock)
 {
     return g_massData != nullptr ? g_massData(pParent, stock) : nullptr;
+}
+
+ZQ_SEAM(DrawLineListDialog);
+void SetDrawLineListDialog(DrawLineListDialog dialog)
+{
+    ZQ_SEAM_SET(DrawLineListDialog, dialog);
+    g_drawLineList = dialog;
+}
+
+int RunDrawLineListDialog(CWnd* pParent, CZqView* pHost, CZqMinuteFigure* pFigure)
+{
+    return g_drawLineList != nullptr ? g_drawLineList(pParent, pHost, pFigure) : IDCANCEL;
 }

@@ -8,6 +8,7 @@
 
 class CCutTechAnalysis;
 class CWnd;
+class CZqMinuteFigure;
 class CZqView;
 class StockEntry;
 struct StockKey;
@@ -54,3 +55,9 @@ CWnd* RunDataMaintainDialog(CCutTechAnalysis* pPane, CWnd* pParent, CWnd** ppOwn
 using ExRightManagerDialog = int (*)(CWnd* pParent, int nMode, const StockEntry* pStock);
 void SetExRightManagerDialog(ExRightManagerDialog dialog);
 int RunExRightManagerDialog(CWnd* pParent, int nMode, const StockEntry* pStock);
+
+// The drawn-lines list "画线列表" of a figure, modal over the page view; its result (IDCANCEL
+// without one).
+using DrawLineListDialog = int (*)(CWnd* pParent, CZqView* pHost, CZqMinuteFigure* pFigure);
+void SetDrawLineListDialog(DrawLineListDialog dialog);
+int RunDrawLineListDialog(CWnd* pParent, CZqView* pHost, CZqMinuteFigure* pFigure);

@@ -1,7 +1,7 @@
-#include "platform/grid/GridInPlaceEdit.h"
+#include "platform/grid/GridCellEdit.h"
 #include "platform/grid/GridEditRecord.h"
 
-CGridInPlaceEdit::CGridInPlaceEdit(CWnd* grid, const RECT& rect, DWORD style, UINT id, int row, int column,
+CGridCellEdit::CGridCellEdit(CWnd* grid, const RECT& rect, DWORD style, UINT id, int row, int column,
                                    const CString& text, UINT firstKey)
     : m_initialText(text), m_row(row), m_column(column) {
     if (!Create(style | WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, grid, id)) return;
@@ -17,7 +17,7 @@ CGridInPlaceEdit::CGridInPlaceEdit(CWnd* grid, const RECT& rect, DWORD style, UI
     }
 }
 
-void CGridInPlaceEdit::EndEdit(UINT key) {
+void CGridCellEdit::EndEdit(UINT key) {
     if (m_ending || m_hWnd == NULL) return;
     m_ending = true;
     if (key == VK_ESCAPE) SetWindowText(m_initialText);
@@ -33,7 +33,7 @@ void CGridInPlaceEdit::EndEdit(UINT key) {
     PostMessage(WM_CLOSE);
 }
 
-LRESULT CGridInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CGridCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
@@ -57,7 +57,7 @@ LRESULT CGridInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
-void CGridInPlaceEdit::PostNcDestroy() {
+void CGridCellEdit::PostNcDestroy() {
     CEdit::PostNcDestroy();
     delete this;
 }

@@ -4,11 +4,11 @@
 #include "platform/classlib/Edit.h"
 #include "platform/classlib/String.h"
 
-class CGridInPlaceEdit : public CEdit {
+class CGridCellEdit : public CEdit {
 public:
     // Created and focused at once; a first character other than Enter (or a click) replaces
     // the text. The object deletes itself when its window goes.
-    CGridInPlaceEdit(CWnd* grid, const RECT& rect, DWORD style, UINT id, int row, int column, const CString& text,
+    CGridCellEdit(CWnd* grid, const RECT& rect, DWORD style, UINT id, int row, int column, const CString& text,
                      UINT firstKey);
 
 protected:
