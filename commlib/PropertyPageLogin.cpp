@@ -9,6 +9,7 @@
 #include "commlib/DialLoginDlg.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/SiteNames.h"
+#include "commlib/WebLoginDlg.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/PaintDC.h"
 #include "shared/market/CommSiteSettings.h"
@@ -25,8 +26,6 @@ constexpr int kButtonIds[7] = {IDOK, IDCANCEL, kSettings, kVisitor, kServerTest,
 constexpr char kPositionSection[] = "LoginPostionSetting";
 constexpr char kNoSite[] = "必须添加一个地址！";
 constexpr char kChooseSite[] = "必须选择一个地址！";
-// The web-login and visitor accounts live in the library's profile; none is built in.
-constexpr char kWebLoginSection[] = "WebLogin";
 
 struct PositionKey {
     const char* key;
@@ -355,11 +354,20 @@ void CPropertyPageLogin::OnVisitor()
     CVelBaseDialog::OnOK();
 }
 
-int CPropertyPageLogin::RunWebLogin(int)
+int CPropertyPageLogin::RunWebLogin(int button)
 {
-    // The provider pages are not reachable from this library yet.
-    WriteRunLog("登录: 网页登录未设置提供方地址");
-    return 0;
+    WebLoginSettings web;
+    web.Read(m_commIni.c_str());
+    const WebLoginProvider provider = button == kQq ? WebLoginProvider::Qq : WebLoginProvider::Weibo;
+    const CString state = NewWebLoginState();
+    const CString address = web.AuthorisationAddress(provider, state);
+    if (address.IsEmpty()) {
+        WriteRunLog(provider == WebLoginProvider::Qq ? "登录: 未设置QQ网页登录地址" : "登录: 未设置微博网页登录地址");
+        return 0;
+    }
+    CWebLoginDlg dialog(m_record, web.redirectHost, state, web.sharedPassword, this);
+    dialog.m_strStartUrl = address;
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 void CPropertyPageLogin::FinishWebLogin(int button)
