@@ -149,6 +149,11 @@ private:
                     body = page->second;
                     found = true;
                 }
+                // "{state}" stands for the request's state, as a provider hands it back.
+                const size_t mark = body.find("{state}");
+                const size_t state = target.find("state=");
+                if (mark != std::string::npos)
+                    body.replace(mark, 7, state == std::string::npos ? "" : target.substr(state + 6, 32));
             }
             const std::string answer = std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
                                        "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
@@ -272,6 +277,85 @@ TEST(WebLoginDialog, TheRedirectPageWithTheStateLogsInWithTheSharedAccount)
     }
     EXPECT_EQ(ReadFileText(runLog).find(token), std::string::npos) << "no address with a token is logged";
     EXPECT_FALSE(provider.Requests().empty());
+}
+
+// The login dialog's QQ button: the provider's page hands the state back on the redirect host,
+// the web login ends with OK, and so does the login dialog, leaving the caller's ConnectInfo
+// as it was. Without a QQ host the button only writes a run-log line.
+TEST(WebLoginDialog, TheLoginDialogsQqButtonEndsWithTheSharedAccount)
+{
+    PageServer provider;
+    const std::string host = provider.Host();
+    provider.Page("/oauth/show", "<html><body><a href=\"http://" + host +
+                                     "/goback.html?#access_token=T1&state={state}\">allow</a></body></html>");
+    provider.Page("/goback.html", "<html><body><a href=\"/next\">go on</a></body></html>");
+    provider.Page("/next", "<html><body>next</body></html>");
+    MarketTempFolder folder;
+    const std::string commIni = folder.File("Communication.ini"), programIni = folder.File("Peltomark.ini");
+    CommSiteSettings settings;
+    ConnectInfo site = {};
+    lstrcpyA(site.siteName, "行情-甲");
+    lstrcpyA(site.host, "127.0.0.1");
+    site.port = 7001;
+    ASSERT_TRUE(settings.WriteSiteRecord("行情-甲", &site, commIni.c_str()));
+    for (bool configured : {false, true}) {
+        SCOPED_TRACE(configured);
+        if (configured) {
+            ::WritePrivateProfileStringA(kWebLoginSection, "QQHost", host.c_str(), commIni.c_str());
+            ::WritePrivateProfileStringA(kWebLoginSection, "QQClientId", "100000001", commIni.c_str());
+            ::WritePrivateProfileStringA(kWebLoginSection, "RedirectHost", host.c_str(), commIni.c_str());
+            ASSERT_TRUE(StoreWebLoginPassword(commIni.c_str(), "246810"));
+        }
+        SiteCommonInfo record = {};
+        record.mainLogin[0] = 1;
+        lstrcpyA(record.currentSite[0], "行情-甲");
+        ConnectInfo caller = {};
+        CPropertyPageLogin dialog(record, settings, commIni.c_str(), programIni.c_str());
+        dialog.m_pCaller = &caller;
+        INT_PTR result = 0;
+        {
+            std::vector<ModalScript::Step> steps = {
+                {nullptr, [](HWND login) { ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(28640, BN_CLICKED), 0); }},
+            };
+            if (configured) {
+                // The web login's browser shows the provider's page, then the redirect page.
+                auto browser = [] { return FindControl(FindShownDialog(IDC_WEB_BROWSER), IDC_WEB_BROWSER); };
+                auto shows = [browser](const char* want) {
+                    return [browser, want] {
+                        auto* view = dynamic_cast<CExplorer_login*>(CWnd::FromHandlePermanent(browser()));
+                        return view && Location(view).find(want) != std::string::npos;
+                    };
+                };
+                auto click = [browser](HWND) {
+                    ClickFirstLink(dynamic_cast<CExplorer_login*>(CWnd::FromHandlePermanent(browser())));
+                };
+                steps.push_back({shows("/oauth/show"), click, IDC_WEB_BROWSER});
+                steps.push_back({shows("access_token"), click, IDC_WEB_BROWSER});
+            } else {
+                steps.push_back({nullptr, [](HWND login) { ::PostMessageA(login, WM_COMMAND, IDCANCEL, 0); }});
+            }
+            ModalScript script(1068, std::move(steps));
+            result = dialog.DoModal();
+        }
+        if (configured) {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_STREQ(record.savedUser, "qqpublic");
+            EXPECT_STREQ(record.savedPassword, "246810");
+            EXPECT_EQ(record.savePassword, 0);
+            EXPECT_EQ(caller.port, 0) << "the caller's ConnectInfo stays as it was";
+            EXPECT_STREQ(caller.host, "");
+            const std::vector<std::string> asked = provider.Requests();
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked[0].find("/oauth/show?which=ConfirmPage&display=pc&auth_time=&page_type=&client_id=100000001"
+                                    "&redirect_uri=http%3A%2F%2F" + host + "/goback.html&scope=all&response_type=token"
+                                    "&state="), 0u) << asked[0];
+        } else {
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_STREQ(record.savedUser, "");
+            EXPECT_TRUE(provider.Requests().empty());
+            EXPECT_NE(ReadFileText(GetRunLogPath()).find("未设置QQ网页登录地址"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace
