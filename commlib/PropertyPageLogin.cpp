@@ -9,6 +9,7 @@
 #include "commlib/DialLoginDlg.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/SiteNames.h"
+#include "commlib/SrvTest.h"
 #include "commlib/WebLoginDlg.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/PaintDC.h"
@@ -391,7 +392,16 @@ void CPropertyPageLogin::OnCommSettings()
 
 void CPropertyPageLogin::OnServerTest()
 {
-    WriteRunLog("登录: 优选服务器尚未提供");
+    // The test refills the site list with the ranking and selects the fastest; the current
+    // site it stored is taken into this dialog's record, which is stored again at its end.
+    RunServerTest(this, nullptr, 0, nullptr);
+    SiteCommonInfo stored = {};
+    if (m_settings.ReadSiteCommonInfo(&stored, m_commIni.c_str()) > 0) {
+        const int kind = ServerKind();
+        if (kind >= 1 && kind <= 6)
+            std::memcpy(m_record.currentSite[kind - 1], stored.currentSite[kind - 1], sizeof stored.currentSite[0]);
+    }
+    SecureZeroMemory(&stored, sizeof stored);
 }
 
 void CPropertyPageLogin::OnDestroy()
