@@ -46,6 +46,11 @@ public:
     }
     std::string CommIni() const { return folder_.File("Setting\\Communication.ini"); }
     std::string File(const char* name) const { return folder_.File(name); }
+    decltype(&VelSetCommOptions) SetCommOptions()
+    {
+        return reinterpret_cast<decltype(&VelSetCommOptions)>(
+            reinterpret_cast<void*>(::GetProcAddress(module_, "VelSetCommOptions")));
+    }
     int SrvTest(const char* file, int options, HWND list)
     {
         return srvTest_(file, options, static_cast<int>(reinterpret_cast<intptr_t>(list)));
@@ -322,6 +327,107 @@ TEST(ServerTest, FileModeWritesTheCallersSectionAndFillsItsList)
     ::SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "甲");
     ::DestroyWindow(combo);
+}
+
+HWND FindLoginDialog()
+{
+    struct Search { HWND found; } search = {nullptr};
+    ::EnumWindows([](HWND window, LPARAM data) -> BOOL {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) && ::GetDlgItem(window, 1068) &&
+            ::GetDlgItem(window, 28638)) {
+            reinterpret_cast<Search*>(data)->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Started from the login dialog, the test refills its site list with "name(host)" entries and
+// selects the fastest; 登录 then takes that site.
+TEST(ServerTest, FromTheLoginDialogItsSiteListShowsTheRanking)
+{
+    InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
+    ASSERT_TRUE(server.Started());
+    LibraryCopy library;
+    const std::string ini = library.CommIni();
+    CommSiteSettings settings;
+    SiteCommonInfo common = {};
+    common.mainLogin[0] = 1;
+    lstrcpyA(common.currentSite[0], "行情-死");
+    ASSERT_TRUE(settings.WriteSiteCommonInfo(&common, ini.c_str()));
+    AddSite(settings, ini, "行情-死", DeadPort());
+    AddSite(settings, ini, "行情-快", server.Port());
+    ASSERT_TRUE(library.Load());
+    auto setOptions = library.SetCommOptions();
+    ASSERT_NE(setOptions, nullptr);
+    std::vector<std::string> entries;
+    int selected = -2;
+    int stage = 0;
+    ConnectInfo caller = {};
+    int answer = 0;
+    {
+        // One timer walks the road: the login dialog, its server-test button, the finished
+        // test closed, the refilled list read, 登录.
+        struct Road { std::function<void()> tick; } road;
+        static Road* current = nullptr;
+        current = &road;
+        const DWORD since = ::GetTickCount();
+        road.tick = [&] {
+            HWND login = FindLoginDialog();
+            if (::GetTickCount() - since > 90000) {
+                if (HWND test = FindTestWindow())
+                    ::PostMessageA(test, WM_COMMAND, IDCANCEL, 0);
+                if (login)
+                    ::PostMessageA(login, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (stage == 0 && login) {
+                ::PostMessageA(login, WM_COMMAND, MAKEWPARAM(11026, BN_CLICKED), 0);
+                stage = 1;
+            } else if (stage == 1) {
+                HWND test = FindTestWindow();
+                if (!test || ButtonText(test) != "测试")
+                    return;
+                std::vector<Row> rows = ReadRows(test);
+                if (rows.size() != 2 || rows[1].status == "准备测试" || rows[1].status.back() == ' ' ||
+                    rows[0].status.back() == ' ')
+                    return;
+                ::PostMessageA(test, WM_COMMAND, IDCANCEL, 0);
+                stage = 2;
+            } else if (stage == 2 && login && !FindTestWindow()) {
+                HWND combo = ::GetDlgItem(login, 1068);
+                const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+                char text[256];
+                for (int i = 0; i < count; ++i) {
+                    ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                    entries.push_back(text);
+                }
+                const int index = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+                if (index >= 0) {
+                    ::SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+                    selected = std::string(text) == "快(127.0.0.1)" ? 1 : 0;
+                }
+                ::PostMessageA(login, WM_COMMAND, IDOK, 0);
+                stage = 3;
+            }
+        };
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { current->tick(); });
+        answer = setOptions(nullptr, nullptr, &caller, 0x01, 1);
+        ::KillTimer(nullptr, timer);
+        current = nullptr;
+    }
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(entries, (std::vector<std::string>{"快(127.0.0.1)", "死(127.0.0.1)"}));
+    EXPECT_EQ(selected, 1) << "the fastest is selected";
+    EXPECT_EQ(answer, 1);
+    EXPECT_STREQ(caller.siteName, "行情-快");
+    EXPECT_EQ(caller.port, server.Port());
+    SiteCommonInfo stored = {};
+    ASSERT_GT(settings.ReadSiteCommonInfo(&stored, ini.c_str()), 0);
+    EXPECT_STREQ(stored.currentSite[0], "行情-快");
 }
 
 }  // namespace
