@@ -224,6 +224,11 @@ void CSrvTest::OnOK()
         lstrcpynA(login.host, ItemText(m_list, row, 1), sizeof login.host);
         login.port = static_cast<uint16_t>(std::atoi(ItemText(m_list, row, 2)));
         m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(StartRowTest(row, kChannelQuotes, login)));
+        // A session that failed at once is gone already, and the next row's session may get its
+        // handle: its posted closed notice is taken now, while the handle still names its row.
+        MSG msg;
+        while (::PeekMessageA(&msg, m_hWnd, GetCommDataMessage(), GetCommDataMessage(), PM_REMOVE))
+            ::DispatchMessageA(&msg);
     }
 }
 

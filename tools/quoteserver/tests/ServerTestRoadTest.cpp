@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -326,6 +328,62 @@ TEST(ServerTest, FileModeWritesTheCallersSectionAndFillsItsList)
     EXPECT_EQ(::SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
     ::SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "甲");
+    ::DestroyWindow(combo);
+}
+
+// Seeded random 行情服务地址 sections (loopback hosts only): one row per key with a value, and
+// the section written back holds one "host:port" key per row.
+TEST(ServerTest, RandomAddressSectionsListAndWriteBackEveryRow)
+{
+    LibraryCopy library;
+    ASSERT_TRUE(library.Load());
+    HWND combo = ::CreateWindowExA(0, "ComboBox", "", CBS_DROPDOWNLIST | WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    const char* portForms[] = {"", ":", ":0", ":1", ":65535", ":99999", ":-5", ":x", "::"};
+    const char keyLetters[] = "abAB-_1行情甲";
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        const std::string file = library.File(("random" + std::to_string(seed) + ".ini").c_str());
+        int withValue = 0;
+        for (int i = 0; i < 6; ++i) {
+            std::string key = "k" + std::to_string(i);
+            for (int n = std::rand() % 5; n > 0; --n)
+                key += keyLetters[std::rand() % (sizeof keyLetters - 1)];
+            const bool empty = std::rand() % 4 == 0;
+            const std::string value = empty ? "" : "127.0.0.1" + std::string(portForms[std::rand() % 9]);
+            withValue += !empty;
+            ::WritePrivateProfileStringA("行情服务地址", key.c_str(), value.c_str(), file.c_str());
+        }
+        size_t rows = 0;
+        {
+            WhileWaiting finish([&](HWND window) {
+                std::vector<Row> now = ReadRows(window);
+                if (ButtonText(window) != "测试")
+                    return false;
+                for (const Row& r : now)
+                    if (r.status.empty() || r.status.back() == ' ')
+                        return false;
+                rows = now.size();
+                ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            });
+            EXPECT_EQ(library.SrvTest(file.c_str(), 0, combo), 1);
+        }
+        EXPECT_EQ(rows, static_cast<size_t>(withValue));
+        char keys[4096] = {};
+        const DWORD got = ::GetPrivateProfileStringA("行情服务地址", nullptr, "", keys, sizeof keys, file.c_str());
+        size_t written = 0;
+        for (const char* key = keys; key < keys + got && *key; key += std::strlen(key) + 1) {
+            char value[300] = {};
+            ::GetPrivateProfileStringA("行情服务地址", key, "", value, sizeof value, file.c_str());
+            EXPECT_EQ(std::string(value).rfind("127.0.0.1:", 0), 0u) << key << "=" << value;
+            ++written;
+        }
+        EXPECT_LE(written, rows) << "keys that share the text after their \"-\" are one";
+        EXPECT_EQ(static_cast<size_t>(::SendMessageA(combo, CB_GETCOUNT, 0, 0)), rows);
+    }
     ::DestroyWindow(combo);
 }
 
