@@ -158,6 +158,8 @@ void CPropertyPageLogin::DoDataExchange(CDataExchange* pDX)
 BOOL CPropertyPageLogin::OnInitDialog()
 {
     CVelBaseDialog::OnInitDialog();
+    // No caption is drawn; the text names the window in the task list and to tools.
+    ::SetWindowTextA(m_hWnd, "登录");
     // The automatic connection test: its speed-test dialog is not part of this library yet, so
     // the count of testable sites is 0 and no test dialog is made.
     if (m_record.fastestOnReconnect && g_autoTestPending) {
