@@ -1,4 +1,6 @@
 #include "commlib/CommManager.h"
+#include "commlib/SrvTest.h"
+#include "commlib/PropertyPageLogin.h"
 
 #include "commlib/CommOptionsSheet.h"
 
@@ -301,11 +303,12 @@ int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, in
         // The caller's ConnectInfo: the pointer argument (the 32-bit value cannot hold it).
         return RunCommOptionsSheet(code, window, static_cast<ConnectInfo*>(pointer));  // the settings sheet
     if (code & 0x08)
-        return NotAvailable();  // the server test
+        return RunServerTest(nullptr, nullptr, 0, nullptr);  // the server test
     if (code & 0x04)
         return 0;  // the login settings are read afresh at every connect; answers 0
     if (code & 0x01)
-        return value ? NotAvailable() : 0;  // the login dialog
+        // value 1: the pointer argument is the caller's ConnectInfo.
+        return ShowLoginDialog(value ? static_cast<ConnectInfo*>(pointer) : nullptr, text, window);
     if (code & 0x10)
         return RunCommOptionsSheet(code, window, static_cast<ConnectInfo*>(pointer));  // the advanced page
     return 0;

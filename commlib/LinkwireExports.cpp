@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include "commlib/CommManager.h"
+#include "commlib/SrvTest.h"
 #include "commlib/DataCentreConnect.h"
 #include "commlib/ForwardCenterAccess.h"
 #include "commlib/KpdExpressCheck.h"
@@ -125,9 +126,13 @@ int WINAPI VelDelphiConnect(void* request)
     });
 }
 
-int WINAPI VelSrvTest(const char*, int, int)
+int WINAPI VelSrvTest(const char* file, int options, int resultList)
 {
-    return Guarded([&] { return Manager().NotAvailable(); });
+    // The result list crosses as the combo box's 32-bit handle value; 0 means none.
+    return Guarded([&] {
+        const HWND list = reinterpret_cast<HWND>(static_cast<intptr_t>(resultList));
+        return RunServerTest(nullptr, file, options, resultList ? &list : nullptr);
+    });
 }
 
 int WINAPI Vel_Tavo(int, int, int)

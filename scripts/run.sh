@@ -27,6 +27,12 @@
 #   run.sh --quoteserver  also starts the loopback quote server (tools/quoteserver) on a free
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
+#   run.sh --login        as --quoteserver, but the server knows one user, demo with password
+#                         demo, and automatic login is off: the program connects when asked
+#                         (全部重新连接...), through its login dialog. Without a display the
+#                         road opens it at once, picks 本机演示, types demo and demo
+#                         (build/run/screenshot-login.png) and clicks 登录; the report then
+#                         takes its quotes from the server as with automatic login.
 #   run.sh --docs         (without a display) copies the report, minute and K-line shots to
 #                         docs/report.png, docs/minute.png and docs/kline.png, the README's
 #                         pictures; with --quoteserver also the open 资讯 menu's shot to
@@ -39,10 +45,11 @@
 #   ZQ_SHOT_BUTTON=3      clicks those points with the right button instead (right of the page
 #                         tabs, 418,117, opens the tab-group menu).
 set -euo pipefail
-quoteserver=0 docs=0
+quoteserver=0 docs=0 login=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --quoteserver) quoteserver=1; shift ;;
+    --login) quoteserver=1; login=1; shift ;;
     --docs) docs=1; shift ;;
     *) break ;;
   esac
@@ -61,7 +68,13 @@ server_pid=
 start_quoteserver() {
   [ $quoteserver -eq 1 ] || return 0
   local log="$build/quoteserver.log"
-  (cd "$build/bin" && exec "$WINE" quoteserver.exe --accept-any --port 0 --client-folder . --settings "quoteserver-data\\settings.ini") >"$log" 2>&1 &
+  local who=(--accept-any)
+  if [ $login -eq 1 ]; then
+    # The demo account, for the login dialog; the server refuses any other login.
+    printf 'demo=demo\n' >"$build/bin/quoteserver-users.txt"
+    who=(--users quoteserver-users.txt --manual-login)
+  fi
+  (cd "$build/bin" && exec "$WINE" quoteserver.exe "${who[@]}" --port 0 --client-folder . --settings "quoteserver-data\\settings.ini") >"$log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 240); do
     if grep -q "points at" "$log" 2>/dev/null; then
@@ -242,6 +255,26 @@ keys() {
   done
   [ $rc -eq 0 ] || echo "run.sh: shotkeys $* failed" >&2
 }
+# --login: the connect command of the status bar's connection menu (全部重新连接..., 30256)
+# opens the login dialog; 本机演示 picked and demo/demo typed (build/run/screenshot-login.png),
+# 登录 logs in and the quotes come from the server.
+if [ $login -eq 1 ]; then
+  keys frame command 30256
+  keys window 登录 shown
+  keys window 登录 select 1068 本机演示
+  keys window 登录 settext 1007 demo
+  keys window 登录 settext 1008 demo
+  shot_window 登录 screenshot-login.png
+  keys window 登录 command 1
+  for _ in $(seq 1 120); do
+    grep -q 'user "demo" logged in' "$build/quoteserver.log" 2>/dev/null && break
+    sleep 0.5
+  done
+  if ! grep -q 'user "demo" logged in' "$build/quoteserver.log" 2>/dev/null; then
+    echo "run.sh: the login dialog's 登录 did not log in at the server" >&2
+    failed=1
+  fi
+fi
 after "the chart page" keys grid down return
 shot screenshot-chart.png
 after "the report again" keys page escape

@@ -219,17 +219,9 @@ TEST_F(LinkwireHost, ConnectRefusesMissingHostOrPortQuietly)
 TEST_F(LinkwireHost, FeaturesNotCarriedAnswerZeroWithAText)
 {
     EXPECT_EQ(api_.Tavo(1, 2, 3), 0);
-    struct Case
-    {
-        const char* what;
-        int result;
-    } cases[] = {
-        {"VelSrvTest", api_.SrvTest("x", 0, 0)},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.result, 0) << c.what;
-    }
-    EXPECT_FALSE(LastError(api_).empty());
+    // A result list without a file name is refused at once, no window shown.
+    EXPECT_EQ(api_.SrvTest(nullptr, 0, 1), 0);
+    EXPECT_EQ(api_.SrvTest("", 0, 1), 0);
     EXPECT_EQ(api_.TavoInterFace_(0x100005, 0, 0, 0), 0);
 }
 

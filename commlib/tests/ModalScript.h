@@ -14,6 +14,7 @@ public:
     struct Step {
         std::function<bool()> ready;  // null: at once
         std::function<void(HWND)> act;
+        int controlId = 0;  // the dialog holding it; 0: the script's
     };
 
     ModalScript(int controlId, std::vector<Step> steps) : m_controlId(controlId), m_steps(std::move(steps)) { Arm(); }
@@ -27,8 +28,8 @@ private:
         if (m_next >= m_steps.size())
             return;
         auto find = [this]() -> HWND {
-            HWND window = FindShownDialog(m_controlId);
             const Step& step = m_steps[m_next];
+            HWND window = FindShownDialog(step.controlId ? step.controlId : m_controlId);
             return window && (!step.ready || step.ready()) ? window : nullptr;
         };
         // Each armed step lives until the script goes: one going would disarm the next.

@@ -48,7 +48,7 @@ inline HWND FindShownDialog()
 // A step for the dialog that the code under test shows while the object lives: run from the
 // thread's message loop (the dialog's modal run) once find answers a window, looked for every
 // 50 ms. One step waits at a time. A step still waiting when the object goes fails the test;
-// when nothing is found for 30 s, the test fails and every shown dialog of the thread is
+// when nothing is found for 30 s, the test fails and every dialog of the thread is
 // cancelled, so that a modal run waiting for the step ends instead of hanging.
 class ModalStep
 {
@@ -119,8 +119,11 @@ private:
             return;
         }
         ADD_FAILURE() << "the dialog a step waited for was not shown within 30 s";
+        // Hidden dialogs too: a modal run whose dialog never showed must end as well.
         FindThreadWindowIf([](HWND window) {
-            if (IsShownDialog(window))
+            char name[16] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            if (lstrcmpA(name, "#32770") == 0)
                 ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
             return false;
         });

@@ -168,6 +168,8 @@ std::wstring CHtmlCtrl::ResolveUrl(const std::wstring& href) const
         return m_url;
     if (HasScheme(h) || IsDrivePath(h) || StartsWithNoCase(h, L"\\\\") || StartsWithNoCase(h, L"//"))
         return h;
+    if (StartsWithNoCase(m_url, L"http://") || StartsWithNoCase(m_url, L"https://"))
+        return h[0] == L'#' ? m_url.substr(0, m_url.find(L'#')) + h : ResolveAgainstWebPage(m_url, h);
     const std::wstring current = LocalPath(m_url);
     if (current.empty())
         return h;
@@ -186,6 +188,24 @@ std::wstring CHtmlCtrl::ResolveUrl(const std::wstring& href) const
     rel = PercentDecode(rel);
     std::replace(rel.begin(), rel.end(), L'/', L'\\');
     return CanonicalPath(base + rel) + fragment;
+}
+
+// A link of a page fetched from the web: the scheme and host of the page for "/x", its folder
+// for "x" (the query and fragment of the page left out).
+std::wstring CHtmlCtrl::ResolveAgainstWebPage(const std::wstring& page, const std::wstring& href)
+{
+    const size_t hostStart = page.find(L"://") + 3;
+    size_t hostEnd = page.find_first_of(L"/?#", hostStart);
+    if (hostEnd == std::wstring::npos)
+        hostEnd = page.size();
+    const std::wstring origin = page.substr(0, hostEnd);
+    if (href[0] == L'/')
+        return origin + href;
+    if (href[0] == L'?')
+        return page.substr(0, page.find_first_of(L"?#", hostEnd)) + href;
+    std::wstring path = page.substr(hostEnd, page.find_first_of(L"?#", hostEnd) - hostEnd);
+    path = path.substr(0, path.find_last_of(L'/') + 1);
+    return origin + (path.empty() ? L"/" : path) + href;
 }
 
 BOOL CHtmlCtrl::Navigate(LPCSTR url)
@@ -223,6 +243,8 @@ BOOL CHtmlCtrl::Navigate(LPCWSTR url, DWORD flags, LPCWSTR targetFrame)
     if (StartsWithNoCase(resolved, L"javascript:"))
         return TRUE;  // no scripts: the page stays as it is
     const std::wstring path = LocalPath(resolved);
+    if (path.empty() && LoadRemotePage(resolved))
+        return TRUE;
     if (path.empty()) {
         LoadHtml(NotShownPage(resolved), resolved);
         return TRUE;

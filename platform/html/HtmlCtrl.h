@@ -1,7 +1,7 @@
 // CHtmlCtrl: a small HTML view for local pages. It shows text, headings, links, pictures
 // (BMP files) and simple tables of a page file, scrolls vertically and follows links. It
-// runs no script and fetches nothing: an address that is not a local file is announced and
-// then shown as not available.
+// runs no script and fetches nothing itself: an address that is not a local file is announced
+// and then shown as not available, unless a derived browser loads it (LoadRemotePage).
 //
 // Its parent hears of it through WM_NOTIFY: HTMLN_BEFORENAVIGATE before every navigation
 // (the parent may cancel it) and HTMLN_TITLECHANGE when a page's title is known.
@@ -85,6 +85,10 @@ public:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
 protected:
+    // An address that is no local file: true when a derived browser takes it (and shows it
+    // later with LoadHtml); else it is shown as not available.
+    virtual bool LoadRemotePage(const std::wstring&) { return false; }
+    static std::wstring ResolveAgainstWebPage(const std::wstring& page, const std::wstring& href);
     void Layout();
     void UpdateScrollBar();
     void ScrollTo(int y);

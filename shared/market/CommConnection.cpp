@@ -73,7 +73,8 @@ int CommConnection::SetCommOptions(int code, HWND window)
     if (!CommLibrary::CheckIdentity() || !library_)
         return 0;
     HWND target = window ? window : reinterpret_cast<HWND>(static_cast<uintptr_t>(info_.notifyWindow));
-    return library_->SetCommOptions(nullptr, target, &info_, code, 0);
+    // value 1: the pointer argument carries this connection's ConnectInfo.
+    return library_->SetCommOptions(nullptr, target, &info_, code, 1);
 }
 
 void CommConnection::SetExtraData(const void* data, int16_t length, uint32_t value)

@@ -1,11 +1,13 @@
 #include "shared/market/CommSiteSettings.h"
 
+#include "shared/market/FileWriteAside.h"
 #include "shared/market/LetterPairs.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/SavedPasswords.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <ctime>
 
 DialUpFunctions g_dialUp = {};
@@ -487,4 +489,95 @@ void CommSiteSettings::ReleaseDialUp()
     if (dialUpLibrary_)
         FreeLibrary(dialUpLibrary_);
     dialUpLibrary_ = nullptr;
+}
+
+namespace {
+
+// A file cut into its text before the first section and one piece per section (header line
+// through the byte before the next header).
+struct SectionPiece {
+    CString name;
+    std::string text;
+};
+
+std::vector<SectionPiece> CutIntoSections(const std::string& bytes)
+{
+    std::vector<SectionPiece> pieces(1);
+    size_t line = 0;
+    while (line < bytes.size()) {
+        size_t end = bytes.find('\n', line);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        size_t p = line;
+        while (p < end && (bytes[p] == ' ' || bytes[p] == '\t'))
+            ++p;
+        const size_t close = bytes.find(']', p);
+        if (p < end && bytes[p] == '[' && close != std::string::npos && close < end) {
+            pieces.push_back({CString(bytes.substr(p + 1, close - p - 1).c_str()), std::string()});
+        }
+        pieces.back().text.append(bytes, line, end - line);
+        line = end;
+    }
+    return pieces;
+}
+
+bool ReadWholeFile(const char* path, std::string& bytes)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart < (64 << 20);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = bytes.empty() || (::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size());
+    }
+    ::CloseHandle(file);
+    return ok;
+}
+
+}  // namespace
+
+BOOL CommSiteSettings::ReorderSites(int kind, const std::vector<CString>& order, const char* file)
+{
+    const CString path = FileOrDefault(file);
+    std::vector<CString> sites;
+    if (ListSites(sites, kind, path) == 0)
+        return TRUE;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return FALSE;
+    std::vector<SectionPiece> pieces = CutIntoSections(bytes);
+    auto isSite = [&](const CString& name) {
+        for (const CString& site : sites)
+            if (lstrcmpiA(site, name) == 0)
+                return true;
+        return false;
+    };
+    // The kind's pieces in the new order: the named ones first, then the rest as they stood.
+    std::vector<size_t> slots, ordered;
+    std::vector<bool> taken(pieces.size(), false);
+    for (size_t i = 1; i < pieces.size(); ++i)
+        if (isSite(pieces[i].name))
+            slots.push_back(i);
+    for (const CString& name : order)
+        for (size_t i : slots)
+            if (!taken[i] && lstrcmpiA(pieces[i].name, name) == 0) {
+                taken[i] = true;
+                ordered.push_back(i);
+            }
+    for (size_t i : slots)
+        if (!taken[i])
+            ordered.push_back(i);
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const bool slot = i > 0 && isSite(pieces[i].name);
+        std::string text = slot ? pieces[ordered[next++]].text : pieces[i].text;
+        // A last section without a line end that moves up keeps the next header on its own line.
+        if (i + 1 < pieces.size() && !text.empty() && text.back() != '\n')
+            text += "\r\n";
+        out += text;
+    }
+    return WriteFileAside(path, out.data(), out.size()) ? TRUE : FALSE;
 }

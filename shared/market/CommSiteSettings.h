@@ -82,6 +82,10 @@ public:
     int ReadSiteRecord(const char* section, ConnectInfo* record, int kind, const char* file = nullptr);
     BOOL WriteSiteRecord(const char* siteName, const ConnectInfo* record, const char* file = nullptr);
     int ListSites(std::vector<CString>& names, int kind, const char* file = nullptr);
+    // Puts the sites of the kind in the order of the section names (sites not named keep their
+    // order after the named ones) into the places those sites held, every other byte of the file
+    // kept; the file is written aside and moved in place, so a failure leaves it whole.
+    BOOL ReorderSites(int kind, const std::vector<CString>& order, const char* file = nullptr);
     static CString GetCurrentSiteName(const SiteCommonInfo* info, int kind);
     BOOL SaveCurrentSite(const char* siteName, int kind, const char* file = nullptr);
     int LoadCurrentSite(ConnectInfo* target, int kind, SiteCommonInfo* common, const char* file = nullptr);

@@ -7,7 +7,7 @@
 #include <utility>
 #include "tools/quoteserver/ServerFiles.h"
 
-bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error)
+bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error, bool autoLogin)
 {
     const std::string setting = programFolder + "Setting";
     CreateDirectoryA(programFolder.c_str(), nullptr);
@@ -23,7 +23,11 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
     SiteCommonInfo common = {};
     settings.ReadSiteCommonInfo(&common, file.c_str());  // a missing file leaves it zero
     lstrcpynA(common.currentSite[0], kLoopbackSiteName, sizeof common.currentSite[0]);
-    common.autoLogin = 1;
+    common.autoLogin = autoLogin ? 1 : 0;
+    if (!autoLogin) {
+        common.unifiedLogin = 1;
+        common.mainLogin[0] = 1;
+    }
     if (!settings.WriteSiteRecord(site.siteName, &site, file.c_str()) ||
         !settings.WriteSiteCommonInfo(&common, file.c_str())) {
         error = "cannot write " + file;

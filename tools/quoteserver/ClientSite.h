@@ -8,4 +8,6 @@
 
 constexpr char kLoopbackSiteName[] = "行情-本机演示";
 
-bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error);
+// autoLogin false leaves the login to the user: the program's login dialog, the typed login
+// used for every site (unified login).
+bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error, bool autoLogin = true);

@@ -1,9 +1,10 @@
 // The loopback quote server:
 //   quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)
-//               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH]
+//               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH [--manual-login]]
 //               [--updates PATH] [--mutate-updates SEED] [--settings FILE]
 // Prints "port N" first, then "control N", then its log. --client-folder points the quotes
-// site of that program folder's Communication.ini at the server. --settings sends the file's
+// site of that program folder's Communication.ini at the server, with automatic login unless
+// --manual-login is given (the program then asks in its login dialog). --settings sends the file's
 // ini text as the settings block after every accepted login ("$port" becomes the port); the
 // data folder holds a demo one, settings.ini.
 #include "tools/quoteserver/QuoteServer.h"
@@ -21,7 +22,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
-                 "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll] [--client-folder PATH]\n"
+                 "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll] [--client-folder PATH [--manual-login]]\n"
                  "                   [--updates PATH] [--mutate-updates SEED] [--settings FILE]\n");
     return 2;
 }
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     QuoteServerConfig config;
     config.dataFolder = OwnFolder() + "quoteserver-data\\";
     std::string usersFile, loginSettings, clientFolder;
+    bool autoLogin = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -79,6 +81,8 @@ int main(int argc, char** argv)
             config.dataFolder = WithBackslash(FullPath(argv[++i]));
         } else if (arg == "--users" && hasValue) {
             usersFile = argv[++i];
+        } else if (arg == "--manual-login") {
+            autoLogin = false;
         } else if (arg == "--accept-any") {
             config.acceptAny = true;
         } else if (arg == "--settings" && hasValue) {
@@ -120,7 +124,7 @@ int main(int argc, char** argv)
     std::printf("port %u\ncontrol %u\n", server.Port(), server.ControlPort());
     std::fflush(stdout);
     if (!clientFolder.empty()) {
-        if (!PointClientAtServer(clientFolder, server.Port(), error)) {
+        if (!PointClientAtServer(clientFolder, server.Port(), error, autoLogin)) {
             std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
             return 1;
         }

@@ -421,9 +421,16 @@ int OnDialog(HWND hMain, int argc, char** argv)
         HWND hControl = ::GetDlgItem(dialog.found, id);
         if (hControl == NULL)
             return 2;
-        if (static_cast<LRESULT>(SendTimed(hControl, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[5]))) == LB_ERR)
+        char kind[32] = {};
+        ::GetClassNameA(hControl, kind, sizeof kind);
+        const bool combo = lstrcmpiA(kind, "ComboBox") == 0;
+        // The text travels to the other process's list by pointer only for the system's own
+        // list and combo box classes, which marshal it.
+        if (static_cast<LRESULT>(SendTimed(hControl, combo ? CB_SELECTSTRING : LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(argv[5]))) == (combo ? CB_ERR : LB_ERR))
             return 2;
-        SendTimed(dialog.found, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hControl));
+        SendTimed(dialog.found, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(hControl));
         return 0;
     }
     if (std::strcmp(argv[3], "click") == 0) {

@@ -1,4 +1,5 @@
 #include "shared/market/CommSiteSettings.h"
+#include "shared/market/FileWriteAside.h"
 #include "shared/market/LetterPairs.h"
 #include "shared/market/SavedPasswords.h"
 #include "shared/market/tests/GuardedBuffer.h"
@@ -362,3 +363,57 @@ TEST_F(CommSiteSettingsTest, FuzzedRecordValuesNeverOverrunTheRecords)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<CString> SiteOrder(CommSiteSettings& settings, const char* file)
+{
+    std::vector<CString> names;
+    settings.ListSites(names, 1, file);
+    return names;
+}
+
+TEST_F(CommSiteSettingsTest, ReorderedSitesKeepEveryOtherByte)
+{
+    for (const char* name : {"行情-甲", "期货-乙", "行情-丙", "行情-丁"}) {
+        ConnectInfo s = Site(name, "127.0.0.1", 7000);
+        ASSERT_TRUE(settings_.WriteSiteRecord(name, &s, file()));
+    }
+    SiteCommonInfo c = SampleCommon();
+    ASSERT_TRUE(settings_.WriteSiteCommonInfo(&c, file()));
+    WritePrivateProfileStringA("其他", "key", "value", file());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file());
+    const std::string before = Contents();
+
+    ASSERT_TRUE(settings_.ReorderSites(1, {"行情-丁", "行情-甲"}, file()));
+    const std::string after = Contents();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(SiteOrder(settings_, file()), (std::vector<CString>{"行情-丁", "行情-甲", "行情-丙"}));
+    // The bytes outside the three quote sites are the same, at the same places.
+    auto stripped = [](std::string text) {
+        for (const char* name : {"[行情-甲]", "[行情-丙]", "[行情-丁]"}) {
+            const size_t at = text.find(name);
+            const size_t end = text.find("\n[", at + 1);
+            text.erase(at, (end == std::string::npos ? text.size() : end + 1) - at);
+        }
+        return text;
+    };
+    EXPECT_EQ(stripped(after), stripped(before));
+    ConnectInfo read = {};
+    ASSERT_GT(settings_.ReadSiteRecord("行情-丁", &read, 1, file()), 0);
+    EXPECT_STREQ(read.password, "SitePass9");
+
+    // A failed move leaves the old file whole.
+    const std::string reordered = Contents();
+    for (int failAt = 0; failAt < 6; ++failAt) {
+        FileWriteAside::SetFailureHook([failAt](int step) { return step == failAt; });
+        const BOOL ok = settings_.ReorderSites(1, {"行情-丙"}, file());
+        FileWriteAside::SetFailureHook(nullptr);
+        if (!ok)
+            EXPECT_EQ(Contents(), reordered) << failAt;
+        else
+            EXPECT_EQ(SiteOrder(settings_, file()).front(), CString("行情-丙")) << failAt;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+# cmake -DSRC=file -DDST=file -DSECTION=name -P AddSectionIfAbsent.cmake: appends SRC (one ini
+# section) to DST unless DST has that section already, so a user's own values are never replaced.
+set(text "")
+if(EXISTS "${DST}")
+  file(READ "${DST}" text)
+endif()
+string(FIND "${text}" "[${SECTION}]" at)
+if(at EQUAL -1)
+  file(READ "${SRC}" section)
+  if(NOT text STREQUAL "" AND NOT text MATCHES "\n$")
+    set(section "\r\n${section}")
+  endif()
+  get_filename_component(folder "${DST}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(APPEND "${DST}" "${section}")
+endif()
