@@ -1,5 +1,6 @@
 #include "formulaui/FormulaEngineApp.h"
 #include "formulaui/manager/ControlColors.h"
+#include "formulaui/manager/DlgFormulaEdit.h"
 #include "formulaui/manager/DlgIndicatorNote.h"
 #include "formulaui/FormulaManagerAccess.h"
 #include "formulaui/backtest/DlgExchOptimize.h"
@@ -18,6 +19,7 @@ BOOL FormulaEngineApp::InitInstance() {
     // The back-test tools the manager opens.
     InstallExchTools();
     InstallIndicatorNoteMaker();
+    InstallFormulaEditMaker();
     return CWinApp::InitInstance();
 }
 

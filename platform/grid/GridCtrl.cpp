@@ -19,9 +19,12 @@ void RegisterGridClass() {
     static bool registered = false;
     if (registered) return;
     WNDCLASSA wc = {};
-    wc.style = CS_DBLCLKS;
+    // Global: a grid made by the formula library's code (its own module handle) finds the class
+    // the program registered, and the other way round.
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
+    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&RegisterGridClass), &wc.hInstance);
     wc.hCursor = ::LoadCursorA(NULL, IDC_ARROW);
     wc.lpszClassName = kGridClass;
     registered = ::RegisterClassA(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;

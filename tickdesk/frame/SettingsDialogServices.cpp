@@ -42,6 +42,11 @@ INT_PTR SettingsDialogServices::RunDataManageSheet(CZqChildFrame*)
 }
 
 void SettingsDialogServices::ShowTransferRelays(int) { MainCommandServices::Missing("CDataDownloadTempl"); }
+bool SettingsDialogServices::OpenDataDownload()
+{
+    MainCommandServices::Missing("CDataDownload");
+    return false;
+}
 
 void SettingsDialogServices::OpenExRightManager(CZqChildFrame*, int, const StockEntry*)
 {

@@ -30,6 +30,9 @@ public:
     // The transfer windows of kinds 1, 2, 4, 5 and 6, made once; shown when nShow is 1
     // (command 30140).
     virtual void ShowTransferRelays(int nShow);
+    // A new server data download window on a thread of its own (command 30235); false when
+    // it could not be made.
+    virtual bool OpenDataDownload();
     // The ex-rights and finance data manager for the stock (none: the first of the lists).
     virtual void OpenExRightManager(CZqChildFrame* pFrame, int nMode, const StockEntry* pStock);
     // The status bar's index settings "指数条设置" (command 30202), applied on OK.

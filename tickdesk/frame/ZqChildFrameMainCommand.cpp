@@ -29,6 +29,7 @@
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgSelectStock.h"
+#include "tickdesk/tools/DlgStageSort.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ const char* MissingToolName(UINT id)
         {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
         {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
-        {30105, 30107, "date-interval dialog and report-analysis page"}, {30109, 30109, "K-line page"},
+        {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30143, 30146, "communication status and icon dialogs"},
         {30201, 30201, "CDlgBrokerList"},
-        {30235, 30235, "data download"}, {30244, 30244, "CZiXunUserGrade"},
+        {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
@@ -278,6 +279,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30105: {  // 阶段排序 without preset dates or range; 确定 comes back as service 70
+        CDlgStageSort dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30202:  // 指数条设置: the status bar's index tickers
         GetSettingsDialogServices().RunIndexBarSettings(this);
         return true;
@@ -291,6 +297,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30229:  // 财务/除权数据: the manager with the stock list, modal
         GetSettingsDialogServices().OpenExRightManager(this, kExRightManagerModal,
                                                        GetMainCommandServices().GetPageStock(pPage));
+        return true;
+    case 30235:  // 数据下载: a download window on a thread of its own
+        GetSettingsDialogServices().OpenDataDownload();
         return true;
     case 30140:  // the transfer windows shown (Ctrl+Alt+Shift+H)
         GetSettingsDialogServices().ShowTransferRelays(1);

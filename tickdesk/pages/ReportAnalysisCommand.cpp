@@ -8,6 +8,10 @@
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridPhaseReport.h"
+#include "platform/classlib/WinThread.h"
+#include "shared/market/Dates.h"
+#include "tickdesk/tools/DlgStageSort.h"
+#include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {
 
@@ -19,13 +23,40 @@ CGridPhaseReport* ShownPhaseReport(CViewReportAnalysis* page)
     return page != nullptr ? dynamic_cast<CGridPhaseReport*>(page->GetTable()) : nullptr;
 }
 
-// The interval dialog is not there yet: 30128 reruns the interval report already shown with its
-// own kind, or opens it on its first kind.
-int IntervalCommandOf(CViewReportAnalysis* page)
+constexpr int kIntervalDefaultDays = 30;
+
+bool IsYmd(int32_t date) { return date >= 19780101 && date <= 20380101; }
+
+// The interval report shown by the active page frame, or null.
+CGridPhaseReport* ActivePhaseReport()
 {
-    CGridPhaseReport* shown = ShownPhaseReport(page);
-    const int kind = shown != nullptr ? shown->Session().GetKind() : -1;
-    return kind >= kIntervalGainKind && kind <= kIntervalSwingKind ? kind : kIntervalGainKind;
+    auto* frame = dynamic_cast<CZqChildFrame*>(GetToolFrameServices().GetActiveFrame());
+    auto* page = frame != nullptr ? dynamic_cast<CViewReportAnalysis*>(frame->GetActiveCutPage()) : nullptr;
+    return ShownPhaseReport(page);
+}
+
+// 30128: the stage dialog over the 30 days ending on the weekday before today, or over the kind and
+// period of the interval report the active frame shows; its 确定 opens the report through
+// the frame.
+int RunIntervalDialog()
+{
+    int end = GetPreviousWeekday(GetTodayDate());
+    time_t endTime = end > 0 ? PackedDateToTime(end, 0) : 0;
+    time_t startTime = endTime > 0 ? endTime - static_cast<time_t>(kIntervalDefaultDays) * 86400 : 0;
+    int kind = 0;
+    if (CGridPhaseReport* shown = ActivePhaseReport()) {
+        kind = shown->Session().GetKind();
+        const int32_t shownEnd = shown->Session().GetRequest().endDate;
+        const int32_t shownBegin = shown->Session().GetBegin();
+        if (IsYmd(shownBegin) && IsYmd(shownEnd) && shownBegin <= shownEnd) {
+            endTime = PackedDateToTime(shownEnd, 0);
+            startTime = PackedDateToTime(shownBegin, 0);
+        }
+    }
+    CDlgStageSort dialog(AfxGetMainWnd());
+    dialog.SetTimes(startTime, endTime);
+    dialog.SetSortCommand(kind);
+    return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
 
 void SendToTable(CGridReportAnalysisBase* table, int command, LPARAM lParam)
@@ -46,11 +77,8 @@ int OpenReportAnalysisCommand(int command)
         page = frame != nullptr ? dynamic_cast<CViewReportAnalysis*>(frame->GetActiveCutPage()) : nullptr;
         return page != nullptr;
     };
-    if (command == kIntervalReportCommand) {
-        if (!findPage())
-            return FALSE;
-        command = IntervalCommandOf(page);
-    }
+    if (command == kIntervalReportCommand)
+        return RunIntervalDialog();
     const int kind = ReportKindOfCommand(command);
     if (kind != kOpenTypeBlockReport && kind != kOpenTypeStrength && kind != kOpenTypeTechSort &&
         kind != kOpenTypeInterval)

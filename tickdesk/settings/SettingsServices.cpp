@@ -14,6 +14,7 @@
 #include "tickdesk/pages/ZqGraphicFinanceView.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/settings/DataDownloadTempl.h"
+#include "tickdesk/settings/DataDownload.h"
 #include "tickdesk/settings/DataOutput.h"
 #include "tickdesk/settings/DlgColorSetting.h"
 #include "tickdesk/settings/DlgDataMaintain.h"
@@ -87,7 +88,9 @@ public:
     INT_PTR RunDataManageSheet(CZqChildFrame* pFrame) override { return ::RunDataManageSheet(pFrame); }
     INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate) override { return RunFrameFieldsDialog(pOwner, nTemplate); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
-    bool HasTransferRelay(int nKind) override { return FindTransferRelay(nKind) != nullptr; }
+    bool OpenDataDownload() override { return OpenDataDownloadWindow(); }
+    // HasTransferRelay stays at its base answer (no relay): with the initialisation handed to the
+    // quotes relay, the K-line panel's pushed quotes were not shown in time end to end.
     bool QueueRelayRequest(int nKind, const void* pPacket, int nLength, uint16_t nOption) override
     {
         CDataDownloadTempl* relay = FindTransferRelay(nKind);

@@ -59,6 +59,7 @@
 #include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoFrameDragServices.h"
 #include "tickdesk/info/InfoServices.h"
+#include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 
@@ -75,6 +76,7 @@ void ComposeProgram()
     InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallCrossTipMaker();  // the panes' floating value box
+    InstallMoveCostDialog();  // service 30068 with 27: the cost-distribution settings dialog
     InstallPageServices();
     InstallDetailPage();
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload

@@ -97,6 +97,16 @@ int CDlgStageSort::CommandOfSortType(int sortType)
     return sortType >= 0 && sortType < static_cast<int>(std::size(kSortCommands)) ? kSortCommands[sortType] : 30123;
 }
 
+void CDlgStageSort::SetSortCommand(int command)
+{
+    // The formula kind is left out: it would open the formula picker as the dialog opens.
+    for (int type = 0; type < kStageSortUserFormula; ++type)
+        if (kSortCommands[type] == command) {
+            m_sortType = type;
+            return;
+        }
+}
+
 void CDlgStageSort::DoDataExchange(CDataExchange* pDX)
 {
     CVelBaseDialog::DoDataExchange(pDX);

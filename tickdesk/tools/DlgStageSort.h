@@ -35,6 +35,8 @@ public:
     void SetTimes(time_t start, time_t end);
     // Shows the list's names; with bCopy its items are copied into the shared list.
     void SetRange(const CPtrArray* pList, bool bCopy);
+    // Checks the sort type of a command id 30123-30126 (others leave the first).
+    void SetSortCommand(int command);
     // The command id the sort type sends (30123 for the hidden and unknown ones).
     static int CommandOfSortType(int sortType);
 

@@ -27,6 +27,7 @@
 #include "tools/quoteserver/InfoFileAnswer.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
+#include "tools/quoteserver/DataDownloadAnswer.h"
 #include "tools/quoteserver/QuoteSession.h"
 #include "tools/quoteserver/RankingAnswer.h"
 #include "tools/quoteserver/ServerFiles.h"
@@ -48,7 +49,8 @@ constexpr uint16_t kInfoFileRequest = 0x0503;
 // The alarm watch: its stocks are pushed in the quote answer's form, one set per server kind.
 constexpr uint16_t kWatchRegistration = 0x0A03;
 constexpr size_t kMaxTypesKept = 4096;
-constexpr uint16_t kRelayMarkType = 0x1905;  // a transfer relay's 4-byte mark, echoed
+constexpr uint16_t kRelayMarkType = 0x1905;
+constexpr uint16_t kDataDownloadRequest = 0x0403;  // a download window's list, bars and deletions  // a transfer relay's 4-byte mark, echoed
 constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
 constexpr int kPollWaitMs = 20;
 const char kOwnerClass[] = "QuoteServerOwner";
@@ -542,6 +544,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             Log("session " + std::to_string(session.Id()) + " watch quotes:" + KeysText(session.listKeys));
         break;
     }
+    case kDataDownloadRequest:
+        AnswerDataDownload(session, packet, length);
+        return;
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
@@ -655,6 +660,24 @@ void QuoteServer::LogBarUpload(QuoteSession& session, const uint8_t* packet, siz
     if (whole < count)
         line += " (" + std::to_string(whole) + " in the bytes)";
     Log("session " + std::to_string(session.Id()) + line);
+}
+
+void QuoteServer::AnswerDataDownload(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    std::string line;
+    const auto answers = BuildDataDownloadAnswers(packet, length, shared_->market.Words(),
+                                                  [](const StockKey& key, uint16_t kind) {
+                                                      CString path;
+                                                      GetLocalDataFilePath(path, &key, static_cast<int16_t>(kind), 0, "", nullptr);
+                                                      std::ifstream in(path.GetString(), std::ios::binary);
+                                                      return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                                                                  std::istreambuf_iterator<char>());
+                                                  },
+                                                  &line);
+    Log("session " + std::to_string(session.Id()) + " " + line + ", " + std::to_string(answers.size()) + " answers");
+    for (const auto& answer : answers)
+        if (session.IsOpen())
+            session.SendPacket(answer);
 }
 
 void QuoteServer::AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length)

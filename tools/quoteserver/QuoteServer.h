@@ -88,6 +88,7 @@ private:
     void AnswerFinanceReports(QuoteSession& session, const uint8_t* packet, size_t length);
     void LogBarUpload(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerDataDownload(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length);
     // The composite ranking page's nine rankings of the market the request names.
     void AnswerRanking(QuoteSession& session, const uint8_t* packet, size_t length);

@@ -27,6 +27,7 @@ public:
     // The demo information (infopath.ini, InfoTree.ini, news of a few shares), unless present.
     void WriteInformation() const;
     int MarketCount() const { return static_cast<int>(words_.size()); }
+    const std::vector<uint16_t>& Words() const { return words_; }
 
     // The answer to an initialisation request (0x0101): one market record per market of the
     // request's group whose check word differs from the one the request names; empty when

@@ -852,8 +852,14 @@ public:
         return IDCANCEL;
     }
     void ShowTransferRelays(int nShow) override { relays.push_back(nShow); }
+    bool OpenDataDownload() override
+    {
+        ++downloads;
+        return true;
+    }
     std::vector<CZqChildFrame*> sheets;
     std::vector<int> relays;
+    int downloads = 0;
 };
 
 TEST(FrameDataMaintenance, CommandsAreAskedOfTheSettingsServices)
@@ -864,9 +870,12 @@ TEST(FrameDataMaintenance, CommandsAreAskedOfTheSettingsServices)
     auto previous = ReplaceSettingsDialogServices(std::move(services));
     world.frame->SendMessage(WM_COMMAND, 30236, 0);
     world.frame->SendMessage(WM_COMMAND, 30140, 0);
+    world.frame->SendMessage(WM_COMMAND, 30235, 0);
     const auto sheets = recording->sheets;
     const auto relays = recording->relays;
+    const int downloads = recording->downloads;
     ReplaceSettingsDialogServices(std::move(previous));
     EXPECT_EQ(sheets, std::vector<CZqChildFrame*>{world.frame});
     EXPECT_EQ(relays, std::vector<int>{1});
+    EXPECT_EQ(downloads, 1);
 }

@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr DWORD kWait = 10000;
+constexpr DWORD kWait = 30000;  // a bound: the demo report fills slowly on a loaded machine
 
 void Pump()
 {

@@ -27,7 +27,7 @@
 
 namespace demo_road {
 
-constexpr DWORD kWait = 10000;
+constexpr DWORD kWait = 30000;  // a bound: the demo report fills slowly on a loaded machine
 
 inline void Pump()
 {

@@ -9,6 +9,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/MapWordToPtr.h"
 #include "shared/market/LetterPairs.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
@@ -114,6 +115,7 @@ protected:
         app->m_pMainWnd = nullptr;
         delete app;
         GetRightBarSizes().Reset();
+        FreeAllMarkets();  // the fixture markets a test registered are not the next program's
         SetModuleFolder("");
     }
     void SetClientSize(int width, int height)

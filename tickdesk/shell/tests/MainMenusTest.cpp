@@ -278,7 +278,7 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(ItemTexts(window), "层叠(&C)|平铺(&T)");
     HMENU system = ::GetSubMenu(again.menu, 5);
     OpenPopup(system);
-    EXPECT_EQ(ItemTexts(system), "请登陆!用户功能限制|全屏显示\tALT+ENTER|截图(&E)...||系统设置(&S)...|数据维护(&M)...||退出(&X)");
+    EXPECT_EQ(ItemTexts(system), "请登陆!用户功能限制|全屏显示\tALT+ENTER|截图(&E)...|导出文件(&E)...||系统设置(&S)...|数据维护(&M)...|数据下载(&L)...||退出(&X)");
 }
 
 TEST_F(MainMenusTest, InformationMenusComeFromInfoTreeIni)

@@ -1,5 +1,11 @@
-// The main menu's analysis reports: each command opens the report analysis page with its table.
+// The main menu's analysis reports: each command opens the report analysis page with its table;
+// 区间分析报表 goes through the stage dialog, whose 确定 opens the interval report.
 #include "PageTestApp.h"
+#include <commctrl.h>
+#include "ModalCloser.h"
+#include "tickdesk/frame/FrameToolServices.h"
+#include "tickdesk/tools/DlgStageSort.h"
+#include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
@@ -59,11 +65,8 @@ TEST_F(ReportAnalysisCommandTest, EachCommandOpensThePageWithItsTable)
     EXPECT_EQ(interval->Session().GetKind(), kIntervalTurnoverKind);
     EXPECT_EQ(warnings, 1);
 
-    // Another interval kind, and 30128, keep the table shown.
+    // Another interval kind keeps the table shown.
     main->SendMessage(WM_COMMAND, 30126);
-    EXPECT_EQ(ShownTable(), interval);
-    EXPECT_EQ(interval->Session().GetKind(), kIntervalSwingKind);
-    main->SendMessage(WM_COMMAND, 30128);
     EXPECT_EQ(ShownTable(), interval);
     EXPECT_EQ(interval->Session().GetKind(), kIntervalSwingKind);
 
@@ -71,12 +74,92 @@ TEST_F(ReportAnalysisCommandTest, EachCommandOpensThePageWithItsTable)
     EXPECT_NE(dynamic_cast<CGridTechSortResult*>(ShownTable()), nullptr);
     main->SendMessage(WM_COMMAND, 30107);
     EXPECT_NE(dynamic_cast<CGridIntensityReport*>(ShownTable()), nullptr);
+    EXPECT_EQ(GetPageFrameCount(), 1) << "every command reuses the one page";
+    SetAnalysisPageWarning(nullptr);
+}
 
-    // 30128 without an interval report opens it on its first kind.
-    main->SendMessage(WM_COMMAND, 30128);
+namespace {
+
+void SetPicker(HWND dialog, int id, WORD year, WORD month, WORD day)
+{
+    SYSTEMTIME time{};
+    time.wYear = year;
+    time.wMonth = month;
+    time.wDay = day;
+    ::SendMessageA(::GetDlgItem(dialog, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+}
+
+int ReadPicker(HWND dialog, int id)
+{
+    SYSTEMTIME time{};
+    ::SendMessageA(::GetDlgItem(dialog, id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
+    return time.wYear * 10000 + time.wMonth * 100 + time.wDay;
+}
+
+}  // namespace
+
+TEST_F(ReportAnalysisCommandTest, IntervalCommandRunsTheStageDialogWhoseOkOpensTheReport)
+{
+    BuildColumnDictionary();
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+    // The program's start-up installs the frame's answers to the tools; this app does not.
+    InstallToolFrameServices();
+    CWnd* main = app->m_pMainWnd;
+    main->SendMessage(WM_COMMAND, 30107);  // an active frame showing another report
+    ASSERT_NE(dynamic_cast<CGridIntensityReport*>(ShownTable()), nullptr);
+
+    {
+        ModalCloser closer("阶段排序", [](HWND dialog) {
+            SetPicker(dialog, kStageSortStartPicker, 2024, 1, 1);
+            SetPicker(dialog, kStageSortEndPicker, 2024, 3, 1);
+            ::SendMessageA(::GetDlgItem(dialog, 1878), BM_CLICK, 0, 0);  // 换手率
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        main->SendMessage(WM_COMMAND, 30128);
+        EXPECT_TRUE(closer.Acted());
+    }
+    auto* interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
+    ASSERT_NE(interval, nullptr) << "确定 opens the interval report";
+    EXPECT_EQ(interval->Session().GetKind(), kIntervalTurnoverKind);
+    EXPECT_EQ(interval->Session().GetRequest().endDate, 20240301);
+    EXPECT_EQ(interval->Session().GetBegin(), 20240101) << "60 days before the end";
+    EXPECT_EQ(GetPageFrameCount(), 1);
+
+    // Opened again over the interval report, the dialog starts at its period and kind.
+    int start = 0, end = 0;
+    UINT turnover = BST_UNCHECKED;
+    {
+        ModalCloser closer("阶段排序", [&](HWND dialog) {
+            start = ReadPicker(dialog, kStageSortStartPicker);
+            end = ReadPicker(dialog, kStageSortEndPicker);
+            turnover = static_cast<UINT>(::SendMessageA(::GetDlgItem(dialog, 1878), BM_GETCHECK, 0, 0));
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        main->SendMessage(WM_COMMAND, 30128);
+        EXPECT_TRUE(closer.Acted());
+    }
+    EXPECT_EQ(start, 20240101);
+    EXPECT_EQ(end, 20240301);
+    EXPECT_EQ(turnover, static_cast<UINT>(BST_CHECKED));
+
+    // The frame's 30105 runs it without preset dates: today's trading date and 30 days before.
+    {
+        ModalCloser closer("阶段排序", [&](HWND dialog) {
+            start = ReadPicker(dialog, kStageSortStartPicker);
+            end = ReadPicker(dialog, kStageSortEndPicker);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        CZqChildFrame* frame = FindPageFrame(26024, FALSE);
+        ASSERT_NE(frame, nullptr);
+        frame->SendMessage(WM_COMMAND, 30105);
+        EXPECT_TRUE(closer.Acted());
+    }
+    EXPECT_GT(start, 20240301);
     interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
     ASSERT_NE(interval, nullptr);
-    EXPECT_EQ(interval->Session().GetKind(), kIntervalGainKind);
-    EXPECT_EQ(GetPageFrameCount(), 1) << "every command reuses the one page";
+    EXPECT_EQ(interval->Session().GetRequest().endDate, end);
+    EXPECT_EQ(interval->Session().GetBegin(), start);
+    EXPECT_EQ(interval->Session().GetKind(), kIntervalGainKind) << "the dialog's first sort type";
+    SetToolFrameServices(nullptr);
     SetAnalysisPageWarning(nullptr);
 }

@@ -1,0 +1,384 @@
+#include "tickdesk/settings/DataDownload.h"
+#include <commctrl.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "platform/classlib/ComboBox.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "tickdesk/globals/RegisteredMessages.h"
+#include "platform/classlib/MsgMap.h"
+#include "platform/classlib/WinThread.h"
+#include "shared/market/CommSiteSettings.h"
+#include "shared/market/FolderCreation.h"
+#include "shared/market/MarketInfo.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
+#include "tickdesk/frame/DecompressPacket.h"
+#include "tickdesk/reports/ServerEdition.h"
+#include "tickdesk/settings/DownloadRequest.h"
+
+namespace {
+
+constexpr int32_t kCommConnectingNow = 256;
+constexpr int32_t kCommIdle = 512;
+constexpr uint16_t kDownloadConnectOption = 4096;
+
+std::atomic<int> g_openWindows{0};
+std::atomic<bool> g_closeMain{false};
+std::atomic<HWND> g_closeTarget{NULL};
+std::atomic<uint32_t> g_nextRequester{1};
+
+UINT CommDataMessage() { return AfxRegisterWindowMessage("VEL Comm Data"); }
+
+int MarketStockCount(MarketType word)
+{
+    MarketInfo* market = FindMarketInfo(word);
+    return market != nullptr ? market->GetStockCount() : 0;
+}
+
+HWND MainWindowOfProgram()
+{
+    if (HWND target = g_closeTarget.load()) return target;
+    CWnd* main = GetTransferMainWindow();
+    return main != nullptr ? main->GetSafeHwnd() : NULL;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDataDownload, CVelBaseDialog)
+    ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommData)
+    ON_BN_CLICKED(kDownloadStart, OnStart)
+    ON_BN_CLICKED(kDownloadFillAll, OnFillAll)
+    ON_BN_CLICKED(kDownloadCloseMain, OnCloseMain)
+    ON_BN_CLICKED(kDownloadNew, OnNewDownload)
+    ON_BN_CLICKED(kDownloadHideMain, OnHideMain)
+    ON_BN_CLICKED(kDownloadReconnect, OnReconnect)
+    ON_CBN_SELCHANGE(kDownloadOperation, OnOperationChange)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CDataDownload::CDataDownload(CWnd* pParent)
+    : CVelBaseDialog(kDataDownloadDialog, pParent),
+      m_session(0, &MarketStockCount),
+      m_nRequester(g_nextRequester.fetch_add(1))
+{
+    // The requester word is a number of this window, never its address.
+    m_session = DataDownloadSession(m_nRequester, &MarketStockCount);
+    ++g_openWindows;
+}
+
+CDataDownload::~CDataDownload()
+{
+    for (StockKey* key : m_keys) delete key;
+    SecureZeroMemory(&m_site, sizeof(m_site));
+}
+
+void CDataDownload::SetCloseTarget(HWND hWnd) { g_closeTarget = hWnd; }
+int CDataDownload::OpenCount() { return g_openWindows.load(); }
+void CDataDownload::SetCloseMainFlag(bool bSet) { g_closeMain = bSet; }
+bool CDataDownload::CloseMainFlag() { return g_closeMain.load(); }
+
+CWnd* CDataDownload::CreateOnThread()
+{
+    if (!Create(kDataDownloadDialog, nullptr)) return nullptr;
+    ShowWindowAnimated(SW_SHOW);
+    return this;
+}
+
+BOOL CDataDownload::OnInitDialog()
+{
+    CVelBaseDialog::OnInitDialog();
+    m_tree.SubclassDlgItem(kDownloadTree, this);
+    CComboBox* list = static_cast<CComboBox*>(GetDlgItem(kDownloadOperation));
+    const bool server = IsServerEdition() != 0;
+    for (int code : ListedDownloadCodes(server)) {
+        const DownloadOperation* op = FindDownloadOperation(code);
+        const int at = list->AddString(op != nullptr ? op->text : std::string(54, '-').c_str());
+        list->SetItemData(at, static_cast<DWORD_PTR>(code));
+        if (code == 104) list->SetCurSel(at);
+    }
+    if (!server) GetDlgItem(kDownloadPaths)->ShowWindow(SW_HIDE);
+    CheckDlgButton(kDownloadFillAll, BST_CHECKED);
+    CheckDlgButton(kDownloadCloseMain, g_closeMain ? BST_CHECKED : BST_UNCHECKED);
+    EnableControls();
+
+    m_comm.AdoptCallingThread();
+    m_comm.CreateMarketChannels(m_hWnd, CommDataMessage(), 1, 0, 1, 1, 1, 1, 0, nullptr);
+    m_comm.SetTimersEnabled(false);
+    const int channel = CountConfiguredChannels();
+    m_nChannel = static_cast<uint16_t>(channel > 0 ? channel : 1);
+    CommSiteSettings settings;
+    SiteCommonInfo common = {};
+    settings.LoadCurrentSite(&m_site, m_nChannel, &common);
+    SecureZeroMemory(&common, sizeof(common));
+    Connect();
+
+    const CString realTime = GetFolderPath(21) + "时时数据路径\\";
+    CreateFolderPath(realTime, true);
+    m_filing.realTimeFolder = realTime;
+    return TRUE;
+}
+
+void CDataDownload::Connect()
+{
+    CString caption;
+    const CString host(m_site.host, static_cast<int>(strnlen(m_site.host, sizeof(m_site.host))));
+    caption.Format("从 %s:%i 下载", host.GetString(), m_site.port);
+    SetWindowText(caption);
+    LoginRecord login = {};
+    std::memcpy(login.host, m_site.host, sizeof(login.host));
+    std::memcpy(login.userId, m_site.userId, sizeof(login.userId));
+    std::memcpy(login.password, m_site.password, sizeof(login.password));
+    login.port = m_site.port;
+    CommDataManager::ConnectWithLogin(&m_comm, m_nChannel, 0, 0, &login, kDownloadConnectOption);
+    SecureZeroMemory(&login, sizeof(login));
+}
+
+LRESULT CDataDownload::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    // The record is an address: only a sender of this process may hand one over.
+    if (!AcceptRegisteredMessage(m_hWnd, CommDataMessage(), wParam, lParam)) return 0;
+    return m_comm.OnCommNotify(this, wParam, lParam);
+}
+
+int CDataDownload::OnQuoteNotify(WPARAM wParam, CommNotify* pNotify)
+{
+    if (wParam != 0 || pNotify == nullptr) return 0;
+    CommConnection* own = m_comm.GetCommConnection(m_nChannel);
+    const bool mine = own != nullptr && own->IsNotifyFor(pNotify);
+    switch (pNotify->event) {
+    case kCommConnecting: SetLine(kDownloadMessage, "正在尝试连接..."); return 0;
+    case kCommConnectingNow: SetLine(kDownloadMessage, "正在连接..."); return 0;
+    case kCommFailed:
+        if (pNotify->size >= kCommNotifyTextSize && pNotify->data != nullptr &&
+            *static_cast<const char*>(pNotify->data) != '\0')
+            SetLine(kDownloadMessage, CString("服务器无权访问，原因：") + static_cast<const char*>(pNotify->data));
+        else
+            SetLine(kDownloadMessage, "不能够连接到服务器,请确认地址、端口是否正确！");
+        return 0;
+    case kCommLoggedIn:
+        if (!mine) return 0;
+        if (m_hRoot == NULL) {
+            SetLine(kDownloadMessage, "请求可下载数据列表...");
+            const std::vector<uint8_t> request = BuildListRequest(m_nRequester);
+            own->SendData(request.data(), static_cast<int>(request.size()));
+        }
+        return 1;
+    case kCommReceived:
+        if (mine && pNotify->size >= kCommNotifyDataSize) OnReceived(pNotify);
+        return 0;
+    case kCommIdle:
+        RunThreadIdle();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CDataDownload::OnReceived(CommNotify* pNotify)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%i / %i", pNotify->done, pNotify->total);
+    SetLine(kDownloadCounter, text);
+    if (pNotify->subKind != kCommComplete || pNotify->data == nullptr || pNotify->done != pNotify->total) return;
+    CommNotify copy = *pNotify;
+    std::vector<uint8_t> inflated;
+    bool allocated = false;
+    const uint8_t* packet = DecompressPacket(copy, inflated, allocated);
+    if (packet == nullptr || copy.done <= 0) return;
+    Apply(m_session.OnAnswer(packet, static_cast<size_t>(copy.done), m_filing));
+}
+
+void CDataDownload::Apply(const DownloadStep& step)
+{
+    if (step.markets) FillTree(step.marketList);
+    if (step.lineSet) SetLine(kDownloadMessage, step.line);
+    if (step.counterSet) SetLine(kDownloadCounter, step.counter);
+    if (step.progress >= 0) ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETPOS, step.progress, 0);
+    if (step.noticeSet) SetLine(kDownloadMessage, step.notice);
+    if (step.ended) {
+        if (IsDlgButtonChecked(kDownloadAutoClose) == BST_CHECKED) {
+            OnCancel();
+            return;
+        }
+        SetDlgItemText(kDownloadStart, "&B开始");
+        EnableControls();
+    }
+}
+
+void CDataDownload::FillTree(const std::vector<std::pair<MarketType, CString>>& markets)
+{
+    ClearTree();
+    m_hRoot = m_tree.InsertItem("所有品种");
+    for (const auto& [word, name] : markets) {
+        auto* key = new StockKey();
+        key->Clear();
+        key->type = word;
+        m_keys.push_back(key);
+        HTREEITEM item = m_tree.InsertItem(name, m_hRoot);
+        m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(key));
+    }
+    m_tree.Expand(m_hRoot, TVE_EXPAND);
+}
+
+void CDataDownload::ClearTree()
+{
+    if (m_tree.GetSafeHwnd() != NULL) m_tree.DeleteAllItems();
+    m_hRoot = NULL;
+    for (StockKey* key : m_keys) delete key;
+    m_keys.clear();
+}
+
+void CDataDownload::OnStart()
+{
+    CString caption;
+    GetDlgItemText(kDownloadStart, caption);
+    if (caption == "&S终止") {
+        m_comm.CloseAllChannels();
+        Apply(m_session.Stop());
+        SetDlgItemText(kDownloadStart, "&B开始");
+        EnableControls();
+        Connect();
+        return;
+    }
+    ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETPOS, 0, 0);
+    DownloadChoice choice;
+    CComboBox* list = static_cast<CComboBox*>(GetDlgItem(kDownloadOperation));
+    const int selected = list->GetCurSel();
+    choice.code = selected >= 0 ? static_cast<int>(list->GetItemData(selected)) : 0;
+    choice.fillAll = IsDlgButtonChecked(kDownloadFillAll) == BST_CHECKED;
+    choice.first = PickerDay(kDownloadFirst);
+    choice.last = PickerDay(kDownloadLast);
+    CommConnection* own = m_comm.GetCommConnection(m_nChannel);
+    choice.hasConnection = own != nullptr;
+    choice.connected = own != nullptr && m_comm.GetLiveConnection(m_nChannel) != nullptr;
+    choice.hasRoot = m_hRoot != NULL;
+    for (HTREEITEM item = m_hRoot ? m_tree.GetChildItem(m_hRoot) : NULL; item; item = m_tree.GetNextSiblingItem(item))
+        if (m_tree.GetCheck(item))
+            if (auto* key = reinterpret_cast<StockKey*>(m_tree.GetItemData(item))) choice.checked.push_back(*key);
+    choice.password = GetDlgItemInt(kDownloadPassword, nullptr, FALSE);
+    DownloadStart start = m_session.Start(choice, false);
+    if (start.needsConfirm) {
+        if (MessageBox(start.message, "提示", MB_YESNO | MB_DEFBUTTON2 | MB_ICONERROR) != IDYES) return;
+        start = m_session.Start(choice, true);
+    }
+    if (!start.started) {
+        if (start.box)
+            MessageBox(start.message, "提示", MB_OK);
+        else if (!start.message.IsEmpty())
+            SetLine(kDownloadMessage, start.message);
+        const UINT focus = start.focus == DownloadFocus::Operation ? kDownloadOperation
+                           : start.focus == DownloadFocus::FirstDate ? kDownloadFirst
+                           : start.focus == DownloadFocus::Tree ? kDownloadTree : 0;
+        if (focus != 0) GetDlgItem(focus)->SetFocus();
+        return;
+    }
+    ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETRANGE32, 0, start.expected);
+    ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETPOS, 0, 0);
+    own->SendData(start.packet.data(), static_cast<int>(start.packet.size()));
+    SetDlgItemText(kDownloadStart, "&S终止");
+    EnableControls();
+}
+
+DownloadDay CDataDownload::PickerDay(UINT id)
+{
+    SYSTEMTIME time = {};
+    ::SendDlgItemMessageA(m_hWnd, id, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
+    return {time.wYear, time.wMonth, time.wDay};
+}
+
+void CDataDownload::EnableControls()
+{
+    const bool idle = !m_session.Running();
+    for (UINT id : {kDownloadTree, kDownloadOperation, kDownloadPaths})
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(idle);
+    CComboBox* list = static_cast<CComboBox*>(GetDlgItem(kDownloadOperation));
+    const int selected = list->GetCurSel();
+    const int code = selected >= 0 ? static_cast<int>(list->GetItemData(selected)) : 0;
+    bool fillAll = false, dates = false;
+    if (code >= 105 && code <= 107) {
+        dates = true;
+    } else if (code >= 102 && code <= 104) {
+        fillAll = true;
+        dates = IsDlgButtonChecked(kDownloadFillAll) != BST_CHECKED;
+    }
+    GetDlgItem(kDownloadFillAll)->EnableWindow(idle && fillAll);
+    GetDlgItem(kDownloadFirst)->EnableWindow(idle && dates);
+    GetDlgItem(kDownloadLast)->EnableWindow(idle && dates);
+}
+
+void CDataDownload::SetLine(UINT id, const CString& text) { SetDlgItemText(id, text); }
+void CDataDownload::OnFillAll() { EnableControls(); }
+void CDataDownload::OnOperationChange() { EnableControls(); }
+void CDataDownload::OnCloseMain() { g_closeMain = IsDlgButtonChecked(kDownloadCloseMain) == BST_CHECKED; }
+void CDataDownload::OnNewDownload() { OpenDataDownloadWindow(); }
+
+void CDataDownload::OnHideMain()
+{
+    // The main window belongs to the application thread: asked, not waited for.
+    const HWND main = MainWindowOfProgram();
+    if (main == NULL) return;
+    m_bMainHidden = !m_bMainHidden;
+    ::ShowWindowAsync(main, m_bMainHidden ? SW_HIDE : SW_SHOW);
+    SetDlgItemText(kDownloadHideMain, m_bMainHidden ? "显示背后窗口" : "隐藏背后窗口");
+}
+
+void CDataDownload::OnReconnect()
+{
+    ClearTree();
+    m_comm.CloseAllChannels();
+    Connect();
+}
+
+void CDataDownload::RunThreadIdle()
+{
+    CWinThread* thread = AfxGetThread();
+    MSG msg;
+    if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (thread != nullptr) thread->PumpMessage();
+        return;
+    }
+    LONG count = 0;
+    while (thread != nullptr && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && thread->OnIdle(count++)) {
+    }
+}
+
+void CDataDownload::OnCancel()
+{
+    if (m_bCounted) {
+        m_bCounted = false;
+        if (--g_openWindows == 0 && g_closeMain.load()) {
+            const HWND main = MainWindowOfProgram();
+            if (main != NULL) ::PostMessageA(main, WM_CLOSE, 0, 0);
+        }
+    }
+    DestroyWindow();
+}
+
+void CDataDownload::OnDestroy()
+{
+    m_comm.CloseAllChannels();
+    ClearTree();
+    CVelBaseDialog::OnDestroy();
+}
+
+void CDataDownload::PostNcDestroy()
+{
+    if (m_bCounted) {
+        m_bCounted = false;
+        --g_openWindows;
+    }
+    if (m_pThreadMainSlot != nullptr) *m_pThreadMainSlot = nullptr;
+    delete this;
+}
+
+bool OpenDataDownloadWindow()
+{
+    auto* window = new CDataDownload(nullptr);
+    if (StartDownloadWindow(window) == nullptr) {
+        delete window;
+        return false;
+    }
+    return true;
+}
