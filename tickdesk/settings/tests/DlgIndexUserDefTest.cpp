@@ -33,6 +33,20 @@ void CALLBACK AnswerPrompts(HWND, UINT, UINT_PTR, DWORD)
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
+// A page frame whose commands run the real dispatch. Its creation skips the frame's
+// once-per-process start-up (the store, the channels, the formula engine and, without a main
+// window, a modal "调入主窗口失败" box that nothing here would close).
+class StandInFrame : public CZqChildFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CREATE)
+            return 0;
+        return CZqChildFrame::WindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}
+};
+
 CDlgIndexUserDef* DialogOf(HWND dialog) { return static_cast<CDlgIndexUserDef*>(CWnd::FromHandle(dialog)); }
 
 std::string RowText(CDragListBox& list, int row)
@@ -98,7 +112,7 @@ protected:
 
     MarketTempFolder folder;
     CWnd owner;
-    CZqChildFrame frame;
+    StandInFrame frame;
     CZqStatusBarWnd bar;
     UINT_PTR timer = 0;
 };
@@ -113,10 +127,15 @@ TEST_F(DlgIndexUserDefTest, TheFramesCommandEditsTheGroupsAndOkStoresThemIntoThe
         EXPECT_EQ(RowText(first, 0), "上证指数");
         EXPECT_EQ(RowText(first, 1), "浦发银行");
         EXPECT_EQ(dlg->GetGroupList(1).GetCount(), 1);
-        // Without a current list a stock goes nowhere.
+        // The focus in the seconds edit leaves no current list: a stock goes nowhere.
+        ::SetFocus(::GetDlgItem(dialog, kIndexSecondsEdit));
+        EXPECT_EQ(dlg->GetCurrentList(), nullptr);
         EXPECT_EQ(Drop(dialog, 0x1101, "600001"), 0);
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kIndexGroupLists[0], LBN_SETFOCUS),
-                       reinterpret_cast<LPARAM>(first.GetSafeHwnd()));
+        EXPECT_EQ(first.GetCount(), 2);
+        // A list taking the focus becomes the current one.
+        ::SetFocus(dlg->GetGroupList(1).GetSafeHwnd());
+        EXPECT_EQ(dlg->GetCurrentList(), &dlg->GetGroupList(1));
+        ::SetFocus(first.GetSafeHwnd());
         ASSERT_EQ(dlg->GetCurrentList(), &first);
         EXPECT_EQ(Drop(dialog, 0x1101, "600001"), reinterpret_cast<LRESULT>(frame.GetSafeHwnd()));
         Drop(dialog, 0x1101, "600004");
@@ -162,6 +181,13 @@ TEST_F(DlgIndexUserDefTest, TheFramesCommandEditsTheGroupsAndOkStoresThemIntoThe
     EXPECT_EQ(settings.rotationMs, 9000);
     EXPECT_EQ(settings.showThird, 1);
     EXPECT_EQ(settings.showFourth, 0);
+    // The tickers rotate again and their first page shows the new first stocks.
+    EXPECT_TRUE(bar.IsRotating());
+    bar.OnRotationTick();
+    StockKey shown{};
+    ASSERT_TRUE(bar.GetTickerStock(0, shown));
+    const StockKey first = FixtureKey(0x1101, "600001");
+    EXPECT_TRUE(IsSameStock(&shown, &first));
     // The bar's file holds the new groups.
     IndexBarSettings saved;
     ASSERT_TRUE(saved.Load(GetFolderPath(kFileUserDefineIndex)));
@@ -183,6 +209,7 @@ TEST_F(DlgIndexUserDefTest, WithoutAPageFrameOkKeepsTheRecordsAndCancelKeepsEver
     EXPECT_TRUE(SlotIs(2, 0, 0x1101, "600000"));
     EXPECT_TRUE(SlotIs(0, 1, 0x1200, "2A01  "));
     EXPECT_EQ(bar.GetSettings().rotationMs, 0);
+    EXPECT_FALSE(bar.IsRotating()) << "0 seconds: the bar does not scroll";
 
     ModalCloser cancel("指数条设置", [&](HWND dialog) {
         ::SetDlgItemTextA(dialog, kIndexSecondsEdit, "7");
