@@ -25,7 +25,8 @@ bool PumpUntil(Done done)
         if (::GetTickCount() - start > kWait)
             return false;
         Pump();
-        ::Sleep(10);
+        // Wakes at the next message, or after a while for conditions that no message tells.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return true;
 }
