@@ -102,9 +102,7 @@ protected:
 TEST_F(PeltomarkEndToEndDataMaintain, TheUploadReachesTheServerAsOneBarPacket)
 {
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild(kGridWindowClass)) != nullptr; }, 60000));
     const auto askedForQuotes = [&] {
