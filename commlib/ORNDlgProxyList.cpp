@@ -159,13 +159,7 @@ void ORNDlgProxyList::OnSetDefault()
     const int mark = m_list.GetSelectionMark();
     if (mark < 0)
         return;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        LVITEMA item = {};
-        item.mask = LVIF_IMAGE;
-        item.iItem = row;
-        item.iImage = row == mark ? 0 : -1;
-        m_list.SetItem(&item);
-    }
+    m_list.MarkOnlyRow(mark, 0);
     ProxyEntry entry;
     if (ReadRowEntry(mark, entry)) {
         m_record.defaultProxy = entry;

@@ -183,13 +183,11 @@ BOOL CPropertyPageAddress::OnInitDialog()
 
 void CPropertyPageAddress::SelectSiteByName(const char* displayName)
 {
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        LVITEMA item = {};
-        item.mask = LVIF_IMAGE;
-        item.iItem = row;
-        item.iImage = m_list.GetItemText(row, 0).CompareNoCase(displayName) == 0 ? 0 : -1;
-        m_list.SetItem(&item);
-    }
+    int named = -1;
+    for (int row = 0; row < m_list.GetItemCount() && named < 0; ++row)
+        if (m_list.GetItemText(row, 0).CompareNoCase(displayName) == 0)
+            named = row;
+    m_list.MarkOnlyRow(named, 0);
     CommSiteSettings& settings = *m_settings;
     SetCurrentSiteName(m_record, settings, m_commIni, GetSiteKind(), false, displayName);
 }
@@ -199,13 +197,7 @@ void CPropertyPageAddress::OnSetDefault()
     const int mark = m_list.GetSelectionMark();
     if (mark < 0)
         return;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        LVITEMA item = {};
-        item.mask = LVIF_IMAGE;
-        item.iItem = row;
-        item.iImage = row == mark ? 0 : -1;
-        m_list.SetItem(&item);
-    }
+    m_list.MarkOnlyRow(mark, 0);
     CommSiteSettings& settings = *m_settings;
     SetCurrentSiteName(m_record, settings, m_commIni, GetSiteKind(), false, m_list.GetItemText(mark, 0));
     if (IsTrading())

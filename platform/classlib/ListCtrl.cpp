@@ -61,6 +61,18 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const
     }
 }
 
+void CListCtrl::MarkOnlyRow(int nItem, int nImage)
+{
+    const int count = GetItemCount();
+    for (int row = 0; row < count; ++row) {
+        LVITEMA item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        item.iImage = row == nItem ? nImage : -1;
+        SetItem(&item);
+    }
+}
+
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
 {
     LVITEMA item = {};

@@ -28,6 +28,9 @@ public:
     DWORD_PTR GetItemData(int nItem) const;
     // The row's image index; -1 when the row does not exist.
     int GetItemImage(int nItem) const;
+    // The row alone shows the image (a list's one marked row): every other row shows none.
+    // A row out of range leaves every row without one.
+    void MarkOnlyRow(int nItem, int nImage);
     // nImageList: LVSIL_NORMAL, LVSIL_SMALL or LVSIL_STATE. The previous list's handle.
     // Without LVS_SHAREIMAGELISTS the control destroys the list when it is destroyed.
     HIMAGELIST SetImageList(CImageList* pImageList, int nImageList);

@@ -53,6 +53,8 @@ void SettingsDialogServices::OpenExRightManager(CZqChildFrame*, int, const Stock
     MainCommandServices::Missing("CDlgExRightManager");
 }
 
+void SettingsDialogServices::RunIndexBarSettings(CZqChildFrame*) { MainCommandServices::Missing("CDlgIndexUserDef"); }
+
 bool SettingsDialogServices::HasTransferRelay(int) { return false; }
 
 bool SettingsDialogServices::QueueRelayRequest(int, const void*, int, uint16_t) { return false; }

@@ -35,6 +35,8 @@ public:
     virtual bool OpenDataDownload();
     // The ex-rights and finance data manager for the stock (none: the first of the lists).
     virtual void OpenExRightManager(CZqChildFrame* pFrame, int nMode, const StockEntry* pStock);
+    // The status bar's index settings "指数条设置" (command 30202), applied on OK.
+    virtual void RunIndexBarSettings(CZqChildFrame* pFrame);
     // Whether the transfer relay of a channel kind (1 to 6) exists.
     virtual bool HasTransferRelay(int nKind);
     // Queues a request packet (copied) on the relay of the kind with the connect option;

@@ -86,7 +86,7 @@ const char* MissingToolName(UINT id)
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30143, 30146, "communication status and icon dialogs"},
-        {30201, 30202, "CDlgBrokerList and CDlgIndexUserDef"},
+        {30201, 30201, "CDlgBrokerList"},
         {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
@@ -284,6 +284,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         dialog.DoModal();
         return true;
     }
+    case 30202:  // 指数条设置: the status bar's index tickers
+        GetSettingsDialogServices().RunIndexBarSettings(this);
+        return true;
     case 30236:  // 数据维护: build and install data files
         GetSettingsDialogServices().RunDataManageSheet(this);
         return true;

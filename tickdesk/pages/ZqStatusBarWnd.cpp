@@ -931,13 +931,22 @@ void CZqStatusBarWnd::OnRButtonDown(UINT nFlags, CPoint point)
     CRect test = m_rcTicker;
     test.DeflateRect(0, 2, 0, 4);
     if (test.PtInRect(point) && g_settingsDialog != nullptr) {
-        int seconds = m_pSettings->rotationMs / 1000;
-        uint8_t third = m_pSettings->showThird, fourth = m_pSettings->showFourth;
-        if (!g_settingsDialog(this, seconds, third, fourth))
+        if (!OpenIndexSettings())
             return;
-        ApplyIndexSettings(seconds, third, fourth);
     }
     CWnd::OnRButtonDown(nFlags, point);
+}
+
+BOOL CZqStatusBarWnd::OpenIndexSettings()
+{
+    if (g_settingsDialog == nullptr)
+        return FALSE;
+    int seconds = m_pSettings->rotationMs / 1000;
+    uint8_t third = m_pSettings->showThird, fourth = m_pSettings->showFourth;
+    if (!g_settingsDialog(this, seconds, third, fourth))
+        return FALSE;
+    ApplyIndexSettings(seconds, third, fourth);
+    return TRUE;
 }
 
 void WalkPushedIndexAnswer(const uint8_t* packet, int length)

@@ -113,6 +113,8 @@ public:
     void StartRotation();
     // The settings dialog's result applied: interval in seconds and the show flags.
     void ApplyIndexSettings(int seconds, uint8_t showThird, uint8_t showFourth);
+    // The index settings dialog over the bar, applied on OK; FALSE when cancelled or none is set.
+    BOOL OpenIndexSettings();
     // The rotation page shown (tickers refreshed from the slots of that page).
     void ShowPage(uint32_t page);
     // The window that the news ticker of the page frame is, or null.

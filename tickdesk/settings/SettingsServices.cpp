@@ -20,6 +20,8 @@
 #include "tickdesk/settings/DlgDataMaintain.h"
 #include "tickdesk/settings/DlgExRightManager.h"
 #include "tickdesk/settings/DlgDrawLineList.h"
+#include "tickdesk/settings/DlgIndexUserDef.h"
+#include "tickdesk/pages/ZqStatusBarWnd.h"
 #include "tickdesk/settings/DlgMassData.h"
 #include "tickdesk/settings/DlgColumnFormat.h"
 #include "tickdesk/settings/DlgShowFields.h"
@@ -97,6 +99,11 @@ public:
     {
         ::OpenExRightManager(pFrame, nMode, pStock);
     }
+    void RunIndexBarSettings(CZqChildFrame*) override
+    {
+        if (CZqStatusBarWnd* bar = CZqStatusBarWnd::GetInstance())
+            bar->OpenIndexSettings();
+    }
 };
 
 }  // namespace
@@ -128,6 +135,7 @@ void InstallSettingsServices()
     SetFinanceExportHooks(&ChooseExportPicture, nullptr);
     SetMassDataDialog(&OpenMassDataWindow);
     SetDrawLineListDialog(&OpenDrawLineList);
+    SetIndexSettingsDialog(&RunIndexUserDefDialog);
     SetExRightManagerDialog(&::OpenExRightManager);
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;

@@ -184,7 +184,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"OutsideProgramAppender", "the outside-program settings page"},
         {"NewPageDialog", "the page settings' new-page dialog"},
         {"TemplateNameAsker", "the settings' template name dialog"},
-        {"IndexSettingsDialog", "the settings' status-bar index dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},
         {"FuturesCodeMapper", "the futures markets' data files"},
         {"MemoWindowMaker", "the tools' memo window"},

@@ -36,6 +36,24 @@ TEST(ListCtrlTest, RowsKeepTextImageAndData)
     parent.DestroyWindow();
 }
 
+TEST(ListCtrlTest, MarkOnlyRowLeavesTheImageOnThatRowAlone)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "list parent", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 150), &parent, 100));
+    for (int row = 0; row < 3; ++row)
+        list.InsertItem(row, "site", 0);  // every row marked before
+    list.MarkOnlyRow(1, 2);
+    EXPECT_EQ(list.GetItemImage(0), -1);
+    EXPECT_EQ(list.GetItemImage(1), 2);
+    EXPECT_EQ(list.GetItemImage(2), -1);
+    list.MarkOnlyRow(5, 0);  // no such row: none stays marked
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.GetItemImage(row), -1) << row;
+    parent.DestroyWindow();
+}
+
 TEST(ListCtrlTest, ImageListFromABitmapStrip)
 {
     CImageList images;

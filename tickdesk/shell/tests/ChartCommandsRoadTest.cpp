@@ -6,6 +6,7 @@
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include "RoadPump.h"
 #include "ModalCloser.h"
 #include <windows.h>
 #include <cstring>
@@ -37,29 +38,8 @@
 
 namespace {
 
-constexpr DWORD kWait = 10000;
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-template <class Done>
-bool PumpUntil(Done done)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > kWait)
-            return false;
-        Pump();
-        ::Sleep(10);
-    }
-    return true;
-}
+using demo_road::Pump;
+using demo_road::PumpUntil;
 
 HWND VisibleThreadWindow(const char* caption)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "OutsideSenderRun.h"
 #include "PageTestApp.h"
+#include "RoadPump.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
@@ -48,8 +49,6 @@
 
 namespace {
 
-constexpr DWORD kWait = 10000;
-
 // The minute requests (0x0301) that left through the request road, entry by entry.
 std::vector<std::vector<uint8_t>> g_minuteRequests;
 
@@ -84,27 +83,8 @@ bool MinuteRequestLeft(const StockKey& key)
     return false;
 }
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-template <class Done>
-bool PumpUntil(Done done)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > kWait)
-            return false;
-        Pump();
-        ::Sleep(10);
-    }
-    return true;
-}
+using demo_road::Pump;
+using demo_road::PumpUntil;
 
 class ChartPageRoad : public ::testing::Test {
 protected:

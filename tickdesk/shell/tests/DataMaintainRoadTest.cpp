@@ -4,6 +4,7 @@
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include "RoadPump.h"
 #include "OutsideSenderRun.h"
 #include "ModalCloser.h"
 #include <windows.h>
@@ -45,29 +46,8 @@
 
 namespace {
 
-constexpr DWORD kWait = 30000;  // a bound: the demo report fills slowly on a loaded machine
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-template <class Done>
-bool PumpUntil(Done done)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > kWait)
-            return false;
-        Pump();
-        ::Sleep(10);
-    }
-    return true;
-}
+using demo_road::Pump;
+using demo_road::PumpUntil;
 
 BarRecord DayBar(int32_t date, int32_t close)
 {

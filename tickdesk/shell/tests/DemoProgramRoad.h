@@ -6,6 +6,7 @@
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include "RoadPump.h"
 #include <windows.h>
 #include <string>
 #include "chartlib/objects/DataRequestDispatch.h"
@@ -26,30 +27,6 @@
 #include "tools/demodata/DemoMarket.h"
 
 namespace demo_road {
-
-constexpr DWORD kWait = 30000;  // a bound: the demo report fills slowly on a loaded machine
-
-inline void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-template <class Done>
-bool PumpUntil(Done done)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > kWait)
-            return false;
-        Pump();
-        ::Sleep(10);
-    }
-    return true;
-}
 
 class DemoProgramRoad : public ::testing::Test {
 protected:

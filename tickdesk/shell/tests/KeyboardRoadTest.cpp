@@ -4,6 +4,7 @@
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include "RoadPump.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -33,33 +34,13 @@
 
 namespace {
 
-constexpr DWORD kWait = 10000;
 // The library's wizard: its window class and its list and input field.
 constexpr const char* kKeyboardWizardClass = "CWndKeyboard";
 constexpr int kKeyboardListId = 101;
 constexpr int kKeyboardEditId = 102;
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-template <class Done>
-bool PumpUntil(Done done)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > kWait)
-            return false;
-        Pump();
-        ::Sleep(10);
-    }
-    return true;
-}
+using demo_road::Pump;
+using demo_road::PumpUntil;
 
 // The wizard of this thread (the library's window class), visible or not.
 HWND FindWizard()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "OutsideSenderRun.h"
+#include "RoadPump.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,14 +122,7 @@ public:
 
 UINT Msg(const char* name) { return ::RegisterWindowMessageA(name); }
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
+using demo_road::Pump;
 
 CRect ChildRect(CWnd* parent, HWND child)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "ModalCloser.h"
 #include "PageTestApp.h"
+#include "RoadPump.h"
 #include <windows.h>
 #include <fstream>
 #include <string>
@@ -354,22 +355,7 @@ TEST(StartedPageFrame, TipAndCaptureCommandsOpenTheirDialogs)
 
 namespace {
 
-template <class Condition>
-bool PumpUntil(Condition condition)
-{
-    const ULONGLONG start = ::GetTickCount64();
-    while (!condition()) {
-        if (::GetTickCount64() - start > 10000)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}
+using demo_road::PumpUntil;
 
 BOOL CALLBACK FindGrid(HWND hWnd, LPARAM lParam)
 {

@@ -38,9 +38,7 @@ TEST(PeltomarkEndToEndChartPage, EnterOnAReportRowOpensTheStocksChartPage)
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild(kGridWindowClass)) != nullptr; }, 60000))
         << "the program shows no grid";

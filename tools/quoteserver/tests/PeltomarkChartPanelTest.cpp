@@ -220,9 +220,7 @@ protected:
     {
         settings.LoadDefaults();
         ASSERT_TRUE(server.Started());
-        std::string error;
-        ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-        ASSERT_TRUE(program.Start(folder.Path()));
+        ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
         ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild(kGridWindowClass)) != nullptr; }, 60000))
             << "the program shows no grid";
         ASSERT_TRUE(WaitUntil([&] { return pushes.Count() > 0; }, 60000)) << "no push went to the program";

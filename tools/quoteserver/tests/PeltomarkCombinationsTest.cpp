@@ -81,12 +81,9 @@ TEST(PeltomarkEndToEndCombinations, TheToolsCommandOpensTheCombinationsPageWithT
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
-    ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
+    ASSERT_NE(report = program.WaitForReport(), nullptr);
     ASSERT_NE(ActivePage(MdiClientOf(report)), nullptr);
 
     ASSERT_TRUE(PostMessageA(program.MainWindow(), WM_COMMAND, 30093, 0));

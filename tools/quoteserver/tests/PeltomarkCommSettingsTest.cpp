@@ -51,9 +51,7 @@ TEST(PeltomarkEndToEnd, TheConnectionIconOpensTheSettingsSheetAndItsProxyList)
     ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
     PeltomarkProgram program;
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
 
     HWND bar = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (bar = program.FindChild("ZqStatusBarWnd")) != nullptr; }, 40000));

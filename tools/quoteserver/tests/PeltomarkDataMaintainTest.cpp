@@ -15,29 +15,6 @@ namespace {
 constexpr char kGridWindowClass[] = "VELGridCtrl";
 constexpr char kMaintainCaption[] = "数据维护 （鼠标双击后面选中指定日期K线）";
 
-HWND LargestChild(HWND frame)
-{
-    struct Search {
-        HWND best = nullptr;
-        LONG area = 0;
-    } search;
-    EnumChildWindows(
-        frame,
-        [](HWND child, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            RECT r = {};
-            GetWindowRect(child, &r);
-            const LONG area = (r.right - r.left) * (r.bottom - r.top);
-            if (IsWindowVisible(child) && area > s->area) {
-                s->best = child;
-                s->area = area;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.best;
-}
-
 bool Logged(InProcessServer& server, const std::string& part, std::string* line = nullptr)
 {
     for (const std::string& text : server.Log())
@@ -102,9 +79,7 @@ protected:
 TEST_F(PeltomarkEndToEndDataMaintain, TheUploadReachesTheServerAsOneBarPacket)
 {
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild(kGridWindowClass)) != nullptr; }, 60000));
     const auto askedForQuotes = [&] {

@@ -69,12 +69,9 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheRepo
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND grid = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
-    ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
+    ASSERT_NE(grid = program.WaitForReport(), nullptr);
     EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
     ReportScreen before(grid, fonts);
     ASSERT_TRUE(WaitUntil([&] { return before.Capture() && before.FindColumn("现价"); }, 20000)) << "the report shows no 现价";
@@ -208,8 +205,7 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
     const std::string file = folder.Path() + "Setting\\ColProperty.cfg";
     auto open = [&](PeltomarkProgram& program, HWND& grid) {
         ASSERT_TRUE(program.Start(folder.Path()));
-        ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
-        ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
+        ASSERT_NE(grid = program.WaitForReport(), nullptr);
         EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
     };
     // The dialog on the column: its width and colour entry, then what act does before OK.

@@ -72,9 +72,7 @@ TEST(PeltomarkEndToEndFormulaManager, TheToolBarCommandShowsTheManagerAboveTheMa
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     ASSERT_TRUE(WaitUntil([&] { return program.FindChild("VELGridCtrl") != nullptr; }, 60000)) << "no report";
     ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000))
         << "the program's start-up windows stay open";

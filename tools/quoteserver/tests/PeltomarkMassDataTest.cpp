@@ -13,14 +13,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, ULONGLONG ms)
-{
-    for (const ULONGLONG from = GetTickCount64(); GetTickCount64() - from < ms; Sleep(100))
-        if (done())
-            return true;
-    return done();
-}
-
 struct TopSearch {
     DWORD process;
     std::string title;
@@ -83,40 +75,38 @@ protected:
 TEST_F(PeltomarkEndToEndMassData, TheCommandOpensTheWindowWhoseRowsComeFromTheServer)
 {
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (report = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return Asked(0x0201) || Asked(0x0203); }, 30000));
-    ASSERT_TRUE(WaitFor([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return Asked(0x0201) || Asked(0x0203); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
     // The first row's stock on its detail page: the page that the command's view shows.
     const LPARAM point = MAKELPARAM(40, 27 + 10);
     PostMessageA(report, WM_LBUTTONDOWN, MK_LBUTTON, point);
     PostMessageA(report, WM_LBUTTONUP, 0, point);
     PostMessageA(report, WM_KEYDOWN, VK_F1, 1);
-    ASSERT_TRUE(WaitFor([&] { return Asked(0x0601); }, 20000)) << "the stock page did not open";
+    ASSERT_TRUE(WaitUntil([&] { return Asked(0x0601); }, 20000)) << "the stock page did not open";
     HWND main = GetAncestor(report, GA_ROOT);
     PostMessageA(main, WM_COMMAND, 28408, 0);
     HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (window = TopLevelOf(program.ProcessId(), "大单")) != nullptr; }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return (window = TopLevelOf(program.ProcessId(), "大单")) != nullptr; }, 15000))
         << "no 大单 window";
-    ASSERT_TRUE(WaitFor([&] { return Asked(0x0901); }, 15000)) << "no big-order request reached the server";
+    ASSERT_TRUE(WaitUntil([&] { return Asked(0x0901); }, 15000)) << "no big-order request reached the server";
     HWND grid = FindWindowExA(window, nullptr, "VELGridCtrl", nullptr);
     ASSERT_NE(nullptr, grid);
     EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
     ReportFonts fonts{nullptr, nullptr, nullptr, nullptr};
     ReportScreen screen(grid, fonts);
     int filled = 0;
-    const bool rows = WaitFor([&] { return screen.Capture() && (filled = DrawnPixels(screen.Pixels(), 30)) > 400; }, 15000);
+    const bool rows = WaitUntil([&] { return screen.Capture() && (filled = DrawnPixels(screen.Pixels(), 30)) > 400; }, 15000);
     screen.Pixels().SaveAsPpm("PeltomarkEndToEndMassData.ppm");
     EXPECT_TRUE(rows) << "the list shows no rows (see PeltomarkEndToEndMassData.ppm)";
     // The pushed trades inside the classes add rows, early ones among the first shown.
     ASSERT_TRUE(screen.Capture());
     const std::vector<uint32_t> before = AllPixels(screen.Pixels());
     const int pushesBefore = server.Server().Pushes();
-    ASSERT_TRUE(WaitFor([&] { return server.Server().Pushes() >= pushesBefore + 2; }, 15000));
-    const bool grew = WaitFor([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 8000);
+    ASSERT_TRUE(WaitUntil([&] { return server.Server().Pushes() >= pushesBefore + 2; }, 15000));
+    const bool grew = WaitUntil([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 8000);
     screen.Pixels().SaveAsPpm("PeltomarkEndToEndMassDataPushed.ppm");
     EXPECT_TRUE(grew) << "the pushes added no rows (see PeltomarkEndToEndMassDataPushed.ppm)";
 }

@@ -54,9 +54,7 @@ protected:
             if (CFont* underline = settings.GetUnderlineFont(fonts.data))
                 fonts.decimals = static_cast<HFONT>(underline->m_hObject);
         ASSERT_TRUE(server.Started());
-        std::string error;
-        ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-        ASSERT_TRUE(program.Start(folder.Path()));
+        ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
         ASSERT_TRUE(WaitUntil([&] { return pushes.Count() > 0; }, 60000)) << "no push went to the program";
         ASSERT_TRUE(WaitUntil([&] { return (grid = program.FindChild(kGridWindowClass)) != nullptr; }, 10000))
             << "the program shows no grid";

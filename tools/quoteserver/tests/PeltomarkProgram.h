@@ -2,10 +2,12 @@
 // two libraries and its skin from the test's bin folder and pointed at a quote server; the
 // process is ended when the object goes. Its windows are found by its process id.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "ProgramWindows.h"
 #include "tools/quoteserver/ClientSite.h"
 
 class PeltomarkProgram {
@@ -44,6 +46,28 @@ public:
         if (!arguments.empty())
             command += " " + arguments;
         return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != 0;
+    }
+
+    // Install into the folder for the server's port, then Start.
+    ::testing::AssertionResult InstallAndStart(const std::string& folder, uint16_t serverPort,
+                                               const std::string& arguments = std::string())
+    {
+        std::string error;
+        if (!Install(folder, serverPort, error))
+            return ::testing::AssertionFailure() << error;
+        if (!Start(folder, arguments))
+            return ::testing::AssertionFailure() << "starting " << folder << "Peltomark.exe";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The quote report's grid once it shows and the start-up's other windows have gone; null
+    // when either does not happen in time.
+    HWND WaitForReport() const
+    {
+        HWND grid = nullptr;
+        if (!WaitUntil([&] { return (grid = FindChild("VELGridCtrl")) != nullptr; }, 60000))
+            return nullptr;
+        return WaitUntil([&] { return VisibleTopLevelCount() == 1; }, 30000) ? grid : nullptr;
     }
 
     DWORD ProcessId() const { return pi_.dwProcessId; }

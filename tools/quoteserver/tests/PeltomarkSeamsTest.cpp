@@ -42,9 +42,7 @@ TEST(PeltomarkEndToEndSeams, TheStartUpInstallsEverySeamWhoseRealFormExists)
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path(), "/seamreport"));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port(), "/seamreport"));
     const std::string report = folder.Path() + "seamreport.txt";
     std::map<std::string, std::string> seams;
     std::string whole;
@@ -90,9 +88,7 @@ TEST(PeltomarkEndToEndSeams, ForwardExRightsMakesTheKLinePageAskAgain)
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
     ASSERT_TRUE(WaitUntil([&] { return RequestsOfType(server, 0x0201) + RequestsOfType(server, 0x0203) > 0; }, 30000));

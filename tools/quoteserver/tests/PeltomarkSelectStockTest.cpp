@@ -47,12 +47,9 @@ TEST(PeltomarkEndToEndSelectStock, TypingInTheDialogOpensTheWizardWhoseChoiceRea
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
     HWND report = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (report = program.FindChild("VELGridCtrl")) != nullptr; }, 60000));
-    ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000));
+    ASSERT_NE(report = program.WaitForReport(), nullptr);
     const HWND client = MdiClientOf(report);
     ASSERT_NE(client, nullptr);
     const HWND reportPage = ActivePage(client);

@@ -33,9 +33,7 @@ TEST(PeltomarkEndToEnd, TheStatusBarRegistersItsIndicesAndShowsTheirPushes)
     ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
     PeltomarkProgram program;
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
 
     std::vector<StockKey> registered;
     ASSERT_TRUE(WaitUntil(

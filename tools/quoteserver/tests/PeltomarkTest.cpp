@@ -43,9 +43,7 @@ std::vector<uint16_t> WithoutRegistrations(const std::vector<uint16_t>& types)
 void StartAgainst(InProcessServer& server, MarketTempFolder& folder, PeltomarkProgram& program)
 {
     ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    ASSERT_TRUE(program.Start(folder.Path()));
+    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
 }
 
 TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)

@@ -15,6 +15,31 @@ inline bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
     return done();
 }
 
+// The largest visible window inside the page frame: the page's content, the chart page's
+// view with its side panels.
+inline HWND LargestChild(HWND frame)
+{
+    struct Search {
+        HWND best = nullptr;
+        LONG area = 0;
+    } search;
+    EnumChildWindows(
+        frame,
+        [](HWND child, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            RECT r = {};
+            GetWindowRect(child, &r);
+            const LONG area = (r.right - r.left) * (r.bottom - r.top);
+            if (IsWindowVisible(child) && area > s->area) {
+                s->best = child;
+                s->area = area;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.best;
+}
+
 // The main window's MDI client, which holds the page frames: the first ancestor of that class.
 inline HWND MdiClientOf(HWND window)
 {
