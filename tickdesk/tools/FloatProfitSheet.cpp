@@ -156,8 +156,9 @@ std::vector<int> FloatProfitSheet::ApplyLatestPrice(const StockKey& key, int32_t
         FloatProfitRow& row = rows[i];
         if (row.key != key)
             continue;
-        const float held = static_cast<float>(static_cast<int64_t>(row.netBuy) - row.netSell);
-        row.floating = (static_cast<float>(price) * 0.001f - row.averageBuy) * held;
+        // In double: thousandths times 0.001 in float miss the yuan (11500 -> 11.500001).
+        const double held = static_cast<double>(static_cast<int64_t>(row.netBuy) - row.netSell);
+        row.floating = static_cast<float>((price * 0.001 - row.averageBuy) * held);
         changed.push_back(static_cast<int>(i));
     }
     return changed;
