@@ -84,8 +84,9 @@ int FloatProfitSheet::FindRow(const StockKey& key) const
 void FloatProfitSheet::RealisedProfit(FloatProfitRow& row) const
 {
     const float qs = static_cast<float>(row.netSell);
+    // + 0: nothing sold is a profit of 0, not -0.
     row.realised = qs * (row.averageSell - row.averageBuy) - qs * rate * row.averageSell * 0.001f -
-                   qs * rate * row.averageBuy * 0.001f;
+                   qs * rate * row.averageBuy * 0.001f + 0.0f;
 }
 
 TradeOutcome FloatProfitSheet::ApplyTrade(const TradeInput& trade, int* pIndex)

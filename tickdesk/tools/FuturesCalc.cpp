@@ -110,8 +110,8 @@ CString FuturesCalcSettings::FormatContract(const FuturesContract& c)
 
 bool FuturesCalcSettings::Save() const
 {
-    ProfileWriteAside aside(m_path);
-    aside.RemoveSection(kFutures);
+    // The file is rebuilt whole: the contracts in order, then the user's limits.
+    ProfileWriteAside aside(m_path, ProfileWriteAside::Start::FromEmpty);
     for (const auto& contract : m_contracts)
         aside.WriteString(kFutures, contract->name, FormatContract(*contract));
     CString text;
