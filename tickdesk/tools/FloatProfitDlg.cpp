@@ -120,7 +120,6 @@ FloatProfitPathChooser SetFloatProfitPathChooser(FloatProfitPathChooser chooser)
 CFloatProfitDlg::CFloatProfitDlg(CWnd* pParent) : CVelBaseDialog(kFloatProfitDialog, pParent)
 {
     m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kFloatProfitIcon));
-    GetToolFrameServices().AddNotifyWindow(this);
 }
 
 CFloatProfitDlg::~CFloatProfitDlg() { GetToolFrameServices().RemoveNotifyWindow(this); }
@@ -134,6 +133,8 @@ void CFloatProfitDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CFloatProfitDlg::OnInitDialog()
 {
     CVelBaseDialog::OnInitDialog();
+    // The broadcast list keeps the window's handle: registered once there is one.
+    GetToolFrameServices().AddNotifyWindow(this);
     if (m_hIcon != NULL) {
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -155,6 +156,7 @@ BOOL CFloatProfitDlg::OnInitDialog()
 
 void CFloatProfitDlg::OnDestroyed()
 {
+    GetToolFrameServices().RemoveNotifyWindow(this);
     if (App() != nullptr)
         App()->WriteProfileString(kRateSection, kRateKey, Formatted("%f", m_sheet.rate));
 }

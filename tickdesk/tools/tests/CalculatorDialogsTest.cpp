@@ -482,6 +482,7 @@ TEST_F(FloatProfit, TheSameCodeInTwoMarketsTakesEachItsOwnQuoteAndARateChangeAsk
     EXPECT_EQ(frame.requests[2].size(), 36u) << "计算>> asks for both rows at once";
     dialog->DestroyWindow();
     EXPECT_EQ(std::string(app.GetProfileString("浮动盈亏计算器", "税率")), "5.000000");
+    EXPECT_EQ(frame.removed, std::vector<CWnd*>{dialog}) << "off the broadcasts when the window goes";
 }
 
 TEST_F(FloatProfit, SavedSheetsLoadBackAFailedSaveKeepsTheOldFileABadFileKeepsNothing)
