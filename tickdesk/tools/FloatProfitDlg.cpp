@@ -316,6 +316,26 @@ void CFloatProfitDlg::AddStockToCombo(StockEntry* pEntry)
     SetCaptionFromCombo();
 }
 
+void CFloatProfitDlg::OnDroppedStock(const DragStockInfo& info)
+{
+    // The wizard sends the typed text alone when it had no match listed yet: a code is looked
+    // up; a record naming no security adds nothing.
+    StockEntry* entry = nullptr;
+    if (GetStockCodeLength(&info.key) > 0) {
+        m_pendingKey = info.key;
+        entry = FindStock(&m_pendingKey, true);
+    } else if (info.HasText()) {
+        entry = FindStockByCode(info.text, 0, kSearchCode | kSearchNoFallback, false);
+        if (entry != nullptr)
+            m_pendingKey = entry->key;
+    }
+    if (entry == nullptr)
+        return;
+    AddStockToCombo(entry);
+    if (CWnd* combo = GetDlgItem(kFloatStocks))
+        combo->SetFocus();
+}
+
 void CFloatProfitDlg::SetCaptionFromCombo()
 {
     CString text;
@@ -562,12 +582,8 @@ LRESULT CFloatProfitDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message != 0 && message == CommDataMessage())
         return OnQuoteAnswer(wParam, lParam);
     if (message != 0 && message == DragMessage()) {
-        if (lParam != 0 && AfxCameFromThisProcess(m_hWnd, message, wParam, lParam)) {
-            m_pendingKey = reinterpret_cast<const DragStockInfo*>(lParam)->key;
-            AddStockToCombo(FindStock(&m_pendingKey, true));
-            if (CWnd* combo = GetDlgItem(kFloatStocks))
-                combo->SetFocus();
-        }
+        if (lParam != 0 && AfxCameFromThisProcess(m_hWnd, message, wParam, lParam))
+            OnDroppedStock(*reinterpret_cast<const DragStockInfo*>(lParam));
         return 0;
     }
     if (message == WM_QUERYDRAGICON)

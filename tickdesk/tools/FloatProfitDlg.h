@@ -11,6 +11,7 @@
 #include "tickdesk/tools/FloatProfitSheet.h"
 
 class StockEntry;
+struct DragStockInfo;
 
 constexpr UINT kFloatProfitDialog = 30860;
 constexpr UINT kFloatProfitIcon = 10111;
@@ -76,6 +77,7 @@ private:
     void RefreshControls();
     void FillList();
     void UpdateListRow(int index);
+    void OnDroppedStock(const DragStockInfo& info);
     void SetCaptionFromCombo();
     void SelectRowStock(int row);
     void SendQuoteRequest(const std::vector<StockKey>& keys);

@@ -408,7 +408,15 @@ TEST_F(FloatProfit, TradesFillTheListAndTheQuoteGivesTheFloatingProfit)
     EXPECT_EQ(std::string(app.GetProfileString("浮动盈亏计算器", "税率")), "10") << "the empty entry is written";
     Trade(kFloatAdd, false, "10", "100");
     EXPECT_EQ(g_boxes, std::vector<std::string>{"提示|请选择证券代码！"});
+    // A record naming no security adds nothing; the wizard's typed code alone is looked up.
+    DragStockInfo info;
+    AfxSendInProcess(window, ::RegisterWindowMessageA("Compile Drag Data"), 4096, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(::SendDlgItemMessageA(window, kFloatStocks, CB_GETCOUNT, 0, 0), 0);
+    info.SetText("600000");
+    AfxSendInProcess(window, ::RegisterWindowMessageA("Compile Drag Data"), 4096, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(Caption(window), "浮动盈亏计算器 [ 600000 浦发银行 ] ");
     Choose(0x1101, "600000");
+    EXPECT_EQ(::SendDlgItemMessageA(window, kFloatStocks, CB_GETCOUNT, 0, 0), 1) << "the same security once";
     EXPECT_EQ(Caption(window), "浮动盈亏计算器 [ 600000 浦发银行 ] ");
     g_boxes.clear();
     Trade(kFloatAdd, false, "0", "100");

@@ -89,6 +89,15 @@ TEST(PeltomarkEndToEndFloatProfit, AChosenBuyTakesTheServersPriceAndCalculateAsk
     const HWND edit = GetDlgItem(wizard, 102);
     ASSERT_NE(edit, nullptr);
     SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("600000"), SMTO_ABORTIFHUNG, 5000, nullptr);
+    // Enter once the wizard lists its match.
+    const HWND matches = FindWindowExA(wizard, nullptr, "ListBox", nullptr);
+    ASSERT_NE(matches, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            DWORD_PTR count = 0;
+            return SendMessageTimeoutA(matches, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) && count > 0;
+        },
+        kWait));
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
     ASSERT_TRUE(WaitUntil([&] { return Title(dialog).find("[ 600000") != std::string::npos; }, kWait))
         << "the wizard's choice did not reach the calculator: " << Title(dialog);
