@@ -284,6 +284,23 @@ TEST_F(Calculators, InvestCalculatorComputesSavesItsFeesAndStartsTheWindowsCalcu
     EXPECT_EQ(Text(window, kInvestCode), "600000") << "the code stays";
     EXPECT_EQ(Text(window, kInvestMoneyIn), "0.000") << "reset and calculated, minimum fee 0";
 
+    // Enter moves on from an input; a key in the code edit is offered to the keyboard wizard.
+    struct WizardFrame : ToolFrameStandIn {
+        HWND PassKeyToExpressWindow(CWnd*, const MSG* pMsg) override
+        {
+            keys.push_back(static_cast<UINT>(pMsg->wParam));
+            return pMsg->wParam == '6' ? ::GetDesktopWindow() : NULL;
+        }
+        std::vector<UINT> keys;
+    } wizard;
+    const HWND code = ::GetDlgItem(window, kInvestCode);
+    ::SetFocus(code);
+    MSG key{code, WM_KEYDOWN, '6', 0};
+    EXPECT_TRUE(calculator->PreTranslateMessage(&key)) << "the wizard took the key";
+    key.wParam = VK_RETURN;
+    calculator->PreTranslateMessage(&key);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(window, kInvestShares)) << "Enter went on to the next input";
+    EXPECT_EQ(wizard.keys, std::vector<UINT>{'6'}) << "Enter is not the wizard's";
     ::SetDlgItemTextA(window, kInvestRate, "7.5");
     ::SetDlgItemTextA(window, kInvestMinimumFee, "5");
     ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
