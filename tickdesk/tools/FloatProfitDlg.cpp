@@ -429,7 +429,6 @@ void CFloatProfitDlg::OnRate()
 
 bool CFloatProfitDlg::LoadFile(const CString& path)
 {
-    m_path = path;
     m_sheet.Clear();
     m_stocks.clear();
     m_stockKeys.clear();
@@ -442,6 +441,9 @@ bool CFloatProfitDlg::LoadFile(const CString& path)
         ToolMessageBox(m_hWnd, "打开文档有误!", "提示", MB_OK);
         return false;
     }
+    // Only a file read whole becomes the one 保存 writes to: a damaged file is never
+    // overwritten by the empty sheet its refusal left.
+    m_path = path;
     m_sheet = std::move(read);
     for (const FloatProfitRow& row : m_sheet.rows) {
         m_pendingKey = row.key;

@@ -563,4 +563,13 @@ TEST_F(FloatProfit, SavedSheetsLoadBackAFailedSaveKeepsTheOldFileABadFileKeepsNo
     EXPECT_EQ(Rows(window), 0);
     EXPECT_TRUE(dialog->Sheet().rows.empty());
     EXPECT_EQ(g_boxes, std::vector<std::string>{"提示|打开文档有误!"});
+    EXPECT_EQ(std::string(dialog->CurrentPath()), g_chosenPath) << "the last file read whole";
+    const std::string whole = g_chosenPath;
+    g_chosenPath = folder.File("bad.ykh");
+    MarketTempFolder::WriteBytes(g_chosenPath, "\x01\x02");
+    Click(window, kFloatLoad);
+    EXPECT_EQ(std::string(dialog->CurrentPath()), whole) << "a refused file does not become the save target";
+    g_chosenPath.clear();
+    Click(window, kFloatSave);
+    EXPECT_EQ(MarketTempFolder::ReadBytes(folder.File("bad.ykh")), "\x01\x02") << "the refused file is left alone";
 }
