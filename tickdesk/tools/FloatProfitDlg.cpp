@@ -344,6 +344,8 @@ void CFloatProfitDlg::SetCaptionFromCombo()
     if (selected >= 0)
         static_cast<CComboBox*>(GetDlgItem(kFloatStocks))->GetLBText(selected, text);
     SetWindowText(CString(kCaption) + " [ " + text + " ] ");
+    // The skinned caption strip is painted with the frame: repainted for the new text.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void CFloatProfitDlg::SelectRowStock(int row)

@@ -142,7 +142,7 @@ TEST_F(Calculators, FuturesSettingsRefuseABadFieldStayOpenAndChangeNothing)
     const std::string path = folder.File("FuturesCalc.ini");
     WriteContracts(path);
     const std::string before = MarketTempFolder::ReadBytes(path);
-    std::string opened, stillOpen;
+    std::string opened, stillOpen = "closed";
     {
         CDlgFuturesCalc dialog(nullptr, path.c_str());
         dialog.m_nShowMode = 2;
@@ -154,7 +154,8 @@ TEST_F(Calculators, FuturesSettingsRefuseABadFieldStayOpenAndChangeNothing)
                     if (step == 0) {
                         ++step;
                         ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(kFuturesModify, BN_CLICKED), 0);
-                    } else {
+                    } else if (step == 3 || (step == 2 && stillOpen == "closed")) {
+                        // Back once the settings closed (step 2 here: OK closed them).
                         ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
                         return true;
                     }
@@ -167,7 +168,10 @@ TEST_F(Calculators, FuturesSettingsRefuseABadFieldStayOpenAndChangeNothing)
                         ::SetDlgItemTextA(window, kSettingMargin, "15");
                         ::SetDlgItemTextA(window, kSettingFee, "1x");
                         ::SendMessageA(window, WM_COMMAND, IDOK, 0);
-                        stillOpen = ::IsWindow(window) && ::IsWindowVisible(window) ? "open" : "closed";
+                    } else if (step == 2) {
+                        // Still the active window a tick after the refused OK.
+                        ++step;
+                        stillOpen = "open";
                         ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
                     }
                 }
