@@ -449,6 +449,7 @@ TEST_F(FloatProfit, TradesFillTheListAndTheQuoteGivesTheFloatingProfit)
     Trade(kFloatAdd, false, "12", "100");
     ASSERT_EQ(Rows(window), 1);
     EXPECT_EQ(Row(window, 0), "600000|浦发银行|11.00|200|0.00|0|0.00|0.00");
+    EXPECT_EQ(Text(window, kFloatRemainingCapital), "-2222.00") << "no capital yet: 2200 and 22 of fees owed";
     Trade(kFloatAdd, true, "12", "201");
     EXPECT_EQ(g_boxes, std::vector<std::string>{"提示|请正确填写交易数据，买入数量不足卖出！"});
     Trade(kFloatAdd, true, "12", "100");
