@@ -225,7 +225,12 @@ shot_window() {
     failed=1
     return 1
   fi
-  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
+  # A name ending in "*" stands for every caption that begins with the rest.
+  if [ "${name%\*}" != "$name" ]; then
+    id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"${name%\*}" 'index($0, n) { print $1; exit }')
+  else
+    id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
+  fi
   if [ -z "$id" ]; then
     echo "run.sh: no window \"$name\" for $file" >&2
     failed=1
@@ -403,6 +408,31 @@ if [ $quoteserver -eq 1 ]; then
   keys window 预警列表 shown
   settled "the alarm list" changed_from "" || true
   shot_window 预警列表 screenshot-alarm.png
+fi
+# --quoteserver: the calculators. 工具 -> 股市计算器 with 100 shares bought at 10.00 and sold at
+# 11.00 after 计算 (build/run/screenshot-invest-calc.png); 工具 -> 浮动盈亏计算器, 选择>> and
+# 600000 through the keyboard wizard, 价格 10 and 数量 100, 加入, and after the server's price
+# moves to 12.00 计算>> shows the floating profit (build/run/screenshot-float-profit.png).
+if [ $quoteserver -eq 1 ]; then
+  after "the stock calculator" keys frame command 30025
+  keys window 股市计算器 settext 10231 100
+  keys window 股市计算器 settext 10233 10
+  keys window 股市计算器 settext 10234 11
+  after "the stock calculator's results" keys window 股市计算器 command 1
+  shot_window 股市计算器 screenshot-invest-calc.png
+  keys window 股市计算器 close
+  control price 1101 600000 11000
+  after "the floating profit calculator" keys frame command 30269
+  after "the keyboard wizard over the calculator" keys window 浮动盈亏计算器 command 10003
+  after "the wizard with 600000" keys focus type 600000
+  after "the calculator with 600000" keys focus return
+  keys window "浮动盈亏计算器*" settext 1027 10
+  keys window "浮动盈亏计算器*" settext 1034 100
+  after "the bought row" keys window "浮动盈亏计算器*" command 10009
+  control price 1101 600000 12000
+  after "the floating profit" keys window "浮动盈亏计算器*" command 1012
+  shot_window "浮动盈亏计算器*" screenshot-float-profit.png
+  keys window "浮动盈亏计算器*" command 10081
 fi
 # --quoteserver: the commentary road. The server's control line `commentary` pushes one
 # commentary item, filed under InfoData\实时解盘\演示解盘.fav (the name Setting\serversetting.ini

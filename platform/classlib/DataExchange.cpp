@@ -1,6 +1,7 @@
 #include "platform/classlib/DataExchange.h"
 #include <cerrno>
 #include <climits>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include "platform/classlib/NotSupportedException.h"
@@ -167,6 +168,21 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
         char buf[64];
         std::snprintf(buf, sizeof(buf), "%.15g", value);
         SetItemText(hWnd, buf);
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value)
+{
+    double wide = value;
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, nIDC, wide);
+        if (!(wide >= -FLT_MAX && wide <= FLT_MAX))
+            FailNumber(pDX, kEnterNumber);
+        value = static_cast<float>(wide);
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof(buf), "%.6g", static_cast<double>(value));
+        SetItemText(pDX->PrepareEditCtrl(nIDC), buf);
     }
 }
 

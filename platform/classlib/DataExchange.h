@@ -30,6 +30,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+// Single precision, shown with its six significant digits.
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
 // Check box state: BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // The index of the checked radio button in the group that starts at nIDC; -1 for none.

@@ -27,9 +27,12 @@
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/DlgFuturesCalc.h"
+#include "tickdesk/tools/DlgInvestCalc.h"
 #include "tickdesk/tools/DlgSelectRange.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/tools/DlgStageSort.h"
+#include "tickdesk/tools/FloatProfitDlg.h"
 
 namespace {
 
@@ -81,7 +84,6 @@ const char* MissingToolName(UINT id)
         const char* name;
     } kTools[] = {
         {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
-        {30025, 30025, "CDlgInvestCalc"}, {30028, 30028, "CDlgFuturesCalc"},
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
@@ -90,7 +92,8 @@ const char* MissingToolName(UINT id)
         {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
-        {30268, 30272, "arbitrage, calculator, warrant report and self-block multi-chart"},
+        {30268, 30268, "arbitrage"},
+        {30270, 30272, "warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"},
         {30280, 30281, "CReplayDlg and CFutureDlg"},
     };
@@ -242,6 +245,14 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
     case 30024:
         OnFormulaService(41, 1);
         return true;
+    case 30025:  // 股市计算器: the one modeless window, raised when it is open
+        ShowInvestCalc(this);
+        return true;
+    case 30028: {
+        CDlgFuturesCalc dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30030:
     case 30031:
     case 30032:
@@ -279,6 +290,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30269: {  // 浮动盈亏计算器
+        CFloatProfitDlg dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30105: {  // 阶段排序 without preset dates or range; 确定 comes back as service 70
         CDlgStageSort dialog(this);
         dialog.DoModal();

@@ -1,5 +1,6 @@
 #include "tickdesk/tools/HQAlarmManager.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
+#include "tickdesk/tools/ArchiveImage.h"
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -31,76 +32,6 @@ constexpr size_t kBidVolumes = 220;
 constexpr size_t kAskVolumes = 260;
 constexpr size_t kSharesPerHand = 296;
 constexpr size_t kAnswerHeader = 20;
-
-// The byte image: little-endian values and archive strings.
-class ImageWriter {
-public:
-    template <typename T>
-    void Put(T value)
-    {
-        const size_t at = m_bytes.size();
-        m_bytes.resize(at + sizeof(T));
-        PutValue(m_bytes.data(), at, value);
-    }
-    void PutString(const CString& text)
-    {
-        const size_t length = static_cast<size_t>(text.GetLength());
-        if (length < 0xFF) {
-            Put<uint8_t>(static_cast<uint8_t>(length));
-        } else if (length < 0xFFFE) {
-            Put<uint8_t>(0xFF);
-            Put<uint16_t>(static_cast<uint16_t>(length));
-        } else {
-            Put<uint8_t>(0xFF);
-            Put<uint16_t>(0xFFFF);
-            Put<uint32_t>(static_cast<uint32_t>(length));
-        }
-        m_bytes.insert(m_bytes.end(), text.GetString(), text.GetString() + length);
-    }
-    std::vector<uint8_t> m_bytes;
-};
-
-class ImageReader {
-public:
-    ImageReader(const uint8_t* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
-    template <typename T>
-    bool Get(T& out)
-    {
-        if (!ReadValueInside(m_bytes, m_length, m_at, out))
-            return false;
-        m_at += sizeof(T);
-        return true;
-    }
-    // The string's first six bytes (zero-padded); false when the string is cut.
-    bool GetCode(char (&code)[6])
-    {
-        uint32_t length = 0;
-        uint8_t small = 0;
-        uint16_t middle = 0;
-        if (!Get(small))
-            return false;
-        length = small;
-        if (small == 0xFF) {
-            if (!Get(middle))
-                return false;
-            length = middle;
-            if (middle == 0xFFFF && !Get(length))
-                return false;
-        }
-        if (!LiesInside(m_length, m_at, length))
-            return false;
-        std::memset(code, 0, sizeof code);
-        std::memcpy(code, m_bytes + m_at, length < sizeof code ? length : sizeof code);
-        m_at += length;
-        return true;
-    }
-    size_t Remaining() const { return m_length - m_at; }
-
-private:
-    const uint8_t* m_bytes;
-    size_t m_length;
-    size_t m_at = 0;
-};
 
 // The values of one record the checks use.
 struct QuoteValues {
@@ -209,7 +140,7 @@ CHQAlarmManager::~CHQAlarmManager() { Save(m_path); }
 
 std::vector<uint8_t> CHQAlarmManager::Serialize() const
 {
-    ImageWriter out;
+    ArchiveImageWriter out;
     for (double threshold : m_thresholds)
         out.Put(threshold);
     out.Put<int32_t>(static_cast<int32_t>(m_stocks.size()));
@@ -232,7 +163,7 @@ std::vector<uint8_t> CHQAlarmManager::Serialize() const
 
 bool CHQAlarmManager::Deserialize(const uint8_t* bytes, size_t length)
 {
-    ImageReader in(bytes, length);
+    ArchiveImageReader in(bytes, length);
     for (double& threshold : m_thresholds)
         if (!in.Get(threshold))
             return false;

@@ -15,6 +15,7 @@
 //                                        tab of that index (from 0) of its tab strip
 //   shotkeys.exe window 预警设置 click 增加 the same dialog: its button of that text pressed
 //   shotkeys.exe window 预警列表 shown      exit code 0 once the program shows that window
+//                                        (a caption ending in "*": any that begins so)
 //   shotkeys.exe window 实时解盘 close      the same window closed, as its caption's close does
 //   shotkeys.exe window 公式管理 point KDJ  the screen point of the middle of the label of the
 //                                        item of the dialog's shown tree whose text begins
@@ -139,6 +140,16 @@ void TypeText(HWND hMain, HWND hTarget, const char* text)
     }
 }
 
+// A caption ending in "*" names every caption that begins with the rest (a dialog that shows
+// its choice in its caption).
+bool CaptionMatches(const char* text, const char* caption)
+{
+    const size_t length = std::strlen(caption);
+    if (length > 0 && caption[length - 1] == '*')
+        return std::strncmp(text, caption, length - 1) == 0;
+    return std::strcmp(text, caption) == 0;
+}
+
 // Whether a visible top-level window of the main window's process with the caption lies above
 // the main window in the z-order.
 bool ShownAbove(HWND hMain, const char* caption)
@@ -150,7 +161,7 @@ bool ShownAbove(HWND hMain, const char* caption)
         ::GetWindowThreadProcessId(h, &owner);
         char text[128] = "";
         ::GetWindowTextA(h, text, sizeof(text));
-        if (owner == process && ::IsWindowVisible(h) && std::strcmp(text, caption) == 0)
+        if (owner == process && ::IsWindowVisible(h) && CaptionMatches(text, caption))
             return true;
     }
     return false;
@@ -169,7 +180,7 @@ BOOL CALLBACK FindByCaption(HWND hWnd, LPARAM lParam)
     ::GetWindowThreadProcessId(hWnd, &process);
     char text[128] = "";
     ::GetWindowTextA(hWnd, text, sizeof(text));
-    if (process == search->process && ::IsWindowVisible(hWnd) && std::strcmp(text, search->caption) == 0) {
+    if (process == search->process && ::IsWindowVisible(hWnd) && CaptionMatches(text, search->caption)) {
         search->found = hWnd;
         return FALSE;
     }

@@ -34,6 +34,7 @@
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/frame/FrameToolServices.h"
+#include "tickdesk/tools/DlgInvestCalc.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
@@ -1054,4 +1055,42 @@ TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
     SetBlockIncludeDialogMaker(nullptr);
     ::DeleteFileA((block + "所属甲.blk").c_str());
     ::DeleteFileA((block + "所属乙.blk").c_str());
+}
+
+// The calculators of the tools menu: 30028 and 30269 run modally over the frame, 30025 opens the
+// one stock calculator and raises it when it is already open.
+TEST(MainCommands, CalculatorCommandsOpenTheirWindows)
+{
+    CommandWorld world;
+    ::CreateDirectoryA(GetFolderPath(kFolderSetting), nullptr);
+    for (const auto& [command, caption] : {std::pair<UINT, std::string>{30028, "期货计算器"}, {30269, "浮动盈亏计算器"}}) {
+        std::string seen;
+        HWND owner = NULL;
+        ModalDriver::During(
+            [&](HWND active) {
+                char text[64] = {};
+                ::GetWindowTextA(active, text, sizeof text);
+                seen = text;
+                owner = ::GetWindow(active, GW_OWNER);
+                ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { world.frame->SendMessage(WM_COMMAND, command, 0); });
+        EXPECT_EQ(seen, caption) << command;
+        EXPECT_NE(owner, HWND(NULL)) << command;
+    }
+    EXPECT_NE(::GetFileAttributesA(GetFolderPath(kFolderSetting) + "FuturesCalc.ini"), INVALID_FILE_ATTRIBUTES)
+        << "the calculator's settings are written when it closes";
+
+    world.frame->SendMessage(WM_COMMAND, 30025, 0);
+    CDlgInvestCalc* calculator = GetInvestCalc();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_TRUE(calculator->IsWindowVisible());
+    char text[64] = {};
+    ::GetWindowTextA(calculator->m_hWnd, text, sizeof text);
+    EXPECT_STREQ(text, "股市计算器");
+    world.frame->SendMessage(WM_COMMAND, 30025, 0);
+    EXPECT_EQ(GetInvestCalc(), calculator) << "one window, raised";
+    calculator->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(GetInvestCalc(), nullptr);
 }

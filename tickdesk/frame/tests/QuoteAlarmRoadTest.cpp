@@ -101,32 +101,6 @@ protected:
             ::DeleteFileA(alarmFile.c_str());
     }
 
-    // A line to the server's control port ("control N" of its output), and its answer.
-    std::string Control(const std::string& line)
-    {
-        const std::string& output = server->Output();
-        const size_t at = output.find("control ");
-        if (at == std::string::npos)
-            return "no control port";
-        const int controlPort = std::atoi(output.c_str() + at + 8);
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<u_short>(controlPort));
-        DWORD timeout = 10000;
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        std::string answer;
-        if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            const std::string text = line + "\n";
-            send(s, text.data(), static_cast<int>(text.size()), 0);
-            char c;
-            while (recv(s, &c, 1, 0) == 1 && c != '\n')
-                answer += c;
-        }
-        closesocket(s);
-        return answer;
-    }
     bool ServerLogged(const std::string& text) { return server->Output().find(text) != std::string::npos; }
     LRESULT AlarmService(LPARAM on)
     {

@@ -2,6 +2,7 @@
 // own over its demo market in a temp folder; what it logs is gathered while messages are pumped.
 #pragma once
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,32 @@ protected:
     {
         LibraryFixture::TearDown();
         server.reset();
+    }
+    // A line to the server's control port ("control N" of its output), and its answer.
+    std::string Control(const std::string& line)
+    {
+        const std::string& output = server->Output();
+        const size_t at = output.find("control ");
+        if (at == std::string::npos)
+            return "no control port";
+        const int controlPort = std::atoi(output.c_str() + at + 8);
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<u_short>(controlPort));
+        DWORD timeout = 10000;
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+        std::string answer;
+        if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            const std::string text = line + "\n";
+            send(s, text.data(), static_cast<int>(text.size()), 0);
+            char c;
+            while (recv(s, &c, 1, 0) == 1 && c != '\n')
+                answer += c;
+        }
+        closesocket(s);
+        return answer;
     }
     uint16_t ServerPort() override { return port; }
     void PollServer() override
