@@ -264,6 +264,11 @@ void CCompileEditView::ShowMouseTip(CPoint point) {
     tip->ShowAt(screen.x + kTipOffsetX, screen.y + kTipOffsetY, "", text, this, 0);
 }
 
+void CCompileEditView::HideMouseTip() {
+    CZqDataTip* tip = GetDataTip();
+    if (tip != nullptr && tip->GetSafeHwnd() != NULL && tip->IsWindowVisible()) tip->ShowWindow(SW_HIDE);
+}
+
 void CCompileEditView::OpenPeriods() {
     if (m_pPeriods == nullptr && g_periodsMaker != nullptr) m_pPeriods = g_periodsMaker(m_hWnd);
     if (m_pPeriods != nullptr) m_pPeriods->ResetAndShow();

@@ -54,7 +54,7 @@ CString Trimmed(const char* text) {
 // --- the context menu ---
 
 bool CFormulaTree::BuildContextMenu(HTREEITEM item, HMENU menu) const {
-    if (item == NULL || menu == NULL || m_mode == ModeDropDown || m_mode == ModeCheckBox) return false;
+    if (item == NULL || menu == NULL || m_mode == ModeDropDown || m_mode == ModeInsertFormulas || m_mode == ModeCheckBox) return false;
     const FormulaTreeItem* record = GetItemRecord(item);
     const bool root = GetParentItem(item) == NULL;
     const bool formula = IsFormulaRecord(record);
@@ -95,7 +95,7 @@ void CFormulaTree::ShowContextMenu(CPoint screenPoint) {
     HTREEITEM item = HitTest(client, nullptr);
     if (item == NULL) return;
     SelectItem(item);
-    if (m_mode == ModeDropDown || m_mode == ModeCheckBox) return;
+    if (m_mode == ModeDropDown || m_mode == ModeInsertFormulas || m_mode == ModeCheckBox) return;
     CVelMenu menu;
     if (!menu.LoadMenu(MAKEINTRESOURCEA(kEditMenuResource))) return;
     HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
