@@ -1,3 +1,4 @@
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/CompileEditView.h"
 #include <commctrl.h>
@@ -424,6 +425,7 @@ void CDlgFormulaMan::PlaceFormula(FormulaTreeNode* node, int flags) {
     // A root's node names a tree that exists: taken as a group it would be a group of the
     // root's own name.
     if (node == nullptr || (node->kind == FormulaTreeNode::KindRoot && node->holder == nullptr)) return;
+    StopFormulaMapReaders();  // no search reads the map while it changes
     CExpressionMap* map = GetManagerFormulaMap();
     CValue* holder = nullptr;
     CExpression* source = node->holder != nullptr ? node->holder->GetExpression() : nullptr;
@@ -520,6 +522,7 @@ LRESULT CDlgFormulaMan::OnDeletionRequest(WPARAM wParam, LPARAM lParam) {
     CExpressionMap* map = GetManagerFormulaMap();
     CObject* stored = nullptr;
     if (map != nullptr && LookupFormula(map, formula->GetName(), formula->m_kind, stored) && stored == record->holder) {
+        StopFormulaMapReaders();  // no search reads the map while it changes
         RemoveFormula(map, formula->GetName(), formula->m_kind);
         Retire(static_cast<CValue*>(stored));
     }

@@ -10,6 +10,7 @@
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/DlgPassword.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
@@ -211,6 +212,7 @@ void CFormulaTree::OnDeleteCombination() {
     CObject* registered = nullptr;
     // The map's entry goes first, then the object: nothing can reach it through the map.
     if (map != nullptr && LookupFormula(map, name, 17, registered) && registered != nullptr) {
+        StopFormulaMapReaders();  // no search reads the map while it changes
         RemoveFormula(map, name, 17);
         auto* holder = static_cast<CValue*>(registered);
         if (record != nullptr && record->holder == holder) record->holder = nullptr;
@@ -263,6 +265,7 @@ bool CFormulaTree::OnEndLabelEdit(HTREEITEM item, const char* text) {
     auto* holder = dynamic_cast<CExpValue*>(record->holder);
     CExpressionMap* map = m_mode == ModeManager ? GetTreeFormulaMap() : m_pOwnMap;
     if (holder == nullptr || map == nullptr) return false;
+    StopFormulaMapReaders();  // no search reads the map while it changes
     const int answer = holder->Rename(name, map);
     if (answer != kRenameDoneShared && answer != kRenameDone) return false;
     CExpression* formula = holder->GetFormula();
