@@ -256,7 +256,7 @@ int CDlgFormulaEdit::OpenFormula(CExpression* formula) {
     if (m_pGrid != nullptr) m_pGrid->FillParams(formula->GetParamMap(), FALSE);
     ReplaceSource(formula->GetSource());
     m_default.key = formula->GetKey();
-    m_default.source = formula->GetSource();
+    m_default.source = formula->GetSource().GetString();  // the text, without the zero bytes kept after it
     if (m_pView != nullptr && m_pView->GetPeriodsDialog() != nullptr) m_pView->GetPeriodsDialog()->Forget();
     if (m_pView != nullptr) m_pView->SetFocus();
     SetCaptionType(m_formulaType, formula->GetName());

@@ -171,8 +171,10 @@ void CDlgFormulaEdit::ShowOptionsMenu() {
     UpdateMenuChecks(popup.GetSafeHmenu());
     CRect button;
     if (CWnd* options = GetDlgItem(kOptionsButton)) options->GetWindowRect(&button);
-    popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, button.left, button.bottom, this);
+    // The choice only comes back: the menu's ids have no command-update handlers to disable them.
+    const int command = TrackVelMenuPopup(this, popup.GetSafeHmenu(), button.left, button.bottom, kVelTrackReturnOnly);
     popup.DestroyMenu();
+    if (command != 0) SendMessage(WM_COMMAND, static_cast<WPARAM>(command & 0xFFFF), 0);
 }
 
 void CDlgFormulaEdit::SendToView(UINT command) {

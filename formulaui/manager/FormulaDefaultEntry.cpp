@@ -36,17 +36,16 @@ CString FormulaDefaultEntry::FilePath() {
     return path;
 }
 
-bool FormulaDefaultEntry::CanStore(const CString& source) {
-    // A stored break could not be told from the text's own; a bare line break would end the line.
-    if (source.Find(kStoredBreak) >= 0) return false;
-    CString rest = source;
-    rest.Replace(kLineBreak, "");
-    return rest.FindOneOf("\r\n") < 0;
-}
+// A stored break could not be told from the text's own.
+bool FormulaDefaultEntry::CanStore(const CString& source) { return source.Find(kStoredBreak) < 0; }
 
+// The source view ends its lines with a bare carriage return: every kind of break is one line
+// break here, and comes back as "\r\n".
 CString FormulaDefaultEntry::Encode(const CString& source) {
     CString text = source;
     text.Replace(kLineBreak, kStoredBreak);
+    text.Replace("\r", kStoredBreak);
+    text.Replace("\n", kStoredBreak);
     return text;
 }
 
