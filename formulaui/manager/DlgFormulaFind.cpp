@@ -229,6 +229,8 @@ bool CDlgFormulaFind::StartSearch() {
     }
     RememberKeyword(keyword);
     keyword.Trim();
+    // The formula's search compares its upper-cased texts: a keyword typed in lower case finds too.
+    keyword.MakeUpper();
     auto run = std::make_shared<FormulaSearchRun>();
     run->window = m_hWnd;
     run->number = ++m_searchNumber;
