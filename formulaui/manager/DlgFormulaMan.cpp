@@ -601,6 +601,11 @@ void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeReco
     if (record.copyFlags & kPruneEmptyGroups) tree->PruneEmpty(NULL);
 }
 
+const EmbeddedTreeRecord* CDlgFormulaMan::FindEmbeddedRecord(const CFormulaTree* tree) const {
+    void* value = nullptr;
+    return m_embeddedTrees.Lookup(const_cast<CFormulaTree*>(tree), value) ? static_cast<const EmbeddedTreeRecord*>(value) : nullptr;
+}
+
 void CDlgFormulaMan::RefreshEmbeddedTrees(int) {
     for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
         void* key = nullptr;

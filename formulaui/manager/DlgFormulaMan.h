@@ -137,6 +137,8 @@ public:
     void RegisterEmbeddedTree(CFormulaTree* tree, int type, int extra);
     // Refills every registered embedded tree from the manager trees.
     void RefreshEmbeddedTrees(int flags);
+    // What the registry keeps for an embedded tree; null for a tree it does not hold.
+    const EmbeddedTreeRecord* FindEmbeddedRecord(const CFormulaTree* tree) const;
 
     // The tools the exported requests open. Each answers the object it opened (or the tool's
     // result), 0 when nothing was opened; the tools themselves are attached by their own code, so
