@@ -402,6 +402,9 @@ BOOL CDlgFormulaEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kCmdFocusGrid:
         if (m_pGrid != nullptr) m_pGrid->SetFocus();
         return TRUE;
+    case kCmdCompletion:  // Ctrl+Space: the completion list at the view's caret
+        SendToView(kCmdCompletion);
+        return TRUE;
     case kMenuFinanceOutput: m_flagWord ^= 1u << 28; return TRUE;
     case kMenuProtected: m_flagWord ^= 1u << 29; return TRUE;
     case kOptionsButton: ShowOptionsMenu(); return TRUE;

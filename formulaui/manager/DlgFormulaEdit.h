@@ -138,6 +138,7 @@ private:
     FormulaDefaultEntry m_default;
     CFormulaTree* m_pInsertTree = nullptr;
     CDlgFunctionManage* m_pFunctions = nullptr;
+    bool m_confirming = false;
 };
 
 // Installs the editor's maker into the manager and the periods dialog into the source view.

@@ -34,9 +34,14 @@ void CDlgFormulaEdit::ConfirmPassword(HWND newFocus) {
     CString typed;
     GetDlgItemText(kEditPassword, typed);
     if (typed.IsEmpty() || typed == m_confirmedPassword || newFocus == ::GetDlgItem(m_hWnd, kPasswordBox)) return;
+    // The focus back in the field, or a confirmation already asking: nothing more to ask.
+    if (m_confirming || newFocus == ::GetDlgItem(m_hWnd, kEditPassword)) return;
     CDlgPassword ask(this, "确认密码", "请将密码重新输入一遍:", 0);
     ask.m_confirm = typed;
-    if (ask.DoModal() != IDOK) {
+    m_confirming = true;
+    const INT_PTR answer = ask.DoModal();
+    m_confirming = false;
+    if (answer != IDOK) {
         if (CWnd* edit = GetDlgItem(kEditPassword)) edit->SetFocus();
         return;
     }

@@ -425,6 +425,26 @@ TEST_F(FormulaEditor, PasswordConfirmation) {
     ASSERT_NE(nullptr, formula);
     EXPECT_TRUE(formula->CheckPassword("abc"));
     EXPECT_NE("abc", std::string(formula->GetStoredPassword().GetString())) << "stored as a hash";
+
+    // The road: the field loses the focus and the confirmation follows, once.
+    NewFormula("PWD2", "M1:C;");
+    ::CheckDlgButton(edit->m_hWnd, CDlgFormulaEdit::kPasswordBox, BST_CHECKED);
+    Click(edit->m_hWnd, CDlgFormulaEdit::kPasswordBox);
+    ::SetWindowTextA(field, "xyz");
+    ::SetFocus(field);
+    g_passwordAsked = 0;
+    g_passwordAnswers = {"xyz"};
+    timer = ::SetTimer(NULL, 0, 20, &AnswerPassword);
+    ::SetFocus(::GetDlgItem(edit->m_hWnd, CDlgFormulaEdit::kCompileButton));
+    const DWORD start = ::GetTickCount();
+    while (edit->GetConfirmedPassword() != "xyz" && ::GetTickCount() - start < 10000) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    }
+    ::KillTimer(NULL, timer);
+    EXPECT_STREQ("xyz", edit->GetConfirmedPassword());
+    EXPECT_EQ(1, g_passwordAsked);
 }
 
 TEST_F(FormulaEditor, OptionsMenuHoldsTheThreeSubmenusWithTheFlagChecks) {
@@ -523,6 +543,22 @@ TEST_F(FormulaEditor, InsertTreeAndFunctionManagement) {
     EXPECT_TRUE(functions->IsWindowVisible());
     edit->SendMessage(WM_COMMAND, CDlgFormulaEdit::kMenuFunctionManage, 0);
     EXPECT_EQ(functions, edit->GetFunctionDialog()) << "made once";
+}
+
+TEST_F(FormulaEditor, TheKeysOfTable10111) {
+    NewFormula("KEYS", "");
+    CDlgFormulaEdit* edit = Editor();
+    HWND view = edit->GetView()->m_hWnd;
+    MSG enter = {view, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_FALSE(edit->PreTranslateMessage(&enter)) << "Enter reaches the source as a new line";
+    MSG f7 = {view, WM_KEYDOWN, VK_F7, 0, 0, {0, 0}};
+    EXPECT_TRUE(edit->PreTranslateMessage(&f7));
+    ASSERT_EQ(1u, g_prompts.size()) << "F7 compiles: the empty source is refused";
+    EXPECT_EQ("必须至少有一个表达式，请重试！", g_prompts[0]);
+    MSG f6 = {view, WM_KEYDOWN, VK_F6, 0, 0, {0, 0}};
+    EXPECT_TRUE(edit->PreTranslateMessage(&f6));
+    const HWND grid = edit->GetParamGrid()->m_hWnd;
+    EXPECT_TRUE(::GetFocus() == grid || ::IsChild(grid, ::GetFocus())) << "F6 focuses the parameter grid";
 }
 
 }  // namespace
