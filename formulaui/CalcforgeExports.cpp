@@ -63,14 +63,14 @@ void* WINAPI ZqShowExpression(const char* name) {
     return Guarded<void*>(nullptr, [&]() -> void* {
         CDlgFormulaMan* manager = GetFormulaManager();
         if (manager == nullptr) return nullptr;
-        CExpression* formula = FindFormulaByName(name);
+        CExpression* formula = FindFormulaContaining(name);
         if (formula != nullptr) manager->ShowFormula(formula);
         return formula;
     });
 }
 
 void* WINAPI ZqFindExpression(const char* name) {
-    return Guarded<void*>(nullptr, [&]() -> void* { return FindFormulaByName(name); });
+    return Guarded<void*>(nullptr, [&]() -> void* { return FindFormulaContaining(name); });
 }
 
 void WINAPI SetControlColor(int kind, void* colourBlock) {

@@ -1,6 +1,7 @@
 #include "formulaui/FormulaEngineApp.h"
 #include "formulaui/manager/ControlColors.h"
 #include "formulaui/manager/DlgFormulaEdit.h"
+#include "formulaui/manager/DlgFormulaFind.h"
 #include "formulaui/manager/DlgIndicatorNote.h"
 #include "formulaui/FormulaManagerAccess.h"
 #include "formulaui/backtest/DlgExchOptimize.h"
@@ -20,6 +21,7 @@ BOOL FormulaEngineApp::InitInstance() {
     InstallExchTools();
     InstallIndicatorNoteMaker();
     InstallFormulaEditMaker();
+    InstallFormulaFindMaker();
     return CWinApp::InitInstance();
 }
 

@@ -14,7 +14,8 @@
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
-# deleted into 回收站 (screenshot-formula-bin.png), then 交易优选 with its first trading system
+# deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
+# (screenshot-formula-editor.png), then 交易优选 with its first trading system
 # tested (screenshot-exch-optimize.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
@@ -567,6 +568,15 @@ fi
 after_window "公式管理" "KDJ in the bin" keys window 提示： command 6
 after_window "公式管理" "the bin opened" keys window 公式管理 expand 回收站
 shot_window "公式管理" screenshot-formula-bin.png || true
+# 新建 opens the formula editor "技术指标-新建"; a name, a source with an error and 编译公式
+# list the error under the source (build/run/screenshot-formula-editor.png); 取消 hides it.
+keys window 公式管理 command 1069
+keys window 技术指标-新建 shown
+keys window 技术指标-新建 settext 1074 TESTMA
+keys window 技术指标-新建 settext 1026 "M1:MA(C,;"
+after_window "技术指标-新建" "the compile errors" keys window 技术指标-新建 command 1006
+shot_window "技术指标-新建" screenshot-formula-editor.png || true
+keys window 技术指标-新建 command 2
 # 分析 → 交易系统优选 (command 30083 to the active page frame): "交易优选" lists the demo's
 # trading systems; 缺省测试策略 takes the page's security, the first row is checked and 开始
 # tests it until "完成优选!" shows (build/run/screenshot-exch-optimize.png); 退出 closes it.

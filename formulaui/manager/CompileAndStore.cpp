@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaCompile.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/CompileEditView.h"
 #include "formulaui/manager/FormulaEditSource.h"
 #include "formulaui/manager/FormulaParamGrid.h"
@@ -98,6 +99,7 @@ CExpression* CCompileEditView::CompileAndStore(FormulaEditSource* dialog, void*)
         return nullptr;
     }
 
+    StopFormulaMapReaders();  // no search reads the map while it changes
     auto fresh = std::make_unique<CExpression>(m_pFormulaMap, m_pSecondMap, m_pFunctionMap);
     fresh->m_kind = static_cast<uint8_t>(type);
     fresh->SetName(name);
@@ -114,6 +116,7 @@ CExpression* CCompileEditView::CompileAndStore(FormulaEditSource* dialog, void*)
     CExpression* target = existing != nullptr ? existing->GetExpression() : nullptr;
     const uint16_t oldMask = target != nullptr ? target->m_disabledPeriods : 0;
     const uint16_t oldDefault = target != nullptr ? target->m_defaultPeriod : 0;
+    const CString oldPassword = target != nullptr ? target->GetStoredPassword() : CString();
     CValue* node = existing;
     bool insert = false;
     if (target != nullptr) {
@@ -140,7 +143,15 @@ CExpression* CCompileEditView::CompileAndStore(FormulaEditSource* dialog, void*)
     if (insert) AddUnique(m_pFormulaMap, node->GetKey(), node);
     target->SetDescription(ControlText(window, kEditDescription));
     HWND password = ::GetDlgItem(window, kEditPassword);
-    if (password != NULL && ::IsWindowEnabled(password)) target->SetPassword(ControlText(window, kEditPassword));
+    // A ticked box with an untouched (empty) field keeps the stored hash; an unticked box
+    // leaves the formula without password.
+    if (password != NULL && ::IsWindowEnabled(password)) {
+        const CString typed = ControlText(window, kEditPassword);
+        if (!typed.IsEmpty())
+            target->SetPassword(typed);
+        else
+            target->m_password = oldPassword;
+    }
     target->SetNotes(dialog->GetUsageNotes());
     target->SetWizardText(dialog->GetWizardText());
     if (m_pPeriods != nullptr && m_pPeriods->WasUsed()) {

@@ -1,3 +1,4 @@
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/CompileEditView.h"
 #include <richedit.h>
 #include <vector>
@@ -264,6 +265,11 @@ void CCompileEditView::ShowMouseTip(CPoint point) {
     tip->ShowAt(screen.x + kTipOffsetX, screen.y + kTipOffsetY, "", text, this, 0);
 }
 
+void CCompileEditView::HideMouseTip() {
+    CZqDataTip* tip = GetDataTip();
+    if (tip != nullptr && tip->GetSafeHwnd() != NULL && tip->IsWindowVisible()) tip->ShowWindow(SW_HIDE);
+}
+
 void CCompileEditView::OpenPeriods() {
     if (m_pPeriods == nullptr && g_periodsMaker != nullptr) m_pPeriods = g_periodsMaker(m_hWnd);
     if (m_pPeriods != nullptr) m_pPeriods->ResetAndShow();
@@ -377,6 +383,7 @@ LRESULT CCompileEditView::OnDeletionRequest(WPARAM mode, LPARAM pair) {
     if (!LookupFormula(m_pFormulaMap, formula->GetName(), formula->m_kind, stored) || stored != holder) return 0;
     if (!AskPassword(formula)) return 2;
     if (mode != 0) {
+        StopFormulaMapReaders();  // no search reads the map while it changes
         RemoveFormula(m_pFormulaMap, formula->GetName(), formula->m_kind);
         // A chart may still draw it: the owner keeps it to the end when it can.
         if (g_retire != nullptr) g_retire(static_cast<CValue*>(stored));

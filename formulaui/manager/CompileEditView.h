@@ -99,6 +99,10 @@ protected:
     int OnCreateView();
     void ShowContextMenu(CPoint point);
     void ShowMouseTip(CPoint point);
+public:
+    // The tip the mouse showed over a name goes when the editor closes.
+    void HideMouseTip();
+protected:
     bool OnKey(UINT key);
     void OpenPeriods();
     void EnsureCompletionList();

@@ -16,12 +16,20 @@
 #include "formulaui/manager/FormulaPrompt.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ScriptEditViewFormula.h"
+#include "formulaui/manager/DlgFunctionManage.h"
+#include "formula/engine/FormulaMainWindow.h"
+#include "formula/engine/FormulaMessages.h"
+#include "platform/classlib/InProcessMessage.h"
 
 namespace {
 
 constexpr char kNeedExpression[] = "必须至少有一个表达式，请重试！";
 constexpr UINT kEditorAccelerators = 10111;
 constexpr uint32_t kMainChartFlag = 0x8;
+// Posted when 1003 lost the focus: the confirmation runs once the focus has moved.
+constexpr UINT kConfirmPasswordMessage = WM_APP + 31;
+constexpr WPARAM kDragSavedFormula = 0x1003;
+constexpr int kOpenedByMain = 8;
 
 const char* TypeLabel(int type) {
     switch (type) {
@@ -48,6 +56,7 @@ public:
     bool WasUsed() const override { return m_used; }
     uint16_t GetDisabledMask() const override { return m_mask; }
     uint16_t GetDefaultPeriod() const override { return m_default; }
+    void Forget() override { m_used = false; }
 
 private:
     CWnd* m_view;
@@ -131,6 +140,14 @@ void CDlgFormulaEdit::Clean() {
     if (m_accelerators != NULL) ::DestroyAcceleratorTable(m_accelerators);
     m_accelerators = NULL;
     if (GetRememberedEditDialog() == this) SetRememberedEditDialog(nullptr);
+    if (m_pInsertTree != nullptr) {
+        if (m_pInsertTree->GetSafeHwnd() != NULL) m_pInsertTree->DestroyWindow();
+        delete m_pInsertTree;
+        m_pInsertTree = nullptr;
+    }
+    // The function dialog deletes itself with its window and clears the pointer.
+    if (m_pFunctions != nullptr && m_pFunctions->GetSafeHwnd() != NULL) m_pFunctions->DestroyWindow();
+    m_pFunctions = nullptr;
     if (m_pGrid != nullptr) {
         if (m_pGrid->GetSafeHwnd() != NULL) m_pGrid->DestroyWindow();
         delete m_pGrid;
@@ -223,10 +240,10 @@ int CDlgFormulaEdit::OpenFormula(CExpression* formula) {
             SetDlgItemText(kEditName, kept);
             return 0;
         }
-        // The stored hash is never shown; 1003 stays empty and untouched keeps it.
+        // The stored hash is never shown; 1003 stays empty and, untouched, keeps it.
         CheckDlgButton(kPasswordBox, BST_CHECKED);
         SetDlgItemText(kEditPassword, "");
-        ::EnableWindow(::GetDlgItem(m_hWnd, kEditPassword), FALSE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, kEditPassword), TRUE);
     } else {
         CheckDlgButton(kPasswordBox, BST_UNCHECKED);
         SetDlgItemText(kEditPassword, "");
@@ -238,18 +255,24 @@ int CDlgFormulaEdit::OpenFormula(CExpression* formula) {
     if (m_pWizardNote != nullptr) m_pWizardNote->ShowParamText(formula->GetWizardText(), formula->GetName());
     if (m_pGrid != nullptr) m_pGrid->FillParams(formula->GetParamMap(), FALSE);
     ReplaceSource(formula->GetSource());
+    m_default.key = formula->GetKey();
+    m_default.source = formula->GetSource().GetString();  // the text, without the zero bytes kept after it
+    if (m_pView != nullptr && m_pView->GetPeriodsDialog() != nullptr) m_pView->GetPeriodsDialog()->Forget();
     if (m_pView != nullptr) m_pView->SetFocus();
     SetCaptionType(m_formulaType, formula->GetName());
     if (m_pOwner != nullptr) {
         m_pOwner->ShowTree(m_pOwner->GetTreeOfFormula(formula));
         m_pOwner->FillGroupCombo(this, formula);
     }
+    if (HWND tab = ::GetDlgItem(m_hWnd, kResultTab); tab != NULL && ::SendMessageA(tab, TCM_GETCURSEL, 0, 0) != 0)
+        ::SendMessageA(tab, TCM_SETCURSEL, 0, 0);
     if (m_pResults != nullptr) m_pResults->Clear();
     return 1;
 }
 
 void CDlgFormulaEdit::ResetForNew() {
     if (m_pResults != nullptr) m_pResults->Clear();
+    m_default = FormulaDefaultEntry();
     if (m_pView != nullptr && m_pView->m_pFormulaMap == nullptr) return;
     m_openMode = (m_openMode & 8) | kOpenNew;
     m_openedName.Empty();
@@ -271,6 +294,7 @@ void CDlgFormulaEdit::ResetForNew() {
         m_pWizardNote->ShowParamText("", "");
     }
     if (m_pGrid != nullptr) m_pGrid->FillParams(nullptr, FALSE);
+    if (m_pView != nullptr && m_pView->GetPeriodsDialog() != nullptr) m_pView->GetPeriodsDialog()->Forget();
 }
 
 bool CDlgFormulaEdit::SourceIsEmpty() {
@@ -288,7 +312,9 @@ bool CDlgFormulaEdit::SaveFormula() {
     if (SourceIsEmpty()) return false;
     CExpression* stored = m_pView->CompileAndStore(this, nullptr);
     if (stored == nullptr) return false;
+    if (m_pView != nullptr) m_pView->HideMouseTip();
     m_lastSave = 1;
+    WriteDefault(stored);
     if (CFormulaTree* tree = GetOwnerTree(stored->m_kind); tree != nullptr && tree->GetSafeHwnd() != NULL) {
         HTREEITEM item = tree->FindFormulaItem(stored);
         const int selection = m_group.GetCurSel();
@@ -311,6 +337,8 @@ bool CDlgFormulaEdit::SaveFormula() {
         }
         if (item != NULL && (group != NULL || !typed.IsEmpty())) tree->MoveFormulaToGroup(item, group, typed, 2);
     }
+    if ((m_openMode & kOpenedByMain) && HasFormulaMainWindow())
+        AfxSendInProcess(GetFormulaMainWindow(), g_msgCompileDragData, kDragSavedFormula, reinterpret_cast<LPARAM>(stored));
     if (m_pOwner != nullptr) m_pOwner->SaveAllTrees();
     ShowEditor(0);
     ActivateOwner();
@@ -329,6 +357,8 @@ void CDlgFormulaEdit::ShowEditor(int show) {
         for (CDlgIndicatorNote* note : {m_pWizardNote, m_pUsageNote})
             if (note != nullptr && note->GetSafeHwnd() != NULL) note->ShowWindow(SW_HIDE);
     if (m_pOwner != nullptr && show == 0) m_pOwner->EnableControls(true, nullptr);
+    if (show == 0 && m_pFunctions != nullptr && m_pFunctions->GetSafeHwnd() != NULL) m_pFunctions->ShowWindow(SW_HIDE);
+    if (show == 0 && m_pInsertTree != nullptr && m_pInsertTree->GetSafeHwnd() != NULL) m_pInsertTree->ShowWindow(SW_HIDE);
     ShowWindow(show != 0 ? SW_SHOW : SW_HIDE);
 }
 
@@ -336,6 +366,7 @@ void CDlgFormulaEdit::ShowEditor(int show) {
 void CDlgFormulaEdit::OnOK() { SaveFormula(); }
 
 void CDlgFormulaEdit::OnCancel() {
+    if (m_pView != nullptr) m_pView->HideMouseTip();
     m_lastSave = 0;
     ShowEditor(0);
     ActivateOwner();
@@ -371,17 +402,49 @@ BOOL CDlgFormulaEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kCmdFocusGrid:
         if (m_pGrid != nullptr) m_pGrid->SetFocus();
         return TRUE;
-    case 10070: m_flagWord ^= 1u << 28; return TRUE;
-    case 10071: m_flagWord ^= 1u << 29; return TRUE;
+    case kCmdCompletion:  // Ctrl+Space: the completion list at the view's caret
+        SendToView(kCmdCompletion);
+        return TRUE;
+    case kMenuFinanceOutput: m_flagWord ^= 1u << 28; return TRUE;
+    case kMenuProtected: m_flagWord ^= 1u << 29; return TRUE;
+    case kOptionsButton: ShowOptionsMenu(); return TRUE;
+    case kRestoreDefaultButton:
+    case kMenuRestoreDefault: RestoreDefault(); return TRUE;
+    case kInsertFunctionButton:
+    case kMenuInsertFunction: ShowInsertTree(true); return TRUE;
+    case kInsertFormulaButton:
+    case kMenuInsertFormula: ShowInsertTree(false); return TRUE;
+    case kFunctionManageButton:
+    case kMenuFunctionManage: ShowFunctionManage(); return TRUE;
+    case 7003: SendToView(57636); return TRUE;  // find
+    case 7005: SendToView(57634); return TRUE;  // copy
+    case 57641: SendToView(57641); return TRUE;  // replace
+    case 57637: SendToView(57637); return TRUE;  // paste
     default: break;
     }
-    if (id == kEditPassword && code == EN_KILLFOCUS) return TRUE;
+    // The rest of the menu's range does nothing.
+    if (id >= kMenuCompile && id <= 11000 && lParam == 0) return TRUE;
+    if (id == kEditPassword && code == EN_KILLFOCUS) {
+        PostMessage(kConfirmPasswordMessage, 0, 0);
+        return TRUE;
+    }
     return CVelBaseDialog::OnCommand(wParam, lParam);
 }
 
 LRESULT CDlgFormulaEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_USER + 104: return OpenFormula(CDlgFormulaMan::HeldFormula(lParam));
+    case kInsertTextMessage:
+        return AfxCameFromThisProcess(m_hWnd, message, wParam, lParam) ? OnInsertChoice(wParam, lParam) : 0;
+    case kConfirmPasswordMessage: ConfirmPassword(::GetFocus()); return 0;
+    case WM_INITMENUPOPUP: UpdateMenuChecks(reinterpret_cast<HMENU>(wParam)); return 0;
+    case WM_NOTIFY:
+        if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            header != nullptr && header->idFrom == kResultTab && header->code == TCN_SELCHANGE) {
+            OnTabChanged();
+            return 0;
+        }
+        break;
     // The children still live here; the view deletes itself with its window.
     case WM_DESTROY: Clean(); break;
     case WM_SIZE:

@@ -3,6 +3,7 @@
 // only shows, hides and reloads it; the source view compiles and stores on its behalf.
 #pragma once
 #include <cstdint>
+#include "formulaui/manager/FormulaDefaultEntry.h"
 #include "formulaui/manager/FormulaEditSource.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "platform/classlib/ComboBox.h"
@@ -10,6 +11,8 @@
 
 class CDlgCompileResult;
 class CDlgFormulaMan;
+class CDlgFunctionManage;
+class CFormulaTree;
 class CDlgIndicatorNote;
 class CFormulaParamGrid;
 class CScriptEditViewFormula;
@@ -23,8 +26,16 @@ public:
     enum : UINT {
         kPasswordBox = 1087, kGroupCombo = 7019, kMainChartRadio = 1095, kSubChartRadio = 1096,
         kCompileButton = 1006, kSaveButton = 7056, kGridFrame = 7021, kViewFrame = 7022,
-        kStatusLine = 1090, kResultTab = 7091, kCmdFocusGrid = 32773,
+        kStatusLine = 1090, kResultTab = 7091, kCmdFocusGrid = 32773, kOptionsButton = 7120,
+        kRestoreDefaultButton = 7055, kInsertFunctionButton = 7000, kInsertFormulaButton = 7001,
+        kFunctionManageButton = 1014, kOptionsMenu = 7125,
+        // Menu 7125's commands.
+        kMenuCompile = 10000, kMenuSaveExit = 10001, kMenuInsertFunction = 10024, kMenuInsertFormula = 10025,
+        kMenuFunctionManage = 10026, kMenuUsageNotes = 10050, kMenuWizardText = 10051, kMenuRestoreDefault = 10052,
+        kMenuFinanceOutput = 10070, kMenuProtected = 10071,
     };
+    // Insert-tree modes: the built-in functions (the drop-down tree) or the formula trees.
+    enum : int { kInsertFunctions = 4, kInsertFormulas = 5 };
 
     explicit CDlgFormulaEdit(CDlgFormulaMan* owner);
     ~CDlgFormulaEdit() override;
@@ -38,7 +49,27 @@ public:
     // 保存: true when the formula was stored (the editor is then hidden).
     bool SaveFormula();
 
+    // When 1003 lost the focus (to newFocus): a typed password is asked once more.
+    void ConfirmPassword(HWND newFocus);
+    // 恢复缺省: the source before the last changing save, else the source as opened.
+    void RestoreDefault();
+    // The insert tree for functions (true) or formulas, over the right half of the source.
+    void ShowInsertTree(bool functions);
+    // WM_USER+103 from the insert tree: 4 a function's item text, 5 a formula's tree record.
+    LRESULT OnInsertChoice(WPARAM kind, LPARAM choice);
+    // 选项: the three submenus of menu 7125 at the button's lower-left corner.
+    void ShowOptionsMenu();
+    // 函数管理: made once, then shown.
+    void ShowFunctionManage();
+    // The command menu's check marks from the flag word.
+    void UpdateMenuChecks(HMENU menu) const;
+
     CScriptEditViewFormula* GetView() const { return m_pView; }
+    CFormulaTree* GetInsertTree() const { return m_pInsertTree; }
+    CDlgFunctionManage* GetFunctionDialog() const { return m_pFunctions; }
+    const FormulaDefaultEntry& GetDefaultEntry() const { return m_default; }
+    const CString& GetConfirmedPassword() const { return m_confirmedPassword; }
+    int GetLastSave() const { return m_lastSave; }
     CDlgCompileResult* GetResultDialog() const { return m_pResults; }
     CString GetCaption() const;
 
@@ -80,6 +111,11 @@ protected:
 private:
     void LayoutControls();
     void SetPlaceRadios();
+    void WriteDefault(const CExpression* stored);
+    void AddFunctionGroup(int group);
+    bool FindInsertEntry(const CString& name, CString& text, int& caret) const;
+    void SendToView(UINT command);
+    void OnTabChanged();
     void ActivateOwner();
     bool SourceIsEmpty();
     void ReplaceSource(const char* text);
@@ -99,6 +135,10 @@ private:
     CDlgIndicatorNote* m_pUsageNote = nullptr;
     CDlgCompileResult* m_pResults = nullptr;
     CComboBox m_group;
+    FormulaDefaultEntry m_default;
+    CFormulaTree* m_pInsertTree = nullptr;
+    CDlgFunctionManage* m_pFunctions = nullptr;
+    bool m_confirming = false;
 };
 
 // Installs the editor's maker into the manager and the periods dialog into the source view.

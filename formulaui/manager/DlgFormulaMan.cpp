@@ -1,4 +1,5 @@
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/CompileEditView.h"
 #include <commctrl.h>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaNameMaps.h"
+#include "formulaui/manager/OpenExpressRequest.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/RunLog.h"
 #include "formulaui/manager/DlgPassword.h"
@@ -24,6 +26,30 @@ namespace {
 
 // The formula kinds a name may be stored under, the bare name last.
 constexpr int kLookupKinds[] = {1, 2, 4, 8, 16, 17, 0};
+
+// The text of the calling thread's last system error.
+CString LastSystemErrorText() {
+    char text[512] = {};
+    const DWORD code = ::GetLastError();
+    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof(text), nullptr) == 0)
+        ::wsprintfA(text, "%lu", code);
+    CString result = text;
+    result.Trim();
+    return result;
+}
+
+// The rows of tools the requests open, as the tools' own code enters them.
+struct ToolRow {
+    int first;
+    int last;
+    const char* name;
+};
+constexpr ToolRow kToolRows[] = {
+    {0x700, 0x8FF, "参数与公式选择"}, {0x900, 0x900, "综合选股"}, {0x910, 0x910, "引入公式"},
+    {0x920, 0x920, "指标选股"},     {0x930, 0x930, "智能选股"}, {0x950, 0x950, "系统测试平台"},
+    {0x960, 0x960, "交易优选"},     {0xA00, 0xAFF, "指标排序"}, {0xB00, 0xBFF, "板块分析"},
+    {0xC00, 0xCFF, "联动分析"},     {0xE00, 0xEFF, "公式预警"}, {0x1000, 0x1FFF, "加入预警"},
+};
 
 // The right-hand column from top to bottom and the bottom row from left to right.
 constexpr UINT kColumnButtons[] = {kManagerFind, kManagerNew, kManagerModify, kManagerDelete, kManagerNotes, kManagerParams};
@@ -424,6 +450,7 @@ void CDlgFormulaMan::PlaceFormula(FormulaTreeNode* node, int flags) {
     // A root's node names a tree that exists: taken as a group it would be a group of the
     // root's own name.
     if (node == nullptr || (node->kind == FormulaTreeNode::KindRoot && node->holder == nullptr)) return;
+    StopFormulaMapReaders();  // no search reads the map while it changes
     CExpressionMap* map = GetManagerFormulaMap();
     CValue* holder = nullptr;
     CExpression* source = node->holder != nullptr ? node->holder->GetExpression() : nullptr;
@@ -520,6 +547,7 @@ LRESULT CDlgFormulaMan::OnDeletionRequest(WPARAM wParam, LPARAM lParam) {
     CExpressionMap* map = GetManagerFormulaMap();
     CObject* stored = nullptr;
     if (map != nullptr && LookupFormula(map, formula->GetName(), formula->m_kind, stored) && stored == record->holder) {
+        StopFormulaMapReaders();  // no search reads the map while it changes
         RemoveFormula(map, formula->GetName(), formula->m_kind);
         Retire(static_cast<CValue*>(stored));
     }
@@ -573,6 +601,11 @@ void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree* tree, const EmbeddedTreeReco
     if (record.copyFlags & kPruneEmptyGroups) tree->PruneEmpty(NULL);
 }
 
+const EmbeddedTreeRecord* CDlgFormulaMan::FindEmbeddedRecord(const CFormulaTree* tree) const {
+    void* value = nullptr;
+    return m_embeddedTrees.Lookup(const_cast<CFormulaTree*>(tree), value) ? static_cast<const EmbeddedTreeRecord*>(value) : nullptr;
+}
+
 void CDlgFormulaMan::RefreshEmbeddedTrees(int) {
     for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
         void* key = nullptr;
@@ -586,8 +619,14 @@ void CDlgFormulaMan::RefreshEmbeddedTrees(int) {
     }
 }
 
-LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest*) { return 0; }
-LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest*) { return 0; }
+LRESULT CDlgFormulaMan::ShowUsageNotes(OpenExpressRequest* request) {
+    CExpression* formula = request != nullptr ? HeldFormula(reinterpret_cast<LPARAM>(request->argument)) : nullptr;
+    return formula != nullptr && ShowNotesOf(formula) ? 1 : 0;
+}
+LRESULT CDlgFormulaMan::ShowParamNotes(OpenExpressRequest* request) {
+    CExpression* formula = request != nullptr ? HeldFormula(reinterpret_cast<LPARAM>(request->argument)) : nullptr;
+    return formula != nullptr && ShowParamsOf(formula) ? 1 : 0;
+}
 LRESULT CDlgFormulaMan::CreateFormulaTree(HWND parent, int type, int extra) {
     DWORD process = 0;
     if (parent == NULL || !::IsWindow(parent) || (::GetWindowThreadProcessId(parent, &process), process != ::GetCurrentProcessId()))
@@ -611,7 +650,18 @@ LRESULT CDlgFormulaMan::ShowKeyboardWizard(const char* text, const void* placeme
         return 0;
     return reinterpret_cast<LRESULT>(wizard->ShowForRequest(text, placement));
 }
-LRESULT CDlgFormulaMan::NewFormula(int, int) { return 0; }
+LRESULT CDlgFormulaMan::NewFormula(int kind, int option) {
+    FormulaEditWindow* edit = GetEditDialog();
+    if (edit == nullptr) return 0;
+    edit->SetCaptionType(kind, "新建");
+    edit->SetFormulaType(kind);
+    edit->ShowEditor(1);
+    edit->SetNewFormulaWord(option);
+    EnableControls(false, nullptr);
+    ShowTree(GetTreeByType(kind));
+    FillGroupCombo(edit, nullptr);
+    return reinterpret_cast<LRESULT>(edit->GetDialogWindow());
+}
 LRESULT CDlgFormulaMan::ShowPopupList(bool replace, void* items)
 {
     CWndKeyboard* wizard = EnsureKeyboardWizard(GetFormulaMainWindow());
@@ -620,16 +670,65 @@ LRESULT CDlgFormulaMan::ShowPopupList(bool replace, void* items)
     return 0;
 }
 LRESULT CDlgFormulaMan::OpenFormulaTool(int, int type, OpenExpressRequest* request) {
-    const FormulaToolOpener opener = FindFormulaToolOpener(type);
-    if (opener == nullptr) return 0;
+    // A 0x1xxx type whose bits 0xF00 name a tool opens that tool.
+    const int key = (type & 0xF000) == 0x1000 && (type & 0xF00) != 0 ? (type & 0xFFF) : type;
+    if (key >= 0xD00 && key <= 0xDFF) {
+        CreateFindDialog(0xFFFF, GetFormulaMainWindow());
+        return 0;
+    }
+    const FormulaToolOpener opener = FindFormulaToolOpener(key);
+    if (opener == nullptr) {
+        ReportToolMissing(key);
+        return 0;
+    }
+    // The back-testing wizard's failures stay inside its request.
+    const bool tradingTest = key == 0x950;
     try {
         return opener(this, request);
     } catch (...) {
-        WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, "OpenFormulaTool 异常退出!");
+        if (tradingTest) {
+            CString text;
+            text.Format("交易系统 other Exception: %s", LastSystemErrorText().GetString());
+            WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, text);
+        } else {
+            WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, "OpenFormulaTool 异常退出!");
+        }
     }
     return 0;
 }
-void CDlgFormulaMan::ShowFormula(CExpression*) {}
+void CDlgFormulaMan::ReportToolMissing(int type) {
+    static bool reported[std::size(kToolRows)] = {};
+    for (size_t i = 0; i < std::size(kToolRows); ++i) {
+        if (type < kToolRows[i].first || type > kToolRows[i].last || reported[i]) continue;
+        reported[i] = true;
+        CString text;
+        text.Format("%s 尚未提供 (请求 0x%X)", kToolRows[i].name, type);
+        WriteErrorLog("FormulaManDll", "DlgFormulaMan", __LINE__, text);
+    }
+}
+void CDlgFormulaMan::ShowFormula(CExpression* formula) {
+    CFormulaTree* tree = GetTreeOfFormula(formula);
+    if (tree == nullptr || tree->GetSafeHwnd() == NULL) return;
+    tree->SelectExpression(formula);
+    ShowTree(tree);
+}
+
+CExpression* FindFormulaContaining(LPCSTR name) {
+    CExpressionMap* map = GetSharedFormulaMap();
+    if (name == nullptr || *name == '\0' || map == nullptr) return nullptr;
+    CString wanted = name;
+    wanted.MakeUpper();
+    for (POSITION pos = map->GetStartPosition(); pos != NULL;) {
+        CString key;
+        CObject* object = nullptr;
+        map->GetNextAssoc(pos, key, object);
+        auto* holder = dynamic_cast<CValue*>(object);
+        if (holder == nullptr || !holder->TestFlags(kValueFormulaRef) || holder->GetExpression() == nullptr) continue;
+        CString text;
+        if (holder->Find(wanted, text, kFindName)) return holder->GetExpression();
+    }
+    return nullptr;
+}
 
 CExpression* FindFormulaByName(LPCSTR name) {
     CExpressionMap* map = GetSharedFormulaMap();

@@ -137,6 +137,8 @@ public:
     void RegisterEmbeddedTree(CFormulaTree* tree, int type, int extra);
     // Refills every registered embedded tree from the manager trees.
     void RefreshEmbeddedTrees(int flags);
+    // What the registry keeps for an embedded tree; null for a tree it does not hold.
+    const EmbeddedTreeRecord* FindEmbeddedRecord(const CFormulaTree* tree) const;
 
     // The tools the exported requests open. Each answers the object it opened (or the tool's
     // result), 0 when nothing was opened; the tools themselves are attached by their own code, so
@@ -199,6 +201,11 @@ private:
     void UpdateVisibleNotes();
     // A button whose dialog is not in the library yet says so.
     void ReportMissingDialog() const;
+    // The note dialogs for a formula; false without the dialog.
+    bool ShowNotesOf(CExpression* formula);
+    bool ShowParamsOf(CExpression* formula);
+    // A tool request whose tool is not in the library: one log line per row of tools.
+    void ReportToolMissing(int type);
 
     void SelectTab(int index);
 
@@ -213,3 +220,6 @@ private:
 
 // Formula lookup by name in the shared formula map, of any kind; null when none.
 CExpression* FindFormulaByName(LPCSTR name);
+// The first formula of the shared map, in the map's own order, whose name holds the name
+// (upper-cased); null when none.
+CExpression* FindFormulaContaining(LPCSTR name);

@@ -124,28 +124,19 @@ void CDlgFormulaMan::OnModify() {
         EnableControls(false, nullptr);
 }
 
-void CDlgFormulaMan::OnNotes() {
-    CExpression* formula = GetSelectedFormula();
-    if (formula == nullptr) return;
+bool CDlgFormulaMan::ShowNotesOf(CExpression* formula) {
     FormulaNoteWindow* notes = GetUsageNoteDialog();
-    if (notes == nullptr) {
-        ReportMissingDialog();
-        return;
-    }
+    if (notes == nullptr || formula == nullptr) return false;
     notes->SetMode(kUsageNoteMode);
     notes->AttachFormula(formula);
     notes->ShowUsage(formula->GetNotes(), formula->GetName());
     notes->Show(1);
+    return true;
 }
 
-void CDlgFormulaMan::OnParams() {
-    CExpression* formula = GetSelectedFormula();
-    if (formula == nullptr) return;
+bool CDlgFormulaMan::ShowParamsOf(CExpression* formula) {
     FormulaNoteWindow* notes = GetParamNoteDialog();
-    if (notes == nullptr) {
-        ReportMissingDialog();
-        return;
-    }
+    if (notes == nullptr || formula == nullptr) return false;
     notes->AttachFormula(formula);
     const CString wizard = formula->GetWizardText();
     if (!wizard.IsEmpty()) {
@@ -156,6 +147,17 @@ void CDlgFormulaMan::OnParams() {
         notes->ShowParamPrompts(table, formula->GetName(), formula);
     }
     notes->Show(1);
+    return true;
+}
+
+void CDlgFormulaMan::OnNotes() {
+    CExpression* formula = GetSelectedFormula();
+    if (formula != nullptr && !ShowNotesOf(formula)) ReportMissingDialog();
+}
+
+void CDlgFormulaMan::OnParams() {
+    CExpression* formula = GetSelectedFormula();
+    if (formula != nullptr && !ShowParamsOf(formula)) ReportMissingDialog();
 }
 
 void CDlgFormulaMan::OnFind() {

@@ -55,6 +55,8 @@ public:
     virtual bool WasUsed() const = 0;
     virtual uint16_t GetDisabledMask() const = 0;
     virtual uint16_t GetDefaultPeriod() const = 0;
+    // A new opening: what the dialog held for the last formula is not carried over.
+    virtual void Forget() {}
 };
 using DisabledPeriodsMaker = DisabledPeriodsWindow* (*)(HWND owner);
 // Null: the view has no periods dialog (command 1007 does nothing).

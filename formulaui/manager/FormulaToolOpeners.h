@@ -1,5 +1,6 @@
-// The manager's table of tool openers: the tools above the manager (back-testing and the like)
-// enter the opener of their request type, and the manager's tool request finds it there.
+// The manager's table of tool openers: the tools above the manager (screening, back-testing and
+// the like) enter the opener of their request range when the library starts, and the manager's
+// tool request finds it there.
 #pragma once
 #include <windows.h>
 
@@ -8,7 +9,9 @@ struct OpenExpressRequest;
 
 using FormulaToolOpener = LRESULT (*)(CDlgFormulaMan* manager, OpenExpressRequest* request);
 
-// A later entry for the same type replaces the earlier one; a null opener removes it.
-void RegisterFormulaToolOpener(int type, FormulaToolOpener opener);
-// The opener of the request type, or null.
+// The opener of the request types first..last. A later entry for the same range replaces the
+// earlier one; a null opener removes it.
+void RegisterFormulaToolOpener(int first, int last, FormulaToolOpener opener);
+inline void RegisterFormulaToolOpener(int type, FormulaToolOpener opener) { RegisterFormulaToolOpener(type, type, opener); }
+// The opener of the narrowest range holding the type, or null.
 FormulaToolOpener FindFormulaToolOpener(int type);

@@ -1,3 +1,4 @@
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/FormulaTree.h"
 #include <commctrl.h>
 #include "formula/engine/ExpValue.h"
@@ -336,6 +337,7 @@ HTREEITEM CFormulaTree::MergeNode(HTREEITEM parent, FormulaTreeNode* node, int f
     if (leaf && formula != nullptr && !formula->GetName().IsEmpty()) {
         if (CExpressionMap* map = MergeMap()) {
             const CString key = formula->GetKey();
+            StopFormulaMapReaders();  // no search reads the map while it changes
             CObject* stored = nullptr;
             if (map->Lookup(key, stored) && stored != nullptr && stored != holder) {
                 // The stored holder and its formula object stay (charts and other trees point at

@@ -61,6 +61,7 @@ public:
         ModeManager = 2,
         ModeEmbedded = 3,
         ModeDropDown = 4,
+        ModeInsertFormulas = 5,  // the drop-down tree of the edit dialog holding formulas
         ModeCheckBox = 6,
         ModeFormulaTab = 7,
     };

@@ -10,6 +10,7 @@
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
+#include "formulaui/manager/FormulaMapReaders.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/DlgPassword.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
@@ -54,7 +55,7 @@ CString Trimmed(const char* text) {
 // --- the context menu ---
 
 bool CFormulaTree::BuildContextMenu(HTREEITEM item, HMENU menu) const {
-    if (item == NULL || menu == NULL || m_mode == ModeDropDown || m_mode == ModeCheckBox) return false;
+    if (item == NULL || menu == NULL || m_mode == ModeDropDown || m_mode == ModeInsertFormulas || m_mode == ModeCheckBox) return false;
     const FormulaTreeItem* record = GetItemRecord(item);
     const bool root = GetParentItem(item) == NULL;
     const bool formula = IsFormulaRecord(record);
@@ -95,7 +96,7 @@ void CFormulaTree::ShowContextMenu(CPoint screenPoint) {
     HTREEITEM item = HitTest(client, nullptr);
     if (item == NULL) return;
     SelectItem(item);
-    if (m_mode == ModeDropDown || m_mode == ModeCheckBox) return;
+    if (m_mode == ModeDropDown || m_mode == ModeInsertFormulas || m_mode == ModeCheckBox) return;
     CVelMenu menu;
     if (!menu.LoadMenu(MAKEINTRESOURCEA(kEditMenuResource))) return;
     HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
@@ -211,6 +212,7 @@ void CFormulaTree::OnDeleteCombination() {
     CObject* registered = nullptr;
     // The map's entry goes first, then the object: nothing can reach it through the map.
     if (map != nullptr && LookupFormula(map, name, 17, registered) && registered != nullptr) {
+        StopFormulaMapReaders();  // no search reads the map while it changes
         RemoveFormula(map, name, 17);
         auto* holder = static_cast<CValue*>(registered);
         if (record != nullptr && record->holder == holder) record->holder = nullptr;
@@ -263,6 +265,7 @@ bool CFormulaTree::OnEndLabelEdit(HTREEITEM item, const char* text) {
     auto* holder = dynamic_cast<CExpValue*>(record->holder);
     CExpressionMap* map = m_mode == ModeManager ? GetTreeFormulaMap() : m_pOwnMap;
     if (holder == nullptr || map == nullptr) return false;
+    StopFormulaMapReaders();  // no search reads the map while it changes
     const int answer = holder->Rename(name, map);
     if (answer != kRenameDoneShared && answer != kRenameDone) return false;
     CExpression* formula = holder->GetFormula();

@@ -87,7 +87,7 @@ LRESULT CFormulaTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_KILLFOCUS:
-        if (m_mode == ModeDropDown) ShowWindow(SW_HIDE);
+        if (m_mode == ModeDropDown || m_mode == ModeInsertFormulas) ShowWindow(SW_HIDE);
         break;
     case WM_SETCURSOR:
         if (m_mode == ModeEmbedded && IsWindowVisible()) {
@@ -214,6 +214,11 @@ void CFormulaTree::Activate(HTREEITEM item) {
     }
     case ModeCheckBox:
         if (record == nullptr && GetParent() != nullptr) AfxSendInProcess(GetParent()->GetSafeHwnd(), kTreePick, 0, 0);
+        break;
+    case ModeInsertFormulas:
+        // The edit dialog's insert tree holding formulas: the chosen formula's record.
+        if (record != nullptr && record->GetFormula() != nullptr && GetParent() != nullptr)
+            AfxSendInProcess(GetParent()->GetSafeHwnd(), kTreePick, ModeInsertFormulas, reinterpret_cast<LPARAM>(record));
         break;
     default: break;
     }

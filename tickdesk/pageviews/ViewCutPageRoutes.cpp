@@ -3,7 +3,11 @@
 // current pane.
 #include <vector>
 #include "chartlib/objects/CutBase.h"
+#include "chartlib/panes/ChartDragRecord.h"
 #include "chartlib/panes/CutTechAnalysis.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpressionMap.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/Exception.h"
 #include "platform/classlib/FrameWnd.h"
@@ -24,10 +28,31 @@ namespace {
 constexpr uint32_t kHelpCursorMode = 0x10000000;
 constexpr DWORD kStyleUnitPage = 2;
 constexpr DWORD kStyleNoMouseMenus = 0x10000;
-constexpr LPARAM kDragFormula = 4103;
+constexpr LPARAM kDragPageFormula = 4103;
+// A formula object of the shared map: the library tree's drop (4100), the editor's save on the
+// program's request (4099).
+constexpr WPARAM kDragSavedFormula = 4099;
+constexpr WPARAM kDragDroppedFormula = 4100;
 constexpr LPARAM kDragFormulaAsPane = 4096;
 constexpr LPARAM kDragPassed = 4117;
 constexpr WPARAM kDragIgnored = 4111;
+
+// The formula at the address when the program's formula map holds it; nothing else is read.
+CExpression* SharedFormulaAt(LPARAM address)
+{
+    CExpressionMap* map = GetPublicData() != nullptr ? GetPublicData()->m_formulaMaps[0] : nullptr;
+    if (map == nullptr || address == 0)
+        return nullptr;
+    for (POSITION pos = map->GetStartPosition(); pos != nullptr;) {
+        CString key;
+        CObject* object = nullptr;
+        map->GetNextAssoc(pos, key, object);
+        auto* value = dynamic_cast<CValue*>(object);
+        if (value != nullptr && reinterpret_cast<LPARAM>(value->GetExpression()) == address)
+            return value->GetExpression();
+    }
+    return nullptr;
+}
 constexpr int kWheelStep = 120;
 constexpr UINT kContextHelpCommand = 57669;
 
@@ -197,8 +222,17 @@ LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
     CCutBase* pPane = GetActivePane();
     if (!IsActiveFramePage() || pPane == nullptr)
         return 0;
-    if (static_cast<LPARAM>(code) == kDragFormula) {
+    if (static_cast<LPARAM>(code) == kDragPageFormula) {
         pPane->OnDropData(kDragFormulaAsPane, data);
+    } else if (code == kDragSavedFormula || code == kDragDroppedFormula) {
+        CExpression* formula = SharedFormulaAt(data);
+        if (formula == nullptr)
+            return 0;
+        ChartDragRecord record;
+        record.kind = ChartDragKind::kDragFormula;
+        record.source = m_hWnd;
+        record.object = formula;
+        pPane->OnDropData(code, reinterpret_cast<LPARAM>(&record));
     } else if (static_cast<LPARAM>(code) == kDragPassed) {
         pPane->OnDropData(code, data);
     } else {

@@ -237,7 +237,11 @@ TEST_F(FormulaChartRoad, TheKLinePageDrawsTheFormulasOfTheTreeFiles)
     FormulaEngineLibrary& library = GetFormulaEngineLibrary();
     library.VelCloseCompile(0);  // a manager an earlier program object of this process opened
     ASSERT_NE(library.OpenFormulaManager(app->m_pMainWnd->GetSafeHwnd()), 0) << "the real library";
-    EXPECT_EQ(library.ZqFindExpression("MA"), static_cast<void*>(ma)) << "the library uses the program's map";
+    // The first formula whose name holds the text: an object of the program's map.
+    auto* found = static_cast<CExpression*>(library.ZqFindExpression("MA"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(std::string(found->GetName().GetString()).find("MA"), std::string::npos);
+    EXPECT_EQ(MapFormula(found->GetName(), found->m_kind), found) << "the library uses the program's map";
     CObject* after = nullptr;
     ASSERT_TRUE(GetPublicData()->m_formulaMaps[2]->Lookup("EMA", after));
     EXPECT_EQ(after, before) << "the library left the program's function node in place";
