@@ -15,7 +15,7 @@
 #include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 #include "tickdesk/tools/ToolFrameServices.h"
-#include "tickdesk/tools/WizardKeyRecord.h"
+#include "formula/engine/WizardKeyRecord.h"
 
 IMPLEMENT_DYNCREATE(CDataBuildData, CZqPropertyPageBase)
 
