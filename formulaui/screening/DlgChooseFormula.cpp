@@ -293,7 +293,7 @@ void CDlgChooseFormula::FormulaChosen(WPARAM what, LPARAM data) {
 void CDlgChooseFormula::ComparisonChanged() {
     const int comparison = static_cast<int>(::SendDlgItemMessageA(m_hWnd, kComparison, CB_GETCURSEL, 0, 0));
     const bool between = comparison == kCompareBetween;
-    const bool shown = ::IsWindowVisible(::GetDlgItem(m_hWnd, kComparison)) != FALSE;
+    const bool shown = (::GetWindowLongPtrA(::GetDlgItem(m_hWnd, kComparison), GWL_STYLE) & WS_VISIBLE) != 0;
     for (UINT id : {kAnd, kSecondValue, kBetween}) ShowControl(id, between && shown);
     const HWND first = ::GetDlgItem(m_hWnd, kFirstValue);
     const HWND second = ::GetDlgItem(m_hWnd, kSecondValue);
