@@ -19,12 +19,13 @@
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "chartlib/panes/ChartDragRecord.h"
 
 namespace {
 constexpr uint32_t kHelpCursorMode = 0x10000000;
 constexpr DWORD kStyleUnitPage = 2;
 constexpr DWORD kStyleNoMouseMenus = 0x10000;
-constexpr LPARAM kDragFormula = 4103;
+constexpr LPARAM kDragIndicatorList = 4103;
 constexpr LPARAM kDragFormulaAsPane = 4096;
 constexpr LPARAM kDragPassed = 4117;
 constexpr WPARAM kDragIgnored = 4111;
@@ -197,12 +198,14 @@ LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
     CCutBase* pPane = GetActivePane();
     if (!IsActiveFramePage() || pPane == nullptr)
         return 0;
-    if (static_cast<LPARAM>(code) == kDragFormula) {
+    if (static_cast<LPARAM>(code) == kDragIndicatorList) {
         pPane->OnDropData(kDragFormulaAsPane, data);
     } else if (static_cast<LPARAM>(code) == kDragPassed) {
         pPane->OnDropData(code, data);
     } else {
-        PageDragRecord record{sizeof(PageDragRecord), 0, reinterpret_cast<void*>(data), 0};
+        // The 14-byte record {14, 0, data, 0} of the 32-bit program: the pane reads its first
+        // word as the drag kind (14, a formula from anywhere) and its third as the object.
+        ChartDragRecord record{ChartDragKind::kDragFormula, NULL, reinterpret_cast<void*>(data)};
         pPane->OnDropData(code, reinterpret_cast<LPARAM>(&record));
     }
     return 0;

@@ -17,6 +17,7 @@ struct ChooserUser {
     HWND dialog = NULL;
     std::string caption;
     std::string tabs;
+    std::string roots;  // what the tree showed, for a failure's message
     bool chose = false;
 };
 ChooserUser g_user;
@@ -32,11 +33,12 @@ std::string ItemText(HWND tree, HTREEITEM item) {
     return text;
 }
 
-// The first item, depth first, whose text begins with the name and a space.
+// The first item, depth first, whose text is the name, or the name and its description.
 HTREEITEM FindFormula(HWND tree, HTREEITEM first, const std::string& name) {
     for (HTREEITEM item = first; item != NULL;
          item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        if (ItemText(tree, item).rfind(name + " ", 0) == 0) return item;
+        const std::string text = ItemText(tree, item);
+        if (text == name || text.rfind(name + " ", 0) == 0 || text.rfind(name + "-", 0) == 0) return item;
         const auto child = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
         if (HTREEITEM found = FindFormula(tree, child, name)) return found;
     }
@@ -62,6 +64,9 @@ void CALLBACK ChooseKdj(HWND dialog, UINT, UINT_PTR timer, DWORD) {
     }
     const HWND tree = ::GetDlgItem(tab, 1001);
     const auto root = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (HTREEITEM item = root; item != NULL;
+         item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+        g_user.roots += ItemText(tree, item) + ";";
     if (HTREEITEM kdj = FindFormula(tree, root, "KDJ")) {
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(kdj));
         g_user.chose = true;
@@ -100,7 +105,7 @@ TEST_F(FormulaChooserRoad, TheToolBarsIndicatorChoicePutsKdjUnderTheCandles) {
     ASSERT_NE(g_user.dialog, HWND(NULL)) << "the chooser opened";
     EXPECT_EQ(g_user.caption, kChooserCaption);
     EXPECT_EQ(g_user.tabs, "公式组;所有;常用;自编;");
-    ASSERT_TRUE(g_user.chose) << "KDJ is in the chooser's tree";
+    ASSERT_TRUE(g_user.chose) << "KDJ is in the chooser's tree, whose roots are " << g_user.roots;
     EXPECT_FALSE(::IsWindow(g_user.dialog)) << "the chooser closed";
     ASSERT_TRUE(demo_road::PumpUntil([&] { return FigureOf(pane, "KDJ") != nullptr; })) << "KDJ reached the page";
     CDrawTechKLine* kdj = FigureOf(pane, "KDJ");
