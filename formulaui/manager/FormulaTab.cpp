@@ -60,6 +60,8 @@ void CFormulaTab::MakeTabsAndTree(const RECT& area) {
     m_tree.SetMode(CFormulaTree::ModeFormulaTab);
     if (!m_tree.CreateTree(this, kTreeId)) return;
     ::SetWindowLongPtrA(m_tree.m_hWnd, GWL_STYLE, m_tree.GetStyle() | TVS_SHOWSELALWAYS | TVS_HASBUTTONS | TVS_HASLINES);
+    // The tree reads ANSI notices; a tab control asked for the form may have said Unicode.
+    ::SendMessageA(m_tree.m_hWnd, TVM_SETUNICODEFORMAT, FALSE, 0);
     m_tree.MoveWindow(&area);
 }
 
@@ -90,6 +92,8 @@ BOOL CFormulaTab::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
 }
 
 LRESULT CFormulaTab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The tree asks its parent in which form to notify: the ANSI one that it reads.
+    if (message == WM_NOTIFYFORMAT && wParam != reinterpret_cast<WPARAM>(m_hWnd) && lParam == NF_QUERY) return NFR_ANSI;
     // The tree's records go before the tab's own handling of its end.
     if (message == WM_DESTROY && m_tree.GetSafeHwnd() != NULL) m_tree.Clear();
     return CVelTabCtrl::WindowProc(message, wParam, lParam);

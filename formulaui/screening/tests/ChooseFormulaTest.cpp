@@ -171,3 +171,24 @@ TEST_F(ChooseFormula, TheFinancialRootListsTheFieldsAndTheFirstFourComparisons) 
     EXPECT_EQ(Text(fresh.m_hWnd, CDlgChooseFormula::kLine), "流通股本");
     fresh.DestroyWindow();
 }
+
+TEST_F(ChooseFormula, ChoosingInTheTreeFillsTheConditionForm) {
+    CDlgChooseFormula dialog(CWnd::FromHandle(main_), manager_);
+    dialog.SetMode(CDlgChooseFormula::ModeCondition);
+    ASSERT_TRUE(dialog.Create(kChooseFormulaTemplate, CWnd::FromHandle(main_)));
+    EXPECT_EQ(dialog.GetItem().m_formulaKind, CDlgChooseFormula::kNothingChosen);
+    // The tree's own selection notice reaches the dialog.
+    ASSERT_NE(dialog.GetTab().GetTree()->SelectExpression(Formula("KDJ")), nullptr);
+    EXPECT_EQ(dialog.GetItem().m_formulaKind, 1);
+    EXPECT_EQ(dialog.GetItem().m_formulaName, "KDJ");
+    EXPECT_TRUE(Shown(dialog.m_hWnd, CDlgChooseFormula::kLine));
+    EXPECT_TRUE(Shown(dialog.m_hWnd, CDlgChooseFormula::kNotes));
+    CExpression* condition = Formula("均线多头", 2);
+    ASSERT_NE(condition, nullptr);
+    ASSERT_NE(dialog.GetTab().GetTree()->SelectExpression(condition), nullptr);
+    EXPECT_EQ(dialog.GetItem().m_formulaKind, 2);
+    EXPECT_EQ(dialog.GetItem().m_comparison, 8);
+    EXPECT_FALSE(Shown(dialog.m_hWnd, CDlgChooseFormula::kLine));
+    EXPECT_TRUE(Shown(dialog.m_hWnd, CDlgChooseFormula::kPeriod));
+    dialog.DestroyWindow();
+}

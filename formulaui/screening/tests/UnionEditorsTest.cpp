@@ -74,15 +74,13 @@ protected:
     MarketTempFolder folder_;
 };
 
-UnionItem Indicator(const char* name, const char* line, uint8_t comparison) {
-    UnionItem item;
+void Indicator(UnionItem& item, const char* name, const char* line, uint8_t comparison) {
     item.m_formulaName = name;
     item.m_formulaKind = 1;
     item.m_period = 6;
     item.m_lineName = line;
     item.m_comparison = comparison;
     item.m_firstValue = "0";
-    return item;
 }
 
 }  // namespace
@@ -198,7 +196,8 @@ TEST_F(UnionEditors, AnItemMadeInTheChooserJoinsTheSelectedGroup) {
 
 TEST_F(UnionEditors, TheEmbeddedEditorRefusesARepeatedLineAndNamesSavedConditions) {
     const std::string file = folder_.File("Union.exp");
-    UnionItem source = Indicator("MACD", "DIF", 0);
+    UnionItem source;
+    Indicator(source, "MACD", "DIF", 0);
     auto list = std::make_unique<CDlgUnionList>(CWnd::FromHandle(main_), manager_);
     list->SetFileName(file.c_str());
     list->SetItemSource(&source);
@@ -208,7 +207,7 @@ TEST_F(UnionEditors, TheEmbeddedEditorRefusesARepeatedLineAndNamesSavedCondition
     source.m_lineName = "dif";
     list->AddItem();
     EXPECT_EQ(MessageBoxAnswer::Texts(), (std::vector<std::string>{"条件重复，请重新选择！"}));
-    source = Indicator("KDJ", "K", 1);
+    Indicator(source, "KDJ", "K", 1);
     list->AddItem();
     EXPECT_EQ(list->GetCondition()->GetGroup(0)->GetItemCount(), 2);
     EXPECT_EQ(SentToMain().size(), 0u);
