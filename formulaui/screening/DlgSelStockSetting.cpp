@@ -1,4 +1,5 @@
 #include "formulaui/screening/DlgSelStockSetting.h"
+#include <cstdlib>
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
@@ -53,6 +54,40 @@ SYSTEMTIME DaysBefore(const SYSTEMTIME& date, int32_t days) {
 CDlgSelStockSetting::CDlgSelStockSetting(CWnd* parent, CPtrArray* range, CalcRequest* request)
     : CVelBaseDialog(kSelStockSettingTemplate, parent), m_range(range), m_request(request) {
     CDateTimeCtrl::RegisterControlClass();
+}
+
+void CDlgSelStockSetting::LoadProfile(CPtrArray* range, CalcRequest* request) {
+    const CString profile = GetLibraryProfilePath();
+    char text[4096] = {};
+    if (request != nullptr) {
+        ::GetPrivateProfileStringA(kSelectionProfileSection, "时间", "", text, sizeof text, profile);
+        const CString time(text);
+        const int split = time.Find(';');
+        if (split > 0 && split + 1 < time.GetLength()) {
+            request->daySpan = atoi(time.Left(split));
+            request->endDate = atoi(time.Mid(split + 1));
+        }
+        request->flags = static_cast<uint16_t>(::GetPrivateProfileIntA(kSelectionProfileSection, "选项", 64, profile));
+    }
+    if (range == nullptr) return;
+    ::GetPrivateProfileStringA(kSelectionProfileSection, "股票范围", "", text, sizeof text, profile);
+    const CString ranges(text);
+    for (int start = 0; start < ranges.GetLength();) {
+        int end = ranges.Find(';', start);
+        if (end < 0) end = ranges.GetLength();
+        const CString piece = ranges.Mid(start, end - start);
+        start = end + 1;
+        const int comma = piece.Find(',');
+        if (comma <= 0 || comma + 1 >= piece.GetLength()) continue;
+        auto* item = new RangeItem;
+        item->code = atoi(piece.Left(comma));
+        item->name = piece.Mid(comma + 1);
+        range->Add(item);
+    }
+    if (range->GetSize() == 0) {
+        range->Add(new RangeItem{"上证Ａ股", 0x1101});
+        range->Add(new RangeItem{"深证Ａ股", 0x1201});
+    }
 }
 
 void CDlgSelStockSetting::ResetFirstOpening() { g_firstOpening = true; }

@@ -48,6 +48,10 @@ public:
     static void FreeRange(CPtrArray* range);
     // Whole days from begin to end (either yyyymmdd); negative when begin is later.
     static int64_t DaysBetween(const SYSTEMTIME& begin, const SYSTEMTIME& end);
+    // What a screening dialog reads at its start: the days back and end date of "时间" (both
+    // kept at 0 unless it holds two pieces), the range of "股票范围" (上证Ａ股 and 深证Ａ股 when
+    // it names none) and the flags word of "选项" (64 by default).
+    static void LoadProfile(CPtrArray* range, CalcRequest* request);
     // The library's first opening since it was loaded clears the history bit.
     static void ResetFirstOpening();
 

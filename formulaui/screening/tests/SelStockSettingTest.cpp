@@ -90,6 +90,18 @@ TEST_F(SelStockSetting, TheFirstOpeningClearsTheHistoryBitAndSavesWithoutIt) {
     EXPECT_EQ(Profile("选项"), "64");
     EXPECT_EQ(Profile("时间"), "0;20240105") << "no history period: no days back";
     EXPECT_EQ(Profile("股票范围"), "") << "an empty range saves an empty value";
+
+    // The next start of a screening dialog: the two default markets, the saved options.
+    CPtrArray next;
+    CalcRequest again;
+    CDlgSelStockSetting::LoadProfile(&next, &again);
+    EXPECT_EQ(CDlgSelStockSetting::RangeText(&next), "上证Ａ股,深证Ａ股");
+    ASSERT_EQ(next.GetSize(), 2);
+    EXPECT_EQ(static_cast<RangeItem*>(next.GetAt(0))->code, 0x1101);
+    EXPECT_EQ(static_cast<RangeItem*>(next.GetAt(1))->code, 0x1201);
+    EXPECT_EQ(again.flags, 64);
+    EXPECT_EQ(again.endDate, 20240105);
+    CDlgSelStockSetting::FreeRange(&next);
 }
 
 TEST_F(SelStockSetting, TheDaysBackComeFromThePickersAndALaterBeginIsRefused) {
@@ -131,6 +143,16 @@ TEST_F(SelStockSetting, TheDaysBackComeFromThePickersAndALaterBeginIsRefused) {
     EXPECT_EQ(Profile("时间"), "30;20240105");
     EXPECT_EQ(Profile("股票范围"), "4353,上证Ａ股;4609,深证Ａ股;");
     EXPECT_EQ(Profile("选项"), std::to_string(CDlgSelStockSetting::kHistoryBit | CDlgSelStockSetting::kMarkBit));
+
+    // Read back at the next start; a piece without its name is skipped.
+    ::WritePrivateProfileStringA(kSelectionProfileSection, "股票范围", "4353,上证Ａ股;77;", GetLibraryProfilePath());
+    CPtrArray next;
+    CalcRequest again;
+    CDlgSelStockSetting::LoadProfile(&next, &again);
+    EXPECT_EQ(CDlgSelStockSetting::RangeText(&next), "上证Ａ股");
+    EXPECT_EQ(again.daySpan, 30);
+    EXPECT_EQ(again.endDate, 20240105);
+    CDlgSelStockSetting::FreeRange(&next);
 }
 
 TEST_F(SelStockSetting, TheRangeChooserAsksForTheRangeAndDeliversANewOne) {
