@@ -5,6 +5,9 @@
 #include "KLineFigures.h"
 #include <string>
 #include "chartlib/objects/DrawTechKLine.h"
+#include "shared/market/FormulaEngineLibrary.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 
 namespace {
 
@@ -87,7 +90,20 @@ LRESULT CALLBACK WatchChooser(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(g_user.hook, code, wParam, lParam);
 }
 
-class FormulaChooserRoad : public demo_road::DemoProgramRoad {};
+class FormulaChooserRoad : public demo_road::DemoProgramRoad {
+protected:
+    void SetUp() override
+    {
+        DemoProgramRoad::SetUp();
+        // A library an earlier program object of this process opened knows that object's main
+        // window: its manager goes first, so that the frame's start-up opens it for this one.
+        GetFormulaEngineLibrary().VelCloseCompile(0);
+        CZqChildFrame* frame = GetActiveChildFrame();
+        ASSERT_NE(frame, nullptr);
+        const UINT service = ::RegisterWindowMessageA("VEL_GET_VELMAIN");
+        ASSERT_EQ(frame->SendMessage(service, service, 0), 1);
+    }
+};
 
 }  // namespace
 
