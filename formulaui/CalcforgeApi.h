@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <windows.h>
+#include "formula/engine/OpenExpressRequest.h"
 #include "shared/market/FormulaEngineIdentity.h"
-#include "formulaui/manager/OpenExpressRequest.h"
 
 // Request types.
 enum OpenExpressType : uint16_t {

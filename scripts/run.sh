@@ -589,6 +589,15 @@ keys window 交易优选 wait 7116 "完成优选!"
 sleep 1
 shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2
+# 分析指标 of the tool bar (command 30072 to the active page frame) on the chart of the
+# report's row: "请选择技术指标" with the formula tab (build/run/screenshot-formula-chooser.png);
+# 取消 closes it.
+after "the chart for the formula chooser" keys grid return
+keys frame command 30072
+if after_window_shown 请选择技术指标; then
+  shot_window 请选择技术指标 screenshot-formula-chooser.png || true
+  keys window 请选择技术指标 command 2
+fi
 # --docs: the README's pictures, refreshed from this run.
 if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot.png" "$root/docs/report.png"

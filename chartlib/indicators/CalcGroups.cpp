@@ -50,7 +50,7 @@ void BuildCalcGroupsInto(CPtrArray& groups, const CalcRequest& request, bool sin
         const UnionGroup* source = combined->GetGroup(g);
         if (source == nullptr) continue;
         auto group = std::make_unique<CalcGroup>();
-        group->allFlag = source->m_any == 0 ? 1 : 0;
+        group->allFlag = source->m_allFlag != 0 ? 1 : 0;
         if (source->m_lastDay == 0) {
             group->daySpan = request.daySpan;
             group->endDate = request.endDate;

@@ -2,6 +2,7 @@
 #include "formula/engine/ConditionServices.h"
 #include "formula/engine/UnionGroup.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/ArchiveException.h"
 
 UnionCondition::UnionCondition() : m_pGroups(new CPtrArray) {}
 
@@ -44,6 +45,8 @@ void UnionCondition::Serialize(CArchive& ar) {
     }
     int32_t count = 0;
     ar >> m_name >> count;
+    // Each entry takes bytes of its own: a count beyond what is left is damage, not a loop.
+    if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetBytesLeft()) AfxThrowArchiveException(CArchiveException::endOfFile);
     // A count larger than the archive holds ends in the archive's read exception.
     for (int32_t i = 0; i < count; ++i) {
         auto* group = new UnionGroup();

@@ -1,9 +1,10 @@
 #include "formula/engine/UnionGroup.h"
 #include "formula/engine/UnionItem.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/ArchiveException.h"
 
 UnionGroup::UnionGroup()
-    : m_firstDay(0), m_lastDay(0), m_stored1(0), m_stored2(0), m_any(0), m_pItems(new CPtrArray) {}
+    : m_firstDay(0), m_lastDay(0), m_stored1(0), m_stored2(0), m_allFlag(0), m_pItems(new CPtrArray) {}
 
 UnionGroup::~UnionGroup() {
     RemoveAll();
@@ -31,7 +32,7 @@ void UnionGroup::CopyFrom(const UnionGroup* source) {
     m_title = source->m_title;
     m_firstDay = source->m_firstDay;
     m_lastDay = source->m_lastDay;
-    m_any = source->m_any;
+    m_allFlag = source->m_allFlag;
     for (int i = 0; i < source->GetItemCount(); ++i) {
         auto* item = new UnionItem();
         item->CopyFrom(source->GetItem(i));
@@ -41,7 +42,7 @@ void UnionGroup::CopyFrom(const UnionGroup* source) {
 
 void UnionGroup::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << m_title << m_firstDay << m_lastDay << m_stored1 << m_stored2 << static_cast<BYTE>(m_any);
+        ar << m_title << m_firstDay << m_lastDay << m_stored1 << m_stored2 << static_cast<BYTE>(m_allFlag);
         ar << static_cast<int32_t>(GetItemCount());
         for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->Serialize(ar);
         return;
@@ -49,7 +50,9 @@ void UnionGroup::Serialize(CArchive& ar) {
     BYTE any = 0;
     int32_t count = 0;
     ar >> m_title >> m_firstDay >> m_lastDay >> m_stored1 >> m_stored2 >> any >> count;
-    m_any = any;
+    m_allFlag = any;
+    // Each entry takes bytes of its own: a count beyond what is left is damage, not a loop.
+    if (count < 0 || static_cast<ULONGLONG>(count) > ar.GetBytesLeft()) AfxThrowArchiveException(CArchiveException::endOfFile);
     // A count larger than the archive holds ends in the archive's read exception.
     for (int32_t i = 0; i < count; ++i) {
         auto* item = new UnionItem();

@@ -33,6 +33,6 @@ public:
     int32_t m_lastDay;   // end of the window, not below the first day
     int32_t m_stored1;   // stored with the group, read by nobody
     int32_t m_stored2;
-    uint8_t m_any;       // 0: all items must hold; else one suffices
+    uint8_t m_allFlag;   // 1: all items must hold (条件相与); 0: one suffices (条件相或)
     CPtrArray* m_pItems;  // UnionItem*, owned
 };

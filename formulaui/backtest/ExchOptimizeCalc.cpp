@@ -155,8 +155,8 @@ void CExchOptimizeCalc::SetDefaultPeriod(int32_t startDate, int32_t endDate) {
 
 void CExchOptimizeCalc::ChooseTestStocks() {
     CDlgStockList dialog(m_notifyWindow);
-    dialog.Prepare(m_defaultStock, m_customStocks);
-    if (dialog.DoModal() == IDOK) dialog.CopyTo(m_customStocks);
+    dialog.SetStocks(m_defaultStock, m_customStocks);
+    if (dialog.DoModal() == IDOK) dialog.GetStocks(m_customStocks);
 }
 
 void CExchOptimizeCalc::UseSystemSignals(const CExpression* formula) {

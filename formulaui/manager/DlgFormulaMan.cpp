@@ -9,7 +9,7 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/FormulaNameMaps.h"
-#include "formulaui/manager/OpenExpressRequest.h"
+#include "formula/engine/OpenExpressRequest.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/RunLog.h"
 #include "formulaui/manager/DlgPassword.h"

@@ -40,6 +40,7 @@ CString JoinLabel(const CString& first, const CString& second, const char* separ
 static CFormulaTree::BackgroundFn g_background = nullptr;
 
 void CFormulaTree::SetBackgroundSource(BackgroundFn source) { g_background = source; }
+bool CFormulaTree::GetBackground(COLORREF* colour) { return g_background != nullptr && colour != nullptr && g_background(colour); }
 
 CExpression* FormulaTreeItem::GetFormula() const {
     if ((kind & kNoFormula) != 0 || holder == nullptr) return nullptr;

@@ -212,6 +212,8 @@ public:
     // it to the main program's control colours); false leaves the control's own.
     using BackgroundFn = bool (*)(COLORREF* colour);
     static void SetBackgroundSource(BackgroundFn source);
+    // The colour of that source; false without one.
+    static bool GetBackground(COLORREF* colour);
 
     // What tests put in place of the system beep.
     using BeepFn = void (*)();

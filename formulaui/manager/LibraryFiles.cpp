@@ -101,3 +101,9 @@ int CountMbcsCharacters(const char* text) {
         p += (*p >= 0x80 && p[1] != 0) ? 2 : 1;
     return count;
 }
+
+CString GetLibraryProfilePath() {
+    CString path = GetFolderPath(kFolderSetting);
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\') path += "\\";
+    return path + "Calcforge.INI";
+}

@@ -17,6 +17,9 @@ int ReadBlockFileEx(CPtrArray* entries, const char* name, bool findOnly, const S
                     CStringArray* codes);
 // The stock of a key: the main program's tables while its window answers, else the library's
 // own copy. A key of market 0 is looked up by its code in every market. Never the default entry.
+// The library's profile, Setting\Calcforge.INI (the folder made when missing).
+CString GetLibraryProfilePath();
+
 const StockEntry* FindLibraryStock(const StockKey& key);
 
 // The FinancialData folder followed by the code and ".dat"; empty for a code that is not six

@@ -10,7 +10,7 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
-#include "tickdesk/tools/WizardKeyRecord.h"
+#include "formula/engine/WizardKeyRecord.h"
 
 class CDlgHQAlarmList;
 class CDlgWaitProgress;

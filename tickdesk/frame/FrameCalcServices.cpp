@@ -13,7 +13,7 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/MarketType.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {

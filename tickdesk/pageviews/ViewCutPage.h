@@ -43,16 +43,6 @@ constexpr UINT kPagePaneMessage = WM_USER + 102;
 constexpr UINT kPageCollapseMessage = WM_USER + 103;
 constexpr UINT kPageRequestDataMessage = WM_USER + 104;
 constexpr UINT kPageIsActiveFrameMessage = WM_USER + 105;
-// The record a page hands a pane for a dragged item: {size, 0, data, 0}. The original's
-// 14 bytes keep the address in 32 bits; inside the process it is a whole pointer.
-#pragma pack(push, 1)
-struct PageDragRecord {
-    int32_t size;
-    int32_t reserved;
-    void* data;
-    int16_t tail;
-};
-#pragma pack(pop)
 // The drop record of WM_USER+101: {1, table, stock}.
 
 // The repaired automatic paging period of an option text (seconds): in milliseconds, with

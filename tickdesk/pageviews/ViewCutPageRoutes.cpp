@@ -23,6 +23,7 @@
 #include "tickdesk/pageviews/PageFrameHost.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "chartlib/panes/ChartDragRecord.h"
 
 namespace {
 constexpr uint32_t kHelpCursorMode = 0x10000000;
@@ -236,7 +237,9 @@ LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
     } else if (static_cast<LPARAM>(code) == kDragPassed) {
         pPane->OnDropData(code, data);
     } else {
-        PageDragRecord record{sizeof(PageDragRecord), 0, reinterpret_cast<void*>(data), 0};
+        // The 14-byte record {14, 0, data, 0} of the 32-bit program: the pane reads its first
+        // word as the drag kind (14, a formula from anywhere) and its third as the object.
+        ChartDragRecord record{ChartDragKind::kDragFormula, NULL, reinterpret_cast<void*>(data)};
         pPane->OnDropData(code, reinterpret_cast<LPARAM>(&record));
     }
     return 0;

@@ -11,7 +11,7 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "formula/engine/CalcRequest.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/reports/AnalysisResults.h"
 
 class AnalysisHost;

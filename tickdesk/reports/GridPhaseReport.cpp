@@ -17,7 +17,7 @@
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/AnalysisParameterNodes.h"
 #include "tickdesk/reports/GridIntensityReport.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 
 namespace {
 constexpr size_t kSortTextBytes = 64;

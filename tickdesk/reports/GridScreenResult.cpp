@@ -9,7 +9,7 @@
 #include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/HeadingClickSort.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "tickdesk/settings/DataMaintenanceServices.h"
 #include "tickdesk/settings/DataMaintenanceTarget.h"
 #include "tickdesk/settings/DataPageDialogs.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 #include "tickdesk/tools/ToolFrameServices.h"
-#include "tickdesk/tools/WizardKeyRecord.h"
+#include "formula/engine/WizardKeyRecord.h"
 
 IMPLEMENT_DYNCREATE(CDataBuildData, CZqPropertyPageBase)
 

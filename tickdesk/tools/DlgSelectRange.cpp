@@ -12,7 +12,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProfileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 IMPLEMENT_DYNAMIC(CDlgSelectRange, CVelBaseDialog)

@@ -10,7 +10,7 @@
 #include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/tools/IntervalSettingsRecord.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/DlgHQAlarmParam.h"
 #include "tickdesk/tools/ToolMessageBox.h"
-#include "tickdesk/tools/WizardKeyRecord.h"
+#include "formula/engine/WizardKeyRecord.h"
 
 BEGIN_MESSAGE_MAP(CHQAlarmSetPageStock, CVelPropertyPage)
     ON_REGISTERED_MESSAGE_NAME("Compile Drag Data", OnCompileDragData)

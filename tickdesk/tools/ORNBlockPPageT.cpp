@@ -4,7 +4,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/tools/ListBoxText.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 IMPLEMENT_DYNAMIC(ORNBlockPPageT, CDialog)

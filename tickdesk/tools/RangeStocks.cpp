@@ -4,7 +4,7 @@
 #include <set>
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 
 namespace {
 RangeStockSource g_source = nullptr;

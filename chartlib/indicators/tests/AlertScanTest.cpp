@@ -242,6 +242,7 @@ TEST_F(AlertScan, LoadedGroupsOfSingleAndCombinedConditions) {
     UnionCondition combined;
     for (int g = 0; g < 2; ++g) {
         auto* group = new UnionGroup;
+        group->m_allFlag = 1;  // every item must hold
         auto* item = new UnionItem;
         item->m_formulaName = "ALT";
         item->m_formulaKind = 2;

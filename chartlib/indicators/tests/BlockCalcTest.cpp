@@ -239,6 +239,7 @@ protected:
         ASSERT_TRUE(DemoEnvironment::Get().Ready());
         ASSERT_NE(nullptr, book.Add("UB1", 1, "A:C;"));
         auto* group = new UnionGroup;
+        group->m_allFlag = 1;  // every item must hold
         for (int i = 0; i < 2; ++i) {
             auto* item = new UnionItem;
             item->m_formulaName = "UB1";

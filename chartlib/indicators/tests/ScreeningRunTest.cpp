@@ -277,7 +277,7 @@ TEST_F(ScreeningRun, HistoryScanWritesOneSectionPerFormulaWithTheHitCodes) {
 
     UnionCondition combined;
     auto* group = new UnionGroup;
-    group->m_any = 1;
+    group->m_allFlag = 0;  // one item suffices
     group->AddItem(Condition("SEL1", 2, 8).release());
     group->AddItem(Condition("UP3", 2, 8).release());
     combined.AddGroup(group);

@@ -22,7 +22,7 @@ UnionCondition* MakeCondition() {
     group->m_lastDay = 10;
     group->m_stored1 = 7;
     group->m_stored2 = 8;
-    group->m_any = 1;
+    group->m_allFlag = 1;
     auto* item = new UnionItem();
     item->m_formulaName = "MACD";
     item->m_formulaKind = 1;
@@ -59,7 +59,7 @@ TEST(UnionCondition, ArchiveRoundTripKeepsEveryField) {
     UnionGroup* group = loaded.GetGroup(0);
     EXPECT_EQ(group->m_firstDay, 3);
     EXPECT_EQ(group->m_lastDay, 10);
-    EXPECT_EQ(group->m_any, 1);
+    EXPECT_EQ(group->m_allFlag, 1);
     EXPECT_EQ(group->m_stored1, 7);
     EXPECT_EQ(group->m_stored2, 8);
     ASSERT_EQ(group->GetItemCount(), 1);
@@ -92,7 +92,7 @@ TEST(UnionCondition, CopiesLeaveTheStoredGroupFieldsAlone) {
     EXPECT_EQ(group->m_title, "T");
     EXPECT_EQ(group->m_firstDay, 3);
     EXPECT_EQ(group->m_lastDay, 10);
-    EXPECT_EQ(group->m_any, 1);
+    EXPECT_EQ(group->m_allFlag, 1);
     EXPECT_EQ(group->m_stored1, 0);
     EXPECT_EQ(group->m_stored2, 0);
     ASSERT_EQ(group->GetItemCount(), 1);

@@ -343,8 +343,13 @@ LRESULT CALLBACK StockListDriver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         PostMessageA(hwnd, WM_APP, 0, 0);  // not made yet
         return 0;
     }
-    SendDlgItemMessageA(dialog, CDlgStockList::kList, LB_SETSEL, TRUE, 0);
-    SendMessageA(GetDlgItem(dialog, CDlgStockList::kRemove), BM_CLICK, 0, 0);
+    // The first of the three custom securities: the fixed one, when there is one, is row 0.
+    HWND list = GetDlgItem(dialog, CDlgStockList::kList);
+    const int row = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) - 3;
+    SendMessageA(list, LVM_SETSELECTIONMARK, 0, row);
+    // The button's own notice (a programmed BM_CLICK also clicks the skinned button at once).
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDlgStockList::kRemove, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, CDlgStockList::kRemove)));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     return 0;
 }

@@ -39,7 +39,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {

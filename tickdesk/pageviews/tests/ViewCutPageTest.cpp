@@ -3,6 +3,7 @@
 // page lists a destroyed page leaves and the worker it waits for.
 #include "MenuTestText.h"
 #include <gtest/gtest.h>
+#include "chartlib/panes/ChartDragRecord.h"
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -48,9 +49,9 @@ public:
     {
         drops.emplace_back(code, data);
         if (code != 4096 && code != 4117) {
-            const auto* record = reinterpret_cast<const PageDragRecord*>(data);
-            recordSize = record->size;
-            recordData = record->data;
+            const auto* record = reinterpret_cast<const ChartDragRecord*>(data);
+            recordSize = record->kind;
+            recordData = record->object;
         }
         return 1;
     }
@@ -523,7 +524,7 @@ TEST_F(ViewCutPageTest, DragDataGoesToTheActivePagesPaneInItsForms)
     EXPECT_EQ(Pane()->drops[0], Drop(4096, data));
     EXPECT_EQ(Pane()->drops[1], Drop(4117, data));
     EXPECT_EQ(Pane()->drops[2].first, 0x1005u);
-    EXPECT_EQ(Pane()->recordSize, static_cast<int32_t>(sizeof(PageDragRecord)));
+    EXPECT_EQ(Pane()->recordSize, kDragFormula) << "the pane's drag record, a formula from anywhere";
     EXPECT_EQ(Pane()->recordData, &payload) << "the whole address, not 32 bits of it";
 
     frame->active = nullptr;

@@ -22,7 +22,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/reports/GridPhaseReport.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 #include "tools/demodata/DemoMarket.h"
 

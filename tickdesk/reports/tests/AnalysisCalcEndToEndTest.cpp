@@ -28,7 +28,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include <cstring>
 #include <fstream>
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 #include "tools/demodata/DemoMarket.h"
 

@@ -12,7 +12,7 @@
 #include "formula/engine/UnionItem.h"
 #include "tickdesk/globals/tests/ForeignProcess.h"
 #include "tickdesk/reports/GridPhaseReport.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "tickdesk/grid/GridPageServices.h"
 #include "tickdesk/globals/tests/ForeignProcess.h"
 #include "tickdesk/reports/GridScreenResult.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {

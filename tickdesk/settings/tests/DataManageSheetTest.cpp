@@ -24,7 +24,7 @@
 #include "tickdesk/settings/DataPageDialogs.h"
 #include "tickdesk/settings/DataSetupData.h"
 #include "tickdesk/settings/DownloadData.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 #include "tickdesk/tools/tests/TableToolServices.h"
 #include "SettingsTestSupport.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketFixture.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {

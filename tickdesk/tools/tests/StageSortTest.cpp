@@ -13,7 +13,7 @@
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/tools/DlgStageSort.h"
 #include "tickdesk/tools/IntervalSettingsRecord.h"
-#include "tickdesk/tools/RangeItem.h"
+#include "formula/engine/RangeItem.h"
 #include "ModalDriver.h"
 #include "ToolFrameStandIn.h"
 

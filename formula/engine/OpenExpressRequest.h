@@ -1,4 +1,5 @@
-// The request record of VelOpenExpress, read by the manager and the tools it opens.
+// The record of VelOpenExpress: which of the library's tools to open, and with what. Both the
+// main program and every folder of the library read it.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +14,4 @@ struct OpenExpressRequest {
     explicit OpenExpressRequest(uint16_t requestType = 0)
         : text(nullptr), argument(nullptr), type(requestType), first(0), second(0) {}
 };
+
