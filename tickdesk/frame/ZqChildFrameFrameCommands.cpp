@@ -22,6 +22,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ExternalProgram.h"
+#include "tickdesk/frame/OutsideProgramEntries.h"
 #include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
@@ -247,21 +248,20 @@ void CZqChildFrame::RepaintMainWindow()
 
 void CZqChildFrame::RunFirstExternalProgram()
 {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return;
-    const std::vector<CString> keys = ReadAppProfileKeys("外部程序");
-    if (keys.empty())
-        return;
-    const std::vector<CString> fields = SplitAtComma(pApp->GetProfileString("外部程序", keys.front(), ""));
-    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : CString(); };
+    const std::vector<CString> keys = ReadAppProfileKeys(kOutsideProgramSection);
     ExternalProgramEntry entry;
-    entry.name = field(0);
-    entry.programPath = field(2);
-    entry.parameters = field(3);
-    entry.pluginNumber = field(4);
-    entry.workingFolder = field(5);
-    if (entry.IsValid())
+    if (!keys.empty() && !ParseOutsideProgramEntry(keys.front(), entry).IsEmpty() && entry.IsValid())
+        RunExternalProgram(entry.programPath, entry.parameters, entry.workingFolder, entry.pluginNumber);
+}
+
+void CZqChildFrame::RunOutsideProgram(UINT nId)
+{
+    if (nId == kLastOutsideProgramCommand) {
+        RunFirstExternalProgram();  // the trading client: the section's first entry
+        return;
+    }
+    ExternalProgramEntry entry;
+    if (!GetOutsideProgramEntry(nId, entry).IsEmpty() && entry.IsValid())
         RunExternalProgram(entry.programPath, entry.parameters, entry.workingFolder, entry.pluginNumber);
 }
 
@@ -410,7 +410,7 @@ void CZqChildFrame::OnFrameCommand(UINT nId)
     } else if (nId == kExternalProgramSettings) {
         ShowSystemSettingsSheet(10020);
     } else if (nId >= kExternalProgramPlaceholder && nId <= kExternalProgramLast) {
-        RunFirstExternalProgram();
+        RunOutsideProgram(nId);
     } else if (nId >= kPageListFirst && nId <= kPageListLast) {
         OpenListedPage(nId);
     } else if (nId >= kWindowListFirst && nId <= kWindowListLast) {
