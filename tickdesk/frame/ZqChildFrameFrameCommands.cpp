@@ -246,12 +246,26 @@ void CZqChildFrame::RepaintMainWindow()
     pMain->ShowWindow(SW_SHOW);
 }
 
+namespace {
+
+// "无" marks an empty field of a stored entry: it is never handed to the program.
+LPCSTR GivenField(const CString& text) { return text.IsEmpty() || text == "无" ? nullptr : text.GetString(); }
+
+void RunOutsideEntry(const ExternalProgramEntry& entry)
+{
+    if (entry.IsValid())
+        RunExternalProgram(entry.programPath, GivenField(entry.parameters), GivenField(entry.workingFolder),
+                           GivenField(entry.pluginNumber));
+}
+
+}  // namespace
+
 void CZqChildFrame::RunFirstExternalProgram()
 {
     const std::vector<CString> keys = ReadAppProfileKeys(kOutsideProgramSection);
     ExternalProgramEntry entry;
-    if (!keys.empty() && !ParseOutsideProgramEntry(keys.front(), entry).IsEmpty() && entry.IsValid())
-        RunExternalProgram(entry.programPath, entry.parameters, entry.workingFolder, entry.pluginNumber);
+    if (!keys.empty() && !ParseOutsideProgramEntry(keys.front(), entry).IsEmpty())
+        RunOutsideEntry(entry);
 }
 
 void CZqChildFrame::RunOutsideProgram(UINT nId)
@@ -261,8 +275,8 @@ void CZqChildFrame::RunOutsideProgram(UINT nId)
         return;
     }
     ExternalProgramEntry entry;
-    if (!GetOutsideProgramEntry(nId, entry).IsEmpty() && entry.IsValid())
-        RunExternalProgram(entry.programPath, entry.parameters, entry.workingFolder, entry.pluginNumber);
+    if (!GetOutsideProgramEntry(nId, entry).IsEmpty())
+        RunOutsideEntry(entry);
 }
 
 void CZqChildFrame::OpenListedPage(UINT nId)
