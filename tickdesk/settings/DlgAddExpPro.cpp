@@ -79,7 +79,7 @@ BOOL CDlgAddExpPro::PreTranslateMessage(MSG* pMsg) { return CPropertyPage::PreTr
 void CDlgAddExpPro::OnDestroy()
 {
     FreeEntries();
-    Default();
+    CZqPropertyPageBase::OnDestroy();
 }
 
 void CDlgAddExpPro::FreeEntries()

@@ -245,13 +245,16 @@ CString CSystemBaseSetPage::ValueOfControl(int32_t key) const
     return value;
 }
 
-void CSystemBaseSetPage::StoreExtras(OptionItem* option)
+void CSystemBaseSetPage::StoreExtras(OptionItem* option, const CString& before)
 {
     long long number = 0;
     if (option->key == kMultiMinuteKey) {
-        // A count that is not a multiple of 5 goes to the nearest one (never divided by 5).
+        // A count that is not a multiple of 5 goes to the nearest one (never divided by 5); a
+        // text that is no number keeps the count there was.
         if (ReadNumber(option->value, number))
             option->value.Format("%d", RoundToFiveMinutes(number));
+        else
+            option->value = before;
     } else if (option->key == kMultiDayKey) {
         if (ReadNumber(option->value, number))
             WriteAside(ApplicationProfileFile(), "多日线天数", "多日线天数", number);
@@ -272,7 +275,7 @@ void CSystemBaseSetPage::OnOK()
             continue;
         const CString before = option->value;
         option->value = ValueOfControl(option->key);
-        StoreExtras(option);
+        StoreExtras(option, before);
         if (option->value != before)
             SaveOptionToCurrentTemplate(option, kTemplateKindOfOption, option->value);
     }

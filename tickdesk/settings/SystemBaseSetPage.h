@@ -44,7 +44,7 @@ private:
     void FillLists();
     CString ValueOfControl(int32_t key) const;
     // The extra stores of 26170 and 26178, and the repaired value of 26172.
-    void StoreExtras(OptionItem* option);
+    void StoreExtras(OptionItem* option, const CString& before);
 };
 
 // The basic (or advanced) page alone, modally, for one valued option, its control focused;
