@@ -211,12 +211,14 @@ TEST_F(SystemSettingsTest, TheParameterPagesStoreBoundedValues)
         const char* stored;
     };
     // Each run types its fields on both parameter pages and presses OK.
+    // Each run types its fields on both parameter pages and presses OK. The sheet opens on the
+    // template's values, so the earlier runs' changed options are what a later run starts from.
     const std::vector<std::vector<Field>> runs = {
-        {{26176, "0", "800"}, {26172, "123", "125"}, {26175, "0", "10"}, {26165, "7", "7"}, {26170, "20", "20"},
+        {{26176, "0", "800"}, {26172, "x5", "120"}, {26175, "0", "10"}, {26165, "7", "7"}, {26170, "20", "20"},
          {26178, "3", "3"}},
         {{26176, "70000", "800"}, {26172, "120", "120"}, {26175, "65536", "10"}},
         {{26176, "50", "800"}, {26172, "2", "5"}, {26165, "-1", "1"}},
-        {{26176, "abc", "800"}, {26170, "0", "10"}, {26172, "x5", "120"}},
+        {{26176, "abc", "800"}, {26170, "0", "10"}, {26172, "123", "125"}},
         {{26176, "300", "300"}, {26177, "900", "900"}},
     };
     for (const std::vector<Field>& run : runs) {
