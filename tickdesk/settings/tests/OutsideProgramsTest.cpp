@@ -14,6 +14,7 @@
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/OutsideProgramEntries.h"
 #include "tickdesk/frame/SettingsDialogServices.h"
+#include "tickdesk/pageviews/TradingEntryLabel.h"
 #include "tickdesk/settings/ClientRegistryInfo.h"
 #include "tickdesk/settings/DlgAddExpPro.h"
 #include "tickdesk/settings/SettingsServices.h"
@@ -137,6 +138,11 @@ TEST_F(OutsideProgramsTest, ThePageEditsRowsAndSavesBothSections)
               std::string::npos);
     EXPECT_NE(bytes.find("29121=程序10;xiadan;C:\\p\\x.exe;无;无;C:\\p\\;48"), std::string::npos);
     EXPECT_EQ(bytes.find("[无标题]"), std::string::npos) << "the row without a command line is not written";
+    // The trading menus of the tabs and the frame show the title, not the key.
+    char trading[256] = "";
+    ::GetPrivateProfileStringA("外部委托设置", "29113", "", trading, sizeof trading, Profile().c_str());
+    EXPECT_STREQ(TradingEntryLabel("29113", trading), "接口");
+    EXPECT_STREQ(TradingEntryLabel("旧标题", ""), "旧标题");
 
     // The menu lists the titles from 29112 on; the page opens on them again in that order.
     HMENU menu = ::CreatePopupMenu();
