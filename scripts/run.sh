@@ -471,6 +471,21 @@ fi
 after "the indicator combinations page" keys frame command 30093
 shot_window 系统设置 screenshot-indicator-combinations.png || true
 after "the report after the settings sheet" keys window 系统设置 click 取消
+# The outside programs: 29111 (to the active page frame) opens 系统设置 on 外部程序; first its
+# 基本参数设置 tab shows the options with their values (build/run/screenshot-basic-settings.png);
+# back on 外部程序, 添加 with the title 记事本 and a command line lists the new row
+# (build/run/screenshot-outside-programs.png), and 确定 saves it for the 工具 menu.
+keys frame command 29111
+if shot_window 系统设置 screenshot-outside-page.png; then
+  keys window 系统设置 tab 2
+  shot_window 系统设置 screenshot-basic-settings.png || true
+  keys window 系统设置 tab 5
+  keys window 系统设置 pagecommand 10009
+  keys window 系统设置 settext 10141 记事本
+  keys window 系统设置 settext 10142 'C:\windows\notepad.exe'
+  shot_window 系统设置 screenshot-outside-programs.png || true
+  keys window 系统设置 click 确定
+fi
 # 系统 -> 数据维护(&M)...: the sheet 数据管理 on its build page (command 30236 to the active page
 # frame, as the menu item sends it; build/run/screenshot-datamanage.png), closed with 退出.
 after "the data management sheet" keys frame command 30236

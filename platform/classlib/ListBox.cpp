@@ -1,4 +1,5 @@
 #include "platform/classlib/ListBox.h"
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
@@ -37,4 +38,18 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     if (pResult != nullptr)
         *pResult = TRUE;
     return TRUE;
+}
+
+int CListBox::GetText(int nIndex, CString& rString) const
+{
+    rString.Empty();
+    const int length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0);
+    if (length == LB_ERR)
+        return LB_ERR;
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    const int got = Send(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(text.data()));
+    if (got == LB_ERR)
+        return LB_ERR;
+    rString = CString(text.data(), got < length ? got : length);
+    return got;
 }

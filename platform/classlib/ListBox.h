@@ -21,6 +21,8 @@ public:
         return Send(LB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszItem));
     }
     int DeleteString(UINT nIndex) { return Send(LB_DELETESTRING, nIndex, 0); }
+    // The row's text; LB_ERR (and an empty text) for no such row.
+    int GetText(int nIndex, CString& rString) const;
     void ResetContent() { Send(LB_RESETCONTENT, 0, 0); }
     DWORD_PTR GetItemData(int nIndex) const
     {

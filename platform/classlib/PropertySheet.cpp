@@ -399,6 +399,10 @@ BOOL CPropertySheet::OnInitDialog()
             ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
         }
     }
+    if (m_dwFlags & PSH_NOAPPLYNOW) {
+        ::ShowWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), SW_HIDE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), FALSE);
+    }
     // Help only for a sheet that asks for it; it stays hidden otherwise.
     ::ShowWindow(::GetDlgItem(m_hWnd, IDHELP), SW_HIDE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDHELP), FALSE);
@@ -432,7 +436,7 @@ void CPropertySheet::LayOut()
     RECT rcTab = {0, 0, pw, ph};
     ::SendMessageA(hTab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rcTab));
     const int tw = rcTab.right - rcTab.left, th = rcTab.bottom - rcTab.top;
-    const int nButtons = m_bModeless ? 0 : 3;
+    const int nButtons = m_bModeless ? 0 : (m_dwFlags & PSH_NOAPPLYNOW) != 0 ? 2 : 3;
     const int rowWidth = nButtons * bw + (nButtons - 1) * gap;
     const int cw = std::max(tw, rowWidth) + 2 * margin;
     const int ch = margin + th + (m_bModeless ? margin : margin + bh + margin);

@@ -51,6 +51,7 @@ public:
 
     CString m_strCaption;
     DWORD m_dwSheetStyle;  // the sheet's window style, used for the template
+    DWORD m_dwFlags = 0;   // PSH_NOAPPLYNOW: no Apply button
 
 protected:
     afx_msg LRESULT OnCloseSheet(WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
 #include "tickdesk/frame/ExternalProgram.h"
-#include <shellapi.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/OutDataBuffer.h"
@@ -12,12 +13,39 @@
 
 namespace {
 
-INT_PTR ShellLaunch(HWND hOwner, LPCSTR lpszFile, LPCSTR lpszParameters, LPCSTR lpszFolder)
+constexpr INT_PTR kStarted = 42;
+
+// The program is the first, quoted token of its command line and the user's parameters follow
+// it; no command interpreter reads the text. A path holding a quote could end the quoting
+// early, so it starts nothing. A start folder that is not a folder gives way to the current one.
+INT_PTR ProcessLaunch(HWND, LPCSTR lpszFile, LPCSTR lpszParameters, LPCSTR lpszFolder)
 {
-    return reinterpret_cast<INT_PTR>(::ShellExecuteA(hOwner, NULL, lpszFile, lpszParameters, lpszFolder, SW_SHOWNORMAL));
+    if (lpszFile == nullptr || *lpszFile == '\0' || std::strchr(lpszFile, '"') != nullptr)
+        return ERROR_FILE_NOT_FOUND;
+    std::string commandLine = std::string("\"") + lpszFile + "\"";
+    if (lpszParameters != nullptr && *lpszParameters != '\0')
+        commandLine.append(" ").append(lpszParameters);
+    std::vector<char> text(commandLine.begin(), commandLine.end());
+    text.push_back('\0');
+    const DWORD attributes = lpszFolder != nullptr && *lpszFolder != '\0' ? ::GetFileAttributesA(lpszFolder)
+                                                                         : INVALID_FILE_ATTRIBUTES;
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessA(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr, folder ? lpszFolder : nullptr,
+                          &startup, &process)) {
+        const DWORD error = ::GetLastError();
+        return error != 0 && error <= 32 ? static_cast<INT_PTR>(error) : ERROR_FILE_NOT_FOUND;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return kStarted;
 }
 
-ProgramLauncher g_launcher = &ShellLaunch;
+ProgramLauncher g_launcher = &ProcessLaunch;
 
 struct WindowSearch {
     DWORD processId;
@@ -85,10 +113,36 @@ bool ExternalProgramEntry::IsValid() const
     return !name.IsEmpty() && !programPath.IsEmpty() && name != "无" && programPath != "无";
 }
 
+void ExternalProgramEntry::Normalize()
+{
+    if (name.IsEmpty())
+        name = "[无标题]";
+    for (CString* text : {&programPath, &parameters, &pluginNumber})
+        if (text->IsEmpty())
+            *text = "无";
+    if (!workingFolder.IsEmpty())
+        return;
+    programPath.Replace("/", "\\");
+    const int slash = programPath.ReverseFind('\\');
+    const bool drive = programPath.GetLength() >= 2 && programPath[1] == ':';
+    if (drive && slash >= 0)
+        workingFolder = programPath.Left(slash + 1);
+    else if (!programPath.IsEmpty() && programPath != "无")
+        workingFolder = "无";
+    else
+        programPath = "无";
+}
+
+bool ExternalProgramEntry::IsDll() const
+{
+    const int length = programPath.GetLength();
+    return length >= 5 && programPath.Right(4).CompareNoCase(".dll") == 0;
+}
+
 ProgramLauncher SetProgramLauncher(ProgramLauncher launcher)
 {
     ProgramLauncher previous = g_launcher;
-    g_launcher = launcher != nullptr ? launcher : &ShellLaunch;
+    g_launcher = launcher != nullptr ? launcher : &ProcessLaunch;
     return previous;
 }
 

@@ -15,15 +15,20 @@ struct ExternalProgramEntry {
 
     // Name and program path both given and neither "无".
     bool IsValid() const;
+    // Empty texts become "[无标题]" and "无"; without a start folder a command line with a
+    // drive and a backslash gives its own folder ("/" read as "\\").
+    void Normalize();
+    // The command line names a library: at least 5 characters ending ".dll", any case.
+    bool IsDll() const;
 };
 
 // 0 when nothing was started; 33 when the program was running already and its window came
-// to the front; else ShellExecute's result (above 32 is success), or for a ".dll" of the
+// to the front; else the launcher's result (above 32 is success), or for a ".dll" of the
 // program folder its GetOutData answer for the parameters and the number. Each may be null.
 int RunExternalProgram(LPCSTR lpszFile, LPCSTR lpszParameters, LPCSTR lpszFolder, LPCSTR lpszNumber);
 
-// What finally starts a program (the shell's default verb, the main window as owner); tests
-// record instead. The previous one comes back; null puts the shell back.
+// What finally starts a program (CreateProcess of the quoted path followed by the
+// parameters, never a shell's command text; above 32 is success); tests record instead. The previous one comes back; null puts the shell back.
 using ProgramLauncher = INT_PTR (*)(HWND hOwner, LPCSTR lpszFile, LPCSTR lpszParameters, LPCSTR lpszFolder);
 ProgramLauncher SetProgramLauncher(ProgramLauncher launcher);
 

@@ -46,6 +46,9 @@ public:
     virtual void LayoutFrameBars(CZqChildFrame*) {}
     // The page frame became the active one (the main frame's bars follow its page).
     virtual void OnPageFrameActivated(CZqChildFrame*) {}
+    // The system options changed: the boss key, the data tip and the page turn follow them
+    // (nothing without the shell).
+    virtual void ApplySystemOptions() {}
 };
 
 PageFrameShell* GetPageFrameShell();

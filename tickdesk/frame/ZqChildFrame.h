@@ -450,6 +450,8 @@ public:
     void RunStockMenuItem(UINT nId);
     void ChooseStyleTemplate(UINT nId);
     void RunFirstExternalProgram();
+    // Commands 29112 to 29121 run their own entry of "外部程序", 29122 the first one.
+    void RunOutsideProgram(UINT nId);
     void OpenListedPage(UINT nId);
     void ActivateListedWindow(UINT nId);
     void ShowChartPopup(UINT nId);

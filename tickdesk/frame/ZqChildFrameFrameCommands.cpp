@@ -22,6 +22,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ExternalProgram.h"
+#include "tickdesk/frame/OutsideProgramEntries.h"
 #include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
@@ -245,24 +246,37 @@ void CZqChildFrame::RepaintMainWindow()
     pMain->ShowWindow(SW_SHOW);
 }
 
+namespace {
+
+// "无" marks an empty field of a stored entry: it is never handed to the program.
+LPCSTR GivenField(const CString& text) { return text.IsEmpty() || text == "无" ? nullptr : text.GetString(); }
+
+void RunOutsideEntry(const ExternalProgramEntry& entry)
+{
+    if (entry.IsValid())
+        RunExternalProgram(entry.programPath, GivenField(entry.parameters), GivenField(entry.workingFolder),
+                           GivenField(entry.pluginNumber));
+}
+
+}  // namespace
+
 void CZqChildFrame::RunFirstExternalProgram()
 {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return;
-    const std::vector<CString> keys = ReadAppProfileKeys("外部程序");
-    if (keys.empty())
-        return;
-    const std::vector<CString> fields = SplitAtComma(pApp->GetProfileString("外部程序", keys.front(), ""));
-    const auto field = [&](size_t i) { return i < fields.size() ? fields[i] : CString(); };
+    const std::vector<CString> keys = ReadAppProfileKeys(kOutsideProgramSection);
     ExternalProgramEntry entry;
-    entry.name = field(0);
-    entry.programPath = field(2);
-    entry.parameters = field(3);
-    entry.pluginNumber = field(4);
-    entry.workingFolder = field(5);
-    if (entry.IsValid())
-        RunExternalProgram(entry.programPath, entry.parameters, entry.workingFolder, entry.pluginNumber);
+    if (!keys.empty() && !ParseOutsideProgramEntry(keys.front(), entry).IsEmpty())
+        RunOutsideEntry(entry);
+}
+
+void CZqChildFrame::RunOutsideProgram(UINT nId)
+{
+    if (nId == kLastOutsideProgramCommand) {
+        RunFirstExternalProgram();  // the trading client: the section's first entry
+        return;
+    }
+    ExternalProgramEntry entry;
+    if (!GetOutsideProgramEntry(nId, entry).IsEmpty())
+        RunOutsideEntry(entry);
 }
 
 void CZqChildFrame::OpenListedPage(UINT nId)
@@ -410,7 +424,7 @@ void CZqChildFrame::OnFrameCommand(UINT nId)
     } else if (nId == kExternalProgramSettings) {
         ShowSystemSettingsSheet(10020);
     } else if (nId >= kExternalProgramPlaceholder && nId <= kExternalProgramLast) {
-        RunFirstExternalProgram();
+        RunOutsideProgram(nId);
     } else if (nId >= kPageListFirst && nId <= kPageListLast) {
         OpenListedPage(nId);
     } else if (nId >= kWindowListFirst && nId <= kWindowListLast) {

@@ -27,6 +27,7 @@
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/pageviews/TradingEntryLabel.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ChartMenuFill.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
@@ -244,8 +245,13 @@ void UpdateExternalList(CCmdUI* pCmdUI, LPCSTR lpszSection, UINT nFirst)
     BorrowedMenu menu(pCmdUI->m_hMenu);
     menu->DeleteMenu(pCmdUI->m_nID, MF_BYCOMMAND);
     --pCmdUI->m_nIndex;
+    const bool trading = std::strcmp(lpszSection, "外部委托设置") == 0;
+    CWinApp* pApp = AfxGetApp();
     for (size_t i = 0; i < keys.size() && i < kExternalListItems; ++i) {
-        menu->AppendMenu(MF_STRING, nFirst + static_cast<UINT>(i), keys[i]);
+        const CString label = trading && pApp != nullptr
+                                  ? TradingEntryLabel(keys[i], pApp->GetProfileString(lpszSection, keys[i], ""))
+                                  : keys[i];
+        menu->AppendMenu(MF_STRING, nFirst + static_cast<UINT>(i), label);
         ++pCmdUI->m_nIndex;
     }
     pCmdUI->m_nIndexMax = static_cast<UINT>(menu.Count());

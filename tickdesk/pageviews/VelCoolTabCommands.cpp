@@ -7,6 +7,7 @@
 #include "shared/skin/VelMenu.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/pageviews/TradingEntryLabel.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/pageviews/ReportTabFiles.h"
 #include "tickdesk/pageviews/ReportTabTable.h"
@@ -126,7 +127,7 @@ void CVelCoolTab::OnButtonCommand(UINT nID)
             if (value.IsEmpty())
                 continue;
             values.Add(value);
-            menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(values.GetSize()), keys[i]);
+            menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(values.GetSize()), TradingEntryLabel(keys[i], value));
         }
         const CPoint at = ButtonCorner(this, 1205, true);
         const int chosen = TrackVelMenuPopup(this, menu, at.x, at.y, kListFlags);

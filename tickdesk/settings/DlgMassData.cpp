@@ -6,6 +6,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/ProfileWriteAside.h"
+#include "tickdesk/settings/ApplicationProfile.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -31,15 +32,6 @@ bool ReadShort(const CString& text, int& value)
         return false;
     value = static_cast<int>(read);
     return true;
-}
-
-// The file the application's profile calls read; the program folder's profile without one.
-CString ApplicationProfileFile()
-{
-    CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->m_pszProfileName != nullptr && std::strchr(app->m_pszProfileName, '\\') != nullptr)
-        return app->m_pszProfileName;
-    return GetApplicationProfilePath();
 }
 
 }  // namespace

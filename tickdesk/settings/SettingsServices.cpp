@@ -31,6 +31,9 @@
 #include "tickdesk/settings/LineStyles.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsStandInPage.h"
+#include "tickdesk/settings/CommonTechSetDlg.h"
+#include "tickdesk/settings/DlgAddExpPro.h"
+#include "tickdesk/settings/SystemBaseSetPage.h"
 #include "tickdesk/settings/SystemSetProSheet.h"
 
 namespace {
@@ -55,6 +58,13 @@ constexpr SettingsPageRow kSettingsPages[] = {
 std::unique_ptr<CPropertyPage> MakeSettingsPage(const SettingsPageRow& row, CZqChildFrame* pFrame)
 {
     switch (row.id) {
+    case CSystemBaseSetPage::kBasicPage:
+    case CSystemBaseSetPage::kAdvancedPage:
+        return std::make_unique<CSystemBaseSetPage>(static_cast<UINT>(row.id), pFrame);
+    case CDlgAddExpPro::IDD:
+        return std::make_unique<CDlgAddExpPro>(pFrame);
+    case CCommonTechSetDlg::IDD:
+        return std::make_unique<CCommonTechSetDlg>(pFrame);
     case CDlgColorSetting::kColourPage:
         return std::make_unique<CDlgColorSetting>(CDlgColorSetting::kColourPage, pFrame, CDlgColorSetting::kColourPageKind);
     case CDlgColorSetting::kFontPage:
@@ -111,12 +121,10 @@ public:
 INT_PTR RunSystemSettingsSheet(CZqChildFrame* pFrame, int nStartPage)
 {
     CSystemSetProSheet sheet("系统设置", pFrame);
-    std::vector<std::unique_ptr<CPropertyPage>> pages;
-    for (const SettingsPageRow& row : kSettingsPages) {
-        pages.push_back(MakeSettingsPage(row, pFrame));
-        sheet.AddPage(pages.back().get(), row.id);
-    }
-    sheet.SetStartPage(nStartPage);
+    for (const SettingsPageRow& row : kSettingsPages)
+        sheet.AddKeyedPage(MakeSettingsPage(row, pFrame).release(), row.id, 0);  // the sheet owns them
+    if (!sheet.SetActivePageByKey(nStartPage))
+        sheet.SetActivePage(0);
     const INT_PTR result = Runner() ? Runner()(sheet) : sheet.DoModal();
     if (sheet.GetSafeHwnd() != NULL)
         sheet.DestroyWindow();
@@ -140,6 +148,7 @@ void InstallSettingsServices()
     SettingListDialogs dialogs = SetSettingListDialogs({});
     dialogs.openPalette = &OpenSettingPalette;
     dialogs.editLineStyle = &EditColourLineStyle;
+    dialogs.editValuedOption = &EditValuedOptionAlone;
     SetSettingListDialogs(std::move(dialogs));
     GridSettingsDialogs gridDialogs = GetGridSettingsDialogs();
     gridDialogs.runColumnFormat = &RunGridColumnFormat;

@@ -273,7 +273,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 int CMainFrame::InitCaptionAndHotKeys()
 {
     SetTitleFromResource();
-    ApplyHotKeyOptions();
+    ApplySystemOptions();
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr) {
         HICON hIcon = pApp->LoadIcon(kMainIconResource);

@@ -92,8 +92,9 @@ public:
     // Hot key 99998 from option 26228 (Ctrl+F11 without it).
     void RegisterBossKey();
     // The boss key and the data tip's most lines (option 26175) and delay (26176; 0 keeps
-    // the delay) from the display options.
-    void ApplyHotKeyOptions();
+    // the delay) from the display options; a running page turn of the active page restarts
+    // with option 26165's period.
+    void ApplySystemOptions();
     // The active MDI child when it is a live frame, else null (and *pbFlag cleared).
     CMDIChildWnd* GetVisibleActiveChild(BOOL* pbFlag = nullptr);
     // WM_CLOSE to every other frame window but pKeep; 1.

@@ -93,6 +93,11 @@ public:
             AfxSendInProcess(pNotifier->m_hWnd, AfxRegisterWindowMessage("VEL Comm Data"), 0,
                              reinterpret_cast<LPARAM>(pNotify));
     }
+    void ApplySystemOptions() override
+    {
+        if (CMainFrame* pMain = GetMainFrame())
+            pMain->ApplySystemOptions();
+    }
     void StartUpdatePrompt() override { ::StartUpdateProgramThread(); }
     bool IsUpdatePromptRunning() override { return ::IsUpdatePromptRunning(); }
 

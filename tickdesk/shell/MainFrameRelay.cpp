@@ -17,6 +17,7 @@
 #include "shared/skin/ZqDataTip.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/BossKey.h"
@@ -253,7 +254,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     return FALSE;
 }
 
-void CMainFrame::ApplyHotKeyOptions()
+void CMainFrame::ApplySystemOptions()
 {
     RegisterBossKey();
     CPublicData* data = GetPublicData();
@@ -261,6 +262,12 @@ void CMainFrame::ApplyHotKeyOptions()
         SetDataTipMaxLines(std::atoi(lines->value));
     if (OptionItem* delay = data->FindOptionByKey(kOptionTipDelay))
         SetDataTipDelay(std::atoi(delay->value));
+    // A running page turn takes the new period at once.
+    OptionItem* turn = data->FindOptionByKey(kAutoSwitchOptionKey);
+    CZqChildFrame* pFrame = GetActiveChildFrame();
+    CViewCutPage* pPage = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
+    if (turn != nullptr && std::atoi(turn->value) != 0 && pPage != nullptr && pPage->autoSwitch != 0)
+        pPage->EnableAutoSwitch(TRUE);
 }
 
 void CMainFrame::RegisterBossKey()

@@ -20,6 +20,7 @@
 #include "tickdesk/frame/GridFrameQueries.h"
 #include "tickdesk/frame/HistoryWindow.h"
 #include "tickdesk/frame/KeyboardLists.h"
+#include "tickdesk/frame/OutsideProgramEntries.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/FrameRequestServices.h"
@@ -67,6 +68,7 @@ void ComposeProgram()
 {
     InstallChartServices();
     InstallSettingsServices();  // the settings sheet, the key dialog, the tab manager, the palette
+    SetOutsideProgramAppender(AppendOutsideProgramMenu);  // the 工具 menu's outside programs (29112-29121)
     InstallDataMaintenanceServices();  // the store's export reads the build page's selection range
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
@@ -181,7 +183,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"ServiceGradeDialogRunner", "the graded information service"},
         {"TimedPromptRunner", "the graded information service's timed notice"},
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
-        {"OutsideProgramAppender", "the outside-program settings page"},
         {"NewPageDialog", "the page settings' new-page dialog"},
         {"TemplateNameAsker", "the settings' template name dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},

@@ -343,8 +343,33 @@ bool WritePoint(const POINT& at)
     return ok;
 }
 
-// "window CAPTION tab N", "window CAPTION click TEXT", "window CAPTION check ROW" and
-// "window CAPTION wait ID TEXT" on the program's dialog.
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownControlById(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<ControlSearch*>(lParam);
+    if (::GetDlgCtrlID(hWnd) != search->id || !::IsWindowVisible(hWnd))
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
+
+// The dialog's own control of that number, else a shown one of its pages.
+HWND FindControl(HWND hDialog, int id)
+{
+    if (HWND direct = ::GetDlgItem(hDialog, id))
+        return direct;
+    ControlSearch search{id, NULL};
+    ::EnumChildWindows(hDialog, FindShownControlById, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// "window CAPTION tab N", "window CAPTION click TEXT", "window CAPTION check ROW",
+// "window CAPTION pagecommand ID" (a button of the shown page) and "window CAPTION wait ID
+// TEXT" on the program's dialog.
 int OnDialog(HWND hMain, int argc, char** argv)
 {
     if (argc < 4)
@@ -371,8 +396,16 @@ int OnDialog(HWND hMain, int argc, char** argv)
         ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);
         return 0;
     }
+    if (std::strcmp(argv[3], "pagecommand") == 0) {
+        const int id = static_cast<int>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF);
+        HWND hControl = FindControl(dialog.found, id);
+        if (hControl == NULL)
+            return 2;
+        ::PostMessageA(::GetParent(hControl), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hControl));
+        return 0;
+    }
     if (std::strcmp(argv[3], "settext") == 0) {
-        HWND hControl = argc > 5 ? ::GetDlgItem(dialog.found, static_cast<int>(std::strtoul(argv[4], nullptr, 10))) : NULL;
+        HWND hControl = argc > 5 ? FindControl(dialog.found, static_cast<int>(std::strtoul(argv[4], nullptr, 10))) : NULL;
         if (hControl == NULL)
             return 2;
         DWORD_PTR result = 0;

@@ -29,6 +29,7 @@
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ExternalProgram.h"
+#include "tickdesk/frame/OutsideProgramEntries.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/FrameMenuIds.h"
 #include "tickdesk/frame/MainFrameArea.h"
@@ -1018,16 +1019,23 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
         EXPECT_EQ(frame->commands, (std::vector<UINT>{28802, static_cast<UINT>(concepts.CommandOf(0)), 28803, 0xFFFF}));
     }
 
-    // The first program of "外部程序" starts.
+    // The menu's items run their own entry of "外部程序"; 29122 runs the first one.
     const ProgramLauncher previous = SetProgramLauncher(&RecordStart);
     g_started.clear();
-    WriteProfile("外部程序", "交易", "交易,48,C:\\trade\\trade.exe,-q,,C:\\trade");
-    WriteProfile("外部程序", "其他", "其他,48,C:\\other.exe,,,");
-    frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder + 3, 0);
-    EXPECT_EQ(g_started, (std::vector<std::string>{"C:\\trade\\trade.exe -q"}));
+    WriteProfile("外部程序", "29112", "交易;C:\\trade\\trade.exe;-q;无;C:\\trade\\;48");
+    WriteProfile("外部程序", "29113", "其他;C:\\other.exe;无;无;C:\\;48");
+    HMENU menu = ::CreatePopupMenu();
+    EXPECT_EQ(AppendOutsideProgramMenu(menu), 2);
+    const UINT second = ::GetMenuItemID(menu, 1);
+    ::DestroyMenu(menu);
+    frame->SendMessage(WM_COMMAND, second, 0);
+    frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder + 3, 0);  // no such entry
+    frame->SendMessage(WM_COMMAND, kExternalProgramLast, 0);
+    EXPECT_EQ(g_started, (std::vector<std::string>{"C:\\other.exe ", "C:\\trade\\trade.exe -q"}));
     WriteProfile("外部程序", nullptr, nullptr);
     g_started.clear();
     frame->SendMessage(WM_COMMAND, kExternalProgramPlaceholder, 0);
+    frame->SendMessage(WM_COMMAND, kExternalProgramLast, 0);
     EXPECT_TRUE(g_started.empty());
     SetProgramLauncher(previous);
 }

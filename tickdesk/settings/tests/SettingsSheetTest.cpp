@@ -71,7 +71,7 @@ TEST_F(SettingsSheetTest, TheFramesSheetStartsOnThePageAskedFor)
     }
     onSheet = [](CSystemSetProSheet& sheet) {
         EXPECT_EQ(sheet.GetPageCount(), 9);
-        EXPECT_EQ(sheet.GetPageId(5), 10020);
+        EXPECT_EQ(sheet.GetPageKey(5), 10020);
         EXPECT_NE(dynamic_cast<CKeyboardSet*>(sheet.GetPage(8)), nullptr) << "the real keyboard page";
         EXPECT_NE(dynamic_cast<CTechUnionDlg*>(sheet.GetPage(7)), nullptr) << "the real combinations page";
         EXPECT_NE(dynamic_cast<CDlgColorSetting*>(sheet.GetPage(0)), nullptr) << "the real colour page";

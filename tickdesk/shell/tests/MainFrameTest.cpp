@@ -433,11 +433,11 @@ TEST_F(MainFrameTest, HotKeyOptionsGiveTheDataTipItsLinesAndDelay)
     EXPECT_EQ(GetDataTipDelay(), 800);
     SetOption(kOptionTipMaxLines, "5");
     SetOption(kOptionTipDelay, "0");
-    frame->ApplyHotKeyOptions();
+    frame->ApplySystemOptions();
     EXPECT_EQ(GetDataTipMaxLines(), 5);
     EXPECT_EQ(GetDataTipDelay(), 800);  // a zero delay keeps the one in use
     SetOption(kOptionTipDelay, "300");
-    frame->ApplyHotKeyOptions();
+    frame->ApplySystemOptions();
     EXPECT_EQ(GetDataTipDelay(), 300);
 }
 

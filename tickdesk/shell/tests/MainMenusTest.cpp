@@ -11,6 +11,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "tickdesk/pageviews/PageSettings.h"
+#include "tickdesk/frame/OutsideProgramEntries.h"
 #include "tickdesk/shell/MainMenus.h"
 
 namespace {
@@ -275,6 +276,19 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(Describe(tools2).substr(Describe(tools2).rfind("|-|")), "|-|记事本=29112|计算器=29114");
     EXPECT_EQ(::GetMenuState(tools2, 29114, MF_BYCOMMAND) & MF_GRAYED, 0u) << "generated items stay enabled";
     EXPECT_NE(::GetMenuState(tools2, 24161, MF_BYCOMMAND) & MF_GRAYED, 0u) << "a command nobody handles is disabled";
+
+    // The outside programs page's entries, as the start-up installs their reader.
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    app->WriteProfileString("外部程序", "29112", "记事本;notepad.exe;无;无;无;48");
+    app->WriteProfileString("外部程序", "29113", "隐藏;h.exe;无;无;无;50");
+    app->WriteProfileString("外部程序", "29114", "计算器;calc.exe;无;无;无;48");
+    SetOutsideProgramAppender(AppendOutsideProgramMenu);
+    MenuOwner third(24101);
+    HMENU tools3 = ::GetSubMenu(third.menu, 3);
+    OpenPopup(tools3);
+    EXPECT_EQ(Describe(tools3).substr(Describe(tools3).rfind("|-|")), "|-|记事本=29112|计算器=29114");
+    app->WriteProfileString("外部程序", nullptr, nullptr);
 
     HMENU window = ::GetSubMenu(again.menu, 6);
     OpenPopup(window);
