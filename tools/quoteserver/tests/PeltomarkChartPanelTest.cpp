@@ -126,6 +126,7 @@ public:
 
     struct Miss {
         double digits = 1.0;  // the text up to its unit, or all of it
+        int digitMisses = 1 << 20;  // the same in pixels
         double unit = 0.0;    // the unit at the digits' place; 0 without one
     };
 
@@ -165,7 +166,7 @@ public:
         if (miss.digits > kMostMissed || miss.unit > kMostLabelMissed)
             return false;
         for (const std::string& rival : rivals)
-            if (rival != value && ValueMiss(label, rival).digits < miss.digits + kLeastLead)
+            if (rival != value && ValueMiss(label, rival).digitMisses < miss.digitMisses + kLeastLeadPixels)
                 return false;
         const size_t unitAt = UnitAt(value);
         if (unitAt < value.size()) {
@@ -174,6 +175,24 @@ public:
                 return false;
         }
         return true;
+    }
+    // What the pixels say of each text, for a failure's message.
+    std::string Explain(const std::string& label, const std::string& value, const std::vector<std::string>& rivals) const
+    {
+        std::string text = label;
+        std::vector<std::string> all{value};
+        all.insert(all.end(), rivals.begin(), rivals.end());
+        for (const std::string& t : all) {
+            const Miss m = ValueMiss(label, t);
+            text += " " + t + " " + std::to_string(m.digits) + "/" + std::to_string(m.digitMisses) + "px/" +
+                    std::to_string(m.unit);
+        }
+        return text;
+    }
+    std::string Explain(const PanelValues& v) const
+    {
+        return Explain("成交", v.last, v.lastRivals) + "; " + Explain("卖①", v.ask1, v.askRivals) + "; " +
+               Explain("买①", v.bid1, v.bidRivals) + "; " + Explain("总手", v.hands, v.handsRivals);
     }
     bool ShowsAll(const PanelValues& v) const
     {
@@ -186,6 +205,9 @@ private:
     // the row, the rivals tell the value.
     static constexpr double kMostLabelMissed = 0.45;
     static constexpr double kLeastLead = 0.05;
+    // A rival's digits miss this many pixels more: a ratio would shrink a digit's few pixels in
+    // a longer text.
+    static constexpr int kLeastLeadPixels = 3;
     static constexpr int kSide = 2;
 
     struct Place {
@@ -209,7 +231,11 @@ private:
     }
 
     // The misses of the mask's columns [from, to) and the side columns given, over its ink there.
-    double Misses(const TextMask& mask, int left, int top, int from, int to, int sideLeft, int sideRight) const
+    struct Count {
+        double ratio = 1.0;
+        int pixels = 1 << 20;
+    };
+    Count Misses(const TextMask& mask, int left, int top, int from, int to, int sideLeft, int sideRight) const
     {
         int ink = 0, misses = 0;
         for (int y = 0; y < mask.Height(); ++y) {
@@ -219,7 +245,9 @@ private:
                 misses += want != ScreenInk(left + x, top + y) ? 1 : 0;
             }
         }
-        return ink > 0 ? static_cast<double>(misses) / ink : 1.0;
+        if (ink == 0)
+            return {};
+        return {static_cast<double>(misses) / ink, misses};
     }
 
     // The digits' best place in the area and the unit's miss there. The digits' right side is
@@ -234,9 +262,10 @@ private:
         area.top = std::max(area.top, 0L);
         for (int top = area.top; top <= area.bottom && top + mask.Height() <= pixels_.Height(); ++top) {
             for (int left = area.left; left <= area.right && left + mask.Width() <= pixels_.Width(); ++left) {
-                const double digits = Misses(mask, left, top, 0, digitsWidth, kSide, unit ? 0 : kSide);
-                if (digits < best.digits)
-                    best = {digits, unit ? Misses(mask, left, top, digitsWidth, mask.Width(), 0, kSide) : 0.0};
+                const Count digits = Misses(mask, left, top, 0, digitsWidth, kSide, unit ? 0 : kSide);
+                if (digits.ratio < best.digits)
+                    best = {digits.ratio, digits.pixels,
+                            unit ? Misses(mask, left, top, digitsWidth, mask.Width(), 0, kSide).ratio : 0.0};
             }
         }
         return best;
@@ -371,9 +400,8 @@ TEST_F(PeltomarkEndToEndChartPanel, TheKLinePanelShowsTheServersQuoteMovesWithIt
         return false;
     }, 30000);
     ASSERT_TRUE(matched) << "the panel never showed 成交 " << shown.last << ", 卖① " << shown.ask1 << ", 买① "
-                         << shown.bid1 << ", 总手 " << shown.hands << " (miss " << screen.ValueMiss("成交", shown.last).digits
-                         << ", 总手 " << screen.ValueMiss("总手", shown.hands).digits << " / "
-                         << screen.ValueMiss("总手", shown.hands).unit << "); " << Saved(screen.Pixels(), "first");
+                         << shown.bid1 << ", 总手 " << shown.hands << " (" << screen.Explain(shown) << "); "
+                         << Saved(screen.Pixels(), "first");
     EXPECT_FALSE(screen.Shows("成交", PriceText(key, 1))) << "any text would match";
     // 总手 one shown step off, or in the other unit, is refused on the very pixels that matched.
     std::vector<std::string> wrongHands = shown.handsRivals;
@@ -401,7 +429,8 @@ TEST_F(PeltomarkEndToEndChartPanel, TheKLinePanelShowsTheServersQuoteMovesWithIt
         moved = ValuesOf(key, recent.front());
         return false;
     }, 90000)) << "the panel stayed at 成交 " << first.last << " 总手 " << first.hands << " while the server pushed 成交 "
-               << moved.last << " 总手 " << moved.hands << "; " << Saved(screen.Pixels(), "moved");
+               << moved.last << " 总手 " << moved.hands << " (" << screen.Explain(moved) << "); "
+               << Saved(screen.Pixels(), "moved");
 
     // Escape: the page's request is no open type 80 / 96 and another page follows it, so the
     // next page frame comes up (the minute page), and Escape there leads on to the report.
