@@ -595,9 +595,12 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         const int16_t multiplier = ValueAt<int16_t>(packet, 20);
         const int16_t kind = ValueAt<int16_t>(packet, 30);
         const StockKey key = ValueAt<StockKey>(packet, 32);
-        char text[96];
-        std::snprintf(text, sizeof text, " bars: multiplier %d kind %d key %04X:%s", multiplier, kind, key.type,
-                      key.GetCode().GetString());
+        // How many bars it asked for and how many it already held.
+        const int16_t count = ValueAt<int16_t>(packet, 28);
+        const uint16_t held = ValueAt<uint16_t>(packet, 22);
+        char text[128];
+        std::snprintf(text, sizeof text, " bars: multiplier %d kind %d key %04X:%s count %d held %u", multiplier, kind,
+                      key.type, key.GetCode().GetString(), count, held);
         Log("session " + std::to_string(session.Id()) + text);
         if (kind == kDataMinuteBars) {
             AnswerMinuteBars(session, packet, length);
