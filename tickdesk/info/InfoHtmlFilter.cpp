@@ -122,6 +122,40 @@ std::string Normalised(const std::string& address)
     return out;
 }
 
+// An entity already written ("&amp;", "&#39;") is kept, so that a filtered page filters to
+// itself.
+bool IsEntityAt(const std::string& text, size_t at)
+{
+    size_t i = at + 1;
+    if (i < text.size() && text[i] == '#')
+        ++i;
+    const size_t start = i;
+    while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i])) && i - start < 10)
+        ++i;
+    return i > start && i < text.size() && text[i] == ';';
+}
+
+std::string EscapeAttribute(const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '&' && IsEntityAt(value, i))
+            out += c;
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string KeptAttribute(const std::string& tag, const std::string& key, const std::string& value)
 {
     if (!IsKeptAttribute(key))
@@ -130,7 +164,7 @@ std::string KeptAttribute(const std::string& tag, const std::string& key, const 
         return {};
     if (key == "src" && (tag != "img" || !IsRelativeLocalSource(value)))
         return {};
-    return " " + key + "=\"" + EscapeHtmlText(value) + "\"";
+    return " " + key + "=\"" + EscapeAttribute(value) + "\"";
 }
 
 }  // namespace

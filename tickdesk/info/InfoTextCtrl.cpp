@@ -59,7 +59,7 @@ DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
 }  // namespace
 
 // Nothing is pasted or dropped into the text.
-struct CInfoTextCtrl::RefusingCallback : CRichEditCallback {
+struct CInfoTextCtrl::RefusingCallback final : CRichEditCallback {
     HRESULT STDMETHODCALLTYPE QueryAcceptData(LPDATAOBJECT, CLIPFORMAT*, DWORD, BOOL, HGLOBAL) override
     {
         return E_FAIL;
@@ -214,8 +214,14 @@ void CInfoTextCtrl::SetText(const CString& text)
 
 CString CInfoTextCtrl::GetText() const
 {
+    // The control counts characters, not bytes: room for two bytes each.
+    GETTEXTLENGTHEX ask{GTL_NUMBYTES | GTL_PRECISE, CP_ACP};
+    const LRESULT bytes = ::SendMessageA(m_hWnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&ask), 0);
+    const LRESULT chars = ::SendMessageA(m_hWnd, WM_GETTEXTLENGTH, 0, 0);
+    const int room = static_cast<int>(std::max<LRESULT>(bytes, chars * 2)) + 2;
     CString text;
-    GetWindowText(text);
+    const LRESULT got = ::SendMessageA(m_hWnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(text.GetBuffer(room)));
+    text.ReleaseBuffer(got >= 0 && got < room ? static_cast<int>(got) : -1);
     return text;
 }
 
