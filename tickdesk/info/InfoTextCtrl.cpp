@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include "chartlib/settings/PublicData.h"
+#include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/Menu.h"
+#include "platform/classlib/PrintInfo.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/InfoListAnswer.h"
@@ -21,6 +23,14 @@
 #include "tickdesk/pageviews/VelCoolTab.h"
 
 IMPLEMENT_DYNAMIC(CInfoTextCtrl, CRichEditView)
+IMPLEMENT_DYNAMIC(CRichEditViewExt, CRichEditView)
+
+LRESULT CRichEditViewExt::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEACTIVATE)
+        return DefWindowProc(message, wParam, lParam);
+    return CRichEditView::WindowProc(message, wParam, lParam);
+}
 
 namespace {
 
@@ -545,6 +555,75 @@ LRESULT CInfoTextCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CRichEditView::WindowProc(message, wParam, lParam);
 }
+
+// --- printing
+
+BOOL CInfoTextCtrl::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CInfoTextCtrl::OnBeginPrinting(CDC*, CPrintInfo*) { m_pageStarts.assign(1, 0); }
+
+long CInfoTextCtrl::PrintPage(CDC* pDC, long first, BOOL preview, BOOL render)
+{
+    const HDC dc = pDC->GetSafeHdc();
+    const int dpiX = std::max(1, ::GetDeviceCaps(dc, LOGPIXELSX));
+    const int dpiY = std::max(1, ::GetDeviceCaps(dc, LOGPIXELSY));
+    const int width = ::GetDeviceCaps(dc, HORZRES);
+    const int height = ::GetDeviceCaps(dc, VERTRES);
+    const RECT page{0, 0, ::MulDiv(width, 1440, dpiX), ::MulDiv(height, 1440, dpiY)};
+    // Margins wider than the paper are cut to it.
+    RECT area{std::clamp<LONG>(m_margins[0], 0, page.right), std::clamp<LONG>(m_margins[1], 0, page.bottom),
+              std::clamp<LONG>(page.right - m_margins[2], 0, page.right),
+              std::clamp<LONG>(page.bottom - m_margins[3], 0, page.bottom)};
+    if (area.right <= area.left || area.bottom <= area.top)
+        area = page;
+    if (preview && render) {
+        const HPEN pen = ::CreatePen(PS_DOT, 0, ::GetTextColor(dc));
+        const HGDIOBJ old = ::SelectObject(dc, pen);
+        const int left = ::MulDiv(area.left, dpiX, 1440), right = ::MulDiv(area.right, dpiX, 1440);
+        const int top = ::MulDiv(area.top, dpiY, 1440), bottom = ::MulDiv(area.bottom, dpiY, 1440);
+        for (const int x : {left, right}) {
+            ::MoveToEx(dc, x, 0, nullptr);
+            ::LineTo(dc, x, 10000);
+        }
+        for (const int y : {top, bottom}) {
+            ::MoveToEx(dc, 0, y, nullptr);
+            ::LineTo(dc, 10000, y);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(pen);
+    }
+    FORMATRANGE range{};
+    range.hdc = range.hdcTarget = dc;
+    range.rc = area;
+    range.rcPage = page;
+    range.chrg.cpMin = first;
+    range.chrg.cpMax = -1;
+    const long next =
+        static_cast<long>(::SendMessageA(m_hWnd, EM_FORMATRANGE, render ? TRUE : FALSE, reinterpret_cast<LPARAM>(&range)));
+    ::SendMessageA(m_hWnd, EM_FORMATRANGE, FALSE, 0);  // the control lets its cached data go
+    return next;
+}
+
+void CInfoTextCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    const UINT page = pInfo != nullptr ? pInfo->m_nCurPage : 1;
+    if (m_pageStarts.empty())
+        m_pageStarts.assign(1, 0);
+    // Pages print in order; a preview may ask for one again.
+    while (m_pageStarts.size() < page) {
+        const long next = PrintPage(pDC, m_pageStarts.back(), FALSE, FALSE);  // measured only
+        if (next <= m_pageStarts.back())
+            break;
+        m_pageStarts.push_back(next);
+    }
+    const long first = m_pageStarts[std::min<size_t>(page, m_pageStarts.size()) - 1];
+    const long next = PrintPage(pDC, first, pInfo != nullptr && pInfo->m_bPreview, TRUE);
+    const long length = static_cast<long>(GetRichEditCtrl().GetTextLength());
+    if (pInfo != nullptr)
+        pInfo->m_bContinuePrinting = next > first && next < length;
+}
+
+void CInfoTextCtrl::OnEndPrinting(CDC*, CPrintInfo*) { m_pageStarts.clear(); }
 
 // --- margins
 

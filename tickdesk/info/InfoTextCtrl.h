@@ -4,6 +4,8 @@
 // Texts are always set as plain text: a text that looks like RTF is shown as its characters.
 #pragma once
 #include <cstdint>
+#include <algorithm>
+#include <vector>
 #include "platform/classlib/RichEditView.h"
 #include "shared/market/StockKey.h"
 
@@ -84,6 +86,16 @@ public:
     void ShowContextMenu(CPoint screen);
 
     const int32_t* GetMargins() const { return m_margins; }
+    // Printing through the control: each page from the character where the last one ended,
+    // inside the margins; in a preview the margins show as dotted guides.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // Formats one page from character first into the DC (drawn only with render); the first
+    // character of the next page (the text's length when it all fit).
+    long PrintPage(CDC* pDC, long first, BOOL preview, BOOL render);
+    void SetMargins(const int32_t margins[4]) { std::copy(margins, margins + 4, m_margins); }
     // Set while a print preview of the text runs.
     void SetPreview(BOOL preview);
 
@@ -111,4 +123,15 @@ private:
     BOOL m_bPreview = FALSE;
     struct RefusingCallback;
     RefusingCallback* m_pRefusing;
+    std::vector<long> m_pageStarts;  // the first character of each printed page
+};
+
+// CRichEditViewExt: a plain rich-text view for dialogs: a click inside it activates no view.
+class CRichEditViewExt : public CRichEditView {
+    DECLARE_DYNAMIC(CRichEditViewExt)
+public:
+    CRichEditViewExt() = default;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
