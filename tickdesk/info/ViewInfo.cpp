@@ -4,6 +4,7 @@
 #include <cstring>
 #include "chartlib/panes/InfoIndexCode.h"
 #include "chartlib/settings/PublicData.h"
+#include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -825,8 +826,10 @@ void CViewInfo::GetTitleText(CString* out) const
 LRESULT CViewInfo::OnCompileDragData(WPARAM code, LPARAM data)
 {
     if (code == 4105) {
-        const auto* record = reinterpret_cast<const char*>(data);
-        OpenUrl(record != nullptr ? record : "", 0);
+        const auto* record = reinterpret_cast<const DragStockInfo*>(data);
+        const CString text = record != nullptr ? CString(record->text, static_cast<int>(strnlen(record->text, sizeof record->text)))
+                                               : CString();
+        OpenUrl(text, 0);
         if (m_pTabStrip != nullptr)
             m_pTabStrip->SetCurSel(-1, TRUE);
         return 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "chartlib/settings/PublicData.h"
+#include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MDIFrameWnd.h"
 #include "platform/classlib/MemFile.h"
@@ -353,6 +354,21 @@ TEST_F(ViewInfoTest, ContentDecidesHowItIsShown)
         EXPECT_EQ(written.find(gone), std::string::npos) << gone;
     for (const char* kept : {"<title>&lt;t&gt;</title>", "<a href=\"http://ok/\">c</a>", "<img src=\"pic.bmp\">"})
         EXPECT_NE(written.find(kept), std::string::npos) << kept;
+}
+
+// A dropped text (4105) opens as an address; the record's text is read within its field.
+TEST_F(ViewInfoTest, DroppedTextOpensAsAnAddress)
+{
+    DragStockInfo record;
+    std::memset(&record, 'x', sizeof record);  // no terminator anywhere
+    record.SetText("http://h/drop");
+    EXPECT_EQ(view->OnCompileDragData(4105, reinterpret_cast<LPARAM>(&record)), 1);
+    ASSERT_NE(view->GetBrowserIfMade(), nullptr);
+    EXPECT_STREQ(view->GetBrowserIfMade()->GetAddress(), "http://h/drop");
+    EXPECT_EQ(view->GetOpenRequest()->subType, kInfoSubBrowser);
+    std::memset(record.text, 'y', sizeof record.text);
+    view->OnCompileDragData(4105, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(view->GetBrowserIfMade()->GetAddress().GetLength(), static_cast<int>(sizeof record.text));
 }
 
 // The provider menu lists infopath.ini's sections; a number makes that provider current.
