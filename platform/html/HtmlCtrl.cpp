@@ -278,6 +278,21 @@ void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
     if (m_hWnd != NULL)
         Invalidate(FALSE);
     FireTitleChange();
+    FireDocumentComplete();
+}
+
+void CHtmlCtrl::FireDocumentComplete()
+{
+    if (m_hWnd == NULL)
+        return;
+    const std::wstring url = m_url;  // the parent may navigate again while it hears this
+    NMHTMLTITLE nm = {};
+    nm.hdr.hwndFrom = m_hWnd;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    nm.hdr.code = HTMLN_DOCUMENTCOMPLETE;
+    nm.title = url.c_str();
+    if (HWND parent = ::GetParent(m_hWnd))
+        ::SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
 void CHtmlCtrl::FireTitleChange()

@@ -4,7 +4,8 @@
 // and then shown as not available, unless a derived browser loads it (LoadRemotePage).
 //
 // Its parent hears of it through WM_NOTIFY: HTMLN_BEFORENAVIGATE before every navigation
-// (the parent may cancel it) and HTMLN_TITLECHANGE when a page's title is known.
+// (the parent may cancel it), HTMLN_TITLECHANGE when a page's title is known and
+// HTMLN_DOCUMENTCOMPLETE (an NMHTMLTITLE whose text is the address) once a page is shown.
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -17,6 +18,7 @@
 
 constexpr UINT HTMLN_BEFORENAVIGATE = 0x0F00;
 constexpr UINT HTMLN_TITLECHANGE = 0x0F01;
+constexpr UINT HTMLN_DOCUMENTCOMPLETE = 0x0F02;
 
 struct NMHTMLNAVIGATE {
     NMHDR hdr;
@@ -93,6 +95,7 @@ protected:
     void UpdateScrollBar();
     void ScrollTo(int y);
     void FireTitleChange();
+    void FireDocumentComplete();
     HFONT FontFor(unsigned style, int level);
     void ReleasePictures();
     HBITMAP Picture(int image);

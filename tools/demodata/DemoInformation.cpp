@@ -11,12 +11,15 @@
 
 namespace {
 
+const char kF10Pattern[] = "%sF10资讯路径";
 // The key patterns of the information kinds; "%s" is the source name.
-const char* const kPatterns[] = {"%sF10资讯路径", "%s分时资讯路径", "%s盘后资讯路径", "%s特色资讯路径"};
+const char* const kPatterns[] = {kF10Pattern, "%s分时资讯路径", "%s盘后资讯路径", "%s特色资讯路径"};
 // The source names of the demo markets' categories with the provider current.
 const char* const kSources[] = {"上证", "上证基金", "深证", "深证基金"};
 // Each kind's list is a news file named after the code; an item's text lies beside it.
 const char kValue[] = "http://127.0.0.1/info/$code.nws;http://127.0.0.1/info/%s;html";
+// The F10 items share one text file per security; a value holding "%s" would be a web page.
+const char kF10Value[] = "http://127.0.0.1/info/$code.nws;http://127.0.0.1/info/$code_f10.txt;txt";
 const char kTreeNewsFile[] = "demonews.nws";
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -33,7 +36,7 @@ std::string InfoPathIni()
     std::string text = std::string("[") + kDemoInfoProvider + "]\r\n";
     for (const char* source : kSources)
         for (const char* pattern : kPatterns)
-            text += Key(pattern, source) + "=" + kValue + "\r\n";
+            text += Key(pattern, source) + "=" + (pattern == kPatterns[0] ? kF10Value : kValue) + "\r\n";
     text += "%s报表资讯路径=http://127.0.0.1/info/report.txt;;txt\r\n";
     return text;
 }
@@ -86,6 +89,42 @@ int WriteNews(const std::string& folder, const std::string& name, const std::str
     return written + 1;
 }
 
+// The F10 list of a security: three items whose ranges lie in one text file, the third an
+// HTML text.
+int WriteF10(const std::string& folder, const std::string& code, const std::string& name)
+{
+    if (!CreateFolderPath(folder.c_str(), true))
+        return -1;
+    const std::string list = folder + name;
+    if (Exists(list))
+        return 0;
+    const std::string texts[] = {
+        "公司概况\r\n演示证券" + code + "：演示市场的上市公司，主营演示业务。\r\n注册地址：演示市演示路1号。\r\n",
+        "股本结构\r\n总股本：100000万股\r\n流通A股：80000万股\r\n限售股份：20000万股\r\n",
+        "<P>财务摘要</P><TABLE border=1><TR><TD>每股收益</TD><TD>0.52元</TD></TR><TR><TD>净资产收益率</TD>"
+        "<TD>11.3%</TD></TR></TABLE>"};
+    const char* titles[] = {"公司概况", "股本结构", "财务摘要"};
+    std::string bytes(16, '\0');
+    std::memcpy(&bytes[0], "zqinfo", 6);
+    std::string body;
+    for (int n = 0; n < 3; ++n) {
+        InfoItem item{};
+        item.date = 20261216;
+        item.number = n + 1;
+        std::strncpy(item.title, titles[n], sizeof item.title - 1);
+        std::strncpy(item.path, (code + "_f10.txt").c_str(), sizeof item.path - 1);
+        item.textOffset = static_cast<int32_t>(body.size());
+        item.textLength = static_cast<int32_t>(texts[n].size());
+        item.serverKind = 258;
+        body += texts[n];
+        bytes.append(reinterpret_cast<const char*>(&item), sizeof item);
+    }
+    const std::string text = folder + code + "_f10.txt";
+    if (!WriteFileAside(text.c_str(), body.data(), body.size()) || !WriteFileAside(list.c_str(), bytes.data(), bytes.size()))
+        return -1;
+    return 2;
+}
+
 }  // namespace
 
 std::string DemoServerSettingsText()
@@ -116,8 +155,10 @@ int WriteDemoInfoNews(const std::vector<StockKey>& securities)
         for (const char* pattern : kPatterns) {
             if (written < 0)
                 return -1;
-            const std::string name = std::string(code.MakeLower()) + ".nws";
-            const int n = WriteNews(info + Key(pattern, source.c_str()) + "\\", name, std::string(code));
+            const std::string name = std::string(CString(code).MakeLower()) + ".nws";
+            const std::string folder = info + Key(pattern, source.c_str()) + "\\";
+            const int n = pattern == kPatterns[0] ? WriteF10(folder, std::string(code), name)
+                                                  : WriteNews(folder, name, std::string(code));
             written = n < 0 ? -1 : written + n;
         }
     }

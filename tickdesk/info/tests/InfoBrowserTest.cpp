@@ -31,6 +31,8 @@
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/InfoShellServices.h"
 #include "tickdesk/info/ViewInfo.h"
+#include "tickdesk/info/InfoTextCtrl.h"
+#include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/ZqHtmlView.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/globals/tests/ForeignProcess.h"
@@ -558,27 +560,35 @@ TEST_F(InfoBrowserTest, ChartInformationMinesOpenTheBrowser)
     SetInfoMineBrowser(nullptr);
 }
 
-// The content pane writes its text as content.htm and shows it in its browser view.
-TEST_F(InfoBrowserTest, ContentPaneShowsTextsAsPages)
+// The content pane shows a plain text in its text view and a paragraph as content.htm in
+// its browser, filtered and in the information colours.
+TEST_F(InfoBrowserTest, ContentPaneShowsTextsAndPages)
 {
     const std::vector<uint8_t> buffer = MakeFavorites({MakeRecord("甲")});
     CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 1});
     ASSERT_NE(dialog, nullptr);
     auto* content = static_cast<CViewInfo*>(dialog->GetContentView());
-    EXPECT_EQ(content->GetHtmlView(), nullptr) << "no browser until there is content";
+    EXPECT_EQ(content->GetBrowserIfMade(), nullptr) << "no browser until there is a page";
     content->ShowContent("a<b & c>", 0, "t");
+    ASSERT_NE(content->GetTextView(), nullptr);
+    EXPECT_STREQ(content->GetTextView()->GetText(), "a<b & c>");
+    CString shown;
+    int html = 1;
+    content->GetContentText(shown, html);
+    EXPECT_STREQ(shown, "a<b & c>");
+    EXPECT_EQ(html, 0);
+
+    content->ShowContent("<p>正文<script>x()</script></p>", -1, "标题页");
+    ASSERT_NE(content->GetBrowserIfMade(), nullptr);
     const std::string page = MarketTempFolder::ReadBytes(std::string(GetFolderPath(kFolderHtml)) + "content.htm");
-    EXPECT_EQ(page, "<html><body><pre>a&lt;b &amp; c&gt;</pre></body></html>");
-    BOOL html = TRUE;
-    EXPECT_EQ(std::string(content->GetContentText(&html)), "a<b & c>");
-    EXPECT_FALSE(html);
-    content->ShowContent("<html><title>标题页</title><p>正文</p></html>", 0, "t");
-    ASSERT_NE(content->GetHtmlView(), nullptr);
-    EXPECT_STREQ(content->GetHtmlView()->GetPageTitle(), "标题页");
+    EXPECT_NE(page.find("<title>标题页</title>"), std::string::npos);
+    EXPECT_NE(page.find("<p>正文</p>"), std::string::npos);
+    EXPECT_EQ(page.find("script"), std::string::npos);
+    EXPECT_TRUE(content->IsBrowserShown());
     CRect pane, view;
     content->GetClientRect(&pane);
-    content->GetHtmlView()->GetClientRect(&view);
-    EXPECT_EQ(view.Size(), pane.Size());
+    content->GetBrowserIfMade()->GetClientRect(&view);
+    EXPECT_EQ(view.Size(), pane.Size()) << "no address bar in the pane: its option is 0";
 }
 
 // The list takes the information colours and fonts of the display settings; the title line

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <fstream>
 #include <string>
-#include "platform/html/HtmlCtrl.h"
 #include "tickdesk/info/InfoFrameDragServices.h"
 #include "tickdesk/info/ViewInfo.h"
-#include "tickdesk/info/ZqHtmlView.h"
+#include "tickdesk/info/MoreHtmlView.h"
+#include "tickdesk/info/ZqHtmlManView.h"
 
 namespace {
 
@@ -24,18 +24,19 @@ TEST(InfoFrameDragTest, TheInformationViewShowsTheAddress)
     ASSERT_TRUE(info->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, AFX_IDW_PANE_FIRST));
 
     GetFrameDragServices().OpenUrlInView(info, page.c_str(), FALSE);
-    ASSERT_NE(info->GetHtmlView(), nullptr);
-    EXPECT_STREQ(info->GetHtmlView()->GetPageTitle(), "菜单");
-    CHtmlCtrl* control = info->GetHtmlView()->GetBrowserControl();
-    ASSERT_NE(control, nullptr);
-    EXPECT_NE(control->GetLocationUrl().find(L"zq_info_drag.htm"), std::wstring::npos);
+    ASSERT_NE(info->GetBrowserIfMade(), nullptr);
+    CMoreHtmlView* tab = info->GetBrowserIfMade()->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_STREQ(tab->GetLocationName(), "菜单");
+    EXPECT_NE(std::string(tab->GetLocationURL()).find("zq_info_drag.htm"), std::string::npos);
+    EXPECT_TRUE(info->IsBrowserShown());
 
     GetFrameDragServices().OpenUrlInView(info, "", TRUE);  // 28490: an empty address
-    EXPECT_EQ(control->GetLocationUrl(), L"about:blank");
+    EXPECT_STREQ(tab->GetLocationURL(), "about:blank");
 
     // Any other window is left alone.
     GetFrameDragServices().OpenUrlInView(&parent, page.c_str(), TRUE);
-    EXPECT_EQ(control->GetLocationUrl(), L"about:blank");
+    EXPECT_STREQ(tab->GetLocationURL(), "about:blank");
 
     parent.DestroyWindow();
     ReplaceFrameDragServices(nullptr);

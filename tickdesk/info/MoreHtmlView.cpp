@@ -1,0 +1,3 @@
+#include "tickdesk/info/MoreHtmlView.h"
+
+IMPLEMENT_DYNCREATE(CMoreHtmlView, CHtmlView)
