@@ -199,20 +199,31 @@ shot() {
   xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 1024x768+0+0 +repage "$build/$1"
   echo "screenshot: $build/$1"
 }
+# window_id NAME: the X window of the program's top-level window NAME, the topmost of that
+# name. The whole quoted name is compared: a caption may hold blanks ("数据维护 （...）").
+window_id() {
+  xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '
+    $1 ~ /^0x/ { rest = $0; sub(/^ *0x[0-9a-f]+ /, "", rest); if (index(rest, n) == 1) { print $1; exit } }'
+}
 # shot_window NAME FILE: as shot, with the program's top-level window NAME laid over the
 # capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
 # the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
 shot_window() {
-  local name=$1 file=$2 id at rc=0
+  local name=$1 file=$2 id at rc deadline=$((SECONDS + limit))
+  # Only a window that lies above the main window is what a person sees. shotkeys waits 10 s
+  # for it; a loaded machine may take longer to open it, so that is asked again up to the limit.
+  while :; do
+    rc=0
+    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
+    [ $rc -eq 3 ] && [ $SECONDS -lt $deadline ] || break
+  done
   shot "$file" >/dev/null
-  # Only a window that lies above the main window is what a person sees.
-  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
   if [ $rc -ne 0 ]; then
     echo "run.sh: \"$name\" is not shown above the main window for $file" >&2
     failed=1
     return 1
   fi
-  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
+  id=$(window_id "$name")
   if [ -z "$id" ]; then
     echo "run.sh: no window \"$name\" for $file" >&2
     failed=1
@@ -414,7 +425,7 @@ shot_window 数据管理 screenshot-datamanage.png || true
 after "the report after the data management sheet" keys window 数据管理 click 退出
 window_hash() {
   local id
-  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '$2 == n { print $1; exit }')
+  id=$(window_id "$1")
   [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
 }
 # after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME.
