@@ -334,10 +334,11 @@ info_filed() { [ -s "$build/bin/$info_news" ]; }
 if [ $quoteserver -eq 1 ]; then
   rm -f "$build/bin/$info_news"
   after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
-  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘 and a separator.
-  after "the demo provider's items" xdotool mousemove --sync 175 133 click 1
+  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 预约功能申请 (rows of 20
+  # pixels, 实时解盘 at 103) and a separator (10 pixels).
+  after "the demo provider's items" xdotool mousemove --sync 175 153 click 1
   shot screenshot-info-menu.png
-  after "the chosen item" xdotool mousemove --sync 365 135 click 1
+  after "the chosen item" xdotool mousemove --sync 365 155 click 1
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
@@ -428,16 +429,22 @@ window_hash() {
   id=$(window_id "$1")
   [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
 }
-# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME.
+# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME: its picture has
+# changed and then stayed the same for three polls. A closing dialog over it changes its
+# picture before the pop-up itself repaints, so the first change alone is not enough.
 after_window() {
-  local name=$1 what=$2 before now deadline
+  local name=$1 what=$2 before now last="" same=0 deadline
   shift 2
   before="$(window_hash "$name" || true)"
   "$@"
   deadline=$((SECONDS + limit))
   while [ $SECONDS -lt $deadline ]; do
     now="$(window_hash "$name" || true)"
-    if [ -n "$now" ] && [ "$now" != "$before" ]; then sleep 1; return 0; fi
+    if [ -n "$now" ] && [ "$now" != "$before" ]; then
+      if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+      [ $same -lt 2 ] || return 0
+    fi
+    last=$now
     sleep 0.5
   done
   echo "run.sh: $what did not paint within $limit s" >&2
@@ -523,7 +530,13 @@ keys window 交易优选 shown
 keys window 交易优选 click 缺省测试策略
 keys window 交易优选 check 0
 keys window 交易优选 click 开始
-keys window 交易优选 wait 7116 "完成优选!"
+# shotkeys waits 60 s for the text; a loaded machine may test longer, so up to three times.
+for _ in 1 2 3; do
+  rc=0
+  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 交易优选 wait 7116 "完成优选!" || rc=$?
+  [ $rc -eq 1 ] || break
+done
+[ $rc -eq 0 ] || { echo "run.sh: 交易优选 did not show 完成优选!" >&2; failed=1; }
 sleep 1
 shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2
