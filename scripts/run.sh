@@ -213,25 +213,34 @@ shot() {
   xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 1024x768+0+0 +repage "$build/$1"
   echo "screenshot: $build/$1"
 }
+# window_id NAME: the X window of the program's top-level window NAME, the topmost of that
+# name. The whole quoted name is compared: a caption may hold blanks ("数据维护 （...）").
+window_id() {
+  # A name ending in "*" stands for every caption that begins with the rest.
+  local n="\"$1\":"
+  [ "${1%\*}" != "$1" ] && n="\"${1%\*}"
+  xwininfo -root -tree -display "$DISPLAY" | awk -v n="$n" '
+    $1 ~ /^0x/ { rest = $0; sub(/^ *0x[0-9a-f]+ /, "", rest); if (index(rest, n) == 1) { print $1; exit } }'
+}
 # shot_window NAME FILE: as shot, with the program's top-level window NAME laid over the
 # capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
 # the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
 shot_window() {
-  local name=$1 file=$2 id at rc=0
+  local name=$1 file=$2 id at rc deadline=$((SECONDS + limit))
+  # Only a window that lies above the main window is what a person sees. shotkeys waits 10 s
+  # for it; a loaded machine may take longer to open it, so that is asked again up to the limit.
+  while :; do
+    rc=0
+    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
+    [ $rc -eq 3 ] && [ $SECONDS -lt $deadline ] || break
+  done
   shot "$file" >/dev/null
-  # Only a window that lies above the main window is what a person sees.
-  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
   if [ $rc -ne 0 ]; then
     echo "run.sh: \"$name\" is not shown above the main window for $file" >&2
     failed=1
     return 1
   fi
-  # A name ending in "*" stands for every caption that begins with the rest.
-  if [ "${name%\*}" != "$name" ]; then
-    id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"${name%\*}" 'index($0, n) { print $1; exit }')
-  else
-    id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$name\":" '$2 == n { print $1; exit }')
-  fi
+  id=$(window_id "$name")
   if [ -z "$id" ]; then
     echo "run.sh: no window \"$name\" for $file" >&2
     failed=1
@@ -362,10 +371,11 @@ info_filed() { [ -s "$build/bin/$info_news" ]; }
 if [ $quoteserver -eq 1 ]; then
   rm -f "$build/bin/$info_news"
   after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
-  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘 and a separator.
-  after "the demo provider's items" xdotool mousemove --sync 175 133 click 1
+  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 预约功能申请 (rows of 22
+  # pixels from 38 on) and a separator (7 pixels); its pop-up's first item 2 pixels lower.
+  after "the demo provider's items" xdotool mousemove --sync 175 155 click 1
   shot screenshot-info-menu.png
-  after "the chosen item" xdotool mousemove --sync 365 135 click 1
+  after "the chosen item" xdotool mousemove --sync 365 157 click 1
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
@@ -493,19 +503,25 @@ shot_window 数据管理 screenshot-datamanage.png || true
 after "the report after the data management sheet" keys window 数据管理 click 退出
 window_hash() {
   local id
-  id=$(xwininfo -root -tree -display "$DISPLAY" | awk -v n="\"$1\":" '$2 == n { print $1; exit }')
+  id=$(window_id "$1")
   [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
 }
-# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME.
+# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME: its picture has
+# changed and then stayed the same for three polls. A closing dialog over it changes its
+# picture before the pop-up itself repaints, so the first change alone is not enough.
 after_window() {
-  local name=$1 what=$2 before now deadline
+  local name=$1 what=$2 before now last="" same=0 deadline
   shift 2
   before="$(window_hash "$name" || true)"
   "$@"
   deadline=$((SECONDS + limit))
   while [ $SECONDS -lt $deadline ]; do
     now="$(window_hash "$name" || true)"
-    if [ -n "$now" ] && [ "$now" != "$before" ]; then sleep 1; return 0; fi
+    if [ -n "$now" ] && [ "$now" != "$before" ]; then
+      if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+      [ $same -lt 2 ] || return 0
+    fi
+    last=$now
     sleep 0.5
   done
   echo "run.sh: $what did not paint within $limit s" >&2
@@ -600,7 +616,13 @@ keys window 交易优选 shown
 keys window 交易优选 click 缺省测试策略
 keys window 交易优选 check 0
 keys window 交易优选 click 开始
-keys window 交易优选 wait 7116 "完成优选!"
+# shotkeys waits 60 s for the text; a loaded machine may test longer, so up to three times.
+for _ in 1 2 3; do
+  rc=0
+  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 交易优选 wait 7116 "完成优选!" || rc=$?
+  [ $rc -eq 1 ] || break
+done
+[ $rc -eq 0 ] || { echo "run.sh: 交易优选 did not show 完成优选!" >&2; failed=1; }
 sleep 1
 shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2

@@ -125,8 +125,19 @@ HWND FocusOf(HWND hMain)
     return info.hwndFocus;
 }
 
+// The first character opens the keyboard wizard, which takes the focus before the next one
+// may follow; a loaded machine can take seconds for that. When the focus stays (the wizard
+// was open already), the rest follows after the bound.
+void WaitForFocusToLeave(HWND hMain, HWND hBefore)
+{
+    ::Sleep(300);
+    for (int i = 0; i < 100 && FocusOf(hMain) == hBefore; ++i)
+        ::Sleep(100);
+}
+
 void TypeText(HWND hMain, HWND hTarget, const char* text)
 {
+    const HWND hFocusBefore = FocusOf(hMain);
     for (const char* p = text; *p != '\0'; ++p) {
         HWND hTo = hTarget;
         if (p != text) {
@@ -135,8 +146,10 @@ void TypeText(HWND hMain, HWND hTarget, const char* text)
                 hTo = hFocus;
         }
         ::PostMessageA(hTo, WM_CHAR, static_cast<unsigned char>(*p), 1);
-        // The first character opens the wizard, which takes the focus before the next one.
-        ::Sleep(p == text ? 1000 : 300);
+        if (p == text)
+            WaitForFocusToLeave(hMain, hFocusBefore);
+        else
+            ::Sleep(300);
     }
 }
 
