@@ -15,6 +15,18 @@ inline bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
     return done();
 }
 
+// Sends to another process's window and waits for its answer as long as a loaded machine
+// may keep its thread busy (a busy thread is not a hung one); false when no answer came.
+constexpr UINT kAnswerBound = 30000;
+inline bool SendToProgram(HWND window, UINT message, WPARAM wp, LPARAM lp, DWORD_PTR* answer = nullptr)
+{
+    DWORD_PTR got = 0;
+    const bool answered = SendMessageTimeoutA(window, message, wp, lp, SMTO_NORMAL, kAnswerBound, &got) != 0;
+    if (answer != nullptr)
+        *answer = got;
+    return answered;
+}
+
 // The largest visible window inside the page frame: the page's content, the chart page's
 // view with its side panels.
 inline HWND LargestChild(HWND frame)
