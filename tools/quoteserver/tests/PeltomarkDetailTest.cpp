@@ -132,7 +132,7 @@ TEST_F(PeltomarkEndToEndDetail, F1OnTheFirstRowAsksForTheStocksTicksAndShowsThem
     ReportFonts fonts{Font(kHeadingFontId), Font(kFixedFontId), Font(kDataFontId), nullptr};
     ReportScreen screen(detail, fonts);
     // The day's last page ends with the closing trade.
-    const bool shown = WaitUntil([&] { return screen.Capture() && screen.FindColumn("成交价") && screen.FindRow("15:00") >= 0; },
+    const bool shown = WaitUntil([&] { return Uncovered(detail) && screen.Capture() && screen.FindColumn("成交价") && screen.FindRow("15:00") >= 0; },
                                  30000);
     if (!shown)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndDetail.ppm");
@@ -161,7 +161,7 @@ TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
     ReportFonts fonts{Font(kHeadingFontId), Font(kFixedFontId), Font(kDataFontId), nullptr};
     ReportScreen screen(detail, fonts);
     const bool shown = WaitUntil([&] {
-        return screen.Capture() && screen.FindColumn("外 盘") &&
+        return Uncovered(detail) && screen.Capture() && screen.FindColumn("外 盘") &&
                CountBarPixels(screen.Pixels(), screen.ColumnLeft(), screen.Pixels().Width(), 30, true) > 50;
     }, 30000);
     if (!shown)
@@ -171,13 +171,13 @@ TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
     // The levels change as the server's pushes come in: once the table has settled, what it
     // shows after two more pushes differs.
     Sleep(1500);
-    ASSERT_TRUE(screen.Capture());
+    ASSERT_TRUE(WaitUntil([&] { return Uncovered(detail) && screen.Capture(); }, 30000));
     const std::vector<uint32_t> before = AllPixels(screen.Pixels());
     const int pushesBefore = server.Server().Pushes();
     ASSERT_TRUE(WaitUntil([&] { return server.Server().Pushes() >= pushesBefore + 2; }, 30000))
         << "the server pushed nothing meanwhile";
     // The pushes cross two processes and a repaint: a loaded machine may take a while.
-    const bool moved = WaitUntil([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 30000);
+    const bool moved = WaitUntil([&] { return Uncovered(detail) && screen.Capture() && AllPixels(screen.Pixels()) != before; }, 30000);
     if (!moved)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndPriceTable.ppm");
     EXPECT_TRUE(moved) << "the price table did not change with the pushes";

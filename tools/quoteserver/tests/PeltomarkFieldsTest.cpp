@@ -74,7 +74,7 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheRepo
     ASSERT_NE(grid = program.WaitForReport(), nullptr);
     EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
     ReportScreen before(grid, fonts);
-    ASSERT_TRUE(WaitUntil([&] { return before.Capture() && before.FindColumn("现价"); }, 30000)) << "the report shows no 现价";
+    ASSERT_TRUE(WaitUntil([&] { return Uncovered(grid) && before.Capture() && before.FindColumn("现价"); }, 30000)) << "the report shows no 现价";
     EXPECT_FALSE(before.FindColumn("振幅")) << "the report's first columns already hold 振幅";
 
     PostMessageA(grid, WM_COMMAND, 27442, 0);
@@ -105,7 +105,7 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheRepo
 
     // The report takes the group: its headings are the chosen fields.
     ReportScreen after(grid, fonts);
-    EXPECT_TRUE(WaitUntil([&] { return after.Capture() && after.FindColumn("振幅"); }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return Uncovered(grid) && after.Capture() && after.FindColumn("振幅"); }, 30000))
         << "the report does not show the chosen 振幅";
     EXPECT_TRUE(after.FindColumn("名称")) << "the report lost its headings";
 }
@@ -238,7 +238,7 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
         open(program, grid);
         ReportScreen screen(grid, fonts);
         Band band;
-        ASSERT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && InkPixels(screen.Pixels(), band) > 50; },
+        ASSERT_TRUE(WaitUntil([&] { return Uncovered(grid) && screen.Capture() && (band = FindBand(screen)).Found() && InkPixels(screen.Pixels(), band) > 50; },
                               30000))
             << "the report shows no " << kFormatColumn << " with its numbers";
         // A vivid named colour the report does not draw yet.
@@ -269,7 +269,7 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
         ASSERT_EQ(line.size(), 7u) << "ColProperty.cfg holds no whole line of the column";
         EXPECT_EQ(line[5], std::to_string(colourId));
         EXPECT_EQ(line[6], std::to_string(width));
-        EXPECT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
+        EXPECT_TRUE(WaitUntil([&] { return Uncovered(grid) && screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
                               30000))
             << kFormatColumn << " is not drawn in the colour " << std::hex << colour;
     }
@@ -280,7 +280,7 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
     open(again, grid);
     ReportScreen screen(grid, fonts);
     Band band;
-    EXPECT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
+    EXPECT_TRUE(WaitUntil([&] { return Uncovered(grid) && screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
                           30000))
         << "after the restart " << kFormatColumn << " is not drawn in the colour";
     EXPECT_EQ(ColumnLine(file, "10051").at(6), std::to_string(width)) << "the start-up rewrote the column's width";
