@@ -104,7 +104,7 @@ TEST_F(FormulaTreeEditingRoad, TheFrequentMarkReachesTheKLineStripAndADeletedFor
     ASSERT_NE(dmi, nullptr);
     TreeView_SelectItem(tree, dmi);
     {
-        ModalCloser yes("提示：", [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDYES, 0); });
+        ModalCloser yes(ModalCloser::DialogTitled("提示："), [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDYES, 0); });
         ::SendMessageA(tree, WM_COMMAND, kDeleteFormulaCommand, 0);
         EXPECT_TRUE(yes.Acted()) << "the question was asked";
     }

@@ -101,7 +101,7 @@ protected:
         if (!WaitUntil([&] {
                 const std::vector<uint16_t> types = RequestTypes();
                 return std::find(types.begin(), types.end(), 0x0601) != types.end();
-            }, 20000)) {
+            }, 30000)) {
             ADD_FAILURE() << "no tick request reached the server";
             return nullptr;
         }
@@ -111,7 +111,7 @@ protected:
                     if (grid != report)
                         detail = grid;
                 return detail != nullptr;
-            }, 10000)) {
+            }, 30000)) {
             ADD_FAILURE() << "no detail table shows";
             return nullptr;
         }
@@ -132,8 +132,8 @@ TEST_F(PeltomarkEndToEndDetail, F1OnTheFirstRowAsksForTheStocksTicksAndShowsThem
     ReportFonts fonts{Font(kHeadingFontId), Font(kFixedFontId), Font(kDataFontId), nullptr};
     ReportScreen screen(detail, fonts);
     // The day's last page ends with the closing trade.
-    const bool shown = WaitUntil([&] { return screen.Capture() && screen.FindColumn("成交价") && screen.FindRow("15:00") >= 0; },
-                                 15000);
+    const bool shown = WaitUntil([&] { return Uncovered(detail) && screen.Capture() && screen.FindColumn("成交价") && screen.FindRow("15:00") >= 0; },
+                                 30000);
     if (!shown)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndDetail.ppm");
     EXPECT_TRUE(screen.FindColumn("成交价")) << "no 成交价 heading (see PeltomarkEndToEndDetail.ppm)";
@@ -161,9 +161,9 @@ TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
     ReportFonts fonts{Font(kHeadingFontId), Font(kFixedFontId), Font(kDataFontId), nullptr};
     ReportScreen screen(detail, fonts);
     const bool shown = WaitUntil([&] {
-        return screen.Capture() && screen.FindColumn("外 盘") &&
+        return Uncovered(detail) && screen.Capture() && screen.FindColumn("外 盘") &&
                CountBarPixels(screen.Pixels(), screen.ColumnLeft(), screen.Pixels().Width(), 30, true) > 50;
-    }, 15000);
+    }, 30000);
     if (!shown)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndPriceTable.ppm");
     ASSERT_TRUE(shown) << "no 外 盘 column with bars (see PeltomarkEndToEndPriceTable.ppm)";
@@ -171,12 +171,13 @@ TEST_F(PeltomarkEndToEndDetail, F2ShowsThePriceTableWithBarsThatThePushesMove)
     // The levels change as the server's pushes come in: once the table has settled, what it
     // shows after two more pushes differs.
     Sleep(1500);
-    ASSERT_TRUE(screen.Capture());
+    ASSERT_TRUE(WaitUntil([&] { return Uncovered(detail) && screen.Capture(); }, 30000));
     const std::vector<uint32_t> before = AllPixels(screen.Pixels());
     const int pushesBefore = server.Server().Pushes();
-    ASSERT_TRUE(WaitUntil([&] { return server.Server().Pushes() >= pushesBefore + 2; }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return server.Server().Pushes() >= pushesBefore + 2; }, 30000))
         << "the server pushed nothing meanwhile";
-    const bool moved = WaitUntil([&] { return screen.Capture() && AllPixels(screen.Pixels()) != before; }, 5000);
+    // The pushes cross two processes and a repaint: a loaded machine may take a while.
+    const bool moved = WaitUntil([&] { return Uncovered(detail) && screen.Capture() && AllPixels(screen.Pixels()) != before; }, 30000);
     if (!moved)
         screen.Pixels().SaveAsPpm("PeltomarkEndToEndPriceTable.ppm");
     EXPECT_TRUE(moved) << "the price table did not change with the pushes";

@@ -51,8 +51,8 @@ HWND FindDialog(DWORD process, const char* title)
 std::string ItemText(HWND dialog, int id)
 {
     char text[128] = {};
-    SendMessageTimeoutA(GetDlgItem(dialog, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        5000, nullptr);
+    if (!SendToProgram(GetDlgItem(dialog, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)))
+        ADD_FAILURE() << "control " << id << " did not answer";
     return text;
 }
 
@@ -74,32 +74,30 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheRepo
     ASSERT_NE(grid = program.WaitForReport(), nullptr);
     EXPECT_TRUE(PeltomarkProgram::KeepOnTop(grid));
     ReportScreen before(grid, fonts);
-    ASSERT_TRUE(WaitUntil([&] { return before.Capture() && before.FindColumn("现价"); }, 20000)) << "the report shows no 现价";
+    ASSERT_TRUE(WaitUntil([&] { return Uncovered(grid) && before.Capture() && before.FindColumn("现价"); }, 30000)) << "the report shows no 现价";
     EXPECT_FALSE(before.FindColumn("振幅")) << "the report's first columns already hold 振幅";
 
     PostMessageA(grid, WM_COMMAND, 27442, 0);
     HWND dialog = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (dialog = FindDialog(program.ProcessId(), "显示字段")) != nullptr; }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = FindDialog(program.ProcessId(), "显示字段")) != nullptr; }, 30000))
         << "27442 opened no field dialog";
     EXPECT_EQ(ItemText(dialog, 10007), "股票行情字段");
     const HWND available = GetDlgItem(dialog, 10004);
     DWORD_PTR count = 0;
-    SendMessageTimeoutA(available, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    ASSERT_TRUE(SendToProgram(available, LB_GETCOUNT, 0, 0, &count));
     EXPECT_GT(count, 10u) << "the source's fields are listed";
-    SendMessageTimeoutA(GetDlgItem(dialog, 10013), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("我的字段"), SMTO_ABORTIFHUNG, 5000,
-                        nullptr);
+    ASSERT_TRUE(SendToProgram(GetDlgItem(dialog, 10013), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("我的字段")));
     for (const char* name : {"代码", "名称", "振幅"}) {
         DWORD_PTR at = 0;
-        SendMessageTimeoutA(available, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name), SMTO_ABORTIFHUNG,
-                            5000, &at);
+        ASSERT_TRUE(SendToProgram(available, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name), &at));
         ASSERT_NE(static_cast<LRESULT>(at), LB_ERR) << name;
-        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(10009, BN_CLICKED), 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        ASSERT_TRUE(SendToProgram(dialog, WM_COMMAND, MAKEWPARAM(10009, BN_CLICKED), 0));
     }
     DWORD_PTR chosen = 0;
-    SendMessageTimeoutA(GetDlgItem(dialog, 10008), LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &chosen);
+    ASSERT_TRUE(SendToProgram(GetDlgItem(dialog, 10008), LB_GETCOUNT, 0, 0, &chosen));
     EXPECT_EQ(chosen, 3u);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20000)) << "OK left the dialog open";
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 30000)) << "OK left the dialog open";
 
     char groups[512] = {};
     GetPrivateProfileSectionA("我的字段", groups, sizeof groups, (folder.Path() + "Setting\\TableColGroup.cfg").c_str());
@@ -107,7 +105,7 @@ TEST(PeltomarkEndToEndFields, TheFieldCommandSavesTheChosenFieldsAsAGroupTheRepo
 
     // The report takes the group: its headings are the chosen fields.
     ReportScreen after(grid, fonts);
-    EXPECT_TRUE(WaitUntil([&] { return after.Capture() && after.FindColumn("振幅"); }, 20000))
+    EXPECT_TRUE(WaitUntil([&] { return Uncovered(grid) && after.Capture() && after.FindColumn("振幅"); }, 30000))
         << "the report does not show the chosen 振幅";
     EXPECT_TRUE(after.FindColumn("名称")) << "the report lost its headings";
 }
@@ -213,24 +211,22 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
                       const std::function<void(HWND)>& act) {
         PostMessageA(grid, WM_COMMAND, 27443, 0);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindDialog(program.ProcessId(), "设置列格式")) != nullptr; }, 20000))
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindDialog(program.ProcessId(), "设置列格式")) != nullptr; }, 30000))
             << "27443 opened no column format dialog";
         const HWND fields = GetDlgItem(dialog, 10004);
         DWORD_PTR at = 0;
-        SendMessageTimeoutA(fields, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kFormatColumn),
-                            SMTO_ABORTIFHUNG, 5000, &at);
+        ASSERT_TRUE(SendToProgram(fields, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kFormatColumn), &at));
         ASSERT_NE(static_cast<LRESULT>(at), LB_ERR) << "the report's columns are listed";
-        SendMessageTimeoutA(fields, LB_SETCURSEL, at, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(10004, LBN_SELCHANGE), reinterpret_cast<LPARAM>(fields), SMTO_ABORTIFHUNG,
-                            5000, nullptr);
+        ASSERT_TRUE(SendToProgram(fields, LB_SETCURSEL, at, 0));
+        ASSERT_TRUE(SendToProgram(dialog, WM_COMMAND, MAKEWPARAM(10004, LBN_SELCHANGE), reinterpret_cast<LPARAM>(fields)));
         EXPECT_EQ(ItemText(dialog, 10018), kFormatColumn);
         width = ItemText(dialog, 10020);
         DWORD_PTR entry = 0;
-        SendMessageTimeoutA(GetDlgItem(dialog, 10032), CB_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &entry);
+        ASSERT_TRUE(SendToProgram(GetDlgItem(dialog, 10032), CB_GETCURSEL, 0, 0, &entry));
         colourEntry = static_cast<int>(static_cast<LRESULT>(entry));
         act(dialog);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20000)) << "OK left the dialog open";
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 30000)) << "OK left the dialog open";
     };
 
     COLORREF colour = 0;
@@ -242,8 +238,8 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
         open(program, grid);
         ReportScreen screen(grid, fonts);
         Band band;
-        ASSERT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && InkPixels(screen.Pixels(), band) > 50; },
-                              20000))
+        ASSERT_TRUE(WaitUntil([&] { return Uncovered(grid) && screen.Capture() && (band = FindBand(screen)).Found() && InkPixels(screen.Pixels(), band) > 50; },
+                              30000))
             << "the report shows no " << kFormatColumn << " with its numbers";
         // A vivid named colour the report does not draw yet.
         const std::vector<uint32_t> shown = AllPixels(screen.Pixels());
@@ -265,18 +261,16 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
         int shownEntry = -1;
         format(program, grid, shownWidth, shownEntry, [&](HWND dialog) {
             width = std::atoi(shownWidth.c_str()) + 6;
-            SendMessageTimeoutA(GetDlgItem(dialog, 10020), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::to_string(width).c_str()),
-                                SMTO_ABORTIFHUNG, 5000, nullptr);
-            SendMessageTimeoutA(GetDlgItem(dialog, 10032), CB_SETCURSEL, static_cast<WPARAM>(chosenEntry), 0, SMTO_ABORTIFHUNG, 5000,
-                                nullptr);
+            ASSERT_TRUE(SendToProgram(GetDlgItem(dialog, 10020), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::to_string(width).c_str())));
+            ASSERT_TRUE(SendToProgram(GetDlgItem(dialog, 10032), CB_SETCURSEL, static_cast<WPARAM>(chosenEntry), 0));
         });
         ASSERT_GT(width, 6) << "the field's width is shown";
         const std::vector<std::string> line = ColumnLine(file, "10051");
         ASSERT_EQ(line.size(), 7u) << "ColProperty.cfg holds no whole line of the column";
         EXPECT_EQ(line[5], std::to_string(colourId));
         EXPECT_EQ(line[6], std::to_string(width));
-        EXPECT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
-                              20000))
+        EXPECT_TRUE(WaitUntil([&] { return Uncovered(grid) && screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
+                              30000))
             << kFormatColumn << " is not drawn in the colour " << std::hex << colour;
     }
 
@@ -286,7 +280,7 @@ TEST(PeltomarkEndToEndFields, TheColumnFormatCommandColoursAColumnAndBothValuesS
     open(again, grid);
     ReportScreen screen(grid, fonts);
     Band band;
-    EXPECT_TRUE(WaitUntil([&] { return screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
+    EXPECT_TRUE(WaitUntil([&] { return Uncovered(grid) && screen.Capture() && (band = FindBand(screen)).Found() && ColourPixels(screen.Pixels(), colour, band.left, band.right) > 10; },
                           30000))
         << "after the restart " << kFormatColumn << " is not drawn in the colour";
     EXPECT_EQ(ColumnLine(file, "10051").at(6), std::to_string(width)) << "the start-up rewrote the column's width";

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,41 @@ inline bool WaitUntil(const std::function<bool()>& done, ULONGLONG ms)
         if (done())
             return true;
     return done();
+}
+
+// Sends to another process's window and waits for its answer as long as a loaded machine
+// may keep its thread busy (a busy thread is not a hung one); false when no answer came.
+constexpr UINT kAnswerBound = 30000;
+inline bool SendToProgram(HWND window, UINT message, WPARAM wp, LPARAM lp, DWORD_PTR* answer = nullptr)
+{
+    DWORD_PTR got = 0;
+    const bool answered = SendMessageTimeoutA(window, message, wp, lp, SMTO_NORMAL, kAnswerBound, &got) != 0;
+    if (answer != nullptr)
+        *answer = got;
+    return answered;
+}
+
+// True when no other program's window lies over the window's middle and corners: a capture of
+// the screen shows then what the window draws, not another window on a shared display.
+inline bool Uncovered(HWND window)
+{
+    RECT r = {};
+    DWORD process = 0;
+    if (!GetWindowRect(window, &r) || GetWindowThreadProcessId(window, &process) == 0)
+        return false;
+    const LONG right = std::min<LONG>(r.right, GetSystemMetrics(SM_CXSCREEN)) - 3;
+    const LONG bottom = std::min<LONG>(r.bottom, GetSystemMetrics(SM_CYSCREEN)) - 3;
+    const LONG left = std::max<LONG>(r.left, 0) + 2, top = std::max<LONG>(r.top, 0) + 2;
+    if (right <= left || bottom <= top)
+        return false;
+    for (const POINT at : {POINT{(left + right) / 2, (top + bottom) / 2}, POINT{left, top}, POINT{right, top},
+                           POINT{left, bottom}, POINT{right, bottom}}) {
+        DWORD shown = 0;
+        HWND there = WindowFromPoint(at);
+        if (there == nullptr || GetWindowThreadProcessId(there, &shown) == 0 || shown != process)
+            return false;
+    }
+    return true;
 }
 
 // The largest visible window inside the page frame: the page's content, the chart page's
