@@ -142,6 +142,10 @@ void CSpeedTestDlg::StartTest()
     for (int k = 1; k <= 6; ++k)
         if (wanted(k))
             TestChannel(k);
+    // A timer of 0 ms comes only after the attempts' notices: a budget of 0 ends here, after
+    // the first site of each channel has been started.
+    if (m_budget <= 0)
+        OnTestTimer(kBudgetTimer);
 }
 
 void CSpeedTestDlg::ChannelComplete()
