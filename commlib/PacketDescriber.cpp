@@ -175,7 +175,7 @@ std::string DescribePacket(uint8_t* packet, size_t length, const DescribeContext
             std::memcpy(packet + 12, &context.now, sizeof context.now);
         const int serverTime = static_cast<int>(finish - start);
         std::string text = Format("测试包 S处理时间(%d) N传输延时(%d) C发送时间(%d) C接收时间(%d) S开始处理(%d) S处理完成(%d)\r\n\t\t\t\t",
-                                  serverTime, static_cast<int>(context.now - sendTick) - serverTime,
+                                  serverTime, static_cast<int>((context.now - sendTick) - (finish - start)),
                                   static_cast<int>(sendTick), static_cast<int>(context.now), static_cast<int>(start),
                                   static_cast<int>(finish));
         if (deeper && inner > 0 && length > 32)
