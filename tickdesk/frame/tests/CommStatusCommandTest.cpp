@@ -5,6 +5,7 @@
 
 #include <richedit.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,28 @@ TEST_F(CommStatusCommand, OpensOnceAndLogsTheConnectAndLoginInBlack)
     const size_t wideAt = flat.find(wideConnecting);
     ASSERT_NE(wideAt, std::wstring::npos);
     EXPECT_EQ(ColourAt(window, static_cast<LONG>(wideAt)), RGB(0, 0, 0));
+
+
+    // The login batch goes out as composites: a red start line with the breakdown.
+    ASSERT_TRUE(WaitForQuotesBatch());
+    ASSERT_TRUE(Pump([&] { return LogText(window).find("发送完成") != std::string::npos; })) << LogText(window);
+    const std::string traffic = LogText(window);
+    const size_t composite = traffic.find("发送开始\t(");
+    ASSERT_NE(composite, std::string::npos) << traffic;
+    EXPECT_NE(traffic.find("\"组合请求包\" -- 子请求个数:"), std::string::npos) << traffic;
+    EXPECT_NE(traffic.find("\t\t\t01.("), std::string::npos) << traffic;
+    EXPECT_NE(traffic.find("接收开始"), std::string::npos) << traffic;
+    char count[16] = {};
+    ::GetDlgItemTextA(window, 11007, count, sizeof count);
+    EXPECT_GT(std::atoi(count), 0) << "sent packets counted";
+
+    // Stopped: not even the connection lines.
+    ::SendDlgItemMessageA(window, 11016, BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(11016, BN_CLICKED), 0);
+    const std::string stopped = LogText(window);
+    GetCommDataManager().GetCommConnection(kChannelQuotes)->Disconnect();
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(LogText(window), stopped);
 
     ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(StatusWindows().empty()) << "关闭 closes it";
