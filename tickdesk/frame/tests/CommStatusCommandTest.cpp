@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/globals/tests/ForeignProcess.h"
 
 namespace {
 
@@ -143,6 +144,34 @@ TEST_F(CommStatusCommand, WithoutALibraryOnChannelOneTheFrameSaysTheConnectionIs
     EXPECT_EQ(boxFrame->boxes, (std::vector<std::string>{"与服务器的连接已断开|提示|" + std::to_string(MB_ICONWARNING)}));
     EXPECT_TRUE(StatusWindows().empty());
     boxFrame->DestroyWindow();
+}
+
+// A notice from another process carries an address of that process: nothing is read.
+TEST_F(CommStatusCommand, ANoticeFromAnotherProcessIsNotRead)
+{
+    ::SendMessageA(frame->GetSafeHwnd(), WM_COMMAND, 30143, 0);
+    ASSERT_EQ(StatusWindows().size(), 1u);
+    HWND window = StatusWindows().front();
+    const std::string before = LogText(window);
+    EXPECT_EQ(foreign::Run("CommStatusForeign.*", window, 1), 0);
+    EXPECT_TRUE(::IsWindow(window));
+    EXPECT_EQ(LogText(window), before);
+    ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The helper process's side (acts only when the parent names the window).
+TEST(CommStatusForeign, SendsABogusNotice)
+{
+    HWND target = foreign::Target();
+    if (!target)
+        return;
+    DWORD_PTR answer = 0;
+    EXPECT_NE(::SendMessageTimeoutA(target, ::RegisterWindowMessageA("VEL Comm Data"), 0, 0x12345678,
+                                    SMTO_ABORTIFHUNG, 10000, &answer),
+              0);
+    EXPECT_NE(::SendMessageTimeoutA(target, ::RegisterWindowMessageA("VEL Comm Data"), 0x10, 0x7FFF0000,
+                                    SMTO_ABORTIFHUNG, 10000, &answer),
+              0);
 }
 
 }  // namespace
