@@ -36,6 +36,13 @@ CString ConnectionSiteName(CommConnection* connection)
     return CString(info.siteName, static_cast<int>(strnlen(info.siteName, sizeof info.siteName)));
 }
 
+// Seconds as timer milliseconds, within what a window timer takes.
+UINT TimerMs(int seconds)
+{
+    constexpr int kMaxSeconds = 0x7FFFFFFF / 1000;
+    return static_cast<UINT>(seconds <= 0 ? 0 : seconds > kMaxSeconds ? kMaxSeconds : seconds) * 1000u;
+}
+
 CString CommIni()
 {
     return CommDataManager::CommIniPath();
@@ -138,7 +145,7 @@ void CSpeedTestDlg::StartTest()
     m_state = 1;
     SetDlgItemText(kLabel, "开始测试...\n测试过程中关闭将不会保存结果!");
     ::InvalidateRect(::GetDlgItem(m_hWnd, kLabel), nullptr, TRUE);
-    SetTimer(kBudgetTimer, static_cast<UINT>(m_budget > 0 ? m_budget : 0) * 1000u, nullptr);
+    SetTimer(kBudgetTimer, TimerMs(m_budget), nullptr);
     for (int k = 1; k <= 6; ++k)
         if (wanted(k))
             TestChannel(k);
@@ -184,7 +191,7 @@ void CSpeedTestDlg::TestChannel(int k)
         return;
     }
     if (m_wait > 0)
-        SetTimer(static_cast<UINT_PTR>(k), static_cast<UINT>(m_wait) * 1000u, nullptr);
+        SetTimer(static_cast<UINT_PTR>(k), TimerMs(m_wait), nullptr);
 }
 
 LRESULT CSpeedTestDlg::OnCommNotify(WPARAM wParam, LPARAM lParam)
