@@ -1,4 +1,6 @@
 #include "commlib/CommManager.h"
+#include "commlib/DlgCommStatus.h"
+#include "shared/market/CommStatusList.h"
 #include "commlib/SrvTest.h"
 #include "commlib/PropertyPageLogin.h"
 
@@ -286,8 +288,12 @@ int CommManager::ReleaseSession(uint32_t handle)
 int CommManager::SetCommOptions(const char* text, HWND window, void* pointer, int code, int value)
 {
     if (!text && !window && !value) {
-        if (code == 5)
-            return NotAvailable();  // the status window
+        if (code == 5) {
+            // Only this process's callers hand the list; it is used for this call alone.
+            const auto* list = static_cast<const CommStatusList*>(pointer);
+            return list && list->count >= 2 ? ShowCommStatusWindow(list->entries, list->count > 3 ? 3 : list->count)
+                                            : 0;
+        }
         if (!pointer)
             return 0;
         CSession* session = FindSession(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)));

@@ -1,4 +1,5 @@
 #include "commlib/ExSession.h"
+#include "commlib/DlgCommStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -368,7 +369,7 @@ void CExSession::PostClosedNotice()
         }
     }
     if (HWND status = GetStatusWindow())
-        SendMessageA(status, MessageId(), reinterpret_cast<WPARAM>(ClientWindow()),
+        AfxSendInProcess(status, MessageId(), reinterpret_cast<WPARAM>(ClientWindow()),
                      reinterpret_cast<LPARAM>(&record));
 }
 
@@ -387,10 +388,7 @@ int CExSession::IsConnect()
 void CExSession::SetOption(int value)
 {
     if (value == 0) {
-        if (HWND status = GetStatusWindow()) {
-            DestroyWindow(status);
-            SetStatusWindow(nullptr);
-        }
+        CloseCommStatusWindow();
         return;
     }
     commDataOption_ = value;
@@ -407,7 +405,7 @@ int CExSession::ReadRecvData(void* buffer, int size)
 LRESULT CExSession::NotifyClient(HWND client, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (HWND status = GetStatusWindow())
-        SendMessageA(status, message, reinterpret_cast<WPARAM>(client), lParam);
+        AfxSendInProcess(status, message, reinterpret_cast<WPARAM>(client), lParam);
     if (!IsWindow(client))
         return 0;
     ++reentry_;
@@ -453,7 +451,7 @@ void CExSession::NotifyTransfer(int event, int subKind, int marker, int total, i
     if (status_ == kStatusLoggedIn) {
         NotifyClient(ClientWindow(), MessageId(), 0, reinterpret_cast<LPARAM>(&record));
     } else if (HWND status = GetStatusWindow()) {
-        SendMessageA(status, MessageId(), reinterpret_cast<WPARAM>(ClientWindow()),
+        AfxSendInProcess(status, MessageId(), reinterpret_cast<WPARAM>(ClientWindow()),
                      reinterpret_cast<LPARAM>(&record));
     }
 }

@@ -9,6 +9,7 @@
 #include "commlib/DialLoginDlg.h"
 #include "commlib/LinkwireGlobals.h"
 #include "commlib/SiteNames.h"
+#include "commlib/SpeedTestDlg.h"
 #include "commlib/SrvTest.h"
 #include "commlib/WebLoginDlg.h"
 #include "platform/classlib/DataExchange.h"
@@ -47,8 +48,19 @@ constexpr ButtonPicture kButtonPictures[] = {
     {kVisitor, "youke.bmp"}, {kQq, "qq.bmp"}, {kWeibo, "weibo.bmp"},
 };
 
-// The one-time automatic connection test flag of the loaded library.
+// The one-time automatic connection test flag of the loaded library, and its running test.
 bool g_autoTestPending = true;
+CSpeedTestDlg* g_speedTest = nullptr;
+
+// Cancels (saving its order when complete) and deletes the running speed test.
+void EndSpeedTest()
+{
+    if (CSpeedTestDlg* test = g_speedTest) {
+        test->OnCancel();
+        g_speedTest = nullptr;
+        delete test;
+    }
+}
 
 CString SettingFolderOf(const std::string& programIni)
 {
@@ -160,14 +172,21 @@ BOOL CPropertyPageLogin::OnInitDialog()
     CVelBaseDialog::OnInitDialog();
     // No caption is drawn; the text names the window in the task list and to tools.
     ::SetWindowTextA(m_hWnd, "登录");
-    // The automatic connection test: its speed-test dialog is not part of this library yet, so
-    // the count of testable sites is 0 and no test dialog is made.
-    if (m_record.fastestOnReconnect && g_autoTestPending) {
+    if (m_record.fastestOnReconnect && g_autoTestPending && !g_speedTest) {
         g_autoTestPending = false;
+        g_speedTest = new CSpeedTestDlg(nullptr, &g_speedTest);
+        if (g_speedTest->m_hWnd)
+            g_speedTest->CenterWindow(this);
         const int wait = AutoTestWait(m_programIni);
-        CString line;
-        line.Format("登录: 自动连接测试 等待 %d 秒, 无可测站点", wait);
-        WriteRunLog(line);
+        const int count = g_speedTest->CountTestableSites(wait);
+        if (count > 0) {
+            g_speedTest->SetTimeBudget(count * wait);
+            g_speedTest->CountAndStart();
+        } else {
+            CSpeedTestDlg* test = g_speedTest;
+            g_speedTest = nullptr;
+            delete test;
+        }
     }
     FillSiteList();
     const int kind = ServerKind();
@@ -270,6 +289,22 @@ void CPropertyPageLogin::OnOK()
     UpdateData(TRUE);
     if (!ApplySiteChoice())
         return;
+    // The test's budget timer ends the wait at the latest.
+    while (g_speedTest) {
+        if (g_speedTest->IsDone()) {
+            EndSpeedTest();
+            break;
+        }
+        MSG msg;
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
     CVelBaseDialog::OnOK();
 }
 
@@ -309,6 +344,7 @@ int CPropertyPageLogin::ApplySiteChoice()
 void CPropertyPageLogin::OnCancel()
 {
     CVelBaseDialog::OnCancel();
+    EndSpeedTest();
 }
 
 LRESULT CPropertyPageLogin::HitTestCaption(CPoint point)

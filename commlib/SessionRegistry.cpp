@@ -59,6 +59,16 @@ CSession* SessionRegistry::Remove(uint32_t handle)
     return nullptr;
 }
 
+std::vector<uint32_t> SessionRegistry::Handles() const
+{
+    Guard guard(lock_);
+    std::vector<uint32_t> handles;
+    handles.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        handles.push_back(e.handle);
+    return handles;
+}
+
 std::vector<CSession*> SessionRegistry::TakeAll()
 {
     Guard guard(lock_);

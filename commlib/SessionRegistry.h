@@ -22,6 +22,8 @@ public:
     // Empties the list and returns the sessions in creation order.
     std::vector<CSession*> TakeAll();
     size_t Count() const;
+    // The live handles in creation order.
+    std::vector<uint32_t> Handles() const;
 
     void SetLastError(const char* text);
     void ClearLastError();

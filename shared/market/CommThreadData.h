@@ -62,9 +62,11 @@ public:
     // The connection without its object (after a failed library init).
     void DeleteConnection() { connection_.reset(); }
 
+    // The prerequisite channel of the process-wide manager exists and is not connected.
+    bool PrerequisiteDown() const;
+
 private:
     void Tick();
-    bool PrerequisiteDown() const;
     bool IsProcessWide() const;
     void ShowLink(int on) const;
     void ChooseFirstSite();

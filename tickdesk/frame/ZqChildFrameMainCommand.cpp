@@ -7,6 +7,11 @@
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/Channels.h"
+#include "shared/market/CommConnection.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/CommLibrary.h"
+#include "shared/market/CommStatusList.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
@@ -87,7 +92,7 @@ const char* MissingToolName(UINT id)
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
-        {30143, 30146, "communication status and icon dialogs"},
+        {30144, 30146, "communication icon dialogs"},
         {30201, 30201, "CDlgBrokerList"},
         {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
@@ -102,6 +107,24 @@ const char* MissingToolName(UINT id)
             return tool.name;
     }
     return nullptr;
+}
+
+// The test-packet flag of this module, handed to the status window for its life.
+int g_commTestPacketFlag = 0;
+
+// 30143: the communication status window of the library that carries channel 1.
+void OpenCommStatusWindow(CZqChildFrame* pFrame)
+{
+    CommConnection* pQuotes = GetCommDataManager().GetCommConnection(kChannelQuotes);
+    CommLibrary* pLibrary = pQuotes != nullptr ? pQuotes->Library() : nullptr;
+    if (pLibrary == nullptr) {
+        pFrame->FrameMessageBox("与服务器的连接已断开", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CommStatusList list = {2, {reinterpret_cast<void*>(static_cast<uintptr_t>(pQuotes->SessionHandle())),
+                               &g_commTestPacketFlag, nullptr}};
+    // Straight to the library: code 5 with no text, window or value opens the window.
+    pLibrary->SetCommOptions(nullptr, nullptr, &list, 5, 0);
 }
 
 }  // namespace
@@ -280,6 +303,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     if (RunFormulaTool(nId))
         return true;
+    if (nId == 30143) {
+        OpenCommStatusWindow(this);
+        return true;
+    }
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);
         return true;
