@@ -118,6 +118,9 @@ public:
     // The buttons 新建, 修改, 注释, 参数修改 and 查找.
     void OnNew();
     void OnModify();
+    // Opens the edit dialog on the formula (as 修改 does) and disables the rest; the dialog, or
+    // null when the formula cannot be changed or the dialog did not take it.
+    FormulaEditWindow* OpenForChange(CExpression* formula);
     void OnNotes();
     void OnParams();
     void OnFind();

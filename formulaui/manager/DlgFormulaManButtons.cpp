@@ -110,18 +110,21 @@ void CDlgFormulaMan::OnNew() {
     FillGroupCombo(edit, nullptr);
 }
 
-void CDlgFormulaMan::OnModify() {
-    CExpression* formula = GetSelectedFormula();
-    if (formula == nullptr) return;
-    if (formula->TestFlags(kTemporaryFormula)) return;  // nothing to write it back to
+void CDlgFormulaMan::OnModify() { OpenForChange(GetSelectedFormula()); }
+
+FormulaEditWindow* CDlgFormulaMan::OpenForChange(CExpression* formula) {
+    if (formula == nullptr) return nullptr;
+    if (formula->TestFlags(kTemporaryFormula)) return nullptr;  // nothing to write it back to
     FormulaEditWindow* edit = GetEditDialog(formula);
     if (edit == nullptr) {
         ReportMissingDialog();
-        return;
+        return nullptr;
     }
     HWND window = edit->GetDialogWindow();
-    if (window != NULL && AfxSendInProcess(window, kManagerUpdateFormula, kOpenForChange, reinterpret_cast<LPARAM>(formula)) != 0)
-        EnableControls(false, nullptr);
+    if (window == NULL || AfxSendInProcess(window, kManagerUpdateFormula, kOpenForChange, reinterpret_cast<LPARAM>(formula)) == 0)
+        return nullptr;
+    EnableControls(false, nullptr);
+    return edit;
 }
 
 bool CDlgFormulaMan::ShowNotesOf(CExpression* formula) {

@@ -12,6 +12,7 @@
 #include "formula/engine/OpenExpressRequest.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/screening/UnionTreeView.h"
 #include "platform/classlib/Font.h"
@@ -287,6 +288,10 @@ void CDlgChooseFormula::FormulaChosen(WPARAM what, LPARAM data) {
         if (record->kind == FormulaTreeItem::kNoFormula &&
             reinterpret_cast<intptr_t>(record->holder) == CFormulaTab::kFinanceRootCode)
             ChooseFinanceRoot();
+    } else if (what == kChoiceEdit && m_manager != nullptr) {
+        // Only a formula the shared map holds goes to the editor; it is not chosen again here.
+        if (CExpression* formula = CDlgFormulaMan::HeldFormula(data))
+            if (FormulaEditWindow* edit = m_manager->OpenForChange(formula)) edit->ShowEditor(1);
     }
 }
 

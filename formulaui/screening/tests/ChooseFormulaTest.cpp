@@ -4,6 +4,10 @@
 #include <algorithm>
 #include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionItem.h"
+#include "formulaui/manager/DlgFormulaEdit.h"
+#include "formulaui/manager/DlgIndicatorNote.h"
+#include "formulaui/manager/FormulaEditSource.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/screening/DlgChooseFormula.h"
 
 using namespace screening_test;
@@ -191,4 +195,64 @@ TEST_F(ChooseFormula, ChoosingInTheTreeFillsTheConditionForm) {
     EXPECT_FALSE(Shown(dialog.m_hWnd, CDlgChooseFormula::kLine));
     EXPECT_TRUE(Shown(dialog.m_hWnd, CDlgChooseFormula::kPeriod));
     dialog.DestroyWindow();
+}
+
+namespace {
+
+// The chooser with the real edit and usage-notes dialogs behind the manager.
+class ChooseFormulaEditing : public ChooseFormula {
+protected:
+    void SetUp() override {
+        InstallFormulaEditMaker();
+        InstallIndicatorNoteMaker();
+        ChooseFormula::SetUp();
+    }
+    void TearDown() override {
+        ChooseFormula::TearDown();
+        ClearManagerDialogMakers();
+    }
+    static void TellEdit(CDlgChooseFormula& dialog, CExpression* formula) {
+        // Sent as the tree sends it, through the in-process register.
+        AfxSendInProcess(dialog.m_hWnd, CDlgChooseFormula::kTreeChoiceMessage, CDlgChooseFormula::kChoiceEdit,
+                       reinterpret_cast<LPARAM>(formula));
+    }
+};
+
+}  // namespace
+
+TEST_F(ChooseFormulaEditing, TheTreesEditChoiceOpensTheEditorOnThatFormula) {
+    OpenExpressRequest request(0x721);
+    auto dialog = Open(&request);
+    CExpression* kdj = Formula("KDJ");
+    ASSERT_NE(kdj, nullptr);
+    // A formula the shared map does not hold never reaches the editor.
+    CExpression loose(GetSharedFormulaMap(), nullptr, nullptr);
+    loose.SetName("LOOSE");
+    TellEdit(*dialog, &loose);
+    EXPECT_EQ(ExistingEditWindow(), nullptr);
+
+    Choose(*dialog, kdj);
+    TellEdit(*dialog, kdj);
+    FormulaEditWindow* edit = ExistingEditWindow();
+    ASSERT_NE(edit, nullptr);
+    const HWND editor = edit->GetDialogWindow();
+    EXPECT_TRUE(::IsWindowVisible(editor));
+    EXPECT_EQ(Text(editor, kEditName), "KDJ");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(manager_->m_hWnd, kManagerTab))) << "the manager waits for the edit";
+    EXPECT_TRUE(SentToMain().empty()) << "editing answers nothing";
+    EXPECT_TRUE(::IsWindow(dialog->m_hWnd));
+    dialog->DestroyWindow();
+}
+
+TEST_F(ChooseFormulaEditing, NotesShowTheUsageNotesOfTheChosenFormula) {
+    OpenExpressRequest request(0x721);
+    auto dialog = Open(&request);
+    CExpression* kdj = Formula("KDJ");
+    ASSERT_NE(kdj, nullptr);
+    Choose(*dialog, kdj);
+    Click(dialog->m_hWnd, CDlgChooseFormula::kNotes);
+    FormulaNoteWindow* notes = ExistingNoteWindow(kUsageNoteMode);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(notes->GetDialogWindow()));
+    dialog->DestroyWindow();
 }
