@@ -18,6 +18,7 @@
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/PtrList.h"
+#include "platform/classlib/TreeCtrl.h"
 
 namespace {
 
@@ -451,4 +452,19 @@ LRESULT CDlgChooseFormula::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     return CVelBaseDialog::WindowProc(message, wParam, lParam);
+}
+
+bool ChangeSelectedUnionItem(CWnd* owner, CDlgFormulaMan* manager, CTreeCtrl& tree) {
+    const HTREEITEM node = tree.GetSelectedItem();
+    if (node == NULL || tree.GetParentItem(node) == NULL) return false;
+    auto* item = reinterpret_cast<UnionItem*>(tree.GetItemData(node));
+    if (item == nullptr) return false;
+    // Over the owner, which stays disabled while the item is made.
+    CDlgChooseFormula chooser(owner, manager);
+    chooser.SetMode(CDlgChooseFormula::ModeCondition);
+    chooser.GetItem().CopyFrom(item);
+    if (chooser.DoModal() != IDOK) return false;
+    item->CopyFrom(&chooser.GetItem());
+    tree.SetItemText(node, DescribeUnionItem(*item));
+    return true;
 }

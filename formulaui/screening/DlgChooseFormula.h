@@ -10,6 +10,7 @@
 #include "shared/skin/VelBaseDialog.h"
 
 class CDlgFormulaMan;
+class CTreeCtrl;
 class CExpression;
 struct FormulaTreeItem;
 struct OpenExpressRequest;
@@ -104,3 +105,7 @@ private:
     int m_toolValue = 0;
     HWND m_answerWindow = NULL;
 };
+
+// The condition chooser over the owner on the tree's selected item; its answer replaces the
+// item and its description. False when nothing was changed.
+bool ChangeSelectedUnionItem(CWnd* owner, CDlgFormulaMan* manager, CTreeCtrl& tree);

@@ -65,9 +65,7 @@ void CDlgUnionEdit::ToggleDayArea() {
 }
 
 UnionGroup* CDlgUnionEdit::SelectedGroup(HTREEITEM* node) const {
-    const HTREEITEM group = GroupNodeOf(m_tree, m_tree.GetSelectedItem());
-    if (node != nullptr) *node = group;
-    return group != NULL ? reinterpret_cast<UnionGroup*>(m_tree.GetItemData(group)) : nullptr;
+    return SelectedUnionGroup(m_tree, node);
 }
 
 BOOL CDlgUnionEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -122,12 +120,7 @@ void CDlgUnionEdit::SetJoin(bool all) {
     if (group == nullptr) return;
     group->m_allFlag = all ? 1 : 0;
     NameUnionGroup(*group);
-    TVITEMA item = {};
-    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    item.hItem = node;
-    item.pszText = const_cast<LPSTR>(group->m_title.GetString());
-    item.iImage = item.iSelectedImage = all ? kAllGroupImage : kAnyGroupImage;
-    m_tree.SetItem(&item);
+    ShowUnionGroupJoin(m_tree, node, *group);
 }
 
 bool CDlgUnionEdit::ReadDays(int32_t* from, int32_t* to) {
@@ -205,32 +198,11 @@ void CDlgUnionEdit::AddItem() {
 }
 
 void CDlgUnionEdit::ModifyItem() {
-    const HTREEITEM node = m_tree.GetSelectedItem();
-    if (node == NULL || m_tree.GetParentItem(node) == NULL) return;
-    auto* item = reinterpret_cast<UnionItem*>(m_tree.GetItemData(node));
-    if (item == nullptr) return;
-    // Over this editor, which stays disabled while the item is made.
-    CDlgChooseFormula chooser(this, m_manager);
-    chooser.SetMode(CDlgChooseFormula::ModeCondition);
-    chooser.GetItem().CopyFrom(item);
-    if (chooser.DoModal() != IDOK) return;
-    item->CopyFrom(&chooser.GetItem());
-    m_tree.SetItemText(node, DescribeUnionItem(*item));
+    ChangeSelectedUnionItem(this, m_manager, m_tree);
 }
 
 void CDlgUnionEdit::DeleteNode() {
-    const HTREEITEM node = m_tree.GetSelectedItem();
-    const HTREEITEM parent = node != NULL ? m_tree.GetParentItem(node) : NULL;
-    if (parent == NULL) return;
-    auto* group = reinterpret_cast<UnionGroup*>(m_tree.GetItemData(parent));
-    auto* item = reinterpret_cast<UnionItem*>(m_tree.GetItemData(node));
-    for (int i = 0; group != nullptr && i < group->GetItemCount(); ++i) {
-        if (group->GetItem(i) != item) continue;
-        group->m_pItems->RemoveAt(i);
-        delete item;
-        break;
-    }
-    m_tree.DeleteItem(node);
+    DeleteSelectedUnionItem(m_tree);
 }
 
 void CDlgUnionEdit::OnOK() {

@@ -82,9 +82,7 @@ void CDlgUnionList::WriteSaved(CArchive& ar, int& count) {
 }
 
 UnionGroup* CDlgUnionList::SelectedGroup(HTREEITEM* node) const {
-    const HTREEITEM group = GroupNodeOf(m_tree, m_tree.GetSelectedItem());
-    if (node != nullptr) *node = group;
-    return group != NULL ? reinterpret_cast<UnionGroup*>(m_tree.GetItemData(group)) : nullptr;
+    return SelectedUnionGroup(m_tree, node);
 }
 
 BOOL CDlgUnionList::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -157,31 +155,11 @@ void CDlgUnionList::AddItem() {
 }
 
 void CDlgUnionList::ModifyItem() {
-    const HTREEITEM node = m_tree.GetSelectedItem();
-    if (node == NULL || m_tree.GetParentItem(node) == NULL) return;
-    auto* item = reinterpret_cast<UnionItem*>(m_tree.GetItemData(node));
-    if (item == nullptr) return;
-    CDlgChooseFormula chooser(this, m_manager);
-    chooser.SetMode(CDlgChooseFormula::ModeCondition);
-    chooser.GetItem().CopyFrom(item);
-    if (chooser.DoModal() != IDOK) return;
-    item->CopyFrom(&chooser.GetItem());
-    m_tree.SetItemText(node, DescribeUnionItem(*item));
+    ChangeSelectedUnionItem(this, m_manager, m_tree);
 }
 
 void CDlgUnionList::DeleteNode() {
-    const HTREEITEM node = m_tree.GetSelectedItem();
-    const HTREEITEM parent = node != NULL ? m_tree.GetParentItem(node) : NULL;
-    if (parent == NULL) return;  // a group stays
-    auto* group = reinterpret_cast<UnionGroup*>(m_tree.GetItemData(parent));
-    auto* item = reinterpret_cast<UnionItem*>(m_tree.GetItemData(node));
-    for (int i = 0; group != nullptr && i < group->GetItemCount(); ++i) {
-        if (group->GetItem(i) != item) continue;
-        group->m_pItems->RemoveAt(i);
-        delete item;
-        break;
-    }
-    m_tree.DeleteItem(node);
+    DeleteSelectedUnionItem(m_tree);
 }
 
 void CDlgUnionList::SetJoin(bool all) {
@@ -191,12 +169,7 @@ void CDlgUnionList::SetJoin(bool all) {
     // Here the name is the base group's, whatever the group's days.
     group->m_allFlag = all ? 1 : 0;
     group->m_title = MakeUnionGroupName(0, 0, all);
-    TVITEMA item = {};
-    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    item.hItem = node;
-    item.pszText = const_cast<LPSTR>(group->m_title.GetString());
-    item.iImage = item.iSelectedImage = all ? kAllGroupImage : kAnyGroupImage;
-    m_tree.SetItem(&item);
+    ShowUnionGroupJoin(m_tree, node, *group);
 }
 
 void CDlgUnionList::SaveCondition() {

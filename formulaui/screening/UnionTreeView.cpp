@@ -111,3 +111,33 @@ HTREEITEM GroupNodeOf(const CTreeCtrl& tree, HTREEITEM node) {
     const HTREEITEM parent = tree.GetParentItem(node);
     return parent != NULL ? parent : node;
 }
+
+UnionGroup* SelectedUnionGroup(const CTreeCtrl& tree, HTREEITEM* node) {
+    const HTREEITEM group = GroupNodeOf(tree, tree.GetSelectedItem());
+    if (node != nullptr) *node = group;
+    return group != NULL ? reinterpret_cast<UnionGroup*>(tree.GetItemData(group)) : nullptr;
+}
+
+void ShowUnionGroupJoin(CTreeCtrl& tree, HTREEITEM node, const UnionGroup& group) {
+    TVITEMA item = {};
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.hItem = node;
+    item.pszText = const_cast<LPSTR>(group.m_title.GetString());
+    item.iImage = item.iSelectedImage = group.m_allFlag != 0 ? kAllGroupImage : kAnyGroupImage;
+    tree.SetItem(&item);
+}
+
+void DeleteSelectedUnionItem(CTreeCtrl& tree) {
+    const HTREEITEM node = tree.GetSelectedItem();
+    const HTREEITEM parent = node != NULL ? tree.GetParentItem(node) : NULL;
+    if (parent == NULL) return;
+    auto* group = reinterpret_cast<UnionGroup*>(tree.GetItemData(parent));
+    auto* item = reinterpret_cast<UnionItem*>(tree.GetItemData(node));
+    for (int i = 0; group != nullptr && i < group->GetItemCount(); ++i) {
+        if (group->GetItem(i) != item) continue;
+        group->m_pItems->RemoveAt(i);
+        delete item;
+        break;
+    }
+    tree.DeleteItem(node);
+}

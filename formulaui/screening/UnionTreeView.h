@@ -35,3 +35,9 @@ HTREEITEM InsertUnionItem(CTreeCtrl& tree, HTREEITEM group, UnionItem* item);
 void ShowUnionCondition(CTreeCtrl& tree, UnionCondition* condition);
 // The group of a node: the node itself at the top, else its parent's.
 HTREEITEM GroupNodeOf(const CTreeCtrl& tree, HTREEITEM node);
+// The group of the selected node and, when asked, its node; null when nothing is selected.
+UnionGroup* SelectedUnionGroup(const CTreeCtrl& tree, HTREEITEM* node = nullptr);
+// Shows a group's title and join image on its node after the join changed.
+void ShowUnionGroupJoin(CTreeCtrl& tree, HTREEITEM node, const UnionGroup& group);
+// Deletes the selected item from its group and the tree; a group stays.
+void DeleteSelectedUnionItem(CTreeCtrl& tree);
