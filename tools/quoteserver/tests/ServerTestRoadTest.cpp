@@ -123,8 +123,12 @@ std::vector<Row> RunSiteTest(LibraryCopy& library, size_t rowCount, int* secondS
     WhileWaiting finish([&](HWND window) {
         if (secondStart && *secondStart < 0)
             *secondStart = library.SrvTest(nullptr, 0, nullptr);  // a second start while it runs
+        // The window's thread sorts the rows just before its button reads 测试 again: rows read
+        // before the button could be half sorted.
+        if (ButtonText(window) != "测试")
+            return false;
         std::vector<Row> now = ReadRows(window);
-        if (now.size() != rowCount || ButtonText(window) != "测试")
+        if (now.size() != rowCount)
             return false;
         for (const Row& r : now)
             if (r.status == "准备测试" || r.status.empty() || r.status.back() == ' ')
@@ -217,8 +221,10 @@ TEST(ServerTest, FileModeWritesTheCallersSectionAndFillsItsList)
     std::vector<Row> rows;
     {
         WhileWaiting finish([&](HWND window) {
+            if (ButtonText(window) != "测试")
+                return false;
             std::vector<Row> now = ReadRows(window);
-            if (now.size() != 2 || ButtonText(window) != "测试" || now[0].status.back() == ' ' ||
+            if (now.size() != 2 || now[0].status.back() == ' ' ||
                 now[0].status == "准备测试")
                 return false;
             rows = now;
@@ -275,9 +281,9 @@ TEST(ServerTest, RandomAddressSectionsListAndWriteBackEveryRow)
         size_t rows = 0;
         {
             WhileWaiting finish([&](HWND window) {
-                std::vector<Row> now = ReadRows(window);
                 if (ButtonText(window) != "测试")
                     return false;
+                std::vector<Row> now = ReadRows(window);
                 for (const Row& r : now)
                     if (r.status.empty() || r.status.back() == ' ')
                         return false;
