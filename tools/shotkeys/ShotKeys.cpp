@@ -25,7 +25,8 @@
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 //   shotkeys.exe window 添加到板块... type 600000   the text typed over that dialog (its focused
 //                                        control, else the dialog): the first character opens
-//                                        the keyboard wizard for it, the rest go into the wizard
+//                                        the keyboard wizard for it, the rest go into the wizard;
+//                                        exit code 3 when the wizard does not come to hold it
 //   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
 //   shotkeys.exe window 显示字段 select 10004 振幅   the entry of the dialog's list 10004 that
 //                                        begins with 振幅 selected, the dialog told of the change
@@ -201,6 +202,39 @@ BOOL CALLBACK FindByCaption(HWND hWnd, LPARAM lParam)
         return FALSE;
     }
     return TRUE;
+}
+
+// The program's keyboard wizard while it is shown.
+BOOL CALLBACK FindShownWizard(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<CaptionSearch*>(lParam);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hWnd, &process);
+    char name[64] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    if (process == search->process && ::IsWindowVisible(hWnd) && std::strcmp(name, "CWndKeyboard") == 0) {
+        search->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Whether the wizard came and its input field holds the whole text, within 30 s: Enter
+// before that would go to whatever holds the focus, or choose a shorter code.
+bool WizardHolds(HWND hMain, const char* text)
+{
+    constexpr int kWizardEdit = 102;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hMain, &process);
+    for (int i = 0; i < 300; ++i, ::Sleep(100)) {
+        CaptionSearch wizard{process, nullptr, NULL};
+        ::EnumWindows(FindShownWizard, reinterpret_cast<LPARAM>(&wizard));
+        char typed[64] = "";
+        if (wizard.found != NULL && ::GetWindowTextA(::GetDlgItem(wizard.found, kWizardEdit), typed, sizeof(typed)) > 0 &&
+            lstrcmpiA(typed, text) == 0)
+            return true;
+    }
+    return false;
 }
 
 BOOL CALLBACK FindButtonByText(HWND hWnd, LPARAM lParam)
@@ -416,7 +450,7 @@ int OnDialog(HWND hMain, int argc, char** argv)
         if (hTo == NULL || (hTo != dialog.found && !::IsChild(dialog.found, hTo)))
             hTo = dialog.found;
         TypeText(hMain, hTo, argv[4]);
-        return 0;
+        return WizardHolds(hMain, argv[4]) ? 0 : 3;
     }
     if (std::strcmp(argv[3], "command") == 0) {
         ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);
