@@ -548,7 +548,7 @@ if after_window_shown 添加到板块...; then
     keys window 新建板块 settext 1177 我的板块
     after_window 添加到板块... "the new block" keys window 新建板块 click 确认
     for code in 600000 600009 000001; do
-      keys focus type "$code"
+      keys window 添加到板块... type "$code"
       after_window 添加到板块... "the block with $code" keys focus return
     done
   fi

@@ -23,6 +23,10 @@
 //                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
+//   shotkeys.exe window 添加到板块... type 600000   the text typed over that dialog (its focused
+//                                        control, else the dialog): the first character opens
+//                                        the keyboard wizard for it, the rest go into the wizard;
+//                                        exit code 3 when the wizard does not come to hold it
 //   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
 //   shotkeys.exe window 显示字段 select 10004 振幅   the entry of the dialog's list 10004 that
 //                                        begins with 振幅 selected, the dialog told of the change
@@ -126,12 +130,12 @@ HWND FocusOf(HWND hMain)
 }
 
 // The first character opens the keyboard wizard, which takes the focus before the next one
-// may follow; a loaded machine can take seconds for that. When the focus stays (the wizard
+// may follow; a loaded machine can take seconds for that (30 s at most). When the focus stays (the wizard
 // was open already), the rest follows after the bound.
 void WaitForFocusToLeave(HWND hMain, HWND hBefore)
 {
     ::Sleep(300);
-    for (int i = 0; i < 100 && FocusOf(hMain) == hBefore; ++i)
+    for (int i = 0; i < 300 && FocusOf(hMain) == hBefore; ++i)
         ::Sleep(100);
 }
 
@@ -198,6 +202,39 @@ BOOL CALLBACK FindByCaption(HWND hWnd, LPARAM lParam)
         return FALSE;
     }
     return TRUE;
+}
+
+// The program's keyboard wizard while it is shown.
+BOOL CALLBACK FindShownWizard(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<CaptionSearch*>(lParam);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hWnd, &process);
+    char name[64] = "";
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    if (process == search->process && ::IsWindowVisible(hWnd) && std::strcmp(name, "CWndKeyboard") == 0) {
+        search->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Whether the wizard came and its input field holds the whole text, within 30 s: Enter
+// before that would go to whatever holds the focus, or choose a shorter code.
+bool WizardHolds(HWND hMain, const char* text)
+{
+    constexpr int kWizardEdit = 102;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hMain, &process);
+    for (int i = 0; i < 300; ++i, ::Sleep(100)) {
+        CaptionSearch wizard{process, nullptr, NULL};
+        ::EnumWindows(FindShownWizard, reinterpret_cast<LPARAM>(&wizard));
+        char typed[64] = "";
+        if (wizard.found != NULL && ::GetWindowTextA(::GetDlgItem(wizard.found, kWizardEdit), typed, sizeof(typed)) > 0 &&
+            lstrcmpiA(typed, text) == 0)
+            return true;
+    }
+    return false;
 }
 
 BOOL CALLBACK FindButtonByText(HWND hWnd, LPARAM lParam)
@@ -404,6 +441,16 @@ int OnDialog(HWND hMain, int argc, char** argv)
     if (std::strcmp(argv[3], "tab") == 0) {
         HWND hTab = ::FindWindowExA(dialog.found, NULL, "SysTabControl32", nullptr);
         return hTab != NULL && ClickTab(hTab, std::atoi(argv[4])) ? 0 : 2;
+    }
+    if (std::strcmp(argv[3], "type") == 0) {
+        // Typed over the dialog itself: its focused control, or the dialog when the focus is
+        // elsewhere (another window of the program may hold it for a moment), so that the
+        // keyboard wizard the first character opens answers the dialog.
+        HWND hTo = FocusOf(hMain);
+        if (hTo == NULL || (hTo != dialog.found && !::IsChild(dialog.found, hTo)))
+            hTo = dialog.found;
+        TypeText(hMain, hTo, argv[4]);
+        return WizardHolds(hMain, argv[4]) ? 0 : 3;
     }
     if (std::strcmp(argv[3], "command") == 0) {
         ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);

@@ -3,14 +3,17 @@
 // chart page, Esc opens nothing.
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
+#include "ModalCloser.h"
 #include "PageTestApp.h"
 #include "RoadPump.h"
 #include <windows.h>
+#include <commctrl.h>
 #include <string>
 #include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/IntradayStore.h"
+#include "shared/market/BlockFileReader.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketTables.h"
@@ -31,6 +34,7 @@
 #include "chartlib/panes/KLineDataSet.h"
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/reports/GridTableDetailBase.h"
+#include "tickdesk/tools/DlgAddToBlock.h"
 
 namespace {
 
@@ -492,4 +496,100 @@ TEST_F(KeyboardRoad, TwoFiguresSwitchTheReportsMarket)
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->key.type & 0xFF00, c.market & 0xFF00) << c.typed << ": a row of that exchange";
     }
+}
+
+namespace {
+
+// Read from the closer's thread, as a user's keys would find it.
+HWND FocusOfThread(DWORD thread)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : NULL;
+}
+
+HWND WizardOfThread(DWORD thread)
+{
+    HWND found = NULL;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(hWnd, name, sizeof name);
+            if (std::string(name) != kKeyboardWizardClass)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+template <class Done>
+bool WaitFor(Done done)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > demo_road::kWait)
+            return false;
+        ::Sleep(10);
+    }
+    return true;
+}
+
+}  // namespace
+
+// 添加到板块... over a page: each code typed over the dialog opens the keyboard wizard, its
+// Enter adds the security to the block, and the keys after it reach the dialog again, so
+// that two codes in a row both join the block and no page opens behind the dialog.
+TEST_F(KeyboardRoad, TwoCodesTypedOverTheAddToBlockDialogBothJoinTheBlock)
+{
+    CZqChildFrame* report = GetActiveChildFrame();
+    ASSERT_NE(report, nullptr);
+    const DWORD thread = ::GetCurrentThreadId();
+    const std::string codes[] = {FirstShare().key.GetCode().GetString(), LaterShare().key.GetCode().GetString()};
+    ASSERT_NE(codes[0], codes[1]);
+    std::vector<std::string> focusAfter;
+    int added[2] = {-1, -1};
+    ModalCloser closer("添加到板块...", [&](HWND dialog) {
+        const HWND stocks = ::GetDlgItem(dialog, kAddToBlockStocks);
+        const HWND wizard = WizardOfThread(thread);
+        const auto inDialog = [&] {
+            const HWND focus = FocusOfThread(thread);
+            return focus != NULL && (focus == dialog || ::IsChild(dialog, focus));
+        };
+        for (int i = 0; i < 2 && wizard != NULL; ++i) {
+            if (!WaitFor(inDialog))
+                focusAfter.push_back(ModalCloser::ClassOf(FocusOfThread(thread)));
+            // As typed: the first character where the focus is, the rest into the wizard.
+            ::PostMessageA(FocusOfThread(thread), WM_CHAR, static_cast<WPARAM>(codes[i][0]), 1);
+            const HWND edit = ::GetDlgItem(wizard, kKeyboardEditId);
+            if (!WaitFor([&] { return ::IsWindowVisible(wizard) && FocusOfThread(thread) == edit; }))
+                break;
+            for (size_t c = 1; c < codes[i].size(); ++c)
+                ::PostMessageA(edit, WM_CHAR, static_cast<WPARAM>(codes[i][c]), 1);
+            const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
+            if (!WaitFor([&] {
+                    char row[256] = {};
+                    return ::SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 &&
+                           ::SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row)) > 0 &&
+                           std::string(row).compare(0, 6, codes[i]) == 0;
+                }))
+                break;
+            ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+            ::PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+            WaitFor([&] { return ::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0) > i; });
+            added[i] = static_cast<int>(::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0));
+        }
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    report->SendMessage(WM_COMMAND, 30208);
+    EXPECT_TRUE(closer.Acted());
+    EXPECT_TRUE(focusAfter.empty()) << "the focus after a choice went to " << focusAfter.front();
+    EXPECT_EQ(added[0], 1) << codes[0];
+    EXPECT_EQ(added[1], 2) << codes[1] << " joins the block too";
+    EXPECT_EQ(GetActiveChildFrame(), report) << "no page came forward behind the dialog";
+    std::vector<StockKey> members;
+    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("自选板块"), members));
+    EXPECT_EQ(members, (std::vector<StockKey>{FirstShare().key, LaterShare().key}));
 }
