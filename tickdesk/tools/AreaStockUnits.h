@@ -22,3 +22,6 @@ struct AreaStockUnits {
     // value ÷ priceUnit; 0 for a unit that is not positive.
     double ToYuan(double value) const { return priceUnit > 0 ? value / priceUnit : 0; }
 };
+
+// The units of the stock by its market tables and financial data; the defaults for null.
+AreaStockUnits AreaStockUnitsOf(const StockEntry* stock);

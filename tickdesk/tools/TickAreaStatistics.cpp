@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "shared/market/MarketTables.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/tools/AreaQuantityFormat.h"
 
 namespace {
@@ -87,6 +89,24 @@ int WindowMinuteCount(const TradingSession* sessions, int count, int s, int e)
     return std::max(minutes, 0);
 }
 
+TickAreaInput TickAreaInputOf(const StockEntry* stock)
+{
+    TickAreaInput in;
+    if (!stock)
+        return in;
+    in.units = AreaStockUnitsOf(stock);
+    int count = 0;
+    const TradingSession* sessions = GetCategorySessions(stock->key.type, &count);
+    const int n = SessionCount(sessions, count);
+    in.sessions.assign(sessions, sessions + n);
+    in.dayMinutes = GetTotalTradeMinutes(stock->key.type);
+    if (n > 0) {
+        in.openHhmm = in.sessions[0].open / 60 * 100 + in.sessions[0].open % 60;
+        in.closeHhmm = in.sessions[n - 1].close / 60 * 100 + in.sessions[n - 1].close % 60;
+    }
+    return in;
+}
+
 TickAreaStatistics ComputeTickAreaStatistics(const TickRecord* ticks, int count, const TickAreaInput& in)
 {
     TickAreaStatistics s;
@@ -99,7 +119,7 @@ TickAreaStatistics ComputeTickAreaStatistics(const TickRecord* ticks, int count,
     const bool hongKong = in.units.IsHongKong();
     for (int i = 0; i < count; ++i) {
         const TickRecord& tick = ticks[i];
-        const int minute = TickOffsetToClockMinute(in.sessions, in.sessionCount, tick.minute);
+        const int minute = TickOffsetToClockMinute(in.sessions.data(), static_cast<int>(in.sessions.size()), tick.minute);
         if (window && (minute < ws || minute > we))
             continue;
         ++s.count;
@@ -131,7 +151,7 @@ TickAreaStatistics ComputeTickAreaStatistics(const TickRecord* ticks, int count,
     const AreaStockUnits& u = in.units;
     s.texts[0] = ClockText(in, window ? in.windowStart : in.openHhmm);
     s.texts[1] = ClockText(in, window ? in.windowEnd : in.closeHhmm);
-    const int minutes = window ? WindowMinuteCount(in.sessions, in.sessionCount, ws, we) : in.dayMinutes + 1;
+    const int minutes = window ? WindowMinuteCount(in.sessions.data(), static_cast<int>(in.sessions.size()), ws, we) : in.dayMinutes + 1;
     s.texts[2] = Format("%d个", minutes, 0);
     s.texts[3] = u.Price(u.ToYuan(s.first));
     s.texts[4] = u.Price(u.ToYuan(s.high));

@@ -20,8 +20,7 @@ struct BigOrderEntry {
 // What the pass needs besides the ticks.
 struct TickAreaInput {
     AreaStockUnits units;
-    const TradingSession* sessions = nullptr;  // the category's, ended by open -1
-    int sessionCount = 0;
+    std::vector<TradingSession> sessions;   // the category's, an open of -1 ends them
     int dayMinutes = 0;          // trading minutes of the category
     int openHhmm = 0, closeHhmm = 0;
     int windowStart = 0, windowEnd = 0;   // HHMM; start 0: the whole day
@@ -50,5 +49,9 @@ struct TickAreaStatistics {
 int TickOffsetToClockMinute(const TradingSession* sessions, int count, int offset);
 // Trading minutes of a window of minutes s to e, both inclusive, less the breaks it spans.
 int WindowMinuteCount(const TradingSession* sessions, int count, int s, int e);
+
+// The stock's units, its category's sessions and day minutes, and the opening and closing
+// time of its day; the threshold and the local date are left to the caller.
+TickAreaInput TickAreaInputOf(const StockEntry* stock);
 
 TickAreaStatistics ComputeTickAreaStatistics(const TickRecord* ticks, int count, const TickAreaInput& input);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 #include "shared/market/Dates.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/tools/AreaQuantityFormat.h"
 #include "tickdesk/tools/KLineAreaStatistics.h"
 #include "tickdesk/tools/TickAreaStatistics.h"
@@ -222,8 +224,7 @@ TickAreaInput DomesticInput()
 {
     TickAreaInput in;
     in.units = ShanghaiShare();
-    in.sessions = kDomestic;
-    in.sessionCount = 3;
+    in.sessions.assign(kDomestic, kDomestic + 2);
     in.dayMinutes = 240;
     in.openHhmm = 930;
     in.closeHhmm = 1500;
@@ -290,7 +291,7 @@ TEST(TickAreaStatistics, WindowsThresholdsAndMarkets)
     // Hong Kong: each tick carries its own volume and maps by the market's own sessions.
     in = DomesticInput();
     in.units.type = 0x2101;
-    in.sessions = kHongKong;
+    in.sessions.assign(kHongKong, kHongKong + 2);
     in.windowStart = 1150;
     in.windowEnd = 1200;
     const std::vector<TickRecord> hk = {Tick(30, 100, 1000, 0), Tick(140, 100, 2000, 0), Tick(152, 100, 3000, 0)};
@@ -314,6 +315,25 @@ TEST(TickAreaStatistics, FallingTotalsAndZeroVolume)
     EXPECT_EQ(z.texts[7], "1.00");
     for (int p : z.percents)
         EXPECT_EQ(p, 0);
+}
+
+TEST(TickAreaStatistics, InputOfARegisteredStock)
+{
+    RegisterFixtureMarkets();
+    const StockKey key = FixtureKey(0x1101, "600000");
+    const TickAreaInput in = TickAreaInputOf(FindStock(&key, false));
+    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100})
+        RemoveMarketInfo(word);
+    EXPECT_EQ(in.units.type, 0x1101);
+    EXPECT_EQ(in.units.priceUnit, 1000);
+    EXPECT_EQ(in.units.volumeUnit, 100);
+    ASSERT_EQ(in.sessions.size(), 2u);
+    EXPECT_EQ(in.sessions[1].open, 780);
+    EXPECT_EQ(in.dayMinutes, 240);
+    EXPECT_EQ(in.openHhmm, 930);
+    EXPECT_EQ(in.closeHhmm, 1500);
+    const TickAreaInput none = TickAreaInputOf(nullptr);
+    EXPECT_TRUE(none.sessions.empty());
 }
 
 } // namespace
