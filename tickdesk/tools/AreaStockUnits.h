@@ -15,6 +15,12 @@ struct AreaStockUnits {
     int circulatingLots = 0;
 
     bool IsHongKong() const { return (type & kMarketGroupMask) == kGroupHongKong; }
+    // A Shanghai or Shenzhen index (category 0 or 14), whose average price and turnover are
+    // not shown.
+    bool IsDomesticIndex() const
+    {
+        return (type & kMarketGroupMask) == kGroupShSz && (type & 0x0F00) != 0 && ((type & 0xF) == 0 || (type & 0xF) == 14);
+    }
     // A price in price units as text with the stock's decimals.
     std::string Price(double value) const;
     // "price(percent%)" of a difference in price units against its base; 0 % without a base.

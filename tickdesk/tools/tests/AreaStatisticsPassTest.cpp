@@ -134,6 +134,17 @@ TEST(KLineAreaStatistics, TurnoverAndAverageOfSpecialStocks)
     EXPECT_EQ(s.texts[8], "0.00(0.00%)");
 }
 
+TEST(KLineAreaStatistics, DomesticIndexHidesAverageAndTurnover)
+{
+    struct Case { MarketType type; bool index; };
+    const Case cases[] = {{0x1100, true}, {0x120E, true}, {0x1101, false}, {0x1000, false}, {0x2100, false}};
+    for (const Case& c : cases) {
+        AreaStockUnits units;
+        units.type = c.type;
+        EXPECT_EQ(units.IsDomesticIndex(), c.index) << std::hex << c.type;
+    }
+}
+
 TEST(KLineAreaStatistics, SumsPastTwoToThe31KeepTheirMagnitude)
 {
     // Two bars of 1.5e9 hands at 10 yuan: both sums pass 2^31 and drop to thousands.
