@@ -51,7 +51,7 @@ zq_init_prefix() {
   # than the prefix's: the CJK font substitutes, and no crash dialog, so that a trap in a test
   # prints a backtrace and ends the program instead of waiting for a click. A lock keeps two
   # processes from setting up one fresh prefix at once.
-  local version=2
+  local version=3
   if [ "$(cat "$WINEPREFIX/.zq-ready" 2>/dev/null)" = "$version" ]; then return 0; fi
   mkdir -p "$WINEPREFIX"
   (
@@ -66,7 +66,9 @@ zq_setup_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >/dev/null 2>&1 || true
   fi
-  local reg="$WINEPREFIX/zq-settings.reg" font="WenQuanYi Zen Hei"
+  # The Sharp face: the plain one draws no '-' at 12 pixels (the dialogs' 9-point 宋体), so a
+  # negative figure would show without its sign.
+  local reg="$WINEPREFIX/zq-settings.reg" font="WenQuanYi Zen Hei Sharp"
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
@@ -83,7 +85,7 @@ zq_setup_prefix() {
   "$WINESERVER" -w
   # regedit's exit code is not enough: the values must be in the saved registry.
   if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" ||
-     ! grep -q 'WenQuanYi Zen Hei' "$WINEPREFIX/system.reg"; then
+     ! grep -q 'WenQuanYi Zen Hei Sharp' "$WINEPREFIX/system.reg"; then
     echo "the prefix settings are missing from the registry after the import" >&2
     return 1
   fi

@@ -203,8 +203,9 @@ void ServerMarket::Walk(const std::vector<StockKey>& keys)
     std::set<std::string> done;
     for (const StockKey& key : keys) {
         const std::string id(reinterpret_cast<const char*>(&key), sizeof key);
-        // A price just set stays for one push, so the push carries it as set.
-        if (done.insert(id).second && pinned_.erase(id) == 0)
+        // A price set from the control port holds until it is set again: a walk would pull
+        // a price outside the day's band straight back to its edge.
+        if (done.insert(id).second && pinned_.count(id) == 0)
             WalkOne(key);
     }
 }

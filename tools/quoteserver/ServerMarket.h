@@ -46,7 +46,7 @@ public:
     // type 0x0A03 gives the watch push of the same form.
     std::vector<uint8_t> BuildPush(const std::vector<StockKey>& keys, uint8_t sequence, uint16_t type = 0x0A01) const;
     // Sets the latest price (price units) of a stock, lifting the day's high or low when it
-    // passes them; the next walk leaves it where it was set. False (with the reason) for a
+    // passes them; the walks leave it where it was set. False (with the reason) for a
     // stock the market does not hold or a price that is not positive.
     bool SetLatestPrice(const StockKey& key, int32_t price, std::string& error);
     // The previous close of the stock (price units), 0 when it has none.
@@ -71,7 +71,7 @@ private:
 
     std::vector<uint16_t> words_;
     std::mt19937 random_{1};
-    std::set<std::string> pinned_;  // stocks whose price was set since the last walk
+    std::set<std::string> pinned_;  // stocks whose price was set: the walk passes them by
 };
 
 // The market group an initialisation request asks for, by its channel bits (quotes by default).

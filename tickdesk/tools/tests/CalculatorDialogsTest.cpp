@@ -482,6 +482,100 @@ TEST_F(FloatProfit, TradesFillTheListAndTheQuoteGivesTheFloatingProfit)
     EXPECT_EQ(Rows(window), 0);
 }
 
+namespace {
+
+// Which pixels of the area differ from its bottom-right one (the background), row by row.
+std::vector<std::string> InkOf(HDC dc, int width, int height)
+{
+    const COLORREF background = ::GetPixel(dc, width - 1, height - 1);
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x)
+            row += ::GetPixel(dc, x, y) == background ? '.' : '#';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The text as a left-aligned static draws it, in the control's font and size.
+std::vector<std::string> RenderedAsStatic(HWND control, const char* text)
+{
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    const HGDIOBJ oldFont = ::SelectObject(memory, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+    ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetTextColor(memory, RGB(0, 0, 0));
+    ::SetBkMode(memory, TRANSPARENT);
+    ::DrawTextA(memory, text, -1, &client, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK);
+    std::vector<std::string> ink = InkOf(memory, client.right, client.bottom);
+    ::SelectObject(memory, oldFont);
+    ::SelectObject(memory, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+// What the control shows on the screen, painted now.
+std::vector<std::string> PaintedOnScreen(HWND control)
+{
+    ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const HDC dc = ::GetDC(control);
+    std::vector<std::string> ink = InkOf(dc, client.right, client.bottom);
+    ::ReleaseDC(control, dc);
+    return ink;
+}
+
+bool InkBetween(const std::vector<std::string>& ink, int from, int to)
+{
+    for (const std::string& row : ink)
+        for (int x = from; x < to && x < static_cast<int>(row.size()); ++x)
+            if (row[static_cast<size_t>(x)] == '#')
+                return true;
+    return false;
+}
+
+std::string Picture(const std::vector<std::string>& ink)
+{
+    std::string text;
+    for (const std::string& row : ink)
+        text += row + "\n";
+    return text;
+}
+
+}  // namespace
+
+// A debt shows its minus on the screen, not only in the window's text: the dialog's 9-point
+// font must draw '-' at its size.
+TEST_F(FloatProfit, TheRemainingCapitalIsPaintedWithItsMinus)
+{
+    Choose(0x1101, "600000");
+    Trade(kFloatAdd, false, "10", "100");
+    Trade(kFloatAdd, false, "12", "100");
+    ASSERT_EQ(Text(window, kFloatRemainingCapital), "-2222.00");
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    const HWND remaining = ::GetDlgItem(window, kFloatRemainingCapital);
+    const std::vector<std::string> painted = PaintedOnScreen(remaining);
+    EXPECT_EQ(Picture(painted), Picture(RenderedAsStatic(remaining, "-2222.00")));
+    // The minus's own cell carries ink.
+    const HDC dc = ::GetDC(remaining);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(remaining, WM_GETFONT, 0, 0)));
+    SIZE minus{};
+    ::GetTextExtentPoint32A(dc, "-", 1, &minus);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(remaining, dc);
+    ASSERT_GT(minus.cx, 0);
+    EXPECT_TRUE(InkBetween(painted, 0, minus.cx)) << "no minus painted:\n" << Picture(painted);
+    EXPECT_NE(Picture(painted), Picture(RenderedAsStatic(remaining, "2222.00")));
+}
+
 TEST_F(FloatProfit, TheSameCodeInTwoMarketsTakesEachItsOwnQuoteAndARateChangeAsksForEveryRow)
 {
     Choose(0x1101, "000001");  // not in the tables: the fall-back entry

@@ -1,6 +1,6 @@
 // End to end: the tools command 浮动盈亏计算器 (30269) on Peltomark.exe opens the calculator;
 // 选择>> opens the keyboard wizard, whose 600000 becomes the chosen security; a buy of 100 at
-// 10.00 takes its floating profit from the server's latest price, and after the server's price
+// 10.00 takes its floating profit from the server's latest price (11.00), and after the server's price
 // jumps to 30.00 计算>> shows the new one. 股市计算器 (30025) opens the stock calculator beside it.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
@@ -140,8 +140,7 @@ TEST(PeltomarkEndToEndFloatProfit, AChosenBuyTakesTheServersPriceAndCalculateAsk
     SetText(dialog, 1034, "100");
     Click(dialog, 10009);  // 加入
     const HWND rows = GetDlgItem(dialog, 10158);
-    // The demo market moves its prices while the program runs, so the figures are read back
-    // and checked against each other; the loopback frame test holds the exact arithmetic.
+    // The price set holds on the server (the walk passes it by): the first answer is 11.00.
     std::string first;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -154,9 +153,7 @@ TEST(PeltomarkEndToEndFloatProfit, AChosenBuyTakesTheServersPriceAndCalculateAsk
     EXPECT_EQ(RemoteCell(rows, program.ProcessId(), 0, 0), "600000");
     EXPECT_EQ(RemoteCell(rows, program.ProcessId(), 0, 2), "10.00");
     EXPECT_EQ(RemoteCell(rows, program.ProcessId(), 0, 3), "100");
-    const double latest = std::atof(first.c_str()) / 100 + 10;
-    EXPECT_GT(latest, 1.0) << first;
-    EXPECT_LT(latest, 100.0) << first;
+    EXPECT_EQ(first, "100.00") << "(11.00 - 10.00) x 100";
 
     ASSERT_EQ(Control(server, "price 1101 600000 30000"), "ok");
     Click(dialog, 1012);  // 计算>>

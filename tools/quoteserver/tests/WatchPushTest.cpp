@@ -135,7 +135,7 @@ TEST_F(WatchPush, RegistrationPushesTheAnswersRecordsUntilAnEmptyOneEndsIt)
     EXPECT_EQ(-1, IndexOf(client, 0x0A03, -1, static_cast<size_t>(none)));
 }
 
-TEST_F(WatchPush, PriceLineSetsTheNextPushsLatestPriceAndLiftsTheHigh)
+TEST_F(WatchPush, PriceLineSetsTheLatestPriceUntilSetAgainAndLiftsTheHigh)
 {
     ASSERT_TRUE(client.Send(WatchRegistration({ShareA()})));
     ASSERT_TRUE(client.WaitFor([&] { return !client.OfType(0x0A03).empty(); }, kWait));
@@ -163,6 +163,17 @@ TEST_F(WatchPush, PriceLineSetsTheNextPushsLatestPriceAndLiftsTheHigh)
     ASSERT_EQ("ok", server.Control("price 1101 600000 " + std::to_string(close - 7)));
     mark = Mark(client, {ShareA()}, 42);
     EXPECT_EQ(close - 7, I32(RecordOf(client.packets[static_cast<size_t>(mark)], ShareA(), false) + kLatestAt));
+
+    // Beyond the walk's 10 % it holds too, push after push, until set again.
+    ASSERT_EQ("ok", server.Control("price 1101 600000 +15%"));
+    const int32_t outside = static_cast<int32_t>(std::lround(close * 1.15));
+    int at = Mark(client, {ShareA()}, 43);
+    for (int push = 0; push < 3; ++push) {
+        ASSERT_TRUE(client.WaitFor([&] { return IndexOf(client, 0x0A03, -1, static_cast<size_t>(at) + 1) >= 0; }, kWait));
+        at = IndexOf(client, 0x0A03, -1, static_cast<size_t>(at) + 1);
+        EXPECT_EQ(outside, I32(RecordOf(client.packets[static_cast<size_t>(at)], ShareA(), true) + kLatestAt))
+            << "push " << push;
+    }
 
     for (const char* bad : {"price 9999 600000 1", "price 1101 600000", "price 1101 60000 1", "price 1101 600000 +x%",
                             "price zz 600000 1", "price 1101 600000 0", "price 1101 600000 1 2", "price 1101 999999 5"})
