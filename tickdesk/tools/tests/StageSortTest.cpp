@@ -162,13 +162,26 @@ TEST_F(StageSortTest, AStartAfterTheEndIsRefusedAndNothingIsSent)
     EXPECT_EQ("起始时间设置错误", ModalDriver::Boxes()[0]);
 }
 
+// With the formula library beside the tests the pick opens its chooser ("选择公式") modally on
+// this thread: it is cancelled, so no formula is chosen either way.
+void CALLBACK CancelFormulaChooser(HWND, UINT, UINT_PTR, DWORD)
+{
+    const HWND active = ::GetActiveWindow();
+    char caption[64] = {};
+    char name[16] = {};
+    if (active != NULL && ::GetClassNameA(active, name, sizeof name) && std::string(name) == "#32770" &&
+        ::GetWindowTextA(active, caption, sizeof caption) && std::string(caption) == "选择公式")
+        ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+}
+
 TEST_F(StageSortTest, UserFormulaWithoutAChoiceRestoresThePreviousSortType)
 {
-    // No formula library beside the tests: the pick answers no formula.
     frame.requests.clear();
     Run(LocalNoon(2024, 1, 1), LocalNoon(2024, 3, 1), [&](HWND dialog) {
         Click(dialog, 1878);
+        const UINT_PTR canceller = ::SetTimer(NULL, 0, 50, &CancelFormulaChooser);
         Click(dialog, 1164);
+        ::KillTimer(NULL, canceller);
         EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(dialog, 1878));
         EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(dialog, 1164));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, kStageSortFormulaText)));
