@@ -1,4 +1,5 @@
 #include <winsock2.h>
+#include "commlib/PasswordEditWipe.h"
 #include "commlib/DlgProxySet.h"
 
 #include <climits>
@@ -89,16 +90,7 @@ void CDlgProxySet::OnSocks4A() { m_nType = 5; }
 
 void CDlgProxySet::OnDestroy()
 {
-    // The typed password leaves no copy in the edit's memory.
-    HWND edit = ::GetDlgItem(m_hWnd, kPassword);
-    if (edit) {
-        int length = ::GetWindowTextLengthA(edit);
-        if (length > 0) {
-            CString blank('*', length);
-            ::SetWindowTextA(edit, blank);
-        }
-        ::SetWindowTextA(edit, "");
-    }
+    WipePasswordEdit(::GetDlgItem(m_hWnd, kPassword));
     CVelBaseDialog::OnDestroy();
 }
 

@@ -1,4 +1,5 @@
 #include <winsock2.h>
+#include "commlib/PasswordEditWipe.h"
 #include "commlib/DlgSiteInfo.h"
 
 #include <cstdlib>
@@ -60,14 +61,7 @@ BOOL CDlgSiteInfo::OnInitDialog()
 
 void CDlgSiteInfo::OnDestroy()
 {
-    // The typed password leaves no copy in the edit's memory.
-    HWND edit = ::GetDlgItem(m_hWnd, kPassword);
-    const int length = edit ? ::GetWindowTextLengthA(edit) : 0;
-    if (length > 0) {
-        CString blank('*', length);
-        ::SetWindowTextA(edit, blank);
-        ::SetWindowTextA(edit, "");
-    }
+    WipePasswordEdit(::GetDlgItem(m_hWnd, kPassword));
     CVelBaseDialog::OnDestroy();
 }
 
