@@ -105,19 +105,66 @@ constexpr CRoutine CSma = nullptr, CEma = nullptr, CMax = nullptr, CMacd = nullp
 constexpr CRoutine CStddev = nullptr, CSlope = nullptr;
 #endif
 
+// The floor of a recursive average: a bare C loop of the same division form over plain doubles,
+// y = (p * y + q * x) / d, which no layout of the series can beat, for each bar waits on the
+// division of the bar before it. The first bar starts y: EMA gives it no value, SMA its own.
+void Chain(const std::vector<double>& x, double p, double q, double d, bool headKeepsValue, std::vector<double>& out) {
+    out.resize(x.size());
+    if (x.empty()) return;
+    double y = x[0];
+    out[0] = headKeepsValue ? y : 0.0;
+    for (size_t i = 1; i < x.size(); ++i) {
+        y = (p * y + q * x[i]) / d;
+        out[i] = y;
+    }
+}
+void FloorEma(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    o.resize(1);
+    Chain(p.close, 11.0, 2.0, 13.0, false, o[0]);
+}
+void FloorSma(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    o.resize(1);
+    Chain(p.close, 8.0, 1.0, 9.0, true, o[0]);
+}
+// MACD's three averages in one loop, as independent as the formula lets them be: the two of the
+// close side by side, the one of their difference a bar behind its input.
+void FloorMacd(const PriceArrays& p, std::vector<std::vector<double>>& o) {
+    const std::vector<double>& x = p.close;
+    o.resize(3);
+    for (auto& line : o) line.assign(x.size(), 0.0);
+    if (x.size() < 2) return;
+    double* dif = o[0].data();
+    double* dea = o[1].data();
+    double* macd = o[2].data();
+    double fast = x[0], slow = x[0];
+    fast = (11.0 * fast + 2.0 * x[1]) / 13.0;
+    slow = (25.0 * slow + 2.0 * x[1]) / 27.0;
+    dif[1] = fast - slow;
+    double signal = dif[1];
+    for (size_t i = 2; i < x.size(); ++i) {
+        fast = (11.0 * fast + 2.0 * x[i]) / 13.0;
+        slow = (25.0 * slow + 2.0 * x[i]) / 27.0;
+        dif[i] = fast - slow;
+        signal = (8.0 * signal + 2.0 * dif[i]) / 10.0;
+        dea[i] = signal;
+        macd[i] = (dif[i] - signal) * 2.0;
+    }
+}
+
 struct BenchFormula {
     const char* title;
     const char* source;
     CRoutine counterpart;  // null: no C counterpart
     const char* counterpartName;
+    CRoutine floor = nullptr;  // a recursive average's bare loop of its division form
 };
 
 const BenchFormula kFormulas[] = {
     {"MA(C,5)", "MA(C,5);", CSma, "sma(5)"},
-    {"EMA(C,12)", "EMA(C,12);", CEma, "ema(12)"},
-    {"SMA(C,9,1)", "SMA(C,9,1);", nullptr, "-"},
+    {"EMA(C,12)", "EMA(C,12);", CEma, "ema(12)", FloorEma},
+    {"SMA(C,9,1)", "SMA(C,9,1);", nullptr, "-", FloorSma},
     {"HHV(H,20)", "HHV(H,20);", CMax, "max(20)"},
-    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", CMacd, "macd(12,26,9)"},
+    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", CMacd, "macd(12,26,9)", FloorMacd},
     {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", CStoch,
      "stoch(9,3,3)"},
     {"KDJ (ZMTK)", "D:ZMTKJ(19,7,7);J:ZMTKK(19,7,7);", CStoch, "stoch(9,3,3)"},
@@ -459,8 +506,8 @@ int main(int argc, char** argv) {
 
     std::printf("ns per bar, median of %d alternating runs (a clock read of %.0f ns taken off each interval)\n", kRuns,
                 ClockCost());
-    std::printf("%-11s %8s | %-13s %9s %9s %6s | %9s %9s %6s %7s\n", "formula", "compile", "C routine",
-                "engine 1M", "C 1M", "ratio", "eng 5kx250", "C 5kx250", "ratio", "5k/1M");
+    std::printf("%-11s %8s | %-13s %9s %9s %6s %6s | %9s %9s %6s %6s %7s\n", "formula", "compile", "C routine",
+                "engine 1M", "C 1M", "ratio", "floor", "eng 5kx250", "C 5kx250", "ratio", "floor", "5k/1M");
     int failures = 0;
     for (const BenchFormula& f : kFormulas) {
         if (screeningOnly) break;
@@ -474,7 +521,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::vector<double> longRuns, shortRuns, cLong, cShort;
+        std::vector<double> longRuns, shortRuns, cLong, cShort, floorLong, floorShort;
         bool computed = true;
         // The runs of a row hold one pool of element arrays, as a window recalculating its
         // lines or a screening over the market does.
@@ -488,6 +535,11 @@ int main(int argc, char** argv) {
                 start = Now();
                 f.counterpart(longPrices, cOutputs);
                 cLong.push_back(Since(start) / kLongBars);
+            }
+            if (f.floor != nullptr) {
+                start = Now();
+                f.floor(longPrices, cOutputs);
+                floorLong.push_back(Since(start) / kLongBars);
             }
         }
         for (int r = 0; r < kRuns; ++r) {
@@ -508,12 +560,25 @@ int main(int argc, char** argv) {
                 }
                 cShort.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
             }
+            if (f.floor != nullptr) {
+                total = 0;
+                for (int s = 0; s < kShortSeries; ++s) {
+                    double start = Now();
+                    f.floor(shortPrices[s], cOutputs);
+                    total += Since(start);
+                }
+                floorShort.push_back(total / (static_cast<double>(kShortSeries) * kShortBars));
+            }
         }
         const double eL = Median(longRuns), eS = Median(shortRuns);
         const double cL = cLong.empty() ? 0 : Median(cLong), cS = cShort.empty() ? 0 : Median(cShort);
-        std::printf("%-11s %6.1fus | %-13s %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f %7.2f%s\n", f.title, compileUs,
-                    f.counterpartName, eL, cL, Ratio(eL, cL), eS, cS, Ratio(eS, cS), Ratio(eS, eL),
-                    computed ? "" : "  (no valid series computed)");
+        const double fL = floorLong.empty() ? 0 : Median(floorLong), fS = floorShort.empty() ? 0 : Median(floorShort);
+        std::printf("%-11s %6.1fus | %-13s %9.2f %9.2f %6.2f %6.2f | %9.2f %9.2f %6.2f %6.2f %7.2f%s\n", f.title,
+                    compileUs, f.counterpartName, eL, cL, Ratio(eL, cL), Ratio(eL, fL), eS, cS, Ratio(eS, cS),
+                    Ratio(eS, fS), Ratio(eS, eL), computed ? "" : "  (no valid series computed)");
+        if (f.floor != nullptr)
+            std::printf("%-11s %8s | %-13s %9.2f %9s %6s %6s | %9.2f %9s %6s %6s\n", "  floor", "", "bare C loop", fL,
+                        "", "", "", fS, "", "", "");
         if (!computed) ++failures;
     }
 
