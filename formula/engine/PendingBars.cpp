@@ -18,7 +18,10 @@ void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, con
     records_.resize(bytes);
     std::memcpy(records_.data(), records + static_cast<size_t>(first) * kBarRecordSize, bytes);
     uint32_t keys = 0;
-    for (uint16_t key = kSeriesOpen; key <= kSeriesNetValue; ++key) keys |= Bit(key);
+    for (uint16_t key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
+        keys |= Bit(key);
+        if (key < kKeys) convertedFrom_[key] = count;
+    }
     keys_.store(keys, std::memory_order_release);
 }
 
@@ -31,9 +34,26 @@ void PendingBars::Convert(uint16_t key, CalcValue* out) {
     std::lock_guard<std::mutex> guard(lock_);
     if (!Holds(key)) return;
     keys_.fetch_and(~Bit(key));
-    if (out == nullptr) return;
+    if (out != nullptr) ConvertRange(key, out, first_);
+}
+
+void PendingBars::ConvertFrom(uint16_t key, CalcValue* out, int32_t from) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!Holds(key)) return;
+    if (from <= first_ || key >= kKeys) {
+        keys_.fetch_and(~Bit(key));
+        if (out != nullptr) ConvertRange(key, out, first_);
+        return;
+    }
+    if (out != nullptr) ConvertRange(key, out, from);
+}
+
+void PendingBars::ConvertRange(uint16_t key, CalcValue* out, int32_t from) {
+    const int32_t end = key < kKeys ? convertedFrom_[key] : count_;
+    if (from >= end) return;
+    if (key < kKeys) convertedFrom_[key] = from;
     // The copy starts at bar first_; BarFields indexes from its own origin.
-    const BarFields bars{records_.data(), 0, count_ - first_};
+    const BarFields bars{records_.data(), from - first_, end - first_};
     CalcValue* at = out + first_;
     switch (key) {
         case kSeriesOpen: bars.Divide(offsetof(BarRecord, open), units_.price, false, at); break;

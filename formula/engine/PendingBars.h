@@ -22,17 +22,25 @@ public:
     bool Holds(uint16_t key) const { return (keys_.load(std::memory_order_acquire) & Bit(key)) != 0; }
     // Converts the held bars of one series into out (count elements) and stops holding them.
     void Convert(uint16_t key, CalcValue* out);
+    // Converts only the held bars of one series from bar `from` on (a last-bars evaluation reads
+    // no earlier ones); the earlier ones stay held, for Convert or a wider ConvertFrom.
+    void ConvertFrom(uint16_t key, CalcValue* out, int32_t from);
     // The same for a series whose elements someone is about to write: held bars are converted
     // first only when keep asks for the old elements.
     void Release(uint16_t key, CalcValue* out, bool keep);
 
 private:
     static uint32_t Bit(uint16_t key) { return key < 32 ? 1u << key : 0; }
+    static constexpr uint16_t kKeys = 9;  // the series keys 1 to 8
+    // Bars [from, convertedFrom_[key]) of a held series into out; the lock is held.
+    void ConvertRange(uint16_t key, CalcValue* out, int32_t from);
 
     std::vector<uint8_t> records_;  // bars [first_, count_), back to back
     int32_t first_ = 0;
     int32_t count_ = 0;
     Units units_{};
+    // Per held key, the first bar converted so far (count_: none yet); the bars from it on are.
+    int32_t convertedFrom_[kKeys] = {};
     std::atomic<uint32_t> keys_{0};
     std::mutex lock_;  // a series may be looked up from a const source by two readers at once
 };

@@ -88,6 +88,13 @@ CalcValue* CZqDataSource::LookupSeries(WORD key) const {
     return series->Elements();
 }
 
+CalcValue* CZqDataSource::LookupSeriesFrom(WORD key, int32_t from) const {
+    DataSeries* series = FindSeries(key);
+    if (series == nullptr) return nullptr;
+    if (m_pending.Holds(key)) m_pending.ConvertFrom(key, series->Elements(), from);
+    return series->Elements();
+}
+
 int32_t CZqDataSource::GetSeriesCount(WORD key) const {
     const DataSeries* series = FindSeries(key);
     return series != nullptr ? series->Count() : 0;

@@ -64,6 +64,9 @@ public:
     void SetRequest(const void* request, int32_t periodType);
     int32_t TestRootFlags(int32_t mask) const;
     CalcValue* LookupSeries(WORD key) const;
+    // The series with only its bars from `from` on known to be converted (a last-bars evaluation
+    // that reads no earlier bar); a later LookupSeries converts the rest.
+    CalcValue* LookupSeriesFrom(WORD key, int32_t from) const;
     int32_t GetSeriesCount(WORD key) const;
     // A series the caller writes itself, sized as DataSeries::SetSize does.
     DataSeries* GetOrCreateSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep);

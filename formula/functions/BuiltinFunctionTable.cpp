@@ -18,6 +18,7 @@
 #include "formula/functions/LaggedCloseIndicators.h"
 #include "formula/functions/MeanExtremeIndicators.h"
 #include "formula/functions/PriceAverageIndicators.h"
+#include "formula/functions/PriceDataFunctions.h"
 #include "formula/functions/QuoteDataFunctions.h"
 #include "formula/functions/SignalIndicators.h"
 #include "formula/functions/SlopeStrengthIndicators.h"
@@ -317,6 +318,7 @@ void RegisterRows(CExpressionMap* functionMap, bool keepPresent) {
     MarkWindowSumRanges();
     MarkReferenceRanges();
     MarkCrossRange();
+    MarkPriceDataRanges();
     // Every name a formula uses is looked up here: a bucket for about each function keeps the
     // chains short (nothing walks this map in hash order).
     if (functionMap->IsEmpty()) functionMap->InitHashTable(kBuiltinHashSize);

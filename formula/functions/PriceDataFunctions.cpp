@@ -1,16 +1,23 @@
 #include "formula/functions/PriceDataFunctions.h"
 #include "formula/engine/FormulaArgs.h"
+#include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/RoutinePatterns.h"
 
 namespace {
 
+// Under a last-bars plan only the bars the plan asks of the call are converted: a screening of
+// the last bar reads a few bars of the close and volume, not every bar loaded.
 CalcValue BarData(CExpression* formula, FormulaSeries* series, WORD key) {
+    const int32_t tail = LastBarsPlan::ConsumeCallTail();
     CZqDataSource* source = RoutineDataSource(series, formula);
     if (source == nullptr) return CalcValue(kInvalidValue);
     if (IsSingleBarMode(series)) return CalcValue(SourceSeriesValueAt(series, source, key));
-    return CalcValue(LendSourceSeries(series, source, key));
+    return CalcValue(LendSourceSeries(series, source, key, RangeStart(source->GetSeriesCount(key), tail)));
 }
+
+// A bar-data call has no arguments: its bars are its own need.
+bool BarDataTails(const FormulaArgs* args, int32_t, int32_t*, int) { return args->GetCount() == 0; }
 
 // Quote field ids: bid volume 25-27, bid price 28-30, ask volume 31-33, ask price 34-36.
 CalcValue QuoteLevel(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status, int firstField) {
@@ -69,6 +76,12 @@ CalcValue VolumeRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { 
 CalcValue AmountRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) { return BarData(f, s, kSeriesAmount); }
 CalcValue NetValueRoutine(CExpression* f, FormulaArgs*, FormulaSeries* s, int*) {
     return BarData(f, s, kSeriesNetValue);
+}
+
+void MarkPriceDataRanges() {
+    for (FormulaRoutine routine : {&OpenRoutine, &HighRoutine, &LowRoutine, &CloseRoutine, &VolumeRoutine,
+                                   &AmountRoutine, &NetValueRoutine})
+        MarkRangeRoutine(routine, &BarDataTails);
 }
 
 CalcValue AskPriceRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return QuoteLevel(f, a, s, st, 34); }

@@ -10,6 +10,8 @@ CalcValue CloseRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
 CalcValue VolumeRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue AmountRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
 CalcValue NetValueRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);
+// The bar-data routines convert only their planned last bars under a last-bars plan; at start-up.
+void MarkPriceDataRanges();
 
 // Quote fields of levels 1-3; any other level gives the invalid value, a missing quote -2147483648.
 CalcValue AskPriceRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* series, int* status);

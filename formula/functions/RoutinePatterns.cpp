@@ -64,9 +64,9 @@ bool SizeResultSeries(FormulaSeries* result, int32_t count) {
     return result->elements != nullptr && result->count == count && count > 0;
 }
 
-double LendSourceSeries(FormulaSeries* result, CZqDataSource* source, WORD key) {
+double LendSourceSeries(FormulaSeries* result, CZqDataSource* source, WORD key, int32_t from) {
     if (result == nullptr || source == nullptr) return kInvalidValue;
-    CalcValue* elements = source->LookupSeries(key);
+    CalcValue* elements = from > 0 ? source->LookupSeriesFrom(key, from) : source->LookupSeries(key);
     int32_t count = source->GetSeriesCount(key);
     if (elements == nullptr || count <= 0) return kInvalidValue;
     result->LendArray(elements, count);

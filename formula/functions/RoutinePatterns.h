@@ -57,7 +57,8 @@ bool SizeResultSeries(FormulaSeries* result, int32_t count);
 
 // Data routines never copy: the result points at the data source's own series (not-owned flag)
 // with the bar count. The series marker, or the invalid value when the source lacks the series.
-double LendSourceSeries(FormulaSeries* result, CZqDataSource* source, WORD key);
+// Under a last-bars plan only the bars from `from` on are known to be converted (the node's tail).
+double LendSourceSeries(FormulaSeries* result, CZqDataSource* source, WORD key, int32_t from = 0);
 // The data routines' single-bar form: the source series' element at the bar index, or invalid.
 double SourceSeriesValueAt(const FormulaSeries* result, CZqDataSource* source, WORD key);
 

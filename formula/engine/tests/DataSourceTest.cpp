@@ -131,6 +131,52 @@ TEST(DataSource, SetBarsConvertsRandomBarsAsEachBarAlone) {
     }
 }
 
+// A last-bars evaluation converts a series only from the bar it reads on: the bars before stay
+// as the reused array had them until a wider or a full look-up converts them too, each bar as a
+// full conversion gives it; a load with keep converts every held bar before it resizes.
+TEST(DataSource, SeriesConvertedFromABarConvertsTheRestWhenLookedUpWhole) {
+    CZqDataSource s;
+    s.m_flags = 0;
+    std::vector<BarRecord> bars;
+    for (int32_t i = 0; i < 37; ++i) bars.push_back(Bar(20240101 + i, 1000 + 37 * i));
+    bars[3].close = kInvalidValueInt;
+    constexpr double kPoison = -12345.5;
+    auto poison = [&](WORD key) {
+        CalcValue* series = s.LookupSeries(key);
+        for (int32_t i = 0; i < s.GetSeriesCount(key); ++i) series[i].value = kPoison;
+    };
+    auto expectClose = [&](int32_t from, const char* step) {
+        const CalcValue* close = s.LookupSeriesFrom(kSeriesClose, 36);  // converts nothing more
+        for (int32_t i = 0; i < 37; ++i) {
+            const double expected = i < from ? kPoison : i == 3 ? kInvalidValue : bars[i].close / 100.0;
+            ASSERT_EQ(0, std::memcmp(&expected, &close[i].value, sizeof expected)) << step << " bar " << i;
+        }
+    };
+    s.SetBars(bars.data(), 37, 1, 1, 0, 100, 2, 0, false);
+    poison(kSeriesClose);
+    poison(kSeriesVolume);
+    s.SetBars(bars.data(), 37, 1, 1, 0, 100, 2, 0, false);  // the same arrays, holding the poison
+    s.LookupSeriesFrom(kSeriesClose, 30);
+    expectClose(30, "from 30");
+    s.LookupSeriesFrom(kSeriesClose, 33);
+    expectClose(30, "a narrower look-up");
+    s.LookupSeriesFrom(kSeriesClose, 2);
+    expectClose(2, "from 2");
+    s.LookupSeries(kSeriesClose);
+    expectClose(0, "whole");
+    EXPECT_EQ(kPoison, s.LookupSeriesFrom(kSeriesVolume, 36)[35].value) << "each series on its own";
+    EXPECT_EQ(500.0, s.LookupSeriesFrom(kSeriesVolume, 36)[36].value);
+    // A longer load that keeps the front: the held bars of the front are converted first.
+    poison(kSeriesClose);
+    s.SetBars(bars.data(), 20, 1, 1, 0, 100, 2, 0, false);
+    s.LookupSeriesFrom(kSeriesClose, 15);
+    bars.push_back(Bar(20240301, 7000));
+    s.SetBars(bars.data(), 38, 1, 1, 0, 100, 2, 0, true);
+    const CalcValue* close = s.LookupSeries(kSeriesClose);
+    for (int32_t i = 0; i < 38; ++i)
+        EXPECT_EQ(i == 3 ? kInvalidValue : bars[i].close / 100.0, close[i].value) << "kept load, bar " << i;
+}
+
 // A series the caller sizes and writes itself after a load keeps what it wrote.
 TEST(DataSource, SeriesWrittenAfterALoadKeepsItsElements) {
     CZqDataSource s;

@@ -218,6 +218,30 @@ TEST_F(LastBars, AFormulaPlannedAcrossItsLinesHoldsTheBitsOfAFullEvaluation) {
     ExpectFullEvaluationBits(texts, 21, [](CExpression& formula, int32_t bars) { return RunLines(formula, bars); });
 }
 
+// A screening run right after a load converts only the bars the plan reads of each data series:
+// over arrays reused from a load whose every bar was converted and then overwritten, every
+// formula's last bars are those of a fresh load's full evaluation, and a full evaluation after it
+// (which converts the rest) is too.
+TEST_F(LastBars, AScreeningRightAfterALoadReadsOnlyConvertedBars) {
+    std::vector<const char*> texts(std::begin(kLineFormulas), std::end(kLineFormulas));
+    texts.insert(texts.end(), std::begin(kFormulas), std::end(kFormulas));
+    for (const char* text : texts) {
+        std::unique_ptr<CExpression> formula = Compile(text);
+        unsigned seed = 41;
+        for (const Security& security : kSecurities) {
+            Load(security, seed);
+            const Bits full = Run(*formula, 3, false);
+            for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
+                CalcValue* series = source_.LookupSeries(key);
+                for (int32_t i = 0; i < source_.GetSeriesCount(key); ++i) series[i].value = 777.25 + i;
+            }
+            Load(security, seed++);
+            EXPECT_EQ(full, RunLines(*formula, 3)) << text << " / " << security.title;
+            EXPECT_EQ(full, Run(*formula, 3, false)) << text << " / " << security.title << " / after";
+        }
+    }
+}
+
 // A variable valid only from inside the bars its reader's window reaches back to, found out by the
 // variable's own line or by its reader: the plan gives way and every line is calculated over every
 // bar (the outer average then has no value).
