@@ -1,5 +1,6 @@
 #include "formula/functions/ConditionFunctions.h"
 #include <algorithm>
+#include "formula/engine/ElementLanes.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaArgs.h"
 #include "formula/functions/RoutineArgumentPair.h"
@@ -45,6 +46,30 @@ CalcValue Select(CExpression* formula, FormulaArgs* args, FormulaSeries* series,
 
 }  // namespace
 
+// CROSS of two series over bars [first, end) (first >= 1, both series at least end long), the
+// rule of the loop below without a branch per bar, two bars to a register; answers end.
+int32_t CrossOfSeries(const CalcValue* a, const CalcValue* b, CalcValue* out, int32_t first, int32_t end) {
+    using namespace element_lanes;
+    auto pair = [](const CalcValue* x, int32_t i) { return _mm_loadh_pd(_mm_load_sd(&x[i].value), &x[i + 1].value); };
+    int32_t i = first;
+    for (; i + 1 < end; i += 2) {
+        const __m128d a0 = pair(a, i - 1), a1 = pair(a, i), b0 = pair(b, i - 1), b1 = pair(b, i);
+        const __m128d valid = _mm_and_pd(_mm_and_pd(IsValid(a0), IsValid(a1)), _mm_and_pd(IsValid(b0), IsValid(b1)));
+        const __m128d crossed = Truth(_mm_and_pd(_mm_cmplt_pd(a0, b0), _mm_cmpgt_pd(a1, b1)));
+        const __m128d v = Select(valid, crossed, Invalid());
+        _mm_storel_pd(&out[i].value, v);
+        _mm_storeh_pd(&out[i + 1].value, v);
+    }
+    for (; i < end; ++i) {
+        const double a0 = a[i - 1].value, a1 = a[i].value, b0 = b[i - 1].value, b1 = b[i].value;
+        if (IsInvalidValue(a0) || IsInvalidValue(a1) || IsInvalidValue(b0) || IsInvalidValue(b1))
+            out[i].value = kInvalidValue;
+        else
+            out[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
+    }
+    return end > first ? end : first;
+}
+
 CalcValue IfRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
 CalcValue IfxRoutine(CExpression* f, FormulaArgs* a, FormulaSeries* s, int* st) { return Select(f, a, s, st); }
 
@@ -72,7 +97,10 @@ CalcValue CrossRoutine(CExpression* formula, FormulaArgs* args, FormulaSeries* s
     CalcValue* out = series->elements;
     const int32_t first = std::max(from, start + 1);
     WriteInvalid(out, from, std::min(first, series->count));
-    for (int32_t i = first; i < series->count; ++i) {
+    int32_t i = first;
+    if (first >= 1 && a.HasSeries() && b.HasSeries()) i = CrossOfSeries(a.Elements(), b.Elements(), out, first,
+                                                          std::min({series->count, a.Count(), b.Count()}));
+    for (; i < series->count; ++i) {
         double a0 = ValueAt(a, i - 1), a1 = ValueAt(a, i), b0 = ValueAt(b, i - 1), b1 = ValueAt(b, i);
         // A constant side is taken as it stands; only the series sides must be valid.
         if ((a.HasSeries() && (IsInvalidValue(a0) || IsInvalidValue(a1))) || (b.HasSeries() && (IsInvalidValue(b0) || IsInvalidValue(b1))))
