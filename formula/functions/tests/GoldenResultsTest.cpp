@@ -270,4 +270,102 @@ TEST_F(GoldenResults, IndicatorFamilyOverReusedArraysGivesTheRecordedBits) {
     ExpectSameLines(ReadGolden("golden-indicators.txt"), out);
 }
 
+// 64-bit FNV-1a over the bytes given.
+struct Digest {
+    uint64_t value = 14695981039346656037ull;
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(T x) { Add(&x, sizeof x); }
+};
+
+// Security n of the ten thousand: a random walk of 1 to 120 daily bars with stretches of invalid
+// fields, missing bars and zero volumes at random places, all drawn from the seed n.
+std::vector<int32_t> RandomSecurity(unsigned n, int32_t* count) {
+    std::mt19937 random(0x5eed0000u + n);
+    auto below = [&](uint32_t m) { return static_cast<int32_t>(random() % m); };
+    *count = 1 + below(120);
+    std::vector<int32_t> records(static_cast<size_t>(*count) * 10, 0);
+    int32_t close = 1000 + below(40000);
+    for (int32_t i = 0; i < *count; ++i) {
+        int32_t* r = &records[static_cast<size_t>(i) * 10];
+        const int32_t open = close + below(200) - 100;
+        close = std::max(100, close + below(601) - 300);
+        if (below(13) == 0) close = open;
+        r[0] = 20200102 + (i / 28) * 100 + i % 28;
+        r[1] = open;
+        r[2] = std::max(open, close) + below(150);
+        r[3] = std::min(open, close) - below(150);
+        r[4] = close;
+        r[5] = below(10000000);
+        r[6] = below(100000);
+        r[7] = below(3) == 0 ? 0 : 1000 + below(100);
+    }
+    for (int stretches = below(5); stretches > 0; --stretches) {
+        const int field = 1 + below(7);  // 7: a missing bar, every field but the date
+        const int32_t from = below(static_cast<uint32_t>(*count)), length = 1 + below(12);
+        for (int32_t i = from; i < std::min(*count, from + length); ++i) {
+            int32_t* r = &records[static_cast<size_t>(i) * 10];
+            if (field == 7) {
+                for (int f = 1; f < 7; ++f) r[f] = kInvalidRaw;
+            } else {
+                r[field] = field == 6 && below(2) == 0 ? 0 : kInvalidRaw;
+            }
+        }
+    }
+    return records;
+}
+
+// Each formula over its forty securities of the ten thousand (formula k takes securities 40k on,
+// round the ten thousand): the digest of every line's count, flags and element bits.
+template <size_t N>
+std::string DigestAll(const char* const (&formulas)[N]) {
+    constexpr unsigned kSecurities = 10000, kPerFormula = 40;
+    std::ostringstream out;
+    CZqDataSource source(nullptr, kSourceDailyDates);
+    SetDefaultDataSources(&source, nullptr);
+    unsigned next = 0;
+    for (const char* text : formulas) {
+        ClearCompileErrors();
+        CExpression formula;
+        formula.SetName("G");
+        formula.SetSource(text);
+        EXPECT_EQ(-1, formula.Compile()) << text;
+        CExpressionMap* variables = formula.GetVariableMap();
+        Digest digest;
+        for (unsigned k = 0; k < kPerFormula && variables != nullptr; ++k, next = (next + 1) % kSecurities) {
+            int32_t count = 0;
+            const std::vector<int32_t> bars = RandomSecurity(next, &count);
+            source.SetBars(bars.data(), count, 1, 1000, 0, 1000, 2, 0, false);
+            std::vector<std::unique_ptr<IndicatorLine>> lines;
+            for (int i = 0; i < variables->GetOrderCount(); ++i) {
+                auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
+                lines.push_back(std::make_unique<IndicatorLine>());
+                if (entry != nullptr) entry->Calculate(lines.back().get(), 0, 0, nullptr);
+            }
+            for (const auto& line : lines) {
+                digest.Add(line->count);
+                digest.Add(line->flags);
+                for (int32_t i = 0; i < line->count; ++i) digest.Add(line->elements[i].value);
+            }
+        }
+        char hex[20];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest.value));
+        out << text << " |" << hex << '\n';
+    }
+    SetDefaultDataSources(nullptr, nullptr);
+    return out.str();
+}
+
+// Every routine over ten thousand random securities with invalid stretches at random places,
+// bit for bit against the digests recorded from the same seeds (ZQ_WRITE_GOLDEN_DIGESTS=1 writes
+// them, only when a result is meant to change).
+TEST_F(GoldenResults, TenThousandRandomSecuritiesMatchTheRecordedDigests) {
+    std::string out = DigestAll(kFormulas) + DigestAll(kIndicatorFormulas);
+    if (WriteGolden("ZQ_WRITE_GOLDEN_DIGESTS", "golden-digests.txt", out)) return;
+    ExpectSameLines(ReadGolden("golden-digests.txt"), out);
+}
+
 }  // namespace
