@@ -227,8 +227,10 @@ LRESULT CAreaStatisticsDlg::OnCommData(WPARAM wParam, LPARAM lParam)
     if (notify->size < kCommNotifyDataSize || notify->subKind != kCommComplete || notify->data == nullptr ||
         notify->total <= 0)
         return 0;
+    // Only the bytes that arrived are read.
+    const int32_t length = notify->done > 0 ? std::min(notify->total, notify->done) : notify->total;
     const size_t before = m_ticks.size();
-    const int taken = AcceptAreaTickAnswer(notify->data, static_cast<size_t>(notify->total), m_ownerId, &m_ticks);
+    const int taken = AcceptAreaTickAnswer(notify->data, static_cast<size_t>(length), m_ownerId, &m_ticks);
     if (taken != 0 || m_ticks.size() != before)
         Invalidate(TRUE);
     return taken;
