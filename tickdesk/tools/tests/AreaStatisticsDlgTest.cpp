@@ -509,3 +509,28 @@ TEST(AreaStatisticsPie, AWideFrameDrawsACircleAtItsRightEdge)
     EXPECT_GE(last, 107);
     EXPECT_LE(last, 109);
 }
+
+// A Hong Kong share's ticks are asked of the Hong Kong server (kind 5), others of kind 1; a
+// dialog without a stock asks nothing.
+TEST_F(AreaStatisticsWindow, TheTickRequestGoesToTheServerOfTheStocksGroup)
+{
+    RegisterMarketInfo(BuildMarket(0x2100, 20070305, {{"港股", 0x2101, 1000, 3, {{"00001", "演示港股", "YSGG", 0}}}}));
+    struct Case {
+        const StockEntry* stock;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {{Stock(0x2101, "00001"), {5}}, {Stock(0x1201, "000001"), {1}}, {nullptr, {}}};
+    for (const Case& c : cases) {
+        frame.kinds.clear();
+        CAreaStatisticsDlg dialog(c.stock, nullptr);
+        dialog.m_nShowMode = 2;
+        ModalDriver::During(
+            [&](HWND window) {
+                ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { dialog.DoModal(); });
+        EXPECT_EQ(frame.kinds, c.kinds) << (c.stock != nullptr ? c.stock->GetCode().GetString() : "none");
+    }
+    RemoveMarketInfo(0x2100);
+}
