@@ -71,6 +71,13 @@ void MeasureText(HDC dc, const char* text, int* width, int* height)
     *height = size.cy;
 }
 
+// The dialog has no WS_CLIPCHILDREN: erasing it alone would wipe its controls, so they are
+// redrawn with it.
+void RedrawWithControls(HWND dialog, bool now)
+{
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | (now ? RDW_UPDATENOW : 0));
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAreaStatisticsDlg, CVelBaseDialog)
@@ -185,14 +192,15 @@ BOOL CAreaStatisticsDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (header != nullptr && header->hwndFrom != NULL && ::GetParent(header->hwndFrom) == m_hWnd) {
         const int id = static_cast<int>(header->idFrom);
         if (header->code == DTN_DATETIMECHANGE && (id == kAreaStartPicker || id == kAreaEndPicker)) {
-            KeepPickersInsideBars(id);
+            // The pickers' own change notices of SetPicker are no user's change.
+            if (!m_settingPicker)
+                KeepPickersInsideBars(id);
             return TRUE;
         }
         if (header->code == TCN_SELCHANGING && id == kAreaTabs && IsTickVariant()) {
             // The tab being left decides: leaving the statistics shows the list.
             m_list.ShowWindow(m_tabs.GetCurSel() == 0 ? SW_SHOW : SW_HIDE);
-            Invalidate(TRUE);
-            UpdateWindow();
+            RedrawWithControls(m_hWnd, true);
             if (pResult != nullptr)
                 *pResult = FALSE;
             return TRUE;
@@ -232,7 +240,7 @@ LRESULT CAreaStatisticsDlg::OnCommData(WPARAM wParam, LPARAM lParam)
     const size_t before = m_ticks.size();
     const int taken = AcceptAreaTickAnswer(notify->data, static_cast<size_t>(length), m_ownerId, &m_ticks);
     if (taken != 0 || m_ticks.size() != before)
-        Invalidate(TRUE);
+        RedrawWithControls(m_hWnd, false);
     return taken;
 }
 
@@ -243,8 +251,7 @@ void CAreaStatisticsDlg::OnModifyThreshold()
     m_tick.bigOrders.clear();
     m_list.DeleteAllItems();
     m_refreshList = true;
-    Invalidate(TRUE);
-    UpdateWindow();
+    RedrawWithControls(m_hWnd, true);
 }
 
 void CAreaStatisticsDlg::OnStageRanking()
@@ -276,7 +283,9 @@ void CAreaStatisticsDlg::SetPicker(int id, int yyyymmdd)
     time.wYear = static_cast<WORD>(yyyymmdd / 10000);
     time.wMonth = static_cast<WORD>(yyyymmdd / 100 % 100);
     time.wDay = static_cast<WORD>(yyyymmdd % 100);
+    m_settingPicker = true;
     ::SendMessageA(::GetDlgItem(m_hWnd, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+    m_settingPicker = false;
 }
 
 int CAreaStatisticsDlg::ReadPicker(int id) const
@@ -304,7 +313,7 @@ void CAreaStatisticsDlg::KeepPickersInsideBars(int changed)
         if (clamped != e)
             SetPicker(kAreaEndPicker, clamped);
     }
-    Invalidate(TRUE);
+    RedrawWithControls(m_hWnd, false);
 }
 
 void CAreaStatisticsDlg::RunKLinePass()
@@ -344,16 +353,16 @@ void CAreaStatisticsDlg::OnPaint()
 {
     const bool computable = m_stock != nullptr && GetToolFrameServices().GetActiveFrame() != nullptr &&
                             (IsTickVariant() ? !m_ticks.empty() : m_pBars != nullptr && m_pBars->GetBarCount() > 0);
+    // BeginPaint validates the dialog alone: a ValidateRect of a dialog without WS_CLIPCHILDREN
+    // would take its controls' pending paints too.
     if (!computable) {
         CVelBaseDialog::OnPaint();
-        ValidateRect(nullptr);
         return;
     }
     PAINTSTRUCT paint{};
     const HDC dc = ::BeginPaint(m_hWnd, &paint);
     PaintStatistics(dc);
     ::EndPaint(m_hWnd, &paint);
-    ValidateRect(nullptr);
 }
 
 void CAreaStatisticsDlg::PaintStatistics(HDC dc)
@@ -365,8 +374,12 @@ void CAreaStatisticsDlg::PaintStatistics(HDC dc)
     else
         RunKLinePass();
     const bool computed = IsTickVariant() ? m_tick.computed : m_kline.computed;
-    if (!IsTickVariant() && m_pBars != nullptr && m_pBars->GetBarCount() > 0)
-        SetDlgItemText(kAreaBarCount, m_kline.countText.c_str());
+    if (!IsTickVariant() && m_pBars != nullptr && m_pBars->GetBarCount() > 0) {
+        char shown[32] = {};
+        ::GetDlgItemTextA(m_hWnd, kAreaBarCount, shown, sizeof shown);
+        if (m_kline.countText != shown)
+            SetDlgItemText(kAreaBarCount, m_kline.countText.c_str());
+    }
     if (!computed)
         return;
     const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));

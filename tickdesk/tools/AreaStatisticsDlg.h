@@ -98,6 +98,7 @@ private:
     int m_windowStart = 0, m_windowEnd = 0;
     int m_threshold = 500;
     bool m_pickersSet = false;
+    bool m_settingPicker = false;
     bool m_refreshList = true;
     uint32_t m_ownerId = 0;
     std::vector<TickRecord> m_ticks;

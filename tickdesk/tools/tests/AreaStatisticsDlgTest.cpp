@@ -119,6 +119,21 @@ RECT RectIn(HWND dialog, int id)
     return rect;
 }
 
+// Pixels of a control's place on the dialog's screen unlike its top left one: none when the
+// dialog's own erase wiped the control.
+int ScreenInk(HWND dialog, int id)
+{
+    const RECT rect = RectIn(dialog, id);
+    const HDC dc = ::GetDC(dialog);
+    const COLORREF corner = ::GetPixel(dc, rect.left, rect.top);
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            ink += ::GetPixel(dc, x, y) != corner ? 1 : 0;
+    ::ReleaseDC(dialog, dc);
+    return ink;
+}
+
 std::string Text(HWND window, int id)
 {
     char text[256] = {};
@@ -247,6 +262,11 @@ TEST_F(AreaStatisticsWindow, KLineVariantPaintsThePassFiguresKeepsItsPickersInsi
             switch (step++) {
             case 0: {
                 EXPECT_EQ(Caption(window), std::string(stock->GetName()) + " 区间统计");
+                // The paints leave the controls on the screen: the dialog's own never takes
+                // their pending paints.
+                ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                EXPECT_GT(ScreenInk(window, kAreaStageRanking), 0);
+                EXPECT_GT(ScreenInk(window, kAreaStartPicker), 0);
                 RECT client{};
                 ::GetClientRect(window, &client);
                 MemoryPicture picture(client.right, client.bottom);
