@@ -375,6 +375,8 @@ if shot_window "演示*" screenshot-interval-statistics.png; then
     keys window 阶段排序 command 2
   fi
 fi
+# The drag also zoomed the chart into the selected bars: Escape zooms out again.
+after "the K-line zoomed out" keys page escape
 after "the report from the K-line" keys page escape
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the
