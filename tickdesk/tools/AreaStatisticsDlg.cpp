@@ -163,7 +163,7 @@ BOOL CAreaStatisticsDlg::OnInitDialog()
 
 BOOL CAreaStatisticsDlg::PreTranslateMessage(MSG* pMsg)
 {
-    // Neither key closes the dialog: the threshold edit takes Enter, and 关闭 is the way out.
+    // Neither key closes the dialog: 关闭 and the close box are the ways out.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN))
         return TRUE;
     return CVelBaseDialog::PreTranslateMessage(pMsg);
