@@ -4,10 +4,14 @@
 // the same command opens the tick variant, which takes the day's ticks.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <vector>
+#include "chartlib/objects/DrawTStockTrend.h"
 #include "chartlib/objects/DrawTechKLine.h"
+#include "chartlib/objects/IntervalRecord.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"
@@ -195,4 +199,85 @@ TEST_F(IntervalStatisticsRoad, TheMinutePagesCommandOpensTheTickStatisticsOverTh
     EXPECT_TRUE(EndsWith(caption, " 区间统计")) << caption;
     EXPECT_EQ(delivered, 1);
     EXPECT_EQ(countText, "40") << "no window: every tick of the day";
+}
+
+// Minutes selected on the minute chart: the dialog counts the ticks of their window only.
+TEST_F(IntervalStatisticsRoad, SelectedMinutesGiveTheTickStatisticsTheirWindow)
+{
+    CViewCutPage* page = OpenMinutePage("600000");
+    ASSERT_NE(page, nullptr);
+    auto* trend = dynamic_cast<CCutStockTrend*>(page->GetActivePane());
+    ASSERT_NE(trend, nullptr);
+    ASSERT_TRUE(demo_road::PumpUntil([&] { return trend->trendFigure != nullptr && trend->pointCount > 100; }))
+        << "the day's minutes reached the pane";
+    // The user's drag over 30 minutes of the morning.
+    trend->hoverFigure = trend->trendFigure;
+    trend->trendFigure->selection.kind = 1;
+    trend->trendFigure->selection.index = 58;
+    trend->trendFigure->selection.value = 30;
+    IntervalRecord record{};
+    record.startDate = record.endDate = -1;
+    record.requester[0] = record.requester[1] = -1;
+    ASSERT_EQ(trend->GetIntervalRecord(&record), 1);
+    const auto clock = [](time_t t) {
+        tm local{};
+        localtime_s(&local, &t);
+        return local.tm_hour * 60 + local.tm_min;
+    };
+    const int from = clock(record.firstTime), to = clock(record.lastTime);
+    ASSERT_LT(from, to);
+    ASSERT_GT(from, 570) << "not the whole day";
+    // One tick a minute over the whole day.
+    std::vector<TickRecord> ticks;
+    for (int i = 0; i <= 241; ++i) {
+        TickRecord tick{};
+        tick.minute = static_cast<int16_t>(i);
+        tick.price = 10000 + i % 9;
+        tick.total = static_cast<uint32_t>(100 * (i + 1));
+        tick.bid = tick.price;
+        ticks.push_back(tick);
+    }
+    CZqChildFrame* chart = GetActiveChildFrame();
+    ASSERT_NE(chart, nullptr);
+    std::string startText, countText;
+    int expected = -1;
+    ModalDriver::During(
+        [&](HWND window) {
+            CAreaStatisticsDlg* dialog = DialogOf(window);
+            if (dialog == nullptr)
+                return false;
+            std::vector<uint8_t> packet(20 + ticks.size() * sizeof(TickRecord));
+            const uint16_t type = kAreaTicksRequest;
+            const uint32_t owner = dialog->OwnerId();
+            const int32_t n = static_cast<int32_t>(ticks.size());
+            std::memcpy(packet.data(), &type, 2);
+            std::memcpy(packet.data() + 4, &owner, 4);
+            std::memcpy(packet.data() + 16, &n, 4);
+            std::memcpy(packet.data() + 20, ticks.data(), ticks.size() * sizeof(TickRecord));
+            CommNotify notify{};
+            notify.size = sizeof notify;
+            notify.event = kCommReceived;
+            notify.subKind = kCommComplete;
+            notify.total = notify.done = static_cast<int32_t>(packet.size());
+            notify.data = packet.data();
+            AfxSendInProcess(window, ::RegisterWindowMessageA("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+            ::UpdateWindow(window);
+            startText = dialog->TickPass().texts[0];
+            countText = dialog->TickPass().texts[13];
+            const TickAreaInput input = TickAreaInputOf(trend->stock);
+            expected = 0;
+            for (const TickRecord& tick : ticks) {
+                const int minute =
+                    TickOffsetToClockMinute(input.sessions.data(), static_cast<int>(input.sessions.size()), tick.minute);
+                expected += minute >= from && minute <= to ? 1 : 0;
+            }
+            ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] { chart->SendMessage(WM_COMMAND, 30275, 0); });
+    char window[16];
+    std::snprintf(window, sizeof window, " %02d:%02d", from / 60, from % 60);
+    EXPECT_TRUE(EndsWith(startText, window)) << startText << " for " << window;
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(countText, std::to_string(expected));
 }
