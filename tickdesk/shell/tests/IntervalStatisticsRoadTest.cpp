@@ -281,3 +281,28 @@ TEST_F(IntervalStatisticsRoad, SelectedMinutesGiveTheTickStatisticsTheirWindow)
     EXPECT_GT(expected, 0);
     EXPECT_EQ(countText, std::to_string(expected));
 }
+
+// The chart menu's 阶段统计 (28716) on the K-line page: its pane asks the page, which opens
+// the same statistics over the pane's bars.
+TEST_F(IntervalStatisticsRoad, TheChartMenusStageStatisticsOpensTheKLineVariant)
+{
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
+    ASSERT_NE(pane, nullptr);
+    std::string caption;
+    int bars = -1;
+    ModalDriver::During(
+        [&](HWND window) {
+            CAreaStatisticsDlg* dialog = DialogOf(window);
+            if (dialog == nullptr)
+                return false;
+            ::UpdateWindow(window);
+            caption = Caption(window);
+            bars = dialog->KLinePass().count;
+            ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] { page->SendMessage(WM_COMMAND, 28716, 0); });
+    EXPECT_TRUE(EndsWith(caption, " 区间统计")) << caption;
+    EXPECT_EQ(bars, pane->mainDataSet->GetBarCount()) << "no selection: every bar";
+}
