@@ -361,6 +361,22 @@ after "the value panel" xdotool mousemove --sync 785 383 click 1
 shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
+# 区间统计: a drag with the right button across the candles selects bars (its menu closed by
+# Escape), the frame's 30275 opens the interval statistics of the selection, whose caption is
+# the share's name before " 区间统计" (build/run/screenshot-interval-statistics.png); its
+# 阶段排名 hands the dates to 阶段排序 (build/run/screenshot-stage-sort.png), closed by 取消.
+xdotool mousemove --sync 220 300 mousedown 3 mousemove --sync 300 300 mousemove --sync 380 300 mouseup 3
+sleep 0.5
+xdotool key Escape
+keys frame command 30275
+if shot_window "演示*" screenshot-interval-statistics.png; then
+  keys window "演示*" command 10070
+  if shot_window 阶段排序 screenshot-stage-sort.png; then
+    keys window 阶段排序 command 2
+  fi
+fi
+# The drag also zoomed the chart into the selected bars: Escape zooms out again.
+after "the K-line zoomed out" keys page escape
 after "the report from the K-line" keys page escape
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the

@@ -99,7 +99,7 @@ const char* MissingToolName(UINT id)
         {30264, 30265, "open-request page and site download"},
         {30268, 30268, "arbitrage"},
         {30270, 30272, "warrant report and self-block multi-chart"},
-        {30274, 30275, "grid export and interval statistics"},
+        {30274, 30274, "grid export"},
         {30280, 30281, "CReplayDlg and CFutureDlg"},
     };
     for (const auto& tool : kTools) {
@@ -322,6 +322,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         dialog.DoModal();
         return true;
     }
+    case 30275:  // 区间统计: the page's chart object asks for its selected interval
+        if (pPage != nullptr && pPage->GetActivePane() != nullptr)
+            pPage->ChartCommand(30275, reinterpret_cast<LPARAM>(pPage->GetActivePane()));
+        return true;
     case 30105: {  // 阶段排序 without preset dates or range; 确定 comes back as service 70
         CDlgStageSort dialog(this);
         dialog.DoModal();

@@ -13,6 +13,7 @@
 #include "chartlib/objects/FigureLines.h"
 #include "shared/market/MarketTables.h"
 #include "tickdesk/pageviews/DataEditWindow.h"
+#include "tickdesk/pageviews/PageIntervalStatistics.h"
 #include "tickdesk/pageviews/ReportCommandDialogs.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -177,6 +178,9 @@ int OnChartRequest(CViewCutPage* pPage, int code, LPARAM data)
     }
     case kDataMaintainCommand:
         return OpenDataMaintainWindow(pPage, data);
+    case kStageStatisticsCommand:
+    case kIntervalStatisticsCommand:
+        return RunIntervalStatistics(pPage, data);
     case kExRightDataCommand: {
         // The page's stock, modal in mode 1.
         const ChartOpenRequest* pRequest = pPage->GetOpenRequest();
