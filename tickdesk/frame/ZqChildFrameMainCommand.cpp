@@ -32,6 +32,7 @@
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/DlgChangeIcon.h"
 #include "tickdesk/tools/DlgFuturesCalc.h"
 #include "tickdesk/tools/DlgInvestCalc.h"
 #include "tickdesk/tools/DlgSelectRange.h"
@@ -92,7 +93,7 @@ const char* MissingToolName(UINT id)
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
-        {30144, 30146, "communication icon dialogs"},
+        {30145, 30146, "communication icon dialogs"},
         {30201, 30201, "CDlgBrokerList"},
         {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
@@ -317,6 +318,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30144: {  // 更改图标 (Ctrl+Alt+Shift+6)
+        CDlgChangeIcon dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30269: {  // 浮动盈亏计算器
         CFloatProfitDlg dialog(this);
         dialog.DoModal();
