@@ -32,6 +32,7 @@
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/DlgBrokerList.h"
 #include "tickdesk/tools/DlgChangeIcon.h"
 #include "tickdesk/tools/DlgFuturesCalc.h"
 #include "tickdesk/tools/DlgInvestCalc.h"
@@ -94,7 +95,6 @@ const char* MissingToolName(UINT id)
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30145, 30146, "communication icon dialogs"},
-        {30201, 30201, "CDlgBrokerList"},
         {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
@@ -318,6 +318,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30201:  // 港股经纪追踪: the one broker window
+        ShowBrokerList(this);
+        return true;
     case 30144: {  // 更改图标 (Ctrl+Alt+Shift+6)
         CDlgChangeIcon dialog(this);
         dialog.DoModal();
