@@ -27,6 +27,7 @@
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/PageForecast.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/tools/BlockBatch.h"
@@ -101,7 +102,7 @@ const char* MissingToolName(UINT id)
         {30268, 30268, "arbitrage"},
         {30270, 30272, "warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"},
-        {30280, 30281, "CReplayDlg and CFutureDlg"},
+        {30280, 30280, "CReplayDlg"},
     };
     for (const auto& tool : kTools) {
         if (id >= tool.first && id <= tool.last)
@@ -318,6 +319,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30281:  // 未来预测: the forecast bars of the page's K-line series
+        RunPageForecast(pPage);
+        return true;
     case 30201:  // 港股经纪追踪: the one broker window
         ShowBrokerList(this);
         return true;
