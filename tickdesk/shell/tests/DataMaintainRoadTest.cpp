@@ -43,6 +43,8 @@
 #include "shared/market/ExRights.h"
 #include <commctrl.h>
 #include "tools/demodata/DemoMarket.h"
+#include "tickdesk/tools/FutureDlg.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 
 namespace {
 
@@ -288,6 +290,43 @@ TEST_F(DataMaintainRoad, TheMenuItemOpensTheWindowThatFollowsTheCursor)
     Pump();
     EXPECT_EQ(DataEditWindowPointer(), nullptr) << "the pane's going closed the window";
     EXPECT_EQ(GetDataEditWindow(), HWND(NULL));
+}
+
+// 工具 → 未来预测 on the day chart: 下一天 after the last bar, a 5 % rise typed, 应用: the pane
+// holds the hypothetical bar after the last one; a second 应用 for that date replaces it.
+TEST_F(DataMaintainRoad, TheForecastCommandExtendsTheChartWithOneBar)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDayChart());
+    GiveBars(FiveDays());  // the last a Tuesday
+    ASSERT_EQ(pane->mainDataSet->barCount, 5);
+    std::string date, close;
+    ModalDriver::During(
+        [&](HWND window) {
+            if (::GetDlgItem(window, kFutureNext) == NULL)
+                return false;
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureNext, BN_CLICKED), 0);
+            char text[64] = {};
+            ::GetDlgItemTextA(window, kFutureDate, text, sizeof text);
+            date = text;
+            ::SetDlgItemTextA(window, kFuturePercentEdits[1], "5");
+            ::GetDlgItemTextA(window, kFutureValueEdits[1], text, sizeof text);
+            close = text;
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureApply, BN_CLICKED), 0);
+            ::SetDlgItemTextA(window, kFutureValueEdits[2], "11");
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureApply, BN_CLICKED), 0);
+            ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] { chart->SendMessage(WM_COMMAND, 30281, 0); });
+    Pump();
+    EXPECT_EQ(date, "2024年3月6日");
+    EXPECT_EQ(close, "10.92");
+    ASSERT_EQ(pane->mainDataSet->barCount, 6) << "one bar after the last, replaced by the second apply";
+    const BarRecord& bar = pane->mainDataSet->bars[5];
+    EXPECT_EQ(bar.date, 20240306);
+    EXPECT_EQ(bar.close, 10920);
+    EXPECT_EQ(bar.high, 11000);
+    EXPECT_EQ(bar.open, 10400) << "the step opens at the last close";
 }
 
 // Save, insert and delete: the new list goes to the pane, which keeps its dates in order.
