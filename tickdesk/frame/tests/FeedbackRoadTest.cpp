@@ -52,6 +52,6 @@ TEST_F(FeedbackRoad, SubmitSendsTheTextAndTheServerLogsItsLength)
     const std::string built = BuildFeedbackText(FeedbackTextOf(ReadProgramVersionText()).GetString(), 0, any, "行情很快");
     const size_t expected = (built.size() / 8 + 1) * 8 + 20;
     const std::string line = " feedback: length " + std::to_string(expected);
-    EXPECT_TRUE(Pump([&] { return log.find(line) != std::string::npos; }, 20000)) << line << "\n" << log;
-    EXPECT_EQ(log.find("行情很快"), std::string::npos) << "the text is never logged";
+    EXPECT_TRUE(Pump([&] { return server->Output().find(line) != std::string::npos; }, 20000)) << line;
+    EXPECT_EQ(server->Output().find("行情很快"), std::string::npos) << "the text is never logged";
 }
