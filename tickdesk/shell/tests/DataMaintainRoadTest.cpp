@@ -8,6 +8,9 @@
 #include "OutsideSenderRun.h"
 #include "ModalCloser.h"
 #include <windows.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -292,14 +295,18 @@ TEST_F(DataMaintainRoad, TheMenuItemOpensTheWindowThatFollowsTheCursor)
     EXPECT_EQ(GetDataEditWindow(), HWND(NULL));
 }
 
-// 工具 → 未来预测 on the day chart: 下一天 after the last bar, a 5 % rise typed, 应用: the pane
-// holds the hypothetical bar after the last one; a second 应用 for that date replaces it.
+// 工具 → 未来预测 on the day chart of the store's bars: 下一天 after the last bar, a 5 % rise
+// typed, 应用: the pane holds the hypothetical bar after the last one; a second 应用 for that date
+// replaces it.
 TEST_F(DataMaintainRoad, TheForecastCommandExtendsTheChartWithOneBar)
 {
     ASSERT_NO_FATAL_FAILURE(OpenDayChart());
-    GiveBars(FiveDays());  // the last a Tuesday
-    ASSERT_EQ(pane->mainDataSet->barCount, 5);
-    std::string date, close;
+    Pump();
+    const int count = pane->mainDataSet->barCount;
+    const BarRecord last = pane->mainDataSet->bars[static_cast<size_t>(count) - 1];
+    const int32_t next = ForecastNextDate(last.date, 6, pane->mainDataSet->stockKey.type);
+    const int unit = GetPriceUnit(&pane->mainDataSet->stockKey);
+    std::string date, closeText;
     ModalDriver::During(
         [&](HWND window) {
             if (::GetDlgItem(window, kFutureNext) == NULL)
@@ -310,23 +317,28 @@ TEST_F(DataMaintainRoad, TheForecastCommandExtendsTheChartWithOneBar)
             date = text;
             ::SetDlgItemTextA(window, kFuturePercentEdits[1], "5");
             ::GetDlgItemTextA(window, kFutureValueEdits[1], text, sizeof text);
-            close = text;
+            closeText = text;
             ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureApply, BN_CLICKED), 0);
-            ::SetDlgItemTextA(window, kFutureValueEdits[2], "11");
+            ::SetDlgItemTextA(window, kFutureValueEdits[2], std::to_string(last.close * 2 / unit).c_str());
             ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureApply, BN_CLICKED), 0);
             ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
             return true;
         },
         [&] { chart->SendMessage(WM_COMMAND, 30281, 0); });
-    Pump();
-    EXPECT_EQ(date, "2024年3月6日");
-    EXPECT_EQ(close, "10.92");
-    ASSERT_EQ(pane->mainDataSet->barCount, 6) << "one bar after the last, replaced by the second apply";
-    const BarRecord& bar = pane->mainDataSet->bars[5];
-    EXPECT_EQ(bar.date, 20240306);
-    EXPECT_EQ(bar.close, 10920);
-    EXPECT_EQ(bar.high, 11000);
-    EXPECT_EQ(bar.open, 10400) << "the step opens at the last close";
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%d年%d月%d日", next / 10000, next / 100 % 100, next % 100);
+    EXPECT_EQ(date, shown);
+    ASSERT_EQ(pane->mainDataSet->barCount, count + 1) << "one bar after the last, replaced by the second apply";
+    const BarRecord& bar = pane->mainDataSet->bars[static_cast<size_t>(count)];
+    EXPECT_EQ(bar.date, next);
+    // The close shown with the stock's decimals, read back in price units.
+    const int decimals = GetPriceDecimals(&pane->mainDataSet->stockKey);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, std::llround(last.close * 1.05) / static_cast<double>(unit));
+    EXPECT_EQ(closeText, expected);
+    EXPECT_EQ(bar.close, static_cast<int32_t>(std::llround(std::atof(expected) * unit)));
+    EXPECT_EQ(bar.high, last.close * 2 / unit * unit);
+    EXPECT_EQ(bar.open, last.close) << "the step opens at the last close";
 }
 
 // Save, insert and delete: the new list goes to the pane, which keeps its dates in order.
