@@ -102,7 +102,7 @@ LRESULT CUpdatePanHouData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         const StockEntry* entry = FindStock(&info->key, false);
         if (entry == nullptr)
             return 1;
-        m_stock = *entry;
+        m_stock.CopyFrom(entry);
         const std::string text = std::string(entry->GetCode().GetString()) + "-" +
                                  std::string(entry->name, strnlen(entry->name, sizeof(entry->name)));
         SetDlgItemText(kServerBarCode, text.c_str());

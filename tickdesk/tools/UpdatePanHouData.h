@@ -42,5 +42,5 @@ public:
 private:
     ServerBarEditOwner* m_pOwner;
     int m_operation;
-    StockEntry m_stock{};
+    StockEntry m_stock;
 };
