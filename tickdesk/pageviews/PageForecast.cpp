@@ -1,6 +1,7 @@
 #include "tickdesk/pageviews/PageForecast.h"
 #include <memory>
 #include <vector>
+#include "chartlib/objects/ChartDates.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "tickdesk/pageviews/PageMenuCommands.h"
@@ -16,13 +17,22 @@ public:
 
     StockKey Key() const override { return m_data->stockKey; }
     int PeriodType() const override { return m_pane->GetPeriodType(); }
+    // The pane keeps minute bars under the chart's own keys; the dialog reads stored dates.
     std::vector<BarRecord> Bars() const override
     {
         const BarRecord* bars = m_data->GetBars();
-        return bars != nullptr ? std::vector<BarRecord>(bars, bars + m_data->barCount) : std::vector<BarRecord>();
+        std::vector<BarRecord> list =
+            bars != nullptr ? std::vector<BarRecord>(bars, bars + m_data->barCount) : std::vector<BarRecord>();
+        if (IsMinutePeriodType(PeriodType()))
+            for (BarRecord& bar : list)
+                bar.date = static_cast<int32_t>(ChartMinuteKeyToStored(static_cast<uint32_t>(bar.date)));
+        return list;
     }
-    void StoreBar(const BarRecord& bar) override
+    void StoreBar(const BarRecord& stored) override
     {
+        BarRecord bar = stored;
+        if (IsMinutePeriodType(PeriodType()))
+            bar.date = static_cast<int32_t>(StoredMinuteKeyToChart(static_cast<uint32_t>(bar.date)));
         // The series' own bars take it (the last replaced when of the same date); the pane
         // merges them by its rule and derives its figures again.
         const BarRecord* raw = m_data->RawBars();
