@@ -109,20 +109,19 @@ int Replace(const char* programFile, const char* iconFile)
     const size_t count = found.count;
     if ((icon.size() - kHeadSize) / kFileEntrySize < count)
         return -2;
-    // Every image is checked before anything changes: it follows the directory, in order.
-    size_t at = kHeadSize + count * kFileEntrySize;
+    // Every image is checked before anything changes: each where its entry says, inside the file.
     std::vector<size_t> starts(count), sizes(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* entry = icon.data() + kHeadSize + i * kFileEntrySize;
         const size_t size = U32(entry + 8);
-        if (size > icon.size() - at)
+        const size_t at = U32(entry + 12);
+        if (at > icon.size() || size > icon.size() - at)
             return -2;
         const uint8_t* slot = group + kHeadSize + i * kGroupEntrySize;
         if (size > U32(slot + 8) || size > found.icons[i]->size)
             return -9;
         starts[i] = at;
         sizes[i] = size;
-        at += size;
     }
     std::memcpy(group, icon.data(), kHeadSize);
     for (size_t i = 0; i < count; ++i) {

@@ -5,6 +5,8 @@
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/MainFrameArea.h"
 #include "tickdesk/pageviews/PageMenuCommands.h"
+#include "tickdesk/tools/Advance.h"
+#include "platform/classlib/WinApp.h"
 #include <shellapi.h>
 
 namespace {
@@ -57,7 +59,13 @@ CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame*)
     MainCommandServices::Missing("CStock2HKDlg");
     return nullptr;
 }
-void FrameCommandServices::RunFeedbackDialog(const CString&) { MainCommandServices::Missing("CAdvance"); }
+void FrameCommandServices::RunFeedbackDialog(const CString& text)
+{
+    CWinApp* pApp = AfxGetApp();
+    CAdvance dialog(pApp != nullptr ? pApp->m_pMainWnd : nullptr);
+    dialog.m_header = text;
+    dialog.DoModal();
+}
 
 void FrameCommandServices::ToggleInfoTreeBar()
 {

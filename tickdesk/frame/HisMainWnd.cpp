@@ -8,15 +8,11 @@
 #include "tickdesk/frame/HisFrameWnd.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/tools/DlgHisBuySellSetDate.h"
 
 namespace {
 
-bool NoDatePicker(CWnd*, time_t&)
-{
-    MainCommandServices::Missing("CDlgHisBuySellSetDate");
-    return false;
-}
-CHisMainWnd::DatePicker g_datePicker = &NoDatePicker;
+CHisMainWnd::DatePicker g_datePicker = &PickHistoryDate;
 
 // The calendar day after or before, whatever the clocks do that night.
 int StepCalendarDay(int yyyymmdd, int nStep)
@@ -58,7 +54,7 @@ END_MESSAGE_MAP()
 CHisMainWnd::DatePicker CHisMainWnd::SetDatePicker(DatePicker picker)
 {
     DatePicker previous = g_datePicker;
-    g_datePicker = picker != nullptr ? picker : &NoDatePicker;
+    g_datePicker = picker != nullptr ? picker : &PickHistoryDate;
     return previous;
 }
 

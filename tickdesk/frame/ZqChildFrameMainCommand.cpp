@@ -27,11 +27,14 @@
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/PageForecast.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/DlgBrokerList.h"
+#include "tickdesk/tools/DlgChangeIcon.h"
 #include "tickdesk/tools/DlgFuturesCalc.h"
 #include "tickdesk/tools/DlgInvestCalc.h"
 #include "tickdesk/tools/DlgSelectRange.h"
@@ -92,15 +95,14 @@ const char* MissingToolName(UINT id)
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
-        {30144, 30146, "communication icon dialogs"},
-        {30201, 30201, "CDlgBrokerList"},
+        {30145, 30146, "communication icon dialogs"},
         {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30268, "arbitrage"},
         {30270, 30272, "warrant report and self-block multi-chart"},
         {30274, 30274, "grid export"},
-        {30280, 30281, "CReplayDlg and CFutureDlg"},
+        {30280, 30280, "CReplayDlg"},
     };
     for (const auto& tool : kTools) {
         if (id >= tool.first && id <= tool.last)
@@ -317,6 +319,17 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     }
     switch (nId) {
+    case 30281:  // 未来预测: the forecast bars of the page's K-line series
+        RunPageForecast(pPage);
+        return true;
+    case 30201:  // 港股经纪追踪: the one broker window
+        ShowBrokerList(this);
+        return true;
+    case 30144: {  // 更改图标 (Ctrl+Alt+Shift+6)
+        CDlgChangeIcon dialog(this);
+        dialog.DoModal();
+        return true;
+    }
     case 30269: {  // 浮动盈亏计算器
         CFloatProfitDlg dialog(this);
         dialog.DoModal();

@@ -22,6 +22,8 @@
 #include "tickdesk/pageviews/SplitUnitCast.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
 #include "tickdesk/globals/MenuStyleHooks.h"
+#include "tickdesk/tools/DlgGannHexagon.h"
+#include "tickdesk/tools/DlgGannSquareParam.h"
 
 IMPLEMENT_DYNCREATE(CZqBaseView, CScrollView)
 
@@ -944,6 +946,21 @@ void CZqBaseView::OnLButtonUp(UINT nFlags, CPoint point)
             InvalidateObject(static_cast<CZqDrawObj*>(m_selection.GetHead()));
     }
     m_nDragState = kDragNone;
+}
+
+int CZqBaseView::RunParamDialog(int code, void* block)
+{
+    if (block == nullptr)
+        return 0;
+    if (code == kGannSquareDialog) {
+        CDlgGannSquareParam dialog(static_cast<GannSquareParams*>(block), this);
+        return dialog.DoModal() == IDOK ? 1 : 0;
+    }
+    if (code == kGannHexagonDialog) {
+        CDlgGannHexagon dialog(static_cast<GannHexagonParams*>(block), this);
+        return dialog.DoModal() == IDOK ? 1 : 0;
+    }
+    return 0;
 }
 
 void CZqBaseView::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -53,6 +53,8 @@ public:
     virtual int HandleObjectKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Sets the cursor of the mouse mode; non-zero ends the mouse-move handling.
     virtual int SetToolCursor(UINT nFlags, CPoint point);
+    // The Gann tools' parameter dialogs (112 square, 113 hexagon): 1 after OK.
+    int RunParamDialog(int code, void* block) override;
 
     // "大单...": the big-order window.
     afx_msg void OnMassDataCommand();

@@ -16,6 +16,7 @@
 #include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameBlockDialogs.h"
+#include "tickdesk/frame/FrameSmallTools.h"
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/frame/GridFrameQueries.h"
 #include "tickdesk/frame/HistoryWindow.h"
@@ -84,6 +85,7 @@ void ComposeProgram()
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
+    InstallSmallToolServices();    // the frame's timed notices run the countdown prompt
     InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
@@ -181,7 +183,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"KLineNoteSource", "the screening issues' hints on the bars"},
         {"OrderBarStockSource", "the order bar of the trading windows"},
         {"ServiceGradeDialogRunner", "the graded information service"},
-        {"TimedPromptRunner", "the graded information service's timed notice"},
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"NewPageDialog", "the page settings' new-page dialog"},
         {"TemplateNameAsker", "the settings' template name dialog"},

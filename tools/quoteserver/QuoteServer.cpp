@@ -607,6 +607,18 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             return;
         }
     }
+    if (type == 0x0C14) {
+        // A user's feedback: only its length is logged, never its text.
+        Log("session " + std::to_string(session.Id()) + " feedback: length " + std::to_string(length));
+        return;
+    }
+    if (type == 0x0805 && length >= kPacketHeaderSize) {
+        // A broker seat queue query: the seats it names, bounded by the bytes.
+        const int16_t seats = ValueAt<int16_t>(packet, 16);
+        Log("session " + std::to_string(session.Id()) + " broker queues: seats " + std::to_string(seats) + " length " +
+            std::to_string(length));
+        return;
+    }
     if (type == 0x0C01) {
         // A client's corrected bars: logged, not answered and not filed. The count is read
         // only as far as the bytes go.

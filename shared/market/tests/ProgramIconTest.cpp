@@ -161,12 +161,14 @@ TEST_F(ProgramIconTest, ReplacingResults)
     Bytes larger = extracted_;
     Put32(larger, 6 + 8, decoded.entries[0].size + 1);
     larger.insert(38 + decoded.entries[0].size, 1, 'x');
+    Put32(larger, 6 + 16 + 12, decoded.entries[1].offset + 1);  // the next image where it now is
     Bytes otherType = extracted_;
     otherType[2] = 2;
     // A smaller first image: written into its slot, the entry's size follows it.
     Bytes smaller = extracted_;
     Put32(smaller, 6 + 8, decoded.entries[0].size - 8);
     smaller.erase(38 + decoded.entries[0].size - 8, 8);
+    Put32(smaller, 6 + 16 + 12, decoded.entries[1].offset - 8);
     // A file without resources: its section renamed.
     Bytes plain = original_;
     const size_t rsrc = plain.find(std::string(".rsrc\0", 6));
@@ -179,6 +181,10 @@ TEST_F(ProgramIconTest, ReplacingResults)
     EXPECT_EQ(Replace(otherType), -8);
     EXPECT_EQ(Replace(larger), -9);
     EXPECT_EQ(Replace(extracted_.substr(0, 40)), -2) << "images cut short";
+    // Each image is taken where its entry says: an offset past the file's end is refused.
+    Bytes pastEnd = extracted_;
+    Put32(pastEnd, 6 + 16 + 12, static_cast<uint32_t>(pastEnd.size()) - 4);
+    EXPECT_EQ(Replace(pastEnd), -2);
     EXPECT_EQ(ReplaceProgramIcon(program_.c_str(), temp_.File("none.ico").c_str()), -2);
     EXPECT_EQ(ReplaceProgramIcon(temp_.File("none.exe").c_str(), icon_.c_str()), -1);
     EXPECT_EQ(ReplaceProgramIcon(plainPath.c_str(), icon_.c_str()), -3);

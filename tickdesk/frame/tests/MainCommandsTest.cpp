@@ -34,6 +34,7 @@
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/frame/FrameToolServices.h"
+#include "tickdesk/tools/DlgBrokerList.h"
 #include "tickdesk/tools/DlgInvestCalc.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/tests/ModalDriver.h"
@@ -1093,4 +1094,35 @@ TEST(MainCommands, CalculatorCommandsOpenTheirWindows)
     EXPECT_EQ(GetInvestCalc(), calculator) << "one window, raised";
     calculator->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(GetInvestCalc(), nullptr);
+}
+
+// The small tools of the tools menu: 30144 (Ctrl+Alt+Shift+6) runs 更改图标 modally over the
+// frame, 30201 opens the one broker window and shows it again, 29003 runs 用户反馈.
+TEST(MainCommands, SmallToolCommandsOpenTheirWindows)
+{
+    CommandWorld world;
+    for (const auto& [command, caption] : {std::pair<UINT, std::string>{30144, "更改图标"}, {29003, "用户反馈"}}) {
+        std::string seen;
+        ModalDriver::During(
+            [&](HWND active) {
+                char text[64] = {};
+                ::GetWindowTextA(active, text, sizeof text);
+                seen = text;
+                ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            [&] { world.frame->SendMessage(WM_COMMAND, command, 0); });
+        EXPECT_EQ(seen, caption) << command;
+    }
+    world.frame->SendMessage(WM_COMMAND, 30201, 0);
+    CDlgBrokerList* brokers = GetBrokerList();
+    ASSERT_NE(brokers, nullptr);
+    EXPECT_TRUE(brokers->IsWindowVisible());
+    char text[64] = {};
+    ::GetWindowTextA(brokers->m_hWnd, text, sizeof text);
+    EXPECT_STREQ(text, "经纪信息");
+    world.frame->SendMessage(WM_COMMAND, 30201, 0);
+    EXPECT_EQ(GetBrokerList(), brokers) << "one window";
+    brokers->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(GetBrokerList(), nullptr);
 }

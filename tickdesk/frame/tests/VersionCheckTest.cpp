@@ -14,6 +14,9 @@
 #include "shared/market/tests/UpdateSigner.h"
 #include "shared/skin/ModuleStamp.h"
 #include "tickdesk/frame/DownloadNotices.h"
+#include "tickdesk/frame/FrameSmallTools.h"
+#include "tickdesk/tools/DlgClosePrompt.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/ModuleVersionFile.h"
 #include "tickdesk/frame/PageFrameShell.h"
@@ -307,6 +310,41 @@ TEST_F(VersionCheck, TheServiceGradePromptAtStartUpKeepsToTheProfile)
     EXPECT_EQ(1, timedShown);
     EXPECT_EQ(1, ReadProfileInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", -1, profile.c_str()));
     EXPECT_EQ(2, shown) << "the prompt reads the key the notice just set";
+    SetServiceGradeDialogRunner(previousDialog);
+    SetTimedPromptRunner(previousTimed);
+}
+
+// The installed countdown prompt itself: its box reaches the profile key, OK goes on.
+TEST_F(VersionCheck, TheTimedNoticeRunsTheCountdownPrompt)
+{
+    static int shown = 0;
+    shown = 0;
+    ServiceGradeDialogRunner previousDialog = SetServiceGradeDialogRunner([] { ++shown; });
+    TimedPromptRunner previousTimed = SetTimedPromptRunner(nullptr);
+    InstallSmallToolServices();
+    const std::string profile = folder.File("Setting\\Peltomark.ini");
+    WriteProfileInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", 0, profile.c_str());
+    std::string text;
+    const UINT service = GetServiceMessage();
+    ModalDriver::During(
+        [&](HWND window) {
+            if (::GetDlgItem(window, kClosePromptDontShow) == NULL)
+                return false;
+            char shownText[256] = {};
+            ::GetDlgItemTextA(window, kClosePromptText, shownText, sizeof shownText);
+            text = shownText;
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kClosePromptDontShow, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(window, kClosePromptDontShow)));
+            ::SendMessageA(window, WM_COMMAND, IDOK, 0);
+            return true;
+        },
+        [&] {
+            AfxSendInProcess(frame->GetSafeHwnd(), service, service + kServiceGradeNoticeSubCommand,
+                             reinterpret_cast<LPARAM>(new ServiceNoticeRecord{"服务说明"}));
+        });
+    EXPECT_EQ(text, "服务说明等待时间: 1000 秒");
+    EXPECT_EQ(1, ReadProfileInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", -1, profile.c_str()));
+    EXPECT_EQ(0, shown) << "OK goes on to the prompt, which reads the key just set";
     SetServiceGradeDialogRunner(previousDialog);
     SetTimedPromptRunner(previousTimed);
 }

@@ -8,6 +8,9 @@
 #include "OutsideSenderRun.h"
 #include "ModalCloser.h"
 #include <windows.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +46,8 @@
 #include "shared/market/ExRights.h"
 #include <commctrl.h>
 #include "tools/demodata/DemoMarket.h"
+#include "tickdesk/tools/FutureDlg.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 
 namespace {
 
@@ -288,6 +293,52 @@ TEST_F(DataMaintainRoad, TheMenuItemOpensTheWindowThatFollowsTheCursor)
     Pump();
     EXPECT_EQ(DataEditWindowPointer(), nullptr) << "the pane's going closed the window";
     EXPECT_EQ(GetDataEditWindow(), HWND(NULL));
+}
+
+// 工具 → 未来预测 on the day chart of the store's bars: 下一天 after the last bar, a 5 % rise
+// typed, 应用: the pane holds the hypothetical bar after the last one; a second 应用 for that date
+// replaces it.
+TEST_F(DataMaintainRoad, TheForecastCommandExtendsTheChartWithOneBar)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDayChart());
+    Pump();
+    const int count = pane->mainDataSet->barCount;
+    const BarRecord last = pane->mainDataSet->bars[static_cast<size_t>(count) - 1];
+    const int32_t next = ForecastNextDate(last.date, 6, pane->mainDataSet->stockKey.type);
+    const int unit = GetPriceUnit(&pane->mainDataSet->stockKey);
+    std::string date, closeText;
+    ModalDriver::During(
+        [&](HWND window) {
+            if (::GetDlgItem(window, kFutureNext) == NULL)
+                return false;
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureNext, BN_CLICKED), 0);
+            char text[64] = {};
+            ::GetDlgItemTextA(window, kFutureDate, text, sizeof text);
+            date = text;
+            ::SetDlgItemTextA(window, kFuturePercentEdits[1], "5");
+            ::GetDlgItemTextA(window, kFutureValueEdits[1], text, sizeof text);
+            closeText = text;
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureApply, BN_CLICKED), 0);
+            ::SetDlgItemTextA(window, kFutureValueEdits[2], std::to_string(last.close * 2 / unit).c_str());
+            ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFutureApply, BN_CLICKED), 0);
+            ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] { chart->SendMessage(WM_COMMAND, 30281, 0); });
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%d年%d月%d日", next / 10000, next / 100 % 100, next % 100);
+    EXPECT_EQ(date, shown);
+    ASSERT_EQ(pane->mainDataSet->barCount, count + 1) << "one bar after the last, replaced by the second apply";
+    const BarRecord& bar = pane->mainDataSet->bars[static_cast<size_t>(count)];
+    EXPECT_EQ(bar.date, next);
+    // The close shown with the stock's decimals, read back in price units.
+    const int decimals = GetPriceDecimals(&pane->mainDataSet->stockKey);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, std::llround(last.close * 1.05) / static_cast<double>(unit));
+    EXPECT_EQ(closeText, expected);
+    EXPECT_EQ(bar.close, static_cast<int32_t>(std::llround(std::atof(expected) * unit)));
+    EXPECT_EQ(bar.high, last.close * 2 / unit * unit);
+    EXPECT_EQ(bar.open, last.close) << "the step opens at the last close";
 }
 
 // Save, insert and delete: the new list goes to the pane, which keeps its dates in order.

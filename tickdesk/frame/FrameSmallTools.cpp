@@ -1,0 +1,8 @@
+#include "tickdesk/frame/FrameSmallTools.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/tools/DlgClosePrompt.h"
+
+void InstallSmallToolServices()
+{
+    SetTimedPromptRunner(&RunClosePrompt);
+}
