@@ -202,7 +202,7 @@ DWORD WINAPI CKeyboardListBox::ThreadProc(void* parameter)
     return 0;
 }
 
-bool CKeyboardListBox::Resolve(CString text, const std::function<bool()>& abandon, std::vector<KeyboardRow>& rows)
+bool CKeyboardListBox::Resolve(CString& text, const std::function<bool()>& abandon, std::vector<KeyboardRow>& rows)
 {
     int number = 0;
     KeyboardFormulaList formulas;
@@ -212,10 +212,8 @@ bool CKeyboardListBox::Resolve(CString text, const std::function<bool()>& abando
     for (int round = 0; round < 2; ++round) {
         if (!RunKeyboardSearch(tables, text, abandon, rows))
             return false;
-        if (!rows.empty()) {
-            m_texts.SetLast(text);
+        if (!rows.empty())
             return true;
-        }
         // Nothing for this text: the list keeps showing the rows of the last text that matched.
         const CString last = m_texts.GetLast();
         if (last.IsEmpty() || last.CompareNoCase(text) == 0 || !m_texts.FallBack(number, last))
@@ -235,7 +233,7 @@ void CKeyboardListBox::ThreadBody()
             ::WaitForSingleObject(m_wake, kIdlePoll);
             continue;
         }
-        const CString text = m_texts.GetSearch();
+        CString text = m_texts.GetSearch();
         if (text.IsEmpty()) {
             m_done = number;  // an empty text leaves the rows as they are
             continue;
@@ -250,6 +248,7 @@ void CKeyboardListBox::ThreadBody()
         {
             std::lock_guard<std::mutex> guard(m_postLock);
             m_postedNumber = number;
+            m_postedText = text;
             m_posted = std::move(rows);
         }
         m_done = number;
@@ -268,31 +267,36 @@ void CKeyboardListBox::CompleteSearchNow()
     if (IsSearchShown())
         return;
     const int number = m_texts.Number();
-    const CString text = m_texts.GetSearch();
+    CString text = m_texts.GetSearch();
     std::vector<KeyboardRow> rows;
     Resolve(text, [] { return false; }, rows);
     m_done = number;
-    ShowRows(number, rows);
+    ShowRows(number, text, rows);
 }
 
 void CKeyboardListBox::TakePostedRows(int number)
 {
     std::vector<KeyboardRow> rows;
+    CString text;
     {
         std::lock_guard<std::mutex> guard(m_postLock);
         if (m_postedNumber != number)
             return;
         rows.swap(m_posted);
+        text = m_postedText;
     }
-    ShowRows(number, rows);
+    ShowRows(number, text, rows);
 }
 
-void CKeyboardListBox::ShowRows(int number, const std::vector<KeyboardRow>& rows)
+void CKeyboardListBox::ShowRows(int number, const CString& text, const std::vector<KeyboardRow>& rows)
 {
     // Rows of an abandoned search, or of one already shown, are dropped.
     if (number != m_texts.Number() || number == m_shown || m_hWnd == NULL)
         return;
     m_shown = number;
+    // The last successful text is the one whose rows are on show.
+    if (!rows.empty())
+        m_texts.SetLast(text);
     ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
     ResetContent();
     for (size_t i = 0; i < rows.size(); ++i) {

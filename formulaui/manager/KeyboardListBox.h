@@ -88,8 +88,8 @@ private:
     KeyboardSearchTables Tables();
     bool SpaceSearch() const;
     // Runs the search with the fall-back to the last successful text; false when abandoned.
-    bool Resolve(CString text, const std::function<bool()>& abandon, std::vector<KeyboardRow>& rows);
-    void ShowRows(int number, const std::vector<KeyboardRow>& rows);
+    bool Resolve(CString& text, const std::function<bool()>& abandon, std::vector<KeyboardRow>& rows);
+    void ShowRows(int number, const CString& text, const std::vector<KeyboardRow>& rows);
     void TakePostedRows(int number);
     void ClearCommands();
     void AddBuiltInCommands();
@@ -114,6 +114,7 @@ private:
     int m_shown = 0;
     std::mutex m_postLock;
     int m_postedNumber = 0;
+    CString m_postedText;
     std::vector<KeyboardRow> m_posted;
 
     std::deque<KeyboardItemData> m_records;
