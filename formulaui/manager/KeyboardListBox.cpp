@@ -157,6 +157,8 @@ int CKeyboardListBox::StartSearch(const CString& typed)
     m_hold = 1;
     m_texts.SetSearch(text, CollectKeyboardFormulas(m_formulas));
     m_hold = 0;
+    if (m_state.load() == kThreadFinished)
+        StopSearch();  // a thread that failed is replaced
     if (m_state.load() == kThreadNone) {
         m_state = kThreadStarting;
         m_thread = g_starter(&CKeyboardListBox::ThreadProc, this);
@@ -195,9 +197,12 @@ DWORD WINAPI CKeyboardListBox::ThreadProc(void* parameter)
     auto* list = static_cast<CKeyboardListBox*>(parameter);
     try {
         list->ThreadBody();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        WriteRunLog(CString("FormulaManDll KeyboardListBox: ") + e.what());
         list->m_state = kThreadFinished;
-        return 0;
+    } catch (...) {
+        WriteRunLog("FormulaManDll KeyboardListBox: the search failed");
+        list->m_state = kThreadFinished;
     }
     return 0;
 }

@@ -388,8 +388,10 @@ void CWndKeyboard::ChooseFromList()
 {
     if (m_pList == nullptr)
         return;
-    // Enter typed ahead of the search thread chooses among the rows of what was typed.
-    m_pList->CompleteSearchNow();
+    // Enter typed ahead of the search thread chooses among the rows of what was typed; rows the
+    // user went through on the list stay as they were.
+    if (::GetFocus() != m_pList->GetSafeHwnd())
+        m_pList->CompleteSearchNow();
     const int rows = m_pList->GetCount();
     int row = rows > 0 ? m_pList->GetCurSel() : -1;
     if (rows > 0 && row < 0)
