@@ -333,11 +333,11 @@ const KeyboardItemData* CKeyboardListBox::GetRowRecord(int index) const
     const LRESULT data = ::SendMessageA(m_hWnd, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     if (data == LB_ERR || data == 0)
         return nullptr;
-    // Only records of this list's own pool are read.
-    for (const KeyboardItemData& record : m_records)
-        if (reinterpret_cast<LRESULT>(&record) == data)
-            return &record;
-    return nullptr;
+    // Only the pool's own record of that row is read (row i always has record i).
+    if (index < 0 || static_cast<size_t>(index) >= m_records.size())
+        return nullptr;
+    const KeyboardItemData& record = m_records[static_cast<size_t>(index)];
+    return reinterpret_cast<LRESULT>(&record) == data ? &record : nullptr;
 }
 
 void CKeyboardListBox::MeasureItem(LPMEASUREITEMSTRUCT measure)
