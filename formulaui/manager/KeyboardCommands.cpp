@@ -60,9 +60,9 @@ CString Normalised(const CString& text)
     return out;
 }
 
-}  // namespace
-
 int ReadKeyboardNumber(const CString& text) { return static_cast<int>(ReadDecimal(text)); }
+
+}  // namespace
 
 void CKeyboardListBox::ClearCommands()
 {
