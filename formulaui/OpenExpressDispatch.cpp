@@ -30,8 +30,8 @@ LRESULT DispatchOpenExpress(CDlgFormulaMan* manager, int parentOrMode, OpenExpre
         case kRequestParamNotes: return manager->ShowParamNotes(request);
         case kRequestFormulaTree:
             return manager->CreateFormulaTree(static_cast<HWND>(request->argument), request->type, request->first);
-        case kRequestPopupList: manager->ShowPopupList(parentOrMode == kRequestPopupList, request->argument); return 0;
-        case kRequestKeyboardWizard: return manager->ShowKeyboardWizard(request->text, request->argument);
+        case kRequestPopupList: manager->ShowPopupList(parentOrMode, request); return 0;
+        case kRequestKeyboardWizard: return manager->ShowKeyboardWizard(parentOrMode, request->text, request->argument);
         case kRequestNewFormula: return manager->NewFormula(kNewFormulaKind, kNewFormulaOption);
         case 0: return DispatchUngrouped(manager, parentOrMode, request);
         default: return manager->OpenFormulaTool(parentOrMode, request->type, request);

@@ -3,7 +3,7 @@
 # Without a display it runs under Xvfb inside Wine's desktop window and writes
 # build/run/screenshot.png once the report has painted, then walks to the chart page of the
 # report's second row and back (Down, Enter, Escape) for build/run/screenshot-chart.png and
-# build/run/screenshot-back.png, then types 6000 on the report for the keyboard wizard's
+# build/run/screenshot-back.png, then types 6 on the report for the keyboard wizard's
 # build/run/screenshot-wizard.png (ZQ_SHOT_WIZARD_TEXT=TEXT types another text), then walks the
 # page keys on a typed code for build/run/screenshot-minute.png, screenshot-details.png and
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
@@ -308,9 +308,9 @@ if shot_window 显示字段 screenshot-fields.png; then
   after "the report with 振幅" keys window 显示字段 command 1
   shot screenshot-fields-report.png
 fi
-# The keyboard wizard: the first digits of a demo Shanghai A share typed on the report, the
-# shot while the wizard shows its rows, then Escape closes the wizard again.
-after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6000}"
+# The keyboard wizard: 6 typed on the report, the shot while the wizard shows its command,
+# formula and security rows, then Escape closes the wizard again.
+after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6}"
 shot screenshot-wizard.png
 after "the report without the wizard" keys focus escape
 # The page keys: a whole demo code typed on the report and Enter open its minute page, F1 its
@@ -341,6 +341,11 @@ click_found "the candles' selection" "$(find_pixel body 85 140 475 350)" first
 shot screenshot-kline.png
 click_found "the line's selection" "$(find_pixel line 90 605 450 80)"
 shot screenshot-kline-series.png
+# MA typed on the K-line page: the wizard lists the formulas beginning with MA
+# (build/run/screenshot-wizard-formula.png); Escape closes it again.
+after "the keyboard wizard over the K-line" keys page type MA
+shot screenshot-wizard-formula.png
+after "the K-line without the wizard" keys focus escape
 # The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
 # (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
 # lists the share's ex-rights records (screenshot-exrights.png) until its 关闭.

@@ -19,6 +19,7 @@
 #include "formulaui/manager/FormulaTreeNode.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
+#include "formulaui/manager/KeyboardListBox.h"
 #include "formulaui/manager/WndKeyboard.h"
 #include "platform/classlib/ImageList.h"
 
@@ -514,9 +515,9 @@ void CDlgFormulaMan::DestroyOwnedWindows() {
         // No page draws any more: the formulas deleted for good go now.
         for (INT_PTR i = 0; i < m_retired.GetSize(); ++i) delete static_cast<CValue*>(m_retired[i]);
         m_retired.RemoveAll();
-        EmptySharedMaps();
         DestroyKeyboardWizard();
         m_pKeyboardWizard = nullptr;
+        EmptySharedMaps();
         for (POSITION pos = m_embeddedTrees.GetStartPosition(); pos != nullptr;) {
             void* key = nullptr;
             void* value = nullptr;
@@ -642,13 +643,13 @@ LRESULT CDlgFormulaMan::CreateFormulaTree(HWND parent, int type, int extra) {
     RegisterEmbeddedTree(tree, type, extra);
     return reinterpret_cast<LRESULT>(tree);
 }
-LRESULT CDlgFormulaMan::ShowKeyboardWizard(const char* text, const void* placement)
+LRESULT CDlgFormulaMan::ShowKeyboardWizard(int mode, const char* text, const void* placement)
 {
     // Only a wizard made by a list request is shown.
     CWndKeyboard* wizard = GetKeyboardWizard();
     if (wizard == nullptr)
         return 0;
-    return reinterpret_cast<LRESULT>(wizard->ShowForRequest(text, placement));
+    return reinterpret_cast<LRESULT>(wizard->ShowForRequest(mode, text, placement));
 }
 LRESULT CDlgFormulaMan::NewFormula(int kind, int option) {
     FormulaEditWindow* edit = GetEditDialog();
@@ -662,11 +663,11 @@ LRESULT CDlgFormulaMan::NewFormula(int kind, int option) {
     FillGroupCombo(edit, nullptr);
     return reinterpret_cast<LRESULT>(edit->GetDialogWindow());
 }
-LRESULT CDlgFormulaMan::ShowPopupList(bool replace, void* items)
+LRESULT CDlgFormulaMan::ShowPopupList(int selector, OpenExpressRequest* request)
 {
-    CWndKeyboard* wizard = EnsureKeyboardWizard(GetFormulaMainWindow());
-    if (wizard != nullptr && replace)
-        wizard->ReplaceRanges(static_cast<const KeyboardCategoryList*>(items));
+    CWndKeyboard* wizard = CreateKeyboardWizard();
+    if (wizard != nullptr && wizard->GetListBox() != nullptr)
+        wizard->GetListBox()->UpdateFromRequest(selector, request);
     return 0;
 }
 LRESULT CDlgFormulaMan::OpenFormulaTool(int, int type, OpenExpressRequest* request) {

@@ -153,11 +153,11 @@ public:
     virtual LRESULT CreateFormulaTree(HWND parent, int type, int extra);
     // The keyboard wizard made by a list request, shown with the typed text at the placement
     // the request carries (its argument); the wizard's window, null without a wizard.
-    virtual LRESULT ShowKeyboardWizard(const char* text, const void* placement);
+    virtual LRESULT ShowKeyboardWizard(int mode, const char* text, const void* placement);
     virtual LRESULT NewFormula(int kind, int option);
     // The pop-up list, created once under the main window; with replace, its items become those
     // of the list at items.
-    virtual LRESULT ShowPopupList(bool replace, void* items);
+    virtual LRESULT ShowPopupList(int selector, OpenExpressRequest* request);
     // The opener that the table of tool openers holds for the type, inside a catch-all.
     virtual LRESULT OpenFormulaTool(int parentOrMode, int type, OpenExpressRequest* request);
     // Selects the tree of the formula's kind (kind AND 0xF) and shows the formula in it.

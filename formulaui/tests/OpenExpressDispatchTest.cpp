@@ -23,14 +23,14 @@ public:
     LRESULT ShowUsageNotes(OpenExpressRequest*) override { return Record("notes"); }
     LRESULT ShowParamNotes(OpenExpressRequest*) override { return Record("params"); }
     LRESULT CreateFormulaTree(HWND, int, int) override { return Record("tree"); }
-    LRESULT ShowKeyboardWizard(const char*, const void*) override { return Record("wizard"); }
+    LRESULT ShowKeyboardWizard(int, const char*, const void*) override { return Record("wizard"); }
     LRESULT NewFormula(int kind, int option) override {
         lastKind = kind;
         lastOption = option;
         return Record("new");
     }
-    LRESULT ShowPopupList(bool replace, void*) override {
-        lastReplace = replace;
+    LRESULT ShowPopupList(int selector, OpenExpressRequest*) override {
+        lastReplace = selector == kRequestPopupList;
         return Record("popup");
     }
     LRESULT OpenFormulaTool(int parent, int, OpenExpressRequest*) override {

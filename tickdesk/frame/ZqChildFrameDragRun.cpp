@@ -40,6 +40,7 @@ constexpr int kDragStockInfoPage = 0x1010;
 constexpr UINT kViewStockMessage = 0x465;  // 1125
 constexpr WPARAM kViewStockWord = 0x20000;
 constexpr LPARAM kFromDragCode = 0x1000;
+constexpr int kInfoPageType = 28491;
 constexpr int32_t kBlockReportOpenType = 130;
 constexpr uint32_t kKnownBlockSubType = 0x8300;
 constexpr uint32_t kOtherBlockSubType = 0x8200;
@@ -119,6 +120,10 @@ int CZqChildFrame::RunDragCode(int nCode, void* pData)
         if (IsClass(pView, "CViewInfo") && (text.IsEmpty() || text == "03" || text == "04" || text == "05" ||
                                             text == "08" || text == "10"))
             return RunInInfoView(pView, text);
+        // The information page's code typed on another page: that page comes forward.
+        if (!IsClass(pView, "CViewInfo") && ResolveKeyCodePage(text, kDragStock) == kInfoPageType)
+            if (CZqChildFrame* pInfo = GetFrameDragServices().FindPageFrame(kInfoPageType); pInfo != nullptr && pInfo != this)
+                return pInfo->RunDragCode(kDragStock, pRecord);
         const LRESULT shown = reinterpret_cast<LRESULT>(m_hWnd);
         ChartOpenRequest* pCurrent = pView->GetOpenRequest();
         if (pCurrent == nullptr)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the source view's benchmark without the test build's traps (build/bench/) and runs it
+# Builds the source view's and the keyboard wizard's benchmarks without the test build's traps (build/bench/) and runs it
 # under Wine: formulaui/manager/bench/run.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
@@ -8,6 +8,7 @@ bash "$root/scripts/install-deps.sh"
 export ZQ_WINEPREFIX="$build/wineprefix"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
       -DZQ_CHECKED=OFF -DZQ_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "${ZQ_JOBS:-4}" --target source_view_bench
+cmake --build "$build" -j "${ZQ_JOBS:-4}" --target source_view_bench keyboard_wizard_bench
 cd "$build/bin"
-exec "$root/scripts/wine-run.sh" ./source_view_bench.exe "$@"
+"$root/scripts/wine-run.sh" ./source_view_bench.exe "$@"
+exec "$root/scripts/wine-run.sh" ./keyboard_wizard_bench.exe

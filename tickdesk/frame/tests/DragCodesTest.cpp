@@ -172,6 +172,11 @@ TEST(DragCodes, DraggedItemsBlocksAndInformationCodesGoToTheirPages)
     DragStockInfo seventyTwo = Record(0x1000, "72");
     EXPECT_EQ(world.frame->RunDragCode(0x1000, &seventyTwo), 1);
     EXPECT_EQ(world.frame->infoCommands, std::vector<int>{-72});
+    // The keyboard wizard's command 10 on a page that is no information page asks for that page.
+    world.services().pageTypes.clear();
+    DragStockInfo ten = Record(0x1001, "10");
+    world.frame->RunDragCode(0x1000, &ten);
+    EXPECT_EQ(world.services().pageTypes, std::vector<int>{28491});
 
     // The exchange's information resolves in InfoTree.ini under the current provider.
     SetInfoProvider("演示资讯", false);

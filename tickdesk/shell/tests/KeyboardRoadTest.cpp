@@ -35,6 +35,8 @@
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/reports/GridTableDetailBase.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "formulaui/manager/KeyboardListBox.h"
+#include "KLineFigures.h"
 
 namespace {
 
@@ -141,19 +143,25 @@ protected:
             ADD_FAILURE() << "the report's rows did not come";
             return NULL;
         }
-        grid->SetFocus();
-        grid->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
-        grid->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
+        return TypeOn(grid, page, report, first);
+    }
+
+    // The key typed on the window (then on its page, then on its frame, as far as none took it).
+    HWND TypeOn(CWnd* window, CWnd* page, CWnd* frame, char first)
+    {
+        window->SetFocus();
+        window->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
+        window->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
         Pump();
         const HWND wizard = FindWizard();
-        if (wizard != NULL && !::IsWindowVisible(wizard)) {
+        if (wizard != NULL && !::IsWindowVisible(wizard) && page != window) {
             // The page's own key handling passes a key no view took to the wizard.
             page->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(first), 1);
             Pump();
         }
         if (wizard != NULL && !::IsWindowVisible(wizard)) {
             // The frame's own character handling opens it for the frame.
-            report->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
+            frame->SendMessage(WM_CHAR, static_cast<WPARAM>(first), 1);
             Pump();
         }
         if (wizard == NULL || !::IsWindowVisible(wizard))
@@ -161,12 +169,21 @@ protected:
         return wizard != NULL && ::IsWindowVisible(wizard) ? wizard : NULL;
     }
 
+    // The rest typed into the wizard's field; the search thread's rows for the whole text came.
     static void TypeRest(HWND wizard, const std::string& rest)
     {
         const HWND edit = ::GetDlgItem(wizard, kKeyboardEditId);
         for (char c : rest)
             ::SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
-        Pump();
+        char typed[16] = {};
+        ::GetWindowTextA(edit, typed, sizeof typed);
+        // A security row shows four letters of its pinyin.
+        const std::string shown = std::string(typed).substr(0, 4);
+        const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
+        PumpUntil([&] {
+            const std::vector<std::string> rows = Rows(list);
+            return !rows.empty() && rows[0].find(shown) != std::string::npos;
+        });
     }
 
     const DemoSecurity& FirstShare() const
@@ -250,7 +267,10 @@ TEST_F(KeyboardRoad, PinyinInitialsFindTheSecurityAndEscapeOpensNothing)
     for (const std::string& row : rows)
         listed = listed || row.substr(0, 6) == share.key.GetCode().GetString();
     EXPECT_TRUE(listed) << "the security is among the rows";
-    const auto* first = reinterpret_cast<const StockEntry*>(::SendMessageA(list, LB_GETITEMDATA, 0, 0));
+    const auto* record = reinterpret_cast<const KeyboardItemData*>(::SendMessageA(list, LB_GETITEMDATA, 0, 0));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->kind, kKeyboardRowSecurity) << rows[0];
+    const auto* first = static_cast<const StockEntry*>(record->pointer);
     ASSERT_NE(first, nullptr);
     const StockKey chosen = first->key;
     CZqChildFrame* chart = Choose(wizard);
@@ -480,11 +500,15 @@ TEST_F(KeyboardRoad, TwoFiguresSwitchTheReportsMarket)
     struct Case {
         const char* typed;
         uint16_t market;
+        const char* name;
     };
-    for (const Case c : {Case{"63", 0x1201}, Case{"61", 0x1101}}) {
+    for (const Case c : {Case{"63", 0x1201, "深Ａ涨幅"}, Case{"61", 0x1101, "上Ａ涨幅"}}) {
         const HWND wizard = TypeOnReport(c.typed[0]);
         ASSERT_NE(wizard, HWND(NULL));
         TypeRest(wizard, c.typed + 1);
+        const std::vector<std::string> rows = Rows(::GetDlgItem(wizard, kKeyboardListId));
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], std::string("    ") + c.typed + " " + c.name) << "the command row comes first";
         ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_RETURN, 1);
         Pump();
         EXPECT_EQ(GetActiveChildFrame(), report) << c.typed;
@@ -496,6 +520,62 @@ TEST_F(KeyboardRoad, TwoFiguresSwitchTheReportsMarket)
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->key.type & 0xFF00, c.market & 0xFF00) << c.typed << ": a row of that exchange";
     }
+}
+
+// "MACD" typed on a K-line page lists the formula row; its Enter goes through the frame (4098)
+// to the page, whose K-line pane then draws MACD.
+TEST_F(KeyboardRoad, AFormulaTypedOnTheKLinePageIsAddedToTheChart)
+{
+    ConnectRequestRoad();
+    const DemoSecurity& share = LaterShare();
+    const std::string code = share.key.GetCode().GetString();
+    HWND wizard = TypeOnReport(code[0]);
+    ASSERT_NE(wizard, HWND(NULL));
+    TypeRest(wizard, code.substr(1));
+    CZqChildFrame* chart = Choose(wizard);
+    ASSERT_NE(chart, nullptr);
+    chart->GetActiveCutPage()->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    Pump();
+    CZqChildFrame* kline = GetActiveChildFrame();
+    ASSERT_NE(kline, nullptr);
+    CViewCutPage* page = kline->GetActiveCutPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetOpenRequest()->openType, 105);
+    auto* pane = dynamic_cast<CCutTechAnalysis*>(page->GetActivePane());
+    ASSERT_NE(pane, nullptr);
+    CStringArray names;
+    names.Add("");
+    names.Add("VOL");
+    pane->OnDropData(4096, reinterpret_cast<LPARAM>(&names));
+    Pump();
+    ASSERT_EQ(demo_road::FigureOf(pane, "MACD"), nullptr) << "the lower figure is VOL alone";
+
+    wizard = TypeOn(page, page, kline, 'M');
+    ASSERT_NE(wizard, HWND(NULL));
+    TypeRest(wizard, "ACD");
+    const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
+    // The rows of "MA" hold MACD too: the rows of the whole text have no MA row.
+    const auto whole = [&] {
+        for (const std::string& text : Rows(list))
+            if (text.find("MACD") != text.find_first_not_of(' '))
+                return false;
+        return !Rows(list).empty();
+    };
+    ASSERT_TRUE(PumpUntil(whole)) << "only formulas beginning with MACD are listed";
+    const std::vector<std::string> rows = Rows(list);
+    int row = -1;
+    for (size_t i = 0; i < rows.size() && row < 0; ++i)
+        if (rows[i].substr(0, 7) == "  MACD ")
+            row = static_cast<int>(i);
+    ASSERT_GE(row, 0) << "the formula row is listed";
+    const auto* record = reinterpret_cast<const KeyboardItemData*>(::SendMessageA(list, LB_GETITEMDATA, row, 0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, kKeyboardRowFormula);
+    ::SendMessageA(list, LB_SETCURSEL, row, 0);
+    ::SendMessageA(::GetDlgItem(wizard, kKeyboardEditId), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(PumpUntil([&] { return demo_road::FigureOf(pane, "MACD") != nullptr; })) << "the chart draws MACD";
+    EXPECT_FALSE(::IsWindowVisible(wizard));
+    EXPECT_EQ(GetActiveChildFrame(), kline) << "no other page came forward";
 }
 
 namespace {
