@@ -1,6 +1,8 @@
 #include "platform/html/HtmlCtrl.h"
 #include <algorithm>
 #include "platform/classlib/DC.h"
+#include <commdlg.h>
+#include "platform/html/HtmlMht.h"
 
 IMPLEMENT_DYNAMIC(CHtmlCtrl, CWnd)
 
@@ -13,6 +15,9 @@ BEGIN_MESSAGE_MAP(CHtmlCtrl, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,7 +29,6 @@ constexpr COLORREF kLinkColor = RGB(0, 0, 238);
 constexpr COLORREF kTextColor = RGB(0, 0, 0);
 constexpr COLORREF kPageColor = RGB(255, 255, 255);
 constexpr COLORREF kLineColor = RGB(160, 160, 160);
-
 bool StartsWithNoCase(const std::wstring& s, const wchar_t* prefix)
 {
     const size_t n = wcslen(prefix);
@@ -114,6 +118,69 @@ std::wstring NotShownPage(const std::wstring& what)
     return L"<title>无法显示网页</title><p>无法显示此页：" + safe + L"</p>";
 }
 
+constexpr wchar_t kWindowClass[] = L"Internet Explorer_Server";
+// Font heights of the five text sizes, for the normal 14.
+constexpr int kZoomHeights[5] = {10, 12, 14, 17, 20};
+constexpr WORD kResourceHtml = 23;  // RT_HTML
+
+bool EndsWithNoCase(const std::wstring& s, const wchar_t* suffix)
+{
+    const size_t n = wcslen(suffix);
+    return s.size() >= n && _wcsicmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+bool ReadFileBytes(const std::wstring& path, size_t limit, std::string& bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char buf[65536];
+    DWORD got = 0;
+    while (bytes.size() < limit && ::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
+        bytes.append(buf, std::min<size_t>(got, limit - bytes.size()));
+    ::CloseHandle(file);
+    return true;
+}
+
+// "res://<module>/<n>": the RT_HTML resource n (or named n) of that module.
+bool ReadResourcePage(const std::wstring& url, std::string& bytes)
+{
+    std::wstring rest = url.substr(6);
+    const size_t slash = rest.find_last_of(L'/');
+    if (slash == std::wstring::npos || slash == 0 || slash + 1 >= rest.size())
+        return false;
+    const std::wstring module = PercentDecode(rest.substr(0, slash));
+    std::wstring name = rest.substr(slash + 1);
+    if (!name.empty() && name[0] == L'#')
+        name.erase(0, 1);
+    HMODULE handle = ::LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (handle == NULL)
+        return false;
+    bool numeric = !name.empty() && name.size() <= 5;
+    for (wchar_t c : name)
+        numeric = numeric && iswdigit(c);
+    const wchar_t* id = numeric ? MAKEINTRESOURCEW(std::stoi(name)) : name.c_str();
+    bool found = false;
+    if (HRSRC res = ::FindResourceW(handle, id, MAKEINTRESOURCEW(kResourceHtml))) {
+        const DWORD size = ::SizeofResource(handle, res);
+        HGLOBAL data = ::LoadResource(handle, res);
+        const void* p = data != NULL ? ::LockResource(data) : nullptr;
+        if (p != nullptr) {
+            bytes.assign(static_cast<const char*>(p), std::min<size_t>(size, kMaxFileBytes));
+            found = true;
+        }
+    }
+    ::FreeLibrary(handle);
+    return found;
+}
+
+bool IsScriptAddress(const std::wstring& url)
+{
+    return StartsWithNoCase(url, L"javascript:") || StartsWithNoCase(url, L"vbscript:") ||
+           StartsWithNoCase(url, L"data:");
+}
+
 }  // namespace
 
 CHtmlCtrl::CHtmlCtrl() = default;
@@ -127,10 +194,20 @@ CHtmlCtrl::~CHtmlCtrl()
 
 BOOL CHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle)
 {
-    LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, IDC_ARROW));
-    if (!CWnd::Create(cls, "", dwStyle | WS_CHILD, rect, pParent, nID))
+    static const bool registered = [] {
+        WNDCLASSW wc = {};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(NULL, MAKEINTRESOURCEW(32512));
+        wc.lpszClassName = kWindowClass;
+        return ::RegisterClassW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (!registered || !CWnd::Create("Internet Explorer_Server", "", dwStyle | WS_CHILD, rect, pParent, nID))
         return FALSE;
     Navigate(L"about:blank");
+    m_history.clear();  // the start page is no place to go back to
+    m_historyPos = 0;
     return TRUE;
 }
 
@@ -221,48 +298,293 @@ BOOL CHtmlCtrl::Navigate(LPCSTR url)
 
 BOOL CHtmlCtrl::Navigate(LPCWSTR url, DWORD flags, LPCWSTR targetFrame)
 {
+    return Navigate2(url, flags, targetFrame, nullptr, 0, nullptr);
+}
+
+BOOL CHtmlCtrl::Navigate2(LPCWSTR url, DWORD flags, LPCWSTR targetFrame, const BYTE* postData, DWORD postDataSize,
+                          LPCWSTR headers)
+{
     if (m_hWnd == NULL || url == nullptr)
         return FALSE;
+    // A navigation asked for from outside the page has no origin.
+    return NavigateCore(url, flags, targetFrame, postData, postDataSize, headers, std::wstring(), HistoryMove::Push);
+}
+
+bool CHtmlCtrl::ReadPage(const std::wstring& url, std::string& bytes, std::wstring& html, DWORD& status) const
+{
+    if (StartsWithNoCase(url, L"res://")) {
+        if (!ReadResourcePage(url, bytes)) {
+            status = kHtmlErrorNotFound;
+            return false;
+        }
+        html = DecodeHtmlBytes(bytes.data(), bytes.size());
+        return true;
+    }
+    const std::wstring path = LocalPath(url);
+    if (path.empty()) {
+        status = kHtmlErrorNotShown;
+        return false;
+    }
+    if (!ReadFileBytes(path, kMaxFileBytes, bytes)) {
+        status = kHtmlErrorNotFound;
+        return false;
+    }
+    if (EndsWithNoCase(path, L".mht") || EndsWithNoCase(path, L".mhtml")) {
+        std::string part, charset;
+        if (!ExtractMhtHtml(bytes, part, charset)) {
+            html = L"";
+            return true;
+        }
+        // The part's charset decides, as a meta tag inside it would.
+        std::string lower = charset;
+        for (char& c : lower)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        if (lower == "utf-8" && part.compare(0, 3, "\xEF\xBB\xBF") != 0)
+            part.insert(0, "\xEF\xBB\xBF");
+        html = DecodeHtmlBytes(part.data(), part.size());
+        return true;
+    }
+    html = DecodeHtmlBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+BOOL CHtmlCtrl::NavigateCore(const std::wstring& url, DWORD flags, LPCWSTR targetFrame, const BYTE* postData,
+                             DWORD postDataSize, LPCWSTR headers, const std::wstring& origin, HistoryMove move)
+{
     const std::wstring resolved = ResolveUrl(url);
     NMHTMLNAVIGATE nm = {};
-    nm.hdr.hwndFrom = m_hWnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    nm.hdr.code = HTMLN_BEFORENAVIGATE;
     nm.url = resolved.c_str();
     nm.flags = flags;
     nm.targetFrame = targetFrame != nullptr ? targetFrame : L"";
-    nm.headers = L"";
-    if (HWND parent = ::GetParent(m_hWnd))
-        ::SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-    if (nm.cancel)
+    nm.postData = postData;
+    nm.postDataSize = postData != nullptr ? postDataSize : 0;
+    nm.headers = headers != nullptr ? headers : L"";
+    nm.origin = origin.c_str();
+    Notify(nm.hdr, HTMLN_BEFORENAVIGATE);
+    if (nm.cancel || m_hWnd == NULL)
         return FALSE;
-    if (_wcsicmp(resolved.c_str(), L"about:blank") == 0) {
-        LoadHtml(L"", resolved);
-        return TRUE;
-    }
-    if (StartsWithNoCase(resolved, L"javascript:"))
+    if (IsScriptAddress(resolved))
         return TRUE;  // no scripts: the page stays as it is
-    const std::wstring path = LocalPath(resolved);
-    if (path.empty() && LoadRemotePage(resolved))
-        return TRUE;
-    if (path.empty()) {
-        LoadHtml(NotShownPage(resolved), resolved);
-        return TRUE;
-    }
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        LoadHtml(NotShownPage(path), resolved);
-        return TRUE;
-    }
     std::string bytes;
-    char buf[65536];
-    DWORD got = 0;
-    while (bytes.size() < kMaxFileBytes && ::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
-        bytes.append(buf, std::min<size_t>(got, kMaxFileBytes - bytes.size()));
-    ::CloseHandle(file);
-    LoadHtml(DecodeHtmlBytes(bytes.data(), bytes.size()), resolved);
+    std::wstring html;
+    DWORD status = 0;
+    bool remote = false;
+    if (_wcsicmp(resolved.c_str(), L"about:blank") != 0 && !ReadPage(resolved, bytes, html, status)) {
+        remote = status == kHtmlErrorNotShown && LoadRemotePage(resolved);
+        if (!remote) {
+            if (FireNavigateError(resolved, status))
+                return FALSE;  // the parent shows something else
+            html = NotShownPage(LocalPath(resolved).empty() ? resolved : LocalPath(resolved));
+        }
+    }
+    if (move == HistoryMove::Push) {
+        if (!m_history.empty())
+            m_history.resize(m_historyPos + 1);
+        if (m_history.empty() || _wcsicmp(m_history.back().c_str(), resolved.c_str()) != 0)
+            m_history.push_back(resolved);
+        m_historyPos = m_history.size() - 1;
+    }
+    if (!remote) {
+        m_bytes = bytes;
+        LoadHtml(html, resolved);
+    }
+    FireCommandStates();
     return TRUE;
+}
+
+BOOL CHtmlCtrl::GoBack()
+{
+    if (!CanGoBack())
+        return FALSE;
+    --m_historyPos;
+    if (!NavigateCore(m_history[m_historyPos], 0, nullptr, nullptr, 0, nullptr, std::wstring(), HistoryMove::Keep)) {
+        ++m_historyPos;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::GoForward()
+{
+    if (!CanGoForward())
+        return FALSE;
+    ++m_historyPos;
+    if (!NavigateCore(m_history[m_historyPos], 0, nullptr, nullptr, 0, nullptr, std::wstring(), HistoryMove::Keep)) {
+        --m_historyPos;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::GoHome() { return Navigate(m_homeUrl.c_str()); }
+
+void CHtmlCtrl::Refresh(int)
+{
+    std::string bytes;
+    std::wstring html;
+    DWORD status = 0;
+    if (m_url.empty() || _wcsicmp(m_url.c_str(), L"about:blank") == 0 || !ReadPage(m_url, bytes, html, status))
+        return;
+    const int scroll = m_scrollY;
+    m_bytes = bytes;
+    LoadHtml(html, m_url);
+    ScrollTo(scroll);
+}
+
+void CHtmlCtrl::SetZoom(int zoom)
+{
+    m_zoom = std::clamp(zoom, kHtmlZoomSmallest, kHtmlZoomLargest);
+    Layout();
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+bool CHtmlCtrl::SaveAs(const std::wstring& path) const
+{
+    if (path.empty())
+        return false;
+    const std::wstring aside = path + L".saving";
+    HANDLE file = ::CreateFileW(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = m_bytes.empty() ||
+                    (::WriteFile(file, m_bytes.data(), static_cast<DWORD>(m_bytes.size()), &written, nullptr) &&
+                     written == m_bytes.size());
+    ::CloseHandle(file);
+    if (!ok || !::MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(aside.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CHtmlCtrl::SaveAsWithDialog()
+{
+    wchar_t file[MAX_PATH] = L"";
+    const std::wstring local = LocalPath(m_url);
+    if (!local.empty())
+        wcsncpy(file, local.substr(local.find_last_of(L'\\') + 1).c_str(), MAX_PATH - 1);
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFilter = L"网页 (*.htm;*.html)\0*.htm;*.html\0所有文件 (*.*)\0*.*\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrDefExt = L"htm";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    return ::GetSaveFileNameW(&ofn) && SaveAs(file);
+}
+
+bool CHtmlCtrl::PrintWithDialog()
+{
+    PRINTDLGW pd = {};
+    pd.lStructSize = sizeof(pd);
+    pd.hwndOwner = m_hWnd;
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    if (!::PrintDlgW(&pd) || pd.hDC == NULL)
+        return false;
+    const bool ok = PrintTo(pd.hDC, m_doc.title.empty() ? m_url : m_doc.title);
+    ::DeleteDC(pd.hDC);
+    if (pd.hDevMode != NULL)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames != NULL)
+        ::GlobalFree(pd.hDevNames);
+    return ok;
+}
+
+bool CHtmlCtrl::PrintTo(HDC printer, const std::wstring& docName)
+{
+    if (printer == NULL || m_hWnd == NULL)
+        return false;
+    CRect client;
+    GetClientRect(&client);
+    const int pageWidth = ::GetDeviceCaps(printer, HORZRES);
+    const int pageHeight = ::GetDeviceCaps(printer, VERTRES);
+    if (pageWidth <= 0 || pageHeight <= 0 || client.Width() <= 0)
+        return false;
+    // The screen's layout scaled to the printer's width; each page shows the next slice.
+    const double scale = static_cast<double>(pageWidth) / std::max<int>(1, client.Width());
+    const int slice = std::max(1, static_cast<int>(pageHeight / scale));
+    DOCINFOW info = {sizeof(info)};
+    info.lpszDocName = docName.c_str();
+    if (::StartDocW(printer, &info) <= 0)
+        return false;
+    bool ok = true;
+    for (int top = 0; ok && top < std::max(1, m_pageHeight); top += slice) {
+        ok = ::StartPage(printer) > 0;
+        if (!ok)
+            break;
+        ::SetMapMode(printer, MM_ANISOTROPIC);
+        ::SetWindowExtEx(printer, client.Width(), slice, nullptr);
+        ::SetViewportExtEx(printer, pageWidth, pageHeight, nullptr);
+        ::SetWindowOrgEx(printer, 0, top, nullptr);
+        ::SetBkMode(printer, TRANSPARENT);
+        for (const HtmlPlaced& placed : m_placed) {
+            if (placed.rect.bottom < top || placed.rect.top > top + slice || placed.text.empty())
+                continue;
+            ::SelectObject(printer, FontFor(placed.style, placed.level));
+            ::SetTextColor(printer, placed.link >= 0 ? kLinkColor : kTextColor);
+            ::TextOutW(printer, placed.rect.left, placed.rect.top, placed.text.c_str(),
+                       static_cast<int>(placed.text.size()));
+        }
+        ok = ::EndPage(printer) > 0;
+    }
+    if (ok)
+        ::EndDoc(printer);
+    else
+        ::AbortDoc(printer);
+    return ok;
+}
+
+LRESULT CHtmlCtrl::Notify(NMHDR& hdr, UINT code)
+{
+    hdr.hwndFrom = m_hWnd;
+    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    hdr.code = code;
+    HWND parent = m_hWnd != NULL ? ::GetParent(m_hWnd) : NULL;
+    return parent != NULL ? ::SendMessageW(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
+}
+
+bool CHtmlCtrl::FireNavigateError(const std::wstring& url, DWORD status)
+{
+    NMHTMLNAVERROR nm = {};
+    nm.url = url.c_str();
+    nm.targetFrame = L"";
+    nm.status = status;
+    Notify(nm.hdr, HTMLN_NAVIGATEERROR);
+    return nm.cancel != FALSE;
+}
+
+void CHtmlCtrl::FireCommandStates()
+{
+    if (m_hWnd == NULL)
+        return;
+    NMHTMLCOMMANDSTATE back = {};
+    back.command = kHtmlCommandBack;
+    back.enable = CanGoBack();
+    Notify(back.hdr, HTMLN_COMMANDSTATE);
+    NMHTMLCOMMANDSTATE forward = {};
+    forward.command = kHtmlCommandForward;
+    forward.enable = CanGoForward();
+    Notify(forward.hdr, HTMLN_COMMANDSTATE);
+}
+
+void CHtmlCtrl::FireStatusText(const std::wstring& text)
+{
+    NMHTMLTITLE nm = {};
+    nm.title = text.c_str();
+    Notify(nm.hdr, HTMLN_STATUSTEXT);
+}
+
+void CHtmlCtrl::FireNavigateComplete()
+{
+    if (m_hWnd == NULL)
+        return;
+    const std::wstring url = m_url;
+    NMHTMLTITLE nm = {};
+    nm.title = url.c_str();
+    Notify(nm.hdr, HTMLN_NAVIGATECOMPLETE);
 }
 
 void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
@@ -277,6 +599,7 @@ void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
     Layout();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
+    FireNavigateComplete();
     FireTitleChange();
     FireDocumentComplete();
 }
@@ -336,14 +659,15 @@ HFONT CHtmlCtrl::FontFor(unsigned style, int level)
 {
     const bool heading = (style & kHtmlHeading) != 0;
     const int key = static_cast<int>(style & (kHtmlBold | kHtmlItalic | kHtmlHeading)) | (heading ? level << 8 : 0) |
-                    ((style & 0x1000) != 0 ? 0x10000 : 0);
+                    ((style & 0x1000) != 0 ? 0x10000 : 0) | (m_zoom << 20);
     // Fonts are shared by every view of the process: making one costs more than a page.
     static std::vector<std::pair<int, HFONT>> s_fonts;
     for (auto& f : s_fonts)
         if (f.first == key)
             return f.second;
     static const int kHeadingHeights[7] = {14, 24, 20, 18, 16, 14, 12};
-    const int height = heading ? kHeadingHeights[std::clamp(level, 1, 6)] : 14;
+    const int height = (heading ? kHeadingHeights[std::clamp(level, 1, 6)] : 14) *
+                       kZoomHeights[std::clamp(m_zoom, 0, 4)] / 14;
     HFONT font = ::CreateFontW(-height, 0, 0, 0, (style & kHtmlBold) != 0 || heading ? FW_BOLD : FW_NORMAL,
                                (style & kHtmlItalic) != 0, (style & 0x1000) != 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                                L"SimSun");
@@ -578,7 +902,56 @@ void CHtmlCtrl::OnLButtonUp(UINT, CPoint point)
     if (link < 0 || link != pressed || static_cast<size_t>(link) >= m_doc.links.size())
         return;
     const HtmlLink target = m_doc.links[link];  // the page may be replaced below
-    Navigate(ResolveUrl(target.href).c_str(), 0, target.target.c_str());
+    FollowLink(ResolveUrl(target.href), target.target);
+}
+
+void CHtmlCtrl::FollowLink(const std::wstring& url, const std::wstring& target)
+{
+    const std::wstring origin = m_url;
+    const bool named = !target.empty() && _wcsicmp(target.c_str(), L"_self") != 0 &&
+                       _wcsicmp(target.c_str(), L"_top") != 0 && _wcsicmp(target.c_str(), L"_parent") != 0;
+    if (named) {
+        NMHTMLNEWWINDOW nm = {};
+        nm.url = url.c_str();
+        Notify(nm.hdr, HTMLN_NEWWINDOW);
+        if (nm.cancel)
+            return;
+        if (nm.target != nullptr && nm.target != this) {
+            nm.target->NavigateCore(url, 0, target.c_str(), nullptr, 0, nullptr, origin, HistoryMove::Push);
+            return;
+        }
+    }
+    NavigateCore(url, 0, target.c_str(), nullptr, 0, nullptr, origin, HistoryMove::Push);
+}
+
+void CHtmlCtrl::OnMouseMove(UINT, CPoint point)
+{
+    const int link = LinkAt(point);
+    if (link == m_hoverLink)
+        return;
+    m_hoverLink = link;
+    FireStatusText(link >= 0 && static_cast<size_t>(link) < m_doc.links.size() ? ResolveUrl(m_doc.links[link].href)
+                                                                                : std::wstring());
+}
+
+void CHtmlCtrl::OnRButtonUp(UINT, CPoint point)
+{
+    NMHTMLCONTEXTMENU nm = {};
+    nm.point = point;
+    ::ClientToScreen(m_hWnd, &nm.point);
+    Notify(nm.hdr, HTMLN_CONTEXTMENU);  // the parent shows a menu or none
+}
+
+void CHtmlCtrl::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    if (nChar == 'N' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+        NMHTMLNEWWINDOW nm = {};
+        const std::wstring url = m_url;
+        nm.url = url.c_str();
+        Notify(nm.hdr, HTMLN_NEWWINDOW);
+        if (!nm.cancel && nm.target != nullptr && nm.target != this)
+            nm.target->Navigate(url.c_str());
+    }
 }
 
 BOOL CHtmlCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

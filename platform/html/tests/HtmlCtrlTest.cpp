@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 #include "platform/html/HtmlCtrl.h"
@@ -20,8 +22,28 @@ public:
             auto* nm = reinterpret_cast<NMHTMLNAVIGATE*>(lParam);
             urls.push_back(nm->url);
             postSizes.push_back(nm->postDataSize);
+            origins.push_back(nm->origin != nullptr ? nm->origin : L"(null)");
             if (!cancelWith.empty() && std::wstring(nm->url).find(cancelWith) != std::wstring::npos)
                 nm->cancel = TRUE;
+            return TRUE;
+        }
+        if (hdr->code == HTMLN_NAVIGATEERROR) {
+            auto* nm = reinterpret_cast<NMHTMLNAVERROR*>(lParam);
+            errors.emplace_back(nm->url, nm->status);
+            nm->cancel = cancelErrors;
+            return TRUE;
+        }
+        if (hdr->code == HTMLN_COMMANDSTATE) {
+            auto* nm = reinterpret_cast<NMHTMLCOMMANDSTATE*>(lParam);
+            (nm->command == kHtmlCommandBack ? canBack : canForward) = nm->enable != FALSE;
+            return TRUE;
+        }
+        if (hdr->code == HTMLN_STATUSTEXT) {
+            statusTexts.push_back(reinterpret_cast<NMHTMLTITLE*>(lParam)->title);
+            return TRUE;
+        }
+        if (hdr->code == HTMLN_NAVIGATECOMPLETE) {
+            completed.push_back(reinterpret_cast<NMHTMLTITLE*>(lParam)->title);
             return TRUE;
         }
         if (hdr->code == HTMLN_TITLECHANGE) {
@@ -33,6 +55,13 @@ public:
     std::vector<std::wstring> urls;
     std::vector<DWORD> postSizes;
     std::vector<std::wstring> titles;
+    std::vector<std::wstring> origins;
+    std::vector<std::pair<std::wstring, DWORD>> errors;
+    std::vector<std::wstring> statusTexts;
+    std::vector<std::wstring> completed;
+    bool canBack = false;
+    bool canForward = false;
+    BOOL cancelErrors = FALSE;
     std::wstring cancelWith;
 };
 
@@ -86,6 +115,11 @@ protected:
         host.urls.clear();
         host.postSizes.clear();
         host.titles.clear();
+        host.origins.clear();
+        host.errors.clear();
+        host.statusTexts.clear();
+        host.completed.clear();
+        host.cancelErrors = FALSE;
         host.cancelWith.clear();
         ASSERT_TRUE(ctrl.Create(CRect(0, 0, 400, 300), &host, 0xE900));
     }
@@ -104,7 +138,7 @@ protected:
     void TearDown() override
     {
         ctrl.DestroyWindow();
-        for (const char* f : {"a.htm", "sub\\b.htm", "red.bmp"})
+        for (const char* f : {"a.htm", "sub\\b.htm", "red.bmp", "c.htm", "saved.htm", "page.mht"})
             ::DeleteFileA((folder + f).c_str());
         ::RemoveDirectoryA((folder + "sub").c_str());
         ::RemoveDirectoryA(folder.c_str());
@@ -184,6 +218,147 @@ TEST_F(HtmlCtrlTest, OtherAddressesAreAnnouncedButNotFetched)
     EXPECT_EQ(ctrl.GetTitle(), L"页A");
     ASSERT_TRUE(ctrl.Navigate((folder + "missing.htm").c_str()));
     EXPECT_EQ(ctrl.GetTitle(), L"无法显示网页");
+}
+
+TEST_F(HtmlCtrlTest, TheWindowClassIsTheBrowsersServerWindow)
+{
+    char name[64] = {};
+    ::GetClassNameA(ctrl.m_hWnd, name, sizeof name);
+    EXPECT_STREQ(name, "Internet Explorer_Server");
+}
+
+TEST_F(HtmlCtrlTest, BackAndForwardWalkTheHistoryAndTellTheCommandStates)
+{
+    Write(folder + "c.htm", "<title>页C</title><p>C");
+    ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+    EXPECT_FALSE(host.canBack);
+    ASSERT_TRUE(ctrl.Navigate((folder + "sub\\b.htm").c_str()));
+    ASSERT_TRUE(ctrl.Navigate((folder + "c.htm").c_str()));
+    EXPECT_TRUE(host.canBack);
+    EXPECT_FALSE(host.canForward);
+
+    ASSERT_TRUE(ctrl.GoBack());
+    EXPECT_EQ(ctrl.GetTitle(), L"页B");
+    EXPECT_TRUE(host.canBack);
+    EXPECT_TRUE(host.canForward);
+    ASSERT_TRUE(ctrl.GoBack());
+    EXPECT_EQ(ctrl.GetTitle(), L"页A");
+    EXPECT_FALSE(host.canBack);
+    EXPECT_FALSE(ctrl.GoBack());
+    ASSERT_TRUE(ctrl.GoForward());
+    ASSERT_TRUE(ctrl.GoForward());
+    EXPECT_EQ(ctrl.GetTitle(), L"页C");
+    EXPECT_FALSE(host.canForward);
+    EXPECT_FALSE(ctrl.GoForward());
+
+    // A new navigation after going back drops what lay ahead.
+    ASSERT_TRUE(ctrl.GoBack());
+    ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+    EXPECT_FALSE(host.canForward);
+    EXPECT_EQ(host.completed.back(), Wide(folder + "a.htm"));
+}
+
+TEST_F(HtmlCtrlTest, AddressesItCannotShowAreNavigationErrors)
+{
+    ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+    const struct {
+        std::wstring url;
+        DWORD status;
+    } cases[] = {{Wide(folder + "missing.htm"), kHtmlErrorNotFound},
+                 {L"http://h/", kHtmlErrorNotShown},
+                 {L"https://h/a", kHtmlErrorNotShown},
+                 {L"ftp://h/a", kHtmlErrorNotShown}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+        host.errors.clear();
+        host.cancelErrors = TRUE;
+        EXPECT_FALSE(ctrl.Navigate(c.url.c_str()));
+        ASSERT_EQ(host.errors.size(), 1u) << c.url;
+        EXPECT_EQ(host.errors[0].first, c.url);
+        EXPECT_EQ(host.errors[0].second, c.status) << c.url;
+        EXPECT_EQ(ctrl.GetTitle(), L"页A") << "a cancelled error page replaced the page";
+        host.cancelErrors = FALSE;
+        EXPECT_TRUE(ctrl.Navigate(c.url.c_str()));
+        EXPECT_EQ(ctrl.GetTitle(), L"无法显示网页");
+    }
+}
+
+TEST_F(HtmlCtrlTest, LargerTextSizesMakeTheFirstLineTaller)
+{
+    ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+    int heights[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ctrl.SetZoom(i == 0 ? 0 : 4);
+        ASSERT_FALSE(ctrl.GetLayout().empty());
+        heights[i] = ctrl.GetLayout().front().rect.Height();
+    }
+    EXPECT_GT(heights[1], heights[0]);
+    ctrl.SetZoom(9);
+    EXPECT_EQ(ctrl.GetZoom(), 4);
+}
+
+TEST_F(HtmlCtrlTest, SaveAsWritesThePagesBytes)
+{
+    const std::string bytes = "<title>页C</title><p>C &amp; D\r\n";
+    Write(folder + "c.htm", bytes);
+    ASSERT_TRUE(ctrl.Navigate((folder + "c.htm").c_str()));
+    ASSERT_TRUE(ctrl.SaveAs(Wide(folder + "saved.htm")));
+    std::ifstream in(folder + "saved.htm", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, bytes);
+    EXPECT_EQ(::GetFileAttributesA((folder + "saved.htm.saving").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(ctrl.SaveAs(Wide(folder + "no\\such\\folder\\x.htm")));
+}
+
+TEST_F(HtmlCtrlTest, ResourceAddressesShowTheModulesHtmlResource)
+{
+    wchar_t exe[MAX_PATH] = L"";
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    ASSERT_TRUE(ctrl.Navigate((L"res://" + std::wstring(exe) + L"/101").c_str()));
+    EXPECT_EQ(ctrl.GetTitle(), L"resource page");
+    EXPECT_NE(ctrl.GetDocument().PlainText().find(L"from the test"), std::wstring::npos);
+    host.errors.clear();
+    ctrl.Navigate((L"res://" + std::wstring(exe) + L"/102").c_str());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].second, kHtmlErrorNotFound);
+}
+
+TEST_F(HtmlCtrlTest, WebArchivesShowTheirHtmlPart)
+{
+    const struct {
+        const char* encoding;
+        const char* body;
+    } cases[] = {{"quoted-printable", "<title>MHT</title><p>a=3Db =\r\nc</p>"},
+                 {"base64", "PHRpdGxlPk1IVDwvdGl0bGU+PHA+YT1iIGM8L3A+"}};
+    for (const auto& c : cases) {
+        Write(folder + "page.mht", std::string("MIME-Version: 1.0\r\nContent-Type: multipart/related;\r\n"
+                                               "\tboundary=\"----=_B\"\r\n\r\n------=_B\r\n"
+                                               "Content-Type: image/gif\r\n\r\nGIF89a\r\n------=_B\r\n"
+                                               "Content-Type: text/html; charset=\"gb2312\"\r\n"
+                                               "Content-Transfer-Encoding: ") +
+                                       c.encoding + "\r\n\r\n" + c.body + "\r\n------=_B--\r\n");
+        ASSERT_TRUE(ctrl.Navigate((folder + "page.mht").c_str()));
+        EXPECT_EQ(ctrl.GetTitle(), L"MHT") << c.encoding;
+        EXPECT_EQ(ctrl.GetDocument().PlainText(), L"a=b c\n") << c.encoding;
+    }
+}
+
+TEST_F(HtmlCtrlTest, LinksNameTheirDocumentAsOriginAndTheStatusText)
+{
+    ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+    EXPECT_EQ(host.origins.back(), L"");
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (placed.link == 0) {
+            const CPoint c = placed.rect.CenterPoint();
+            ctrl.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+            break;
+        }
+    ASSERT_FALSE(host.statusTexts.empty());
+    EXPECT_EQ(host.statusTexts.back(), Wide(folder + "sub\\b.htm"));
+    ctrl.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(395, 295));
+    EXPECT_EQ(host.statusTexts.back(), L"");
+    ClickLink(0);
+    EXPECT_EQ(host.origins.back(), Wide(folder + "a.htm"));
 }
 
 TEST(HtmlCtrlPaths, LocalAddresses)
