@@ -18,6 +18,8 @@ BEGIN_MESSAGE_MAP(CHtmlCtrl, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_RBUTTONUP()
     ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -596,6 +598,7 @@ void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
     m_pictureTried.assign(m_doc.images.size(), false);
     m_scrollY = 0;
     m_pressedLink = -1;
+    FocusField(-1);
     Layout();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
@@ -717,6 +720,19 @@ void CHtmlCtrl::Layout()
             const HtmlRun& run = para.runs[r];
             if (run.lineBreak) {
                 newLine();
+                continue;
+            }
+            if (run.field >= 0) {
+                const CSize size = FieldSize(dc, m_doc.fields[run.field]);
+                if (x > x0 && x + size.cx > x0 + w)
+                    newLine();
+                HtmlPlaced placed;
+                placed.rect = CRect(x, lineTop, x + size.cx, lineTop + size.cy);
+                placed.field = run.field;
+                m_placed.push_back(placed);
+                x += size.cx + 4;
+                lineHeight = std::max<int>(lineHeight, size.cy);
+                lastRun = -1;
                 continue;
             }
             if (run.image >= 0) {
@@ -892,6 +908,11 @@ void CHtmlCtrl::OnLButtonDown(UINT, CPoint point)
 {
     m_pressedLink = LinkAt(point);
     SetFocus();
+    const int field = FieldAt(point);
+    if (field >= 0)
+        ClickField(field);
+    else
+        FocusField(-1);
 }
 
 void CHtmlCtrl::OnLButtonUp(UINT, CPoint point)
@@ -992,6 +1013,8 @@ void CHtmlCtrl::OnPaint()
             ::FillRect(dc, &rc, line);
         } else if (placed.frame) {
             ::FrameRect(dc, &rc, line);
+        } else if (placed.field >= 0) {
+            PaintField(dc, rc, m_doc.fields[placed.field], placed.field == m_focusField);
         } else if (placed.image >= 0) {
             HBITMAP picture = Picture(placed.image);
             BITMAP bm = {};
@@ -1019,4 +1042,280 @@ void CHtmlCtrl::OnPaint()
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
     ::EndPaint(m_hWnd, &ps);
+}
+
+int CHtmlCtrl::FieldAt(CPoint point) const
+{
+    const CPoint page(point.x, point.y + m_scrollY);
+    for (const HtmlPlaced& placed : m_placed)
+        if (placed.field >= 0 && placed.rect.PtInRect(page))
+            return placed.field;
+    return -1;
+}
+
+std::wstring CHtmlCtrl::InputTypeAt(CPoint point) const
+{
+    const int field = FieldAt(point);
+    return field >= 0 ? m_doc.fields[field].type : std::wstring();
+}
+
+std::wstring CHtmlCtrl::FocusedInputType() const
+{
+    return m_focusField >= 0 && static_cast<size_t>(m_focusField) < m_doc.fields.size()
+               ? m_doc.fields[m_focusField].type
+               : std::wstring();
+}
+
+bool CHtmlCtrl::SetFieldValue(const std::wstring& name, const std::wstring& value)
+{
+    for (HtmlField& field : m_doc.fields)
+        if (field.name == name) {
+            if (field.type == L"select") {
+                for (size_t i = 0; i < field.options.size(); ++i)
+                    if (field.options[i].value == value)
+                        field.selected = static_cast<int>(i);
+            } else {
+                field.value = value.substr(0, kHtmlMaxAttributeChars);
+            }
+            if (m_hWnd != NULL)
+                Invalidate(FALSE);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+bool IsTextField(const std::wstring& type) { return type == L"text" || type == L"password" || type == L"textarea"; }
+std::wstring ShownValue(const HtmlField& field)
+{
+    if (field.type == L"password")
+        return std::wstring(field.value.size(), L'*');
+    if (field.type == L"select")
+        return field.options.empty() ? std::wstring() : field.options[std::min<size_t>(field.selected, field.options.size() - 1)].text;
+    if (field.type == L"submit" || field.type == L"reset" || field.type == L"button")
+        return field.value.empty() ? std::wstring(field.type == L"reset" ? L"重置" : L"提交") : field.value;
+    return field.value;
+}
+}  // namespace
+
+CSize CHtmlCtrl::FieldSize(HDC dc, const HtmlField& field)
+{
+    ::SelectObject(dc, FontFor(0, 0));
+    SIZE text = {};
+    const int line = kZoomHeights[std::clamp(m_zoom, 0, 4)] + 6;
+    if (field.type == L"checkbox" || field.type == L"radio")
+        return CSize(13, 13);
+    if (field.type == L"textarea")
+        return CSize(240, line * 3);
+    if (field.type == L"select") {
+        int widest = 40;
+        for (const HtmlOption& o : field.options) {
+            ::GetTextExtentPoint32W(dc, o.text.c_str(), static_cast<int>(std::min<size_t>(o.text.size(), 200)), &text);
+            widest = std::max<int>(widest, text.cx);
+        }
+        return CSize(std::min(widest, 400) + 24, line);
+    }
+    if (IsTextField(field.type)) {
+        const int chars = field.size > 0 ? field.size : 20;
+        return CSize(std::min(chars * 7 + 6, 600), line);
+    }
+    const std::wstring caption = ShownValue(field);
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(std::min<size_t>(caption.size(), 200)), &text);
+    return CSize(std::min<int>(text.cx, 400) + 16, line);
+}
+
+void CHtmlCtrl::PaintField(HDC dc, const CRect& rc, const HtmlField& field, bool focused)
+{
+    HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
+    HBRUSH frame = ::CreateSolidBrush(focused ? RGB(0, 0, 160) : RGB(120, 120, 120));
+    const bool button = field.type == L"submit" || field.type == L"reset" || field.type == L"button";
+    ::FillRect(dc, &rc, button ? face : white);
+    ::FrameRect(dc, &rc, frame);
+    ::DeleteObject(frame);
+    ::SelectObject(dc, FontFor(0, 0));
+    ::SetTextColor(dc, kTextColor);
+    if (field.type == L"checkbox" || field.type == L"radio") {
+        if (field.checked) {
+            CRect mark(rc);
+            mark.DeflateRect(3, 3);
+            ::FillRect(dc, &mark, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        }
+        return;
+    }
+    const std::wstring text = ShownValue(field);
+    CRect inner(rc);
+    inner.DeflateRect(button ? 8 : 3, 3);
+    if (field.type == L"select") {
+        inner.right -= 16;
+        CRect arrow(rc.right - 16, rc.top + 1, rc.right - 1, rc.bottom - 1);
+        ::FillRect(dc, &arrow, face);
+    }
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+                DT_SINGLELINE | DT_NOPREFIX | (button ? DT_CENTER : DT_LEFT) |
+                    (field.type == L"textarea" ? DT_TOP : DT_VCENTER) | DT_END_ELLIPSIS);
+}
+
+void CHtmlCtrl::FocusField(int field)
+{
+    m_focusField = field;
+    if (m_hWnd == NULL)
+        return;
+    if (m_caret) {
+        ::DestroyCaret();
+        m_caret = false;
+    }
+    if (field >= 0 && IsTextField(m_doc.fields[field].type) && ::GetFocus() == m_hWnd) {
+        m_caret = ::CreateCaret(m_hWnd, NULL, 1, kZoomHeights[std::clamp(m_zoom, 0, 4)] + 2) != FALSE;
+        PlaceCaret();
+        ::ShowCaret(m_hWnd);
+    }
+    Invalidate(FALSE);
+}
+
+void CHtmlCtrl::PlaceCaret()
+{
+    if (!m_caret || m_focusField < 0)
+        return;
+    for (const HtmlPlaced& placed : m_placed)
+        if (placed.field == m_focusField) {
+            HDC dc = ::GetDC(m_hWnd);
+            ::SelectObject(dc, FontFor(0, 0));
+            const std::wstring text = ShownValue(m_doc.fields[m_focusField]);
+            SIZE size = {};
+            ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            ::ReleaseDC(m_hWnd, dc);
+            ::SetCaretPos(std::min<int>(placed.rect.left + 3 + size.cx, placed.rect.right - 2),
+                          placed.rect.top + 2 - m_scrollY);
+            return;
+        }
+}
+
+void CHtmlCtrl::ClickField(int field)
+{
+    HtmlField& f = m_doc.fields[field];
+    if (f.type == L"checkbox") {
+        f.checked = !f.checked;
+    } else if (f.type == L"radio") {
+        for (HtmlField& other : m_doc.fields)
+            if (other.type == L"radio" && other.form == f.form && other.name == f.name)
+                other.checked = false;
+        f.checked = true;
+    } else if (f.type == L"select") {
+        if (!f.options.empty())
+            f.selected = (f.selected + 1) % static_cast<int>(f.options.size());
+    } else if (f.type == L"submit") {
+        SubmitForm(f.form, field);
+        return;
+    }
+    FocusField(field);
+}
+
+void CHtmlCtrl::OnChar(UINT nChar, UINT, UINT)
+{
+    if (m_focusField < 0 || static_cast<size_t>(m_focusField) >= m_doc.fields.size())
+        return;
+    HtmlField& f = m_doc.fields[m_focusField];
+    if (nChar == VK_RETURN && f.type != L"textarea") {
+        SubmitForm(f.form, -1);
+        return;
+    }
+    if (!IsTextField(f.type))
+        return;
+    if (nChar == VK_BACK) {
+        if (!f.value.empty())
+            f.value.pop_back();
+    } else if (nChar == VK_RETURN) {
+        f.value += L"\r\n";
+    } else if (nChar >= 0x20 && f.value.size() < kHtmlMaxAttributeChars) {
+        f.value += static_cast<wchar_t>(nChar);
+    } else {
+        return;
+    }
+    PlaceCaret();
+    Invalidate(FALSE);
+}
+
+void CHtmlCtrl::OnKillFocus(CWnd*)
+{
+    if (m_caret) {
+        ::DestroyCaret();
+        m_caret = false;
+    }
+}
+
+std::wstring CHtmlCtrl::EncodeFormPairs(const std::vector<std::pair<std::wstring, std::wstring>>& pairs)
+{
+    auto encode = [](const std::wstring& text) {
+        std::wstring out;
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                            nullptr, nullptr);
+        std::string bytes(static_cast<size_t>(std::max(n, 0)), '\0');
+        if (n > 0)
+            ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n, nullptr,
+                                  nullptr);
+        static const char kHex[] = "0123456789ABCDEF";
+        for (unsigned char c : bytes) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                c == '.' || c == '*')
+                out += static_cast<wchar_t>(c);
+            else if (c == ' ')
+                out += L'+';
+            else if (c == '\n')
+                out += L"%0D%0A";
+            else if (c != '\r') {
+                out += L'%';
+                out += static_cast<wchar_t>(kHex[c >> 4]);
+                out += static_cast<wchar_t>(kHex[c & 15]);
+            }
+        }
+        return out;
+    };
+    std::wstring query;
+    for (const auto& pair : pairs) {
+        if (!query.empty())
+            query += L'&';
+        query += encode(pair.first) + L"=" + encode(pair.second);
+    }
+    return query;
+}
+
+void CHtmlCtrl::SubmitForm(int form, int activator)
+{
+    if (form < 0 || static_cast<size_t>(form) >= m_doc.forms.size())
+        return;
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    for (size_t i = 0; i < m_doc.fields.size(); ++i) {
+        const HtmlField& f = m_doc.fields[i];
+        if (f.form != form || f.name.empty())
+            continue;
+        if (f.type == L"submit" || f.type == L"reset" || f.type == L"button") {
+            if (static_cast<int>(i) == activator && f.type == L"submit")
+                pairs.emplace_back(f.name, ShownValue(f));
+            continue;
+        }
+        if ((f.type == L"checkbox" || f.type == L"radio") && !f.checked)
+            continue;
+        if (f.type == L"checkbox" || f.type == L"radio")
+            pairs.emplace_back(f.name, f.value.empty() ? std::wstring(L"on") : f.value);
+        else if (f.type == L"select")
+            pairs.emplace_back(f.name, f.options.empty() ? std::wstring()
+                                                         : f.options[std::min<size_t>(f.selected, f.options.size() - 1)].value);
+        else
+            pairs.emplace_back(f.name, f.value);
+    }
+    const HtmlForm target = m_doc.forms[form];
+    std::wstring action = ResolveUrl(target.action.empty() ? m_url : target.action);
+    const std::wstring query = EncodeFormPairs(pairs);
+    const std::wstring origin = m_url;
+    if (target.method == L"post") {
+        std::string body(query.begin(), query.end());  // the encoded text is ASCII
+        NavigateCore(action, 0, nullptr, reinterpret_cast<const BYTE*>(body.data()), static_cast<DWORD>(body.size()),
+                     L"Content-Type: application/x-www-form-urlencoded\r\n", origin, HistoryMove::Push);
+        return;
+    }
+    const size_t cut = action.find_first_of(L"?#");
+    if (cut != std::wstring::npos)
+        action.resize(cut);
+    NavigateCore(action + L"?" + query, 0, nullptr, nullptr, 0, nullptr, origin, HistoryMove::Push);
 }

@@ -95,6 +95,7 @@ struct HtmlPlaced {
     int level = 0;
     int link = -1;
     int image = -1;
+    int field = -1;
     bool rule = false;
     bool frame = false;  // a table cell's border
 };
@@ -157,6 +158,17 @@ public:
     int LinkAt(CPoint point) const;
     // The address a link leads to, resolved against the current page.
     std::wstring ResolveUrl(const std::wstring& href) const;
+    // Form fields: the type of the field under a client point (empty elsewhere), of the field
+    // that has the caret, a field's value set by name (false when none has it).
+    std::wstring InputTypeAt(CPoint point) const;
+    std::wstring FocusedInputType() const;
+    bool SetFieldValue(const std::wstring& name, const std::wstring& value);
+    int FieldAt(CPoint point) const;
+    int GetFocusedField() const { return m_focusField; }
+    // Sends the field's form: action + "?" + the pairs as a browser encodes them (the
+    // system's code page as %XX, blank as "+"), or posted for a POST form.
+    void SubmitForm(int form, int activator);
+    static std::wstring EncodeFormPairs(const std::vector<std::pair<std::wstring, std::wstring>>& pairs);
     // The file a local address names, or empty for other addresses.
     static std::wstring LocalPath(const std::wstring& url);
 
@@ -171,6 +183,8 @@ public:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
 
 protected:
     // An address that is no local file: true when a derived browser takes it (and shows it
@@ -195,6 +209,11 @@ protected:
     bool FireNavigateError(const std::wstring& url, DWORD status);
     void FireStatusText(const std::wstring& text);
     HFONT FontFor(unsigned style, int level);
+    CSize FieldSize(HDC dc, const HtmlField& field);
+    void PaintField(HDC dc, const CRect& rc, const HtmlField& field, bool focused);
+    void ClickField(int field);
+    void FocusField(int field);
+    void PlaceCaret();
     void ReleasePictures();
     HBITMAP Picture(int image);
 
@@ -207,6 +226,8 @@ protected:
     int m_scrollY = 0;
     int m_pressedLink = -1;
     int m_hoverLink = -1;
+    int m_focusField = -1;
+    bool m_caret = false;
     int m_zoom = kHtmlZoomMedium;
     bool m_offline = false;
     std::string m_bytes;

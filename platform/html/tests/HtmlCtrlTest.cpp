@@ -361,6 +361,75 @@ TEST_F(HtmlCtrlTest, LinksNameTheirDocumentAsOriginAndTheStatusText)
     EXPECT_EQ(host.origins.back(), Wide(folder + "a.htm"));
 }
 
+TEST_F(HtmlCtrlTest, AFormSentByEnterAnnouncesItsPairsWithThePageAsOrigin)
+{
+    Write(folder + "c.htm", "<title>表单</title><form action=\"a.htm\" method=\"get\">"
+                            "<input type=text name=user size=10><input type=password name=password>"
+                            "<input type=hidden name=h value=''><input type=checkbox name=c value=1>"
+                            "<select name=dept><option value=1>一部<option value=2 selected>二部</select>"
+                            "<input type=submit value=OK></form>");
+    ASSERT_TRUE(ctrl.Navigate((folder + "c.htm").c_str()));
+    ASSERT_EQ(ctrl.GetDocument().fields.size(), 6u);
+    auto centre = [&](const wchar_t* type) {
+        for (const HtmlPlaced& placed : ctrl.GetLayout())
+            if (placed.field >= 0 && ctrl.GetDocument().fields[placed.field].type == type)
+                return placed.rect.CenterPoint();
+        ADD_FAILURE() << "no field";
+        return CPoint();
+    };
+    EXPECT_EQ(ctrl.InputTypeAt(centre(L"password")), L"password");
+    EXPECT_EQ(ctrl.InputTypeAt(CPoint(395, 295)), L"");
+    ASSERT_TRUE(ctrl.SetFieldValue(L"user", L"中"));
+    const CPoint password = centre(L"password");
+    ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(password.x, password.y));
+    ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(password.x, password.y));
+    EXPECT_EQ(ctrl.FocusedInputType(), L"password");
+    for (UINT c : {UINT('y'), UINT(VK_BACK), UINT('x')})
+        ctrl.SendMessage(WM_CHAR, c, 1);
+    // The password shows masked.
+    bool masked = false;
+    for (const HtmlField& f : ctrl.GetDocument().fields)
+        masked = masked || (f.type == L"password" && f.value == L"x");
+    EXPECT_TRUE(masked);
+    const size_t before = host.urls.size();
+    ctrl.SendMessage(WM_CHAR, VK_RETURN, 1);
+    ASSERT_EQ(host.urls.size(), before + 1);
+    const std::wstring sent = host.urls.back();
+    const std::wstring expected = L"a.htm?user=%D6%D0&password=x&h=&dept=2";
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_EQ(sent.substr(sent.size() - expected.size()), expected) << sent;
+    EXPECT_EQ(host.origins.back(), Wide(folder + "c.htm"));
+    EXPECT_EQ(ctrl.GetTitle(), L"页A");
+}
+
+TEST_F(HtmlCtrlTest, FormPairsAreEncodedAsABrowserDoes)
+{
+    const struct {
+        std::vector<std::pair<std::wstring, std::wstring>> pairs;
+        const wchar_t* query;
+    } cases[] = {
+        {{{L"a", L"b c"}}, L"a=b+c"},
+        {{{L"q", L"中&=?/%"}, {L"x", L""}}, L"q=%D6%D0%26%3D%3F%2F%25&x="},
+        {{{L"k", L"A-z_0.9*~"}}, L"k=A-z_0.9*%7E"},
+        {{}, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHtmlCtrl::EncodeFormPairs(c.pairs), c.query);
+}
+
+TEST_F(HtmlCtrlTest, ScriptAddressesNeverReachTheLayout)
+{
+    Write(folder + "c.htm", "<title>s</title><a href=\"javascript:alert(1)\">j</a><a href=' VBScript:x'>v</a>"
+                            "<a href=\"data:text/html,x\">d</a><img src=\"data:image/png;base64,AA\">"
+                            "<a href=\"b.htm\" onclick=\"x()\">ok</a><script>document.write('s')</script>"
+                            "<iframe src=x.htm>f</iframe><object>o</object>");
+    ASSERT_TRUE(ctrl.Navigate((folder + "c.htm").c_str()));
+    ASSERT_EQ(ctrl.GetDocument().links.size(), 1u);
+    EXPECT_EQ(ctrl.GetDocument().links[0].href, L"b.htm");
+    EXPECT_EQ(ctrl.GetDocument().images[0].src, L"");
+    EXPECT_EQ(ctrl.GetDocument().PlainText().find(L"s')"), std::wstring::npos);
+}
+
 TEST(HtmlCtrlPaths, LocalAddresses)
 {
     EXPECT_EQ(CHtmlCtrl::LocalPath(L"file:///C:/pages/a%20b.htm#x"), L"C:\\pages\\a b.htm");
