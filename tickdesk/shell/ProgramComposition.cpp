@@ -59,6 +59,7 @@
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoFrameDragServices.h"
+#include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
@@ -77,6 +78,7 @@ void ComposeProgram()
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
+    InstallBrowserTabTitles();       // the tab tips show a browser tab's page title
     InstallCrossTipMaker();  // the panes' floating value box
     InstallMoveCostDialog();  // service 30068 with 27: the cost-distribution settings dialog
     InstallPageServices();
