@@ -1,4 +1,6 @@
 #include "tickdesk/info/ZqHtmlManView.h"
+#include <shlobj.h>
+#include <exdisp.h>
 #include <algorithm>
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/WinApp.h"
@@ -11,6 +13,7 @@
 #include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
 #include "tickdesk/infoservice/OrnReplaceText.h"
+#include "tickdesk/pages/ZqDialogFavHis.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 
 IMPLEMENT_DYNCREATE(CZqHtmlManView, CZqBaseView)
@@ -22,6 +25,42 @@ constexpr char kTabSection[] = "VelViewTab";
 constexpr char kActiveNewWnd[] = "ActiveNewWnd";
 constexpr char kPartnerLoginKey[] = "PartnerLoginPage";
 constexpr UINT kEditCopy = 0xE122;
+constexpr UINT kCmdBack = 16130;
+constexpr UINT kCmdForward = 16131;
+constexpr UINT kCmdStop = 16132;
+constexpr UINT kCmdRefresh = 16133;
+constexpr UINT kCmdFavoritesMenu = 33161;
+constexpr UINT kCmdAddFavorite = 33162;
+constexpr UINT kCmdGoToAddress = 33165;
+constexpr UINT kCmdFavoritesDialog = 4096;
+constexpr int kFavoritesFirstId = 1000;
+
+struct FavoriteName {
+    CString name;
+    CString path;
+};
+
+std::vector<FavoriteName> ListFolder(const CString& folder, bool folders)
+{
+    std::vector<FavoriteName> found;
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA(folder + (folders ? "*" : "*.url"), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        const CString name = data.cFileName;
+        const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folders != directory || name == "." || name == "..")
+            continue;
+        if (!folders && (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
+            continue;
+        found.push_back({folders ? name : name.Left(name.GetLength() - 4), folder + name});
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    std::sort(found.begin(), found.end(),
+              [](const FavoriteName& a, const FavoriteName& b) { return a.name.CompareNoCase(b.name) < 0; });
+    return found;
+}
 
 void CopyField(char* field, size_t size, const CString& text)
 {
@@ -381,6 +420,147 @@ void CZqHtmlManView::RunBrowserMenuItem(UINT id)
     }
 }
 
+int CZqHtmlManView::BuildFavoritesMenu(const CString& folder, int first, HMENU menu, std::vector<CString>& addresses)
+{
+    CString root = folder;
+    if (!root.IsEmpty() && root[root.GetLength() - 1] != '\\')
+        root += "\\";
+    int made = 0;
+    // Sub-folders first, each only when it yields an item.
+    for (const FavoriteName& sub : ListFolder(root, true)) {
+        HMENU popup = ::CreatePopupMenu();
+        const int inside = BuildFavoritesMenu(sub.path, first + made, popup, addresses);
+        if (inside == 0) {
+            ::DestroyMenu(popup);
+            continue;
+        }
+        ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), sub.name);
+        made += inside;
+    }
+    for (const FavoriteName& item : ListFolder(root, false)) {
+        ++made;
+        ::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(first + made), item.name);
+        const size_t at = static_cast<size_t>(first + made - 1);
+        if (addresses.size() <= at)
+            addresses.resize(at + 1);
+        addresses[at] = CZqIEView::ReadShortcutUrl(item.path);
+    }
+    return made;
+}
+
+void CZqHtmlManView::ShowFavoritesMenu()
+{
+    const CString folder = ReadFavoritesFolder();
+    if (folder.IsEmpty())
+        return;
+    std::vector<CString> addresses(static_cast<size_t>(kFavoritesFirstId));
+    HMENU items = ::CreatePopupMenu();
+    BuildFavoritesMenu(folder, kFavoritesFirstId, items, addresses);
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(items), "新建");
+    POINT at{};
+    ::GetCursorPos(&at);
+    const UINT id = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, GetSafeHwnd(), nullptr));
+    ::DestroyMenu(menu);
+    if (id > static_cast<UINT>(kFavoritesFirstId) && id - 1 < addresses.size() && !addresses[id - 1].IsEmpty())
+        OpenInCurrentTab(addresses[id - 1]);
+}
+
+void CZqHtmlManView::AddCurrentToFavorites()
+{
+    const CString url = GetCurrentUrl();
+    if (url.IsEmpty() || m_pTab == nullptr)
+        return;
+    IShellUIHelper* helper = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellUIHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IShellUIHelper,
+                                  reinterpret_cast<void**>(&helper))) ||
+        helper == nullptr)
+        return;  // no shell helper: nothing happens
+    const std::wstring wideUrl = HtmlWiden(url);
+    const std::wstring wideTitle = HtmlWiden(m_pTab->m_strTitle);
+    BSTR address = ::SysAllocString(wideUrl.c_str());
+    VARIANT title;
+    ::VariantInit(&title);
+    title.vt = VT_BSTR;
+    title.bstrVal = ::SysAllocString(wideTitle.c_str());
+    helper->AddFavorite(address, &title);
+    ::VariantClear(&title);
+    ::SysFreeString(address);
+    helper->Release();
+}
+
+void CZqHtmlManView::OrganizeFavorites(CWnd* pWnd)
+{
+    HMODULE library = ::LoadLibraryA("shdocvw.dll");
+    if (library == nullptr)
+        return;
+    using OrganizeFn = BOOL(WINAPI*)(HWND, LPSTR);
+    auto organize = reinterpret_cast<OrganizeFn>(::GetProcAddress(library, "DoOrganizeFavDlg"));
+    char folder[MAX_PATH] = "";
+    if (organize != nullptr && ::SHGetSpecialFolderPathA(nullptr, folder, CSIDL_FAVORITES, TRUE))
+        organize(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, folder);
+    ::FreeLibrary(library);
+}
+
+void CZqHtmlManView::GoToAddressBoxText()
+{
+    if (!IsAddressBarShown())
+        return;
+    CString text;
+    m_pAddressBar->GetAddressField().GetWindowText(text);
+    text.Trim();
+    if (!text.IsEmpty())
+        OpenInCurrentTab(text);
+}
+
+BOOL CZqHtmlManView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    CZqIEView* tab = m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL ? m_pTab : nullptr;
+    switch (LOWORD(wParam)) {
+    case kCmdBack:
+        if (tab != nullptr)
+            tab->GoBack();
+        return TRUE;
+    case kCmdForward:
+        if (tab != nullptr)
+            tab->GoForward();
+        return TRUE;
+    case kCmdStop:
+        if (tab != nullptr)
+            tab->Stop();
+        return TRUE;
+    case kCmdRefresh:
+        if (tab != nullptr)
+            tab->Refresh();
+        return TRUE;
+    case kCmdFavoritesMenu:
+        ShowFavoritesMenu();
+        return TRUE;
+    case kCmdAddFavorite:
+        AddCurrentToFavorites();
+        return TRUE;
+    case kCmdGoToAddress:
+        GoToAddressBoxText();
+        return TRUE;
+    case kCmdFavoritesDialog:
+        ShowFavoritesDialog(this);
+        return TRUE;
+    default:
+        return CZqBaseView::OnCommand(wParam, lParam);
+    }
+}
+
+BOOL CZqHtmlManView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        if (m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL)
+            m_pTab->GoBack();
+        return TRUE;
+    }
+    return CZqBaseView::PreTranslateMessage(pMsg);
+}
+
 void CZqHtmlManView::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -436,4 +616,10 @@ LRESULT CZqHtmlManView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CZqBaseView::WindowProc(message, wParam, lParam);
     }
+}
+
+void InstallBrowserPageServices()
+{
+    InstallBrowserTabTitles();
+    SetOrganizeFavoritesAction(&CZqHtmlManView::OrganizeFavorites);
 }

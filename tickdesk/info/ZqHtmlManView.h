@@ -4,6 +4,7 @@
 // string back from an address that holds that code.
 #pragma once
 #include <memory>
+#include <vector>
 #include "platform/classlib/String.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
 
@@ -95,11 +96,26 @@ public:
     void RunBrowserMenuItem(UINT id);
     BOOL GetActiveNewWnd() const;
 
+    // The favourites pop-up: every visible *.url file of the folder an item (its name less
+    // ".url", sorted), ids first + 1, + 2, ... with its address at the same place of the list;
+    // before them each sub-folder that yields an item as a sorted pop-up. The items made.
+    static int BuildFavoritesMenu(const CString& folder, int first, HMENU menu, std::vector<CString>& addresses);
+    // 33161: the favourites menu at the cursor; a chosen item opens in the current tab.
+    void ShowFavoritesMenu();
+    // 33162: the shell's add-favourite for the current page and its title.
+    void AddCurrentToFavorites();
+    // The shell browser library's organise-favourites dialog; nothing when it is missing.
+    static void OrganizeFavorites(CWnd* pWnd);
+    // The address box's text in the current tab (33165, Enter).
+    void GoToAddressBoxText();
+
     void Serialize(CArchive& ar) override;
     void OnInitialUpdate() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC*) override {}
     // The partner login page address (a setting, empty by default) and the quote user name.
     virtual CString GetPartnerLoginPage() const;
@@ -119,3 +135,7 @@ private:
     std::unique_ptr<CHtmlAddressBar> m_pAddressBar;
     CZqIEView* m_pTab = nullptr;  // a child view: deletes itself with its window
 };
+
+// The browser page's start-up services: the tab tips show a browser tab's page title, the
+// favourites dialog's 整理收藏 opens the shell's organiser.
+void InstallBrowserPageServices();

@@ -71,5 +71,5 @@ private:
     CString m_strRefusedOrigin;
 };
 
-// The tab manager's hover tips show a browser tab's page title (start-up).
+// The tab manager's hover tips show a browser tab's page title.
 void InstallBrowserTabTitles();

@@ -23,6 +23,7 @@ public:
     std::vector<StockKey> stocks;
     int pools = 0;
     std::vector<std::string> downloads;
+    bool OwnOrigin(const std::string& origin, bool contentFiles) const { return IsOwnOrigin(origin.c_str(), contentFiles); }
 
 protected:
     void OpenStockPage(const StockKey& key) override { stocks.push_back(key); }
@@ -121,6 +122,65 @@ TEST_F(BrowserPageTest, KeywordsInForeignPagesAreRefused)
         }
     EXPECT_TRUE(tab->stocks.empty());
     EXPECT_STREQ(tab->m_strTitle, "web");
+}
+
+TEST_F(BrowserPageTest, InformationTokensAlsoActFromTheContentFiles)
+{
+    CRecordingIEView* tab = MakeTab();
+    const std::string root = folder.Path();
+    const struct {
+        std::string origin;
+        bool keywords, tokens;
+    } cases[] = {
+        {"", true, true},
+        {root + "SelfMenu\\webmenu.htm", true, true},
+        {root + "html\\21040.htm", false, true},
+        {"file:///" + root + "html\\21040.htm", false, true},
+        {root + "html\\sub\\x.htm", false, false},
+        {root + "html\\..\\x.htm", false, false},
+        {root + "Setting\\OutTxt\\a.txt", false, false},
+        {root + "InfoData\\a.htm", false, false},
+        {"http://127.0.0.1/a.htm", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tab->OwnOrigin(c.origin, false), c.keywords) << c.origin;
+        EXPECT_EQ(tab->OwnOrigin(c.origin, true), c.tokens) << c.origin;
+    }
+}
+
+TEST_F(BrowserPageTest, FavouritesMenusListShortcutsAndSkipEmptyFolders)
+{
+    const std::string fav = folder.File("Fav\\");
+    ::CreateDirectoryA(fav.c_str(), nullptr);
+    ::CreateDirectoryA((fav + "empty").c_str(), nullptr);
+    folder.WriteBytes(fav + "b site.url", "[InternetShortcut]\r\nURL=http://127.0.0.1/b\r\n");
+    folder.WriteBytes(fav + "A site.url", "[DEFAULT]\r\nBASEURL=http://127.0.0.1/a\r\n[InternetShortcut]\r\nURL=x\r\n");
+    folder.WriteBytes(fav + "notes.txt", "not a shortcut");
+    HMENU menu = ::CreatePopupMenu();
+    std::vector<CString> addresses;
+    EXPECT_EQ(CZqHtmlManView::BuildFavoritesMenu(fav.c_str(), 0, menu, addresses), 2);
+    ASSERT_EQ(::GetMenuItemCount(menu), 2);
+    char text[64] = "";
+    ::GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "A site");
+    EXPECT_EQ(::GetMenuItemID(menu, 0), 1u);
+    EXPECT_EQ(::GetSubMenu(menu, 0), nullptr);
+    EXPECT_EQ(::GetSubMenu(menu, 1), nullptr);
+    ASSERT_EQ(addresses.size(), 2u);
+    EXPECT_STREQ(addresses[0], "http://127.0.0.1/a");
+    EXPECT_STREQ(addresses[1], "http://127.0.0.1/b");
+    ::DestroyMenu(menu);
+
+    // A folder with a shortcut comes first, as a pop-up.
+    ::CreateDirectoryA((fav + "news").c_str(), nullptr);
+    folder.WriteBytes(fav + "news\\c.url", "[InternetShortcut]\r\nURL=http://127.0.0.1/c\r\n");
+    menu = ::CreatePopupMenu();
+    addresses.clear();
+    EXPECT_EQ(CZqHtmlManView::BuildFavoritesMenu(fav.c_str(), 0, menu, addresses), 3);
+    ASSERT_EQ(::GetMenuItemCount(menu), 3);
+    EXPECT_NE(::GetSubMenu(menu, 0), nullptr);
+    EXPECT_STREQ(addresses[0], "http://127.0.0.1/c");
+    ::DestroyMenu(menu);
 }
 
 TEST_F(BrowserPageTest, BlockedAddressesAreMatchedExactly)
