@@ -135,9 +135,9 @@ TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOp
         },
         30000))
         << "the chart asked the server for nothing new";
-    char title[128] = {};
-    GetWindowTextA(chart, title, sizeof title);
-    std::printf("the page after the link: \"%s\"\n", title);
+    for (uint16_t type : RequestTypes(server))
+        if (typesBefore.count(type) == 0)
+            std::printf("the chart asked for 0x%04X\n", type);
 }
 
 }  // namespace
