@@ -38,10 +38,17 @@ int CZqHtmlView::OnCreate(LPCREATESTRUCT lpcs)
     GetClientRect(&client);
     m_pBrowseWnd = new CZqBrowseWnd;
     if (!m_pBrowseWnd->Create(this, client, kBrowseWndId) || m_pBrowseWnd->CreateBrowserControl() == nullptr) {
-        delete m_pBrowseWnd;
+        delete m_pBrowseWnd;  // destroys its window
         m_pBrowseWnd = nullptr;
+        return -1;  // the view's window goes too
     }
     return 0;
+}
+
+BOOL CZqHtmlView::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    cs.style &= ~WS_BORDER;
+    return CZqBaseView::PreCreateWindow(cs);
 }
 
 void CZqHtmlView::OnSize(UINT nType, int cx, int cy)

@@ -45,6 +45,8 @@ public:
     void OnPageCommand(UINT nID);
     void FocusBrowser();
 
+    // The view draws no border of its own; without a browser control it is not made at all.
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnSize(UINT nType, int cx, int cy);
 

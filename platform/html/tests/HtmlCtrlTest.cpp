@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <utility>
 #include <string>
 #include <vector>
@@ -428,6 +429,42 @@ TEST_F(HtmlCtrlTest, ScriptAddressesNeverReachTheLayout)
     EXPECT_EQ(ctrl.GetDocument().links[0].href, L"b.htm");
     EXPECT_EQ(ctrl.GetDocument().images[0].src, L"");
     EXPECT_EQ(ctrl.GetDocument().PlainText().find(L"s')"), std::wstring::npos);
+}
+
+// Seeded random pages (forms, entities, broken tags, archives) shown, clicked and typed into:
+// no trap, and every placed piece names something of its page.
+TEST_F(HtmlCtrlTest, RandomPagesShowClickAndTypeWithinBounds)
+{
+    const std::string seeds[] = {
+        "<form action=a.htm><input name=u value='&lt;x'><input type=password name=p><select name=s>"
+        "<option value=1>a<option selected>b</select><textarea name=t>x</textarea><input type=submit></form>"
+        "<a href='sub/b.htm' target=w>b</a><table border=1><tr><td><input type=checkbox name=c>",
+        "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"B\"\r\n\r\n--B\r\n"
+        "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+        "<p>a=3D<form><input name=q></form>\r\n--B--\r\n"};
+    const char alphabet[] = "<>/=\"'&#;abtdrlihp xform=3D-\r\n";
+    std::mt19937 rng(20261230);
+    for (int round = 0; round < 300; ++round) {
+        std::string page = seeds[round % 2];
+        const int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits; ++e)
+            page[rng() % page.size()] = alphabet[rng() % (sizeof(alphabet) - 1)];
+        const std::string name = round % 2 == 0 ? "c.htm" : "page.mht";
+        Write(folder + name, page);
+        ctrl.Navigate((folder + name).c_str());
+        for (int k = 0; k < 4; ++k) {
+            const LPARAM at = MAKELPARAM(rng() % 400, rng() % 300);
+            ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            ctrl.SendMessage(WM_LBUTTONUP, 0, at);
+            ctrl.SendMessage(WM_CHAR, "x\b\r"[rng() % 3], 1);
+        }
+        const CHtmlDocument& doc = ctrl.GetDocument();
+        for (const HtmlPlaced& placed : ctrl.GetLayout()) {
+            EXPECT_LT(placed.field, static_cast<int>(doc.fields.size())) << round;
+            EXPECT_LT(placed.link, static_cast<int>(doc.links.size())) << round;
+        }
+        ctrl.UpdateWindow();
+    }
 }
 
 TEST(HtmlCtrlPaths, LocalAddresses)
