@@ -233,6 +233,31 @@ TEST_F(BrowserPageTest, TheCommandStatesAndStatusTextAreKept)
     EXPECT_STREQ(tab->m_strStatus, "http://x/");
 }
 
+TEST_F(BrowserPageTest, ALinkWithATargetOpensInTheTabThePageHandsBack)
+{
+    folder.WriteBytes(folder.File("t.htm"), "<title>T</title><a href=\"b.htm\" target=\"_blank\">b</a>");
+    CZqHtmlManView* page = MakePage();
+    ASSERT_TRUE(page->NavigateUrl(folder.File("t.htm").c_str()));
+    CZqIEView* tab = page->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(reinterpret_cast<CZqIEView*>(page->SendMessage(kMsgNewTabRequest, 1, 0)), tab);
+    CHtmlCtrl* control = tab->GetHtmlControl();
+    for (const HtmlPlaced& placed : control->GetLayout())
+        if (placed.link == 0) {
+            const CPoint c = placed.rect.CenterPoint();
+            control->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+            control->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+            break;
+        }
+    EXPECT_STREQ(tab->m_strTitle, "页B");
+    // A close link closes the page's tab: the last one shows a blank page.
+    folder.WriteBytes(folder.File("c.htm"), "<title>C</title><a href=\"x?closewindow\">c</a>");
+    ASSERT_TRUE(page->NavigateUrl(folder.File("c.htm").c_str()));
+    EXPECT_FALSE(tab->Navigate("http://127.0.0.1/x?CLOSEWINDOW"));
+    Pump();
+    EXPECT_STREQ(tab->GetLocationURL(), "about:blank");
+}
+
 TEST_F(BrowserPageTest, TheSameAddressTwiceLoadsOnce)
 {
     CZqHtmlManView* page = MakePage();
