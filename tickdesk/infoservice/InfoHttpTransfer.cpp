@@ -112,6 +112,10 @@ InfoHttpOutcome RunInfoHttpTransfer(const InfoHttpRequest& request, InfoHttpResu
     InternetHandle session(::InternetOpenA("HttpClient", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (session.handle == nullptr)
         return InfoHttpOutcome::Failed;
+    // A dead peer ends the transfer instead of holding the program.
+    DWORD timeout = kHttpTimeoutMs;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        ::InternetSetOptionA(session.handle, option, &timeout, sizeof(timeout));
     InternetHandle connection(::InternetConnectA(session.handle, target.host.c_str(), target.port, nullptr, nullptr,
                                                  INTERNET_SERVICE_HTTP, 0, 0));
     if (connection.handle == nullptr)

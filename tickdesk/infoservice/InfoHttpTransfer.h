@@ -18,6 +18,7 @@ constexpr WPARAM kHttpProgressCode = 144;
 // What the text keeps at most, whatever the header announces.
 constexpr size_t kHttpMaxKeptText = 16u << 20;
 constexpr DWORD kHttpBlockBytes = 1023;
+constexpr DWORD kHttpTimeoutMs = 15000;
 
 struct InfoHttpRequest {
     std::string verb = "GET";
