@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 #include "platform/classlib/Archive.h"
@@ -181,6 +182,36 @@ TEST_F(BrowserPageTest, FavouritesMenusListShortcutsAndSkipEmptyFolders)
     EXPECT_NE(::GetSubMenu(menu, 0), nullptr);
     EXPECT_STREQ(addresses[0], "http://127.0.0.1/c");
     ::DestroyMenu(menu);
+}
+
+// Seeded random keyword addresses: no trap; a navigation that did not go left the page as it was.
+TEST_F(BrowserPageTest, RandomKeywordAddressesStayInBounds)
+{
+    CRecordingIEView* tab = MakeTab();
+    ASSERT_TRUE(tab->Navigate(folder.File("a.htm").c_str()));
+    const char* const words[] = {"stock:", "SH.", "SZ.", "local:popool", "closewindow", "ZQINFOZQURL", "ZQINFOATTATCH",
+                                 "&", "..\\", "?", "600000", "http://127.0.0.1/", "x", "%s", ""};
+    std::mt19937 rng(20261230);
+    for (int round = 0; round < 2000; ++round) {
+        std::string url;
+        const int pieces = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < pieces; ++k)
+            url += words[rng() % (sizeof(words) / sizeof(words[0]))];
+        const CString before = tab->GetLocationURL();
+        if (!tab->Navigate(url.c_str()))
+            EXPECT_STREQ(tab->GetLocationURL(), before) << url;
+        // A download is asked for only with a plain file name as the address's last piece.
+        for (const std::string& d : tab->downloads) {
+            const std::string address = d.substr(0, d.find('|'));
+            const std::string name = address.substr(address.rfind('&') + 1);
+            EXPECT_EQ(name.find_first_of("\\/:"), std::string::npos) << d;
+            EXPECT_EQ(name.find(".."), std::string::npos) << d;
+        }
+        tab->downloads.clear();
+        if (round % 50 == 0)
+            tab->Navigate(folder.File("a.htm").c_str());
+    }
+    Pump();
 }
 
 TEST_F(BrowserPageTest, BlockedAddressesAreMatchedExactly)
