@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kBrowserClass[] = "Internet Explorer_Server";
 constexpr uint32_t kLinkInk = 0x0000EE;  // the control's link colour
+constexpr uint16_t kLimitRequest = 0x0207;  // a chart page's price-limit request
 
 // The client point of the first line of link ink, or false when none shows.
 bool FirstLinkPoint(HWND control, POINT& point)
@@ -117,7 +118,8 @@ TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOp
     PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(link.x, link.y));
 
     // The minute-chart link opens the chart on the default page frame's active page: the
-    // browser goes and the chart asks the server for what the report and the menu did not.
+    // browser goes and the chart's panels ask the server for the share's price limits (0x0207),
+    // which neither the report nor the menu page asks for.
     HWND chart = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -126,15 +128,9 @@ TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOp
         },
         30000))
         << "the minute-chart link opened no chart";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (uint16_t type : RequestTypes(server))
-                if (typesBefore.count(type) == 0)
-                    return true;
-            return false;
-        },
-        30000))
-        << "the chart asked the server for nothing new";
+    ASSERT_EQ(typesBefore.count(kLimitRequest), 0u) << "the limits were asked for before the link";
+    ASSERT_TRUE(WaitUntil([&] { return RequestTypes(server).count(kLimitRequest) != 0; }, 30000))
+        << "the link opened no chart page that asks for the share's limits";
     for (uint16_t type : RequestTypes(server))
         if (typesBefore.count(type) == 0)
             std::printf("the chart asked for 0x%04X\n", type);
