@@ -1,6 +1,8 @@
 #include "platform/html/HtmlCtrl.h"
 #include <algorithm>
 #include "platform/classlib/DC.h"
+#include <commdlg.h>
+#include "platform/html/HtmlMht.h"
 
 IMPLEMENT_DYNAMIC(CHtmlCtrl, CWnd)
 
@@ -13,6 +15,11 @@ BEGIN_MESSAGE_MAP(CHtmlCtrl, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,7 +31,6 @@ constexpr COLORREF kLinkColor = RGB(0, 0, 238);
 constexpr COLORREF kTextColor = RGB(0, 0, 0);
 constexpr COLORREF kPageColor = RGB(255, 255, 255);
 constexpr COLORREF kLineColor = RGB(160, 160, 160);
-
 bool StartsWithNoCase(const std::wstring& s, const wchar_t* prefix)
 {
     const size_t n = wcslen(prefix);
@@ -114,6 +120,69 @@ std::wstring NotShownPage(const std::wstring& what)
     return L"<title>无法显示网页</title><p>无法显示此页：" + safe + L"</p>";
 }
 
+constexpr wchar_t kWindowClass[] = L"Internet Explorer_Server";
+// Font heights of the five text sizes, for the normal 14.
+constexpr int kZoomHeights[5] = {10, 12, 14, 17, 20};
+constexpr WORD kResourceHtml = 23;  // RT_HTML
+
+bool EndsWithNoCase(const std::wstring& s, const wchar_t* suffix)
+{
+    const size_t n = wcslen(suffix);
+    return s.size() >= n && _wcsicmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+bool ReadFileBytes(const std::wstring& path, size_t limit, std::string& bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char buf[65536];
+    DWORD got = 0;
+    while (bytes.size() < limit && ::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
+        bytes.append(buf, std::min<size_t>(got, limit - bytes.size()));
+    ::CloseHandle(file);
+    return true;
+}
+
+// "res://<module>/<n>": the RT_HTML resource n (or named n) of that module.
+bool ReadResourcePage(const std::wstring& url, std::string& bytes)
+{
+    std::wstring rest = url.substr(6);
+    const size_t slash = rest.find_last_of(L'/');
+    if (slash == std::wstring::npos || slash == 0 || slash + 1 >= rest.size())
+        return false;
+    const std::wstring module = PercentDecode(rest.substr(0, slash));
+    std::wstring name = rest.substr(slash + 1);
+    if (!name.empty() && name[0] == L'#')
+        name.erase(0, 1);
+    HMODULE handle = ::LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (handle == NULL)
+        return false;
+    bool numeric = !name.empty() && name.size() <= 5;
+    for (wchar_t c : name)
+        numeric = numeric && iswdigit(c);
+    const wchar_t* id = numeric ? MAKEINTRESOURCEW(std::stoi(name)) : name.c_str();
+    bool found = false;
+    if (HRSRC res = ::FindResourceW(handle, id, MAKEINTRESOURCEW(kResourceHtml))) {
+        const DWORD size = ::SizeofResource(handle, res);
+        HGLOBAL data = ::LoadResource(handle, res);
+        const void* p = data != NULL ? ::LockResource(data) : nullptr;
+        if (p != nullptr) {
+            bytes.assign(static_cast<const char*>(p), std::min<size_t>(size, kMaxFileBytes));
+            found = true;
+        }
+    }
+    ::FreeLibrary(handle);
+    return found;
+}
+
+bool IsScriptAddress(const std::wstring& url)
+{
+    return StartsWithNoCase(url, L"javascript:") || StartsWithNoCase(url, L"vbscript:") ||
+           StartsWithNoCase(url, L"data:");
+}
+
 }  // namespace
 
 CHtmlCtrl::CHtmlCtrl() = default;
@@ -127,10 +196,20 @@ CHtmlCtrl::~CHtmlCtrl()
 
 BOOL CHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle)
 {
-    LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, IDC_ARROW));
-    if (!CWnd::Create(cls, "", dwStyle | WS_CHILD, rect, pParent, nID))
+    static const bool registered = [] {
+        WNDCLASSW wc = {};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(NULL, MAKEINTRESOURCEW(32512));
+        wc.lpszClassName = kWindowClass;
+        return ::RegisterClassW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (!registered || !CWnd::Create("Internet Explorer_Server", "", dwStyle | WS_CHILD, rect, pParent, nID))
         return FALSE;
     Navigate(L"about:blank");
+    m_history.clear();  // the start page is no place to go back to
+    m_historyPos = 0;
     return TRUE;
 }
 
@@ -221,48 +300,293 @@ BOOL CHtmlCtrl::Navigate(LPCSTR url)
 
 BOOL CHtmlCtrl::Navigate(LPCWSTR url, DWORD flags, LPCWSTR targetFrame)
 {
+    return Navigate2(url, flags, targetFrame, nullptr, 0, nullptr);
+}
+
+BOOL CHtmlCtrl::Navigate2(LPCWSTR url, DWORD flags, LPCWSTR targetFrame, const BYTE* postData, DWORD postDataSize,
+                          LPCWSTR headers)
+{
     if (m_hWnd == NULL || url == nullptr)
         return FALSE;
+    // A navigation asked for from outside the page has no origin.
+    return NavigateCore(url, flags, targetFrame, postData, postDataSize, headers, std::wstring(), HistoryMove::Push);
+}
+
+bool CHtmlCtrl::ReadPage(const std::wstring& url, std::string& bytes, std::wstring& html, DWORD& status) const
+{
+    if (StartsWithNoCase(url, L"res://")) {
+        if (!ReadResourcePage(url, bytes)) {
+            status = kHtmlErrorNotFound;
+            return false;
+        }
+        html = DecodeHtmlBytes(bytes.data(), bytes.size());
+        return true;
+    }
+    const std::wstring path = LocalPath(url);
+    if (path.empty()) {
+        status = kHtmlErrorNotShown;
+        return false;
+    }
+    if (!ReadFileBytes(path, kMaxFileBytes, bytes)) {
+        status = kHtmlErrorNotFound;
+        return false;
+    }
+    if (EndsWithNoCase(path, L".mht") || EndsWithNoCase(path, L".mhtml")) {
+        std::string part, charset;
+        if (!ExtractMhtHtml(bytes, part, charset)) {
+            html = L"";
+            return true;
+        }
+        // The part's charset decides, as a meta tag inside it would.
+        std::string lower = charset;
+        for (char& c : lower)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        if (lower == "utf-8" && part.compare(0, 3, "\xEF\xBB\xBF") != 0)
+            part.insert(0, "\xEF\xBB\xBF");
+        html = DecodeHtmlBytes(part.data(), part.size());
+        return true;
+    }
+    html = DecodeHtmlBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+BOOL CHtmlCtrl::NavigateCore(const std::wstring& url, DWORD flags, LPCWSTR targetFrame, const BYTE* postData,
+                             DWORD postDataSize, LPCWSTR headers, const std::wstring& origin, HistoryMove move)
+{
     const std::wstring resolved = ResolveUrl(url);
     NMHTMLNAVIGATE nm = {};
-    nm.hdr.hwndFrom = m_hWnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    nm.hdr.code = HTMLN_BEFORENAVIGATE;
     nm.url = resolved.c_str();
     nm.flags = flags;
     nm.targetFrame = targetFrame != nullptr ? targetFrame : L"";
-    nm.headers = L"";
-    if (HWND parent = ::GetParent(m_hWnd))
-        ::SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
-    if (nm.cancel)
+    nm.postData = postData;
+    nm.postDataSize = postData != nullptr ? postDataSize : 0;
+    nm.headers = headers != nullptr ? headers : L"";
+    nm.origin = origin.c_str();
+    Notify(nm.hdr, HTMLN_BEFORENAVIGATE);
+    if (nm.cancel || m_hWnd == NULL)
         return FALSE;
-    if (_wcsicmp(resolved.c_str(), L"about:blank") == 0) {
-        LoadHtml(L"", resolved);
-        return TRUE;
-    }
-    if (StartsWithNoCase(resolved, L"javascript:"))
+    if (IsScriptAddress(resolved))
         return TRUE;  // no scripts: the page stays as it is
-    const std::wstring path = LocalPath(resolved);
-    if (path.empty() && LoadRemotePage(resolved))
-        return TRUE;
-    if (path.empty()) {
-        LoadHtml(NotShownPage(resolved), resolved);
-        return TRUE;
-    }
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        LoadHtml(NotShownPage(path), resolved);
-        return TRUE;
-    }
     std::string bytes;
-    char buf[65536];
-    DWORD got = 0;
-    while (bytes.size() < kMaxFileBytes && ::ReadFile(file, buf, sizeof(buf), &got, nullptr) && got > 0)
-        bytes.append(buf, std::min<size_t>(got, kMaxFileBytes - bytes.size()));
-    ::CloseHandle(file);
-    LoadHtml(DecodeHtmlBytes(bytes.data(), bytes.size()), resolved);
+    std::wstring html;
+    DWORD status = 0;
+    bool remote = false;
+    if (_wcsicmp(resolved.c_str(), L"about:blank") != 0 && !ReadPage(resolved, bytes, html, status)) {
+        remote = status == kHtmlErrorNotShown && LoadRemotePage(resolved);
+        if (!remote) {
+            if (FireNavigateError(resolved, status))
+                return FALSE;  // the parent shows something else
+            html = NotShownPage(LocalPath(resolved).empty() ? resolved : LocalPath(resolved));
+        }
+    }
+    if (move == HistoryMove::Push) {
+        if (!m_history.empty())
+            m_history.resize(m_historyPos + 1);
+        if (m_history.empty() || _wcsicmp(m_history.back().c_str(), resolved.c_str()) != 0)
+            m_history.push_back(resolved);
+        m_historyPos = m_history.size() - 1;
+    }
+    if (!remote) {
+        m_bytes = bytes;
+        LoadHtml(html, resolved);
+    }
+    FireCommandStates();
     return TRUE;
+}
+
+BOOL CHtmlCtrl::GoBack()
+{
+    if (!CanGoBack())
+        return FALSE;
+    --m_historyPos;
+    if (!NavigateCore(m_history[m_historyPos], 0, nullptr, nullptr, 0, nullptr, std::wstring(), HistoryMove::Keep)) {
+        ++m_historyPos;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::GoForward()
+{
+    if (!CanGoForward())
+        return FALSE;
+    ++m_historyPos;
+    if (!NavigateCore(m_history[m_historyPos], 0, nullptr, nullptr, 0, nullptr, std::wstring(), HistoryMove::Keep)) {
+        --m_historyPos;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CHtmlCtrl::GoHome() { return Navigate(m_homeUrl.c_str()); }
+
+void CHtmlCtrl::Refresh(int)
+{
+    std::string bytes;
+    std::wstring html;
+    DWORD status = 0;
+    if (m_url.empty() || _wcsicmp(m_url.c_str(), L"about:blank") == 0 || !ReadPage(m_url, bytes, html, status))
+        return;
+    const int scroll = m_scrollY;
+    m_bytes = bytes;
+    LoadHtml(html, m_url);
+    ScrollTo(scroll);
+}
+
+void CHtmlCtrl::SetZoom(int zoom)
+{
+    m_zoom = std::clamp(zoom, kHtmlZoomSmallest, kHtmlZoomLargest);
+    Layout();
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+bool CHtmlCtrl::SaveAs(const std::wstring& path) const
+{
+    if (path.empty())
+        return false;
+    const std::wstring aside = path + L".saving";
+    HANDLE file = ::CreateFileW(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = m_bytes.empty() ||
+                    (::WriteFile(file, m_bytes.data(), static_cast<DWORD>(m_bytes.size()), &written, nullptr) &&
+                     written == m_bytes.size());
+    ::CloseHandle(file);
+    if (!ok || !::MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(aside.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CHtmlCtrl::SaveAsWithDialog()
+{
+    wchar_t file[MAX_PATH] = L"";
+    const std::wstring local = LocalPath(m_url);
+    if (!local.empty())
+        wcsncpy(file, local.substr(local.find_last_of(L'\\') + 1).c_str(), MAX_PATH - 1);
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFilter = L"网页 (*.htm;*.html)\0*.htm;*.html\0所有文件 (*.*)\0*.*\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrDefExt = L"htm";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    return ::GetSaveFileNameW(&ofn) && SaveAs(file);
+}
+
+bool CHtmlCtrl::PrintWithDialog()
+{
+    PRINTDLGW pd = {};
+    pd.lStructSize = sizeof(pd);
+    pd.hwndOwner = m_hWnd;
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    if (!::PrintDlgW(&pd) || pd.hDC == NULL)
+        return false;
+    const bool ok = PrintTo(pd.hDC, m_doc.title.empty() ? m_url : m_doc.title);
+    ::DeleteDC(pd.hDC);
+    if (pd.hDevMode != NULL)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames != NULL)
+        ::GlobalFree(pd.hDevNames);
+    return ok;
+}
+
+bool CHtmlCtrl::PrintTo(HDC printer, const std::wstring& docName)
+{
+    if (printer == NULL || m_hWnd == NULL)
+        return false;
+    CRect client;
+    GetClientRect(&client);
+    const int pageWidth = ::GetDeviceCaps(printer, HORZRES);
+    const int pageHeight = ::GetDeviceCaps(printer, VERTRES);
+    if (pageWidth <= 0 || pageHeight <= 0 || client.Width() <= 0)
+        return false;
+    // The screen's layout scaled to the printer's width; each page shows the next slice.
+    const double scale = static_cast<double>(pageWidth) / std::max<int>(1, client.Width());
+    const int slice = std::max(1, static_cast<int>(pageHeight / scale));
+    DOCINFOW info = {sizeof(info)};
+    info.lpszDocName = docName.c_str();
+    if (::StartDocW(printer, &info) <= 0)
+        return false;
+    bool ok = true;
+    for (int top = 0; ok && top < std::max(1, m_pageHeight); top += slice) {
+        ok = ::StartPage(printer) > 0;
+        if (!ok)
+            break;
+        ::SetMapMode(printer, MM_ANISOTROPIC);
+        ::SetWindowExtEx(printer, client.Width(), slice, nullptr);
+        ::SetViewportExtEx(printer, pageWidth, pageHeight, nullptr);
+        ::SetWindowOrgEx(printer, 0, top, nullptr);
+        ::SetBkMode(printer, TRANSPARENT);
+        for (const HtmlPlaced& placed : m_placed) {
+            if (placed.rect.bottom < top || placed.rect.top > top + slice || placed.text.empty())
+                continue;
+            ::SelectObject(printer, FontFor(placed.style, placed.level));
+            ::SetTextColor(printer, placed.link >= 0 ? kLinkColor : kTextColor);
+            ::TextOutW(printer, placed.rect.left, placed.rect.top, placed.text.c_str(),
+                       static_cast<int>(placed.text.size()));
+        }
+        ok = ::EndPage(printer) > 0;
+    }
+    if (ok)
+        ::EndDoc(printer);
+    else
+        ::AbortDoc(printer);
+    return ok;
+}
+
+LRESULT CHtmlCtrl::Notify(NMHDR& hdr, UINT code)
+{
+    hdr.hwndFrom = m_hWnd;
+    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    hdr.code = code;
+    HWND parent = m_hWnd != NULL ? ::GetParent(m_hWnd) : NULL;
+    return parent != NULL ? ::SendMessageW(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
+}
+
+bool CHtmlCtrl::FireNavigateError(const std::wstring& url, DWORD status)
+{
+    NMHTMLNAVERROR nm = {};
+    nm.url = url.c_str();
+    nm.targetFrame = L"";
+    nm.status = status;
+    Notify(nm.hdr, HTMLN_NAVIGATEERROR);
+    return nm.cancel != FALSE;
+}
+
+void CHtmlCtrl::FireCommandStates()
+{
+    if (m_hWnd == NULL)
+        return;
+    NMHTMLCOMMANDSTATE back = {};
+    back.command = kHtmlCommandBack;
+    back.enable = CanGoBack();
+    Notify(back.hdr, HTMLN_COMMANDSTATE);
+    NMHTMLCOMMANDSTATE forward = {};
+    forward.command = kHtmlCommandForward;
+    forward.enable = CanGoForward();
+    Notify(forward.hdr, HTMLN_COMMANDSTATE);
+}
+
+void CHtmlCtrl::FireStatusText(const std::wstring& text)
+{
+    NMHTMLTITLE nm = {};
+    nm.title = text.c_str();
+    Notify(nm.hdr, HTMLN_STATUSTEXT);
+}
+
+void CHtmlCtrl::FireNavigateComplete()
+{
+    if (m_hWnd == NULL)
+        return;
+    const std::wstring url = m_url;
+    NMHTMLTITLE nm = {};
+    nm.title = url.c_str();
+    Notify(nm.hdr, HTMLN_NAVIGATECOMPLETE);
 }
 
 void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
@@ -274,9 +598,11 @@ void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
     m_pictureTried.assign(m_doc.images.size(), false);
     m_scrollY = 0;
     m_pressedLink = -1;
+    FocusField(-1);
     Layout();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
+    FireNavigateComplete();
     FireTitleChange();
     FireDocumentComplete();
 }
@@ -336,14 +662,15 @@ HFONT CHtmlCtrl::FontFor(unsigned style, int level)
 {
     const bool heading = (style & kHtmlHeading) != 0;
     const int key = static_cast<int>(style & (kHtmlBold | kHtmlItalic | kHtmlHeading)) | (heading ? level << 8 : 0) |
-                    ((style & 0x1000) != 0 ? 0x10000 : 0);
+                    ((style & 0x1000) != 0 ? 0x10000 : 0) | (m_zoom << 20);
     // Fonts are shared by every view of the process: making one costs more than a page.
     static std::vector<std::pair<int, HFONT>> s_fonts;
     for (auto& f : s_fonts)
         if (f.first == key)
             return f.second;
     static const int kHeadingHeights[7] = {14, 24, 20, 18, 16, 14, 12};
-    const int height = heading ? kHeadingHeights[std::clamp(level, 1, 6)] : 14;
+    const int height = (heading ? kHeadingHeights[std::clamp(level, 1, 6)] : 14) *
+                       kZoomHeights[std::clamp(m_zoom, 0, 4)] / 14;
     HFONT font = ::CreateFontW(-height, 0, 0, 0, (style & kHtmlBold) != 0 || heading ? FW_BOLD : FW_NORMAL,
                                (style & kHtmlItalic) != 0, (style & 0x1000) != 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                                L"SimSun");
@@ -393,6 +720,19 @@ void CHtmlCtrl::Layout()
             const HtmlRun& run = para.runs[r];
             if (run.lineBreak) {
                 newLine();
+                continue;
+            }
+            if (run.field >= 0) {
+                const CSize size = FieldSize(dc, m_doc.fields[run.field]);
+                if (x > x0 && x + size.cx > x0 + w)
+                    newLine();
+                HtmlPlaced placed;
+                placed.rect = CRect(x, lineTop, x + size.cx, lineTop + size.cy);
+                placed.field = run.field;
+                m_placed.push_back(placed);
+                x += size.cx + 4;
+                lineHeight = std::max<int>(lineHeight, size.cy);
+                lastRun = -1;
                 continue;
             }
             if (run.image >= 0) {
@@ -568,6 +908,11 @@ void CHtmlCtrl::OnLButtonDown(UINT, CPoint point)
 {
     m_pressedLink = LinkAt(point);
     SetFocus();
+    const int field = FieldAt(point);
+    if (field >= 0)
+        ClickField(field);
+    else
+        FocusField(-1);
 }
 
 void CHtmlCtrl::OnLButtonUp(UINT, CPoint point)
@@ -578,7 +923,56 @@ void CHtmlCtrl::OnLButtonUp(UINT, CPoint point)
     if (link < 0 || link != pressed || static_cast<size_t>(link) >= m_doc.links.size())
         return;
     const HtmlLink target = m_doc.links[link];  // the page may be replaced below
-    Navigate(ResolveUrl(target.href).c_str(), 0, target.target.c_str());
+    FollowLink(ResolveUrl(target.href), target.target);
+}
+
+void CHtmlCtrl::FollowLink(const std::wstring& url, const std::wstring& target)
+{
+    const std::wstring origin = m_url;
+    const bool named = !target.empty() && _wcsicmp(target.c_str(), L"_self") != 0 &&
+                       _wcsicmp(target.c_str(), L"_top") != 0 && _wcsicmp(target.c_str(), L"_parent") != 0;
+    if (named) {
+        NMHTMLNEWWINDOW nm = {};
+        nm.url = url.c_str();
+        Notify(nm.hdr, HTMLN_NEWWINDOW);
+        if (nm.cancel)
+            return;
+        if (nm.target != nullptr && nm.target != this) {
+            nm.target->NavigateCore(url, 0, target.c_str(), nullptr, 0, nullptr, origin, HistoryMove::Push);
+            return;
+        }
+    }
+    NavigateCore(url, 0, target.c_str(), nullptr, 0, nullptr, origin, HistoryMove::Push);
+}
+
+void CHtmlCtrl::OnMouseMove(UINT, CPoint point)
+{
+    const int link = LinkAt(point);
+    if (link == m_hoverLink)
+        return;
+    m_hoverLink = link;
+    FireStatusText(link >= 0 && static_cast<size_t>(link) < m_doc.links.size() ? ResolveUrl(m_doc.links[link].href)
+                                                                                : std::wstring());
+}
+
+void CHtmlCtrl::OnRButtonUp(UINT, CPoint point)
+{
+    NMHTMLCONTEXTMENU nm = {};
+    nm.point = point;
+    ::ClientToScreen(m_hWnd, &nm.point);
+    Notify(nm.hdr, HTMLN_CONTEXTMENU);  // the parent shows a menu or none
+}
+
+void CHtmlCtrl::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    if (nChar == 'N' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+        NMHTMLNEWWINDOW nm = {};
+        const std::wstring url = m_url;
+        nm.url = url.c_str();
+        Notify(nm.hdr, HTMLN_NEWWINDOW);
+        if (!nm.cancel && nm.target != nullptr && nm.target != this)
+            nm.target->Navigate(url.c_str());
+    }
 }
 
 BOOL CHtmlCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
@@ -619,6 +1013,8 @@ void CHtmlCtrl::OnPaint()
             ::FillRect(dc, &rc, line);
         } else if (placed.frame) {
             ::FrameRect(dc, &rc, line);
+        } else if (placed.field >= 0) {
+            PaintField(dc, rc, m_doc.fields[placed.field], placed.field == m_focusField);
         } else if (placed.image >= 0) {
             HBITMAP picture = Picture(placed.image);
             BITMAP bm = {};
@@ -646,4 +1042,280 @@ void CHtmlCtrl::OnPaint()
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
     ::EndPaint(m_hWnd, &ps);
+}
+
+int CHtmlCtrl::FieldAt(CPoint point) const
+{
+    const CPoint page(point.x, point.y + m_scrollY);
+    for (const HtmlPlaced& placed : m_placed)
+        if (placed.field >= 0 && placed.rect.PtInRect(page))
+            return placed.field;
+    return -1;
+}
+
+std::wstring CHtmlCtrl::InputTypeAt(CPoint point) const
+{
+    const int field = FieldAt(point);
+    return field >= 0 ? m_doc.fields[field].type : std::wstring();
+}
+
+std::wstring CHtmlCtrl::FocusedInputType() const
+{
+    return m_focusField >= 0 && static_cast<size_t>(m_focusField) < m_doc.fields.size()
+               ? m_doc.fields[m_focusField].type
+               : std::wstring();
+}
+
+bool CHtmlCtrl::SetFieldValue(const std::wstring& name, const std::wstring& value)
+{
+    for (HtmlField& field : m_doc.fields)
+        if (field.name == name) {
+            if (field.type == L"select") {
+                for (size_t i = 0; i < field.options.size(); ++i)
+                    if (field.options[i].value == value)
+                        field.selected = static_cast<int>(i);
+            } else {
+                field.value = value.substr(0, kHtmlMaxAttributeChars);
+            }
+            if (m_hWnd != NULL)
+                Invalidate(FALSE);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+bool IsTextField(const std::wstring& type) { return type == L"text" || type == L"password" || type == L"textarea"; }
+std::wstring ShownValue(const HtmlField& field)
+{
+    if (field.type == L"password")
+        return std::wstring(field.value.size(), L'*');
+    if (field.type == L"select")
+        return field.options.empty() ? std::wstring() : field.options[std::min<size_t>(field.selected, field.options.size() - 1)].text;
+    if (field.type == L"submit" || field.type == L"reset" || field.type == L"button")
+        return field.value.empty() ? std::wstring(field.type == L"reset" ? L"重置" : L"提交") : field.value;
+    return field.value;
+}
+}  // namespace
+
+CSize CHtmlCtrl::FieldSize(HDC dc, const HtmlField& field)
+{
+    ::SelectObject(dc, FontFor(0, 0));
+    SIZE text = {};
+    const int line = kZoomHeights[std::clamp(m_zoom, 0, 4)] + 6;
+    if (field.type == L"checkbox" || field.type == L"radio")
+        return CSize(13, 13);
+    if (field.type == L"textarea")
+        return CSize(240, line * 3);
+    if (field.type == L"select") {
+        int widest = 40;
+        for (const HtmlOption& o : field.options) {
+            ::GetTextExtentPoint32W(dc, o.text.c_str(), static_cast<int>(std::min<size_t>(o.text.size(), 200)), &text);
+            widest = std::max<int>(widest, text.cx);
+        }
+        return CSize(std::min(widest, 400) + 24, line);
+    }
+    if (IsTextField(field.type)) {
+        const int chars = field.size > 0 ? field.size : 20;
+        return CSize(std::min(chars * 7 + 6, 600), line);
+    }
+    const std::wstring caption = ShownValue(field);
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(std::min<size_t>(caption.size(), 200)), &text);
+    return CSize(std::min<int>(text.cx, 400) + 16, line);
+}
+
+void CHtmlCtrl::PaintField(HDC dc, const CRect& rc, const HtmlField& field, bool focused)
+{
+    HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
+    HBRUSH frame = ::CreateSolidBrush(focused ? RGB(0, 0, 160) : RGB(120, 120, 120));
+    const bool button = field.type == L"submit" || field.type == L"reset" || field.type == L"button";
+    ::FillRect(dc, &rc, button ? face : white);
+    ::FrameRect(dc, &rc, frame);
+    ::DeleteObject(frame);
+    ::SelectObject(dc, FontFor(0, 0));
+    ::SetTextColor(dc, kTextColor);
+    if (field.type == L"checkbox" || field.type == L"radio") {
+        if (field.checked) {
+            CRect mark(rc);
+            mark.DeflateRect(3, 3);
+            ::FillRect(dc, &mark, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        }
+        return;
+    }
+    const std::wstring text = ShownValue(field);
+    CRect inner(rc);
+    inner.DeflateRect(button ? 8 : 3, 3);
+    if (field.type == L"select") {
+        inner.right -= 16;
+        CRect arrow(rc.right - 16, rc.top + 1, rc.right - 1, rc.bottom - 1);
+        ::FillRect(dc, &arrow, face);
+    }
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+                DT_SINGLELINE | DT_NOPREFIX | (button ? DT_CENTER : DT_LEFT) |
+                    (field.type == L"textarea" ? DT_TOP : DT_VCENTER) | DT_END_ELLIPSIS);
+}
+
+void CHtmlCtrl::FocusField(int field)
+{
+    m_focusField = field;
+    if (m_hWnd == NULL)
+        return;
+    if (m_caret) {
+        ::DestroyCaret();
+        m_caret = false;
+    }
+    if (field >= 0 && IsTextField(m_doc.fields[field].type) && ::GetFocus() == m_hWnd) {
+        m_caret = ::CreateCaret(m_hWnd, NULL, 1, kZoomHeights[std::clamp(m_zoom, 0, 4)] + 2) != FALSE;
+        PlaceCaret();
+        ::ShowCaret(m_hWnd);
+    }
+    Invalidate(FALSE);
+}
+
+void CHtmlCtrl::PlaceCaret()
+{
+    if (!m_caret || m_focusField < 0)
+        return;
+    for (const HtmlPlaced& placed : m_placed)
+        if (placed.field == m_focusField) {
+            HDC dc = ::GetDC(m_hWnd);
+            ::SelectObject(dc, FontFor(0, 0));
+            const std::wstring text = ShownValue(m_doc.fields[m_focusField]);
+            SIZE size = {};
+            ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            ::ReleaseDC(m_hWnd, dc);
+            ::SetCaretPos(std::min<int>(placed.rect.left + 3 + size.cx, placed.rect.right - 2),
+                          placed.rect.top + 2 - m_scrollY);
+            return;
+        }
+}
+
+void CHtmlCtrl::ClickField(int field)
+{
+    HtmlField& f = m_doc.fields[field];
+    if (f.type == L"checkbox") {
+        f.checked = !f.checked;
+    } else if (f.type == L"radio") {
+        for (HtmlField& other : m_doc.fields)
+            if (other.type == L"radio" && other.form == f.form && other.name == f.name)
+                other.checked = false;
+        f.checked = true;
+    } else if (f.type == L"select") {
+        if (!f.options.empty())
+            f.selected = (f.selected + 1) % static_cast<int>(f.options.size());
+    } else if (f.type == L"submit") {
+        SubmitForm(f.form, field);
+        return;
+    }
+    FocusField(field);
+}
+
+void CHtmlCtrl::OnChar(UINT nChar, UINT, UINT)
+{
+    if (m_focusField < 0 || static_cast<size_t>(m_focusField) >= m_doc.fields.size())
+        return;
+    HtmlField& f = m_doc.fields[m_focusField];
+    if (nChar == VK_RETURN && f.type != L"textarea") {
+        SubmitForm(f.form, -1);
+        return;
+    }
+    if (!IsTextField(f.type))
+        return;
+    if (nChar == VK_BACK) {
+        if (!f.value.empty())
+            f.value.pop_back();
+    } else if (nChar == VK_RETURN) {
+        f.value += L"\r\n";
+    } else if (nChar >= 0x20 && f.value.size() < kHtmlMaxAttributeChars) {
+        f.value += static_cast<wchar_t>(nChar);
+    } else {
+        return;
+    }
+    PlaceCaret();
+    Invalidate(FALSE);
+}
+
+void CHtmlCtrl::OnKillFocus(CWnd*)
+{
+    if (m_caret) {
+        ::DestroyCaret();
+        m_caret = false;
+    }
+}
+
+std::wstring CHtmlCtrl::EncodeFormPairs(const std::vector<std::pair<std::wstring, std::wstring>>& pairs)
+{
+    auto encode = [](const std::wstring& text) {
+        std::wstring out;
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                            nullptr, nullptr);
+        std::string bytes(static_cast<size_t>(std::max(n, 0)), '\0');
+        if (n > 0)
+            ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n, nullptr,
+                                  nullptr);
+        static const char kHex[] = "0123456789ABCDEF";
+        for (unsigned char c : bytes) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                c == '.' || c == '*')
+                out += static_cast<wchar_t>(c);
+            else if (c == ' ')
+                out += L'+';
+            else if (c == '\n')
+                out += L"%0D%0A";
+            else if (c != '\r') {
+                out += L'%';
+                out += static_cast<wchar_t>(kHex[c >> 4]);
+                out += static_cast<wchar_t>(kHex[c & 15]);
+            }
+        }
+        return out;
+    };
+    std::wstring query;
+    for (const auto& pair : pairs) {
+        if (!query.empty())
+            query += L'&';
+        query += encode(pair.first) + L"=" + encode(pair.second);
+    }
+    return query;
+}
+
+void CHtmlCtrl::SubmitForm(int form, int activator)
+{
+    if (form < 0 || static_cast<size_t>(form) >= m_doc.forms.size())
+        return;
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    for (size_t i = 0; i < m_doc.fields.size(); ++i) {
+        const HtmlField& f = m_doc.fields[i];
+        if (f.form != form || f.name.empty())
+            continue;
+        if (f.type == L"submit" || f.type == L"reset" || f.type == L"button") {
+            if (static_cast<int>(i) == activator && f.type == L"submit")
+                pairs.emplace_back(f.name, ShownValue(f));
+            continue;
+        }
+        if ((f.type == L"checkbox" || f.type == L"radio") && !f.checked)
+            continue;
+        if (f.type == L"checkbox" || f.type == L"radio")
+            pairs.emplace_back(f.name, f.value.empty() ? std::wstring(L"on") : f.value);
+        else if (f.type == L"select")
+            pairs.emplace_back(f.name, f.options.empty() ? std::wstring()
+                                                         : f.options[std::min<size_t>(f.selected, f.options.size() - 1)].value);
+        else
+            pairs.emplace_back(f.name, f.value);
+    }
+    const HtmlForm target = m_doc.forms[form];
+    std::wstring action = ResolveUrl(target.action.empty() ? m_url : target.action);
+    const std::wstring query = EncodeFormPairs(pairs);
+    const std::wstring origin = m_url;
+    if (target.method == L"post") {
+        std::string body(query.begin(), query.end());  // the encoded text is ASCII
+        NavigateCore(action, 0, nullptr, reinterpret_cast<const BYTE*>(body.data()), static_cast<DWORD>(body.size()),
+                     L"Content-Type: application/x-www-form-urlencoded\r\n", origin, HistoryMove::Push);
+        return;
+    }
+    const size_t cut = action.find_first_of(L"?#");
+    if (cut != std::wstring::npos)
+        action.resize(cut);
+    NavigateCore(action + L"?" + query, 0, nullptr, nullptr, 0, nullptr, origin, HistoryMove::Push);
 }

@@ -87,6 +87,24 @@ std::wstring DecodeEntities(const wchar_t* p, size_t n)
     return out;
 }
 
+bool StartsNoCase(const std::wstring& s, const wchar_t* prefix)
+{
+    size_t i = 0;
+    while (i < s.size() && IsSpace(s[i]))
+        ++i;
+    const size_t n = wcslen(prefix);
+    return s.size() - i >= n && _wcsnicmp(s.c_str() + i, prefix, n) == 0;
+}
+
+}  // namespace
+
+bool IsHtmlScriptAddress(const std::wstring& url)
+{
+    return StartsNoCase(url, L"javascript:") || StartsNoCase(url, L"vbscript:") || StartsNoCase(url, L"data:");
+}
+
+namespace {
+
 class Parser {
 public:
     Parser(CHtmlDocument& doc, const wchar_t* text, size_t length) : m_doc(doc), m_p(text), m_n(length) {}
@@ -102,6 +120,10 @@ private:
     void HandleTag(const Tag& tag);
     bool ReadTag(size_t& i, Tag& tag);
     void SkipRawText(size_t& i, const std::wstring& name);
+    // The raw text up to the closing tag, the position moved past it.
+    std::wstring RawText(size_t& i, const std::wstring& name);
+    void AddField(HtmlField field);
+    void ReadSelect(size_t& i, const Tag& tag);
     HtmlTable* OpenTable();
 
     CHtmlDocument& m_doc;
@@ -109,6 +131,7 @@ private:
     size_t m_n;
     int m_bold = 0, m_italic = 0, m_pre = 0, m_heading = 0, m_list = 0;
     int m_link = -1;
+    int m_form = -1;
     bool m_inTitle = false;
     bool m_inHead = false;
     int m_tableDepth = 0;   // tables open; only the outermost makes rows and cells
@@ -285,6 +308,93 @@ void Parser::SkipRawText(size_t& i, const std::wstring& name)
     }
 }
 
+std::wstring Parser::RawText(size_t& i, const std::wstring& name)
+{
+    const size_t start = i;
+    SkipRawText(i, name);
+    size_t end = i;
+    // Back over the closing tag itself.
+    if (end > start && m_p[end - 1] == L'>') {
+        size_t k = end - 1;
+        while (k > start && m_p[k] != L'<')
+            --k;
+        end = k;
+    }
+    return std::wstring(m_p + start, end - start);
+}
+
+void Parser::AddField(HtmlField field)
+{
+    if (m_doc.fields.size() >= kHtmlMaxFields)
+        return;
+    field.form = m_form;
+    m_doc.fields.push_back(std::move(field));
+    if (m_doc.fields.back().type == L"hidden")
+        return;  // sent, never shown
+    HtmlRun run;
+    run.field = static_cast<int>(m_doc.fields.size()) - 1;
+    AddRun(run);
+    m_spacePending = false;
+}
+
+void Parser::ReadSelect(size_t& i, const Tag& tag)
+{
+    HtmlField field;
+    field.type = L"select";
+    field.name = tag.Attribute(L"name");
+    const std::wstring end = L"</select";
+    int chosen = -1;
+    while (i < m_n) {
+        if (m_p[i] != L'<') {
+            const size_t start = i;
+            while (i < m_n && m_p[i] != L'<')
+                ++i;
+            if (!field.options.empty()) {
+                std::wstring text = DecodeEntities(m_p + start, i - start);
+                for (wchar_t c : text)
+                    if (!IsSpace(c) || (!field.options.back().text.empty() && field.options.back().text.back() != L' '))
+                        field.options.back().text += IsSpace(c) ? L' ' : c;
+                if (field.options.back().text.size() > kHtmlMaxAttributeChars)
+                    field.options.back().text.resize(kHtmlMaxAttributeChars);
+            }
+            continue;
+        }
+        Tag option;
+        size_t j = i;
+        if (!ReadTag(j, option)) {
+            ++i;
+            continue;
+        }
+        i = j;
+        if (option.name == L"select")
+            break;  // </select> (or a stray new one)
+        if (option.name == L"option" && !option.closing && field.options.size() < kHtmlMaxOptions) {
+            HtmlOption o;
+            bool hasValue = false;
+            for (const auto& a : option.attributes) {
+                if (a.first == L"value") {
+                    o.value = a.second;
+                    hasValue = true;
+                }
+                if (a.first == L"selected" && chosen < 0)
+                    chosen = static_cast<int>(field.options.size());
+            }
+            o.text = L"";
+            field.options.push_back(o);
+            if (!hasValue)
+                field.options.back().value = L"\x1F";  // the text stands for the value
+        }
+    }
+    for (HtmlOption& o : field.options) {
+        while (!o.text.empty() && o.text.back() == L' ')
+            o.text.pop_back();
+        if (o.value == L"\x1F")
+            o.value = o.text;
+    }
+    field.selected = std::max(chosen, 0);
+    AddField(std::move(field));
+}
+
 void Parser::HandleTag(const Tag& tag)
 {
     const std::wstring& n = tag.name;
@@ -331,8 +441,34 @@ void Parser::HandleTag(const Tag& tag)
             CurrentParagraph().rule = true;
             NewParagraph();
         }
+    } else if (n == L"form") {
+        if (open) {
+            HtmlForm form;
+            form.action = tag.Attribute(L"action");
+            if (IsHtmlScriptAddress(form.action))
+                form.action.clear();
+            form.method = Lower(tag.Attribute(L"method"));
+            if (form.method != L"post")
+                form.method = L"get";
+            m_doc.forms.push_back(std::move(form));
+            m_form = static_cast<int>(m_doc.forms.size()) - 1;
+        } else {
+            m_form = -1;
+        }
+    } else if (n == L"input" && open) {
+        HtmlField field;
+        field.type = Lower(tag.Attribute(L"type"));
+        if (field.type.empty())
+            field.type = L"text";
+        field.name = tag.Attribute(L"name");
+        field.value = tag.Attribute(L"value");
+        for (const auto& a : tag.attributes)
+            if (a.first == L"checked")
+                field.checked = true;
+        field.size = std::clamp(_wtoi(tag.Attribute(L"size").c_str()), 0, 200);
+        AddField(std::move(field));
     } else if (n == L"a") {
-        if (open && !tag.Attribute(L"href").empty()) {
+        if (open && !tag.Attribute(L"href").empty() && !IsHtmlScriptAddress(tag.Attribute(L"href"))) {
             m_doc.links.push_back({tag.Attribute(L"href"), tag.Attribute(L"target")});
             m_link = static_cast<int>(m_doc.links.size()) - 1;
         } else if (!open) {
@@ -341,6 +477,8 @@ void Parser::HandleTag(const Tag& tag)
     } else if (n == L"img" && open) {
         HtmlImage image;
         image.src = tag.Attribute(L"src");
+        if (IsHtmlScriptAddress(image.src))
+            image.src.clear();
         image.alt = tag.Attribute(L"alt");
         image.width = std::clamp(_wtoi(tag.Attribute(L"width").c_str()), 0, 4096);
         image.height = std::clamp(_wtoi(tag.Attribute(L"height").c_str()), 0, 4096);
@@ -432,9 +570,22 @@ void Parser::Run()
             continue;
         }
         i = j;
+        if (!tag.closing && tag.name == L"select") {
+            ReadSelect(i, tag);
+            continue;
+        }
+        if (!tag.closing && tag.name == L"textarea") {
+            HtmlField field;
+            field.type = L"textarea";
+            field.name = tag.Attribute(L"name");
+            field.value = RawText(i, tag.name);
+            field.value = DecodeEntities(field.value.data(), std::min(field.value.size(), kHtmlMaxAttributeChars));
+            AddField(std::move(field));
+            continue;
+        }
         if (!tag.closing && (tag.name == L"script" || tag.name == L"style" || tag.name == L"noscript" ||
-                             tag.name == L"iframe" || tag.name == L"object" || tag.name == L"textarea" ||
-                             tag.name == L"select")) {
+                             tag.name == L"iframe" || tag.name == L"object" || tag.name == L"frameset" ||
+                             tag.name == L"frame" || tag.name == L"embed" || tag.name == L"applet")) {
             SkipRawText(i, tag.name);
             continue;
         }
@@ -479,6 +630,8 @@ void CHtmlDocument::Clear()
     blocks.clear();
     links.clear();
     images.clear();
+    forms.clear();
+    fields.clear();
     runCount = 0;
 }
 

@@ -1,7 +1,8 @@
-// CHtmlDocument: a local page read into paragraphs of styled text runs, links, pictures and
-// simple tables. Only what local information pages use is kept: text, headings, bold and
-// italic, line breaks, rules, lists, links, pictures and one level of tables. Scripts,
-// styles, forms and frames are dropped; nothing is ever fetched.
+// CHtmlDocument: a local page read into paragraphs of styled text runs, links, pictures,
+// simple tables and form fields. Only this allow-list is kept: text, headings, bold and
+// italic, line breaks, rules, lists, links, pictures, one level of tables and the fields of
+// GET and POST forms. Scripts, styles, frames and objects are dropped, as are event
+// attributes and "javascript:", "vbscript:" and "data:" addresses; nothing is ever fetched.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -19,6 +20,7 @@ struct HtmlRun {
     int level = 0;     // heading 1..6
     int link = -1;     // index into links
     int image = -1;    // a picture instead of text
+    int field = -1;    // a form field instead of text
     bool lineBreak = false;
 };
 
@@ -53,6 +55,29 @@ struct HtmlLink {
     std::wstring target;
 };
 
+struct HtmlForm {
+    std::wstring action;
+    std::wstring method;  // lower case; "get" when not given
+};
+
+struct HtmlOption {
+    std::wstring value;
+    std::wstring text;
+};
+
+// One field of a form: INPUT (text, password, hidden, submit, checkbox, radio), SELECT or
+// TEXTAREA ("select" and "textarea" as its type).
+struct HtmlField {
+    int form = -1;
+    std::wstring type;
+    std::wstring name;
+    std::wstring value;
+    bool checked = false;
+    int size = 0;
+    std::vector<HtmlOption> options;
+    int selected = 0;
+};
+
 struct HtmlImage {
     std::wstring src;
     std::wstring alt;
@@ -65,6 +90,11 @@ constexpr size_t kHtmlMaxChars = 4u << 20;
 constexpr size_t kHtmlMaxRuns = 200000;
 constexpr size_t kHtmlMaxCells = 20000;
 constexpr size_t kHtmlMaxAttributeChars = 4096;
+constexpr size_t kHtmlMaxFields = 2000;
+constexpr size_t kHtmlMaxOptions = 1000;
+
+// Addresses that would run code instead of showing a page.
+bool IsHtmlScriptAddress(const std::wstring& url);
 
 class CHtmlDocument {
 public:
@@ -81,6 +111,8 @@ public:
     std::vector<HtmlBlock> blocks;
     std::vector<HtmlLink> links;
     std::vector<HtmlImage> images;
+    std::vector<HtmlForm> forms;
+    std::vector<HtmlField> fields;
     size_t runCount = 0;
 };
 

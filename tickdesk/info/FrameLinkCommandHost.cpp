@@ -4,7 +4,9 @@
 #include "formula/engine/DragStockInfo.h"
 #include "formula/engine/StockPickRequest.h"
 #include "platform/classlib/WinThread.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/PageTemplates.h"
@@ -79,4 +81,13 @@ bool FrameLinkCommandHost::PickStock(WORD nMode, ChartOpenRequest& request)
 BOOL FrameLinkCommandHost::OpenOnMultiChartPage(const ChartOpenRequest& request)
 {
     return OpenOnPageOf(kMultiChartPage, request);
+}
+
+bool FrameLinkCommandHost::FindStockByText(LPCSTR lpszText, StockKey& key)
+{
+    const StockEntry* stock = lpszText != nullptr ? FindStockByCode(lpszText, 0, 1, false) : nullptr;
+    if (stock == nullptr)
+        return false;
+    key = stock->key;
+    return true;
 }

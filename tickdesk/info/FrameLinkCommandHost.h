@@ -12,6 +12,7 @@ public:
     CString GetProgramFolder() override;
     bool PickStock(WORD nMode, ChartOpenRequest& request) override;
     BOOL OpenOnMultiChartPage(const ChartOpenRequest& request) override;
+    bool FindStockByText(LPCSTR lpszText, StockKey& key) override;
 
 private:
     static BOOL OpenOnPageOf(int nPageType, const ChartOpenRequest& request);

@@ -2,12 +2,12 @@
 #include <memory>
 #include "tickdesk/info/ViewInfo.h"
 
-void InfoFrameDragServices::OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL)
+void InfoFrameDragServices::OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAddressBar)
 {
     auto* info = dynamic_cast<CViewInfo*>(pView);
     if (info == nullptr || info->GetSafeHwnd() == NULL)
         return;
-    info->OpenUrl(lpszUrl != nullptr && *lpszUrl != '\0' ? lpszUrl : "about:blank");
+    info->OpenUrl(lpszUrl != nullptr && *lpszUrl != '\0' ? lpszUrl : "about:blank", bAddressBar ? 1 : 0);
 }
 
 void InstallInfoFrameDragServices() { ReplaceFrameDragServices(std::make_unique<InfoFrameDragServices>()); }

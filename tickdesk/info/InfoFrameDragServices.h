@@ -4,8 +4,8 @@
 
 class InfoFrameDragServices : public FrameDragServices {
 public:
-    // The information view shows the address (an empty one: a blank page); the view has no
-    // address bar yet, so the bar choice changes nothing.
+    // The information view shows the address (an empty one: a blank page) with or without
+    // its address bar.
     void OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAddressBar) override;
 };
 

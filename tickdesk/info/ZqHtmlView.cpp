@@ -6,17 +6,24 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/FrameLinkCommandHost.h"
 #include "tickdesk/pages/PagesByName.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/WinApp.h"
+#include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 
 IMPLEMENT_DYNCREATE(CZqHtmlView, CZqBaseView)
 
 BEGIN_MESSAGE_MAP(CZqHtmlView, CZqBaseView)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_COMMAND_RANGE(30004, 30504, OnPageCommand)
 END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kBrowseWndId = 1;
 constexpr UINT kCmdConnectInfo = 30244;  // 连接到资讯...
+constexpr UINT kCmdBack = 30219;         // 返回
 }
 
 CZqHtmlView::CZqHtmlView() : m_pBrowseWnd(nullptr) {}
@@ -31,10 +38,17 @@ int CZqHtmlView::OnCreate(LPCREATESTRUCT lpcs)
     GetClientRect(&client);
     m_pBrowseWnd = new CZqBrowseWnd;
     if (!m_pBrowseWnd->Create(this, client, kBrowseWndId) || m_pBrowseWnd->CreateBrowserControl() == nullptr) {
-        delete m_pBrowseWnd;
+        delete m_pBrowseWnd;  // destroys its window
         m_pBrowseWnd = nullptr;
+        return -1;  // the view's window goes too
     }
     return 0;
+}
+
+BOOL CZqHtmlView::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    cs.style &= ~WS_BORDER;
+    return CZqBaseView::PreCreateWindow(cs);
 }
 
 void CZqHtmlView::OnSize(UINT nType, int cx, int cy)
@@ -134,14 +148,30 @@ void CZqHtmlView::RunLinkFilter(LPCSTR lpszUrl, BOOL* pbCancel)
         *pbCancel = TRUE;
         return;
     }
-    // The express and add-account commands belong to the HTML command dialog, which is not
-    // among this view's hosts: their links are taken and do nothing here.
-    if (!GetLinkValue(lpszUrl, "VelExpressCommand", '-').IsEmpty()) {
+    // The owner takes every other click first (not its own start address).
+    if (m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != NULL && m_strStartUrl.CompareNoCase(lpszUrl) != 0) {
+        const UINT id = GetRegisteredMessageId(kMsgHtmlClickUrl);
+        if (AfxSendInProcess(m_pOwner->GetSafeHwnd(), id, 0, reinterpret_cast<LPARAM>(lpszUrl)) != 0) {
+            *pbCancel = TRUE;
+            return;
+        }
+    }
+    const CString express = GetLinkValue(lpszUrl, "VelExpressCommand", '-');
+    if (!express.IsEmpty()) {
+        if (m_pOwner != nullptr)
+            OnExpressCommand(express);
         *pbCancel = TRUE;
         return;
     }
     const CString word = GetLinkCommandWord(lpszUrl);
-    if (word.CompareNoCase("VelAddUsrCommand=") == 0 || word.CompareNoCase("VelDownIndexCommand") == 0) {
+    if (word.CompareNoCase("VelAddUsrCommand=") == 0) {
+        const CString query = GetLinkValue(lpszUrl, "", '?');
+        if (!query.IsEmpty() && m_pOwner != nullptr)
+            OnAddUserCommand(query);
+        *pbCancel = TRUE;
+        return;
+    }
+    if (word.CompareNoCase("VelDownIndexCommand") == 0) {
         *pbCancel = TRUE;
         return;
     }
@@ -152,4 +182,120 @@ void CZqHtmlView::RunLinkFilter(LPCSTR lpszUrl, BOOL* pbCancel)
         return;
     }
     *pbCancel = FALSE;
+}
+
+CString& CZqHtmlView::HomeAddress()
+{
+    static CString home;
+    return home;
+}
+
+void CZqHtmlView::OnInitialUpdate()
+{
+    CZqBaseView::OnInitialUpdate();
+    if (m_pOwner != nullptr) {
+        if (!m_strStartUrl.IsEmpty())
+            Navigate(m_strStartUrl);
+        return;
+    }
+    CString& home = HomeAddress();
+    if (!m_strStartUrl.IsEmpty()) {
+        home = m_strStartUrl;
+    } else if (home.IsEmpty()) {
+        if (CWinApp* app = AfxGetApp())
+            home = app->GetProfileString("首页超文本", "首页超文本", "");
+        if (home.IsEmpty())
+            home.Format("%swebmenu.htm", static_cast<LPCSTR>(GetFolderPath(kFolderSelfMenu)));
+    }
+    Navigate(home);
+    m_bNavigated = 1;
+}
+
+void CZqHtmlView::OnDocumentComplete(LPCSTR)
+{
+    if (m_pOwner == nullptr || m_pOwner->GetSafeHwnd() == NULL)
+        return;
+    const UINT id = GetRegisteredMessageId(kMsgHtmlClickUrl);
+    ::SendMessageA(m_pOwner->GetSafeHwnd(), id, id, id);
+}
+
+void CZqHtmlView::SendCharToFrame(UINT nChar)
+{
+    if (CZqChildFrame* frame = GetActiveChildFrame())
+        ::SendMessageA(frame->GetSafeHwnd(), WM_CHAR, nChar, 0);
+}
+
+BOOL CZqHtmlView::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_bKeysToPage && pMsg->message == WM_KEYDOWN && pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F12) {
+        if (CZqChildFrame* frame = GetActiveChildFrame())
+            if (CWnd* page = frame->GetActiveCutPage()) {
+                ::SetActiveWindow(page->GetSafeHwnd());
+                page->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+            }
+        return FALSE;  // the browser still sees the key
+    }
+    const bool key = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+    if (m_pOwner == nullptr && key) {
+        CHtmlCtrl* control = GetBrowserControl();
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+            if (control != nullptr)
+                control->GoBack();
+            return CZqBaseView::PreTranslateMessage(pMsg);
+        }
+        if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_UP)) {
+            BYTE keys[256];
+            ::GetKeyboardState(keys);
+            const BYTE shift = keys[VK_SHIFT];
+            keys[VK_SHIFT] |= 0x80;
+            ::SetKeyboardState(keys);
+            pMsg->wParam = VK_TAB;
+            const BOOL handled = CZqBaseView::PreTranslateMessage(pMsg);
+            keys[VK_SHIFT] = shift;
+            ::SetKeyboardState(keys);
+            return handled;
+        }
+        if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RIGHT || pMsg->wParam == VK_DOWN)) {
+            pMsg->wParam = VK_TAB;
+            return CZqBaseView::PreTranslateMessage(pMsg);
+        }
+        if (pMsg->message == WM_CHAR) {
+            const WPARAM c = pMsg->wParam;
+            if (c == VK_RETURN || c == VK_ESCAPE || (c >= 37 && c <= 40))
+                return CZqBaseView::PreTranslateMessage(pMsg);
+            SendCharToFrame(static_cast<UINT>(c));
+            return TRUE;
+        }
+        return CZqBaseView::PreTranslateMessage(pMsg);
+    }
+    if (pMsg->message == WM_CHAR) {
+        SendCharToFrame(static_cast<UINT>(pMsg->wParam));
+        return TRUE;
+    }
+    if (pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_RBUTTONUP)
+        return TRUE;  // no browser menu
+    return CZqBaseView::PreTranslateMessage(pMsg);
+}
+
+void CZqHtmlView::OnPageCommand(UINT nID)
+{
+    CZqChildFrame* active = GetActiveChildFrame();
+    if (active == nullptr)
+        return;
+    if (nID == kCmdBack) {
+        // The next page window comes forward and asks for its page's data again.
+        if (HWND client = ::GetParent(active->GetSafeHwnd()))
+            ::SendMessageA(client, WM_MDINEXT, 0, 0);
+        if (CZqChildFrame* now = GetActiveChildFrame())
+            now->RefreshPageData();
+        return;
+    }
+    if (CZqChildFrame* frame = FindPageFrame(-1, TRUE))
+        frame->OnMainCommand(nID);
+}
+
+void CZqHtmlView::FocusBrowser()
+{
+    if (m_pBrowseWnd != nullptr && ::IsWindow(m_pBrowseWnd->GetSafeHwnd()))
+        m_pBrowseWnd->SetFocus();
 }

@@ -212,7 +212,10 @@ BOOL OpenPageLink(LinkCommandHost& host, LPCSTR lpszLink, ChartOpenRequest* pOpe
         break;
     }
     default:
-        return FALSE;
+        // Types 16-34: the chart of the stock the next piece names as code text.
+        if (request.openType < 16 || request.openType > 34 || !hasNext || !host.FindStockByText(pieces[1], request.stock))
+            return FALSE;
+        break;
     }
     BOOL opened = FALSE;
     if (target == Target::Default)

@@ -6,6 +6,7 @@
 #include "platform/classlib/String.h"
 
 struct ChartOpenRequest;
+struct StockKey;
 
 // The first piece's query without its last character ("VelAddUsrCommand=" for the add-account
 // form); empty unless a non-empty second "&" piece follows.
@@ -33,6 +34,8 @@ public:
     // The outer page of the multi-chart page's (30066) active page opens the request; FALSE
     // without one.
     virtual BOOL OpenOnMultiChartPage(const ChartOpenRequest& request) = 0;
+    // The stock a code text names; false when none does.
+    virtual bool FindStockByText(LPCSTR lpszText, StockKey& key) { return false; }
 };
 
 // Runs an ampersand command link (three pieces or more); TRUE when it was one and was carried

@@ -112,13 +112,42 @@ BOOL CZqBrowseWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             *pResult = 0;
             return TRUE;
         }
-        if (hdr->code == HTMLN_TITLECHANGE) {
-            auto* nm = reinterpret_cast<NMHTMLTITLE*>(lParam);
-            if (CZqBrowseEvents* events = ParentEvents())
-                events->OnTitleChange(WideToAnsi(nm->title));
-            *pResult = 0;
-            return TRUE;
+        CZqBrowseEvents* events = ParentEvents();
+        switch (hdr->code) {
+        case HTMLN_TITLECHANGE:
+        case HTMLN_NAVIGATECOMPLETE:
+        case HTMLN_DOCUMENTCOMPLETE:
+        case HTMLN_STATUSTEXT: {
+            const CString text = WideToAnsi(reinterpret_cast<NMHTMLTITLE*>(lParam)->title);
+            if (events == nullptr)
+                break;
+            if (hdr->code == HTMLN_TITLECHANGE)
+                events->OnTitleChange(text);
+            else if (hdr->code == HTMLN_NAVIGATECOMPLETE)
+                events->OnNavigateComplete2(text);
+            else if (hdr->code == HTMLN_DOCUMENTCOMPLETE)
+                events->OnDocumentComplete(text);
+            else
+                events->OnStatusTextChange(text);
+            break;
         }
+        case HTMLN_COMMANDSTATE:
+            if (events != nullptr) {
+                const auto* nm = reinterpret_cast<NMHTMLCOMMANDSTATE*>(lParam);
+                events->OnCommandStateChange(nm->command, nm->enable);
+            }
+            break;
+        case HTMLN_NAVIGATEERROR:
+            if (events != nullptr) {
+                auto* nm = reinterpret_cast<NMHTMLNAVERROR*>(lParam);
+                events->OnNavigateError(WideToAnsi(nm->url), nm->status, &nm->cancel);
+            }
+            break;
+        default:
+            return CWnd::OnNotify(wParam, lParam, pResult);
+        }
+        *pResult = 0;
+        return TRUE;
     }
     return CWnd::OnNotify(wParam, lParam, pResult);
 }

@@ -1,7 +1,7 @@
 // CZqBrowseWnd: the child window that holds an HTML view's browser control (child id
 // 0xE900). It catches the control's before-navigate event and hands it, in the system's
 // code page, to its parent, which decides what a link does and may cancel it; the title
-// event goes the same way. The very first navigation of the program (the control's blank
+// event and every later notice go the same way. The very first navigation of the program (the control's blank
 // start page) is not passed on; every later one is, from every host window.
 #pragma once
 #include "platform/classlib/ByteArray.h"
@@ -17,6 +17,11 @@ public:
     virtual void OnBeforeNavigate2(LPCSTR lpszUrl, DWORD nFlags, LPCSTR lpszTargetFrame, CByteArray& postData,
                                    LPCSTR lpszHeaders, BOOL* pbCancel) = 0;
     virtual void OnTitleChange(LPCSTR lpszText) {}
+    virtual void OnNavigateComplete2(LPCSTR lpszUrl) {}
+    virtual void OnDocumentComplete(LPCSTR lpszUrl) {}
+    virtual void OnStatusTextChange(LPCSTR lpszText) {}
+    virtual void OnCommandStateChange(long nCommand, BOOL bEnable) {}
+    virtual void OnNavigateError(LPCSTR lpszUrl, DWORD dwStatus, BOOL* pbCancel) {}
 };
 
 // The before-navigate relay, one for all host windows.

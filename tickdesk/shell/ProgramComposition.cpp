@@ -60,6 +60,7 @@
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoFrameDragServices.h"
+#include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
@@ -78,6 +79,7 @@ void ComposeProgram()
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
+    InstallBrowserPageServices();    // the tab tips' browser titles, the favourites dialog's 整理收藏
     InstallCrossTipMaker();  // the panes' floating value box
     InstallMoveCostDialog();  // service 30068 with 27: the cost-distribution settings dialog
     InstallPageServices();
@@ -193,7 +195,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"SmallHtmlViewMaker", "the information pages' small HTML view"},
         {"TableHtmlViewMaker", "the information pages' HTML tabs"},
         {"ChartInfoOpener", "the information pages' browser"},
-        {"OrganizeFavoritesAction", "the browser page's favourites"},
         {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
         {"KLineCostWindows", "the cost distribution windows of the right-hand column"},
         {"StockLookupHook", "the real-time data table"},

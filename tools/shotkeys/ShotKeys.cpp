@@ -30,6 +30,8 @@
 //   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
 //   shotkeys.exe window 显示字段 select 10004 振幅   the entry of the dialog's list 10004 that
 //                                        begins with 振幅 selected, the dialog told of the change
+//   shotkeys.exe browser link            the active page's browser control: a click on its
+//                                        first link (the topmost of the link colour it shows)
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <commctrl.h>
@@ -548,6 +550,25 @@ int OnDialog(HWND hMain, int argc, char** argv)
     return 2;
 }
 
+// A click on the first link the browser control shows (its link colour, topmost first).
+int ClickFirstLink(HWND control)
+{
+    RECT rect{};
+    ::GetClientRect(control, &rect);
+    HDC dc = ::GetDC(control);
+    for (int y = 0; y < rect.bottom; ++y)
+        for (int x = 0; x < rect.right; ++x)
+            if (::GetPixel(dc, x, y) == RGB(0, 0, 238)) {
+                ::ReleaseDC(control, dc);
+                const LPARAM at = MAKELPARAM(x + 2, y + 3);
+                ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                ::PostMessageA(control, WM_LBUTTONUP, 0, at);
+                return 0;
+            }
+    ::ReleaseDC(control, dc);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -573,6 +594,10 @@ int main(int argc, char** argv)
         ClassSearch search{"VELGridCtrl", NULL};
         ::EnumChildWindows(hFrame, FindByClass, reinterpret_cast<LPARAM>(&search));
         hTarget = search.found;
+    } else if (std::strcmp(argv[1], "browser") == 0) {
+        ClassSearch search{"Internet Explorer_Server", NULL};
+        ::EnumChildWindows(hFrame, FindByClass, reinterpret_cast<LPARAM>(&search));
+        return search.found != NULL && std::strcmp(argv[2], "link") == 0 ? ClickFirstLink(search.found) : 2;
     } else if (std::strcmp(argv[1], "rightbar") == 0) {
         hTarget = RightBarView(hFrame);
     } else if (std::strcmp(argv[1], "focus") == 0) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlMht.h"
 
 namespace {
 
@@ -81,13 +82,16 @@ TEST(HtmlDocumentTest, DecodesUtf8AndTheAnsiCodePage)
 
 TEST(HtmlDocumentTest, RandomAndMutatedPagesStayInBounds)
 {
-    const std::wstring seed =
+    const std::wstring seeds[2] = {
         L"<html><title>t</title><body><p>x&amp;y<b>b</b><a href=\"h\">l</a><img src=i.bmp>"
-        L"<table border=2><tr><td>1</td><td>2</td></tr></table><ul><li>a<li>b</ul><!-- c --><hr></body>";
+        L"<table border=2><tr><td>1</td><td>2</td></tr></table><ul><li>a<li>b</ul><!-- c --><hr></body>",
+        L"<form action=a.htm method=post><input name=u value='&lt;x'><input type=radio name=r checked>"
+        L"<select name=s><option value=1>a<option selected>b &amp; c</select><textarea name=t>x&gt;</textarea>"
+        L"<input type=submit></form><form><input type=password name=p></form>"};
     const wchar_t alphabet[] = L"<>/=\"'&#;abtdrlihp x\xD6\x4E2D!-";
     std::mt19937 rng(20261217);
     for (int round = 0; round < 3000; ++round) {
-        std::wstring page = seed;
+        std::wstring page = seeds[round % 2];
         if (round % 5 == 0) {
             page.resize(rng() % 300);
             for (wchar_t& c : page)
@@ -108,6 +112,7 @@ TEST(HtmlDocumentTest, RandomAndMutatedPagesStayInBounds)
                 for (const HtmlRun& run : p.runs) {
                     EXPECT_LT(run.link, static_cast<int>(doc.links.size())) << round;
                     EXPECT_LT(run.image, static_cast<int>(doc.images.size())) << round;
+                    EXPECT_LT(run.field, static_cast<int>(doc.fields.size())) << round;
                 }
             };
             check(block.paragraph);
@@ -117,7 +122,37 @@ TEST(HtmlDocumentTest, RandomAndMutatedPagesStayInBounds)
                         check(p);
         }
         EXPECT_LE(doc.runCount, kHtmlMaxRuns);
+        for (const HtmlField& field : doc.fields) {
+            EXPECT_LT(field.form, static_cast<int>(doc.forms.size())) << round;
+            if (!field.options.empty())
+                EXPECT_LT(field.selected, static_cast<int>(field.options.size())) << round;
+        }
     }
+}
+
+// Random and cut web archives: the part found lies inside what was given, nothing is read past.
+TEST(HtmlDocumentTest, RandomWebArchivesStayInBounds)
+{
+    const std::string seed = "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"B\"\r\n\r\n--B\r\n"
+                             "Content-Type: text/html\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+                             "<p>a=3D=\r\nb</p>\r\n--B\r\nContent-Type: text/html\r\n"
+                             "Content-Transfer-Encoding: base64\r\n\r\nPHA+\r\n--B--\r\n";
+    const char alphabet[] = "-B=\r\n:;\" abcT3DPHA+/";
+    std::mt19937 rng(20261229);
+    for (int round = 0; round < 3000; ++round) {
+        std::string archive = seed;
+        const int edits = 1 + static_cast<int>(rng() % 10);
+        for (int e = 0; e < edits; ++e)
+            archive[rng() % archive.size()] = alphabet[rng() % (sizeof(alphabet) - 1)];
+        if (rng() % 3 == 0)
+            archive.resize(rng() % (archive.size() + 1));
+        std::string html, charset;
+        if (ExtractMhtHtml(archive, html, charset))
+            EXPECT_LE(html.size(), archive.size()) << round;
+    }
+    std::string html, charset;
+    ASSERT_TRUE(ExtractMhtHtml(seed, html, charset));
+    EXPECT_EQ(html, "<p>a=b</p>");
 }
 
 TEST(HtmlDocumentTest, LongPagesAreCutAtTheLimit)

@@ -8,6 +8,7 @@
 #include "tickdesk/info/HtmlAddressBar.h"
 #include "tickdesk/info/MoreHtmlView.h"
 #include "tickdesk/info/ZqHtmlManView.h"
+#include "tickdesk/info/ZqIEView.h"
 
 namespace {
 
@@ -79,8 +80,11 @@ TEST_F(HtmlAddressBarTest, EnterNavigatesOnlyWithAnAddressAndKeepsNoList)
 TEST_F(HtmlAddressBarTest, TemplatesTakeTheStockCodeAsText)
 {
     page->NavigateUrl("http://h/%s/%S?x=%d");
-    EXPECT_STREQ(page->GetAddress(), "http://h/600000/600000?x=%d") << "no stock: 600000; %d stays text";
+    // With "%S" in it only "%S" is replaced; "%d" stays text.
+    EXPECT_STREQ(page->GetAddress(), "http://h/%s/600000?x=%d") << "no stock: 600000";
     EXPECT_STREQ(page->GetRelationString(), "http://h/%s/%S?x=%d");
+    page->NavigateUrl("http://h/%s/a?x=%d%s");
+    EXPECT_STREQ(page->GetAddress(), "http://h/600000/a?x=%d600000");
 
     page->SetShowAddressBar(0);
     EXPECT_EQ(page->GetAddressBar(), nullptr);

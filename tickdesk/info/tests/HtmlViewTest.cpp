@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "platform/html/HtmlCtrl.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/info/ZqHtmlView.h"
 #include "tickdesk/info/ViewSearchContent.h"
 #include "tickdesk/info/ViewSearchIndex.h"
@@ -78,6 +79,81 @@ TEST(HtmlViewTest, TheSearchRowsAreBrowserViewsFoundByName)
     EXPECT_EQ(CRuntimeClass::FromName("CViewSearchIndex"), rows[0]);
     EXPECT_EQ(CRuntimeClass::FromName("CViewSearchContent"), rows[1]);
     parent.DestroyWindow();
+}
+
+// The owner of a browser view: what "HTML_MSG_CLICKURL" brings it.
+class COwnerWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const UINT id = GetRegisteredMessageId(kMsgHtmlClickUrl);
+        if (message == id && id != 0) {
+            if (wParam == id && lParam == static_cast<LPARAM>(id)) {
+                ++finished;
+                return 0;
+            }
+            if (wParam == 0 && AcceptRegisteredMessage(m_hWnd, message, wParam, lParam))
+                clicks.push_back(reinterpret_cast<LPCSTR>(lParam));
+            return take ? 1 : 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int finished = 0;
+    bool take = true;
+    std::vector<std::string> clicks;
+};
+
+TEST(HtmlViewTest, TheOwnerHearsClicksAndFinishedDocuments)
+{
+    char base[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, base);
+    const std::string start = std::string(base) + "htmlview_start.htm";
+    const std::string other = std::string(base) + "htmlview_other.htm";
+    std::ofstream(start, std::ios::binary | std::ios::trunc) << "<title>起始</title><p>s</p>";
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "<title>别页</title><p>o</p>";
+    GetBrowseRelayState().relayOn = 1;
+
+    COwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, NULL, NULL));
+    auto* view = new CZqHtmlView;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &owner, AFX_IDW_PANE_FIRST));
+    view->m_pOwner = &owner;
+    view->m_strStartUrl = start.c_str();
+    view->OnInitialUpdate();
+    EXPECT_STREQ(view->GetPageTitle(), "起始");
+    EXPECT_EQ(view->m_bNavigated, 0) << "an owned view leaves the home address alone";
+    EXPECT_EQ(owner.finished, 1);
+    EXPECT_TRUE(owner.clicks.empty()) << "the start address is no click";
+
+    // The owner takes another address: it is not navigated.
+    EXPECT_FALSE(view->Navigate(other.c_str()));
+    ASSERT_EQ(owner.clicks.size(), 1u);
+    EXPECT_EQ(owner.clicks[0], other);
+    EXPECT_STREQ(view->GetPageTitle(), "起始");
+    owner.take = false;
+    EXPECT_TRUE(view->Navigate(other.c_str()));
+    EXPECT_STREQ(view->GetPageTitle(), "别页");
+    EXPECT_EQ(owner.finished, 2);
+    owner.DestroyWindow();
+
+    // The first unowned view with a start address sets the home address of the later ones.
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "unowned", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, NULL, NULL));
+    auto* first = new CZqHtmlView;
+    ASSERT_TRUE(first->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), &parent, 1));
+    first->m_strStartUrl = other.c_str();
+    first->OnInitialUpdate();
+    EXPECT_EQ(first->m_bNavigated, 1);
+    auto* later = new CZqHtmlView;
+    ASSERT_TRUE(later->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 300, 200), &parent, 2));
+    later->OnInitialUpdate();
+    EXPECT_STREQ(later->GetPageTitle(), "别页");
+    EXPECT_STREQ(CZqHtmlView::HomeAddress(), other.c_str());
+    parent.DestroyWindow();
+    CZqHtmlView::HomeAddress().Empty();
+    GetBrowseRelayState().relayOn = 0;
+    ::DeleteFileA(start.c_str());
+    ::DeleteFileA(other.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/MoreHtmlView.h"
 #include "tickdesk/info/ZqHtmlManView.h"
+#include "tickdesk/info/ZqIEView.h"
 
 namespace {
 
@@ -30,9 +31,11 @@ TEST(InfoFrameDragTest, TheInformationViewShowsTheAddress)
     EXPECT_STREQ(tab->GetLocationName(), "菜单");
     EXPECT_NE(std::string(tab->GetLocationURL()).find("zq_info_drag.htm"), std::string::npos);
     EXPECT_TRUE(info->IsBrowserShown());
+    EXPECT_FALSE(info->GetBrowserIfMade()->IsAddressBarShown()) << "4115 kind 1 opens without the bar";
 
     GetFrameDragServices().OpenUrlInView(info, "", TRUE);  // 28490: an empty address
     EXPECT_STREQ(tab->GetLocationURL(), "about:blank");
+    EXPECT_TRUE(info->GetBrowserIfMade()->IsAddressBarShown()) << "28490 opens with the bar";
 
     // Any other window is left alone.
     GetFrameDragServices().OpenUrlInView(&parent, page.c_str(), TRUE);

@@ -43,6 +43,14 @@ struct RecordingLinkHost : LinkCommandHost {
         return pickOk;
     }
     BOOL OpenOnMultiChartPage(const ChartOpenRequest& r) override { multiPage.push_back(r); return pageFound; }
+    bool FindStockByText(LPCSTR text, StockKey& key) override
+    {
+        if (std::string(text) != "600036")
+            return false;
+        key.type = 0x1101;
+        key.SetCode(text);
+        return true;
+    }
     size_t Actions() const
     {
         return defaultPage.size() + reportPage.size() + pageFiles.size() + sent.size() + multiPage.size();
@@ -186,6 +194,16 @@ TEST(LinkGrammarTest, MenuChartLinksPickTheirStockAndOpenTheirPage)
         ASSERT_TRUE(OpenPageLink(host, "272", &opened));
         EXPECT_EQ(opened.subType, 0x140u);
         EXPECT_EQ(host.reportPage.size(), 2u);
+        // Types 16-34: the stock the next piece names as code text.
+        ASSERT_TRUE(OpenPageLink(host, "20;600036", &opened));
+        EXPECT_EQ(opened.openType, 20);
+        EXPECT_EQ(opened.stock.type, 0x1101);
+        EXPECT_STREQ(opened.stock.GetCode(), "600036");
+        const size_t before = host.defaultPage.size();
+        EXPECT_FALSE(OpenPageLink(host, "20;000000", &opened));
+        EXPECT_FALSE(OpenPageLink(host, "35;600036", &opened));
+        EXPECT_FALSE(OpenPageLink(host, "16", &opened));
+        EXPECT_EQ(host.defaultPage.size(), before);
     }
     {
         RecordingLinkHost host;

@@ -28,6 +28,7 @@
 #include "tickdesk/info/MoreHtmlView.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/ZqHtmlManView.h"
+#include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
@@ -473,7 +474,10 @@ TEST_F(ViewInfoTest, PageFileKeepsBrowserShownAndMode)
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(length));
-    const std::string tail(bytes.end() - 4 - 1 - 10, bytes.end() - 1 - 10);
+    // Behind it the browser page's three strings: its address (about:blank, as http://h/p is
+    // not shown here), its empty association name and the association "http://h/p".
+    const size_t browser = 1 + 11 + 1 + 1 + 10;
+    const std::string tail(bytes.end() - 4 - browser, bytes.end() - browser);
     EXPECT_EQ(tail, std::string("\x01\x02\x00\x00", 4));
     loaded->DestroyWindow();
 }

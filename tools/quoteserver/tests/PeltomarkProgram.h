@@ -34,6 +34,7 @@ public:
                 return false;
             }
         CopyTree(BinFolder() + "Face\\", folder + "Face\\");
+        CopyTree(BinFolder() + "SelfMenu\\", folder + "SelfMenu\\");  // the main-menu page
         return PointClientAtServer(folder, serverPort, error);
     }
 
