@@ -81,6 +81,12 @@ void CExchTestRun::PrepareSettings() {
     }
 }
 
+// The program's main window owns the messages, as it owns the tool's windows.
+HWND CExchTestRun::OwnerWindow() const {
+    const HWND main = GetFormulaMainWindow();
+    return main != nullptr && ::IsWindowVisible(main) ? main : nullptr;
+}
+
 bool CExchTestRun::IsOver() const {
     if (m_failed) return true;
     if (!m_shown) return false;
@@ -89,10 +95,12 @@ bool CExchTestRun::IsOver() const {
 }
 
 int CExchTestRun::Run() {
+    m_shown = m_failed = false;
+    m_error = 0;
     PrepareSettings();
     m_engine->SetNotifyTarget(m_hWnd, g_msgCompileData);
     if (m_engine->StartCalc() != 0) {
-        ::MessageBoxA(nullptr, "开始交易评测计算失败!", kCaption, MB_OK | MB_ICONEXCLAMATION);
+        ::MessageBoxA(OwnerWindow(), "开始交易评测计算失败!", kCaption, MB_OK | MB_ICONEXCLAMATION);
         return 1;
     }
     // Until the result window is closed: a loop of its own, as the wizard's modal one.
@@ -105,14 +113,18 @@ int CExchTestRun::Run() {
     }
     if (msg.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(msg.wParam));
     m_engine->StopCalc();
-    return m_failed ? m_error : 0;
+    if (!m_failed) return 0;
+    if (const char* text = ErrorText(m_error)) ::MessageBoxA(OwnerWindow(), text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    return m_error;
 }
 
 void CExchTestRun::OnEngineNotice(WPARAM code, LPARAM value) {
     if (code == kExchNotifyFailed) {
         m_failed = true;
         m_error = static_cast<int>(value);
-        if (const char* text = ErrorText(value)) ::MessageBoxA(nullptr, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        // Sent from the worker: the loop looks again at a posted message, and the error is said
+        // once the worker is no longer waiting for this answer.
+        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
         return;
     }
     if (code != kExchNotifyFinished) return;
@@ -124,6 +136,7 @@ void CExchTestRun::OnEngineNotice(WPARAM code, LPARAM value) {
     }
     m_result->ShowRun(-1);
     m_shown = m_result->GetSafeHwnd() != NULL;
+    ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 LRESULT CExchTestRun::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,7 @@ private:
     void PrepareSettings();
     void OnEngineNotice(WPARAM code, LPARAM value);
     bool IsOver() const;
+    HWND OwnerWindow() const;
 
     CDlgFormulaMan* m_manager;
     std::unique_ptr<CExchCalcMain> m_engine;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <richedit.h>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -557,6 +558,32 @@ TEST_F(HoverTips, AMoveWithoutButtonsShowsTheTipAfterTheDelay) {
     EXPECT_EQ(std::string(tip->GetText()), IniValue("净利润"));
     EXPECT_TRUE(PumpUntil([&] { return tip->IsWindowVisible() != FALSE; })) << "the tip shows once the mouse rests";
     tip->Hide();
+}
+
+}  // namespace
+
+namespace {
+
+// Any line bytes and position: the word is a run of word characters found in the line.
+TEST(ReportWords, RandomLinesGiveWordsOfTheLine) {
+    unsigned seed = 152;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(next() % 60, '\0');
+        for (char& c : bytes) {
+            const unsigned pick = next() % 6;
+            c = static_cast<char>(pick == 0 ? ' ' : pick == 1 ? '/' : pick == 2 ? ':' : pick == 3 ? 'a' + next() % 26
+                                                                                                  : 0x80 + next() % 0x7F);
+        }
+        const CString line(bytes.data(), static_cast<int>(bytes.size()));
+        const int position = static_cast<int>(next() % 70) - 5;
+        const std::string word = CRichEditCtrlExch::GetWordAt(line, position).GetString();
+        ASSERT_LE(word.size(), bytes.size());
+        for (char c : word) {
+            const auto b = static_cast<unsigned char>(c);
+            ASSERT_TRUE(b >= 0x80 || std::isalnum(b) || b == '/') << round;
+        }
+    }
 }
 
 }  // namespace
