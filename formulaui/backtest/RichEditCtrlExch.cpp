@@ -16,10 +16,12 @@ bool IsWordByte(unsigned char c, bool slash) {
            (slash && c == '/');
 }
 
-// The length of the character at pos: a lead byte keeps its trail byte with it.
+// The length of the character at pos: a lead byte keeps its trail byte (0x40 to 0xFE but 0x7F)
+// with it.
 int CharLength(const CString& text, int pos) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    return CString::IsLeadByte(c) && pos + 1 < text.GetLength() ? 2 : 1;
+    if (!CString::IsLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.GetLength()) return 1;
+    const auto trail = static_cast<unsigned char>(text[pos + 1]);
+    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
 }
 
 }  // namespace

@@ -579,9 +579,16 @@ TEST(ReportWords, RandomLinesGiveWordsOfTheLine) {
         const int position = static_cast<int>(next() % 70) - 5;
         const std::string word = CRichEditCtrlExch::GetWordAt(line, position).GetString();
         ASSERT_LE(word.size(), bytes.size());
-        for (char c : word) {
-            const auto b = static_cast<unsigned char>(c);
-            ASSERT_TRUE(b >= 0x80 || std::isalnum(b) || b == '/') << round;
+        // Whole characters only: a pair, or a single word byte.
+        for (size_t i = 0; i < word.size();) {
+            const auto b = static_cast<unsigned char>(word[i]);
+            const auto t = i + 1 < word.size() ? static_cast<unsigned char>(word[i + 1]) : 0;
+            if (b >= 0x81 && b <= 0xFE && t >= 0x40 && t <= 0xFE && t != 0x7F) {
+                i += 2;
+                continue;
+            }
+            ASSERT_TRUE(b >= 0x80 || std::isalnum(b) || b == '/') << round << " at " << i;
+            ++i;
         }
     }
 }

@@ -110,7 +110,9 @@ public:
         formula->AddParameter("LONG", MakeParam(20, 1, 100, 1));
         engine->SetFormula(formula);
     }
+    // The engine writes exchsetting.cfg as it goes: with the shared dates as every test leaves them.
     ~EngineFixture() {
+        ResetRunWide();
         engine.reset();
         SetFormulaMainWindow(nullptr);
         DestroyWindow(main);

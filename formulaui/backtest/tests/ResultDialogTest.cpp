@@ -249,6 +249,7 @@ TEST(ExchTestRunRoad, TheSavedSettingsRunAndTheResultWindowEndsTheRequest) {
         run.GetEngine()->SetFormula(nullptr);
         EXPECT_EQ(run.Run(), kExchErrorNoFormula);
         EXPECT_EQ(watch.boxes, (std::vector<std::string>{"计算失败:没有用于计算的数据!"}));
+        ResetRunWide();
     }
     ::UnhookWindowsHookEx(hook);
     g_road = nullptr;
