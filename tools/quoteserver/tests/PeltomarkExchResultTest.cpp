@@ -40,25 +40,12 @@ std::string RemoteReportText(HWND edit, DWORD process)
     return text;
 }
 
-// Selects a tab of the dialog as a click would: the selection, then its notice to the dialog.
-bool RemoteSelectTab(HWND dialog, DWORD process, int tab)
+// The next tab, as the arrow key on the tab control chooses it: the control tells the dialog.
+void NextTab(HWND dialog)
 {
     const HWND tabs = GetDlgItem(dialog, kTab);
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(tabs, TCM_SETCURSEL, tab, 0, SMTO_ABORTIFHUNG, 10000, &answer))
-        return false;
-    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
-    if (target == nullptr)
-        return false;
-    void* remote = VirtualAllocEx(target, nullptr, sizeof(NMHDR), MEM_COMMIT, PAGE_READWRITE);
-    const NMHDR header{tabs, static_cast<UINT_PTR>(kTab), static_cast<UINT>(TCN_SELCHANGE)};
-    const bool done = remote != nullptr && WriteProcessMemory(target, remote, &header, sizeof header, nullptr) &&
-                      SendMessageTimeoutA(dialog, WM_NOTIFY, kTab, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
-                                          10000, &answer);
-    if (remote != nullptr)
-        VirtualFreeEx(target, remote, 0, MEM_RELEASE);
-    CloseHandle(target);
-    return done;
+    PostMessageA(tabs, WM_KEYDOWN, VK_RIGHT, 1);
+    PostMessageA(tabs, WM_KEYUP, VK_RIGHT, 0xC0000001);
 }
 
 std::string TestBinFolder()
@@ -133,18 +120,28 @@ TEST(PeltomarkEndToEndExchResult, TheTestRequestRunsTheDemoMarketAndShowsTheRepo
     EXPECT_EQ(summary.substr(0, 30 + 12 + 35), std::string(30, '-') + "系统测试摘要" + std::string(35, '-'));
     // "%18s" and "%-18s" count bytes: the label's four characters take eight of its eighteen.
     EXPECT_EQ(LineWith(summary, "测试股票:"), std::string(9, ' ') + "测试股票:" + "共1支" + std::string(13, ' '));
-    const int trades = std::atoi(ValueAfter(summary, "交易次数:").c_str());
+    const int trades = std::atoi(ValueAfter(summary, " 交易次数:").c_str());
     EXPECT_GT(trades, 0) << "a year of the demo's bars books trades:\n" << summary;
     EXPECT_NE(summary.find("  (占"), std::string::npos);
 
-    ASSERT_TRUE(RemoteSelectTab(dialog, process, 1));
-    const std::string details = RemoteReportText(edit, process);
-    EXPECT_NE(details.find("系统测试详细结果"), std::string::npos);
-    EXPECT_EQ(std::atoi(ValueAfter(details, "交易次数:").c_str()), trades);
+    NextTab(dialog);
+    std::string details;
+    ASSERT_TRUE(WaitUntil([&] { return (details = RemoteReportText(edit, process)).find("系统测试详细结果") != std::string::npos; },
+                          30000))
+        << "详细 shows no details";
+    EXPECT_EQ(std::atoi(ValueAfter(details, " 交易次数:").c_str()), trades);
     EXPECT_NE(details.find("买入信号统计"), std::string::npos);
 
-    ASSERT_TRUE(RemoteSelectTab(dialog, process, 3));
-    const std::string settings = RemoteReportText(edit, process);
+    NextTab(dialog);
+    const HWND tradeList = GetDlgItem(dialog, 7088);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(tradeList) != FALSE; }, 30000)) << "明细 shows the trade list";
+    EXPECT_EQ(RowCount(tradeList), 2 * trades) << "a buy and a close for each trade";
+    EXPECT_FALSE(IsWindowVisible(edit));
+    NextTab(dialog);
+    std::string settings;
+    ASSERT_TRUE(WaitUntil([&] { return (settings = RemoteReportText(edit, process)).find("系统测试设定") != std::string::npos; },
+                          30000))
+        << "设定 shows no settings";
     EXPECT_EQ(LineWith(settings, "测试方法："), "测试方法：交易系统-均线交叉(5,20)");
     EXPECT_EQ(LineWith(settings, "买入条件："), "买入条件：交易系统-均线交叉(5,20) 公式定义的买入条件");
     EXPECT_EQ(LineWith(settings, "测试周期："), "测试周期：日线");
