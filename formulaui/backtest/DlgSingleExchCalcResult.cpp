@@ -14,6 +14,24 @@ constexpr const char* kTabNames[] = {"摘要", "详细", "明细", "设定", "�
 constexpr int kRightMargin = 6;
 constexpr int kBottomMargin = 5;
 
+// A control filled row by row or piece by piece paints once, at the end.
+class RedrawOff {
+public:
+    explicit RedrawOff(CWnd& window) : m_window(window.GetSafeHwnd()) {
+        if (m_window != nullptr) ::SendMessageA(m_window, WM_SETREDRAW, FALSE, 0);
+    }
+    ~RedrawOff() {
+        if (m_window == nullptr) return;
+        ::SendMessageA(m_window, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(m_window, nullptr, TRUE);
+    }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    HWND m_window;
+};
+
 }  // namespace
 
 CDlgSingleExchCalcResult::CDlgSingleExchCalcResult(CWnd* owner) : CVelBaseDialog(kExchResultTemplate, owner) {
@@ -81,6 +99,7 @@ void CDlgSingleExchCalcResult::FillStatisticsList(int run) {
     if (!CanRead()) return;
     const ExchStatisticsSet* set = m_engine->GetRunStatistics(run);
     m_filling = true;
+    RedrawOff quiet(m_statistics);
     if (set != nullptr)
         set->FillList(m_statistics);
     else
@@ -90,7 +109,15 @@ void CDlgSingleExchCalcResult::FillStatisticsList(int run) {
 
 void CDlgSingleExchCalcResult::ShowTab(int run) {
     if (!CanRead()) return;
-    const int index = m_statistics.GetSelectionMark() - 1;
+    {
+        RedrawOff quietReport(m_report);
+        RedrawOff quietTrades(m_trades);
+        FillTab(run, m_statistics.GetSelectionMark() - 1);
+    }
+    Layout();
+}
+
+void CDlgSingleExchCalcResult::FillTab(int run, int index) {
     switch (m_tab.GetCurSel()) {
     case kSummary: m_report.ShowStatistics(m_engine, index, run, TRUE); break;
     case kDetails: m_report.ShowStatistics(m_engine, index, run, FALSE); break;
@@ -104,7 +131,6 @@ void CDlgSingleExchCalcResult::ShowTab(int run) {
         break;
     default: break;
     }
-    Layout();
 }
 
 void CDlgSingleExchCalcResult::Layout() {

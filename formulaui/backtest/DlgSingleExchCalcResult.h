@@ -56,6 +56,8 @@ private:
     // Results are read only while no run writes them.
     bool CanRead() const;
     void PrepareLists();
+    // The current tab's window filled for the security index (-1 the whole market).
+    void FillTab(int run, int index);
     void Save();
     void Hide();
 
