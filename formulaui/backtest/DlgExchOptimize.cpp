@@ -1,4 +1,5 @@
 #include "formulaui/backtest/DlgExchOptimize.h"
+#include "formulaui/backtest/ExchTestRun.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaToolOpeners.h"
@@ -33,7 +34,11 @@ LRESULT OpenExchOptimize(CDlgFormulaMan* manager, OpenExpressRequest*) {
 
 }  // namespace
 
-void InstallExchTools() { RegisterFormulaToolOpener(kRequestExchOptimize, &OpenExchOptimize); }
+void InstallExchTools() {
+    RegisterFormulaToolOpener(kRequestExchOptimize, &OpenExchOptimize);
+    // 系统测试 (0x950): the saved test and its 评测结果, until the wizard opens there.
+    InstallExchTestRun();
+}
 
 CDlgExchOptimize::CDlgExchOptimize(CWnd* owner, CFormulaTree* systems)
     : CVelBaseDialog(kExchOptimizeTemplate, owner), m_calc(std::make_unique<CExchOptimizeCalc>()), m_systems(systems) {

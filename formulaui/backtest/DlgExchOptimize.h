@@ -54,5 +54,6 @@ private:
     CDateTimeCtrl m_to;
 };
 
-// Enters the tool's opener (request 0x960) into the formula manager's table of tool openers.
+// Enters the openers of 交易优选 (request 0x960) and of the back-test run (0x950) into the formula
+// manager's table of tool openers.
 void InstallExchTools();

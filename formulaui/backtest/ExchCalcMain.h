@@ -59,6 +59,9 @@ public:
     void SaveParameters(CExpression* formula = nullptr);
     void RestoreParameters(CExpression* formula = nullptr);
     ExchSettings& Settings() { return m_settings; }
+    const ExchSettings& Settings() const { return m_settings; }
+    // The result lists' two images (bitmap 7121).
+    CImageList* GetImageList() { return &m_images; }
     // Where the notifications go.
     void SetNotifyTarget(HWND window, UINT message, BOOL enabled = TRUE);
     // Reading and writing exchsetting.cfg.

@@ -79,17 +79,20 @@ int CExchOptimizeCalc::SetupColumns(CListCtrl* given) {
     return 1;
 }
 
-void CExchOptimizeCalc::LoadCandidates(CFormulaTree* tree) {
-    m_candidates.clear();
-    if (tree == nullptr || tree->GetSafeHwnd() == NULL) return;
+std::vector<CExpression*> CollectTreeFormulas(CFormulaTree* tree) {
+    std::vector<CExpression*> formulas;
+    if (tree == nullptr || tree->GetSafeHwnd() == NULL) return formulas;
     ForEachItem(*tree, tree->GetRootItem(), [&](HTREEITEM item) {
         const FormulaTreeItem* record = tree->GetItemRecord(item);
         if (record == nullptr || (record->kind & FormulaTreeItem::kNoFormula) != 0) return;
         // A deleted formula waits in the bin; it is no candidate.
         if (tree->IsInBin(item)) return;
-        if (CExpression* formula = record->GetFormula()) m_candidates.push_back(formula);
+        if (CExpression* formula = record->GetFormula()) formulas.push_back(formula);
     });
+    return formulas;
 }
+
+void CExchOptimizeCalc::LoadCandidates(CFormulaTree* tree) { m_candidates = CollectTreeFormulas(tree); }
 
 void CExchOptimizeCalc::FillAllRows(CListCtrl* given) {
     CListCtrl* list = ListOrRemembered(given);

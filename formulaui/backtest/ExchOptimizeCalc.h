@@ -20,6 +20,9 @@ enum ExchSequenceCode : WPARAM {
     kExchNotifySequenceDone = 7778,
 };
 
+// The formulas of a tree's items in the order the tree shows them, without groups and the bin.
+std::vector<CExpression*> CollectTreeFormulas(CFormulaTree* tree);
+
 class CExchOptimizeCalc : public CExchCalcMain {
 public:
     CExchOptimizeCalc();

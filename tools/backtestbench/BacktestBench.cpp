@@ -23,6 +23,7 @@
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/NumericValue.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "formulaui/backtest/DlgSingleExchCalcResult.h"
 #include "formulaui/backtest/ExchCalcMain.h"
 #include "formulaui/backtest/ExchRunResult.h"
 #include "formulaui/backtest/ExchRunWide.h"
@@ -226,9 +227,50 @@ void Print(const char* what, const Measured& m, double totalTarget, double ownTa
                 m.serviceMs, sends, m.totalMs - m.serviceMs - sends, totalTarget, ownTarget, m.runs, m.trades);
 }
 
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// The result dialog over the whole-market result: each tab shown in turn, the statistics list
+// filled and the settings report written, each timed over the runs.
+void BenchReport(CExchCalcMain& engine) {
+    const Measured run = RunOnce(engine);
+    if (run.totalMs < 0) return;
+    const ExchStatisticsSet* set = engine.GetRunStatistics(-1);
+    std::printf("result: %d statistics rows, %d trades\n", set != nullptr ? set->GetCount() + 1 : 0, run.trades);
+    CDlgSingleExchCalcResult dialog(nullptr);
+    if (dialog.Setup(&engine, -1) != 1) {
+        std::printf("the result dialog has no engine\n");
+        return;
+    }
+    dialog.ShowRun(-1);
+    const char* names[5] = {"摘要", "详细", "明细", "设定", "提示"};
+    std::vector<double> tabs[5], list, settings;
+    for (int r = 0; r < kRuns; ++r) {
+        for (int t = 0; t < 5; ++t) {
+            const auto start = Clock::now();
+            dialog.Tabs().SetCurSel(t);
+            dialog.ShowTab(-1);
+            tabs[t].push_back(MsSince(start));
+        }
+        auto start = Clock::now();
+        dialog.FillStatisticsList(-1);
+        list.push_back(MsSince(start));
+        start = Clock::now();
+        dialog.Report().WriteSettings(&engine, FALSE, -1, nullptr);
+        settings.push_back(MsSince(start));
+    }
+    std::printf("%-38s %9s   %s\n", "median (ms)", "shown", "target");
+    for (int t = 0; t < 5; ++t) std::printf("tab %-34s %9.1f   %6.0f ms\n", names[t], MedianOf(tabs[t]), 30.0);
+    std::printf("%-38s %9.1f   %6.0f ms\n", "statistics list filled", MedianOf(list), 50.0);
+    std::printf("%-38s %9.1f\n", "settings report written", MedianOf(settings));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool report = argc > 1 && std::strcmp(argv[1], "report") == 0;
     const std::string folder = ProgramFolder() + "benchdemo\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     if (!RunDemoData(folder)) {
@@ -290,6 +332,16 @@ int main() {
     std::printf("one send from the worker's thread and back: %.1f us\n", g_sendMs * 1000);
     std::printf("%-38s %9s %9s %9s %9s   %s\n", "median (ms)", "total", "services", "sends", "worker",
                 "targets total / worker");
+    if (report) {
+        s.model.m_singleStock = 0;
+        BenchReport(engine);
+        engine.SetNotifyTarget(nullptr, 0);
+        SetFormulaMainWindow(nullptr);
+        DestroyWindow(owner);
+        DestroyWindow(main);
+        GetCalcState().formulaMaps[0] = nullptr;
+        return 0;
+    }
     s.model.m_singleStock = 0;
     Print("whole market", Median(engine), 400, 50);
     s.model.m_singleStock = 1;

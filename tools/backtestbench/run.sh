@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the back-test benchmark without the test build's traps (build/bench/) and runs it under
 # Wine: the two-average trading system over the demo market in both capital models and its 5 x 5
-# optimisation (see tools/README.md).
+# optimisation (see tools/README.md); "run.sh report" times the result dialog over the
+# whole-market result instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build/bench"

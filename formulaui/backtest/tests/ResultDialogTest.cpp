@@ -1,0 +1,256 @@
+// 评测结果 as a real modeless dialog over engine runs of fixture securities.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+#include <string>
+#include <vector>
+#include "formulaui/backtest/DlgSingleExchCalcResult.h"
+#include "formulaui/backtest/ExchResultFile.h"
+#include "formulaui/backtest/ExchRunWide.h"
+#include "formulaui/backtest/ExchTestRun.h"
+#include "formulaui/backtest/ExchRunResult.h"
+#include "formulaui/backtest/tests/ReportFixture.h"
+#include "shared/market/tests/MarketTempFolder.h"
+
+using namespace report_fixture;
+
+namespace {
+
+std::string g_savePath;
+
+class ResultDialog : public ::testing::Test {
+protected:
+    void TearDown() override {
+        dialog.reset();
+        SetExhPathChooser(nullptr);
+    }
+    void Open(int stocks) {
+        fx.AddStock("600000", "演示银行", 100, {0, 15}, {10, 25});
+        if (stocks > 1) fx.AddStock("600001", "演示地产", 50, {2}, {20});
+        ASSERT_TRUE(fx.Run());
+        dialog = std::make_unique<CDlgSingleExchCalcResult>(nullptr);
+        ASSERT_NE(dialog->GetSafeHwnd(), nullptr);
+        ASSERT_EQ(1, dialog->Setup(fx.engine.get(), -1));
+        dialog->ShowRun(-1);
+        Pump();
+    }
+    HWND Item(UINT id) const { return ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id)); }
+    CRect Place(UINT id) const {
+        CRect r;
+        ::GetWindowRect(Item(id), &r);
+        ::MapWindowPoints(nullptr, dialog->GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    bool Shown(UINT id) const { return (::GetWindowLongA(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
+    std::string Caption() const {
+        char text[256] = {};
+        ::GetWindowTextA(dialog->GetSafeHwnd(), text, sizeof text);
+        return text;
+    }
+    std::string ReportText() const {
+        std::vector<char> buffer(32 * 1024, 0);
+        GETTEXTEX ask{static_cast<DWORD>(buffer.size() - 1), GT_USECRLF, 936, nullptr, nullptr};
+        const LRESULT n = ::SendMessageA(Item(CDlgSingleExchCalcResult::kReport), EM_GETTEXTEX,
+                                         reinterpret_cast<WPARAM>(&ask), reinterpret_cast<LPARAM>(buffer.data()));
+        return std::string(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    void SelectTab(int tab) {
+        dialog->Tabs().SetCurSel(tab);
+        NMHDR header{Item(CDlgSingleExchCalcResult::kTab), CDlgSingleExchCalcResult::kTab, TCN_SELCHANGE};
+        ::SendMessageA(dialog->GetSafeHwnd(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    }
+    void MarkRow(int row) {
+        const HWND list = Item(CDlgSingleExchCalcResult::kStatistics);
+        ListView_SetSelectionMark(list, row);
+        ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    std::vector<std::string> Column(UINT id, int column) const {
+        std::vector<std::string> cells;
+        const HWND list = Item(id);
+        for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+            char text[64] = {};
+            ListView_GetItemText(list, row, column, text, sizeof text);
+            cells.push_back(text);
+        }
+        return cells;
+    }
+
+    EngineFixture fx;
+    std::unique_ptr<CDlgSingleExchCalcResult> dialog;
+};
+
+TEST_F(ResultDialog, OneTestSecurityHidesTheStatisticsListAndGivesTheContentTheHeight) {
+    Open(1);
+    EXPECT_TRUE(::IsWindowVisible(dialog->GetSafeHwnd()));
+    EXPECT_EQ(Caption(), "交易系统-均线(5,20)-评测结果");
+    EXPECT_FALSE(Shown(CDlgSingleExchCalcResult::kStatistics));
+    EXPECT_TRUE(Shown(CDlgSingleExchCalcResult::kReport));
+    EXPECT_FALSE(Shown(CDlgSingleExchCalcResult::kTrades));
+    CRect client;
+    ::GetClientRect(dialog->GetSafeHwnd(), &client);
+    const CRect report = Place(CDlgSingleExchCalcResult::kReport);
+    EXPECT_EQ(report.bottom, client.Height() - 5);
+    EXPECT_EQ(report.right, client.Width() - 6);
+    EXPECT_EQ(dialog->Tabs().GetItemCount(), 5);
+    EXPECT_EQ(dialog->Tabs().GetCurSel(), 0);
+    const std::string summary = ReportText();
+    EXPECT_NE(summary.find("系统测试摘要"), std::string::npos);
+    EXPECT_NE(summary.find("测试股票:共1支"), std::string::npos) << "the whole market row, as the only one";
+    EXPECT_NE(summary.find("交易次数:2次"), std::string::npos) << summary;
+    SelectTab(CDlgSingleExchCalcResult::kDetails);
+    EXPECT_NE(ReportText().find("系统测试详细结果"), std::string::npos);
+    SelectTab(CDlgSingleExchCalcResult::kSettings);
+    EXPECT_NE(ReportText().find("测试方法：交易系统-均线(5,20)"), std::string::npos);
+    SelectTab(CDlgSingleExchCalcResult::kNotice);
+    EXPECT_NE(ReportText().find("本测试结果仅供参考，风险自担！"), std::string::npos);
+    SelectTab(CDlgSingleExchCalcResult::kTradeList);
+    EXPECT_TRUE(Shown(CDlgSingleExchCalcResult::kTrades));
+    EXPECT_FALSE(Shown(CDlgSingleExchCalcResult::kReport));
+    EXPECT_EQ(Place(CDlgSingleExchCalcResult::kTrades), report) << "both fill the same content area";
+    // A larger window lays out again.
+    dialog->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
+    ::GetClientRect(dialog->GetSafeHwnd(), &client);
+    EXPECT_EQ(Place(CDlgSingleExchCalcResult::kTrades).right, client.Width() - 6);
+    EXPECT_EQ(Place(CDlgSingleExchCalcResult::kTrades).bottom, client.Height() - 5);
+}
+
+TEST_F(ResultDialog, TheTradesOfTheWholeMarketByDateAndOfTheMarkedSecurityInStoredOrder) {
+    Open(2);
+    EXPECT_TRUE(Shown(CDlgSingleExchCalcResult::kStatistics));
+    CRect client;
+    ::GetClientRect(dialog->GetSafeHwnd(), &client);
+    const CRect list = Place(CDlgSingleExchCalcResult::kStatistics);
+    EXPECT_EQ(list.bottom, client.Height() - 5);
+    EXPECT_EQ(list.right, client.Width() - 6);
+    EXPECT_EQ(Place(CDlgSingleExchCalcResult::kReport).bottom, list.top - 5);
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kStatistics, 0),
+              (std::vector<std::string>{"全市场", "600000", "600001"}));
+    SelectTab(CDlgSingleExchCalcResult::kTradeList);
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 0),
+              (std::vector<std::string>{"20200102", "20200104", "20200112", "20200117", "20200122", "20200127"}));
+    MarkRow(2);
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 0), (std::vector<std::string>{"20200104", "20200122"}));
+    MarkRow(1);
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 0),
+              (std::vector<std::string>{"20200102", "20200112", "20200117", "20200127"}));
+    SelectTab(CDlgSingleExchCalcResult::kSummary);
+    EXPECT_NE(ReportText().find("测试股票:600000"), std::string::npos) << "the marked security's summary";
+    MarkRow(0);
+    EXPECT_NE(ReportText().find("测试股票:共2支"), std::string::npos);
+}
+
+TEST_F(ResultDialog, SaveWritesTheResultFileAndCloseHidesTheWindowForTheNextRun) {
+    MarketTempFolder folder;
+    g_savePath = folder.File("run.exh");
+    SetExhPathChooser([](HWND owner, CString& path) {
+        EXPECT_NE(owner, nullptr) << "the dialog owns the file dialog";
+        path = g_savePath.c_str();
+        return true;
+    });
+    Open(2);
+    ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgSingleExchCalcResult::kSave, BN_CLICKED), 0);
+    ExchSettings settings;
+    ExchRunResult read;
+    ASSERT_TRUE(LoadExchResultFile(g_savePath.c_str(), settings, read));
+    EXPECT_EQ(read.m_books.GetCount(), 2);
+    EXPECT_EQ(read.m_statistics.m_whole.tradeCount, fx.engine->GetRunStatistics(-1)->m_whole.tradeCount);
+
+    ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgSingleExchCalcResult::kClose, BN_CLICKED), 0);
+    EXPECT_FALSE(::IsWindowVisible(dialog->GetSafeHwnd()));
+    const HWND window = dialog->GetSafeHwnd();
+    ASSERT_TRUE(fx.Run());
+    dialog->ShowRun(-1);
+    EXPECT_EQ(dialog->GetSafeHwnd(), window);
+    EXPECT_TRUE(::IsWindowVisible(window)) << "the next run comes up in the same window";
+    EXPECT_EQ(dialog->Tabs().GetCurSel(), 0);
+}
+
+TEST(ResultDialogWithoutEngine, SetupAnswersMinusOne) {
+    ASSERT_EQ(GetExchCurrentEngine(), nullptr);
+    CDlgSingleExchCalcResult dialog(nullptr);
+    EXPECT_EQ(-1, dialog.Setup(nullptr, -1));
+    dialog.ShowRun(-1);
+    EXPECT_FALSE(::IsWindowVisible(dialog.GetSafeHwnd())) << "nothing to show";
+}
+
+}  // namespace
+
+namespace {
+
+// The tool request's run: the saved settings tested, 评测结果 shown, 关闭窗口 ends the request.
+struct RoadWatch {
+    CExchTestRun* run = nullptr;
+    std::string caption;
+    std::vector<std::string> boxes;
+    HWND answered = nullptr;
+};
+RoadWatch* g_road = nullptr;
+
+void CALLBACK WatchRoad(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_road == nullptr) return;
+    // A message box without an owner is answered here: it need not become active.
+    if (const HWND box = ::FindWindowA("#32770", "评测系统提示"); box != nullptr && box != g_road->answered) {
+        char text[128] = {};
+        ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        g_road->boxes.push_back(text);
+        g_road->answered = box;
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    if (g_road->run->GetResultDialog() == nullptr) return;
+    const HWND dialog = g_road->run->GetResultDialog()->GetSafeHwnd();
+    if (!::IsWindowVisible(dialog) || !g_road->caption.empty()) return;
+    char text[128] = {};
+    ::GetWindowTextA(dialog, text, sizeof text);
+    g_road->caption = text;
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDlgSingleExchCalcResult::kClose, BN_CLICKED), 0);
+}
+
+LRESULT CALLBACK AnswerRoadBoxes(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    char name[16] = {};
+    if (code == HCBT_ACTIVATE && g_road != nullptr && window != g_road->answered && ::GetClassNameA(window, name, sizeof name) &&
+        std::string(name) == "#32770" && ::GetDlgItem(window, 0xFFFF) != NULL) {
+        char text[128] = {};
+        ::GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+        g_road->boxes.push_back(text);
+        g_road->answered = window;
+        ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(ExchTestRunRoad, TheSavedSettingsRunAndTheResultWindowEndsTheRequest) {
+    EngineFixture fx;
+    fx.AddStock("600000", "演示银行", 100, {0, 15}, {10, 25});
+    GetExchRunWide().testStartDate = 20200102;
+    GetExchRunWide().testEndDate = 20200301;
+    RoadWatch watch;
+    g_road = &watch;
+    const HHOOK hook = ::SetWindowsHookExA(WH_CBT, &AnswerRoadBoxes, nullptr, ::GetCurrentThreadId());
+    {
+        CExchTestRun run(nullptr);
+        watch.run = &run;
+        ExchSettings& s = run.GetEngine()->Settings();
+        s.formula.CopyFrom(fx.engine->Settings().formula);
+        s.buy.CopyFrom(fx.engine->Settings().buy);
+        s.close.CopyFrom(fx.engine->Settings().close);
+        s.model.CopyFrom(fx.engine->Settings().model);
+        s.optimize.Free();
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &WatchRoad);
+        EXPECT_EQ(run.Run(), 0);
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(watch.caption, "交易系统-均线(5,20)-评测结果");
+        EXPECT_EQ(run.GetEngine()->GetRunStatistics(-1)->m_whole.tradeCount, 2);
+        EXPECT_TRUE(watch.boxes.empty());
+        // Without a formula the run fails and says so.
+        run.GetEngine()->SetFormula(nullptr);
+        EXPECT_EQ(run.Run(), kExchErrorNoFormula);
+        EXPECT_EQ(watch.boxes, (std::vector<std::string>{"计算失败:没有用于计算的数据!"}));
+        ResetRunWide();
+    }
+    ::UnhookWindowsHookEx(hook);
+    g_road = nullptr;
+}
