@@ -48,10 +48,10 @@ zq_stop_xvfb() {
 
 zq_init_prefix() {
   # Creates the prefix once (Wine's own set-up), then applies our settings when they are newer
-  # than the prefix's: the CJK font substitutes, no crash dialog, so that a trap in a test
-  # prints a backtrace and ends the program instead of waiting for a click, and unmanaged X
-  # windows. A lock keeps two processes from setting up one fresh prefix at once.
-  local version=4
+  # than the prefix's: the CJK font substitutes, and no crash dialog, so that a trap in a test
+  # prints a backtrace and ends the program instead of waiting for a click. A lock keeps two
+  # processes from setting up one fresh prefix at once.
+  local version=3
   if [ "$(cat "$WINEPREFIX/.zq-ready" 2>/dev/null)" = "$version" ]; then return 0; fi
   mkdir -p "$WINEPREFIX"
   (
@@ -77,10 +77,6 @@ zq_setup_prefix() {
     done
     printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Auto"="1"\r\n'
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
-    # Xvfb runs no window manager: a managed X window keeps its restored size when Win32
-    # maximizes it, so the screen shows a narrower window than Win32 lays out. Unmanaged, Wine
-    # sizes and places the X window itself, always as Win32 has it.
-    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
   if ! "$WINE" regedit /S "$reg" >/dev/null 2>&1; then
     echo "importing the prefix settings failed" >&2
@@ -89,7 +85,6 @@ zq_setup_prefix() {
   "$WINESERVER" -w
   # regedit's exit code is not enough: the values must be in the saved registry.
   if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" ||
-     ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" ||
      ! grep -q 'WenQuanYi Zen Hei Sharp' "$WINEPREFIX/system.reg"; then
     echo "the prefix settings are missing from the registry after the import" >&2
     return 1

@@ -370,6 +370,14 @@ protected:
             ADD_FAILURE() << "the program's start-up windows stay open";
             return nullptr;
         }
+        // The test display runs no window manager, and the screen may show a maximized window
+        // at its restored size while Win32 lays it out full width: the chart's right end and
+        // its period label would lie off the screen. A restored window of a size the screen
+        // holds is shown as Win32 has it.
+        if (!ShowWithin(program.MainWindow(), RECT{0, 0, 1200, 960})) {
+            ADD_FAILURE() << "the main window does not take its place on the screen";
+            return nullptr;
+        }
         HWND client = MdiClientOf(report);
         const HWND reportPage = client != nullptr ? ActivePage(client) : nullptr;
         if (reportPage == nullptr) {
@@ -413,6 +421,20 @@ protected:
         if ((view = ChartView()) == nullptr)
             ADD_FAILURE() << "no K-line page is active after F5";
         return view;
+    }
+
+    static bool ShowWithin(HWND main, const RECT& place)
+    {
+        if (main == nullptr)
+            return false;
+        if (IsZoomed(main))
+            SendMessageTimeoutA(main, WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_NORMAL, 10000, nullptr);
+        SetWindowPos(main, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return WaitUntil([&] {
+            RECT r = {};
+            return !IsZoomed(main) && GetWindowRect(main, &r) && EqualRect(&r, &place);
+        }, 10000);
     }
 
     // Whether a bar request of the stock with this multiplier and kind is logged after the
