@@ -99,9 +99,7 @@ public:
     INT_PTR RunDisplayFieldsDialog(CWnd* pOwner, UINT nTemplate) override { return RunFrameFieldsDialog(pOwner, nTemplate); }
     void ShowTransferRelays(int nShow) override { ::ShowTransferRelays(nShow); }
     bool OpenDataDownload() override { return OpenDataDownloadWindow(); }
-    // HasTransferRelay stays at its base answer (no relay): with the initialisation on the quotes
-    // relay's session the start-up's timing shifts, and the K-line end-to-end checks, whose bar
-    // count depends on when the maximized main window settles on the test display, fail more often.
+    bool HasTransferRelay(int nKind) override { return FindTransferRelay(nKind) != nullptr; }
     bool QueueRelayRequest(int nKind, const void* pPacket, int nLength, uint16_t nOption) override
     {
         CDataDownloadTempl* relay = FindTransferRelay(nKind);

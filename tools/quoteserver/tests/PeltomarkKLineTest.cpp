@@ -370,6 +370,14 @@ protected:
             ADD_FAILURE() << "the program's start-up windows stay open";
             return nullptr;
         }
+        // The test display runs no window manager, and the screen may show a maximized window
+        // at its restored size while Win32 lays it out full width: the chart's right end and
+        // its period label would lie off the screen. A restored window of a size the screen
+        // holds is shown as Win32 has it.
+        if (!ShowWithin(program.MainWindow(), RECT{0, 0, 1200, 960})) {
+            ADD_FAILURE() << "the main window does not take its place on the screen";
+            return nullptr;
+        }
         HWND client = MdiClientOf(report);
         const HWND reportPage = client != nullptr ? ActivePage(client) : nullptr;
         if (reportPage == nullptr) {
@@ -407,7 +415,26 @@ protected:
             ADD_FAILURE() << "F5 asked for no day bars of " << key << "; the server's log:\n" << lines;
             return nullptr;
         }
+        // F5 may bring up a K-line page of its own over the minute page.
+        pages = client;
+        this->reportPage = reportPage;
+        if ((view = ChartView()) == nullptr)
+            ADD_FAILURE() << "no K-line page is active after F5";
         return view;
+    }
+
+    static bool ShowWithin(HWND main, const RECT& place)
+    {
+        if (main == nullptr)
+            return false;
+        if (IsZoomed(main))
+            SendMessageTimeoutA(main, WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_NORMAL, 10000, nullptr);
+        SetWindowPos(main, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return WaitUntil([&] {
+            RECT r = {};
+            return !IsZoomed(main) && GetWindowRect(main, &r) && EqualRect(&r, &place);
+        }, 10000);
     }
 
     // Whether a bar request of the stock with this multiplier and kind is logged after the
@@ -423,8 +450,20 @@ protected:
         }, ms);
     }
 
-    bool Capture(HWND view, ScreenPixels& pixels)
+    // The chart: the view of the active chart page. A period's pick or key may bring up
+    // another page over the one that had it, maximized or not, so every look asks again
+    // rather than trusting a window, its place or its width from before.
+    HWND ChartView() const
     {
+        const HWND page = pages != nullptr ? ActivePage(pages) : nullptr;
+        return page != nullptr && page != reportPage ? LargestChild(page) : nullptr;
+    }
+
+    bool Capture(ScreenPixels& pixels)
+    {
+        const HWND view = ChartView();
+        if (view == nullptr)
+            return false;
         RECT r = {};
         GetClientRect(view, &r);
         MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -491,10 +530,14 @@ protected:
 
     // The chart's own window under the period label, and the label's centre in its client
     // coordinates: the page view lies inside the window captured, beside the side panels.
-    HWND ChartUnderLabel(HWND view, POINT* at)
+    HWND ChartUnderLabel(POINT* at)
     {
         ScreenPixels pixels;
-        if (!WaitUntil([&] { return Capture(view, pixels) && FindPeriodBox(pixels).right > 0; }, 10000))
+        HWND view = nullptr;
+        if (!WaitUntil([&] {
+                view = ChartView();
+                return view != nullptr && Capture(pixels) && view == ChartView() && FindPeriodBox(pixels).right > 0;
+            }, 10000))
             return nullptr;
         const RECT box = FindPeriodBox(pixels);
         POINT point{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
@@ -508,7 +551,7 @@ protected:
 
     // The candles of the period shown against the server's days grouped by the period: every
     // candle but the newest, which the pushes move, lies on one price line within 2.5 pixels.
-    void ExpectGroupedCandles(HWND view, std::vector<BarRecord> days, int period)
+    void ExpectGroupedCandles(std::vector<BarRecord> days, int period)
     {
         BarPeriod p;
         p.type = period;
@@ -519,7 +562,7 @@ protected:
         std::vector<Candle> candles;
         PriceScale scale;
         const bool matched = WaitUntil([&] {
-            if (!Capture(view, pixels))
+            if (!Capture(pixels))
                 return false;
             candles = ReadCandles(pixels, PlotArea(pixels), rise, fall);
             scale = FitScale(candles, days);
@@ -545,6 +588,8 @@ protected:
     MarketTempFolder folder;
     PeltomarkProgram program;
     std::string key;
+    HWND pages = nullptr;       // the main window's MDI client
+    HWND reportPage = nullptr;  // the quote report's page
 };
 
 TEST_F(PeltomarkEndToEndKLine, APushedPriceShowsOnTheNewestCandleAtOnce)
@@ -558,7 +603,7 @@ TEST_F(PeltomarkEndToEndKLine, APushedPriceShowsOnTheNewestCandleAtOnce)
     PriceScale scale;
     // The chart once it shows the server's bars.
     const bool shown = WaitUntil([&] {
-        if (!Capture(view, pixels))
+        if (!Capture(pixels))
             return false;
         candles = ReadCandles(pixels, PlotArea(pixels), rise, fall);
         // The pushes may have begun a day of their own beside the server's last.
@@ -573,16 +618,35 @@ TEST_F(PeltomarkEndToEndKLine, APushedPriceShowsOnTheNewestCandleAtOnce)
                        << " clean wick ends (see PeltomarkEndToEndKLine.ppm)";
     const double shownClose = CloseOf(candles.back(), scale);
     const double pixel = std::abs(1.0 / scale.b);  // the price of one pixel
+    // The server's walk may not stray three pixels in the wait, least of all on a wide chart
+    // whose scale spans an ex-rights drop: a price set from the control port, which holds,
+    // moves the newest candle a known way, into the larger room the plot has beside the close
+    // so that the scale stays.
+    int top = candles.front().top, bottom = candles.front().bottom;
+    for (size_t i = 0; i + 1 < candles.size(); ++i) {
+        top = std::min(top, candles[i].top);
+        bottom = std::max(bottom, candles[i].bottom);
+    }
+    const double highest = std::max(scale.Price(top), scale.Price(bottom));
+    const double lowest = std::min(scale.Price(top), scale.Price(bottom));
+    const bool up = highest - shownClose >= shownClose - lowest;
+    const double room = up ? highest - shownClose : shownClose - lowest;
+    const double move = std::min(shownClose * 0.03, room / 2);
+    ASSERT_GT(move, 5 * pixel) << "the plot leaves no room beside the close " << shownClose;
+    const int32_t target = static_cast<int32_t>(shownClose + (up ? move : -move));
+    std::string market = key;
+    std::replace(market.begin(), market.end(), ':', ' ');
     // A pushed price three pixels and more from the close shown, and what the candle shows
     // within a second of it.
     const ULONGLONG from = GetTickCount64();
+    ASSERT_EQ("ok", server.Control("price " + market + " " + std::to_string(target)));
     double seen = shownClose;
     int32_t pushed = 0;
     const bool moved = WaitUntil([&] {
         const std::vector<PushLog::Price> prices = pushes.PricesOf(ParseKey(key));
         for (const PushLog::Price& p : prices)
             if (p.at > from && std::abs(p.price - shownClose) > 3 * pixel && GetTickCount64() > p.at + 1000) {
-                if (!Capture(view, pixels))
+                if (!Capture(pixels))
                     return false;
                 const std::vector<Candle> now = ReadCandles(pixels, PlotArea(pixels), rise, fall);
                 if (now.empty())
@@ -625,7 +689,7 @@ TEST_F(PeltomarkEndToEndKLine, EachPeriodItemAndF8AskForTheirPeriodAndShowTheGro
     for (const Item& item : items) {
         SCOPED_TRACE(std::string("item ") + item.letter);
         POINT point{};
-        HWND chart = ChartUnderLabel(view, &point);
+        HWND chart = ChartUnderLabel(&point);
         ASSERT_NE(nullptr, chart) << "no period label";
         const LPARAM at = MAKELPARAM(point.x, point.y);
         PostMessageA(chart, WM_RBUTTONDOWN, MK_RBUTTON, at);
@@ -639,16 +703,16 @@ TEST_F(PeltomarkEndToEndKLine, EachPeriodItemAndF8AskForTheirPeriodAndShowTheGro
             << "no request of multiplier " << item.multiplier << " and kind " << item.kind;
         ASSERT_TRUE(WaitUntil([&] { return ShownMenu(program.ProcessId()) == nullptr; }, 5000));
         if (item.period == 7 || item.period == 8)
-            ExpectGroupedCandles(view, days, item.period);
+            ExpectGroupedCandles(days, item.period);
     }
     // F8 on the day chart: the next period, weeks.
     POINT point{};
-    HWND chart = ChartUnderLabel(view, &point);
+    HWND chart = ChartUnderLabel(&point);
     ASSERT_NE(nullptr, chart);
     const size_t before = BarAsks(server).size();
     PostMessageA(chart, WM_KEYDOWN, VK_F8, 1);
     EXPECT_TRUE(WaitForAsk(7, 16, before)) << "F8 on the day chart asked for no weeks";
-    ExpectGroupedCandles(view, days, 7);
+    ExpectGroupedCandles(days, 7);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     ASSERT_NO_FATAL_FAILURE(StartAgainst(server, folder, program));
     // The initialisation ends with the system-block, ex-rights and finance requests.
     std::vector<uint16_t> types;
+    int initSession = 0;
     const ULONGLONG start = GetTickCount64();
     while (GetTickCount64() - start < 30000) {
         // With the quotes relay the initialisation travels on the relay's own session, the
@@ -61,6 +62,7 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
         for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
             if (s.loggedIn && PositionOf(WithoutRegistrations(s.requestTypes), 0x0801) >= 0) {
                 types = WithoutRegistrations(s.requestTypes);
+                initSession = s.id;
             }
         if (PositionOf(types, 0x0801) >= 0)
             break;
@@ -75,6 +77,12 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     EXPECT_LT(notice, blocks) << Types(types);
     EXPECT_LT(blocks, exRights) << Types(types);
     EXPECT_LT(exRights, finance) << Types(types);
+    // The relay ends its batch with its mark, which the server echoes.
+    const std::string mark = "session " + std::to_string(initSession) + " relay mark 0x1905 echoed";
+    for (const ULONGLONG from = GetTickCount64(); server.LogCount(mark) == 0 && GetTickCount64() - from < 10000;)
+        Sleep(100);
+    EXPECT_EQ(1u, server.LogCount(mark));
+    EXPECT_EQ(1u, server.LogCount("relay mark 0x1905 echoed")) << "one relay sent its batch";
     // The markets the login reply carried were applied: the program asked for none again.
     EXPECT_EQ(1u, server.LogCount("named every market")) << Types(types);
     EXPECT_TRUE(MarketTempFolder::Exists(folder.File("InitDat\\4352.int")));
@@ -82,10 +90,12 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     // The program opens on its quote report, which asks for its rows' quotes; the server then
     // pushes them to the program's session.
     const int before = server.Server().Pushes();
+    int reportSession = 0;
     auto asked = [&] {
         for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
             if (s.loggedIn && (PositionOf(s.requestTypes, 0x0201) >= 0 || PositionOf(s.requestTypes, 0x0203) >= 0)) {
                 types = s.requestTypes;
+                reportSession = s.id;
                 return true;
             }
         return false;
@@ -93,6 +103,12 @@ TEST(PeltomarkEndToEnd, TheProgramLogsInAndSendsItsInitialisationInOrder)
     for (const ULONGLONG from = GetTickCount64(); !asked() && GetTickCount64() - from < 15000;)
         Sleep(100);
     ASSERT_TRUE(asked()) << "the quote report asked for nothing: " << Types(types);
+    EXPECT_NE(reportSession, initSession) << "the initialisation went on the quotes relay's own session";
+    EXPECT_EQ(PositionOf(WithoutRegistrations(types), 0x0101), -1) << "no initialisation on the channel: " << Types(types);
+    int loggedIn = 0;
+    for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+        loggedIn += s.loggedIn ? 1 : 0;
+    EXPECT_EQ(loggedIn, 2) << "the program's channel and the quotes relay";
     for (const ULONGLONG from = GetTickCount64(); server.Server().Pushes() == before && GetTickCount64() - from < 5000;)
         Sleep(100);
     EXPECT_GT(server.Server().Pushes(), before) << "no push went to the program";
