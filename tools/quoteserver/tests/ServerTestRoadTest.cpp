@@ -201,6 +201,50 @@ TEST(ServerTest, RanksTheQuoteSitesAndWritesThemBackInOrder)
     EXPECT_EQ(rows[1].status, "连接站点失败");
 }
 
+// Two servers and a dead port in one run: the one stalled for 2 s shows the next band and
+// ranks behind the fast one, the dead port last; the quote sites are written back in that order.
+TEST(ServerTest, TwoServersAndADeadPortRankByTheirAnswers)
+{
+    InProcessServer fast([](QuoteServerConfig& c) { c.acceptAny = true; });
+    InProcessServer slow([](QuoteServerConfig& c) { c.acceptAny = true; });
+    ASSERT_TRUE(fast.Started());
+    ASSERT_TRUE(slow.Started());
+    LibraryCopy library;
+    const std::string ini = library.CommIni();
+    CommSiteSettings settings;
+    SiteCommonInfo common = {};
+    common.mainLogin[0] = 1;
+    lstrcpyA(common.currentSite[0], "行情-死");
+    ASSERT_TRUE(settings.WriteSiteCommonInfo(&common, ini.c_str()));
+    AddSite(settings, ini, "行情-死", DeadPort());
+    AddSite(settings, ini, "行情-慢", slow.Port());
+    AddSite(settings, ini, "行情-快", fast.Port());
+    ASSERT_TRUE(library.Load());
+    // From just after a tick of the clock: the fast answer comes within that second, the
+    // stalled one a second or two later.
+    for (const time_t now = std::time(nullptr); std::time(nullptr) == now;)
+        ::SwitchToThread();
+    ASSERT_EQ(slow.Control("stall 2000").rfind("ok", 0), 0u);
+    const std::vector<Row> rows = RunSiteTest(library, 3, nullptr);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "快");
+    EXPECT_EQ(rows[0].status, "最快 (<=0)");
+    EXPECT_EQ(rows[1].name, "慢");
+    EXPECT_EQ(rows[1].status, "较快 (>0 <=5)");
+    EXPECT_EQ(rows[1].port, std::to_string(slow.Port()));
+    EXPECT_EQ(rows[2].name, "死");
+    EXPECT_EQ(rows[2].status, "连接站点失败");
+    std::vector<CString> order;
+    settings.ListSites(order, 1, ini.c_str());
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_STREQ(order[0], "行情-快");
+    EXPECT_STREQ(order[1], "行情-慢");
+    EXPECT_STREQ(order[2], "行情-死");
+    SiteCommonInfo stored = {};
+    ASSERT_GT(settings.ReadSiteCommonInfo(&stored, ini.c_str()), 0);
+    EXPECT_STREQ(stored.currentSite[0], "行情-快");
+}
+
 TEST(ServerTest, FileModeWritesTheCallersSectionAndFillsItsList)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
