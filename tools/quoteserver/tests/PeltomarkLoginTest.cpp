@@ -97,12 +97,12 @@ TEST(PeltomarkEndToEnd, TheLoginDialogLogsInWithTheTypedLogin)
         EXPECT_TRUE(IntersectRect(&both, &mainRect, &dialogRect));
         HWND combo = GetDlgItem(dialog, 1068);
         const std::string siteName(static_cast<const char*>(SiteDisplayName(kLoopbackSiteName)));
-        char selected[128] = {};
-        const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-        if (index != CB_ERR)
-            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(selected));
         // The current site is selected; without one nothing is until the user picks 本机演示.
-        EXPECT_EQ(std::string(selected), row.keepSite ? siteName : std::string());
+        // (A text only travels into the other process's combo box, never out of it.)
+        const LRESULT entry = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(siteName.c_str()));
+        ASSERT_NE(entry, CB_ERR);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), row.keepSite ? entry : CB_ERR);
         ASSERT_NE(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(siteName.c_str())), CB_ERR);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1068, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
