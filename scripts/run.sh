@@ -285,6 +285,24 @@ wait_window() {
   [ $rc -eq 0 ] || { echo "run.sh: no window \"$1\"" >&2; failed=1; }
   return $rc
 }
+# holds ID TEXT: whether the login dialog's control reads the text.
+holds() { timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 登录 holds "$1" "$2" >/dev/null 2>&1; }
+# type_login: 本机演示 picked and demo/demo typed into the login dialog, read back, and typed
+# again while a step of the dialog's opening still resets its fields.
+type_login() {
+  local tries
+  for tries in $(seq 1 20); do
+    keys window 登录 select 1068 本机演示
+    keys window 登录 settext 1007 demo
+    keys window 登录 settext 1008 demo
+    if holds 1068 本机演示 && holds 1007 demo && holds 1008 demo; then
+      return 0
+    fi
+    sleep 0.5
+  done
+  echo "run.sh: the login dialog does not keep the typed login" >&2
+  failed=1
+}
 # --login: without automatic login the first shown page asks for the login (30256): the login
 # dialog shows over the main window; 本机演示 picked and demo/demo typed
 # (build/run/screenshot-login.png), 登录 logs in and the report fills from the server. Then
@@ -293,9 +311,7 @@ wait_window() {
 # (build/run/screenshot-server-test.png); its 登录 closes it, and 本机演示 chosen again logs in.
 if [ $login -eq 1 ]; then
   if wait_window 登录; then
-    keys window 登录 select 1068 本机演示
-    keys window 登录 settext 1007 demo
-    keys window 登录 settext 1008 demo
+    type_login
     shot_window 登录 screenshot-login.png
     keys window 登录 command 1
   fi

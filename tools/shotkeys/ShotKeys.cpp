@@ -30,6 +30,8 @@
 //   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
 //   shotkeys.exe window 显示字段 select 10004 振幅   the entry of the dialog's list 10004 that
 //                                        begins with 振幅 selected, the dialog told of the change
+//   shotkeys.exe window 登录 holds 1007 demo   exit code 0 when that control of the dialog
+//                                        reads the text (asked with WM_GETTEXT), else 3
 //   shotkeys.exe window 优选服务器 ranked 11018 3   waits (at most 60 s) until the list 11018
 //                                        holds 3 rows, each with its result in its last
 //                                        column, and button 1 reads 测试 again (the rows
@@ -545,6 +547,17 @@ int OnDialog(HWND hMain, int argc, char** argv)
                 return 0;
         }
         return 1;
+    }
+    if (std::strcmp(argv[3], "holds") == 0) {
+        HWND hControl = argc > 5 ? FindControl(dialog.found, static_cast<int>(std::strtoul(argv[4], nullptr, 10))) : NULL;
+        if (hControl == NULL)
+            return 2;
+        char text[256] = {};
+        DWORD_PTR result = 0;
+        if (!::SendMessageTimeoutA(hControl, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                   5000, &result))
+            return 3;
+        return std::strcmp(text, argv[5]) == 0 ? 0 : 3;
     }
     if (std::strcmp(argv[3], "ranked") == 0) {
         HWND hList = argc > 5 ? ::GetDlgItem(dialog.found, std::atoi(argv[4])) : NULL;
