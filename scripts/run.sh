@@ -287,17 +287,16 @@ wait_window() {
 }
 # holds ID TEXT: whether the login dialog's control reads the text.
 holds() { timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 登录 holds "$1" "$2" >/dev/null 2>&1; }
-# type_login: 本机演示 picked and demo/demo typed into the login dialog, read back, and typed
-# again while a step of the dialog's opening still resets its fields.
+# type_login: demo/demo typed into the login dialog and read back, typed again while an
+# earlier step (the site choice, which copies the saved login into the fields) still resets it.
 type_login() {
   local tries
   for tries in $(seq 1 20); do
-    keys window 登录 select 1068 本机演示
-    keys window 登录 settext 1007 demo
-    keys window 登录 settext 1008 demo
-    if holds 1068 本机演示 && holds 1007 demo && holds 1008 demo; then
+    if holds 1007 demo && holds 1008 demo; then
       return 0
     fi
+    keys window 登录 settext 1007 demo
+    keys window 登录 settext 1008 demo
     sleep 0.5
   done
   echo "run.sh: the login dialog does not keep the typed login" >&2
@@ -311,8 +310,10 @@ type_login() {
 # (build/run/screenshot-server-test.png); its 登录 closes it, and 本机演示 chosen again logs in.
 if [ $login -eq 1 ]; then
   if wait_window 登录; then
+    keys window 登录 select 1068 本机演示
     type_login
     shot_window 登录 screenshot-login.png
+    type_login
     keys window 登录 command 1
   fi
   for _ in $(seq 1 120); do
