@@ -29,11 +29,13 @@
 #                         port, points the quotes site of Setting\Communication.ini at it and
 #                         runs the program against it; its log is build/run/quoteserver.log.
 #   run.sh --login        as --quoteserver, but the server knows one user, demo with password
-#                         demo, and automatic login is off: the program connects when asked
-#                         (全部重新连接...), through its login dialog. Without a display the
-#                         road opens it at once, picks 本机演示, types demo and demo
-#                         (build/run/screenshot-login.png) and clicks 登录; the report then
-#                         takes its quotes from the server as with automatic login.
+#                         demo, and automatic login is off: the program asks for the login
+#                         at start in its login dialog. Without a display the road picks
+#                         本机演示, types demo and demo (build/run/screenshot-login.png) and
+#                         clicks 登录; the report then takes its quotes from the server as with
+#                         automatic login. Then 全部重新连接... and the dialog's 优选服务器 rank
+#                         本机演示, 本机备用 (the same server) and 本机停用 (nothing listens)
+#                         (build/run/screenshot-server-test.png), and 本机演示 logs in again.
 #   run.sh --docs         (without a display) copies the report, minute and K-line shots to
 #                         docs/report.png, docs/minute.png and docs/kline.png, the README's
 #                         pictures; with --quoteserver also the open 资讯 menu's shot to
@@ -73,7 +75,7 @@ start_quoteserver() {
   if [ $login -eq 1 ]; then
     # The demo account, for the login dialog; the server refuses any other login.
     printf 'demo=demo\n' >"$build/bin/quoteserver-users.txt"
-    who=(--users quoteserver-users.txt --manual-login)
+    who=(--users quoteserver-users.txt --manual-login --client-test-sites)
   fi
   (cd "$build/bin" && exec "$WINE" quoteserver.exe "${who[@]}" --port 0 --client-folder . --settings "quoteserver-data\\settings.ini") >"$log" 2>&1 &
   server_pid=$!
@@ -250,11 +252,6 @@ shot_window() {
   xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
   echo "screenshot: $build/$file"
 }
-if ! settled "the report" report_painted; then
-  shot screenshot.png
-  exit 1
-fi
-shot screenshot.png
 # The road to a chart page and back: shotkeys.exe (tools/shotkeys), in the same Wine desktop,
 # posts Down and Enter to the report's grid, then Escape to the chart page.
 # A page that has just painted may not have its target window active yet (exit code 2):
@@ -270,25 +267,99 @@ keys() {
   done
   [ $rc -eq 0 ] || echo "run.sh: shotkeys $* failed" >&2
 }
-# --login: the connect command of the status bar's connection menu (全部重新连接..., 30256)
-# opens the login dialog; 本机演示 picked and demo/demo typed (build/run/screenshot-login.png),
-# 登录 logs in and the quotes come from the server.
-if [ $login -eq 1 ]; then
-  keys frame command 30256
-  keys window 登录 shown
-  keys window 登录 select 1068 本机演示
-  keys window 登录 settext 1007 demo
-  keys window 登录 settext 1008 demo
-  shot_window 登录 screenshot-login.png
-  keys window 登录 command 1
-  for _ in $(seq 1 120); do
-    grep -q 'user "demo" logged in' "$build/quoteserver.log" 2>/dev/null && break
+# logins: how many logins of demo the quote server's log holds.
+logins() {
+  local n
+  n=$(grep -c 'user "demo" logged in' "$build/quoteserver.log" 2>/dev/null) || true
+  echo "${n:-0}"
+}
+# wait_window NAME: until the program shows its window NAME, at most ZQ_SHOT_TIMEOUT seconds.
+wait_window() {
+  local rc deadline=$((SECONDS + limit))
+  while :; do
+    rc=0
+    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window "$1" shown || rc=$?
+    [ $rc -ne 0 ] && [ $SECONDS -lt $deadline ] || break
     sleep 0.5
   done
-  if ! grep -q 'user "demo" logged in' "$build/quoteserver.log" 2>/dev/null; then
+  [ $rc -eq 0 ] || { echo "run.sh: no window \"$1\"" >&2; failed=1; }
+  return $rc
+}
+# holds ID TEXT: whether the login dialog's control reads the text.
+holds() { timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 登录 holds "$1" "$2" >/dev/null 2>&1; }
+# type_login: demo/demo typed into the login dialog and read back, typed again while an
+# earlier step (the site choice, which copies the saved login into the fields) still resets it.
+type_login() {
+  local tries
+  for tries in $(seq 1 20); do
+    if holds 1007 demo && holds 1008 demo; then
+      return 0
+    fi
+    keys window 登录 settext 1007 demo
+    keys window 登录 settext 1008 demo
+    sleep 0.5
+  done
+  echo "run.sh: the login dialog does not keep the typed login" >&2
+  failed=1
+}
+# --login: without automatic login the first shown page asks for the login (30256): the login
+# dialog shows over the main window; 本机演示 picked and demo/demo typed
+# (build/run/screenshot-login.png), 登录 logs in and the report fills from the server. Then
+# 全部重新连接... (30256) again and its 优选服务器 button (11026): the server test ranks the
+# site list, 本机演示 and 本机备用 on the server and 本机停用 where nothing listens
+# (build/run/screenshot-server-test.png); its 登录 closes it, and 本机演示 chosen again logs in.
+if [ $login -eq 1 ]; then
+  if wait_window 登录; then
+    keys window 登录 select 1068 本机演示
+    type_login
+    shot_window 登录 screenshot-login.png
+    type_login
+    keys window 登录 command 1
+  fi
+  for _ in $(seq 1 120); do
+    [ "$(logins)" -gt 0 ] && break
+    sleep 0.5
+  done
+  if [ "$(logins)" -eq 0 ]; then
     echo "run.sh: the login dialog's 登录 did not log in at the server" >&2
     failed=1
   fi
+fi
+if ! settled "the report" report_painted; then
+  shot screenshot.png
+  exit 1
+fi
+shot screenshot.png
+if [ $login -eq 1 ]; then
+  keys frame command 30256
+  if wait_window 登录; then
+    keys window 登录 command 11026
+    if wait_window 优选服务器; then
+      rc=0
+      timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 优选服务器 ranked 11018 3 || rc=$?
+      [ $rc -eq 0 ] || { echo "run.sh: 优选服务器 did not rank its three sites" >&2; failed=1; }
+      shot_window 优选服务器 screenshot-server-test.png || true
+      keys window 优选服务器 command 2
+      for _ in $(seq 1 60); do
+        rc=0
+        timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 优选服务器 shown || rc=$?
+        [ $rc -eq 0 ] || break
+        sleep 0.5
+      done
+    fi
+    before=$(logins)
+    keys window 登录 select 1068 本机演示
+    keys window 登录 command 1
+    for _ in $(seq 1 120); do
+      [ "$(logins)" -gt "$before" ] && break
+      sleep 0.5
+    done
+    if [ "$(logins)" -le "$before" ]; then
+      echo "run.sh: 登录 after the server test did not log in again" >&2
+      failed=1
+    fi
+  fi
+  settled "the report after the second login" report_painted || true
 fi
 after "the chart page" keys grid down return
 shot screenshot-chart.png

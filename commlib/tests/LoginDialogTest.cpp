@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commlib/PropertyPageLogin.h"
+#include "commlib/WebLoginSettings.h"
 #include "commlib/tests/ModalStep.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/SiteCommonInfo.h"
@@ -204,6 +207,52 @@ TEST_F(LoginDialog, SharedWebAccountIsNotShownWithoutSavedPassword)
     EXPECT_EQ(password, "");
 }
 
+// 游客: the visitor account of the settings into the saved login, saved, and OK without the site
+// choice, so the caller's ConnectInfo stays as it was; without the setting the button does
+// nothing and the dialog stays open. The next opening shows that account.
+TEST_F(LoginDialog, VisitorLoginEndsWithOkAndLeavesTheCaller)
+{
+    AddSite("行情-甲", "127.0.0.1", 7001);
+    lstrcpyA(record.currentSite[0], "行情-甲");
+    for (bool configured : {false, true}) {
+        SCOPED_TRACE(configured);
+        if (configured)
+            ::WritePrivateProfileStringA(kWebLoginSection, "VisitorAccount", "guest", commIni.c_str());
+        ConnectInfo caller = {};
+        TestLogin dialog(record, settings, commIni.c_str(), programIni.c_str());
+        dialog.m_pCaller = &caller;
+        bool stayed = false;
+        INT_PTR result = 0;
+        {
+            ModalStep step(1068, [&](HWND window) {
+                ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(28638, BN_CLICKED), 0);
+                stayed = ::IsWindowVisible(window) != FALSE;
+                if (stayed)
+                    ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            });
+            result = dialog.DoModal();
+        }
+        EXPECT_EQ(caller.port, 0);
+        EXPECT_STREQ(caller.siteName, "");
+        if (!configured) {
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_STREQ(record.savedUser, "");
+            continue;
+        }
+        EXPECT_EQ(result, IDOK);
+        EXPECT_STREQ(record.savedUser, "guest");
+        EXPECT_STREQ(record.savedPassword, "guest");
+        EXPECT_EQ(record.savePassword, 1);
+        EXPECT_TRUE(dialog.messages.empty());
+        std::string user;
+        TestLogin again(record, settings, commIni.c_str(), programIni.c_str());
+        bool stayedOpen = false;
+        Run(again, [&](HWND window) { user = Text(window, 1007); }, &stayedOpen);
+        EXPECT_EQ(user, "guest");
+    }
+}
+
 TEST_F(LoginDialog, FacePlacesControlsFromThePositionSection)
 {
     AddSite("行情-甲", "127.0.0.1", 7001);
@@ -258,6 +307,69 @@ TEST_F(LoginDialog, WithoutFaceTheTemplateLayoutStays)
     char value[64];
     ::GetPrivateProfileStringA("LoginPostionSetting", "User", "?", value, sizeof value, programIni.c_str());
     EXPECT_STREQ(value, "1,2");
+}
+
+// Seeded random position values on the face: the dialog opens, a control whose value gives no
+// rectangle is hidden (and a value that does not parse is written back empty), one with a
+// rectangle stands there; the check box 1009 stays hidden whatever its key says.
+TEST_F(LoginDialog, RandomPositionValuesHideWhatGivesNoRectangle)
+{
+    AddSite("行情-甲", "127.0.0.1", 7001);
+    MarketTempFolder::WriteBytes(folder.File("login.bmp"), BitmapFile(500, 300));
+    const std::pair<const char*, int> keys[] = {{"Address", 1068}, {"User", 1007},    {"PWD", 1008},
+                                                {"Setting", 11025}, {"Connect", IDOK}, {"YouKe", 28638},
+                                                {"Cancel", IDCANCEL}, {"MaxSpeed", 11026}, {"RemPwd", 1009},
+                                                {"QQLogin", 28640}, {"WeiBoLogin", 28641}};
+    const char alphabet[] = "0123456789,,,-x";  // no blanks: the profile reads trim them
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::vector<std::string> values;
+        for (const auto& key : keys) {
+            std::string value;
+            if (random() % 2)
+                value = std::to_string(random() % 400) + "," + std::to_string(random() % 250) + "," +
+                        std::to_string(random() % 120) + "," + std::to_string(random() % 40);
+            else
+                for (int n = random() % 14; n > 0; --n)
+                    value += alphabet[random() % (sizeof alphabet - 1)];
+            values.push_back(value);
+            ::WritePrivateProfileStringA("LoginPostionSetting", key.first, value.c_str(), programIni.c_str());
+        }
+        TestLogin dialog(record, settings, commIni.c_str(), programIni.c_str());
+        std::vector<bool> shown;
+        std::vector<RECT> places;
+        bool stayedOpen = false;
+        Run(dialog, [&](HWND window) {
+            for (const auto& key : keys) {
+                HWND control = ::GetDlgItem(window, key.second);
+                shown.push_back(control != nullptr && ::IsWindowVisible(control));
+                RECT rect = {};
+                ::GetWindowRect(control, &rect);
+                ::MapWindowPoints(NULL, window, reinterpret_cast<POINT*>(&rect), 2);
+                places.push_back(rect);
+            }
+        }, &stayedOpen);
+        ASSERT_EQ(shown.size(), std::size(keys));
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            SCOPED_TRACE(keys[i].first + std::string("=") + values[i]);
+            RECT want;
+            bool valid = false;
+            const bool placed = ParseLoginPosition(values[i].c_str(), &want, &valid);
+            EXPECT_EQ(shown[i], placed && keys[i].second != 1009);
+            if (placed && keys[i].second != 1009) {
+                EXPECT_EQ(places[i].left, want.left);
+                EXPECT_EQ(places[i].top, want.top);
+                EXPECT_EQ(places[i].right, want.right);
+                if (keys[i].second != 1068)  // a combo box's height is its drop-down's
+                    EXPECT_EQ(places[i].bottom, want.bottom);
+            }
+            char stored[64] = {};
+            ::GetPrivateProfileStringA("LoginPostionSetting", keys[i].first, "?", stored, sizeof stored,
+                                       programIni.c_str());
+            EXPECT_EQ(std::string(stored), valid ? values[i] : std::string());
+        }
+    }
 }
 
 TEST(LoginPosition, ParsesFourDecimalNumbersOnly)

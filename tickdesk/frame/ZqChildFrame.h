@@ -113,10 +113,10 @@ public:
     virtual void RefreshActiveView();
     // Clears the global current page frame when it is this one.
     void ForgetCurrentFrame();
-    // The page templates' call once a page is shown: the first frame lays out its bars. The
-    // servers are not started from here, since the frame's own start-up connects them already
-    // and a second start raised another connection attempt beside the live one.
-    void RunOneTimeStartup();
+    // The page templates' call once a page is shown: the one-time start-up of the first
+    // shown page (OnFirstPageShown). The channels are made with their timers off, so this is
+    // the one place that starts the servers.
+    void RunOneTimeStartup() { OnFirstPageShown(); }
     // The multi-chart operation with a copy of the command word.
     virtual void ShowPage(const int* pCommandWord, int nShowCmd);
     void LayoutAfterActivate();

@@ -209,15 +209,6 @@ int CZqChildFrame::ShowFrameContextMenu(int)
     return 1;
 }
 
-void CZqChildFrame::RunOneTimeStartup()
-{
-    static bool s_done = false;
-    if (s_done)
-        return;
-    s_done = true;
-    RecalcLayout();
-}
-
 void CZqChildFrame::OnFirstPageShown()
 {
     if (g_bFirstPageShown)

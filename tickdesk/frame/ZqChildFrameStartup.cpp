@@ -94,6 +94,9 @@ int CZqChildFrame::InitOnce(CZqChildFrame*)
     const HWND hMain = pMain != nullptr ? pMain->GetSafeHwnd() : NULL;
     OpenLocalStore(hMain);
     // The channels report to the main window, which relays every notice to the active frame.
+    // Their timers stay off: the first shown page starts them under automatic login, else it
+    // asks for the login first (a timer left running would connect without one).
+    GetCommDataManager().SetTimersEnabled(false);
     GetCommDataManager().CreateMarketChannels(hMain, GetCommDataMessage(), 1, 1, 1, 1, 1, 1, 0, nullptr);
     ReadStockFiles("");
     BuildAllMarketIndexes();

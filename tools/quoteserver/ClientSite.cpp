@@ -7,6 +7,31 @@
 #include <utility>
 #include "tools/quoteserver/ServerFiles.h"
 
+namespace {
+
+bool WriteLoopbackSite(const std::string& file, const char* name, uint16_t port)
+{
+    ConnectInfo site = {};
+    lstrcpynA(site.siteName, name, sizeof site.siteName);
+    lstrcpynA(site.host, "127.0.0.1", sizeof site.host);
+    site.port = port;
+    site.serverKind = kServerQuotes;
+    CommSiteSettings settings;
+    return settings.WriteSiteRecord(site.siteName, &site, file.c_str()) != 0;
+}
+
+}  // namespace
+
+bool AddServerTestSites(const std::string& programFolder, uint16_t port, uint16_t deadPort, std::string& error)
+{
+    const std::string file = programFolder + "Setting\\Communication.ini";
+    if (!WriteLoopbackSite(file, kLoopbackSecondSiteName, port) || !WriteLoopbackSite(file, kLoopbackDeadSiteName, deadPort)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
 bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::string& error, bool autoLogin)
 {
     const std::string setting = programFolder + "Setting";

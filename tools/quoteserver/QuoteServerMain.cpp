@@ -1,10 +1,13 @@
 // The loopback quote server:
 //   quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)
-//               [--login-settings FILE] [--seed N] [--poll] [--client-folder PATH [--manual-login]]
+//               [--login-settings FILE] [--seed N] [--poll]
+//               [--client-folder PATH [--manual-login] [--client-test-sites]]
 //               [--updates PATH] [--mutate-updates SEED] [--settings FILE]
 // Prints "port N" first, then "control N", then its log. --client-folder points the quotes
 // site of that program folder's Communication.ini at the server, with automatic login unless
-// --manual-login is given (the program then asks in its login dialog). --settings sends the file's
+// --manual-login is given (the program then asks in its login dialog); --client-test-sites adds
+// the server test's two other sites there, 本机备用 on this server and 本机停用 on a loopback
+// port where nothing listens. --settings sends the file's
 // ini text as the settings block after every accepted login ("$port" becomes the port); the
 // data folder holds a demo one, settings.ini.
 #include "tools/quoteserver/QuoteServer.h"
@@ -22,7 +25,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
-                 "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll] [--client-folder PATH [--manual-login]]\n"
+                 "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll]\n"
+                 "                   [--client-folder PATH [--manual-login] [--client-test-sites]]\n"
                  "                   [--updates PATH] [--mutate-updates SEED] [--settings FILE]\n");
     return 2;
 }
@@ -60,6 +64,22 @@ std::string OwnFolder()
     return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
+// A loopback port that nothing listens on: bound for a moment and let go.
+uint16_t FreeLoopbackPort()
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET)
+        return 0;
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof addr;
+    const bool bound = bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length) == 0;
+    closesocket(s);
+    return bound ? ntohs(addr.sin_port) : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,7 +87,7 @@ int main(int argc, char** argv)
     QuoteServerConfig config;
     config.dataFolder = OwnFolder() + "quoteserver-data\\";
     std::string usersFile, loginSettings, clientFolder;
-    bool autoLogin = true;
+    bool autoLogin = true, testSites = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -83,6 +103,8 @@ int main(int argc, char** argv)
             usersFile = argv[++i];
         } else if (arg == "--manual-login") {
             autoLogin = false;
+        } else if (arg == "--client-test-sites") {
+            testSites = true;
         } else if (arg == "--accept-any") {
             config.acceptAny = true;
         } else if (arg == "--settings" && hasValue) {
@@ -126,6 +148,11 @@ int main(int argc, char** argv)
     if (!clientFolder.empty()) {
         if (!PointClientAtServer(clientFolder, server.Port(), error, autoLogin)) {
             std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+            return 1;
+        }
+        const uint16_t deadPort = testSites ? FreeLoopbackPort() : 0;
+        if (testSites && (deadPort == 0 || !AddServerTestSites(clientFolder, server.Port(), deadPort, error))) {
+            std::fprintf(stderr, "quoteserver: %s\n", deadPort == 0 ? "no free loopback port" : error.c_str());
             return 1;
         }
         std::printf("quotes site of %sSetting\\Communication.ini points at 127.0.0.1:%u\n", clientFolder.c_str(),

@@ -32,9 +32,16 @@
 //                                        begins with 振幅 selected, the dialog told of the change
 //   shotkeys.exe browser link            the active page's browser control: a click on its
 //                                        first link (the topmost of the link colour it shows)
+//   shotkeys.exe window 登录 holds 1007 demo   exit code 0 when that control of the dialog
+//                                        reads the text (asked with WM_GETTEXT), else 3
+//   shotkeys.exe window 优选服务器 ranked 11018 3   waits (at most 60 s) until the list 11018
+//                                        holds 3 rows, each with its result in its last
+//                                        column, and button 1 reads 测试 again (the rows
+//                                        sorted); exit code 1 when that does not happen
 // Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
 #include <windows.h>
 #include <commctrl.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -419,6 +426,42 @@ HWND FindControl(HWND hDialog, int id)
     return search.found;
 }
 
+// The text of a cell of a list view of another process.
+std::string ListCellText(HWND hList, int row, int column)
+{
+    struct Block {
+        LVITEMA item;
+        char text[260];
+    } block = {};
+    RemoteBlock remote(hList, sizeof(Block));
+    block.item.iSubItem = column;
+    block.item.cchTextMax = sizeof block.text;
+    block.item.pszText = static_cast<char*>(remote.Address()) + offsetof(Block, text);
+    if (!remote.Write(&block, sizeof(block)))
+        return std::string();
+    SendTimed(hList, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.Address()));
+    if (!remote.Read(&block, sizeof(block)))
+        return std::string();
+    block.text[sizeof block.text - 1] = '\0';
+    return block.text;
+}
+
+// Whether the server test's list holds its rows with their results: none waiting to start
+// ("准备测试") or still counting (a number and a blank), the run over and the rows sorted.
+bool ServerTestRanked(HWND hDialog, HWND hList, int rows)
+{
+    char button[32] = {};
+    ::GetWindowTextA(::GetDlgItem(hDialog, IDOK), button, sizeof button);
+    if (std::strcmp(button, "测试") != 0 || static_cast<int>(SendTimed(hList, LVM_GETITEMCOUNT, 0, 0)) != rows)
+        return false;
+    for (int row = 0; row < rows; ++row) {
+        const std::string status = ListCellText(hList, row, 3);
+        if (status.empty() || status == "准备测试" || status.back() == ' ')
+            return false;
+    }
+    return true;
+}
+
 // "window CAPTION tab N", "window CAPTION click TEXT", "window CAPTION check ROW",
 // "window CAPTION pagecommand ID" (a button of the shown page) and "window CAPTION wait ID
 // TEXT" on the program's dialog.
@@ -505,6 +548,24 @@ int OnDialog(HWND hMain, int argc, char** argv)
             if (std::strcmp(text, argv[5]) == 0)
                 return 0;
         }
+        return 1;
+    }
+    if (std::strcmp(argv[3], "holds") == 0) {
+        HWND hControl = argc > 5 ? FindControl(dialog.found, static_cast<int>(std::strtoul(argv[4], nullptr, 10))) : NULL;
+        if (hControl == NULL)
+            return 2;
+        char text[256] = {};
+        DWORD_PTR result = 0;
+        if (!::SendMessageTimeoutA(hControl, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                   5000, &result))
+            return 3;
+        return std::strcmp(text, argv[5]) == 0 ? 0 : 3;
+    }
+    if (std::strcmp(argv[3], "ranked") == 0) {
+        HWND hList = argc > 5 ? ::GetDlgItem(dialog.found, std::atoi(argv[4])) : NULL;
+        for (int i = 0; hList != NULL && i < 600; ++i, ::Sleep(100))
+            if (ServerTestRanked(dialog.found, hList, std::atoi(argv[5])))
+                return 0;
         return 1;
     }
     if (std::strcmp(argv[3], "check") == 0) {

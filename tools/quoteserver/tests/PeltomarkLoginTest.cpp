@@ -1,6 +1,7 @@
-// End to end: with automatic login off, the page frame's connect command (30256) shows the
-// library's login dialog over the main window; the loopback site chosen and demo/demo typed, 登录
-// logs in at the server; a wrong password reaches the server's refusal.
+// End to end: with automatic login off, the first shown page asks for the login itself (its
+// connect command, 30256): the library's login dialog shows over the main window, and nothing
+// connects before it ends; the loopback site chosen and demo/demo typed, 登录 logs in at the
+// server; a wrong password reaches the server's refusal.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include <string>
@@ -30,7 +31,8 @@ HWND FindLoginDialog(DWORD process)
     return search.found;
 }
 
-void InstallWithoutAutoLogin(const std::string& folder, uint16_t port)
+// keepSite: the loopback site stays the current one, as run.sh --login leaves it.
+void InstallWithoutAutoLogin(const std::string& folder, uint16_t port, bool keepSite)
 {
     std::string error;
     ASSERT_TRUE(PeltomarkProgram::Install(folder, port, error)) << error;
@@ -41,7 +43,8 @@ void InstallWithoutAutoLogin(const std::string& folder, uint16_t port)
     common.autoLogin = 0;
     common.mainLogin[0] = 1;
     common.unifiedLogin = 1;  // the typed login is the one used
-    common.currentSite[0][0] = '\0';  // the user picks the site
+    if (!keepSite)
+        common.currentSite[0][0] = '\0';  // the user picks the site
     ASSERT_TRUE(settings.WriteSiteCommonInfo(&common, ini.c_str()));
 }
 
@@ -50,25 +53,21 @@ TEST(PeltomarkEndToEnd, TheLoginDialogLogsInWithTheTypedLogin)
     struct Row {
         const char* password;
         const char* serverLine;
+        bool keepSite;
     };
     const Row rows[] = {
-        {"demo", "user \"demo\" logged in"},
-        {"wrong", "user \"demo\" refused: unknown user or wrong password"},
+        {"demo", "user \"demo\" logged in", true},
+        {"wrong", "user \"demo\" refused: unknown user or wrong password", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.password);
         InProcessServer server([](QuoteServerConfig& c) { c.users.Add("demo", "demo"); });
         ASSERT_TRUE(server.Started());
         MarketTempFolder folder;
-        InstallWithoutAutoLogin(folder.Path(), server.Port());
+        InstallWithoutAutoLogin(folder.Path(), server.Port(), row.keepSite);
         PeltomarkProgram program;
         ASSERT_TRUE(program.Start(folder.Path()));
-        // The page frame's connect command (30256), as its first shown page posts it.
-        HWND client = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (client = program.FindChild("MDIClient")) != nullptr; }, 60000));
-        HWND frame = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (frame = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0))) != nullptr; }, 60000));
-        PostMessageA(frame, WM_COMMAND, 30256, 0);
+        // Nobody sends 30256: the first shown page does.
         HWND dialog = nullptr;
         const bool shown = WaitUntil([&] { return (dialog = FindLoginDialog(program.ProcessId())) != nullptr; }, 60000);
         if (!shown) {
@@ -87,10 +86,23 @@ TEST(PeltomarkEndToEnd, TheLoginDialogLogsInWithTheTypedLogin)
             ADD_FAILURE() << dump.text;
         }
         ASSERT_TRUE(shown);
+        // Over the main window: the program's frame is up beneath it.
+        HWND main = program.MainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_NE(main, dialog);
+        EXPECT_NE(program.FindChild("MDIClient"), nullptr);
+        RECT mainRect = {}, dialogRect = {}, both = {};
+        GetWindowRect(main, &mainRect);
+        GetWindowRect(dialog, &dialogRect);
+        EXPECT_TRUE(IntersectRect(&both, &mainRect, &dialogRect));
         HWND combo = GetDlgItem(dialog, 1068);
-        // No current site: nothing is selected until the user picks 本机演示.
-        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
         const std::string siteName(static_cast<const char*>(SiteDisplayName(kLoopbackSiteName)));
+        // The current site is selected; without one nothing is until the user picks 本机演示.
+        // (A text only travels into the other process's combo box, never out of it.)
+        const LRESULT entry = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(siteName.c_str()));
+        ASSERT_NE(entry, CB_ERR);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), row.keepSite ? entry : CB_ERR);
         ASSERT_NE(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(siteName.c_str())), CB_ERR);
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1068, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
@@ -99,6 +111,8 @@ TEST(PeltomarkEndToEnd, TheLoginDialogLogsInWithTheTypedLogin)
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         EXPECT_TRUE(WaitUntil([&] { return server.LogCount(row.serverLine) > 0; }, 40000));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+        // The channels' timers waited for the login: no connect went out without it.
+        EXPECT_EQ(server.LogCount("user \"\""), 0u);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/SiteCommonInfo.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "shared/market/tests/QuoteServerProcess.h"
 
 namespace {
 
@@ -199,6 +200,79 @@ TEST(ServerTest, RanksTheQuoteSitesAndWritesThemBackInOrder)
     EXPECT_EQ(rows[0].name, "快");
     EXPECT_EQ(rows[0].status, "较快 (>0 <=5)");
     EXPECT_EQ(rows[1].status, "连接站点失败");
+}
+
+// A line to a server program's control port; its answer line.
+std::string ControlLine(uint16_t port, const std::string& line)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    DWORD timeout = 10000;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    std::string answer;
+    if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const std::string text = line + "\n";
+        send(s, text.data(), static_cast<int>(text.size()), 0);
+        char c;
+        while (recv(s, &c, 1, 0) == 1 && c != '\n')
+            answer += c;
+    }
+    closesocket(s);
+    return answer;
+}
+
+// Two servers and a dead port in one run: the one stalled for 2 s shows the next band and
+// ranks behind the fast one, the dead port last; the quote sites are written back in that order.
+TEST(ServerTest, TwoServersAndADeadPortRankByTheirAnswers)
+{
+    InProcessServer fast([](QuoteServerConfig& c) { c.acceptAny = true; });
+    ASSERT_TRUE(fast.Started());
+    // The market tables are the process's own: the second server runs as a program.
+    std::string data = DemoFolder();
+    data.pop_back();  // no backslash before the closing quote: it would escape it
+    const uint16_t slowControl = DeadPort();
+    QuoteServerProcess slowServer;
+    ASSERT_TRUE(slowServer.Start("--accept-any --port 0 --control-port " + std::to_string(slowControl) + " --data \"" +
+                                 data + "\""));
+    const uint16_t slowPort = slowServer.WaitForPort(30000);
+    ASSERT_NE(slowPort, 0) << slowServer.Output();
+    LibraryCopy library;
+    const std::string ini = library.CommIni();
+    CommSiteSettings settings;
+    SiteCommonInfo common = {};
+    common.mainLogin[0] = 1;
+    lstrcpyA(common.currentSite[0], "行情-死");
+    ASSERT_TRUE(settings.WriteSiteCommonInfo(&common, ini.c_str()));
+    AddSite(settings, ini, "行情-死", DeadPort());
+    AddSite(settings, ini, "行情-慢", slowPort);
+    AddSite(settings, ini, "行情-快", fast.Port());
+    ASSERT_TRUE(library.Load());
+    // From just after a tick of the clock: the fast answer comes within that second, the
+    // stalled one a second or two later.
+    for (const time_t now = std::time(nullptr); std::time(nullptr) == now;)
+        ::SwitchToThread();
+    ASSERT_EQ(ControlLine(slowControl, "stall 2000").rfind("ok", 0), 0u);
+    const std::vector<Row> rows = RunSiteTest(library, 3, nullptr);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "快");
+    EXPECT_EQ(rows[0].status, "最快 (<=0)");
+    EXPECT_EQ(rows[1].name, "慢");
+    EXPECT_EQ(rows[1].status, "较快 (>0 <=5)");
+    EXPECT_EQ(rows[1].port, std::to_string(slowPort));
+    EXPECT_EQ(rows[2].name, "死");
+    EXPECT_EQ(rows[2].status, "连接站点失败");
+    std::vector<CString> order;
+    settings.ListSites(order, 1, ini.c_str());
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_STREQ(order[0], "行情-快");
+    EXPECT_STREQ(order[1], "行情-慢");
+    EXPECT_STREQ(order[2], "行情-死");
+    SiteCommonInfo stored = {};
+    ASSERT_GT(settings.ReadSiteCommonInfo(&stored, ini.c_str()), 0);
+    EXPECT_STREQ(stored.currentSite[0], "行情-快");
 }
 
 TEST(ServerTest, FileModeWritesTheCallersSectionAndFillsItsList)
