@@ -45,6 +45,7 @@ constexpr char kShowBlockName[] = "条件选股";
 constexpr char kBlockFailed[] = "选股结果不能写入板块文件,原有的结果未改变!";
 constexpr int kDayPeriodIndex = 5;
 constexpr int kFirstStepDelay = 1000;
+constexpr ULONGLONG kRefreshSpacing = 30;
 // The kind bits of the flags word this dialog sets (one per run).
 constexpr uint16_t kKindBits = kCalcSingle | kCalcCombined | kCalcTechSort;
 // The tree's choices (WM_USER + 104).
@@ -428,6 +429,8 @@ void CDlgConditionSelStock::PrepareRequest() {
     m_request.columns = nullptr;  // the progress word
     m_selectedCount = 0;
     m_total = 0;
+    m_done = 0;
+    m_lastRefresh = 0;
     m_selected.clear();
 }
 
@@ -522,11 +525,23 @@ void CDlgConditionSelStock::OnRunProgress(const CalcResult* result, bool matched
     const int total = result->count;
     if (total <= 0) return;
     m_total = total;
+    m_done = result->index + 1;
+    // Every record counts; the text and the bar follow at most every 30 ms, and always at
+    // the last record.
+    const ULONGLONG now = ::GetTickCount64();
+    if (m_done < total && now - m_lastRefresh < kRefreshSpacing) return;
+    m_lastRefresh = now;
+    RefreshProgress();
+}
+
+void CDlgConditionSelStock::RefreshProgress() {
     ShowRatio();
-    m_progress.SetPos(static_cast<float>(static_cast<double>(result->index + 1) / total));
+    if (m_total > 0 && m_progress.GetSafeHwnd() != NULL)
+        m_progress.SetPos(static_cast<float>(static_cast<double>(m_done) / m_total));
 }
 
 void CDlgConditionSelStock::OnRunEnd() {
+    RefreshProgress();
     if (m_templateId == kConditionSelAutoTemplate && !m_running) {
         if (m_autoOn) g_clock->arm(m_hWnd, kStepTimer, static_cast<UINT>(m_stepInterval));
         WriteResultBlocks();

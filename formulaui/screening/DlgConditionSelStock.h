@@ -161,6 +161,7 @@ private:
     void ShowProgress(float fraction, bool shown);
     void ShowStatus(const CString& text);
     void ShowRatio();
+    void RefreshProgress();
     CExpression* SelectedFormula();
     HTREEITEM UnionRoot();
     bool IsUnderUnionRoot(HTREEITEM item);
@@ -182,6 +183,8 @@ private:
     std::vector<StockKey> m_selected;  // the matches' keys in report order
     int m_selectedCount = 0;
     int m_total = 0;  // the run's stocks, from its records
+    int m_done = 0;
+    ULONGLONG m_lastRefresh = 0;
     int m_mode = ModeSelect;
     UINT m_templateId;
     HWND m_mainWindow = NULL;
