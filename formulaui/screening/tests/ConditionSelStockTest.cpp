@@ -21,6 +21,7 @@
 #include "formulaui/screening/ScreeningTools.h"
 #include "formulaui/screening/SelectionBlocks.h"
 #include "formulaui/screening/UnionFile.h"
+#include "formulaui/screening/UnionTreeView.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/StockEntry.h"
@@ -270,6 +271,8 @@ TEST_F(ConditionSelStock, ProfileCasesOfTimeAndRange) {
         {"10;20230301", "4353,上证Ａ股;4609,深证Ａ股;", 10, 20230301, {4353, 4609}},
         {"", "4353,上证Ａ股;", 0, 0, {4353}},
         {"", "bad;;7", 0, 0, {0x1101, 0x1201}},
+        {"7;", "", 7, 0, {0x1101, 0x1201}},
+        {";20220110;3", "", 0, 20220110, {0x1101, 0x1201}},
     };
     for (const Case& c : cases) {
         Profile("时间", c.time);
@@ -588,6 +591,51 @@ TEST_F(ConditionSelStock, AutomaticRunsStepThroughTheSavedConditionsAndCycle) {
     Click(Window(), CDlgConditionSelStock::kAutomatic);
     EXPECT_NE(std::find(g_clock.killed.begin(), g_clock.killed.end(), step), g_clock.killed.end());
     EXPECT_NE(std::find(g_clock.killed.begin(), g_clock.killed.end(), cycle), g_clock.killed.end());
+}
+
+TEST_F(ConditionSelStock, ACombinationIsDescribedGroupByGroup) {
+    UnionCondition condition;
+    condition.m_name = "两组";
+    auto* first = new UnionGroup;
+    first->m_title = "下列条件同时成立";
+    auto* item = new UnionItem;
+    item->m_formulaName = "均线多头";
+    item->m_formulaKind = 2;
+    item->m_comparison = 8;
+    first->m_pItems->Add(item);
+    auto* field = new UnionItem;
+    field->m_formulaName = "当前<基本面/行情>选股";
+    field->m_formulaKind = 18;
+    field->m_lineName = "11151";
+    field->m_comparison = 0;
+    field->m_firstValue = "10000";
+    first->m_pItems->Add(field);
+    auto* second = new UnionGroup;
+    second->m_title = "向前1-5天之间,下列条件之一成立";
+    condition.m_pGroups->Add(first);
+    condition.m_pGroups->Add(second);
+    ASSERT_TRUE(WriteUnionFile(GetUnionFilePath(), {&condition}));
+    ASSERT_NE(Open(), nullptr);
+    const HTREEITEM root = RootNamed("组合条件");
+    ASSERT_NE(Tree()->GetChildItem(root), HTREEITEM(NULL));
+    Tree()->SelectItem(Tree()->GetChildItem(root));
+    EXPECT_EQ(dialog_->GetItem().m_formulaKind, 17);
+    EXPECT_TRUE(Shown(Window(), CDlgConditionSelStock::kDescriptionEdit));
+    EXPECT_TRUE(Shown(Window(), CDlgConditionSelStock::kModifyUnion));
+    EXPECT_EQ(Text(Window(), CDlgConditionSelStock::kDescription), "选出满足下列组合条件的股票:");
+    UnionItem plain, named;
+    plain.CopyFrom(item);
+    named.CopyFrom(field);
+    const std::string expected = "1.下列条件同时成立\r\n1.1" + std::string(DescribeUnionItem(plain).GetString()) + "\r\n1.2" +
+                                 std::string(DescribeUnionItem(named).GetString()) + "\r\n2.向前1-5天之间,下列条件之一成立\r\n";
+    char text[2048] = {};
+    ::GetDlgItemTextA(Window(), CDlgConditionSelStock::kDescriptionEdit, text, sizeof text);
+    EXPECT_EQ(std::string(text), expected);
+    EXPECT_NE(std::string(text).find("流通股本"), std::string::npos) << "the field's name stands for its id";
+    // The run hands the host the combination.
+    ASSERT_EQ(dialog_->RunSelection(), 1);
+    EXPECT_EQ(HostViews().back().flags & 0x0700, kCalcCombined);
+    EXPECT_EQ(HostViews().back().combination, "两组");
 }
 
 TEST_F(ConditionSelStock, AutomaticRunsWithoutSavedConditionsStartNothing) {
