@@ -82,11 +82,11 @@ void CViewReport::OnTimer(UINT_PTR nIDEvent)
 int CViewReport::OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int keepPanel, int forceTrend)
 {
     CGridTableReport* table = GetReportTable();
-    if (request.openType != kReportOpenType || table == nullptr)
+    const uint32_t kind = request.subType & 0xF00;
+    if (request.openType != kReportOpenType || (kind != 0x200 && kind != 0x300) || table == nullptr)
         return CViewCutPage::OpenChart(request, resolveStock, notify, keepPanel, forceTrend);
     CZqView::SetOpenRequest(request);
     table->OpenReport(&request, nullptr);
-    m_bReportOpen = true;
     if (PageOpenMode != 0 && IsOnActivePage())
         table->RequestData(-1);
     table->Invalidate();

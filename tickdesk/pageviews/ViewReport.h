@@ -18,8 +18,8 @@ public:
     CGridTableReport* GetReportTable();
     // Opens the report of a market category word.
     BOOL OpenMarketReport(uint16_t marketWord);
-    // A report request (130: a market, a block by name) goes to the page's own report table;
-    // any other opening is the page's as before.
+    // A block's report request (130 with a block kind: a block by name) goes to the page's own
+    // report table; any other opening is the page's as before.
     int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int keepPanel, int forceTrend) override;
     // Whether this page is in the page frame that requests and answers go through.
     bool IsOnActivePage() const;
