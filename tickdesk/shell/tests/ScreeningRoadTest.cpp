@@ -140,6 +140,11 @@ protected:
         ASSERT_NE(frame, nullptr);
         const UINT service = ::RegisterWindowMessageA("VEL_GET_VELMAIN");
         ASSERT_EQ(frame->SendMessage(service, service, 0), 1);
+        // An earlier program of this process left its quit in the queue: a modal loop that met
+        // it would end at once.
+        MSG quit;
+        while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
 };
 
