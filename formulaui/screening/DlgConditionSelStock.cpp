@@ -46,6 +46,7 @@ constexpr char kBlockFailed[] = "选股结果不能写入板块文件,原有的�
 constexpr int kDayPeriodIndex = 5;
 constexpr int kFirstStepDelay = 1000;
 constexpr ULONGLONG kRefreshSpacing = 30;
+constexpr ULONGLONG kCloseWait = 10000;
 // The kind bits of the flags word this dialog sets (one per run).
 constexpr uint16_t kKindBits = kCalcSingle | kCalcCombined | kCalcTechSort;
 // The tree's choices (WM_USER + 104).
@@ -541,6 +542,10 @@ void CDlgConditionSelStock::RefreshProgress() {
 }
 
 void CDlgConditionSelStock::OnRunEnd() {
+    if (m_closing) {
+        m_running = false;  // the dialog is going: only the wait for the end is over
+        return;
+    }
     RefreshProgress();
     if (m_templateId == kConditionSelAutoTemplate && !m_running) {
         if (m_autoOn) g_clock->arm(m_hWnd, kStepTimer, static_cast<UINT>(m_stepInterval));
@@ -740,8 +745,21 @@ void CDlgConditionSelStock::OnOK() {
 
 void CDlgConditionSelStock::OnBeforeCancel() {
     KillTimers();
-    // A run the dialog leaves behind would report to a window that is gone.
-    if (m_running) SendService(kServiceStop, 0);
+    // The run reads the request and the condition until its end: it is stopped and its end
+    // awaited (within a bound) before they go.
+    m_closing = true;
+    if (m_running) {
+        SendService(kServiceStop, 0);
+        const ULONGLONG start = ::GetTickCount64();
+        while (m_running && ::GetTickCount64() - start < kCloseWait) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
     m_running = false;
     if (CFormulaTree* tree = m_tab.GetTree(); tree != nullptr && UnionRoot() != NULL) SaveUnionFile(tree);
     FreeConditions();

@@ -201,4 +201,5 @@ private:
     bool m_stopAsked = false;
     bool m_updating = false;
     bool m_conditionsFreed = false;
+    bool m_closing = false;
 };

@@ -459,6 +459,26 @@ TEST_F(ConditionSelStock, StoppingSendsNineAtOnceAndTheEndSaysStopped) {
     EXPECT_FALSE(::IsWindow(Window()));
 }
 
+TEST_F(ConditionSelStock, ClosingDuringARunStopsItAndAwaitsItsEnd) {
+    ASSERT_NE(Open(), nullptr);
+    Choose(Formula("均线多头", 2));
+    ASSERT_EQ(dialog_->RunSelection(), 1);
+    RunOver(4, 2);
+    // The host ends the run when it is told to stop, as the calculation does.
+    const HWND window = Window();
+    screening_test::MainAnswers() = [window](WPARAM code, LPARAM) -> LRESULT {
+        if (code == CDlgConditionSelStock::kServiceStop)
+            AfxNotifyInProcess(window, g_msgCompileData, CDlgConditionSelStock::kRunEnd, 0);
+        return 0;
+    };
+    ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(CountSent(g_msgCompileData, CDlgConditionSelStock::kServiceStop), 1);
+    EXPECT_FALSE(dialog_->IsRunning()) << "the end came before the dialog went";
+    EXPECT_EQ(CountSent(g_msgCompileDragData, 4101), 0) << "a closed dialog shows nothing";
+    EXPECT_FALSE(Exists(results_ + "条件选股.blk"));
+}
+
 TEST_F(ConditionSelStock, NoAtTheStopQuestionLetsTheRunGoOn) {
     ASSERT_NE(Open(), nullptr);
     Choose(Formula("均线多头", 2));
