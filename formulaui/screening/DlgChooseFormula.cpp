@@ -14,6 +14,7 @@
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
+#include "formulaui/screening/ConditionCombos.h"
 #include "formulaui/screening/UnionTreeView.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -25,11 +26,9 @@ namespace {
 constexpr char kChooseText[] = " 请选择一个公式! ";
 constexpr char kChooseCaption[] = " 提示 ";
 constexpr char kConditionCaption[] = "选择条件";
-constexpr char kFirstLine[] = "第1条指标线";
+constexpr const char* kFirstLine = kFirstLineName;
 constexpr char kFinanceRootName[] = "当前<基本面/行情>选股";
 constexpr int kDayPeriodIndex = 5;
-constexpr int kFinanceSelected = 11151;
-constexpr uint16_t kLeftOutFields[] = {10047, 10058, 10068, 10073, 10074, 10125};
 constexpr UINT kConditionControls[] = {
     CDlgChooseFormula::kPeriodLabel, CDlgChooseFormula::kPeriod, CDlgChooseFormula::kLineLabel,
     CDlgChooseFormula::kLine, CDlgChooseFormula::kConditionLabel, CDlgChooseFormula::kComparison,
@@ -41,12 +40,6 @@ constexpr int kPickerTreeFlags = 0x90008;
 constexpr int kFlatFlag = 0x80000;
 // The manager's usage-notes request.
 constexpr uint16_t kUsageNotesRequest = 0x200;
-
-bool IsLeftOut(uint16_t id) {
-    for (uint16_t left : kLeftOutFields)
-        if (left == id) return true;
-    return false;
-}
 
 CExpression* FormulaOfItem(const UnionItem& item) {
     CExpressionMap* map = GetSharedFormulaMap();
@@ -184,54 +177,15 @@ void CDlgChooseFormula::HideConditionControls() {
 }
 
 void CDlgChooseFormula::FillComparisons(int count) {
-    const HWND box = ::GetDlgItem(m_hWnd, kComparison);
-    ::SendMessageA(box, CB_RESETCONTENT, 0, 0);
-    int words = 0;
-    const char* const* texts = GetComparisonWords(&words);
-    for (int i = 0; i < count && i < words; ++i) ::SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i]));
-    ::SendMessageA(box, CB_SETCURSEL, 0, 0);
+    FillComparisonCombo(::GetDlgItem(m_hWnd, kComparison), count);
 }
 
 void CDlgChooseFormula::FillFormulaLines(CExpression* formula) {
-    const HWND box = ::GetDlgItem(m_hWnd, kLine);
-    ::SendMessageA(box, CB_RESETCONTENT, 0, 0);
-    // A formula without a compiled body is compiled for the purpose only.
-    const bool compiled = formula->HasCompiledBody();
-    if (!compiled && !IsSharedCompileRefused()) CompileAndCountErrors(*formula);
-    CString title;
-    CPtrList lines;
-    formula->GetOutputLines(title, lines);
-    if (!compiled) formula->ClearCompiled();
-    int index = 0;
-    while (!lines.IsEmpty()) {
-        std::unique_ptr<OutputLineRecord> record(static_cast<OutputLineRecord*>(lines.RemoveHead()));
-        ++index;
-        CString name = record->name;
-        if (name.IsEmpty()) name.Format("第%i条指标线", index);
-        ::SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
-    }
-    if (index == 0) ::SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kFirstLine));
-    const LRESULT count = ::SendMessageA(box, CB_GETCOUNT, 0, 0);
-    ::SendMessageA(box, CB_SETCURSEL, count - 1, 0);
+    FillFormulaLineCombo(::GetDlgItem(m_hWnd, kLine), formula);
 }
 
 void CDlgChooseFormula::FillFinanceFields() {
-    const HWND box = ::GetDlgItem(m_hWnd, kLine);
-    ::SendMessageA(box, CB_RESETCONTENT, 0, 0);
-    const FieldNameMap* names = GetSharedFieldNameMap();
-    int selected = -1;
-    for (const char* group : {"股本数据", "财务数据"}) {
-        const FieldNameGroup* fields = names != nullptr ? names->FindGroup(group) : nullptr;
-        if (fields == nullptr) continue;
-        for (const FieldNameEntry& entry : fields->Entries()) {
-            if (IsLeftOut(entry.id)) continue;
-            const LRESULT at = ::SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.GetString()));
-            if (at < 0) continue;
-            ::SendMessageA(box, CB_SETITEMDATA, at, entry.id);
-            if (entry.id == kFinanceSelected) selected = static_cast<int>(at);
-        }
-    }
-    ::SendMessageA(box, CB_SETCURSEL, selected >= 0 ? selected : 0, 0);
+    FillFinanceFieldCombo(::GetDlgItem(m_hWnd, kLine), false);
 }
 
 void CDlgChooseFormula::LayoutWizard(CExpression* formula) {
@@ -303,22 +257,13 @@ void CDlgChooseFormula::ComparisonChanged() {
     for (UINT id : {kAnd, kSecondValue, kBetween}) ShowControl(id, between && shown);
     const HWND first = ::GetDlgItem(m_hWnd, kFirstValue);
     const HWND second = ::GetDlgItem(m_hWnd, kSecondValue);
-    ::SendMessageA(first, CB_RESETCONTENT, 0, 0);
-    ::SendMessageA(second, CB_RESETCONTENT, 0, 0);
     const int kind = m_item.m_formulaKind;
-    if (kind == kNothingChosen || kind == 17 || kind == 18) return;
-    const HWND line = ::GetDlgItem(m_hWnd, kLine);
-    const int count = static_cast<int>(::SendMessageA(line, CB_GETCOUNT, 0, 0));
-    const int selected = static_cast<int>(::SendMessageA(line, CB_GETCURSEL, 0, 0));
-    if (count <= 1) return;
-    for (int i = 0; i < count; ++i) {
-        if (i == selected) continue;
-        char text[512] = {};
-        if (::SendMessageA(line, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof text)) continue;
-        ::SendMessageA(line, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        ::SendMessageA(first, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        ::SendMessageA(second, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (kind == kNothingChosen || kind == 17 || kind == 18) {
+        ::SendMessageA(first, CB_RESETCONTENT, 0, 0);
+        ::SendMessageA(second, CB_RESETCONTENT, 0, 0);
+        return;
     }
+    FillOtherLines(::GetDlgItem(m_hWnd, kLine), first, second);
 }
 
 CExpression* CDlgChooseFormula::SelectedFormula() const {

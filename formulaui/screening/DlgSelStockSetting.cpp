@@ -62,8 +62,9 @@ void CDlgSelStockSetting::LoadProfile(CPtrArray* range, CalcRequest* request) {
     if (request != nullptr) {
         ::GetPrivateProfileStringA(kSelectionProfileSection, "时间", "", text, sizeof text, profile);
         const CString time(text);
+        // Two pieces or more (an empty one counts): days back, then the end date.
         const int split = time.Find(';');
-        if (split > 0 && split + 1 < time.GetLength()) {
+        if (split >= 0) {
             request->daySpan = atoi(time.Left(split));
             request->endDate = atoi(time.Mid(split + 1));
         }

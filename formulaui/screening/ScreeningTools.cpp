@@ -4,6 +4,7 @@
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaToolOpeners.h"
 #include "formulaui/screening/DlgChooseFormula.h"
+#include "formulaui/screening/DlgConditionSelStock.h"
 
 namespace {
 
@@ -23,6 +24,34 @@ LRESULT OpenChooseFormula(CDlgFormulaMan* manager, OpenExpressRequest* request) 
     return 0;
 }
 
+// 综合选股 modally; the request's slot holds its window handle while it runs, 0 after.
+LRESULT RunConditionSelection(CDlgFormulaMan* manager, OpenExpressRequest* request, int mode) {
+    if (request == nullptr) return 0;
+    const CString initial = request->text != nullptr ? CString(request->text) : CString();
+    CDlgConditionSelStock dialog(ToolParent(manager), manager, request->text != nullptr ? &initial : nullptr, mode,
+                                 kConditionSelTemplate);
+    // Selection mode answers the window the request names, when it names a live one.
+    const HWND answer = reinterpret_cast<HWND>(static_cast<INT_PTR>(request->second));
+    if (mode == CDlgConditionSelStock::ModeSelect && answer != NULL && ::IsWindow(answer)) dialog.SetMainWindow(answer);
+    auto** slot = static_cast<void**>(request->argument);
+    dialog.SetWindowSlot(slot);
+    dialog.DoModal();
+    if (slot != nullptr) *slot = nullptr;
+    return 0;
+}
+
+LRESULT OpenConditionSelection(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeSelect);
+}
+
+LRESULT OpenIndicatorSort(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeIndicatorSort);
+}
+
 }  // namespace
 
-void InstallScreeningTools() { RegisterFormulaToolOpener(kRequestChooseFirst, kRequestChooseLast, &OpenChooseFormula); }
+void InstallScreeningTools() {
+    RegisterFormulaToolOpener(kRequestChooseFirst, kRequestChooseLast, &OpenChooseFormula);
+    RegisterFormulaToolOpener(kRequestConditionSelection, &OpenConditionSelection);
+    RegisterFormulaToolOpener(kRequestIndicatorSortFirst, kRequestIndicatorSortLast, &OpenIndicatorSort);
+}

@@ -5,5 +5,9 @@
 // Requests 0x700-0x8FF: the formula chooser, modal, with the request.
 inline constexpr int kRequestChooseFirst = 0x700;
 inline constexpr int kRequestChooseLast = 0x8FF;
+// 0x900: 综合选股; 0xA00-0xAFF: the same dialog sorting by an indicator.
+inline constexpr int kRequestConditionSelection = 0x900;
+inline constexpr int kRequestIndicatorSortFirst = 0xA00;
+inline constexpr int kRequestIndicatorSortLast = 0xAFF;
 
 void InstallScreeningTools();

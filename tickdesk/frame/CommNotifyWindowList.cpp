@@ -62,7 +62,8 @@ LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify)
         if (i >= entries.size())  // receivers removed entries meanwhile
             continue;
         const NotifyEntry entry = entries[i];
-        if (!IsSameLiveWindow(entry.pWnd, entry.hWnd))
+        const bool live = entry.pWnd == nullptr ? ::IsWindow(entry.hWnd) != FALSE : IsSameLiveWindow(entry.pWnd, entry.hWnd);
+        if (!live)
             continue;
         result = AfxSendInProcess(entry.hWnd, GetCommDataMessage(), wParam, reinterpret_cast<LPARAM>(pNotify));
     }
@@ -70,3 +71,26 @@ LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify)
 }
 
 int GetNotifyWindowCount() { return static_cast<int>(Entries().size()); }
+
+void AddNotifyHandle(HWND hWnd)
+{
+    if (hWnd == NULL || !::IsWindow(hWnd))
+        return;
+    for (const NotifyEntry& entry : Entries())
+        if (entry.pWnd == nullptr && entry.hWnd == hWnd)
+            return;
+    Entries().push_back({nullptr, hWnd});
+}
+
+int RemoveNotifyHandle(HWND hWnd)
+{
+    auto& entries = Entries();
+    int removed = 0;
+    for (size_t i = entries.size(); i-- > 0;) {
+        if (entries[i].pWnd == nullptr && entries[i].hWnd == hWnd) {
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            ++removed;
+        }
+    }
+    return removed;
+}

@@ -20,6 +20,10 @@ int RemoveNotifyWindow(CWnd* pWnd);
 // meanwhile. The result of the last send, 0 when none was made.
 LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify);
 int GetNotifyWindowCount();
+// A window of another module (the formula library's dialogs), listed by its handle once; it
+// receives while the handle names a window. Removed by handle; 0 when it was not listed.
+void AddNotifyHandle(HWND hWnd);
+int RemoveNotifyHandle(HWND hWnd);
 
 // Whether the object still owns the live window it had: a deleted window's handle may come
 // back for another window, and then the object must not be reached through it.

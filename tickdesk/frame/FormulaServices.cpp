@@ -6,6 +6,7 @@
 #include "shared/market/MarketType.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
+#include "tickdesk/reports/AnalysisFormulaDialog.h"
 
 void BlockTreeGroup::Clear()
 {
@@ -30,11 +31,8 @@ FormulaServiceState& GetFormulaServiceState()
     return state;
 }
 
-void*& ScreeningWindowSlot()
-{
-    static void* window = nullptr;
-    return window;
-}
+// One slot for every road that opens the screening dialogs: the report tables' own.
+void*& ScreeningWindowSlot() { return ScreeningDialogPointer(); }
 
 void*& AlertWindowSlot()
 {

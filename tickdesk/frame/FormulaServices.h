@@ -84,7 +84,8 @@ struct FormulaServiceState {
 FormulaServiceState& GetFormulaServiceState();
 
 // The library's screening and alert manager windows, written by the library through the
-// address handed with its opening request.
+// address handed with its opening request (a window handle). Every request that opens a
+// screening dialog hands the one screening slot.
 void*& ScreeningWindowSlot();
 void*& AlertWindowSlot();
 

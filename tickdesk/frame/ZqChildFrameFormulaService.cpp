@@ -429,7 +429,11 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         CDlgSelectRange dialog(CWnd::FromHandle(requester));
         return dialog.DoModal();
     }
-    case 3: case 20: case 35: case 38: case 39: case 45: case 48:
+    case 20:
+        // The screening dialog is going: its update notices stop with it.
+        RemoveNotifyHandle(static_cast<HWND>(ScreeningWindowSlot()));
+        return 0;
+    case 3: case 35: case 38: case 39: case 45: case 48:
         return 0;
     case 4:
         SendToWindow(SlotWindow(ScreeningWindowSlot()), 4, lParam);
@@ -713,6 +717,8 @@ LRESULT CZqChildFrame::UpdateRangeQuotes(const CalcRequest* pRange)
     for (INT_PTR i = 0; i < range.GetSize(); ++i)
         stocks.push_back(static_cast<const StockEntry*>(range.GetAt(i)));
     const HWND screening = SlotWindow(ScreeningWindowSlot());
+    // The dialog follows the replies in the notices until it goes (service 20).
+    AddNotifyHandle(screening);
     int length = 0;
     std::unique_ptr<uint8_t[]> packet(BuildStockListRequest(stocks, AdvanceRequestSequence(1), &length,
                                                             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screening)),

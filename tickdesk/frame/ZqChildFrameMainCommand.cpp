@@ -17,6 +17,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
+#include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
@@ -637,13 +638,12 @@ const FormulaTool kFormulaTools[] = {
     {30113, 0xE00, nullptr, 0, false},
 };
 
-// The library's screening and alert windows, kept for the tools that reuse them.
-void* g_pScreeningWindow = nullptr;
+// The library's alert window, kept for the tools that reuse it.
 void* g_pAlertWindow = nullptr;
 
 }  // namespace
 
-void** GetScreeningWindowSlot() { return &g_pScreeningWindow; }
+void** GetScreeningWindowSlot() { return &ScreeningWindowSlot(); }
 
 bool CZqChildFrame::RunFormulaTool(UINT nId)
 {
@@ -679,7 +679,7 @@ bool CZqChildFrame::RunFormulaTool(UINT nId)
         request.text = tool.title != nullptr ? title.GetString() : nullptr;
         request.first = tool.flags;
         if (tool.screening)
-            request.argument = &g_pScreeningWindow;
+            request.argument = GetScreeningWindowSlot();
         library.VelOpenExpress(0, &request);
         return true;
     }

@@ -79,6 +79,20 @@ void CViewReport::OnTimer(UINT_PTR nIDEvent)
         KillTimer(kOpenRetryTimer);
 }
 
+int CViewReport::OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int keepPanel, int forceTrend)
+{
+    CGridTableReport* table = GetReportTable();
+    const uint32_t kind = request.subType & 0xF00;
+    if (request.openType != kReportOpenType || (kind != 0x200 && kind != 0x300) || table == nullptr)
+        return CViewCutPage::OpenChart(request, resolveStock, notify, keepPanel, forceTrend);
+    CZqView::SetOpenRequest(request);
+    table->OpenReport(&request, nullptr);
+    if (PageOpenMode != 0 && IsOnActivePage())
+        table->RequestData(-1);
+    table->Invalidate();
+    return 1;
+}
+
 BOOL CViewReport::OpenMarketReport(uint16_t marketWord)
 {
     if (m_hWnd == NULL)

@@ -18,6 +18,9 @@ public:
     CGridTableReport* GetReportTable();
     // Opens the report of a market category word.
     BOOL OpenMarketReport(uint16_t marketWord);
+    // A block's report request (130 with a block kind: a block by name) goes to the page's own
+    // report table; any other opening is the page's as before.
+    int OpenChart(const ChartOpenRequest& request, int resolveStock, int notify, int keepPanel, int forceTrend) override;
     // Whether this page is in the page frame that requests and answers go through.
     bool IsOnActivePage() const;
     // The table's quotes asked for again (after a reconnect, say): a new server session

@@ -41,6 +41,9 @@
 #include "tickdesk/tools/DlgWaitProgress.h"
 #include "formula/engine/RangeItem.h"
 #include "tickdesk/tools/RangeStocks.h"
+#include "tickdesk/frame/ZqChildFrameServices.h"
+#include "tickdesk/reports/AnalysisFormulaDialog.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
 
 namespace {
 
@@ -68,10 +71,13 @@ public:
             seen.emplace_back(wParam, lParam);
             return answer;
         }
+        if (message == GetCommDataMessage())
+            ++commNotices;
         return CWnd::WindowProc(message, wParam, lParam);
     }
     LRESULT answer = 0;
     std::vector<std::pair<WPARAM, LPARAM>> seen;
+    int commNotices = 0;
 };
 
 struct Played {
@@ -278,6 +284,34 @@ TEST(FormulaServices, ScreeningWithAnEmptyRange)
     world.frame->boxes.clear();
     EXPECT_EQ(world.Send(30077, reinterpret_cast<LPARAM>(&request)), 0);
     EXPECT_EQ(world.frame->boxes, std::vector<std::string>{"股票范围里没有股票列表，不能更新行情数据！"});
+}
+
+TEST(FormulaServices, OneScreeningSlotAndTheUpdateNoticesUntilTheDialogGoes)
+{
+    // The command table, the report tables and the services share one slot.
+    EXPECT_EQ(GetScreeningWindowSlot(), &ScreeningWindowSlot());
+    EXPECT_EQ(&ScreeningWindowSlot(), &ScreeningDialogPointer());
+    ServiceWorld world;
+    ScreeningWindowSlot() = world.library.m_hWnd;
+    RangeItem item{"600000", kRangeItemStockCode};
+    CPtrArray range;
+    range.Add(&item);
+    CalcRequest request;
+    request.range = &range;
+    const int listed = GetNotifyWindowCount();
+    world.Send(30077, reinterpret_cast<LPARAM>(&request));
+    world.Send(30077, reinterpret_cast<LPARAM>(&request));
+    EXPECT_EQ(GetNotifyWindowCount(), listed + 1) << "listed once, by its handle";
+    CommNotify notice{};
+    notice.size = kCommNotifyDataSize;
+    notice.event = kCommReceived;
+    BroadcastCommData(0, &notice);
+    EXPECT_EQ(world.library.commNotices, 1) << "the library's window hears the notices";
+    world.Send(20, 0);
+    EXPECT_EQ(GetNotifyWindowCount(), listed);
+    BroadcastCommData(0, &notice);
+    EXPECT_EQ(world.library.commNotices, 1) << "not after service 20";
+    ScreeningWindowSlot() = nullptr;
 }
 
 TEST(FormulaServices, AlertSoundOnceAndTheAlertText)
