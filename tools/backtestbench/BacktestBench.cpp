@@ -232,7 +232,7 @@ double MedianOf(std::vector<double> values) {
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-// The result dialog over the whole-market result: each tab shown in turn, the statistics list
+// The result dialog over the whole-market result: each tab shown and painted in turn, the statistics list
 // filled and the settings report written, each timed over the runs.
 void BenchReport(CExchCalcMain& engine) {
     const Measured run = RunOnce(engine);
@@ -252,6 +252,8 @@ void BenchReport(CExchCalcMain& engine) {
             const auto start = Clock::now();
             dialog.Tabs().SetCurSel(t);
             dialog.ShowTab(-1);
+            // Painted too: the owner-data trade list is asked for its rows' texts only here.
+            ::RedrawWindow(dialog.GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             tabs[t].push_back(MsSince(start));
         }
         auto start = Clock::now();
