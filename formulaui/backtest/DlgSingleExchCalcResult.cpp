@@ -189,6 +189,28 @@ void CDlgSingleExchCalcResult::AnswerTradeCell(const NMHDR* header) {
         m_tradeRows.GetDispInfo(*books, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header)));
 }
 
+LRESULT CDlgSingleExchCalcResult::FindTradeRow(const NMHDR* header) const {
+    const ExchStockTradesList* books = CanRead() ? m_engine->GetRunStockTrades(m_run) : nullptr;
+    if (books == nullptr) return -1;
+    char text[64] = {};
+    UINT flags = 0;
+    int start = 0;
+    if (header->code == LVN_ODFINDITEMA) {
+        const auto* find = reinterpret_cast<const NMLVFINDITEMA*>(header);
+        flags = find->lvfi.flags;
+        start = find->iStart;
+        if (find->lvfi.psz != nullptr) lstrcpynA(text, find->lvfi.psz, sizeof text);
+    } else {
+        const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(header);
+        flags = find->lvfi.flags;
+        start = find->iStart;
+        if (find->lvfi.psz != nullptr &&
+            ::WideCharToMultiByte(936, 0, find->lvfi.psz, -1, text, sizeof text, nullptr, nullptr) == 0)
+            text[0] = '\0';
+    }
+    return m_tradeRows.FindRow(*books, text, flags, start);
+}
+
 BOOL CDlgSingleExchCalcResult::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
@@ -206,6 +228,10 @@ BOOL CDlgSingleExchCalcResult::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* p
         if (header->idFrom == kTrades && (header->code == LVN_GETDISPINFOA || header->code == LVN_GETDISPINFOW)) {
             AnswerTradeCell(header);
             if (pResult != nullptr) *pResult = 0;
+            return TRUE;
+        }
+        if (header->idFrom == kTrades && (header->code == LVN_ODFINDITEMA || header->code == LVN_ODFINDITEMW)) {
+            if (pResult != nullptr) *pResult = FindTradeRow(header);
             return TRUE;
         }
         if (header->idFrom == kTab && header->code == TCN_SELCHANGE) {

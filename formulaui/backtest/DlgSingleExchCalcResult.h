@@ -63,6 +63,8 @@ private:
     void Hide();
     // The owner-data trade list asks for a cell; answered from the shown run while it can be read.
     void AnswerTradeCell(const NMHDR* header);
+    // Its type-ahead: the row whose date the typed text starts, or -1.
+    LRESULT FindTradeRow(const NMHDR* header) const;
 
     CExchCalcMain* m_engine = nullptr;
     int m_run = -1;

@@ -1,5 +1,6 @@
 #include "formulaui/backtest/ExchTradeRows.h"
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include "formulaui/backtest/ExchStockTradesList.h"
 
@@ -75,4 +76,22 @@ void ExchTradeRows::GetDispInfo(const ExchStockTradesList& books, NMLVDISPINFOW&
     trade->FormatCell(item.iSubItem, name, text, sizeof text);
     const int n = ::MultiByteToWideChar(936, 0, text, -1, item.pszText, item.cchTextMax);
     if (n == 0) item.pszText[item.cchTextMax - 1] = L'\0';
+}
+
+int ExchTradeRows::FindRow(const ExchStockTradesList& books, const char* text, UINT flags, int start) const {
+    const int count = GetCount();
+    if (text == nullptr || count == 0 || (flags & (LVFI_STRING | LVFI_PARTIAL)) == 0) return -1;
+    const size_t length = std::strlen(text);
+    if (start < 0 || start >= count) start = 0;
+    const int steps = (flags & LVFI_WRAP) != 0 ? count : count - start;
+    for (int i = 0; i < steps; ++i) {
+        const int row = (start + i) % count;
+        const ExchTrade* trade = GetTrade(books, row, nullptr);
+        if (trade == nullptr) continue;
+        char cell[kCellBytes];
+        trade->FormatCell(0, nullptr, cell, sizeof cell);
+        const bool match = (flags & LVFI_PARTIAL) != 0 ? std::strncmp(cell, text, length) == 0 : std::strcmp(cell, text) == 0;
+        if (match) return row;
+    }
+    return -1;
 }

@@ -25,6 +25,10 @@ public:
     void GetDispInfo(const ExchStockTradesList& books, NMLVDISPINFOA& info) const;
     // The same for LVN_GETDISPINFOW, the text turned from code page 936.
     void GetDispInfo(const ExchStockTradesList& books, NMLVDISPINFOW& info) const;
+    // Answers LVN_ODFINDITEM, the list's type-ahead over the first column: the first row from
+    // start on (wrapping with LVFI_WRAP) whose date text equals the text, or begins with it
+    // under LVFI_PARTIAL; -1 when none does.
+    int FindRow(const ExchStockTradesList& books, const char* text, UINT flags, int start) const;
 
 private:
     struct Row {

@@ -172,6 +172,19 @@ TEST_F(ResultDialog, TheTradeListIsOwnerDataAndAnswersEveryCellFromTheShownRun) 
     ::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(item.iImage, 0);
 
+    // Type-ahead over the dates: the control asks the dialog, which finds the row.
+    const auto find = [&](const char* text, UINT flags, int start) {
+        LVFINDINFOA info{};
+        info.flags = flags;
+        info.psz = text;
+        return static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(&info)));
+    };
+    EXPECT_EQ(find("202001", LVFI_STRING | LVFI_PARTIAL, -1), 0);
+    EXPECT_EQ(find("20200117", LVFI_STRING, -1), 3);
+    EXPECT_EQ(find("2020011", LVFI_STRING | LVFI_PARTIAL, 3), 3) << "20200112 lies before the start";
+    EXPECT_EQ(find("20200102", LVFI_STRING | LVFI_WRAP, 0), 0) << "wrapped to the first row";
+    EXPECT_EQ(find("2021", LVFI_STRING | LVFI_PARTIAL, -1), -1);
+
     // A new run replaces the books behind the list before the tab is shown again: rows past
     // the new books read empty, and the next showing lists the new run.
     fx.engine->GetRunStockTrades(-1)->GetAt(1)->ClearTrades();
