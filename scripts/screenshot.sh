@@ -24,4 +24,16 @@ shot="$target${3:+_$3}"
 xwd -root -display "$DISPLAY" -out "$build/$shot.xwd"
 convert "$build/$shot.xwd" "$build/$shot.png"
 rm -f "$build/$shot.xwd"
+# Popups that Wine maps as override-redirect windows (tips) come out black in a capture of the
+# root under Xvfb: each shown one is captured on its own and laid over the picture in its place,
+# the lowest first (the tree lists the top one first).
+xwininfo -root -tree -display "$DISPLAY" | awk '$1 ~ /^0x/ && $NF ~ /^\+-?[0-9]+\+-?[0-9]+$/ {print $1, $NF}' | tac |
+while read -r id place; do
+  info="$(xwininfo -id "$id" -display "$DISPLAY" 2>/dev/null)" || continue
+  grep -q "Override Redirect State: yes" <<<"$info" && grep -q "Map State: IsViewable" <<<"$info" || continue
+  [ "$(awk '/Width:/ {print $2}' <<<"$info")" -gt 1 ] || continue
+  xwd -id "$id" -display "$DISPLAY" -out "$build/$shot.popup.xwd" 2>/dev/null || continue
+  convert "$build/$shot.png" "$build/$shot.popup.xwd" -geometry "$place" -composite "$build/$shot.png"
+  rm -f "$build/$shot.popup.xwd"
+done
 echo "screenshot: $build/$shot.png"

@@ -124,10 +124,12 @@ void CDlgSingleExchCalcResult::FillTab(int run, int index) {
     case kSettings: m_report.WriteSettings(m_engine, FALSE, run, nullptr); break;
     case kNotice: m_report.WriteNotice(); break;
     case kTradeList:
-        if (const ExchStockTradesList* books = m_engine->GetRunStockTrades(run))
-            books->FillTradeList(m_trades, index);
-        else
+        if (const ExchStockTradesList* books = m_engine->GetRunStockTrades(run)) {
+            books->FillTradeList(m_trades, index, &m_tradeRows);
+        } else {
+            m_tradeRows.Clear();
             m_trades.DeleteAllItems();
+        }
         break;
     default: break;
     }
@@ -175,6 +177,40 @@ void CDlgSingleExchCalcResult::Hide() {
     if (CWnd* owner = GetOwner()) owner->SetFocus();
 }
 
+void CDlgSingleExchCalcResult::AnswerTradeCell(const NMHDR* header) {
+    // The rows were made for m_run's books; a run that replaced them since leaves rows whose
+    // trades are looked up afresh, so nothing freed is read.
+    static const ExchStockTradesList kNoBooks;
+    const ExchStockTradesList* books = CanRead() ? m_engine->GetRunStockTrades(m_run) : nullptr;
+    if (books == nullptr) books = &kNoBooks;
+    if (header->code == LVN_GETDISPINFOA)
+        m_tradeRows.GetDispInfo(*books, *reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(header)));
+    else
+        m_tradeRows.GetDispInfo(*books, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header)));
+}
+
+LRESULT CDlgSingleExchCalcResult::FindTradeRow(const NMHDR* header) const {
+    const ExchStockTradesList* books = CanRead() ? m_engine->GetRunStockTrades(m_run) : nullptr;
+    if (books == nullptr) return -1;
+    char text[64] = {};
+    UINT flags = 0;
+    int start = 0;
+    if (header->code == LVN_ODFINDITEMA) {
+        const auto* find = reinterpret_cast<const NMLVFINDITEMA*>(header);
+        flags = find->lvfi.flags;
+        start = find->iStart;
+        if (find->lvfi.psz != nullptr) lstrcpynA(text, find->lvfi.psz, sizeof text);
+    } else {
+        const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(header);
+        flags = find->lvfi.flags;
+        start = find->iStart;
+        if (find->lvfi.psz != nullptr &&
+            ::WideCharToMultiByte(936, 0, find->lvfi.psz, -1, text, sizeof text, nullptr, nullptr) == 0)
+            text[0] = '\0';
+    }
+    return m_tradeRows.FindRow(*books, text, flags, start);
+}
+
 BOOL CDlgSingleExchCalcResult::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
@@ -189,6 +225,15 @@ BOOL CDlgSingleExchCalcResult::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CDlgSingleExchCalcResult::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header != nullptr && header->hwndFrom != nullptr && ::GetParent(header->hwndFrom) == m_hWnd) {
+        if (header->idFrom == kTrades && (header->code == LVN_GETDISPINFOA || header->code == LVN_GETDISPINFOW)) {
+            AnswerTradeCell(header);
+            if (pResult != nullptr) *pResult = 0;
+            return TRUE;
+        }
+        if (header->idFrom == kTrades && (header->code == LVN_ODFINDITEMA || header->code == LVN_ODFINDITEMW)) {
+            if (pResult != nullptr) *pResult = FindTradeRow(header);
+            return TRUE;
+        }
         if (header->idFrom == kTab && header->code == TCN_SELCHANGE) {
             ShowTab(m_run);
             return TRUE;

@@ -3,6 +3,7 @@
 // marked in the statistics list; 保存结果 writes the result file. Modeless: 关闭窗口 only hides
 // it, and the next run is shown in the same window.
 #pragma once
+#include "formulaui/backtest/ExchTradeRows.h"
 #include "formulaui/backtest/RichEditCtrlExch.h"
 #include "platform/classlib/ListCtrl.h"
 #include "platform/classlib/TabCtrl.h"
@@ -60,12 +61,17 @@ private:
     void FillTab(int run, int index);
     void Save();
     void Hide();
+    // The owner-data trade list asks for a cell; answered from the shown run while it can be read.
+    void AnswerTradeCell(const NMHDR* header);
+    // Its type-ahead: the row whose date the typed text starts, or -1.
+    LRESULT FindTradeRow(const NMHDR* header) const;
 
     CExchCalcMain* m_engine = nullptr;
     int m_run = -1;
     CRichEditCtrlExch m_report;
     CTabCtrl m_tab;
-    CListCtrl m_trades;
+    CListCtrl m_trades;  // owner-data: its rows are m_tradeRows over the shown run's books
+    ExchTradeRows m_tradeRows;
     CListCtrl m_statistics;
     bool m_listsReady = false;
     bool m_filling = false;

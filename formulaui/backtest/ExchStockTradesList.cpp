@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 #include "formulaui/backtest/ExchArchiveBounds.h"
-#include "formulaui/backtest/ExchListViews.h"
+#include "formulaui/backtest/ExchTradeRows.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ListCtrl.h"
 
@@ -71,13 +71,18 @@ void ExchStockTradesList::Serialize(CArchive& ar) {
     }
 }
 
-void ExchStockTradesList::FillTradeList(CListCtrl& list, int index) const {
+void ExchStockTradesList::FillTradeList(CListCtrl& list, int index, ExchTradeRows* rows) const {
     list.DeleteAllItems();
-    if (const ExchStockTrades* book = GetAt(index)) {
-        book->FillTradeRows(list);
+    ExchTradeRows own;
+    ExchTradeRows& order = rows != nullptr ? *rows : own;
+    order.Build(*this, index);
+    if ((list.GetStyle() & LVS_OWNERDATA) != 0) {
+        if (rows != nullptr) list.SetItemCountEx(order.GetCount(), 0);
     } else {
-        for (const auto& each : m_books) each->FillTradeRows(list);
-        list.SortItems(CompareByItemData, 0);
+        for (int row = 0; row < order.GetCount(); ++row) {
+            const char* name = nullptr;
+            if (const ExchTrade* trade = order.GetTrade(*this, row, &name)) trade->FillRow(list, name);
+        }
     }
     list.SetSelectionMark(0);
 }

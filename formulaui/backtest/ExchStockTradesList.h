@@ -6,6 +6,7 @@
 
 class CArchive;
 class CListCtrl;
+class ExchTradeRows;
 
 class ExchStockTradesList {
 public:
@@ -26,8 +27,9 @@ public:
     // The count, then each book; loading clears the list first.
     void Serialize(CArchive& ar);
     // One book's trades in stored order, or with an index outside the list those of every book
-    // sorted by date; the selection mark on row 0.
-    void FillTradeList(CListCtrl& list, int index) const;
+    // sorted by date; the selection mark on row 0. An owner-data list (LVS_OWNERDATA) only gets
+    // the row count: its owner answers its texts from the rows, which must then be given.
+    void FillTradeList(CListCtrl& list, int index, ExchTradeRows* rows = nullptr) const;
 
     std::vector<std::unique_ptr<ExchStockTrades>> m_books;
 };

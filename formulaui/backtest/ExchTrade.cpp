@@ -1,4 +1,5 @@
 #include "formulaui/backtest/ExchTrade.h"
+#include <cstdio>
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ListCtrl.h"
 
@@ -16,21 +17,34 @@ const char* GetExchTradeTypeName(int type) {
     }
 }
 
+void ExchTrade::FormatCell(int column, LPCSTR nameText, char* out, size_t size) const {
+    if (out == nullptr || size == 0) return;
+    out[0] = '\0';
+    switch (column) {
+    case 0: std::snprintf(out, size, "%d", date); break;
+    case 1: std::snprintf(out, size, "%s", nameText != nullptr ? nameText : ""); break;
+    case 2: std::snprintf(out, size, "%s", GetTypeName()); break;
+    case 3: std::snprintf(out, size, "%.2f", price); break;
+    case 4: std::snprintf(out, size, "%d", volume); break;
+    case 5:
+        if (!IsBuy()) std::snprintf(out, size, "%.2f", profit);
+        break;
+    default: break;
+    }
+}
+
 void ExchTrade::FillRow(CListCtrl& list, LPCSTR nameText) const {
-    CString text;
-    text.Format("%d", date);
-    const int row = list.InsertItem(list.GetItemCount(), text, IsBuy() ? 1 : 0);
+    char text[64];
+    FormatCell(0, nameText, text, sizeof text);
+    const int row = list.InsertItem(list.GetItemCount(), text, GetImage());
     if (row < 0) return;
     list.SetItemData(row, static_cast<DWORD_PTR>(static_cast<uint32_t>(date)));
+    // The name may be longer than a number: it goes in whole.
     list.SetItemText(row, 1, nameText != nullptr ? nameText : "");
-    list.SetItemText(row, 2, GetTypeName());
-    text.Format("%.2f", price);
-    list.SetItemText(row, 3, text);
-    text.Format("%d", volume);
-    list.SetItemText(row, 4, text);
-    if (!IsBuy()) text.Format("%.2f", profit);
-    else text.Empty();
-    list.SetItemText(row, 5, text);
+    for (int column = 2; column < 6; ++column) {
+        FormatCell(column, nameText, text, sizeof text);
+        list.SetItemText(row, column, text);
+    }
 }
 
 void ExchTrade::Serialize(CArchive& ar) {

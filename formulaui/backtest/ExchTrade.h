@@ -1,5 +1,6 @@
 // One trade of a back-test, as it is kept and as it is stored (30 bytes).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "platform/classlib/String.h"
 
@@ -31,6 +32,11 @@ struct ExchTrade {
 
     const char* GetTypeName() const { return GetExchTradeTypeName(type); }
     bool IsBuy() const { return type == kExchTradeBuy; }
+    // The trade list's cell of a column (0 the date to 5 the profit, empty for a buy) into a
+    // buffer of size bytes, cut to it; an empty text for a column outside the six.
+    void FormatCell(int column, LPCSTR nameText, char* out, size_t size) const;
+    // The row's image in the trade list: 1 for a buy, 0 for a close.
+    int GetImage() const { return IsBuy() ? 1 : 0; }
     // Appends its row to a trade list: image 1 for a buy, the date as item data.
     void FillRow(CListCtrl& list, LPCSTR nameText) const;
     void Serialize(CArchive& ar);

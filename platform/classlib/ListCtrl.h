@@ -14,6 +14,11 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetItemCount() const { return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0)); }
+    // An owner-data list's row count (LVSICF_* flags); its owner answers the rows' texts.
+    BOOL SetItemCountEx(int iCount, DWORD dwFlags = 0)
+    {
+        return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, iCount, dwFlags));
+    }
     // The new row's index, or -1.
     int InsertItem(int nItem, LPCSTR lpszItem);
     int InsertItem(int nItem, LPCSTR lpszItem, int nImage);

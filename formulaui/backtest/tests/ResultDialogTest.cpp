@@ -10,6 +10,7 @@
 #include "formulaui/backtest/ExchRunWide.h"
 #include "formulaui/backtest/ExchTestRun.h"
 #include "formulaui/backtest/ExchRunResult.h"
+#include "formulaui/backtest/ExchStockTradesList.h"
 #include "formulaui/backtest/tests/ReportFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
 
@@ -138,6 +139,59 @@ TEST_F(ResultDialog, TheTradesOfTheWholeMarketByDateAndOfTheMarkedSecurityInStor
     EXPECT_NE(ReportText().find("测试股票:600000"), std::string::npos) << "the marked security's summary";
     MarkRow(0);
     EXPECT_NE(ReportText().find("测试股票:共2支"), std::string::npos);
+}
+
+TEST_F(ResultDialog, TheTradeListIsOwnerDataAndAnswersEveryCellFromTheShownRun) {
+    Open(2);
+    SelectTab(CDlgSingleExchCalcResult::kTradeList);
+    const HWND list = Item(CDlgSingleExchCalcResult::kTrades);
+    ASSERT_NE(::GetWindowLongA(list, GWL_STYLE) & LVS_OWNERDATA, 0) << "rows are asked for, never inserted";
+    ASSERT_EQ(ListView_GetItemCount(list), 6);
+    // Row 0 a buy of the first security, row 1 the second security's buy, row 2 the first close.
+    const std::vector<std::vector<std::string>> cells = {Column(CDlgSingleExchCalcResult::kTrades, 1),
+                                                         Column(CDlgSingleExchCalcResult::kTrades, 2),
+                                                         Column(CDlgSingleExchCalcResult::kTrades, 5)};
+    EXPECT_EQ(cells[0], (std::vector<std::string>{"演示银行", "演示地产", "演示银行", "演示银行", "演示地产", "演示银行"}));
+    EXPECT_EQ(cells[1][0], "买入");
+    EXPECT_EQ(cells[2][0], "") << "a buy has no profit";
+    EXPECT_NE(cells[1][2], "买入");
+    EXPECT_FALSE(cells[2][2].empty()) << "a close shows its profit";
+    const ExchStockTradesList* books = fx.engine->GetRunStockTrades(-1);
+    ASSERT_NE(books, nullptr);
+    const ExchTrade* first = books->GetAt(0)->GetTrade(0);
+    CString price, volume;
+    price.Format("%.2f", first->price);
+    volume.Format("%d", first->volume);
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 3)[0], price.GetString());
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 4)[0], volume.GetString());
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    ::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 1) << "a buy shows the red burst";
+    item.iItem = 2;
+    ::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 0);
+
+    // Type-ahead over the dates: the control asks the dialog, which finds the row.
+    const auto find = [&](const char* text, UINT flags, int start) {
+        LVFINDINFOA info{};
+        info.flags = flags;
+        info.psz = text;
+        return static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(&info)));
+    };
+    EXPECT_EQ(find("202001", LVFI_STRING | LVFI_PARTIAL, -1), 0);
+    EXPECT_EQ(find("20200117", LVFI_STRING, -1), 3);
+    EXPECT_EQ(find("2020011", LVFI_STRING | LVFI_PARTIAL, 3), 3) << "20200112 lies before the start";
+    EXPECT_EQ(find("20200102", LVFI_STRING | LVFI_WRAP, 0), 0) << "wrapped to the first row";
+    EXPECT_EQ(find("2021", LVFI_STRING | LVFI_PARTIAL, -1), -1);
+
+    // A new run replaces the books behind the list before the tab is shown again: rows past
+    // the new books read empty, and the next showing lists the new run.
+    fx.engine->GetRunStockTrades(-1)->GetAt(1)->ClearTrades();
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 0)[1], "") << "a row whose trade went away";
+    SelectTab(CDlgSingleExchCalcResult::kTradeList);
+    EXPECT_EQ(Column(CDlgSingleExchCalcResult::kTrades, 0),
+              (std::vector<std::string>{"20200102", "20200112", "20200117", "20200127"}));
 }
 
 TEST_F(ResultDialog, SaveWritesTheResultFileAndCloseHidesTheWindowForTheNextRun) {
