@@ -7,6 +7,7 @@ public:
     // The information view shows the address (an empty one: a blank page); the view has no
     // address bar yet, so the bar choice changes nothing.
     void OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAddressBar) override;
+    void SetInfoMode(CViewCutPage* pPage, int nMode) override;
 };
 
 // Puts the information side's drag services in place (start-up).

@@ -12,6 +12,8 @@
 struct CommNotify;
 class CViewInfo;
 class CMenu;
+class CViewCutPage;
+class StockEntry;
 
 // Messages of the page to its text view.
 constexpr UINT kInfoTextMessage = 11027;        // 0x2B13
@@ -108,6 +110,10 @@ private:
     CViewInfo* GetInfoPage() const;
     LRESULT OnPageMessage(WPARAM wParam, LPARAM lParam);
     bool OnKey(UINT key);
+    const StockEntry* GetPageStock() const;
+    CViewCutPage* ShowOnQuotePage(const StockEntry* stock);
+    void PassKeyToQuotePage(UINT key);
+    void OpenTrendPage();
     void GoBack();
     void OpenMemo();
     bool ReadsProfileColors() const;

@@ -754,7 +754,9 @@ void CViewInfo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     m_pTextView->SetFocus();
     m_pTextView->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
-    if (nFlags == 0x1000)
+    // The frame's typed codes come with the whole key word 0x1000: the page is then an
+    // information page.
+    if (MAKELPARAM(nRepCnt, nFlags) == 0x1000)
         m_nInfoMode = 1;
 }
 
