@@ -46,6 +46,9 @@ constexpr int16_t kInfoTextColorId = 84;
 constexpr int16_t kInfoFontId = 2009;
 constexpr UINT kTradeCommand = 29122;
 constexpr int kQuotePageType = -1;
+constexpr UINT kPrintCommand = 57607;
+constexpr UINT kPrintDirectCommand = 57608;
+constexpr UINT kPrintPreviewCommand = 57609;
 constexpr int kTrendPageCommand = 30223;
 constexpr const char kMarginSection[] = "信息浏览-设置";
 constexpr const char kMarginEntry[] = "szPageMargin";
@@ -398,7 +401,23 @@ void CInfoTextCtrl::OpenMemo()
     const StockKey key = page->GetOpenRequest()->stock;
     if (key.code[0] == '\0')
         return;
-    ShowMemoInfoDialog(page, &key, 0, 0);
+    const CString selected = GetSelectedText();
+    if (ShowMemoInfoDialog(page, &key, 0, 0) != nullptr && !selected.IsEmpty())
+        AddMemoToInfoDialog(selected);
+}
+
+CString CInfoTextCtrl::GetSelectedText() const
+{
+    CHARRANGE range{};
+    ::SendMessageA(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CString text;
+    if (range.cpMax <= range.cpMin)
+        return text;
+    // Double-byte characters take two bytes each; one more for the end.
+    const int room = (range.cpMax - range.cpMin) * 2 + 1;
+    const LRESULT got = ::SendMessageA(m_hWnd, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.GetBuffer(room)));
+    text.ReleaseBuffer(got > 0 && got < room ? static_cast<int>(got) : 0);
+    return text;
 }
 
 const StockEntry* CInfoTextCtrl::GetPageStock() const
@@ -554,6 +573,13 @@ BOOL CInfoTextCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
     case kInfoTextCopy: SendMessage(WM_COPY, 0, 0); return TRUE;
     case kInfoTextBack: GoBack(); return TRUE;
     case kInfoTextMemo: OpenMemo(); return TRUE;
+    case kPrintCommand:
+    case kPrintDirectCommand:
+    case kPrintPreviewCommand:
+        // The page prints: it lays the text out in its pages and keeps the preview state.
+        if (GetInfoPage() != nullptr)
+            GetInfoPage()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        return TRUE;
     case 32791: ApplyTextColors(FALSE); return TRUE;
     case 32792: ApplyBackColor(FALSE); return TRUE;
     default: break;
@@ -622,7 +648,13 @@ LRESULT CInfoTextCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // --- printing
 
-BOOL CInfoTextCtrl::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+BOOL CInfoTextCtrl::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    // The preview lays the pages out on the screen: no printer is chosen for it.
+    if (pInfo != nullptr && pInfo->m_bPreview)
+        return TRUE;
+    return DoPreparePrinting(pInfo);
+}
 
 void CInfoTextCtrl::OnBeginPrinting(CDC*, CPrintInfo*) { m_pageStarts.assign(1, 0); }
 

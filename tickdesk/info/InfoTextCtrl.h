@@ -66,6 +66,8 @@ public:
     // Shows the text as plain text, caret at the start.
     void SetText(const CString& text);
     CString GetText() const;
+    // The selected characters; empty without a selection.
+    CString GetSelectedText() const;
     void ApplyTextColors(BOOL preview);
     void ApplyBackColor(BOOL preview);
     COLORREF GetBackColor() const { return m_backColor; }

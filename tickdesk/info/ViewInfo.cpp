@@ -9,6 +9,7 @@
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/StringArray.h"
+#include "platform/classlib/WinApp.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/InfoPaths.h"
 #include "shared/market/InfoProvider.h"
@@ -863,9 +864,65 @@ void CViewInfo::ShowInfoList(const CString& listName, const void* pPreselect, co
                                 favorites, 0);
 }
 
+// --- printing
+
+void CViewInfo::StartPrintPreview()
+{
+    m_bPreview = 1;
+    if (m_pTextView != nullptr)
+        m_pTextView->SetPreview(TRUE);
+    if (m_pTextView != nullptr && ShowPrintPreview())
+        return;
+    m_bPreview = 0;
+    if (m_pTextView != nullptr)
+        m_pTextView->SetPreview(FALSE);
+    AfxMessageBox("命令失败。");
+}
+
+BOOL CViewInfo::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return m_pTextView != nullptr ? m_pTextView->OnPreparePrinting(pInfo) : FALSE;
+}
+
+void CViewInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pTextView != nullptr)
+        m_pTextView->OnBeginPrinting(pDC, pInfo);
+}
+
+void CViewInfo::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pTextView != nullptr)
+        m_pTextView->OnPrint(pDC, pInfo);
+}
+
+void CViewInfo::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pTextView != nullptr)
+        m_pTextView->OnEndPrinting(pDC, pInfo);
+}
+
+LRESULT CViewInfo::OnPrintMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (!AcceptRegisteredMessage(m_hWnd, FindRegisteredMessage("VEL PRINT ONPRINT"), wParam, lParam))
+        return 0;
+    if (wParam == 0 && lParam == 0 && m_bPreview != 0) {
+        m_bPreview = 0;
+        if (m_pTextView != nullptr && m_pTextView->GetSafeHwnd() != NULL) {
+            m_pTextView->SetPreview(FALSE);
+            m_pTextView->OnEndPrinting(nullptr, nullptr);
+        }
+    }
+    return 0;
+}
+
 BOOL CViewInfo::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
+    if (id == kInfoPrintPreview && HIWORD(wParam) == 0) {
+        StartPrintPreview();
+        return TRUE;
+    }
     if (id >= 28464 && id <= 28489 && m_pTextView != nullptr) {
         m_pTextView->SendMessage(WM_COMMAND, wParam, lParam);
         return TRUE;

@@ -3,6 +3,7 @@
 // program folder and the fixture's markets.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <richedit.h>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -31,6 +32,7 @@
 #include "tickdesk/info/MoreHtmlView.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/ZqHtmlManView.h"
+#include "tickdesk/pages/MemoInfoDialog.h"
 #include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
@@ -690,4 +692,69 @@ TEST_F(ViewInfoTest, FrameRoadsSetTheInformationMode)
 
     ReplaceFrameDragServices(std::move(previous));
     caller->DestroyWindow();
+}
+
+// The text view's preview command previews the page: the text takes the print colours while
+// the preview window lives and its own colours when the window goes.
+TEST_F(ViewInfoTest, PrintPreviewShowsTheTextInPrintColoursWhileItLasts)
+{
+    CInfoTextCtrl* text = view->GetTextView();
+    ASSERT_NE(text, nullptr);
+    text->SetText("公司概况\r\n演示");
+    const COLORREF back = text->GetBackColor();
+    const COLORREF fore = text->GetTextColor();
+    ASSERT_NE(back, RGB(255, 255, 255));
+    text->SendMessage(WM_COMMAND, kInfoPrintPreview, 0);
+    ASSERT_TRUE(view->IsPreviewActive());
+    ASSERT_NE(view->m_pPrintWnd, nullptr);
+    EXPECT_EQ(text->GetBackColor(), RGB(255, 255, 255));
+    EXPECT_EQ(text->GetTextColor(), RGB(0, 0, 0));
+    // "VEL PRINT ONPRINT" with other arguments, or from another sender, ends nothing.
+    const UINT message = ::RegisterWindowMessageA("VEL PRINT ONPRINT");
+    ::PostMessageA(view->m_hWnd, message, 0, 0);  // posted: not known to come from this process
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_TRUE(view->IsPreviewActive());
+    ::DestroyWindow(view->m_pPrintWnd->GetSafeHwnd());
+    EXPECT_FALSE(view->IsPreviewActive());
+    EXPECT_EQ(text->GetBackColor(), back);
+    EXPECT_EQ(text->GetTextColor(), fore);
+}
+
+// "备忘录..." opens the memo window for the page's stock; a selection goes to it as a new memo.
+TEST_F(ViewInfoTest, MemoCommandHandsTheSelectionOver)
+{
+    struct Seen {
+        std::vector<std::string> stocks;
+        std::vector<std::string> memos;
+    } seen;
+    CWnd* memoWindow = nullptr;
+    CWnd** memoHolder = nullptr;
+    SetMemoWindowMaker({[&](CWnd*, CWnd** holder, const StockKey*, int32_t) -> CWnd* {
+                            memoHolder = holder;
+                            memoWindow = new CWnd;
+                            return memoWindow;  // no window of its own: only the calls count
+                        },
+                        [&](CWnd*, const StockKey* key, int32_t) {
+                            seen.stocks.emplace_back(key->GetCode().GetString());
+                        },
+                        [&](CWnd*, const char* text) { seen.memos.emplace_back(text); }});
+    CInfoTextCtrl* text = view->GetTextView();
+    ASSERT_NE(text, nullptr);
+    text->SendMessage(WM_COMMAND, kInfoTextMemo, 0);
+    EXPECT_TRUE(seen.stocks.empty()) << "a page without a stock opens no memo";
+    view->SetStock(Stock(), 0, nullptr);
+    text->SetText("公司概况\r\n演示证券");
+    text->SendMessage(WM_COMMAND, kInfoTextMemo, 0);
+    EXPECT_EQ(seen.stocks, std::vector<std::string>{"600000"});
+    EXPECT_TRUE(seen.memos.empty()) << "nothing selected: the window only";
+    CHARRANGE range{0, 2};  // the first two characters
+    text->SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    text->SendMessage(WM_COMMAND, kInfoTextMemo, 0);
+    EXPECT_EQ(seen.memos, std::vector<std::string>{"公司"});
+    SetMemoWindowMaker({});
+    if (memoHolder != nullptr)
+        *memoHolder = nullptr;  // what the window does as it goes
+    delete memoWindow;
 }
