@@ -6,10 +6,13 @@
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/Bitmap.h"
+#include "platform/classlib/ClientDC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/BitmapFiles.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/InfoPaths.h"
 #include "shared/market/InfoProvider.h"
@@ -32,6 +35,7 @@
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 
 IMPLEMENT_DYNCREATE(CViewInfo, CViewCutPage)
 
@@ -862,6 +866,39 @@ void CViewInfo::ShowInfoList(const CString& listName, const void* pPreselect, co
     }
     m_pListBrowser->SetInfoList(listName, pPreselect, pStockRecord, pDayGroups, pGraded, title, text2, text3, text4,
                                 favorites, 0);
+}
+
+// --- export
+
+int CViewInfo::ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent)
+{
+    if (nKind != kInfoPictureExport)
+        return CViewCutPage::ExportView(lpszFile, nKind, pParent);
+    if (SaveViewBitmap(lpszFile, nullptr, nKind) != 0)
+        return 1;
+    ToolMessageBox(m_hWnd, "导出文件失败!", "提示", MB_OK | MB_ICONWARNING);
+    return -1;
+}
+
+// The page's pixels with its children's: the page itself paints nothing but the background.
+int CViewInfo::SaveViewBitmap(LPCSTR lpszFile, CWnd*, int)
+{
+    if (lpszFile == nullptr || *lpszFile == '\0' || m_hWnd == NULL)
+        return 0;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return 0;
+    UpdateWindow();
+    CClientDC screen(this);
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()))
+        return 0;
+    CBitmap* pOld = mem.SelectObject(&bitmap);
+    const BOOL copied = mem.BitBlt(0, 0, client.Width(), client.Height(), &screen, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    return copied ? SaveBitmapFile(lpszFile, &bitmap, screen.m_hDC) : 0;
 }
 
 // --- printing

@@ -36,6 +36,7 @@ constexpr int32_t kInfoProviderTabKey = 0x4000;
 constexpr UINT kInfoProviderSettings = 1024;
 constexpr UINT kInfoBrowserId = 1001;
 constexpr UINT kInfoPrintPreview = 57609;
+constexpr int kInfoPictureExport = 2;
 
 // Whether an address from a settings file or a server may be opened: http: or https:, or a
 // file of the program's html or Setting folder.
@@ -122,6 +123,10 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) override;
+    // Export kind 2 is the page's picture (what its text view or browser shows); a failed
+    // write says "导出文件失败!" and gives -1. Other kinds: the base.
+    int ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent) override;
+    int SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int nKind) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

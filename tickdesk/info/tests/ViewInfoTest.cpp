@@ -34,6 +34,7 @@
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/pages/MemoInfoDialog.h"
 #include "tickdesk/pageviews/TabItem.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
 namespace {
@@ -757,4 +758,37 @@ TEST_F(ViewInfoTest, MemoCommandHandsTheSelectionOver)
     if (memoHolder != nullptr)
         *memoHolder = nullptr;  // what the window does as it goes
     delete memoWindow;
+}
+
+namespace {
+struct BoxSeen {
+    std::string text, caption;
+    UINT type = 0;
+};
+BoxSeen g_box;
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
+    g_box = {text, caption, type};
+    return IDOK;
+}
+}  // namespace
+
+// Export kind 2 writes the page's picture; a file that cannot be written says so and gives -1.
+TEST_F(ViewInfoTest, PictureExportWritesTheBitmapOrSaysItFailed)
+{
+    const ToolMessageBoxFn previous = SetToolMessageBox(RecordBox);
+    view->GetTextView()->SetText("公司概况\r\n演示证券");
+    const std::string file = folder.File("page.bmp");
+    EXPECT_EQ(view->ExportView(file.c_str(), kInfoPictureExport, nullptr), 1);
+    const std::string bytes = MarketTempFolder::ReadBytes(file);
+    ASSERT_GT(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_TRUE(g_box.text.empty());
+
+    const std::string nowhere = folder.File("missing\\page.bmp");
+    EXPECT_EQ(view->ExportView(nowhere.c_str(), kInfoPictureExport, nullptr), -1);
+    EXPECT_EQ(g_box.text, "导出文件失败!");
+    EXPECT_EQ(g_box.caption, "提示");
+    EXPECT_EQ(g_box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    SetToolMessageBox(previous);
 }
