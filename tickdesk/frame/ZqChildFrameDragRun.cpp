@@ -126,7 +126,10 @@ int CZqChildFrame::RunDragCode(int nCode, void* pData)
         // opens as an information page on the stock shown here.
         if (!IsClass(pView, "CViewInfo") && ResolveKeyCodePage(text, kDragStock) == kInfoPageType)
             if (CZqChildFrame* pInfo = GetFrameDragServices().FindPageFrame(kInfoPageType); pInfo != nullptr && pInfo != this) {
-                const StockEntry* pShown = pView->GetCurrentStock(0);
+                // A report's stock is its selected row.
+                const auto* pCut = dynamic_cast<CViewCutPage*>(pView);
+                const StockEntry* pRow = pCut != nullptr ? pCut->GetSelectedStock() : nullptr;
+                const StockEntry* pShown = pRow != nullptr ? pRow : pView->GetCurrentStock(0);
                 pInfo->ActivateFrame(-1);
                 ShowStockOnInfoPage(pInfo->GetActiveCutPage(), pShown, 1);
                 return pInfo->RunDragCode(kDragStock, pRecord);
