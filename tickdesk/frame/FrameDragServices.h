@@ -20,6 +20,9 @@ public:
     virtual void OpenLinkInShell(LPCSTR lpszUrl);
     // An information view opens the address (with or without its address bar).
     virtual void OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAddressBar);
+    // The information mode of a page that opens as an information page (1) or as the online
+    // stock-profile page (2); pages other than the information view have none.
+    virtual void SetInfoMode(CViewCutPage* pPage, int nMode);
     // The security's chart page; the frame that shows it, null when none took it.
     virtual CZqChildFrame* OpenStockAnalysisPage(const StockEntry* pStock);
     // The page frame of a page type, opened when none is open; null when it cannot be.
@@ -44,6 +47,10 @@ public:
 FrameDragServices& GetFrameDragServices();
 // Puts other services in place; the previous ones come back (null: the defaults).
 std::unique_ptr<FrameDragServices> ReplaceFrameDragServices(std::unique_ptr<FrameDragServices> services);
+
+// The information page opens on the stock (open type 80, sub-type 96) in an information mode
+// (FrameDragServices::SetInfoMode); without a stock only the mode is set.
+void ShowStockOnInfoPage(CViewCutPage* pPage, const StockEntry* pStock, int nMode);
 
 // The multi-period switch of command 30062: while it is off the command does not ask for
 // the period.

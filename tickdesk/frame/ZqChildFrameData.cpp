@@ -234,6 +234,10 @@ int CZqChildFrame::OpenRequestInPageType(int nPageType, const ChartOpenRequest& 
     CViewCutPage* pPage = pFrame != nullptr ? pFrame->GetActiveCutPage() : nullptr;
     if (pPage == nullptr || !pPage->IsWindow())
         return 0;
+    // Open type 80 other than the fundamental (104) and browser (28490) pages opens an
+    // information page.
+    if (request.openType == 80 && request.subType != 104 && request.subType != 28490)
+        GetFrameDragServices().SetInfoMode(pPage, 1);
     pPage->OpenChart(request, 1, 1, 0, 0);
     pPage->RelayoutAll();
     if (bRequestData)

@@ -40,6 +40,8 @@ constexpr int kDragStockInfoPage = 0x1010;
 constexpr UINT kViewStockMessage = 0x465;  // 1125
 constexpr WPARAM kViewStockWord = 0x20000;
 constexpr LPARAM kFromDragCode = 0x1000;
+constexpr int kInfoOpenType = 80;
+constexpr uint32_t kInfoStockSubType = 96;
 constexpr int kInfoPageType = 28491;
 constexpr int32_t kBlockReportOpenType = 130;
 constexpr uint32_t kKnownBlockSubType = 0x8300;
@@ -120,10 +122,18 @@ int CZqChildFrame::RunDragCode(int nCode, void* pData)
         if (IsClass(pView, "CViewInfo") && (text.IsEmpty() || text == "03" || text == "04" || text == "05" ||
                                             text == "08" || text == "10"))
             return RunInInfoView(pView, text);
-        // The information page's code typed on another page: that page comes forward.
+        // The information page's code typed on another page: that page comes forward and
+        // opens as an information page on the stock shown here.
         if (!IsClass(pView, "CViewInfo") && ResolveKeyCodePage(text, kDragStock) == kInfoPageType)
-            if (CZqChildFrame* pInfo = GetFrameDragServices().FindPageFrame(kInfoPageType); pInfo != nullptr && pInfo != this)
+            if (CZqChildFrame* pInfo = GetFrameDragServices().FindPageFrame(kInfoPageType); pInfo != nullptr && pInfo != this) {
+                // A report's stock is its selected row.
+                const auto* pCut = dynamic_cast<CViewCutPage*>(pView);
+                const StockEntry* pRow = pCut != nullptr ? pCut->GetSelectedStock() : nullptr;
+                const StockEntry* pShown = pRow != nullptr ? pRow : pView->GetCurrentStock(0);
+                pInfo->ActivateFrame(-1);
+                ShowStockOnInfoPage(pInfo->GetActiveCutPage(), pShown, 1);
                 return pInfo->RunDragCode(kDragStock, pRecord);
+            }
         const LRESULT shown = reinterpret_cast<LRESULT>(m_hWnd);
         ChartOpenRequest* pCurrent = pView->GetOpenRequest();
         if (pCurrent == nullptr)
@@ -218,6 +228,25 @@ void FrameDragServices::OpenLinkInShell(LPCSTR lpszUrl)
 }
 
 void FrameDragServices::OpenUrlInView(CWnd*, LPCSTR, BOOL) {}
+
+void FrameDragServices::SetInfoMode(CViewCutPage*, int) {}
+
+void ShowStockOnInfoPage(CViewCutPage* pPage, const StockEntry* pStock, int nMode)
+{
+    if (pPage == nullptr || !pPage->IsWindow())
+        return;
+    if (pStock == nullptr) {
+        GetFrameDragServices().SetInfoMode(pPage, nMode);
+        return;
+    }
+    ChartOpenRequest request;
+    request.openType = kInfoOpenType;
+    request.subType = kInfoStockSubType;
+    request.stock = pStock->key;
+    pPage->SetOpenRequest(request);
+    GetFrameDragServices().SetInfoMode(pPage, nMode);
+    pPage->ShowStock(pStock, 1, 0, nullptr);
+}
 
 CZqChildFrame* FrameDragServices::OpenStockAnalysisPage(const StockEntry* pStock)
 {

@@ -35,6 +35,7 @@ constexpr int kDragLink = 0x1009;
 constexpr int kDragLinkNoBar = 0x1013;
 constexpr int kStockInfoPageType = 28491;
 constexpr uint32_t kLocalPageRequester = 0x0502;
+constexpr int kOnlineProfileMode = 2;
 
 // Splits at ";" keeping empty fields; a double-byte character is never a separator.
 std::vector<CString> SplitFields(const CString& value)
@@ -148,7 +149,8 @@ const StockEntry* ShownStock(CZqChildFrame* pFrame)
     return pView != nullptr ? pView->GetCurrentStock(0) : nullptr;
 }
 
-// The link goes to the stock-information page, which is opened on the caller's security.
+// The link goes to the stock-information page, which is opened on the caller's security as
+// the online stock-profile page (information mode 2).
 void SendToStockInfoPage(CZqChildFrame* pCaller, int nCode, DragStockInfo* pRecord)
 {
     CZqChildFrame* pFound = GetFrameDragServices().FindPageFrame(kStockInfoPageType);
@@ -158,15 +160,9 @@ void SendToStockInfoPage(CZqChildFrame* pCaller, int nCode, DragStockInfo* pReco
     if (pFound != pCaller) {
         pFound->ActivateFrame(-1);
         CViewCutPage* pCallerPage = pCaller->GetActiveCutPage();
-        const StockEntry* pStock = pCallerPage != nullptr ? pCallerPage->GetCurrentStock(0) : nullptr;
-        if (pStock != nullptr) {
-            ChartOpenRequest request;
-            request.openType = 80;
-            request.subType = 96;
-            request.stock = pStock->key;
-            pPage->SetOpenRequest(request);
-            pPage->ShowStock(pStock, 1, 0, nullptr);
-        }
+        ShowStockOnInfoPage(pPage, pCallerPage != nullptr ? pCallerPage->GetCurrentStock(0) : nullptr, kOnlineProfileMode);
+    } else {
+        GetFrameDragServices().SetInfoMode(pPage, kOnlineProfileMode);
     }
     SendDragRecord(pPage, nCode, pRecord);
 }

@@ -10,4 +10,10 @@ void InfoFrameDragServices::OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAdd
     info->OpenUrl(lpszUrl != nullptr && *lpszUrl != '\0' ? lpszUrl : "about:blank", bAddressBar ? 1 : 0);
 }
 
+void InfoFrameDragServices::SetInfoMode(CViewCutPage* pPage, int nMode)
+{
+    if (auto* info = dynamic_cast<CViewInfo*>(pPage))
+        info->SetInfoMode(nMode);
+}
+
 void InstallInfoFrameDragServices() { ReplaceFrameDragServices(std::make_unique<InfoFrameDragServices>()); }

@@ -7,6 +7,7 @@ public:
     // The information view shows the address (an empty one: a blank page) with or without
     // its address bar.
     void OpenUrlInView(CWnd* pView, LPCSTR lpszUrl, BOOL bAddressBar) override;
+    void SetInfoMode(CViewCutPage* pPage, int nMode) override;
 };
 
 // Puts the information side's drag services in place (start-up).

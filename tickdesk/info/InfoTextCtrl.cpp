@@ -12,14 +12,20 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/InfoListAnswer.h"
+#include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/RequestSequence.h"
+#include "shared/market/StockEntry.h"
 #include "shared/skin/VelBaseDialog.h"
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/pages/MemoInfoDialog.h"
+#include "tickdesk/pages/PagesByName.h"
+#include "tickdesk/pageviews/PageChartCommands.h"
+#include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
 IMPLEMENT_DYNAMIC(CInfoTextCtrl, CRichEditView)
@@ -39,6 +45,11 @@ constexpr int16_t kInfoBackColorId = 83;
 constexpr int16_t kInfoTextColorId = 84;
 constexpr int16_t kInfoFontId = 2009;
 constexpr UINT kTradeCommand = 29122;
+constexpr int kQuotePageType = -1;
+constexpr UINT kPrintCommand = 57607;
+constexpr UINT kPrintDirectCommand = 57608;
+constexpr UINT kPrintPreviewCommand = 57609;
+constexpr int kTrendPageCommand = 30223;
 constexpr const char kMarginSection[] = "信息浏览-设置";
 constexpr const char kMarginEntry[] = "szPageMargin";
 constexpr int32_t kDefaultMargins[4] = {612, 1440, 1179, 1440};
@@ -390,7 +401,69 @@ void CInfoTextCtrl::OpenMemo()
     const StockKey key = page->GetOpenRequest()->stock;
     if (key.code[0] == '\0')
         return;
-    ShowMemoInfoDialog(page, &key, 0, 0);
+    const CString selected = GetSelectedText();
+    if (ShowMemoInfoDialog(page, &key, 0, 0) != nullptr && !selected.IsEmpty())
+        AddMemoToInfoDialog(selected);
+}
+
+CString CInfoTextCtrl::GetSelectedText() const
+{
+    CHARRANGE range{};
+    ::SendMessageA(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CString text;
+    if (range.cpMax <= range.cpMin)
+        return text;
+    // Double-byte characters take two bytes each; one more for the end.
+    const int room = (range.cpMax - range.cpMin) * 2 + 1;
+    const LRESULT got = ::SendMessageA(m_hWnd, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.GetBuffer(room)));
+    text.ReleaseBuffer(got > 0 && got < room ? static_cast<int>(got) : 0);
+    return text;
+}
+
+const StockEntry* CInfoTextCtrl::GetPageStock() const
+{
+    // The page's own stock: a page that was never given one passes nothing on.
+    auto* page = dynamic_cast<CViewCutPage*>(GetParent());
+    return page != nullptr ? FindStock(&page->GetOpenRequest()->stock, false) : nullptr;
+}
+
+// The quote page frame's page shows the stock; it comes forward so that the user sees what
+// the key asked for. Null without a stock or a page.
+CViewCutPage* CInfoTextCtrl::ShowOnQuotePage(const StockEntry* stock)
+{
+    CZqChildFrame* frame = stock != nullptr ? GetFrameDragServices().FindPageFrame(kQuotePageType) : nullptr;
+    CViewCutPage* page = frame != nullptr ? dynamic_cast<CViewCutPage*>(frame->GetFrameActiveView()) : nullptr;
+    if (page == nullptr || page->GetSafeHwnd() == NULL)
+        return nullptr;
+    page->ShowStock(stock, 0, 0, nullptr);
+    frame->ActivateFrame(-1);
+    return page;
+}
+
+void CInfoTextCtrl::PassKeyToQuotePage(UINT key)
+{
+    if (CViewCutPage* page = ShowOnQuotePage(GetPageStock()))
+        page->SendMessage(WM_KEYDOWN, key, 0);
+}
+
+// F5: the stock's stored trend page when the page settings hold one, else the quote page.
+void CInfoTextCtrl::OpenTrendPage()
+{
+    const StockEntry* stock = GetPageStock();
+    if (stock == nullptr)
+        return;
+    CString name;
+    if (GetCommandPageName(&stock->key, kTrendPageCommand, name) == 1 && !name.IsEmpty()) {
+        PageDefinition probe;
+        probe.name = name;
+        if (CPageSettings().PageExists(&probe) != 0) {
+            CViewCutPage* page = dynamic_cast<CViewCutPage*>(GetParent());
+            CZqChildFrame* own = page != nullptr ? dynamic_cast<CZqChildFrame*>(page->GetParentFrame()) : nullptr;
+            if (OpenPageByName(own, name, &stock->key) != nullptr)
+                return;
+        }
+    }
+    ShowOnQuotePage(stock);
 }
 
 bool CInfoTextCtrl::OnKey(UINT key)
@@ -405,6 +478,16 @@ bool CInfoTextCtrl::OnKey(UINT key)
         return true;
     case VK_ESCAPE:
         GoBack();
+        return true;
+    case VK_F1:
+    case VK_F2:
+    case VK_F3:
+    case VK_F4:
+    case VK_F6:
+        PassKeyToQuotePage(key);
+        return true;
+    case VK_F5:
+        OpenTrendPage();
         return true;
     case VK_F12:
         if (CZqChildFrame* frame = GetActiveChildFrame())
@@ -490,6 +573,13 @@ BOOL CInfoTextCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
     case kInfoTextCopy: SendMessage(WM_COPY, 0, 0); return TRUE;
     case kInfoTextBack: GoBack(); return TRUE;
     case kInfoTextMemo: OpenMemo(); return TRUE;
+    case kPrintCommand:
+    case kPrintDirectCommand:
+    case kPrintPreviewCommand:
+        // The page prints: it lays the text out in its pages and keeps the preview state.
+        if (GetInfoPage() != nullptr)
+            GetInfoPage()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        return TRUE;
     case 32791: ApplyTextColors(FALSE); return TRUE;
     case 32792: ApplyBackColor(FALSE); return TRUE;
     default: break;
@@ -558,7 +648,13 @@ LRESULT CInfoTextCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // --- printing
 
-BOOL CInfoTextCtrl::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+BOOL CInfoTextCtrl::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    // The preview lays the pages out on the screen: no printer is chosen for it.
+    if (pInfo != nullptr && pInfo->m_bPreview)
+        return TRUE;
+    return DoPreparePrinting(pInfo);
+}
 
 void CInfoTextCtrl::OnBeginPrinting(CDC*, CPrintInfo*) { m_pageStarts.assign(1, 0); }
 

@@ -12,6 +12,8 @@
 struct CommNotify;
 class CViewInfo;
 class CMenu;
+class CViewCutPage;
+class StockEntry;
 
 // Messages of the page to its text view.
 constexpr UINT kInfoTextMessage = 11027;        // 0x2B13
@@ -64,6 +66,8 @@ public:
     // Shows the text as plain text, caret at the start.
     void SetText(const CString& text);
     CString GetText() const;
+    // The selected characters; empty without a selection.
+    CString GetSelectedText() const;
     void ApplyTextColors(BOOL preview);
     void ApplyBackColor(BOOL preview);
     COLORREF GetBackColor() const { return m_backColor; }
@@ -108,6 +112,10 @@ private:
     CViewInfo* GetInfoPage() const;
     LRESULT OnPageMessage(WPARAM wParam, LPARAM lParam);
     bool OnKey(UINT key);
+    const StockEntry* GetPageStock() const;
+    CViewCutPage* ShowOnQuotePage(const StockEntry* stock);
+    void PassKeyToQuotePage(UINT key);
+    void OpenTrendPage();
     void GoBack();
     void OpenMemo();
     bool ReadsProfileColors() const;

@@ -6,9 +6,13 @@
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/Bitmap.h"
+#include "platform/classlib/ClientDC.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/StringArray.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/BitmapFiles.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/InfoPaths.h"
 #include "shared/market/InfoProvider.h"
@@ -31,6 +35,7 @@
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/pageviews/TabItem.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 
 IMPLEMENT_DYNCREATE(CViewInfo, CViewCutPage)
 
@@ -754,7 +759,9 @@ void CViewInfo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     m_pTextView->SetFocus();
     m_pTextView->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
-    if (nFlags == 0x1000)
+    // The frame's typed codes come with the whole key word 0x1000: the page is then an
+    // information page.
+    if (MAKELPARAM(nRepCnt, nFlags) == 0x1000)
         m_nInfoMode = 1;
 }
 
@@ -861,9 +868,98 @@ void CViewInfo::ShowInfoList(const CString& listName, const void* pPreselect, co
                                 favorites, 0);
 }
 
+// --- export
+
+int CViewInfo::ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent)
+{
+    if (nKind != kInfoPictureExport)
+        return CViewCutPage::ExportView(lpszFile, nKind, pParent);
+    if (SaveViewBitmap(lpszFile, nullptr, nKind) != 0)
+        return 1;
+    ToolMessageBox(m_hWnd, "导出文件失败!", "提示", MB_OK | MB_ICONWARNING);
+    return -1;
+}
+
+// The page's pixels with its children's: the page itself paints nothing but the background.
+int CViewInfo::SaveViewBitmap(LPCSTR lpszFile, CWnd*, int)
+{
+    if (lpszFile == nullptr || *lpszFile == '\0' || m_hWnd == NULL)
+        return 0;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return 0;
+    UpdateWindow();
+    CClientDC screen(this);
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()))
+        return 0;
+    CBitmap* pOld = mem.SelectObject(&bitmap);
+    const BOOL copied = mem.BitBlt(0, 0, client.Width(), client.Height(), &screen, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    return copied ? SaveBitmapFile(lpszFile, &bitmap, screen.m_hDC) : 0;
+}
+
+// --- printing
+
+void CViewInfo::StartPrintPreview()
+{
+    m_bPreview = 1;
+    if (m_pTextView != nullptr)
+        m_pTextView->SetPreview(TRUE);
+    if (m_pTextView != nullptr && ShowPrintPreview())
+        return;
+    m_bPreview = 0;
+    if (m_pTextView != nullptr)
+        m_pTextView->SetPreview(FALSE);
+    AfxMessageBox("命令失败。");
+}
+
+BOOL CViewInfo::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return m_pTextView != nullptr ? m_pTextView->OnPreparePrinting(pInfo) : FALSE;
+}
+
+void CViewInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pTextView != nullptr)
+        m_pTextView->OnBeginPrinting(pDC, pInfo);
+}
+
+void CViewInfo::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pTextView != nullptr)
+        m_pTextView->OnPrint(pDC, pInfo);
+}
+
+void CViewInfo::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pTextView != nullptr)
+        m_pTextView->OnEndPrinting(pDC, pInfo);
+}
+
+LRESULT CViewInfo::OnPrintMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (!AcceptRegisteredMessage(m_hWnd, FindRegisteredMessage("VEL PRINT ONPRINT"), wParam, lParam))
+        return 0;
+    if (wParam == 0 && lParam == 0 && m_bPreview != 0) {
+        m_bPreview = 0;
+        if (m_pTextView != nullptr && m_pTextView->GetSafeHwnd() != NULL) {
+            m_pTextView->SetPreview(FALSE);
+            m_pTextView->OnEndPrinting(nullptr, nullptr);
+        }
+    }
+    return 0;
+}
+
 BOOL CViewInfo::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
+    if (id == kInfoPrintPreview && HIWORD(wParam) == 0) {
+        StartPrintPreview();
+        return TRUE;
+    }
     if (id >= 28464 && id <= 28489 && m_pTextView != nullptr) {
         m_pTextView->SendMessage(WM_COMMAND, wParam, lParam);
         return TRUE;

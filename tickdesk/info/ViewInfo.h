@@ -35,6 +35,8 @@ constexpr int32_t kInfoMenuTabKey = 0x1000;
 constexpr int32_t kInfoProviderTabKey = 0x4000;
 constexpr UINT kInfoProviderSettings = 1024;
 constexpr UINT kInfoBrowserId = 1001;
+constexpr UINT kInfoPrintPreview = 57609;
+constexpr int kInfoPictureExport = 2;
 
 // Whether an address from a settings file or a server may be opened: http: or https:, or a
 // file of the program's html or Setting folder.
@@ -111,6 +113,20 @@ public:
     void Serialize(CArchive& ar) override;
     void GetTitleText(CString* out) const override;
     LRESULT OnCompileDragData(WPARAM code, LPARAM data) override;
+
+    // --- printing: the text view's pages; its preview shows the text in print colours
+    // until "VEL PRINT ONPRINT" (0, 0) says the preview window went.
+    void StartPrintPreview();
+    BOOL IsPreviewActive() const { return m_bPreview != 0; }
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) override;
+    // Export kind 2 is the page's picture (what its text view or browser shows); a failed
+    // write says "导出文件失败!" and gives -1. Other kinds: the base.
+    int ExportView(LPCSTR lpszFile, int nKind, CWnd* pParent) override;
+    int SaveViewBitmap(LPCSTR lpszFile, CWnd* pWnd, int nKind) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -24,6 +24,15 @@ MemoWindowMaker SetMemoWindowMaker(MemoWindowMaker maker)
 
 CWnd* GetMemoInfoDialog() { return g_pMemoWindow; }
 
+bool AddMemoToInfoDialog(const char* text)
+{
+    const MemoWindowMaker& maker = Maker();
+    if (g_pMemoWindow == nullptr || text == nullptr || *text == '\0' || !maker.addMemo)
+        return false;
+    maker.addMemo(g_pMemoWindow, text);
+    return true;
+}
+
 CWnd* ShowMemoInfoDialog(CWnd* pParent, const StockKey* key, int32_t value, int hide)
 {
     const MemoWindowMaker& maker = Maker();

@@ -115,7 +115,8 @@ int CViewCutPage::OnExportData()
     if (MessageBoxDontAskAgain(m_hWnd, prompt, "确认提示", MB_YESNO | MB_ICONWARNING) != IDYES)
         return 0;
     CCutBase* pPane = GetActivePane();
-    if (!IsTableMode() && pPane == nullptr)
+    // A picture is the page's own: a page without panes exports one too.
+    if (!IsTableMode() && pPane == nullptr && kind != kPictureExportKind)
         return 0;
     // Written beside the file and moved into place whole: a failed export keeps the old file.
     const CString aside = path + ".part";

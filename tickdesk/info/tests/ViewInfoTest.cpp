@@ -3,7 +3,9 @@
 // program folder and the fixture's markets.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <richedit.h>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,13 +25,17 @@
 #include "shared/market/RequestSequence.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/info/InfoFrameDragServices.h"
 #include "tickdesk/info/InfoTextCtrl.h"
 #include "tickdesk/info/MoreHtmlView.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/ZqIEView.h"
+#include "tickdesk/pages/MemoInfoDialog.h"
 #include "tickdesk/pageviews/TabItem.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 #include "tickdesk/pageviews/VelCoolTab.h"
 
 namespace {
@@ -550,3 +556,243 @@ TEST_F(ViewInfoTest, RandomAnswersAndSettingsStayInBounds)
 }
 
 }  // namespace
+
+namespace {
+
+// The quote page frame's page: what it was shown and the keys it was sent.
+class KeyPage : public CViewCutPage {
+public:
+    int ShowStock(const StockEntry* pStock, int, int, const std::vector<StockKey>*) override
+    {
+        shown.push_back(pStock != nullptr ? std::string(pStock->key.GetCode().GetString()) : std::string());
+        return 1;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN) {
+            keys.push_back(static_cast<UINT>(wParam));
+            return 0;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::string> shown;
+    std::vector<UINT> keys;
+};
+
+// The quote page frame is the one of page type -1.
+class QuoteFrameServices : public FrameDragServices {
+public:
+    CZqChildFrame* FindPageFrame(int type) override
+    {
+        types.push_back(type);
+        return type == -1 ? found : nullptr;
+    }
+    CZqChildFrame* found = nullptr;
+    std::vector<int> types;
+};
+
+}  // namespace
+
+// F1 to F4 and F6 on the text go to the quote page with the page's stock; F5 shows the stock
+// there when no trend page is stored; without a stock or a quote page nothing happens.
+TEST_F(ViewInfoTest, FunctionKeysGoToTheQuotePage)
+{
+    auto previous = ReplaceFrameDragServices(std::make_unique<QuoteFrameServices>());
+    auto& services = static_cast<QuoteFrameServices&>(GetFrameDragServices());
+    auto* quoteFrame = new RecordingFrame;
+    ASSERT_TRUE(quoteFrame->Create(NULL, "quote", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), main));
+    auto* quotePage = new KeyPage;
+    ASSERT_TRUE(quotePage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), quoteFrame, 0xE900, nullptr));
+    quoteFrame->SetMainCutPage(quotePage, TRUE);
+    quoteFrame->SetActiveViewQuiet(quotePage);
+    services.found = quoteFrame;
+    CInfoTextCtrl* text = view->GetTextView();
+    ASSERT_NE(text, nullptr);
+
+    // No stock on the page yet: nothing is asked of the quote page.
+    text->SendMessage(WM_KEYDOWN, VK_F1, 0);
+    EXPECT_TRUE(quotePage->shown.empty());
+    EXPECT_TRUE(quotePage->keys.empty());
+
+    ASSERT_NE(Stock(), nullptr);
+    view->SetStock(Stock(), 0, nullptr);
+    for (UINT key : {VK_F1, VK_F2, VK_F3, VK_F4, VK_F6}) {
+        quotePage->shown.clear();
+        quotePage->keys.clear();
+        text->SendMessage(WM_KEYDOWN, key, 0);
+        EXPECT_EQ(quotePage->shown, std::vector<std::string>{"600000"}) << key;
+        EXPECT_EQ(quotePage->keys, std::vector<UINT>{key}) << key;
+    }
+    EXPECT_EQ(services.types.back(), -1);
+    // F5 with no stored trend page: the quote page shows the stock; the key is not passed.
+    quotePage->shown.clear();
+    quotePage->keys.clear();
+    text->SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(quotePage->shown, std::vector<std::string>{"600000"});
+    EXPECT_TRUE(quotePage->keys.empty());
+    // Keys typed on the page itself go to the text first.
+    quotePage->shown.clear();
+    view->SendMessage(WM_KEYDOWN, VK_F3, 0);
+    EXPECT_EQ(quotePage->keys, std::vector<UINT>{VK_F3});
+    // Without a quote page frame: nothing, and the key is still the text view's.
+    services.found = nullptr;
+    quotePage->shown.clear();
+    quotePage->keys.clear();
+    text->SendMessage(WM_KEYDOWN, VK_F2, 0);
+    EXPECT_TRUE(quotePage->shown.empty());
+    EXPECT_TRUE(quotePage->keys.empty());
+
+    ReplaceFrameDragServices(std::move(previous));
+    quoteFrame->DestroyWindow();
+}
+
+namespace {
+
+// The information side's frame services with the information page's frame found by type.
+class InfoPageServices : public InfoFrameDragServices {
+public:
+    CZqChildFrame* FindPageFrame(int type) override { return type == 28491 ? found : nullptr; }
+    CZqChildFrame* found = nullptr;
+};
+
+}  // namespace
+
+// The frame's roads to the page set its information mode: the wizard's code 10 typed on
+// another page opens it on that page's stock in mode 1; an online stock-profile entry in 2.
+TEST_F(ViewInfoTest, FrameRoadsSetTheInformationMode)
+{
+    auto previous = ReplaceFrameDragServices(std::make_unique<InfoPageServices>());
+    static_cast<InfoPageServices&>(GetFrameDragServices()).found = frame;
+    frame->SetMainCutPage(view, TRUE);
+    frame->SetActiveViewQuiet(view);
+    auto* caller = new RecordingFrame;
+    ASSERT_TRUE(caller->Create(NULL, "report", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), main));
+    auto* callerPage = new CViewCutPage;
+    ASSERT_TRUE(callerPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), caller, 0xE900, nullptr));
+    caller->SetMainCutPage(callerPage, TRUE);
+    caller->SetActiveViewQuiet(callerPage);
+    ChartOpenRequest shown;
+    shown.stock = Stock()->key;
+    callerPage->SetOpenRequest(shown);
+    ASSERT_EQ(view->GetInfoMode(), 0);
+
+    DragStockInfo ten;
+    ten.SetText("10");
+    caller->RunDragCode(0x1000, &ten);
+    EXPECT_EQ(view->GetInfoMode(), 1);
+    EXPECT_EQ(view->GetOpenRequest()->openType, 80);
+    EXPECT_EQ(view->GetOpenRequest()->subType, 96u);
+    EXPECT_EQ(view->GetOpenRequest()->stock.GetCode(), CString("600000"));
+    ASSERT_FALSE(frame->sent.empty()) << "the page asks for the stock's items";
+    EXPECT_EQ(TypeOf(frame->sent.back()), 0x0502);
+
+    view->SetInfoMode(0);
+    caller->ExecuteInfoItem("http://127.0.0.1/f10/x.htm;url", "网上个股资料", "公司概况");
+    EXPECT_EQ(view->GetInfoMode(), 2);
+
+    // A key the frame types (key word 0x1000) makes the page an information page too.
+    view->SetInfoMode(0);
+    view->SendMessage(WM_KEYDOWN, 'A', 0x1000);
+    EXPECT_EQ(view->GetInfoMode(), 1);
+
+    ReplaceFrameDragServices(std::move(previous));
+    caller->DestroyWindow();
+}
+
+// The text view's preview command previews the page: the text takes the print colours while
+// the preview window lives and its own colours when the window goes.
+TEST_F(ViewInfoTest, PrintPreviewShowsTheTextInPrintColoursWhileItLasts)
+{
+    CInfoTextCtrl* text = view->GetTextView();
+    ASSERT_NE(text, nullptr);
+    text->SetText("公司概况\r\n演示");
+    const COLORREF back = text->GetBackColor();
+    const COLORREF fore = text->GetTextColor();
+    ASSERT_NE(back, RGB(255, 255, 255));
+    text->SendMessage(WM_COMMAND, kInfoPrintPreview, 0);
+    ASSERT_TRUE(view->IsPreviewActive());
+    ASSERT_NE(view->m_pPrintWnd, nullptr);
+    EXPECT_EQ(text->GetBackColor(), RGB(255, 255, 255));
+    EXPECT_EQ(text->GetTextColor(), RGB(0, 0, 0));
+    // "VEL PRINT ONPRINT" with other arguments, or from another sender, ends nothing.
+    const UINT message = ::RegisterWindowMessageA("VEL PRINT ONPRINT");
+    ::PostMessageA(view->m_hWnd, message, 0, 0);  // posted: not known to come from this process
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_TRUE(view->IsPreviewActive());
+    ::DestroyWindow(view->m_pPrintWnd->GetSafeHwnd());
+    EXPECT_FALSE(view->IsPreviewActive());
+    EXPECT_EQ(text->GetBackColor(), back);
+    EXPECT_EQ(text->GetTextColor(), fore);
+}
+
+// "备忘录..." opens the memo window for the page's stock; a selection goes to it as a new memo.
+TEST_F(ViewInfoTest, MemoCommandHandsTheSelectionOver)
+{
+    struct Seen {
+        std::vector<std::string> stocks;
+        std::vector<std::string> memos;
+    } seen;
+    CWnd* memoWindow = nullptr;
+    CWnd** memoHolder = nullptr;
+    SetMemoWindowMaker({[&](CWnd*, CWnd** holder, const StockKey*, int32_t) -> CWnd* {
+                            memoHolder = holder;
+                            memoWindow = new CWnd;
+                            return memoWindow;  // no window of its own: only the calls count
+                        },
+                        [&](CWnd*, const StockKey* key, int32_t) {
+                            seen.stocks.emplace_back(key->GetCode().GetString());
+                        },
+                        [&](CWnd*, const char* text) { seen.memos.emplace_back(text); }});
+    CInfoTextCtrl* text = view->GetTextView();
+    ASSERT_NE(text, nullptr);
+    text->SendMessage(WM_COMMAND, kInfoTextMemo, 0);
+    EXPECT_TRUE(seen.stocks.empty()) << "a page without a stock opens no memo";
+    view->SetStock(Stock(), 0, nullptr);
+    text->SetText("公司概况\r\n演示证券");
+    text->SendMessage(WM_COMMAND, kInfoTextMemo, 0);
+    EXPECT_EQ(seen.stocks, std::vector<std::string>{"600000"});
+    EXPECT_TRUE(seen.memos.empty()) << "nothing selected: the window only";
+    CHARRANGE range{0, 2};  // the first two characters
+    text->SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    text->SendMessage(WM_COMMAND, kInfoTextMemo, 0);
+    EXPECT_EQ(seen.memos, std::vector<std::string>{"公司"});
+    SetMemoWindowMaker({});
+    if (memoHolder != nullptr)
+        *memoHolder = nullptr;  // what the window does as it goes
+    delete memoWindow;
+}
+
+namespace {
+struct BoxSeen {
+    std::string text, caption;
+    UINT type = 0;
+};
+BoxSeen g_box;
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
+    g_box = {text, caption, type};
+    return IDOK;
+}
+}  // namespace
+
+// Export kind 2 writes the page's picture; a file that cannot be written says so and gives -1.
+TEST_F(ViewInfoTest, PictureExportWritesTheBitmapOrSaysItFailed)
+{
+    const ToolMessageBoxFn previous = SetToolMessageBox(RecordBox);
+    view->GetTextView()->SetText("公司概况\r\n演示证券");
+    const std::string file = folder.File("page.bmp");
+    EXPECT_EQ(view->ExportView(file.c_str(), kInfoPictureExport, nullptr), 1);
+    const std::string bytes = MarketTempFolder::ReadBytes(file);
+    ASSERT_GT(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_TRUE(g_box.text.empty());
+
+    const std::string nowhere = folder.File("missing\\page.bmp");
+    EXPECT_EQ(view->ExportView(nowhere.c_str(), kInfoPictureExport, nullptr), -1);
+    EXPECT_EQ(g_box.text, "导出文件失败!");
+    EXPECT_EQ(g_box.caption, "提示");
+    EXPECT_EQ(g_box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    SetToolMessageBox(previous);
+}

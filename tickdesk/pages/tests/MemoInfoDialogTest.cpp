@@ -52,6 +52,7 @@ TEST(MemoInfoDialogTest, OneWindowGivenEachStockAndShownAsAsked)
     EXPECT_TRUE(::IsWindowVisible(memo->m_hWnd));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(values, (std::vector<int32_t>{5, 6, 7}));
+    EXPECT_FALSE(AddMemoToInfoDialog("备忘")) << "a maker without memos takes none";
     memo->DestroyWindow();
     EXPECT_EQ(GetMemoInfoDialog(), nullptr);
     SetMemoWindowMaker({});

@@ -1,6 +1,7 @@
 // End to end: keys typed on Peltomark.exe's quote report open the formula library's keyboard
 // wizard; its command rows reach the page frame: "10" and Enter bring the information page
-// (CViewInfo, with its text control 256) forward.
+// (CViewInfo, with its text control 256) forward on the report's stock with its F10 text, and
+// F5 on that text goes on to the stock's chart page.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
@@ -80,7 +81,13 @@ TEST(PeltomarkEndToEndKeyboardWizard, TenAndEnterOnTheReportOpenTheInformationPa
     MarketTempFolder folder;
     PeltomarkProgram program;
     ASSERT_TRUE(server.Started());
-    ASSERT_TRUE(program.InstallAndStart(folder.Path(), server.Port()));
+    std::string error;
+    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    // The client's information settings, as the demo market writes them beside the program.
+    for (const std::string file : {"InfoTree.ini", "infopath.ini"})
+        ASSERT_TRUE(CopyFileA((DemoFolder() + "Setting\\" + file).c_str(), folder.File("Setting\\" + file).c_str(), FALSE))
+            << file;
+    ASSERT_TRUE(program.Start(folder.Path()));
     HWND report = nullptr;
     ASSERT_NE(report = program.WaitForReport(), nullptr);
     const HWND client = MdiClientOf(report);
@@ -89,6 +96,22 @@ TEST(PeltomarkEndToEndKeyboardWizard, TenAndEnterOnTheReportOpenTheInformationPa
     ASSERT_NE(reportPage, nullptr);
     ASSERT_EQ(FindWindowExA(reportPage, nullptr, nullptr, nullptr) != nullptr, true);
 
+    // The first row, once the report is filled and the start-up windows are gone, is the
+    // report's stock.
+    const auto askedForQuotes = [&] {
+        for (const QuoteServer::SessionInfo& session : server.Server().Sessions())
+            if (session.loggedIn)
+                for (uint16_t type : session.requestTypes)
+                    if (type == 0x0201 || type == 0x0203)
+                        return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(askedForQuotes, 30000)) << "the quote report asked for nothing";
+    ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, 30000))
+        << "the program's start-up windows stay open";
+    const LPARAM firstRow = MAKELPARAM(40, 27 + 10);
+    PostMessageA(report, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
+    PostMessageA(report, WM_LBUTTONUP, 0, firstRow);
     // The first figure typed on the report's grid opens the wizard with it (the program takes
     // the key-down: no character follows it).
     PostMessageA(report, WM_KEYDOWN, '1', 1);
@@ -135,4 +158,34 @@ TEST(PeltomarkEndToEndKeyboardWizard, TenAndEnterOnTheReportOpenTheInformationPa
     GetWindowTextA(page, title, sizeof title);
     std::printf("the page: \"%s\"\n", title);
     EXPECT_FALSE(IsWindowVisible(wizard)) << "the wizard went with the choice";
+
+    // The page opened as an information page on the report's stock: its F10 items come from
+    // the loopback server and the first one's text shows in the text view.
+    HWND text = nullptr;
+    for (HWND child = FindWindowExA(page, nullptr, nullptr, nullptr); child != nullptr && text == nullptr;
+         child = FindWindowExA(page, child, nullptr, nullptr))
+        text = GetDlgItem(child, kInfoTextControl);
+    ASSERT_NE(text, nullptr);
+    const std::string first = "公司概况";  // GBK bytes: the first item's title in its text
+    std::string shown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            char buffer[256] = {};
+            SendMessageTimeoutA(text, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                                5000, nullptr);
+            shown = buffer;
+            return shown.find(first) != std::string::npos;
+        },
+        30000))
+        << "the text view shows \"" << shown << "\"";
+
+    // F5 on the text leaves the information page for the stock's trend or quote page.
+    PostMessageA(text, WM_KEYDOWN, VK_F5, 1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const HWND now = ActivePage(client);
+            return now != nullptr && now != page;
+        },
+        30000))
+        << "F5 on the information text left the page in front: " << Describe(ActivePage(client));
 }
