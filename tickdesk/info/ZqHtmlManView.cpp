@@ -219,7 +219,7 @@ CZqIEView* CZqHtmlManView::OpenNewTab(BOOL bActivate)
     if (made == nullptr)
         return nullptr;  // a view that failed to be made freed itself
     auto* tab = static_cast<CZqIEView*>(made);
-    const BOOL activate = bActivate || GetActiveNewWnd() || GetCurrentTab() == nullptr;
+    const BOOL activate = bActivate || GetActiveNewWnd() != 0 || GetCurrentTab() == nullptr;
     AddTab(kWaitCaption, tab, -1, activate, 11, nullptr);
     if (!activate)
         SelectTab(before >= 0 && before < GetTabCount() ? before : 0);
@@ -402,12 +402,6 @@ int CZqHtmlManView::CloseCurrentTab()
     return closed;
 }
 
-BOOL CZqHtmlManView::GetActiveNewWnd() const
-{
-    CWinApp* app = AfxGetApp();
-    return app != nullptr && app->GetProfileInt(kTabSection, kActiveNewWnd, 1) != 0;
-}
-
 HMENU CZqHtmlManView::BuildBrowserMenu(int zoom, BOOL canBack, BOOL canForward, BOOL activeNewWnd, BOOL withClose)
 {
     HMENU menu = ::CreatePopupMenu();
@@ -446,7 +440,7 @@ void CZqHtmlManView::ShowBrowserMenu(CPoint ptScreen)
     VARIANT out;
     ::VariantInit(&out);
     tab->ExecWB(kHtmlCmdZoom, kHtmlExecDontPrompt, nullptr, &out);
-    HMENU menu = BuildBrowserMenu(out.lVal, tab->m_bCanGoBack, tab->m_bCanGoForward, GetActiveNewWnd(),
+    HMENU menu = BuildBrowserMenu(out.lVal, tab->m_bCanGoBack, tab->m_bCanGoForward, GetActiveNewWnd() != 0,
                                   TestFlag(0x10) != 0);
     const UINT id = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
                                                        ptScreen.x, ptScreen.y, 0, GetSafeHwnd(), nullptr));
@@ -477,8 +471,9 @@ void CZqHtmlManView::RunBrowserMenuItem(UINT id)
     case kBrowserPrint: tab->ExecWB(kHtmlCmdPrint, kHtmlExecDefault, nullptr, nullptr); break;
     case kBrowserSaveAs: tab->ExecWB(kHtmlCmdSaveAs, kHtmlExecDefault, nullptr, nullptr); break;
     case kBrowserActiveNewWnd:
+        m_nActiveNewWnd = m_nActiveNewWnd != 0 ? 0 : 1;
         if (CWinApp* app = AfxGetApp())
-            app->WriteProfileInt(kTabSection, kActiveNewWnd, GetActiveNewWnd() ? 0 : 1);
+            app->WriteProfileInt(kTabSection, kActiveNewWnd, m_nActiveNewWnd);
         break;
     case kBrowserClose: CloseCurrentTab(); break;
     case kBrowserRelation: EditRelation(); break;

@@ -114,7 +114,6 @@ public:
     static HMENU BuildBrowserMenu(int zoom, BOOL canBack, BOOL canForward, BOOL activeNewWnd, BOOL withClose);
     void ShowBrowserMenu(CPoint ptScreen);
     void RunBrowserMenuItem(UINT id);
-    BOOL GetActiveNewWnd() const;
 
     // The favourites pop-up: every visible *.url file of the folder an item (its name less
     // ".url", sorted), ids first + 1, + 2, ... with its address at the same place of the list;
