@@ -51,10 +51,7 @@ constexpr DWORD kHostShowsBrowserMenu = 0x20000;
 constexpr int32_t kHelpTipFlags = 0x1000000;
 constexpr int16_t kPageBackgroundColour = 4;  // "背景"
 constexpr UINT kMenuTrackFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
-// The tab menu's kinds.
-constexpr int kTabMenuFull = 0;
-constexpr int kTabMenuSplit = 1;
-constexpr int kTabMenuBackOnly = 2;
+
 
 struct FavoriteName {
     CString name;
@@ -725,15 +722,23 @@ BOOL CZqHtmlManView::ShowInternetOptions()
     return FALSE;
 }
 
+int CZqHtmlManView::TabMenuKindOf(const CZqChildFrame* pFrame)
+{
+    if (pFrame == nullptr || pFrame->m_nPageType == kPageTypeInsertable)
+        return kTabMenuFull;
+    return pFrame->IsKindOf(RUNTIME_CLASS(CChildFrameSplit)) ? kTabMenuSplit : kTabMenuBackOnly;
+}
+
 HMENU CZqHtmlManView::BuildTabMenu(int* pKind)
 {
-    CZqChildFrame* frame = GetActiveChildFrame();
-    const bool split = frame != nullptr && frame->IsKindOf(RUNTIME_CLASS(CChildFrameSplit));
-    const int kind = frame == nullptr || frame->m_nPageType == kPageTypeInsertable ? kTabMenuFull
-                     : split                                                      ? kTabMenuSplit
-                                                                                  : kTabMenuBackOnly;
+    const int kind = TabMenuKindOf(GetActiveChildFrame());
     if (pKind != nullptr)
         *pKind = kind;
+    return BuildTabMenuOfKind(kind, TestFlag(kTabFlagAtTop) != 0);
+}
+
+HMENU CZqHtmlManView::BuildTabMenuOfKind(int kind, BOOL bTabsAtTop)
+{
     HMENU loaded = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTabPageMenu));
     HMENU first = loaded != NULL ? ::GetSubMenu(loaded, 0) : NULL;
     HMENU menu = ::CreatePopupMenu();
@@ -755,7 +760,7 @@ HMENU CZqHtmlManView::BuildTabMenu(int* pKind)
     if (loaded != NULL)
         ::DestroyMenu(loaded);
     if (kind != kTabMenuBackOnly) {
-        ::CheckMenuItem(menu, kCmdTabsAtTop, MF_BYCOMMAND | (TestFlag(kTabFlagAtTop) ? MF_CHECKED : MF_UNCHECKED));
+        ::CheckMenuItem(menu, kCmdTabsAtTop, MF_BYCOMMAND | (bTabsAtTop ? MF_CHECKED : MF_UNCHECKED));
         ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuA(menu, MF_STRING, kTabMenuRelation, "设置关联字串...");
     }
@@ -787,6 +792,22 @@ int CZqHtmlManView::RunTabMenuItem(UINT id, int kind)
     frame->SetActiveView(this);
     frame->SendMessage(WM_COMMAND, id, 0);
     return 1;
+}
+
+LRESULT CZqHtmlManView::OnTabRightClick(WPARAM wParam, const TabNotify* pRecord)
+{
+    if (pRecord == nullptr)
+        return 0;
+    // On a tab: the tab is selected and the browser menu shows; beside the tabs, the tab
+    // menu in every frame (its kind follows the frame).
+    if (static_cast<int>(wParam) != pRecord->code) {
+        OnTabNotify(wParam, pRecord);
+        POINT at{};
+        ::GetCursorPos(&at);
+        ShowBrowserMenu(CPoint(at));
+        return 1;
+    }
+    return pRecord->code == -7 ? TrackTabMenu() : 0;
 }
 
 int CZqHtmlManView::TrackTabMenu()

@@ -11,6 +11,7 @@
 
 class CArchive;
 class CHtmlAddressBar;
+class CZqChildFrame;
 class CZqIEView;
 
 constexpr UINT kBrowserTabId = 1;
@@ -43,8 +44,11 @@ enum BrowserMenuItem : UINT {
 
 // The page's help-tip mode (display option of the shared display data).
 constexpr uint32_t kHelpTipModeBit = 0x10000000;
-// The tab menu's association item.
+// The tab menu's association item and its kinds.
 constexpr UINT kTabMenuRelation = 100;
+constexpr int kTabMenuFull = 0;
+constexpr int kTabMenuSplit = 1;
+constexpr int kTabMenuBackOnly = 2;
 
 class CZqHtmlManView : public CZqTabManagerView {
     DECLARE_DYNCREATE(CZqHtmlManView)
@@ -105,6 +109,10 @@ public:
     // The tab strip's menu: 10114 with the association item (split frames without their
     // page items), only "返回" in other frames; the chosen id (0 for none).
     HMENU BuildTabMenu(int* pKind);
+    // Which menu a frame gets: no frame or an insertable page (26043) the full one, a
+    // split-page frame the one without its page items, any other only "返回".
+    static int TabMenuKindOf(const CZqChildFrame* pFrame);
+    static HMENU BuildTabMenuOfKind(int kind, BOOL bTabsAtTop);
     int RunTabMenuItem(UINT id, int kind);
     // The shell's Internet options panel; where the system has none, the user is told that
     // this browser keeps no Internet options. TRUE when the panel was opened.
@@ -142,6 +150,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs) override;
     void LayoutContent(const CRect& rect) override;
     int TrackTabMenu() override;
+    LRESULT OnTabRightClick(WPARAM wParam, const TabNotify* pRecord) override;
     // The help tip of the page's key (Setting\HelpID.cfg) in help-tip mode; 1 when shown.
     int ShowHelpTip(CPoint point);
     // What the user is told (tests record it).

@@ -14,6 +14,7 @@
 #include "platform/html/HtmlCtrl.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
@@ -364,17 +365,36 @@ TEST_F(BrowserPageTest, TheTabMenuCarriesTheAssociationItemAndOptionsSayWhatIsMi
 {
     CQuietPage* page = MakePage<CQuietPage>();
     int kind = -1;
-    HMENU menu = page->BuildTabMenu(&kind);
-    EXPECT_EQ(kind, 0) << "no page frame: the full menu";
-    EXPECT_NE(::GetMenuState(menu, 30219, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_NE(::GetMenuState(menu, 40508, MF_BYCOMMAND), static_cast<UINT>(-1));
-    char text[64] = "";
-    const int last = ::GetMenuItemCount(menu) - 1;
-    ::GetMenuStringA(menu, static_cast<UINT>(last), text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, "设置关联字串...");
-    EXPECT_EQ(::GetMenuItemID(menu, last), kTabMenuRelation);
-    EXPECT_NE(::GetMenuState(menu, static_cast<UINT>(last - 1), MF_BYPOSITION) & MF_SEPARATOR, 0u);
-    ::DestroyMenu(menu);
+    ::DestroyMenu(page->BuildTabMenu(&kind));
+    EXPECT_EQ(kind, kTabMenuFull) << "no page frame: the full menu";
+    CChildFrameSplit split;
+    EXPECT_EQ(CZqHtmlManView::TabMenuKindOf(&split), kTabMenuSplit);
+    split.m_nPageType = 26043;
+    EXPECT_EQ(CZqHtmlManView::TabMenuKindOf(&split), kTabMenuFull);
+    CZqChildFrame plain;
+    EXPECT_EQ(CZqHtmlManView::TabMenuKindOf(&plain), kTabMenuBackOnly);
+
+    auto items = [](HMENU menu) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = "";
+            ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            texts.push_back(std::to_string(::GetMenuItemID(menu, i)) + " " + text);
+        }
+        ::DestroyMenu(menu);
+        return texts;
+    };
+    const std::vector<std::string> full = items(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuFull, FALSE));
+    const std::vector<std::string> wantFull = {"30219 返回\tEsc", "0 ", "40520 标签顶部显示", "40508 关闭当前页面", "0 ",
+                                               "100 设置关联字串..."};
+    EXPECT_EQ(full, wantFull);
+    const std::vector<std::string> wantSplit = {"30219 返回\tEsc", "0 ", "100 设置关联字串..."};
+    EXPECT_EQ(items(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuSplit, FALSE)), wantSplit);
+    const std::vector<std::string> wantBack = {"30219 返回\tEsc"};
+    EXPECT_EQ(items(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuBackOnly, FALSE)), wantBack);
+    HMENU checked = CZqHtmlManView::BuildTabMenuOfKind(kTabMenuFull, TRUE);
+    EXPECT_NE(::GetMenuState(checked, 40520, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    ::DestroyMenu(checked);
 
     // Without an options panel the user is told so; with one nothing is said.
     EXPECT_FALSE(page->ShowInternetOptions());
