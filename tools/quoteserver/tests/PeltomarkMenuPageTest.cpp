@@ -81,6 +81,34 @@ std::vector<HWND> BrowserControlsOf(HWND page)
     return found;
 }
 
+// The classes of the window's children, for a failure's message.
+std::string ChildClasses(HWND window)
+{
+    std::string classes;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            *reinterpret_cast<std::string*>(data) += std::string(name) + (IsWindowVisible(child) ? "+ " : "- ");
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&classes));
+    return classes;
+}
+
+// The MDI children's titles, for a failure's message.
+std::string FrameTitles(HWND client)
+{
+    std::string titles;
+    for (HWND child = GetWindow(client, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[128] = {};
+        GetWindowTextA(child, text, sizeof text);
+        titles += std::string("[") + text + (IsWindowVisible(child) ? "+" : "-") + "] ";
+    }
+    return titles;
+}
+
 std::set<uint16_t> RequestTypes(InProcessServer& server)
 {
     std::set<uint16_t> types;
@@ -223,7 +251,10 @@ TEST(PeltomarkEndToEndMenuPage, ALinkAskingANewWindowOpensASecondBrowserTab)
             return first != nullptr && IsWindowVisible(first) && FirstLinkPoint(first, link);
         },
         30000))
-        << "the file link opened no browser page showing a link";
+        << "the file link opened no browser page showing a link (" << BrowserControlsOf(ActivePage(client)).size()
+        << " browser controls on the active page, which is "
+        << (ActivePage(client) == menuPage ? "the menu page" : ActivePage(client) == reportPage ? "the report" : "another")
+        << ": " << ChildClasses(ActivePage(client)) << "; frames: " << FrameTitles(client) << ")";
     PostMessageA(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(link.x, link.y));
     PostMessageA(first, WM_LBUTTONUP, 0, MAKELPARAM(link.x, link.y));
 
