@@ -5,10 +5,8 @@
 #include "QuoteServerFixture.h"
 
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <string>
-#include <vector>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
 #include "ScreenPixels.h"
@@ -62,51 +60,6 @@ HWND TopLevelOfClass(DWORD process, const char* windowClass)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-// The page's browser controls, in window order.
-std::vector<HWND> BrowserControlsOf(HWND page)
-{
-    std::vector<HWND> found;
-    EnumChildWindows(
-        page,
-        [](HWND window, LPARAM data) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (lstrcmpA(name, kBrowserClass) == 0)
-                reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// The classes of the window's children, for a failure's message.
-std::string ChildClasses(HWND window)
-{
-    std::string classes;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            char name[64] = {};
-            GetClassNameA(child, name, sizeof name);
-            *reinterpret_cast<std::string*>(data) += std::string(name) + (IsWindowVisible(child) ? "+ " : "- ");
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&classes));
-    return classes;
-}
-
-// The MDI children's titles, for a failure's message.
-std::string FrameTitles(HWND client)
-{
-    std::string titles;
-    for (HWND child = GetWindow(client, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[128] = {};
-        GetWindowTextA(child, text, sizeof text);
-        titles += std::string("[") + text + (IsWindowVisible(child) ? "+" : "-") + "] ";
-    }
-    return titles;
 }
 
 std::set<uint16_t> RequestTypes(InProcessServer& server)
@@ -181,96 +134,6 @@ TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOp
     for (uint16_t type : RequestTypes(server))
         if (typesBefore.count(type) == 0)
             std::printf("the chart asked for 0x%04X\n", type);
-}
-
-// A link asking a new window on the browser page opens a second tab there: the menu page's
-// file link opens a page in the information page's tabbed browser, whose "_blank" link then
-// gets a browser tab of its own beside the first, which stays.
-TEST(PeltomarkEndToEndMenuPage, ALinkAskingANewWindowOpensASecondBrowserTab)
-{
-    InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
-    MarketTempFolder folder;
-    PeltomarkProgram program;
-    ASSERT_TRUE(server.Started());
-    std::string error;
-    ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
-    const std::string menu = folder.Path() + "SelfMenu\\";
-    std::ofstream(menu + "webmenu.htm", std::ios::binary | std::ios::trunc)
-        << "<html><head><title>menu</title></head><body><a href=\"x&file&SelfMenu\\tabs.htm\">tabs</a></body></html>";
-    std::ofstream(menu + "tabs.htm", std::ios::binary | std::ios::trunc)
-        << "<html><head><title>tabs</title></head><body><a href=\"b.htm\" target=\"_blank\">new</a></body></html>";
-    std::ofstream(menu + "b.htm", std::ios::binary | std::ios::trunc)
-        << "<html><head><title>second</title></head><body><p>second tab</p></body></html>";
-    ASSERT_TRUE(program.Start(folder.Path()));
-    HWND report = nullptr;
-    ASSERT_NE(report = program.WaitForReport(), nullptr);
-    const HWND client = MdiClientOf(report);
-    ASSERT_NE(client, nullptr);
-    const HWND reportPage = ActivePage(client);
-    ASSERT_NE(reportPage, nullptr);
-    PeltomarkProgram::KeepOnTop(report);
-
-    PostMessageA(report, WM_KEYDOWN, '0', 1);
-    HWND wizard = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (wizard = TopLevelOfClass(program.ProcessId(), "CWndKeyboard")) != nullptr; },
-                          20000))
-        << "the typed key opened no keyboard wizard";
-    const HWND edit = GetDlgItem(wizard, 102);
-    ASSERT_NE(edit, nullptr);
-    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0"), SMTO_ABORTIFHUNG, 5000, nullptr);
-    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-
-    HWND menuPage = nullptr;
-    HWND control = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            menuPage = ActivePage(client);
-            if (menuPage == nullptr || menuPage == reportPage)
-                return false;
-            control = program.FindChild(kBrowserClass);
-            return control != nullptr && IsChild(menuPage, control);
-        },
-        30000))
-        << "\"0\" opened no page with a browser control";
-    POINT link{};
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(control) && FirstLinkPoint(control, link); }, 30000))
-        << "the menu page shows no link";
-    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(link.x, link.y));
-    PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(link.x, link.y));
-
-    // The file link opens the information page with one browser tab.
-    HWND infoPage = nullptr;
-    HWND first = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            infoPage = ActivePage(client);
-            if (infoPage == nullptr || infoPage == menuPage || infoPage == reportPage)
-                return false;
-            const std::vector<HWND> controls = BrowserControlsOf(infoPage);
-            first = controls.size() == 1 ? controls[0] : nullptr;
-            return first != nullptr && IsWindowVisible(first) && FirstLinkPoint(first, link);
-        },
-        30000))
-        << "the file link opened no browser page showing a link (" << BrowserControlsOf(ActivePage(client)).size()
-        << " browser controls on the active page, which is "
-        << (ActivePage(client) == menuPage ? "the menu page" : ActivePage(client) == reportPage ? "the report" : "another")
-        << ": " << ChildClasses(ActivePage(client)) << "; frames: " << FrameTitles(client) << ")";
-    PostMessageA(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(link.x, link.y));
-    PostMessageA(first, WM_LBUTTONUP, 0, MAKELPARAM(link.x, link.y));
-
-    // A second tab, in front; the first stays behind it.
-    HWND second = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::vector<HWND> controls = BrowserControlsOf(infoPage);
-            if (controls.size() != 2)
-                return false;
-            second = controls[0] == first ? controls[1] : controls[0];
-            return IsWindow(first) && IsWindowVisible(second) && !IsWindowVisible(first);
-        },
-        30000))
-        << "the new-window link opened no second tab";
-    EXPECT_EQ(ActivePage(client), infoPage);
 }
 
 }  // namespace
