@@ -13,10 +13,19 @@
 #include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
 #include "tickdesk/infoservice/OrnReplaceText.h"
+#include "chartlib/settings/FormerNames.h"
+#include "chartlib/settings/MainWndTip.h"
+#include "chartlib/settings/PublicData.h"
+#include "shared/skin/VelMenuTracking.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/ChildFrameSplit.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/InsertContentMenus.h"
+#include "tickdesk/pages/TipInfo.h"
 #include "tickdesk/pages/ZqDialogFavHis.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 
-IMPLEMENT_DYNCREATE(CZqHtmlManView, CZqBaseView)
+IMPLEMENT_DYNCREATE(CZqHtmlManView, CZqTabManagerView)
 
 namespace {
 constexpr char kDefaultCode[] = "600000";
@@ -34,6 +43,15 @@ constexpr UINT kCmdAddFavorite = 33162;
 constexpr UINT kCmdGoToAddress = 33165;
 constexpr UINT kCmdFavoritesDialog = 4096;
 constexpr int kFavoritesFirstId = 1000;
+constexpr UINT kCmdPageBack = 30219;
+constexpr UINT kCmdClosePage = 40508;
+constexpr UINT kCmdTabsAtTop = 40520;
+constexpr int kPageTypeInsertable = 26043;
+constexpr DWORD kHostShowsBrowserMenu = 0x20000;
+constexpr int32_t kHelpTipFlags = 0x1000000;
+constexpr int16_t kPageBackgroundColour = 4;  // "背景"
+constexpr UINT kMenuTrackFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
+
 
 struct FavoriteName {
     CString name;
@@ -112,19 +130,31 @@ void CZqHtmlManView::SetShowAddressBar(int show)
 
 void CZqHtmlManView::RecalcLayout()
 {
+    if (GetSafeHwnd() != NULL)
+        LayoutContent(CRect());
+}
+
+void CZqHtmlManView::LayoutContent(const CRect& rect)
+{
     if (GetSafeHwnd() == NULL)
         return;
-    CRect client;
-    GetClientRect(&client);
-    int top = 0;
+    // The draw rectangle leaves out the tab strip, at the top or the bottom.
+    CRect area(rect);
+    if (area.IsRectEmpty())
+        CalcDrawRect(area);
+    int top = area.top;
     if (IsAddressBarShown()) {
-        m_pAddressBar->MoveWindow(0, 0, client.Width(), kAddressBarHeight);
-        top = kAddressBarHeight;
+        m_pAddressBar->MoveWindow(area.left, top, area.Width(), kAddressBarHeight);
+        top += kAddressBarHeight;
     }
-    if (m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL) {
-        m_pTab->MoveWindow(0, top, client.Width() + 2, std::max(0, client.Height() - top));
-        m_pTab->ShowWindow(SW_SHOW);
-    }
+    CWnd* view = GetActiveTabView();
+    if (view == nullptr || view->GetSafeHwnd() == NULL)
+        return;
+    const int width = area.Width() + 2;
+    const int height = std::max(0, static_cast<int>(area.bottom) - top);
+    view->MoveWindow(area.left, top, width, height);
+    view->ShowWindow(SW_SHOW);
+    view->SendMessage(WM_SIZE, SIZE_MAXSHOW, MAKELPARAM(width, height));
 }
 
 CString CZqHtmlManView::StockCode() const
@@ -162,26 +192,52 @@ CString CZqHtmlManView::GetQuoteUserName() const
     return CString(info.userId, static_cast<int>(strnlen(info.userId, sizeof(info.userId))));
 }
 
+CZqIEView* CZqHtmlManView::GetCurrentTab() const
+{
+    CWnd* view = GetActiveTabView();
+    if (view == nullptr || view->GetSafeHwnd() == NULL || !view->IsKindOf(RUNTIME_CLASS(CZqIEView)))
+        return nullptr;
+    return static_cast<CZqIEView*>(view);
+}
+
 CString CZqHtmlManView::GetCurrentUrl() const
 {
-    return m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL ? m_pTab->GetLocationURL() : CString();
+    CZqIEView* tab = GetCurrentTab();
+    return tab != nullptr ? tab->GetLocationURL() : CString();
+}
+
+CZqIEView* CZqHtmlManView::OpenNewTab(BOOL bActivate)
+{
+    if (GetSafeHwnd() == NULL)
+        return nullptr;
+    CVelCoolTab* strip = EnsureTabStrip();
+    const int before = strip != nullptr ? strip->GetCurSel() : -1;
+    CWnd* made = CreateTabView(RUNTIME_CLASS(CZqIEView));
+    if (made == nullptr)
+        return nullptr;  // a view that failed to be made freed itself
+    auto* tab = static_cast<CZqIEView*>(made);
+    const BOOL activate = bActivate || GetActiveNewWnd() != 0 || GetCurrentTab() == nullptr;
+    AddTab(kWaitCaption, tab, -1, activate, 11, nullptr);
+    if (!activate)
+        SelectTab(before >= 0 && before < GetTabCount() ? before : 0);
+    RecalcLayout();
+    return tab;
 }
 
 CZqIEView* CZqHtmlManView::EnsureTab()
 {
-    if (m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL)
-        return m_pTab;
-    m_pTab = nullptr;
-    if (GetSafeHwnd() == NULL)
-        return nullptr;
-    auto* tab = new CZqIEView;
-    if (!tab->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kBrowserTabId))
-        return nullptr;  // a view that failed to be made freed itself
-    tab->OnInitialUpdate();
-    m_pTab = tab;
-    m_strTabCaption = kWaitCaption;
-    RecalcLayout();
-    return m_pTab;
+    if (CZqIEView* tab = GetCurrentTab())
+        return tab;
+    return OpenNewTab(TRUE);
+}
+
+CString CZqHtmlManView::GetTabCaption() const
+{
+    CWnd* view = GetActiveTabView();
+    CVelCoolTab* strip = const_cast<CZqHtmlManView*>(this)->GetCoolTab();
+    const int index = strip != nullptr && view != nullptr ? strip->FindItemByData(view) : -1;
+    TabItem* item = index >= 0 ? strip->GetItemPtr(index) : nullptr;
+    return item != nullptr ? item->text : CString();
 }
 
 BOOL CZqHtmlManView::NavigateUrl(LPCSTR lpszUrl, DWORD dwFlags, LPCSTR lpszTarget, LPCSTR lpszHeaders, void* pPost,
@@ -243,7 +299,8 @@ void CZqHtmlManView::SetRelation(const CString& name, const CString& relation)
     m_strRelationName = name;
     m_strRelationString = relation;
     if (!name.IsEmpty())
-        m_strTabCaption = name;
+        if (CWnd* view = GetActiveTabView())
+            SetTabTextForWindow(name, view);
 }
 
 BOOL CZqHtmlManView::OpenInCurrentTab(const CString& address)
@@ -257,8 +314,8 @@ BOOL CZqHtmlManView::OpenInCurrentTab(const CString& address)
 
 void CZqHtmlManView::SetTabCaption(CZqIEView* pView, const CString& caption)
 {
-    if (pView == m_pTab)
-        m_strTabCaption = caption;
+    if (pView != nullptr)
+        SetTabTextForWindow(caption, pView);
 }
 
 void CZqHtmlManView::UpdateAddressBox(const CString& address)
@@ -329,17 +386,17 @@ void CZqHtmlManView::EditRelation()
     SetRelation(name, relation);
 }
 
-void CZqHtmlManView::CloseCurrentTab()
+int CZqHtmlManView::CloseCurrentTab()
 {
-    // One tab: the last one stays and shows a blank page.
-    if (CZqIEView* tab = EnsureTab())
-        tab->Navigate("about:blank");
-}
-
-BOOL CZqHtmlManView::GetActiveNewWnd() const
-{
-    CWinApp* app = AfxGetApp();
-    return app != nullptr && app->GetProfileInt(kTabSection, kActiveNewWnd, 1) != 0;
+    // The last tab stays and shows a blank page.
+    if (GetTabCount() < 2) {
+        if (CZqIEView* tab = EnsureTab())
+            tab->Navigate("about:blank");
+        return 0;
+    }
+    const int closed = CZqTabManagerView::CloseCurrentTab();
+    RecalcLayout();
+    return closed;
 }
 
 HMENU CZqHtmlManView::BuildBrowserMenu(int zoom, BOOL canBack, BOOL canForward, BOOL activeNewWnd, BOOL withClose)
@@ -374,13 +431,13 @@ HMENU CZqHtmlManView::BuildBrowserMenu(int zoom, BOOL canBack, BOOL canForward, 
 
 void CZqHtmlManView::ShowBrowserMenu(CPoint ptScreen)
 {
-    CZqIEView* tab = m_pTab;
-    if (tab == nullptr || tab->GetSafeHwnd() == NULL)
+    CZqIEView* tab = GetCurrentTab();
+    if (tab == nullptr)
         return;
     VARIANT out;
     ::VariantInit(&out);
     tab->ExecWB(kHtmlCmdZoom, kHtmlExecDontPrompt, nullptr, &out);
-    HMENU menu = BuildBrowserMenu(out.lVal, tab->m_bCanGoBack, tab->m_bCanGoForward, GetActiveNewWnd(),
+    HMENU menu = BuildBrowserMenu(out.lVal, tab->m_bCanGoBack, tab->m_bCanGoForward, GetActiveNewWnd() != 0,
                                   TestFlag(0x10) != 0);
     const UINT id = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
                                                        ptScreen.x, ptScreen.y, 0, GetSafeHwnd(), nullptr));
@@ -391,8 +448,8 @@ void CZqHtmlManView::ShowBrowserMenu(CPoint ptScreen)
 
 void CZqHtmlManView::RunBrowserMenuItem(UINT id)
 {
-    CZqIEView* tab = m_pTab;
-    if (tab == nullptr || tab->GetSafeHwnd() == NULL)
+    CZqIEView* tab = GetCurrentTab();
+    if (tab == nullptr)
         return;
     if (id >= kBrowserLargest && id <= kBrowserSmallest) {
         VARIANT in;
@@ -411,8 +468,9 @@ void CZqHtmlManView::RunBrowserMenuItem(UINT id)
     case kBrowserPrint: tab->ExecWB(kHtmlCmdPrint, kHtmlExecDefault, nullptr, nullptr); break;
     case kBrowserSaveAs: tab->ExecWB(kHtmlCmdSaveAs, kHtmlExecDefault, nullptr, nullptr); break;
     case kBrowserActiveNewWnd:
+        m_nActiveNewWnd = m_nActiveNewWnd != 0 ? 0 : 1;
         if (CWinApp* app = AfxGetApp())
-            app->WriteProfileInt(kTabSection, kActiveNewWnd, GetActiveNewWnd() ? 0 : 1);
+            app->WriteProfileInt(kTabSection, kActiveNewWnd, m_nActiveNewWnd);
         break;
     case kBrowserClose: CloseCurrentTab(); break;
     case kBrowserRelation: EditRelation(); break;
@@ -470,7 +528,8 @@ void CZqHtmlManView::ShowFavoritesMenu()
 void CZqHtmlManView::AddCurrentToFavorites()
 {
     const CString url = GetCurrentUrl();
-    if (url.IsEmpty() || m_pTab == nullptr)
+    CZqIEView* tab = GetCurrentTab();
+    if (url.IsEmpty() || tab == nullptr)
         return;
     IShellUIHelper* helper = nullptr;
     if (FAILED(::CoCreateInstance(CLSID_ShellUIHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IShellUIHelper,
@@ -478,7 +537,7 @@ void CZqHtmlManView::AddCurrentToFavorites()
         helper == nullptr)
         return;  // no shell helper: nothing happens
     const std::wstring wideUrl = HtmlWiden(url);
-    const std::wstring wideTitle = HtmlWiden(m_pTab->m_strTitle);
+    const std::wstring wideTitle = HtmlWiden(tab->m_strTitle);
     BSTR address = ::SysAllocString(wideUrl.c_str());
     VARIANT title;
     ::VariantInit(&title);
@@ -516,7 +575,7 @@ void CZqHtmlManView::GoToAddressBoxText()
 
 BOOL CZqHtmlManView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    CZqIEView* tab = m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL ? m_pTab : nullptr;
+    CZqIEView* tab = GetCurrentTab();
     switch (LOWORD(wParam)) {
     case kCmdBack:
         if (tab != nullptr)
@@ -547,18 +606,18 @@ BOOL CZqHtmlManView::OnCommand(WPARAM wParam, LPARAM lParam)
         ShowFavoritesDialog(this);
         return TRUE;
     default:
-        return CZqBaseView::OnCommand(wParam, lParam);
+        return CZqTabManagerView::OnCommand(wParam, lParam);
     }
 }
 
 BOOL CZqHtmlManView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
-        if (m_pTab != nullptr && m_pTab->GetSafeHwnd() != NULL)
-            m_pTab->GoBack();
+        if (CZqIEView* tab = GetCurrentTab())
+            tab->GoBack();
         return TRUE;
     }
-    return CZqBaseView::PreTranslateMessage(pMsg);
+    return CZqTabManagerView::PreTranslateMessage(pMsg);
 }
 
 void CZqHtmlManView::Serialize(CArchive& ar)
@@ -575,11 +634,202 @@ void CZqHtmlManView::Serialize(CArchive& ar)
     ar >> relation;
     m_strRelationName = name;
     m_strRelationString = relation;
-    if (!name.IsEmpty())
-        m_strTabCaption = name;
     // The stored string is only shown, never run.
     if (!relation.IsEmpty() && GetSafeHwnd() != NULL)
         NavigateUrl(relation);
+    if (!name.IsEmpty())
+        if (CWnd* view = GetActiveTabView())
+            SetTabTextForWindow(name, view);
+}
+
+int CZqHtmlManView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CZqTabManagerView::OnCreate(lpcs) == -1)
+        return -1;
+    SetShowAddressBar(m_nShowAddressBar);
+    return 0;
+}
+
+void CZqHtmlManView::OnDraw(CDC* pDC)
+{
+    // A browser tab paints itself; anything else leaves the page background.
+    if (pDC == nullptr || GetCurrentTab() != nullptr)
+        return;
+    CRect area;
+    CalcDrawRect(area);
+    pDC->FillSolidRect(&area, FindColorOr(kPageBackgroundColour, RGB(0, 0, 0)));
+}
+
+void CZqHtmlManView::OnTimer(UINT_PTR nId)
+{
+    // The address bar's own timer carries this view's address.
+    if (nId == reinterpret_cast<UINT_PTR>(this) && IsAddressBarShown())
+        return;
+    CZqTabManagerView::OnTimer(nId);
+}
+
+void CZqHtmlManView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if ((GetPublicData()->m_displayFlags[0] & kHelpTipModeBit) != 0)
+        return;  // the help tip comes with the button's release
+    CWnd* parent = GetParent();
+    if (parent != nullptr && parent->IsKindOf(RUNTIME_CLASS(CViewCutPage))) {
+        if (CFrameWnd* frame = static_cast<CViewCutPage*>(parent)->GetParentFrame())
+            frame->SetActiveView(static_cast<CView*>(parent));
+        return;
+    }
+    CZqTabManagerView::OnLButtonDown(nFlags, point);
+}
+
+void CZqHtmlManView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (ShowHelpTip(point) != 0)
+        return;
+    CZqTabManagerView::OnLButtonUp(nFlags, point);
+}
+
+int CZqHtmlManView::ShowHelpTip(CPoint point)
+{
+    uint32_t& options = GetPublicData()->m_displayFlags[0];
+    if ((options & kHelpTipModeBit) == 0)
+        return 0;
+    options &= ~kHelpTipModeBit;
+    TipInfo tip;
+    tip.flags = kHelpTipFlags;
+    tip.key = m_strHelpKey;
+    tip.text = m_strHelpKey.IsEmpty() ? CString() : GetHelpIdFileEntry(m_strHelpKey.GetString());
+    if (tip.text.IsEmpty())
+        return 1;  // the mode ends with the click either way
+    CPoint screen = point;
+    if (GetSafeHwnd() != NULL)
+        ClientToScreen(&screen);
+    ShowMessageForMainWnd(screen.x, screen.y, tip.key.GetString(), tip.text.GetString(), nullptr,
+                          static_cast<DWORD>(tip.flags));
+    return 1;
+}
+
+void CZqHtmlManView::Say(LPCSTR lpszText) { ::MessageBoxA(GetSafeHwnd(), lpszText, "提示", MB_OK | MB_ICONINFORMATION); }
+
+BOOL CZqHtmlManView::OpenControlPanelApplet(LPCWSTR lpszApplet) { return OpenShellControlPanelItem(lpszApplet); }
+
+BOOL CZqHtmlManView::ShowInternetOptions()
+{
+    if (OpenControlPanelApplet(L"inetcpl.cpl"))
+        return TRUE;
+    // The built-in browser fetches nothing from the network, so there are no connection,
+    // proxy or cache options of its own to set here; say so instead of doing nothing.
+    Say("本系统没有Internet选项面板。内置浏览器只显示本地页面，不联网，没有可设置的Internet选项。");
+    return FALSE;
+}
+
+int CZqHtmlManView::TabMenuKindOf(const CZqChildFrame* pFrame)
+{
+    if (pFrame == nullptr || pFrame->m_nPageType == kPageTypeInsertable)
+        return kTabMenuFull;
+    return pFrame->IsKindOf(RUNTIME_CLASS(CChildFrameSplit)) ? kTabMenuSplit : kTabMenuBackOnly;
+}
+
+HMENU CZqHtmlManView::BuildTabMenu(int* pKind)
+{
+    const int kind = TabMenuKindOf(GetActiveChildFrame());
+    if (pKind != nullptr)
+        *pKind = kind;
+    return BuildTabMenuOfKind(kind, TestFlag(kTabFlagAtTop) != 0);
+}
+
+HMENU CZqHtmlManView::BuildTabMenuOfKind(int kind, BOOL bTabsAtTop)
+{
+    HMENU loaded = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTabPageMenu));
+    HMENU first = loaded != NULL ? ::GetSubMenu(loaded, 0) : NULL;
+    HMENU menu = ::CreatePopupMenu();
+    const int count = first != NULL ? ::GetMenuItemCount(first) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (kind == kTabMenuBackOnly && i > 0)
+            break;  // other frames: only the first item
+        const UINT id = ::GetMenuItemID(first, i);
+        if (kind == kTabMenuSplit && (i == 1 || id == kCmdClosePage || id == kCmdTabsAtTop))
+            continue;
+        char text[128] = "";
+        ::GetMenuStringA(first, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const UINT state = ::GetMenuState(first, static_cast<UINT>(i), MF_BYPOSITION);
+        if ((state & MF_SEPARATOR) != 0)
+            ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            ::AppendMenuA(menu, MF_STRING, id, text);
+    }
+    if (loaded != NULL)
+        ::DestroyMenu(loaded);
+    if (kind != kTabMenuBackOnly) {
+        ::CheckMenuItem(menu, kCmdTabsAtTop, MF_BYCOMMAND | (bTabsAtTop ? MF_CHECKED : MF_UNCHECKED));
+        ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(menu, MF_STRING, kTabMenuRelation, "设置关联字串...");
+    }
+    return menu;
+}
+
+int CZqHtmlManView::RunTabMenuItem(UINT id, int kind)
+{
+    if (id == 0)
+        return 0;
+    if (kind == kTabMenuBackOnly) {
+        if (id == kCmdPageBack)
+            GoBack();
+        return 1;
+    }
+    if (id == kTabMenuRelation) {
+        EditRelation();
+        return 1;
+    }
+    if (id == kCmdTabsAtTop) {
+        UpdateTabStrip(kTabToggleEdge);
+        RecalcLayout();
+        return 1;
+    }
+    // The frame takes the rest, with this page made its active one.
+    CZqChildFrame* frame = GetActiveChildFrame();
+    if (frame == nullptr)
+        return 0;
+    frame->SetActiveView(this);
+    frame->SendMessage(WM_COMMAND, id, 0);
+    return 1;
+}
+
+LRESULT CZqHtmlManView::OnTabRightClick(WPARAM wParam, const TabNotify* pRecord)
+{
+    if (pRecord == nullptr)
+        return 0;
+    // On a tab: the tab is selected and the browser menu shows; beside the tabs, the tab
+    // menu in every frame (its kind follows the frame).
+    if (static_cast<int>(wParam) != pRecord->code) {
+        OnTabNotify(wParam, pRecord);
+        POINT at{};
+        ::GetCursorPos(&at);
+        ShowBrowserMenu(CPoint(at));
+        return 1;
+    }
+    return pRecord->code == -7 ? TrackTabMenu() : 0;
+}
+
+int CZqHtmlManView::TrackTabMenu()
+{
+    // Not in the notice window.
+    CRuntimeClass* prompt = CRuntimeClass::FromName("CDlgPrompt");
+    for (CWnd* w = GetParent(); w != nullptr && prompt != nullptr; w = w->GetParent())
+        if (w->IsKindOf(prompt))
+            return 0;
+    POINT at{};
+    ::GetCursorPos(&at);
+    int kind = kTabMenuFull;
+    HMENU menu = BuildTabMenu(&kind);
+    if (kind == kTabMenuBackOnly && TestFlag(kHostShowsBrowserMenu) != 0) {
+        ::DestroyMenu(menu);
+        ShowBrowserMenu(CPoint(at));
+        return 1;
+    }
+    const int id = TrackVelMenuPopup(this, menu, at.x, at.y, kMenuTrackFlags);
+    ::DestroyMenu(menu);
+    RunTabMenuItem(static_cast<UINT>(id), kind);
+    return 1;
 }
 
 LRESULT CZqHtmlManView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -595,31 +845,28 @@ LRESULT CZqHtmlManView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return lParam != 0 ? OnClickUrl(reinterpret_cast<LPCSTR>(lParam)) : 0;
     }
     switch (message) {
-    case WM_CREATE: {
-        const LRESULT result = CZqBaseView::WindowProc(message, wParam, lParam);
-        if (result == -1)
-            return -1;
-        SetShowAddressBar(m_nShowAddressBar);
-        return result;
-    }
-    case WM_SIZE: {
-        const LRESULT result = CZqBaseView::WindowProc(message, wParam, lParam);
-        RecalcLayout();
-        return result;
-    }
     case kMsgNewTabRequest:
-        return reinterpret_cast<LRESULT>(EnsureTab());
+        return reinterpret_cast<LRESULT>(OpenNewTab(wParam != 0));
     case kMsgDocumentFinished:
         return 0;
     case WM_ERASEBKGND:
         return TRUE;
     default:
-        return CZqBaseView::WindowProc(message, wParam, lParam);
+        return CZqTabManagerView::WindowProc(message, wParam, lParam);
     }
 }
+
+namespace {
+void ShowBrowserInternetOptions(CWnd* pBrowserView)
+{
+    if (auto* page = dynamic_cast<CZqHtmlManView*>(pBrowserView))
+        page->ShowInternetOptions();
+}
+}  // namespace
 
 void InstallBrowserPageServices()
 {
     InstallBrowserTabTitles();
     SetOrganizeFavoritesAction(&CZqHtmlManView::OrganizeFavorites);
+    SetInternetOptionsAction(&ShowBrowserInternetOptions);
 }

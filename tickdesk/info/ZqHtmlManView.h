@@ -1,4 +1,5 @@
-// CZqHtmlManView: the browser page: a browser tab (CZqIEView) under an optional address bar.
+// CZqHtmlManView: the browser page: browser tabs (CZqIEView) under an optional address bar,
+// switched by the tab manager's strip; a link asking a new window opens a tab of its own.
 // Its association string is an address in which "%s" stands for the current stock's code;
 // the page follows the stock its open request names ("600000" without one), and learns the
 // string back from an address that holds that code.
@@ -6,10 +7,11 @@
 #include <memory>
 #include <vector>
 #include "platform/classlib/String.h"
-#include "tickdesk/pageviews/ZqBaseView.h"
+#include "tickdesk/pages/ZqTabManagerView.h"
 
 class CArchive;
 class CHtmlAddressBar;
+class CZqChildFrame;
 class CZqIEView;
 
 constexpr UINT kBrowserTabId = 1;
@@ -40,7 +42,15 @@ enum BrowserMenuItem : UINT {
     kBrowserRelation = 100,  // 设置关联字串...
 };
 
-class CZqHtmlManView : public CZqBaseView {
+// The page's help-tip mode (display option of the shared display data).
+constexpr uint32_t kHelpTipModeBit = 0x10000000;
+// The tab menu's association item and its kinds.
+constexpr UINT kTabMenuRelation = 100;
+constexpr int kTabMenuFull = 0;
+constexpr int kTabMenuSplit = 1;
+constexpr int kTabMenuBackOnly = 2;
+
+class CZqHtmlManView : public CZqTabManagerView {
     DECLARE_DYNCREATE(CZqHtmlManView)
 public:
     CZqHtmlManView();
@@ -67,11 +77,17 @@ public:
     void FillPageInfo(HtmlPageInfo& info);
     // Opens the address in the browser tab, made first (captioned "请稍候……") when missing.
     BOOL OpenInCurrentTab(const CString& address);
-    CZqIEView* GetCurrentTab() const { return m_pTab; }
-    // The tab, made when missing (message 1044 answers it).
+    // The active tab when it is a browser tab.
+    CZqIEView* GetCurrentTab() const;
+    // The active browser tab, made (and activated) when there is none.
     CZqIEView* EnsureTab();
-    const CString& GetTabCaption() const { return m_strTabCaption; }
+    // Message 1044: a new browser tab labelled "请稍候……", activated when asked or when the
+    // newest tab is always activated; otherwise the tab selected before stays selected.
+    CZqIEView* OpenNewTab(BOOL bActivate);
+    // The active tab's label.
+    CString GetTabCaption() const;
     void SetTabCaption(CZqIEView* pView, const CString& caption);
+    void SetHelpKey(const CString& key) { m_strHelpKey = key; }
     // The address with "%s"/"%S" replaced as text by the stock code (never used as a format).
     CString ExpandTemplate(const CString& url) const;
     const CString& GetAddress() const { return m_strAddress; }
@@ -85,16 +101,27 @@ public:
     LRESULT OnClickUrl(const CString& address);
     // The file a "ZQINFOZQURL" link downloads into, empty for a name that is no plain name.
     static CString DownloadFileOf(const CString& name);
-    void CloseCurrentTab();
+    // Closes the current tab; the last one stays and shows a blank page.
+    int CloseCurrentTab() override;
     // The association dialog on this page's pair; on OK the pair and the tab label change.
     void EditRelation();
     void RelayoutPage() { RecalcLayout(); }
+    // The tab strip's menu: 10114 with the association item (split frames without their
+    // page items), only "返回" in other frames; the chosen id (0 for none).
+    HMENU BuildTabMenu(int* pKind);
+    // Which menu a frame gets: no frame or an insertable page (26043) the full one, a
+    // split-page frame the one without its page items, any other only "返回".
+    static int TabMenuKindOf(const CZqChildFrame* pFrame);
+    static HMENU BuildTabMenuOfKind(int kind, BOOL bTabsAtTop);
+    int RunTabMenuItem(UINT id, int kind);
+    // The shell's Internet options panel; where the system has none, the user is told that
+    // this browser keeps no Internet options. TRUE when the panel was opened.
+    BOOL ShowInternetOptions();
 
     // The browser menu for that state (the caller destroys it).
     static HMENU BuildBrowserMenu(int zoom, BOOL canBack, BOOL canForward, BOOL activeNewWnd, BOOL withClose);
     void ShowBrowserMenu(CPoint ptScreen);
     void RunBrowserMenuItem(UINT id);
-    BOOL GetActiveNewWnd() const;
 
     // The favourites pop-up: every visible *.url file of the folder an item (its name less
     // ".url", sorted), ids first + 1, + 2, ... with its address at the same place of the list;
@@ -116,7 +143,20 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnDraw(CDC*) override {}
+    void OnDraw(CDC* pDC) override;
+    void OnTimer(UINT_PTR nId) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    int OnCreate(LPCREATESTRUCT lpcs) override;
+    void LayoutContent(const CRect& rect) override;
+    int TrackTabMenu() override;
+    LRESULT OnTabRightClick(WPARAM wParam, const TabNotify* pRecord) override;
+    // The help tip of the page's key (Setting\HelpID.cfg) in help-tip mode; 1 when shown.
+    int ShowHelpTip(CPoint point);
+    // What the user is told (tests record it).
+    virtual void Say(LPCSTR lpszText);
+    // The shell's ControlPanelItem for the applet; FALSE when the shell cannot do it.
+    virtual BOOL OpenControlPanelApplet(LPCWSTR lpszApplet);
     // The partner login page address (a setting, empty by default) and the quote user name.
     virtual CString GetPartnerLoginPage() const;
     virtual CString GetQuoteUserName() const;
@@ -130,10 +170,8 @@ private:
     CString m_strRelationString;
     CString m_strHelpKey;
     CString m_strAddress;
-    CString m_strTabCaption;
     int m_nShowAddressBar = 1;
     std::unique_ptr<CHtmlAddressBar> m_pAddressBar;
-    CZqIEView* m_pTab = nullptr;  // a child view: deletes itself with its window
 };
 
 // The browser page's start-up services: the tab tips show a browser tab's page title, the

@@ -21,15 +21,19 @@ constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVers
 constexpr GUID kShellAutomationClassId = {0x13709620, 0xC279, 0x11CE, {0xA4, 0x9E, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
 OrganizeFavoritesAction g_organize = nullptr;
+InternetOptionsAction g_internetOptions = nullptr;
 CZqDialogFavHis* g_pFavHis = nullptr;
 
-// The shell automation object's ControlPanelItem with the applet name.
-void OpenControlPanelItem(LPCWSTR lpszApplet)
+}  // namespace
+
+BOOL OpenShellControlPanelItem(LPCWSTR lpszApplet)
 {
     const bool com = SUCCEEDED(::CoInitialize(nullptr));
+    BOOL opened = FALSE;
     IDispatch* shell = nullptr;
     if (SUCCEEDED(::CoCreateInstance(kShellAutomationClassId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                     IID_IDispatch, reinterpret_cast<void**>(&shell)))) {
+                                     IID_IDispatch, reinterpret_cast<void**>(&shell))) &&
+        shell != nullptr) {
         LPOLESTR name = const_cast<LPOLESTR>(L"ControlPanelItem");
         DISPID id = 0;
         if (SUCCEEDED(shell->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
@@ -38,16 +42,19 @@ void OpenControlPanelItem(LPCWSTR lpszApplet)
             argument.vt = VT_BSTR;
             argument.bstrVal = ::SysAllocString(lpszApplet);
             DISPPARAMS parameters{&argument, nullptr, 1, 0};
-            shell->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+            opened = SUCCEEDED(shell->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
+                                             nullptr, nullptr));
             ::VariantClear(&argument);
         }
         shell->Release();
     }
     if (com)
         ::CoUninitialize();
+    return opened;
 }
 
-}  // namespace
+ZQ_SEAM(InternetOptionsAction);
+void SetInternetOptionsAction(InternetOptionsAction action) { ZQ_SEAM_SET(InternetOptionsAction, action); g_internetOptions = action; }
 
 ZQ_SEAM(OrganizeFavoritesAction);
 void SetOrganizeFavoritesAction(OrganizeFavoritesAction action) { ZQ_SEAM_SET(OrganizeFavoritesAction, action); g_organize = action; }
@@ -140,8 +147,12 @@ void CZqDialogFavHis::OnOrganize()
 
 void CZqDialogFavHis::OnInternetOptions()
 {
-    if (IsBrowserParent())
-        OpenControlPanelItem(L"inetcpl.cpl");
+    if (!IsBrowserParent())
+        return;
+    if (g_internetOptions != nullptr)
+        g_internetOptions(m_pBrowserView);
+    else
+        OpenShellControlPanelItem(L"inetcpl.cpl");
 }
 
 void CZqDialogFavHis::ShowCannotOpen() { ::MessageBoxA(m_hWnd, "不能打开！", nullptr, MB_OK); }

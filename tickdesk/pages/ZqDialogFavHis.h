@@ -16,6 +16,12 @@ constexpr UINT kFavHisOrganize = 10277;
 // The browser page's organise-favourites operation (set by the browser page; none until then).
 using OrganizeFavoritesAction = void (*)(CWnd* pBrowserView);
 void SetOrganizeFavoritesAction(OrganizeFavoritesAction action);
+// The browser page's Internet options (set by the browser page; the shell's panel until then).
+using InternetOptionsAction = void (*)(CWnd* pBrowserView);
+void SetInternetOptionsAction(InternetOptionsAction action);
+// The shell automation object's ControlPanelItem with the applet name; FALSE when the shell
+// object or its method is missing or fails.
+BOOL OpenShellControlPanelItem(LPCWSTR lpszApplet);
 
 class CZqDialogFavHis : public CVelBaseDialog {
     DECLARE_DYNAMIC(CZqDialogFavHis)

@@ -111,7 +111,7 @@ protected:
     // The tab text of an insert command: the one-character right-page name, else the entry's text.
     static CString InsertTabText(int nCommand);
     // Shows the tab menu (10114) at the cursor; 1 when shown.
-    int TrackTabMenu();
+    virtual int TrackTabMenu();
     CZqChildFrame* GetPageChildFrame() const;
     void ResetFrameActiveView();
     int IndexOfView(const CWnd* pView) const;

@@ -10,9 +10,11 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/classlib/WinApp.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/html/HtmlCtrl.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/frame/ChildFrameSplit.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
@@ -264,29 +266,159 @@ TEST_F(BrowserPageTest, TheCommandStatesAndStatusTextAreKept)
     EXPECT_STREQ(tab->m_strStatus, "http://x/");
 }
 
-TEST_F(BrowserPageTest, ALinkWithATargetOpensInTheTabThePageHandsBack)
+// Clicks the page's first link.
+void ClickFirstLink(CZqIEView* tab)
 {
-    folder.WriteBytes(folder.File("t.htm"), "<title>T</title><a href=\"b.htm\" target=\"_blank\">b</a>");
-    CZqHtmlManView* page = MakePage();
-    ASSERT_TRUE(page->NavigateUrl(folder.File("t.htm").c_str()));
-    CZqIEView* tab = page->GetCurrentTab();
-    ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(reinterpret_cast<CZqIEView*>(page->SendMessage(kMsgNewTabRequest, 1, 0)), tab);
     CHtmlCtrl* control = tab->GetHtmlControl();
     for (const HtmlPlaced& placed : control->GetLayout())
         if (placed.link == 0) {
             const CPoint c = placed.rect.CenterPoint();
             control->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
             control->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
-            break;
+            return;
         }
-    EXPECT_STREQ(tab->m_strTitle, "页B");
-    // A close link closes the page's tab: the last one shows a blank page.
-    folder.WriteBytes(folder.File("c.htm"), "<title>C</title><a href=\"x?closewindow\">c</a>");
-    ASSERT_TRUE(page->NavigateUrl(folder.File("c.htm").c_str()));
-    EXPECT_FALSE(tab->Navigate("http://127.0.0.1/x?CLOSEWINDOW"));
+    ADD_FAILURE() << "no link";
+}
+
+TEST_F(BrowserPageTest, ALinkWithATargetOpensASecondTab)
+{
+    folder.WriteBytes(folder.File("t.htm"), "<title>T</title><a href=\"b.htm\" target=\"_blank\">b</a>");
+    CZqHtmlManView* page = MakePage();
+    ASSERT_TRUE(page->NavigateUrl(folder.File("t.htm").c_str()));
+    CZqIEView* first = page->GetCurrentTab();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(page->GetTabCount(), 1);
+    ClickFirstLink(first);
+    ASSERT_EQ(page->GetTabCount(), 2);
+    CZqIEView* second = page->GetCurrentTab();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_STREQ(second->m_strTitle, "页B");
+    EXPECT_STREQ(first->m_strTitle, "T") << "the linking page stays in its tab";
+    EXPECT_STREQ(page->GetTabCaption(), "页B");
+    // Only the active tab is shown, over the page less the address bar.
+    EXPECT_TRUE(second->IsWindowVisible());
+    EXPECT_FALSE(first->IsWindowVisible());
+    CRect rect;
+    second->GetWindowRect(&rect);
+    page->ScreenToClient(&rect);
+    EXPECT_EQ(rect.top, kAddressBarHeight);
+
+    // Switching shows the other tab.
+    page->SelectTab(0);
+    EXPECT_EQ(page->GetCurrentTab(), first);
+    EXPECT_TRUE(first->IsWindowVisible());
+    EXPECT_FALSE(second->IsWindowVisible());
+
+    // Closing removes the current tab; the last one goes blank and stays.
+    EXPECT_EQ(page->CloseCurrentTab(), 1);
+    ASSERT_EQ(page->GetTabCount(), 1);
+    EXPECT_EQ(page->GetCurrentTab(), second);
+    EXPECT_TRUE(second->IsWindowVisible());
+    EXPECT_EQ(page->CloseCurrentTab(), 0);
+    EXPECT_EQ(page->GetTabCount(), 1);
+    EXPECT_STREQ(second->GetLocationURL(), "about:blank");
+}
+
+TEST_F(BrowserPageTest, NewTabRequestsActivateAsAskedOrAsSet)
+{
+    CZqHtmlManView* page = MakePage();
+    ASSERT_TRUE(page->NavigateUrl(folder.File("a.htm").c_str()));
+    CZqIEView* first = page->GetCurrentTab();
+    app->WriteProfileInt("VelViewTab", "ActiveNewWnd", 0);
+    CZqHtmlManView* quiet = MakePage();  // reads the setting when made
+    ASSERT_TRUE(quiet->NavigateUrl(folder.File("a.htm").c_str()));
+    CZqIEView* quietFirst = quiet->GetCurrentTab();
+    auto* behind = reinterpret_cast<CZqIEView*>(quiet->SendMessage(kMsgNewTabRequest, 0, 0));
+    ASSERT_NE(behind, nullptr);
+    EXPECT_EQ(quiet->GetTabCount(), 2);
+    EXPECT_EQ(quiet->GetCurrentTab(), quietFirst) << "the tab selected before stays selected";
+    auto* front = reinterpret_cast<CZqIEView*>(quiet->SendMessage(kMsgNewTabRequest, 1, 0));
+    EXPECT_EQ(quiet->GetCurrentTab(), front);
+    EXPECT_EQ(quiet->GetTabCount(), 3);
+
+    // With the setting on (when the first page was made) every new tab comes to the front.
+    auto* made = reinterpret_cast<CZqIEView*>(page->SendMessage(kMsgNewTabRequest, 0, 0));
+    EXPECT_EQ(page->GetCurrentTab(), made);
+    EXPECT_NE(made, first);
+    // A close link closes the tab it is in.
+    ASSERT_TRUE(made->Navigate(folder.File("a.htm").c_str()));
+    EXPECT_FALSE(made->Navigate("http://127.0.0.1/x?CLOSEWINDOW"));
     Pump();
-    EXPECT_STREQ(tab->GetLocationURL(), "about:blank");
+    EXPECT_EQ(page->GetTabCount(), 1);
+    EXPECT_EQ(page->GetCurrentTab(), first);
+    EXPECT_STREQ(first->m_strTitle, "页A");
+}
+
+class CQuietPage : public CZqHtmlManView {
+public:
+    std::vector<std::string> said;
+    BOOL panel = FALSE;
+    int applets = 0;
+
+protected:
+    void Say(LPCSTR text) override { said.push_back(text); }
+    BOOL OpenControlPanelApplet(LPCWSTR) override { ++applets; return panel; }
+};
+
+TEST_F(BrowserPageTest, TheTabMenuCarriesTheAssociationItemAndOptionsSayWhatIsMissing)
+{
+    CQuietPage* page = MakePage<CQuietPage>();
+    int kind = -1;
+    ::DestroyMenu(page->BuildTabMenu(&kind));
+    EXPECT_EQ(kind, kTabMenuFull) << "no page frame: the full menu";
+    CChildFrameSplit split;
+    EXPECT_EQ(CZqHtmlManView::TabMenuKindOf(&split), kTabMenuSplit);
+    split.m_nPageType = 26043;
+    EXPECT_EQ(CZqHtmlManView::TabMenuKindOf(&split), kTabMenuFull);
+    CZqChildFrame plain;
+    EXPECT_EQ(CZqHtmlManView::TabMenuKindOf(&plain), kTabMenuBackOnly);
+
+    auto items = [](HMENU menu) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = "";
+            ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            texts.push_back(std::to_string(::GetMenuItemID(menu, i)) + " " + text);
+        }
+        ::DestroyMenu(menu);
+        return texts;
+    };
+    const std::vector<std::string> full = items(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuFull, FALSE));
+    const std::vector<std::string> wantFull = {"30219 返回\tEsc", "0 ", "40520 标签顶部显示", "40508 关闭当前页面", "0 ",
+                                               "100 设置关联字串..."};
+    EXPECT_EQ(full, wantFull);
+    const std::vector<std::string> wantSplit = {"30219 返回\tEsc", "0 ", "100 设置关联字串..."};
+    EXPECT_EQ(items(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuSplit, FALSE)), wantSplit);
+    const std::vector<std::string> wantBack = {"30219 返回\tEsc"};
+    EXPECT_EQ(items(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuBackOnly, FALSE)), wantBack);
+    HMENU checked = CZqHtmlManView::BuildTabMenuOfKind(kTabMenuFull, TRUE);
+    EXPECT_NE(::GetMenuState(checked, 40520, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    ::DestroyMenu(checked);
+
+    // Without an options panel the user is told so; with one nothing is said.
+    EXPECT_FALSE(page->ShowInternetOptions());
+    ASSERT_EQ(page->said.size(), 1u);
+    EXPECT_NE(page->said[0].find("Internet"), std::string::npos);
+    page->panel = TRUE;
+    EXPECT_TRUE(page->ShowInternetOptions());
+    EXPECT_EQ(page->said.size(), 1u);
+    EXPECT_EQ(page->applets, 2);
+}
+
+TEST_F(BrowserPageTest, HelpTipModeEndsWithTheClickAndSwallowsIt)
+{
+    CZqHtmlManView* page = MakePage();
+    ASSERT_TRUE(page->NavigateUrl(folder.File("a.htm").c_str()));
+    page->SetHelpKey("浏览器");
+    uint32_t& options = GetPublicData()->m_displayFlags[0];
+    const uint32_t saved = options;
+    options |= kHelpTipModeBit;
+    page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 200));
+    EXPECT_NE(options & kHelpTipModeBit, 0u) << "the press does nothing in help mode";
+    page->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 200));
+    EXPECT_EQ(options & kHelpTipModeBit, 0u);
+    options = saved;
 }
 
 TEST_F(BrowserPageTest, TheSameAddressTwiceLoadsOnce)
