@@ -29,6 +29,8 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
@@ -306,6 +308,14 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     if (nId == 30143) {
         OpenCommStatusWindow(this);
         return true;
+    }
+    // 时间股票设置 of an analysis table's menu: the table runs its own period dialog.
+    if (nId == kIntensityRangeCommand) {
+        auto* view = dynamic_cast<CViewReportAnalysis*>(pPage);
+        if (CGridReportAnalysisBase* table = view != nullptr ? view->GetTable() : nullptr) {
+            table->OnReportCommand(static_cast<int>(nId));
+            return true;
+        }
     }
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);
