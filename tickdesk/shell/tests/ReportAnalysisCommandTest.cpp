@@ -175,10 +175,20 @@ TEST_F(ReportAnalysisCommandTest, TimeAndStocksOfAnIntervalReportRunThePeriodDia
     InstallToolFrameServices();
     InstallReportPeriodDialog();  // what the start-up installs
     CWnd* main = app->m_pMainWnd;
-    main->SendMessage(WM_COMMAND, 30124);
+    main->SendMessage(WM_COMMAND, 30107);
+    {
+        // An interval report of 2024-01-01 to 2024-03-01.
+        ModalCloser closer("阶段排序", [](HWND dialog) {
+            SetPicker(dialog, kStageSortStartPicker, 2024, 1, 1);
+            SetPicker(dialog, kStageSortEndPicker, 2024, 3, 1);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        main->SendMessage(WM_COMMAND, 30128);
+        EXPECT_TRUE(closer.Acted());
+    }
     auto* interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
     ASSERT_NE(interval, nullptr);
-    ASSERT_NE(interval->Session().GetBegin(), 0) << "a period of several days: both pickers shown";
+    ASSERT_EQ(interval->Session().GetBegin(), 20240101);
     CZqChildFrame* frame = FindPageFrame(26024, FALSE);
     ASSERT_NE(frame, nullptr);
 
@@ -205,7 +215,7 @@ TEST_F(ReportAnalysisCommandTest, TimeAndStocksOfAnIntervalReportRunThePeriodDia
     {
         ModalCloser closer("设置更改", [&](HWND dialog) {
             SetPicker(dialog, kSelDatetimeFirstPicker, 2024, 2, 20);
-            SetPicker(dialog, kSelDatetimeLastPicker, 2024, 3, 1);
+            SetPicker(dialog, kSelDatetimeLastPicker, 2024, 3, 5);
             AfxSendInProcess(dialog, ::RegisterWindowMessageA("Compile Data"), 1, reinterpret_cast<LPARAM>(&chosen));
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
@@ -214,7 +224,7 @@ TEST_F(ReportAnalysisCommandTest, TimeAndStocksOfAnIntervalReportRunThePeriodDia
     }
     interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
     ASSERT_NE(interval, nullptr);
-    EXPECT_EQ(interval->Session().GetRequest().endDate, 20240301);
+    EXPECT_EQ(interval->Session().GetRequest().endDate, 20240305);
     EXPECT_EQ(interval->Session().GetBegin(), 20240220);
     ASSERT_EQ(interval->Session().GetRange().GetSize(), 1);
     EXPECT_EQ(CString(static_cast<const RangeItem*>(interval->Session().GetRange()[0])->name), CString("600000"));
