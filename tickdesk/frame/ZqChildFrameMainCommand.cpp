@@ -30,6 +30,7 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/frame/FrameReplayPage.h"
 #include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
@@ -102,7 +103,7 @@ const char* MissingToolName(UINT id)
         {30268, 30268, "arbitrage"},
         {30270, 30272, "warrant report and self-block multi-chart"},
         {30274, 30275, "grid export and interval statistics"},
-        {30280, 30281, "CReplayDlg and CFutureDlg"},
+        {30281, 30281, "CFutureDlg"},
     };
     for (const auto& tool : kTools) {
         if (id >= tool.first && id <= tool.last)
@@ -307,6 +308,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     if (nId == 30143) {
         OpenCommStatusWindow(this);
+        return true;
+    }
+    if (nId == 30280) {  // 历史播放器 over the page's K-line figures
+        RunReplayDialog(this, pPage);
         return true;
     }
     // 时间股票设置 of an analysis table's menu: the table runs its own period dialog.

@@ -123,7 +123,7 @@ TEST_F(MainMenusTest, EachVariantsToolsMenuHoldsTheAlarmAndCombinationCommands)
         EXPECT_NE(Describe(tools).find("|-|预警开关(&O)=30022|预警设置...(&S)=30023|预警列表...(&L)=30024|定义画面...=30093|自定义板块...=30233|板块组合计算...=30020|-|"),
                   std::string::npos)
             << id << " " << Describe(tools);
-        EXPECT_NE(Describe(tools).find("|-|股市计算器(&C)...=30025|期货计算器(&C)...=30028|浮动盈亏计算器(&U)...=30269|-|"),
+        EXPECT_NE(Describe(tools).find("|-|股市计算器(&C)...=30025|期货计算器(&C)...=30028|浮动盈亏计算器(&U)...=30269|历史播放器=30280|-|"),
                   std::string::npos)
             << id << " " << Describe(tools);
     }
