@@ -3,6 +3,7 @@
 #include "tickdesk/tools/ReplayPage.h"
 
 class CViewCutPage;
+class CWnd;
 
 class FrameReplayPage : public ReplayPage {
 public:
