@@ -262,7 +262,7 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(Describe(::GetSubMenu(tools, 2)), "宋体小=29100");
 
     OpenPopup(tools);
-    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)|定义画面...|自定义板块...|板块组合计算...||股市计算器(&C)...|期货计算器(&C)...|浮动盈亏计算器(&U)...")
+    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)|定义画面...|自定义板块...|板块组合计算...||股市计算器(&C)...|期货计算器(&C)...|浮动盈亏计算器(&U)...|历史播放器")
         << "no programs: the separator above them goes too";
 
     MenuOwner again(24101);
