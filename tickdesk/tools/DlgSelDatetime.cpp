@@ -146,7 +146,7 @@ LRESULT CDlgSelDatetime::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CDlgSelDatetime::OnChooseStocks()
 {
     if (const HWND frame = GetToolActiveFrame())
-        AfxSendInProcess(frame, CompileDataMessage(), kChooseRangeService, reinterpret_cast<LPARAM>(this));
+        AfxSendInProcess(frame, CompileDataMessage(), kChooseRangeService, reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 LRESULT CDlgSelDatetime::OnCompileData(WPARAM wParam, LPARAM lParam)

@@ -208,6 +208,25 @@ TEST_F(ReportAnalysisCommandTest, TimeAndStocksOfAnIntervalReportRunThePeriodDia
     EXPECT_EQ(shownLast, end);
     EXPECT_EQ(interval->Session().GetRequest().endDate, end);
 
+    // 选择 opens the frame's range chooser over the dialog, which reads the dialog's list.
+    {
+        bool chooserShown = false;
+        ModalCloser chooser("选择范围", [&](HWND dialog) {
+            chooserShown = true;
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            if (const HWND period = ::GetWindow(dialog, GW_OWNER))
+                ::PostMessageA(period, WM_COMMAND, IDCANCEL, 0);
+        });
+        ModalCloser closer("设置更改", [&](HWND dialog) {
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSelDatetimeChoose, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, kSelDatetimeChoose)));
+        });
+        frame->SendMessage(WM_COMMAND, 30130);
+        EXPECT_TRUE(closer.Acted());
+        EXPECT_TRUE(chooser.Acted());
+        EXPECT_TRUE(chooserShown);
+    }
+
     // A new period and the chooser's list: the report's begin, end and range follow.
     RangeItem chosenItem{"600000", kRangeItemStockCode};
     CPtrArray chosen;
