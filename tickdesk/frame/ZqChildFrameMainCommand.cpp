@@ -31,6 +31,9 @@
 #include "tickdesk/pageviews/PageForecast.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
+#include "tickdesk/pageviews/ViewReportAnalysis.h"
+#include "tickdesk/frame/FrameReplayPage.h"
+#include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
@@ -103,7 +106,6 @@ const char* MissingToolName(UINT id)
         {30268, 30268, "arbitrage"},
         {30270, 30272, "warrant report and self-block multi-chart"},
         {30274, 30274, "grid export"},
-        {30280, 30280, "CReplayDlg"},
     };
     for (const auto& tool : kTools) {
         if (id >= tool.first && id <= tool.last)
@@ -309,6 +311,18 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     if (nId == 30143) {
         OpenCommStatusWindow(this);
         return true;
+    }
+    if (nId == 30280) {  // 历史播放器 over the page's K-line figures
+        RunReplayDialog(this, pPage);
+        return true;
+    }
+    // 时间股票设置 of an analysis table's menu: the table runs its own period dialog.
+    if (nId == kIntensityRangeCommand) {
+        auto* view = dynamic_cast<CViewReportAnalysis*>(pPage);
+        if (CGridReportAnalysisBase* table = view != nullptr ? view->GetTable() : nullptr) {
+            table->OnReportCommand(static_cast<int>(nId));
+            return true;
+        }
     }
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);

@@ -65,6 +65,7 @@
 #include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
+#include "tickdesk/frame/ReportPeriodDialog.h"
 
 void ComposeProgram()
 {
@@ -89,6 +90,7 @@ void ComposeProgram()
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
     InstallSmallToolServices();    // the frame's timed notices run the countdown prompt
     InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
+    InstallReportPeriodDialog();   // the analysis reports' 30130: the period and stock-list dialog
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane

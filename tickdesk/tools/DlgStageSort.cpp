@@ -223,7 +223,7 @@ void CDlgStageSort::ChooseUserFormula()
 void CDlgStageSort::OnChooseRange()
 {
     if (const HWND frame = GetToolActiveFrame())
-        AfxSendInProcess(frame, CompileDataMessage(), kChooseRangeService, reinterpret_cast<LPARAM>(this));
+        AfxSendInProcess(frame, CompileDataMessage(), kChooseRangeService, reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 LRESULT CDlgStageSort::OnCompileData(WPARAM wParam, LPARAM lParam)

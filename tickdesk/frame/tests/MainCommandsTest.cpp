@@ -36,6 +36,9 @@
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/tools/DlgBrokerList.h"
 #include "tickdesk/tools/DlgInvestCalc.h"
+#include "tickdesk/tools/ReplayDlg.h"
+#include "chartlib/objects/CutBase.h"
+#include "chartlib/objects/DrawTechKLine.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
@@ -1125,4 +1128,60 @@ TEST(MainCommands, SmallToolCommandsOpenTheirWindows)
     EXPECT_EQ(GetBrokerList(), brokers) << "one window";
     brokers->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(GetBrokerList(), nullptr);
+namespace {
+
+// A K-line figure of the page's pane whose replay is recorded.
+class ReplayedFigure : public CDrawTechKLine {
+public:
+    explicit ReplayedFigure(std::vector<std::string>& ops) : m_ops(ops) {}
+    int GetReplayLast() const override { return 50; }
+    int GetReplayFirst() const override { return m_position; }
+    void BeginReplay() override { m_ops.push_back("begin"); }
+    void EndReplay() override { m_ops.push_back("end"); }
+    void ReplayStep(int count) override
+    {
+        m_ops.push_back("step " + std::to_string(count));
+        m_position = std::max(0, std::min(50, m_position + count));
+    }
+
+private:
+    std::vector<std::string>& m_ops;
+    int m_position = 0;
+};
+
+}  // namespace
+
+// 历史播放器 of the tools menu: over a K-line page the player drives the active pane's K-line
+// figures; Esc ends their replay. Another chart kind opens nothing.
+TEST(MainCommands, ReplayCommandPlaysTheActivePanesKLineFigures)
+{
+    CommandWorld world;
+    std::vector<std::string> ops;
+    auto* pane = new CCutBase(CRect(0, 0, 100, 100));
+    pane->children.Add(new ReplayedFigure(ops));
+    world.page->activePane = pane;
+    world.pageFrames().chartKind = 6;
+    std::string caption, counter;
+    ModalDriver::During(
+        [&](HWND active) {
+            char text[64] = {};
+            ::GetWindowTextA(active, text, sizeof text);
+            caption = text;
+            ::SendMessageA(active, WM_COMMAND, MAKEWPARAM(kReplayForward, BN_CLICKED), 0);
+            ::GetDlgItemTextA(active, kReplayCounter, text, sizeof text);
+            counter = text;
+            ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] { world.frame->SendMessage(WM_COMMAND, 30280, 0); });
+    EXPECT_EQ(caption, "历史播放器：");
+    EXPECT_EQ(counter, "1/50");
+    EXPECT_EQ(ops, (std::vector<std::string>{"begin", "step 1", "end"}));
+
+    world.pageFrames().chartKind = 15;
+    world.frame->SendMessage(WM_COMMAND, 30280, 0);  // returns at once: no player
+    EXPECT_EQ(ops.size(), 3u);
+    world.pageFrames().chartKind = 0;
+    world.page->activePane = nullptr;
+    delete pane;
 }

@@ -4,6 +4,10 @@
 #include <commctrl.h>
 #include "ModalCloser.h"
 #include "tickdesk/frame/FrameToolServices.h"
+#include "tickdesk/frame/ReportPeriodDialog.h"
+#include "formula/engine/RangeItem.h"
+#include "platform/classlib/InProcessMessage.h"
+#include "tickdesk/tools/DlgSelDatetime.h"
 #include "tickdesk/tools/DlgStageSort.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -161,6 +165,90 @@ TEST_F(ReportAnalysisCommandTest, IntervalCommandRunsTheStageDialogWhoseOkOpensT
     EXPECT_EQ(interval->Session().GetRequest().endDate, end);
     EXPECT_EQ(interval->Session().GetBegin(), start);
     EXPECT_EQ(interval->Session().GetKind(), kIntervalGainKind) << "the dialog's first sort type";
+    SetToolFrameServices(nullptr);
+    SetAnalysisPageWarning(nullptr);
+}
+
+TEST_F(ReportAnalysisCommandTest, TimeAndStocksOfAnIntervalReportRunThePeriodDialogWhoseOkRewritesTheSession)
+{
+    BuildColumnDictionary();
+    SetAnalysisPageWarning([](HWND, const char*, const char*, UINT, const char*) { return IDOK; });
+    InstallToolFrameServices();
+    InstallReportPeriodDialog();  // what the start-up installs
+    CWnd* main = app->m_pMainWnd;
+    main->SendMessage(WM_COMMAND, 30107);
+    {
+        // An interval report of 2024-01-01 to 2024-03-01.
+        ModalCloser closer("阶段排序", [](HWND dialog) {
+            SetPicker(dialog, kStageSortStartPicker, 2024, 1, 1);
+            SetPicker(dialog, kStageSortEndPicker, 2024, 3, 1);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        main->SendMessage(WM_COMMAND, 30128);
+        EXPECT_TRUE(closer.Acted());
+    }
+    auto* interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
+    ASSERT_NE(interval, nullptr);
+    ASSERT_EQ(interval->Session().GetBegin(), 20240101);
+    CZqChildFrame* frame = FindPageFrame(26024, FALSE);
+    ASSERT_NE(frame, nullptr);
+
+    // Cancel leaves the session as it was.
+    const int32_t end = interval->Session().GetRequest().endDate, begin = interval->Session().GetBegin();
+    int shownFirst = 0, shownLast = 0;
+    {
+        ModalCloser closer("设置更改", [&](HWND dialog) {
+            shownFirst = ReadPicker(dialog, kSelDatetimeFirstPicker);
+            shownLast = ReadPicker(dialog, kSelDatetimeLastPicker);
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 30130);
+        EXPECT_TRUE(closer.Acted());
+    }
+    EXPECT_EQ(shownFirst, begin);
+    EXPECT_EQ(shownLast, end);
+    EXPECT_EQ(interval->Session().GetRequest().endDate, end);
+
+    // 选择 opens the frame's range chooser over the dialog, which reads the dialog's list.
+    {
+        bool chooserShown = false;
+        ModalCloser chooser("选择范围", [&](HWND dialog) {
+            chooserShown = true;
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            if (const HWND period = ::GetWindow(dialog, GW_OWNER))
+                ::PostMessageA(period, WM_COMMAND, IDCANCEL, 0);
+        });
+        ModalCloser closer("设置更改", [&](HWND dialog) {
+            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSelDatetimeChoose, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, kSelDatetimeChoose)));
+        });
+        frame->SendMessage(WM_COMMAND, 30130);
+        EXPECT_TRUE(closer.Acted());
+        EXPECT_TRUE(chooser.Acted());
+        EXPECT_TRUE(chooserShown);
+    }
+
+    // A new period and the chooser's list: the report's begin, end and range follow.
+    RangeItem chosenItem{"600000", kRangeItemStockCode};
+    CPtrArray chosen;
+    chosen.Add(&chosenItem);
+    {
+        ModalCloser closer("设置更改", [&](HWND dialog) {
+            SetPicker(dialog, kSelDatetimeFirstPicker, 2024, 2, 20);
+            SetPicker(dialog, kSelDatetimeLastPicker, 2024, 3, 5);
+            AfxSendInProcess(dialog, ::RegisterWindowMessageA("Compile Data"), 1, reinterpret_cast<LPARAM>(&chosen));
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 30130);
+        EXPECT_TRUE(closer.Acted());
+    }
+    interval = dynamic_cast<CGridPhaseReport*>(ShownTable());
+    ASSERT_NE(interval, nullptr);
+    EXPECT_EQ(interval->Session().GetRequest().endDate, 20240305);
+    EXPECT_EQ(interval->Session().GetBegin(), 20240220);
+    ASSERT_EQ(interval->Session().GetRange().GetSize(), 1);
+    EXPECT_EQ(CString(static_cast<const RangeItem*>(interval->Session().GetRange()[0])->name), CString("600000"));
+    GetIntensityReportDialogs().chooseRange = nullptr;
     SetToolFrameServices(nullptr);
     SetAnalysisPageWarning(nullptr);
 }

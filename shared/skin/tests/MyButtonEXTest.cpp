@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "platform/classlib/FrameWnd.h"
-#include "tickdesk/shell/MyButtonEX.h"
+#include "shared/skin/MyButtonEX.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tickdesk/shell/MyButtonEX.h"
+#include "shared/skin/MyButtonEX.h"
 #include "platform/classlib/DC.h"
 
 IMPLEMENT_DYNAMIC(CMyButtonEX, CButton)
