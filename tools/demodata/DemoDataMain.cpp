@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include "shared/market/ProgramFolders.h"
+#include "tools/demodata/DemoCommSettings.h"
 #include "tools/demodata/DemoMarket.h"
 
 int main(int argc, char** argv)
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     if (folder.back() != '\\' && folder.back() != '/')
         folder += '\\';
     if (ifAbsent && GetFileAttributesA((folder + "InitDat\\4352.int").c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (!WriteDemoCommSettings(folder))
+            std::fprintf(stderr, "demodata: could not write the communication settings into %s\n", folder.c_str());
         std::printf("demodata: %s already has market data\n", folder.c_str());
         return 0;
     }
@@ -43,6 +46,10 @@ int main(int argc, char** argv)
     const int written = market.Write(folder);
     if (written < 0) {
         std::fprintf(stderr, "demodata: could not write the demo market into %s\n", folder.c_str());
+        return 1;
+    }
+    if (!WriteDemoCommSettings(folder)) {
+        std::fprintf(stderr, "demodata: could not write the communication settings into %s\n", folder.c_str());
         return 1;
     }
     std::printf("demodata: %d securities, %d files, last trading day %d\n",

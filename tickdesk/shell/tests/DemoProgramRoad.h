@@ -6,6 +6,7 @@
 #include "tools/quoteserver/tests/demo/DemoWindowMarket.h"  // first: it brings the sockets header
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include "tools/demodata/DemoCommSettings.h"
 #include "RoadPump.h"
 #include <windows.h>
 #include <string>
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(::CopyFileA(library.c_str(), (folder + "Calcforge.dll").c_str(), FALSE)) << library;
         SetModuleFolder(folder.c_str());
         ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
+        ASSERT_TRUE(WriteDemoCommSettings(folder));
         SetProgramClosing(false);
         BeforeStart();
         app = new CTickdeskApp;

@@ -351,8 +351,16 @@ TEST_F(MainFrameTest, PointerMessagesFromAnotherProcessAreNotActedOn)
     for (const RelayCase& c : kRelays)
         marked += NeedsThisProcess(Msg(c.name)) ? 1 : 0;
     EXPECT_GE(marked, 8u);
-    for (const Received& r : page->received)
-        EXPECT_FALSE(NeedsThisProcess(r.message)) << std::hex << r.message << " reached the page from outside";
+    // Only what the sender sent (its wParam 0x4321) counts: the program's own notices may reach
+    // the page meanwhile (the first page's start-up, a channel's timer).
+    for (const Received& r : page->received) {
+        if (r.wParam != 0x4321)
+            continue;
+        char name[128] = "";
+        ::GetClipboardFormatNameA(r.message, name, sizeof name);
+        EXPECT_FALSE(NeedsThisProcess(r.message))
+            << std::hex << r.message << " \"" << name << "\" wParam " << r.wParam << " reached the page from outside";
+    }
 }
 
 TEST_F(MainFrameTest, UpdateIniDateGatesTheDownloadMessage)
