@@ -20,7 +20,9 @@
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
 # the report after the chart page the display fields dialog for screenshot-fields.png and the
-# report with 振幅 added for screenshot-fields-report.png. Each
+# report with 振幅 added for screenshot-fields-report.png; at the end 综合选股 with 均线多头 chosen
+# (screenshot-screening.png) and the report of block 条件选股 after its run
+# (screenshot-screening-result.png). Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
