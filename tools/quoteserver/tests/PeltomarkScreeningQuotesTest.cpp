@@ -14,8 +14,9 @@ namespace {
 constexpr int kUpdateQuotes = 1813;
 constexpr int kProgress = 1000;
 
-// Disabled: the frame's 30077 answers 1 but its quote list never reaches the server (the log
-// shows none naming the dialog), and a compressed push moves the bar whoever asked for it.
+// Disabled: the frame's 30077 answers 1 but its quote list never reaches the server's session
+// (sent with the packet's own channel or through the request dispatcher alike: the log shows
+// none naming the dialog), and a compressed push moves the bar whoever asked for it.
 TEST(PeltomarkEndToEndScreening, DISABLED_UpdatingTheQuotesAsksTheServerAndTheBarEndsWithTheReplies)
 {
     InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
