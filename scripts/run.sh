@@ -20,7 +20,9 @@
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
 # the report after the chart page the display fields dialog for screenshot-fields.png and the
-# report with 振幅 added for screenshot-fields-report.png. Each
+# report with 振幅 added for screenshot-fields-report.png; at the end 综合选股 with 均线多头 chosen
+# (screenshot-screening.png) and the report of block 条件选股 after its run
+# (screenshot-screening-result.png). Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -735,6 +737,40 @@ after "the menu page" keys focus return
 shot screenshot-menu-page.png
 after "the menu page's minute-chart link" keys browser link
 shot screenshot-menu-link.png
+# 综合选股: the tool bar's 选股系统 (command 30074 to the active page frame) opens the dialog;
+# 均线多头 under 条件选股 is clicked (build/run/screenshot-screening.png), 执行选股 runs it (the
+# first run's 设置 confirmed as it stands), and the report page of block 条件选股 lists the
+# selected stocks (build/run/screenshot-screening-result.png).
+screening_shots() {
+  local at_x at_y
+  keys frame command 30074
+  after_window_shown 综合选股 || return 0
+  rm -f "$build/bin/shotkeys-point.txt"
+  keys window 综合选股 point 均线多头
+  for _ in $(seq 1 40); do [ -s "$build/bin/shotkeys-point.txt" ] && break; sleep 0.25; done
+  if [ ! -s "$build/bin/shotkeys-point.txt" ]; then
+    echo "run.sh: no 均线多头 in 综合选股's tree" >&2
+    failed=1
+    keys window 综合选股 command 2
+    return 0
+  fi
+  read -r at_x at_y <"$build/bin/shotkeys-point.txt"
+  after_window 综合选股 "均线多头 chosen" xdotool mousemove --sync "$at_x" "${at_y%$'\r'}" click 1
+  shot_window 综合选股 screenshot-screening.png || true
+  keys window 综合选股 command 1
+  if after_window_shown 设置; then keys window 设置 command 2; fi
+  # The dialog closes once the block is handed to the frame.
+  for _ in $(seq 1 120); do [ -z "$(window_id 综合选股)" ] && break; sleep 0.5; done
+  if [ -n "$(window_id 综合选股)" ]; then
+    echo "run.sh: 综合选股 did not end its run" >&2
+    failed=1
+    keys window 综合选股 command 2
+    return 0
+  fi
+  settled "the report of 条件选股" report_painted || true
+  shot screenshot-screening-result.png
+}
+screening_shots
 # --docs: the README's pictures, refreshed from this run.
 if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot.png" "$root/docs/report.png"

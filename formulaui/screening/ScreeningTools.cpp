@@ -25,11 +25,12 @@ LRESULT OpenChooseFormula(CDlgFormulaMan* manager, OpenExpressRequest* request) 
 }
 
 // 综合选股 modally; the request's slot holds its window handle while it runs, 0 after.
-LRESULT RunConditionSelection(CDlgFormulaMan* manager, OpenExpressRequest* request, int mode) {
+LRESULT RunConditionSelection(CDlgFormulaMan* manager, OpenExpressRequest* request, int mode,
+                              UINT templateId = kConditionSelTemplate) {
     if (request == nullptr) return 0;
     const CString initial = request->text != nullptr ? CString(request->text) : CString();
     CDlgConditionSelStock dialog(ToolParent(manager), manager, request->text != nullptr ? &initial : nullptr, mode,
-                                 kConditionSelTemplate);
+                                 templateId);
     // Selection mode answers the window the request names, when it names a live one.
     const HWND answer = reinterpret_cast<HWND>(static_cast<INT_PTR>(request->second));
     if (mode == CDlgConditionSelStock::ModeSelect && answer != NULL && ::IsWindow(answer)) dialog.SetMainWindow(answer);
@@ -44,6 +45,10 @@ LRESULT OpenConditionSelection(CDlgFormulaMan* manager, OpenExpressRequest* requ
     return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeSelect);
 }
 
+LRESULT OpenAutomaticSelection(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeSelect, kConditionSelAutoTemplate);
+}
+
 LRESULT OpenIndicatorSort(CDlgFormulaMan* manager, OpenExpressRequest* request) {
     return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeIndicatorSort);
 }
@@ -53,5 +58,6 @@ LRESULT OpenIndicatorSort(CDlgFormulaMan* manager, OpenExpressRequest* request) 
 void InstallScreeningTools() {
     RegisterFormulaToolOpener(kRequestChooseFirst, kRequestChooseLast, &OpenChooseFormula);
     RegisterFormulaToolOpener(kRequestConditionSelection, &OpenConditionSelection);
+    RegisterFormulaToolOpener(kRequestAutomaticSelection, &OpenAutomaticSelection);
     RegisterFormulaToolOpener(kRequestIndicatorSortFirst, kRequestIndicatorSortLast, &OpenIndicatorSort);
 }

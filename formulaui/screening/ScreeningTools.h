@@ -7,6 +7,8 @@ inline constexpr int kRequestChooseFirst = 0x700;
 inline constexpr int kRequestChooseLast = 0x8FF;
 // 0x900: 综合选股; 0xA00-0xAFF: the same dialog sorting by an indicator.
 inline constexpr int kRequestConditionSelection = 0x900;
+// 0x980 (plug-in screening, command 30078): the same dialog with 自动执行 (template 7126).
+inline constexpr int kRequestAutomaticSelection = 0x980;
 inline constexpr int kRequestIndicatorSortFirst = 0xA00;
 inline constexpr int kRequestIndicatorSortLast = 0xAFF;
 

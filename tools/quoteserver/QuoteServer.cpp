@@ -535,6 +535,8 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kQuoteList: {
         session.listKeys = RequestKeys(packet, length);
         session.sequence = packet[2];
+        Log("session " + std::to_string(session.Id()) + " quote list: " + std::to_string(session.listKeys.size()) +
+            " stocks from " + std::to_string(ValueAt<uint32_t>(packet, 4)));
         // The watch's own quote request (the alarms ask for their stocks' quotes at once).
         const std::vector<StockKey> watched = session.WatchStocks();
         if (!watched.empty() && !session.listKeys.empty() &&

@@ -101,7 +101,6 @@ int main() {
     }
     std::printf("5,000 progress records into 综合选股: median %.2f ms (target under 25 ms)\n", Median(records));
     std::printf("the end with the two block files:   median %.2f ms (target under 5 ms)\n", Median(ends));
-    std::printf("the whole road through the page frame's calculation is not measured here.\n");
     ::DestroyWindow(main);
     return 0;
 }

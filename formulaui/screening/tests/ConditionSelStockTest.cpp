@@ -698,6 +698,8 @@ TEST_F(ConditionSelStock, RequestsOpenItModallyWithTheSlotHoldingItsWindow) {
         HWND dialog = NULL;
         void* slotValue = nullptr;
         std::vector<std::string> roots;
+        int tabs = 0;
+        std::string automatic;  // the text of check box 3, empty without one
     };
     static Seen seen;
     static void* slot = nullptr;
@@ -705,6 +707,12 @@ TEST_F(ConditionSelStock, RequestsOpenItModallyWithTheSlotHoldingItsWindow) {
         static void CALLBACK Look(HWND window, UINT, UINT_PTR timer, DWORD) {
             ::KillTimer(window, timer);
             seen.slotValue = slot;
+            seen.tabs = static_cast<int>(::SendMessageA(::GetDlgItem(window, 1080), TCM_GETITEMCOUNT, 0, 0));
+            if (const HWND box = ::GetDlgItem(window, CDlgConditionSelStock::kAutomatic)) {
+                char text[32] = {};
+                ::GetWindowTextA(box, text, sizeof text);
+                seen.automatic = text;
+            }
             const HWND tree = ::GetDlgItem(::GetDlgItem(window, 1080), 1001);
             for (auto item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item != NULL;
                  item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
@@ -730,7 +738,7 @@ TEST_F(ConditionSelStock, RequestsOpenItModallyWithTheSlotHoldingItsWindow) {
             return ::CallNextHookEx(nullptr, code, wParam, lParam);
         }
     };
-    for (uint16_t type : {uint16_t(0x900), uint16_t(0xA00), uint16_t(0xA05)}) {
+    for (uint16_t type : {uint16_t(0x900), uint16_t(0x980), uint16_t(0xA00), uint16_t(0xA05)}) {
         seen = Seen{};
         slot = nullptr;
         HHOOK hook = ::SetWindowsHookExA(WH_CBT, &Watcher::Hook, nullptr, ::GetCurrentThreadId());
@@ -741,9 +749,14 @@ TEST_F(ConditionSelStock, RequestsOpenItModallyWithTheSlotHoldingItsWindow) {
         ASSERT_NE(seen.dialog, HWND(NULL)) << std::hex << type;
         EXPECT_EQ(seen.slotValue, seen.dialog) << "the slot holds the window handle while it runs";
         EXPECT_EQ(slot, nullptr) << "and 0 after";
-        if (type == 0x900)
+        EXPECT_EQ(seen.automatic, type == 0x980 ? "自动执行" : "") << std::hex << type;
+        if (type == 0x900) {
             EXPECT_NE(std::find(seen.roots.begin(), seen.roots.end(), "组合条件"), seen.roots.end());
-        else
+            EXPECT_GT(seen.tabs, 1);
+        } else if (type == 0x980) {
+            EXPECT_EQ(seen.roots, (std::vector<std::string>{"组合条件"})) << "the first tab's tree and 组合条件 only";
+            EXPECT_EQ(seen.tabs, 1);
+        } else
             EXPECT_EQ(seen.roots, (std::vector<std::string>{"技术指标"})) << "indicator sort";
     }
 }

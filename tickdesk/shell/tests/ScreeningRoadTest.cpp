@@ -221,3 +221,54 @@ TEST_F(ScreeningRoad, TheToolBarsSelectionRunsMaBullOverTheDemoMarketAndShowsThe
     EXPECT_TRUE(listed) << "the report of 条件选股 shows " << shown.size() << " rows; request " << request;
     EXPECT_EQ(shown, wanted);
 }
+
+// 插件选股 (command 30078) opens the automatic variant through request 0x980: the first tab's
+// tree with 组合条件 only, and the 自动执行 box.
+TEST_F(ScreeningRoad, PluginScreeningOpensTheAutomaticVariant) {
+    struct Seen {
+        HHOOK cbt = NULL;
+        HWND dialog = NULL;
+        HWND slot = NULL;
+        int tabs = 0;
+        std::string automatic;
+        std::vector<std::string> roots;
+    };
+    static Seen seen;
+    seen = Seen{};
+    struct Watcher {
+        static void CALLBACK Look(HWND dialog, UINT, UINT_PTR timer, DWORD) {
+            ::KillTimer(dialog, timer);
+            seen.slot = static_cast<HWND>(ScreeningWindowSlot());
+            seen.tabs = static_cast<int>(::SendMessageA(::GetDlgItem(dialog, 1080), TCM_GETITEMCOUNT, 0, 0));
+            if (const HWND box = ::GetDlgItem(dialog, 3)) {
+                char text[32] = {};
+                ::GetWindowTextA(box, text, sizeof text);
+                seen.automatic = text;
+            }
+            const HWND tree = ::GetDlgItem(::GetDlgItem(dialog, 1080), 1001);
+            for (HTREEITEM item = Next(tree, NULL, TVGN_ROOT); item != NULL; item = Next(tree, item, TVGN_NEXT))
+                seen.roots.push_back(ItemText(tree, item));
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+            const auto window = reinterpret_cast<HWND>(wParam);
+            char caption[64] = {};
+            if (code == HCBT_ACTIVATE && seen.dialog == NULL && ::GetWindowTextA(window, caption, sizeof caption) > 0 &&
+                std::string(caption) == kDialogCaption) {
+                seen.dialog = window;
+                ::SetTimer(window, 1, 10, &Look);
+            }
+            return ::CallNextHookEx(seen.cbt, code, wParam, lParam);
+        }
+    };
+    seen.cbt = ::SetWindowsHookExA(WH_CBT, &Watcher::Hook, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(seen.cbt, nullptr);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 30078, 0);
+    ::UnhookWindowsHookEx(seen.cbt);
+    ASSERT_NE(seen.dialog, HWND(NULL)) << "综合选股 opened";
+    EXPECT_EQ(seen.slot, seen.dialog) << "the frame's slot held the dialog while it ran";
+    EXPECT_EQ(seen.automatic, "自动执行");
+    EXPECT_EQ(seen.tabs, 1) << "the first tab only";
+    EXPECT_EQ(seen.roots, (std::vector<std::string>{"组合条件"}));
+    EXPECT_FALSE(::IsWindow(seen.dialog));
+}
