@@ -1,5 +1,5 @@
-// End to end: "0" and Enter typed on Peltomark.exe's quote report open the main-menu HTML page
-// (30331) with SelfMenu\webmenu.htm, and a click on its minute-chart link opens the chart of
+// End to end: the main-menu command on Peltomark.exe's quote report opens the main-menu HTML
+// page (30331) with SelfMenu\webmenu.htm, and a click on its minute-chart link opens the chart of
 // that share: the browser view's command link drives the page frame.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
@@ -37,31 +37,6 @@ bool FirstLinkPoint(HWND control, POINT& point)
     return false;
 }
 
-// The process's visible top-level window of the class.
-HWND TopLevelOfClass(DWORD process, const char* windowClass)
-{
-    struct Search {
-        DWORD process;
-        const char* windowClass;
-        HWND found;
-    } search{process, windowClass, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char name[64] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (owner == s.process && IsWindowVisible(window) && lstrcmpA(name, s.windowClass) == 0) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::set<uint16_t> RequestTypes(InProcessServer& server)
 {
     std::set<uint16_t> types;
@@ -71,7 +46,7 @@ std::set<uint16_t> RequestTypes(InProcessServer& server)
     return types;
 }
 
-TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOpensTheChart)
+TEST(PeltomarkEndToEndMenuPage, MainMenuCommandOpensTheMenuPageWhoseMinuteLinkOpensTheChart)
 {
     InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
     MarketTempFolder folder;
@@ -86,16 +61,20 @@ TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOp
     ASSERT_NE(reportPage, nullptr);
     PeltomarkProgram::KeepOnTop(report);
 
-    // The keyboard wizard: "0" opens the main-menu page.
-    PostMessageA(report, WM_KEYDOWN, '0', 1);
-    HWND wizard = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (wizard = TopLevelOfClass(program.ProcessId(), "CWndKeyboard")) != nullptr; },
-                          20000))
-        << "the typed key opened no keyboard wizard";
-    const HWND edit = GetDlgItem(wizard, 102);
-    ASSERT_NE(edit, nullptr);
-    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0"), SMTO_ABORTIFHUNG, 5000, nullptr);
-    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+    // The program logs in after the report shows: the chart asks for its limits only then.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::set<uint16_t> types = RequestTypes(server);
+            return types.count(0x0201) != 0 || types.count(0x0203) != 0;
+        },
+        30000))
+        << "the quote report asked for nothing";
+    // "0" is no command of the keyboard wizard's table: it lists the hot-key rows 01 to 09, and
+    // Enter would choose 01. The main-menu page is the main window's command 30331 (the system
+    // page "主菜单"), which opens the page with its browser on webmenu.htm.
+    const HWND main = program.MainWindow();
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(30331, 0), 0);
 
     HWND menuPage = nullptr;
     HWND control = nullptr;
@@ -108,7 +87,7 @@ TEST(PeltomarkEndToEndMenuPage, ZeroOnTheReportOpensTheMenuPageWhoseMinuteLinkOp
             return control != nullptr && IsChild(menuPage, control);
         },
         30000))
-        << "\"0\" opened no page with a browser control";
+        << "the main-menu command opened no page with a browser control";
     POINT link{};
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(control) && FirstLinkPoint(control, link); }, 30000))
         << "the menu page shows no link";
