@@ -729,11 +729,10 @@ if after_window_shown 请选择技术指标; then
   shot_window 请选择技术指标 screenshot-formula-chooser.png || true
   keys window 请选择技术指标 command 2
 fi
-# The main-menu page: "0" typed on the page and Enter in the keyboard wizard open the menu
-# HTML page (30331) with SelfMenu\webmenu.htm (build/run/screenshot-menu-page.png); a click on
-# its minute-chart link opens that share's minute chart (build/run/screenshot-menu-link.png).
-after "the keyboard wizard with 0" keys page type 0
-after "the menu page" keys focus return
+# The main-menu page: command 30331 opens the menu HTML page with SelfMenu\webmenu.htm
+# (build/run/screenshot-menu-page.png); a click on its minute-chart link opens that share's
+# minute chart (build/run/screenshot-menu-link.png).
+after "the menu page" keys frame command 30331
 shot screenshot-menu-page.png
 after "the menu page's minute-chart link" keys browser link
 shot screenshot-menu-link.png
