@@ -9,7 +9,10 @@
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
 # screenshot-right-rights.png, the K-line's data maintenance window (screenshot-data-maintain.png)
-# and the ex-rights and finance data manager (screenshot-exrights.png); with --quoteserver the open 资讯 menu for
+# and the ex-rights and finance data manager (screenshot-exrights.png), on a fresh K-line
+# 未来预测 with a 5 % bar applied (screenshot-forecast-dialog.png, screenshot-forecast.png),
+# 更改图标 after 导出 (screenshot-change-icon.png, the icon as hqicon.png) and 用户反馈 with a text
+# (screenshot-feedback.png, sent to the server with --quoteserver); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
@@ -367,12 +370,17 @@ after "the value panel" xdotool mousemove --sync 785 383 click 1
 shot screenshot-right-values.png
 after "the ex-rights panel" xdotool mousemove --sync 785 329 click 1
 shot screenshot-right-rights.png
-# 工具 -> 未来预测 on the K-line (30281 to the active page frame): "未来预测：" over its day bars;
+after "the report from the K-line" keys page escape
+# 工具 -> 未来预测 on a fresh day K-line of the road's code (typed on the report, Enter, F5; 30281
+# to the active page frame): "未来预测：" over its day bars;
 # 下一天 steps to the day after the last bar, 5 in the close's percentage edit makes a 5 % rise
 # and 应用 adds the bar (build/run/screenshot-forecast-dialog.png); 取消 leaves the chart with
 # the hypothetical bar drawn after the last one (build/run/screenshot-forecast.png).
 forecast_road() {
   local dialog=未来预测：
+  after "the wizard with the code" keys grid type "${ZQ_SHOT_ROAD_CODE:-600000}"
+  after "the minute page" keys focus return
+  after "the K-line page" keys page f5
   keys frame command 30281
   shot_window "$dialog" screenshot-forecast-dialog.png || return 0
   keys window "$dialog" command 11429
@@ -393,8 +401,8 @@ change_icon_road() {
   shot_window 更改图标 screenshot-change-icon.png || return 0
   keys window 更改图标 command 10070
   keys window 导出成功 shown
-  shot_window 更改图标 screenshot-change-icon.png && lay_window 导出成功 screenshot-change-icon.png || true
-  echo "screenshot: $build/screenshot-change-icon.png"
+  shot_window 更改图标 screenshot-change-icon.png >/dev/null && lay_window 导出成功 screenshot-change-icon.png &&
+    echo "screenshot: $build/screenshot-change-icon.png"
   if [ -s "$exported" ] && convert "$exported" +append "$build/hqicon.png" 2>/dev/null; then
     echo "icon: $build/hqicon.png"
     keys window 导出成功 command 1
@@ -432,7 +440,7 @@ feedback_road() {
   keys window 用户反馈 command 2
 }
 feedback_road
-after "the report from the K-line" keys page escape
+after "the report from the forecast K-line" keys page escape
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the
 # server's log names the request and its path, and the three news items it answers are filed
