@@ -373,9 +373,10 @@ shot screenshot-right-rights.png
 after "the report from the K-line" keys page escape
 # 工具 -> 未来预测 on a fresh day K-line of the road's code (typed on the report, Enter, F5; 30281
 # to the active page frame): "未来预测：" over its day bars;
-# 下一天 steps to the day after the last bar, 5 in the close's percentage edit makes a 5 % rise
-# and 应用 adds the bar (build/run/screenshot-forecast-dialog.png); 取消 leaves the chart with
-# the hypothetical bar drawn after the last one (build/run/screenshot-forecast.png).
+# 下一天 twice steps past today (the demo's last bar is yesterday's, and the quotes the server
+# pushes make today's bar their own), 5 in the close's percentage edit makes a 5 % rise and 应用
+# adds the bar (build/run/screenshot-forecast-dialog.png); 取消 leaves the chart with the
+# hypothetical bar drawn (build/run/screenshot-forecast.png).
 forecast_road() {
   local dialog=未来预测：
   after "the wizard with the code" keys grid type "${ZQ_SHOT_ROAD_CODE:-600000}"
@@ -383,6 +384,7 @@ forecast_road() {
   after "the K-line page" keys page f5
   keys frame command 30281
   shot_window "$dialog" screenshot-forecast-dialog.png || return 0
+  keys window "$dialog" command 11429
   keys window "$dialog" command 11429
   keys window "$dialog" settext 11436 5
   keys window "$dialog" command 11427
