@@ -418,7 +418,8 @@ change_icon_road() {
 change_icon_road
 # 帮助 -> 发送反馈意见(&S) (29003 to the active page frame) opens 用户反馈 with a typed text
 # (build/run/screenshot-feedback.png); with --quoteserver 提交 sends it and the server's log
-# records the request's length (never its text), else 取消 closes it.
+# records the request's length (never its text), else 取消 closes it. The K-line stays for the
+# road's next steps, as the road's K-line did before these.
 feedback_road() {
   local log="$build/quoteserver.log" before=0
   keys frame command 29003
@@ -442,7 +443,6 @@ feedback_road() {
   keys window 用户反馈 command 2
 }
 feedback_road
-after "the report from the forecast K-line" keys page escape
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the
 # server's log names the request and its path, and the three news items it answers are filed
