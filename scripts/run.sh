@@ -9,7 +9,10 @@
 # screenshot-kline.png (ZQ_SHOT_ROAD_CODE=CODE types another code), the right information
 # bar's value and ex-rights panels there for screenshot-right-values.png and
 # screenshot-right-rights.png, the K-line's data maintenance window (screenshot-data-maintain.png)
-# and the ex-rights and finance data manager (screenshot-exrights.png); with --quoteserver the open 资讯 menu for
+# and the ex-rights and finance data manager (screenshot-exrights.png), on a fresh K-line
+# 未来预测 with a 5 % bar applied (screenshot-forecast-dialog.png, screenshot-forecast.png),
+# 更改图标 after 导出 (screenshot-change-icon.png, the icon as hqicon.png) and 用户反馈 with a text
+# (screenshot-feedback.png, sent to the server with --quoteserver); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
 # item for build/run/screenshot-commentary.png; and at the end the formula manager for
@@ -230,7 +233,7 @@ window_id() {
 # capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
 # the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
 shot_window() {
-  local name=$1 file=$2 id at rc deadline=$((SECONDS + limit))
+  local name=$1 file=$2 rc deadline=$((SECONDS + limit))
   # Only a window that lies above the main window is what a person sees. shotkeys waits 10 s
   # for it; a loaded machine may take longer to open it, so that is asked again up to the limit.
   while :; do
@@ -244,6 +247,13 @@ shot_window() {
     failed=1
     return 1
   fi
+  lay_window "$name" "$file" || return 1
+  echo "screenshot: $build/$file"
+}
+# lay_window NAME FILE: the picture of the program's top-level window NAME laid over FILE where
+# it stands on the screen (a message box over the dialog shot_window took, say).
+lay_window() {
+  local name=$1 file=$2 id at
   id=$(window_id "$name")
   if [ -z "$id" ]; then
     echo "run.sh: no window \"$name\" for $file" >&2
@@ -252,7 +262,6 @@ shot_window() {
   fi
   at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
   xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
-  echo "screenshot: $build/$file"
 }
 # The road to a chart page and back: shotkeys.exe (tools/shotkeys), in the same Wine desktop,
 # posts Down and Enter to the report's grid, then Escape to the chart page.
@@ -456,6 +465,78 @@ fi
 # The drag also zoomed the chart into the selected bars: Escape zooms out again.
 after "the K-line zoomed out" keys page escape
 after "the report from the K-line" keys page escape
+# 工具 -> 未来预测 on a fresh day K-line of the road's code (typed on the report, Enter, F5; 30281
+# to the active page frame): "未来预测：" over its day bars;
+# 下一天 twice steps past today (the demo's last bar is yesterday's, and the quotes the server
+# pushes make today's bar their own), 5 in the close's percentage edit makes a 5 % rise and 应用
+# adds the bar (build/run/screenshot-forecast-dialog.png); 取消 leaves the chart with the
+# hypothetical bar drawn (build/run/screenshot-forecast.png).
+forecast_road() {
+  local dialog=未来预测：
+  after "the wizard with the code" keys grid type "${ZQ_SHOT_ROAD_CODE:-600000}"
+  after "the minute page" keys focus return
+  after "the K-line page" keys page f5
+  keys frame command 30281
+  shot_window "$dialog" screenshot-forecast-dialog.png || return 0
+  keys window "$dialog" command 11429
+  keys window "$dialog" command 11429
+  keys window "$dialog" settext 11436 5
+  keys window "$dialog" command 11427
+  shot_window "$dialog" screenshot-forecast-dialog.png || true
+  after "the chart with the forecast bar" keys window "$dialog" command 2
+  shot screenshot-forecast.png
+}
+forecast_road
+# Ctrl+Alt+Shift+6 (30144 to the active page frame) opens 更改图标; 导出 writes the program's
+# icon group to C:\hqicon.ico of the Wine prefix and says so (build/run/screenshot-change-icon.png:
+# the dialog with the message over it); build/run/hqicon.png shows the exported images.
+change_icon_road() {
+  local exported="$WINEPREFIX/drive_c/hqicon.ico"
+  rm -f "$exported"
+  keys frame command 30144
+  shot_window 更改图标 screenshot-change-icon.png || return 0
+  keys window 更改图标 command 10070
+  keys window 导出成功 shown
+  shot_window 更改图标 screenshot-change-icon.png >/dev/null && lay_window 导出成功 screenshot-change-icon.png &&
+    echo "screenshot: $build/screenshot-change-icon.png"
+  if [ -s "$exported" ] && convert "$exported" +append "$build/hqicon.png" 2>/dev/null; then
+    echo "icon: $build/hqicon.png"
+    keys window 导出成功 command 1
+  else
+    echo "run.sh: 导出 wrote no icon file C:\\hqicon.ico" >&2
+    failed=1
+    keys window 失败 command 1
+  fi
+  keys window 更改图标 command 2
+}
+change_icon_road
+# 帮助 -> 发送反馈意见(&S) (29003 to the active page frame) opens 用户反馈 with a typed text
+# (build/run/screenshot-feedback.png); with --quoteserver 提交 sends it and the server's log
+# records the request's length (never its text), else 取消 closes it. The K-line stays for the
+# road's next steps, as the road's K-line did before these.
+feedback_road() {
+  local log="$build/quoteserver.log" before=0
+  keys frame command 29003
+  shot_window 用户反馈 screenshot-feedback.png || return 0
+  keys window 用户反馈 settext 1004 "演示反馈：未来预测的日期跳过了周末。"
+  shot_window 用户反馈 screenshot-feedback.png || true
+  if [ $quoteserver -eq 1 ]; then
+    before=$(grep -c " feedback: length " "$log" 2>/dev/null || true)
+    keys window 用户反馈 command 1
+    for _ in $(seq 1 $((limit * 2))); do
+      [ "$(grep -c " feedback: length " "$log" 2>/dev/null || true)" -gt "$before" ] && break
+      sleep 0.5
+    done
+    if [ "$(grep -c " feedback: length " "$log" 2>/dev/null || true)" -gt "$before" ]; then
+      grep " feedback: length " "$log" | tail -n 1
+    else
+      echo "run.sh: 用户反馈's 提交 reached no server within $limit s" >&2
+      failed=1
+    fi
+  fi
+  keys window 用户反馈 command 2
+}
+feedback_road
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the
 # server's log names the request and its path, and the three news items it answers are filed

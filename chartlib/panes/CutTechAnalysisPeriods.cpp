@@ -237,7 +237,17 @@ int CCutTechAnalysis::ApplyPushedQuote(KLineDataSet* set, const PushedQuote& quo
     const int startsNew = MergeQuoteIntoBar(&work, quote, minuteIndex, timeOfDay, set);
     if (work.date == 0)
         return 0;
-    if (startsNew == 0 && set->LastRawBar() != nullptr)
+    const BarRecord* last = set->LastRawBar();
+    if (startsNew != 0 && last != nullptr && static_cast<uint32_t>(work.date) < static_cast<uint32_t>(last->date)) {
+        // A bar dated after the quote's (a forecast typed in ahead): the quote's bar goes in by
+        // date, joined with one of its own period, never appended behind the later one.
+        work.attachment = 0;
+        work.flags = 0;
+        const int merged = MergeBars(set, &work, 1, pHost, 1, 0);
+        liveUpdate = 1;
+        return merged;
+    }
+    if (startsNew == 0 && last != nullptr)
         *set->LastRawBar() = work;
     else
         set->AppendRawBar(work);

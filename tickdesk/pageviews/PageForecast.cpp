@@ -1,7 +1,9 @@
 #include "tickdesk/pageviews/PageForecast.h"
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "chartlib/objects/ChartDates.h"
+#include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/KLineDataSet.h"
 #include "tickdesk/pageviews/PageMenuCommands.h"
@@ -42,12 +44,29 @@ public:
             list.back() = bar;
         else
             list.push_back(bar);
+        const CDrawTechKLine* main = m_pane->GetFigure(kFigureMainKLine);
+        const bool endShown = main == nullptr || main->VisibleEnd() >= main->barCount;
+        const int first = main != nullptr ? main->firstVisible : 0;
         m_data->ReplaceBars(list.data(), static_cast<int>(list.size()));
+        KeepPlace(endShown, first);
         if (m_page != nullptr && m_page->GetSafeHwnd() != NULL)
             m_page->Invalidate(FALSE);
     }
 
 private:
+    // A replaced table starts the figures over at its first bar. Where the last bar was shown
+    // the new one is shown beside it; elsewhere the figures keep their first bar.
+    void KeepPlace(bool endShown, int first)
+    {
+        const CDrawTechKLine* main = m_pane->GetFigure(kFigureMainKLine);
+        if (main == nullptr || m_page == nullptr)
+            return;
+        const int target = endShown ? std::max(0, main->barCount - main->visibleCount) : first;
+        for (INT_PTR i = 0; i < m_pane->children.GetSize(); ++i)
+            if (auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(m_pane->children.GetAt(i))))
+                figure->ScrollTo(m_page, target);
+    }
+
     CCutTechAnalysis* m_pane;
     KLineDataSet* m_data;
     CViewCutPage* m_page;

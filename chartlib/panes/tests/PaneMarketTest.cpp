@@ -118,6 +118,26 @@ TEST_F(PaneMarketTest, DayQuotesMergeIntoTheTradingDay)
     EXPECT_EQ(1100, pane->mainDataSet->LastRawBar()->high);
 }
 
+// A bar typed in ahead of the trading day (a forecast) stays after the day's own bar, which
+// the quote makes in date order.
+TEST_F(PaneMarketTest, DayQuoteGoesBeforeALaterBar)
+{
+    pane->periodType = 6;
+    pane->periodBlock.kind = 16;
+    std::vector<BarRecord> bars = MakeBars(2, 20240304);
+    bars[1].date = 20240306;
+    pane->mainDataSet->SetRawBars(bars.data(), 2);
+    ASSERT_EQ(3, Push(QuoteRecord(1010, 20000), 100));
+    const BarRecord* raw = pane->mainDataSet->RawBars();
+    EXPECT_EQ(20240304, raw[0].date);
+    EXPECT_EQ(20240305, raw[1].date);
+    EXPECT_EQ(1010, raw[1].close);
+    EXPECT_EQ(20240306, raw[2].date);
+    EXPECT_EQ(bars[1].close, raw[2].close) << "the later bar kept";
+    EXPECT_EQ(3, Push(QuoteRecord(1020, 30000), 200)) << "the next quote merges into the day's bar";
+    EXPECT_EQ(1020, pane->mainDataSet->RawBars()[1].close);
+}
+
 TEST_F(PaneMarketTest, NearestBarAndTimeRange)
 {
     std::vector<BarRecord> bars(3);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "chartlib/objects/ChartDates.h"
+#include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/panes/CutStockTrend.h"
 #include "chartlib/panes/CutTechAnalysis.h"
 #include "chartlib/panes/DataEditWindowSlot.h"
@@ -339,6 +340,14 @@ TEST_F(DataMaintainRoad, TheForecastCommandExtendsTheChartWithOneBar)
     EXPECT_EQ(bar.close, static_cast<int32_t>(std::llround(std::atof(expected) * unit)));
     EXPECT_EQ(bar.high, last.close * 2 / unit * unit);
     EXPECT_EQ(bar.open, last.close) << "the step opens at the last close";
+    // The chart showed its last bar: the forecast bar is shown beside it, in every figure.
+    const CDrawTechKLine* main = pane->GetFigure(kFigureMainKLine);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->VisibleEnd(), main->barCount);
+    EXPECT_GT(main->firstVisible, 0);
+    for (INT_PTR i = 0; i < pane->children.GetSize(); ++i)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(static_cast<CZqBase*>(pane->children.GetAt(i))))
+            EXPECT_EQ(figure->firstVisible, main->firstVisible) << i;
 }
 
 // Save, insert and delete: the new list goes to the pane, which keeps its dates in order.
