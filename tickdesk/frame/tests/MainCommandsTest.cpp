@@ -1128,6 +1128,8 @@ TEST(MainCommands, SmallToolCommandsOpenTheirWindows)
     EXPECT_EQ(GetBrokerList(), brokers) << "one window";
     brokers->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(GetBrokerList(), nullptr);
+}
+
 namespace {
 
 // A K-line figure of the page's pane whose replay is recorded.
