@@ -263,6 +263,32 @@ lay_window() {
   at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
   xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
 }
+window_hash() {
+  local id
+  id=$(window_id "$1")
+  [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
+}
+# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME: its picture has
+# changed and then stayed the same for three polls. A closing dialog over it changes its
+# picture before the pop-up itself repaints, so the first change alone is not enough.
+after_window() {
+  local name=$1 what=$2 before now last="" same=0 deadline
+  shift 2
+  before="$(window_hash "$name" || true)"
+  "$@"
+  deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    now="$(window_hash "$name" || true)"
+    if [ -n "$now" ] && [ "$now" != "$before" ]; then
+      if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+      [ $same -lt 2 ] || return 0
+    fi
+    last=$now
+    sleep 0.5
+  done
+  echo "run.sh: $what did not paint within $limit s" >&2
+  failed=1
+}
 # The road to a chart page and back: shotkeys.exe (tools/shotkeys), in the same Wine desktop,
 # posts Down and Enter to the report's grid, then Escape to the chart page.
 # A page that has just painted may not have its target window active yet (exit code 2):
@@ -604,19 +630,24 @@ if [ $quoteserver -eq 1 ]; then
   keys window 股市计算器 settext 10231 100
   keys window 股市计算器 settext 10233 10
   keys window 股市计算器 settext 10234 11
-  after "the stock calculator's results" keys window 股市计算器 command 1
+  keys window 股市计算器 command 1
+  # The dialog's picture is no sure sign of 计算: its 盈亏金额 field shows the result.
+  if ! timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 股市计算器 wait 10045 80.000; then
+    echo "run.sh: 股市计算器 did not show the profit 80.000" >&2
+    failed=1
+  fi
   shot_window 股市计算器 screenshot-invest-calc.png
   keys window 股市计算器 close
   control price 1101 600000 11000
   after "the floating profit calculator" keys frame command 30269
   after "the keyboard wizard over the calculator" keys window 浮动盈亏计算器 command 10003
-  after "the wizard with 600000" keys focus type 600000
-  after "the calculator with 600000" keys focus return
+  keys focus type 600000
+  after_window "浮动盈亏计算器*" "the calculator with 600000" keys focus return
   keys window "浮动盈亏计算器*" settext 1027 10
   keys window "浮动盈亏计算器*" settext 1034 100
-  after "the bought row" keys window "浮动盈亏计算器*" command 10009
+  after_window "浮动盈亏计算器*" "the bought row" keys window "浮动盈亏计算器*" command 10009
   control price 1101 600000 12000
-  after "the floating profit" keys window "浮动盈亏计算器*" command 1012
+  after_window "浮动盈亏计算器*" "the floating profit" keys window "浮动盈亏计算器*" command 1012
   shot_window "浮动盈亏计算器*" screenshot-float-profit.png
   keys window "浮动盈亏计算器*" command 10081
 fi
@@ -676,32 +707,6 @@ fi
 after "the data management sheet" keys frame command 30236
 shot_window 数据管理 screenshot-datamanage.png || true
 after "the report after the data management sheet" keys window 数据管理 click 退出
-window_hash() {
-  local id
-  id=$(window_id "$1")
-  [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
-}
-# after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME: its picture has
-# changed and then stayed the same for three polls. A closing dialog over it changes its
-# picture before the pop-up itself repaints, so the first change alone is not enough.
-after_window() {
-  local name=$1 what=$2 before now last="" same=0 deadline
-  shift 2
-  before="$(window_hash "$name" || true)"
-  "$@"
-  deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    now="$(window_hash "$name" || true)"
-    if [ -n "$now" ] && [ "$now" != "$before" ]; then
-      if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-      [ $same -lt 2 ] || return 0
-    fi
-    last=$now
-    sleep 0.5
-  done
-  echo "run.sh: $what did not paint within $limit s" >&2
-  failed=1
-}
 # The block road: 加入到板块... (command 30208 to the active page frame) opens 添加到板块...;
 # 新建板块 asks the name, 我的板块 replaces the offered 板块 and 确认 makes the block; three
 # codes typed over the dialog go through the keyboard wizard into it

@@ -27,6 +27,7 @@
 //                                        control, else the dialog): the first character opens
 //                                        the keyboard wizard for it, the rest go into the wizard;
 //                                        exit code 3 when the wizard does not come to hold it
+//                                        with its security as the list's first row
 //   shotkeys.exe window 新建板块 settext 1177 我的板块   the text of that control of the dialog
 //   shotkeys.exe window 显示字段 select 10004 振幅   the entry of the dialog's list 10004 that
 //                                        begins with 振幅 selected, the dialog told of the change
@@ -228,11 +229,31 @@ BOOL CALLBACK FindShownWizard(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+// Whether the list's first row begins with the text: the wizard searched the whole text, so
+// Enter chooses that security and not the first match of a shorter one.
+bool FirstRowBegins(HWND hList, const char* text)
+{
+    DWORD_PTR count = 0, length = 0;
+    if (!::SendMessageTimeoutA(hList, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) || static_cast<LRESULT>(count) <= 0 ||
+        static_cast<LRESULT>(count) == LB_ERR)
+        return false;
+    if (!::SendMessageTimeoutA(hList, LB_GETTEXTLEN, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) || static_cast<LRESULT>(length) == LB_ERR ||
+        length >= 256)
+        return false;
+    char row[256] = {};
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutA(hList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row), SMTO_ABORTIFHUNG, 5000, &copied))
+        return false;
+    const size_t n = std::strlen(text);
+    return std::strlen(row) >= n && ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, row, static_cast<int>(n), text, static_cast<int>(n)) == CSTR_EQUAL;
+}
+
 // Whether the wizard came and its input field holds the whole text, within 30 s: Enter
 // before that would go to whatever holds the focus, or choose a shorter code.
 bool WizardHolds(HWND hMain, const char* text)
 {
     constexpr int kWizardEdit = 102;
+    constexpr int kWizardList = 101;
     DWORD process = 0;
     ::GetWindowThreadProcessId(hMain, &process);
     for (int i = 0; i < 300; ++i, ::Sleep(100)) {
@@ -240,7 +261,7 @@ bool WizardHolds(HWND hMain, const char* text)
         ::EnumWindows(FindShownWizard, reinterpret_cast<LPARAM>(&wizard));
         char typed[64] = "";
         if (wizard.found != NULL && ::GetWindowTextA(::GetDlgItem(wizard.found, kWizardEdit), typed, sizeof(typed)) > 0 &&
-            lstrcmpiA(typed, text) == 0)
+            lstrcmpiA(typed, text) == 0 && FirstRowBegins(::GetDlgItem(wizard.found, kWizardList), text))
             return true;
     }
     return false;
