@@ -34,7 +34,8 @@
 #                         本机演示, types demo and demo (build/run/screenshot-login.png) and
 #                         clicks 登录; the report then takes its quotes from the server as with
 #                         automatic login. Then 全部重新连接... and the dialog's 优选服务器 rank
-#                         本机演示, 本机备用 (the same server) and 本机停用 (nothing listens)
+#                         本机演示, 本机备用 and 推送站点 (the same server; the last one its
+#                         settings block adds at the login) and 本机停用 (nothing listens)
 #                         (build/run/screenshot-server-test.png), and 本机演示 logs in again.
 #   run.sh --docs         (without a display) copies the report, minute and K-line shots to
 #                         docs/report.png, docs/minute.png and docs/kline.png, the README's
@@ -143,6 +144,12 @@ fi
 start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
+# The program's launcher makes the Wine desktop; shotkeys' launcher started before it is up
+# races it for the desktop, and then no desktop may come at all.
+for _ in $(seq 1 240); do
+  xwininfo -root -tree -display "$DISPLAY" 2>/dev/null | grep -q '"Peltomark - Wine desktop"' && break
+  sleep 0.25
+done
 # The waits poll the screen instead of sleeping a fixed time: each waits, at most
 # ZQ_SHOT_TIMEOUT seconds (60), until the desktop window shows what it waits for and has
 # stopped changing. The bottom of the window (status bar: clock and tickers) is left out.
@@ -321,7 +328,8 @@ type_login() {
 # dialog shows over the main window; 本机演示 picked and demo/demo typed
 # (build/run/screenshot-login.png), 登录 logs in and the report fills from the server. Then
 # 全部重新连接... (30256) again and its 优选服务器 button (11026): the server test ranks the
-# site list, 本机演示 and 本机备用 on the server and 本机停用 where nothing listens
+# site list, 本机演示, 本机备用 and 推送站点 (which the server's settings block adds at the
+# login) on the server and 本机停用 where nothing listens
 # (build/run/screenshot-server-test.png); its 登录 closes it, and 本机演示 chosen again logs in.
 if [ $login -eq 1 ]; then
   if wait_window 登录; then
@@ -351,8 +359,8 @@ if [ $login -eq 1 ]; then
     keys window 登录 command 11026
     if wait_window 优选服务器; then
       rc=0
-      shotkeys window 优选服务器 ranked 11018 3 || rc=$?
-      [ $rc -eq 0 ] || { echo "run.sh: 优选服务器 did not rank its three sites" >&2; failed=1; }
+      shotkeys window 优选服务器 ranked 11018 4 || rc=$?
+      [ $rc -eq 0 ] || { echo "run.sh: 优选服务器 did not rank its four sites" >&2; failed=1; }
       shot_window 优选服务器 screenshot-server-test.png || true
       keys window 优选服务器 command 2
       for _ in $(seq 1 60); do
