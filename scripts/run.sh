@@ -39,7 +39,8 @@
 #                         本机演示, types demo and demo (build/run/screenshot-login.png) and
 #                         clicks 登录; the report then takes its quotes from the server as with
 #                         automatic login. Then 全部重新连接... and the dialog's 优选服务器 rank
-#                         本机演示, 本机备用 (the same server) and 本机停用 (nothing listens)
+#                         本机演示, 本机备用 and 推送站点 (the same server; the last one its
+#                         settings block adds at the login) and 本机停用 (nothing listens)
 #                         (build/run/screenshot-server-test.png), and 本机演示 logs in again.
 #   run.sh --docs         (without a display) copies the report, minute and K-line shots to
 #                         docs/report.png, docs/minute.png and docs/kline.png, the README's
@@ -148,6 +149,12 @@ fi
 start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
+# The program's launcher makes the Wine desktop; shotkeys' launcher started before it is up
+# races it for the desktop, and then no desktop may come at all.
+for _ in $(seq 1 240); do
+  xwininfo -root -tree -display "$DISPLAY" 2>/dev/null | grep -q '"Peltomark - Wine desktop"' && break
+  sleep 0.25
+done
 # The waits poll the screen instead of sleeping a fixed time: each waits, at most
 # ZQ_SHOT_TIMEOUT seconds (60), until the desktop window shows what it waits for and has
 # stopped changing. The bottom of the window (status bar: clock and tickers) is left out.
@@ -229,6 +236,21 @@ window_id() {
   xwininfo -root -tree -display "$DISPLAY" | awk -v n="$n" '
     $1 ~ /^0x/ { rest = $0; sub(/^ *0x[0-9a-f]+ /, "", rest); if (index(rest, n) == 1) { print $1; exit } }'
 }
+# shotkeys ARGS...: tools/shotkeys in the program's Wine desktop, answering shotkeys' own exit
+# code. The desktop's launcher answers 0 whatever the program returns, and once the program's
+# desktop is up it returns at once with shotkeys still running: shotkeys writes its code
+# beside itself at its end, and that is waited for (at most 90 s; 1 when none comes).
+shotkeys() {
+  local code_file="$build/bin/shotkeys-rc.txt" code="" i
+  rm -f "$code_file"
+  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe "$@" || true
+  for i in $(seq 1 900); do
+    [ -s "$code_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$code_file" ] && code=$(tr -dc 0-9 <"$code_file")
+  return "${code:-1}"
+}
 # shot_window NAME FILE: as shot, with the program's top-level window NAME laid over the
 # capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
 # the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
@@ -238,7 +260,7 @@ shot_window() {
   # for it; a loaded machine may take longer to open it, so that is asked again up to the limit.
   while :; do
     rc=0
-    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe above "$name" || rc=$?
+    shotkeys above "$name" || rc=$?
     [ $rc -eq 3 ] && [ $SECONDS -lt $deadline ] || break
   done
   shot "$file" >/dev/null
@@ -297,7 +319,7 @@ keys() {
   local rc tries=0
   while :; do
     rc=0
-    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe "$@" || rc=$?
+    shotkeys "$@" || rc=$?
     [ $rc -eq 2 ] && [ $tries -lt 20 ] || break
     tries=$((tries + 1))
     sleep 0.5
@@ -315,7 +337,7 @@ wait_window() {
   local rc deadline=$((SECONDS + limit))
   while :; do
     rc=0
-    timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window "$1" shown || rc=$?
+    shotkeys window "$1" shown || rc=$?
     [ $rc -ne 0 ] && [ $SECONDS -lt $deadline ] || break
     sleep 0.5
   done
@@ -323,7 +345,7 @@ wait_window() {
   return $rc
 }
 # holds ID TEXT: whether the login dialog's control reads the text.
-holds() { timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 登录 holds "$1" "$2" >/dev/null 2>&1; }
+holds() { shotkeys window 登录 holds "$1" "$2" >/dev/null 2>&1; }
 # type_login: demo/demo typed into the login dialog and read back, typed again while an
 # earlier step (the site choice, which copies the saved login into the fields) still resets it.
 type_login() {
@@ -343,7 +365,8 @@ type_login() {
 # dialog shows over the main window; 本机演示 picked and demo/demo typed
 # (build/run/screenshot-login.png), 登录 logs in and the report fills from the server. Then
 # 全部重新连接... (30256) again and its 优选服务器 button (11026): the server test ranks the
-# site list, 本机演示 and 本机备用 on the server and 本机停用 where nothing listens
+# site list, 本机演示, 本机备用 and 推送站点 (which the server's settings block adds at the
+# login) on the server and 本机停用 where nothing listens
 # (build/run/screenshot-server-test.png); its 登录 closes it, and 本机演示 chosen again logs in.
 if [ $login -eq 1 ]; then
   if wait_window 登录; then
@@ -373,13 +396,13 @@ if [ $login -eq 1 ]; then
     keys window 登录 command 11026
     if wait_window 优选服务器; then
       rc=0
-      timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 优选服务器 ranked 11018 3 || rc=$?
-      [ $rc -eq 0 ] || { echo "run.sh: 优选服务器 did not rank its three sites" >&2; failed=1; }
+      shotkeys window 优选服务器 ranked 11018 4 || rc=$?
+      [ $rc -eq 0 ] || { echo "run.sh: 优选服务器 did not rank its four sites" >&2; failed=1; }
       shot_window 优选服务器 screenshot-server-test.png || true
       keys window 优选服务器 command 2
       for _ in $(seq 1 60); do
         rc=0
-        timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 优选服务器 shown || rc=$?
+        shotkeys window 优选服务器 shown || rc=$?
         [ $rc -eq 0 ] || break
         sleep 0.5
       done
@@ -715,7 +738,7 @@ after "the report after the data management sheet" keys window 数据管理 clic
 # of its stock (build/run/screenshot-block-include.png), 关闭 hides it and Escape goes back.
 after_window_shown() {
   local name=$1 tries=0
-  while ! timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window "$name" shown; do
+  while ! shotkeys window "$name" shown; do
     tries=$((tries + 1))
     [ $tries -lt 40 ] || { echo "run.sh: no window \"$name\"" >&2; failed=1; return 1; }
     sleep 0.5
@@ -799,7 +822,7 @@ keys window 交易优选 click 开始
 # shotkeys waits 60 s for the text; a loaded machine may test longer, so up to three times.
 for _ in 1 2 3; do
   rc=0
-  timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 交易优选 wait 7116 "完成优选!" || rc=$?
+  shotkeys window 交易优选 wait 7116 "完成优选!" || rc=$?
   [ $rc -eq 1 ] || break
 done
 [ $rc -eq 0 ] || { echo "run.sh: 交易优选 did not show 完成优选!" >&2; failed=1; }

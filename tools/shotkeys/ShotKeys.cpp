@@ -39,7 +39,8 @@
 //                                        holds 3 rows, each with its result in its last
 //                                        column, and button 1 reads 测试 again (the rows
 //                                        sorted); exit code 1 when that does not happen
-// Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target.
+// Exit code: 0 when the keys were posted, 1 when no main window came, 2 when no target; it is
+// written to shotkeys-rc.txt beside shotkeys.exe too (the desktop's launcher answers 0).
 #include <windows.h>
 #include <commctrl.h>
 #include <cstddef>
@@ -401,26 +402,33 @@ bool ItemPoint(HWND hTree, HTREEITEM item, POINT* at)
     return ::ClientToScreen(hTree, at) != FALSE;
 }
 
-bool WritePoint(const POINT& at)
+// Writes the text into the file of that name beside this program: the desktop's launcher
+// does not keep the caller's folder.
+bool WriteBeside(const char* name, const char* text)
 {
-    // Beside this program: the desktop's launcher does not keep the caller's folder.
     char path[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return false;
     char* slash = std::strrchr(path, '\\');
-    if (slash == nullptr || static_cast<size_t>(slash - path) + 20 >= MAX_PATH)
+    if (slash == nullptr || static_cast<size_t>(slash - path) + 1 + std::strlen(name) >= MAX_PATH)
         return false;
-    std::strcpy(slash + 1, "shotkeys-point.txt");
+    std::strcpy(slash + 1, name);
     HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    char text[32];
-    const int size = wsprintfA(text, "%ld %ld\n", at.x, at.y);
+    const DWORD size = static_cast<DWORD>(std::strlen(text));
     DWORD written = 0;
-    const bool ok = ::WriteFile(file, text, static_cast<DWORD>(size), &written, nullptr) && written == static_cast<DWORD>(size);
+    const bool ok = ::WriteFile(file, text, size, &written, nullptr) && written == size;
     ::CloseHandle(file);
     return ok;
+}
+
+bool WritePoint(const POINT& at)
+{
+    char text[32];
+    wsprintfA(text, "%ld %ld\n", at.x, at.y);
+    return WriteBeside("shotkeys-point.txt", text);
 }
 
 struct ControlSearch {
@@ -653,7 +661,7 @@ int ClickFirstLink(HWND control)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
@@ -713,4 +721,16 @@ int main(int argc, char** argv)
         ::Sleep(300);
     }
     return 0;
+}
+
+// The exit code is also written to shotkeys-rc.txt beside this program: run inside the
+// program's Wine desktop ("explorer /desktop=... shotkeys.exe"), the launcher answers 0
+// whatever this program returns, so the caller reads the code from there.
+int main(int argc, char** argv)
+{
+    const int code = Run(argc, argv);
+    char text[16];
+    wsprintfA(text, "%d\n", code);
+    WriteBeside("shotkeys-rc.txt", text);
+    return code;
 }
