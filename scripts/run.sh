@@ -655,7 +655,7 @@ if [ $quoteserver -eq 1 ]; then
   keys window 股市计算器 settext 10234 11
   keys window 股市计算器 command 1
   # The dialog's picture is no sure sign of 计算: its 盈亏金额 field shows the result.
-  if ! timeout 90 "$WINE" explorer /desktop=Peltomark,1024x768 shotkeys.exe window 股市计算器 wait 10045 80.000; then
+  if ! shotkeys window 股市计算器 wait 10045 80.000; then
     echo "run.sh: 股市计算器 did not show the profit 80.000" >&2
     failed=1
   fi
