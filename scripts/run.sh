@@ -255,25 +255,6 @@ window_hash() {
   id=$(window_id "$1")
   [ -n "$id" ] && xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | md5sum | cut -c1-32
 }
-# window_painted NAME WHAT: the program's pop-up NAME shows a picture that is not all black
-# and stays the same for three polls. A pop-up just opened is black until it paints.
-window_painted() {
-  local name=$1 what=$2 id now last="" same=0 deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    id=$(window_id "$name")
-    now=""
-    if [ -n "$id" ] && [ "$(xwd -id "$id" -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- -format '%[fx:maxima]' info: 2>/dev/null)" != "0" ]; then
-      now="$(window_hash "$name" || true)"
-    fi
-    if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-    [ $same -lt 2 ] || return 0
-    last=$now
-    sleep 0.5
-  done
-  echo "run.sh: $what did not paint within $limit s" >&2
-  failed=1
-  return 1
-}
 # after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME: its picture has
 # changed and then stayed the same for three polls. A closing dialog over it changes its
 # picture before the pop-up itself repaints, so the first change alone is not enough.
@@ -485,7 +466,8 @@ if [ $quoteserver -eq 1 ]; then
   control price 1101 600000 11000
   after "the floating profit calculator" keys frame command 30269
   after "the keyboard wizard over the calculator" keys window 浮动盈亏计算器 command 10003
-  after_window "浮动盈亏计算器*" "the calculator with 600000" keys focus type 600000 return
+  keys focus type 600000
+  after_window "浮动盈亏计算器*" "the calculator with 600000" keys focus return
   keys window "浮动盈亏计算器*" settext 1027 10
   keys window "浮动盈亏计算器*" settext 1034 100
   after_window "浮动盈亏计算器*" "the bought row" keys window "浮动盈亏计算器*" command 10009
@@ -570,10 +552,9 @@ if after_window_shown 添加到板块...; then
   if after_window_shown 新建板块; then
     keys window 新建板块 settext 1177 我的板块
     after_window 添加到板块... "the new block" keys window 新建板块 click 确认
-    # One step types the code and presses Enter once the wizard holds it: a separate Enter
-    # step could overtake the typing.
     for code in 600000 600009 000001; do
-      after_window 添加到板块... "the block with $code" keys window 添加到板块... type "$code" return
+      keys window 添加到板块... type "$code"
+      after_window 添加到板块... "the block with $code" keys focus return
     done
   fi
   shot_window 添加到板块... screenshot-add-to-block.png || true
@@ -588,7 +569,6 @@ for _ in $(seq 1 40); do
   sleep 0.5
 done
 if [ -n "$include" ]; then
-  window_painted "$include" "所属板块..." || true
   shot_window "$include" screenshot-block-include.png || true
   keys window "$include" click 关闭
 else

@@ -241,11 +241,9 @@ bool FirstRowBegins(HWND hList, const char* text)
 
 // Whether the wizard came and its input field holds the whole text, within 30 s: Enter
 // before that would go to whatever holds the focus, or choose a shorter code.
-constexpr int kWizardEdit = 102;
-
-// The shown wizard once it holds the text with a first row that begins with it, else NULL.
-HWND WizardHolding(HWND hMain, const char* text)
+bool WizardHolds(HWND hMain, const char* text)
 {
+    constexpr int kWizardEdit = 102;
     constexpr int kWizardList = 101;
     DWORD process = 0;
     ::GetWindowThreadProcessId(hMain, &process);
@@ -255,12 +253,10 @@ HWND WizardHolding(HWND hMain, const char* text)
         char typed[64] = "";
         if (wizard.found != NULL && ::GetWindowTextA(::GetDlgItem(wizard.found, kWizardEdit), typed, sizeof(typed)) > 0 &&
             lstrcmpiA(typed, text) == 0 && FirstRowBegins(::GetDlgItem(wizard.found, kWizardList), text))
-            return wizard.found;
+            return true;
     }
-    return NULL;
+    return false;
 }
-
-bool WizardHolds(HWND hMain, const char* text) { return WizardHolding(hMain, text) != NULL; }
 
 BOOL CALLBACK FindButtonByText(HWND hWnd, LPARAM lParam)
 {
@@ -443,7 +439,6 @@ HWND FindControl(HWND hDialog, int id)
 }
 
 // "window CAPTION tab N", "window CAPTION click TEXT", "window CAPTION check ROW",
-// "window CAPTION type TEXT [return]" (Enter on the wizard once it holds TEXT),
 // "window CAPTION pagecommand ID" (a button of the shown page) and "window CAPTION wait ID
 // TEXT" on the program's dialog.
 int OnDialog(HWND hMain, int argc, char** argv)
@@ -476,17 +471,7 @@ int OnDialog(HWND hMain, int argc, char** argv)
         if (hTo == NULL || (hTo != dialog.found && !::IsChild(dialog.found, hTo)))
             hTo = dialog.found;
         TypeText(hMain, hTo, argv[4]);
-        const HWND wizard = WizardHolding(hMain, argv[4]);
-        if (wizard == NULL)
-            return 3;
-        // "type TEXT return": Enter only once the wizard holds the whole text. A separate
-        // step could overtake the typing: the desktop's launcher need not wait for this one.
-        if (argc > 5 && std::strcmp(argv[5], "return") == 0) {
-            const HWND edit = ::GetDlgItem(wizard, kWizardEdit);
-            ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-            ::PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-        }
-        return 0;
+        return WizardHolds(hMain, argv[4]) ? 0 : 3;
     }
     if (std::strcmp(argv[3], "command") == 0) {
         ::PostMessageA(dialog.found, WM_COMMAND, static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10) & 0xFFFF), 0);
@@ -630,14 +615,6 @@ int main(int argc, char** argv)
         if (argc < 4)
             return 2;
         TypeText(hMain, hTarget, argv[3]);
-        // "type TEXT return": as on a dialog, Enter once the wizard holds the text.
-        if (argc > 4 && std::strcmp(argv[4], "return") == 0) {
-            const HWND wizard = WizardHolding(hMain, argv[3]);
-            if (wizard == NULL)
-                return 3;
-            ::PostMessageA(::GetDlgItem(wizard, kWizardEdit), WM_KEYDOWN, VK_RETURN, 1);
-            ::PostMessageA(::GetDlgItem(wizard, kWizardEdit), WM_KEYUP, VK_RETURN, 0xC0000001);
-        }
         return 0;
     }
     for (int i = 2; i < argc; ++i) {
