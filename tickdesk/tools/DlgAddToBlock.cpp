@@ -617,15 +617,20 @@ void CDlgAddToBlock::OnAddCodes()
     m_stocks.SetFocus();
 }
 
-// The stock's row (added under its name when missing) is selected, marked and shown.
+// The stock's row (added under its name when missing) is selected, marked and shown. Rows are
+// matched by the security's key: two markets' securities may share a name.
 void CDlgAddToBlock::AddStockRow(StockEntry* pStock)
 {
     if (pStock == nullptr)
         return;
-    const CString name = pStock->GetName();
-    int row = FindRow(m_stocks, name);
+    int row = -1;
+    for (int i = 0, count = m_stocks.GetItemCount(); i < count && row < 0; ++i) {
+        const auto* listed = reinterpret_cast<const StockEntry*>(m_stocks.GetItemData(i));
+        if (listed != nullptr && listed->key == pStock->key)
+            row = i;
+    }
     if (row < 0) {
-        row = m_stocks.InsertItem(m_stocks.GetItemCount(), name);
+        row = m_stocks.InsertItem(m_stocks.GetItemCount(), pStock->GetName());
         m_stocks.SetItemData(row, reinterpret_cast<DWORD_PTR>(pStock));
     }
     m_stocks.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

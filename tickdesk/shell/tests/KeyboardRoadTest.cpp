@@ -37,6 +37,7 @@
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "formulaui/manager/KeyboardListBox.h"
 #include "KLineFigures.h"
+#include "tickdesk/tools/DlgNewName.h"
 
 namespace {
 
@@ -617,59 +618,125 @@ bool WaitFor(Done done)
     return true;
 }
 
+HWND ThreadWindowTitled(DWORD thread, const std::string& caption)
+{
+    struct Search {
+        const std::string* caption;
+        HWND found;
+    } search{&caption, NULL};
+    ::EnumThreadWindows(
+        thread,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            if (!::IsWindowVisible(hWnd) || ModalCloser::TextOf(hWnd) != *s->caption)
+                return TRUE;
+            s->found = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string SelectedRowText(HWND list)
+{
+    const int row = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    char text[256] = {};
+    LVITEMA item = {};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    if (row >= 0)
+        ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
 }  // namespace
 
 // 添加到板块... over a page: each code typed over the dialog opens the keyboard wizard, its
 // Enter adds the security to the block, and the keys after it reach the dialog again, so
-// that two codes in a row both join the block and no page opens behind the dialog.
+// that codes in a row all join the block and no page opens behind the dialog: into the
+// offered 自选板块, and into a block made first through 新建板块 (clicked, named and
+// confirmed as a user does, which leaves the focus where the name dialog leaves it).
 TEST_F(KeyboardRoad, TwoCodesTypedOverTheAddToBlockDialogBothJoinTheBlock)
 {
     CZqChildFrame* report = GetActiveChildFrame();
     ASSERT_NE(report, nullptr);
     const DWORD thread = ::GetCurrentThreadId();
-    const std::string codes[] = {FirstShare().key.GetCode().GetString(), LaterShare().key.GetCode().GetString()};
-    ASSERT_NE(codes[0], codes[1]);
-    std::vector<std::string> focusAfter;
-    int added[2] = {-1, -1};
-    ModalCloser closer("添加到板块...", [&](HWND dialog) {
-        const HWND stocks = ::GetDlgItem(dialog, kAddToBlockStocks);
-        const HWND wizard = WizardOfThread(thread);
-        const auto inDialog = [&] {
-            const HWND focus = FocusOfThread(thread);
-            return focus != NULL && (focus == dialog || ::IsChild(dialog, focus));
-        };
-        for (int i = 0; i < 2 && wizard != NULL; ++i) {
-            if (!WaitFor(inDialog))
-                focusAfter.push_back(ModalCloser::ClassOf(FocusOfThread(thread)));
-            // As typed: the first character where the focus is, the rest into the wizard.
-            ::PostMessageA(FocusOfThread(thread), WM_CHAR, static_cast<WPARAM>(codes[i][0]), 1);
-            const HWND edit = ::GetDlgItem(wizard, kKeyboardEditId);
-            if (!WaitFor([&] { return ::IsWindowVisible(wizard) && FocusOfThread(thread) == edit; }))
-                break;
-            for (size_t c = 1; c < codes[i].size(); ++c)
-                ::PostMessageA(edit, WM_CHAR, static_cast<WPARAM>(codes[i][c]), 1);
-            const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
-            if (!WaitFor([&] {
-                    char row[256] = {};
-                    return ::SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 &&
-                           ::SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row)) > 0 &&
-                           std::string(row).compare(0, 6, codes[i]) == 0;
-                }))
-                break;
-            ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-            ::PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-            WaitFor([&] { return ::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0) > i; });
-            added[i] = static_cast<int>(::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0));
-        }
-        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    report->SendMessage(WM_COMMAND, 30208);
-    EXPECT_TRUE(closer.Acted());
-    EXPECT_TRUE(focusAfter.empty()) << "the focus after a choice went to " << focusAfter.front();
-    EXPECT_EQ(added[0], 1) << codes[0];
-    EXPECT_EQ(added[1], 2) << codes[1] << " joins the block too";
-    EXPECT_EQ(GetActiveChildFrame(), report) << "no page came forward behind the dialog";
-    std::vector<StockKey> members;
-    ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath("自选板块"), members));
-    EXPECT_EQ(members, (std::vector<StockKey>{FirstShare().key, LaterShare().key}));
+    // The first Shenzhen share bears the first Shanghai share's name: rows matched by name
+    // would take one for the other.
+    const StockKey shenzhen = [&] {
+        for (const DemoSecurity& security : market.Securities())
+            if (security.kind == DemoKind::Share && (security.key.type & 0xFF00) == 0x1200)
+                return security.key;
+        return LaterShare().key;
+    }();
+    struct Case {
+        const char* newBlock;  // null: the offered 自选板块
+        std::vector<StockKey> keys;
+    };
+    for (const Case& c : {Case{nullptr, {FirstShare().key, LaterShare().key}},
+                          Case{"我的板块", {FirstShare().key, LaterShare().key, shenzhen}}}) {
+        const std::string block = c.newBlock != nullptr ? c.newBlock : "自选板块";
+        SCOPED_TRACE(block);
+        std::vector<std::string> codes;
+        for (const StockKey& key : c.keys)
+            codes.emplace_back(key.GetCode().GetString());
+        std::vector<std::string> focusAfter;
+        std::vector<int> added(codes.size(), -1);
+        bool made = c.newBlock == nullptr;
+        ModalCloser closer("添加到板块...", [&](HWND dialog) {
+            const HWND stocks = ::GetDlgItem(dialog, kAddToBlockStocks);
+            const HWND wizard = WizardOfThread(thread);
+            const auto inDialog = [&] {
+                const HWND focus = FocusOfThread(thread);
+                return focus != NULL && (focus == dialog || ::IsChild(dialog, focus));
+            };
+            if (c.newBlock != nullptr) {
+                ::PostMessageA(::GetDlgItem(dialog, kAddToBlockNew), BM_CLICK, 0, 0);
+                HWND prompt = NULL;
+                if (WaitFor([&] { return (prompt = ThreadWindowTitled(thread, "新建板块")) != NULL; })) {
+                    ::SendMessageA(::GetDlgItem(prompt, kNewNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.newBlock));
+                    ::PostMessageA(::GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
+                    made = WaitFor([&] {
+                        return !::IsWindow(prompt) &&
+                               SelectedRowText(::GetDlgItem(dialog, kAddToBlockBlocks)) == c.newBlock;
+                    });
+                }
+            }
+            for (size_t i = 0; i < codes.size() && wizard != NULL && made; ++i) {
+                if (!WaitFor(inDialog))
+                    focusAfter.push_back(ModalCloser::ClassOf(FocusOfThread(thread)));
+                // As typed: the first character where the focus is, the rest into the wizard.
+                ::PostMessageA(FocusOfThread(thread), WM_CHAR, static_cast<WPARAM>(codes[i][0]), 1);
+                const HWND edit = ::GetDlgItem(wizard, kKeyboardEditId);
+                if (!WaitFor([&] { return ::IsWindowVisible(wizard) && FocusOfThread(thread) == edit; }))
+                    break;
+                for (size_t k = 1; k < codes[i].size(); ++k)
+                    ::PostMessageA(edit, WM_CHAR, static_cast<WPARAM>(codes[i][k]), 1);
+                const HWND list = ::GetDlgItem(wizard, kKeyboardListId);
+                if (!WaitFor([&] {
+                        char row[256] = {};
+                        return ::SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 &&
+                               ::SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row)) > 0 &&
+                               std::string(row).compare(0, 6, codes[i]) == 0;
+                    }))
+                    break;
+                ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+                ::PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+                WaitFor([&] { return ::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0) > static_cast<LRESULT>(i); });
+                added[i] = static_cast<int>(::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0));
+            }
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        report->SendMessage(WM_COMMAND, 30208);
+        EXPECT_TRUE(closer.Acted());
+        EXPECT_TRUE(made) << "新建板块 made the block and selected it";
+        EXPECT_TRUE(focusAfter.empty()) << "the focus after a choice went to " << focusAfter.front();
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_EQ(added[i], static_cast<int>(i + 1)) << codes[i] << " joins the block";
+        EXPECT_EQ(GetActiveChildFrame(), report) << "no page came forward behind the dialog";
+        std::vector<StockKey> members;
+        ASSERT_TRUE(ReadBlockMembers(GetBlockFilePath(block.c_str()), members));
+        EXPECT_EQ(members, c.keys);
+    }
 }
