@@ -63,7 +63,12 @@ void CZqChildFrame::ConnectToServers()
     if (quotes == nullptr)
         return;
     manager.EnableReconnectTimer(0, -1, 0);
-    if (AskCommSettings(quotes) == 0) {
+    const HWND self = m_hWnd;
+    const int answer = AskCommSettings(quotes);
+    // The login runs a modal loop: the program may have closed this frame meanwhile.
+    if (self != NULL && (!::IsWindow(self) || CWnd::FromHandlePermanent(self) != this))
+        return;
+    if (answer == 0) {
         // The user cancelled: the program closes, through its own shut-down saves.
         CloseProgram();
         return;

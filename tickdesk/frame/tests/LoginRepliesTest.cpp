@@ -244,6 +244,40 @@ TEST(ConnectToServers, CancelledSettingsCloseTheProgramTheNormalWay)
     frame->DestroyWindow();
 }
 
+
+// The login's modal loop may outlive the frame: the program closed meanwhile.
+class ClosingConnectFrame : public CZqChildFrame {
+public:
+    int AskCommSettings(CommConnection*) override
+    {
+        DestroyWindow();
+        return 0;
+    }
+    void CloseProgram() override { ++closes; }
+    void PostNcDestroy() override {}  // kept alive, so that a call after the close is seen
+    static int closes;
+};
+int ClosingConnectFrame::closes = 0;
+
+TEST(ConnectToServers, AFrameClosedDuringTheLoginIsNotTouchedAfterIt)
+{
+    auto* frame = new ClosingConnectFrame;
+    ASSERT_TRUE(frame->Create(NULL, "connect", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100),
+                              World().main));
+    const HWND hWnd = frame->m_hWnd;
+    std::vector<std::pair<CommThreadData*, bool>> waiting;
+    for (CommThreadData* data : GetCommDataManager().Channels())
+        if (data->Connection() != nullptr)
+            waiting.emplace_back(data, data->AwaitingStart());
+    ClosingConnectFrame::closes = 0;
+    frame->ConnectToServers();
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(ClosingConnectFrame::closes, 0) << "nothing runs on the closed frame after the login";
+    for (const auto& [data, before] : waiting)
+        data->SetAwaitingStart(before);
+    delete frame;
+}
+
 }  // namespace
 
 namespace {
