@@ -860,7 +860,12 @@ fi
 # minute chart (build/run/screenshot-menu-link.png).
 after "the menu page" keys frame command 30331
 shot screenshot-menu-page.png
-after "the menu page's minute-chart link" keys browser link
+# The link is found on the screen (the topmost pixel of the link colour) and clicked with the
+# mouse: shotkeys' own search of the control's pixels answers no link under Wine (exit code 2).
+link_point() {
+  grab -crop 1000x580+10+140 +repage txt:- | awk '/#0000EE/ { split($1, xy, /[,:]/); print xy[1] + 12 "," xy[2] + 143; exit }'
+}
+click_found "the menu page's minute-chart link" "$(link_point)" first
 shot screenshot-menu-link.png
 # 综合选股: the tool bar's 选股系统 (command 30074 to the active page frame) opens the dialog;
 # 均线多头 under 条件选股 is clicked (build/run/screenshot-screening.png), 执行选股 runs it (the
