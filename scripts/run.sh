@@ -292,9 +292,10 @@ window_hash() {
 }
 # after_window NAME WHAT COMMAND...: as after, for the program's pop-up NAME: its picture has
 # changed and then stayed the same for three polls. A closing dialog over it changes its
-# picture before the pop-up itself repaints, so the first change alone is not enough.
+# picture before the pop-up itself repaints, so the first change alone is not enough. As in
+# settled, a changed picture that keeps moving (a caret, pushed quotes) counts after 5 s.
 after_window() {
-  local name=$1 what=$2 before now last="" same=0 deadline
+  local name=$1 what=$2 before now last="" same=0 since=0 deadline
   shift 2
   before="$(window_hash "$name" || true)"
   "$@"
@@ -302,8 +303,9 @@ after_window() {
   while [ $SECONDS -lt $deadline ]; do
     now="$(window_hash "$name" || true)"
     if [ -n "$now" ] && [ "$now" != "$before" ]; then
+      [ $since -gt 0 ] || since=$SECONDS
       if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-      [ $same -lt 2 ] || return 0
+      [ $same -lt 2 ] && [ $((SECONDS - since)) -lt 5 ] || return 0
     fi
     last=$now
     sleep 0.5
@@ -511,9 +513,20 @@ if shot_window "演示*" screenshot-interval-statistics.png; then
     keys window 阶段排序 command 2
   fi
 fi
-# The drag also zoomed the chart into the selected bars: Escape zooms out again.
-after "the K-line zoomed out" keys page escape
-after "the report from the K-line" keys page escape
+# The drag also zoomed the chart into the selected bars, and the cursor's data box of 修改数据
+# may still show: each Escape undoes one of them before one leaves the K-line, so Escape is
+# pressed until the report's grid is the active page's (one on the report goes back to a chart).
+back_to_report() {
+  local tries
+  for tries in 1 2 3 4; do
+    shotkeys grid none && return 0
+    after "the K-line after Escape $tries" keys page escape
+  done
+  shotkeys grid none && return 0
+  echo "run.sh: Escape did not lead from the K-line back to the report" >&2
+  failed=1
+}
+back_to_report
 # 工具 -> 未来预测 on a fresh day K-line of the road's code (typed on the report, Enter, F5; 30281
 # to the active page frame): "未来预测：" over its day bars;
 # 下一天 twice steps past today (the demo's last bar is yesterday's, and the quotes the server
@@ -663,7 +676,9 @@ if [ $quoteserver -eq 1 ]; then
   keys window 股市计算器 close
   control price 1101 600000 11000
   after "the floating profit calculator" keys frame command 30269
-  after "the keyboard wizard over the calculator" keys window 浮动盈亏计算器 command 10003
+  # The wizard is a pop-up of its own, which the capture of the root leaves black: the caption
+  # that names 600000 below is what shows it worked.
+  keys window 浮动盈亏计算器 command 10003
   keys focus type 600000
   after_window "浮动盈亏计算器*" "the calculator with 600000" keys focus return
   keys window "浮动盈亏计算器*" settext 1027 10
@@ -758,6 +773,8 @@ if after_window_shown 添加到板块...; then
   shot_window 添加到板块... screenshot-add-to-block.png || true
   keys window 添加到板块... click 确定
 fi
+# The K-line of the forecast road is still the active page: back to the report first.
+back_to_report
 after "the chart of the report's row" keys grid return
 keys frame command 30255
 include=""
@@ -843,7 +860,12 @@ fi
 # minute chart (build/run/screenshot-menu-link.png).
 after "the menu page" keys frame command 30331
 shot screenshot-menu-page.png
-after "the menu page's minute-chart link" keys browser link
+# The link is found on the screen (the topmost pixel of the link colour) and clicked with the
+# mouse: shotkeys' own search of the control's pixels answers no link under Wine (exit code 2).
+link_point() {
+  grab -crop 1000x580+10+140 +repage txt:- | awk '/#0000EE/ { split($1, xy, /[,:]/); print xy[1] + 12 "," xy[2] + 143; exit }'
+}
+click_found "the menu page's minute-chart link" "$(link_point)" first
 shot screenshot-menu-link.png
 # 综合选股: the tool bar's 选股系统 (command 30074 to the active page frame) opens the dialog;
 # 均线多头 under 条件选股 is clicked (build/run/screenshot-screening.png), 执行选股 runs it (the

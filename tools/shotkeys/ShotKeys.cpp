@@ -232,6 +232,17 @@ BOOL CALLBACK FindShownWizard(HWND hWnd, LPARAM lParam)
 
 // Whether the list's first row begins with the text: the wizard searched the whole text, so
 // Enter chooses that security and not the first match of a shorter one.
+// A control's text asked with WM_GETTEXT: GetWindowText of another process's window answers
+// the caption the system keeps, which an edit control does not update as it is typed or set.
+bool ControlText(HWND hControl, char* text, int size)
+{
+    DWORD_PTR copied = 0;
+    text[0] = '\0';
+    return hControl != NULL &&
+           ::SendMessageTimeoutA(hControl, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text),
+                                 SMTO_ABORTIFHUNG, 5000, &copied) != 0;
+}
+
 bool FirstRowBegins(HWND hList, const char* text)
 {
     DWORD_PTR count = 0, length = 0;
@@ -261,7 +272,7 @@ bool WizardHolds(HWND hMain, const char* text)
         CaptionSearch wizard{process, nullptr, NULL};
         ::EnumWindows(FindShownWizard, reinterpret_cast<LPARAM>(&wizard));
         char typed[64] = "";
-        if (wizard.found != NULL && ::GetWindowTextA(::GetDlgItem(wizard.found, kWizardEdit), typed, sizeof(typed)) > 0 &&
+        if (wizard.found != NULL && ControlText(::GetDlgItem(wizard.found, kWizardEdit), typed, sizeof(typed)) &&
             lstrcmpiA(typed, text) == 0 && FirstRowBegins(::GetDlgItem(wizard.found, kWizardList), text))
             return true;
     }
@@ -573,8 +584,7 @@ int OnDialog(HWND hMain, int argc, char** argv)
         HWND control = ::GetDlgItem(dialog.found, std::atoi(argv[4]));
         for (int i = 0; control != NULL && i < 600; ++i, ::Sleep(100)) {
             char text[128] = {};
-            ::GetWindowTextA(control, text, sizeof text);
-            if (std::strcmp(text, argv[5]) == 0)
+            if (ControlText(control, text, sizeof text) && std::strcmp(text, argv[5]) == 0)
                 return 0;
         }
         return 1;
