@@ -8,16 +8,21 @@
 #include <string>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
+#include "shared/market/MarketTables.h"
 
 namespace {
 
 constexpr int kUpdateQuotes = 1813;
 constexpr int kProgress = 1000;
 
-// Disabled: the frame's 30077 answers 1 but its quote list never reaches the server's session
-// (sent with the packet's own channel or through the request dispatcher alike: the log shows
-// none naming the dialog), and a compressed push moves the bar whoever asked for it.
-TEST(PeltomarkEndToEndScreening, DISABLED_UpdatingTheQuotesAsksTheServerAndTheBarEndsWithTheReplies)
+// The default range (上证Ａ股 and 深证Ａ股) as the server's market lists it; the in-process
+// server loaded that market into this process's tables.
+int DefaultRangeCount()
+{
+    return GetCategoryStockCount(0x1101) + GetCategoryStockCount(0x1201);
+}
+
+TEST(PeltomarkEndToEndScreening, UpdatingTheQuotesAsksTheServerAndTheBarEndsWithTheReplies)
 {
     InProcessServer server{[](QuoteServerConfig& c) { c.acceptAny = true; }};
     MarketTempFolder folder;
@@ -25,11 +30,8 @@ TEST(PeltomarkEndToEndScreening, DISABLED_UpdatingTheQuotesAsksTheServerAndTheBa
     ASSERT_TRUE(server.Started());
     std::string error;
     ASSERT_TRUE(program.Install(folder.Path(), server.Port(), error)) << error;
-    // The range: two stocks by code, so that the run's range does not hang on the market's
-    // category lists.
-    const std::string profile = folder.Path() + "Setting\\Calcforge.INI";
-    CreateDirectoryA((folder.Path() + "Setting").c_str(), nullptr);
-    ASSERT_TRUE(WritePrivateProfileStringA("选股-时间-股票范围-选项", "股票范围", "-2,600000;-2,000001;", profile.c_str()));
+    const int expected = DefaultRangeCount();
+    ASSERT_GT(expected, 0);
     ASSERT_TRUE(program.Start(folder.Path()));
     HWND report = nullptr;
     ASSERT_NE(report = program.WaitForReport(), nullptr);
@@ -46,21 +48,17 @@ TEST(PeltomarkEndToEndScreening, DISABLED_UpdatingTheQuotesAsksTheServerAndTheBa
     const HWND bar = GetDlgItem(dialog, kProgress);
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(IsWindowVisible(bar)) << "no bar before an update";
-    const std::string asked = " quote list: ";
-    const std::string from = " stocks from " + std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dialog)));
-    const auto requests = [&] {
-        size_t n = 0;
-        for (const std::string& line : server.Log())
-            if (line.find(asked) != std::string::npos && line.find(from) != std::string::npos &&
-                line.find(asked + "2 stocks") != std::string::npos)
-                ++n;
-        return n;
-    };
-    ASSERT_EQ(requests(), 0u);
+    const std::string asked = " quote list: " + std::to_string(expected) + " stocks from " +
+                              std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dialog)));
+    ASSERT_EQ(server.LogCount(asked), 0u);
+    // The page shows once its frame is made, the login comes after: a request before it has no
+    // session to go to and no market to take the range from (the report's own quote list is
+    // the sign of both).
+    ASSERT_TRUE(WaitUntil([&] { return server.LogCount(" quote list: ") > 0; }, 30000)) << "no login";
 
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kUpdateQuotes, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, kUpdateQuotes)));
-    EXPECT_TRUE(WaitUntil([&] { return requests() > 0; }, 30000))
-        << "the server saw no quote list naming the dialog as requester";
+    EXPECT_TRUE(WaitUntil([&] { return server.LogCount(asked) > 0; }, 30000))
+        << "the server saw no quote list of the default range naming the dialog as requester";
     // The replies' notices take the bar to the whole (its standard position is the fraction's
     // integer part) and hide it.
     DWORD_PTR position = 0;
