@@ -437,8 +437,10 @@ void CDlgConditionSelStock::PrepareRequest() {
 
 void CDlgConditionSelStock::ShowProgress(float fraction, bool shown) {
     if (m_progress.GetSafeHwnd() == NULL) return;
+    // A position set paints a shown bar at once: it moves while hidden.
+    if (!shown) m_progress.ShowWindow(SW_HIDE);
     m_progress.SetPos(fraction);
-    m_progress.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    if (shown) m_progress.ShowWindow(SW_SHOW);
 }
 
 void CDlgConditionSelStock::ShowStatus(const CString& text) {
@@ -504,17 +506,21 @@ void CDlgConditionSelStock::EnableControls(bool on) {
     if (on && ::IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
 }
 
-void CDlgConditionSelStock::ShowRatio() {
+CString CDlgConditionSelStock::RatioText() const {
     // Only a total above 0 has a ratio.
     const int total = m_total;
-    if (total <= 0) return;
+    if (total <= 0) return m_lastStatus;
     const double ratio = static_cast<double>(m_selectedCount) / static_cast<double>(total) * 100.0;
     CString text;
     if (m_templateId == kConditionSelAutoTemplate)
         text.Format("[%s] 选中数: %i,选中比例: %.2f%%", m_currentName.GetString(), m_selectedCount, ratio);
     else
         text.Format("选中数: %i,选中比例: %.2f%%", m_selectedCount, ratio);
-    ShowStatus(text);
+    return text;
+}
+
+void CDlgConditionSelStock::ShowRatio() {
+    if (m_total > 0) ShowStatus(RatioText());
 }
 
 void CDlgConditionSelStock::OnRunProgress(const CalcResult* result, bool matched) {
@@ -546,20 +552,25 @@ void CDlgConditionSelStock::OnRunEnd() {
         m_running = false;  // the dialog is going: only the wait for the end is over
         return;
     }
-    RefreshProgress();
     if (m_templateId == kConditionSelAutoTemplate && !m_running) {
+        RefreshProgress();
         if (m_autoOn) g_clock->arm(m_hWnd, kStepTimer, static_cast<UINT>(m_stepInterval));
         WriteResultBlocks();
         return;
     }
-    if (!m_running && !m_stopAsked) return;  // not a run of this dialog
+    if (!m_running && !m_stopAsked) {  // not a run of this dialog
+        RefreshProgress();
+        return;
+    }
     const char* word = m_stopAsked ? kStopped : kDone;
     m_running = false;
     m_stopAsked = false;
+    // Under Wine a control paints as its text or position changes: the status is set once,
+    // with the word, and the bar goes before it moves back.
+    ShowProgress(0.0f, false);
+    ShowStatus(CString(word) + RatioText());
     ::SetDlgItemTextA(m_hWnd, kRun, kRunText);
     EnableControls(true);
-    ShowStatus(CString(word) + m_lastStatus);
-    ShowProgress(0.0f, false);
     if (m_templateId == kConditionSelAutoTemplate && m_autoOn) g_clock->arm(m_hWnd, kStepTimer, static_cast<UINT>(m_stepInterval));
     const int written = WriteResultBlocks();
     if (m_selected.empty()) return;

@@ -160,6 +160,7 @@ private:
     void PrepareRequest();
     void ShowProgress(float fraction, bool shown);
     void ShowStatus(const CString& text);
+    CString RatioText() const;
     void ShowRatio();
     void RefreshProgress();
     CExpression* SelectedFormula();

@@ -14,6 +14,7 @@
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/screening/DlgConditionSelStock.h"
+#include "formulaui/screening/SelectionBlocks.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/StockEntry.h"
 
@@ -68,7 +69,7 @@ int main() {
     }
     char temp[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, temp);
-    std::vector<double> records, ends;
+    std::vector<double> records, ends, files;
     for (int run = 0; run < kRuns; ++run) {
         CDlgConditionSelStock dialog(nullptr, nullptr, nullptr, CDlgConditionSelStock::ModeSelect);
         dialog.SetMainWindow(main);
@@ -98,9 +99,19 @@ int main() {
         ends.push_back(Milliseconds(start));
         dialog.DestroyWindow();
         Pump();
+        // The same two files alone, beside the end that writes them.
+        std::vector<StockKey> keys;
+        for (int i = 0; i < kStocks; i += 10) keys.push_back(stocks[static_cast<size_t>(i)]->key);
+        SelectionBlockFiles blocks;
+        blocks.folder = temp;
+        blocks.namedBlock = "基准结果";
+        start = std::chrono::steady_clock::now();
+        if (WriteSelectionBlocks(blocks, keys) != static_cast<int>(keys.size())) return 4;
+        files.push_back(Milliseconds(start));
     }
     std::printf("5,000 progress records into 综合选股: median %.2f ms (target under 25 ms)\n", Median(records));
     std::printf("the end with the two block files:   median %.2f ms (target under 5 ms)\n", Median(ends));
+    std::printf("  of which the two files alone:     median %.2f ms\n", Median(files));
     ::DestroyWindow(main);
     return 0;
 }
