@@ -86,7 +86,14 @@ int CViewReport::OpenChart(const ChartOpenRequest& request, int resolveStock, in
     if (request.openType != kReportOpenType || (kind != 0x200 && kind != 0x300) || table == nullptr)
         return CViewCutPage::OpenChart(request, resolveStock, notify, keepPanel, forceTrend);
     CZqView::SetOpenRequest(request);
-    table->OpenReport(&request, nullptr);
+    // Through the table window: it finds or adds the request's tab and highlights it.
+    CTableBaseWnd* window = GetTableSlot(kSecondReportSlot);
+    ChartOpenRequest copy = request;
+    if (window == nullptr || window->OpenRequest(&copy, 0, 0) == 0)
+        table->OpenReport(&request, nullptr);
+    table = GetReportTable();
+    if (table == nullptr)
+        return 0;
     if (PageOpenMode != 0 && IsOnActivePage())
         table->RequestData(-1);
     table->Invalidate();

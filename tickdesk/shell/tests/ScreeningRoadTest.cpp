@@ -16,6 +16,8 @@
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/pageviews/ReportTabItem.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {
@@ -220,6 +222,12 @@ TEST_F(ScreeningRoad, TheToolBarsSelectionRunsMaBullOverTheDemoMarketAndShowsThe
             request = std::to_string(open->openType) + "/" + std::to_string(open->subType) + "/" + open->name;
     EXPECT_TRUE(listed) << "the report of 条件选股 shows " << shown.size() << " rows; request " << request;
     EXPECT_EQ(shown, wanted);
+    // The report's tab strip shows the block's tab, not the one shown before.
+    std::string tab;
+    if (CZqChildFrame* frame = GetActiveChildFrame(); frame != nullptr && frame->GetActiveCutPage() != nullptr)
+        if (CTableBaseWnd* window = frame->GetActiveCutPage()->GetTableSlot(CViewCutPage::kSecondReportSlot))
+            if (const ReportTabItem* item = window->GetCurrentTabItem()) tab = item->name;
+    EXPECT_EQ(tab, "条件选股") << "the highlighted report tab";
 }
 
 // 插件选股 (command 30078) opens the automatic variant through request 0x980: the first tab's
