@@ -299,8 +299,8 @@ bool CHtmlDomNode::SetInnerHTML(const std::wstring& html)
 bool CHtmlDomNode::SetOuterHTML(const std::wstring& html)
 {
     CHtmlDomNode* parent = m_parent;
-    if (parent == nullptr || !IsElement())
-        return false;
+    if (parent == nullptr || !parent->IsElement() || !IsElement())
+        return false;  // the top element stays: a document has one
     const size_t at = IndexInParent();
     AddRef();
     RemoveNode(true);
