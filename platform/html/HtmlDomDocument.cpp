@@ -68,6 +68,8 @@ void CHtmlDomDocument::LoadText(const std::wstring& html)
     ClearSelection();
     RemoveAllChildren();
     CHtmlDomParser::ParseDocument(html.data(), html.size(), *this);
+    if (m_loadHook != nullptr)
+        m_loadHook(m_loadContext);
 }
 
 void CHtmlDomDocument::ClearSelection()

@@ -61,6 +61,9 @@ public:
     // The range of the selection, counted for the caller; nullptr when nothing is selected.
     CHtmlDomRange* CreateRange();
 
+    // Told after every whole load (the surface that shows the document redraws).
+    void SetLoadHook(void (*hook)(void*), void* context) { m_loadHook = hook; m_loadContext = context; }
+
     DWORD QueryCommandStatus(DWORD commandId) const;
     void SetCommandTarget(IHtmlDomCommandTarget* target) { m_commands = target; }
 
@@ -73,4 +76,6 @@ private:
     HtmlDomPoint m_end;
     std::vector<CHtmlDomPtr<CHtmlDomNode>> m_controls;
     IHtmlDomCommandTarget* m_commands = nullptr;
+    void (*m_loadHook)(void*) = nullptr;
+    void* m_loadContext = nullptr;
 };

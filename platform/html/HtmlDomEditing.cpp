@@ -352,6 +352,24 @@ void CHtmlDomEditing::TypeText(const std::wstring& text)
     SetSelection(caret, caret);
 }
 
+BOOL CHtmlDomEditing::PasteHTML(const std::wstring& html)
+{
+    BeginStep(false);
+    if (m_doc->GetSelectionKind() == HtmlSelectionKind::Control)
+        DeleteSelection();
+    if (m_doc->GetSelectionKind() == HtmlSelectionKind::None) {
+        const HtmlDomPoint at = CaretInText();
+        if (at.node)
+            SetSelection(at, at);
+    }
+    CHtmlDomPtr<CHtmlDomRange> range = CHtmlDomPtr<CHtmlDomRange>::Adopt(m_doc->CreateRange());
+    const BOOL done = range && range->PasteHTML(html);
+    if (done)
+        SetSelection(m_doc->SelectionStart(), m_doc->SelectionStart());
+    EndStep();
+    return done;
+}
+
 void CHtmlDomEditing::Enter()
 {
     BeginStep(false);

@@ -30,6 +30,8 @@ public:
     BOOL Exec(DWORD commandId);
 
     void TypeText(const std::wstring& text);
+    // Replaces the selection (objects included) by the parsed HTML, as one step.
+    BOOL PasteHTML(const std::wstring& html);
     void Enter();
     void Backspace();
     void Delete();
