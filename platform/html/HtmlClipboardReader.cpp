@@ -66,6 +66,8 @@ bool HtmlFragmentOfClipboardData(const std::string& data, std::wstring& html)
             fragment.erase(0, std::strlen(marker));
     while (!fragment.empty() && (fragment[0] == '\r' || fragment[0] == '\n'))
         fragment.erase(0, 1);
+    while (!fragment.empty() && (fragment.back() == '\r' || fragment.back() == '\n'))
+        fragment.pop_back();
     html = Decode(fragment, true);
     return true;
 }

@@ -641,6 +641,8 @@ BOOL CHtmlDomEditing::Exec(DWORD commandId)
     case kHtmlCmdStrike: return ToggleFormat(L"STRIKE", L"S");
     case kHtmlCmdUndo: return Undo();
     case kHtmlCmdRedo: return Redo();
+    case kHtmlCmdAutoUrlDetect:
+    case kHtmlCmdKeepSelection: return TRUE;  // accepted: nothing here depends on them
     default: return FALSE;
     }
 }
@@ -655,6 +657,8 @@ DWORD CHtmlDomEditing::QueryStatus(DWORD commandId)
     case kHtmlCmdStrike: return on | (FormatAncestor(L"STRIKE", L"S") ? kHtmlCmdfLatched : 0);
     case kHtmlCmdUndo: return kHtmlCmdfSupported | (CanUndo() ? kHtmlCmdfEnabled : 0);
     case kHtmlCmdRedo: return kHtmlCmdfSupported | (CanRedo() ? kHtmlCmdfEnabled : 0);
+    case kHtmlCmdAutoUrlDetect:
+    case kHtmlCmdKeepSelection: return on;
     default: return 0;
     }
 }

@@ -312,8 +312,9 @@ LRESULT CHtmlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CHAR: {
         wchar_t c = static_cast<wchar_t>(wParam);
-        if (!::IsWindowUnicode(m_hWnd) && c > 0x7F && c <= 0xFF) {
-            // An ANSI window hears a GBK character as its two bytes.
+        // The window's procedure is an ANSI one: a GBK character comes as its two bytes, one
+        // message each or both in one (the system's conversion of a wide character).
+        if (c > 0x7F && c <= 0xFF) {
             if (m_leadByte == 0 && ::IsDBCSLeadByte(static_cast<BYTE>(c))) {
                 m_leadByte = static_cast<char>(c);
                 return 0;
@@ -323,6 +324,13 @@ LRESULT CHtmlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             wchar_t wide = 0;
             ::MultiByteToWideChar(CP_ACP, 0, n == 2 ? bytes : bytes + 1, n, &wide, 1);
             m_leadByte = 0;
+            c = wide;
+        } else if (c > 0xFF) {
+            char bytes[2] = {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+            if (!::IsDBCSLeadByte(static_cast<BYTE>(bytes[0])) && ::IsDBCSLeadByte(static_cast<BYTE>(bytes[1])))
+                std::swap(bytes[0], bytes[1]);
+            wchar_t wide = 0;
+            ::MultiByteToWideChar(CP_ACP, 0, bytes, 2, &wide, 1);
             c = wide;
         }
         if (c == L'\b')
