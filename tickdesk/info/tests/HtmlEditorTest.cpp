@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 #include "platform/html/HtmlDomDocument.h"
@@ -367,6 +368,60 @@ TEST_F(HtmlEditorTest, SourceViewRoundTripAndModes)
     EXPECT_NE(text.Find("<P>\xD6\xD0</P>"), -1) << static_cast<LPCSTR>(text);
     whole->SetViewMode(FALSE, TRUE);
     EXPECT_STREQ(Body(*whole), "<P>\xD6\xD0</P>");
+}
+
+}  // namespace
+
+namespace {
+
+bool TreeWhole(const CHtmlDomNode& node)
+{
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (node.Child(i)->Parent() != &node || node.Child(i)->IndexInParent() != i || !TreeWhole(*node.Child(i)))
+            return false;
+    return true;
+}
+
+TEST_F(HtmlEditorTest, RandomKeysAndClicksKeepTheTreeAndUndoToTheStart)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    ::SetFocus(server);
+    std::mt19937 rng(1890);
+    const char* kDocs[] = {"<P>one <B>two</B> three</P><P>four \xD6\xD0\xCE\xC4</P>",
+                           "<TABLE border=1><TR><TD>a</TD><TD>b</TD></TR></TABLE><P>x<IMG src=a.gif>y</P><HR>",
+                           "<UL><LI>a</LI><LI>b</LI></UL>text<BR>more", "<P></P>"};
+    const wchar_t kChars[] = {L'a', L' ', L'\u4E2D', L'\u6587', L'\r', L'\b', L'<', L'&'};
+    const UINT kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_DELETE};
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    for (int round = 0; round < 8; ++round) {
+        e->GetDocument().LoadHTML(kDocs[round % 4]);
+        const std::wstring start = doc->DocumentElement()->OuterHTML();
+        for (int step = 0; step < 300; ++step) {
+            switch (rng() % 6) {
+            case 0:
+            case 1: Char(server, kChars[rng() % std::size(kChars)]); break;
+            case 2: ::SendMessageW(server, WM_KEYDOWN, kKeys[rng() % std::size(kKeys)], 1); break;
+            case 3: {
+                const LPARAM at = MAKELPARAM(rng() % 420, rng() % 320);
+                ::SendMessageW(server, rng() % 4 == 0 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+                ::SendMessageW(server, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rng() % 420, rng() % 320));
+                ::SendMessageW(server, WM_LBUTTONUP, 0, at);
+                break;
+            }
+            case 4: e->ExecCommand(rng() % 2 ? 52 : 56); break;
+            default: e->ExecCommand(rng() % 3 ? 43 : 29); break;
+            }
+            ASSERT_TRUE(TreeWhole(*doc)) << round << " " << step;
+            if (step % 50 == 0)
+                Pump();
+        }
+        while (e->GetEditing()->CanUndo())
+            e->ExecCommand(43);
+        ASSERT_EQ(doc->DocumentElement()->OuterHTML(), start) << round;
+    }
+    doc->Release();
 }
 
 }  // namespace
