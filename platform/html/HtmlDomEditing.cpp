@@ -572,8 +572,8 @@ BOOL CHtmlDomEditing::ToggleFormat(const wchar_t* tag, const wchar_t* alias)
     if (m_doc->GetSelectionKind() != HtmlSelectionKind::Text ||
         CHtmlDomRange::Compare(m_doc->SelectionStart(), m_doc->SelectionEnd()) == 0)
         return FALSE;
-    BeginStep(false);
     if (CHtmlDomNode* on = FormatAncestor(tag, alias)) {
+        BeginStep(false);
         HtmlDomPoint anchor, focus;
         CurrentEnds(anchor, focus);
         NodePtr keep(on);
@@ -583,12 +583,19 @@ BOOL CHtmlDomEditing::ToggleFormat(const wchar_t* tag, const wchar_t* alias)
         return TRUE;
     }
     // Every piece of text inside the selection gets its own element.
+    return WrapSelection(tag, nullptr, std::wstring());
+}
+
+std::vector<std::pair<CHtmlDomPtr<CHtmlDomNode>, std::pair<size_t, size_t>>> CHtmlDomEditing::SelectedPieces() const
+{
     const HtmlDomPoint start = m_doc->SelectionStart();
     const HtmlDomPoint end = m_doc->SelectionEnd();
     std::vector<std::pair<NodePtr, std::pair<size_t, size_t>>> pieces;
     CHtmlDomNode* body = m_doc->Body();
-    for (CHtmlDomNode* n = m_doc.Get(); n != nullptr; n = NextInOrder(n)) {
-        if (!IsText(n) || body == nullptr || !body->IsAncestorOf(n))
+    if (m_doc->GetSelectionKind() != HtmlSelectionKind::Text || body == nullptr)
+        return pieces;
+    for (CHtmlDomNode* n = body; n != nullptr && body->IsAncestorOf(n); n = NextInOrder(n)) {
+        if (!IsText(n))
             continue;
         size_t from = 0, to = n->Data().size();
         HtmlDomPoint nodeStart{n, 0}, nodeEnd{n, to};
@@ -601,6 +608,16 @@ BOOL CHtmlDomEditing::ToggleFormat(const wchar_t* tag, const wchar_t* alias)
         if (to > from)
             pieces.push_back({NodePtr(n), {from, to}});
     }
+    return pieces;
+}
+
+BOOL CHtmlDomEditing::WrapSelection(const wchar_t* tag, const wchar_t* attribute, const std::wstring& value)
+{
+    if (m_doc->GetSelectionKind() != HtmlSelectionKind::Text ||
+        CHtmlDomRange::Compare(m_doc->SelectionStart(), m_doc->SelectionEnd()) == 0)
+        return FALSE;
+    BeginStep(false);
+    auto pieces = SelectedPieces();
     HtmlDomPoint first, last;
     for (auto& [node, span] : pieces) {
         CHtmlDomNode* parent = node->Parent();
@@ -612,6 +629,8 @@ BOOL CHtmlDomEditing::ToggleFormat(const wchar_t* tag, const wchar_t* alias)
             after->Release();
         }
         CHtmlDomNode* wrap = CHtmlDomNode::CreateElement(tag);
+        if (attribute != nullptr)
+            wrap->SetAttribute(attribute, value);
         node->SetData(data.substr(span.first, span.second - span.first));
         if (span.first > 0) {
             CHtmlDomNode* before = CHtmlDomNode::CreateText(data.substr(0, span.first));
@@ -632,9 +651,137 @@ BOOL CHtmlDomEditing::ToggleFormat(const wchar_t* tag, const wchar_t* alias)
     return !pieces.empty();
 }
 
-BOOL CHtmlDomEditing::Exec(DWORD commandId)
+CHtmlDomNode* CHtmlDomEditing::SelectionBlock() const
+{
+    if (m_doc->GetSelectionKind() != HtmlSelectionKind::Text)
+        return nullptr;
+    CHtmlDomNode* block = BlockOf(m_doc->SelectionStart().node.Get());
+    if (block == nullptr || block->TagName() == L"BODY" || block->TagName() == L"TD" || block->TagName() == L"TH")
+        return nullptr;
+    return block;
+}
+
+BOOL CHtmlDomEditing::Align(const wchar_t* value)
+{
+    CHtmlDomNode* block = SelectionBlock();
+    if (block == nullptr)
+        return FALSE;
+    BeginStep(false);
+    block->SetAttribute(L"align", value);
+    EndStep();
+    return TRUE;
+}
+
+BOOL CHtmlDomEditing::ToggleList(const wchar_t* tag)
+{
+    CHtmlDomNode* block = SelectionBlock();
+    if (block == nullptr)
+        return FALSE;
+    HtmlDomPoint anchor, focus;
+    CurrentEnds(anchor, focus);
+    BeginStep(false);
+    CHtmlDomNode* list = block->TagName() == L"LI" ? block->Parent() : nullptr;
+    if (list != nullptr && list->TagName() == tag && list->Parent() != nullptr) {
+        // Off: every item of the list becomes a paragraph where the list stood.
+        NodePtr keep(list);
+        while (list->ChildCount() > 0) {
+            CHtmlDomNode* item = list->Child(0);
+            CHtmlDomNode* p = CHtmlDomNode::CreateElement(L"P");
+            list->Parent()->InsertChild(list->IndexInParent(), p);
+            p->Release();
+            if (item->IsElement() && item->TagName() == L"LI") {
+                while (item->ChildCount() > 0)
+                    p->AppendChild(item->Child(0));
+                item->RemoveNode(true);
+            } else {
+                p->AppendChild(item);
+            }
+        }
+        list->RemoveNode(true);
+    } else if (list != nullptr) {
+        // The other kind of list: the list changes its kind.
+        CHtmlDomNode* other = CHtmlDomNode::CreateElement(tag);
+        list->Parent()->InsertChild(list->IndexInParent(), other);
+        other->Release();
+        NodePtr keep(list);
+        while (list->ChildCount() > 0)
+            other->AppendChild(list->Child(0));
+        list->RemoveNode(true);
+    } else {
+        CHtmlDomNode* created = CHtmlDomNode::CreateElement(tag);
+        CHtmlDomNode* item = CHtmlDomNode::CreateElement(L"LI");
+        block->Parent()->InsertChild(block->IndexInParent(), created);
+        created->AppendChild(item);
+        NodePtr keep(block);
+        while (block->ChildCount() > 0)
+            item->AppendChild(block->Child(0));
+        block->RemoveNode(true);
+        item->Release();
+        created->Release();
+    }
+    if (anchor.node && anchor.node->OwnerDocument() == m_doc.Get() && focus.node &&
+        focus.node->OwnerDocument() == m_doc.Get())
+        SetSelection(anchor, focus);
+    EndStep();
+    return TRUE;
+}
+
+BOOL CHtmlDomEditing::RemoveFormat()
+{
+    static const wchar_t* const kFormats[] = {L"B", L"STRONG", L"I", L"EM", L"U", L"STRIKE", L"S", L"FONT", L"SPAN",
+                                              L"SUB", L"SUP", L"BIG", L"SMALL"};
+    auto pieces = SelectedPieces();
+    if (pieces.empty())
+        return FALSE;
+    HtmlDomPoint anchor, focus;
+    CurrentEnds(anchor, focus);
+    BeginStep(false);
+    std::vector<NodePtr> doomed;
+    for (auto& piece : pieces)
+        for (CHtmlDomNode* n = piece.first->Parent(); n != nullptr && !IsBlock(n); n = n->Parent())
+            if (std::any_of(std::begin(kFormats), std::end(kFormats), [n](const wchar_t* f) { return n->TagName() == f; }) &&
+                std::none_of(doomed.begin(), doomed.end(), [n](const NodePtr& d) { return d.Get() == n; }))
+                doomed.emplace_back(n);
+    for (auto& n : doomed)
+        n->RemoveNode(false);
+    SetSelection(anchor, focus);
+    EndStep();
+    return TRUE;
+}
+
+BOOL CHtmlDomEditing::Exec(DWORD commandId) { return Exec(commandId, std::wstring()); }
+
+BOOL CHtmlDomEditing::Exec(DWORD commandId, const std::wstring& argument)
 {
     switch (commandId) {
+    case kHtmlCmdFontName:
+        return !argument.empty() && WrapSelection(L"FONT", L"face", argument);
+    case kHtmlCmdFontSize: {
+        if (argument.size() != 1 || argument[0] < L'1' || argument[0] > L'7')
+            return FALSE;
+        return WrapSelection(L"FONT", L"size", argument);
+    }
+    case kHtmlCmdForeColor:
+        return !argument.empty() && WrapSelection(L"FONT", L"color", argument);
+    case kHtmlCmdBackColor:
+        return !argument.empty() && WrapSelection(L"FONT", L"style", L"BACKGROUND-COLOR: " + argument);
+    case kHtmlCmdHyperlink:
+        return !argument.empty() && WrapSelection(L"A", L"href", argument);
+    case kHtmlCmdCenter: return Align(L"center");
+    case kHtmlCmdLeft: return Align(L"left");
+    case kHtmlCmdRight: return Align(L"right");
+    case kHtmlCmdOrderedList: return ToggleList(L"OL");
+    case kHtmlCmdUnorderedList: return ToggleList(L"UL");
+    case kHtmlCmdRemoveFormat: return RemoveFormat();
+    case kHtmlCmdRule: return PasteHTML(L"<HR>");
+    case kHtmlCmdImage: {
+        if (argument.empty())
+            return FALSE;
+        std::wstring html = L"<IMG src=\"";
+        for (wchar_t c : argument)
+            html += c == L'"' ? std::wstring(L"&quot;") : c == L'&' ? std::wstring(L"&amp;") : std::wstring(1, c);
+        return PasteHTML(html + L"\">");
+    }
     case kHtmlCmdBold: return ToggleFormat(L"STRONG", L"B");
     case kHtmlCmdItalic: return ToggleFormat(L"EM", L"I");
     case kHtmlCmdUnderline: return ToggleFormat(L"U", nullptr);
@@ -658,7 +805,46 @@ DWORD CHtmlDomEditing::QueryStatus(DWORD commandId)
     case kHtmlCmdUndo: return kHtmlCmdfSupported | (CanUndo() ? kHtmlCmdfEnabled : 0);
     case kHtmlCmdRedo: return kHtmlCmdfSupported | (CanRedo() ? kHtmlCmdfEnabled : 0);
     case kHtmlCmdAutoUrlDetect:
-    case kHtmlCmdKeepSelection: return on;
+    case kHtmlCmdKeepSelection:
+    case kHtmlCmdFontName:
+    case kHtmlCmdFontSize:
+    case kHtmlCmdForeColor:
+    case kHtmlCmdBackColor:
+    case kHtmlCmdHyperlink:
+    case kHtmlCmdRule:
+    case kHtmlCmdImage:
+    case kHtmlCmdRemoveFormat: return on;
+    case kHtmlCmdCenter:
+    case kHtmlCmdLeft:
+    case kHtmlCmdRight: {
+        const CHtmlDomNode* block = SelectionBlock();
+        std::wstring align;
+        if (block != nullptr)
+            block->GetAttribute(L"align", align);
+        const wchar_t* mine = commandId == kHtmlCmdCenter ? L"center" : commandId == kHtmlCmdLeft ? L"left" : L"right";
+        const bool latched = block != nullptr && (_wcsicmp(align.c_str(), mine) == 0 ||
+                                                  (commandId == kHtmlCmdLeft && align.empty()));
+        return on | (latched ? kHtmlCmdfLatched : 0);
+    }
+    case kHtmlCmdOrderedList:
+    case kHtmlCmdUnorderedList: {
+        const CHtmlDomNode* block = SelectionBlock();
+        const CHtmlDomNode* list = block != nullptr && block->TagName() == L"LI" ? block->Parent() : nullptr;
+        const bool latched =
+            list != nullptr && list->TagName() == (commandId == kHtmlCmdOrderedList ? L"OL" : L"UL");
+        return on | (latched ? kHtmlCmdfLatched : 0);
+    }
     default: return 0;
     }
+}
+
+std::wstring CHtmlDomEditing::QueryValue(DWORD commandId) const
+{
+    if (commandId != kHtmlCmdFontName || m_doc->GetSelectionKind() != HtmlSelectionKind::Text)
+        return std::wstring();
+    std::wstring face;
+    for (CHtmlDomNode* n = m_doc->SelectionStart().node.Get(); n != nullptr; n = n->Parent())
+        if (n->IsElement() && n->TagName() == L"FONT" && n->GetAttribute(L"face", face))
+            return face;
+    return std::wstring();
 }

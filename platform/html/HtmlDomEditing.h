@@ -14,6 +14,20 @@ constexpr DWORD kHtmlCmdUnderline = 63;
 constexpr DWORD kHtmlCmdStrike = 91;
 constexpr DWORD kHtmlCmdUndo = 43;
 constexpr DWORD kHtmlCmdRedo = 29;
+constexpr DWORD kHtmlCmdCut = 16;
+constexpr DWORD kHtmlCmdFontName = 18;
+constexpr DWORD kHtmlCmdFontSize = 19;
+constexpr DWORD kHtmlCmdBackColor = 51;
+constexpr DWORD kHtmlCmdForeColor = 55;
+constexpr DWORD kHtmlCmdCenter = 57;
+constexpr DWORD kHtmlCmdLeft = 59;
+constexpr DWORD kHtmlCmdRight = 60;
+constexpr DWORD kHtmlCmdHyperlink = 2124;
+constexpr DWORD kHtmlCmdRule = 2150;
+constexpr DWORD kHtmlCmdImage = 2168;
+constexpr DWORD kHtmlCmdOrderedList = 2184;
+constexpr DWORD kHtmlCmdUnorderedList = 2185;
+constexpr DWORD kHtmlCmdRemoveFormat = 2230;
 constexpr DWORD kHtmlCmdAutoUrlDetect = 2400;
 constexpr DWORD kHtmlCmdKeepSelection = 2410;
 constexpr DWORD kHtmlCmdfSupported = 1;  // OLECMDF_SUPPORTED
@@ -30,6 +44,10 @@ public:
     DWORD QueryStatus(DWORD commandId) override;
     // FALSE for an id it does not carry out or that could not act.
     BOOL Exec(DWORD commandId);
+    // Commands that take a value: the font name, size 1-7, a colour, an address.
+    BOOL Exec(DWORD commandId, const std::wstring& argument);
+    // The value at the selection (the font name of 18), empty when none.
+    std::wstring QueryValue(DWORD commandId) const;
 
     void TypeText(const std::wstring& text);
     // Replaces the selection (objects included) by the parsed HTML, as one step.
@@ -61,6 +79,14 @@ private:
     HtmlDomPoint CaretInText(bool create = true);
     bool DeleteSelection();
     BOOL ToggleFormat(const wchar_t* tag, const wchar_t* alias);
+    // Wraps every piece of selected text in a new element with the attribute.
+    BOOL WrapSelection(const wchar_t* tag, const wchar_t* attribute, const std::wstring& value);
+    // The paragraph-like block of the selection's start (never BODY or a cell).
+    CHtmlDomNode* SelectionBlock() const;
+    BOOL Align(const wchar_t* value);
+    BOOL ToggleList(const wchar_t* tag);
+    BOOL RemoveFormat();
+    std::vector<std::pair<CHtmlDomPtr<CHtmlDomNode>, std::pair<size_t, size_t>>> SelectedPieces() const;
     CHtmlDomNode* FormatAncestor(const wchar_t* tag, const wchar_t* alias) const;
     void SetSelection(const HtmlDomPoint& anchor, const HtmlDomPoint& focus);
     // The anchor and focus when the document's selection is still the one set here.

@@ -39,13 +39,14 @@ void CHtmlEditView::OnDocumentLoaded(void* self)
             control->Invalidate(FALSE);
 }
 
-BOOL CHtmlEditView::ExecCommand(DWORD commandId)
+BOOL CHtmlEditView::ExecCommand(DWORD commandId) { return ExecCommand(commandId, std::wstring()); }
+
+BOOL CHtmlEditView::ExecCommand(DWORD commandId, const std::wstring& argument)
 {
     CHtmlEditCtrl* control = GetServerWindow();
-    BOOL done = FALSE;
     if (commandId == kHtmlCmdPaste)
         return control != nullptr && control->Paste();
-    done = m_editing->Exec(commandId);
+    const BOOL done = m_editing->Exec(commandId, argument);
     if (control != nullptr && control->GetSafeHwnd() != NULL)
         control->Invalidate(FALSE);
     OnUpdateUI();

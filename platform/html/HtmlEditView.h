@@ -19,6 +19,9 @@ public:
     CHtmlEditCtrl* GetServerWindow() const;
     CHtmlDomEditing* GetEditing() const { return m_editing.get(); }
     BOOL ExecCommand(DWORD commandId);
+    BOOL ExecCommand(DWORD commandId, const std::wstring& argument);
+    // The value of a command at the selection (the font name).
+    std::wstring QueryValue(DWORD commandId) const { return m_editing->QueryValue(commandId); }
     DWORD QueryStatus(DWORD commandId) const;
 
     // The host's user-interface update: the selection or a state changed.

@@ -1,6 +1,7 @@
 #include "tickdesk/info/HtmlEditor.h"
 #include <richedit.h>
 #include <cstdio>
+#include "platform/html/HtmlDomRange.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
 IMPLEMENT_DYNCREATE(CHtmlEditor, CHtmlEditView)
@@ -144,7 +145,27 @@ void CHtmlEditor::NewDocument()
     m_doc.LoadHTML(text);
 }
 
-BOOL CHtmlEditor::ExecCommand(DWORD nCommandId) { return CHtmlEditView::ExecCommand(nCommandId); }
+BOOL CHtmlEditor::ExecCommand(DWORD nCommandId) { return ExecCommand(nCommandId, nullptr); }
+
+BOOL CHtmlEditor::ExecCommand(DWORD nCommandId, LPCSTR lpszArgument)
+{
+    if (nCommandId == kHtmlCmdCut) {
+        CHtmlDomDocument* doc = GetHtmlDocument();
+        CHtmlDomPtr<CHtmlDomRange> range = CHtmlDomPtr<CHtmlDomRange>::Adopt(doc->CreateRange());
+        doc->Release();
+        if (!range || (!range->IsControlRange() && range->Text().empty() && range->HtmlText().empty()))
+            return FALSE;
+        if (FAILED(CopyHtmlToClipboard(HtmlWideToEscaped(range->HtmlText()), EscapedTextToText(HtmlWideToEscaped(range->Text())))))
+            return FALSE;
+        const BOOL done = GetEditing()->PasteHTML(std::wstring());
+        if (CHtmlCtrl* control = GetHtmlControl())
+            if (control->GetSafeHwnd() != NULL)
+                control->Invalidate(FALSE);
+        OnUpdateUI();
+        return done;
+    }
+    return CHtmlEditView::ExecCommand(nCommandId, HtmlTextToWide(lpszArgument));
+}
 
 BOOL CHtmlEditor::IsReady()
 {

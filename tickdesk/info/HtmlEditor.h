@@ -44,7 +44,9 @@ public:
     void StartReadyTimer() override;
 
     // The document's command target (the command ids of the engine's group).
+    // 16 (cut) puts the selection on the clipboard as "HTML Format" and CF_TEXT first.
     BOOL ExecCommand(DWORD nCommandId);
+    BOOL ExecCommand(DWORD nCommandId, LPCSTR lpszArgument);
     void NewDocument();
     // The browser settings come with the settings commands; nothing to write until then.
     void ApplyBrowserSettings() {}

@@ -138,3 +138,60 @@ TEST_F(HtmlDomEditingTest, RandomEditsKeepTheTreeAndUndoToTheStart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HtmlDomEditingTest, ValueParagraphAndListCommands)
+{
+    const struct {
+        DWORD id;
+        const wchar_t* argument;
+        const wchar_t* body;
+    } kCases[] = {
+        {kHtmlCmdFontSize, L"5", L"<P>a<FONT size=5>bc</FONT>d</P>"},
+        {kHtmlCmdFontSize, L"9", nullptr},
+        {kHtmlCmdFontName, L"\u5B8B\u4F53", L"<P>a<FONT face=\"\u5B8B\u4F53\">bc</FONT>d</P>"},
+        {kHtmlCmdForeColor, L"#ff0000", L"<P>a<FONT color=#ff0000>bc</FONT>d</P>"},
+        {kHtmlCmdBackColor, L"yellow", L"<P>a<FONT style=\"BACKGROUND-COLOR: yellow\">bc</FONT>d</P>"},
+        {kHtmlCmdHyperlink, L"http://127.0.0.1/x", L"<P>a<A href=\"http://127.0.0.1/x\">bc</A>d</P>"},
+        {kHtmlCmdCenter, L"", L"<P align=center>abcd</P>"},
+        {kHtmlCmdRight, L"", L"<P align=right>abcd</P>"},
+        {kHtmlCmdOrderedList, L"", L"<OL><LI>abcd</LI></OL>"},
+        {kHtmlCmdUnorderedList, L"", L"<UL><LI>abcd</LI></UL>"},
+        {kHtmlCmdRule, L"", L"<P>a<HR>d</P>"},
+        {kHtmlCmdImage, L"pic\"1.gif", L"<P>a<IMG src=\"pic&quot;1.gif\">d</P>"},
+    };
+    for (const auto& c : kCases) {
+        m_doc->LoadText(L"<p>abcd</p>");
+        m_edit->ResetHistory();
+        CHtmlDomNode* text = m_doc->Body()->Child(0)->Child(0);
+        m_doc->SetTextSelection(text, 1, text, 3);
+        EXPECT_EQ(m_edit->Exec(c.id, c.argument), c.body != nullptr) << c.id;
+        EXPECT_EQ(Body(), c.body != nullptr ? c.body : L"<P>abcd</P>") << c.id;
+        if (c.body != nullptr) {
+            EXPECT_TRUE(m_edit->Undo());
+            EXPECT_EQ(Body(), L"<P>abcd</P>") << c.id;
+        }
+    }
+    // Latched states and the font name at the selection.
+    m_doc->LoadText(L"<p align=center><font face=Arial>x</font></p><ul><li>y</li></ul>");
+    CHtmlDomNode* x = m_doc->Body()->Child(0)->Child(0)->Child(0);
+    m_doc->SetCaret(x, 0);
+    EXPECT_EQ(m_doc->QueryCommandStatus(kHtmlCmdCenter) & kHtmlCmdfLatched, kHtmlCmdfLatched);
+    EXPECT_EQ(m_doc->QueryCommandStatus(kHtmlCmdLeft) & kHtmlCmdfLatched, 0u);
+    EXPECT_EQ(m_edit->QueryValue(kHtmlCmdFontName), L"Arial");
+    CHtmlDomNode* y = m_doc->Body()->Child(1)->Child(0)->Child(0);
+    m_doc->SetCaret(y, 1);
+    EXPECT_EQ(m_doc->QueryCommandStatus(kHtmlCmdUnorderedList) & kHtmlCmdfLatched, kHtmlCmdfLatched);
+    EXPECT_EQ(m_doc->QueryCommandStatus(kHtmlCmdOrderedList) & kHtmlCmdfLatched, 0u);
+    EXPECT_TRUE(m_edit->Exec(kHtmlCmdUnorderedList));  // off again
+    EXPECT_EQ(Body(), L"<P align=center><FONT face=Arial>x</FONT></P><P>y</P>");
+    // Remove formatting takes the character formats off the selection.
+    m_doc->LoadText(L"<p>a<b>b<i>c</i></b><font color=red>d</font>e</p>");
+    CHtmlDomNode* p = m_doc->Body()->Child(0);
+    m_doc->SetTextSelection(p->Child(0), 0, p->Child(3), 1);
+    EXPECT_TRUE(m_edit->Exec(kHtmlCmdRemoveFormat));
+    EXPECT_EQ(Body(), L"<P>abcde</P>");
+}
+
+}  // namespace

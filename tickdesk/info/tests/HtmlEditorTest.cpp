@@ -285,6 +285,23 @@ TEST_F(HtmlEditorTest, TypingEnterBackspaceBoldUndoRedo)
     EXPECT_STREQ(Body(*e), "<P>x\xBC\xD7\xD2\xD2<STRONG>\xB1\xFB</STRONG></P>");
     Pump();
     EXPECT_NE(std::count(g_heard.begin(), g_heard.end(), std::make_pair(m_owner, kHtmlEditorUpdateUI)), 0);
+
+    // Cut: the bold word goes to the clipboard in both formats and leaves the page.
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* strong = doc->Body()->Child(0)->Child(1);
+    doc->SetTextSelection(strong->Child(0), 0, strong->Child(0), 1);
+    doc->Release();
+    EXPECT_TRUE(e->ExecCommand(16));
+    EXPECT_STREQ(Body(*e), "<P>x\xBC\xD7\xD2\xD2<STRONG></STRONG></P>");
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    const char* plain = static_cast<const char*>(::GlobalLock(::GetClipboardData(CF_TEXT)));
+    EXPECT_STREQ(plain, "\xB1\xFB");
+    ::GlobalUnlock(::GetClipboardData(CF_TEXT));
+    const char* html = static_cast<const char*>(::GlobalLock(::GetClipboardData(HtmlClipboardFormat())));
+    EXPECT_NE(strstr(html, "<!--StartFragment -->\r\n&#x4E19;\r\n<!--EndFragment-->"), nullptr);
+    ::GlobalUnlock(::GetClipboardData(HtmlClipboardFormat()));
+    ::CloseClipboard();
+    EXPECT_FALSE(e->ExecCommand(19, "3"));  // a caret only: the size has nothing to wrap
 }
 
 TEST_F(HtmlEditorTest, PasteFiltersBeforeReadyAndRefusesABadHeader)
