@@ -1,6 +1,9 @@
 #include "tickdesk/info/HtmlEditor.h"
 #include <richedit.h>
 #include <cstdio>
+#include <string>
+#include "platform/classlib/FileDialog.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlDomRange.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
@@ -164,7 +167,56 @@ BOOL CHtmlEditor::ExecCommand(DWORD nCommandId, LPCSTR lpszArgument)
         OnUpdateUI();
         return done;
     }
+    if (nCommandId == kHtmlCmdSaveAsFile || nCommandId == kHtmlCmdOpenFile) {
+        const BOOL open = nCommandId == kHtmlCmdOpenFile;
+        CFileDialog dialog(open, "htm", open ? nullptr : lpszArgument,
+                           open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                           "HTML (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*||", this);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        return open ? OpenDocument(dialog.GetPathName()) : SaveDocumentAs(dialog.GetPathName());
+    }
     return CHtmlEditView::ExecCommand(nCommandId, HtmlTextToWide(lpszArgument));
+}
+
+BOOL CHtmlEditor::SaveDocumentAs(LPCSTR lpszPath)
+{
+    if (lpszPath == nullptr || *lpszPath == '\0' || !m_doc.IsValid())
+        return FALSE;
+    const CString text = m_doc.GetDocumentHTML();
+    const CString aside = CString(lpszPath) + ".saving";
+    HANDLE file = ::CreateFileA(aside, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file, static_cast<LPCSTR>(text), static_cast<DWORD>(text.GetLength()), &written, nullptr) &&
+                    written == static_cast<DWORD>(text.GetLength()) && ::FlushFileBuffers(file);
+    ::CloseHandle(file);
+    if (!ok || !::MoveFileExA(aside, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileA(aside);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CHtmlEditor::OpenDocument(LPCSTR lpszPath)
+{
+    if (lpszPath == nullptr || !m_doc.IsValid())
+        return FALSE;
+    HANDLE file = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    std::string bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (bytes.size() < kHtmlMaxChars && ::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    ::CloseHandle(file);
+    if (bytes.size() > kHtmlMaxChars)
+        bytes.resize(kHtmlMaxChars);
+    // The file's own characters (UTF-8 or the ANSI code page) cross as references.
+    return m_doc.LoadHTML(HtmlWideToEscaped(DecodeHtmlBytes(bytes.data(), bytes.size())));
 }
 
 BOOL CHtmlEditor::IsReady()

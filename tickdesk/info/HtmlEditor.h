@@ -48,6 +48,11 @@ public:
     BOOL ExecCommand(DWORD nCommandId);
     BOOL ExecCommand(DWORD nCommandId, LPCSTR lpszArgument);
     void NewDocument();
+    // The whole document written to the file: beside it first, then in its place, so a failed
+    // write leaves the old file whole. FALSE when it could not be written.
+    BOOL SaveDocumentAs(LPCSTR lpszPath);
+    // The file's page loaded as the document (at most kHtmlMaxChars bytes are read).
+    BOOL OpenDocument(LPCSTR lpszPath);
     // The browser settings come with the settings commands; nothing to write until then.
     void ApplyBrowserSettings() {}
     // The empty-FONT clean-up comes with the formatting commands.

@@ -391,6 +391,30 @@ TEST_F(HtmlEditorTest, SourceViewRoundTripAndModes)
 
 namespace {
 
+TEST_F(HtmlEditorTest, SaveWritesAsideAndOpenLoadsTheFile)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    const CString path = CString(folder) + "html_editor_save.htm";
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>\xD6\xD0 &amp; x</P>");
+    ASSERT_TRUE(e->SaveDocumentAs(path));
+    EXPECT_EQ(::GetFileAttributesA(path + ".saving"), INVALID_FILE_ATTRIBUTES);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>changed</P>");
+    ASSERT_TRUE(e->OpenDocument(path));
+    EXPECT_STREQ(Body(*e), "<P>\xD6\xD0 &amp; x</P>");
+    // A folder in the way: the write fails and the old file stays whole.
+    ::CreateDirectoryA(path + ".saving", nullptr);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>new</P>");
+    EXPECT_FALSE(e->SaveDocumentAs(path));
+    ::RemoveDirectoryA(path + ".saving");
+    ASSERT_TRUE(e->OpenDocument(path));
+    EXPECT_STREQ(Body(*e), "<P>\xD6\xD0 &amp; x</P>");
+    EXPECT_FALSE(e->OpenDocument(CString(folder) + "no such file.htm"));
+    ::DeleteFileA(path);
+}
+
 bool TreeWhole(const CHtmlDomNode& node)
 {
     for (size_t i = 0; i < node.ChildCount(); ++i)
