@@ -5,6 +5,7 @@
 #include "platform/classlib/FileDialog.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlDomRange.h"
+#include "tickdesk/info/HtmlAddressDlg.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
 IMPLEMENT_DYNCREATE(CHtmlEditor, CHtmlEditView)
@@ -175,6 +176,13 @@ BOOL CHtmlEditor::ExecCommand(DWORD nCommandId, LPCSTR lpszArgument)
         if (dialog.DoModal() != IDOK)
             return FALSE;
         return open ? OpenDocument(dialog.GetPathName()) : SaveDocumentAs(dialog.GetPathName());
+    }
+    if ((nCommandId == kHtmlCmdHyperlink || nCommandId == kHtmlCmdImage) &&
+        (lpszArgument == nullptr || *lpszArgument == '\0')) {
+        CHtmlAddressDlg dialog(nCommandId == kHtmlCmdHyperlink ? "超链接" : "图片", this);
+        if (dialog.DoModal() != IDOK || dialog.m_strAddress.IsEmpty())
+            return FALSE;
+        return CHtmlEditView::ExecCommand(nCommandId, HtmlTextToWide(dialog.m_strAddress));
     }
     return CHtmlEditView::ExecCommand(nCommandId, HtmlTextToWide(lpszArgument));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "platform/html/HtmlDomDocument.h"
+#include "tickdesk/info/HtmlAddressDlg.h"
 #include "tickdesk/info/HtmlEditor.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
@@ -413,6 +414,31 @@ TEST_F(HtmlEditorTest, SaveWritesAsideAndOpenLoadsTheFile)
     EXPECT_STREQ(Body(*e), "<P>\xD6\xD0 &amp; x</P>");
     EXPECT_FALSE(e->OpenDocument(CString(folder) + "no such file.htm"));
     ::DeleteFileA(path);
+}
+
+// Fills the address dialog once it shows and presses its OK button.
+void CALLBACK AnswerAddress(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = ::FindWindowA(nullptr, "\xB3\xAC\xC1\xB4\xBD\xD3");  // 超链接
+    if (dialog == NULL)
+        return;
+    ::KillTimer(nullptr, id);
+    ::SetDlgItemTextA(dialog, CHtmlAddressDlg::kAddressEdit, " http://127.0.0.1/a ");
+    ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(HtmlEditorTest, HyperlinkWithoutAddressAsksForIt)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>link</P>");
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    doc->SetTextSelection(doc->Body()->Child(0)->Child(0), 0, doc->Body()->Child(0)->Child(0), 4);
+    doc->Release();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerAddress);
+    EXPECT_TRUE(e->ExecCommand(kHtmlCmdHyperlink));
+    ::KillTimer(nullptr, timer);
+    EXPECT_STREQ(Body(*e), "<P><A href=\"http://127.0.0.1/a\">link</A></P>");
 }
 
 bool TreeWhole(const CHtmlDomNode& node)
