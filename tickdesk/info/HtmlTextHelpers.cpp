@@ -296,21 +296,21 @@ CString RemoveAffix(LPCSTR text, LPCSTR affix, BOOL fromEnd)
     return s;
 }
 
-BOOL TextRangeFind(LPCSTR text, TextRangeSpec& spec, CString& out, int inner)
+BOOL TextRangeFind(LPCSTR text, TextRangeSpec& range, CString& out, int inner)
 {
-    const int kind = spec.mode & 0xFFFF;
-    if (text == nullptr || *text == '\0' || spec.startToken.IsEmpty() || spec.endToken.IsEmpty() ||
-        spec.searchPos == -1 || (kind != 1 && kind != 2))
+    const int kind = range.mode & 0xFFFF;
+    if (text == nullptr || *text == '\0' || range.startToken.IsEmpty() || range.endToken.IsEmpty() ||
+        range.searchPos == -1 || (kind != 1 && kind != 2))
         return FALSE;
     CString t(text);
-    CString start = spec.startToken;
-    CString end = spec.endToken;
-    if ((static_cast<unsigned>(spec.mode) >> 16) == 2) {
+    CString start = range.startToken;
+    CString end = range.endToken;
+    if ((static_cast<unsigned>(range.mode) >> 16) == 2) {
         t.MakeLower();
         start.MakeLower();
         end.MakeLower();
     }
-    const int from = spec.searchPos < 0 ? 0 : spec.searchPos;
+    const int from = range.searchPos < 0 ? 0 : range.searchPos;
     if (from > t.GetLength())
         return FALSE;
     int b = t.Find(start, from);
@@ -336,7 +336,7 @@ BOOL TextRangeFind(LPCSTR text, TextRangeSpec& spec, CString& out, int inner)
             for (int k = 0; k < count; ++k) {
                 e = t.Find(end, e + 1);
                 if (e < 0) {
-                    spec.foundStart = spec.foundEnd = -1;
+                    range.foundStart = range.foundEnd = -1;
                     return FALSE;
                 }
             }
@@ -345,8 +345,8 @@ BOOL TextRangeFind(LPCSTR text, TextRangeSpec& spec, CString& out, int inner)
     const int rangeStart = inner == 1 ? b + start.GetLength() : b;
     const int rangeEnd = inner == 1 ? e : e + end.GetLength();
     out = t.Mid(rangeStart, rangeEnd - rangeStart);
-    spec.foundStart = rangeStart;
-    spec.foundEnd = rangeEnd;
+    range.foundStart = rangeStart;
+    range.foundEnd = rangeEnd;
     return TRUE;
 }
 

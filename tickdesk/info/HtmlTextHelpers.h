@@ -53,7 +53,7 @@ struct TextRangeSpec {
     int mode = -1;      // low 16 bits 1 (nearest start) or 2 (nested); high 16 bits 2: ignore case
 };
 // Finds the range from a start token to an end token (inner: without the tokens).
-BOOL TextRangeFind(LPCSTR text, TextRangeSpec& spec, CString& out, int inner);
+BOOL TextRangeFind(LPCSTR text, TextRangeSpec& range, CString& out, int inner);
 
 // Create or open the key (read/write, non-volatile) and set the value; silent on failure.
 void RegWriteString(HKEY root, LPCSTR subKey, LPCSTR name, LPCSTR value);

@@ -124,15 +124,15 @@ TEST(HtmlTextHelpers, SmallTextRoutines)
 
 TEST(HtmlTextHelpers, TextRangeFindNearestAndNested)
 {
-    TextRangeSpec spec;
-    spec.startToken = "<table";
-    spec.endToken = ">";
-    spec.mode = 0x20001;
+    TextRangeSpec find;
+    find.startToken = "<table";
+    find.endToken = ">";
+    find.mode = 0x20001;
     CString out;
-    ASSERT_TRUE(TextRangeFind("<TABLE a><TABLE b>x</TABLE>", spec, out, 1));
+    ASSERT_TRUE(TextRangeFind("<TABLE a><TABLE b>x</TABLE>", find, out, 1));
     EXPECT_STREQ(out, " a");
-    EXPECT_EQ(spec.foundStart, 6);
-    EXPECT_EQ(spec.foundEnd, 8);
+    EXPECT_EQ(find.foundStart, 6);
+    EXPECT_EQ(find.foundEnd, 8);
 
     const char* nested = "<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>tail";
     TextRangeSpec n;
@@ -150,7 +150,7 @@ TEST(HtmlTextHelpers, TextRangeFindNearestAndNested)
     EXPECT_EQ(u.foundStart, -1);
     EXPECT_EQ(u.foundEnd, -1);
 
-    // Refused specs and missing tokens leave the spec alone.
+    // Refused specs and missing tokens leave the find alone.
     const struct {
         int mode, searchPos;
         const char* text;
