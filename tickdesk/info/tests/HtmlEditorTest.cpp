@@ -102,7 +102,9 @@ protected:
     void SetUp() override
     {
         g_heard.clear();
-        m_parent.CreateEx(0, nullptr, "publish", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 640, 480, NULL, NULL);
+        // Not shown: a shown top-level window costs seconds under the test display; the children's
+        // own visibility is what the editor sets.
+        m_parent.CreateEx(0, nullptr, "publish", WS_OVERLAPPEDWINDOW, 20, 20, 640, 480, NULL, NULL);
         m_placeholder.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(10, 20, 410, 320), &m_parent, 100);
         m_owner = MakeOwner();
     }
@@ -141,6 +143,7 @@ protected:
         m_parent.ScreenToClient(&r);
         return r;
     }
+    static bool Shown(const CWnd& w) { return (::GetWindowLongA(w.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0; }
     CString Body(CHtmlEditor& e) { return EscapedTextToText(e.GetDocument().GetBody(FALSE).GetInnerHTML()); }
     HWND Server(CHtmlEditor& e) { return e.GetServerWnd().GetSafeHwnd(); }
     void Char(HWND w, wchar_t c) { ::SendMessageW(w, WM_CHAR, c, 1); }
@@ -165,10 +168,10 @@ TEST_F(HtmlEditorTest, TwoEditorsTakeTheirNumbersAndReportReadyOnce)
     EXPECT_EQ(b->GetDlgCtrlID(), 55554 + n + 1);
     EXPECT_EQ(a->GetReadyTimerId(), static_cast<UINT_PTR>(5006 + n));
     EXPECT_EQ(b->GetReadyTimerId(), static_cast<UINT_PTR>(5006 + n + 1));
-    EXPECT_FALSE(m_placeholder.IsWindowVisible());
+    EXPECT_FALSE(Shown(m_placeholder));
     EXPECT_EQ(InParent(*a), CRect(10, 20, 410, 320));
     EXPECT_EQ(InParent(a->GetSourceWindow()), CRect(10, 20, 410, 320));
-    EXPECT_FALSE(a->GetSourceWindow().IsWindowVisible());
+    EXPECT_FALSE(Shown(a->GetSourceWindow()));
     char name[64] = {};
     ::GetWindowTextA(a->GetSafeHwnd(), name, sizeof name);
     EXPECT_STREQ(name, "DHtmlEditor");
@@ -350,15 +353,15 @@ TEST_F(HtmlEditorTest, SourceViewRoundTripAndModes)
     EXPECT_EQ(e->GetViewMode(), kHtmlViewSource);
     EXPECT_EQ(e->GetModeCommandStatus(kHtmlViewSource), kHtmlCmdfLatched);
     EXPECT_EQ(e->GetModeCommandStatus(kHtmlEditMode), kHtmlCmdfLatched);
-    EXPECT_TRUE(e->GetSourceWindow().IsWindowVisible());
-    EXPECT_FALSE(e->IsWindowVisible());
+    EXPECT_TRUE(Shown(e->GetSourceWindow()));
+    EXPECT_FALSE(Shown(*e));
     CString source = e->GetSourceWindow().GetSourceText();
     source.Replace("\r\n", "\r");
     EXPECT_STREQ(source, "<P>&#x4E2D;\r<BR>x\r<BR>y</P>");
     e->SetViewMode(FALSE, TRUE);
     EXPECT_STREQ(e->GetDocument().GetBody(FALSE).GetInnerHTML(), before);
     EXPECT_EQ(e->GetViewMode(), kHtmlEditMode);
-    EXPECT_TRUE(e->IsWindowVisible());
+    EXPECT_TRUE(Shown(*e));
 
     // The design mode the document has: nothing reloads, 5001 comes.
     CHtmlDomCollection* ps = nullptr;
