@@ -214,24 +214,6 @@ TEST(HtmlDomFuzz, ParseSerializeIsStableAfterOneRound)
         ASSERT_TRUE(WellFormed(*doc));
         const std::wstring once = doc->DocumentElement()->OuterHTML();
         const std::wstring twice = Load(once)->DocumentElement()->OuterHTML();
-        if (once != twice && getenv("HTMLDOM_MIN")) {
-            // Shrinks the failing text for a person to read.
-            std::wstring cur = html;
-            for (size_t step = cur.size() / 2; step > 0; step /= 2)
-                for (size_t at = 0; at + step <= cur.size();) {
-                    std::wstring cand = cur.substr(0, at) + cur.substr(at + step);
-                    const std::wstring o = Load(cand)->DocumentElement()->OuterHTML();
-                    if (o != Load(o)->DocumentElement()->OuterHTML())
-                        cur = cand;
-                    else
-                        at += step;
-                }
-            FILE* f = fopen("min.txt", "wb");
-            const std::wstring o = Load(cur)->DocumentElement()->OuterHTML();
-            const std::wstring all = cur + L"\n" + o + L"\n" + Load(o)->DocumentElement()->OuterHTML();
-            fwrite(all.data(), 2, all.size(), f);
-            fclose(f);
-        }
         ASSERT_EQ(once, twice) << "round " << round;
 
         // Setters on a random element take the same outside text.
