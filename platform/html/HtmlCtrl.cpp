@@ -591,6 +591,14 @@ void CHtmlCtrl::FireNavigateComplete()
 
 void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
 {
+    ShowText(html, url);
+    FireNavigateComplete();
+    FireTitleChange();
+    FireDocumentComplete();
+}
+
+void CHtmlCtrl::ShowText(const std::wstring& html, const std::wstring& url)
+{
     m_doc.Parse(html);
     m_url = url;
     ReleasePictures();
@@ -602,9 +610,6 @@ void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
     Layout();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
-    FireNavigateComplete();
-    FireTitleChange();
-    FireDocumentComplete();
 }
 
 void CHtmlCtrl::FireDocumentComplete()

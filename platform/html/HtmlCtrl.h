@@ -190,6 +190,8 @@ protected:
     // An address that is no local file: true when a derived browser takes it (and shows it
     // later with LoadHtml); else it is shown as not available.
     virtual bool LoadRemotePage(const std::wstring&) { return false; }
+    // Lays the text out as the page shown, without any notice (an editor's own redraw).
+    void ShowText(const std::wstring& html, const std::wstring& url);
     static std::wstring ResolveAgainstWebPage(const std::wstring& page, const std::wstring& href);
     void Layout();
     void UpdateScrollBar();

@@ -30,8 +30,9 @@ struct Tag {
     }
 };
 
-// Decodes the character references of a text piece.
-std::wstring DecodeEntities(const wchar_t* p, size_t n)
+}  // namespace
+
+std::wstring DecodeHtmlEntities(const wchar_t* p, size_t n)
 {
     static const struct { const wchar_t* name; wchar_t ch; } kNamed[] = {
         {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''},
@@ -86,6 +87,10 @@ std::wstring DecodeEntities(const wchar_t* p, size_t n)
     }
     return out;
 }
+
+namespace {
+
+std::wstring DecodeEntities(const wchar_t* p, size_t n) { return DecodeHtmlEntities(p, n); }
 
 bool StartsNoCase(const std::wstring& s, const wchar_t* prefix)
 {

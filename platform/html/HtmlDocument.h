@@ -93,6 +93,10 @@ constexpr size_t kHtmlMaxAttributeChars = 4096;
 constexpr size_t kHtmlMaxFields = 2000;
 constexpr size_t kHtmlMaxOptions = 1000;
 
+// The character references of a text piece decoded ("&amp;", "&nbsp;" as U+00A0, "&#20013;",
+// "&#x4E2D;"); a reference that is not closed by ';' or not known stays as it is.
+std::wstring DecodeHtmlEntities(const wchar_t* text, size_t length);
+
 // Addresses that would run code instead of showing a page.
 bool IsHtmlScriptAddress(const std::wstring& url);
 

@@ -36,6 +36,8 @@ std::wstring HtmlWiden(LPCSTR text)
 
 CHtmlView::CHtmlView() = default;
 
+CHtmlCtrl* CHtmlView::CreateControl() { return new CHtmlCtrl; }
+
 CHtmlView::~CHtmlView() { delete m_pControl; }
 
 BOOL CHtmlView::Navigate(LPCSTR lpszUrl, DWORD dwFlags, LPCSTR lpszTargetFrameName)
@@ -198,7 +200,7 @@ LRESULT CHtmlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return -1;
         CRect client;
         GetClientRect(&client);
-        m_pControl = new CHtmlCtrl;
+        m_pControl = CreateControl();
         if (!m_pControl->Create(client, this, kControlId)) {
             delete m_pControl;
             m_pControl = nullptr;

@@ -70,6 +70,8 @@ public:
     int GetDocumentsCompleted() const { return m_nDocumentsCompleted; }
 
 protected:
+    // The control the view makes for itself (an editing surface makes its own kind).
+    virtual CHtmlCtrl* CreateControl();
     void OnDraw(CDC*) override {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnControlNotify(NMHDR* hdr);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the information browser's benchmark without the test build's traps (build/bench/)
-# and runs it under Wine: tickdesk/info/bench/run.sh browser.
+# and runs it under Wine: tickdesk/info/bench/run.sh browser (or editor).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 build="$root/build/bench"
@@ -10,7 +10,8 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake
       -DZQ_CHECKED=OFF -DZQ_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 case "${1:-browser}" in
   browser) target=info_browser_bench ;;
-  *) echo "usage: $0 browser" >&2; exit 2 ;;
+  editor) target=html_editor_bench ;;
+  *) echo "usage: $0 browser|editor" >&2; exit 2 ;;
 esac
 cmake --build "$build" -j "${ZQ_JOBS:-4}" --target "$target"
 cd "$build/bin"

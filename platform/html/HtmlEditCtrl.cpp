@@ -1,0 +1,351 @@
+#include "platform/html/HtmlEditCtrl.h"
+#include <windowsx.h>
+#include <algorithm>
+#include <vector>
+#include "platform/html/HtmlClipboardReader.h"
+#include "platform/html/HtmlDomRange.h"
+
+namespace {
+
+bool IsShown(const CHtmlDomNode& text)
+{
+    const CHtmlDomNode* p = text.Parent();
+    return p == nullptr || (!p->IsRawTextElement() && p->TagName() != L"TITLE" && p->TagName() != L"TEXTAREA");
+}
+
+// The BODY's text nodes in reading order.
+std::vector<CHtmlDomNode*> BodyTexts(const CHtmlDomDocument& doc)
+{
+    std::vector<CHtmlDomNode*> out;
+    CHtmlDomNode* body = doc.Body();
+    if (body == nullptr)
+        return out;
+    std::vector<std::pair<CHtmlDomNode*, size_t>> stack{{body, 0}};
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        if (top.second >= top.first->ChildCount()) {
+            stack.pop_back();
+            continue;
+        }
+        CHtmlDomNode* child = top.first->Child(top.second++);
+        if (child->Type() == HtmlNodeType::Text && IsShown(*child))
+            out.push_back(child);
+        else if (child->ChildCount() > 0)
+            stack.emplace_back(child, 0);
+    }
+    return out;
+}
+
+bool IsTextRun(const HtmlPlaced& p) { return !p.text.empty() && p.image < 0 && p.field < 0 && !p.rule && !p.frame; }
+
+}  // namespace
+
+void CHtmlEditCtrl::SetModel(CHtmlDomDocument* document, CHtmlDomEditing* editing)
+{
+    m_model = document;
+    m_editing = editing;
+    m_rendered.clear();
+}
+
+bool CHtmlEditCtrl::IsDesignMode() const { return m_model != nullptr && m_model->GetDesignMode() == L"On"; }
+
+void CHtmlEditCtrl::Sync()
+{
+    if (m_model == nullptr)
+        return;
+    CHtmlDomNode* top = m_model->DocumentElement();
+    std::wstring html = top != nullptr ? top->OuterHTML() : std::wstring();
+    if (html != m_rendered) {
+        ShowText(html, m_model->GetURL());
+        m_rendered = std::move(html);
+    }
+}
+
+void CHtmlEditCtrl::Changed()
+{
+    Sync();
+    Invalidate(FALSE);
+    PlaceEditCaret();
+    NMHDR hdr = {};
+    Notify(hdr, HTMLN_EDITUPDATE);
+}
+
+size_t CHtmlEditCtrl::TextIndexOf(const HtmlDomPoint& point) const
+{
+    size_t index = 0;
+    for (CHtmlDomNode* t : BodyTexts(*m_model)) {
+        if (t == point.node.Get())
+            return index + std::min(point.offset, t->Data().size());
+        if (point.node && CHtmlDomRange::Compare(point, {t, 0}) <= 0)
+            return index;
+        index += t->Data().size();
+    }
+    return index;
+}
+
+HtmlDomPoint CHtmlEditCtrl::PointOfTextIndex(size_t index) const
+{
+    const std::vector<CHtmlDomNode*> texts = BodyTexts(*m_model);
+    size_t at = 0;
+    for (CHtmlDomNode* t : texts) {
+        if (index <= at + t->Data().size())
+            return {t, index - at};
+        at += t->Data().size();
+    }
+    if (!texts.empty())
+        return {texts.back(), texts.back()->Data().size()};
+    CHtmlDomNode* body = m_model->Body();
+    if (body != nullptr && body->ChildCount() > 0 && body->Child(0)->TagName() == L"P")
+        return {body->Child(0), 0};
+    return {body, 0};
+}
+
+HtmlDomPoint CHtmlEditCtrl::PointAt(CPoint client)
+{
+    if (m_model == nullptr)
+        return {};
+    Sync();
+    const CPoint page(client.x, client.y + m_scrollY);
+    size_t index = 0;
+    size_t best = 0;
+    long bestDistance = -1;
+    HDC dc = ::GetDC(m_hWnd);
+    for (const HtmlPlaced& p : m_placed) {
+        if (!IsTextRun(p))
+            continue;
+        const long dy = page.y < p.rect.top ? p.rect.top - page.y : page.y >= p.rect.bottom ? page.y - p.rect.bottom + 1 : 0;
+        const long dx = page.x < p.rect.left ? p.rect.left - page.x : page.x > p.rect.right ? page.x - p.rect.right : 0;
+        const long distance = dy * 10000 + dx;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
+            size_t k = 0;
+            while (k < p.text.size()) {
+                SIZE extent = {};
+                ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(k + 1), &extent);
+                SIZE before = {};
+                ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(k), &before);
+                if (p.rect.left + (before.cx + extent.cx) / 2 > page.x)
+                    break;
+                ++k;
+            }
+            ::SelectObject(dc, old);
+            best = index + k;
+        }
+        index += p.text.size();
+    }
+    ::ReleaseDC(m_hWnd, dc);
+    return PointOfTextIndex(best);
+}
+
+void CHtmlEditCtrl::PlaceEditCaret()
+{
+    if (m_model == nullptr || !IsDesignMode() || ::GetFocus() != m_hWnd ||
+        m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
+        if (m_hasCaret)
+            ::DestroyCaret();
+        m_hasCaret = false;
+        return;
+    }
+    Sync();
+    const size_t caret = TextIndexOf(m_model->SelectionEnd());
+    size_t index = 0;
+    CRect where(4, 4, 5, 20);
+    HDC dc = ::GetDC(m_hWnd);
+    for (const HtmlPlaced& p : m_placed) {
+        if (!IsTextRun(p))
+            continue;
+        if (caret <= index + p.text.size()) {
+            HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
+            SIZE extent = {};
+            ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(caret - index), &extent);
+            ::SelectObject(dc, old);
+            where = CRect(p.rect.left + extent.cx, p.rect.top, p.rect.left + extent.cx + 1, p.rect.bottom);
+            break;
+        }
+        index += p.text.size();
+        where = CRect(p.rect.right, p.rect.top, p.rect.right + 1, p.rect.bottom);
+    }
+    ::ReleaseDC(m_hWnd, dc);
+    if (m_hasCaret)
+        ::DestroyCaret();
+    m_hasCaret = ::CreateCaret(m_hWnd, NULL, 1, std::max<int>(where.Height(), 12)) != FALSE;
+    ::SetCaretPos(where.left, where.top - m_scrollY);
+    ::ShowCaret(m_hWnd);
+}
+
+BOOL CHtmlEditCtrl::Paste()
+{
+    if (m_model == nullptr || !IsDesignMode())
+        return FALSE;
+    std::wstring html;
+    if (!ReadClipboardHtml(html))
+        return FALSE;
+    if (m_model->GetSelectionKind() == HtmlSelectionKind::None) {
+        const HtmlDomPoint end = PointOfTextIndex(static_cast<size_t>(-1));
+        m_model->SetCaret(end.node.Get(), end.offset);
+    }
+    const BOOL done = m_editing != nullptr && m_editing->PasteHTML(html);
+    Changed();
+    return done;
+}
+
+bool CHtmlEditCtrl::OnDesignKey(UINT key)
+{
+    const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (key) {
+    case VK_LEFT: m_editing->MoveLeft(shift); break;
+    case VK_RIGHT: m_editing->MoveRight(shift); break;
+    case VK_HOME:
+    case VK_UP:
+    case VK_PRIOR: m_editing->Home(shift); break;
+    case VK_END:
+    case VK_DOWN:
+    case VK_NEXT: m_editing->End(shift); break;
+    case VK_DELETE: m_editing->Delete(); break;
+    default: return false;
+    }
+    Changed();
+    return true;
+}
+
+void CHtmlEditCtrl::OnDesignClick(CPoint point, bool extend, bool word)
+{
+    Sync();
+    const CPoint page(point.x, point.y + m_scrollY);
+    // A picture or a rule is selected as an object.
+    int images = 0, rules = 0;
+    for (const HtmlPlaced& p : m_placed) {
+        if (p.rect.PtInRect(page) && (p.image >= 0 || p.rule)) {
+            std::vector<CHtmlDomNode*> found;
+            m_model->CollectElements(p.image >= 0 ? L"IMG" : L"HR", found);
+            const size_t which = static_cast<size_t>(p.image >= 0 ? p.image : rules);
+            if (which < found.size()) {
+                m_model->SetControlSelection({found[which]});
+                Changed();
+                return;
+            }
+        }
+        images += p.image >= 0;
+        rules += p.rule;
+    }
+    HtmlDomPoint at = PointAt(point);
+    if (!at.node)
+        return;
+    if (word && at.node->Type() == HtmlNodeType::Text) {
+        const std::wstring& data = at.node->Data();
+        size_t b = std::min(at.offset, data.size()), e = b;
+        while (b > 0 && data[b - 1] != L' ' && data[b - 1] != 0xA0)
+            --b;
+        while (e < data.size() && data[e] != L' ' && data[e] != 0xA0)
+            ++e;
+        m_model->SetTextSelection(at.node.Get(), b, at.node.Get(), e);
+    } else if (extend && m_model->GetSelectionKind() == HtmlSelectionKind::Text) {
+        const HtmlDomPoint anchor = m_model->SelectionStart();
+        m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+    } else {
+        m_model->SetCaret(at.node.Get(), at.offset);
+    }
+    Changed();
+}
+
+LRESULT CHtmlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_model == nullptr || m_editing == nullptr)
+        return CHtmlCtrl::WindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        Sync();
+        break;
+    case WM_CONTEXTMENU: {
+        NMHTMLCONTEXTMENU nm = {};
+        nm.point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        Notify(nm.hdr, HTMLN_CONTEXTMENU);
+        return 0;
+    }
+    case WM_RBUTTONUP:
+        // The context menu request comes as WM_CONTEXTMENU, which the editor may swallow.
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT r = CHtmlCtrl::WindowProc(message, wParam, lParam);
+        PlaceEditCaret();
+        return r;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kHtmlCmdPaste) {
+            Paste();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!IsDesignMode())
+        return CHtmlCtrl::WindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus();
+        ::SetCapture(m_hWnd);
+        OnDesignClick(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), (wParam & MK_SHIFT) != 0,
+                      message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_MOUSEMOVE:
+        if ((wParam & MK_LBUTTON) != 0 && ::GetCapture() == m_hWnd &&
+            m_model->GetSelectionKind() == HtmlSelectionKind::Text) {
+            const HtmlDomPoint anchor = m_model->SelectionStart();
+            const HtmlDomPoint at = PointAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            if (at.node) {
+                m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+                Changed();
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+        return 0;
+    case WM_KEYDOWN:
+        if (OnDesignKey(static_cast<UINT>(wParam)))
+            return 0;
+        break;
+    case WM_CHAR: {
+        wchar_t c = static_cast<wchar_t>(wParam);
+        // The window's procedure is an ANSI one: a GBK character comes as its two bytes, one
+        // message each or both in one (the system's conversion of a wide character).
+        if (c > 0x7F && c <= 0xFF) {
+            if (m_leadByte == 0 && ::IsDBCSLeadByte(static_cast<BYTE>(c))) {
+                m_leadByte = static_cast<char>(c);
+                return 0;
+            }
+            const char bytes[2] = {m_leadByte, static_cast<char>(c)};
+            const int n = m_leadByte != 0 ? 2 : 1;
+            wchar_t wide = 0;
+            ::MultiByteToWideChar(CP_ACP, 0, n == 2 ? bytes : bytes + 1, n, &wide, 1);
+            m_leadByte = 0;
+            c = wide;
+        } else if (c > 0xFF) {
+            char bytes[2] = {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+            if (!::IsDBCSLeadByte(static_cast<BYTE>(bytes[0])) && ::IsDBCSLeadByte(static_cast<BYTE>(bytes[1])))
+                std::swap(bytes[0], bytes[1]);
+            wchar_t wide = 0;
+            ::MultiByteToWideChar(CP_ACP, 0, bytes, 2, &wide, 1);
+            c = wide;
+        }
+        if (c == L'\b')
+            m_editing->Backspace();
+        else if (c == L'\r')
+            m_editing->Enter();
+        else if (c >= 32 && c != 127)
+            m_editing->TypeText(std::wstring(1, c));
+        else
+            return 0;
+        Changed();
+        return 0;
+    }
+    default:
+        break;
+    }
+    return CHtmlCtrl::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,45 @@
+// CHtmlEditCtrl: the inner window of the editing surface ("Internet Explorer_Server"). It
+// shows the document model with the HTML view's layout and, in design mode, edits it: a caret
+// and selections by mouse and keys, typing (IME and GBK characters included), Enter,
+// Backspace and Delete, and the paste command (low word 26). In browse mode it is the HTML
+// view: links are followed through its navigation notices.
+#pragma once
+#include <string>
+#include "platform/html/HtmlCtrl.h"
+#include "platform/html/HtmlDomEditing.h"
+
+constexpr UINT kHtmlCmdPaste = 26;
+// The parent hears of every change of the document or its selection (the host's UI update).
+constexpr UINT HTMLN_EDITUPDATE = 0x0F10;
+
+class CHtmlEditCtrl : public CHtmlCtrl {
+public:
+    CHtmlEditCtrl() = default;
+    // The document shown and its editing (both outlive the window's use of them).
+    void SetModel(CHtmlDomDocument* document, CHtmlDomEditing* editing);
+    bool IsDesignMode() const;
+    // Lays the model out again when it changed since the last time.
+    void Sync();
+    // Pastes the clipboard over the selection (design mode).
+    BOOL Paste();
+    // The document point under a client point (the nearest text), for tests and the mouse.
+    HtmlDomPoint PointAt(CPoint client);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool OnDesignKey(UINT key);
+    void OnDesignClick(CPoint point, bool extend, bool word);
+    void Changed();
+    void PlaceEditCaret();
+    // Index of a point among the characters of the BODY's text nodes, and back.
+    size_t TextIndexOf(const HtmlDomPoint& point) const;
+    HtmlDomPoint PointOfTextIndex(size_t index) const;
+
+    CHtmlDomDocument* m_model = nullptr;  // not counted: the view holds it
+    CHtmlDomEditing* m_editing = nullptr;
+    std::wstring m_rendered;
+    bool m_hasCaret = false;
+    char m_leadByte = 0;  // the first byte of a GBK character typed into an ANSI window
+};

@@ -1,0 +1,13 @@
+// IHtmlDocumentOwner: what a document wrapper asks of the editor that owns its document once a
+// whole text has been loaded: a load is pending and the ready timer runs, so that the editor's
+// filter runs and its owner hears when the page has settled.
+#pragma once
+
+class IHtmlDocumentOwner {
+public:
+    virtual void SetLoadPending() = 0;
+    virtual void StartReadyTimer() = 0;
+
+protected:
+    ~IHtmlDocumentOwner() = default;
+};

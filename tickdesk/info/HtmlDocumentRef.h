@@ -1,0 +1,51 @@
+// CHtmlDocumentRef: the editor's document in the program's terms: selection, design mode,
+// command state, elements by tag, whole-text loading through CHtmlLoadStream and the document
+// text. The owner editor is not counted; the four document parts are.
+#pragma once
+#include "platform/html/HtmlDomDocument.h"
+#include "tickdesk/info/HtmlDocumentOwner.h"
+#include "tickdesk/info/HtmlElementRef.h"
+
+class CHtmlDocumentRef : public CHtmlNodeRef {
+public:
+    CHtmlDocumentRef() = default;
+    CHtmlDocumentRef(const CHtmlDocumentRef& other);
+    CHtmlDocumentRef& operator=(const CHtmlDocumentRef& other);
+    ~CHtmlDocumentRef();
+
+    BOOL IsValid() const override
+    {
+        return m_pDoc2 != nullptr && m_pDoc3 != nullptr && m_pPersist != nullptr && m_pCmdTarget != nullptr;
+    }
+
+    // Takes the parts of the object (releasing what was held and the reference it was given).
+    void Attach(CHtmlDomNode* pObject, IHtmlDocumentOwner* pEditor);
+    BOOL IsDesignMode() const;
+    DWORD QueryCommandStatus(DWORD nCommandId) const;
+    // The number of elements; the collection goes to *ppCollection (the caller's to release).
+    int GetElementsByTagName(LPCSTR lpszTag, CHtmlDomCollection** ppCollection) const;
+    CHtmlElementRef GetSelectedElement(BOOL bAllowCaret) const;
+    BOOL PasteHTML(LPCSTR lpszHtml);
+    CString GetURL() const;
+    BOOL LoadHTML(LPCSTR lpszHtml);
+    CHtmlElementRef GetHtmlElement() const { return FirstElement("HTML"); }
+    CHtmlElementRef GetHeadElement() const { return FirstElement("HEAD"); }
+    CHtmlElementRef GetBody(BOOL bCreate);
+    CString GetDocumentHTML() const;
+
+    IHtmlDocumentOwner* GetOwner() const { return m_pEditor; }
+    int GetBodyFontPx() const { return m_nBodyFontPx; }
+    void SetBodyFontPx(int px) { m_nBodyFontPx = px; }
+
+private:
+    CHtmlElementRef FirstElement(LPCSTR lpszTag) const;
+    void CopyParts(const CHtmlDocumentRef& other);
+    void ReleaseParts();
+
+    IHtmlDocumentOwner* m_pEditor = nullptr;
+    CHtmlDomDocument* m_pDoc2 = nullptr;       // selection, designMode, URL, createElement
+    CHtmlDomDocument* m_pDoc3 = nullptr;       // getElementsByTagName
+    CHtmlDomDocument* m_pPersist = nullptr;    // whole-text loading
+    CHtmlDomDocument* m_pCmdTarget = nullptr;  // command state
+    int m_nBodyFontPx = -1;  // BODY's font size in pixels, -1 until the font commands compute it
+};

@@ -1,0 +1,497 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "platform/html/HtmlDomDocument.h"
+#include "tickdesk/info/HtmlAddressDlg.h"
+#include "tickdesk/info/HtmlEditor.h"
+#include "tickdesk/info/HtmlTextHelpers.h"
+
+namespace {
+
+// The publishing dialog's part: the owner window that hears the editor's codes.
+std::vector<std::pair<HWND, WPARAM>> g_heard;
+
+LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kHtmlEditorNotify && lParam == 0)
+        g_heard.emplace_back(hWnd, wParam);
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+HWND MakeOwner()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = OwnerProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "HtmlEditorTestOwner";
+        registered = ::RegisterClassA(&wc) != 0;
+    }
+    return ::CreateWindowExA(0, "HtmlEditorTestOwner", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             ::GetModuleHandleA(nullptr), nullptr);
+}
+
+std::vector<WPARAM> HeardBy(HWND owner)
+{
+    std::vector<WPARAM> codes;
+    for (const auto& h : g_heard)
+        if (h.first == owner)
+            codes.push_back(h.second);
+    return codes;
+}
+
+// Runs the message loop until the owner has heard the code (count times), within 15 s.
+bool PumpUntil(HWND owner, WPARAM code, size_t count = 1)
+{
+    const DWORD until = ::GetTickCount() + 15000;
+    for (;;) {
+        size_t seen = 0;
+        for (WPARAM c : HeardBy(owner))
+            seen += c == code;
+        if (seen >= count)
+            return true;
+        const DWORD now = ::GetTickCount();
+        if (static_cast<LONG>(until - now) <= 0)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+}
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+class CountingEditor : public CHtmlEditor {
+public:
+    BOOL OnShowContextMenu(CPoint) override
+    {
+        ++menus;
+        return FALSE;
+    }
+    void PostNcDestroy() override {}  // the test owns it
+    int menus = 0;
+};
+
+int g_failLoads = 0;  // 1: RICHED20 fails, 2: both fail
+HMODULE FailingLoader(LPCSTR name)
+{
+    if (g_failLoads >= 1 && _stricmp(name, "RICHED20.DLL") == 0)
+        return nullptr;
+    if (g_failLoads >= 2 && _stricmp(name, "RICHED32.DLL") == 0)
+        return nullptr;
+    return ::LoadLibraryA(name);
+}
+
+class HtmlEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_heard.clear();
+        // Not shown: a shown top-level window costs seconds under the test display; the children's
+        // own visibility is what the editor sets.
+        m_parent.CreateEx(0, nullptr, "publish", WS_OVERLAPPEDWINDOW, 20, 20, 640, 480, NULL, NULL);
+        m_placeholder.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(10, 20, 410, 320), &m_parent, 100);
+        m_owner = MakeOwner();
+    }
+    void TearDown() override
+    {
+        for (CountingEditor* e : m_editors) {
+            if (e->GetSafeHwnd() != NULL)
+                e->DestroyWindow();
+            delete e;
+        }
+        m_parent.DestroyWindow();
+        ::DestroyWindow(m_owner);
+        CHtmlSourceEdit::SetLibraryLoader(nullptr);
+        g_failLoads = 0;
+    }
+    CountingEditor* Make(BOOL bodyOnly = TRUE, BOOL design = TRUE, HWND owner = NULL)
+    {
+        CountingEditor* e = new CountingEditor;
+        m_editors.push_back(e);
+        CWnd* ownerWnd = CWnd::FromHandle(owner != NULL ? owner : m_owner);
+        if (!e->Create(&m_placeholder, ownerWnd, &m_parent, bodyOnly, FALSE, design))
+            return nullptr;
+        return e;
+    }
+    CountingEditor* MakeReady(BOOL bodyOnly = TRUE)
+    {
+        CountingEditor* e = Make(bodyOnly);
+        if (e == nullptr || !PumpUntil(m_owner, kHtmlEditorReady))
+            return nullptr;
+        return e;
+    }
+    CRect InParent(CWnd& w)
+    {
+        CRect r;
+        w.GetWindowRect(&r);
+        m_parent.ScreenToClient(&r);
+        return r;
+    }
+    static bool Shown(const CWnd& w) { return (::GetWindowLongA(w.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0; }
+    CString Body(CHtmlEditor& e) { return EscapedTextToText(e.GetDocument().GetBody(FALSE).GetInnerHTML()); }
+    HWND Server(CHtmlEditor& e) { return e.GetServerWnd().GetSafeHwnd(); }
+    void Char(HWND w, wchar_t c) { ::SendMessageW(w, WM_CHAR, c, 1); }
+
+    CWnd m_parent;
+    CWnd m_placeholder;
+    HWND m_owner = NULL;
+    std::vector<CountingEditor*> m_editors;
+};
+
+TEST_F(HtmlEditorTest, TwoEditorsTakeTheirNumbersAndReportReadyOnce)
+{
+    HWND secondOwner = MakeOwner();
+    CountingEditor* a = Make();
+    CountingEditor* b = Make(TRUE, TRUE, secondOwner);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    const int n = a->GetInstance();
+    EXPECT_EQ(b->GetInstance(), n + 1);
+    EXPECT_EQ(a->GetSourceWindow().GetDlgCtrlID(), 55553 + n);
+    EXPECT_EQ(a->GetDlgCtrlID(), 55554 + n);
+    EXPECT_EQ(b->GetSourceWindow().GetDlgCtrlID(), 55553 + n + 1);
+    EXPECT_EQ(b->GetDlgCtrlID(), 55554 + n + 1);
+    EXPECT_EQ(a->GetReadyTimerId(), static_cast<UINT_PTR>(5006 + n));
+    EXPECT_EQ(b->GetReadyTimerId(), static_cast<UINT_PTR>(5006 + n + 1));
+    EXPECT_FALSE(Shown(m_placeholder));
+    EXPECT_EQ(InParent(*a), CRect(10, 20, 410, 320));
+    EXPECT_EQ(InParent(a->GetSourceWindow()), CRect(10, 20, 410, 320));
+    EXPECT_FALSE(Shown(a->GetSourceWindow()));
+    char name[64] = {};
+    ::GetWindowTextA(a->GetSafeHwnd(), name, sizeof name);
+    EXPECT_STREQ(name, "DHtmlEditor");
+    char cls[64] = {};
+    ::GetClassNameA(Server(*a), cls, sizeof cls);
+    EXPECT_STREQ(cls, "Internet Explorer_Server");
+    ::GetClassNameA(a->GetSourceWindow().GetSafeHwnd(), cls, sizeof cls);
+    EXPECT_STREQ(cls, "RichEdit20A");
+
+    ASSERT_TRUE(PumpUntil(m_owner, kHtmlEditorReady));
+    ASSERT_TRUE(PumpUntil(secondOwner, kHtmlEditorReady));
+    for (HWND owner : {m_owner, secondOwner}) {
+        // The ready codes in their order (UI updates come between them).
+        std::vector<WPARAM> codes = HeardBy(owner);
+        codes.erase(std::remove(codes.begin(), codes.end(), kHtmlEditorUpdateUI), codes.end());
+        ASSERT_GE(codes.size(), 3u);
+        EXPECT_EQ(codes.front(), kHtmlEditorFirstReady);
+        EXPECT_EQ(codes[1], kHtmlEditorFiltered);
+        EXPECT_EQ(codes.back(), kHtmlEditorReady);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kHtmlEditorFirstReady), 1);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kHtmlEditorReady), 1);
+    }
+    EXPECT_TRUE(a->IsReady());
+    EXPECT_TRUE(a->GetDocument().IsDesignMode());
+    EXPECT_STREQ(a->GetDocument().GetDocumentHTML(),
+                 "<HTML><HEAD><META http-equiv=MSThemeCompatible content=no></HEAD><BODY><P></P></BODY></HTML>");
+    ::DestroyWindow(secondOwner);
+}
+
+TEST_F(HtmlEditorTest, RichEditFallsBackAndFailsWithoutBoth)
+{
+    CHtmlSourceEdit::SetLibraryLoader(&FailingLoader);
+    g_failLoads = 1;
+    CountingEditor* e = Make();
+    ASSERT_NE(e, nullptr);
+    char cls[64] = {};
+    ::GetClassNameA(e->GetSourceWindow().GetSafeHwnd(), cls, sizeof cls);
+    EXPECT_STREQ(cls, "RICHEDIT");
+    EXPECT_EQ(e->GetSourceWindow().m_hRichEd20, nullptr);
+    EXPECT_NE(e->GetSourceWindow().m_hRichEd32, nullptr);
+
+    g_failLoads = 2;
+    CountingEditor* none = new CountingEditor;
+    m_editors.push_back(none);
+    const int before = static_cast<int>(::GetWindow(m_parent.GetSafeHwnd(), GW_CHILD) != NULL);
+    HWND lastChild = ::GetWindow(::GetWindow(m_parent.GetSafeHwnd(), GW_CHILD), GW_HWNDLAST);
+    EXPECT_FALSE(none->Create(&m_placeholder, CWnd::FromHandle(m_owner), &m_parent, TRUE, FALSE, TRUE));
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(::GetWindow(::GetWindow(m_parent.GetSafeHwnd(), GW_CHILD), GW_HWNDLAST), lastChild);
+    EXPECT_EQ(none->GetSafeHwnd(), static_cast<HWND>(NULL));
+    EXPECT_EQ(none->GetSourceWindow().GetSafeHwnd(), static_cast<HWND>(NULL));
+}
+
+TEST_F(HtmlEditorTest, MoveEditorWaitsForTheFirstReadyNotice)
+{
+    CountingEditor* e = Make();
+    ASSERT_NE(e, nullptr);
+    e->MoveEditor(30, 40, 200, 100, 0);
+    EXPECT_EQ(InParent(*e), CRect(10, 20, 410, 320));
+    ASSERT_TRUE(PumpUntil(m_owner, kHtmlEditorFirstReady));
+    e->MoveEditor(30, 40, 200, 100, 0);
+    EXPECT_EQ(InParent(*e), CRect(30, 40, 230, 140));
+    EXPECT_EQ(InParent(e->GetSourceWindow()), CRect(30, 40, 230, 140));
+    EXPECT_EQ(InParent(m_placeholder), CRect(30, 40, 230, 140));
+    CRect inner;
+    ::GetWindowRect(Server(*e), &inner);
+    EXPECT_EQ(inner.Size(), CSize(200, 100));
+}
+
+TEST_F(HtmlEditorTest, ContextMenuSwallowedInDesignModeOnly)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    ::SendMessageW(Server(*e), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Server(*e)), MAKELPARAM(50, 50));
+    EXPECT_EQ(e->menus, 0);
+    e->SetViewMode(FALSE, FALSE);
+    EXPECT_EQ(e->GetViewMode(), kHtmlBrowseMode);
+    ::SendMessageW(Server(*e), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Server(*e)), MAKELPARAM(50, 50));
+    EXPECT_EQ(e->menus, 1);
+}
+
+TEST_F(HtmlEditorTest, TypingEnterBackspaceBoldUndoRedo)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    ::SetFocus(server);
+    Char(server, L'\u7532');
+    Char(server, L'\u4E59');
+    Char(server, L'\r');
+    Char(server, L'\u4E19');
+    EXPECT_STREQ(Body(*e), "<P>\xBC\xD7\xD2\xD2</P><P>\xB1\xFB</P>");
+    ::SendMessageW(server, WM_KEYDOWN, VK_HOME, 1);
+    Char(server, L'\b');
+    EXPECT_STREQ(Body(*e), "<P>\xBC\xD7\xD2\xD2\xB1\xFB</P>");
+    ::SendMessageW(server, WM_KEYDOWN, VK_END, 1);
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(server, WM_KEYDOWN, VK_LEFT, 1);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(e->ExecCommand(52));
+    EXPECT_STREQ(Body(*e), "<P>\xBC\xD7\xD2\xD2<STRONG>\xB1\xFB</STRONG></P>");
+    EXPECT_EQ(e->GetModeCommandStatus(52) & kHtmlCmdfLatched, kHtmlCmdfLatched);
+    EXPECT_TRUE(e->ExecCommand(43));
+    EXPECT_STREQ(Body(*e), "<P>\xBC\xD7\xD2\xD2\xB1\xFB</P>");
+    EXPECT_TRUE(e->ExecCommand(29));
+    EXPECT_STREQ(Body(*e), "<P>\xBC\xD7\xD2\xD2<STRONG>\xB1\xFB</STRONG></P>");
+    // A click puts the caret where it lands: at the page's start, typing goes first.
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    Char(server, L'x');
+    EXPECT_STREQ(Body(*e), "<P>x\xBC\xD7\xD2\xD2<STRONG>\xB1\xFB</STRONG></P>");
+    Pump();
+    EXPECT_NE(std::count(g_heard.begin(), g_heard.end(), std::make_pair(m_owner, kHtmlEditorUpdateUI)), 0);
+
+    // Cut: the bold word goes to the clipboard in both formats and leaves the page.
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* strong = doc->Body()->Child(0)->Child(1);
+    doc->SetTextSelection(strong->Child(0), 0, strong->Child(0), 1);
+    doc->Release();
+    EXPECT_TRUE(e->ExecCommand(16));
+    EXPECT_STREQ(Body(*e), "<P>x\xBC\xD7\xD2\xD2<STRONG></STRONG></P>");
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    const char* plain = static_cast<const char*>(::GlobalLock(::GetClipboardData(CF_TEXT)));
+    EXPECT_STREQ(plain, "\xB1\xFB");
+    ::GlobalUnlock(::GetClipboardData(CF_TEXT));
+    const char* html = static_cast<const char*>(::GlobalLock(::GetClipboardData(HtmlClipboardFormat())));
+    EXPECT_NE(strstr(html, "<!--StartFragment -->\r\n&#x4E19;\r\n<!--EndFragment-->"), nullptr);
+    ::GlobalUnlock(::GetClipboardData(HtmlClipboardFormat()));
+    ::CloseClipboard();
+    EXPECT_FALSE(e->ExecCommand(19, "3"));  // a caret only: the size has nothing to wrap
+}
+
+TEST_F(HtmlEditorTest, PasteFiltersBeforeReadyAndRefusesABadHeader)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(CopyHtmlToClipboard("<B>bold</B><SCRIPT>alert(1)</SCRIPT>", "plain"), S_OK);
+    g_heard.clear();
+    ::SendMessageW(Server(*e), WM_COMMAND, 26, 0);
+    EXPECT_STREQ(Body(*e), "<P><B>bold</B><SCRIPT>alert(1)</SCRIPT></P>");
+    ASSERT_TRUE(PumpUntil(m_owner, kHtmlEditorReady));
+    std::vector<WPARAM> codes = HeardBy(m_owner);
+    const auto filtered = std::find(codes.begin(), codes.end(), kHtmlEditorFiltered);
+    const auto ready = std::find(codes.begin(), codes.end(), kHtmlEditorReady);
+    EXPECT_TRUE(filtered != codes.end() && filtered < ready);
+
+    // A header whose EndFragment lies past the data: the plain text goes in instead.
+    const char data[] =
+        "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000172\r\nStartFragment:00000111\r\nEndFragment:00099999\r\n"
+        "<html><body>\r\n<!--StartFragment --><I>no</I>";
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    for (auto [format, text] : {std::pair<UINT, const char*>{HtmlClipboardFormat(), data}, {CF_TEXT, "a<b"}}) {
+        HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+        memcpy(::GlobalLock(h), text, strlen(text) + 1);
+        ::GlobalUnlock(h);
+        ::SetClipboardData(format, h);
+    }
+    ::CloseClipboard();
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>x</P>");
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    doc->SetCaret(doc->Body()->Child(0)->Child(0), 1);
+    doc->Release();
+    ::SendMessageW(Server(*e), WM_COMMAND, 26, 0);
+    EXPECT_STREQ(Body(*e), "<P>xa&lt;b</P>");
+}
+
+TEST_F(HtmlEditorTest, SourceViewRoundTripAndModes)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>\xD6\xD0<BR>x<BR>y</P>");
+    const CString before = e->GetDocument().GetBody(FALSE).GetInnerHTML();
+    e->SetViewMode(TRUE, TRUE);
+    EXPECT_EQ(e->GetViewMode(), kHtmlViewSource);
+    EXPECT_EQ(e->GetModeCommandStatus(kHtmlViewSource), kHtmlCmdfLatched);
+    EXPECT_EQ(e->GetModeCommandStatus(kHtmlEditMode), kHtmlCmdfLatched);
+    EXPECT_TRUE(Shown(e->GetSourceWindow()));
+    EXPECT_FALSE(Shown(*e));
+    CString source = e->GetSourceWindow().GetSourceText();
+    source.Replace("\r\n", "\r");
+    EXPECT_STREQ(source, "<P>&#x4E2D;\r<BR>x\r<BR>y</P>");
+    e->SetViewMode(FALSE, TRUE);
+    EXPECT_STREQ(e->GetDocument().GetBody(FALSE).GetInnerHTML(), before);
+    EXPECT_EQ(e->GetViewMode(), kHtmlEditMode);
+    EXPECT_TRUE(Shown(*e));
+
+    // The design mode the document has: nothing reloads, 5001 comes.
+    CHtmlDomCollection* ps = nullptr;
+    e->GetDocument().GetElementsByTagName("P", &ps);
+    CHtmlElementRef held = GetCollectionElement(ps, 0);
+    ps->Release();
+    Pump();
+    g_heard.clear();
+    e->SetViewMode(FALSE, TRUE);
+    Pump();
+    EXPECT_TRUE(held.GetParent().IsValid());  // still in the tree: no reload
+    EXPECT_EQ(HeardBy(m_owner), std::vector<WPARAM>{kHtmlEditorUpdateUI});
+
+    e->SetViewMode(FALSE, FALSE);
+    EXPECT_EQ(e->GetViewMode(), kHtmlBrowseMode);
+    EXPECT_EQ(e->GetModeCommandStatus(kHtmlBrowseMode), kHtmlCmdfLatched);
+    EXPECT_EQ(e->GetModeCommandStatus(52), 0u);
+    EXPECT_STREQ(e->GetDocument().GetBody(FALSE).GetInnerHTML(), before);
+
+    CountingEditor* whole = Make(FALSE);
+    ASSERT_TRUE(PumpUntil(m_owner, kHtmlEditorReady, 2));
+    whole->GetDocument().GetBody(FALSE).SetInnerHTML("<P>\xD6\xD0</P>");
+    whole->SetViewMode(TRUE, TRUE);
+    CString text = whole->GetSourceWindow().GetSourceText();
+    EXPECT_NE(text.Find("<P>\xD6\xD0</P>"), -1) << static_cast<LPCSTR>(text);
+    whole->SetViewMode(FALSE, TRUE);
+    EXPECT_STREQ(Body(*whole), "<P>\xD6\xD0</P>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlEditorTest, SaveWritesAsideAndOpenLoadsTheFile)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    const CString path = CString(folder) + "html_editor_save.htm";
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>\xD6\xD0 &amp; x</P>");
+    ASSERT_TRUE(e->SaveDocumentAs(path));
+    EXPECT_EQ(::GetFileAttributesA(path + ".saving"), INVALID_FILE_ATTRIBUTES);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>changed</P>");
+    ASSERT_TRUE(e->OpenDocument(path));
+    EXPECT_STREQ(Body(*e), "<P>\xD6\xD0 &amp; x</P>");
+    // A folder in the way: the write fails and the old file stays whole.
+    ::CreateDirectoryA(path + ".saving", nullptr);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>new</P>");
+    EXPECT_FALSE(e->SaveDocumentAs(path));
+    ::RemoveDirectoryA(path + ".saving");
+    ASSERT_TRUE(e->OpenDocument(path));
+    EXPECT_STREQ(Body(*e), "<P>\xD6\xD0 &amp; x</P>");
+    EXPECT_FALSE(e->OpenDocument(CString(folder) + "no such file.htm"));
+    ::DeleteFileA(path);
+}
+
+// Fills the address dialog once it shows and presses its OK button.
+void CALLBACK AnswerAddress(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = ::FindWindowA(nullptr, "\xB3\xAC\xC1\xB4\xBD\xD3");  // 超链接
+    if (dialog == NULL)
+        return;
+    ::KillTimer(nullptr, id);
+    ::SetDlgItemTextA(dialog, CHtmlAddressDlg::kAddressEdit, " http://127.0.0.1/a ");
+    ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(HtmlEditorTest, HyperlinkWithoutAddressAsksForIt)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>link</P>");
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    doc->SetTextSelection(doc->Body()->Child(0)->Child(0), 0, doc->Body()->Child(0)->Child(0), 4);
+    doc->Release();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerAddress);
+    EXPECT_TRUE(e->ExecCommand(kHtmlCmdHyperlink));
+    ::KillTimer(nullptr, timer);
+    EXPECT_STREQ(Body(*e), "<P><A href=\"http://127.0.0.1/a\">link</A></P>");
+}
+
+bool TreeWhole(const CHtmlDomNode& node)
+{
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (node.Child(i)->Parent() != &node || node.Child(i)->IndexInParent() != i || !TreeWhole(*node.Child(i)))
+            return false;
+    return true;
+}
+
+TEST_F(HtmlEditorTest, RandomKeysAndClicksKeepTheTreeAndUndoToTheStart)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    ::SetFocus(server);
+    std::mt19937 rng(1890);
+    const char* kDocs[] = {"<P>one <B>two</B> three</P><P>four \xD6\xD0\xCE\xC4</P>",
+                           "<TABLE border=1><TR><TD>a</TD><TD>b</TD></TR></TABLE><P>x<IMG src=a.gif>y</P><HR>",
+                           "<UL><LI>a</LI><LI>b</LI></UL>text<BR>more", "<P></P>"};
+    const wchar_t kChars[] = {L'a', L' ', L'\u4E2D', L'\u6587', L'\r', L'\b', L'<', L'&'};
+    const UINT kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_DELETE};
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    for (int round = 0; round < 8; ++round) {
+        e->GetDocument().LoadHTML(kDocs[round % 4]);
+        const std::wstring start = doc->DocumentElement()->OuterHTML();
+        for (int step = 0; step < 300; ++step) {
+            switch (rng() % 6) {
+            case 0:
+            case 1: Char(server, kChars[rng() % std::size(kChars)]); break;
+            case 2: ::SendMessageW(server, WM_KEYDOWN, kKeys[rng() % std::size(kKeys)], 1); break;
+            case 3: {
+                const LPARAM at = MAKELPARAM(rng() % 420, rng() % 320);
+                ::SendMessageW(server, rng() % 4 == 0 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+                ::SendMessageW(server, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rng() % 420, rng() % 320));
+                ::SendMessageW(server, WM_LBUTTONUP, 0, at);
+                break;
+            }
+            case 4: e->ExecCommand(rng() % 2 ? 52 : 56); break;
+            default: e->ExecCommand(rng() % 3 ? 43 : 29); break;
+            }
+            ASSERT_TRUE(TreeWhole(*doc)) << round << " " << step;
+            if (step % 50 == 0)
+                Pump();
+        }
+        while (e->GetEditing()->CanUndo())
+            e->ExecCommand(43);
+        ASSERT_EQ(doc->DocumentElement()->OuterHTML(), start) << round;
+    }
+    doc->Release();
+}
+
+}  // namespace
