@@ -266,6 +266,10 @@ void CZiXunUserGrade::OnCommissionListClick(NMHDR* pNotify, LRESULT* pResult)
 {
     *pResult = 0;
     const auto* item = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+    // Of the item changes only a row becoming selected is a choice (filling the list is not).
+    if (pNotify->code == LVN_ITEMCHANGED &&
+        ((item->uNewState & LVIS_SELECTED) == 0 || (item->uOldState & LVIS_SELECTED) != 0))
+        return;
     HWND combo = Item(IDC_UG_GRADE);
     const auto count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
     if (item->iItem >= 0 && item->iItem < count)
@@ -276,6 +280,8 @@ void CZiXunUserGrade::OnFeeListClick(NMHDR* pNotify, LRESULT* pResult)
 {
     OnCommissionListClick(pNotify, pResult);
     const auto* item = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+    if (pNotify->code != NM_CLICK)
+        return;
     HWND period = Item(IDC_UG_PERIOD);
     const auto count = static_cast<int>(::SendMessageA(period, CB_GETCOUNT, 0, 0));
     if (item->iSubItem > 0 && item->iSubItem <= count)
