@@ -15,7 +15,8 @@
 # (screenshot-feedback.png, sent to the server with --quoteserver); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
-# item for build/run/screenshot-commentary.png; and at the end the formula manager for
+# item for build/run/screenshot-commentary.png, the grade wizard's matrix for
+# build/run/screenshot-service-grade.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
 # (screenshot-formula-editor.png), then 交易优选 with its first trading system
@@ -712,6 +713,27 @@ if [ $quoteserver -eq 1 ]; then
     echo "run.sh: the commentary push was not filed within $limit s" >&2
     failed=1
   fi
+fi
+# --quoteserver: the grade wizard. 资讯 -> 连接到资讯... (30244 to the active page frame) opens
+# 用户等级申请向导; once the loopback server's user, grade and service tables are in, its step 0
+# shows the grade-by-column matrix with ※, △ and ● and the explanations
+# (build/run/screenshot-service-grade.png). 退出 and 是 on its question close it again.
+if [ $quoteserver -eq 1 ]; then
+  after "the grade wizard" keys frame command 30244
+  if shotkeys window 用户等级申请向导 wait 10404 等级对应服务明细表; then
+    shot_window 用户等级申请向导 screenshot-service-grade.png || true
+  else
+    echo "run.sh: the grade wizard did not show its matrix" >&2
+    failed=1
+  fi
+  for _ in 1 2 3; do
+    shotkeys window 用户等级申请向导 shown || break
+    keys window 用户等级申请向导 command 2
+    sleep 1
+    # The question box bears the wizard's caption and lies above it.
+    keys window 用户等级申请向导 command 6
+    sleep 1
+  done
 fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do

@@ -206,10 +206,12 @@ BOOL CZiXunUserGrade::OnInitDialog()
     m_step = -1;
     ShowStep();
     PostPrompt("", 0, kPromptAsset);
-    // Nothing else asks for the user's record, which says how he may apply.
+    // Nothing else asks for the user's record, which says how he may apply; its answer asks
+    // for the grade table in turn, so one chain of answers fills the wizard.
     if (rights.GetDailyAssetSwitch() == -1 || rights.GetMemberSwitch() == -1)
         SendTable(BuildUserGradeRequest(m_userNo), m_userTable);
-    RequestGradeTable();
+    else
+        RequestGradeTable();
     RECT area = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     RECT box = {};
