@@ -95,6 +95,13 @@ void SetGradeDepartmentNumber(int32_t number) { g_departmentNumber = number; }
 void SetCurrentRankNumber(int32_t number) { g_currentRank = number; }
 void AddModeItem(HWND combo, const char* text, LPARAM data) { AddComboItem(combo, text, data, true); }
 
+void SelectComboText(HWND combo, const char* text)
+{
+    const LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    if (index >= 0)
+        ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 CZiXunUserGrade::CZiXunUserGrade(CWnd* pParent) : CVelBaseDialog(IDD_ZIXUN_USER_GRADE, pParent)
 {
     m_requesterId = AddLiveRequester(this);
@@ -193,8 +200,7 @@ BOOL CZiXunUserGrade::OnInitDialog()
     const std::vector<CString> highest = HighestGradeParts();
     SetItemText(IDC_UG_HIGHEST, "您可申请最高等级：" + (highest.empty() ? CString() : highest[0]), 0);
     if (!highest.empty())
-        ::SendMessageA(Item(IDC_UG_GRADE), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                       reinterpret_cast<LPARAM>(highest[0].GetString()));
+        SelectComboText(Item(IDC_UG_GRADE), highest[0]);
     for (UINT id : {IDC_UG_FEES, IDC_UG_COMMISSION, IDC_UG_MATRIX})
         ::SendMessageA(Item(id), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                        LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -359,9 +365,11 @@ int CZiXunUserGrade::ShowStep(int)
     }
     if (m_step == 2)
         return RunApplication();
-    if (m_step != 0 && m_step != -1)
+    // Any other step is step 0 under the download rules.
+    const bool downloading = m_step != 0;
+    if (m_step != -1)
         m_step = 0;
-    if (m_step == 0 || ListView_GetItemCount(Item(IDC_UG_MATRIX)) > 0) {
+    if (!downloading || ListView_GetItemCount(Item(IDC_UG_MATRIX)) > 0) {
         m_step = 0;
         HideStepControls();
         ShowControl(IDC_UG_MATRIX, true);

@@ -157,6 +157,8 @@ void SetGradeDepartmentNumber(int32_t number);
 void SetCurrentRankNumber(int32_t number);
 // Adds the text with its item data to the combo box and selects it.
 void AddModeItem(HWND combo, const char* text, LPARAM data);
+// Selects the item of exactly that text (case-insensitive), when there is one.
+void SelectComboText(HWND combo, const char* text);
 
 // The frame's runner: the wizard made, run with no connection and mode 0, destroyed.
 void RunServiceGradeDialog();

@@ -85,8 +85,7 @@ int CZiXunUserGrade::ProcessAnswer(const uint8_t* data, int length)
         if (FindRankItem(Cell(table, 0, kApplicableRank), false, number, name)) {
             GetInfoGradeRights().SetHighestGrade(name + "\r\n" + number);
             SetItemText(IDC_UG_HIGHEST, "您可申请最高等级：" + name, 0);
-            ::SendMessageA(Item(IDC_UG_GRADE), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(name.GetString()));
+            SelectComboText(Item(IDC_UG_GRADE), name);
         }
         m_assetState = 2;
         PostPrompt("", 0, kPromptStep);
