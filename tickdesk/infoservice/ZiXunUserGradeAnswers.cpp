@@ -56,7 +56,8 @@ CString Cell(const CInfoTextTable& table, int row, int k) { return CString(table
 int CZiXunUserGrade::ProcessAnswer(const uint8_t* data, int length)
 {
     const GradedAnswer answer = AcceptGradedBody(data, length);
-    if (answer.warning && answer.verdict != GradedVerdict::kIgnored)
+    // A prefix announcing another length is shown and the answer read on.
+    if (answer.warning)
         PostPrompt(kGradedLengthWarning, 0, kPromptClose);
     switch (answer.verdict) {
     case GradedVerdict::kIgnored: return 0;
